@@ -1,0 +1,167 @@
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+
+#include "Mac/MacMFC/Threads/WinApp.h"
+
+#include <QtCore/QFileInfo>
+
+#include <cstddef>
+#include <cstring>
+
+namespace qn {
+
+namespace {
+
+AFX_MODULE_STATE& ModuleState()
+{
+    static AFX_MODULE_STATE state = [] {
+        AFX_MODULE_STATE s;
+        s.m_classList.m_nNextOffset = offsetof(CRuntimeClass, m_pNextClass);
+        return s;
+    }();
+    return state;
+}
+
+// The argument a placeholder selects: 0..8 for '1'..'9', 9..34 for 'A'..'Z';
+// -1 when the character does not make a placeholder.
+int PlaceholderIndex(char c)
+{
+    if (c >= '1' && c <= '9')
+        return c - '1';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 9;
+    return -1;
+}
+
+} // namespace
+
+void AFX_CLASS_LIST::AddHead(CRuntimeClass* p)
+{
+    p->m_pNextClass = m_pHead;
+    m_pHead = p;
+}
+
+AFX_MODULE_STATE* AfxGetModuleState()
+{
+    return &ModuleState();
+}
+
+AFX_THREAD_STATE* AfxGetThreadState()
+{
+    static AFX_THREAD_STATE state;
+    return &state;
+}
+
+CWinApp* AfxGetApp()
+{
+    return ModuleState().m_pCurrentWinApp;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return ModuleState().m_pMainWnd;
+}
+
+CWinThread* AfxGetThread()
+{
+    return AfxGetApp();
+}
+
+CObject* AfxStaticDownCast(CRuntimeClass*, CObject* pObject)
+{
+    return pObject;
+}
+
+CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject)
+{
+    if (pObject != nullptr && pObject->IsKindOf(pClass))
+        return pObject;
+    return nullptr;
+}
+
+void AfxFormatStrings(CString& rString, const char* lpszFormat, const char* const* rglpsz, int nString)
+{
+    std::string result;
+    for (const char* p = lpszFormat; *p != '\0'; ++p) {
+        const int index = p[0] == '%' ? PlaceholderIndex(p[1]) : -1;
+        if (index < 0) {
+            result += *p;
+            continue;
+        }
+        ++p;
+        if (index >= nString)
+            result += '?';
+        else if (rglpsz[index] != nullptr)
+            result += rglpsz[index];
+    }
+    rString = CString(result.data(), static_cast<int>(result.size()));
+}
+
+void AfxFormatStrings(CString& rString, unsigned int nIDS, const char* const* rglpsz, int nString)
+{
+    CString format;
+    if (!format.LoadStringA(nIDS))
+        return;
+    AfxFormatStrings(rString, static_cast<const char*>(format), rglpsz, nString);
+}
+
+void AfxFormatString1(CString& rString, unsigned int nIDS, const char* lpsz1)
+{
+    AfxFormatStrings(rString, nIDS, &lpsz1, 1);
+}
+
+void AfxFormatString2(CString& rString, unsigned int nIDS, const char* lpsz1, const char* lpsz2)
+{
+    const char* args[2] = {lpsz1, lpsz2};
+    AfxFormatStrings(rString, nIDS, args, 2);
+}
+
+int AfxFullPath(char* lpszPathOut, const char* lpszFileIn)
+{
+    const QByteArray full = QFileInfo(QString::fromUtf8(lpszFileIn)).absoluteFilePath().toUtf8();
+    std::memcpy(lpszPathOut, full.constData(), static_cast<size_t>(full.size()) + 1);
+    return 1;
+}
+
+short AfxGetFileTitle(const char* lpszPathName, char* lpszTitle, unsigned short)
+{
+    std::string path(lpszPathName);
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos)
+        path.erase(dot);
+    const size_t slash = path.rfind('/');
+    const std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::memcpy(lpszTitle, title.c_str(), title.size() + 1);
+    return 0;
+}
+
+const char* PathFindExtension(const char* lpszPath)
+{
+    const char* dot = std::strrchr(lpszPath, '.');
+    return dot != nullptr ? dot : lpszPath + std::strlen(lpszPath);
+}
+
+int AfxComparePath(const char* lpszPath1, const char* lpszPath2)
+{
+    return CString::CompareIgnoringCase(lpszPath1, lpszPath2) == 0;
+}
+
+int AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubString, char chSep)
+{
+    if (lpszFullString == nullptr)
+        return 0;
+    const char* field = lpszFullString;
+    for (int i = 0; i < iSubString; ++i) {
+        field = std::strchr(field, chSep);
+        if (field == nullptr) {
+            rString.Empty();
+            return 0;
+        }
+        ++field;
+    }
+    const char* end = std::strchr(field, chSep);
+    const int length = end != nullptr ? static_cast<int>(end - field) : static_cast<int>(std::strlen(field));
+    rString = CString(field, length);
+    return 1;
+}
+
+} // namespace qn

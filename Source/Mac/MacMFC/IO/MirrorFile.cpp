@@ -1,0 +1,165 @@
+#include "Mac/MacMFC/IO/MirrorFile.h"
+
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacMFC/WinApi/WinApiBasics.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QStorageInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qn {
+
+namespace {
+
+constexpr std::size_t kMaxPath = 260;
+constexpr std::size_t kFullPathBuffer = 8192;
+
+// Only a replacing open goes through a twin: with modeNoTruncate the caller
+// keeps the existing content, which an empty twin would lose.
+bool WantsTwin(const char* lpszFileName, unsigned int nOpenFlags)
+{
+    return lpszFileName != nullptr && lpszFileName[0] != ':'
+        && std::strlen(lpszFileName) < kMaxPath
+        && (nOpenFlags & CFile::modeCreate) && !(nOpenFlags & CFile::modeNoTruncate);
+}
+
+// The file a save replaces: the file itself, or the file a symbolic link
+// points to, so that the link survives the save.
+QFileInfo ReplacedFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? QFileInfo(info.canonicalFilePath()) : info;
+}
+
+// The existing regular file to replace through a twin, or an empty text when
+// the file is missing or its volume lacks the room for two more copies.
+QString TwinTarget(const char* lpszFileName)
+{
+    const QFileInfo target = ReplacedFile(QString::fromUtf8(lpszFileName));
+    if (!target.exists() || !target.isFile())
+        return QString();
+    const QStorageInfo volume(target.absolutePath());
+    if (volume.bytesAvailable() <= 2 * target.size())
+        return QString();
+    return target.absoluteFilePath();
+}
+
+// Creates an empty file with a unique name beside the target and returns its
+// path, or an empty text when none could be made.
+std::string MakeTwin(const QString& target)
+{
+    std::string name = QFileInfo(target).absolutePath().toStdString() + "/MFCXXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return std::string();
+    close(fd);
+    return name;
+}
+
+// The replaced file keeps its permissions.
+void CopyPermissions(const QString& target, std::FILE* twin)
+{
+    struct stat status;
+    if (stat(target.toUtf8().constData(), &status) == 0)
+        fchmod(fileno(twin), status.st_mode & 07777);
+}
+
+// Makes a rename inside the folder durable; best effort.
+void SyncFolder(const QString& file)
+{
+    const int fd = open(QFileInfo(file).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+CMirrorFile::~CMirrorFile()
+{
+    if (!m_strMirrorName.IsEmpty())
+        Abort();
+}
+
+int CMirrorFile::Open(const char* lpszFileName, unsigned int nOpenFlags, CFileException* pError)
+{
+    if (!m_strMirrorName.IsEmpty())
+        Abort();
+    if (WantsTwin(lpszFileName, nOpenFlags)) {
+        const QString target = TwinTarget(lpszFileName);
+        const std::string twin = target.isEmpty() ? std::string() : MakeTwin(target);
+        if (!twin.empty()) {
+            if (CFile::Open(twin.c_str(), nOpenFlags, nullptr)) {
+                CopyPermissions(target, m_hFile);
+                std::vector<char> fullPath(kFullPathBuffer);
+                AfxFullPath(fullPath.data(), lpszFileName);
+                m_strFileName = fullPath.data();
+                m_strMirrorName = twin.c_str();
+                return 1;
+            }
+            std::remove(twin.c_str());
+        }
+    }
+    return CFile::Open(lpszFileName, nOpenFlags, pError);
+}
+
+void CMirrorFile::Abort()
+{
+    CFile::Abort();
+    if (m_strMirrorName.IsEmpty())
+        return;
+    std::remove(m_strMirrorName);
+    m_strMirrorName.Empty();
+}
+
+void CMirrorFile::Close()
+{
+    if (m_strMirrorName.IsEmpty()) {
+        CFile::Close();
+        return;
+    }
+    const CString target = m_strFileName;
+    const CString twin = m_strMirrorName;
+    try {
+        CommitTwin();
+        CFile::Close();
+    } catch (CException*) {
+        Abort();
+        throw;
+    }
+    m_strMirrorName.Empty();
+    SwapIn(twin, target);
+}
+
+void CMirrorFile::CommitTwin()
+{
+    if (m_hFile == nullptr)
+        return;  // the close that follows reports it
+    if (std::fflush(m_hFile) != 0 || fsync(fileno(m_hFile)) != 0)
+        ThrowLastError(m_strFileName);
+}
+
+void CMirrorFile::SwapIn(const CString& twin, const CString& target)
+{
+    const QString destination = ReplacedFile(QString::fromUtf8(target)).absoluteFilePath();
+    if (std::rename(twin, destination.toUtf8().constData()) != 0) {
+        const int savedErrno = errno;
+        std::remove(twin);
+        errno = savedErrno;
+        ThrowLastError(target);
+    }
+    SyncFolder(destination);
+}
+
+} // namespace qn

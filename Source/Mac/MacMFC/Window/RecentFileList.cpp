@@ -1,0 +1,89 @@
+#include "Mac/MacMFC/Window/RecentFileList.h"
+
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+
+#include <cstring>
+
+namespace qn {
+
+namespace {
+
+constexpr size_t kMaxPath = 260;
+
+} // namespace
+
+CRecentFileList::CRecentFileList(unsigned int nStart, const char* lpszSection, const char* lpszEntryFormat,
+                                 int nSize, int nMaxDispLen)
+    : m_nSize(nSize), m_arrNames(static_cast<size_t>(std::max(nSize, 0))), m_strSectionName(lpszSection),
+      m_strEntryFormat(lpszEntryFormat), m_nStart(nStart), m_nMaxDisplayLength(nMaxDispLen)
+{
+}
+
+CString CRecentFileList::EntryKey(int nIndex) const
+{
+    CString key;
+    key.Format(m_strEntryFormat, nIndex + 1);
+    return key;
+}
+
+void CRecentFileList::Remove(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= m_nSize)
+        return;
+    m_arrNames.erase(m_arrNames.begin() + nIndex);
+    m_arrNames.emplace_back();
+}
+
+void CRecentFileList::Add(const char* lpszPathName)
+{
+    char fullPath[kMaxPath * 4];
+    if (lpszPathName == nullptr || std::strlen(lpszPathName) >= kMaxPath || !AfxFullPath(fullPath, lpszPathName))
+        throw new CFileException(CFileException::badPath, -1, nullptr);
+    if (m_nSize <= 0)
+        return;
+
+    int found = m_nSize - 1;
+    for (int i = 0; i < m_nSize - 1; ++i) {
+        if (AfxComparePath(m_arrNames[static_cast<size_t>(i)], fullPath)) {
+            found = i;
+            break;
+        }
+    }
+    for (int k = found; k > 0; --k)
+        m_arrNames[static_cast<size_t>(k)] = m_arrNames[static_cast<size_t>(k - 1)];
+    m_arrNames[0] = fullPath;
+}
+
+int CRecentFileList::GetDisplayName(CString& strName, int nIndex, const char*, int, int) const
+{
+    if (nIndex < 0 || nIndex >= m_nSize || m_arrNames[static_cast<size_t>(nIndex)].IsEmpty())
+        return 0;
+    strName = m_arrNames[static_cast<size_t>(nIndex)];
+    return 1;
+}
+
+void CRecentFileList::ReadList()
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    for (int i = 0; i < m_nSize; ++i)
+        m_arrNames[static_cast<size_t>(i)] = app->GetProfileString(m_strSectionName, EntryKey(i), "");
+}
+
+void CRecentFileList::WriteList()
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return;
+    app->WriteProfileString(m_strSectionName, nullptr, nullptr);
+    for (int i = 0; i < m_nSize; ++i) {
+        const CString& name = m_arrNames[static_cast<size_t>(i)];
+        if (!name.IsEmpty())
+            app->WriteProfileString(m_strSectionName, EntryKey(i), name);
+    }
+}
+
+} // namespace qn

@@ -1,0 +1,216 @@
+#include "Mac/MacOthers/System/MacPreferences.h"
+
+#include <QtCore/QDataStream>
+#include <QtCore/QIODevice>
+
+#include <cstring>
+
+namespace qn {
+
+namespace {
+
+constexpr quint32 kFormatMagic = 0x514E5354; // "QNST"
+constexpr quint32 kFormatVersion = 1;
+
+// The settings file is a Qt data stream of the whole key map, so that an
+// integer stays an integer and a byte array a byte array.
+bool ReadTypedSettings(QIODevice& device, QSettings::SettingsMap& map)
+{
+    if (device.size() == 0)
+        return true;
+    QDataStream in(&device);
+    in.setVersion(QDataStream::Qt_5_15);
+    quint32 magic = 0;
+    quint32 version = 0;
+    in >> magic >> version;
+    if (magic != kFormatMagic || version != kFormatVersion)
+        return false;
+    QSettings::SettingsMap read;
+    in >> read;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    map = read;
+    return true;
+}
+
+bool WriteTypedSettings(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    QDataStream out(&device);
+    out.setVersion(QDataStream::Qt_5_15);
+    out << kFormatMagic << kFormatVersion << map;
+    return out.status() == QDataStream::Ok;
+}
+
+QString FromUtf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+QSettings::Format CMacPreferences::Format()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat("qnsettings", ReadTypedSettings, WriteTypedSettings);
+    return format;
+}
+
+CMacPreferences::CMacPreferences(const char* organisation, const char* application, User user, Host)
+    : m_organisation(FromUtf8(organisation)), m_application(FromUtf8(application)), m_user(user)
+{
+}
+
+CMacPreferences::~CMacPreferences() = default;
+
+void CMacPreferences::Release()
+{
+    m_settings.reset();
+}
+
+bool CMacPreferences::FindDictionary(const char* section)
+{
+    if (section == nullptr || m_application.isEmpty())
+        return false;
+    m_settings = std::make_unique<QSettings>(Format(), QSettings::UserScope, m_organisation, m_application);
+    m_settings->setFallbacksEnabled(false);
+    m_settings->beginGroup(FromUtf8(section));
+    return true;
+}
+
+QVariant CMacPreferences::GetObject(const char* key) const
+{
+    if (key == nullptr || !m_settings)
+        return QVariant();
+    return m_settings->value(FromUtf8(key), QVariant());
+}
+
+bool CMacPreferences::SetObject(const char* key, const QVariant& value)
+{
+    if (key == nullptr || !value.isValid() || !m_settings)
+        return false;
+    m_settings->setValue(FromUtf8(key), value);
+    return true;
+}
+
+QVariant CMacPreferences::ReadValue(const char* section, const char* key)
+{
+    if (!FindDictionary(section))
+        return QVariant();
+    QVariant value = GetObject(key);
+    Release();
+    return value;
+}
+
+int CMacPreferences::SetValue(const char* section, const char* key, const QVariant& value)
+{
+    if (!FindDictionary(section))
+        return 0;
+    const bool stored = SetObject(key, value);
+    if (stored)
+        m_settings->sync();
+    Release();
+    return stored ? 1 : 0;
+}
+
+int CMacPreferences::GetInt(const char* section, const char* key, int defaultValue)
+{
+    const QVariant value = ReadValue(section, key);
+    if (!value.isValid() || !value.canConvert<int>())
+        return defaultValue;
+    return value.toInt();
+}
+
+long long CMacPreferences::GetInt64(const char* section, const char* key, long long defaultValue)
+{
+    const QVariant value = ReadValue(section, key);
+    if (!value.isValid() || !value.canConvert<qlonglong>())
+        return defaultValue;
+    return value.toLongLong();
+}
+
+CString CMacPreferences::GetString(const char* section, const char* key, const char* defaultValue)
+{
+    const QVariant value = ReadValue(section, key);
+    if (value.userType() != QMetaType::QString)
+        return CString(defaultValue);
+    return CString(value.toString());
+}
+
+int CMacPreferences::GetBinary(const char* section, const char* key, unsigned char** data, unsigned int* length)
+{
+    if (data == nullptr || length == nullptr)
+        return 0;
+    const QVariant value = ReadValue(section, key);
+    if (value.userType() != QMetaType::QByteArray)
+        return 0;
+    const QByteArray bytes = value.toByteArray();
+    *length = static_cast<unsigned int>(bytes.size());
+    *data = nullptr;
+    if (!bytes.isEmpty()) {
+        *data = new unsigned char[static_cast<size_t>(bytes.size())];
+        std::memcpy(*data, bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    return 1;
+}
+
+int CMacPreferences::SetInt(const char* section, const char* key, int value)
+{
+    return SetValue(section, key, QVariant(value));
+}
+
+int CMacPreferences::SetInt64(const char* section, const char* key, long long value)
+{
+    return SetValue(section, key, QVariant(static_cast<qlonglong>(value)));
+}
+
+int CMacPreferences::SetString(const char* section, const char* key, const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    return SetValue(section, key, QVariant(FromUtf8(text)));
+}
+
+int CMacPreferences::SetBinary(const char* section, const char* key, const unsigned char* data, unsigned int length)
+{
+    if (data == nullptr || length == 0)
+        return 0;
+    return SetValue(section, key, QVariant(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(length))));
+}
+
+int CMacPreferences::RemoveKey(const char* section, const char* key)
+{
+    if (key == nullptr || !FindDictionary(section))
+        return 0;
+    m_settings->remove(FromUtf8(key));
+    m_settings->sync();
+    Release();
+    return 1;
+}
+
+int CMacPreferences::RemoveDictionary(const char* section)
+{
+    if (m_application.isEmpty() || !FindDictionary(section))
+        return 0;
+    m_settings->remove(QString());
+    m_settings->sync();
+    Release();
+    return 1;
+}
+
+void CMacPreferences::Clear()
+{
+    if (!FindDictionary(""))
+        return;
+    m_settings->clear();
+    Release();
+}
+
+int CMacPreferences::ApplyChanges(const char* section)
+{
+    if (section == nullptr || m_application.isEmpty() || !m_settings)
+        return 0;
+    m_settings->sync();
+    return 1;
+}
+
+} // namespace qn

@@ -1,0 +1,64 @@
+// The persistent key-value store behind the profile and registry functions:
+// Qt settings under an organisation and an application name, opened for one
+// operation at a time and written through at once.
+#pragma once
+
+#include "Mac/MacMFC/Core/String.h"
+
+#include <QtCore/QSettings>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <memory>
+
+namespace qn {
+
+class CMacPreferences
+{
+public:
+    enum User { kCurrentUser = 0, kAnyUser = 1 };
+    enum Host { kCurrentHost = 0, kAnyHost = 1 };
+
+    CMacPreferences(const char* organisation, const char* application, User user = kCurrentUser,
+                    Host host = kAnyHost);
+    ~CMacPreferences();
+    CMacPreferences(const CMacPreferences&) = delete;
+    CMacPreferences& operator=(const CMacPreferences&) = delete;
+
+    // The settings format of every store: values keep their Qt types on disk.
+    static QSettings::Format Format();
+
+    bool FindDictionary(const char* section);
+    void Release();
+
+    QVariant GetObject(const char* key) const;
+    bool SetObject(const char* key, const QVariant& value);
+
+    int GetInt(const char* section, const char* key, int defaultValue);
+    long long GetInt64(const char* section, const char* key, long long defaultValue);
+    CString GetString(const char* section, const char* key, const char* defaultValue);
+    int GetBinary(const char* section, const char* key, unsigned char** data, unsigned int* length);
+
+    int SetInt(const char* section, const char* key, int value);
+    int SetInt64(const char* section, const char* key, long long value);
+    int SetString(const char* section, const char* key, const char* text);
+    int SetBinary(const char* section, const char* key, const unsigned char* data, unsigned int length);
+
+    int RemoveKey(const char* section, const char* key);
+    int RemoveDictionary(const char* section);
+    void Clear();
+    int ApplyChanges(const char* section);
+
+private:
+    // Opens the section, stores one value and writes it through.
+    int SetValue(const char* section, const char* key, const QVariant& value);
+    // Opens the section and reads one value; invalid when absent.
+    QVariant ReadValue(const char* section, const char* key);
+
+    QString m_organisation;
+    QString m_application;
+    User m_user;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace qn

@@ -1,0 +1,110 @@
+#include "Quillatone4App.h"
+
+#include "MainFrm.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Threading.h"
+
+namespace qn {
+
+CQuillatone4App::CQuillatone4App(int& argc, char** argv) : CWinApp(kApplicationName, argc, argv)
+{
+    delete m_pGlobalEventFilter;
+    m_pGlobalEventFilter = new GlobalEventFilter;
+    installEventFilter(m_pGlobalEventFilter);
+}
+
+CQuillatone4App::~CQuillatone4App()
+{
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+    delete m_pGlobalEventFilter;
+}
+
+CQuillatone4App* CQuillatone4App::GetInstance()
+{
+    return static_cast<CQuillatone4App*>(AfxGetApp());
+}
+
+int CQuillatone4App::InitInstance()
+{
+    CWinApp::InitInstance();
+    LoadStdProfileSettings(4);
+
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame()) {
+        delete frame;
+        return 0;
+    }
+    m_pMainWnd = frame;
+    frame->ShowWindow();
+
+    m_startupFinished = true;
+    OpenPendingDocuments();
+    return 1;
+}
+
+int CQuillatone4App::ExitInstance()
+{
+    if (m_pGlobalEventFilter != nullptr)
+        removeEventFilter(m_pGlobalEventFilter);
+    return CWinApp::ExitInstance();
+}
+
+void CQuillatone4App::InstallHandlers()
+{
+    CWinApp::InstallHandlers();
+}
+
+CDocument* CQuillatone4App::OpenDocumentFile(const char* lpszFileName)
+{
+    if (!m_startupFinished || m_pMainWnd == nullptr || m_pMainWnd->GetSafeHwnd() == nullptr) {
+        m_pendingDocuments.append(QString::fromUtf8(lpszFileName));
+        return nullptr;
+    }
+    return CWinApp::OpenDocumentFile(lpszFileName);
+}
+
+void CQuillatone4App::OpenPendingDocuments()
+{
+    const QStringList pending = std::exchange(m_pendingDocuments, {});
+    for (const QString& path : pending)
+        OpenDocumentFile(path.toUtf8().constData());
+}
+
+void CQuillatone4App::ExecInMainThread(const std::function<void()>& fn)
+{
+    if (IsMainThread()) {
+        fn();
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> serialise(m_mutex);
+    bool done = false;
+    PostTask([this, &fn, &done] {
+        fn();
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+        done = true;
+        m_taskDone.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(m_waitMutex);
+    m_taskDone.wait(lock, [&done] { return done; });
+}
+
+int CQuillatone4App::MessageBoxInMainThread(const char* text, const char* caption)
+{
+    int result = 0;
+    ExecInMainThread([&] { result = MessageBoxA(QApplication::activeWindow(), text, caption, MB_OK); });
+    return result;
+}
+
+int CQuillatone4App::MessageBoxInMainThread(int textId, int captionId)
+{
+    CString text;
+    CString caption;
+    text.LoadStringA(static_cast<unsigned int>(textId));
+    caption.LoadStringA(static_cast<unsigned int>(captionId));
+    return MessageBoxInMainThread(text, caption);
+}
+
+} // namespace qn

@@ -1,0 +1,24 @@
+#include "Quillatone4App.h"
+#include "Threading.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("UNICODEMAP_JP", "open-19970715-ms", 1);
+    setenv("QT_MAC_WANTS_LAYER", "1", 1);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setOrganizationName("Tessmor");
+    QCoreApplication::setOrganizationDomain("quillatone.org");
+    QCoreApplication::setApplicationName(qn::CQuillatone4App::kApplicationName);
+    qn::InitThreading();
+
+    qn::CQuillatone4App app(argc, argv);
+    if (app.InitApplication()) {
+        app.InitInstance();
+        app.Run();
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+// The program's application object for the whole test program, constructed
+// but not started: tests drive its parts one by one.
+#include "Quillatone4App.h"
+#include "Threading.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        QCoreApplication::setOrganizationName("Tessmor");
+        QCoreApplication::setApplicationName(qn::CQuillatone4App::kApplicationName);
+        qn::InitThreading();
+        m_app = new qn::CQuillatone4App(m_argc, m_argv);
+    }
+
+    void TearDown() override
+    {
+        delete m_app;
+        m_app = nullptr;
+    }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "qn_app_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    qn::CQuillatone4App* m_app = nullptr;
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+} // namespace

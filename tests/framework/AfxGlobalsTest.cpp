@@ -1,0 +1,85 @@
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+TEST(AfxGlobals, NumberedPlaceholders)
+{
+    struct Case
+    {
+        const char* format;
+        std::vector<const char*> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Save changes to %1?", {"a.enf"}, "Save changes to a.enf?"},
+        {"Save changes to %1?", {}, "Save changes to ??"},
+        {"%1 and %9", {"x", "y"}, "x and ?"},
+        {"100%", {"x"}, "100%"},
+        {"%0 %% %a", {"x"}, "%0 %% %a"},
+        {"%A", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "tenth"}, "tenth"},
+        {"[%1][%2]", {nullptr, "b"}, "[][b]"},
+    };
+    for (const Case& c : cases) {
+        CString result;
+        AfxFormatStrings(result, c.format, c.args.data(), static_cast<int>(c.args.size()));
+        EXPECT_STREQ(result, c.expected) << c.format;
+    }
+}
+
+TEST(AfxGlobals, FormatFromTheStringTable)
+{
+    CString result("unchanged");
+    AfxFormatString1(result, 61699, "song.enf");
+    EXPECT_STREQ(result, "Save changes to song.enf?");
+
+    CString kept("unchanged");
+    AfxFormatString1(kept, 503, "x"); // the table refuses this identifier
+    EXPECT_STREQ(kept, "unchanged");
+}
+
+TEST(AfxGlobals, PathHelpers)
+{
+    char title[64];
+    AfxGetFileTitle("/music/song.enf", title, sizeof title);
+    EXPECT_STREQ(title, "song");
+    AfxGetFileTitle("/my.folder/song", title, sizeof title);
+    EXPECT_STREQ(title, "my");
+
+    EXPECT_STREQ(PathFindExtension("/a.b/c"), ".b/c");
+    EXPECT_STREQ(PathFindExtension("README"), "");
+    EXPECT_TRUE(AfxComparePath("/A/Song.ENF", "/a/song.enf"));
+    EXPECT_FALSE(AfxComparePath("/a/song.enf", "/a/song.enf2"));
+
+    char full[4096];
+    EXPECT_TRUE(AfxFullPath(full, "/tmp/../tmp/./x.enf"));
+    EXPECT_STREQ(full, "/tmp/x.enf");
+}
+
+TEST(AfxGlobals, ExtractSubString)
+{
+    CString field;
+    EXPECT_TRUE(AfxExtractSubString(field, "a,b,,c", 0, ','));
+    EXPECT_STREQ(field, "a");
+    EXPECT_TRUE(AfxExtractSubString(field, "a,b,,c", 2, ','));
+    EXPECT_STREQ(field, "");
+    EXPECT_TRUE(AfxExtractSubString(field, "a,b,,c", 3, ','));
+    EXPECT_STREQ(field, "c");
+    field = "x";
+    EXPECT_FALSE(AfxExtractSubString(field, "a,b,,c", 4, ','));
+    EXPECT_STREQ(field, "");
+    field = "x";
+    EXPECT_FALSE(AfxExtractSubString(field, nullptr, 0, ','));
+    EXPECT_STREQ(field, "x");
+}
+
+TEST(AfxGlobals, DowncastsAndStateRecords)
+{
+    EXPECT_EQ(AfxGetModuleState(), AfxGetModuleState());
+    EXPECT_EQ(AfxDynamicDownCast(RUNTIME_CLASS(CObject), nullptr), nullptr);
+}
+
+} // namespace
+} // namespace qn

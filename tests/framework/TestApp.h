@@ -1,0 +1,29 @@
+// The application object of the framework test program.
+#pragma once
+
+#include "Mac/MacMFC/Threads/WinApp.h"
+
+#include <QtCore/QStringList>
+
+namespace qn::test {
+
+class TestApp : public CWinApp
+{
+public:
+    using CWinApp::CWinApp;
+
+    // Records every path it is asked to open; opens nothing unless told to.
+    CDocument* OpenDocumentFile(const char* lpszFileName) override
+    {
+        openedPaths.append(QString::fromUtf8(lpszFileName));
+        return openResult;
+    }
+
+    QStringList openedPaths;
+    CDocument* openResult = nullptr;
+};
+
+// The one application object of the test program.
+TestApp* App();
+
+} // namespace qn::test
