@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
-#include "Threading.h"
+#include "Mac/MacMFC/Threads/ThreadIdentity.h"
 
 namespace qn {
 
@@ -12,7 +12,7 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv) : CWinApp(kApplicationN
 {
     delete m_pGlobalEventFilter;
     m_pGlobalEventFilter = new GlobalEventFilter;
-    installEventFilter(m_pGlobalEventFilter);
+    m_pGlobalEventFilter->Install(this);
 }
 
 CQuillatone4App::~CQuillatone4App()
@@ -48,7 +48,7 @@ int CQuillatone4App::InitInstance()
 int CQuillatone4App::ExitInstance()
 {
     if (m_pGlobalEventFilter != nullptr)
-        removeEventFilter(m_pGlobalEventFilter);
+        m_pGlobalEventFilter->Remove(this);
     return CWinApp::ExitInstance();
 }
 
@@ -73,22 +73,14 @@ void CQuillatone4App::OpenPendingDocuments()
         OpenDocumentFile(path.toUtf8().constData());
 }
 
-void CQuillatone4App::ExecInMainThread(const std::function<void()>& fn)
+bool CQuillatone4App::ExecInMainThread(const std::function<void()>& fn)
 {
     if (IsMainThread()) {
         fn();
-        return;
+        return true;
     }
     std::lock_guard<std::recursive_mutex> serialise(m_mutex);
-    bool done = false;
-    PostTask([this, &fn, &done] {
-        fn();
-        std::lock_guard<std::mutex> lock(m_waitMutex);
-        done = true;
-        m_taskDone.notify_all();
-    });
-    std::unique_lock<std::mutex> lock(m_waitMutex);
-    m_taskDone.wait(lock, [&done] { return done; });
+    return RunInMainThreadAndWait(fn);
 }
 
 int CQuillatone4App::MessageBoxInMainThread(const char* text, const char* caption)

@@ -5,7 +5,6 @@
 
 #include <QtCore/QStringList>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,7 +34,8 @@ public:
 
     // Runs fn on the GUI thread and returns when it has run; on the GUI thread
     // it runs at once.  Callers from other threads are served one at a time.
-    void ExecInMainThread(const std::function<void()>& fn);
+    // False, with fn not run, once the event loop no longer serves tasks.
+    bool ExecInMainThread(const std::function<void()>& fn);
     int MessageBoxInMainThread(const char* text, const char* caption);
     int MessageBoxInMainThread(int textId, int captionId);
 
@@ -50,8 +50,6 @@ private:
 
     GlobalEventFilter* m_pGlobalEventFilter = nullptr;
     std::recursive_mutex m_mutex;
-    std::mutex m_waitMutex;
-    std::condition_variable m_taskDone;
     QStringList m_pendingDocuments;
     bool m_startupFinished = false;
 };

@@ -1,5 +1,5 @@
 #include "Quillatone4App.h"
-#include "Threading.h"
+#include "Mac/MacMFC/Threads/ThreadIdentity.h"
 
 #include <QtCore/QCoreApplication>
 

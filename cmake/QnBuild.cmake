@@ -31,6 +31,10 @@ function(qn_add_library name)
          ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
     list(APPEND sources ${found})
   endforeach()
+  if(NOT sources)
+    # A library whose area has no code yet still links.
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/QnEmpty.cpp)
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Source)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -39,7 +43,10 @@ endfunction()
 
 # qn_add_test(name DIR dir [DEPS target...])
 # One GoogleTest executable of every .cpp in a tests/ folder, registered with
-# ctest.  Tests run offscreen with a private settings location.
+# ctest as a few shards (gtest's own sharding), so that the program's start-up
+# is paid per shard rather than per test.  Tests run offscreen with a private
+# settings location.
+set(QN_TEST_SHARDS 4 CACHE STRING "ctest entries per test program")
 function(qn_add_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -49,9 +56,12 @@ function(qn_add_test name)
   target_link_libraries(${name} PRIVATE qn_testsupport ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${QN_WARNINGS})
   target_precompile_headers(${name} PRIVATE ${QN_PCH_HEADER} <gtest/gtest.h>)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  math(EXPR last "${QN_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${QN_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # qn_add_benchmark(name SOURCES file... [DEPS target...])

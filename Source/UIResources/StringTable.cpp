@@ -1,6 +1,7 @@
 #include "UIResources/StringTable.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <iterator>
@@ -45,7 +46,41 @@ const StringEntry kStrings[] = {
     {61870, QT_TRANSLATE_NOOP("StringTable", "The end of file occured")},
 };
 
+// The printf conversions of a text in order, each as its length modifier and
+// conversion letter ("d", "ls", "n"); flags, widths and precisions are left out.
+QStringList PrintfConversions(const QString& text)
+{
+    static const QString kConversions = QStringLiteral("diouxXeEfFgGaAcCsSpn");
+    static const QString kLengths = QStringLiteral("hlLqjzt");
+    QStringList found;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('%'))
+            continue;
+        int j = i + 1;
+        if (j < text.size() && text[j] == QLatin1Char('%')) {
+            i = j;
+            continue;
+        }
+        while (j < text.size() && QStringLiteral("-+ #0'").contains(text[j]))
+            ++j;
+        while (j < text.size() && (text[j].isDigit() || text[j] == QLatin1Char('*') || text[j] == QLatin1Char('.')))
+            ++j;
+        const int lengthStart = j;
+        while (j < text.size() && kLengths.contains(text[j]))
+            ++j;
+        if (j < text.size() && kConversions.contains(text[j]))
+            found << text.mid(lengthStart, j - lengthStart + 1);
+        i = j;
+    }
+    return found;
+}
+
 } // namespace
+
+bool HasSameConversions(const QString& source, const QString& translation)
+{
+    return PrintfConversions(source) == PrintfConversions(translation);
+}
 
 QString GetMFCString(unsigned int id)
 {
@@ -53,7 +88,11 @@ QString GetMFCString(unsigned int id)
                                      [](const StringEntry& e, unsigned int key) { return e.id < key; });
     if (it == std::end(kStrings) || it->id != id)
         return QString();
-    return QCoreApplication::translate("StringTable", it->text);
+    const QString source = QString::fromUtf8(it->text);
+    const QString translated = QCoreApplication::translate("StringTable", it->text);
+    // Texts serve as printf formats: a translation whose conversions differ
+    // from the original's could read arguments that were never passed.
+    return HasSameConversions(source, translated) ? translated : source;
 }
 
 } // namespace qn

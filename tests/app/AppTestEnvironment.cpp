@@ -1,7 +1,7 @@
 // The program's application object for the whole test program, constructed
 // but not started: tests drive its parts one by one.
 #include "Quillatone4App.h"
-#include "Threading.h"
+#include "Mac/MacMFC/Threads/ThreadIdentity.h"
 
 #include <gtest/gtest.h>
 

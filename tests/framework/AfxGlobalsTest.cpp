@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
 namespace qn {
 namespace {
 
@@ -56,6 +59,14 @@ TEST(AfxGlobals, PathHelpers)
     char full[4096];
     EXPECT_TRUE(AfxFullPath(full, "/tmp/../tmp/./x.enf"));
     EXPECT_STREQ(full, "/tmp/x.enf");
+
+    // Results never overrun the caller's buffer.
+    char small[8] = "xxxxxxx";
+    EXPECT_FALSE(AfxFullPath(small, "/tmp/longer-than-eight.enf"));
+    EXPECT_STREQ(small, "");
+    char tiny[5];
+    AfxGetFileTitle("/music/symphony.enf", tiny, sizeof tiny);
+    EXPECT_STREQ(tiny, "symp");
 }
 
 TEST(AfxGlobals, ExtractSubString)
@@ -73,6 +84,20 @@ TEST(AfxGlobals, ExtractSubString)
     field = "x";
     EXPECT_FALSE(AfxExtractSubString(field, nullptr, 0, ','));
     EXPECT_STREQ(field, "x");
+}
+
+TEST(AfxGlobals, WidgetHelpers)
+{
+    QWidget window;
+    AfxSetWindowText(&window, "Fl\xC3\xBBte");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Fl\u00FBte"));
+    QComboBox combo;
+    QLineEdit edit;
+    EXPECT_TRUE(_AfxIsComboBoxControl(&combo, 0));
+    EXPECT_FALSE(_AfxIsComboBoxControl(&edit, 0));
+    EXPECT_FALSE(_AfxIsComboBoxControl(nullptr, 0));
+    EXPECT_STREQ(AfxRegisterWndClass(0), "");
+    EXPECT_EQ(AfxCreateDC(nullptr, nullptr), nullptr);
 }
 
 TEST(AfxGlobals, DowncastsAndStateRecords)

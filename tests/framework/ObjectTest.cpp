@@ -94,7 +94,7 @@ TEST(RuntimeClass, RecordFieldsOfFrameworkClasses)
 TEST(RuntimeClass, StorableClassesAreRegisteredBeforeMain)
 {
     bool found = false;
-    for (CRuntimeClass* p = AfxGetModuleState()->m_classList.m_pHead; p != nullptr; p = p->m_pNextClass)
+    for (CRuntimeClass* p = AfxGetModuleState()->m_classList.GetHead(); p != nullptr; p = p->m_pNextClass)
         found = found || p == RUNTIME_CLASS(CStringArray);
     EXPECT_TRUE(found);
 }

@@ -26,4 +26,9 @@ public:
 // The one application object of the test program.
 TestApp* App();
 
+// Removes and reinstalls the task filter, as at the end and start of the
+// program's event loop.
+void SuspendTaskServing();
+void ResumeTaskServing();
+
 } // namespace qn::test

@@ -3,6 +3,8 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QWidget>
 
 #include <cstddef>
 #include <cstring>
@@ -13,11 +15,7 @@ namespace {
 
 AFX_MODULE_STATE& ModuleState()
 {
-    static AFX_MODULE_STATE state = [] {
-        AFX_MODULE_STATE s;
-        s.m_classList.m_nNextOffset = offsetof(CRuntimeClass, m_pNextClass);
-        return s;
-    }();
+    static AFX_MODULE_STATE state;
     return state;
 }
 
@@ -33,12 +31,6 @@ int PlaceholderIndex(char c)
 }
 
 } // namespace
-
-void AFX_CLASS_LIST::AddHead(CRuntimeClass* p)
-{
-    p->m_pNextClass = m_pHead;
-    m_pHead = p;
-}
 
 AFX_MODULE_STATE* AfxGetModuleState()
 {
@@ -115,14 +107,31 @@ void AfxFormatString2(CString& rString, unsigned int nIDS, const char* lpsz1, co
     AfxFormatStrings(rString, nIDS, args, 2);
 }
 
-int AfxFullPath(char* lpszPathOut, const char* lpszFileIn)
+namespace {
+
+// Copies text and terminator when both fit; otherwise an empty text.
+bool CopyIfFits(char* buffer, size_t size, const char* text, size_t length)
 {
-    const QByteArray full = QFileInfo(QString::fromUtf8(lpszFileIn)).absoluteFilePath().toUtf8();
-    std::memcpy(lpszPathOut, full.constData(), static_cast<size_t>(full.size()) + 1);
-    return 1;
+    if (size == 0)
+        return false;
+    if (length >= size) {
+        buffer[0] = '\0';
+        return false;
+    }
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    return true;
 }
 
-short AfxGetFileTitle(const char* lpszPathName, char* lpszTitle, unsigned short)
+} // namespace
+
+int AfxFullPath(char* lpszPathOut, size_t nPathOutSize, const char* lpszFileIn)
+{
+    const QByteArray full = QFileInfo(QString::fromUtf8(lpszFileIn)).absoluteFilePath().toUtf8();
+    return CopyIfFits(lpszPathOut, nPathOutSize, full.constData(), static_cast<size_t>(full.size())) ? 1 : 0;
+}
+
+short AfxGetFileTitle(const char* lpszPathName, char* lpszTitle, unsigned short nMax)
 {
     std::string path(lpszPathName);
     const size_t dot = path.rfind('.');
@@ -130,7 +139,11 @@ short AfxGetFileTitle(const char* lpszPathName, char* lpszTitle, unsigned short)
         path.erase(dot);
     const size_t slash = path.rfind('/');
     const std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::memcpy(lpszTitle, title.c_str(), title.size() + 1);
+    if (nMax > 0) {
+        const size_t n = std::min<size_t>(title.size(), nMax - 1u);
+        std::memcpy(lpszTitle, title.data(), n);
+        lpszTitle[n] = '\0';
+    }
     return 0;
 }
 
@@ -162,6 +175,115 @@ int AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubSt
     const int length = end != nullptr ? static_cast<int>(end - field) : static_cast<int>(std::strlen(field));
     rString = CString(field, length);
     return 1;
+}
+
+void AfxSetWindowText(QWidget* hWndCtrl, const char* lpszNew)
+{
+    if (hWndCtrl != nullptr)
+        hWndCtrl->setWindowTitle(QString::fromUtf8(lpszNew));
+}
+
+int _AfxIsComboBoxControl(QWidget* hWnd, unsigned int)
+{
+    return qobject_cast<QComboBox*>(hWnd) != nullptr ? 1 : 0;
+}
+
+int AfxEnableMemoryTracking(int)
+{
+    return 0;
+}
+
+void* AfxSetNewHandler(void*)
+{
+    return nullptr;
+}
+
+int AfxCriticalNewHandler(size_t)
+{
+    return 0;
+}
+
+int AfxHelpEnabled()
+{
+    return 0;
+}
+
+int AfxUnhookWindowCreate()
+{
+    return 0;
+}
+
+void* AfxCreateDC(void*, void*)
+{
+    return nullptr;
+}
+
+int _AfxCheckDialogTemplate(const char*, int)
+{
+    return 1;
+}
+
+int AfxEndDeferRegisterClass(long)
+{
+    return 1;
+}
+
+void* AfxFindResourceHandle(const char*, const char*)
+{
+    return nullptr;
+}
+
+unsigned int _AfxCommDlgProc(QWidget*, unsigned int, unsigned long long, long long)
+{
+    return 0;
+}
+
+const char* AfxRegisterWndClass(unsigned int, void*, void*, void*)
+{
+    return "";
+}
+
+int AfxInternalIsIdleMessage(void*)
+{
+    return 0;
+}
+
+int AfxInternalPumpMessage()
+{
+    return 0;
+}
+
+long long AfxInternalProcessWndProcException(void*, const void*)
+{
+    return 0;
+}
+
+void AfxThrowLastCleanup()
+{
+}
+
+void AfxHookWindowCreate(void*)
+{
+}
+
+void AfxRepositionWindow(void*, QWidget*, const void*)
+{
+}
+
+void AfxLockGlobals(int)
+{
+}
+
+void AfxUnlockGlobals(int)
+{
+}
+
+void AfxGetRoot(const char*, CString&)
+{
+}
+
+void AfxTimeToFileTime(const void*, void*)
+{
 }
 
 } // namespace qn

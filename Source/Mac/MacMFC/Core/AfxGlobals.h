@@ -2,7 +2,12 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Object.h"
+#include "Mac/MacMFC/Core/SimpleList.h"
 #include "Mac/MacMFC/Core/String.h"
+
+#include <cstddef>
+
+class QWidget;
 
 namespace qn {
 
@@ -18,11 +23,9 @@ struct CPointValue
 
 // A singly linked list of run-time class records, linked through their
 // next-class field.
-struct AFX_CLASS_LIST
+struct AFX_CLASS_LIST : CTypedSimpleList<CRuntimeClass*>
 {
-    CRuntimeClass* m_pHead = nullptr;
-    unsigned long m_nNextOffset = 0;
-    void AddHead(CRuntimeClass* p);
+    AFX_CLASS_LIST() noexcept : CTypedSimpleList(offsetof(CRuntimeClass, m_pNextClass)) {}
 };
 
 struct AFX_MODULE_STATE
@@ -57,11 +60,47 @@ void AfxFormatStrings(CString& rString, const char* lpszFormat, const char* cons
 void AfxFormatString1(CString& rString, unsigned int nIDS, const char* lpsz1);
 void AfxFormatString2(CString& rString, unsigned int nIDS, const char* lpsz1, const char* lpsz2);
 
-// Makes the path absolute and clean; the buffer must hold the result.
-int AfxFullPath(char* lpszPathOut, const char* lpszFileIn);
+// Makes the path absolute and clean; FALSE (and an empty buffer) when the
+// result does not fit the buffer.
+int AfxFullPath(char* lpszPathOut, size_t nPathOutSize, const char* lpszFileIn);
+template <size_t N>
+int AfxFullPath(char (&lpszPathOut)[N], const char* lpszFileIn)
+{
+    return AfxFullPath(lpszPathOut, N, lpszFileIn);
+}
+// The file name without folder and extension, cut to nMax - 1 bytes.
 short AfxGetFileTitle(const char* lpszPathName, char* lpszTitle, unsigned short nMax);
 const char* PathFindExtension(const char* lpszPath);
 int AfxComparePath(const char* lpszPath1, const char* lpszPath2);
 int AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubString, char chSep = '\n');
+
+// Sets the widget's window title from UTF-8 text.
+void AfxSetWindowText(QWidget* hWndCtrl, const char* lpszNew);
+// TRUE when the widget is a combo box.
+int _AfxIsComboBoxControl(QWidget* hWnd, unsigned int nStyle);
+
+// Windows services without a counterpart here, with fixed results.
+int AfxEnableMemoryTracking(int bTrack);
+void* AfxSetNewHandler(void* pfnNewHandler);
+int AfxCriticalNewHandler(size_t nSize);
+int AfxHelpEnabled();
+int AfxUnhookWindowCreate();
+void* AfxCreateDC(void* hDevNames, void* hDevMode);
+int _AfxCheckDialogTemplate(const char* lpszResource, int bInvisibleChild);
+int AfxEndDeferRegisterClass(long fToRegister);
+void* AfxFindResourceHandle(const char* lpszName, const char* lpszType);
+unsigned int _AfxCommDlgProc(QWidget* hWnd, unsigned int message, unsigned long long wParam, long long lParam);
+const char* AfxRegisterWndClass(unsigned int nClassStyle, void* hCursor = nullptr, void* hbrBackground = nullptr,
+                                void* hIcon = nullptr);
+int AfxInternalIsIdleMessage(void* pMsg);
+int AfxInternalPumpMessage();
+long long AfxInternalProcessWndProcException(void* e, const void* pMsg);
+void AfxThrowLastCleanup();
+void AfxHookWindowCreate(void* pWnd);
+void AfxRepositionWindow(void* lpLayout, QWidget* hWnd, const void* lpRect);
+void AfxLockGlobals(int nLockType);
+void AfxUnlockGlobals(int nLockType);
+void AfxGetRoot(const char* lpszPath, CString& strRoot);
+void AfxTimeToFileTime(const void* time, void* pFileTime);
 
 } // namespace qn

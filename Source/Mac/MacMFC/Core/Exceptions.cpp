@@ -182,6 +182,11 @@ void AfxThrowArchiveException(int cause, const char* lpszArchiveName)
     throw new CArchiveException(cause, lpszArchiveName);
 }
 
+void AfxThrowInvalidArgException()
+{
+    throw kInvalidArgumentException;
+}
+
 AFX_EXCEPTION_LINK::AFX_EXCEPTION_LINK()
     : m_pLinkPrev(t_exceptionContext.m_pLinkTop), m_pException(nullptr)
 {

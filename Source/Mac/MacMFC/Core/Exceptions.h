@@ -98,6 +98,11 @@ public:
     CString m_strFileName;
 };
 
+// The value thrown, as an int, by the string, time and calendar routines
+// when they reject an argument.
+constexpr int kInvalidArgumentException = static_cast<int>(0x80000003u);
+[[noreturn]] void AfxThrowInvalidArgException();
+
 [[noreturn]] void AfxThrowArchiveException(int cause, const char* lpszArchiveName = nullptr);
 
 // One open framework try block; constructing it pushes it on the calling

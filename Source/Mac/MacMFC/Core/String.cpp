@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Core/String.h"
 
+#include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "UIResources/StringTable.h"
 
@@ -27,9 +28,6 @@ static_assert(offsetof(CStringEmptyBuffer, text) == sizeof(CStringData),
 } // namespace detail
 
 namespace {
-
-// The framework's invalid-argument code, thrown as an integer.
-constexpr int kInvalidArgument = static_cast<int>(0x80000003u);
 
 // The application title never comes from the string table.
 constexpr unsigned int kApplicationTitleId = 128;
@@ -684,7 +682,7 @@ char* CString::GetBufferSetLength(int nNewLength)
 void CString::SetLength(int nLength)
 {
     if (nLength < 0 || nLength > GetAllocLength())
-        throw kInvalidArgument;
+        AfxThrowInvalidArgException();
     MakeWritable(nLength);
     SetDataLength(nLength);
 }

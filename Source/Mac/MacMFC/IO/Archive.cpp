@@ -1,13 +1,14 @@
 #include "Mac/MacMFC/IO/Archive.h"
 
 #include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacMFC/Core/MapPtrToPtr.h"
+#include "Mac/MacMFC/Core/PtrArray.h"
 #include "Mac/MacMFC/IO/File.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
 
 namespace qn {
 
@@ -30,14 +31,18 @@ constexpr unsigned long long kBigCountTag = 0xFFFF;
 // Indices from here on are refused.
 constexpr unsigned int kMaxMapCount = 0x3FFFFFFE;
 
-} // namespace
-
-// The objects read or written so far, by index.  Index 0 stands for null.
-struct CArchive::ObjectTable
+// The store map keeps an object's index as its value.
+void* IndexValue(unsigned int index)
 {
-    std::vector<CObject*> loaded;                          // loading: index -> object
-    std::unordered_map<const void*, unsigned int> stored;  // storing: object -> index
-};
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(index));
+}
+
+unsigned int IndexOf(void* value)
+{
+    return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(value));
+}
+
+} // namespace
 
 CArchive::CArchive(CFile* pFile, unsigned int nMode, int nBufSize, void* lpBuf)
     : m_nMode(nMode),
@@ -276,7 +281,8 @@ void CArchive::Abort()
     if (!m_bUserBuf)
         delete[] m_lpBufStart;
     m_lpBufStart = m_lpBufCur = m_lpBufMax = nullptr;
-    m_pObjects.reset();
+    m_pLoadArray.reset();
+    m_pStoreMap.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -375,30 +381,39 @@ void CArchive::CheckCount()
         AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
 }
 
+// Loading: an array holding null at index 0, growing by the grow size.
+// Storing: a map with the grow size as block size and the hash size as
+// bucket count, null mapped to 0.
+void CArchive::CreateObjectTable()
+{
+    if (IsLoading()) {
+        m_pLoadArray = std::make_unique<CPtrArray>();
+        m_pLoadArray->SetSize(1, static_cast<int>(m_nGrowSize));
+    } else {
+        m_pStoreMap = std::make_unique<CMapPtrToPtr>(static_cast<int>(m_nGrowSize));
+        m_pStoreMap->InitHashTable(m_nHashSize);
+        m_pStoreMap->SetAt(nullptr, IndexValue(kNullTag));
+    }
+    m_nMapCount = 1;
+}
+
+unsigned int CArchive::LoadedCount() const
+{
+    return static_cast<unsigned int>(m_pLoadArray->GetSize());
+}
+
 void CArchive::MapObject(const CObject* pOb)
 {
-    if (m_pObjects == nullptr) {
-        m_pObjects = std::make_unique<ObjectTable>();
-        if (IsLoading()) {
-            m_pObjects->loaded.reserve(m_nGrowSize);
-            m_pObjects->loaded.push_back(nullptr);
-        } else {
-            m_pObjects->stored.reserve(m_nHashSize);
-            m_pObjects->stored[nullptr] = kNullTag;
-        }
-        m_nMapCount = 1;
-    }
+    if (m_pLoadArray == nullptr && m_pStoreMap == nullptr)
+        CreateObjectTable();
     if (pOb == nullptr)
         return;
     CheckCount();
-    if (IsLoading()) {
-        std::vector<CObject*>& loaded = m_pObjects->loaded;
-        if (loaded.size() < m_nMapCount)
-            loaded.resize(m_nMapCount);
-        loaded.insert(loaded.begin() + m_nMapCount, const_cast<CObject*>(pOb));
-    } else {
-        m_pObjects->stored[pOb] = m_nMapCount;
-    }
+    auto* pObject = const_cast<CObject*>(pOb);
+    if (IsLoading())
+        m_pLoadArray->InsertAt(static_cast<int>(m_nMapCount), pObject);
+    else
+        m_pStoreMap->SetAt(pObject, IndexValue(m_nMapCount));
     ++m_nMapCount;
 }
 
@@ -410,9 +425,9 @@ void CArchive::WriteObject(const CObject* pOb)
         WriteU16(kNullTag);
         return;
     }
-    const auto found = m_pObjects->stored.find(pOb);
-    if (found != m_pObjects->stored.end()) {
-        const unsigned int index = found->second;
+    void* value = nullptr;
+    if (m_pStoreMap->Lookup(const_cast<CObject*>(pOb), value)) {
+        const unsigned int index = IndexOf(value);
         if (index < kBigObjectTag) {
             WriteU16(index);
         } else {
@@ -449,7 +464,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, unsi
         // The table holds objects only, never classes: an index inside it
         // names no class either.
         const unsigned int nClassIndex = obTag & ~kBigClassTag;
-        if (nClassIndex == 0 || nClassIndex >= m_pObjects->loaded.size())
+        if (nClassIndex == 0 || nClassIndex >= LoadedCount())
             AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
         AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
     }
@@ -477,9 +492,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     if (pClassRef != nullptr)
         return LoadNewObject(pClassRef, nSchema);
 
-    if (obTag >= m_pObjects->loaded.size())
+    if (obTag >= LoadedCount())
         AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-    CObject* pOb = m_pObjects->loaded[obTag];
+    auto* pOb = static_cast<CObject*>(m_pLoadArray->GetAt(static_cast<int>(obTag)));
     if (pOb != nullptr && pClassRefRequested != nullptr && !pOb->IsKindOf(pClassRefRequested))
         AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
     return pOb;
@@ -499,7 +514,7 @@ CObject* CArchive::LoadNewObject(CRuntimeClass* pClassRef, unsigned int nSchema)
         pOb->Serialize(*this);
     } catch (...) {
         m_nObjectSchema = nSchemaSave;
-        m_pObjects->loaded[index] = nullptr;  // the object dies with the failure
+        m_pLoadArray->SetAt(static_cast<int>(index), nullptr);  // the object dies with the failure
         throw;
     }
     m_nObjectSchema = nSchemaSave;

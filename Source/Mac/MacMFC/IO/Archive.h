@@ -10,6 +10,8 @@ namespace qn {
 
 class CDocument;
 class CFile;
+class CMapPtrToPtr;
+class CPtrArray;
 
 // Numbers are stored little-endian and unaligned.  Objects are written
 // without class records; reading a class record fails.  Every failure throws
@@ -100,8 +102,6 @@ protected:
     unsigned int m_nHashSize = 137;
 
 private:
-    struct ObjectTable;
-
     // Loading: the unread bytes; storing: the free room.
     unsigned int BufferedBytes() const;
     unsigned int TakeFromBuffer(unsigned char* lpBuf, unsigned int nMax);
@@ -120,8 +120,12 @@ private:
     unsigned int ReadU16();
     unsigned int ReadU32();
     CObject* LoadNewObject(CRuntimeClass* pClassRef, unsigned int nSchema);
+    void CreateObjectTable();
+    unsigned int LoadedCount() const;
 
-    std::unique_ptr<ObjectTable> m_pObjects;
+    // The object table, created on first use; index 0 stands for null.
+    std::unique_ptr<CPtrArray> m_pLoadArray;    // loading: index -> object
+    std::unique_ptr<CMapPtrToPtr> m_pStoreMap;  // storing: object -> index
 };
 
 // Diagnostic text written to a file; without a file nothing is written.

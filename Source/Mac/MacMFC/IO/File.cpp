@@ -167,7 +167,7 @@ int CFile::Open(const char* lpszFileName, unsigned int nOpenFlags, CFileExceptio
     if (lpszFileName == nullptr || std::strlen(lpszFileName) >= kMaxPath)
         return 0;
     std::vector<char> fullPath(kFullPathBuffer);
-    if (!AfxFullPath(fullPath.data(), lpszFileName))
+    if (!AfxFullPath(fullPath.data(), fullPath.size(), lpszFileName))
         return 0;
     m_strFileName = fullPath.data();
     if (lpszFileName[0] == ':')

@@ -103,7 +103,7 @@ int CMirrorFile::Open(const char* lpszFileName, unsigned int nOpenFlags, CFileEx
             if (CFile::Open(twin.c_str(), nOpenFlags, nullptr)) {
                 CopyPermissions(target, m_hFile);
                 std::vector<char> fullPath(kFullPathBuffer);
-                AfxFullPath(fullPath.data(), lpszFileName);
+                AfxFullPath(fullPath.data(), fullPath.size(), lpszFileName);
                 m_strFileName = fullPath.data();
                 m_strMirrorName = twin.c_str();
                 return 1;

@@ -57,9 +57,9 @@ int CWinThread::Run()
     return 1;
 }
 
-int CWinThread::PreTranslateMessage(tagMSG*)
+int CWinThread::PreTranslateMessage(tagMSG* pMsg)
 {
-    return 0;
+    return AfxInternalPreTranslateMessage(pMsg);
 }
 
 int CWinThread::PumpMessage()
@@ -109,6 +109,23 @@ void CWinThread::Delete()
 {
     if (m_bAutoDelete)
         delete this;
+}
+
+int CWinThread::DispatchThreadMessage(tagMSG* pMsg)
+{
+    return DispatchThreadMessageEx(pMsg);
+}
+
+int CWinThread::DispatchThreadMessageEx(tagMSG* pMsg)
+{
+    // Registered messages (0xC000 and above) have no entries.
+    if (pMsg == nullptr || pMsg->message >= 0xC000)
+        return 0;
+    const AFX_MSGMAP_ENTRY* entry = AfxFindMessageEntryInMaps(GetMessageMap(), pMsg->message, 0, 0);
+    if (entry == nullptr)
+        return 0;
+    AfxDispatchMsgBySignature(this, *entry, pMsg->wParam, pMsg->lParam, nullptr);
+    return 1;
 }
 
 int CWinThread::CreateThread(unsigned int, unsigned int)

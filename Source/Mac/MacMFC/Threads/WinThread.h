@@ -34,6 +34,12 @@ public:
     // Deletes the object when its auto-delete flag is set.
     virtual void Delete();
 
+    // Call the handler of the thread's message-map entry for the record's
+    // message (code 0, identifier 0) with its wParam and lParam; FALSE when
+    // no map has one.
+    int DispatchThreadMessage(tagMSG* pMsg);
+    int DispatchThreadMessageEx(tagMSG* pMsg);
+
     int CreateThread(unsigned int dwCreateFlags = 0, unsigned int nStackSize = 0);
     // Warns: the idle pass is not timer-driven here.
     int InstallIdleTimer();

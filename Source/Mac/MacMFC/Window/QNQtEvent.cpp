@@ -1,8 +1,73 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 
+#include "Mac/MacMFC/Threads/ThreadIdentity.h"
+
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace qn {
+
+namespace {
+
+std::atomic<int> g_installedFilters{0};
+std::atomic<bool> g_loopEnded{false};
+
+// What a waiting caller and its posted task share.  The task may outlive the
+// caller when the caller gave up, so it never touches the caller's stack then.
+struct WaitState
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool finished = false;
+    bool abandoned = false;
+};
+
+constexpr auto kShutdownPoll = std::chrono::milliseconds(50);
+
+// The thread the application object lives on, which runs the event loop.
+bool OnGuiThread()
+{
+    if (IsMainThread())
+        return true;
+    QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+GlobalEventFilter::~GlobalEventFilter()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        Remove(app);
+}
+
+void GlobalEventFilter::Install(QObject* application)
+{
+    application->installEventFilter(this);
+    if (m_installed)
+        return;
+    m_installed = true;
+    ++g_installedFilters;
+    g_loopEnded = false;
+    if (auto* app = qobject_cast<QCoreApplication*>(application))
+        connect(app, &QCoreApplication::aboutToQuit, this, [] { g_loopEnded = true; });
+}
+
+void GlobalEventFilter::Remove(QObject* application)
+{
+    application->removeEventFilter(this);
+    if (!m_installed)
+        return;
+    m_installed = false;
+    --g_installedFilters;
+}
 
 bool GlobalEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
@@ -14,8 +79,59 @@ bool GlobalEventFilter::eventFilter(QObject* watched, QEvent* event)
 
 void PostTask(std::function<void()> task)
 {
-    QCoreApplication::postEvent(QCoreApplication::instance(),
-                                new QNQtTaskEventTmpl<void>(std::move(task)), Qt::NormalEventPriority);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    QCoreApplication::postEvent(app, new QNQtTaskEventTmpl<void>(std::move(task)), Qt::NormalEventPriority);
+}
+
+bool AreTasksServed()
+{
+    return QCoreApplication::instance() != nullptr && g_installedFilters > 0 && !g_loopEnded;
+}
+
+bool RunInMainThreadAndWait(const std::function<void()>& fn)
+{
+    if (OnGuiThread()) {
+        fn();
+        return true;
+    }
+    if (!AreTasksServed())
+        return false;
+
+    auto state = std::make_shared<WaitState>();
+    PostTask([state, &fn] {
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->abandoned)
+                return;
+            state->started = true;
+        }
+        fn();
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->finished = true;
+        state->changed.notify_all();
+    });
+
+    std::unique_lock<std::mutex> lock(state->mutex);
+    while (!state->finished) {
+        state->changed.wait_for(lock, kShutdownPoll);
+        if (!state->started && !state->finished && !AreTasksServed()) {
+            state->abandoned = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void ServeTasksUntil(const std::function<bool()>& done)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    while (!done()) {
+        if (app != nullptr)
+            QCoreApplication::sendPostedEvents(app, QNQtEvent::Task);
+        QThread::msleep(1);
+    }
 }
 
 } // namespace qn

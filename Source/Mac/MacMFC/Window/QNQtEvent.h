@@ -81,11 +81,34 @@ class GlobalEventFilter : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
+    ~GlobalEventFilter() override;
+
+    // Installs the filter on the application object; from then until Remove
+    // (or the end of the event loop) posted tasks are served.
+    void Install(QObject* application);
+    void Remove(QObject* application);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_installed = false;
 };
 
 // Posts a task to the application object; it runs on the GUI thread after the
-// events already queued.  Callable from any thread.
+// events already queued.  Callable from any thread; without an application
+// object the task is dropped.
 void PostTask(std::function<void()> task);
+
+// True while a task filter is installed and the event loop has not ended.
+bool AreTasksServed();
+
+// Runs fn on the GUI thread and returns when it has run; on the GUI thread it
+// runs at once.  Returns false, without running fn, when tasks are no longer
+// served (the loop has ended or the filter is gone) before fn could start.
+bool RunInMainThreadAndWait(const std::function<void()>& fn);
+
+// On the GUI thread: runs posted tasks until done() is true.  Used where the
+// GUI thread waits for a worker that may itself wait for the GUI thread.
+void ServeTasksUntil(const std::function<bool()>& done);
 
 } // namespace qn
