@@ -1,6 +1,7 @@
 #include "Quillatone4App.h"
 
 #include "MainFrm.h"
+#include "Score/OrlaneFontRegistration.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -30,6 +31,7 @@ CQuillatone4App* CQuillatone4App::GetInstance()
 int CQuillatone4App::InitInstance()
 {
     CWinApp::InitInstance();
+    RegisterMusicFont();
     LoadStdProfileSettings(4);
 
     auto* frame = new CMainFrame;

@@ -1,0 +1,29 @@
+// A GUI application object for the whole test program: fonts and painting
+// need one.  The platform is the offscreen one (set by the test main).
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScoreEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { m_app = new QApplication(m_argc, m_argv); }
+
+    void TearDown() override
+    {
+        delete m_app;
+        m_app = nullptr;
+    }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "qn_score_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    QApplication* m_app = nullptr;
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ScoreEnvironment);
+
+} // namespace
