@@ -19,6 +19,8 @@ struct StringEntry
 // Sorted by identifier.  The texts are the English sources; translations are
 // looked up under the context "StringTable".
 const StringEntry kStrings[] = {
+    {35, QT_TRANSLATE_NOOP("StringTable", "Incorrect file version")},
+    {162, QT_TRANSLATE_NOOP("StringTable", "File corrupted")},
     {24700, QT_TRANSLATE_NOOP("StringTable", " A4 (210x297 mm)")},
     {24701, QT_TRANSLATE_NOOP("StringTable", " Letter (8.5x11 in)")},
     {24702, QT_TRANSLATE_NOOP("StringTable", " Legal (8.5x14 in)")},

@@ -1,0 +1,175 @@
+// The reader of ENF data: score files, score templates, the page-setup
+// library and the in-memory copies of the clipboard and of part cloning.
+//
+// A score file is a six-byte header (magic "ENF " or "EMNF", 2-byte version)
+// followed by records back to back.  A record is a 4-byte type code, a 2-byte
+// length counting the whole record with its ten header bytes, a 4-byte object
+// identifier and the payload the object's own class writes.  All numbers are
+// big-endian.
+//
+// Damaged data.  Every read checks that its bytes lie inside the data, and
+// inside the current record while one is open (BeginRecord).  A read that
+// would pass that end, a record length shorter than its header or reaching
+// past the data, a stored buffer longer than its destination: each throws a
+// CENFException (heap object, thrown as a pointer like every framework
+// exception; the catcher calls Delete()).  Nothing is read or written outside
+// the buffers, and the cursor stays where the failing read began.  The score
+// loader catches it and shows string 162 (the damaged-file message); see
+// CENFException::GetErrorMessage.
+#pragma once
+
+#include "IO/EncodingConversion.h"
+#include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacMFC/Core/String.h"
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace qn {
+
+class CDocument;
+class CENFSaver;
+
+// Thrown by CENFLoader when the data are damaged.
+class CENFException : public CException
+{
+    DECLARE_DYNAMIC(CENFException)
+public:
+    enum Cause
+    {
+        truncated,        // a read would pass the end of the data or record
+        badRecordLength,  // record length below 10 or past the end of the data
+        bufferTooLarge,   // a stored buffer is longer than its destination
+        badArgument       // a negative size or an unsupported number size
+    };
+
+    CENFException(Cause cause, long long offset) : m_cause(cause), m_offset(offset) {}
+
+    // The text of string 162, the damaged-file message.
+    bool GetErrorMessage(char* lpszError, unsigned int nMaxError,
+                         unsigned int* pnHelpContext = nullptr) const override;
+
+    Cause m_cause;
+    long long m_offset;  // where the failing read began
+};
+
+// String-table identifiers of the load failures.
+constexpr unsigned int kStringIncorrectFileVersion = 35;
+constexpr unsigned int kStringFileCorrupted = 162;
+
+// The header of one record, as BeginRecord reads it.
+struct CENFRecordHeader
+{
+    unsigned int type = 0;   // four characters in reading order: 'clef'
+    unsigned int length = 0; // whole record, header included
+    unsigned int id = 0;
+    long long start = 0;     // offset of the type code
+    long long end = 0;       // start + length
+};
+
+class CENFLoader
+{
+public:
+    // A reader for a file; LoadFromDisk reads it.  Paths beginning with ":"
+    // name built-in resources.
+    CENFLoader(const CString& path, CDocument* document);
+    // A reader over a copy of a writer's bytes: no header (the data start
+    // with the first record), magic "ENF ", version 586.
+    CENFLoader(CENFSaver* writer, CDocument* document);
+    // A reader over the given bytes, set up like a reader over a writer's copy.
+    CENFLoader(std::vector<char> data, CDocument* document);
+
+    CENFLoader(const CENFLoader&) = delete;
+    CENFLoader& operator=(const CENFLoader&) = delete;
+
+    // Reads the whole file into the reader.  False, with no data held, when
+    // the file cannot be opened or not all of it can be read.
+    bool LoadFromDisk();
+    // Reads the magic (4 bytes) and the version (2 bytes) at the cursor.
+    void LoadHeader();
+
+    // Numbers of 1, 2, 4 or 8 bytes, stored most significant byte first,
+    // into a host-order variable at `destination`; the cursor moves on.
+    void GetNumber(char* destination, int size);
+    // The same for numbers stored least significant byte first (ENF 1.x).
+    void GetInvNumber(char* destination, int size);
+    // The same at an absolute offset; the cursor does not move.
+    void GetNumberFromPos(char* destination, int position, int size);
+    void GetInvNumberFromPos(char* destination, int position, int size);
+
+    // A 2-byte count and that many 4-byte identifiers; `ids` is resized to
+    // the count.  A count larger than the remaining data is damage.
+    void LoadIDList(std::vector<unsigned>& ids);
+
+    // A string (encoding byte from version 583 on, 2-byte length, bytes)
+    // returned in the wanted encoding, up to its first zero byte.
+    std::string GetString(CEncodingConversion::Encoding wanted);
+    CString GetStringMFC(CEncodingConversion::Encoding wanted);
+    // A string into a fixed character field of `capacity` bytes: at most
+    // `capacity` bytes are copied, the cursor moves past all stored bytes.
+    // No terminator is added unless the text is converted.
+    void GetString(char* destination, int capacity, CEncodingConversion::Encoding wanted);
+
+    // A buffer (2-byte length, bytes) into a new vector.
+    std::vector<unsigned char> GetBuffer();
+    // A buffer into caller memory of `capacity` bytes; a longer stored
+    // buffer is damage.  Bytes past the stored length are left alone.
+    void GetBuffer(void* destination, int capacity);
+    // A buffer into a typed destination (a structure, a number, an array),
+    // bounded by the destination's size.  Plain byte pointers carry no size:
+    // pass the capacity for them.
+    template <typename T>
+    void GetBuffer(T* const& destination)
+    {
+        static_assert(!std::is_void_v<T> && sizeof(T) > 1,
+                      "GetBuffer needs the destination's capacity for untyped or byte pointers");
+        GetBuffer(static_cast<void*>(destination), static_cast<int>(sizeof(T)));
+    }
+    template <typename T, std::size_t N>
+    void GetBuffer(T (&destination)[N])
+    {
+        GetBuffer(static_cast<void*>(destination), static_cast<int>(sizeof(destination)));
+    }
+
+    // `size` raw bytes with no length prefix (ENF 1.x).
+    void LoadBuffer(char* destination, int size);
+
+    // Record framing.  BeginRecord reads the ten header bytes at the cursor
+    // and, from then on, keeps every read inside the record; EndRecord puts
+    // the cursor at the record's end, however much of the payload was read,
+    // and lifts the bound.  The score's own record is read with plain
+    // number reads: its stored length is not relied on.
+    CENFRecordHeader BeginRecord();
+    void EndRecord(const CENFRecordHeader& record);
+
+    // The end of what reads may reach: the open record's end or the data's.
+    long long GetReadEnd() const { return m_readEnd; }
+    bool IsAtEnd() const { return m_cursor >= m_length; }
+    const std::vector<char>& GetData() const { return m_data; }
+
+    std::vector<char> m_data;
+    CString m_path;            // empty for a reader over a copy
+    long long m_length = 0;    // bytes in m_data
+    long long m_cursor = 0;    // offset of the next byte to read
+    CDocument* m_document;     // not owned; may be null
+    unsigned int m_magic = 0;  // set by LoadHeader
+    unsigned short m_version = 0;  // set by LoadHeader; callers may set it
+
+private:
+    void TakeData(std::vector<char> data);
+    // The end of the bytes actually held, whatever m_length says.
+    long long DataEnd() const;
+    // The address of `size` bytes at the cursor, which then moves past them.
+    const char* Take(long long size);
+    // The address of `size` bytes at an absolute offset inside the data.
+    const char* At(long long position, long long size) const;
+    void ReadNumber(char* destination, int size, bool mostSignificantFirst);
+    // Encoding byte and length of a string; the cursor ends on its bytes.
+    CEncodingConversion::Encoding ReadStringPrefix(int& length);
+    [[noreturn]] void ThrowDamaged(CENFException::Cause cause, long long offset) const;
+
+    long long m_readEnd = 0;   // the open record's end, or m_length
+};
+
+} // namespace qn

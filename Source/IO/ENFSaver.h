@@ -1,0 +1,95 @@
+// The writer of ENF data: score files and the headerless in-memory copies of
+// the clipboard and of part cloning (see ENFLoader.h for the layout).
+//
+// Failures.  A record, string or buffer holds at most 65535 bytes, because
+// its length field has 16 bits.  When a piece does not fit, the writer keeps
+// its bytes readable (a string is cut at 65535 bytes on a character
+// boundary, a record length keeps its low 16 bits) and remembers the
+// failure; so it does for a record opened while another is still open
+// (whose length would stay 0) and for a number of a bad size or position.
+// HasFailed() then turns true and SaveToDisk refuses to write, so a file
+// that would not read back never replaces a good one.
+#pragma once
+
+#include "IO/EncodingConversion.h"
+#include "Mac/MacMFC/Core/String.h"
+
+#include <string>
+#include <vector>
+
+namespace qn {
+
+// The magics and the version of the current format.
+constexpr unsigned int kENFMagic = 0x454E4620;       // "ENF "
+constexpr unsigned int kENFMagicOld = 0x454D4E46;    // "EMNF"
+constexpr unsigned short kENFVersion = 586;
+// Largest record, string or buffer, and the length of a record header.
+constexpr int kENFMaxFieldLength = 65535;
+constexpr int kENFRecordHeaderLength = 10;
+
+class CENFSaver
+{
+public:
+    // A writer for a file, or with an empty path for an in-memory copy.
+    explicit CENFSaver(const CString& path);
+
+    CENFSaver(const CENFSaver&) = delete;
+    CENFSaver& operator=(const CENFSaver&) = delete;
+
+    // The file header: "ENF " and version 586.
+    void StartScore();
+    // Opens a record: type code, a length placeholder, the identifier.  A
+    // second StartObject before FinishObject forgets the first record and
+    // marks the writer failed.
+    void StartObject(unsigned type, unsigned id);
+    // Closes the open record by writing its length; nothing when none is open.
+    void FinishObject();
+
+    // A number of 1, 2, 4 or 8 bytes from a host-order variable, most
+    // significant byte first.
+    void AddNumber(char* source, int size);
+    // Overwrites a number inside what was written; the length is unchanged.
+    // A position outside the written bytes writes nothing and marks the
+    // writer failed.
+    void AddNumberAtPos(char* source, int position, int size);
+
+    // The code byte, the 2-byte length and the bytes unchanged.
+    void AddString(const char* bytes, int size, CEncodingConversion::Encoding code);
+    // Text in the given encoding, stored as UTF-8 with code 3.
+    void AddString(const std::string& text, CEncodingConversion::Encoding code);
+    void AddStringMFC(const CString& text, CEncodingConversion::Encoding code);
+    // The 2-byte length and the bytes.
+    void AddBuffer(void* bytes, unsigned short size);
+
+    // Makes room for `more` further bytes; the capacity doubles as needed.
+    void CheckSize(int more);
+    // A new array (owned by the caller, delete[]) holding a copy of the
+    // written bytes; returns their number.
+    int CopyBuffer(char*& out);
+    // Writes the buffer to the path atomically: a new file beside it is
+    // written, flushed and renamed over the old one.  False, with the old
+    // file untouched, when that fails or when the writer has failed.
+    bool SaveToDisk();
+
+    // True once a piece could not be written as given (see above).
+    bool HasFailed() const { return m_failed; }
+    const char* GetBytes() const { return m_buffer.data(); }
+    int GetLength() const { return m_length; }
+    int GetCapacity() const { return m_capacity; }
+
+private:
+    void Append(const void* bytes, int size);
+    void AppendNumber(unsigned long long value, int size);
+    // The value of a host-order variable of 1, 2, 4 or 8 bytes.
+    static unsigned long long HostValue(const char* source, int size);
+    void AddUtf8String(const char* bytes, int size);
+
+    std::vector<char> m_buffer;  // m_capacity bytes
+    int m_capacity;
+    int m_length = 0;
+    int m_openRecord = -1;       // offset of the open record, -1 when none
+    CString m_path;
+    bool m_failed = false;
+};
+
+} // namespace qn

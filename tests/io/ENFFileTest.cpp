@@ -1,0 +1,161 @@
+// Score files on disk and among the built-in resources; saving never leaves
+// a half-written file over a good one.
+#include "IoTestSupport.h"
+
+#include "IO/ENFLoader.h"
+#include "IO/ENFSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <cstdint>
+
+namespace qn {
+namespace {
+
+using test::Bytes;
+using test::WrittenBytes;
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+CString Utf8Path(const QString& path)
+{
+    return CString(path.toUtf8().constData());
+}
+
+class ENFFileTest : public ::testing::Test
+{
+protected:
+    QString PathOf(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    QStringList Entries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ENFFileTest, SavedFileReadsBackByteForByte)
+{
+    const QString path = PathOf("score \xC3\xA9.enf");
+    CENFSaver writer(Utf8Path(path));
+    writer.StartScore();
+    writer.StartObject(0x73636F72, 1);
+    std::uint16_t parts = 0;
+    writer.AddNumber(reinterpret_cast<char*>(&parts), 2);
+    writer.FinishObject();
+    ASSERT_TRUE(writer.SaveToDisk());
+
+    CENFLoader reader(Utf8Path(path), nullptr);
+    ASSERT_TRUE(reader.LoadFromDisk());
+    EXPECT_EQ(reader.GetData(), WrittenBytes(writer));
+    EXPECT_EQ(reader.m_length, 18);
+    EXPECT_EQ(reader.m_cursor, 0);
+    reader.LoadHeader();
+    EXPECT_EQ(reader.m_version, 586);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("score \u00E9.enf")});
+}
+
+TEST_F(ENFFileTest, SavingReplacesAnOlderFile)
+{
+    const QString path = PathOf("a.enf");
+    WriteFile(path, QByteArray(5000, 'x'));
+    CENFSaver writer(Utf8Path(path));
+    writer.StartScore();
+    ASSERT_TRUE(writer.SaveToDisk());
+    EXPECT_EQ(FileBytes(path), QByteArray("ENF \x02\x4A", 6));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("a.enf")});
+}
+
+TEST_F(ENFFileTest, FailedWriterLeavesTheGoodFileUntouched)
+{
+    const QString path = PathOf("good.enf");
+    WriteFile(path, QByteArray("good score"));
+    CENFSaver writer(Utf8Path(path));
+    writer.StartScore();
+    writer.AddString(std::string(70000, 'a'), CEncodingConversion::UTF_8);
+    ASSERT_TRUE(writer.HasFailed());
+    EXPECT_FALSE(writer.SaveToDisk());
+    EXPECT_EQ(FileBytes(path), QByteArray("good score"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("good.enf")});
+}
+
+TEST_F(ENFFileTest, UnwritablePathsFailTheSave)
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
+    const QString cases[] = {
+        PathOf("missing/folder/a.enf"),
+        PathOf("folder"),
+        QStringLiteral(":/io-tests/minimal.enf"),
+        QString(),
+    };
+    for (const QString& path : cases) {
+        CENFSaver writer(Utf8Path(path));
+        writer.StartScore();
+        EXPECT_FALSE(writer.SaveToDisk()) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(PathOf("folder")).isDir());
+    EXPECT_EQ(Entries(), QStringList{});
+    EXPECT_EQ(FileBytes(QStringLiteral(":/io-tests/minimal.enf")).size(), 18);
+}
+
+TEST_F(ENFFileTest, UnreadablePathsGiveNoData)
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
+    for (const QString& path : {PathOf("absent.enf"), PathOf("folder"), QStringLiteral(":/io-tests/absent.enf")}) {
+        CENFLoader reader(Utf8Path(path), nullptr);
+        EXPECT_FALSE(reader.LoadFromDisk()) << path.toStdString();
+        EXPECT_EQ(reader.m_length, 0);
+        EXPECT_TRUE(reader.GetData().empty());
+    }
+}
+
+TEST_F(ENFFileTest, EmptyFileLoadsAndThenIsDamaged)
+{
+    const QString path = PathOf("empty.enf");
+    WriteFile(path, QByteArray());
+    CENFLoader reader(Utf8Path(path), nullptr);
+    ASSERT_TRUE(reader.LoadFromDisk());
+    EXPECT_TRUE(test::DamageOf([&] { reader.LoadHeader(); }).has_value());
+}
+
+TEST_F(ENFFileTest, BuiltInResourcesAreReadThroughTheResourceSystemOnly)
+{
+    CENFLoader reader(CString(":/io-tests/minimal.enf"), nullptr);
+    ASSERT_TRUE(reader.LoadFromDisk());
+    reader.LoadHeader();
+    EXPECT_EQ(reader.m_magic, kENFMagic);
+    EXPECT_EQ(reader.m_version, 586);
+    const CENFRecordHeader record = reader.BeginRecord();
+    EXPECT_EQ(record.type, 0x73636F72u);
+    EXPECT_EQ(record.length, 12u);
+
+    // A file-system folder named ":" beside the working directory is never
+    // consulted for such paths.
+    const QString fake = m_dir.path() + QStringLiteral("/:/io-tests");
+    ASSERT_TRUE(QDir().mkpath(fake));
+    WriteFile(fake + QStringLiteral("/absent.enf"), QByteArray("ENF \x02\x4A", 6));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    CENFLoader absent(CString(":/io-tests/absent.enf"), nullptr);
+    const bool loaded = absent.LoadFromDisk();
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(loaded);
+}
+
+} // namespace
+} // namespace qn
