@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -173,8 +174,11 @@ TEST(FileOpen, ModesByFlags)
         {"write truncates", CFile::modeWrite, true, true, "", false, "XY"},
         {"write creates", CFile::modeWrite, false, true, "", false, "XY"},
         {"binary write", CFile::modeWrite | CFile::typeBinary, true, true, "", false, "XY"},
-        {"read-write appends", CFile::modeReadWrite, true, true, "abc", false, "abcXY"},
-        {"read-write creates", CFile::modeReadWrite, false, true, "", false, "XY"},
+        {"read-write", CFile::modeReadWrite, true, true, "abc", false, "abcXY"},
+        {"read-write of a missing file", CFile::modeReadWrite, false, false, "", false, "<missing>"},
+        {"read-write with create truncates", CFile::modeReadWrite | CFile::modeCreate, true, true, "", false, "XY"},
+        {"read-write create without truncating, missing file",
+         CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate, false, true, "", false, "XY"},
         {"no access bits", 3, true, false, "", false, "abc"},
         {"no access bits with create", 3 | CFile::modeCreate, true, true, "", false, "XY"},
         {"create truncates", CFile::modeCreate, true, true, "", false, "XY"},
@@ -201,6 +205,59 @@ TEST(FileOpen, ModesByFlags)
     }
 }
 
+// --------------------------------------------------------------------------
+// Reading and writing the same file
+
+TEST(FileReadWrite, WritesWhereSeekPutIt)
+{
+    const unsigned int flagSets[] = {
+        CFile::modeReadWrite,
+        CFile::modeReadWrite | CFile::typeBinary,
+        CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate,
+        CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary,
+    };
+    for (const unsigned int flags : flagSets) {
+        SCOPED_TRACE(flags);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("f.bin");
+        WriteBytes(path, "0123456789");
+        CFile file;
+        ASSERT_NE(file.Open(Utf8(path).c_str(), flags), 0);
+        EXPECT_EQ(file.GetLength(), 10u);  // nothing was cut
+        file.Seek(3, CFile::begin);
+        file.Write("ab", 2);
+        EXPECT_EQ(file.GetPosition(), 5u);
+        file.Seek(-1, CFile::end);
+        file.Write("Z", 1);
+        file.Seek(0, CFile::begin);
+        file.Write("<", 1);
+        file.Close();
+        EXPECT_EQ(ReadBytes(path), QByteArray("<12ab5678Z"));
+    }
+}
+
+TEST(FileReadWrite, ReadsAndWritesTakeTurnsWithoutSeeking)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.bin");
+    WriteBytes(path, "0123456789");
+    CFile file;
+    ASSERT_NE(file.Open(Utf8(path).c_str(), CFile::modeReadWrite | CFile::typeBinary), 0);
+    char two[3] = {};
+    EXPECT_EQ(file.Read(two, 2), 2u);
+    EXPECT_STREQ(two, "01");
+    file.Write("ab", 2);  // over "23"
+    EXPECT_EQ(file.Read(two, 2), 2u);
+    EXPECT_STREQ(two, "45");
+    file.Write("cd", 2);  // over "67"
+    EXPECT_EQ(file.GetPosition(), 8u);
+    EXPECT_EQ(file.Read(two, 2), 2u);
+    EXPECT_STREQ(two, "89");
+    file.Write("!", 1);   // at the end
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), QByteArray("01ab45cd89!"));
+}
+
 TEST(FileOpen, FailureFillsTheCallersException)
 {
     QTemporaryDir dir;
@@ -212,6 +269,14 @@ TEST(FileOpen, FailureFillsTheCallersException)
     EXPECT_EQ(error.m_lOsError, 2);
     EXPECT_STREQ(error.m_strFileName, missing.c_str());
     EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+
+    // Opening or creating without truncating reports the same way.
+    const std::string inMissingFolder = Utf8(dir.filePath("missing/new.bin"));
+    CFileException noFolder;
+    EXPECT_EQ(file.Open(inMissingFolder.c_str(), CFile::modeCreate | CFile::modeNoTruncate, &noFolder), 0);
+    EXPECT_EQ(noFolder.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(noFolder.m_lOsError, 2);
+    EXPECT_STREQ(noFolder.m_strFileName, inMissingFolder.c_str());
 
     // An error without a platform code still reads as a failure.
     CFileException folder;
@@ -234,6 +299,7 @@ TEST(FileOpen, PathsOf260BytesAreRefusedWithoutTouchingTheException)
 
     CFileException untouched(CFileException::badSeek, 1234, "sentinel");
     EXPECT_EQ(file.Open(tooLong.c_str(), CFile::modeCreate | CFile::modeWrite, &untouched), 0);
+    EXPECT_EQ(file.Open(tooLong.c_str(), CFile::modeCreate | CFile::modeNoTruncate, &untouched), 0);
     EXPECT_EQ(untouched.m_cause, CFileException::badSeek);
     EXPECT_EQ(untouched.m_lOsError, 1234);
     EXPECT_STREQ(untouched.m_strFileName, "sentinel");
@@ -523,6 +589,112 @@ TEST(FileTest, OffersNoDirectBuffer)
 }
 
 // --------------------------------------------------------------------------
+// Status
+
+long long SecondsOf(const QDateTime& time)
+{
+    return time.toSecsSinceEpoch();
+}
+
+TEST(FileStatus, OfAnOpenFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("status.bin");
+    WriteBytes(path, "0123456789");
+    CFile file;
+    ASSERT_NE(file.Open(Utf8(path).c_str(), CFile::modeReadWrite), 0);
+    file.Seek(4, CFile::begin);
+    file.Seek(0, CFile::end);
+    file.Write("ab", 2);  // still buffered
+
+    CFileStatus status;
+    status.m_size = 999;
+    ASSERT_EQ(file.GetStatus(status), 1);
+    EXPECT_STREQ(status.m_szFullName, Utf8(path).c_str());
+    EXPECT_EQ(status.m_size, 12u);
+    EXPECT_EQ(status.m_attribute, 0);
+    const QFileInfo info(path);
+    EXPECT_EQ(status.m_mtime.GetTime(), SecondsOf(info.lastModified()));
+    EXPECT_EQ(status.m_ctime.GetTime(), SecondsOf(info.metadataChangeTime()));
+    EXPECT_NE(status.m_atime.GetTime(), 0);
+    EXPECT_EQ(file.GetPosition(), 12u);  // the position is kept
+}
+
+TEST(FileStatus, OfAClosedFileHoldsOnlyTheName)
+{
+    CFile never;
+    CFileStatus status;
+    status.m_size = 999;
+    status.m_mtime = 5LL;
+    ASSERT_EQ(never.GetStatus(status), 1);
+    EXPECT_STREQ(status.m_szFullName, "");
+    EXPECT_EQ(status.m_size, 0u);
+    EXPECT_EQ(status.m_mtime.GetTime(), 0);
+}
+
+TEST(FileStatus, OfABuiltInResource)
+{
+    TestResource resource(kResourcePath + 2, "0123456789");
+    ASSERT_TRUE(resource.IsRegistered());
+    CFile file;
+    ASSERT_NE(file.Open(kResourcePath, CFile::modeRead), 0);
+    CFileStatus status;
+    ASSERT_EQ(file.GetStatus(status), 1);
+    EXPECT_STREQ(status.m_szFullName, kResourcePath);
+    EXPECT_EQ(status.m_size, 10u);
+    EXPECT_EQ(status.m_attribute, 0);
+    EXPECT_EQ(status.m_ctime, status.m_mtime);  // no times of their own
+    EXPECT_EQ(status.m_atime, status.m_mtime);
+}
+
+TEST(FileStatus, OfAPath)
+{
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("abc"), "12345");
+    WriteBytes(dir.filePath(".hidden"), "1");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+
+    CFileStatus status;
+    ASSERT_EQ(CFile::GetStatus(Utf8(dir.filePath("abc")).c_str(), status), 1);
+    EXPECT_STREQ(status.m_szFullName, Utf8(dir.filePath("abc")).c_str());
+    EXPECT_EQ(status.m_size, 5u);
+    EXPECT_EQ(status.m_attribute, 0);  // "normal" (0x80) is masked off
+    EXPECT_EQ(status.m_mtime.GetTime(), SecondsOf(QFileInfo(dir.filePath("abc")).lastModified()));
+    EXPECT_NE(status.m_ctime.GetTime(), 0);
+    EXPECT_NE(status.m_atime.GetTime(), 0);
+
+    ASSERT_EQ(CFile::GetStatus(Utf8(dir.filePath(".hidden")).c_str(), status), 1);
+    EXPECT_EQ(status.m_attribute, 0x02);
+    ASSERT_EQ(CFile::GetStatus(Utf8(dir.filePath("folder")).c_str(), status), 1);
+    EXPECT_EQ(status.m_attribute, 0x10);
+
+    // A name with wildcard characters names that one file, not a pattern.
+    EXPECT_EQ(CFile::GetStatus(Utf8(dir.filePath("a?c")).c_str(), status), 0);
+    EXPECT_EQ(CFile::GetStatus(Utf8(dir.filePath("a*")).c_str(), status), 0);
+
+    const std::string missing = Utf8(dir.filePath("missing"));
+    EXPECT_EQ(CFile::GetStatus(missing.c_str(), status), 0);
+    EXPECT_STREQ(status.m_szFullName, missing.c_str());
+}
+
+TEST(FileStatus, OfARelativeOrRefusedPath)
+{
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("rel.bin"), "x");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    CFileStatus status;
+    const int found = CFile::GetStatus("rel.bin", status);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(found, 1);
+    EXPECT_STREQ(status.m_szFullName, Utf8(QDir(dir.path()).absoluteFilePath("rel.bin")).c_str());
+
+    EXPECT_EQ(CFile::GetStatus(nullptr, status), 0);
+    const std::string tooLong = PathOfLength(dir.path(), 260);
+    EXPECT_EQ(CFile::GetStatus(tooLong.c_str(), status), 0);
+}
+
+// --------------------------------------------------------------------------
 // Built-in resources
 
 TEST(FileResource, OpensReadOnlyWithoutAStream)
@@ -627,8 +799,9 @@ TEST(MirrorFileTest, WritesInPlaceWhenNothingIsReplaced)
     const Case cases[] = {
         {"new file", false, kReplace, "new"},
         {"no create bit", true, CFile::modeWrite, "new"},
-        // The caller keeps the existing content: an empty twin would lose it.
-        {"create without truncating", true, kReplace | CFile::modeNoTruncate, "old contentnew"},
+        // The caller keeps the existing content (an empty twin would lose
+        // it) and writes from the start.
+        {"create without truncating", true, kReplace | CFile::modeNoTruncate, "new content"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,16 +3,22 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
+#include "Mac/MacMFC/WinApi/WinApiFiles.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace qn {
 
@@ -29,6 +35,14 @@ constexpr std::size_t kFullPathBuffer = 8192;
 constexpr int kErrorInvalidHandle = 6;
 constexpr int kErrorGenFailure = 31;
 
+// Copies text into a buffer of size bytes, cut to fit, and terminates it.
+void CopyCut(char* buffer, std::size_t size, const char* text)
+{
+    const std::size_t n = std::min(std::strlen(text), size - 1);
+    std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+}
+
 // The platform error code of the C library's current error.  An errno the
 // platform layer has no code for counts as a general failure, so that a
 // failure never reads as "no error".
@@ -43,27 +57,89 @@ int LastErrorCode()
     throw new CFileException(CFileException::OsErrorToException(osError), osError, lpszFileName);
 }
 
-std::string StreamMode(unsigned int nOpenFlags)
+// How a disk file is opened.  Read-write opens an existing file; create
+// without truncating opens or creates one, which no fopen mode does (the
+// append modes would send every write to the end).
+struct StreamMode
 {
-    std::string mode;
+    std::string mode;           // the fopen mode; empty: no access, the open fails
+    bool openOrCreate = false;  // open(2) with O_CREAT, then fdopen with the mode
+};
+
+StreamMode StreamModeFor(unsigned int nOpenFlags)
+{
+    StreamMode result;
     switch (nOpenFlags & 3) {
     case CFile::modeRead:
-        mode = "r";
+        result.mode = "r";
         break;
     case CFile::modeWrite:
-        mode = "w";
+        result.mode = "w";
         break;
     case CFile::modeReadWrite:
-        mode = "a+";
+        result.mode = "r+";
         break;
     default:
-        break;  // no access: the open fails
+        break;
     }
-    if (nOpenFlags & CFile::modeCreate)
-        mode = (nOpenFlags & CFile::modeNoTruncate) ? "a+" : "w+";
+    if (nOpenFlags & CFile::modeCreate) {
+        result.openOrCreate = (nOpenFlags & CFile::modeNoTruncate) != 0;
+        result.mode = result.openOrCreate ? "r+" : "w+";
+    }
     if (nOpenFlags & CFile::typeBinary)
-        mode += 'b';
-    return mode;
+        result.mode += 'b';
+    return result;
+}
+
+std::FILE* OpenDiskFile(const char* path, const StreamMode& mode)
+{
+    if (!mode.openOrCreate)
+        return std::fopen(path, mode.mode.c_str());
+    const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = fdopen(fd, mode.mode.c_str());
+    if (stream == nullptr) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return stream;
+}
+
+// A file time as a status time: 0 when it cannot be had.
+CTime StatusTime(const QDateTime& fileTime)
+{
+    try {
+        return CTime(fileTime, -1);
+    } catch (int) {
+        return CTime();
+    }
+}
+
+void SetStatusTimes(CFileStatus& rStatus, const QDateTime& creation, const QDateTime& access,
+                    const QDateTime& write)
+{
+    rStatus.m_mtime = StatusTime(write);
+    rStatus.m_ctime = StatusTime(creation);
+    rStatus.m_atime = StatusTime(access);
+    if (rStatus.m_ctime.GetTime() == 0)
+        rStatus.m_ctime = rStatus.m_mtime;
+    if (rStatus.m_atime.GetTime() == 0)
+        rStatus.m_atime = rStatus.m_mtime;
+}
+
+// The size of an open stream; false when it cannot be had.
+bool StreamSize(std::FILE* stream, unsigned long long& size)
+{
+    unsigned int high = 0;
+    errno = 0;
+    const unsigned int low = GetFileSize(stream, &high);
+    // INVALID_FILE_SIZE is also the low word of some true sizes.
+    if (low == INVALID_FILE_SIZE && high == 0 && errno != 0)
+        return false;
+    size = (static_cast<unsigned long long>(high) << 32) | low;
+    return true;
 }
 
 QIODevice::OpenMode ResourceMode(unsigned int nOpenFlags)
@@ -129,6 +205,16 @@ void CFile::Reset()
     m_bCloseOnDelete = 0;
     m_strFileName.Empty();
     m_pResource.reset();
+    m_lastDirection = Direction::none;
+}
+
+bool CFile::TurnTo(Direction next)
+{
+    const Direction last = m_lastDirection;
+    m_lastDirection = next;
+    if (last == Direction::none || last == next)
+        return true;
+    return fseeko(m_hFile, 0, SEEK_CUR) == 0;
 }
 
 unsigned long long CFile::GetPosition() const
@@ -186,7 +272,7 @@ int CFile::OpenResource(const char* lpszFileName, unsigned int nOpenFlags)
 
 int CFile::OpenStream(unsigned int nOpenFlags, const char* lpszCallerName, CFileException* pError)
 {
-    std::FILE* stream = std::fopen(m_strFileName, StreamMode(nOpenFlags).c_str());
+    std::FILE* stream = OpenDiskFile(m_strFileName, StreamModeFor(nOpenFlags));
     if (stream == nullptr) {
         const int error = LastErrorCode();
         if (pError != nullptr) {
@@ -229,6 +315,7 @@ long long CFile::Seek(long long lOff, unsigned int nFrom)
     }
     if (fseeko(m_hFile, static_cast<off_t>(lOff), origins[nFrom]) != 0)
         ThrowLastError(m_strFileName);
+    m_lastDirection = Direction::none;
     return lOff;
 }
 
@@ -268,6 +355,7 @@ unsigned int CFile::Read(void* lpBuf, unsigned int nCount)
     }
     if (m_hFile == nullptr)
         return 0;
+    TurnTo(Direction::reading);  // a failure shows as a short read
     return static_cast<unsigned int>(std::fread(lpBuf, 1, nCount, m_hFile));
 }
 
@@ -283,6 +371,8 @@ void CFile::Write(const void* lpBuf, unsigned int nCount)
     }
     if (m_hFile == nullptr)
         ThrowNotOpen();
+    if (!TurnTo(Direction::writing))
+        ThrowLastError(m_strFileName);
     if (std::fwrite(lpBuf, 1, nCount, m_hFile) != nCount)
         throw new CFileException(CFileException::diskFull, -1, m_strFileName);
 }
@@ -330,6 +420,7 @@ void CFile::Close()
     m_hFile = nullptr;
     m_bCloseOnDelete = 0;
     m_strFileName.Empty();
+    m_lastDirection = Direction::none;
     if (result != 0)
         ThrowOsError(error, name);
 }
@@ -352,6 +443,52 @@ void CFile::ReverseWrite(const void* lpBuf, unsigned int nCount)
     std::vector<unsigned char> reversed(nCount);
     ReverseBuffer(lpBuf, reversed.data(), nCount);
     Write(reversed.data(), nCount);
+}
+
+int CFile::GetStatus(CFileStatus& rStatus) const
+{
+    rStatus = CFileStatus();
+    CopyCut(rStatus.m_szFullName, sizeof rStatus.m_szFullName, m_strFileName);
+    if (m_hFile == nullptr && !IsResource())
+        return 1;
+    QDateTime creation;
+    QDateTime access;
+    QDateTime write;
+    if (!GetFileTime(m_strFileName, &creation, &access, &write))
+        return 0;
+    if (IsResource())
+        rStatus.m_size = static_cast<unsigned long long>(QFileInfo(*m_pResource).size());
+    else if (!StreamSize(m_hFile, rStatus.m_size))
+        return 0;
+    if (!m_strFileName.IsEmpty()) {
+        const unsigned int attributes = GetFileAttributesA(m_strFileName);
+        rStatus.m_attribute = attributes == INVALID_FILE_ATTRIBUTES ? 0 : static_cast<unsigned char>(attributes);
+    }
+    SetStatusTimes(rStatus, creation, access, write);
+    return 1;
+}
+
+int CFile::GetStatus(const char* lpszFileName, CFileStatus& rStatus)
+{
+    if (lpszFileName == nullptr || std::strlen(lpszFileName) >= kMaxPath)
+        return 0;
+    if (!AfxFullPath(rStatus.m_szFullName, lpszFileName)) {
+        rStatus.m_szFullName[0] = '\0';
+        return 0;
+    }
+    // The entry itself, not a search for it: its name may hold wildcard
+    // characters or begin with a dot.
+    _WIN32_FIND_DATAA entry;
+    if (!GetFindDataOfPath(rStatus.m_szFullName, &entry))
+        return 0;
+    rStatus.m_attribute = static_cast<unsigned char>(entry.dwFileAttributes & 0x7F);
+    rStatus.m_size = entry.nFileSize;
+    SetStatusTimes(rStatus, entry.ftCreationTime, entry.ftLastAccessTime, entry.ftLastWriteTime);
+    return 1;
+}
+
+void CFile::SetStatus(const char*, const CFileStatus&)
+{
 }
 
 void CFile::Rename(const char* lpszOldName, const char* lpszNewName)

@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/Core/Object.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/Core/Time.h"
 
 #include <cstdio>
 #include <memory>
@@ -14,12 +15,27 @@ namespace qn {
 
 class CFileException;
 
+// A file's times, size, attributes and full path.
+struct CFileStatus
+{
+    CTime m_ctime;  // creation (the last metadata change here)
+    CTime m_mtime;  // last modification
+    CTime m_atime;  // last access
+    unsigned long long m_size = 0;
+    unsigned char m_attribute = 0;  // FILE_ATTRIBUTE_* bits
+    unsigned char _m_padding = 0;
+    char m_szFullName[260] = {};
+};
+
 class CFile : public CObject
 {
     DECLARE_DYNAMIC(CFile)
 public:
     // Open flags.  Only the access bits, create, no-truncate and binary take
-    // effect; the sharing bits are accepted and ignored.
+    // effect; the sharing bits are accepted and ignored.  Read-write needs an
+    // existing file unless modeCreate is given; modeCreate empties the file
+    // unless modeNoTruncate is given too.  Every mode that writes, writes at
+    // the current position.
     enum OpenFlags : unsigned int
     {
         modeRead = 0x0000,
@@ -96,6 +112,15 @@ public:
     virtual unsigned int ReverseRead(void* lpBuf, unsigned int nCount);
     virtual void ReverseWrite(const void* lpBuf, unsigned int nCount);
 
+    // The open file's status; without an open file only the name is filled.
+    // Times that cannot be had are 0; creation and access then read as the
+    // modification time.
+    int GetStatus(CFileStatus& rStatus) const;
+    // The status of any path (its full path, size, attributes and times);
+    // 0 when it does not exist.
+    static int GetStatus(const char* lpszFileName, CFileStatus& rStatus);
+    static void SetStatus(const char* lpszFileName, const CFileStatus& status);  // does nothing
+
     static void Rename(const char* lpszOldName, const char* lpszNewName);
     static void Remove(const char* lpszFileName);
     // target[i] = source[count - 1 - i]; the buffers must not overlap.
@@ -116,9 +141,16 @@ protected:
     std::shared_ptr<QFile> m_pResource;
 
 private:
+    // The C library needs a positioning call between reading and writing
+    // the same stream; the file makes it when the direction changes.
+    enum class Direction : unsigned char { none, reading, writing };
+    bool TurnTo(Direction next);
+
     int OpenResource(const char* lpszFileName, unsigned int nOpenFlags);
     int OpenStream(unsigned int nOpenFlags, const char* lpszCallerName, CFileException* pError);
     [[noreturn]] void ThrowNotOpen() const;
+
+    Direction m_lastDirection = Direction::none;
 };
 
 } // namespace qn

@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
+#include "Mac/MacMFC/WinApi/WinApiFiles.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QStorageInfo>
@@ -54,16 +55,30 @@ QString TwinTarget(const char* lpszFileName)
     return target.absoluteFilePath();
 }
 
-// Creates an empty file with a unique name beside the target and returns its
-// path, or an empty text when none could be made.
+// Names tried before the twin is given up on; each is taken only when no
+// other file holds it.
+constexpr int kTwinAttempts = 100;
+
+// Creates an empty file with a unique name beside the target, readable and
+// writable by the owner only, and returns its path, or an empty text when
+// none could be made.  The file is created exclusively, so that a file or
+// link that holds the name already is never opened.
 std::string MakeTwin(const QString& target)
 {
-    std::string name = QFileInfo(target).absolutePath().toStdString() + "/MFCXXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return std::string();
-    close(fd);
-    return name;
+    const QByteArray folder = QFileInfo(target).absolutePath().toUtf8();
+    char name[MAX_PATH];
+    for (int attempt = 0; attempt < kTwinAttempts; ++attempt) {
+        if (!GetTempFileNameA(folder.constData(), "MFC", 0, name))
+            return std::string();
+        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            return std::string();
+    }
+    return std::string();
 }
 
 // The replaced file keeps its permissions.

@@ -1,0 +1,17 @@
+// The global properties owner: the application object, which stores itself
+// here during its start-up, before it declares its properties.  Nothing may
+// read or write properties through the slot before then.
+#pragma once
+
+namespace qn {
+
+class IPropertiesOwner;
+
+class CGProperties
+{
+public:
+    // The slot; null until the application fills it.
+    static IPropertiesOwner*& getInstance();
+};
+
+} // namespace qn

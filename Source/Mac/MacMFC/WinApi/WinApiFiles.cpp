@@ -1,0 +1,352 @@
+#include "Mac/MacMFC/WinApi/WinApiFiles.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace qn {
+
+namespace {
+
+// Copies text into a buffer of size bytes, cut to fit, and terminates it.
+void CopyCut(char* buffer, std::size_t size, const char* text, std::size_t length)
+{
+    if (size == 0)
+        return;
+    const std::size_t n = std::min(length, size - 1);
+    std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+}
+
+QString PathText(const char* path)
+{
+    return QString::fromUtf8(path);
+}
+
+QByteArray WidePathBytes(const wchar_t* path)
+{
+    return QString::fromWCharArray(path).toUtf8();
+}
+
+// --- File search -----------------------------------------------------------
+
+// What a find handle points to.
+struct FindState
+{
+    QString folder;     // with its final "/"
+    QStringList names;  // the matches, in listing order
+    int next = 0;       // the next name to report
+};
+
+void FillFindData(const QFileInfo& info, _WIN32_FIND_DATAA* data)
+{
+    unsigned int attributes = info.isDir() ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (info.isHidden())
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    if (!info.isWritable())
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    data->dwFileAttributes = attributes;
+    data->ftCreationTime = info.metadataChangeTime().toUTC();
+    data->ftLastAccessTime = info.lastRead().toUTC();
+    data->ftLastWriteTime = info.lastModified().toUTC();
+    data->nFileSize = static_cast<unsigned long long>(info.size());
+    data->dwReserved = 0;
+    const QByteArray name = info.fileName().toUtf8();
+    CopyCut(data->cFileName, sizeof data->cFileName, name.constData(), static_cast<std::size_t>(name.size()));
+}
+
+// --- Temporary names -------------------------------------------------------
+
+// Attempts before a name is given up on; only a folder crowded with our own
+// names could use them up.
+constexpr int kMaxNameAttempts = 10000;
+
+std::atomic<int> g_tempNameCounter{0};
+std::atomic<int> g_tempNameExtCounter{0};
+
+// A seed gives the same number every time; without one the number comes
+// from the system's random source, so that programs running at the same
+// moment do not pick the same names.
+int RandomPart(unsigned int seed)
+{
+    if (seed != 0)
+        return static_cast<int>(std::minstd_rand(seed)() & 0x7FFFFFFF);
+    std::random_device source;
+    return static_cast<int>(source() & 0x7FFFFFFF);
+}
+
+bool PathTaken(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+std::string TempName(const char* folder, const char* prefix, int counter, int random, const char* extension)
+{
+    std::string name = std::string(folder) + "/" + prefix + std::to_string(counter) + "_" + std::to_string(random);
+    if (extension != nullptr)
+        name += std::string(".") + extension;
+    return name;
+}
+
+unsigned int MakeTempName(std::atomic<int>& counter, const char* folder, const char* prefix, unsigned int seed,
+                          const char* extension, char* out)
+{
+    if (out == nullptr)
+        return 0;
+    out[0] = '\0';
+    if (folder == nullptr || prefix == nullptr)
+        return 0;
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        const int random = RandomPart(seed);
+        const std::string name = TempName(folder, prefix, ++counter, random, extension);
+        if (name.size() >= MAX_PATH)
+            return 0;
+        if (!PathTaken(name)) {
+            std::memcpy(out, name.c_str(), name.size() + 1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+// --- Files -----------------------------------------------------------------
+
+int CreateDirectoryA(const char* path, void*)
+{
+    return path != nullptr && mkdir(path, 0777) == 0;
+}
+
+int CreateDirectoryW(const wchar_t* path, void* securityAttributes)
+{
+    return path != nullptr && CreateDirectoryA(WidePathBytes(path).constData(), securityAttributes);
+}
+
+int DeleteFileA(const char* path)
+{
+    if (path == nullptr)
+        return 0;
+    return unlink(path) == 0 || rmdir(path) == 0;
+}
+
+int DeleteFileW(const wchar_t* path)
+{
+    return path != nullptr && DeleteFileA(WidePathBytes(path).constData());
+}
+
+unsigned int GetFileAttributesA(const char* path)
+{
+    if (path == nullptr || access(path, R_OK) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    return access(path, W_OK) != 0 ? FILE_ATTRIBUTE_READONLY : 0u;
+}
+
+unsigned int GetFileSize(std::FILE* stream, unsigned int* sizeHigh)
+{
+    if (sizeHigh != nullptr)
+        *sizeHigh = 0;
+    if (stream == nullptr)
+        return INVALID_FILE_SIZE;
+    const off_t saved = ftello(stream);
+    if (saved < 0 || fseeko(stream, 0, SEEK_END) != 0)
+        return INVALID_FILE_SIZE;
+    const off_t size = ftello(stream);
+    if (fseeko(stream, saved, SEEK_SET) != 0 || size < 0)
+        return INVALID_FILE_SIZE;
+    const auto bytes = static_cast<unsigned long long>(size);
+    if (sizeHigh != nullptr)
+        *sizeHigh = static_cast<unsigned int>(bytes >> 32);
+    return static_cast<unsigned int>(bytes & 0xFFFFFFFFu);
+}
+
+int GetFileTime(const char* path, QDateTime* creation, QDateTime* lastAccess, QDateTime* lastWrite)
+{
+    const QFileInfo info = path != nullptr ? QFileInfo(PathText(path)) : QFileInfo();
+    const bool exists = path != nullptr && info.exists();
+    if (creation != nullptr)
+        *creation = exists ? info.metadataChangeTime().toUTC() : QDateTime();
+    if (lastAccess != nullptr)
+        *lastAccess = exists ? info.lastRead().toUTC() : QDateTime();
+    if (lastWrite != nullptr)
+        *lastWrite = exists ? info.lastModified().toUTC() : QDateTime();
+    return path != nullptr;
+}
+
+int SetFileTime(const char*, const QDateTime*, const QDateTime*, const QDateTime*)
+{
+    return 0;
+}
+
+unsigned int GetFullPathNameA(const char*, unsigned int, char*, char**)
+{
+    return 0;
+}
+
+int ReplaceFileA(const char*, const char*, const char*, unsigned int, void*, void*)
+{
+    return 0;
+}
+
+int SHGetSpecialFolderPathA(QWidget*, char*, int, int)
+{
+    return 0;
+}
+
+// --- File search -----------------------------------------------------------
+
+bool FindFileMatches(const char* name, const char* pattern)
+{
+    if (name == nullptr || pattern == nullptr || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        return false;
+    // On a mismatch the last star takes one more byte of the name and the
+    // match goes on from the pattern after that star.
+    const char* afterStar = nullptr;
+    const char* starName = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            while (*pattern == '*')
+                ++pattern;
+            if (*pattern == '\0')
+                return true;
+            afterStar = pattern;
+            starName = name;
+        } else if (*pattern != '\0' && (*pattern == '?' || *pattern == *name)) {
+            ++pattern;
+            ++name;
+        } else if (afterStar == nullptr) {
+            return false;
+        } else {
+            pattern = afterStar;
+            name = ++starName;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
+HANDLE FindFirstFile(const char* pathPattern, _WIN32_FIND_DATAA* data)
+{
+    if (pathPattern == nullptr || data == nullptr)
+        return INVALID_HANDLE_VALUE;
+    const char* slash = std::strrchr(pathPattern, '/');
+    if (slash == nullptr)
+        return INVALID_HANDLE_VALUE;
+    auto* state = new FindState;
+    state->folder = QString::fromUtf8(pathPattern, static_cast<int>(slash + 1 - pathPattern));
+    const char* namePattern = slash + 1;
+    for (const QString& name : QDir(state->folder).entryList()) {
+        if (FindFileMatches(name.toUtf8().constData(), namePattern))
+            state->names.append(name);
+    }
+    if (!FindNextFile(state, data)) {
+        delete state;
+        return INVALID_HANDLE_VALUE;
+    }
+    return state;
+}
+
+int FindNextFile(HANDLE findHandle, _WIN32_FIND_DATAA* data)
+{
+    if (findHandle == nullptr || findHandle == INVALID_HANDLE_VALUE || data == nullptr)
+        return 0;
+    auto* state = static_cast<FindState*>(findHandle);
+    while (state->next < state->names.size()) {
+        const QFileInfo info(state->folder + state->names.at(state->next++));
+        if (!info.exists())
+            continue;  // removed since the search began
+        FillFindData(info, data);
+        return 1;
+    }
+    return 0;
+}
+
+int FindClose(HANDLE findHandle)
+{
+    if (findHandle == nullptr || findHandle == INVALID_HANDLE_VALUE)
+        return 0;
+    delete static_cast<FindState*>(findHandle);
+    return 1;
+}
+
+int GetFindDataOfPath(const char* path, _WIN32_FIND_DATAA* data)
+{
+    if (path == nullptr || data == nullptr)
+        return 0;
+    const QFileInfo info(PathText(path));
+    if (!info.exists())
+        return 0;
+    FillFindData(info, data);
+    return 1;
+}
+
+// --- Temporary folder and names --------------------------------------------
+
+unsigned int GetTempPath(unsigned int size, char* buffer)
+{
+    if (buffer != nullptr && size > 0)
+        buffer[0] = '\0';
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::TempLocation);
+    if (buffer == nullptr || locations.isEmpty())
+        return 0;
+    const QString folder = QDir::cleanPath(locations.first() + "/" + QCoreApplication::applicationName());
+    const QByteArray bytes = folder.toUtf8();
+    // A cut path would name another folder: it is not handed out.
+    if (static_cast<unsigned int>(bytes.size()) >= size || !QDir().mkpath(folder))
+        return 0;
+    std::memcpy(buffer, bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
+    return static_cast<unsigned int>(bytes.size());
+}
+
+unsigned int GetTempFileNameA(const char* folder, const char* prefix, unsigned int seed, char* out)
+{
+    return MakeTempName(g_tempNameCounter, folder, prefix, seed, nullptr, out);
+}
+
+unsigned int GetTempFileNameExt(const char* folder, const char* prefix, unsigned int seed,
+                                const char* extension, char* out)
+{
+    if (extension == nullptr) {
+        if (out != nullptr)
+            out[0] = '\0';
+        return 0;
+    }
+    return MakeTempName(g_tempNameExtCounter, folder, prefix, seed, extension, out);
+}
+
+} // namespace qn
+
+// --- Shell functions -------------------------------------------------------
+
+void* SHBrowseForFolderA(void*)
+{
+    return nullptr;
+}
+
+int SHGetPathFromIDListA(const void* idList, char* path)
+{
+    if (idList == nullptr || path == nullptr)
+        return 0;
+    const auto* text = static_cast<const char*>(idList);
+    qn::CopyCut(path, qn::MAX_PATH, text, strnlen(text, qn::MAX_PATH));
+    return 1;
+}
+
+int SHCreateDirectory(QWidget*, const wchar_t*)
+{
+    return 0;
+}
