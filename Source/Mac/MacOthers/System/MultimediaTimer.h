@@ -1,0 +1,78 @@
+// The periodic timer behind timeSetEvent: a thread of its own that calls a
+// callback once per period.
+#pragma once
+
+#include "Mac/MacOthers/System/MacThread.h"
+#include "Mac/MacOthers/System/MacTimer.h"
+
+#include <atomic>
+#include <memory>
+
+namespace qn {
+
+class CMultimediaTimer;
+
+// The thread a multimedia timer runs on.
+class CMultimediaTimerThread : public CMacThread
+{
+public:
+    explicit CMultimediaTimerThread(CMultimediaTimer* timer) : m_timer(timer) {}
+    ~CMultimediaTimerThread() override;
+
+protected:
+    void ThreadProc() override;
+
+private:
+    CMultimediaTimer* m_timer;
+};
+
+class CMultimediaTimer : public CMacTimer
+{
+public:
+    // (timer identifier, message, user data, two further values).
+    using Callback = void (*)(unsigned long long timerId, unsigned int message, unsigned int user,
+                              unsigned int param1, unsigned int param2);
+    // The one timer type offered: periodic.
+    static constexpr unsigned int kPeriodic = 1;
+
+    CMultimediaTimer() = default;
+    // Stops the timer and joins its thread, which waits at most for a running
+    // callback and one period.  From inside the timer's own callback it does
+    // not wait: the thread ends as soon as the callback returns.
+    ~CMultimediaTimer() override;
+    CMultimediaTimer(const CMultimediaTimer&) = delete;
+    CMultimediaTimer& operator=(const CMultimediaTimer&) = delete;
+
+    // Starts calling callback every delay milliseconds, the first call one
+    // period from now.  False, starting nothing, for a type other than
+    // kPeriodic, for a timer already started, or when no thread can be made.
+    // The resolution is ignored.
+    bool SetEvent(unsigned int delay, unsigned int resolution, Callback callback, unsigned long long user,
+                  unsigned int type);
+
+    // On the timer thread: runs the loop with the period as delay.
+    void StartTimer();
+    // The loop, on the calling thread: waits delay, then calls PerformAction
+    // and waits period until the timer is removed.  The running flag is set
+    // by SetEvent, before the thread starts, so a removal that comes first is
+    // never undone.
+    bool InstallTimer(int delay, int period) override;
+    // Ends the loop after its current wait or call.
+    bool RemoveTimer() override;
+    // Calls the callback with (this timer's address, 0, user data, 0, 0).
+    void PerformAction() override;
+
+    unsigned long long Id() const;
+
+private:
+    std::unique_ptr<CMultimediaTimerThread> m_thread;
+    Callback m_callback = nullptr;
+    unsigned long long m_user = 0;
+    unsigned int m_period = 0;
+    std::atomic<bool> m_running{false};
+    // Points at the running loop's flag that says the timer was destroyed by
+    // its own callback; used only on the timer thread.
+    bool* m_destroyedInCallback = nullptr;
+};
+
+} // namespace qn
