@@ -538,6 +538,7 @@ TEST_F(MidiPorts, InputArrivingWhilePortsChangeIsSafe)
 TEST(MidiWithoutManager, EveryCallAnswersGeneralError)
 {
     ASSERT_EQ(CMacMIDIMgr::sm_manager, nullptr);
+    TakeInputCalls(); // whatever earlier tests left
     RtMidiOut* output = nullptr;
     RtMidiIn* input = nullptr;
     unsigned int volume = 0;
