@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/DocManager.h"
+#include "Mac/MacMFC/GDI/Cursor.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
@@ -66,6 +67,7 @@ CWinApp::~CWinApp()
         *field = nullptr;
     }
     m_hThread = nullptr;
+    CCursor::FreeCursors();
 }
 
 void CWinApp::SetRegistryKey(const char* lpszRegistryKey)

@@ -1,0 +1,276 @@
+#include "Mac/MacMFC/GDI/Font.h"
+
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/GDI/MusicFontText.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPainter>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace qn {
+
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr int kMaxFaceBytes = LF_FACESIZE - 1;
+
+// LOGFONT weights (100 ... 900) and Qt weights (0 ... 99) in matching bands:
+// the upper bound of each band on both sides.
+struct WeightBand
+{
+    int logFontWeight;
+    int qtWeight;
+};
+constexpr WeightBand kWeightBands[] = {{100, 0},  {200, 12}, {300, 25}, {400, 50}, {500, 57},
+                                       {600, 63}, {700, 75}, {800, 81}, {900, 87}};
+
+int QtWeightOf(int logFontWeight)
+{
+    for (const WeightBand& band : kWeightBands) {
+        if (logFontWeight <= band.logFontWeight)
+            return band.qtWeight;
+    }
+    return (logFontWeight - 1) / 10;
+}
+
+int LogFontWeightOf(int qtWeight)
+{
+    if (qtWeight < 0)
+        return 0;
+    for (const WeightBand& band : kWeightBands) {
+        if (qtWeight <= band.qtWeight)
+            return band.logFontWeight;
+    }
+    return qtWeight * 10 + 10;
+}
+
+int ScaleByDpi(int value, const CDC* pDC)
+{
+    const int dpi = pDC->GetDeviceCaps(LOGPIXELSY);
+    return static_cast<int>(static_cast<double>(dpi) * value / kPointsPerInch);
+}
+
+bool IsUtf8Continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+QPainter* PainterOf(void* painter)
+{
+    return static_cast<QPainter*>(painter);
+}
+
+const QPaintDevice* DeviceOf(void* painter)
+{
+    return painter != nullptr ? PainterOf(painter)->device() : nullptr;
+}
+
+} // namespace
+
+int gdi_detail::TextLength(const char* lpszText, int nCount)
+{
+    if (lpszText == nullptr)
+        return 0;
+    if (nCount < 0)
+        return static_cast<int>(std::strlen(lpszText));
+    const void* end = std::memchr(lpszText, 0, static_cast<size_t>(nCount));
+    return end != nullptr ? static_cast<int>(static_cast<const char*>(end) - lpszText) : nCount;
+}
+
+int gdi_detail::DpiY(const QPaintDevice* device)
+{
+    return device != nullptr ? device->logicalDpiY() : static_cast<int>(kPointsPerInch);
+}
+
+CFont::CFont()
+{
+    std::memset(&m_logFont, 0, sizeof m_logFont);
+}
+
+void CFont::SetFaceName(const QByteArray& faceName)
+{
+    const int length = std::min(faceName.size(), kMaxFaceBytes);
+    std::memcpy(m_logFont.lfFaceName, faceName.constData(), static_cast<size_t>(length));
+    std::memset(m_logFont.lfFaceName + length, 0, static_cast<size_t>(LF_FACESIZE - length));
+}
+
+void CFont::SetFaceName(const char* lpszFaceName)
+{
+    SetFaceName(QByteArray(lpszFaceName != nullptr ? lpszFaceName : ""));
+}
+
+int CFont::CreateFontIndirect(const tagLOGFONTA* lpLogFont)
+{
+    if (lpLogFont == nullptr)
+        return 0;
+    std::memcpy(&m_logFont, lpLogFont, sizeof m_logFont);
+    SetCreated();
+    return 1;
+}
+
+int CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
+                      unsigned char bItalic, unsigned char bUnderline, unsigned char cStrikeOut,
+                      unsigned char nCharSet, unsigned char nOutPrecision, unsigned char nClipPrecision,
+                      unsigned char nQuality, unsigned char nPitchAndFamily, const char* lpszFacename)
+{
+    m_logFont.lfHeight = nHeight;
+    m_logFont.lfWidth = nWidth;
+    m_logFont.lfEscapement = nEscapement;
+    m_logFont.lfOrientation = nOrientation;
+    m_logFont.lfWeight = nWeight;
+    m_logFont.lfItalic = bItalic;
+    m_logFont.lfUnderline = bUnderline;
+    m_logFont.lfStrikeOut = cStrikeOut;
+    m_logFont.lfCharSet = nCharSet;
+    m_logFont.lfOutPrecision = nOutPrecision;
+    m_logFont.lfClipPrecision = nClipPrecision;
+    m_logFont.lfQuality = nQuality;
+    m_logFont.lfPitchAndFamily = nPitchAndFamily;
+    SetFaceName(lpszFacename);
+    SetCreated();
+    return 1;
+}
+
+int CFont::CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC)
+{
+    if (pDC == nullptr)
+        return 0;
+    std::memset(&m_logFont, 0, sizeof m_logFont);
+    m_logFont.lfCharSet = DEFAULT_CHARSET;
+    SetFaceName(lpszFaceName);
+    m_logFont.lfHeight = ScaleByDpi(nPointSize, pDC);
+    SetCreated();
+    return 1;
+}
+
+int CFont::CreatePointFontIndirect(const tagLOGFONTA* lpLogFont, CDC* pDC)
+{
+    if (lpLogFont == nullptr || pDC == nullptr)
+        return 0;
+    std::memcpy(&m_logFont, lpLogFont, sizeof m_logFont);
+    m_logFont.lfHeight = ScaleByDpi(lpLogFont->lfHeight, pDC);
+    SetCreated();
+    return 1;
+}
+
+int CFont::CreateFontIndirect(const QFont& font, const QPaintDevice* device)
+{
+    if (device == nullptr)
+        return 0;
+    std::memset(&m_logFont, 0, sizeof m_logFont);
+    SetFaceName(font.family().toUtf8());
+    m_logFont.lfWeight = LogFontWeightOf(font.weight());
+    const double pixels = font.pointSizeF() * gdi_detail::DpiY(device) / kPointsPerInch;
+    m_logFont.lfHeight = -std::abs(static_cast<int>(pixels));
+    m_logFont.lfItalic = font.style() != QFont::StyleNormal ? 1 : 0;
+    m_logFont.lfUnderline = font.underline() ? 1 : 0;
+    m_logFont.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    SetCreated();
+    return 1;
+}
+
+int CFont::CreateStockObject(int nIndex)
+{
+    if (nIndex != ANSI_VAR_FONT && nIndex != DEFAULT_GUI_FONT)
+        return CGdiObject::CreateStockObject(nIndex);
+    std::memset(&m_logFont, 0, sizeof m_logFont);
+    m_logFont.lfHeight = -10;
+    SetFaceName("Arial");
+    SetCreated();
+    return 1;
+}
+
+int CFont::GetObject(int nCount, void* lpObject)
+{
+    constexpr int kRecordSize = static_cast<int>(sizeof(tagLOGFONTA));
+    if (lpObject == nullptr)
+        return kRecordSize;
+    if (nCount < kRecordSize)
+        return 0;
+    std::memcpy(lpObject, &m_logFont, sizeof m_logFont);
+    return 1;
+}
+
+int CFont::GetLogFont(tagLOGFONTA* pLogFont)
+{
+    if (pLogFont == nullptr)
+        return 0;
+    std::memcpy(pLogFont, &m_logFont, sizeof m_logFont);
+    return 1;
+}
+
+QFont CFont::ToQFont(const QPaintDevice* device) const
+{
+    QFont font;
+    font.setFamily(QString::fromUtf8(m_logFont.lfFaceName, gdi_detail::TextLength(m_logFont.lfFaceName, LF_FACESIZE)));
+    if (m_logFont.lfWeight > 0)
+        font.setWeight(QtWeightOf(m_logFont.lfWeight));
+    const double points = std::abs(static_cast<double>(m_logFont.lfHeight)) * kPointsPerInch / gdi_detail::DpiY(device);
+    // Qt keeps its default size for a size of 0 (and warns about it).
+    if (points > 0.0)
+        font.setPointSizeF(points);
+    font.setStyle(m_logFont.lfItalic != 0 ? QFont::StyleItalic : QFont::StyleNormal);
+    font.setUnderline(m_logFont.lfUnderline != 0);
+    font.setStrikeOut(m_logFont.lfStrikeOut != 0);
+    return font;
+}
+
+void CFont::Apply(void* painter) const
+{
+    if (painter == nullptr)
+        return;
+    PainterOf(painter)->setFont(ToQFont(DeviceOf(painter)));
+}
+
+QString CFont::TextToQString(const char* lpszText, int nCount) const
+{
+    if (IsMusicFont())
+        return OrlaneTextToQString(lpszText, nCount);
+    return QString::fromUtf8(lpszText, gdi_detail::TextLength(lpszText, nCount));
+}
+
+int CFont::MeasureText(void* painter, const char* lpszText, int nCount) const
+{
+    const QPaintDevice* device = DeviceOf(painter);
+    const QFontMetrics metrics(ToQFont(device), device);
+    return metrics.horizontalAdvance(TextToQString(lpszText, nCount));
+}
+
+int CFont::CalculateNumLettersInWidth(void* painter, const char* lpszText, int nCount, int nMaxWidth) const
+{
+    const int length = IsMusicFont() ? std::max(nCount, 0) : gdi_detail::TextLength(lpszText, nCount);
+    int fitting = 0;
+    for (int bytes = 1; bytes <= length; ++bytes) {
+        // A prefix that ends inside a UTF-8 sequence is no text of its own.
+        if (!IsMusicFont() && bytes < length && IsUtf8Continuation(lpszText[bytes]))
+            continue;
+        if (MeasureText(painter, lpszText, bytes) > nMaxWidth)
+            break;
+        fitting = bytes;
+    }
+    return fitting;
+}
+
+CString GenerateFontName(const char* lpszFace, bool bItalic, bool bBold)
+{
+    const char* face = lpszFace != nullptr ? lpszFace : "";
+    CString name;
+    if (bBold && bItalic)
+        name.Format("%s Bold Italic", face);
+    else if (bItalic)
+        name.Format("%s Italic", face);
+    else if (bBold)
+        name.Format("%s Bold", face);
+    else
+        name = face;
+    return name;
+}
+
+} // namespace qn

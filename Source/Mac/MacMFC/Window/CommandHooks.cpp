@@ -1,0 +1,42 @@
+#include "Mac/MacMFC/Window/CommandHooks.h"
+
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+
+#include <atomic>
+
+namespace qn {
+
+namespace {
+
+InputRefreshHook g_inputRefreshHook = nullptr;
+// Commands may be posted from any thread.
+std::atomic<PostCommandHook> g_postCommandHook{nullptr};
+
+} // namespace
+
+InputRefreshHook SetInputRefreshHook(InputRefreshHook hook)
+{
+    const InputRefreshHook former = g_inputRefreshHook;
+    g_inputRefreshHook = hook;
+    return former;
+}
+
+PostCommandHook SetPostCommandHook(PostCommandHook hook)
+{
+    return g_postCommandHook.exchange(hook);
+}
+
+void RefreshCommandStatesAfterInput()
+{
+    if (AfxGetMainWnd() == nullptr || g_inputRefreshHook == nullptr)
+        return;
+    g_inputRefreshHook();
+}
+
+void PostCommand(unsigned int nID)
+{
+    if (const PostCommandHook hook = g_postCommandHook.load())
+        hook(nID);
+}
+
+} // namespace qn

@@ -1,0 +1,25 @@
+// The two places where the window layer hands work to the command-action
+// registry: refreshing the command states after an input event, and posting a
+// command to run later on the GUI thread.  The registry installs both hooks;
+// until it does, refreshing does nothing and posted commands are dropped.
+#pragma once
+
+namespace qn {
+
+// Refreshes the enabled and checked state of every command.
+using InputRefreshHook = void (*)();
+// Runs the command of this identifier later on the GUI thread.
+using PostCommandHook = void (*)(unsigned int nID);
+
+// Install (or, with null, remove) a hook; each returns the former one.
+InputRefreshHook SetInputRefreshHook(InputRefreshHook hook);
+PostCommandHook SetPostCommandHook(PostCommandHook hook);
+
+// After a translated input event: refreshes the command states when a main
+// window exists and a refresh hook is installed.
+void RefreshCommandStatesAfterInput();
+
+// Posts the command through the hook; nothing without one.
+void PostCommand(unsigned int nID);
+
+} // namespace qn

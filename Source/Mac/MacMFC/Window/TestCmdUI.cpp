@@ -1,0 +1,23 @@
+#include "Mac/MacMFC/Window/TestCmdUI.h"
+
+namespace qn {
+
+void CTestCmdUI::Enable(int bOn)
+{
+    m_bEnabled = bOn;
+    m_bEnableChanged = 1;
+}
+
+void CTestCmdUI::SetCheck(int)
+{
+}
+
+void CTestCmdUI::SetRadio(int)
+{
+}
+
+void CTestCmdUI::SetText(const char*)
+{
+}
+
+} // namespace qn
