@@ -196,6 +196,7 @@ CWnd::~CWnd()
         m_pParentWnd->MacRemoveChild(this);
     MacRemoveChildren();
     DeleteTimers();
+    DeleteCachedDC();
     ReleaseEventFilters();
     UnlinkDependents();
     LiveWindows().erase(this);

@@ -26,6 +26,9 @@ class QWidget;
 namespace qn {
 
 class CDC;
+class CFont;
+class CRgn;
+class CString;
 class CMenu;
 class CScrollBar;
 class CListBox;
@@ -41,6 +44,32 @@ struct tagDELETEITEMSTRUCT;
 struct tagCOMPAREITEMSTRUCT;
 struct tagTOOLINFOA;
 struct tagWINDOWPLACEMENT;
+
+// Redraw flags.
+constexpr unsigned int RDW_INVALIDATE = 0x0001;
+constexpr unsigned int RDW_ERASE = 0x0004;
+constexpr unsigned int RDW_UPDATENOW = 0x0100;
+
+// Scroll-bar directions.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_BOTH = 3;
+
+// Scroll information, shaped as the Win32 record.
+struct tagSCROLLINFO
+{
+    unsigned int cbSize = 0;
+    unsigned int fMask = 0;
+    int nMin = 0;
+    int nMax = 0;
+    unsigned int nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
+using SCROLLINFO = tagSCROLLINFO;
+using LPSCROLLINFO = tagSCROLLINFO*;
+
+struct tagPAINTSTRUCT;
 
 // The creation record handed to PreCreateWindow and OnCreate.
 struct tagCREATESTRUCTA
@@ -280,6 +309,142 @@ public:
     static CWnd* GetCapture();
     static int ReleaseCapture();
 
+    // --- Timers ------------------------------------------------------------------
+
+    // A timer procedure: (widget, message, identifier, time); kept, never called.
+    using TimerProc = void (*)(QWidget*, unsigned int, unsigned long long, unsigned int);
+    // Starts (or restarts) timer nIDEvent; its ticks arrive as OnTimer on the
+    // GUI thread.  nIDEvent, or 0 when the timer could not be started.
+    unsigned int SetTimer(unsigned int nIDEvent, unsigned int nElapse, TimerProc lpfnTimer = nullptr);
+    // TRUE when the timer existed; it is stopped and gone.
+    int KillTimer(unsigned int nIDEvent);
+
+    // --- Scroll bars ----------------------------------------------------------------
+    // Each works on GetScrollBarCtrl(nBar); a window without scroll-bar
+    // controls answers the fixed values noted.
+
+    int SetScrollPos(int nBar, int nPos, int bRedraw = 1);                  // 1
+    int GetScrollPos(int nBar) const;                                        // 0
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, int bRedraw = 1);
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;       // 0 to 0
+    int GetScrollLimit(int nBar);
+    int SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, int bRedraw = 1); // FALSE
+    int GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, unsigned int nMask = 0x17); // FALSE
+    void EnableScrollBarCtrl(int nBar, int bEnable = 1);
+    void ShowScrollBar(int, int = 1) {}
+    int EnableScrollBar(int, unsigned int = 0) { return 0; }
+    void ScrollWindow(int, int, LPCRECT = nullptr, LPCRECT = nullptr) {}
+    int ScrollWindowEx(int, int, LPCRECT, LPCRECT, CRgn*, LPRECT, unsigned int) { return 0; }
+
+    // --- Invalidation and painting ----------------------------------------------------
+    // Repaints are Qt's deferred ones unless noted; the erase flag is ignored.
+
+    void Invalidate(int bErase = 1);
+    void InvalidateRect(LPCRECT lpRect, int bErase = 1);
+    void UpdateWindow();
+    // RDW_INVALIDATE schedules a repaint, with RDW_UPDATENOW it happens at
+    // once; a region changes nothing.  FALSE without widget.
+    int RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                     unsigned int flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    // The window's cached drawing context; during a paint the paint's own.
+    // Every GetDC is matched by a ReleaseDC.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
+    // A new painter on a 1 by 1 pixel pixmap kept for such painters; the
+    // caller owns the painter.
+    static void* MacGetHDC();
+    void InvalidateRgn(CRgn*, int = 1) {}
+    void ValidateRect(LPCRECT) {}
+    void ValidateRgn(CRgn*) {}
+    void SetRedraw(int = 1) {}
+    int LockWindowUpdate() { return 0; }
+    void UnlockWindowUpdate() {}
+    int GetUpdateRect(LPRECT, int = 0) { return 0; }
+    int GetUpdateRgn(CRgn*, int = 0) { return 0; }
+    CDC* GetDCEx(CRgn*, unsigned int) { return nullptr; }
+    CDC* GetWindowDC() { return nullptr; }
+    CDC* BeginPaint(tagPAINTSTRUCT*) { return nullptr; }
+    void EndPaint(tagPAINTSTRUCT*) {}
+    void Print(CDC*, unsigned int) const {}
+    void PrintClient(CDC*, unsigned int) const {}
+    int DrawAnimatedRects(int, LPCRECT, LPCRECT) { return 0; }
+    int DrawCaption(CDC*, LPCRECT, unsigned int) { return 0; }
+
+    // --- Text, font and dialog items --------------------------------------------------
+    // Texts are UTF-8.  A window's text is its title; a control's depends on
+    // its kind, and kinds without a text leave the string unchanged.
+
+    void SetWindowText(const char* lpszString);
+    void GetWindowText(CString& rString) const;
+    // Copies at most nMaxCount - 1 bytes (never part of a character) and a
+    // zero byte; the number of bytes copied.
+    int GetWindowText(char* lpszStringBuf, int nMaxCount) const;
+    int GetWindowTextLength() const;
+    void SetFont(CFont* pFont, int bRedraw = 1);
+    CFont* GetFont() const { return m_pFont; }
+    int GetDlgItemText(int nID, CString& rString);
+    int GetDlgItemText(int nID, char* lpStr, int nMaxCount);
+    // The leading decimal number of the item's text; *lpTrans is not written.
+    unsigned int GetDlgItemInt(int nID, int* lpTrans = nullptr, int bSigned = 1);
+    // CR LF pairs become a single CR.
+    void SetDlgItemText(int nID, const char* lpszString);
+    void SetDlgItemInt(int nID, unsigned int nValue, int bSigned = 1);
+
+    // --- Buttons by identifier --------------------------------------------------------
+
+    // Only the states 0 and 1 change the button; no signals are raised.
+    void CheckDlgButton(int nIDButton, unsigned int nCheck);
+    // 1 or 0; 2 when no check box, radio button or button has the identifier.
+    unsigned int IsDlgButtonChecked(int nIDButton) const;
+    // Checks nIDCheckButton and unchecks the other radio buttons of the range.
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+
+    // --- Data exchange and message box --------------------------------------------------
+
+    // Runs DoDataExchange in the given direction; FALSE when it failed.
+    int UpdateData(int bSaveAndValidate = 1);
+    // Refreshes the state of each child control: the child's own reflected
+    // update handler, else this window's update handler for the child's
+    // identifier, else pTarget's.
+    void UpdateDialogControls(CCmdTarget* pTarget, int bDisableIfNoHndler);
+    // The message box with this window's widget as parent; the application
+    // title when the caption is null.
+    int MessageBoxA(const char* lpszText, const char* lpszCaption = nullptr, unsigned int nType = 0);
+    int RunModalLoop(unsigned int = 0) { return 0; }
+
+    // --- Operations without a counterpart -------------------------------------------------
+
+    CMenu* GetMenu() const { return nullptr; }
+    CMenu* GetSystemMenu(int) const { return nullptr; }
+    int SetMenu(CMenu*) { return 0; }
+    void DrawMenuBar() {}
+    int HiliteMenuItem(CMenu*, unsigned int, unsigned int) { return 0; }
+    CWnd* SetClipboardViewer() { return nullptr; }
+    int ChangeClipboardChain(QWidget*) { return 0; }
+    int OpenClipboard() { return 0; }
+    static CWnd* GetOpenClipboardWindow() { return nullptr; }
+    static CWnd* GetClipboardOwner() { return nullptr; }
+    static CWnd* GetClipboardViewer() { return nullptr; }
+    CWnd* GetNextDlgGroupItem(CWnd*, int = 0) const { return nullptr; }
+    CWnd* GetNextDlgTabItem(CWnd*, int = 0) const { return nullptr; }
+    int EnableToolTips(int = 1) { return 0; }
+    void CancelToolTips(int = 0) {}
+    int SetWindowContextHelpId(unsigned int) { return 0; }
+    unsigned int GetWindowContextHelpId() const { return 0; }
+    int ExecuteDlgInit(const char*) { return 1; }
+    int ExecuteDlgInit(void*) { return 0; }
+    int HandleFloatingSysCommand(unsigned int, LPARAM) { return 0; }
+    int GrayCtlColor(void*, void*, unsigned int, void*, unsigned int) { return 0; }
+    static CPoint GetCaretPos() { return CPoint(0, 0); }
+    void CreateCaret(void*) {}
+    void CreateSolidCaret(int, int) {}
+    void CreateGrayCaret(int, int) {}
+    static void SetCaretPos(POINT) {}
+    void HideCaret() {}
+    void ShowCaret() {}
+    void DragAcceptFiles(int = 1) {}
+    void PrepareForHelp() {}
+
     // --- Message dispatch -------------------------------------------------------
 
     // Offers the message to OnWndMsg and falls back to DefWindowProc.
@@ -467,6 +632,10 @@ protected:
     bool m_bOwnsWidget = false;
     unsigned int m_nFlags = 0;
     int m_nModalResult = 0;
+    // The cached drawing context and how many GetDC calls share it beyond
+    // the first.  A context made for a paint event belongs to that paint.
+    CDC* m_pDC = nullptr;
+    int m_nDCReuseCount = 0;
 
 private:
     // The screen rectangle ShowWindow remembers when it maximises.
@@ -477,6 +646,7 @@ private:
     QPointer<QWidget> m_pOwnerWidget;
     bool m_bAutoCreated = false;
     std::map<unsigned int, CWndTimer*>* m_pTimers = nullptr;
+    CFont* m_pFont = nullptr;
     // At most one filter per widget, owned by the window.
     std::map<QWidget*, Qt2MfcEventFilter*> m_eventFilters;
     // The handle value of the window-order objects; 0 otherwise.
@@ -508,6 +678,11 @@ private:
     // Removes an auto-created child whose widget Qt deleted.
     void ForgetDeadChild(int nID);
     void DeleteTimers();
+    void RemoveTimer(unsigned int nIDEvent);
+    void DeleteCachedDC();
+    // The first control of the window with the identifier, trying the kinds
+    // in order; null when none.
+    QWidget* FindControl(int nID, std::initializer_list<unsigned int> kinds) const;
     void ReleaseEventFilters();
     // The thread and the module no longer name this object as a main or
     // active window.
