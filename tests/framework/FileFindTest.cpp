@@ -1,6 +1,8 @@
 #include "Mac/MacMFC/Core/Time.h"
 #include "Mac/MacMFC/IO/FileFind.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
@@ -15,17 +17,8 @@
 namespace qn {
 namespace {
 
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using test::Utf8;
+using test::WriteBytes;
 
 // A folder with two scores, a text file and a subfolder.
 class ScoreFolder

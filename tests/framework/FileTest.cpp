@@ -2,6 +2,8 @@
 #include "Mac/MacMFC/IO/File.h"
 #include "Mac/MacMFC/IO/MirrorFile.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
@@ -40,17 +42,8 @@ FileError CatchFileError(F&& operation)
     return error;
 }
 
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using test::Utf8;
+using test::WriteBytes;
 
 QByteArray ReadBytes(const QString& path)
 {

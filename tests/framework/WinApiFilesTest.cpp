@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -20,17 +22,8 @@
 namespace qn {
 namespace {
 
-std::string Utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using test::Utf8;
+using test::WriteBytes;
 
 // The superuser may write every file: read-only answers cannot be seen then.
 bool PermissionsApply()

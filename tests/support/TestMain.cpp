@@ -34,6 +34,18 @@ QString qn::test::SandboxDir()
     return g_sandbox ? g_sandbox->path() : QString();
 }
 
+std::string qn::test::Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+void qn::test::WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
 int main(int argc, char** argv)
 {
     EnterSandbox();
