@@ -5,7 +5,9 @@
 #include "Mac/MacMFC/GDI/Cursor.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/Window/RecentFileList.h"
 #include "Mac/MacMFC/Window/Wnd.h"
@@ -26,6 +28,8 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 namespace {
 
 constexpr unsigned int kFirstRecentFileCommand = 57616;
+constexpr unsigned int kLastRecentFileCommand = 57631;
+constexpr unsigned int kAppExitCommand = 57665;
 
 char* DuplicateText(const char* text)
 {
@@ -306,6 +310,27 @@ void CWinApp::OnAppExit()
         if (m_pMainWnd != nullptr && m_pMainWnd->GetSafeHwnd() != nullptr)
             m_pMainWnd->GetSafeHwnd()->close();
     });
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    // The list's entries reach the menu through the menu layer; here the
+    // command is only disabled when there is no list.
+    pCmdUI->Enable(m_pRecentFileList != nullptr ? 1 : 0);
+}
+
+void CWinApp::RegisterActions()
+{
+    RegisterActions(QNQtActionManager::Get());
+}
+
+void CWinApp::RegisterActions(QNQtActionManager& registry)
+{
+    registry.RegisterAction<CWinApp>(kAppExitCommand, &CWinApp::OnAppExit);
+    for (unsigned int nID = kFirstRecentFileCommand; nID <= kLastRecentFileCommand; ++nID) {
+        registry.RegisterAction<CWinApp>(
+            nID, [nID](CWinApp* pApp) { pApp->OnOpenRecentFile(nID); }, &CWinApp::OnUpdateRecentFileMenu);
+    }
 }
 
 int CWinApp::OnOpenRecentFile(unsigned int nID)

@@ -18,7 +18,9 @@ class CDocument;
 class CRecentFileList;
 class CCommandLineInfo;
 class CDC;
+class CCmdUI;
 class LambdaEventFilter;
+class QNQtActionManager;
 
 class CWinApp : public QApplication, public CWinThread
 {
@@ -80,6 +82,13 @@ public:
     // Framework commands.
     virtual void OnAppExit();
     virtual int OnOpenRecentFile(unsigned int nID);
+    virtual void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    // Command actions of the application are routed here last.
+    static constexpr int kActionTargetKind = 4;
+    // Registers the framework commands: exit and the recent files.
+    static void RegisterActions();
+    static void RegisterActions(QNQtActionManager& registry);
 
     // The application-wide message box; returns the pressed button.
     virtual int DoMessageBox(const char* lpszPrompt, unsigned int nType, unsigned int nIDPrompt);
