@@ -936,7 +936,7 @@ TEST(StringFormat, ArgumentsThatTheEstimateCannotReadAreSafe)
         {"E before a string", [](CString& s) { s.Format("%E %s", 1.0, "s"); }, "1.000000E+00 s"},
         {"long double before a string", [](CString& s) { s.Format("%.1Lf %s", 2.5L, "t"); }, "2.5 t"},
         {"numbered arguments", [](CString& s) { s.Format("%2$s %1$s", "a", "b"); }, "b a"},
-        {"format ends inside a specification (rejected by printf)", [](CString& s) { FormatUnchecked(s, "ab%"); }, ""},
+        {"format ends inside a conversion (rejected by printf)", [](CString& s) { FormatUnchecked(s, "ab%"); }, ""},
         {"unknown conversion", [](CString& s) { FormatUnchecked(s, "a%yb%s", "c"); }, Printed("a%yb%s", "c")},
     };
     for (const Case& c : cases) {

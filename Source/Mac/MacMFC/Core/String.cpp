@@ -320,9 +320,9 @@ long long EstimateItem(char conversion, Length length, long long width, long lon
     }
 }
 
-// One specification after its "%"; returns the byte after its conversion, or
+// One conversion after its "%"; returns the byte after its conversion, or
 // null when the format ends inside it.
-const char* EstimateSpecification(const char* p, FormatArguments& args, long long& total)
+const char* EstimateConversion(const char* p, FormatArguments& args, long long& total)
 {
     long long width = 0;
     bool widthTaken = false;
@@ -368,7 +368,7 @@ int EstimateFormatLength(const char* format, va_list args)
             ++total;
             p += 2;
         } else {
-            p = EstimateSpecification(p + 1, arguments, total);
+            p = EstimateConversion(p + 1, arguments, total);
         }
     }
     return static_cast<int>(std::clamp(total, 0LL, kMaxEstimate));
