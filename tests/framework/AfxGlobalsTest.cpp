@@ -1,4 +1,6 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ControlID.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,21 @@ TEST(AfxGlobals, WidgetHelpers)
     EXPECT_FALSE(_AfxIsComboBoxControl(nullptr, 0));
     EXPECT_STREQ(AfxRegisterWndClass(0), "");
     EXPECT_EQ(AfxCreateDC(nullptr, nullptr), nullptr);
+}
+
+TEST(AfxGlobals, ModifyStyleChangesOnlyWhatDiffers)
+{
+    QLineEdit edit;
+    const ControlID id{7, kControlKindEdit};
+    SetControlID(&edit, &id);
+    SetWindowLongA(&edit, GWL_EXSTYLE, 0x0204);
+
+    // Removing and adding a bit that is already set changes nothing.
+    EXPECT_FALSE(_AfxModifyStyle(&edit, GWL_EXSTYLE, 0x0004, 0x0004, 0));
+    EXPECT_EQ(GetWindowLong(&edit, GWL_EXSTYLE), 0x0204);
+
+    EXPECT_TRUE(_AfxModifyStyle(&edit, GWL_EXSTYLE, 0x0200, 0x1000, 0));
+    EXPECT_EQ(GetWindowLong(&edit, GWL_EXSTYLE), 0x1004);
 }
 
 TEST(AfxGlobals, DowncastsAndStateRecords)

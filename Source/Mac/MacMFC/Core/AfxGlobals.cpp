@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QComboBox>
@@ -174,6 +175,19 @@ int AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubSt
     const char* end = std::strchr(field, chSep);
     const int length = end != nullptr ? static_cast<int>(end - field) : static_cast<int>(std::strlen(field));
     rString = CString(field, length);
+    return 1;
+}
+
+int _AfxModifyStyle(QWidget* hWnd, int nIndex, unsigned int dwRemove, unsigned int dwAdd, unsigned int nFlags)
+{
+    constexpr unsigned int kKeepPlaceAndOrder = 0x17; // no size, no move, no z-order, no activation
+    const auto former = static_cast<unsigned int>(GetWindowLong(hWnd, nIndex));
+    const unsigned int style = (former & ~dwRemove) | dwAdd;
+    if (style == former)
+        return 0;
+    SetWindowLongA(hWnd, nIndex, static_cast<int>(style));
+    if (nFlags != 0)
+        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, nFlags | kKeepPlaceAndOrder);
     return 1;
 }
 

@@ -74,6 +74,11 @@ const char* PathFindExtension(const char* lpszPath);
 int AfxComparePath(const char* lpszPath1, const char* lpszPath2);
 int AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubString, char chSep = '\n');
 
+// Style word nIndex (-16 style, -20 extended style) without dwRemove and with
+// dwAdd; FALSE when nothing changes.  With nFlags the frame is refreshed
+// through SetWindowPos without moving, sizing, reordering or activating.
+int _AfxModifyStyle(QWidget* hWnd, int nIndex, unsigned int dwRemove, unsigned int dwAdd, unsigned int nFlags);
+
 // Sets the widget's window title from UTF-8 text.
 void AfxSetWindowText(QWidget* hWndCtrl, const char* lpszNew);
 // TRUE when the widget is a combo box.

@@ -757,22 +757,6 @@ unsigned int CWnd::GetExStyle() const
     return static_cast<unsigned int>(::qn::GetWindowLong(Widget(), GWL_EXSTYLE));
 }
 
-namespace {
-
-int ModifyWindowLong(QWidget* hWnd, int nIndex, unsigned int dwRemove, unsigned int dwAdd, unsigned int nFlags)
-{
-    const auto former = static_cast<unsigned int>(::qn::GetWindowLong(hWnd, nIndex));
-    const unsigned int style = (former & ~dwRemove) | dwAdd;
-    if (style == former)
-        return 0;
-    ::qn::SetWindowLongA(hWnd, nIndex, static_cast<int>(style));
-    if (nFlags != 0)
-        ::qn::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, nFlags | 0x17);
-    return 1;
-}
-
-} // namespace
-
 int CWnd::ModifyStyle(unsigned int dwRemove, unsigned int dwAdd, unsigned int nFlags)
 {
     return ModifyStyle(Widget(), dwRemove, dwAdd, nFlags);
@@ -785,12 +769,12 @@ int CWnd::ModifyStyleEx(unsigned int dwRemove, unsigned int dwAdd, unsigned int 
 
 int CWnd::ModifyStyle(QWidget* hWnd, unsigned int dwRemove, unsigned int dwAdd, unsigned int nFlags)
 {
-    return ModifyWindowLong(hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
+    return _AfxModifyStyle(hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
 }
 
 int CWnd::ModifyStyleEx(QWidget* hWnd, unsigned int dwRemove, unsigned int dwAdd, unsigned int nFlags)
 {
-    return ModifyWindowLong(hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
+    return _AfxModifyStyle(hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
 }
 
 void CWnd::SetControlAction()
