@@ -19,6 +19,8 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 namespace qn {
 namespace {
 
@@ -379,6 +381,41 @@ TEST(WinApiFilesTemp, TempPathIsTheProgramsFolder)
     EXPECT_STREQ(buffer, "");
     EXPECT_EQ(GetTempPath(static_cast<unsigned int>(expected.size() + 1), buffer), expected.size());
     EXPECT_EQ(GetTempPath(0, nullptr), 0u);
+}
+
+TEST(WinApiFilesTemp, TempFolderIsPrivateAndNeverSomeoneElses)
+{
+    QTemporaryDir root;
+    ScopedEnv tmp("TMPDIR", root.path().toUtf8());
+    const QString folder = QDir::cleanPath(QDir::tempPath() + "/" + QCoreApplication::applicationName());
+    const auto mode = [&] {
+        struct stat status;
+        return lstat(folder.toUtf8().constData(), &status) == 0 ? (status.st_mode & 0777) : 0u;
+    };
+    char buffer[MAX_PATH];
+
+    // Made private, and a folder of ours that others could enter is closed.
+    ASSERT_GT(GetTempPath(sizeof buffer, buffer), 0u);
+    EXPECT_EQ(mode(), 0700u);
+    ASSERT_EQ(chmod(folder.toUtf8().constData(), 0777), 0);
+    ASSERT_GT(GetTempPath(sizeof buffer, buffer), 0u);
+    EXPECT_EQ(mode(), 0700u);
+
+    // A link or a file that holds the name is not used.
+    QTemporaryDir elsewhere;
+    const QByteArray elsewherePath = elsewhere.path().toUtf8();
+    ASSERT_EQ(chmod(elsewherePath.constData(), 0755), 0);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(GetTempPath(sizeof buffer, buffer), 0u);
+    EXPECT_STREQ(buffer, "");
+    struct stat target;
+    ASSERT_EQ(stat(elsewherePath.constData(), &target), 0);
+    EXPECT_EQ(target.st_mode & 0777, 0755u);  // the link was not followed
+    ASSERT_TRUE(QFile::remove(folder));
+    WriteBytes(folder, "squatter");
+    EXPECT_EQ(GetTempPath(sizeof buffer, buffer), 0u);
 }
 
 struct TempName
