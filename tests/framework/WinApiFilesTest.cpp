@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -488,6 +489,28 @@ TEST(WinApiFilesTemp, SeededNamesRepeatTheRandomPartAndSkipTakenNames)
     const TempName next = ParseTempName(name);
     EXPECT_EQ(next.random, first.random);
     EXPECT_EQ(next.counter, first.counter + 3);
+}
+
+TEST(WinApiFilesTemp, NamesLeaveTheProcessRandomGeneratorAlone)
+{
+    QTemporaryDir dir;
+    const std::string folder = Utf8(dir.path());
+    char name[MAX_PATH];
+    for (unsigned int seed : {0u, 1234u}) {
+        std::srand(77);
+        const int expected = std::rand();
+        std::srand(77);
+        ASSERT_EQ(GetTempFileNameA(folder.c_str(), "MFC", seed, name), 1u);
+        ASSERT_EQ(GetTempFileNameExt(folder.c_str(), "MFC", seed, "enf", name), 1u);
+        EXPECT_EQ(std::rand(), expected) << seed;
+    }
+    // Without a seed each name draws a fresh random part.
+    std::set<int> randoms;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(GetTempFileNameA(folder.c_str(), "MFC", 0, name), 1u);
+        randoms.insert(ParseTempName(name).random);
+    }
+    EXPECT_GT(randoms.size(), 1u);
 }
 
 TEST(WinApiFilesTemp, RefusesNamesThatDoNotFit)

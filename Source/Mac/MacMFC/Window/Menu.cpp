@@ -382,7 +382,7 @@ QAction* CMenu::ActionForPath(const QVariant& answer) const
     const QMenu* menu = this;
     QAction* item = nullptr;
     for (const QVariant& position : path) {
-        if (menu == nullptr || !answer.isValid())
+        if (menu == nullptr)
             return nullptr;
         item = ItemAt(*menu, position);
         if (item == nullptr)
