@@ -108,6 +108,30 @@ TEST(WinApiText, NoTextIsHandedOutAndNothingWrittenPastTheBuffer)
     EXPECT_EQ(wide[1], L'x');
 }
 
+TEST(WinApiControlData, TagsNameThePropertyLowestByteFirst)
+{
+    struct Case
+    {
+        unsigned int tag;
+        const char* property;
+    };
+    const Case cases[] = {
+        {0x74786554u, "Text"},  // 'txeT' read as four characters
+        {0x00006261u, "ab"},    // ends at the first zero byte
+        {0x41004242u, "BB"},
+    };
+    for (const Case& c : cases) {
+        QWidget widget;
+        const char value[4] = {'v', 'a', 'l', '\0'};
+        EXPECT_EQ(SetControlData(&widget, 0, c.tag, sizeof value, value), 0);
+        EXPECT_EQ(widget.property(c.property).toByteArray(), QByteArray(value, 4)) << c.property;
+        char out[4] = {};
+        EXPECT_EQ(GetControlData(&widget, 0, c.tag, sizeof out, out, nullptr), 0);
+        EXPECT_STREQ(out, "val");
+        EXPECT_EQ(GetControlData(&widget, 0, c.tag + 1, sizeof out, out, nullptr), 1);
+    }
+}
+
 // --- Display and keyboard tables ---------------------------------------------------
 
 TEST(WinApiDisplay, SystemColours)

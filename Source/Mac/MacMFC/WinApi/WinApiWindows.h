@@ -106,6 +106,11 @@ int GetControlProperty(QWidget* hWnd, const char* creator, const char* name, std
 int SetControlProperty(QWidget* hWnd, const char* creator, const char* name, std::size_t length,
                        const void* data);
 
+// The same, the property named by the four bytes of tag lowest first (the
+// reverse of the four-character reading), up to the first zero byte.
+int GetControlData(QWidget* hWnd, int part, unsigned int tag, std::size_t length, void* out, void* reserved);
+int SetControlData(QWidget* hWnd, int part, unsigned int tag, std::size_t length, const void* data);
+
 // --- Window long values ------------------------------------------------------
 
 // GWL_ID: the control identifier; GWL_STYLE: for a window computed from the
