@@ -98,6 +98,19 @@ void TestView::OnUpdate(CView* pSender, long long lHint, CObject* pHint)
     CScrollView::OnUpdate(pSender, lHint, pHint);
 }
 
+void TestView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    ++activations;
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void TestFrame::MakeStandalone(const char* title, unsigned int style)
+{
+    MacCreateSubWindow();
+    m_strTitle = title;
+    m_dwFrameStyle = style;
+}
+
 TestFrame::TestFrame()
 {
     ++liveCount;

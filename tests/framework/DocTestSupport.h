@@ -50,8 +50,10 @@ public:
     ~TestView() override;
     void OnDraw(CDC* pDC) override;
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
+    void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     int updates = 0;
+    int activations = 0;
     int draws = 0;
     CPoint lastOrigin{0, 0};
     static int liveCount;
@@ -67,6 +69,9 @@ public:
     static int liveCount;
     TestFrame();
     ~TestFrame() override;
+
+    // A frame of its own, with the given title and style, for title tests.
+    void MakeStandalone(const char* title, unsigned int style);
 };
 
 // A frame class that never gets a widget, so its creation fails.

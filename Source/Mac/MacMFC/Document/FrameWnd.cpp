@@ -342,6 +342,14 @@ void CFrameWnd::SetActiveView(CView* pViewNew, int bNotify)
         pViewNew->OnActivateView(1, pViewNew, old);
 }
 
+void CFrameWnd::ForgetView(const CView* pView)
+{
+    if (m_pClientView == pView)
+        m_pClientView = nullptr;
+    if (m_pViewActive == pView)
+        m_pViewActive = nullptr;
+}
+
 CDocument* CFrameWnd::GetActiveDocument()
 {
     return m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;

@@ -67,6 +67,8 @@ public:
     virtual CDocument* GetActiveDocument();
     virtual CFrameWnd* GetActiveFrame() { return this; }
     CWnd* GetClientView() const { return m_pClientView; }
+    // A view that goes away is no longer the frame's client or active view.
+    void ForgetView(const CView* pView);
     virtual void InitialUpdateFrame(CDocument* pDoc, int bMakeVisible);
     virtual void ActivateFrame(int nCmdShow = -1);
     void BringToTop(int nCmdShow);

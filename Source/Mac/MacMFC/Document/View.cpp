@@ -30,6 +30,8 @@ void PostCommandStateRefresh()
 
 CView::~CView()
 {
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->ForgetView(this);
     if (m_pDocument != nullptr)
         m_pDocument->RemoveView(this);
 }
