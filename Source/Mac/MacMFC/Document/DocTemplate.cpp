@@ -45,10 +45,9 @@ QIcon SubWindowLogo()
     return images.isEmpty() ? QIcon() : QIcon(folder.filePath(images.first()));
 }
 
-QMdiArea* MainWindowArea()
+CFrameWnd* MainFrame()
 {
-    auto* mainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    return mainFrame != nullptr ? mainFrame->GetMDIArea() : nullptr;
+    return dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
 }
 
 } // namespace
@@ -197,7 +196,8 @@ CFrameWnd* CDocTemplate::CreateOleFrame(CWnd* pParentWnd, CDocument* pDoc, int b
 void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, int bMakeVisible)
 {
     auto* subWindow = qobject_cast<QMdiSubWindow*>(pFrame->GetSafeHwnd());
-    QMdiArea* area = MainWindowArea();
+    CFrameWnd* mainFrame = MainFrame();
+    QMdiArea* area = mainFrame != nullptr ? mainFrame->GetMDIArea() : nullptr;
     if (subWindow != nullptr && area != nullptr) {
         area->addSubWindow(subWindow);
         if (area->viewMode() != QMdiArea::TabbedView) {
@@ -214,7 +214,7 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, int bM
             widget->setWindowIcon(logo);
     }
     if (area != nullptr)
-        pFrame->ArrangeMDIArea();
+        mainFrame->ArrangeMDIArea();
 }
 
 int CDocTemplate::SaveAllModified()

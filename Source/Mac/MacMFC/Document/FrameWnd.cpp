@@ -50,6 +50,8 @@ CFrameWnd::CFrameWnd()
 CFrameWnd::~CFrameWnd()
 {
     QObject::disconnect(m_widgetGone);
+    // The widget may outlive the frame for a moment (deferred deletion).
+    delete m_closeFilter.data();
     Unchain();
     delete m_pVertScroll;
     m_pVertScroll = nullptr;
@@ -89,17 +91,25 @@ QMdiSubWindow* CFrameWnd::MacCreateSubWindow()
     auto* subWindow = new QMdiSubWindow;
     auto* container = new QWidget;
     subWindow->setWidget(container);
-    // The close button asks the frame, which may refuse (unsaved changes).
-    auto* closeFilter = new LambdaEventFilter(subWindow);
+    InstallCloseFilter(subWindow);
+    AttachFrameWidgets(subWindow, container);
+    return subWindow;
+}
+
+void CFrameWnd::InstallCloseFilter(QWidget* pWidget)
+{
+    // The close button asks the frame, which may refuse (unsaved changes)
+    // and otherwise destroys itself with its widget.
+    auto* closeFilter = new LambdaEventFilter(pWidget);
     closeFilter->RegisterLambdaFilterImpl(QEvent::Close, [this](QObject*, QEvent* event) {
         event->ignore();
         if (!m_bDestroying)
             OnClose();
         return true;
     });
-    subWindow->installEventFilter(closeFilter);
-    AttachFrameWidgets(subWindow, container);
-    return subWindow;
+    pWidget->installEventFilter(closeFilter);
+    delete m_closeFilter.data();
+    m_closeFilter = closeFilter;
 }
 
 void CFrameWnd::OnFrameWidgetGone()

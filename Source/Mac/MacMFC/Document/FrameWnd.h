@@ -124,6 +124,8 @@ protected:
     void AttachFrameWidgets(QWidget* pFrameWidget, QWidget* pContainer);
     // A sub-window with an empty container, whose close button asks OnClose.
     QMdiSubWindow* MacCreateSubWindow();
+    // Closing the widget asks OnClose instead of closing it at once.
+    void InstallCloseFilter(QWidget* pWidget);
 
     CWnd* m_pClientView = nullptr;
     CView* m_pViewActive = nullptr;
@@ -144,6 +146,7 @@ private:
     CFrameWnd* m_pNextFrameWnd = nullptr;
     QPointer<QWidget> m_pContainer;
     QMetaObject::Connection m_widgetGone;
+    QPointer<QObject> m_closeFilter;
     bool m_bDestroying = false;
 };
 
