@@ -218,6 +218,29 @@ TEST_F(DocumentTest, AFailedSaveAsKeepsAnOverwrittenFileAndRemovesANewOne)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);   // no twins left behind
 }
 
+TEST_F(DocumentTest, APathTooLongForADocumentIsReportedNotThrown)
+{
+    QString folder = m_dir.path();
+    while (folder.size() < 300)
+        folder += "/" + QString(40, 'd');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString longPath = folder + "/Long.enf";
+    WriteBytes(longPath, "x");
+
+    ModalRecorder recorder;
+    EXPECT_EQ(m_template->OpenDocumentFile(Utf8(longPath).c_str()), nullptr);
+    FlushDeferredDeletes();
+    EXPECT_EQ(recorder.MessageTexts().size(), 1);
+    EXPECT_EQ(FrameCount(), 0);
+
+    TestDoc* doc = Open("Song.enf", "song");
+    ASSERT_NE(doc, nullptr);
+    recorder.fileAnswers << longPath;
+    EXPECT_EQ(doc->DoSave(nullptr, 1), 0);
+    EXPECT_EQ(recorder.MessageTexts().size(), 2);
+    EXPECT_STREQ(doc->GetPathName(), Utf8(PathOf("Song.enf")).c_str());
+}
+
 struct CloseCase
 {
     int answer;
@@ -531,6 +554,38 @@ TEST_F(DocumentTest, TheApplicationCountsOpenDocumentsOverItsTemplates)
     Open("Two.enf", "2");
     EXPECT_EQ(App()->GetOpenDocumentCount(), before + 2);
     EXPECT_EQ(App()->GetDocManager()->GetDocumentCount(), before + 2);
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST(DocManager, TemplatesMadeBeforeStartUpWaitUntilTheManagerAdoptsThem)
+{
+    ASSERT_EQ(CDocManager::bStaticInit, 0);
+    CDocManager::bStaticInit = 1;
+    auto* early = new TestTemplate("");
+    EXPECT_EQ(early->IsAutoDelete(), 0);
+    ASSERT_NE(CDocManager::pStaticList, nullptr);
+    EXPECT_EQ(CDocManager::pStaticList->GetCount(), 1);
+    ASSERT_NE(CDocManager::pStaticDocManager, nullptr);
+
+    CDocManager* manager = CDocManager::pStaticDocManager;
+    CDocManager::pStaticDocManager = nullptr;
+    manager->AddDocTemplate(nullptr);
+    EXPECT_EQ(CDocManager::bStaticInit, 0);
+    EXPECT_EQ(CDocManager::pStaticList, nullptr);
+    POSITION pos = manager->GetFirstDocTemplatePosition();
+    EXPECT_EQ(manager->GetNextDocTemplate(pos), early);
+    // Its strings were loaded on adoption: resource 128, the application title.
+    CString title;
+    EXPECT_TRUE(early->GetDocString(title, CDocTemplate::windowTitle));
+    EXPECT_FALSE(title.IsEmpty());
+    delete manager;   // a static template is not the manager's to delete
+    EXPECT_TRUE(early->GetDocString(title, CDocTemplate::windowTitle));
+    delete early;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ namespace {
 constexpr unsigned int kIdsUntitled = 61443;
 constexpr unsigned int kIdsFailedToOpenDoc = 61697;
 constexpr unsigned int kIdsAskToSave = 61699;
+constexpr unsigned int kIdsFailedToSaveDoc = 61700;
 constexpr unsigned int kIdsFailedToLoadData = 61728;
 constexpr unsigned int kIdsFileNotFound = 61729;
 constexpr unsigned int kIdsDiskFull = 61730;
@@ -379,9 +380,17 @@ int CDocument::DoSave(const char* lpszPathName, int bReplace)
     BeginWaitCursor();
     int result = 0;
     if (OnSaveDocument(newName)) {
-        if (bReplace)
-            SetPathName(newName, 1);
         result = 1;
+        if (bReplace) {
+            try {
+                SetPathName(newName, 1);
+            } catch (CException* e) {
+                // Written, but the document cannot carry the name.
+                ReportSaveLoadException(newName, e, 1, kIdsFailedToSaveDoc);
+                e->Delete();
+                result = 0;
+            }
+        }
     } else if (prompted && !existedBefore) {
         try {
             CFile::Remove(newName);
