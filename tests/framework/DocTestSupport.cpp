@@ -21,6 +21,7 @@ bool TestDoc::failSaves = false;
 int TestDoc::liveCount = 0;
 int TestView::liveCount = 0;
 int TestFrame::liveCount = 0;
+bool TestFrame::withStatusBar = false;
 
 TestDoc::TestDoc()
 {
@@ -125,6 +126,8 @@ int TestFrame::LoadFrame(unsigned int nIDResource, unsigned int dwDefaultStyle, 
                          CCreateContext* pContext)
 {
     MacCreateSubWindow();
+    if (withStatusBar)
+        MacCreateStatusBar(59393);
     return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
 }
 

@@ -67,6 +67,8 @@ public:
     int LoadFrame(unsigned int nIDResource, unsigned int dwDefaultStyle, CWnd* pParentWnd,
                   CCreateContext* pContext) override;
     static int liveCount;
+    // New frames make a status bar before they are created.
+    static bool withStatusBar;
     TestFrame();
     ~TestFrame() override;
 

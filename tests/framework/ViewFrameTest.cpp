@@ -5,6 +5,7 @@
 #include "WndTestSupport.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 
@@ -87,6 +88,35 @@ TEST_F(ViewFrameTest, LayoutLeavesCornersForTheBars)
     EXPECT_EQ(vert, QRect(client.right - 15, 0, 15, client.bottom - 15));
     EXPECT_EQ(horz, QRect(0, client.bottom - 15, client.right - 15, 15));
     EXPECT_EQ(view, QRect(0, 0, client.right - 15, client.bottom - 15));
+}
+
+TEST_F(ViewFrameTest, AStatusBarTakesTheBottomRowBesideACorner)
+{
+    TestFrame::withStatusBar = true;
+    WriteBytes(m_dir.path() + "/Bar.enf", "x");
+    CDocument* doc = m_template->OpenDocumentFile(Utf8(m_dir.path() + "/Bar.enf").c_str());
+    TestFrame::withStatusBar = false;
+    ASSERT_NE(doc, nullptr);
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = doc->GetNextView(pos);
+    CFrameWnd* frame = view->GetParentFrame();
+    CStatusBarMac* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetPaneText(0), CString("Ready"));
+    bar->SetPaneText(5, CString("ignored"));
+    EXPECT_EQ(bar->GetPaneText(5), CString());
+    EXPECT_EQ(frame->MacCreateStatusBar(59393), bar);   // made once
+
+    frame->GetSafeHwnd()->resize(400, 300);
+    frame->RecalcLayout(1);
+    CRect client(0, 0, 0, 0);
+    frame->GetClientRect(&client);
+    const int right = client.right;
+    const int bottom = client.bottom;
+    EXPECT_EQ(bar->geometry(), QRect(0, bottom - 20, right - 15, 20));
+    EXPECT_EQ(frame->GetVertScrollBar()->GetSafeHwnd()->geometry(), QRect(right - 15, 0, 15, bottom - 35));
+    EXPECT_EQ(frame->GetHorzScrollBar()->GetSafeHwnd()->geometry(), QRect(0, bottom - 35, right - 15, 15));
+    EXPECT_EQ(view->GetSafeHwnd()->geometry(), QRect(0, 0, right - 15, bottom - 35));
 }
 
 TEST_F(ViewFrameTest, ScrollSizesTakeTheirDefaults)

@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Document/FrameWnd.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -31,6 +32,7 @@ constexpr unsigned int kViewStyle = 0x50800000;
 constexpr unsigned int kVertScrollStyle = 0x00200000;
 constexpr unsigned int kHorzScrollStyle = 0x00100000;
 constexpr int kBarSize = 15;
+constexpr int kStatusBarHeight = 20;
 
 bool IsMainWindow(const CWnd* pWnd)
 {
@@ -57,6 +59,7 @@ CFrameWnd::~CFrameWnd()
     m_pVertScroll = nullptr;
     delete m_pHorzScroll;
     m_pHorzScroll = nullptr;
+    delete m_pStatusBar.data();
 }
 
 void CFrameWnd::Unchain()
@@ -224,6 +227,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (!OnCreateClient(lpCreateStruct, static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
         return -1;
+    if (CStatusBarMac* statusBar = m_pStatusBar.data())
+        statusBar->SetPaneText(0, CString(QObject::tr("Ready")), true);
     RecalcLayout(1);
     return 0;
 }
@@ -281,6 +286,21 @@ CScrollBar* CFrameWnd::MacCreateScroll(int nStyle)
     return *slot;
 }
 
+CStatusBarMac* CFrameWnd::MacCreateStatusBar(int nID)
+{
+    if (m_pStatusBar == nullptr) {
+        auto* bar = new CStatusBarMac;
+        bar->Create(this, nID);
+        m_pStatusBar = bar;
+    }
+    return m_pStatusBar.data();
+}
+
+CStatusBarMac* CFrameWnd::GetStatusBar() const
+{
+    return m_pStatusBar.data();
+}
+
 void CFrameWnd::GetClientRect(LPRECT lpRect) const
 {
     if (lpRect == nullptr)
@@ -301,6 +321,10 @@ void CFrameWnd::RecalcLayout(int)
         GetClientRect(&client);
         int right = client.right;
         int bottom = client.bottom;
+        if (CStatusBarMac* statusBar = m_pStatusBar.data()) {
+            statusBar->MoveWindow(0, bottom - kStatusBarHeight, right - kBarSize, kStatusBarHeight);
+            bottom -= kStatusBarHeight;
+        }
         if (m_pVertScroll != nullptr) {
             m_pVertScroll->MoveWindow(right - kBarSize, client.top, kBarSize, bottom - client.top - kBarSize);
             right -= kBarSize;

@@ -22,6 +22,7 @@ namespace qn {
 
 class CDocument;
 class CScrollBar;
+class CStatusBarMac;
 class CView;
 
 class CFrameWnd : public CWnd
@@ -50,6 +51,9 @@ public:
     // Makes the frame's vertical (0x00200000) or horizontal (0x00100000)
     // bar, replacing an earlier one; null for other styles.
     CScrollBar* MacCreateScroll(int nStyle);
+    // Makes the frame's status bar once; the frame's status bar.
+    CStatusBarMac* MacCreateStatusBar(int nID);
+    CStatusBarMac* GetStatusBar() const;
     CScrollBar* GetVertScrollBar() const { return m_pVertScroll; }
     CScrollBar* GetHorzScrollBar() const { return m_pHorzScroll; }
     // The next frame of the chain of all frames.
@@ -131,6 +135,8 @@ protected:
     CView* m_pViewActive = nullptr;
     CScrollBar* m_pVertScroll = nullptr;
     CScrollBar* m_pHorzScroll = nullptr;
+    // Owned; Qt may delete it with the frame's widgets first.
+    QPointer<CStatusBarMac> m_pStatusBar;
     CString m_strTitle;
     int m_bInRecalcLayout = 0;
     // The style given to Create: its title bits decide the title's form.
