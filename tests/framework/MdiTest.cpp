@@ -205,6 +205,21 @@ TEST_F(MdiTest, TheActiveChildTakesCommandsAndNewWindows)
     EXPECT_EQ(second->GetSubWindow()->windowTitle(), "Song:2");
 }
 
+TEST_F(MdiTest, HidingTheActiveChildDeactivatesItsView)
+{
+    CChildFrame* child = OpenChild("Song.enf");
+    ASSERT_NE(child, nullptr);
+    m_main->Area()->setActiveSubWindow(child->GetSubWindow());
+    ASSERT_EQ(m_main->MDIGetActive(), child);
+    auto* view = static_cast<TestView*>(child->GetActiveView());
+    const int before = view->activations;
+    child->ActivateFrame(0);
+    EXPECT_FALSE(child->IsWindowVisible());
+    EXPECT_EQ(view->activations, before + 1);
+    child->ActivateFrame(1);
+    EXPECT_TRUE(child->IsWindowVisible());
+}
+
 TEST_F(MdiTest, ALongTitleLeavesOutTheNumber)
 {
     CChildFrame* child = OpenChild("Song.enf");
