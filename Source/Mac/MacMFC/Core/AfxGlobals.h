@@ -11,6 +11,10 @@ class QWidget;
 
 namespace qn {
 
+class CFrameWnd;
+class CPushRoutingFrame;
+class CPushRoutingView;
+class CView;
 class CWnd;
 class CWinApp;
 class CWinThread;
@@ -42,6 +46,12 @@ struct AFX_THREAD_STATE
     CPointValue m_ptCursorLast;
     int m_nMsgLast = 0;
     int m_nDisablePumpCount = 0;
+    // The view and frame a command is being routed through, and the guards
+    // that set them.
+    CView* m_pRoutingView = nullptr;
+    CFrameWnd* m_pRoutingFrame = nullptr;
+    CPushRoutingView* m_pPushRoutingView = nullptr;
+    CPushRoutingFrame* m_pPushRoutingFrame = nullptr;
 };
 
 AFX_MODULE_STATE* AfxGetModuleState();

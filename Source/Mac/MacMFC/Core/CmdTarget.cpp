@@ -59,6 +59,16 @@ int CCmdTarget::ProcessCommand(const tagMSG* pMsg)
     return 1;
 }
 
+CView* CCmdTarget::GetRoutingView()
+{
+    return AfxGetThreadState()->m_pRoutingView;
+}
+
+CFrameWnd* CCmdTarget::GetRoutingFrame()
+{
+    return AfxGetThreadState()->m_pRoutingFrame;
+}
+
 void CCmdTarget::BeginWaitCursor()
 {
     if (CWinApp* app = AfxGetApp())

@@ -50,10 +50,11 @@ public:
     void RestoreWaitCursor() {}
 
     void OnInitMenuPopup(CMenu*, unsigned int, int) {}
-    CView* GetRoutingView() { return nullptr; }
-    CFrameWnd* GetRoutingFrame() { return nullptr; }
-    CView* GetRoutingView_() { return nullptr; }
-    CFrameWnd* GetRoutingFrame_() { return nullptr; }
+    // The view and frame the current command is routed through, or null.
+    CView* GetRoutingView();
+    CFrameWnd* GetRoutingFrame();
+    CView* GetRoutingView_() { return GetRoutingView(); }
+    CFrameWnd* GetRoutingFrame_() { return GetRoutingFrame(); }
     bool CreateTrackingArea() { return false; }
 
     // TRUE for the virtual-key codes of the extended keys: page and arrow keys,

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/DocManager.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/GDI/Cursor.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -131,7 +132,11 @@ int CWinApp::OnIdle(long lCount)
 {
     if (lCount <= 0) {
         CWinThread::OnIdle(lCount);
-        // Document templates join the idle pass once they exist.
+        if (m_pDocManager != nullptr) {
+            POSITION pos = m_pDocManager->GetFirstDocTemplatePosition();
+            while (pos != nullptr)
+                m_pDocManager->GetNextDocTemplate(pos)->OnIdle();
+        }
     } else if (lCount == 1) {
         CWinThread::OnIdle(lCount);
     }
@@ -196,6 +201,14 @@ void CWinApp::CloseAllDocuments(int bEndSession)
 {
     if (m_pDocManager != nullptr)
         m_pDocManager->CloseAllDocuments(bEndSession);
+}
+
+int CWinApp::DoPromptFileName(CString& fileName, unsigned int nIDSTitle, unsigned int lFlags, int bOpenFileDialog,
+                              CDocTemplate* pTemplate)
+{
+    if (m_pDocManager == nullptr)
+        m_pDocManager = new CDocManager;
+    return m_pDocManager->DoPromptFileName(fileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate);
 }
 
 int CWinApp::GetOpenDocumentCount()

@@ -62,6 +62,9 @@ public:
     virtual void AddToRecentFileList(const char* lpszPathName);
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList; }
     CDocManager* GetDocManager() const { return m_pDocManager; }
+    // The document manager's save-file prompt; non-zero with the chosen path.
+    virtual int DoPromptFileName(CString& fileName, unsigned int nIDSTitle, unsigned int lFlags, int bOpenFileDialog,
+                                 CDocTemplate* pTemplate);
 
     // Profile settings; every write is on disk when the call returns.
     unsigned int GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);

@@ -3,6 +3,9 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Object.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
@@ -12,22 +15,24 @@ namespace qn {
 
 namespace {
 
-// The active frame, view and document come from the frame and view classes;
-// until those exist there is none of them.  This is the one place that
-// answers for them.
-CObject* GetActiveFrameTarget()
+// The active frame is the main window's: for a multiple-document main
+// window its active child frame, else the main window itself.
+CFrameWnd* GetActiveFrameTarget()
 {
-    return nullptr;
+    auto* mainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    return mainFrame != nullptr ? mainFrame->GetActiveFrame() : nullptr;
 }
 
 CObject* GetActiveViewTarget()
 {
-    return nullptr;
+    CFrameWnd* frame = GetActiveFrameTarget();
+    return frame != nullptr ? frame->GetActiveView() : nullptr;
 }
 
 CObject* GetActiveDocumentTarget()
 {
-    return nullptr;
+    CFrameWnd* frame = GetActiveFrameTarget();
+    return frame != nullptr ? frame->GetActiveDocument() : nullptr;
 }
 
 } // namespace

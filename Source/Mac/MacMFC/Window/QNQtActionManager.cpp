@@ -1,6 +1,8 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/MDIFrameWnd.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -30,6 +32,8 @@ void RegisterFrameworkActions(QNQtActionManager& registry)
     // in base-before-derived order, so that a derived class's handler is
     // tried first.
     CWinApp::RegisterActions(registry);
+    CMDIFrameWnd::RegisterActions(registry);
+    CDocument::RegisterActions(registry);
 }
 
 void InstallRegistryHooks()

@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include "Mac/MacMFC/Controls/DataExchange.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/GDI/DC.h"
@@ -165,20 +166,30 @@ void CWnd::RemoveTimer(unsigned int nIDEvent)
 // Scroll bars.  No scroll-bar control class exists yet, so every window
 // takes the path of a window without scroll-bar controls.
 
-int CWnd::SetScrollPos(int, int, int)
+int CWnd::SetScrollPos(int nBar, int nPos, int bRedraw)
 {
-    return 1;
+    CScrollBar* bar = GetScrollBarCtrl(nBar);
+    return bar != nullptr ? bar->SetScrollPos(nPos, bRedraw) : 1;
 }
 
-int CWnd::GetScrollPos(int) const
+int CWnd::GetScrollPos(int nBar) const
 {
-    return 0;
+    CScrollBar* bar = GetScrollBarCtrl(nBar);
+    return bar != nullptr ? bar->GetScrollPos() : 0;
 }
 
-void CWnd::SetScrollRange(int, int, int, int) {}
-
-void CWnd::GetScrollRange(int, int* lpMinPos, int* lpMaxPos) const
+void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, int bRedraw)
 {
+    if (CScrollBar* bar = GetScrollBarCtrl(nBar))
+        bar->SetScrollRange(nMinPos, nMaxPos, bRedraw);
+}
+
+void CWnd::GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const
+{
+    if (CScrollBar* bar = GetScrollBarCtrl(nBar)) {
+        bar->GetScrollRange(lpMinPos, lpMaxPos);
+        return;
+    }
     QN_NOT_IMPLEMENTED();
     if (lpMinPos != nullptr)
         *lpMinPos = 0;
@@ -194,14 +205,23 @@ int CWnd::GetScrollLimit(int nBar)
     return nMax;
 }
 
-int CWnd::SetScrollInfo(int, LPSCROLLINFO, int)
+int CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, int bRedraw)
 {
-    return 0;
+    CScrollBar* bar = GetScrollBarCtrl(nBar);
+    if (bar == nullptr)
+        return 0;
+    bar->SetScrollInfo(lpScrollInfo, bRedraw);
+    return 1;
 }
 
-int CWnd::GetScrollInfo(int, LPSCROLLINFO, unsigned int)
+int CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, unsigned int nMask)
 {
-    return 0;
+    CScrollBar* bar = GetScrollBarCtrl(nBar);
+    if (bar == nullptr || lpScrollInfo == nullptr)
+        return 0;
+    lpScrollInfo->cbSize = 32;
+    lpScrollInfo->fMask = nMask;
+    return bar->GetScrollInfo(lpScrollInfo, nMask);
 }
 
 void CWnd::EnableScrollBarCtrl(int nBar, int bEnable)
@@ -211,7 +231,14 @@ void CWnd::EnableScrollBarCtrl(int nBar, int bEnable)
         EnableScrollBarCtrl(SB_VERT, bEnable);
         return;
     }
-    ShowScrollBar(nBar, bEnable);
+    CScrollBar* bar = GetScrollBarCtrl(nBar);
+    if (bar == nullptr) {
+        ShowScrollBar(nBar, bEnable);
+        return;
+    }
+    if (!bEnable)
+        bar->SetScrollRange(0, 0, 1);
+    ::qn::EnableWindow(bar->GetSafeHwnd(), bEnable);
 }
 
 // ---------------------------------------------------------------------------

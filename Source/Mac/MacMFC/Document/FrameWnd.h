@@ -1,0 +1,175 @@
+// The frame window: holds a document's view with its scroll bars, keeps the
+// active view, puts the document's name in its title, routes commands from
+// the active view through itself to the application and decides what
+// closing means for the document.
+//
+// A derived frame makes the widgets before Create: the frame widget (a
+// sub-window or main window) and the container widget its view and bars
+// live in.  When Qt deletes the frame widget on its own, the frame lets go
+// of its views and deletes itself.
+#pragma once
+
+#include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/Window/Wnd.h"
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace qn {
+
+class CDocument;
+class CScrollBar;
+class CStatusBarMac;
+class CView;
+
+class CFrameWnd : public CWnd
+{
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    // Commands of the frame class are routed to the main window.
+    static constexpr int kActionTargetKind = 3;
+    static CFrameWnd* sm_pFirstFrameWnd;
+    static const CRect rectDefault;
+
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Creation and layout.
+    virtual int Create(const char* lpszClassName, const char* lpszWindowName, unsigned int dwStyle,
+                       const RECT& rect, CWnd* pParentWnd, const char* lpszMenuName, unsigned int dwExStyle,
+                       CCreateContext* pContext);
+    using CWnd::Create;
+    virtual int LoadFrame(unsigned int nIDResource, unsigned int dwDefaultStyle, CWnd* pParentWnd,
+                          CCreateContext* pContext);
+    int PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    virtual int OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    CWnd* CreateView(CCreateContext* pContext, unsigned int nID = 0xE900);
+    // Makes the frame's vertical (0x00200000) or horizontal (0x00100000)
+    // bar, replacing an earlier one; null for other styles.
+    CScrollBar* MacCreateScroll(int nStyle);
+    // Makes the frame's status bar once; the frame's status bar.
+    CStatusBarMac* MacCreateStatusBar(int nID);
+    CStatusBarMac* GetStatusBar() const;
+    CScrollBar* GetVertScrollBar() const { return m_pVertScroll; }
+    CScrollBar* GetHorzScrollBar() const { return m_pHorzScroll; }
+    // The next frame of the chain of all frames.
+    CFrameWnd* GetNextFrame() const { return m_pNextFrameWnd; }
+    virtual void RecalcLayout(int bNotify = 1);
+    void DelayRecalcLayout(int bNotify = 1);
+    virtual int NegotiateBorderSpace(unsigned int, LPRECT) { return 0; }
+    // The container's rectangle when there is one.
+    void GetClientRect(LPRECT lpRect) const override;
+    QWidget* GetContainerWidget() const { return m_pContainer.data(); }
+
+    // Views and documents.
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pViewNew, int bNotify = 1);
+    virtual CDocument* GetActiveDocument();
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    CWnd* GetClientView() const { return m_pClientView; }
+    // A view that goes away is no longer the frame's client or active view.
+    void ForgetView(const CView* pView);
+    virtual void InitialUpdateFrame(CDocument* pDoc, int bMakeVisible);
+    virtual void ActivateFrame(int nCmdShow = -1);
+    void BringToTop(int nCmdShow);
+
+    // Titles.
+    virtual void OnUpdateFrameTitle(int bAddToTitle);
+    void UpdateFrameTitleForDocument(const char* lpszDocName);
+    CString GetTitle() const { return m_strTitle; }
+    void SetTitle(const char* lpszTitle) { m_strTitle = lpszTitle; }
+
+    // The multiple-document area the main frame keeps its children in, and
+    // its arrangement by the user's choice; none in a plain frame.
+    virtual QMdiArea* GetMDIArea() const { return nullptr; }
+    virtual void ArrangeMDIArea() {}
+
+    // Commands and messages.
+    int OnCmdMsg(unsigned int nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    void OnSysCommand(unsigned int nID, long long lParam);
+    virtual void OnIdleUpdateCmdUI();
+    virtual void GetMessageString(unsigned int, CString&) const {}
+    int PreTranslateMessage(tagMSG*) override { return 0; }
+
+    // Closing and activation.
+    void OnClose() override;
+    void OnActivate(unsigned int nState, CWnd* pWndOther, int bMinimized) override;
+    int OnQueryEndSession() override;
+    void OnEndSession(int bEnding) override;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnSize(unsigned int nType, int cx, int cy) override;
+    int OnEraseBkgnd(CDC* pDC) override;
+    // Destroys the views, the widget and then the frame object itself.
+    int DestroyWindow() override;
+    void PostNcDestroy() override;
+    int IsFrameWnd() const override { return 1; }
+
+    // Called by print preview before the frame closes.
+    void (*m_lpfnCloseProc)(CFrameWnd*) = nullptr;
+    int m_bAutoMenuEnable = 1;
+    // The ":n" of the title when the document has several frames; 0 for
+    // one frame, -1 before numbering.
+    int m_nWindow = -1;
+    unsigned int m_nIDHelp = 0;
+    unsigned int m_nIDTracking = 0;
+    unsigned int m_nIDLastMessage = 0;
+    unsigned int m_nIdleFlags = 0;
+
+protected:
+    enum IdleFlags : unsigned int { idleMenu = 0x1, idleTitle = 0x2, idleNotify = 0x4, idleLayout = 0x8 };
+
+    // Takes over the frame widget and the container of its view and bars;
+    // the widgets are the frame's to delete.
+    void AttachFrameWidgets(QWidget* pFrameWidget, QWidget* pContainer);
+    // A sub-window with an empty container, whose close button asks OnClose.
+    QMdiSubWindow* MacCreateSubWindow();
+    // Closing the widget asks OnClose instead of closing it at once.
+    void InstallCloseFilter(QWidget* pWidget);
+
+    CWnd* m_pClientView = nullptr;
+    CView* m_pViewActive = nullptr;
+    CScrollBar* m_pVertScroll = nullptr;
+    CScrollBar* m_pHorzScroll = nullptr;
+    // Owned; Qt may delete it with the frame's widgets first.
+    QPointer<CStatusBarMac> m_pStatusBar;
+    CString m_strTitle;
+    int m_bInRecalcLayout = 0;
+    // The style given to Create: its title bits decide the title's form.
+    unsigned int m_dwFrameStyle = 0;
+
+private:
+    // Qt deleted the frame widget: nothing may touch it any more.
+    void OnFrameWidgetGone();
+    // Destroys every view of the frame.
+    void DestroyViews();
+    void Unchain();
+
+    CFrameWnd* m_pNextFrameWnd = nullptr;
+    QPointer<QWidget> m_pContainer;
+    QMetaObject::Connection m_widgetGone;
+    QPointer<QObject> m_closeFilter;
+    bool m_bDestroying = false;
+};
+
+// Makes a frame the thread's routing frame for a scope.
+class CPushRoutingFrame
+{
+public:
+    explicit CPushRoutingFrame(CFrameWnd* pNewFrame);
+    ~CPushRoutingFrame();
+    CPushRoutingFrame(const CPushRoutingFrame&) = delete;
+    CPushRoutingFrame& operator=(const CPushRoutingFrame&) = delete;
+    CPushRoutingFrame* Pop();
+
+private:
+    CFrameWnd* m_pOldRoutingFrame;
+    struct AFX_THREAD_STATE* m_pThreadState;
+    CPushRoutingFrame* m_pOldPushRoutingFrame;
+};
+
+} // namespace qn
