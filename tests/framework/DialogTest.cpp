@@ -14,6 +14,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <stdexcept>
@@ -526,6 +527,57 @@ TEST(DialogRouting, OnlyCommandsInTheAppRangeGoToTheParent)
     EXPECT_EQ(dialog.OnCmdMsg(0xF000, 0, nullptr, nullptr), 0);
     EXPECT_EQ(dialog.OnCmdMsg(0x8000, 5, nullptr, nullptr), 0);
     EXPECT_EQ(parent.asked, (std::vector<std::pair<unsigned int, int>>{{0x8000, 0}, {0xEFFF, -1}}));
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+// A form that counts its instances and can fail while it is built.
+struct CountedForm
+{
+    static int alive;
+    static bool failSetup;
+    QLabel* caption = nullptr;
+
+    CountedForm() { ++alive; }
+    ~CountedForm() { --alive; }
+    void setupUi(QWidget* form)
+    {
+        if (failSetup)
+            throw std::runtime_error("form failed");
+        caption = new QLabel(QStringLiteral("caption"), form);
+    }
+};
+int CountedForm::alive = 0;
+bool CountedForm::failSetup = false;
+
+TEST(DialogForms, FormWidgetsOwnTheirFormObject)
+{
+    {
+        QNQtFormWidget panel(new QNQtUIImpl<CountedForm>, nullptr);
+        auto* ui = static_cast<QNQtUIImpl<CountedForm>*>(panel.GetUI());
+        EXPECT_EQ(ui->GetForm().caption->parentWidget(), &panel);
+        EXPECT_EQ(CountedForm::alive, 1);
+    }
+    EXPECT_EQ(CountedForm::alive, 0);
+
+    CountedForm::failSetup = true;
+    EXPECT_THROW(QNQtFormWidget(new QNQtUIImpl<CountedForm>, nullptr), std::runtime_error);
+    EXPECT_THROW(QNQtDialog(new QNQtDialogUIImpl<CountedForm>, nullptr, nullptr), std::runtime_error);
+    CountedForm::failSetup = false;
+    EXPECT_EQ(CountedForm::alive, 0) << "a form that failed to build is not leaked";
+}
+
+TEST(DialogForms, DialogWidgetHasNoHelpButtonAndFindsItsButtonBox)
+{
+    QNQtDialog dialog(new QNQtDialogUIImpl<Ui::SampleDlg>, nullptr, nullptr);
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_NE(dialog.GetUI()->GetButtonBox(), nullptr);
+    QNQtDialog plain(new QNQtDialogUIImpl<CountedForm>, nullptr, nullptr);
+    EXPECT_EQ(plain.GetUI()->GetButtonBox(), nullptr);
 }
 
 } // namespace
