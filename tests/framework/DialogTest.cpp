@@ -582,3 +582,36 @@ TEST(DialogForms, DialogWidgetHasNoHelpButtonAndFindsItsButtonBox)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+TEST(DialogRouting, EscapeInAMultiLineEditIsSwallowedWhileCancelIsEnabled)
+{
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    auto* cancel = new QPushButton(&form);
+    CWnd::SetControlID(edit, 30, 0);
+    CWnd::SetControlID(cancel, IDCANCEL, 0);
+    CDialog dialog;
+    dialog.Attach(&form);
+
+    tagMSG escape;
+    escape.hwnd = edit;
+    escape.message = 0x100;
+    escape.wParam = 27;
+    EXPECT_EQ(dialog.PreTranslateMessage(&escape), 0) << "a single-line edit keeps its Escape";
+    ::qn::SetWindowLongA(edit, GWL_STYLE, static_cast<int>(WS_CHILD | 4));
+    EXPECT_EQ(dialog.PreTranslateMessage(&escape), 1);
+    escape.wParam = 3;
+    EXPECT_EQ(dialog.PreTranslateMessage(&escape), 1) << "VK_CANCEL as well";
+    escape.wParam = 'A';
+    EXPECT_EQ(dialog.PreTranslateMessage(&escape), 0);
+    escape.wParam = 27;
+    cancel->setEnabled(false);
+    EXPECT_EQ(dialog.PreTranslateMessage(&escape), 0) << "with Cancel disabled the key goes on";
+    dialog.Detach();
+}
+
+} // namespace
+} // namespace qn
