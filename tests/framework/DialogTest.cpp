@@ -615,3 +615,72 @@ TEST(DialogRouting, EscapeInAMultiLineEditIsSwallowedWhileCancelIsEnabled)
 
 } // namespace
 } // namespace qn
+
+namespace Ui {
+
+// A form whose button box holds every standard button of interest.
+class AllButtonsDlg
+{
+public:
+    QDialogButtonBox* buttonBox = nullptr;
+    void setupUi(QWidget* form)
+    {
+        buttonBox = new QDialogButtonBox(form);
+        buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Close
+                                      | QDialogButtonBox::Abort | QDialogButtonBox::Retry
+                                      | QDialogButtonBox::Ignore | QDialogButtonBox::Yes | QDialogButtonBox::No
+                                      | QDialogButtonBox::Help);
+    }
+};
+
+} // namespace Ui
+
+namespace qn {
+namespace {
+
+class AllButtonsDialog : public CDialog
+{
+public:
+    AllButtonsDialog() : CDialog(77u, nullptr)
+    {
+        DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+            return new QNQtDialog(new QNQtDialogUIImpl<Ui::AllButtonsDlg>, MainWindowIfNull(nullptr), this);
+        });
+    }
+    void OnClose() override
+    {
+        ++closes;
+        CDialog::OnClose();
+    }
+    int closes = 0;
+};
+
+TEST(DialogModalRun, StandardButtonTableAndTheCloseButton)
+{
+    const struct
+    {
+        QDialogButtonBox::StandardButton button;
+        int id;
+    } expected[] = {
+        {QDialogButtonBox::Ok, 1},     {QDialogButtonBox::Cancel, 2}, {QDialogButtonBox::Close, 8},
+        {QDialogButtonBox::Abort, 3},  {QDialogButtonBox::Retry, 4},  {QDialogButtonBox::Ignore, 5},
+        {QDialogButtonBox::Yes, 6},    {QDialogButtonBox::No, 0},     {QDialogButtonBox::Help, 0},
+    };
+    AllButtonsDialog dialog;
+    std::vector<int> ids;
+    DialogAnswerer answerer([&](CDialog* d) {
+        QDialogButtonBox* box = d->GetQDialog()->findChild<QDialogButtonBox*>();
+        for (const auto& row : expected) {
+            ControlID id{0, 0};
+            ::qn::GetControlID(box->button(row.button), &id);
+            ids.push_back(id.id);
+        }
+        box->button(QDialogButtonBox::Close)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 8, 3, 4, 5, 6, 0, 0}));
+    EXPECT_EQ(dialog.closes, 1) << "the Close button reaches the derived handler";
+}
+
+} // namespace
+} // namespace qn
