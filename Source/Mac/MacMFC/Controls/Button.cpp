@@ -7,7 +7,6 @@
 #include "Mac/MacMFC/Window/QNQtRadioButtonG.h"
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"
 
-#include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>

@@ -2,7 +2,6 @@
 
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 
-#include <algorithm>
 
 namespace qn {
 
