@@ -30,17 +30,6 @@ constexpr unsigned int kCapsLockMask = 0x400;
 constexpr int kMaxPageSide = 20000;
 constexpr long long kMaxPagePixels = 200LL * 1000 * 1000;
 
-bool CapsLockFromX11()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    XkbStateRec state{};
-    const bool locked = XkbGetState(display, XkbUseCoreKbd, &state) == Success && (state.locked_mods & LockMask);
-    XCloseDisplay(display);
-    return locked;
-}
-
 // A file beside the target that becomes the target only when committed.
 class FileBeside
 {
@@ -115,7 +104,18 @@ unsigned int IsCapslockOn()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return 0;
-    return CapsLockFromX11() ? kCapsLockMask : 0;
+    return CapsLockOnDisplay(nullptr);
+}
+
+unsigned int CapsLockOnDisplay(const char* displayName)
+{
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr)
+        return 0;
+    XkbStateRec state{};
+    const bool locked = XkbGetState(display, XkbUseCoreKbd, &state) == Success && (state.locked_mods & LockMask);
+    XCloseDisplay(display);
+    return locked ? kCapsLockMask : 0;
 }
 
 bool IsInDarkMode()

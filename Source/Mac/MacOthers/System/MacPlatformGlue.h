@@ -14,6 +14,9 @@ namespace qn {
 // 0x400 while Caps Lock is engaged, else 0.  Asks the X server when the
 // program runs on one; 0 on every other platform (e.g. offscreen).
 unsigned int IsCapslockOn();
+// The same for the named X display (the default display for null); 0 when
+// it cannot be opened.
+unsigned int CapsLockOnDisplay(const char* displayName);
 
 // True when the application's palette is a dark one (its window background
 // darker than its window text); false without a GUI application.
