@@ -4,6 +4,7 @@
 #include "Score/OrlaneFontRegistration.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/CommandLineInfo.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 
@@ -33,6 +34,12 @@ int CQuillatone4App::InitInstance()
     CWinApp::InitInstance();
     RegisterMusicFont();
     LoadStdProfileSettings(4);
+    // A document named on the command line waits in the queue with those
+    // handed over by the platform until the main window exists.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
+        ProcessShellCommand(cmdInfo);
 
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame()) {

@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -43,17 +44,40 @@ TEST(WinApiBasics, LastErrorMapsErrno)
     EXPECT_EQ(GetLastError(), 2u);
 }
 
-TEST(WinApiBasics, LoadStringCopiesCutAndTerminated)
+TEST(WinApiBasics, LoadStringCopiesCutAndTerminatedWithinTheBuffer)
 {
-    char buffer[16];
-    std::memset(buffer, 'x', sizeof buffer);
-    // 61856 + 2: "File was not found"
-    EXPECT_EQ(LoadStringA(nullptr, 61858, buffer, 5), 5);
-    EXPECT_STREQ(buffer, "File ");
-
-    std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(LoadStringA(nullptr, 61800, buffer, 5), 0); // no entry
-    EXPECT_EQ(buffer[0], 'x');
+    struct Case
+    {
+        unsigned int id;
+        int length;
+        int expected;
+        const char* text;  // null: the buffer stays untouched
+    };
+    // 61856 + 2: "File was not found" (18 bytes)
+    const Case cases[] = {
+        {61858, 5, 4, "File"},
+        {61858, 18, 17, "File was not foun"},
+        {61858, 19, 18, "File was not found"},
+        {61858, 64, 18, "File was not found"},
+        {61858, 1, 0, ""},
+        {61858, 0, 0, nullptr},
+        {61858, -1, 0, nullptr},
+        {61800, 5, 0, nullptr},  // no entry
+    };
+    for (const Case& c : cases) {
+        char buffer[80];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(LoadStringA(nullptr, c.id, buffer, c.length), c.expected) << c.length;
+        if (c.text != nullptr) {
+            EXPECT_STREQ(buffer, c.text) << c.length;
+        } else {
+            EXPECT_EQ(buffer[0], 'x') << c.length;
+        }
+        // Nothing beyond the given length is written.
+        const int guard = std::max(c.length, 0);
+        EXPECT_EQ(std::count(buffer + guard, buffer + sizeof buffer, 'x'), static_cast<long>(sizeof buffer) - guard)
+            << c.length;
+    }
     EXPECT_EQ(LoadStringW(nullptr, 61858, nullptr, 0), 0);
 }
 

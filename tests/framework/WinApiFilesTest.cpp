@@ -14,10 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 namespace qn {
 namespace {
@@ -381,6 +384,41 @@ TEST(WinApiFilesTemp, TempPathIsTheProgramsFolder)
     EXPECT_EQ(GetTempPath(0, nullptr), 0u);
 }
 
+TEST(WinApiFilesTemp, TempFolderIsPrivateAndNeverSomeoneElses)
+{
+    QTemporaryDir root;
+    ScopedEnv tmp("TMPDIR", root.path().toUtf8());
+    const QString folder = QDir::cleanPath(QDir::tempPath() + "/" + QCoreApplication::applicationName());
+    const auto mode = [&] {
+        struct stat status;
+        return lstat(folder.toUtf8().constData(), &status) == 0 ? (status.st_mode & 0777) : 0u;
+    };
+    char buffer[MAX_PATH];
+
+    // Made private, and a folder of ours that others could enter is closed.
+    ASSERT_GT(GetTempPath(sizeof buffer, buffer), 0u);
+    EXPECT_EQ(mode(), 0700u);
+    ASSERT_EQ(chmod(folder.toUtf8().constData(), 0777), 0);
+    ASSERT_GT(GetTempPath(sizeof buffer, buffer), 0u);
+    EXPECT_EQ(mode(), 0700u);
+
+    // A link or a file that holds the name is not used.
+    QTemporaryDir elsewhere;
+    const QByteArray elsewherePath = elsewhere.path().toUtf8();
+    ASSERT_EQ(chmod(elsewherePath.constData(), 0755), 0);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(GetTempPath(sizeof buffer, buffer), 0u);
+    EXPECT_STREQ(buffer, "");
+    struct stat target;
+    ASSERT_EQ(stat(elsewherePath.constData(), &target), 0);
+    EXPECT_EQ(target.st_mode & 0777, 0755u);  // the link was not followed
+    ASSERT_TRUE(QFile::remove(folder));
+    WriteBytes(folder, "squatter");
+    EXPECT_EQ(GetTempPath(sizeof buffer, buffer), 0u);
+}
+
 struct TempName
 {
     std::string folder, prefix, extension;
@@ -451,6 +489,28 @@ TEST(WinApiFilesTemp, SeededNamesRepeatTheRandomPartAndSkipTakenNames)
     const TempName next = ParseTempName(name);
     EXPECT_EQ(next.random, first.random);
     EXPECT_EQ(next.counter, first.counter + 3);
+}
+
+TEST(WinApiFilesTemp, NamesLeaveTheProcessRandomGeneratorAlone)
+{
+    QTemporaryDir dir;
+    const std::string folder = Utf8(dir.path());
+    char name[MAX_PATH];
+    for (unsigned int seed : {0u, 1234u}) {
+        std::srand(77);
+        const int expected = std::rand();
+        std::srand(77);
+        ASSERT_EQ(GetTempFileNameA(folder.c_str(), "MFC", seed, name), 1u);
+        ASSERT_EQ(GetTempFileNameExt(folder.c_str(), "MFC", seed, "enf", name), 1u);
+        EXPECT_EQ(std::rand(), expected) << seed;
+    }
+    // Without a seed each name draws a fresh random part.
+    std::set<int> randoms;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(GetTempFileNameA(folder.c_str(), "MFC", 0, name), 1u);
+        randoms.insert(ParseTempName(name).random);
+    }
+    EXPECT_GT(randoms.size(), 1u);
 }
 
 TEST(WinApiFilesTemp, RefusesNamesThatDoNotFit)

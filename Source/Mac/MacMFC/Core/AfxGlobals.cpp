@@ -1,14 +1,18 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 
+#include "Mac/MacMFC/Core/CmdTarget.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/Wnd.h"
 
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
 
 #include <cstddef>
 #include <cstring>
+#include <strings.h>
 
 namespace qn {
 
@@ -195,6 +199,43 @@ void AfxSetWindowText(QWidget* hWndCtrl, const char* lpszNew)
 {
     if (hWndCtrl != nullptr)
         hWndCtrl->setWindowTitle(QString::fromUtf8(lpszNew));
+}
+
+namespace {
+
+constexpr unsigned int kComboShowDropDown = 0x14F;
+constexpr int kPreviewPaneId = 0xE900;
+constexpr unsigned int kPreviewCloseCommand = 0xE300;
+constexpr int kClassNameLength = 32;
+
+} // namespace
+
+void AfxCancelModes(QWidget* hWndRcvr)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus == hWndRcvr)
+        return;
+    QWidget* combo = _AfxIsComboBoxControl(focus, 0) ? focus : focus->parentWidget();
+    if (combo != nullptr && combo != hWndRcvr && _AfxIsComboBoxControl(combo, 0))
+        SendMessage(combo, kComboShowDropDown, 0, 0);
+}
+
+int _AfxCompareClassName(QWidget* hWnd, const char* lpszClassName)
+{
+    if (lpszClassName == nullptr)
+        return 0;
+    char name[kClassNameLength] = {};
+    GetClassName(hWnd, name, kClassNameLength);
+    return strcasecmp(name, lpszClassName) == 0 ? 1 : 0;
+}
+
+long long _AfxPreviewCloseProc(CWnd* pFrameWnd)
+{
+    if (pFrameWnd == nullptr)
+        return 0;
+    if (CWnd* preview = pFrameWnd->GetDlgItem(kPreviewPaneId))
+        AfxCallWndProc(preview, preview->GetSafeHwnd(), WM_COMMAND, kPreviewCloseCommand, 0);
+    return 0;
 }
 
 int _AfxIsComboBoxControl(QWidget* hWnd, unsigned int)

@@ -79,6 +79,15 @@ int AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubSt
 // through SetWindowPos without moving, sizing, reordering or activating.
 int _AfxModifyStyle(QWidget* hWnd, int nIndex, unsigned int dwRemove, unsigned int dwAdd, unsigned int nFlags);
 
+// Closes the drop-down of a focused combo box other than hWndRcvr.
+void AfxCancelModes(QWidget* hWndRcvr);
+// TRUE when the widget's class name (at most 32 bytes) equals the name,
+// ignoring case.
+int _AfxCompareClassName(QWidget* hWnd, const char* lpszClassName);
+// Asks the print-preview pane (child 0xE900) of the frame to close, with
+// the preview's close command; 0.
+long long _AfxPreviewCloseProc(CWnd* pFrameWnd);
+
 // Sets the widget's window title from UTF-8 text.
 void AfxSetWindowText(QWidget* hWndCtrl, const char* lpszNew);
 // TRUE when the widget is a combo box.

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/CommandLineInfo.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr unsigned int kFirstRecentFileCommand = 57616;
 constexpr unsigned int kLastRecentFileCommand = 57631;
 constexpr unsigned int kAppExitCommand = 57665;
+constexpr unsigned int kFileNewCommand = 57600;
+constexpr unsigned int kFilePrintDirectCommand = 57608;
+constexpr unsigned int kUnregisterDonePrompt = 61707;
+constexpr unsigned int kUnregisterFailedPrompt = 61708;
 
 char* DuplicateText(const char* text)
 {
@@ -314,9 +319,48 @@ void CWinApp::OnAppExit()
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 {
-    // The list's entries reach the menu through the menu layer; here the
-    // command is only disabled when there is no list.
-    pCmdUI->Enable(m_pRecentFileList != nullptr ? 1 : 0);
+    if (m_pRecentFileList != nullptr)
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+    else
+        pCmdUI->Enable(0);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    ParseCommandLineArguments(rCmdInfo, arguments().mid(1));
+}
+
+int CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!OnCmdMsg(kFileNewCommand, static_cast<int>(CN_COMMAND), nullptr, nullptr))
+            OnFileNew();
+        return 1;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr ? 1 : 0;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr) {
+            m_pCmdInfo = &rCmdInfo;
+            m_pMainWnd->SendMessage(WM_COMMAND, kFilePrintDirectCommand);
+            m_pCmdInfo = nullptr;
+        }
+        return 0;
+    case CCommandLineInfo::FileDDE:
+        return 1;
+    case CCommandLineInfo::AppRegister:
+        Register();
+        return 0;
+    case CCommandLineInfo::AppUnregister: {
+        const int unregistered = Unregister();
+        if (!rCmdInfo.m_bRunEmbedded)
+            AfxMessageBox(unregistered ? kUnregisterDonePrompt : kUnregisterFailedPrompt);
+        return 0;
+    }
+    default:
+        return 1;
+    }
 }
 
 void CWinApp::RegisterActions()

@@ -79,6 +79,12 @@ public:
     void SaveStdProfileSettings();
     int GetPreviewPageCount() const { return m_nNumPreviewPages; }
 
+    // Shell commands.  The arguments after the program name go to the record
+    // (switches are not interpreted); ProcessShellCommand carries it out, a
+    // named file through the open-document entry.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    int ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
     // Framework commands.
     virtual void OnAppExit();
     virtual int OnOpenRecentFile(unsigned int nID);
@@ -127,7 +133,6 @@ public:
     void SelectPrinter(void*, void*, int = 1) {}
     int GetPrinterDeviceDefaults(void*) { return 0; }
     int DoPrintDialog(void*) { return 0; }
-    void ParseCommandLine(CCommandLineInfo&) {}
     long SendMessage(unsigned int, unsigned long, long) { return 0; }
 
 private:

@@ -69,9 +69,10 @@ int MulDiv(int a, int b, int c)
 int LoadStringA(void*, unsigned int id, char* buffer, int length)
 {
     CString text;
-    if (!text.LoadStringA(id) || text.IsEmpty() || buffer == nullptr || length < 0)
+    if (!text.LoadStringA(id) || text.IsEmpty() || buffer == nullptr || length <= 0)
         return 0;
-    const int n = std::min(text.GetLength(), length);
+    // The terminating zero counts towards the buffer's length.
+    const int n = std::min(text.GetLength(), length - 1);
     std::memcpy(buffer, static_cast<const char*>(text), static_cast<size_t>(n));
     buffer[n] = '\0';
     return n;

@@ -20,8 +20,9 @@ int MulDiv(int a, int b, int c);
 
 // --- Modules, resources, COM and text --------------------------------------
 
-// Copies the string-table text of id, cut to length bytes, and terminates it
-// (the buffer holds length + 1 bytes); returns the bytes copied.
+// Copies the string-table text of id, cut to length - 1 bytes, and
+// terminates it, so that nothing is written past length bytes; returns the
+// bytes copied (0, buffer untouched, when there is no text).
 int LoadStringA(void* instance, unsigned int id, char* buffer, int length);
 int LoadStringW(void* instance, unsigned int id, wchar_t* buffer, int length);
 // Writes an empty text and warns: there is no module file name on this platform.

@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstring>
 #include <random>
@@ -67,7 +68,23 @@ void FillFindData(const QFileInfo& info, _WIN32_FIND_DATAA* data)
     CopyCut(data->cFileName, sizeof data->cFileName, name.constData(), static_cast<std::size_t>(name.size()));
 }
 
-// --- Temporary names -------------------------------------------------------
+// --- Temporary folder and names --------------------------------------------
+
+// The temporary folder lies in a folder that every user shares: it is made
+// readable by its owner only, and a name that someone else holds (a link, a
+// file, another user's folder) is refused rather than used.
+bool MakePrivateFolder(const QString& folder)
+{
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+        return false;
+    const QByteArray path = folder.toUtf8();
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status;
+    if (lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid())
+        return false;
+    return (status.st_mode & 077) == 0 || chmod(path.constData(), 0700) == 0;
+}
 
 // Attempts before a name is given up on; only a folder crowded with our own
 // names could use them up.
@@ -306,7 +323,7 @@ unsigned int GetTempPath(unsigned int size, char* buffer)
     const QString folder = QDir::cleanPath(locations.first() + "/" + QCoreApplication::applicationName());
     const QByteArray bytes = folder.toUtf8();
     // A cut path would name another folder: it is not handed out.
-    if (static_cast<unsigned int>(bytes.size()) >= size || !QDir().mkpath(folder))
+    if (static_cast<unsigned int>(bytes.size()) >= size || !MakePrivateFolder(folder))
         return 0;
     std::memcpy(buffer, bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
     return static_cast<unsigned int>(bytes.size());

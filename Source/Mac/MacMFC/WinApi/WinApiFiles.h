@@ -88,9 +88,10 @@ int GetFindDataOfPath(const char* path, _WIN32_FIND_DATAA* data);
 
 // --- Temporary folder and names --------------------------------------------
 
-// The program's temporary folder (created when missing), without a final
-// "/", in a buffer of size bytes.  Answers its length, or 0 with an empty
-// text when there is none or it does not fit.
+// The program's temporary folder (created when missing, readable by its
+// owner only), without a final "/", in a buffer of size bytes.  Answers its
+// length, or 0 with an empty text when there is none, it does not fit, or
+// the name is held by a link, a file or a folder of another user.
 unsigned int GetTempPath(unsigned int size, char* buffer);
 // A name "folder/<prefix><counter>_<random>" that no file has yet, in a
 // buffer of MAX_PATH bytes; the counter counts every name made.  With a

@@ -306,6 +306,34 @@ int SetControlProperty(QWidget* hWnd, const char*, const char* name, std::size_t
     return 0;
 }
 
+namespace {
+
+// The property name of a data tag: its four bytes lowest first, up to the
+// first zero byte.
+QByteArray TagPropertyName(unsigned int tag)
+{
+    QByteArray name;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const char byte = static_cast<char>((tag >> shift) & 0xFFu);
+        if (byte == '\0')
+            break;
+        name.append(byte);
+    }
+    return name;
+}
+
+} // namespace
+
+int GetControlData(QWidget* hWnd, int, unsigned int tag, std::size_t length, void* out, void*)
+{
+    return GetControlProperty(hWnd, nullptr, TagPropertyName(tag).constData(), length, nullptr, out);
+}
+
+int SetControlData(QWidget* hWnd, int, unsigned int tag, std::size_t length, const void* data)
+{
+    return SetControlProperty(hWnd, nullptr, TagPropertyName(tag).constData(), length, data);
+}
+
 // --- Window long values ------------------------------------------------------
 
 int GetWindowLong(QWidget* hWnd, int nIndex)

@@ -75,6 +75,8 @@ int IsValidControlHandle(QWidget* hWnd);
 int IsValidWindowPtr(QWidget* hWnd);
 // Either of the two.
 int IsWindow(QWidget* hWnd);
+// Any non-null pointer is a menu.
+int IsMenu(void* hMenu);
 // A control that is not a view: the widgets the window layer treats as
 // controls rather than windows.
 int IsControlWidget(QWidget* hWnd);
@@ -104,6 +106,11 @@ int GetControlProperty(QWidget* hWnd, const char* creator, const char* name, std
 int SetControlProperty(QWidget* hWnd, const char* creator, const char* name, std::size_t length,
                        const void* data);
 
+// The same, the property named by the four bytes of tag lowest first (the
+// reverse of the four-character reading), up to the first zero byte.
+int GetControlData(QWidget* hWnd, int part, unsigned int tag, std::size_t length, void* out, void* reserved);
+int SetControlData(QWidget* hWnd, int part, unsigned int tag, std::size_t length, const void* data);
+
 // --- Window long values ------------------------------------------------------
 
 // GWL_ID: the control identifier; GWL_STYLE: for a window computed from the
@@ -124,6 +131,18 @@ int PostMessageA(QWidget* hWnd, unsigned int message, WPARAM wParam, LPARAM lPar
 int PeekMessage(tagMSG* pMsg, QWidget* hWnd, unsigned int nFilterMin, unsigned int nFilterMax,
                 unsigned int nRemove);
 int IsDialogMessageA(QWidget* hDlg, tagMSG* pMsg);
+// Without a message queue these do nothing and answer 0.
+int PostMessageW(QWidget* hWnd, unsigned int message, WPARAM wParam, LPARAM lParam);
+int PostThreadMessageA(unsigned int threadId, unsigned int message, WPARAM wParam, LPARAM lParam);
+int TranslateMessage(const tagMSG* pMsg);
+int TranslateAcceleratorA(QWidget* hWnd, void* hAccTable, tagMSG* pMsg);
+int TranslateMDISysAccel(QWidget* hWndClient, tagMSG* pMsg);
+LRESULT DefFrameProcA(QWidget* hWnd, QWidget* hWndMDIClient, unsigned int message, WPARAM wParam, LPARAM lParam);
+// Hands the message to the window object of its widget; a WM_COMMAND none
+// of them handles goes on to the active view, document and frame, the main
+// window and the application.  The first non-zero result; 0 for a null
+// record or when nobody handles it.
+LRESULT DispatchMessage(const tagMSG* pMsg);
 
 // --- Showing, enabling, focus and activation -------------------------------------
 
@@ -189,5 +208,80 @@ void* SetCursor(void* hCursor, QWidget* hWnd);
 // Shows a modal message box and returns the pressed button's identifier
 // (0 when the box was closed otherwise).
 int MessageBoxA(QWidget* parent, const char* text, const char* caption, unsigned int type);
+// The wide form is not offered: 0, nothing shown.
+int MessageBoxW(QWidget* parent, const wchar_t* text, const wchar_t* caption, unsigned int type);
+// Sounds the system beep; TRUE.
+int MessageBeep(unsigned int type);
+
+// --- Window text and class -------------------------------------------------------------
+
+// No text or class name is handed out: 0.  A buffer given with room is left
+// holding an empty text; nothing is written past nMaxCount.
+int GetWindowTextA(QWidget* hWnd, char* lpString, int nMaxCount);
+int GetWindowTextW(QWidget* hWnd, wchar_t* lpString, int nMaxCount);
+int GetWindowTextLengthA(QWidget* hWnd);
+int GetWindowTextLengthW(QWidget* hWnd);
+int GetClassNameA(QWidget* hWnd, char* lpClassName, int nMaxCount);
+inline int GetClassName(QWidget* hWnd, char* lpClassName, int nMaxCount)
+{
+    return GetClassNameA(hWnd, lpClassName, nMaxCount);
+}
+// Activates and raises the widget's window; FALSE for no widget.
+int SetForegroundWindow(QWidget* hWnd);
+
+// --- More geometry ------------------------------------------------------------------
+
+// Dialog units are pixels: nothing to do; TRUE.
+int MapDialogRect(QWidget* hDlg, tagRECT* lpRect);
+// TRUE; FALSE for a null argument.
+int CopyRect(tagRECT* lprcDst, const tagRECT* lprcSrc);
+enum : unsigned int { SPI_GETWORKAREA = 48 };
+// Only SPI_GETWORKAREA with an output and flags 0: the primary screen's
+// available area.  FALSE for anything else.
+int SystemParametersInfoA(unsigned int uiAction, unsigned int uiParam, void* pvParam, unsigned int fWinIni);
+
+// --- Scroll bars (the handle is the scroll-bar widget itself) -------------------------
+
+int SetScrollPos(QWidget* hWnd, int nBar, int nPos, int bRedraw);
+int GetScrollPos(QWidget* hWnd, int nBar);
+int SetScrollRange(QWidget* hWnd, int nBar, int nMinPos, int nMaxPos, int bRedraw);
+// Warns; both outputs 0.
+int GetScrollRange(QWidget* hWnd, int nBar, int* lpMinPos, int* lpMaxPos);
+// Qt manages scroll bars: TRUE when hiding, FALSE when showing.
+int ShowScrollBar(QWidget* hWnd, int wBar, int bShow);
+int EnableScrollBar(QWidget* hWnd, unsigned int wSBflags, unsigned int wArrows);
+int ScrollWindowEx(QWidget* hWnd, int dx, int dy, const tagRECT* prcScroll, const tagRECT* prcClip, void* hrgnUpdate,
+                   tagRECT* prcUpdate, unsigned int flags);
+
+// --- Capture, cursor and mouse --------------------------------------------------------
+
+QWidget* GetCapture();
+QWidget* SetCapture(QWidget* hWnd);
+int ReleaseCapture();
+// The mouse position on the screen; TRUE (FALSE for a null argument).
+int GetCursorPos(tagPOINT* lpPoint);
+// The pointer is never moved: 0.
+int SetCursorPos(int x, int y);
+void* LoadCursorW(void* hInstance, const wchar_t* lpCursorName);
+int DestroyCursor(void* hCursor);
+struct tagTRACKMOUSEEVENT;
+int TrackMouseEvent(tagTRACKMOUSEEVENT* lpEventTrack);
+
+// --- Keyboard ----------------------------------------------------------------------
+
+enum : int { VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_CAPITAL = 0x14 };
+// Bit 15 (-32768) while Shift or Control is down; every other key reads 0.
+int GetKeyState(int nVirtKey);
+// Letters give the upper-case code, digits and upper-case letters their own,
+// ',' 0x2C; anything else 0.
+short VkKeyScanA(char ch);
+short VkKeyScanW(wchar_t ch);
+
+// --- Display ----------------------------------------------------------------------------
+
+// The fixed system colours of indexes 5 to 22 (0x00BBGGRR); 0 otherwise.
+unsigned int GetSysColor(int nIndex);
+// Every metric reads 0.
+int GetSystemMetrics(int nIndex);
 
 } // namespace qn

@@ -1,6 +1,8 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 
 #include "Mac/MacMFC/Core/CmdTarget.h"
+#include "Mac/MacMFC/Window/Menu.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 
 #include <QtWidgets/QAction>
 
@@ -11,8 +13,7 @@ void CCmdUI::Enable(int bOn)
     if (m_pMenu != nullptr) {
         if (m_pSubMenu != nullptr)
             return;
-        // Menu items themselves are not switched here: the menu layer has no
-        // item operations yet.
+        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
         m_bEnableChanged = 1;
         return;
     }
@@ -21,13 +22,23 @@ void CCmdUI::Enable(int bOn)
     m_bEnableChanged = 1;
 }
 
+QAction* CCmdUI::TargetAction() const
+{
+    if (m_pAction != nullptr)
+        return m_pAction;
+    if (m_pMenu != nullptr && m_pSubMenu == nullptr)
+        return m_pMenu->GetActionByPosition(m_nIndex);
+    return nullptr;
+}
+
 void CCmdUI::SetCheck(int nCheck)
 {
-    if (m_pAction == nullptr)
+    QAction* action = TargetAction();
+    if (action == nullptr)
         return;
-    if (!m_pAction->isCheckable())
-        m_pAction->setCheckable(true);
-    m_pAction->setChecked(nCheck != 0);
+    if (!action->isCheckable())
+        action->setCheckable(true);
+    action->setChecked(nCheck != 0);
 }
 
 void CCmdUI::SetRadio(int bOn)
@@ -37,8 +48,8 @@ void CCmdUI::SetRadio(int bOn)
 
 void CCmdUI::SetText(const char* lpszText)
 {
-    if (m_pAction != nullptr)
-        m_pAction->setText(QString::fromUtf8(lpszText != nullptr ? lpszText : ""));
+    if (QAction* action = TargetAction())
+        action->setText(QString::fromUtf8(lpszText != nullptr ? lpszText : ""));
 }
 
 int CCmdUI::DoUpdate(CCmdTarget* pTarget, int bDisableIfNoHndler)

@@ -19,6 +19,8 @@ public:
     CCmdUI(const CCmdUI&) = delete;
     CCmdUI& operator=(const CCmdUI&) = delete;
 
+    // The element is the action when one is set, else (the menu path) the
+    // command action at m_nIndex of m_pMenu.
     // Enables or disables the element and marks that an enable took effect;
     // on the menu path an item that opens a sub-menu is left alone.
     virtual void Enable(int bOn = 1);
@@ -30,6 +32,9 @@ public:
     // Runs the update step of the command against pTarget; TRUE at once for
     // identifier 0 and for system commands (low word 0xFFFF).
     int DoUpdate(CCmdTarget* pTarget, int bDisableIfNoHndler);
+
+    // The action a check or text goes to; null when there is none.
+    QAction* TargetAction() const;
 
     unsigned int m_nID = 0;
     unsigned int m_nIndex = 0;

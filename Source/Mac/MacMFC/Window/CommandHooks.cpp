@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Window/CommandHooks.h"
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 
 #include <atomic>
 
@@ -11,6 +12,7 @@ namespace {
 InputRefreshHook g_inputRefreshHook = nullptr;
 // Commands may be posted from any thread.
 std::atomic<PostCommandHook> g_postCommandHook{nullptr};
+CommandPromptHook g_commandPromptHook = nullptr;
 
 } // namespace
 
@@ -24,6 +26,19 @@ InputRefreshHook SetInputRefreshHook(InputRefreshHook hook)
 PostCommandHook SetPostCommandHook(PostCommandHook hook)
 {
     return g_postCommandHook.exchange(hook);
+}
+
+CommandPromptHook SetCommandPromptHook(CommandPromptHook hook)
+{
+    const CommandPromptHook former = g_commandPromptHook;
+    g_commandPromptHook = hook;
+    return former;
+}
+
+void ShowCommandPrompt(unsigned int nID)
+{
+    if (g_commandPromptHook != nullptr)
+        g_commandPromptHook(nID, LoadToolTips(nID).second);
 }
 
 void RefreshCommandStatesAfterInput()

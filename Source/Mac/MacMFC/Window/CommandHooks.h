@@ -4,6 +4,8 @@
 // until it does, refreshing does nothing and posted commands are dropped.
 #pragma once
 
+class QString;
+
 namespace qn {
 
 // Refreshes the enabled and checked state of every command.
@@ -11,9 +13,15 @@ using InputRefreshHook = void (*)();
 // Runs the command of this identifier later on the GUI thread.
 using PostCommandHook = void (*)(unsigned int nID);
 
+// Shows a command's prompt text in the status bar of the active frame.
+using CommandPromptHook = void (*)(unsigned int nID, const QString& prompt);
+
 // Install (or, with null, remove) a hook; each returns the former one.
 InputRefreshHook SetInputRefreshHook(InputRefreshHook hook);
 PostCommandHook SetPostCommandHook(PostCommandHook hook);
+// The main frame installs the prompt hook; until it does, hovering a
+// command shows nothing.
+CommandPromptHook SetCommandPromptHook(CommandPromptHook hook);
 
 // After a translated input event: refreshes the command states when a main
 // window exists and a refresh hook is installed.
@@ -21,5 +29,9 @@ void RefreshCommandStatesAfterInput();
 
 // Posts the command through the hook; nothing without one.
 void PostCommand(unsigned int nID);
+
+// A command's menu item or tool button is hovered: hands the command and its
+// prompt (the string-table text before the line break) to the prompt hook.
+void ShowCommandPrompt(unsigned int nID);
 
 } // namespace qn

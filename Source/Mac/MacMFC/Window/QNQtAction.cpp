@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
 namespace qn {
@@ -73,6 +74,7 @@ std::pair<QString, QString> LoadToolTips(unsigned int nID)
 QNQtAction::QNQtAction(QObject* parent, unsigned int nID) : QAction(parent), m_nID(nID)
 {
     connect(this, &QAction::triggered, this, [this] { OnCommand(); }, Qt::DirectConnection);
+    connect(this, &QAction::hovered, this, [this] { OnHover(); }, Qt::DirectConnection);
     const QString toolTip = LoadToolTips(nID).first;
     if (!toolTip.isEmpty())
         setToolTip(toolTip);
@@ -109,6 +111,11 @@ void QNQtAction::OnCommand()
     CObject* target = nullptr;
     if (const CallbackBundle* bundle = FirstBundleWithTarget(target))
         bundle->command(target);
+}
+
+void QNQtAction::OnHover()
+{
+    ShowCommandPrompt(m_nID);
 }
 
 void QNQtAction::OnUpdateCommandUI()

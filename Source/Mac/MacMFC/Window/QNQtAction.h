@@ -46,6 +46,9 @@ public:
 
     // Runs the command of the first bundle with a target.
     void OnCommand();
+    // Shows the command's prompt in the status bar (menu item or tool
+    // button hovered).
+    void OnHover();
     // Enables or disables (and lets the handler check) the command.
     void OnUpdateCommandUI();
 

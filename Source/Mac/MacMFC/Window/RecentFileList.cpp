@@ -3,6 +3,8 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/Menu.h"
 
 #include <cstring>
 
@@ -62,6 +64,34 @@ int CRecentFileList::GetDisplayName(CString& strName, int nIndex, const char*, i
         return 0;
     strName = m_arrNames[static_cast<size_t>(nIndex)];
     return 1;
+}
+
+void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
+{
+    CMenu* menu = pCmdUI->m_pMenu;
+    if (menu != nullptr && m_strOriginal.IsEmpty())
+        menu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
+    if (m_nSize <= 0 || m_arrNames[0].IsEmpty()) {
+        if (!m_strOriginal.IsEmpty())
+            pCmdUI->SetText(m_strOriginal);
+        pCmdUI->Enable(0);
+        return;
+    }
+    if (menu == nullptr)
+        return;
+    for (int i = 0; i < m_nSize; ++i)
+        menu->DeleteMenu(pCmdUI->m_nID + static_cast<unsigned int>(i), MF_BYCOMMAND);
+    CString name;
+    for (int i = 0; GetDisplayName(name, i, nullptr, 0); ++i) {
+        CString text;
+        text.Format("%u %s", (static_cast<unsigned int>(i) + 1 + m_nStart) & 15u, name.GetString());
+        menu->InsertMenu(pCmdUI->m_nIndex, MF_BYPOSITION, pCmdUI->m_nID, text);
+        pCmdUI->m_nIndex++;
+        pCmdUI->m_nID++;
+    }
+    pCmdUI->m_nIndex--;
+    pCmdUI->m_nIndexMax = static_cast<unsigned int>(menu->GetMenuItemCount());
+    pCmdUI->m_bEnableChanged = 1;
 }
 
 void CRecentFileList::ReadList()

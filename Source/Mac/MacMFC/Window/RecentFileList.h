@@ -8,6 +8,8 @@
 
 namespace qn {
 
+class CCmdUI;
+
 class CRecentFileList
 {
 public:
@@ -21,6 +23,10 @@ public:
     virtual void Add(const char* lpszPathName);
     virtual int GetDisplayName(CString& strName, int nIndex, const char* lpszCurDir, int nCurDir,
                                int bAtLeastName = 1) const;
+    // Shows the entries as numbered items in place of the command's item on
+    // the menu path of the command-state object; disables the item, with the
+    // text it had in the menu, while the list is empty.
+    virtual void UpdateMenu(CCmdUI* pCmdUI);
     virtual void ReadList();
     virtual void WriteList();
 
