@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Document/DockState.h"
 
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 namespace qn {
 
@@ -24,14 +25,12 @@ int CControlBarInfo::SaveState(const char*, int)
 
 CDockState::CDockState()
 {
-    // The system metrics of the screen answer 0 here, so the device and
-    // clip rectangles are empty.
-    constexpr int kScreenWidth = 0, kScreenHeight = 0;
-    constexpr int kScrollBarWidth = 0, kScrollBarHeight = 0, kMenuHeight = 0;
-    m_rectDevice.SetRect(0, 0, kScreenWidth, kScreenHeight);
+    // The system metrics answer 0 here, so both rectangles are empty.
+    constexpr int kScreenWidth = 0, kScreenHeight = 1, kIconWidth = 11, kIconHeight = 12, kSmallCaptionHeight = 51;
+    m_rectDevice.SetRect(0, 0, GetSystemMetrics(kScreenWidth), GetSystemMetrics(kScreenHeight));
     m_rectClip = m_rectDevice;
-    m_rectClip.right -= kScrollBarWidth;
-    m_rectClip.bottom -= kScrollBarHeight + kMenuHeight;
+    m_rectClip.right -= GetSystemMetrics(kIconWidth);
+    m_rectClip.bottom -= GetSystemMetrics(kIconHeight) + GetSystemMetrics(kSmallCaptionHeight);
 }
 
 CDockState::~CDockState()
