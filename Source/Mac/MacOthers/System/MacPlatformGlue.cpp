@@ -17,6 +17,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -51,8 +53,13 @@ public:
 
     const QString& Path() const { return m_path; }
 
+    // Flushes the written file to the disk and renames it over the target.
     bool Commit()
     {
+        QFile written(m_path);
+        if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+            return false;
+        written.close();
         m_committed = std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) == 0;
         return m_committed;
     }
