@@ -1,6 +1,8 @@
 // Starts the real program on a private X display, finds its main window the
 // way a window manager would, asks it to close, and checks a clean exit.
 
+#include "VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -18,43 +20,7 @@
 
 namespace {
 
-// A headless X server for the duration of one test.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_server.setProgram("Xvfb");
-        m_server.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start();
-        ::close(fds[1]);
-        if (!m_server.waitForStarted(5000)) {
-            ::close(fds[0]);
-            return;
-        }
-        char buffer[16] = {};
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);
-        ::close(fds[0]);
-        if (n > 0)
-            m_name = QString(":%1").arg(QString::fromLatin1(buffer).trimmed());
-    }
-
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-
-    QString Name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
-};
+using qn::test::VirtualDisplay;
 
 QString WindowTitle(Display* display, Window window)
 {

@@ -1,0 +1,126 @@
+#include "MIDI/MP3Encoder.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+
+#include <lame/lame.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+constexpr int kChunkFrames = 8192;
+constexpr int kOutputBytes = 8192;
+constexpr qint64 kCancelCheckMs = 200;
+
+short Swapped(short sample)
+{
+    const auto u = static_cast<unsigned short>(sample);
+    return static_cast<short>(static_cast<unsigned short>((u >> 8) | (u << 8)));
+}
+
+// Splits interleaved frames into the two channel buffers LAME takes.
+void SplitChannels(const short* interleaved, int frames, int channels, MP3BitOrder order, short* left,
+                   short* right)
+{
+    for (int i = 0; i < frames; ++i) {
+        left[i] = channels == 2 ? interleaved[2 * i] : interleaved[i];
+        right[i] = channels == 2 ? interleaved[2 * i + 1] : 0;
+        if (order == kMP3BigEndian) {
+            left[i] = Swapped(left[i]);
+            right[i] = Swapped(right[i]);
+        }
+    }
+}
+
+bool Append(QSaveFile& out, const unsigned char* bytes, int count)
+{
+    return count <= 0 || out.write(reinterpret_cast<const char*>(bytes), count) == count;
+}
+
+} // namespace
+
+MP3Encoder::MP3Encoder(MP3BitOrder order) : m_lame(lame_init()), m_order(order)
+{
+}
+
+MP3Encoder::~MP3Encoder()
+{
+    if (m_lame != nullptr)
+        lame_close(m_lame);
+}
+
+bool MP3Encoder::SetParameters(const Parameters& p)
+{
+    if (m_lame == nullptr)
+        return false;
+    lame_set_num_channels(m_lame, p.channels);
+    lame_set_in_samplerate(m_lame, p.sampleRate);
+    lame_set_brate(m_lame, p.bitRate);
+    lame_set_mode(m_lame, static_cast<MPEG_mode>(p.mode));
+    lame_set_quality(m_lame, p.quality);
+    return lame_init_params(m_lame) >= 0;
+}
+
+bool MP3Encoder::Encode(ProgressSink progress, const CString& inputPath, const CString& outputPath,
+                        long long dataOffset, long long dataEnd)
+{
+    if (m_lame == nullptr)
+        return false;
+    const int channels = std::clamp(lame_get_num_channels(m_lame), 1, 2);
+    QFile in(QString::fromUtf8(inputPath));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(QString::fromUtf8(outputPath));
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const qint64 end = dataEnd < 0 ? in.size() : std::min<qint64>(dataEnd, in.size());
+    if (dataOffset < 0 || dataOffset > end || !in.seek(dataOffset))
+        return false;
+
+    ScopedSubprocess range(progress, static_cast<int>(std::min<qint64>(end - dataOffset, INT_MAX)));
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<short> input(static_cast<size_t>(channels) * kChunkFrames);
+    std::vector<short> left(kChunkFrames), right(kChunkFrames);
+    std::vector<unsigned char> mp3(kOutputBytes);
+    const qint64 chunkBytes = static_cast<qint64>(input.size() * sizeof(short));
+    for (qint64 position = dataOffset; position < end;) {
+        const qint64 got = in.read(reinterpret_cast<char*>(input.data()), std::min(chunkBytes, end - position));
+        if (got <= 0)
+            break;
+        position += got;
+        const int frames = static_cast<int>(got / (channels * 2));
+        if (frames > 0) {
+            SplitChannels(input.data(), frames, channels, m_order, left.data(), right.data());
+            const int written = lame_encode_buffer(m_lame, left.data(), right.data(), frames, mp3.data(), kOutputBytes);
+            if (!Append(out, mp3.data(), written))
+                return false;
+        }
+        progress.Step(static_cast<int>(got));
+        if (clock.elapsed() > kCancelCheckMs) {
+            if (progress.WasCancel())
+                return false;
+            clock.restart();
+        }
+    }
+
+    if (!Append(out, mp3.data(), lame_encode_flush(m_lame, mp3.data(), kOutputBytes)))
+        return false;
+    if (!Append(out, mp3.data(), static_cast<int>(lame_get_id3v1_tag(m_lame, mp3.data(), kOutputBytes))))
+        return false;
+    if (!out.seek(0))
+        return false;
+    if (!Append(out, mp3.data(), static_cast<int>(lame_get_id3v2_tag(m_lame, mp3.data(), kOutputBytes))))
+        return false;
+    if (!Append(out, mp3.data(), static_cast<int>(lame_get_lametag_frame(m_lame, mp3.data(), kOutputBytes))))
+        return false;
+    return out.commit();
+}
+
+} // namespace qn

@@ -1,0 +1,46 @@
+// Encodes a file of 16-bit samples into an MP3 file with LAME.
+#pragma once
+
+#include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacOthers/System/ProgressSink.h"
+
+typedef struct lame_global_struct lame_global_flags;
+
+namespace qn {
+
+// The byte order of the input's 16-bit samples.
+enum MP3BitOrder { kMP3BigEndian = 0, kMP3LittleEndian = 1 };
+
+class MP3Encoder
+{
+public:
+    struct Parameters
+    {
+        int channels;    // 1 or 2
+        int sampleRate;  // input samples per second
+        int bitRate;     // kbit/s
+        int mode;        // LAME: 0 stereo, 1 joint stereo, 3 mono
+        int quality;     // LAME: 0 best to 9 fastest
+    };
+
+    explicit MP3Encoder(MP3BitOrder order);
+    ~MP3Encoder();
+    MP3Encoder(const MP3Encoder&) = delete;
+    MP3Encoder& operator=(const MP3Encoder&) = delete;
+
+    // True when LAME accepts the parameters.
+    bool SetParameters(const Parameters& parameters);
+
+    // Encodes the samples of the input from dataOffset up to dataEnd (the
+    // file's end when negative) into a new MP3 file; the output replaces the
+    // target only when encoding ran to its end.  False when a file cannot be
+    // read or written, or the progress asked to cancel.
+    bool Encode(ProgressSink progress, const CString& inputPath, const CString& outputPath, long long dataOffset,
+                long long dataEnd = -1);
+
+private:
+    lame_global_flags* m_lame;
+    MP3BitOrder m_order;
+};
+
+} // namespace qn

@@ -1,0 +1,76 @@
+// The records that describe where a frame's control bars are placed.  The
+// placement is never stored here: loading, saving and serialization do
+// nothing; the records are gathered from the bars, scaled to the screen and
+// applied back.
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/Core/Object.h"
+#include "Mac/MacMFC/Core/PtrArray.h"
+
+namespace qn {
+
+class CArchive;
+class CControlBar;
+class CDockState;
+
+struct CControlBarInfo
+{
+    CControlBarInfo();
+
+    void Serialize(CArchive& ar, CDockState* pDockState);         // does nothing
+    int LoadState(const char* lpszProfileName, int nIndex, CDockState* pDockState);  // 0
+    int SaveState(const char* lpszProfileName, int nIndex);       // 0
+
+    unsigned int m_nBarID = 0;
+    int m_bVisible = 0;
+    int m_bFloating = 0;
+    int m_bHorz = 0;
+    int m_bDockBar = 0;
+    CPoint m_pointPos{-1, -1};
+    unsigned int m_nMRUWidth = 32767;
+    int m_bDocking = 0;  // the bar has a dock context
+    unsigned int m_uMRUDockID = 0;
+    CRect m_rectMRUDockPos{0, 0, 0, 0};
+    int m_dwMRUFloatStyle = 0;
+    CPoint m_ptMRUFloatPos{0, 0};
+    CPtrArray m_arrBarID;             // identifiers of the bars contained in this one
+    CControlBar* m_pBar = nullptr;    // only meaningful while a state is applied
+};
+
+class CDockState : public CObject
+{
+    DECLARE_SERIAL(CDockState)
+public:
+    CDockState();
+    ~CDockState() override;
+    CDockState(const CDockState&) = delete;
+    CDockState& operator=(const CDockState&) = delete;
+
+    void Serialize(CArchive& ar) override;              // does nothing
+    void LoadState(const char* lpszProfileName);        // does nothing
+    void SaveState(const char* lpszProfileName);        // does nothing
+
+    // Deletes every record.
+    void Clear();
+    int GetVersion() const { return m_dwVersion; }
+
+    // The device's screen size.
+    CSize GetScreenSize() const;
+    // The screen size the records were made for; positions are scaled when
+    // it differs from the device's.
+    void SetScreenSize(CSize& size);
+    void ScalePoint(CPoint& point) const;
+    void ScaleRectPos(CRect& rect) const;
+
+    CPtrArray m_arrBarInfo;  // of CControlBarInfo*, owned
+
+private:
+    int m_dwVersion = 2;
+    int m_bScaling = 0;
+    CRect m_rectDevice{0, 0, 0, 0};
+    CRect m_rectClip{0, 0, 0, 0};
+    CSize m_sizeLogical{0, 0};
+};
+
+} // namespace qn

@@ -1,0 +1,145 @@
+#include "Mac/MacMFC/Window/QNQtFileDialog.h"
+
+#include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+
+namespace qn {
+
+namespace {
+
+struct FilterRow
+{
+    QNQtFileDialog::Filter bit;
+    const char* text;
+};
+
+// The filter table in its fixed order; the texts are offered as written.
+constexpr FilterRow kFilters[] = {
+    {QNQtFileDialog::FilterEnf, QT_TRANSLATE_NOOP("QNQtFileDialog", "Quillatone Files (*.enf)")},
+    {QNQtFileDialog::FilterMidi, QT_TRANSLATE_NOOP("QNQtFileDialog", "MIDI Files (*.rmi *.mid)")},
+    {QNQtFileDialog::FilterImages, QT_TRANSLATE_NOOP("QNQtFileDialog", "Image Files (*.tif *.tiff *.pdf *.bmp)")},
+    {QNQtFileDialog::FilterGuitarChordLibrary, QT_TRANSLATE_NOOP("QNQtFileDialog", "Guitar Chord Library (*.gcl *.GCL)")},
+    {QNQtFileDialog::FilterCustomInstrument, QT_TRANSLATE_NOOP("QNQtFileDialog", "Custom Instrument Files (*.cif *.CIF)")},
+    {QNQtFileDialog::FilterMidiFormat0, QT_TRANSLATE_NOOP("QNQtFileDialog", "MIDI Format 0 (*.mid)")},
+    {QNQtFileDialog::FilterMidiFormat1, QT_TRANSLATE_NOOP("QNQtFileDialog", "MIDI Format 1 (*.mid)")},
+    {QNQtFileDialog::FilterTiffUncompressed, QT_TRANSLATE_NOOP("QNQtFileDialog", "Tiff Uncompressed (*.tif *.tiff)")},
+    {QNQtFileDialog::FilterTiffPackbits, QT_TRANSLATE_NOOP("QNQtFileDialog", "Tiff Packbits (*.tif *.tiff)")},
+    {QNQtFileDialog::FilterTiffG4, QT_TRANSLATE_NOOP("QNQtFileDialog", "Tiff CCITT G4 (*.tif *.tiff)")},
+    {QNQtFileDialog::FilterTiff, QT_TRANSLATE_NOOP("QNQtFileDialog", "Tiff files (*.tif *.tiff)")},
+    {QNQtFileDialog::FilterBitmap, QT_TRANSLATE_NOOP("QNQtFileDialog", "Bitmap (*.bmp)")},
+    {QNQtFileDialog::FilterAiff, QT_TRANSLATE_NOOP("QNQtFileDialog", "Audio Interchange File Format (*.aiff)")},
+    {QNQtFileDialog::FilterMp3, QT_TRANSLATE_NOOP("QNQtFileDialog", "MPEG Audio Layer 3 (*.mp3)")},
+    {QNQtFileDialog::FilterPdf, QT_TRANSLATE_NOOP("QNQtFileDialog", "Portable Document Format (*.pdf)")},
+    {QNQtFileDialog::FilterSoundFont, QT_TRANSLATE_NOOP("QNQtFileDialog", "Soundfont (*.sf2)")},
+    {QNQtFileDialog::FilterAllFiles, QT_TRANSLATE_NOOP("QNQtFileDialog", "All Files (*.*, *)")},
+};
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("QNQtFileDialog", text);
+}
+
+// Asks the modal seam; true when it answered, with the answer in *answer.
+bool AskSeam(const QString& caption, const QString& text, unsigned int type, const QString& filters, QVariant* answer)
+{
+    ModalRequest request;
+    request.kind = ModalRequest::Kind::FileDialog;
+    request.caption = caption;
+    request.text = text;
+    request.type = type;
+    request.detail = filters;
+    return AnswerModal(request, answer);
+}
+
+// A single path from a seam answer; empty (Cancel) for anything else.
+QString PathAnswer(const QVariant& answer)
+{
+    if (answer.type() == QVariant::String)
+        return answer.toString();
+    if (answer.type() == QVariant::StringList && !answer.toStringList().isEmpty())
+        return answer.toStringList().front();
+    return {};
+}
+
+} // namespace
+
+QString QNQtFileDialog::FilterString(int filters)
+{
+    QStringList parts;
+    for (const FilterRow& row : kFilters) {
+        if (filters & row.bit)
+            parts << QString::fromLatin1(row.text);
+    }
+    return parts.join(";;");
+}
+
+QNQtFileDialog::Filter QNQtFileDialog::FilterFromText(const QString& text)
+{
+    for (const FilterRow& row : kFilters) {
+        if (text == QLatin1String(row.text))
+            return row.bit;
+    }
+    return FilterAllFiles;
+}
+
+QString QNQtFileDialog::SaveAs(int filters, Filter selected, const QString& path, Filter* chosen)
+{
+    const QString caption = Tr("Save as");
+    const QString filterString = FilterString(filters);
+    QString selectedFilter = FilterString(selected);
+    QString result;
+    QVariant answer;
+    if (AskSeam(caption, path, 1, filterString, &answer)) {
+        result = PathAnswer(answer);
+        const QStringList parts = answer.toStringList();
+        if (!result.isEmpty() && answer.type() == QVariant::StringList && parts.size() > 1)
+            selectedFilter = parts.at(1);
+    } else {
+        result = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filterString,
+                                              &selectedFilter);
+    }
+    if (chosen != nullptr)
+        *chosen = FilterFromText(selectedFilter);
+    return result;
+}
+
+QString QNQtFileDialog::Open(int filters, Filter selected, const QString& folder)
+{
+    const QString caption = Tr("Open");
+    const QString filterString = FilterString(filters);
+    QVariant answer;
+    if (AskSeam(caption, folder, 0, filterString, &answer))
+        return PathAnswer(answer);
+    QString selectedFilter = FilterString(selected);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filterString, &selectedFilter);
+}
+
+QStringList QNQtFileDialog::OpenMany(int filters, Filter selected, const QString& folder)
+{
+    const QString caption = Tr("Select one or more files to open");
+    const QString filterString = FilterString(filters);
+    QVariant answer;
+    if (AskSeam(caption, folder, 0, filterString, &answer)) {
+        if (answer.type() == QVariant::StringList)
+            return answer.toStringList();
+        const QString single = PathAnswer(answer);
+        return single.isEmpty() ? QStringList() : QStringList{single};
+    }
+    QString selectedFilter = FilterString(selected);
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, folder, filterString,
+                                         &selectedFilter);
+}
+
+QString QNQtFileDialog::OpenDir(const QString& caption, const QString& folder)
+{
+    QVariant answer;
+    if (AskSeam(caption, folder, 0, QString(), &answer))
+        return PathAnswer(answer);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder,
+                                             QFileDialog::ShowDirsOnly);
+}
+
+} // namespace qn

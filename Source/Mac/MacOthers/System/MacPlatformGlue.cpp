@@ -1,0 +1,211 @@
+#include "Mac/MacOthers/System/MacPlatformGlue.h"
+
+#include "vireo/TiffRW.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryFile>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPalette>
+
+#include <poppler/qt5/poppler-qt5.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned int kCapsLockMask = 0x400;
+// A page side above this many pixels (about 67 inches) or a page of more
+// than this many pixels is refused rather than allocated.
+constexpr int kMaxPageSide = 20000;
+constexpr long long kMaxPagePixels = 200LL * 1000 * 1000;
+
+// A file beside the target that becomes the target only when committed.
+class FileBeside
+{
+public:
+    explicit FileBeside(const QString& target) : m_target(target)
+    {
+        QTemporaryFile temp(QFileInfo(target).absoluteDir().filePath(".qn_XXXXXX.part"));
+        temp.setAutoRemove(false);
+        if (temp.open())
+            m_path = temp.fileName();
+    }
+    ~FileBeside()
+    {
+        if (!m_path.isEmpty() && !m_committed)
+            QFile::remove(m_path);
+    }
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    const QString& Path() const { return m_path; }
+
+    // Flushes the written file to the disk and renames it over the target.
+    bool Commit()
+    {
+        QFile written(m_path);
+        if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+            return false;
+        written.close();
+        m_committed = std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) == 0;
+        return m_committed;
+    }
+
+private:
+    QString m_target;
+    QString m_path;
+    bool m_committed = false;
+};
+
+QString PageSizeError(int page, int width, int height)
+{
+    return QString("PDF page %1 is %2 x %3 pixels at 300 dpi: too large to render").arg(page + 1).arg(width).arg(height);
+}
+
+bool PageSizeAcceptable(int width, int height)
+{
+    return width > 0 && height > 0 && width <= kMaxPageSide && height <= kMaxPageSide &&
+           static_cast<long long>(width) * height <= kMaxPagePixels;
+}
+
+// The page drawn over white at 300 dots per inch into an 8-bit grey image.
+QImage RenderGreyPage(const Poppler::Page& page, int width, int height)
+{
+    const QImage rendered = page.renderToImage(300.0, 300.0, 0, 0, width, height);
+    if (rendered.isNull())
+        return {};
+    QImage canvas(width, height, QImage::Format_RGB32);
+    if (canvas.isNull())
+        return {};
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(0, 0, rendered);
+    }
+    return canvas.convertToFormat(QImage::Format_Grayscale8);
+}
+
+PdfToTiffResult Fail(PdfToTiffResult result, const QString& error)
+{
+    result.ok = false;
+    result.error = error;
+    return result;
+}
+
+} // namespace
+
+unsigned int IsCapslockOn()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return 0;
+    return CapsLockOnDisplay(nullptr);
+}
+
+unsigned int CapsLockOnDisplay(const char* displayName)
+{
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr)
+        return 0;
+    XkbStateRec state{};
+    const bool locked = XkbGetState(display, XkbUseCoreKbd, &state) == Success && (state.locked_mods & LockMask);
+    XCloseDisplay(display);
+    return locked ? kCapsLockMask : 0;
+}
+
+bool IsInDarkMode()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+void DisableAutomaticWindowTabbing()
+{
+}
+
+int PdfPointsToPixels300(double points)
+{
+    constexpr float kScale = 300.0f / 72.0f;  // 4.166666507720947
+    return static_cast<int>(points * static_cast<double>(kScale));
+}
+
+PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& tiffPath, const ProgressSink& progress)
+{
+    PdfToTiffResult result;
+    const QString pdfName = QString::fromStdString(pdfPath);
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(pdfName));
+    if (!document)
+        return Fail(result, QString("Cannot read the PDF file %1").arg(pdfName));
+    if (document->isLocked())
+        return Fail(result, QString("The PDF file %1 is locked").arg(pdfName));
+    document->setPaperColor(Qt::white);
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+
+    const int pageCount = document->numPages();
+    // Every page is sized first, so that a page too large to render fails
+    // the conversion before anything is written.
+    for (int i = 0; i < pageCount; ++i) {
+        std::unique_ptr<Poppler::Page> page(document->page(i));
+        const QSizeF points = page ? page->pageSizeF() : QSizeF();
+        const int width = PdfPointsToPixels300(points.width());
+        const int height = PdfPointsToPixels300(points.height());
+        if (!page || !PageSizeAcceptable(width, height))
+            return Fail(result, PageSizeError(i, width, height));
+    }
+
+    const QString tiffName = QString::fromStdString(tiffPath);
+    FileBeside target(tiffName);
+    if (target.Path().isEmpty())
+        return Fail(result, QString("Cannot write beside the TIFF file %1").arg(tiffName));
+    {
+        vireo::TiffRW tiff(QFile::encodeName(target.Path()).constData(), vireo::TiffRW::Write);
+        if (!tiff.IsOpen())
+            return Fail(result, QString("Cannot create the TIFF file %1").arg(tiffName));
+        std::unique_ptr<ScopedSubprocess> range;
+        if (progress.IsSet())
+            range = std::make_unique<ScopedSubprocess>(progress, pageCount);
+        for (int i = 0; i < pageCount; ++i) {
+            std::unique_ptr<Poppler::Page> page(document->page(i));
+            const QSizeF points = page->pageSizeF();
+            const int width = PdfPointsToPixels300(points.width());
+            const int height = PdfPointsToPixels300(points.height());
+            const QImage grey = RenderGreyPage(*page, width, height);
+            if (grey.isNull())
+                return Fail(result, QString("Cannot render PDF page %1").arg(i + 1));
+            const vireo::TiffRW::Info info(width, height, vireo::TiffRW::Gray8MinIsBlack, 5, 300.0f, 300.0f);
+            if (!tiff.WriteImage(grey.constBits(), info, grey.bytesPerLine() - width, false))
+                return Fail(result, QString("Cannot write page %1 to the TIFF file %2").arg(i + 1).arg(tiffName));
+            ++result.pages;
+            progress.Step(1);
+        }
+    }
+    if (!target.Commit())
+        return Fail(result, QString("Cannot replace the TIFF file %1").arg(tiffName));
+    result.ok = true;
+    return result;
+}
+
+bool ConvertPdf2TiffMac(const std::string& pdfPath, const std::string& tiffPath, ProgressSink progress)
+{
+    const PdfToTiffResult result = ConvertPdfToTiff(pdfPath, tiffPath, progress);
+    if (!result.ok)
+        qWarning().noquote() << result.error;
+    return result.ok;
+}
+
+} // namespace qn

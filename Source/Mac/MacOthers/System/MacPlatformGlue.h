@@ -1,0 +1,51 @@
+// The program's direct contact with the desktop platform: the caps-lock
+// state, the dark-appearance test, window tabbing and the rendering of PDF
+// pages into grey TIFF pages.  Everything else reaches the platform through Qt.
+#pragma once
+
+#include "Mac/MacOthers/System/ProgressSink.h"
+
+#include <QtCore/QString>
+
+#include <string>
+
+namespace qn {
+
+// 0x400 while Caps Lock is engaged, else 0.  Asks the X server when the
+// program runs on one; 0 on every other platform (e.g. offscreen).
+unsigned int IsCapslockOn();
+// The same for the named X display (the default display for null); 0 when
+// it cannot be opened.
+unsigned int CapsLockOnDisplay(const char* displayName);
+
+// True when the application's palette is a dark one (its window background
+// darker than its window text); false without a GUI application.
+bool IsInDarkMode();
+
+// Qt windows here never group into tabs on their own: nothing to switch off.
+void DisableAutomaticWindowTabbing();
+
+// Pixels of a page side of the given length in points at 300 dots per inch,
+// scaled by 300/72 in single precision and truncated (612 points give 2549).
+int PdfPointsToPixels300(double points);
+
+struct PdfToTiffResult
+{
+    bool ok = false;
+    int pages = 0;   // pages written
+    QString error;   // why it failed, empty on success
+};
+
+// Renders every page of the PDF, white-backed, into 8-bit grey pages of a
+// multi-page TIFF file (LZW, 300 x 300 dots per inch), in page order.  A PDF
+// that cannot be read, is locked, or has a page too large to render fails
+// without touching the TIFF path; the TIFF file is written beside the target
+// and renamed over it only when every page was written.  With a progress
+// object: one sub-process of as many steps as pages, one step per page.
+PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& tiffPath,
+                                 const ProgressSink& progress = {});
+
+// The same with only the success flag; the reason of a failure is logged.
+bool ConvertPdf2TiffMac(const std::string& pdfPath, const std::string& tiffPath, ProgressSink progress = {});
+
+} // namespace qn

@@ -1,0 +1,74 @@
+#include "MIDI/MP3Encoder.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QtEndian>
+
+#include <cmath>
+
+namespace qn {
+namespace {
+
+// A quarter second of a stereo tone, 16-bit samples in the given byte order.
+QByteArray Tone(bool bigEndian)
+{
+    QByteArray out;
+    for (int i = 0; i < 11025; ++i) {
+        const auto v = static_cast<qint16>(std::lround(9000 * std::sin(i * 2 * M_PI * 330 / 44100)));
+        char b[2];
+        if (bigEndian)
+            qToBigEndian<qint16>(v, b);
+        else
+            qToLittleEndian<qint16>(v, b);
+        out.append(b, 2).append(b, 2);
+    }
+    return out;
+}
+
+QByteArray Encode(const QTemporaryDir& dir, const QByteArray& samples, MP3BitOrder order, long long offset = 0)
+{
+    const QString in = dir.filePath("in.raw");
+    const QString out = dir.filePath("out.mp3");
+    test::WriteBytes(in, samples);
+    QFile::remove(out);
+    MP3Encoder encoder(order);
+    EXPECT_TRUE(encoder.SetParameters({2, 44100, 128, 1, 5}));
+    EXPECT_TRUE(encoder.Encode(nullptr, test::Utf8(in).c_str(), test::Utf8(out).c_str(), offset));
+    QFile file(out);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST(MP3Encoder, ByteOrderOfTheInputIsHonoured)
+{
+    QTemporaryDir dir;
+    const QByteArray little = Encode(dir, Tone(false), kMP3LittleEndian);
+    ASSERT_GT(little.size(), 1000);
+    EXPECT_EQ(Encode(dir, Tone(true), kMP3BigEndian), little);
+    EXPECT_NE(Encode(dir, Tone(true), kMP3LittleEndian), little);
+}
+
+TEST(MP3Encoder, OffsetAndIncompleteFrame)
+{
+    QTemporaryDir dir;
+    const QByteArray plain = Encode(dir, Tone(false), kMP3LittleEndian);
+    // A header before the samples is skipped; a trailing partial frame is dropped.
+    EXPECT_EQ(Encode(dir, QByteArray(44, 'h') + Tone(false) + QByteArray(3, '\x7f'), kMP3LittleEndian, 44), plain);
+}
+
+TEST(MP3Encoder, MissingInputCreatesNoOutput)
+{
+    QTemporaryDir dir;
+    MP3Encoder good(kMP3LittleEndian);
+    ASSERT_TRUE(good.SetParameters({1, 44100, 64, 3, 5}));
+    const QString out = dir.filePath("none.mp3");
+    EXPECT_FALSE(good.Encode(nullptr, test::Utf8(dir.filePath("missing.raw")).c_str(), test::Utf8(out).c_str(), 0));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,117 @@
+#include "Mac/MacMFC/Core/ChunkTreePrinter.h"
+#include "Mac/MacMFC/Core/Unit.h"
+#include "Mac/MacMFC/Core/VireoUtil.h"
+
+#include "Score/StemChunk.h"
+#include "Score/VerticalEventChunk.h"
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+TEST(Units, Conversions)
+{
+    struct Case { double value; int from; int to; double resolution; double expected; };
+    const Case cases[] = {
+        {300, CUnit::Pixel, CUnit::Inch, 300, 1.0},
+        {1, CUnit::Inch, CUnit::Pixel, 300, 300.0},
+        {2480, CUnit::Pixel, CUnit::Meter, 300, 0.209973},
+        {0.0254, CUnit::Meter, CUnit::Pixel, 300, 300.0},
+        {2, CUnit::Inch, CUnit::Meter, 0, 0.0508},
+        {0.0508, CUnit::Meter, CUnit::Inch, 0, 2.0},
+        {7.5, CUnit::Pixel, CUnit::Pixel, 0, 7.5},
+        {5, 3, CUnit::Inch, 300, 0.0},
+        {5, CUnit::Inch, -1, 300, 0.0},
+        {5, 3, 3, 300, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CUnit::Convert(c.value, c.from, c.to, c.resolution), c.expected, 1e-6)
+            << c.value << " " << c.from << "->" << c.to;
+}
+
+TEST(Units, PageForms)
+{
+    struct Case { int form; double width; double height; int width300; int height300; };
+    const Case cases[] = {
+        {CUnit::Letter, 8.5, 11.0, 2550, 3300},
+        {CUnit::A4, 8.284, 11.716, 2485, 3514},
+        {CUnit::Legal, 8.5, 14.0, 2550, 4200},
+        {CUnit::LetterDefault, 8.5, 11.0, 2550, 3300},
+        {4, 0.0, 0.0, 0, 0},  // no such form
+        {-1, 0.0, 0.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_DOUBLE_EQ(CUnit::PageFormWidth(c.form), c.width);
+        EXPECT_DOUBLE_EQ(CUnit::PageFormHeight(c.form), c.height);
+        EXPECT_EQ(CUnit::PageFormWidth(c.form, 300), c.width300);
+        EXPECT_EQ(CUnit::PageFormHeight(c.form, 300), c.height300);
+    }
+    EXPECT_EQ(CUnit::PageFormWidth(CUnit::A4, 72.5), 600);  // 600.59 cut toward zero
+}
+
+TEST(VireoConversions, RectanglesAndPoints)
+{
+    const vireo::Rect v = VireoUtil::toVireoRect(CRect(10, 20, 110, 70));
+    EXPECT_EQ((std::array<int, 4>{v.x, v.y, v.width, v.height}), (std::array<int, 4>{10, 20, 100, 50}));
+    EXPECT_EQ(VireoUtil::toCRect(v), CRect(10, 20, 110, 70));
+    CRect out;
+    VireoUtil::toCRect(vireo::Rect{-5, -6, 3, 4}, out);
+    EXPECT_EQ(out, CRect(-5, -6, -2, -2));
+
+    const QNRECT cut = VireoUtil::toQNRECT(CRect(1, 2, 70000, -3));
+    EXPECT_EQ(cut.right, 4464);
+    EXPECT_EQ(cut.bottom, -3);
+    const QNRECT fromVireo = VireoUtil::toQNRECT(vireo::Rect{60000, 0, 10000, 5});
+    EXPECT_EQ(fromVireo.left, static_cast<int16_t>(60000 - 65536));
+    EXPECT_EQ(fromVireo.right, 4464);
+    EXPECT_EQ(VireoUtil::toCRect(QNRECT{-1, -2, 300, 400}), CRect(-1, -2, 300, 400));
+
+    vireo::Point p;
+    VireoUtil::toVireoPoint(CPoint(-7, 9), p);
+    EXPECT_EQ(p.x, -7);
+    EXPECT_EQ(p.y, 9);
+}
+
+TEST(ChunkTreeDump, VerticalEventWithRestAndStem)
+{
+    CVerticalEventChunk event(1);
+    auto rest = std::make_unique<CDurationChunk>(0x72657374, 2);  // 'rest'
+    rest->SetRecogRect(CRecogRect(0, CRect(5, 6, 15, 26)));
+    event.SetVoiceChunk(1, std::move(rest));
+    auto stem = std::make_unique<CStemChunk>(3);
+    stem->SetRecogRect(CRecogRect(2, CRect(100, 200, 110, 260)));
+    for (int i = 0; i < 2; ++i) {
+        auto note = std::make_unique<CNoteChunk>(4 + i);
+        note->SetRecogRect(CRecogRect(2, CRect(90 + i, 250, 102 + i, 260)));
+        stem->GetNotes().Add(std::move(note));
+    }
+    event.SetVoiceChunk(3, std::move(stem));
+
+    EXPECT_EQ(ChunkTreePrinter::PrintToString(&event),
+              "vevent chunk: vert\n"
+              "  unhandled duration chunk: rest recogRect: [5, 6, 10, 20, 0]\n"
+              "  stem chunk: stem recogRect: [100, 200, 10, 60, 2]\n"
+              "    note chunk: note recogRect: [90, 250, 12, 10, 2]\n"
+              "    note chunk: note recogRect: [91, 250, 12, 10, 2]\n");
+}
+
+TEST(ChunkTreeDump, OtherChunksAndEmptyEvents)
+{
+    CChunk clef(0x636C6566, 1);
+    EXPECT_EQ(ChunkTreePrinter::PrintToString(&clef), "unhandled chunk: clef\n");
+    CVerticalEventChunk empty(2);
+    EXPECT_EQ(ChunkTreePrinter::PrintToString(&empty), "vevent chunk: vert\n");
+    CStemChunk noNotes(3);
+    EXPECT_EQ(ChunkTreePrinter::PrintToString(&noNotes), "unhandled chunk: stem\n");
+    EXPECT_EQ(ChunkTreePrinter::PrintToString(nullptr), "");
+    // A stem of no recognition area.
+    CVerticalEventChunk event(4);
+    event.SetVoiceChunk(0, std::make_unique<CStemChunk>(5));
+    EXPECT_EQ(ChunkTreePrinter::PrintToString(&event),
+              "vevent chunk: vert\n  stem chunk: stem recogRect: [0, 0, 0, 0, -1]\n");
+}
+
+} // namespace
+} // namespace qn
