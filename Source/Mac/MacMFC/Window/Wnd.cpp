@@ -2,6 +2,7 @@
 // the control lookup and styles.
 #include "Mac/MacMFC/Window/Wnd.h"
 
+#include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinThread.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -129,13 +130,16 @@ unsigned int TaggingStyleOf(unsigned int kind)
 CWnd* MakeControlObject(unsigned int kind)
 {
     switch (kind) {
+    case kControlKindButton:
+    case kControlKindCheckBox:
+    case kControlKindRadio:
+    case kControlKindGroupRadio:
+        return new CButton;
     case kControlKindEdit:
     case kControlKindStatic:
     case kControlKindStaticColor:
     case kControlKindEditCombo:
     case kControlKindCombo:
-    case kControlKindCheckBox:
-    case kControlKindButton:
     case kControlKindSpin:
     case kControlKindDoubleSpin:
     case kControlKindTabs:
@@ -143,8 +147,6 @@ CWnd* MakeControlObject(unsigned int kind)
     case kControlKindTree:
     case kControlKindScrollBar:
     case kControlKindSlider:
-    case kControlKindGroupRadio:
-    case kControlKindRadio:
     case kControlKindGroupBox:
     case kControlKindWidget:
         return new CWnd;

@@ -398,6 +398,9 @@ public:
     unsigned int IsDlgButtonChecked(int nIDButton) const;
     // Checks nIDCheckButton and unchecks the other radio buttons of the range.
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    // The first identifier of the range, in ascending order, whose button is
+    // checked; 0 when none is, or when the range is empty.
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
 
     // --- Data exchange and message box --------------------------------------------------
 

@@ -438,6 +438,16 @@ void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckB
     }
 }
 
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const
+{
+    for (int nID = nIDFirstButton; nID <= nIDLastButton; ++nID) {
+        const unsigned int state = IsDlgButtonChecked(nID);
+        if (state != 0 && state != 2)
+            return nID;
+    }
+    return 0;
+}
+
 // ---------------------------------------------------------------------------
 // Data exchange and message box
 
