@@ -17,7 +17,7 @@ void CQNToolBoxSlider::Create(unsigned int nID, const CSize& thumbSize, const CS
     m_nID = nID;
     m_thumbSize = thumbSize;
     m_pAction = QNQtActionManager::Get().GetAction(nID);
-    const QString tip = LoadToolTips(nID).second;
+    const QString tip = LoadToolTips(nID).first;
     if (!tip.isEmpty())
         setToolTip(tip);
     setFixedSize(QSize(widgetSize));

@@ -54,8 +54,7 @@ void CQNToolBtn::Create(unsigned int nID, const CSize& size, bool menu)
     m_nID = nID;
     m_bMenu = menu;
     setFixedSize(QSize(size));
-    const auto tips = LoadToolTips(nID);
-    setToolTip(tips.second);
+    setToolTip(LoadToolTips(nID).first);
     ChangeBitmaps(nID, false);
     BindAction();
 }

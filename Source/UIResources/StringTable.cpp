@@ -21,6 +21,10 @@ struct StringEntry
 const StringEntry kStrings[] = {
     {35, QT_TRANSLATE_NOOP("StringTable", "Incorrect file version")},
     {162, QT_TRANSLATE_NOOP("StringTable", "File corrupted")},
+    {1171, QT_TRANSLATE_NOOP("StringTable", "To beginning\nTo beginning")},
+    {1172, QT_TRANSLATE_NOOP("StringTable", "Stop\nStop")},
+    {1173, QT_TRANSLATE_NOOP("StringTable", "Play/Pause\nPlay/Pause")},
+    {1175, QT_TRANSLATE_NOOP("StringTable", "Spring-loaded tempo slider\nTempo")},
     {24700, QT_TRANSLATE_NOOP("StringTable", " A4 (210x297 mm)")},
     {24701, QT_TRANSLATE_NOOP("StringTable", " Letter (8.5x11 in)")},
     {24702, QT_TRANSLATE_NOOP("StringTable", " Legal (8.5x14 in)")},
