@@ -3,6 +3,8 @@
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include "Mac/MacMFC/Controls/Button.h"
+#include "Mac/MacMFC/Controls/ComboBox.h"
+#include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinThread.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -136,10 +138,12 @@ CWnd* MakeControlObject(unsigned int kind)
     case kControlKindGroupRadio:
         return new CButton;
     case kControlKindEdit:
-    case kControlKindStatic:
-    case kControlKindStaticColor:
+        return new CEdit;
     case kControlKindEditCombo:
     case kControlKindCombo:
+        return new CComboBox;
+    case kControlKindStatic:
+    case kControlKindStaticColor:
     case kControlKindSpin:
     case kControlKindDoubleSpin:
     case kControlKindTabs:
