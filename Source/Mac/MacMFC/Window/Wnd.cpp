@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Edit.h"
+#include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinThread.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -142,12 +143,13 @@ CWnd* MakeControlObject(unsigned int kind)
     case kControlKindEditCombo:
     case kControlKindCombo:
         return new CComboBox;
+    case kControlKindListBox:
+        return new CListBox;
     case kControlKindStatic:
     case kControlKindStaticColor:
     case kControlKindSpin:
     case kControlKindDoubleSpin:
     case kControlKindTabs:
-    case kControlKindListBox:
     case kControlKindTree:
     case kControlKindScrollBar:
     case kControlKindSlider:
