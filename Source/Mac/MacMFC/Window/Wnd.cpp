@@ -6,6 +6,9 @@
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Controls/SliderCtrl.h"
+#include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinThread.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -145,14 +148,17 @@ CWnd* MakeControlObject(unsigned int kind)
         return new CComboBox;
     case kControlKindListBox:
         return new CListBox;
+    case kControlKindScrollBar:
+        return new CScrollBar;
+    case kControlKindSlider:
+        return new CSliderCtrl;
+    case kControlKindSpin:
+        return new CSpinButtonCtrl;
     case kControlKindStatic:
     case kControlKindStaticColor:
-    case kControlKindSpin:
     case kControlKindDoubleSpin:
     case kControlKindTabs:
     case kControlKindTree:
-    case kControlKindScrollBar:
-    case kControlKindSlider:
     case kControlKindGroupBox:
     case kControlKindWidget:
         return new CWnd;
