@@ -1,3 +1,4 @@
+#include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
@@ -13,6 +14,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <stdexcept>
@@ -208,6 +210,59 @@ TEST(DialogModalRun, FailingValidationKeepsTheDialogOpenWithFocusOnTheControl)
     EXPECT_TRUE(editFocused);
     EXPECT_EQ(dialog.text, QStringLiteral("good"));
     EXPECT_EQ(dialog.saves, 2);
+}
+
+// The sample form exchanged through the data-exchange calls: an integer of
+// 1 to 10 and the check box.
+class RangeDialog : public CDialog
+{
+public:
+    RangeDialog() : CDialog(kSampleTemplate, nullptr)
+    {
+        DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback(test::SampleFormFunction(this));
+        m_check.SetControlKind(kControlKindCheckBox);
+    }
+
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, test::kSampleCheckId, m_check);
+        DDX_Text(pDX, test::kSampleEditId, value);
+        DDV_MinMaxInt(pDX, value, 1, 10);
+        DDX_Check(pDX, test::kSampleCheckId, checked);
+    }
+
+    int value = 3;
+    int checked = 1;
+    CButton m_check;
+};
+
+TEST(DialogModalRun, OutOfRangeEntryKeepsTheDialogOpenOnTheEdit)
+{
+    RangeDialog dialog;
+    std::vector<bool> openAfterOk;
+    bool editFocused = false;
+    bool boundDuringRun = false;
+    DialogAnswerer answerer([&](CDialog* d) {
+        QApplication::setActiveWindow(d->GetQDialog());
+        boundDuringRun = dialog.m_check.GetCheck() == 1;
+        SampleForm(d).check->setFocus();
+        for (const char* text : {"11", "x", "7"}) {
+            SampleForm(d).valueEdit->setText(text);
+            SampleForm(d).check->setChecked(false);
+            Click(d, QDialogButtonBox::Ok);
+            openAfterOk.push_back(d->GetQDialog()->isVisible());
+            if (openAfterOk.size() == 1)
+                editFocused = QApplication::focusWidget() == SampleForm(d).valueEdit;
+        }
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(editFocused);
+    EXPECT_TRUE(boundDuringRun);
+    EXPECT_EQ(dialog.value, 7);
+    EXPECT_EQ(dialog.checked, 0);
+    EXPECT_EQ(answerer.messages,
+              (std::vector<QString>{"Please enter an integer between 1 and 10.", "Please enter an integer"}));
 }
 
 TEST(DialogModalRun, FailingInitialExchangeEndsWithMinusOneWithoutRunning)
@@ -472,6 +527,57 @@ TEST(DialogRouting, OnlyCommandsInTheAppRangeGoToTheParent)
     EXPECT_EQ(dialog.OnCmdMsg(0xF000, 0, nullptr, nullptr), 0);
     EXPECT_EQ(dialog.OnCmdMsg(0x8000, 5, nullptr, nullptr), 0);
     EXPECT_EQ(parent.asked, (std::vector<std::pair<unsigned int, int>>{{0x8000, 0}, {0xEFFF, -1}}));
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+// A form that counts its instances and can fail while it is built.
+struct CountedForm
+{
+    static int alive;
+    static bool failSetup;
+    QLabel* caption = nullptr;
+
+    CountedForm() { ++alive; }
+    ~CountedForm() { --alive; }
+    void setupUi(QWidget* form)
+    {
+        if (failSetup)
+            throw std::runtime_error("form failed");
+        caption = new QLabel(QStringLiteral("caption"), form);
+    }
+};
+int CountedForm::alive = 0;
+bool CountedForm::failSetup = false;
+
+TEST(DialogForms, FormWidgetsOwnTheirFormObject)
+{
+    {
+        QNQtFormWidget panel(new QNQtUIImpl<CountedForm>, nullptr);
+        auto* ui = static_cast<QNQtUIImpl<CountedForm>*>(panel.GetUI());
+        EXPECT_EQ(ui->GetForm().caption->parentWidget(), &panel);
+        EXPECT_EQ(CountedForm::alive, 1);
+    }
+    EXPECT_EQ(CountedForm::alive, 0);
+
+    CountedForm::failSetup = true;
+    EXPECT_THROW(QNQtFormWidget(new QNQtUIImpl<CountedForm>, nullptr), std::runtime_error);
+    EXPECT_THROW(QNQtDialog(new QNQtDialogUIImpl<CountedForm>, nullptr, nullptr), std::runtime_error);
+    CountedForm::failSetup = false;
+    EXPECT_EQ(CountedForm::alive, 0) << "a form that failed to build is not leaked";
+}
+
+TEST(DialogForms, DialogWidgetHasNoHelpButtonAndFindsItsButtonBox)
+{
+    QNQtDialog dialog(new QNQtDialogUIImpl<Ui::SampleDlg>, nullptr, nullptr);
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_NE(dialog.GetUI()->GetButtonBox(), nullptr);
+    QNQtDialog plain(new QNQtDialogUIImpl<CountedForm>, nullptr, nullptr);
+    EXPECT_EQ(plain.GetUI()->GetButtonBox(), nullptr);
 }
 
 } // namespace

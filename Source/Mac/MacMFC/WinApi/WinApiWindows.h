@@ -61,6 +61,19 @@ enum : unsigned int
     SWP_HIDEWINDOW = 0x0080
 };
 
+// The position request a window receives before it moves, sizes or shows.
+struct tagWINDOWPOS
+{
+    QWidget* hwnd = nullptr;
+    QWidget* hwndInsertAfter = nullptr;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    unsigned int flags = 0;
+};
+using WINDOWPOS = tagWINDOWPOS;
+
 // Commands of GetWindow.
 enum : unsigned int
 {

@@ -336,6 +336,20 @@ int CWnd::SubclassDlgItem(unsigned int nID, CWnd* pParent)
     return attached;
 }
 
+void CWnd::MacAttachControl(QWidget* control, CWnd* pParent, int nID)
+{
+    if (!IsRealWidget(control) || pParent == nullptr)
+        return;
+    m_hWnd = control;
+    m_pControlWidget = control;
+    RememberPtrToProperty();
+    m_pWindowWidget = pParent->Widget();
+    m_pParentWnd = pParent;
+    InstallHandlers();
+    SetControlAction();
+    pParent->MacSetChild(nID, this);
+}
+
 // ---------------------------------------------------------------------------
 // Creation
 

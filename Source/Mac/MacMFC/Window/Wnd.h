@@ -131,6 +131,9 @@ public:
     QWidget* GetControlWidget() const { return m_pControlWidget.data(); }
     QWidget* GetWindowWidget() const { return m_pWindowWidget.data(); }
     unsigned int GetControlKind() const { return m_nKind; }
+    // The kind a control object binds to; a dialog sets it before the
+    // object is bound when the form's widget is not of the class's default kind.
+    void SetControlKind(unsigned int nKind) { m_nKind = nKind; }
     int IsAutoCreated() const { return m_bAutoCreated ? 1 : 0; }
     int GetControlActionCount() const { return m_nActionCount; }
 
@@ -154,6 +157,10 @@ public:
     // Binds to the descendant control nID of pParent's widget and files the
     // object under nID in its parent's child map.
     int SubclassDlgItem(unsigned int nID, CWnd* pParent);
+    // Binds to a control of pParent's form found by data exchange: the
+    // control becomes the window, pParent the parent, handlers and Qt
+    // connections are made and pParent files the object under nID.
+    void MacAttachControl(QWidget* control, CWnd* pParent, int nID);
     QWidget* UnsubclassWindow() { return nullptr; }
     virtual void PreSubclassWindow() {}
 
