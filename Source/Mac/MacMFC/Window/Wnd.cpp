@@ -9,6 +9,9 @@
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Controls/SliderCtrl.h"
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
+#include "Mac/MacMFC/Controls/Static.h"
+#include "Mac/MacMFC/Controls/TabCtrl.h"
+#include "Mac/MacMFC/Controls/TreeCtrl.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinThread.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -155,11 +158,15 @@ CWnd* MakeControlObject(unsigned int kind)
     case kControlKindSpin:
         return new CSpinButtonCtrl;
     case kControlKindStatic:
-    case kControlKindStaticColor:
-    case kControlKindDoubleSpin:
-    case kControlKindTabs:
-    case kControlKindTree:
     case kControlKindGroupBox:
+        return new CStatic;
+    case kControlKindStaticColor:
+        return new CStaticColor;
+    case kControlKindTree:
+        return new CTreeCtrl;
+    case kControlKindTabs:
+        return new CTabCtrl;
+    case kControlKindDoubleSpin:
     case kControlKindWidget:
         return new CWnd;
     default:
