@@ -56,6 +56,7 @@ TEST(QNToolBtn, ClickRunsTheCommandAndTheActionStateShows)
 
 TEST(QNToolBtn, ACommandWithoutActionMakesAQuietButton)
 {
+    RegisterTestCommands();
     CQNToolBtn button;
     button.Create(59873, CSize(20, 20), false);
     EXPECT_EQ(button.GetCommandID(), 59873u);
