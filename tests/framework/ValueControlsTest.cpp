@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
@@ -242,6 +244,9 @@ TEST_F(ValueControlsTest, SpinWithABuddyShowsAndReadsItsText)
     EXPECT_EQ(widget->value(), 0);
     line->setText("seven");
     EXPECT_EQ(spin.GetPos(), 0);
+    line->setText("99999999999999999999");   // beyond int: held at the largest int
+    EXPECT_EQ(spin.GetPos(), INT_MAX);
+    EXPECT_EQ(widget->value(), 100);
     EXPECT_EQ(stepped.count(), 0);
 
     spin.SetBuddy(nullptr);

@@ -8,11 +8,25 @@
 
 #include <QtWidgets/QSpinBox>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace qn {
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+
+namespace {
+
+// The decimal number at the start of a text (after blanks and a sign), as
+// atoi reads it, held to the int range; 0 when there is none.
+int LeadingNumber(const char* text)
+{
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
 
 CSpinButtonCtrl::CSpinButtonCtrl()
 {
@@ -81,7 +95,7 @@ int CSpinButtonCtrl::GetPos() const
         return spin->value();
     CString text;
     m_pBuddy->GetWindowText(text);
-    const int value = std::atoi(text.GetString());
+    const int value = LeadingNumber(text.GetString());
     QNQtSignalBlock block{spin};
     spin->setValue(value);
     return value;

@@ -133,9 +133,9 @@ unsigned int TaggingStyleOf(unsigned int kind)
 }
 
 // The window object GetDlgItem makes for a control of this kind; null for
-// the kinds that have none.  The control classes take the place of the plain
-// window objects made here as they are written; until then a plain window
-// object of the right kind stands in.
+// the kinds that have none (list controls and progress bars are bound by
+// data exchange only).  A double spin box gets a plain window object until
+// its own class is written.
 CWnd* MakeControlObject(unsigned int kind)
 {
     switch (kind) {
