@@ -12,9 +12,11 @@ struct ImageEntry
     const char* path;
 };
 
-// The built-in images.  The bundles hold none yet; entries are added here as
-// the images arrive.
-const std::initializer_list<ImageEntry> kBitmaps = {};
+// The built-in images; entries are added here as the images arrive.
+const std::initializer_list<ImageEntry> kBitmaps = {
+    {647965, ":/toolbar/scroll-left.svg"},   // scrolls a command-bar page back
+    {647966, ":/toolbar/scroll-right.svg"},  // and forward
+};
 const std::initializer_list<ImageEntry> kCursors = {};
 
 } // namespace

@@ -354,10 +354,11 @@ TEST(CommandActionProgramRegistry, RegistersTheApplicationCommandsAndHooksIntoTh
     for (unsigned int id = 57616; id <= 57631; ++id)
         ASSERT_NE(registry.GetAction(id), nullptr) << id;
 
+    CRecentFileList* const loaded = test::App()->SwapRecentFileList(nullptr);
     registry.UpdateCommandUI();
+    test::App()->SwapRecentFileList(loaded);
     EXPECT_TRUE(registry.GetAction(57665)->isEnabled());
-    EXPECT_EQ(registry.GetAction(57616)->isEnabled(), test::App()->GetRecentFileList() != nullptr)
-        << "recent files are disabled without a list";
+    EXPECT_FALSE(registry.GetAction(57616)->isEnabled()) << "recent files are disabled without a list";
 
     const InputRefreshHook refresh = SetInputRefreshHook(nullptr);
     const PostCommandHook post = SetPostCommandHook(nullptr);
@@ -372,6 +373,10 @@ TEST(CommandActionProgramRegistry, InputRefreshAndPostedCommandsReachTheRegistry
     constexpr unsigned int kProbe = 40100;
     static int commands = 0;
     static int updates = 0;
+    // Work left behind by earlier tests (deferred deletions of views refresh
+    // the commands too) must not be counted here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     QNQtActionManager& registry = QNQtActionManager::Get();
     registry.RegisterAction<CWinApp>(kProbe, [](CWinApp*) { ++commands; }, [](CWinApp*, CCmdUI*) { ++updates; });
     QWidget widget;

@@ -138,12 +138,13 @@ TEST_F(RecentFileMenu, ActionPathLeavesAFilledListAlone)
 
 TEST(RecentFileUpdateHandler, WithoutAListTheCommandIsDisabled)
 {
-    ASSERT_EQ(test::App()->GetRecentFileList(), nullptr);
+    CRecentFileList* const loaded = test::App()->SwapRecentFileList(nullptr);
     CCmdUI ui;
     QAction action(nullptr);
     ui.m_nID = kFirstRecent;
     ui.m_pAction = &action;
     test::App()->OnUpdateRecentFileMenu(&ui);
+    test::App()->SwapRecentFileList(loaded);
     EXPECT_FALSE(action.isEnabled());
 }
 

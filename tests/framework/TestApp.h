@@ -19,6 +19,15 @@ public:
         return openResult;
     }
 
+    // Puts a recent-file list in place of the one held (which it returns),
+    // so that a test can run without the list an earlier test loaded.
+    CRecentFileList* SwapRecentFileList(CRecentFileList* list)
+    {
+        CRecentFileList* held = m_pRecentFileList;
+        m_pRecentFileList = list;
+        return held;
+    }
+
     QStringList openedPaths;
     CDocument* openResult = nullptr;
 };

@@ -142,15 +142,16 @@ TEST_F(ViewFrameTest, BarsFollowTheSizesAndTheOriginFollowsTheBars)
     m_view->GetClientRect(&client);
     ASSERT_GT(client.Height(), 0);
     EXPECT_TRUE(m_frame->GetVertScrollBar()->IsWindowEnabled());
-    EXPECT_EQ(m_view->GetScrollLimit(SB_VERT), 2000 - client.Height());
-    EXPECT_EQ(m_view->GetScrollLimit(SB_HORZ), 1000 - client.Width());
+    // The bars' records run to the total minus one and hold the page.
+    EXPECT_EQ(m_view->GetScrollLimit(SB_VERT), 2000 - 1 - client.Height());
+    EXPECT_EQ(m_view->GetScrollLimit(SB_HORZ), 1000 - 1 - client.Width());
 
     m_view->ScrollToPosition(CPoint(30, 1000000));
-    EXPECT_EQ(m_view->GetScrollPosition(), CPoint(30, 2000 - client.Height()));
+    EXPECT_EQ(m_view->GetScrollPosition(), CPoint(30, 2000 - 1 - client.Height()));
     auto* area = static_cast<QAbstractScrollArea*>(m_view->GetSafeHwnd());
     area->viewport()->grab();
     EXPECT_GT(m_view->draws, 0);
-    EXPECT_EQ(m_view->lastOrigin, CPoint(-30, -(2000 - client.Height())));
+    EXPECT_EQ(m_view->lastOrigin, CPoint(-30, -(2000 - 1 - client.Height())));
 
     // A document smaller than the view needs no bars.
     m_view->SetScrollSizes(1, CSize(10, 10));
@@ -225,8 +226,10 @@ TEST_F(ViewFrameTest, TheWheelScrollsTwoLinesUnlessAModifierIsHeld)
 TEST_F(ViewFrameTest, TheUserScrollingABarScrollsTheView)
 {
     SetUpVerticalRange();
-    m_frame->GetVertScrollBar()->GetBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(m_view->GetScrollPos(SB_VERT), 10);
+    QScrollBar* bar = m_frame->GetVertScrollBar()->GetBar();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m_view->GetScrollPos(SB_VERT), 10);   // one line, not Qt's step and a line
+    EXPECT_EQ(bar->value(), 10);
 }
 
 TEST_F(ViewFrameTest, SettingTheSameActiveViewNotifiesNobody)

@@ -25,8 +25,6 @@ namespace {
 constexpr unsigned int kHScrollStyle = 0x00100000;
 constexpr unsigned int kVScrollStyle = 0x00200000;
 constexpr int kMissingBarSize = 15;
-constexpr unsigned int SIF_RANGE = 0x1;
-constexpr unsigned int SIF_PAGE = 0x2;
 
 // The scroll area of a scroll view: it paints through the view with the
 // drawing origin at the scroll position.

@@ -138,6 +138,9 @@ public:
     int DoPrintDialog(void*) { return 0; }
     long SendMessage(unsigned int, unsigned long, long) { return 0; }
 
+protected:
+    CRecentFileList* m_pRecentFileList = nullptr;
+
 private:
     char* m_pszAppName = nullptr;
     char* m_pszRegistryKey = nullptr;
@@ -147,7 +150,6 @@ private:
     char* m_pszProfileName = nullptr;
     void* m_hDevMode = nullptr;
     void* m_hDevNames = nullptr;
-    CRecentFileList* m_pRecentFileList = nullptr;
     CCommandLineInfo* m_pCmdInfo = nullptr;
     int m_nNumPreviewPages = 0;
     unsigned int m_dwPolicies = 0;

@@ -29,7 +29,7 @@ protected:
     QWidget* createWidget(QWidget* parent) override
     {
         auto* label = new QLabel(m_title, parent);
-        label->setStyleSheet(CTheme::Get().GetContextMenuStyleSheet());
+        label->setStyleSheet(CTheme::Get()->GetContextMenuStyleSheet());
         return label;
     }
 

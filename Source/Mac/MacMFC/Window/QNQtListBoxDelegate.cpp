@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/Window/QNQtListBoxDelegate.h"
 
+#include "Mac/MacMFC/Controls/ListBox.h"
+
 namespace qn {
 
 QRect QNQtListBoxDelegate::drawCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
@@ -14,6 +16,13 @@ QRect QNQtListBoxDelegate::drawCheckBox(QPainter* painter, const QStyleOptionVie
     doLayout(option, &checkRect, &pixmapRect, &textRect, false);
     drawCheck(painter, option, checkRect, static_cast<Qt::CheckState>(value.toInt()));
     return checkRect;
+}
+
+void QNQtListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect checkRect = drawCheckBox(painter, option, index);
+    if (m_pListBox != nullptr)
+        m_pListBox->PaintRow(painter, option, index, checkRect);
 }
 
 } // namespace qn

@@ -14,6 +14,11 @@ class QNQtScrollArea : public QAbstractScrollArea
 public:
     QNQtScrollArea(QWidget* parent, CWnd* target);
 
+    // The area's scroll bars become those of the target's scroll-bar
+    // controls (GetScrollBarCtrl 0 and 1), whose scroll actions reach the
+    // receiver's OnHScroll and OnVScroll (the target's with null).
+    void SetupScrollBars(CWnd* receiver);
+
     // Forgets the target window, which then paints no more.
     void Cleanup() { m_pTarget = nullptr; }
     CWnd* GetTarget() const { return m_pTarget; }

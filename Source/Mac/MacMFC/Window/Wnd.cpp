@@ -3,6 +3,15 @@
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include "Mac/MacMFC/Controls/Button.h"
+#include "Mac/MacMFC/Controls/ComboBox.h"
+#include "Mac/MacMFC/Controls/Edit.h"
+#include "Mac/MacMFC/Controls/ListBox.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Controls/SliderCtrl.h"
+#include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
+#include "Mac/MacMFC/Controls/Static.h"
+#include "Mac/MacMFC/Controls/TabCtrl.h"
+#include "Mac/MacMFC/Controls/TreeCtrl.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Threads/WinThread.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -124,9 +133,9 @@ unsigned int TaggingStyleOf(unsigned int kind)
 }
 
 // The window object GetDlgItem makes for a control of this kind; null for
-// the kinds that have none.  The control classes take the place of the plain
-// window objects made here as they are written; until then a plain window
-// object of the right kind stands in.
+// the kinds that have none (list controls and progress bars are bound by
+// data exchange only).  A double spin box gets a plain window object until
+// its own class is written.
 CWnd* MakeControlObject(unsigned int kind)
 {
     switch (kind) {
@@ -136,18 +145,28 @@ CWnd* MakeControlObject(unsigned int kind)
     case kControlKindGroupRadio:
         return new CButton;
     case kControlKindEdit:
-    case kControlKindStatic:
-    case kControlKindStaticColor:
+        return new CEdit;
     case kControlKindEditCombo:
     case kControlKindCombo:
-    case kControlKindSpin:
-    case kControlKindDoubleSpin:
-    case kControlKindTabs:
+        return new CComboBox;
     case kControlKindListBox:
-    case kControlKindTree:
+        return new CListBox;
     case kControlKindScrollBar:
+        return new CScrollBar;
     case kControlKindSlider:
+        return new CSliderCtrl;
+    case kControlKindSpin:
+        return new CSpinButtonCtrl;
+    case kControlKindStatic:
     case kControlKindGroupBox:
+        return new CStatic;
+    case kControlKindStaticColor:
+        return new CStaticColor;
+    case kControlKindTree:
+        return new CTreeCtrl;
+    case kControlKindTabs:
+        return new CTabCtrl;
+    case kControlKindDoubleSpin:
     case kControlKindWidget:
         return new CWnd;
     default:

@@ -65,7 +65,16 @@ struct tagSCROLLINFO
     unsigned int nPage = 0;
     int nPos = 0;
     int nTrackPos = 0;
+    int nLineStep = 0;   // read and written with the mask bit SIF_LINESTEP
 };
+
+// Scroll-information mask bits.
+constexpr unsigned int SIF_RANGE = 0x0001;
+constexpr unsigned int SIF_PAGE = 0x0002;
+constexpr unsigned int SIF_POS = 0x0004;
+constexpr unsigned int SIF_TRACKPOS = 0x0010;
+constexpr unsigned int SIF_LINESTEP = 0x0020;
+constexpr unsigned int SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
 using SCROLLINFO = tagSCROLLINFO;
 using LPSCROLLINFO = tagSCROLLINFO*;
 

@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/ControlID.h"
+#include "Mac/MacMFC/Window/TextBuffer.h"
 #include "Mac/MacOthers/System/WndTimer.h"
 
 #include <QtCore/QSignalBlocker>
@@ -107,23 +108,6 @@ unsigned int KindOf(QWidget* control)
 {
     ControlID id{};
     return ::qn::GetControlID(control, &id) == 0 ? id.kind : 0;
-}
-
-// Copies at most nMaxCount - 1 bytes of text and a zero byte, backing off
-// rather than cutting a UTF-8 character in two; the bytes copied.
-int CopyToBuffer(const CString& text, char* buffer, int nMaxCount)
-{
-    if (buffer == nullptr || nMaxCount <= 0)
-        return 0;
-    int count = std::min(text.GetLength(), nMaxCount - 1);
-    const char* bytes = text.GetString();
-    if (count < text.GetLength()) {
-        while (count > 0 && (static_cast<unsigned char>(bytes[count]) & 0xC0) == 0x80)
-            --count;
-    }
-    std::memcpy(buffer, bytes, static_cast<std::size_t>(count));
-    buffer[count] = '\0';
-    return count;
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#include "Mac/MacMFC/Controls/Edit.h"
+
+#include "Mac/MacMFC/Window/ControlID.h"
+#include "Mac/MacMFC/Window/QNQtSignalBlock.h"
+
+#include <QtWidgets/QLineEdit>
+
+namespace qn {
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+
+Qt::Alignment HorizontalAlignmentOfStyle(unsigned int dwStyle)
+{
+    switch (dwStyle & 0xFu) {
+    case ES_CENTER: return Qt::AlignHCenter;
+    case ES_RIGHT: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+CEdit::CEdit()
+{
+    m_nKind = kControlKindEdit;
+}
+
+CEdit::~CEdit()
+{
+    DestroyWindow();
+}
+
+int CEdit::Create(unsigned int dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned int nID)
+{
+    return CWnd::Create("EDIT", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+int CEdit::CreateMacView(QWidget* hOwner, const CRect& rect, unsigned int dwStyle, const char* lpszWindowName, void*)
+{
+    auto* edit = new QLineEdit(QString::fromUtf8(lpszWindowName != nullptr ? lpszWindowName : ""), hOwner);
+    if ((dwStyle & 0xFu) < 3)
+        edit->setAlignment(HorizontalAlignmentOfStyle(dwStyle) | Qt::AlignVCenter);
+    edit->setGeometry(static_cast<QRect>(rect));
+    m_pControlWidget = edit;
+    m_nKind = kControlKindEdit;
+    return 1;
+}
+
+void CEdit::SetSel(int nStartChar, int nEndChar, int)
+{
+    auto* edit = qobject_cast<QLineEdit*>(GetSafeHwnd());
+    if (edit == nullptr)
+        return;
+    QNQtSignalBlock block{edit};
+    if (nStartChar == -1) {
+        edit->setSelection(0, 0);
+        edit->deselect();
+        return;
+    }
+    if (nStartChar == 0 && nEndChar == -1) {
+        edit->selectAll();
+        return;
+    }
+    edit->setSelection(nStartChar, nEndChar - nStartChar);
+}
+
+void CEdit::SetSel(unsigned int dwSelection, int)
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    SetSel(static_cast<int>(dwSelection & 0xFFFFu), static_cast<int>(dwSelection >> 16), 0);
+}
+
+} // namespace qn
