@@ -93,8 +93,8 @@ public:
 // The template the application's manager keeps for these tests.
 TestTemplate* AppTemplate();
 
-// Answers message boxes and file dialogs from queues and records every
-// request; an empty queue answers Cancel.
+// Answers message boxes, file and print dialogs from queues and records
+// every request; an empty queue answers Cancel.
 class ModalRecorder
 {
 public:
@@ -102,6 +102,7 @@ public:
     QList<ModalRequest> requests;
     QList<int> messageAnswers;
     QStringList fileAnswers;
+    QList<QVariant> printAnswers;
     QStringList MessageTexts() const;
 
 private:

@@ -81,6 +81,7 @@ public:
     void LoadStdProfileSettings(unsigned int nMaxMRU = 4);
     void SaveStdProfileSettings();
     int GetPreviewPageCount() const { return m_nNumPreviewPages; }
+    void SetPreviewPageCount(int nPages) { m_nNumPreviewPages = nPages; }
 
     // Framework commands.
     virtual void OnAppExit();
