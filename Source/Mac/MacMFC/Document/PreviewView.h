@@ -51,6 +51,8 @@ public:
     // success, 0 when the view declines.
     int SetPrintView(CView* pPrintView);
     CView* GetPrintView() const { return m_pPrintView; }
+    // The view the preview was made for (the creation context's last view).
+    CView* GetOrigView() const { return m_pOrigView; }
     CPrintInfo* GetPreviewInfo() const { return m_pPreviewInfo; }
 
     virtual CSize CalcScaleRatio(CSize screenSize, CSize actualSize);
