@@ -189,6 +189,7 @@ const StringEntry kStrings[] = {
     {61446, QT_TRANSLATE_NOOP("StringTable", "The file is unnamed")},
     {61697, QT_TRANSLATE_NOOP("StringTable", "%1 was not found.")},
     {61699, QT_TRANSLATE_NOOP("StringTable", "Save changes to %1?")},
+    {61702, QT_TRANSLATE_NOOP("StringTable", "Failed to start printing.")},
     {61712, QT_TRANSLATE_NOOP("StringTable", "Please enter an integer")},
     {61713, QT_TRANSLATE_NOOP("StringTable", "Please enter an real value")},
     {61714, QT_TRANSLATE_NOOP("StringTable", "Please enter an integer between %d and %d.")},

@@ -167,6 +167,8 @@ ModalRecorder::ModalRecorder()
             return fileAnswers.isEmpty() ? QVariant(QString()) : QVariant(fileAnswers.takeFirst());
         if (request.kind == ModalRequest::Kind::MessageBox)
             return messageAnswers.isEmpty() ? IDCANCEL : messageAnswers.takeFirst();
+        if (request.kind == ModalRequest::Kind::PrintDialog)
+            return printAnswers.isEmpty() ? QVariant(IDCANCEL) : printAnswers.takeFirst();
         return QVariant();
     });
 }

@@ -95,8 +95,8 @@ public:
 // The template the application's manager keeps for these tests.
 TestTemplate* AppTemplate();
 
-// Answers message boxes and file dialogs from queues and records every
-// request; an empty queue answers Cancel.
+// Answers message boxes, file and print dialogs from queues and records
+// every request; an empty queue answers Cancel.
 class ModalRecorder
 {
 public:
@@ -104,6 +104,7 @@ public:
     QList<ModalRequest> requests;
     QList<int> messageAnswers;
     QStringList fileAnswers;
+    QList<QVariant> printAnswers;
     QStringList MessageTexts() const;
 
 private:

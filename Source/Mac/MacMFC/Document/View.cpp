@@ -47,10 +47,6 @@ CFrameWnd* CView::GetParentFrame() const
     return nullptr;
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*)
-{
-}
-
 void CView::OnInitialUpdate()
 {
     OnUpdate(nullptr, 0, nullptr);

@@ -12,6 +12,7 @@ class CDocument;
 class CFrameWnd;
 class CPrintInfo;
 class CSplitterWnd;
+struct CPrintPreviewState;
 
 class CView : public CWnd
 {
@@ -28,7 +29,7 @@ public:
     bool IsView() const override { return true; }
 
     // Printing hooks; printing itself is Qt's.
-    virtual void Mac_SetupPrintPage() {}
+    virtual void Mac_SetupPrintPage(CPrintInfo*) {}
     virtual int IsPrintingToPdf() { return 0; }
     virtual CString Mac_CreatePrintToPDFFilePath() { return CString(); }
     virtual int IsSelected(const CObject*) const { return 0; }
@@ -49,9 +50,16 @@ public:
     virtual int OnSplitCmd(unsigned int) { return 0; }
     virtual void OnUpdateNextPaneMenu(CCmdUI*) {}
     virtual int OnNextPaneCmd(unsigned int) { return 0; }
-    virtual void OnFilePrint() {}
-    virtual void OnFilePrintPreview() {}
-    int DoPrintPreview(unsigned int, CView*, CRuntimeClass*, void*) { return 0; }
+    // Prints the pages the view prepares, from the info's from page to its to
+    // page, stopping early when the view says it has no more.
+    virtual void OnFilePrint();
+    // Print preview is not offered from the view: shows the failure message.
+    virtual void OnFilePrintPreview();
+    int DoPrintPreview(unsigned int, CView*, CRuntimeClass*, CPrintPreviewState*) { return 0; }
+    // Shows the print dialog, or with IsPrintingToPdf sends the printer's
+    // output to the view's PDF path; 1 to go on printing, 0 when the dialog
+    // was cancelled or there is no path.  A preview asks nothing.
+    int DoPreparePrinting(CPrintInfo* pInfo);
 
     // Reports the current event as not handled: the base draws nothing.
     void OnDraw(CDC* pDC) override;

@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/PrintDialog.h"
 #include "Mac/MacMFC/GDI/Cursor.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -461,7 +462,8 @@ int CWinApp::CreatePrinterDC(CDC&)
 
 void CWinApp::OnFilePrintSetup()
 {
-    // Constructing and destroying the print dialog object shows nothing.
+    // The print-setup dialog object is made and destroyed without being shown.
+    CPrintDialog dialog(1, 0x14000C, nullptr);
 }
 
 int CWinApp::GetSysPolicyValue(unsigned int dwPolicyID, int* pbValue) const

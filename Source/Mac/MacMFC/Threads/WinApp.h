@@ -81,6 +81,7 @@ public:
     void LoadStdProfileSettings(unsigned int nMaxMRU = 4);
     void SaveStdProfileSettings();
     int GetPreviewPageCount() const { return m_nNumPreviewPages; }
+    void SetPreviewPageCount(int nPages) { m_nNumPreviewPages = nPages; }
 
     // Shell commands.  The arguments after the program name go to the record
     // (switches are not interpreted); ProcessShellCommand carries it out, a
