@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Document/ScrollView.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
@@ -421,8 +422,11 @@ int CScrollView::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt)
 {
     if (nFlags & (0x4 | 0x8))
         return 0;
-    if (GetParentSplitter(this, 1) != nullptr)
+    // The wheel is the splitter's: it scrolls its panes together.
+    if (CSplitterWnd* splitter = GetParentSplitter(this, 1)) {
+        splitter->OnMouseWheel(nFlags, zDelta, pt);
         return 0;
+    }
     return DoMouseWheel(nFlags, zDelta, pt);
 }
 

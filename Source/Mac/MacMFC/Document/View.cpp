@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Document/View.h"
 
+#include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -181,10 +182,17 @@ void CView::PostNcDestroy()
     delete this;
 }
 
-CSplitterWnd* CView::GetParentSplitter(const CWnd*, int)
+CSplitterWnd* CView::GetParentSplitter(const CWnd* pWnd, int bAnyState)
 {
-    // There are no splitter windows in this program.
-    return nullptr;
+    auto* splitter = pWnd != nullptr ? dynamic_cast<CSplitterWnd*>(pWnd->GetParent()) : nullptr;
+    if (splitter == nullptr || bAnyState)
+        return splitter;
+    // A splitter in a minimised window does not count.
+    for (CWnd* ancestor = splitter; ancestor != nullptr; ancestor = ancestor->GetParent()) {
+        if (ancestor->IsIconic())
+            return nullptr;
+    }
+    return splitter;
 }
 
 // ---------------------------------------------------------------------------
