@@ -309,7 +309,7 @@ TEST(AfxHelpers, ClassNamesCompareAgainstTheEmptyName)
     EXPECT_FALSE(_AfxCompareClassName(&widget, nullptr));
 }
 
-TEST(AfxHelpers, CancelModesAndPreviewCloseLeaveEverythingAsItWas)
+TEST(AfxHelpers, CancelModesLeaveEverythingAsItWas)
 {
     QWidget window;
     auto* combo = new QComboBox(&window);
@@ -320,21 +320,6 @@ TEST(AfxHelpers, CancelModesAndPreviewCloseLeaveEverythingAsItWas)
     AfxCancelModes(&window);
     AfxCancelModes(nullptr);
     EXPECT_EQ(combo->currentIndex(), 1);
-
-    // The close command reaches the frame's preview pane, when it has one.
-    QWidget frameWidget;
-    DispatchWnd frame(&frameWidget);
-    g_dispatched.clear();
-    EXPECT_EQ(_AfxPreviewCloseProc(&frame), 0);
-    EXPECT_TRUE(g_dispatched.empty());
-    auto* paneWidget = new QWidget(&frameWidget);
-    const ControlID paneId{0xE900, kControlKindWidget};
-    SetControlID(paneWidget, &paneId);
-    DispatchWnd pane(paneWidget);
-    pane.name = "preview";
-    EXPECT_EQ(_AfxPreviewCloseProc(&frame), 0);
-    EXPECT_EQ(g_dispatched, std::vector<std::string>{"preview:command"});
-    EXPECT_EQ(_AfxPreviewCloseProc(nullptr), 0);
 }
 
 } // namespace

@@ -204,8 +204,6 @@ void AfxSetWindowText(QWidget* hWndCtrl, const char* lpszNew)
 namespace {
 
 constexpr unsigned int kComboShowDropDown = 0x14F;
-constexpr int kPreviewPaneId = 0xE900;
-constexpr unsigned int kPreviewCloseCommand = 0xE300;
 constexpr int kClassNameLength = 32;
 
 } // namespace
@@ -227,15 +225,6 @@ int _AfxCompareClassName(QWidget* hWnd, const char* lpszClassName)
     char name[kClassNameLength] = {};
     GetClassName(hWnd, name, kClassNameLength);
     return strcasecmp(name, lpszClassName) == 0 ? 1 : 0;
-}
-
-long long _AfxPreviewCloseProc(CWnd* pFrameWnd)
-{
-    if (pFrameWnd == nullptr)
-        return 0;
-    if (CWnd* preview = pFrameWnd->GetDlgItem(kPreviewPaneId))
-        AfxCallWndProc(preview, preview->GetSafeHwnd(), WM_COMMAND, kPreviewCloseCommand, 0);
-    return 0;
 }
 
 int _AfxIsComboBoxControl(QWidget* hWnd, unsigned int)

@@ -94,9 +94,7 @@ void AfxCancelModes(QWidget* hWndRcvr);
 // TRUE when the widget's class name (at most 32 bytes) equals the name,
 // ignoring case.
 int _AfxCompareClassName(QWidget* hWnd, const char* lpszClassName);
-// Asks the print-preview pane (child 0xE900) of the frame to close, with
-// the preview's close command; 0.
-long long _AfxPreviewCloseProc(CWnd* pFrameWnd);
+// _AfxPreviewCloseProc lives with the preview view (Document/PreviewView.h).
 
 // Sets the widget's window title from UTF-8 text.
 void AfxSetWindowText(QWidget* hWndCtrl, const char* lpszNew);
