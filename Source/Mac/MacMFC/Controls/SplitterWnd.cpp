@@ -44,6 +44,24 @@ bool InRange(int index, int count)
     return index >= 0 && index < count;
 }
 
+// A row's or column's current and minimum size; -1 for both outside the grid.
+void GetTrackInfo(const std::vector<CSplitterWnd::CRowColInfo>& infos, int index, int& current, int& minimum)
+{
+    current = minimum = -1;
+    if (!InRange(index, static_cast<int>(infos.size())))
+        return;
+    current = infos[static_cast<size_t>(index)].nCurSize;
+    minimum = infos[static_cast<size_t>(index)].nMinSize;
+}
+
+void SetTrackInfo(std::vector<CSplitterWnd::CRowColInfo>& infos, int index, int ideal, int minimum)
+{
+    if (!InRange(index, static_cast<int>(infos.size())))
+        return;
+    infos[static_cast<size_t>(index)].nIdealSize = ideal;
+    infos[static_cast<size_t>(index)].nMinSize = minimum;
+}
+
 // The view code that scrolls only one axis: the other half of the code is
 // "no request" (0xFF).
 unsigned int VerticalPartOf(unsigned int code)
@@ -249,36 +267,22 @@ void CSplitterWnd::RenumberPane(CWnd* pPane, int nID)
 
 void CSplitterWnd::GetRowInfo(int row, int& cyCur, int& cyMin) const
 {
-    cyCur = cyMin = -1;
-    if (!InRange(row, static_cast<int>(m_pRowInfo.size())))
-        return;
-    cyCur = m_pRowInfo[static_cast<size_t>(row)].nCurSize;
-    cyMin = m_pRowInfo[static_cast<size_t>(row)].nMinSize;
+    GetTrackInfo(m_pRowInfo, row, cyCur, cyMin);
 }
 
 void CSplitterWnd::SetRowInfo(int row, int cyIdeal, int cyMin)
 {
-    if (!InRange(row, static_cast<int>(m_pRowInfo.size())))
-        return;
-    m_pRowInfo[static_cast<size_t>(row)].nIdealSize = cyIdeal;
-    m_pRowInfo[static_cast<size_t>(row)].nMinSize = cyMin;
+    SetTrackInfo(m_pRowInfo, row, cyIdeal, cyMin);
 }
 
 void CSplitterWnd::GetColumnInfo(int col, int& cxCur, int& cxMin) const
 {
-    cxCur = cxMin = -1;
-    if (!InRange(col, static_cast<int>(m_pColInfo.size())))
-        return;
-    cxCur = m_pColInfo[static_cast<size_t>(col)].nCurSize;
-    cxMin = m_pColInfo[static_cast<size_t>(col)].nMinSize;
+    GetTrackInfo(m_pColInfo, col, cxCur, cxMin);
 }
 
 void CSplitterWnd::SetColumnInfo(int col, int cxIdeal, int cxMin)
 {
-    if (!InRange(col, static_cast<int>(m_pColInfo.size())))
-        return;
-    m_pColInfo[static_cast<size_t>(col)].nIdealSize = cxIdeal;
-    m_pColInfo[static_cast<size_t>(col)].nMinSize = cxMin;
+    SetTrackInfo(m_pColInfo, col, cxIdeal, cxMin);
 }
 
 void CSplitterWnd::DestroyPane(CWnd* pPane)
