@@ -1,10 +1,16 @@
 #include "MainFrm.h"
 
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
+#include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
+#include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4App.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiSubWindow>
 
 namespace qn {
 
@@ -23,12 +29,17 @@ protected:
     }
 };
 
+constexpr unsigned int kPageBits[] = {1, 2, 4, 8, 16, 32};
+
 } // namespace
 
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
+    if (m_pPaletteSelector)
+        m_pPaletteSelector->DestroyWindow();
+    m_pPaletteSelector.reset();
     AFX_MODULE_STATE* state = AfxGetModuleState();
     if (state->m_pMainWnd == this)
         state->m_pMainWnd = nullptr;
@@ -36,22 +47,78 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::LoadFrame()
 {
-    m_window = std::make_unique<MainWindow>();
-    m_hWnd = m_window.get();
-    RememberPtrToProperty();
+    auto* window = new MainWindow;
+    window->setObjectName("CMainFrame");
+    m_pArea = new QNQtMdiArea(window);
+    window->setCentralWidget(m_pArea);
+    AttachFrameWidgets(window, m_pArea);
+    QObject::connect(m_pArea, &QMdiArea::subWindowActivated,
+                     [this](QMdiSubWindow* subWindow) { OnSubWindowActivated(subWindow); });
+
     CString title;
     title.LoadStringA(128);
-    m_window->setWindowTitle(QString(title));
-    m_window->setObjectName("CMainFrame");
-    m_window->resize(1024, 720);
-    AfxGetModuleState()->m_pMainWnd = this;
+    const CRect rect(0, 0, 1024, 720);
+    if (!Create(nullptr, title, 0, rect, nullptr, nullptr, 0, nullptr))
+        return false;
+    CreateTabBar(window);
+    CreatePaletteSelector();
     return true;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    AfxGetModuleState()->m_pMainWnd = this;
+    QNQtActionManager::Get();
+    return CMDIFrameWnd::OnCreate(lpCreateStruct);
 }
 
 void CMainFrame::ShowWindow()
 {
-    if (m_window)
-        m_window->show();
+    if (QWidget* window = GetSafeHwnd())
+        window->show();
+}
+
+QMdiArea* CMainFrame::GetMDIArea() const
+{
+    return m_pArea;
+}
+
+void CMainFrame::CreateTabBar(QWidget* window)
+{
+    m_pTabBar = new CBlueTabBar(window);
+    static_cast<QMainWindow*>(window)->addToolBar(Qt::TopToolBarArea, m_pTabBar);
+    for (unsigned int bit : kPageBits) {
+        if (bit & kMiniConsolePages) {
+            auto* console = new CQNMiniConsoleWidget(m_pTabBar);
+            m_pTabBar->AddWidget(bit, console);
+            m_miniConsoles.push_back(console);
+        }
+        m_pTabBar->AddSpacer(bit);
+    }
+    m_pTabBar->SetCurrentTab(1);
+    m_pTabBar->SetTabVisible(32, false);
+    m_pTabBar->SetTabsEnabled(255 & ~kNoDocumentPages, false);
+    m_pTabBar->SetTabsEnabled(kNoDocumentPages, true);
+}
+
+void CMainFrame::CreatePaletteSelector()
+{
+    m_pPaletteSelector = std::make_unique<CPaletteSelectorDlg>(this);
+    if (!m_pPaletteSelector->Create(static_cast<const char*>(nullptr), this))
+        m_pPaletteSelector.reset();
+}
+
+void CMainFrame::OnPaletteSelectorPage(unsigned int nID)
+{
+    if (m_pPaletteSelector)
+        m_pPaletteSelector->OnPageCommand(nID);
+}
+
+void CMainFrame::OnSubWindowActivated(QWidget* subWindow)
+{
+    CFrameWnd* activated = subWindow != nullptr ? GetChildBy(subWindow) : nullptr;
+    if (activated != nullptr)
+        activated->OnActivate(1, nullptr, 0);
 }
 
 } // namespace qn

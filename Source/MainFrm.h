@@ -1,18 +1,28 @@
-// The main window.  For now a plain top-level window with the application's
-// title; the multiple-document main window replaces it.
+// The main window: the multiple-document area in the middle, the tabbed
+// command bar at the top with a mini console on its playback-related pages,
+// and the floating symbol palette selector.
 #pragma once
 
-#include "Mac/MacMFC/Window/Wnd.h"
+#include "Mac/MacMFC/Document/MDIFrameWnd.h"
 
 #include <memory>
-
-class QMainWindow;
+#include <vector>
 
 namespace qn {
 
-class CMainFrame : public CWnd
+class CBlueTabBar;
+class CPaletteSelectorDlg;
+class CQNMiniConsoleWidget;
+class QNQtMdiArea;
+
+class CMainFrame : public CMDIFrameWnd
 {
 public:
+    // The command-bar pages that carry a mini console.
+    static constexpr unsigned int kMiniConsolePages = 1 | 2 | 4 | 8;
+    // The pages usable while no document is open.
+    static constexpr unsigned int kNoDocumentPages = 225;
+
     CMainFrame();
     ~CMainFrame() override;
 
@@ -20,8 +30,26 @@ public:
     bool LoadFrame();
     void ShowWindow();
 
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    QMdiArea* GetMDIArea() const override;
+    QNQtMdiArea* GetQNMdiArea() const { return m_pArea; }
+
+    CBlueTabBar* GetTabBar() const { return m_pTabBar; }
+    CPaletteSelectorDlg* GetPaletteSelector() const { return m_pPaletteSelector.get(); }
+    const std::vector<CQNMiniConsoleWidget*>& GetMiniConsoles() const { return m_miniConsoles; }
+
+    // A page command of the palette selector (64759 to 64772).
+    void OnPaletteSelectorPage(unsigned int nID);
+
 private:
-    std::unique_ptr<QMainWindow> m_window;
+    void CreateTabBar(QWidget* window);
+    void CreatePaletteSelector();
+    void OnSubWindowActivated(QWidget* subWindow);
+
+    QNQtMdiArea* m_pArea = nullptr;
+    CBlueTabBar* m_pTabBar = nullptr;
+    std::vector<CQNMiniConsoleWidget*> m_miniConsoles;
+    std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
 };
 
 } // namespace qn

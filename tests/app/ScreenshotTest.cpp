@@ -1,0 +1,118 @@
+// Starts the real program on a private X display, photographs its main
+// window straight from the X server and keeps the picture as a PNG.
+
+#include "VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QSet>
+#include <QtCore/QThread>
+#include <QtGui/QImage>
+
+#include "X11Windows.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <iostream>
+
+namespace {
+
+using namespace qn::test;
+
+// The height of the tabbed command bar at the top of the main window.
+constexpr int kTopBarHeight = 110;
+
+// The window's pixels as the X server holds them; a null image when the
+// window cannot be read.
+QImage GrabWindow(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+        return {};
+    XImage* ximage = XGetImage(display, window, 0, 0, static_cast<unsigned int>(attributes.width),
+                               static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (ximage == nullptr)
+        return {};
+    QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(ximage, x, y);
+            line[x] = qRgb(static_cast<int>((pixel & ximage->red_mask) >> 16),
+                           static_cast<int>((pixel & ximage->green_mask) >> 8),
+                           static_cast<int>(pixel & ximage->blue_mask));
+        }
+    }
+    XDestroyImage(ximage);
+    return image;
+}
+
+int DistinctColours(const QImage& image, int height)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < std::min(height, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+TEST(Screenshot, MainWindowShowsItsTabbedCommandBar)
+{
+    VirtualDisplay server;
+    ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
+    Display* display = XOpenDisplay(server.Name().toLatin1().constData());
+    ASSERT_NE(display, nullptr);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", server.Name());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QString::fromUtf8(QN_EXECUTABLE), QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The picture counts once the bar is painted: its blue, its tab texts
+    // and the selected tab give several colours; until then it is blank.
+    Window window = 0;
+    QImage picture;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000 && program.state() == QProcess::Running) {
+        if (window == 0) {
+            const Window found = FindWindow(display, DefaultRootWindow(display), "Quillatone Tarvel Edition");
+            if (found != 0 && IsMapped(display, found))
+                window = found;
+        }
+        if (window != 0) {
+            picture = GrabWindow(display, window);
+            if (DistinctColours(picture, kTopBarHeight) >= 4)
+                break;
+        }
+        QThread::msleep(200);
+    }
+
+    if (window != 0)
+        RequestClose(display, window);
+    const bool finished = program.waitForFinished(30000);
+    XCloseDisplay(display);
+    if (!finished)
+        program.kill();
+
+    ASSERT_NE(window, 0u) << "main window never appeared";
+    ASSERT_FALSE(picture.isNull());
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath("main-window.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    std::cout << "screenshot: " << path.toStdString() << std::endl;
+
+    EXPECT_GE(DistinctColours(picture, kTopBarHeight), 4) << "the command bar area is blank";
+    EXPECT_TRUE(finished);
+}
+
+} // namespace
