@@ -4,11 +4,45 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
 namespace qn {
 namespace {
+
+TEST(AfxGlobals, ComparePathIsExactAndFollowsLinks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray root = dir.path().toUtf8();
+    QFile song(dir.filePath(QStringLiteral("Song.enf")));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Song.enf")), dir.filePath(QStringLiteral("link.enf"))));
+
+    struct Case
+    {
+        QByteArray first;
+        QByteArray second;
+        int same;
+    };
+    const Case cases[] = {
+        {"/a/song.enf", "/a/song.enf", 1},
+        {"/A/Song.ENF", "/a/song.enf", 0},          // letter case matters on Linux
+        {"/a/song.enf", "/a/song.enf2", 0},
+        {"/a/b/../song.enf", "/a/./song.enf", 1},   // absent files: clean forms
+        {root + "/Song.enf", root + "/song.enf", 0},
+        {root + "/Song.enf", root + "/link.enf", 1}, // a link names its target
+        {root + "/Song.enf", root + "/x/../Song.enf", 1},
+        {"", "", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AfxComparePath(c.first.constData(), c.second.constData()), c.same) << c.first.constData() << " vs "
+                                                                                    << c.second.constData();
+}
 
 TEST(AfxGlobals, NumberedPlaceholders)
 {
@@ -55,8 +89,6 @@ TEST(AfxGlobals, PathHelpers)
 
     EXPECT_STREQ(PathFindExtension("/a.b/c"), ".b/c");
     EXPECT_STREQ(PathFindExtension("README"), "");
-    EXPECT_TRUE(AfxComparePath("/A/Song.ENF", "/a/song.enf"));
-    EXPECT_FALSE(AfxComparePath("/a/song.enf", "/a/song.enf2"));
 
     char full[4096];
     EXPECT_TRUE(AfxFullPath(full, "/tmp/../tmp/./x.enf"));

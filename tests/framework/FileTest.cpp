@@ -278,6 +278,25 @@ TEST(FileOpen, FailureFillsTheCallersException)
     EXPECT_NE(folder.m_lOsError, 0);
 }
 
+TEST(FileOpen, AFolderDoesNotOpenForReading)
+{
+    QTemporaryDir dir;
+    const std::string folder = Utf8(dir.path());
+    const unsigned int modes[] = {CFile::modeRead, CFile::modeRead | CFile::typeBinary, CFile::modeReadWrite};
+    for (const unsigned int flags : modes) {
+        CFile file;
+        CFileException error;
+        EXPECT_EQ(file.Open(folder.c_str(), flags, &error), 0) << flags;
+        EXPECT_EQ(error.m_cause, CFileException::accessDenied) << flags;
+        EXPECT_EQ(error.m_lOsError, 5) << flags;
+        EXPECT_STREQ(error.m_strFileName, folder.c_str());
+        EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+    }
+    const FileError thrown = CatchFileError([&] { CFile file(folder.c_str(), CFile::modeRead); });
+    EXPECT_TRUE(thrown.thrown);
+    EXPECT_EQ(thrown.cause, CFileException::accessDenied);
+}
+
 TEST(FileOpen, PathsOf260BytesAreRefusedWithoutTouchingTheException)
 {
     QTemporaryDir dir;

@@ -9,6 +9,8 @@
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
+#include "Mac/MacOthers/System/MacPlatformGlue.h"
+
 #include <gtest/gtest.h>
 
 #include <QtGui/QCursor>
@@ -181,6 +183,15 @@ TEST(WinApiKeyboard, ShiftAndControlReadDownWhileHeld)
         QTest::keyRelease(&target, Qt::Key_A, Qt::NoModifier);
     }
     EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+}
+
+TEST(WinApiKeyboard, CapsLockReadsThePlatformsToggleState)
+{
+    // The low (toggle) bit follows the platform's Caps Lock state; the key is
+    // never reported as held.
+    EXPECT_EQ(GetKeyState(VK_CAPITAL), IsCapslockOn() != 0 ? 1 : 0);
+    // Without an X display the state reads off rather than failing.
+    EXPECT_EQ(CapsLockOnDisplay(":qn-no-such-display"), 0u);
 }
 
 // --- Scroll bars, cursor, geometry -------------------------------------------------

@@ -191,9 +191,14 @@ bool CDialog::HasTemplate() const
     return m_lpszTemplateName != nullptr || m_hDialogTemplate != nullptr || m_lpDialogTemplate != nullptr;
 }
 
+void ShowNotImplementedMessage()
+{
+    ::qn::MessageBoxA(CDialog::MainWindowIfNull(nullptr), "Not implemented yet. ", nullptr, MB_ICONWARNING);
+}
+
 void CDialog::ShowNotImplemented() const
 {
-    ::qn::MessageBoxA(MainWindowIfNull(nullptr), "Not implemented yet. ", nullptr, MB_ICONWARNING);
+    ShowNotImplementedMessage();
 }
 
 bool CDialog::BuildForm(const CreationFunction& create)

@@ -27,6 +27,10 @@ struct DLGTEMPLATE;
 // usual.
 using DialogModalAction = std::function<void(CDialog*)>;
 
+// A modal warning box "Not implemented yet. " over the main window, for
+// features this program does not offer; returns when it is closed.
+void ShowNotImplementedMessage();
+
 class CDialog : public QObject, public CWnd
 {
     Q_OBJECT

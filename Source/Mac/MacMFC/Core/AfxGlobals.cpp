@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -158,9 +159,25 @@ const char* PathFindExtension(const char* lpszPath)
     return dot != nullptr ? dot : lpszPath + std::strlen(lpszPath);
 }
 
+namespace {
+
+// The identity of a path: its canonical form, or for a file that does not
+// exist its absolute clean form; empty for an empty path.
+QString PathIdentity(const char* path)
+{
+    const QString text = QString::fromUtf8(path != nullptr ? path : "");
+    if (text.isEmpty())
+        return text;
+    const QFileInfo info(text);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
 int AfxComparePath(const char* lpszPath1, const char* lpszPath2)
 {
-    return CString::CompareIgnoringCase(lpszPath1, lpszPath2) == 0;
+    return PathIdentity(lpszPath1) == PathIdentity(lpszPath2) ? 1 : 0;
 }
 
 int AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubString, char chSep)

@@ -81,6 +81,9 @@ int AfxFullPath(char (&lpszPathOut)[N], const char* lpszFileIn)
 // The file name without folder and extension, cut to nMax - 1 bytes.
 short AfxGetFileTitle(const char* lpszPathName, char* lpszTitle, unsigned short nMax);
 const char* PathFindExtension(const char* lpszPath);
+// TRUE when the two paths name the same file: their canonical forms (or, for
+// a file that does not exist, their absolute clean forms) are equal, letter
+// case included, as file names are on Linux.
 int AfxComparePath(const char* lpszPath1, const char* lpszPath2);
 int AfxExtractSubString(CString& rString, const char* lpszFullString, int iSubString, char chSep = '\n');
 

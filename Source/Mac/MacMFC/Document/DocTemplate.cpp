@@ -9,7 +9,6 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtGui/QIcon>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -26,16 +25,6 @@ constexpr unsigned int kIdsFailedToCreateDoc = 61700;
 constexpr unsigned int kIdsFailedToOpenDoc = 61697;
 constexpr unsigned int kFrameStyle = 0x00CF8000;
 constexpr unsigned int kOleFrameStyle = 0x44000000;
-
-QString PathIdentity(const char* path)
-{
-    const QString text = QString::fromUtf8(path != nullptr ? path : "");
-    if (text.isEmpty())
-        return text;
-    const QFileInfo info(text);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
 
 // The application's logo among the sub-window images of the icon bundle.
 QIcon SubWindowLogo()
@@ -54,8 +43,9 @@ CFrameWnd* MainFrame()
 
 bool IsSameDocumentPath(const char* lpszPath1, const char* lpszPath2)
 {
-    const QString first = PathIdentity(lpszPath1);
-    return !first.isEmpty() && first == PathIdentity(lpszPath2);
+    if (lpszPath1 == nullptr || *lpszPath1 == '\0')
+        return false;
+    return AfxComparePath(lpszPath1, lpszPath2) != 0;
 }
 
 // ---------------------------------------------------------------------------

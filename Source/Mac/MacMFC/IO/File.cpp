@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -91,10 +92,22 @@ StreamMode StreamModeFor(unsigned int nOpenFlags)
     return result;
 }
 
+// A folder opens as a stream on Linux but reads nothing; it is refused the
+// way a file that may not be read is.
+std::FILE* RefuseFolder(std::FILE* stream)
+{
+    struct stat info{};
+    if (stream == nullptr || fstat(fileno(stream), &info) != 0 || !S_ISDIR(info.st_mode))
+        return stream;
+    std::fclose(stream);
+    errno = EACCES;
+    return nullptr;
+}
+
 std::FILE* OpenDiskFile(const char* path, const StreamMode& mode)
 {
     if (!mode.openOrCreate)
-        return std::fopen(path, mode.mode.c_str());
+        return RefuseFolder(std::fopen(path, mode.mode.c_str()));
     const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;

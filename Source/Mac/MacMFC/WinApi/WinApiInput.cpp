@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/GDI/Cursor.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/Window/Wnd.h"
+#include "Mac/MacOthers/System/MacPlatformGlue.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
@@ -205,8 +206,9 @@ int GetKeyState(int nVirtKey)
         return (modifiers & Qt::ShiftModifier) ? kDownBit : 0;
     case VK_CONTROL:
         return (modifiers & Qt::ControlModifier) ? kDownBit : 0;
+    case VK_CAPITAL:
+        return IsCapslockOn() != 0 ? 1 : 0;
     default:
-        // Caps Lock reads off until the platform layer can tell its state.
         return 0;
     }
 }
