@@ -7,7 +7,7 @@
 namespace qn {
 namespace {
 
-TEST(ControlBarInfo, DefaultsAndInertPersistence)
+TEST(ControlBarInfo, Defaults)
 {
     CControlBarInfo info;
     EXPECT_EQ(info.m_nBarID, 0u);
@@ -17,8 +17,8 @@ TEST(ControlBarInfo, DefaultsAndInertPersistence)
     EXPECT_TRUE(info.m_rectMRUDockPos.IsRectEmpty());
     EXPECT_EQ(info.m_arrBarID.GetSize(), 0);
     EXPECT_EQ(info.m_pBar, nullptr);
-    EXPECT_EQ(info.LoadState("Profile", 0, nullptr), 0);
-    EXPECT_EQ(info.SaveState("Profile", 0), 0);
+    EXPECT_EQ(info.LoadState("NeverSavedProfile", 0, nullptr), 0);   // nothing stored
+    EXPECT_EQ(info.m_nBarID, 0u);
 }
 
 TEST(DockState, RecordsAreOwnedAndCleared)

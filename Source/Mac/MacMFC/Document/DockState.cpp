@@ -1,9 +1,66 @@
 #include "Mac/MacMFC/Document/DockState.h"
 
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
+#include <cstdint>
+#include <string>
+
 namespace qn {
+
+namespace {
+
+// More records than any frame holds: a larger count in the store is damage.
+constexpr int kMaxStoredRecords = 4096;
+constexpr int kMissing = INT32_MIN;
+
+std::string SummarySection(const char* profile)
+{
+    return std::string(profile) + "-Summary";
+}
+
+std::string BarSection(const char* profile, int index)
+{
+    return std::string(profile) + "-Bar" + std::to_string(index);
+}
+
+// Reads and writes one section's integers through the application's settings.
+class ProfileSection
+{
+public:
+    explicit ProfileSection(std::string section)
+        : m_section(std::move(section))
+    {
+    }
+    int Get(const char* key, int fallback) const
+    {
+        CWinApp* app = AfxGetApp();
+        return app != nullptr ? static_cast<int>(app->GetProfileInt(m_section.c_str(), key, fallback)) : fallback;
+    }
+    bool Set(const char* key, int value)
+    {
+        CWinApp* app = AfxGetApp();
+        if (app == nullptr || !app->WriteProfileInt(m_section.c_str(), key, value))
+            m_failed = true;
+        return !m_failed;
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    std::string m_section;
+    bool m_failed = false;
+};
+
+// The system metrics may report no screen; then nothing is scaled or clipped.
+bool HasScreen(const CDockState& state)
+{
+    const CSize screen = state.GetScreenSize();
+    return screen.cx > 0 && screen.cy > 0;
+}
+
+} // namespace
 
 IMPLEMENT_SERIAL(CDockState, CObject, 0)
 
@@ -13,14 +70,75 @@ void CControlBarInfo::Serialize(CArchive&, CDockState*)
 {
 }
 
-int CControlBarInfo::LoadState(const char*, int, CDockState*)
+int CControlBarInfo::LoadState(const char* lpszProfileName, int nIndex, CDockState* pDockState)
 {
-    return 0;
+    if (lpszProfileName == nullptr)
+        return 0;
+    const ProfileSection in(BarSection(lpszProfileName, nIndex));
+    const int id = in.Get("BarID", kMissing);
+    if (id == kMissing)
+        return 0;
+    m_nBarID = static_cast<unsigned int>(id);
+    m_bVisible = in.Get("Visible", 1);
+    m_bFloating = in.Get("Floating", 0);
+    m_bHorz = in.Get("Horz", 0);
+    m_bDockBar = in.Get("DockBar", 0);
+    m_pointPos = CPoint(in.Get("XPos", -1), in.Get("YPos", -1));
+    m_nMRUWidth = static_cast<unsigned int>(in.Get("MRUWidth", 32767));
+    m_bDocking = in.Get("Docking", 0);
+    if (m_bDocking) {
+        m_uMRUDockID = static_cast<unsigned int>(in.Get("MRUDockID", 0));
+        m_rectMRUDockPos = CRect(in.Get("MRUDockLeftPos", 0), in.Get("MRUDockTopPos", 0),
+                                 in.Get("MRUDockRightPos", 0), in.Get("MRUDockBottomPos", 0));
+        m_dwMRUFloatStyle = in.Get("MRUFloatStyle", 0);
+        m_ptMRUFloatPos = CPoint(in.Get("MRUFloatXPos", 0), in.Get("MRUFloatYPos", 0));
+    }
+    m_arrBarID.RemoveAll();
+    const int bars = in.Get("Bars", 0);
+    for (int i = 0; bars <= kMaxStoredRecords && i < bars; ++i) {
+        const std::string key = "Bar#" + std::to_string(i);
+        const auto value = static_cast<uintptr_t>(static_cast<unsigned int>(in.Get(key.c_str(), 0)));
+        m_arrBarID.Add(reinterpret_cast<void*>(value));
+    }
+    // Without a known screen there is nothing to scale to or clip by.
+    if (pDockState != nullptr && HasScreen(*pDockState)) {
+        pDockState->ScalePoint(m_pointPos);
+        pDockState->ScaleRectPos(m_rectMRUDockPos);
+        pDockState->ScalePoint(m_ptMRUFloatPos);
+    }
+    return 1;
 }
 
-int CControlBarInfo::SaveState(const char*, int)
+int CControlBarInfo::SaveState(const char* lpszProfileName, int nIndex)
 {
-    return 0;
+    if (lpszProfileName == nullptr)
+        return 0;
+    ProfileSection out(BarSection(lpszProfileName, nIndex));
+    out.Set("BarID", static_cast<int>(m_nBarID));
+    out.Set("Visible", m_bVisible);
+    out.Set("Floating", m_bFloating);
+    out.Set("Horz", m_bHorz);
+    out.Set("DockBar", m_bDockBar);
+    out.Set("XPos", m_pointPos.x);
+    out.Set("YPos", m_pointPos.y);
+    out.Set("MRUWidth", static_cast<int>(m_nMRUWidth));
+    out.Set("Docking", m_bDocking);
+    if (m_bDocking) {
+        out.Set("MRUDockID", static_cast<int>(m_uMRUDockID));
+        out.Set("MRUDockLeftPos", m_rectMRUDockPos.left);
+        out.Set("MRUDockTopPos", m_rectMRUDockPos.top);
+        out.Set("MRUDockRightPos", m_rectMRUDockPos.right);
+        out.Set("MRUDockBottomPos", m_rectMRUDockPos.bottom);
+        out.Set("MRUFloatStyle", m_dwMRUFloatStyle);
+        out.Set("MRUFloatXPos", m_ptMRUFloatPos.x);
+        out.Set("MRUFloatYPos", m_ptMRUFloatPos.y);
+    }
+    out.Set("Bars", static_cast<int>(m_arrBarID.GetSize()));
+    for (int i = 0; i < m_arrBarID.GetSize(); ++i) {
+        const std::string key = "Bar#" + std::to_string(i);
+        out.Set(key.c_str(), static_cast<int>(reinterpret_cast<uintptr_t>(m_arrBarID[i])));
+    }
+    return out.Failed() ? 0 : 1;
 }
 
 CDockState::CDockState()
@@ -42,12 +160,45 @@ void CDockState::Serialize(CArchive&)
 {
 }
 
-void CDockState::LoadState(const char*)
+int CDockState::LoadState(const char* lpszProfileName)
 {
+    if (lpszProfileName == nullptr)
+        return 0;
+    const ProfileSection summary(SummarySection(lpszProfileName));
+    const int count = summary.Get("Bars", 0);
+    if (count < 0 || count > kMaxStoredRecords)
+        return 0;
+    CSize size(summary.Get("ScreenCX", 0), summary.Get("ScreenCY", 0));
+    if (size.cx > 0 && size.cy > 0 && HasScreen(*this))
+        SetScreenSize(size);
+    Clear();
+    for (int i = 0; i < count; ++i) {
+        auto* info = new CControlBarInfo;
+        if (!info->LoadState(lpszProfileName, i, this)) {
+            delete info;
+            continue;
+        }
+        m_arrBarInfo.Add(info);
+    }
+    return 1;
 }
 
-void CDockState::SaveState(const char*)
+int CDockState::SaveState(const char* lpszProfileName)
 {
+    if (lpszProfileName == nullptr)
+        return 0;
+    bool saved = true;
+    for (int i = 0; i < m_arrBarInfo.GetSize(); ++i)
+        saved = static_cast<CControlBarInfo*>(m_arrBarInfo[i])->SaveState(lpszProfileName, i) && saved;
+    // The count goes last, so that a failed save never points past the records written.
+    if (!saved)
+        return 0;
+    ProfileSection summary(SummarySection(lpszProfileName));
+    const CSize screen = GetScreenSize();
+    summary.Set("ScreenCX", screen.cx);
+    summary.Set("ScreenCY", screen.cy);
+    summary.Set("Bars", static_cast<int>(m_arrBarInfo.GetSize()));
+    return summary.Failed() ? 0 : 1;
 }
 
 void CDockState::Clear()

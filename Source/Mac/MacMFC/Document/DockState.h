@@ -1,7 +1,6 @@
-// The records that describe where a frame's control bars are placed.  The
-// placement is never stored here: loading, saving and serialization do
-// nothing; the records are gathered from the bars, scaled to the screen and
-// applied back.
+// The records that describe where a frame's control bars are placed: they
+// are gathered from the bars, kept in the application's settings, scaled to
+// the screen and applied back.  Serialization does nothing.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -19,8 +18,9 @@ struct CControlBarInfo
     CControlBarInfo();
 
     void Serialize(CArchive& ar, CDockState* pDockState);         // does nothing
-    int LoadState(const char* lpszProfileName, int nIndex, CDockState* pDockState);  // 0
-    int SaveState(const char* lpszProfileName, int nIndex);       // 0
+    // One record in the application's settings; 0 when absent or not written.
+    int LoadState(const char* lpszProfileName, int nIndex, CDockState* pDockState);
+    int SaveState(const char* lpszProfileName, int nIndex);
 
     unsigned int m_nBarID = 0;
     int m_bVisible = 0;
@@ -48,8 +48,10 @@ public:
     CDockState& operator=(const CDockState&) = delete;
 
     void Serialize(CArchive& ar) override;              // does nothing
-    void LoadState(const char* lpszProfileName);        // does nothing
-    void SaveState(const char* lpszProfileName);        // does nothing
+    // Every record through the application's settings; 0 on failure.  A
+    // damaged count loads nothing and keeps the records held.
+    int LoadState(const char* lpszProfileName);
+    int SaveState(const char* lpszProfileName);
 
     // Deletes every record.
     void Clear();

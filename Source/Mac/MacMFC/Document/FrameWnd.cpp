@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Document/FrameWnd.h"
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
+#include "Mac/MacMFC/Controls/ControlBar.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
@@ -60,6 +61,10 @@ CFrameWnd::~CFrameWnd()
     delete m_pHorzScroll;
     m_pHorzScroll = nullptr;
     delete m_pStatusBar.data();
+    POSITION pos = m_listControlBars.GetHeadPosition();
+    while (pos != nullptr)
+        static_cast<CControlBar*>(m_listControlBars.GetNext(pos))->SetDockSite(nullptr);
+    m_listControlBars.RemoveAll();
 }
 
 void CFrameWnd::Unchain()
@@ -316,28 +321,40 @@ void CFrameWnd::RecalcLayout(int)
 {
     if (m_bInRecalcLayout)
         return;
-    if (m_pClientView != nullptr) {
-        CRect client(0, 0, 0, 0);
-        GetClientRect(&client);
-        int right = client.right;
-        int bottom = client.bottom;
-        if (CStatusBarMac* statusBar = m_pStatusBar.data()) {
-            statusBar->MoveWindow(0, bottom - kStatusBarHeight, right - kBarSize, kStatusBarHeight);
-            bottom -= kStatusBarHeight;
-        }
-        if (m_pVertScroll != nullptr) {
-            m_pVertScroll->MoveWindow(right - kBarSize, client.top, kBarSize, bottom - client.top - kBarSize);
-            right -= kBarSize;
-        }
-        if (m_pHorzScroll != nullptr) {
-            m_pHorzScroll->MoveWindow(0, bottom - kBarSize, right, kBarSize);
-            bottom -= kBarSize;
-        }
-        m_pClientView->MoveWindow(client.left, client.top, right, bottom);
-    }
     m_bInRecalcLayout = 1;
+    CRect client(0, 0, 0, 0);
+    GetClientRect(&client);
+    // The control bars take their strips off the edges first.
+    SizeParentLayout layout;
+    layout.rect = client;
+    POSITION pos = m_listControlBars.GetHeadPosition();
+    while (pos != nullptr)
+        static_cast<CControlBar*>(m_listControlBars.GetNext(pos))->OnSizeParent(0, &layout);
+    if (m_pClientView != nullptr)
+        PlaceViewAndScrollBars(layout.rect);
     m_nIdleFlags &= ~(idleNotify | idleLayout);
     m_bInRecalcLayout = 0;
+}
+
+void CFrameWnd::PlaceViewAndScrollBars(const CRect& space)
+{
+    const int left = space.left;
+    const int top = space.top;
+    int right = space.right;
+    int bottom = space.bottom;
+    if (CStatusBarMac* statusBar = m_pStatusBar.data()) {
+        statusBar->MoveWindow(left, bottom - kStatusBarHeight, right - left - kBarSize, kStatusBarHeight);
+        bottom -= kStatusBarHeight;
+    }
+    if (m_pVertScroll != nullptr) {
+        m_pVertScroll->MoveWindow(right - kBarSize, top, kBarSize, bottom - top - kBarSize);
+        right -= kBarSize;
+    }
+    if (m_pHorzScroll != nullptr) {
+        m_pHorzScroll->MoveWindow(left, bottom - kBarSize, right - left, kBarSize);
+        bottom -= kBarSize;
+    }
+    m_pClientView->MoveWindow(left, top, right - left, bottom - top);
 }
 
 void CFrameWnd::DelayRecalcLayout(int bNotify)

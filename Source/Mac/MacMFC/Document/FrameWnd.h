@@ -9,6 +9,7 @@
 // of its views and deletes itself.
 #pragma once
 
+#include "Mac/MacMFC/Core/PtrList.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
@@ -20,7 +21,11 @@ class QMdiSubWindow;
 
 namespace qn {
 
+class CCmdUI;
+class CControlBar;
+class CDockState;
 class CDocument;
+class QNQtActionManager;
 class CScrollBar;
 class CStatusBarMac;
 class CView;
@@ -60,6 +65,27 @@ public:
     CFrameWnd* GetNextFrame() const { return m_pNextFrameWnd; }
     virtual void RecalcLayout(int bNotify = 1);
     void DelayRecalcLayout(int bNotify = 1);
+
+    // Control bars: the frame's list, showing and hiding, and their dock state.
+    static constexpr unsigned int kBarCommand = 59393;
+    static void RegisterActions();
+    static void RegisterActions(QNQtActionManager& registry);
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    // The bar with that control identifier; null for 0 or no match.
+    CControlBar* GetControlBar(unsigned int nID) const;
+    int GetControlBarCount() const { return static_cast<int>(m_listControlBars.GetCount()); }
+    // Remembers the dock bar (edge) the bar belongs to.
+    void DockControlBar(CControlBar* pBar, unsigned int nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void ShowControlBar(CControlBar* pBar, int bShow, int bDelay);
+    virtual void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    // Toggles the bar with that identifier; 0 when there is none.
+    virtual int OnBarCheck(unsigned int nID);
+    void GetDockState(CDockState& state) const;
+    void SetDockState(const CDockState& state);
+    // Through the application's settings; false when the store could not be written.
+    bool SaveBarState(const char* lpszProfileName) const;
+    void LoadBarState(const char* lpszProfileName);
     virtual int NegotiateBorderSpace(unsigned int, LPRECT) { return 0; }
     // The container's rectangle when there is one.
     void GetClientRect(LPRECT lpRect) const override;
@@ -137,6 +163,7 @@ protected:
     CScrollBar* m_pHorzScroll = nullptr;
     // Owned; Qt may delete it with the frame's widgets first.
     QPointer<CStatusBarMac> m_pStatusBar;
+    CPtrList m_listControlBars{10};
     CString m_strTitle;
     int m_bInRecalcLayout = 0;
     // The style given to Create: its title bits decide the title's form.
@@ -148,6 +175,8 @@ private:
     // Destroys every view of the frame.
     void DestroyViews();
     void Unchain();
+    // Lays out the status bar, the scroll bars and the view in the space the control bars left.
+    void PlaceViewAndScrollBars(const CRect& space);
 
     CFrameWnd* m_pNextFrameWnd = nullptr;
     QPointer<QWidget> m_pContainer;

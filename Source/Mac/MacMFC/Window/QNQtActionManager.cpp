@@ -32,6 +32,7 @@ void RegisterFrameworkActions(QNQtActionManager& registry)
     // in base-before-derived order, so that a derived class's handler is
     // tried first.
     CWinApp::RegisterActions(registry);
+    CFrameWnd::RegisterActions(registry);
     CMDIFrameWnd::RegisterActions(registry);
     CDocument::RegisterActions(registry);
 }
