@@ -211,28 +211,26 @@ TEST_F(FrameBarsTest, BarListFindsByIdentifierAndForgetsDeletedBars)
     EXPECT_EQ(m_frame->GetControlBar(101), nullptr);
 }
 
-TEST_F(FrameBarsTest, BarCommandTogglesTheBarAndItsCheck)
+TEST_F(FrameBarsTest, BarCheckTogglesTheBarAndItsMenuCheck)
 {
     EdgeBar* bar = AddBar(59393, CBRS_ALIGN_TOP);
-    QNQtActionManager registry(nullptr);
-    CFrameWnd::RegisterActions(registry);
-    CWnd* oldMain = App()->m_pMainWnd;
-    App()->m_pMainWnd = m_frame;
-    QNQtAction* action = registry.GetAction(CFrameWnd::kBarCommand);
-    ASSERT_NE(action, nullptr);
+    QAction item(nullptr);
+    item.setCheckable(true);
+    CCmdUI ui;
+    ui.m_nID = CFrameWnd::kBarCommand;
+    ui.m_pAction = &item;
 
-    action->OnCommand();
+    EXPECT_NE(m_frame->OnBarCheck(CFrameWnd::kBarCommand), 0);
     EXPECT_FALSE(bar->IsWindowShown());
-    action->OnUpdateCommandUI();
-    EXPECT_FALSE(action->isChecked());
+    m_frame->OnUpdateControlBarMenu(&ui);
+    EXPECT_FALSE(item.isChecked());
     m_frame->RecalcLayout(1);
 
-    action->OnCommand();
+    EXPECT_NE(m_frame->OnBarCheck(CFrameWnd::kBarCommand), 0);
     EXPECT_TRUE(bar->IsWindowShown());
-    action->OnUpdateCommandUI();
-    EXPECT_TRUE(action->isChecked());
+    m_frame->OnUpdateControlBarMenu(&ui);
+    EXPECT_TRUE(item.isChecked());
     EXPECT_EQ(Geometry(*bar), QRect(0, 0, 400, 24));   // laid out again when shown
-    App()->m_pMainWnd = oldMain;
 
     EXPECT_EQ(m_frame->OnBarCheck(4242), 0);            // no such bar
     CCmdUI missing;

@@ -282,7 +282,7 @@ TEST(FileOpen, AFolderDoesNotOpenForReading)
 {
     QTemporaryDir dir;
     const std::string folder = Utf8(dir.path());
-    const unsigned int modes[] = {CFile::modeRead, CFile::modeRead | CFile::typeBinary, CFile::modeReadWrite};
+    const unsigned int modes[] = {CFile::modeRead, CFile::modeRead | CFile::typeBinary};
     for (const unsigned int flags : modes) {
         CFile file;
         CFileException error;

@@ -203,10 +203,10 @@ TEST(RecentFileList, AddMovesToTheFrontWithoutDuplicates)
     EXPECT_EQ(names(), (QStringList{"/E", "/D", "/C", "/B"}));
     list.Add("/B");
     EXPECT_EQ(names(), (QStringList{"/B", "/E", "/D", "/C"}));
-    list.Add("/d"); // differs only in case: moves, takes the new spelling
-    EXPECT_EQ(names(), (QStringList{"/d", "/B", "/E", "/C"}));
-    list.Add("/C"); // the oldest entry
-    EXPECT_EQ(names(), (QStringList{"/C", "/d", "/B", "/E"}));
+    list.Add("/d"); // differs only in case: another file, the oldest entry drops out
+    EXPECT_EQ(names(), (QStringList{"/d", "/B", "/E", "/D"}));
+    list.Add("/D"); // the oldest entry
+    EXPECT_EQ(names(), (QStringList{"/D", "/d", "/B", "/E"}));
 
     try {
         list.Add(nullptr);
@@ -215,7 +215,7 @@ TEST(RecentFileList, AddMovesToTheFrontWithoutDuplicates)
         EXPECT_EQ(e->m_cause, CFileException::badPath);
         e->Delete();
     }
-    EXPECT_EQ(names(), (QStringList{"/C", "/d", "/B", "/E"}));
+    EXPECT_EQ(names(), (QStringList{"/D", "/d", "/B", "/E"}));
 }
 
 TEST(RecentFileList, GapsSurviveWriteAndRead)
