@@ -97,7 +97,7 @@ int RunPrintDialog(CPrintInfo& info)
 }
 
 CPrintDialog::CPrintDialog(int bPrintSetupOnly, unsigned int dwFlags, CWnd* pParentWnd)
-    : m_bPrintSetupOnly(bPrintSetupOnly), m_dwFlags(dwFlags), m_pParentWnd(pParentWnd), m_pInfo(std::make_unique<CPrintInfo>())
+    : CCommonDialog(pParentWnd), m_bPrintSetupOnly(bPrintSetupOnly), m_dwFlags(dwFlags), m_pInfo(std::make_unique<CPrintInfo>())
 {
 }
 

@@ -10,6 +10,8 @@
 // with the dialog's end code (1 OK, 2 Cancel).
 #pragma once
 
+#include "Mac/MacMFC/Controls/CommonDialog.h"
+
 #include <QtCore/QVariant>
 
 #include <memory>
@@ -19,7 +21,6 @@ class QPrinter;
 namespace qn {
 
 class CPrintInfo;
-class CWnd;
 
 // The most copies a job makes.
 constexpr int kMaxPrintCopies = 999;
@@ -36,21 +37,21 @@ int RunPrintDialog(CPrintInfo& info);
 
 // The framework's print dialog object, made and destroyed without being
 // shown unless DoModal is called.
-class CPrintDialog
+class CPrintDialog : public CCommonDialog
 {
+    Q_OBJECT
 public:
     CPrintDialog(int bPrintSetupOnly, unsigned int dwFlags = 0, CWnd* pParentWnd = nullptr);
-    ~CPrintDialog();
+    ~CPrintDialog() override;
     CPrintDialog(const CPrintDialog&) = delete;
     CPrintDialog& operator=(const CPrintDialog&) = delete;
 
     // 1 (OK) or 2 (Cancel).
-    int DoModal();
+    int DoModal() override;
     CPrintInfo& GetPrintInfo() { return *m_pInfo; }
 
     int m_bPrintSetupOnly;
     unsigned int m_dwFlags;
-    CWnd* m_pParentWnd;
 
 private:
     std::unique_ptr<CPrintInfo> m_pInfo;

@@ -71,6 +71,7 @@ public:
     virtual void ReleaseOutputDC();
 
     void* GetSafeHdc() const { return m_hDC; }
+    void* GetAttribDC() const { return m_hAttribDC; }
     operator void*() const { return m_hDC; }
     QPainter* GetPainter() { return m_hDC; }
     const QPainter* GetPainter() const { return m_hDC; }

@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 
+#include "Mac/MacMFC/Controls/FontDialog.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -167,8 +168,8 @@ void CWinApp::RemoveHandlers()
 int CWinApp::OnAppActivated()
 {
     SetHandlerResult(false);
-    // The framework's open font dialog is closed here once common dialogs exist.
-    return 1;
+    // A font dialog left open while the application was inactive is closed.
+    return CFontDialog::ReEnterModalLoop();
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
