@@ -16,14 +16,22 @@
 #include "Mac/MacMFC/Properties/PropertiesPage.h"
 #include "Mac/MacMFC/Properties/PropertyItem.h"
 
+#include <QtCore/QPointer>
+
 #include <map>
 #include <memory>
 #include <vector>
 
+class QStackedWidget;
+class QWidget;
+
 namespace qn {
 
+class CDialogPropertiesManager;
 class CENFLoader;
 class CENFSaver;
+class CListBox;
+class CWnd;
 
 class CPropertiesManager
 {
@@ -87,6 +95,18 @@ public:
     // and leaves the profile alone; a damaged block throws the reader's
     // CENFException.
     void Save(CENFSaver& saver) const;
+
+    // The properties dialog.  Runs it modally over the set's dialog copies
+    // (taken from the current values first); 1 for OK, 2 for Cancel.
+    int DialogDoModal(CWnd* parent, bool defaultsFromProfile, int initialPage);
+    // Appends every page title to the list and the page's form (an empty
+    // page where there is none) to the stack, in page order.
+    void FillPages(CListBox* list, QStackedWidget* stack,
+                   const std::map<unsigned int, QPointer<QWidget>>& forms) const;
+    void FillPagesList(CListBox* list) const;
+    void UpdateAuxControls(CDialogPropertiesManager* dialog);
+    // Forgets every control bound to the items and groups.
+    void DestroyDialogPages();
     void Load(CENFLoader& loader);
 
 private:

@@ -35,6 +35,8 @@ public:
     const std::map<unsigned int, CPropertyItem*>& GetItems() const { return m_items; }
     // The group boxes the dialog made for the group (not owned).
     std::list<CWnd*>& GetWindows() { return m_windows; }
+    // Forgets the item controls and the group boxes.
+    void DestroyDialogGroup();
 
 private:
     CPropertiesPage* m_page;
@@ -63,6 +65,7 @@ public:
     const CString& GetTitle() const { return m_title; }
     unsigned int GetTitleID() const { return m_titleId; }
     const std::map<unsigned int, std::unique_ptr<CPropertiesGroup>>& GetGroups() const { return m_groups; }
+    void DestroyDialogPage();
 
 private:
     CPropertiesManager* m_set;

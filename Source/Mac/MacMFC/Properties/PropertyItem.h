@@ -13,6 +13,7 @@
 
 namespace qn {
 
+class CDialogPropertiesManager;
 class CENFLoader;
 class CENFSaver;
 class CPropertiesGroup;
@@ -77,6 +78,19 @@ public:
     // The dialog controls bound to the item while the properties dialog is
     // open (not owned).
     std::list<CWnd*>& GetDialogWindows() { return m_dialogWindows; }
+
+    // Binds the item to the dialog's controls of its descriptions.
+    void AttachDialogItem(CDialogPropertiesManager* dialog);
+    void UpdateAuxControls(CDialogPropertiesManager* dialog);
+    void DestroyDialogItem() { m_dialogWindows.clear(); }
+    // The position of the first checked bound radio button; the number of
+    // radio buttons when none is checked.
+    int GetCheckedRadio() const;
+    // Checks the bound radio button at the position, unchecks the others.
+    void CheckRadio(int position);
+    bool HasWindowID(unsigned int controlId) const;
+    // Position among the bound radio buttons; 0 when there is none.
+    int GetRadioPos(unsigned int controlId) const;
 
     // The item's profile entry name: its identifier in lower-case
     // hexadecimal ("206b" for 8299).
