@@ -211,6 +211,7 @@ TEST_F(PropertiesDialog, ApplyCommitsAndCancelAfterwardsKeepsIt)
 TEST_F(PropertiesDialog, CancelAndRestoreDefaultsChangeNothingAndReopeningShowsCurrentValues)
 {
     Set().SetPropertyValue_int(kCountId, 8);
+    const QVariant stored = test::StoredEntry(Set().GetItem(kCountId)->GetProfileKey());
     Run([](CDialogPropertiesManager* d) {
         Control<QLineEdit>(d, kCountId)->setText("40");
         d->OnDefault();
@@ -218,7 +219,7 @@ TEST_F(PropertiesDialog, CancelAndRestoreDefaultsChangeNothingAndReopeningShowsC
         d->OnCancel();
     });
     EXPECT_EQ(Set().GetPropertyValue_int(kCountId), 8);
-    EXPECT_FALSE(test::StoredEntry(Set().GetItem(kCountId)->GetProfileKey()).isValid());
+    EXPECT_EQ(test::StoredEntry(Set().GetItem(kCountId)->GetProfileKey()), stored);
     Run([](CDialogPropertiesManager* d) {
         EXPECT_EQ(Control<QLineEdit>(d, kCountId)->text(), "8");
         d->OnCancel();
