@@ -68,13 +68,7 @@ TEST(Screenshot, MainWindowShowsItsTabbedCommandBar)
     ASSERT_NE(display, nullptr);
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", server.Name());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QString::fromUtf8(QN_EXECUTABLE), QStringList());
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(qn::test::StartProgramOn(program, server.Name(), QString::fromUtf8(QN_EXECUTABLE)));
 
     // The picture counts once the bar is painted: its blue, its tab texts
     // and the selected tab give several colours; until then it is blank.

@@ -3,6 +3,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <unistd.h>
 
@@ -44,5 +45,18 @@ private:
     QProcess m_server;
     QString m_name;
 };
+
+// Starts the program on the display (Qt's X11 platform, output forwarded);
+// false when it did not start.
+inline bool StartProgramOn(QProcess& program, const QString& display, const QString& executable)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(executable, QStringList());
+    return program.waitForStarted(10000);
+}
 
 } // namespace qn::test
