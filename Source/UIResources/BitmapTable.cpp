@@ -16,6 +16,9 @@ struct ImageEntry
 const std::initializer_list<ImageEntry> kBitmaps = {
     {647965, ":/toolbar/scroll-left.svg"},   // scrolls a command-bar page back
     {647966, ":/toolbar/scroll-right.svg"},  // and forward
+    {1171, ":/transport/rewind.svg"},         // playback: to the beginning
+    {1172, ":/transport/stop.svg"},           // stop
+    {1173, ":/transport/play.svg"},           // play or pause
 };
 const std::initializer_list<ImageEntry> kCursors = {};
 

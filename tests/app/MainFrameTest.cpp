@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
@@ -37,6 +38,23 @@ TEST_F(MainFrameTest, IsTheModuleMainWindowWithTheAreaInTheMiddle)
     EXPECT_EQ(window->centralWidget(), static_cast<QWidget*>(m_frame->GetMDIArea()));
     EXPECT_EQ(window->toolBarArea(m_frame->GetTabBar()), Qt::TopToolBarArea);
     EXPECT_EQ(window->windowTitle(), "Quillatone Tarvel Edition");
+}
+
+TEST_F(MainFrameTest, AreaViewportFollowsTheWindowSize)
+{
+    // The frame hears the area's resizes; the area must still lay out its
+    // viewport, or the documents sit in a 100 x 30 corner.
+    QWidget* window = m_frame->GetSafeHwnd();
+    window->resize(800, 600);
+    window->show();
+    QApplication::processEvents();
+    QMdiArea* area = m_frame->GetMDIArea();
+    EXPECT_GT(area->height(), 300);
+    EXPECT_EQ(area->viewport()->size(), area->contentsRect().size());
+    window->resize(900, 650);
+    QApplication::processEvents();
+    EXPECT_EQ(area->viewport()->size(), area->contentsRect().size());
+    window->hide();
 }
 
 TEST_F(MainFrameTest, CommandBarWithoutADocument)

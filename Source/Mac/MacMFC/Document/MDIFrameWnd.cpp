@@ -190,6 +190,9 @@ void CMDIFrameWnd::OnUpdateFrameTitle(int bAddToTitle)
 
 void CMDIFrameWnd::OnSize(unsigned int nType, int, int)
 {
+    // The size reaches us from the area's own resize event, which the area
+    // still needs to lay out its viewport and sub-windows.
+    SetHandlerResult(false);
     if (nType != 1)
         RecalcLayout(1);
 }
