@@ -16,6 +16,7 @@ struct ImageEntry
 const std::initializer_list<ImageEntry> kBitmaps = {
     {647965, ":/toolbar/scroll-left.svg"},   // scrolls a command-bar page back
     {647966, ":/toolbar/scroll-right.svg"},  // and forward
+    {647970, ":/toolbar/lock.svg"},          // the lock buttons of the MIDI console's channel grid
 };
 const std::initializer_list<ImageEntry> kCursors = {};
 
