@@ -225,5 +225,6 @@ void Ui::CQNCDMsgDlg::setupUi(QWidget* dialog)
     btnContinue = addButton("btnContinue", tr("Continue"));
     btnCancel = addButton("btnCancel", tr("Cancel"));
     btnOK = addButton("btnOK", tr("OK"));
+    btnOK->setDefault(true);
     verticalLayout->addLayout(buttonLayout);
 }
