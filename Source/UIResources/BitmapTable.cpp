@@ -19,6 +19,7 @@ const std::initializer_list<ImageEntry> kBitmaps = {
     {1171, ":/transport/rewind.svg"},         // playback: to the beginning
     {1172, ":/transport/stop.svg"},           // stop
     {1173, ":/transport/play.svg"},           // play or pause
+    {647970, ":/toolbar/lock.svg"},          // the lock buttons of the MIDI console's channel grid
 };
 const std::initializer_list<ImageEntry> kCursors = {};
 

@@ -210,6 +210,8 @@ const StringEntry kStrings[] = {
     {61868, QT_TRANSLATE_NOOP("StringTable", "A locking violation occured")},
     {61869, QT_TRANSLATE_NOOP("StringTable", "The disk is full")},
     {61870, QT_TRANSLATE_NOOP("StringTable", "The end of file occured")},
+    {64147, QT_TRANSLATE_NOOP("StringTable", "Exclamation")},
+    {64201, QT_TRANSLATE_NOOP("StringTable", "Question")},
 };
 
 // The printf conversions of a text in order, each as its length modifier and
