@@ -459,6 +459,34 @@ TEST_F(FloatingBarTest, DockingContextValuesGoThroughTheBarInfo)
     EXPECT_FALSE(bar->IsWindowShown());
 }
 
+TEST_F(FloatingBarTest, DragEndsFloatTheBarWhereTheDragLeftIt)
+{
+    CControlBar* bar = AddBar(310);
+    CDockContext* context = bar->GetDockContext();
+    EXPECT_EQ(context->CanDock(), 0);              // the frame offers no dock bar
+    EXPECT_EQ(context->GetDockBar(CBRS_ALIGN_TOP), nullptr);
+    EXPECT_EQ(context->Track(), 0);
+
+    context->m_dwDockStyle = CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI;
+    context->m_dwStyle = CBRS_ALIGN_LEFT;
+    context->m_rectFrameDragHorz = CRect(20, 30, 120, 60);
+    context->m_rectFrameDragVert = CRect(11, 12, 41, 112);
+    context->EndDrag();                            // vertical, not flipped
+    EXPECT_EQ(context->m_dwMRUFloatStyle, static_cast<unsigned int>(CBRS_FLOAT_MULTI | CBRS_ALIGN_LEFT));
+    EXPECT_EQ(Pos(*bar), QPoint(11, 12));
+    context->m_bFlip = 1;
+    context->EndDrag();                            // flipped: horizontal
+    EXPECT_EQ(context->m_dwMRUFloatStyle, static_cast<unsigned int>(CBRS_FLOAT_MULTI | CBRS_ALIGN_TOP));
+    EXPECT_EQ(Pos(*bar), QPoint(20, 30));
+
+    int flag = 0;
+    context->m_dwDockStyle = CBRS_ALIGN_TOP;       // one orientation only: no flip
+    context->UpdateState(&flag, 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(context->m_bFlip, 0);
+    EXPECT_EQ(context->m_dwOverDockStyle, 0u);
+}
+
 // ---------------------------------------------------------------------------
 // Messages a bar passes on
 
@@ -566,6 +594,54 @@ TEST(ControlBarMessages, OwnMapFirstThenTheOwnerThenTheBarForUnansweredToolTips)
         EXPECT_EQ(bar.WindowProc(c.message, c.wParam, c.lParam), 0) << c.name;
         EXPECT_EQ(bar.defaultCalls.size(), c.reachesTheBar ? 1u : 0u) << c.name;
     }
+}
+
+// A bar on the top edge that counts its command-state updates.
+class UpdatingBar : public CControlBar
+{
+public:
+    explicit UpdatingBar(QWidget* widget)
+        : CControlBar(widget)
+    {
+        SetBarStyle(CBRS_ALIGN_TOP);
+        SetDlgCtrlID(5);
+    }
+    unsigned int RecalcDelayShow(SizeParentLayout*) override { return kVisible | CBRS_ALIGN_TOP; }
+    CSize CalcDynamicLayout(int, unsigned int) override { return CSize(50, 10); }
+    void OnUpdateCmdUI(CFrameWnd*, int) override { ++updates; }
+    int updates = 0;
+};
+
+TEST(ControlBarMessages, MapEntriesReachTheBarsHandlers)
+{
+    auto* frame = new TestFrame;
+    frame->MakeStandalone("Map", 0);
+    {
+        UpdatingBar bar(new QWidget(frame->GetContainerWidget()));
+        bar.SetOwner(frame);
+        EXPECT_EQ(bar.WindowProc(WM_HELPHITTEST, 0, 0), 0x50005);
+
+        SizeParentLayout layout;
+        layout.rect = CRect(0, 0, 200, 100);
+        bar.WindowProc(WM_SIZEPARENT, 0, static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(&layout)));
+        EXPECT_EQ(layout.rect, CRect(0, 10, 200, 100));
+
+        bar.GetSafeHwnd()->hide();
+        bar.DelayShow(1);
+        bar.WindowProc(WM_IDLEUPDATECMDUI, 1, 0);   // shows the bar, then updates it
+        EXPECT_TRUE(bar.IsWindowShown());
+        EXPECT_EQ(bar.updates, 1);
+        bar.WindowProc(WM_INITIALUPDATE, 0, 0);
+        EXPECT_EQ(bar.updates, 2);
+
+        // In a dock bar whose window is not shown the bar is not updated.
+        CDockBar dock;
+        dock.DockControlBar(&bar);
+        bar.WindowProc(WM_IDLEUPDATECMDUI, 1, 0);
+        EXPECT_EQ(bar.updates, 2);
+    }
+    frame->DestroyWindow();
+    FlushDeferredDeletes();
 }
 
 // ---------------------------------------------------------------------------
