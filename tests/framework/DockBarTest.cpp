@@ -401,8 +401,10 @@ TEST_F(FloatingBarTest, DoubleClickFloatsADockedBar)
     CControlBar* bar = AddBar(307);
     docked.DockControlBar(bar);
     bar->GetDockContext()->m_ptMRUFloatPos = CPoint(40, 50);
+    bar->GetSafeHwnd()->resize(60, 20);
     bar->OnLButtonDblClk(0, CPoint(1, 1));
     EXPECT_EQ(Pos(*bar), QPoint(40, 50));
+    EXPECT_EQ(bar->GetSafeHwnd()->size(), QSize(60, 20));   // it reports no size of its own
 
     // A floating bar that may dock nowhere stays where it is.
     m_dock->DockControlBar(bar);
@@ -675,6 +677,18 @@ TEST(ControlBarLife, AutoDeleteAfterTheWindowIsGone)
     EXPECT_EQ(deleted, 2);
 }
 
+TEST(ControlBarLife, ResetTimerReplacesTheBarsTimers)
+{
+    QWidget parent;
+    CControlBar bar(new QWidget(&parent));
+    bar.SetTimer(8, 10000);
+    bar.SetTimer(9, 10000);
+    bar.ResetTimer(5, 10000);
+    EXPECT_FALSE(bar.KillTimer(8));
+    EXPECT_FALSE(bar.KillTimer(9));
+    EXPECT_TRUE(bar.KillTimer(5));
+}
+
 TEST(ControlBarLife, DestructionLeavesTheFrameAndTheDockBar)
 {
     auto* frame = new TestFrame;
@@ -731,9 +745,8 @@ TEST(BarCommandAction, TogglesTheMainWindowsBarAndItsCheck)
     bar.SetDlgCtrlID(static_cast<int>(CFrameWnd::kBarCommand));
     bar.SetDockSite(frame);
     frame->AddControlBar(&bar);
-    QNQtActionManager registry(nullptr);
-    CFrameWnd::RegisterActions(registry);
-    QNQtAction* action = registry.GetAction(CFrameWnd::kBarCommand);
+    // The program's shared action of the command, as its menu item holds it.
+    QNQtAction* action = QNQtActionManager::Get().GetAction(CFrameWnd::kBarCommand);
     ASSERT_NE(action, nullptr);
     {
         // The action's target is the main window AfxGetMainWnd answers.
