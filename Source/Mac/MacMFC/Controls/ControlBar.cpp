@@ -3,8 +3,8 @@
 #include "Mac/MacMFC/Controls/DockBar.h"
 #include "Mac/MacMFC/Core/MessageMap.h"
 #include "Mac/MacMFC/Document/DockState.h"
-#include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/GDI/DC.h"
 
 #include <QtWidgets/QWidget>
 
