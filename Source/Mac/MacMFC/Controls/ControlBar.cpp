@@ -1,22 +1,79 @@
 #include "Mac/MacMFC/Controls/ControlBar.h"
 
+#include "Mac/MacMFC/Controls/DockBar.h"
+#include "Mac/MacMFC/Core/MessageMap.h"
 #include "Mac/MacMFC/Document/DockState.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/GDI/DC.h"
 
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace qn {
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
+BEGIN_MESSAGE_MAP(CControlBar, CWnd)
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParentMessage)
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_SHOWWINDOW()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_CANCELMODE()
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    QN_ON_WM(AfxSig_v_v_v, WM_INITIALUPDATE, OnInitialUpdate)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr unsigned int kVisibleStyle = 0x10000000;
 constexpr unsigned int kClipSiblings = 0x04000000;
 constexpr int kHugeLength = 32767;
+constexpr unsigned int kFirstTimer = 8;
+constexpr unsigned int kSecondTimer = 9;
+// SetWindowPos flags.
+constexpr unsigned int kNoSize = 0x0001;
+constexpr unsigned int kNoMove = 0x0002;
+constexpr unsigned int kNoZOrder = 0x0004;
+constexpr unsigned int kNoActivate = 0x0010;
+constexpr unsigned int kShowWindow = 0x0040;
+constexpr unsigned int kHideWindow = 0x0080;
+
+// Messages a bar passes on to its owner when its own map leaves them: the
+// owner-draw family, notifications and commands.
+bool IsOwnerMessage(unsigned int message)
+{
+    return (message >= WM_DRAWITEM && message <= WM_CHARTOITEM) || message == WM_COMPAREITEM
+           || message == WM_NOTIFY || message == WM_COMMAND;
+}
+
+// A tool tip's text request that its answer left without text.
+bool IsUnansweredToolTipRequest(unsigned int message, LPARAM lParam)
+{
+    if (message != WM_NOTIFY || lParam == 0)
+        return false;
+    const auto* header = reinterpret_cast<const NMHDR*>(static_cast<std::intptr_t>(lParam));
+    if (header->code == static_cast<unsigned int>(TTN_NEEDTEXTA)) {
+        const auto* request = reinterpret_cast<const TOOLTIPTEXTA*>(header);
+        return request->lpszText == nullptr || request->lpszText[0] == '\0';
+    }
+    if (header->code == static_cast<unsigned int>(TTN_NEEDTEXTW)) {
+        const auto* request = reinterpret_cast<const TOOLTIPTEXTW*>(header);
+        return request->lpszText == nullptr || request->lpszText[0] == L'\0';
+    }
+    return false;
+}
 
 } // namespace
 
@@ -30,8 +87,16 @@ CControlBar::CControlBar(QWidget* widget)
 CControlBar::~CControlBar()
 {
     m_pInPlaceOwner = nullptr;
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
     if (m_pDockSite != nullptr)
         m_pDockSite->RemoveControlBar(this);
+    delete m_pDockContext;   // leaves the dock bar
+    m_pDockContext = nullptr;
+    // A bar without docking context leaves its dock bar here.
+    if (m_pDockBar != nullptr)
+        m_pDockBar->RemoveControlBar(this, -1, 0);
+    m_pDockBar = nullptr;
 }
 
 int CControlBar::IsWindowShown() const
@@ -61,6 +126,12 @@ void CControlBar::SetBarStyle(unsigned int dwStyle)
 void CControlBar::EnableDocking(unsigned int dwDockStyle)
 {
     m_dwDockStyle = dwDockStyle;
+    if (m_pDockContext == nullptr)
+        m_pDockContext = new CDockContext(this);
+    // Without an owner of its own the bar keeps its parent as owner even
+    // when it moves into a dock bar.
+    if (GetOwner() == GetParent() && GetParent() != nullptr)
+        SetOwner(GetParent());
 }
 
 int CControlBar::AllocElements(int nElements, int cbElement)
@@ -106,6 +177,8 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    if (m_dwStyle & CBRS_TOOLTIPS)
+        EnableToolTips(1);
     if (auto* frame = dynamic_cast<CFrameWnd*>(GetParent())) {
         m_pDockSite = frame;
         frame->AddControlBar(this);
@@ -115,7 +188,9 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 int CControlBar::IsFloating() const
 {
-    return 0;   // no dock bar is ever created, so a bar never floats
+    if (IsDockBar())
+        return static_cast<const CDockBar*>(this)->m_bFloating;
+    return m_pDockBar != nullptr ? m_pDockBar->m_bFloating : 0;
 }
 
 CFrameWnd* CControlBar::GetDockingFrame() const
@@ -123,6 +198,69 @@ CFrameWnd* CControlBar::GetDockingFrame() const
     if (auto* frame = dynamic_cast<CFrameWnd*>(GetParentFrame()))
         return frame;
     return m_pDockSite;
+}
+
+int CControlBar::DestroyWindow()
+{
+    if (IsFloating()) {
+        if (CFrameWnd* frame = GetDockingFrame())
+            return frame->DestroyWindow();
+    }
+    return CWnd::DestroyWindow();
+}
+
+CWnd* CControlBar::GetMessageReceiver(unsigned int message) const
+{
+    if (message == WM_COMMAND && m_pInPlaceOwner != nullptr)
+        return m_pInPlaceOwner;
+    return GetOwner();
+}
+
+LRESULT CControlBar::WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsOwnerMessage(message))
+        return CWnd::WindowProc(message, wParam, lParam);
+    LRESULT result = 0;
+    if (OnWndMsg(message, wParam, lParam, &result))
+        return result;
+    CWnd* receiver = GetMessageReceiver(message);
+    result = receiver != nullptr ? receiver->SendMessage(message, wParam, lParam) : 0;
+    // A tool tip the owner gave no text to asks the bar itself.
+    if (IsUnansweredToolTipRequest(message, lParam))
+        return CWnd::WindowProc(message, wParam, lParam);
+    return result;
+}
+
+void CControlBar::OnLButtonDblClk(unsigned int nFlags, CPoint point)
+{
+    if (m_pDockBar != nullptr && m_pDockContext != nullptr && OnToolHitTest(point, nullptr) == -1) {
+        m_pDockContext->ToggleDocking();
+        return;
+    }
+    CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+int CControlBar::OnMouseActivate(CWnd* pDesktopWnd, unsigned int nHitTest, unsigned int message)
+{
+    if (!IsFloating())
+        return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    ActivateTopParent();
+    return kMouseNoActivate;
+}
+
+void CControlBar::DoPaint(CDC* pDC)
+{
+    CRect rect(0, 0, 0, 0);
+    GetClientRect(&rect);
+    DrawBorders(pDC, rect);
+    DrawGripper(pDC, rect);
+}
+
+void CControlBar::ResetTimer(unsigned int nID, unsigned int nElapse)
+{
+    KillTimer(kFirstTimer);
+    KillTimer(kSecondTimer);
+    SetTimer(nID, nElapse);
 }
 
 CSize CControlBar::CalcFixedLayout(int bStretch, int bHorz)
@@ -167,6 +305,8 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
     m_nStateFlags &= ~(kDelayHide | kDelayShow);
     if (!IsWindowShown())
         return 0;
+    if (m_pDockBar != nullptr && !m_pDockBar->IsWindowShown())
+        return 0;
     CFrameWnd* target = dynamic_cast<CFrameWnd*>(GetOwner());
     if (target == nullptr)
         target = dynamic_cast<CFrameWnd*>(GetParentFrame());
@@ -183,6 +323,11 @@ LRESULT CControlBar::OnHelpHitTest(WPARAM, LPARAM lParam)
         return 0x10000 + hit;
     const int id = GetDlgCtrlID();
     return id != 0 ? 0x50000 + id : 0;
+}
+
+LRESULT CControlBar::OnSizeParentMessage(WPARAM wParam, LPARAM lParam)
+{
+    return OnSizeParent(wParam, reinterpret_cast<SizeParentLayout*>(static_cast<std::intptr_t>(lParam)));
 }
 
 LRESULT CControlBar::OnSizeParent(WPARAM, SizeParentLayout* lpLayout)
@@ -238,6 +383,14 @@ void CControlBar::GetBarInfo(CControlBarInfo* pInfo)
     pInfo->m_bVisible = IsVisible();
     pInfo->m_nMRUWidth = static_cast<unsigned int>(m_nMRUWidth);
     pInfo->m_pointPos = CPoint(rect.left, rect.top);
+    // A bar without docking context has no docking place to remember.
+    pInfo->m_bDocking = m_pDockContext != nullptr ? 1 : 0;
+    if (m_pDockContext == nullptr)
+        return;
+    pInfo->m_uMRUDockID = m_pDockContext->m_uMRUDockID;
+    pInfo->m_rectMRUDockPos = m_pDockContext->m_rectMRUDockPos;
+    pInfo->m_dwMRUFloatStyle = static_cast<int>(m_pDockContext->m_dwMRUFloatStyle);
+    pInfo->m_ptMRUFloatPos = m_pDockContext->m_ptMRUFloatPos;
 }
 
 void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd*)
@@ -246,10 +399,18 @@ void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd*)
         return;
     m_nMRUWidth = static_cast<int>(pInfo->m_nMRUWidth);
     CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH | LM_COMMIT);
-    if (QWidget* widget = GetSafeHwnd()) {
-        widget->move(pInfo->m_pointPos.x, pInfo->m_pointPos.y);
-        widget->setVisible(pInfo->m_bVisible != 0);
+    if (pInfo->m_bDocking && m_pDockContext != nullptr) {
+        m_pDockContext->m_uMRUDockID = pInfo->m_uMRUDockID;
+        m_pDockContext->m_rectMRUDockPos = pInfo->m_rectMRUDockPos;
+        m_pDockContext->m_dwMRUFloatStyle = static_cast<unsigned int>(pInfo->m_dwMRUFloatStyle);
+        m_pDockContext->m_ptMRUFloatPos = pInfo->m_ptMRUFloatPos;
     }
+    // A floating bar's place is its floating frame's.
+    unsigned int flags = kNoSize | kNoZOrder | kNoActivate | (pInfo->m_bVisible ? kShowWindow : kHideWindow);
+    if (IsFloating())
+        flags |= kNoMove;
+    if (GetSafeHwnd() != nullptr)
+        SetWindowPos(nullptr, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0, flags);
     m_nStateFlags &= ~(kDelayHide | kDelayShow);
 }
 

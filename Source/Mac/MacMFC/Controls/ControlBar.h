@@ -11,7 +11,9 @@
 namespace qn {
 
 struct CControlBarInfo;
+class CDC;
 class CDockBar;
+class CDockContext;
 class CFrameWnd;
 
 enum ControlBarStyle : unsigned int {
@@ -57,24 +59,53 @@ struct SizeParentLayout
     int bQuery = 0;
 };
 
+// The text a tool tip asks its owner for (WM_NOTIFY with TTN_NEEDTEXTA or
+// TTN_NEEDTEXTW); the answer points lpszText at the text or fills szText.
+struct TOOLTIPTEXTA
+{
+    NMHDR hdr;
+    char* lpszText;
+    char szText[80];
+    void* hinst;
+    unsigned int uFlags;
+    LPARAM lParam;
+};
+
+struct TOOLTIPTEXTW
+{
+    NMHDR hdr;
+    wchar_t* lpszText;
+    wchar_t szText[80];
+    void* hinst;
+    unsigned int uFlags;
+    LPARAM lParam;
+};
+
+constexpr int TTN_NEEDTEXTA = -520;
+constexpr int TTN_NEEDTEXTW = -530;
+
 class CControlBar : public CWnd
 {
     DECLARE_DYNAMIC(CControlBar)
 public:
     static constexpr unsigned int kDelayHide = 0x1;
     static constexpr unsigned int kDelayShow = 0x2;
+    static constexpr int kMouseNoActivate = 3;   // MA_NOACTIVATE
 
     CControlBar();
     explicit CControlBar(QWidget* widget);
     ~CControlBar() override;
 
     void SetInPlaceOwner(CWnd* pWnd) { m_pInPlaceOwner = pWnd; }
+    CWnd* GetInPlaceOwner() const { return m_pInPlaceOwner; }
     void SetBorders(int left, int top, int right, int bottom);
     CRect GetBorders() const { return CRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder); }
     unsigned int GetBarStyle() const { return m_dwStyle; }
     void SetBarStyle(unsigned int dwStyle);
     unsigned int GetDockStyle() const { return m_dwDockStyle; }
+    // Stores the sides the bar may dock to and gives it a docking context.
     void EnableDocking(unsigned int dwDockStyle);
+    CDockContext* GetDockContext() const { return m_pDockContext; }
     int GetMRUWidth() const { return m_nMRUWidth; }
     void SetMRUWidth(int width) { m_nMRUWidth = width; }
     unsigned int GetStateFlags() const { return m_nStateFlags; }
@@ -93,31 +124,57 @@ public:
 
     int PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // A dock bar's own flag; for another bar its dock bar's, FALSE when not docked.
     int IsFloating() const;
     CFrameWnd* GetDockingFrame() const;
+    // A floating bar destroys its floating frame instead of itself.
+    int DestroyWindow() override;
+
+    // Commands, notifications and owner-draw messages the bar's own map
+    // leaves go on to the owner (commands to the in-place owner when there is one).
+    LRESULT WindowProc(unsigned int message, WPARAM wParam, LPARAM lParam) override;
+    // The window those messages go on to; null when there is none.
+    CWnd* GetMessageReceiver(unsigned int message) const;
 
     virtual CSize CalcFixedLayout(int bStretch, int bHorz);
     virtual CSize CalcDynamicLayout(int nLength, unsigned int nMode);
     virtual void OnUpdateCmdUI(CFrameWnd*, int) {}
     virtual void CalcInsideRect(CRect&, int) const {}
+    virtual void DoPaint(CDC* pDC);
+    virtual void DrawBorders(CDC*, CRect&) {}
+    virtual void DrawGripper(CDC*, const CRect&) {}
+    void EraseNonClient() {}
     virtual unsigned int DelayShow(int bShow);
     virtual int IsVisible() const;
     // The style the layout pass sees; the base reports none, so it takes no space.
     virtual unsigned int RecalcDelayShow(SizeParentLayout*) { return 0; }
     virtual int IsDockBar() const { return 0; }
     virtual void OnBarStyleChange(unsigned int, unsigned int) {}
+    virtual int SetStatusText(int) { return 0; }
     virtual LRESULT OnSizeParent(WPARAM, SizeParentLayout* lpLayout);
     virtual LRESULT OnHelpHitTest(WPARAM, LPARAM lParam);
-    virtual LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM);
     virtual void OnInitialUpdate() { OnIdleUpdateCmdUI(1, 0); }
+    virtual LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM);
 
-    void GetBarInfo(CControlBarInfo* pInfo);
-    void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd);
+    virtual void GetBarInfo(CControlBarInfo* pInfo);
+    virtual void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd);
+    // Stops the timers 8 and 9 and starts timer nID.
+    void ResetTimer(unsigned int nID, unsigned int nElapse);
+
+    void* OnCtlColor(CDC*, CWnd*, unsigned int) override { return nullptr; }
+    void OnDestroy() override {}
+    void OnPaint() override {}
+    void OnTimer(unsigned int) override {}
+    void OnWindowPosChanging(tagWINDOWPOS*) override {}
+    void OnLButtonDblClk(unsigned int nFlags, CPoint point) override;
+    int OnMouseActivate(CWnd* pDesktopWnd, unsigned int nHitTest, unsigned int message) override;
+    int PreTranslateMessage(tagMSG*) override { return 0; }
 
     int m_bAutoDelete = 0;
 
 protected:
     void PostNcDestroy() override;
+    LRESULT OnSizeParentMessage(WPARAM wParam, LPARAM lParam);
 
     CWnd* m_pInPlaceOwner = nullptr;
     int m_cxLeftBorder = 6;
@@ -133,7 +190,13 @@ protected:
     unsigned int m_dwDockStyle = 0;
     CFrameWnd* m_pDockSite = nullptr;
     CDockBar* m_pDockBar = nullptr;
+    CDockContext* m_pDockContext = nullptr;
     unsigned int m_nDockBarID = 0;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend class CDockBar;
 };
 
 } // namespace qn

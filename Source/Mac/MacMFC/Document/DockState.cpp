@@ -1,6 +1,9 @@
 #include "Mac/MacMFC/Document/DockState.h"
 
+#include "Mac/MacMFC/Controls/ControlBar.h"
+#include "Mac/MacMFC/Controls/DockBar.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -250,6 +253,124 @@ void CDockState::ScaleRectPos(CRect& rect) const
         dy = m_rectClip.top - rect.top;
     if (dx != 0 || dy != 0)
         rect.OffsetRect(dx, dy);
+}
+
+// ---------------------------------------------------------------------------
+// Docking context
+
+namespace {
+
+constexpr unsigned int kHorizontal = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
+constexpr unsigned int kVertical = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
+// The floating position before the bar ever floated.
+constexpr int kNoFloatPosition = INT32_MIN;
+
+} // namespace
+
+CDockContext::CDockContext(CControlBar* pBar)
+    : m_pBar(pBar)
+{
+    if (pBar == nullptr)
+        return;
+    m_pDockSite = pBar->GetDockingFrame();
+    const unsigned int style = pBar->GetBarStyle();
+    if (style & CBRS_SIZE_DYNAMIC)
+        m_dwMRUFloatStyle = style & (CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC);
+    else
+        m_dwMRUFloatStyle = (style & CBRS_FLOAT_MULTI) | ((style & kHorizontal) ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+    m_ptMRUFloatPos.x = kNoFloatPosition;
+}
+
+CDockContext::~CDockContext()
+{
+    if (m_pBar != nullptr && m_pBar->GetDockBar() != nullptr)
+        m_pBar->GetDockBar()->RemoveControlBar(m_pBar, -1, 0);
+}
+
+int CDockContext::CanDock()
+{
+    const bool horizontal = ((m_dwStyle & kHorizontal) != 0) != (m_bFlip != 0);
+    if (m_pDockSite == nullptr)
+        return 0;
+    const unsigned int first = horizontal ? kHorizontal : kVertical;
+    const unsigned int second = horizontal ? kVertical : kHorizontal;
+    if ((m_dwDockStyle & first)
+        && m_pDockSite->CanDock(horizontal ? m_rectDragHorz : m_rectDragVert, m_dwDockStyle & ~second) != 0)
+        return static_cast<int>(first);
+    if ((m_dwDockStyle & second)
+        && m_pDockSite->CanDock(horizontal ? m_rectDragVert : m_rectDragHorz, m_dwDockStyle & ~first) != 0)
+        return static_cast<int>(second);
+    return 0;
+}
+
+CDockBar* CDockContext::GetDockBar(unsigned int dwOverDockStyle)
+{
+    if (m_pDockSite == nullptr)
+        return nullptr;
+    CDockBar* pDockBar = nullptr;
+    if (dwOverDockStyle & kHorizontal)
+        m_pDockSite->CanDock(m_rectDragHorz, dwOverDockStyle & ~kVertical, &pDockBar);
+    else if (dwOverDockStyle & kVertical)
+        m_pDockSite->CanDock(m_rectDragVert, dwOverDockStyle & ~kHorizontal, &pDockBar);
+    return pDockBar;
+}
+
+void CDockContext::UpdateState(int* pFlag, int bNewValue)
+{
+    if (pFlag == nullptr || *pFlag == bNewValue)
+        return;
+    *pFlag = bNewValue;
+    m_bFlip = (m_bFlip && (m_dwDockStyle & kHorizontal) && (m_dwDockStyle & kVertical)) ? 1 : 0;
+    m_dwOverDockStyle = m_bForceFrame ? 0u : static_cast<unsigned int>(CanDock());
+}
+
+void CDockContext::EndDrag()
+{
+    if (m_dwOverDockStyle != 0 || m_pDockSite == nullptr)
+        return;
+    const bool horizontal = (m_dwStyle & kHorizontal) != 0;
+    const bool vertical = (m_dwStyle & kVertical) != 0;
+    if ((m_dwStyle & CBRS_SIZE_DYNAMIC) || (horizontal && !m_bFlip) || (vertical && m_bFlip)) {
+        m_dwMRUFloatStyle = (m_dwDockStyle & CBRS_FLOAT_MULTI) | CBRS_ALIGN_TOP;
+        m_ptMRUFloatPos = CPoint(m_rectFrameDragHorz.left, m_rectFrameDragHorz.top);
+    } else {
+        m_dwMRUFloatStyle = (m_dwDockStyle & CBRS_FLOAT_MULTI) | CBRS_ALIGN_LEFT;
+        m_ptMRUFloatPos = CPoint(m_rectFrameDragVert.left, m_rectFrameDragVert.top);
+    }
+    m_pDockSite->FloatControlBar(m_pBar, m_ptMRUFloatPos, m_dwMRUFloatStyle);
+}
+
+void CDockContext::EndResize()
+{
+    if (m_pBar == nullptr || m_pDockSite == nullptr)
+        return;
+    m_pBar->CalcDynamicLayout(m_rectDragVert.Width(), LM_HORZ | LM_COMMIT);
+    m_pDockSite->FloatControlBar(m_pBar, CPoint(m_rectFrameDragHorz.left, m_rectFrameDragHorz.top),
+                                 (m_dwDockStyle & CBRS_FLOAT_MULTI) | CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC);
+}
+
+void CDockContext::ToggleDocking()
+{
+    if (m_pBar == nullptr || m_pDockSite == nullptr)
+        return;
+    if (m_pBar->IsFloating()) {
+        if (!(m_pBar->GetDockStyle() & CBRS_ALIGN_ANY))
+            return;
+        CRect rect = m_rectMRUDockPos;
+        CControlBar* pDockBar = m_uMRUDockID != 0 ? m_pDockSite->GetControlBar(m_uMRUDockID) : nullptr;
+        if (pDockBar != nullptr)
+            pDockBar->ClientToScreen(&rect);
+        m_pDockSite->ReDockControlBar(m_pBar, dynamic_cast<CDockBar*>(pDockBar), &rect);
+        m_pDockSite->RecalcLayout(1);
+        return;
+    }
+    CPoint point = m_ptMRUFloatPos;
+    if (point.x < 0 || point.y < 0) {
+        point = CPoint(m_rectMRUDockPos.left, m_rectMRUDockPos.top);
+        if (CWnd* parent = m_pBar->GetParent())
+            parent->ClientToScreen(&point);
+    }
+    m_pDockSite->FloatControlBar(m_pBar, point, m_dwMRUFloatStyle);
 }
 
 } // namespace qn

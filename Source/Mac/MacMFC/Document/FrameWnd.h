@@ -23,6 +23,7 @@ namespace qn {
 
 class CCmdUI;
 class CControlBar;
+class CDockBar;
 class CDockState;
 class CDocument;
 class QNQtActionManager;
@@ -78,6 +79,11 @@ public:
     // Remembers the dock bar (edge) the bar belongs to.
     void DockControlBar(CControlBar* pBar, unsigned int nDockBarID = 0, LPCRECT lpRect = nullptr);
     void ShowControlBar(CControlBar* pBar, int bShow, int bDelay);
+    // Places the bar at the point, with the size it reports when it reports one.
+    void FloatControlBar(CControlBar* pBar, CPoint point, unsigned int dwStyle = 0x2000);
+    // No dock bar is offered: the answer is 0 and no dock bar is written.
+    unsigned int CanDock(CRect, unsigned int, CDockBar** = nullptr) { return 0; }
+    void ReDockControlBar(CControlBar*, CDockBar*, LPCRECT = nullptr) {}
     virtual void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     // Toggles the bar with that identifier; 0 when there is none.
     virtual int OnBarCheck(unsigned int nID);

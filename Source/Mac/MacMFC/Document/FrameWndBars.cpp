@@ -88,6 +88,16 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, int bShow, int bDelay)
         frame->RecalcLayout(0);
 }
 
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, unsigned int)
+{
+    if (pBar == nullptr)
+        return;
+    // A bar that reports no size keeps the one it has.
+    const CSize size = pBar->CalcFixedLayout(0, 0);
+    const unsigned int keepSize = size.cx > 0 && size.cy > 0 ? 0u : 0x1u;   // SWP_NOSIZE
+    pBar->SetWindowPos(nullptr, point.x, point.y, size.cx, size.cy, keepSize);
+}
+
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 {
     if (pCmdUI == nullptr)
