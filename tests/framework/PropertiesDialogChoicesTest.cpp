@@ -2,6 +2,7 @@
 // command buttons, the double spin control, up-down steps, and the
 // interface language chosen on the user-interface page.
 #include "DialogTestSupport.h"
+#include "GdiTestSupport.h"
 #include "PropertiesTestSupport.h"
 
 #include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
@@ -21,6 +22,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
@@ -370,6 +372,31 @@ TEST_F(PropertiesDialogChoices, CommitRefreshHookRunsAfterTheValuesAreStored)
     Run();
     CDialogPropertiesManager::SetCommitRefreshHook({});
     EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(PropertiesDialogChoices, TitleBandShowsTheSelectedPageInWhiteOnDarkBlue)
+{
+    owner.CreatePage("Second page");
+    Answerer answerer([](CDialogPropertiesManager* d) {
+        auto* title = dynamic_cast<CPropertiesManagerCtrl*>(d->GetDlgItem(CDialogPropertiesManager::kTitleId));
+        ASSERT_NE(title, nullptr);
+        Control<QListWidget>(d, CDialogPropertiesManager::kPageListId)->setCurrentRow(1);
+        test::RecordingPaintDevice device;
+        {
+            CDC dc(nullptr, new QPainter(&device), nullptr);
+            title->OnDraw(&dc);
+        }
+        ASSERT_EQ(device.Texts().size(), 1u);
+        EXPECT_EQ(device.Texts().front().text, "Second page");
+        EXPECT_EQ(device.Texts().front().pen.color(), QColor(255, 255, 255));
+        EXPECT_EQ(device.Texts().front().font.family(), "Geneva") << "the title font";
+        const QImage band = test::Render(12, 12, [title](CDC& dc) { title->OnDraw(&dc); });
+        EXPECT_EQ(band.pixelColor(0, 5), QColor(0, 0, 0)) << "a black border";
+        EXPECT_EQ(band.pixelColor(5, 0), QColor(0, 0, 0));
+        EXPECT_EQ(band.pixelColor(4, 4), QColor(0, 0, 128));
+        d->OnCancel();
+    });
+    Run();
 }
 
 // --- The double spin control alone -----------------------------------------------
