@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace qn {
 namespace {
 
@@ -290,6 +292,22 @@ TEST_F(ItemControlPainting, AFontItemShowsTheFaceNameOfItsDialogCopy)
         control.OnDraw(&dc);
     }
     EXPECT_EQ(device.AllText(), "Courier");
+}
+
+TEST_F(ItemControlPainting, AFaceNameFillingTheWholeRecordIsReadNoFurther)
+{
+    // A record read from a file need not end its face name with a zero.
+    tagLOGFONTA font = test::MakeFont(-12, "");
+    std::memset(font.lfFaceName, 'A', LF_FACESIZE);
+    CPropertyItem_font item;
+    item.SetTempValue(font);
+    control.SetItem(&item);
+    test::RecordingPaintDevice device;
+    {
+        CDC dc(nullptr, new QPainter(&device), nullptr);
+        control.OnDraw(&dc);
+    }
+    EXPECT_EQ(device.AllText(), QString(LF_FACESIZE, 'A'));
 }
 
 TEST_F(ItemControlPainting, PlainTextsAndUnknownItemsPaintNothingOfTheirOwn)
