@@ -9,6 +9,16 @@ class QSpinBox;
 
 namespace qn {
 
+// What an up-down control reports before it moves: its position and the
+// step it is about to take.
+struct tagNMUPDOWN
+{
+    tagNMHDR hdr;
+    int iPos = 0;
+    int iDelta = 0;
+};
+using NMUPDOWN = tagNMUPDOWN;
+
 class CSpinButtonCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CSpinButtonCtrl)

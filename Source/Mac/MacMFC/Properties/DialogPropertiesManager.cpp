@@ -1,17 +1,29 @@
 #include "Mac/MacMFC/Properties/DialogPropertiesManager.h"
 
+#include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
+#include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Controls/Button.h"
+#include "Mac/MacMFC/Controls/ColorDialog.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/DataExchange.h"
+#include "Mac/MacMFC/Controls/DoubleSpinButtonCtrl.h"
+#include "Mac/MacMFC/Controls/FontDialog.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Controls/SliderCtrl.h"
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/GDI/Brush.h"
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
 #include "Mac/MacMFC/Properties/PropertyItem_command.h"
 #include "Mac/MacMFC/Properties/TypedPropertyItem.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/QNQtPaintFrame.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QDialogButtonBox>
@@ -80,6 +92,15 @@ std::map<unsigned int, CDialogPropertiesManager::PageFormFactory>& PageFormFacto
     return factories;
 }
 
+std::function<void()>& CommitRefreshHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+constexpr COLORREF kTitleBand = 0x800000;
+constexpr COLORREF kTitleText = 0xFFFFFF;
+
 Form* FormOf(const CDialog* dialog)
 {
     QNQtDialog* widget = dialog->GetQDialog();
@@ -114,6 +135,11 @@ void CDialogPropertiesManager::UnregisterPageForm(unsigned int titleId)
     PageFormFactories().erase(titleId);
 }
 
+void CDialogPropertiesManager::SetCommitRefreshHook(std::function<void()> hook)
+{
+    CommitRefreshHook() = std::move(hook);
+}
+
 CDialogPropertiesManager::CDialogPropertiesManager(bool defaultsFromProfile, int initialPage, CWnd* parent)
     : CDialog(kTemplateId, parent), m_defaultsFromProfile(defaultsFromProfile), m_initialPage(initialPage)
 {
@@ -121,6 +147,9 @@ CDialogPropertiesManager::CDialogPropertiesManager(bool defaultsFromProfile, int
         if (QWidget* form = factory ? factory(this) : nullptr)
             m_pageForms[titleId] = form;
     }
+    if (m_pageForms.count(kUserInterfacePage) == 0)
+        m_pageForms[kUserInterfacePage] = new QNQtPropertiesUIPage(nullptr);
+    m_titleFont.CreateFont(-18, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "Geneva");
     BuildForm();
 }
 
@@ -160,9 +189,11 @@ void CDialogPropertiesManager::BuildForm()
 int CDialogPropertiesManager::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    ShowSelectedLanguage();
     SetWindowText(m_caption);
     m_pageList = dynamic_cast<CListBox*>(GetDlgItem(kPageListId));
     m_titleCtrl.SetPageList(m_pageList);
+    m_titleCtrl.SetFont(&m_titleFont, 0);
     Form* form = FormOf(this);
     if (m_set != nullptr && form != nullptr) {
         QSignalBlocker quiet(form->listWidget);
@@ -293,6 +324,17 @@ void CDialogPropertiesManager::ExchangeItem(CDataExchange* pDX, CPropertyItem* i
                 spin->SetPos(intItem->GetTempValue());
         }
         return;
+    case kWndSpinDouble:
+        if (auto* doubleItem = As<CPropertyItem_double>(item, kPropertyDouble)) {
+            auto* spin = dynamic_cast<CDoubleSpinButtonCtrl*>(GetDlgItem(id));
+            if (spin == nullptr)
+                return;
+            if (saving)
+                doubleItem->SetTempValue(spin->GetPos());
+            else
+                spin->SetPos(doubleItem->GetTempValue());
+        }
+        return;
     case kWndCombo: {
         auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id));
         if (combo == nullptr)
@@ -357,10 +399,41 @@ void CDialogPropertiesManager::OnApply()
 
 void CDialogPropertiesManager::UpdateValues()
 {
-    if (m_set == nullptr)
+    CommitLanguage();
+    if (m_set != nullptr) {
+        m_set->UpdateValues(true);
+        m_set->PutItemsToRegistry();
+    }
+    if (CommitRefreshHook())
+        CommitRefreshHook()();
+    if (CWnd* mainWindow = AfxGetMainWnd())
+        mainWindow->InvalidateRect(nullptr, 1);
+}
+
+void CDialogPropertiesManager::ShowSelectedLanguage()
+{
+    auto* page = dynamic_cast<QNQtPropertiesUIPage*>(GetPageForm(kUserInterfacePage));
+    if (page == nullptr)
         return;
-    m_set->UpdateValues(true);
-    m_set->PutItemsToRegistry();
+    CLanguageManager languages;
+    const QString name = CLanguageManager::GetLanguageName(languages.GetSelectedLanguage());
+    if (!name.isEmpty())
+        page->SetCurrentLanguge(CString(name.toUtf8().constData()));
+}
+
+void CDialogPropertiesManager::CommitLanguage()
+{
+    auto* page = dynamic_cast<QNQtPropertiesUIPage*>(GetPageForm(kUserInterfacePage));
+    if (page == nullptr)
+        return;
+    CLanguageManager languages;
+    const QLocale::Language before = languages.GetSelectedLanguage();
+    languages.SetSelectedLanguage(QString::fromUtf8(page->GetCurrentLanguage().GetString()));
+    if (languages.GetSelectedLanguage() == before)
+        return;
+    const QString message =
+        QCoreApplication::translate("CDialogPropertiesManager", "The language change will take effect after restart.");
+    AfxMessageBox(message.toUtf8().constData(), 0);
 }
 
 void CDialogPropertiesManager::OnDefault()
@@ -383,14 +456,56 @@ void CDialogPropertiesManager::OnCommandRange(unsigned int controlId)
         SetHandlerResult(false);
         return;
     }
-    if (item != nullptr) {
-        if (item->GetMainControlKind() == kWndCombo)
-            SetHandlerResult(false);
-        else if (item->GetMainControlKind() == kWndButton && item->GetType() == kPropertyCommand)
+    if (item != nullptr && item->GetMainControlKind() == kWndCombo) {
+        SetHandlerResult(false);
+    } else if (item != nullptr && item->GetMainControlKind() == kWndButton) {
+        if (item->GetType() == kPropertyFont)
+            ChooseFont(item);
+        else if (item->GetType() == kPropertyDword)
+            ChooseColour(item);
+        else if (item->GetType() == kPropertyCommand)
             RunItemCommand(item);
     }
     m_set->UpdateAuxControls(this);
     Invalidate();
+}
+
+void CDialogPropertiesManager::ChooseFont(CPropertyItem* item)
+{
+    auto* fontItem = static_cast<CPropertyItem_font*>(item);
+    tagLOGFONTA chosen = fontItem->GetTempValue();
+    CFontDialog dialog(&chosen, 1, nullptr, this);
+    if (dialog.DoModal() == 1)
+        fontItem->SetTempValue(chosen);
+}
+
+void CDialogPropertiesManager::ChooseColour(CPropertyItem* item)
+{
+    auto* colourItem = static_cast<CPropertyItem_dword*>(item);
+    CColorDialog dialog(colourItem->GetTempValue(), 0, this);
+    if (dialog.DoModal() == 1)
+        colourItem->SetTempValue(dialog.GetColor());
+}
+
+void CDialogPropertiesManager::OnRangeDeltaPos(unsigned int controlId, tagNMHDR* notification, long long* result)
+{
+    if (result != nullptr)
+        *result = 0;
+    auto* upDown = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(static_cast<int>(controlId)));
+    if (upDown == nullptr || notification == nullptr)
+        return;
+    const auto* step = reinterpret_cast<const tagNMUPDOWN*>(notification);
+    int lower = 0;
+    int upper = 0;
+    upDown->GetRange(lower, upper);
+    const long long wanted = static_cast<long long>(step->iPos) + step->iDelta;
+    const int value = static_cast<int>(std::clamp<long long>(wanted, lower, upper));
+    if (CWnd* buddy = upDown->GetBuddy()) {
+        CString text;
+        text.Format("%d", value);
+        buddy->SetWindowText(text);
+    }
+    OnCommandRange(controlId - 1);
 }
 
 void CDialogPropertiesManager::RunItemCommand(CPropertyItem* item)
@@ -448,6 +563,39 @@ void CDialogPropertiesManager::UpdateAuxControl(CPropertyItem* item, SWndDescr* 
         return;
     if (auto* swatch = dynamic_cast<CStaticColor*>(GetDlgItem(description->controlId)))
         swatch->SetColor(colourItem->GetTempValue());
+}
+
+// --- Title control -------------------------------------------------------------
+
+void CPropertiesManagerCtrl::InstallHandlers()
+{
+    CStatic::InstallHandlers();
+    PaintThroughOnDraw(GetSafeHwnd());
+}
+
+void CPropertiesManagerCtrl::OnDraw(CDC* pDC)
+{
+    SetHandlerResult(false);
+    if (pDC == nullptr || m_pageList == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    CBrush band(kTitleBand);
+    CPen border(PS_SOLID, 1, 0);
+    CBrush* oldBrush = pDC->SelectObject(&band);
+    CPen* oldPen = pDC->SelectObject(&border);
+    pDC->Rectangle(&client);
+    pDC->SelectObject(oldPen);
+    pDC->SelectObject(oldBrush);
+    CFont* oldFont = pDC->SelectObject(GetFont());
+    pDC->SetTextColor(kTitleText);
+    pDC->SetBkColor(kTitleBand);
+    CString text;
+    const int row = m_pageList->GetCurSel();
+    if (row >= 0)
+        m_pageList->GetText(row, text);
+    pDC->TextOut(9, 8, text);
+    pDC->SelectObject(oldFont);
 }
 
 // --- Exceptional behaviour ---------------------------------------------------

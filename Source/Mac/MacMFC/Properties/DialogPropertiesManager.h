@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/GDI/Font.h"
 
 #include <QtCore/QPointer>
 
@@ -32,6 +33,12 @@ class CPropertiesManagerCtrl : public CStatic
 public:
     void SetPageList(CListBox* list) { m_pageList = list; }
     CListBox* GetPageList() const { return m_pageList; }
+
+    // Every paint of the bound label goes through OnDraw first.
+    void InstallHandlers() override;
+    // A dark blue band framed in black with the selected page's name in
+    // white; the label paints as well.
+    void OnDraw(CDC* pDC) override;
 
 private:
     CListBox* m_pageList = nullptr;
@@ -76,12 +83,18 @@ public:
     static constexpr unsigned int kTemplateId = 305;
     static constexpr int kPageListId = 2039;
     static constexpr int kTitleId = 2040;
+    // The page whose form chooses the interface language.
+    static constexpr unsigned int kUserInterfacePage = 50002;
 
     // Makes the form of a page; the page forms register themselves by the
     // string identifier of their page title.
     using PageFormFactory = std::function<QWidget*(CDialogPropertiesManager*)>;
     static void RegisterPageForm(unsigned int titleId, PageFormFactory factory);
     static void UnregisterPageForm(unsigned int titleId);
+    // Called after every commit, once the values are stored: the score
+    // views take up the new settings.  None is installed until the score
+    // editor installs one.
+    static void SetCommitRefreshHook(std::function<void()> hook);
 
     CDialogPropertiesManager(bool defaultsFromProfile, int initialPage, CWnd* parent);
     ~CDialogPropertiesManager() override;
@@ -100,6 +113,9 @@ public:
 
     virtual void OnLbnSelchangeListPages();
     virtual void OnCommandRange(unsigned int controlId);
+    // An up-down control moved: its buddy shows the new position, held to
+    // the control's range, and the companion edit's item is told.
+    virtual void OnRangeDeltaPos(unsigned int controlId, tagNMHDR* notification, long long* result);
     virtual void OnExceptionalBehavior();
     virtual void OnExceptionalBehaviorId(unsigned int controlId);
     void OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
@@ -111,12 +127,18 @@ public:
     bool UpdateSliderBuddy(CSliderCtrl* slider);
     void UpdateAuxControl(CPropertyItem* item, SWndDescr* description);
     void PaintAuxControl(CPropertyItem*, SWndDescr*, CDC*) {}
+    void MakeQtConnections() {}
 
 private:
     void BuildForm();
     void SelectInitialPage();
     void ExchangeItem(CDataExchange* pDX, CPropertyItem* item);
     void RunItemCommand(CPropertyItem* item);
+    // The font or colour dialog over a font or 32-bit word item's dialog copy.
+    void ChooseFont(CPropertyItem* item);
+    void ChooseColour(CPropertyItem* item);
+    void ShowSelectedLanguage();
+    void CommitLanguage();
 
     bool m_defaultsFromProfile;
     int m_initialPage;
@@ -124,6 +146,7 @@ private:
     CWnd* m_parentWindow = nullptr;
     CDPMExceptionalBehavior m_behavior{this};
     CString m_caption;
+    CFont m_titleFont;
     CPropertiesManagerCtrl m_titleCtrl;
     CListBox* m_pageList = nullptr;
     std::map<unsigned int, QPointer<QWidget>> m_pageForms;

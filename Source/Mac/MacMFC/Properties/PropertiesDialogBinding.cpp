@@ -1,6 +1,7 @@
 // The binding of property items to the controls of the properties dialog.
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
+#include "Mac/MacMFC/Controls/DoubleSpinButtonCtrl.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Controls/SliderCtrl.h"
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
@@ -38,6 +39,10 @@ void BindDescription(CDialogPropertiesManager* dialog, const SWndDescr& descript
         if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(control))
             spin->SetRange(static_cast<short>(description.minimum), static_cast<short>(description.maximum));
         break;
+    case kWndSpinDouble:
+        if (auto* spin = dynamic_cast<CDoubleSpinButtonCtrl*>(control))
+            spin->SetRange(description.doubleMinimum, description.doubleMaximum);
+        break;
     case kWndCombo:
         if (auto* combo = dynamic_cast<CComboBox*>(control)) {
             for (const CString& text : description.texts)
@@ -54,6 +59,16 @@ void BindDescription(CDialogPropertiesManager* dialog, const SWndDescr& descript
     windows.push_back(control);
 }
 
+// Calls `action` for every auxiliary control description.
+template <class Action>
+void ForEachAuxControl(const std::list<std::unique_ptr<SWndDescr>>& controls, Action action)
+{
+    for (const auto& description : controls) {
+        if ((description->controlId & kAuxControlOffset) != 0)
+            action(description.get());
+    }
+}
+
 } // namespace
 
 void CPropertyItem::AttachDialogItem(CDialogPropertiesManager* dialog)
@@ -64,10 +79,7 @@ void CPropertyItem::AttachDialogItem(CDialogPropertiesManager* dialog)
 
 void CPropertyItem::UpdateAuxControls(CDialogPropertiesManager* dialog)
 {
-    for (const auto& description : m_controls) {
-        if ((description->controlId & kAuxControlOffset) != 0)
-            dialog->UpdateAuxControl(this, description.get());
-    }
+    ForEachAuxControl(m_controls, [&](SWndDescr* description) { dialog->UpdateAuxControl(this, description); });
 }
 
 int CPropertyItem::GetCheckedRadio() const
@@ -120,6 +132,8 @@ void CPropertiesGroup::DestroyDialogGroup()
 {
     for (const auto& [id, item] : m_items)
         item->DestroyDialogItem();
+    for (CWnd* box : m_windows)
+        delete box;
     m_windows.clear();
 }
 
@@ -145,7 +159,7 @@ void CPropertiesManager::FillPages(CListBox* list, QStackedWidget* stack,
     for (const auto& [ordinal, page] : m_pages) {
         const unsigned int titleId = page->GetTitleID();
         if (list != nullptr)
-            list->AddString(titleId != 0 ? CString::LoadString_(titleId) : page->GetTitle());
+            list->AddString(TitleText(titleId, page->GetTitle()));
         if (stack == nullptr)
             continue;
         const auto form = forms.find(titleId);
@@ -163,6 +177,17 @@ void CPropertiesManager::UpdateAuxControls(CDialogPropertiesManager* dialog)
 {
     for (const auto& [id, item] : m_items)
         item->UpdateAuxControls(dialog);
+}
+
+void CPropertyItem::PaintAuxControls(CDialogPropertiesManager* dialog, CDC* dc)
+{
+    ForEachAuxControl(m_controls, [&](SWndDescr* description) { dialog->PaintAuxControl(this, description, dc); });
+}
+
+void CPropertiesManager::PaintAuxControls(CDialogPropertiesManager* dialog, CDC* dc)
+{
+    for (const auto& [id, item] : m_items)
+        item->PaintAuxControls(dialog, dc);
 }
 
 void CPropertiesManager::DestroyDialogPages()

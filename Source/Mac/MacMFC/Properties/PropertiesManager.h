@@ -27,8 +27,10 @@ class QWidget;
 
 namespace qn {
 
+class CDC;
 class CDialogPropertiesManager;
 class CENFLoader;
+class CFont;
 class CENFSaver;
 class CListBox;
 class CWnd;
@@ -105,6 +107,13 @@ public:
                    const std::map<unsigned int, QPointer<QWidget>>& forms) const;
     void FillPagesList(CListBox* list) const;
     void UpdateAuxControls(CDialogPropertiesManager* dialog);
+    void PaintAuxControls(CDialogPropertiesManager* dialog, CDC* dc);
+
+    // Builds the declared controls of every page, in page order, hidden, in
+    // the running dialog's window; (x, y) moves every group.
+    void CreateDialogPages(CDialogPropertiesManager* dialog, int x, int y, CFont* font);
+    // Shows the built controls of the page with that ordinal, hides the rest.
+    void ShowDialogPage(unsigned int ordinal);
     // Forgets every control bound to the items and groups.
     void DestroyDialogPages();
     void Load(CENFLoader& loader);

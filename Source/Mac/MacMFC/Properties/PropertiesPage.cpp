@@ -2,6 +2,11 @@
 
 namespace qn {
 
+CString TitleText(unsigned int titleId, const CString& title)
+{
+    return titleId != 0 ? CString::LoadString_(titleId) : title;
+}
+
 CPropertiesGroup::CPropertiesGroup(CPropertiesPage* page, const CString& title, const CRect& rect)
     : m_page(page), m_title(title), m_rect(rect)
 {

@@ -11,10 +11,15 @@
 
 namespace qn {
 
+class CDialogPropertiesManager;
+class CFont;
 class CPropertiesManager;
 class CPropertiesPage;
 class CPropertyItem;
 class CWnd;
+
+// The text of a title string identifier, or the literal title without one.
+CString TitleText(unsigned int titleId, const CString& title);
 
 // A box on a page.  It refers to its items; the set owns them.
 class CPropertiesGroup
@@ -33,9 +38,14 @@ public:
     unsigned int GetTitleID() const { return m_titleId; }
     const CRect& GetRect() const { return m_rect; }
     const std::map<unsigned int, CPropertyItem*>& GetItems() const { return m_items; }
-    // The group boxes the dialog made for the group (not owned).
+    // The group boxes built for the group; DestroyDialogGroup deletes them.
     std::list<CWnd*>& GetWindows() { return m_windows; }
-    // Forgets the item controls and the group boxes.
+    // Builds the group box (the rectangle moved by (x, y)) and, inside it,
+    // the controls of the items in ascending identifier order.
+    void CreateDialogGroup(CDialogPropertiesManager* dialog, int x, int y, CFont* font);
+    // A show command (SW_SHOW, SW_HIDE) to the items' controls, then the box.
+    void ShowDialogGroup(unsigned int command);
+    // Forgets the item controls, deletes the group boxes.
     void DestroyDialogGroup();
 
 private:
@@ -65,6 +75,8 @@ public:
     const CString& GetTitle() const { return m_title; }
     unsigned int GetTitleID() const { return m_titleId; }
     const std::map<unsigned int, std::unique_ptr<CPropertiesGroup>>& GetGroups() const { return m_groups; }
+    void CreateDialogPage(CDialogPropertiesManager* dialog, int x, int y, CFont* font);
+    void ShowDialogPage(unsigned int command);
     void DestroyDialogPage();
 
 private:

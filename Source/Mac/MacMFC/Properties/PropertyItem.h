@@ -13,9 +13,12 @@
 
 namespace qn {
 
+class CDC;
+class CDialog;
 class CDialogPropertiesManager;
 class CENFLoader;
 class CENFSaver;
+class CFont;
 class CPropertiesGroup;
 class CWnd;
 
@@ -82,7 +85,13 @@ public:
     // Binds the item to the dialog's controls of its descriptions.
     void AttachDialogItem(CDialogPropertiesManager* dialog);
     void UpdateAuxControls(CDialogPropertiesManager* dialog);
+    void PaintAuxControls(CDialogPropertiesManager* dialog, CDC* dc);
     void DestroyDialogItem() { m_dialogWindows.clear(); }
+    // Builds the controls of the descriptions, each moved by (x, y), hidden,
+    // in the running dialog's window, which owns them.
+    void CreateDialogItem(CDialog* dialog, int x, int y, CFont* font);
+    // A show command (SW_SHOW, SW_HIDE) to every bound control.
+    void ShowDialogItem(unsigned int command);
     // The position of the first checked bound radio button; the number of
     // radio buttons when none is checked.
     int GetCheckedRadio() const;

@@ -29,4 +29,9 @@ private:
 // painter on the device, handed to the window's OnDraw and ended on return.
 void DrawThroughWindow(CWnd* target, QPaintDevice* device, QPaintEvent* event);
 
+// Makes every paint of a control widget first go through the OnDraw of the
+// window object bound to it (if any); the widget's own painting follows.
+// Installing it twice on a widget changes nothing.
+void PaintThroughOnDraw(QWidget* widget);
+
 } // namespace qn

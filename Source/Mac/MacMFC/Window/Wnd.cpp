@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
+#include "Mac/MacMFC/Controls/DoubleSpinButtonCtrl.h"
 #include "Mac/MacMFC/Controls/Edit.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
@@ -167,6 +168,7 @@ CWnd* MakeControlObject(unsigned int kind)
     case kControlKindTabs:
         return new CTabCtrl;
     case kControlKindDoubleSpin:
+        return new CDoubleSpinButtonCtrl;
     case kControlKindWidget:
         return new CWnd;
     default:
