@@ -36,7 +36,7 @@ namespace qn {
 namespace {
 
 constexpr unsigned int kFormTitleId = 7002;
-constexpr unsigned int kCommand = 59871;
+constexpr unsigned int kCommand = 59881;   // unused by the other suites: the registry is shared
 const char* const kRestartMessage = "The language change will take effect after restart.";
 
 enum : int
