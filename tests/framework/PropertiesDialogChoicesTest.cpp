@@ -35,6 +35,8 @@
 namespace qn {
 namespace {
 
+using test::Tagged;
+
 constexpr unsigned int kFormTitleId = 7002;
 constexpr unsigned int kCommand = 59881;   // unused by the other suites: the registry is shared
 const char* const kRestartMessage = "The language change will take effect after restart.";
@@ -48,15 +50,6 @@ enum : int
     kNameId = 540,
     kRunId = 550,   // command button
 };
-
-template <class W>
-W* Tagged(QWidget* form, int id)
-{
-    auto* widget = new W(form);
-    form->layout()->addWidget(widget);
-    CWnd::SetControlID(widget, id, 0);
-    return widget;
-}
 
 QWidget* MakeForm(CDialogPropertiesManager*)
 {

@@ -40,15 +40,7 @@ enum : int
 };
 
 using test::DialogAnswerer;
-
-template <class W>
-W* Tagged(QWidget* form, int id)
-{
-    auto* widget = new W(form);
-    form->layout()->addWidget(widget);
-    CWnd::SetControlID(widget, id, 0);
-    return widget;
-}
+using test::Tagged;
 
 // A page form holding one control of every kind the exchange handles.
 QWidget* MakeForm(CDialogPropertiesManager*)

@@ -8,12 +8,15 @@
 #include "Mac/MacMFC/Properties/PropertyItem.h"
 #include "Mac/MacMFC/Properties/PropertyRecord.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
+#include "Mac/MacMFC/Window/Wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QSettings>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QWidget>
 
 #include <cstring>
 
@@ -71,6 +74,17 @@ inline tagLOGFONTA MakeFont(int height, const char* face, int weight = 400)
 inline bool SameFont(const tagLOGFONTA& a, const tagLOGFONTA& b)
 {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+// A control of a test page form: a widget of kind W added to the form's
+// layout under a control identifier.
+template <class W>
+W* Tagged(QWidget* form, int id)
+{
+    auto* widget = new W(form);
+    form->layout()->addWidget(widget);
+    CWnd::SetControlID(widget, id, 0);
+    return widget;
 }
 
 } // namespace qn::test

@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Core/MessageMap.h"
 #include "Mac/MacMFC/Document/DockState.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/GDI/DC.h"
 
 #include <QtWidgets/QWidget>
@@ -42,13 +43,6 @@ constexpr unsigned int kClipSiblings = 0x04000000;
 constexpr int kHugeLength = 32767;
 constexpr unsigned int kFirstTimer = 8;
 constexpr unsigned int kSecondTimer = 9;
-// SetWindowPos flags.
-constexpr unsigned int kNoSize = 0x0001;
-constexpr unsigned int kNoMove = 0x0002;
-constexpr unsigned int kNoZOrder = 0x0004;
-constexpr unsigned int kNoActivate = 0x0010;
-constexpr unsigned int kShowWindow = 0x0040;
-constexpr unsigned int kHideWindow = 0x0080;
 
 // Messages a bar passes on to its owner when its own map leaves them: the
 // owner-draw family, notifications and commands.
@@ -406,9 +400,9 @@ void CControlBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd*)
         m_pDockContext->m_ptMRUFloatPos = pInfo->m_ptMRUFloatPos;
     }
     // A floating bar's place is its floating frame's.
-    unsigned int flags = kNoSize | kNoZOrder | kNoActivate | (pInfo->m_bVisible ? kShowWindow : kHideWindow);
+    unsigned int flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (pInfo->m_bVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
     if (IsFloating())
-        flags |= kNoMove;
+        flags |= SWP_NOMOVE;
     if (GetSafeHwnd() != nullptr)
         SetWindowPos(nullptr, pInfo->m_pointPos.x, pInfo->m_pointPos.y, 0, 0, flags);
     m_nStateFlags &= ~(kDelayHide | kDelayShow);

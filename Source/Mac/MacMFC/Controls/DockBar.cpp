@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Core/MessageMap.h"
 #include "Mac/MacMFC/Document/DockState.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <cstdint>
 
@@ -20,14 +21,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kMaxTitle = 260;
-// SetWindowPos flags.
-constexpr unsigned int kNoSize = 0x0001;
-constexpr unsigned int kNoMove = 0x0002;
-constexpr unsigned int kNoZOrder = 0x0004;
-constexpr unsigned int kNoActivate = 0x0010;
-constexpr unsigned int kShowWindow = 0x0040;
-constexpr unsigned int kHideWindow = 0x0080;
-constexpr unsigned int kOnlyShowOrHide = kNoSize | kNoMove | kNoZOrder | kNoActivate;
+constexpr unsigned int kOnlyShowOrHide = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
 
 bool IsPlaceHolder(const void* slot)
 {
@@ -155,7 +149,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
 
     const bool hiddenForMove = pBar->m_pDockBar != this && pBar->IsWindowShown();
     if (hiddenForMove)
-        pBar->SetWindowPos(nullptr, 0, 0, 0, 0, kOnlyShowOrHide | kHideWindow);
+        pBar->SetWindowPos(nullptr, 0, 0, 0, 0, kOnlyShowOrHide | SWP_HIDEWINDOW);
 
     // A bar that comes from elsewhere always gets a slot, so that the dock
     // bar can let go of it later.
@@ -164,10 +158,10 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
         if (FindBar(pBar) == -1)
             nPos = AppendBar(pBar);
         pBar->SetWindowPos(nullptr, lpRect->left, lpRect->top, lpRect->right - lpRect->left,
-                           lpRect->bottom - lpRect->top, kNoZOrder | kNoActivate);
+                           lpRect->bottom - lpRect->top, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
         nPos = AppendBar(pBar);
-        pBar->SetWindowPos(nullptr, 0, 0, 0, 0, kNoSize | kNoZOrder | kNoActivate);
+        pBar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     if (pBar->m_pDockBar == this) {
@@ -180,7 +174,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
     pBar->m_pDockBar = this;
 
     if (hiddenForMove)
-        pBar->SetWindowPos(nullptr, 0, 0, 0, 0, kOnlyShowOrHide | kShowWindow);
+        pBar->SetWindowPos(nullptr, 0, 0, 0, 0, kOnlyShowOrHide | SWP_SHOWWINDOW);
     RemovePlaceHolder(pBar);
     if (CFrameWnd* frame = GetDockingFrame())
         frame->DelayRecalcLayout();
