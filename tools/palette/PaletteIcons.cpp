@@ -469,24 +469,24 @@ std::vector<IconDescription> MakeIcons()
     const auto glyph = [](const char* name) { return [name](Sketch& s) { s.GlyphAt(name, 0, 0); }; };
 
     // Accidentals.
-    add(16416, "Sharp", kSquare, 6, glyph("sharp"));
-    add(16417, "Double Sharp", kSquare, 7, glyph("doubleSharp"));
-    add(16418, "Flat", kSquare, 6, glyph("flat"));
-    add(16419, "Double Flat", kSquare, 6, glyph("doubleFlat"));
-    add(16420, "Natural", kSquare, 6, glyph("natural"));
-    add(16421, "Parenthesis", kSquare, 5.5, glyph("sharpParen"));
+    add(16416, "Sharp", kSquare, 8, glyph("sharp"));
+    add(16417, "Double Sharp", kSquare, 10, glyph("doubleSharp"));
+    add(16418, "Flat", kSquare, 8, glyph("flat"));
+    add(16419, "Double Flat", kSquare, 8, glyph("doubleFlat"));
+    add(16420, "Natural", kSquare, 8, glyph("natural"));
+    add(16421, "Parenthesis", kSquare, 7, glyph("sharpParen"));
 
     // Articulations.
     add(16436, "Legato", kSquare, 5.5, Slur);
-    add(16548, "Turn", kSquare, 7, glyph("turn"));
-    add(16439, "Fermata", kSquare, 6.5, glyph("fermataAbove"));
+    add(16548, "Turn", kSquare, 10, glyph("turn"));
+    add(16439, "Fermata", kSquare, 9, glyph("fermataAbove"));
     add(16434, "Staccato", kSquare, 6, [](Sketch& s) { HeadWithMark(s, "dot", 1.6); });
     add(16435, "Tenuto", kSquare, 6, [](Sketch& s) { HeadWithMark(s, "tenuto", 1.5); });
     add(16437, "Accent", kSquare, 6, [](Sketch& s) { HeadWithMark(s, "accent", 1.8); });
     add(16438, "Soft Accent", kSquare, 6, [](Sketch& s) { HeadWithMark(s, "marcatoAbove", 1.9); });
-    add(16440, "Trill", kSquare, 7, glyph("trill"));
-    add(16441, "Mordent", kSquare, 9, glyph("upperMordent"));
-    add(16442, "Inverted Mordent", kSquare, 9, glyph("lowerMordent"));
+    add(16440, "Trill", kSquare, 9, glyph("trill"));
+    add(16441, "Mordent", kSquare, 11, glyph("upperMordent"));
+    add(16442, "Inverted Mordent", kSquare, 11, glyph("lowerMordent"));
     for (int k = 1; k <= 4; ++k) {
         add(16442 + k, "Tremolo", kSquare, 5.5, [k](Sketch& s) { Tremolo(s, k); });
         add(16563 + k, "Tremolo", kSquare, 5.5, [k](Sketch& s) { TwoNoteTremolo(s, k); });
@@ -511,9 +511,9 @@ std::vector<IconDescription> MakeIcons()
     add(16464, "Dal Segno al Coda", kWide, 4, [](Sketch& s) { Words(s, QStringLiteral("D.S. al"), "coda"); });
     add(16559, "Da Capo", kWide, 4, [](Sketch& s) { Words(s, QStringLiteral("D.C.")); });
     add(16560, "Dal Segno", kWide, 4, [](Sketch& s) { Words(s, QStringLiteral("D.S.")); });
-    add(16467, "Segno", kWide, 6.5, glyph("segno"));
+    add(16467, "Segno", kWide, 9, glyph("segno"));
     add(16466, "Fine", kWide, 4, [](Sketch& s) { Words(s, QStringLiteral("Fine")); });
-    add(16471, "Coda", kWide, 6.5, glyph("coda"));
+    add(16471, "Coda", kWide, 9, glyph("coda"));
     add(16472, "To Coda", kWide, 4, [](Sketch& s) { Words(s, QStringLiteral("To Coda"), "coda"); });
 
     // Clefs.
@@ -550,13 +550,13 @@ std::vector<IconDescription> MakeIcons()
     }
 
     // Expressions.
-    add(16563, "Expression", kSquare, 5.5, [](Sketch& s) { ItalicWord(s, "espr.", 12); });
+    add(16563, "Expression", kSquare, 5.5, [](Sketch& s) { ItalicWord(s, "espr.", 14); });
     add(16534, "Pedal", kSquare, 5.5, [](Sketch& s) { PedalLine(s, true); });
     add(16535, "Pedal", kSquare, 5.5, [](Sketch& s) { PedalLine(s, false); });
     add(16532, "Pedal", kSquare, 8, glyph("pedalPress"));
-    add(16533, "Pedal", kSquare, 6, glyph("pedalRelease"));
-    add(16549, "Down Bow", kSquare, 7, glyph("downBow"));
-    add(16550, "Up Bow", kSquare, 7, glyph("upBow"));
+    add(16533, "Pedal", kSquare, 9, glyph("pedalRelease"));
+    add(16549, "Down Bow", kSquare, 10, glyph("downBow"));
+    add(16550, "Up Bow", kSquare, 10, glyph("upBow"));
 
     // Key signatures.
     const struct
@@ -584,13 +584,13 @@ std::vector<IconDescription> MakeIcons()
     }
 
     // Notes.
-    add(16400, "Note 2/1", kSquare, 6, glyph("breve"));
-    add(16401, "Note 1/1", kSquare, 6, glyph("wholeNote"));
-    add(16402, "Note 1/2", kSquare, 5.5, [](Sketch& s) { Note(s, 0, 0, 0, true); });
+    add(16400, "Note 2/1", kSquare, 8, glyph("breve"));
+    add(16401, "Note 1/1", kSquare, 8, glyph("wholeNote"));
+    add(16402, "Note 1/2", kSquare, 6, [](Sketch& s) { Note(s, 0, 0, 0, true); });
     for (int flags = 0; flags <= 5; ++flags) {
         static const char* const names[] = {"Note 1/4", "Note 1/8", "Note 1/16", "Note 1/32", "Note 1/64",
                                             "Note 1/128"};
-        add(16403 + flags, names[flags], kSquare, 5.5, [flags](Sketch& s) { Note(s, 0, 0, flags); });
+        add(16403 + flags, names[flags], kSquare, 6, [flags](Sketch& s) { Note(s, 0, 0, flags); });
     }
     add(16409, "Cluster", kSquare, 5.5, Cluster);
     add(16414, "Tie", kSquare, 5.5, [](Sketch& s) { Tie(s, false); });
@@ -608,14 +608,14 @@ std::vector<IconDescription> MakeIcons()
     add(16547, "Ottava basso", kTall, 5, [](Sketch& s) { Ottava(s, false); });
 
     // Rests.
-    add(16422, "Rest 2/1", kSquare, 7, [](Sketch& s) { Rest(s, "restBreve", 2); });
-    add(16423, "Rest 1/1", kSquare, 7, [](Sketch& s) { Rest(s, "restWhole", 1); });
-    add(16424, "Rest 1/2", kSquare, 7, [](Sketch& s) { Rest(s, "restHalf", 1); });
+    add(16422, "Rest 2/1", kSquare, 9, [](Sketch& s) { Rest(s, "restBreve", 2); });
+    add(16423, "Rest 1/1", kSquare, 9, [](Sketch& s) { Rest(s, "restWhole", 1); });
+    add(16424, "Rest 1/2", kSquare, 9, [](Sketch& s) { Rest(s, "restHalf", 1); });
     const char* const rests[] = {"restQuarter", "rest8th", "rest16th", "rest32nd", "rest64th", "rest128th"};
     for (int k = 0; k < 6; ++k) {
         static const char* const names[] = {"Rest 1/4", "Rest 1/8", "Rest 1/16", "Rest 1/32", "Rest 1/64",
                                             "Rest 1/128"};
-        add(16425 + k, names[k], kSquare, k < 3 ? 7 : 6, glyph(rests[k]));
+        add(16425 + k, names[k], kSquare, k < 3 ? 8.5 : 7, glyph(rests[k]));
     }
     add(16431, "Multiple-measure Rest", kSquare, 5.5, MultiRest);
 
@@ -638,7 +638,7 @@ std::vector<IconDescription> MakeIcons()
     }
 
     // Text and tools.
-    add(16551, "Breath", kSquare, 11, glyph("breathMark"));
+    add(16551, "Breath", kSquare, 13, glyph("breathMark"));
     add(32957, "Edit the shape or position of notation object", kSquare, 5.5, EditShape);
 
     // Time signatures.
