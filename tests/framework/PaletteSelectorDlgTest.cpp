@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/QNQtAutoSizeWidgets.h"
 #include "UI/QNToolBtn.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 
 namespace qn {
@@ -75,6 +77,36 @@ TEST_F(PaletteSelectorTest, FormHoldsFourteenPagesInListOrder)
     EXPECT_EQ(selector.GetPageWidget(14), nullptr);
     EXPECT_EQ(selector.GetPageForWidget(window), 14);
     EXPECT_EQ(selector.GetPageForWidget(nullptr), 14);
+}
+
+// The window is fitted to its contents and fixed at that size: the whole page
+// list shows (no name cut, no scroll bars, the last page reachable) and every
+// page's buttons fit beside it.
+TEST_F(PaletteSelectorTest, WindowFitsThePageListAndEveryPage)
+{
+    selector.ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    QWidget* window = selector.GetSafeHwnd();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->size(), window->minimumSize());
+
+    QListWidget* list = Form().listWidget;
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    const QRect viewport = list->viewport()->rect();
+    for (int row = 0; row < list->count(); ++row) {
+        SCOPED_TRACE(row);
+        const QRect item = list->visualItemRect(list->item(row));
+        EXPECT_TRUE(viewport.contains(item.topLeft()) && viewport.bottom() >= item.bottom());
+        EXPECT_GE(viewport.width(), list->fontMetrics().horizontalAdvance(list->item(row)->text()));
+    }
+    const QSize room = Form().stackedWidget->size();
+    for (int page = 0; page < 14; ++page) {
+        SCOPED_TRACE(page);
+        const QSize needed = selector.GetPageWidget(page)->sizeHint();
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+    }
 }
 
 TEST_F(PaletteSelectorTest, PagesAreFilledWithTheirButtons)

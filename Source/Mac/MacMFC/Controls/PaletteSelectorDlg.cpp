@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/QNQtAutoSizeWidgets.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QDialogButtonBox>
@@ -113,7 +114,8 @@ CPaletteSelectorDlg::CPaletteSelectorDlg(CWnd* pParentWnd) : CDialog(pParentWnd)
         QWidget* parentWidget = MainWindowIfNull(parent != nullptr ? parent->GetSafeHwnd() : nullptr);
         auto* dialog = new QNQtDialog(new QNQtDialogUIImpl<Ui::CPaletteSelectorDlg>, parentWidget, this);
         auto& form = static_cast<QNQtDialogUIImpl<Ui::CPaletteSelectorDlg>*>(dialog->GetUI())->GetForm();
-        form.listWidget->setMinimumHeight(form.listWidget->sizeHintForRow(0) * form.listWidget->count());
+        // The list shows every page name whole: the window is fitted to it.
+        form.listWidget->SetMaxItemsVisible(form.listWidget->count());
         return dialog;
     });
 }
@@ -229,7 +231,7 @@ void Ui::CPaletteSelectorDlg::setupUi(QWidget* dialog)
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     stackedWidget = new QStackedWidget(dialog);
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-    listWidget = new QListWidget(dialog);
+    listWidget = new qn::QNQtAutoSizeListWidget(dialog);
     listWidget->setObjectName(QStringLiteral("listWidget"));
     for (int page = 0; page < qn::CPaletteSelectorDlg::kPageCount; ++page) {
         pages[page] = new qn::detail::QNQtPageWidget();
@@ -239,8 +241,6 @@ void Ui::CPaletteSelectorDlg::setupUi(QWidget* dialog)
     }
     stackedWidget->setCurrentIndex(0);
     listWidget->setCurrentRow(0);
-    listWidget->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    listWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     buttonBox = new QDialogButtonBox(dialog);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->setStandardButtons(QDialogButtonBox::Close);

@@ -8,10 +8,11 @@
 
 class QDialogButtonBox;
 class QGridLayout;
-class QListWidget;
 class QStackedWidget;
 
 namespace qn {
+
+class QNQtAutoSizeListWidget;
 
 namespace detail {
 class QNQtPageWidget;
@@ -68,7 +69,7 @@ public:
     QStackedWidget* stackedWidget = nullptr;
     qn::detail::QNQtPageWidget* pages[qn::CPaletteSelectorDlg::kPageCount] = {};
     QDialogButtonBox* buttonBox = nullptr;
-    QListWidget* listWidget = nullptr;
+    qn::QNQtAutoSizeListWidget* listWidget = nullptr;
 
     void setupUi(QWidget* dialog);
 };
