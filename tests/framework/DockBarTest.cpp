@@ -765,7 +765,7 @@ TEST(BarCommandAction, TogglesTheMainWindowsBarAndItsCheck)
     action->trigger();
     EXPECT_TRUE(bar.IsWindowShown());
     EXPECT_FALSE(action->isEnabled());
-    frame->RemoveControlBar(&bar);
+    // The frame lets go of its bars as it goes.
     frame->DestroyWindow();
     FlushDeferredDeletes();
 }
