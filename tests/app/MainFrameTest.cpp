@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
 
 namespace qn {
 namespace {
@@ -105,6 +108,31 @@ TEST_F(MainFrameTest, PageCommandsShowAndHideTheOneSelector)
     m_frame->OnPaletteSelectorPage(64764);
     EXPECT_FALSE(selector->IsWindowVisible());
     EXPECT_EQ(m_frame->GetPaletteSelector(), selector);
+}
+
+TEST_F(MainFrameTest, SelectorPageShowsItsSymbols)
+{
+    // The picture of the selector on its clef page, kept beside the main
+    // window's screenshot; the program's own images reach every button.
+    CPaletteSelectorDlg* selector = m_frame->GetPaletteSelector();
+    ASSERT_NE(selector, nullptr);
+    m_frame->OnPaletteSelectorPage(64762);
+    QApplication::processEvents();
+    const QImage picture = selector->GetSafeHwnd()->grab().toImage();
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(picture.save(QDir(folder).filePath("palette-selector.png"), "PNG"));
+
+    auto* pages = selector->GetSafeHwnd()->findChild<QStackedWidget*>();
+    ASSERT_NE(pages, nullptr);
+    const QList<QToolButton*> buttons = pages->currentWidget()->findChildren<QToolButton*>();
+    EXPECT_EQ(buttons.size(), 9);
+    for (QToolButton* button : buttons) {
+        SCOPED_TRACE(button->toolTip().toStdString());
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(button->text().isEmpty());
+    }
+    m_frame->OnPaletteSelectorPage(64762);
 }
 
 } // namespace
