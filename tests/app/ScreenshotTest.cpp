@@ -72,21 +72,14 @@ TEST(Screenshot, MainWindowShowsItsTabbedCommandBar)
 
     // The picture counts once the bar is painted: its blue, its tab texts
     // and the selected tab give several colours; until then it is blank.
-    Window window = 0;
+    const Window window = WaitForMappedWindow(display, program, "Quillatone Tarvel Edition");
     QImage picture;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 30000 && program.state() == QProcess::Running) {
-        if (window == 0) {
-            const Window found = FindWindow(display, DefaultRootWindow(display), "Quillatone Tarvel Edition");
-            if (found != 0 && IsMapped(display, found))
-                window = found;
-        }
-        if (window != 0) {
-            picture = GrabWindow(display, window);
-            if (DistinctColours(picture, kTopBarHeight) >= 4)
-                break;
-        }
+    while (window != 0 && clock.elapsed() < 30000 && program.state() == QProcess::Running) {
+        picture = GrabWindow(display, window);
+        if (DistinctColours(picture, kTopBarHeight) >= 4)
+            break;
         QThread::msleep(200);
     }
 

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
-#include <QtCore/QThread>
 
 #include "X11Windows.h"
 
@@ -16,10 +14,9 @@
 
 namespace {
 
-using qn::test::FindWindow;
-using qn::test::IsMapped;
 using qn::test::RequestClose;
 using qn::test::VirtualDisplay;
+using qn::test::WaitForMappedWindow;
 
 TEST(Smoke, ProgramOpensItsMainWindowAndExitsCleanlyWhenClosed)
 {
@@ -32,16 +29,7 @@ TEST(Smoke, ProgramOpensItsMainWindowAndExitsCleanlyWhenClosed)
     QProcess program;
     ASSERT_TRUE(qn::test::StartProgramOn(program, server.Name(), QString::fromUtf8(QN_EXECUTABLE)));
 
-    Window window = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (window == 0 && clock.elapsed() < 30000 && program.state() == QProcess::Running) {
-        const Window found = FindWindow(display, DefaultRootWindow(display), "Quillatone Tarvel Edition");
-        if (found != 0 && IsMapped(display, found))
-            window = found;
-        else
-            QThread::msleep(100);
-    }
+    const Window window = WaitForMappedWindow(display, program, "Quillatone Tarvel Edition");
     ASSERT_NE(window, 0u) << "main window never appeared";
 
     RequestClose(display, window);

@@ -2,7 +2,10 @@
 // window manager would.
 #pragma once
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QThread>
 
 #include <X11/Xlib.h>
 
@@ -64,6 +67,22 @@ inline void RequestClose(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// The program's main window once the X server shows it; 0 when the program
+// ends or the time runs out first.
+inline Window WaitForMappedWindow(Display* display, const QProcess& program, const QString& title,
+                                  int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs && program.state() == QProcess::Running) {
+        const Window found = FindWindow(display, DefaultRootWindow(display), title);
+        if (found != 0 && IsMapped(display, found))
+            return found;
+        QThread::msleep(100);
+    }
+    return 0;
 }
 
 } // namespace qn::test
