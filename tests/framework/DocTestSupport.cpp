@@ -2,6 +2,7 @@
 
 #include "TestApp.h"
 
+#include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/IO/Archive.h"
@@ -197,6 +198,21 @@ void CloseAll(CDocTemplate* pTemplate)
     while (pos != nullptr)
         pTemplate->GetNextDoc(pos)->SetModifiedState(0);
     pTemplate->CloseAllDocuments(0);
+}
+
+SizedMainFrame::SizedMainFrame(int width, int height)
+{
+    auto* window = new QWidget;
+    window->resize(width, height);
+    m_area = new QNQtMdiArea(window);
+    m_area->setGeometry(0, 0, width, height);
+    AttachFrameWidgets(window, window);
+    window->show();
+}
+
+QMdiArea* SizedMainFrame::GetMDIArea() const
+{
+    return m_area;
 }
 
 } // namespace qn::test

@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/MDIFrameWnd.h"
 #include "Mac/MacMFC/Document/ScrollView.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
@@ -15,6 +16,12 @@
 #include <QtCore/QVariant>
 
 #include <memory>
+
+class QMdiArea;
+
+namespace qn {
+class QNQtMdiArea;
+}
 
 namespace qn::test {
 
@@ -115,5 +122,17 @@ private:
 int FrameCount();
 // Closes every document of the template without questions.
 void CloseAll(CDocTemplate* pTemplate);
+
+// A main window of fixed size whose document area fills it.
+class SizedMainFrame : public CMDIFrameWnd
+{
+public:
+    SizedMainFrame(int width, int height);
+    QMdiArea* GetMDIArea() const override;
+    QNQtMdiArea* Area() const { return m_area; }
+
+private:
+    QNQtMdiArea* m_area;
+};
 
 } // namespace qn::test

@@ -20,26 +20,6 @@
 namespace qn::test {
 namespace {
 
-// A main window of fixed size whose area fills it.
-class TestMainFrame : public CMDIFrameWnd
-{
-public:
-    TestMainFrame()
-    {
-        auto* window = new QWidget;
-        window->resize(1000, 600);
-        m_area = new QNQtMdiArea(window);
-        m_area->setGeometry(0, 0, 1000, 600);
-        AttachFrameWidgets(window, window);
-        window->show();
-    }
-    QMdiArea* GetMDIArea() const override { return m_area; }
-    QNQtMdiArea* Area() const { return m_area; }
-
-private:
-    QNQtMdiArea* m_area;
-};
-
 // Records what an update handler sets.
 class StateRecorder : public CCmdUI
 {
@@ -61,7 +41,7 @@ protected:
         m_owner.CreateItem_int(QNQtMdiArea::kArrangementProperty, false, 0);
         m_savedOwner = CGProperties::getInstance();
         CGProperties::getInstance() = &m_owner;
-        m_main = new TestMainFrame;
+        m_main = new SizedMainFrame(1000, 600);
         m_scopedMain = std::make_unique<ScopedMainWnd>(m_main);
         m_template = std::make_unique<TestTemplate>("\nScore\nScore\nScore files (*.enf)\n.enf",
                                                     RUNTIME_CLASS(CChildFrame));
@@ -99,7 +79,7 @@ protected:
     QTemporaryDir m_dir;
     IPropertiesOwner m_owner;
     IPropertiesOwner* m_savedOwner = nullptr;
-    TestMainFrame* m_main = nullptr;
+    SizedMainFrame* m_main = nullptr;
     std::unique_ptr<ScopedMainWnd> m_scopedMain;
     std::unique_ptr<TestTemplate> m_template;
 };

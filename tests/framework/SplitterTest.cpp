@@ -248,25 +248,6 @@ public:
 IMPLEMENT_DYNCREATE(SplitFrame, CChildFrame)
 unsigned int SplitFrame::splitterStyle = 0x50000001;
 
-// A main window of fixed size whose area fills it.
-class SplitterMainFrame : public CMDIFrameWnd
-{
-public:
-    SplitterMainFrame()
-    {
-        auto* window = new QWidget;
-        window->resize(1000, 800);
-        m_area = new QNQtMdiArea(window);
-        m_area->setGeometry(0, 0, 1000, 800);
-        AttachFrameWidgets(window, window);
-        window->show();
-    }
-    QMdiArea* GetMDIArea() const override { return m_area; }
-
-private:
-    QNQtMdiArea* m_area;
-};
-
 class SplitterTest : public ::testing::Test
 {
 protected:
@@ -278,7 +259,7 @@ protected:
         m_owner.CreateItem_int(QNQtMdiArea::kArrangementProperty, false, 0);
         m_savedOwner = CGProperties::getInstance();
         CGProperties::getInstance() = &m_owner;
-        m_main = new SplitterMainFrame;
+        m_main = new SizedMainFrame(1000, 800);
         m_scopedMain = std::make_unique<ScopedMainWnd>(m_main);
         m_template = std::make_unique<CMultiDocTemplate>(128, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(SplitFrame),
                                                          RUNTIME_CLASS(PaneView));
@@ -348,7 +329,7 @@ protected:
     QTemporaryDir m_dir;
     IPropertiesOwner m_owner;
     IPropertiesOwner* m_savedOwner = nullptr;
-    SplitterMainFrame* m_main = nullptr;
+    SizedMainFrame* m_main = nullptr;
     std::unique_ptr<ScopedMainWnd> m_scopedMain;
     std::unique_ptr<CMultiDocTemplate> m_template;
     CDocument* m_doc = nullptr;
