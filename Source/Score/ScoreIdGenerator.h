@@ -1,0 +1,14 @@
+// Hands out object identifiers: the last one given is kept; the next is one more.
+#pragma once
+
+#include <cstdint>
+
+namespace qn {
+
+class CScoreIdGenerator
+{
+public:
+    uint32_t m_nLastID = 0;
+};
+
+} // namespace qn
