@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QAction>
 
@@ -40,7 +42,8 @@ TEST(CapsLock, FollowsTheLockedModifiersOfTheXServer)
     EXPECT_EQ(qn::CapsLockOnDisplay(":987654"), 0u);  // no such display
 }
 
-// Set in the environment of the test program run again on an X server.
+// Set in the environment of the test program run again on an X server: the
+// file it creates once its checks passed.
 constexpr const char* kOnXServer = "QN_TEST_ON_X_SERVER";
 
 // Whether the frame enables the indicator.
@@ -68,18 +71,25 @@ TEST(CapsLock, LightsTheFramesLockIndicators)
         // a program of its own on a virtual X server.
         VirtualDisplay server;
         ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString marker = dir.filePath("checked");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", server.Name());
         env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert(kOnXServer, "1");
+        env.insert(kOnXServer, marker);
+        // The one test runs whatever shard this process is.
+        for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+            env.remove(name);
         QProcess program;
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=CapsLock.LightsTheFramesLockIndicators"});
+                      {"--gtest_brief=1", "--gtest_filter=CapsLock.LightsTheFramesLockIndicators"});
         ASSERT_TRUE(program.waitForFinished(60000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(QFile::exists(marker)) << "the checks did not run";
         return;
     }
 
@@ -100,6 +110,10 @@ TEST(CapsLock, LightsTheFramesLockIndicators)
     for (const Case& c : cases)
         EXPECT_FALSE(IndicatorOn(frame, c.nID)) << c.nID;
     XCloseDisplay(display);
+    if (!HasFailure()) {
+        QFile marker(qEnvironmentVariable(kOnXServer));
+        EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
 }
 
 } // namespace

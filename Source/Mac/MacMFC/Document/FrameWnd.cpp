@@ -364,7 +364,9 @@ void CFrameWnd::PlaceViewAndScrollBars(const CRect& space)
     int right = space.right;
     int bottom = space.bottom;
     if (CStatusBarMac* statusBar = m_pStatusBar.data()) {
-        statusBar->MoveWindow(left, bottom - kStatusBarHeight, right - left - kBarSize, kStatusBarHeight);
+        // While the main window shows the bar, the main window places it.
+        if (statusBar->parentWidget() == m_pContainer.data())
+            statusBar->MoveWindow(left, bottom - kStatusBarHeight, right - left - kBarSize, kStatusBarHeight);
         bottom -= kStatusBarHeight;
     }
     if (m_pVertScroll != nullptr) {
