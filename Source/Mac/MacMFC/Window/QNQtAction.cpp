@@ -159,29 +159,35 @@ void QNQtAction::OnHover()
 void QNQtAction::OnUpdateCommandUI()
 {
     // Menu items are this same action, so either way the action carries the state.
-    const std::unique_ptr<CCmdUI> ui = CreateCCmdUI();
-    ui->Enable(1);
+    CCmdUI ui;
+    FillCCmdUI(ui);
+    ui.Enable(1);
     CObject* target = nullptr;
     const CallbackBundle* bundle = FirstBundleWithTarget(target);
     if (bundle == nullptr) {
-        ui->Enable(0);
+        ui.Enable(0);
         return;
     }
-    bundle->update(target, ui.get());
+    bundle->update(target, &ui);
 }
 
 std::unique_ptr<CCmdUI> QNQtAction::CreateCCmdUI()
 {
     auto ui = std::make_unique<CCmdUI>();
-    ui->m_nID = m_nID;
-    ui->m_pAction = this;
+    FillCCmdUI(*ui);
+    return ui;
+}
+
+void QNQtAction::FillCCmdUI(CCmdUI& ui)
+{
+    ui.m_nID = m_nID;
+    ui.m_pAction = this;
     if (auto* menu = qobject_cast<CMenu*>(MenuOnMenuBar(this))) {
         const QList<QAction*> items = menu->actions();
-        ui->m_pMenu = menu;
-        ui->m_nIndex = static_cast<unsigned int>(items.indexOf(this));
-        ui->m_nIndexMax = static_cast<unsigned int>(items.size());
+        ui.m_pMenu = menu;
+        ui.m_nIndex = static_cast<unsigned int>(items.indexOf(this));
+        ui.m_nIndexMax = static_cast<unsigned int>(items.size());
     }
-    return ui;
 }
 
 const std::function<void(CObject*, CCmdUI*)>& QNQtAction::DefaultOnUpdateCallback()

@@ -64,6 +64,8 @@ private:
     // The bundle's target when it exists and passes the class test.
     static CObject* DetermineObjectFor(const CallbackBundle& bundle);
     const CallbackBundle* FirstBundleWithTarget(CObject*& target) const;
+    // Sets up a command state as CreateCCmdUI describes.
+    void FillCCmdUI(CCmdUI& ui);
 
     std::vector<CallbackBundle> m_bundles;
     unsigned int m_nID;
