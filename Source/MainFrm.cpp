@@ -4,13 +4,18 @@
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4App.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QStatusBar>
 
 namespace qn {
 
@@ -31,12 +36,19 @@ protected:
 
 constexpr unsigned int kPageBits[] = {1, 2, 4, 8, 16, 32};
 
+// The main frame whose status bar shows the prompts of hovered commands.
+CMainFrame* g_promptFrame = nullptr;
+
 } // namespace
 
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
+    if (g_promptFrame == this) {
+        g_promptFrame = nullptr;
+        SetCommandPromptHook(nullptr);
+    }
     if (m_pPaletteSelector)
         m_pPaletteSelector->DestroyWindow();
     m_pPaletteSelector.reset();
@@ -62,6 +74,7 @@ bool CMainFrame::LoadFrame()
         return false;
     CreateTabBar(window);
     CreatePaletteSelector();
+    CreateStatusBarSlot(window);
     return true;
 }
 
@@ -119,6 +132,60 @@ void CMainFrame::OnSubWindowActivated(QWidget* subWindow)
     CFrameWnd* activated = subWindow != nullptr ? GetChildBy(subWindow) : nullptr;
     if (activated != nullptr)
         activated->OnActivate(1, nullptr, 0);
+}
+
+void CMainFrame::CreateStatusBarSlot(QWidget* window)
+{
+    auto* slot = new QStatusBar(window);
+    slot->setObjectName(QStringLiteral("statusbar"));
+    static_cast<QMainWindow*>(window)->setStatusBar(slot);
+    g_promptFrame = this;
+    SetCommandPromptHook([](unsigned int, const QString& prompt) {
+        if (g_promptFrame != nullptr)
+            g_promptFrame->ShowPrompt(prompt);
+    });
+}
+
+CStatusBarMac* CMainFrame::GetShownStatusBar() const
+{
+    QWidget* window = GetSafeHwnd();
+    auto* slot = window != nullptr ? window->findChild<QStatusBar*>(QStringLiteral("statusbar")) : nullptr;
+    if (slot == nullptr)
+        return nullptr;
+    return slot->findChild<CStatusBarMac*>(QStringLiteral("CStatusBarMac"));
+}
+
+void CMainFrame::SetStatusBar(CStatusBarMac* pStatusBar)
+{
+    auto* window = qobject_cast<QMainWindow*>(GetSafeHwnd());
+    if (pStatusBar == nullptr || window == nullptr)
+        return;
+    CStatusBarMac* shown = GetShownStatusBar();
+    if (shown == pStatusBar)
+        return;
+    QStatusBar* slot = window->statusBar();
+    if (shown != nullptr) {
+        if (QLineEdit* search = pStatusBar->GetSearchField(); search != nullptr && shown->GetSearchField() != nullptr)
+            search->setText(shown->GetSearchField()->text());
+        slot->removeWidget(shown);
+        shown->setParent(window);
+        shown->hide();
+    }
+    slot->addWidget(pStatusBar, 1);
+    pStatusBar->show();
+}
+
+void CMainFrame::SetActionHoverTooltip(unsigned int nID)
+{
+    ShowPrompt(LoadToolTips(nID).second);
+}
+
+void CMainFrame::ShowPrompt(const QString& prompt)
+{
+    CFrameWnd* frame = GetActiveFrame();
+    CStatusBarMac* statusBar = frame != nullptr ? frame->GetStatusBar() : nullptr;
+    if (statusBar != nullptr)
+        statusBar->SetPaneText(0, CString(prompt), true);
 }
 
 } // namespace qn

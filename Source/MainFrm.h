@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QString;
+
 namespace qn {
 
 class CBlueTabBar;
@@ -41,9 +43,20 @@ public:
     // A page command of the palette selector (64759 to 64772).
     void OnPaletteSelectorPage(unsigned int nID);
 
+    // Shows the status bar of the frame activated last at the foot of the
+    // window, carrying over the tool search typed so far.
+    void SetStatusBar(CStatusBarMac* pStatusBar) override;
+    // The status bar shown now, or null.
+    CStatusBarMac* GetShownStatusBar() const;
+    // Shows the command's prompt in pane 0 of the active frame's status bar.
+    void SetActionHoverTooltip(unsigned int nID);
+
 private:
     void CreateTabBar(QWidget* window);
     void CreatePaletteSelector();
+    // The slot for the frames' status bars; hovered commands show their prompt there.
+    void CreateStatusBarSlot(QWidget* window);
+    void ShowPrompt(const QString& prompt);
     void OnSubWindowActivated(QWidget* subWindow);
 
     QNQtMdiArea* m_pArea = nullptr;

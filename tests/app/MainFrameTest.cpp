@@ -4,16 +4,22 @@
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Window/CommandHooks.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
 
 namespace qn {
@@ -133,6 +139,98 @@ TEST_F(MainFrameTest, SelectorPageShowsItsSymbols)
         EXPECT_TRUE(button->text().isEmpty());
     }
     m_frame->OnPaletteSelectorPage(64762);
+}
+
+// A child frame in the main window's area, with a status bar.
+CMDIChildWnd* AddChild(CMainFrame* frame, const char* title)
+{
+    auto* child = new CMDIChildWnd;
+    if (!child->Create(nullptr, title, 0, CRect(0, 0, 300, 200), frame, nullptr)) {
+        child->DestroyWindow();
+        return nullptr;
+    }
+    child->MacCreateStatusBar(CFrameWnd::kMessageBarID);
+    frame->GetMDIArea()->addSubWindow(child->GetSubWindow());
+    child->GetSubWindow()->show();
+    return child;
+}
+
+TEST_F(MainFrameTest, TheActivatedFramesStatusBarSitsAtTheFootWithTheSearchCarriedOver)
+{
+    QWidget* window = m_frame->GetSafeHwnd();
+    window->resize(800, 600);
+    window->show();
+    auto* slot = window->findChild<QStatusBar*>("statusbar");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(static_cast<QMainWindow*>(window)->statusBar(), slot);
+    EXPECT_EQ(m_frame->GetShownStatusBar(), nullptr);
+
+    CMDIChildWnd* first = AddChild(m_frame, "First");
+    CMDIChildWnd* second = AddChild(m_frame, "Second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    CStatusBarMac* firstBar = first->GetStatusBar();
+    CStatusBarMac* secondBar = second->GetStatusBar();
+
+    m_frame->GetMDIArea()->setActiveSubWindow(first->GetSubWindow());
+    EXPECT_EQ(m_frame->GetShownStatusBar(), firstBar);
+    EXPECT_EQ(firstBar->parentWidget(), slot);
+    firstBar->GetSearchField()->setText("clef");
+
+    m_frame->GetMDIArea()->setActiveSubWindow(second->GetSubWindow());
+    EXPECT_EQ(m_frame->GetShownStatusBar(), secondBar);
+    EXPECT_EQ(secondBar->GetSearchField()->text(), "clef");
+    EXPECT_EQ(firstBar->parentWidget(), window);
+    EXPECT_FALSE(firstBar->isVisible());
+    EXPECT_TRUE(secondBar->isVisibleTo(window));
+
+    // Showing the shown bar again changes nothing.
+    secondBar->GetSearchField()->setText("rest");
+    m_frame->SetStatusBar(secondBar);
+    EXPECT_EQ(secondBar->GetSearchField()->text(), "rest");
+
+    first->DestroyWindow();
+    second->DestroyWindow();
+    EXPECT_EQ(m_frame->GetShownStatusBar(), nullptr);
+    window->hide();
+}
+
+TEST_F(MainFrameTest, HoveringACommandShowsItsPromptInTheActiveFramesStatusBar)
+{
+    QWidget* window = m_frame->GetSafeHwnd();
+    window->show();
+    CMDIChildWnd* child = AddChild(m_frame, "Song");
+    ASSERT_NE(child, nullptr);
+    m_frame->GetMDIArea()->setActiveSubWindow(child->GetSubWindow());
+    ASSERT_EQ(m_frame->GetActiveFrame(), child);
+    CStatusBarMac* bar = child->GetStatusBar();
+
+    // An action of the open command, whose string-table entry has a prompt.
+    QNQtAction open(nullptr, 57601);
+    open.hover();
+    EXPECT_EQ(bar->GetPaneText(0), CString("Open an existing document"));
+    bar->SetPaneText(0, CString("Ready"));
+    m_frame->SetActionHoverTooltip(57601);
+    EXPECT_EQ(bar->GetPaneText(0), CString("Open an existing document"));
+
+    // Without a status bar in the active frame nothing is shown, nothing fails.
+    child->DestroyWindow();
+    ASSERT_EQ(m_frame->GetActiveFrame(), m_frame);
+    open.hover();
+    window->hide();
+}
+
+TEST(MainFramePrompts, TheHookGoesWithTheMainFrame)
+{
+    auto* frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame());
+    const CommandPromptHook installed = SetCommandPromptHook(nullptr);
+    EXPECT_NE(installed, nullptr);
+    SetCommandPromptHook(installed);
+    delete frame;
+    EXPECT_EQ(SetCommandPromptHook(nullptr), nullptr);
+    // Hovering after the main frame has gone shows nothing and fails nothing.
+    QNQtAction(nullptr, 57601).hover();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Window/CommandLineInfo.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
@@ -15,8 +16,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 #include <QtGui/QEnterEvent>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolButton>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,103 @@ TEST_F(MenuPathTest, IndexWithoutCommandChangesNothing)
     EXPECT_TRUE(menu.actions()[1]->isSeparator());
     EXPECT_TRUE(ActionOf(kFirst)->isEnabled());
     EXPECT_TRUE(ActionOf(kSecond)->isEnabled());
+}
+
+// --- The command state of an action --------------------------------------------
+
+TEST(ActionCommandState, CarriesTheFrameworkMenuOnAMenuBarThatHoldsTheAction)
+{
+    constexpr unsigned int kOwn = 45299;
+    struct Case
+    {
+        const char* what;
+        // Places the action; answers the menu expected, or null.
+        std::function<CMenu*(QNQtAction&, QMenuBar&, QWidget&)> place;
+        unsigned int index;
+        unsigned int indexMax;
+    };
+    const Case cases[] = {
+        {"nowhere", [](QNQtAction&, QMenuBar&, QWidget&) -> CMenu* { return nullptr; }, 0, 0},
+        {"third item of a menu on the bar",
+         [](QNQtAction& action, QMenuBar& bar, QWidget& owner) {
+             auto* menu = new CMenu(&owner);
+             menu->addAction(ActionOf(kFirst));
+             menu->addSeparator();
+             menu->addAction(&action);
+             menu->addAction(ActionOf(kSecond));
+             bar.addMenu(menu);
+             return menu;
+         },
+         2, 4},
+        {"item of a sub-menu of a menu on the bar",
+         [](QNQtAction& action, QMenuBar& bar, QWidget& owner) {
+             auto* menu = new CMenu(&owner);
+             auto* subMenu = new CMenu(menu);
+             subMenu->addAction(&action);
+             menu->addMenu(subMenu);
+             bar.addMenu(menu);
+             return subMenu;
+         },
+         0, 1},
+        {"popup menu that no bar holds",
+         [](QNQtAction& action, QMenuBar&, QWidget& owner) -> CMenu* {
+             (new CMenu(&owner))->addAction(&action);
+             return nullptr;
+         },
+         0, 0},
+        {"tool button only",
+         [](QNQtAction& action, QMenuBar&, QWidget& owner) -> CMenu* {
+             (new QToolButton(&owner))->setDefaultAction(&action);
+             return nullptr;
+         },
+         0, 0},
+        {"plain Qt menu on the bar",
+         [](QNQtAction& action, QMenuBar& bar, QWidget& owner) -> CMenu* {
+             auto* menu = new QMenu(&owner);
+             menu->addAction(&action);
+             bar.addMenu(menu);
+             return nullptr;
+         },
+         0, 0},
+        {"on the bar itself before its menu",
+         [](QNQtAction& action, QMenuBar& bar, QWidget& owner) -> CMenu* {
+             bar.addAction(&action);
+             auto* menu = new CMenu(&owner);
+             menu->addAction(&action);
+             bar.addMenu(menu);
+             return nullptr;
+         },
+         0, 0},
+        {"menu off the bar first, then one on it",
+         [](QNQtAction& action, QMenuBar& bar, QWidget& owner) {
+             (new CMenu(&owner))->addAction(&action);
+             auto* menu = new CMenu(&owner);
+             menu->addAction(ActionOf(kFirst));
+             menu->addAction(&action);
+             bar.addMenu(menu);
+             return menu;
+         },
+         1, 2},
+    };
+    for (const Case& c : cases) {
+        ActionOf(kFirst)->setEnabled(true);
+        ActionOf(kSecond)->setEnabled(true);
+        QWidget owner;
+        QMenuBar bar;
+        QNQtAction action(nullptr, kOwn);
+        CMenu* expected = c.place(action, bar, owner);
+        const std::unique_ptr<CCmdUI> ui = action.CreateCCmdUI();
+        EXPECT_EQ(ui->m_nID, kOwn) << c.what;
+        EXPECT_EQ(ui->m_pAction, &action) << c.what;
+        EXPECT_EQ(ui->m_pMenu, expected) << c.what;
+        EXPECT_EQ(ui->m_nIndex, c.index) << c.what;
+        EXPECT_EQ(ui->m_nIndexMax, c.indexMax) << c.what;
+        // Either way an update reaches the action.
+        ui->Enable(0);
+        EXPECT_FALSE(action.isEnabled()) << c.what;
+        EXPECT_TRUE(ActionOf(kFirst)->isEnabled()) << c.what;
+        EXPECT_TRUE(ActionOf(kSecond)->isEnabled()) << c.what;
+    }
 }
 
 // --- The prompt of a hovered command -----------------------------------------

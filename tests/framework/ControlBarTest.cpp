@@ -5,6 +5,7 @@
 
 #include "Mac/MacMFC/Controls/ControlBar.h"
 #include "Mac/MacMFC/Controls/StatusBar.h"
+#include "Mac/MacMFC/Core/MessageMap.h"
 #include "Mac/MacMFC/Document/DockState.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
@@ -406,6 +407,41 @@ TEST_F(StatusBarTest, WindowTextIsTheFirstPaneWithIdentifierZero)
     noTextPane.SetIndicators(ids, 1);
     EXPECT_EQ(noTextPane.OnSetText(0, reinterpret_cast<LPARAM>(text)), -1);
     EXPECT_EQ(noTextPane.OnGetTextLength(0, 0), 0);
+}
+
+// A status bar whose inside rectangle lies 1, 2, 3 and 4 pixels in from the edges.
+class FramedStatusBar : public CStatusBar
+{
+public:
+    void CalcInsideRect(CRect& rect, int) const override { rect.DeflateRect(1, 2, 3, 4); }
+};
+
+TEST_F(StatusBarTest, WindowMessagesGoThroughTheBarsMap)
+{
+    const char* text = "Song";
+    EXPECT_EQ(m_bar.WindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)), 0);
+    EXPECT_EQ(m_bar.GetPaneText(0), CString("Song"));
+    EXPECT_EQ(m_bar.WindowProc(WM_GETTEXTLENGTH, 0, 0), 4);
+    char buffer[8] = {};
+    EXPECT_EQ(m_bar.WindowProc(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 5);
+    EXPECT_STREQ(buffer, "Song");
+    m_bar.WindowProc(CStatusBar::kSetMinHeightMessage, 24, 0);
+    EXPECT_EQ(m_bar.GetMinHeight(), 24);
+    // Only the size grip would be more than the client area.
+    EXPECT_EQ(m_bar.WindowProc(WM_NCHITTEST, 0, 0), 1);
+
+    FramedStatusBar framed;
+    CRect client(0, 10, 100, 30);
+    framed.WindowProc(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(static_cast<RECT*>(&client)));
+    EXPECT_EQ(client, CRect(1, 10, 97, 26));   // the top 2 pixels higher
+
+    for (unsigned int message : {WM_NCPAINT, WM_PAINT, WM_SIZE, WM_WINDOWPOSCHANGING}) {
+        LRESULT result = 7;
+        EXPECT_TRUE(m_bar.OnWndMsg(message, 0, 0, &result)) << message;
+        EXPECT_EQ(result, 0) << message;
+    }
+    LRESULT result = 0;
+    EXPECT_FALSE(m_bar.OnWndMsg(WM_KEYDOWN, 0, 0, &result));
 }
 
 TEST(StatusBarCtrl, NeverCreatedAndAnswersNothing)

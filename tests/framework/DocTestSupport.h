@@ -39,8 +39,10 @@ public:
     // part of it and then gives up.
     int OnSaveDocument(const char* lpszPathName) override;
     void PreCloseFrame(CFrameWnd* pFrame) override;
+    void* GetDefaultAccelerator() override { return accelerator; }
 
     QByteArray content;
+    void* accelerator = nullptr;
     int serializeCalls = 0;
     int preCloseCalls = 0;
     static bool failSaves;

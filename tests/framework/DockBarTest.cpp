@@ -233,6 +233,35 @@ TEST(DockBar, NeverCreatedAndTakesNoSpace)
     EXPECT_EQ(client, CRect(1, 2, 3, 4));
 }
 
+// A dock bar that counts its non-client size calculations.
+class CountingDockBar : public CDockBar
+{
+public:
+    void OnNcCalcSize(int bCalcValidRects, LPRECT lpClientRect) override
+    {
+        ++calcs;
+        CDockBar::OnNcCalcSize(bCalcValidRects, lpClientRect);
+    }
+    int calcs = 0;
+};
+
+TEST(DockBar, NonClientAndLayoutMessagesGoThroughTheBarsMap)
+{
+    CountingDockBar dock;
+    CRect client(1, 2, 3, 4);
+    LRESULT result = 7;
+    EXPECT_TRUE(dock.OnWndMsg(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(static_cast<RECT*>(&client)), &result));
+    EXPECT_EQ(dock.calcs, 1);
+    EXPECT_EQ(client, CRect(1, 2, 3, 4));
+    SizeParentLayout layout;
+    layout.rect = CRect(0, 0, 200, 100);
+    for (unsigned int message : {WM_NCPAINT, WM_WINDOWPOSCHANGING, WM_PAINT, WM_SIZEPARENT}) {
+        const LPARAM lParam = message == WM_SIZEPARENT ? reinterpret_cast<LPARAM>(&layout) : 0;
+        EXPECT_TRUE(dock.OnWndMsg(message, 0, lParam, &result)) << message;
+    }
+    EXPECT_EQ(layout.rect, CRect(0, 0, 200, 100));   // a dock bar takes no space
+}
+
 // A dock bar that reports itself on the top edge and records what it saw
 // during the layout pass.
 class LayoutDockBar : public CDockBar

@@ -5,6 +5,8 @@
 
 #include <QtCore/QStringList>
 
+#include <vector>
+
 namespace qn::test {
 
 class TestApp : public CWinApp
@@ -28,8 +30,12 @@ public:
         return held;
     }
 
+    // Records every help request.
+    void WinHelpInternal(unsigned long dwData, unsigned int) override { helpRequests.push_back(dwData); }
+
     QStringList openedPaths;
     CDocument* openResult = nullptr;
+    std::vector<unsigned long> helpRequests;
 };
 
 // The one application object of the test program.

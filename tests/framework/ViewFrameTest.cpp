@@ -117,6 +117,17 @@ TEST_F(ViewFrameTest, AStatusBarTakesTheBottomRowBesideACorner)
     EXPECT_EQ(frame->GetVertScrollBar()->GetSafeHwnd()->geometry(), QRect(right - 15, 0, 15, bottom - 35));
     EXPECT_EQ(frame->GetHorzScrollBar()->GetSafeHwnd()->geometry(), QRect(0, bottom - 35, right - 15, 15));
     EXPECT_EQ(view->GetSafeHwnd()->geometry(), QRect(0, 0, right - 15, bottom - 35));
+
+    // Shown by the main window, the bar is placed there; the frame keeps its row.
+    QWidget elsewhere;
+    bar->setParent(&elsewhere);
+    bar->setGeometry(1, 2, 300, 18);
+    frame->GetSafeHwnd()->resize(420, 320);
+    frame->RecalcLayout(1);
+    EXPECT_EQ(bar->geometry(), QRect(1, 2, 300, 18));
+    frame->GetClientRect(&client);
+    EXPECT_EQ(view->GetSafeHwnd()->geometry(), QRect(0, 0, client.right - 15, client.bottom - 35));
+    bar->setParent(frame->GetContainerWidget());
 }
 
 TEST_F(ViewFrameTest, ScrollSizesTakeTheirDefaults)

@@ -1,6 +1,8 @@
 // The window dispatch: commands and their update test, notifications,
 // reflection to the control, the messages treated before the maps, messages to
 // descendants, posting, and the event filters a window keeps.
+#include "Mac/MacMFC/Controls/ListBox.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Core/MessageMap.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -18,6 +20,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 
 #include <functional>
 #include <memory>
@@ -376,6 +379,65 @@ TEST_F(WndDispatch, PostingPostsTheFirstParameterAsACommandSendingDoesNothing)
     EXPECT_EQ(m_parent->SendMessage(WM_COMMAND, kEnabledCmd, 0), 0);
     EXPECT_EQ(SendMessage(&m_form, WM_COMMAND, kEnabledCmd, 0), 0);
     EXPECT_TRUE(g_calls.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Scroll and item-key messages
+
+// A window that records its scroll and item-key handlers.
+class ScrollingWnd : public CWnd
+{
+public:
+    using CWnd::CWnd;
+    void OnHScroll(unsigned int code, unsigned int pos, CScrollBar* bar) override { Record("h", code, pos, bar); }
+    void OnVScroll(unsigned int code, unsigned int pos, CScrollBar* bar) override { Record("v", code, pos, bar); }
+    int OnCharToItem(unsigned int key, CListBox* box, unsigned int index) override
+    {
+        Record("char", key, index, box);
+        return -2;
+    }
+    int OnVKeyToItem(unsigned int key, CListBox* box, unsigned int index) override
+    {
+        Record("vkey", key, index, box);
+        return 5;
+    }
+
+    void Record(const char* what, unsigned int first, unsigned int second, const CWnd* control)
+    {
+        g_calls.push_back(std::string(what) + " " + std::to_string(first) + " " + std::to_string(second)
+                          + (control == expected ? " control" : control == nullptr ? " none" : " ?"));
+    }
+
+    const CWnd* expected = nullptr;
+};
+
+TEST(WndDispatchMessages, ScrollAndItemKeyMessagesReachTheHandlersWithTheirControls)
+{
+    g_calls.clear();
+    AfxResetMsgCache();
+    QWidget host;
+    ScrollingWnd wnd(&host);
+    CScrollBar bar;
+    ASSERT_TRUE(bar.Create(SBS_VERT, CRect(0, 0, 15, 100), &wnd, 40));
+    auto* list = new QListWidget(&host);
+    CWnd::SetControlID(list, 41, 0);
+    auto* box = dynamic_cast<CListBox*>(wnd.GetDlgItem(41));
+    ASSERT_NE(box, nullptr);
+
+    wnd.expected = &bar;
+    EXPECT_EQ(wnd.WindowProc(WM_HSCROLL, MakeWParam(SB_THUMBTRACK, 300), AsLParam(bar.GetSafeHwnd())), 0);
+    // Code and position come as signed 16-bit halves.
+    EXPECT_EQ(wnd.WindowProc(WM_VSCROLL, MakeWParam(SB_LINEDOWN, 0xFFFF), AsLParam(bar.GetSafeHwnd())), 0);
+    wnd.WindowProc(WM_VSCROLL, MakeWParam(SB_LINEUP, 7), 0);
+    wnd.expected = box;
+    EXPECT_EQ(wnd.WindowProc(WM_CHARTOITEM, MakeWParam('a', 3), AsLParam(list)), -2);
+    EXPECT_EQ(wnd.WindowProc(WM_VKEYTOITEM, MakeWParam(0x28, 4), AsLParam(list)), 5);
+    // A control of another class is no list box.
+    EXPECT_EQ(wnd.WindowProc(WM_VKEYTOITEM, MakeWParam(0x28, 0), AsLParam(bar.GetSafeHwnd())), 5);
+
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"h 5 300 control", "v 1 4294967295 control", "v 0 7 none",
+                                                 "char 97 3 control", "vkey 40 4 control", "vkey 40 0 none"}));
+    bar.DestroyWindow();
 }
 
 // ---------------------------------------------------------------------------

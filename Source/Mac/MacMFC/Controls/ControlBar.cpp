@@ -250,6 +250,27 @@ void CControlBar::DoPaint(CDC* pDC)
     DrawGripper(pDC, rect);
 }
 
+void CControlBar::AddInsideRect(LPRECT lpClientRect, int bHorz, int nTopExtra) const
+{
+    if (lpClientRect == nullptr)
+        return;
+    CRect inside(0, 0, 0, 0);
+    CalcInsideRect(inside, bHorz);
+    inside.top -= nTopExtra;
+    lpClientRect->left += inside.left;
+    lpClientRect->top += inside.top;
+    lpClientRect->right += inside.right;
+    lpClientRect->bottom += inside.bottom;
+}
+
+void CControlBar::WindowPosChangingWithoutBorders(tagWINDOWPOS* lpWndPos)
+{
+    const unsigned int style = m_dwStyle;
+    m_dwStyle &= ~CBRS_BORDER_ANY;
+    CControlBar::OnWindowPosChanging(lpWndPos);
+    m_dwStyle = style;
+}
+
 void CControlBar::ResetTimer(unsigned int nID, unsigned int nElapse)
 {
     KillTimer(kFirstTimer);

@@ -175,6 +175,11 @@ public:
 protected:
     void PostNcDestroy() override;
     LRESULT OnSizeParentMessage(WPARAM wParam, LPARAM lParam);
+    // The non-client size of a bar without borders: the inside rectangle
+    // (nTopExtra pixels higher at the top) added to the client rectangle.
+    void AddInsideRect(LPRECT lpClientRect, int bHorz, int nTopExtra) const;
+    // The control bar's OnWindowPosChanging with the border bits cleared for the call.
+    void WindowPosChangingWithoutBorders(tagWINDOWPOS* lpWndPos);
 
     CWnd* m_pInPlaceOwner = nullptr;
     int m_cxLeftBorder = 6;

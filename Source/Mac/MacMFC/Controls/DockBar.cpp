@@ -12,6 +12,7 @@ namespace qn {
 IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
+    ON_WM_NCCALCSIZE()
     ON_WM_NCPAINT()
     ON_WM_WINDOWPOSCHANGING()
     ON_WM_PAINT()
@@ -283,22 +284,12 @@ void CDockBar::GetBarInfo(CControlBarInfo* pInfo)
 
 void CDockBar::OnNcCalcSize(int, LPRECT lpClientRect)
 {
-    if (lpClientRect == nullptr)
-        return;
-    CRect inside(0, 0, 0, 0);
-    CalcInsideRect(inside, (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0 ? 1 : 0);
-    lpClientRect->left += inside.left;
-    lpClientRect->top += inside.top;
-    lpClientRect->right += inside.right;
-    lpClientRect->bottom += inside.bottom;
+    AddInsideRect(lpClientRect, (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0 ? 1 : 0, 0);
 }
 
 void CDockBar::OnWindowPosChanging(tagWINDOWPOS* lpWndPos)
 {
-    const unsigned int style = m_dwStyle;
-    m_dwStyle &= ~CBRS_BORDER_ANY;
-    CControlBar::OnWindowPosChanging(lpWndPos);
-    m_dwStyle = style;
+    WindowPosChangingWithoutBorders(lpWndPos);
 }
 
 } // namespace qn

@@ -1,5 +1,8 @@
 #include "Mac/MacMFC/Controls/StatusBar.h"
 
+#include "Mac/MacMFC/Core/MessageMap.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,6 +10,19 @@ namespace qn {
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 IMPLEMENT_DYNAMIC(CStatusBarCtrl, CWnd)
+
+BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
+    ON_WM_NCHITTEST()
+    ON_WM_NCPAINT()
+    ON_WM_PAINT()
+    ON_WM_NCCALCSIZE()
+    ON_WM_SIZE()
+    ON_WM_WINDOWPOSCHANGING()
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_MESSAGE(WM_GETTEXT, OnGetText)
+    ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
+    ON_MESSAGE(CStatusBar::kSetMinHeightMessage, OnSetMinHeight)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -216,6 +232,35 @@ LRESULT CStatusBar::OnSetMinHeight(WPARAM wParam, LPARAM lParam)
     const LRESULT result = DefWindowProc(kSetMinHeightMessage, wParam, lParam);
     m_nMinHeight = static_cast<int>(wParam);
     return result;
+}
+
+unsigned int CStatusBar::OnNcHitTest(CPoint point)
+{
+    constexpr unsigned int kClient = 1;
+    constexpr unsigned int kBottomRight = 17;
+    return CControlBar::OnNcHitTest(point) == kBottomRight ? kBottomRight : kClient;
+}
+
+void CStatusBar::OnNcCalcSize(int, LPRECT lpClientRect)
+{
+    AddInsideRect(lpClientRect, 1, 2);
+}
+
+void CStatusBar::OnBarStyleChange(unsigned int dwOldStyle, unsigned int dwNewStyle)
+{
+    constexpr unsigned int kFrameChanged = SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+    if (GetSafeHwnd() != nullptr && ((dwOldStyle ^ dwNewStyle) & CBRS_BORDER_ANY) != 0)
+        SetWindowPos(nullptr, 0, 0, 0, 0, kFrameChanged);
+}
+
+void CStatusBar::OnWindowPosChanging(tagWINDOWPOS* lpWndPos)
+{
+    WindowPosChangingWithoutBorders(lpWndPos);
+}
+
+void CStatusBar::OnPaint()
+{
+    Default();
 }
 
 // ---------------------------------------------------------------------------

@@ -67,6 +67,19 @@ public:
     void OnUpdateCmdUI(CFrameWnd*, int) override {}
     void UpdateAllPanes(int, int) {}
 
+    // The client area, unless the default answers the size grip (HTBOTTOMRIGHT).
+    unsigned int OnNcHitTest(CPoint point) override;
+    // Adds the inside rectangle, 2 pixels higher at the top, to the client rectangle.
+    virtual void OnNcCalcSize(int bCalcValidRects, LPRECT lpClientRect);
+    // A changed border lets the window's frame be recalculated.
+    void OnBarStyleChange(unsigned int dwOldStyle, unsigned int dwNewStyle) override;
+    // The control bar's, with the border bits cleared for the call.
+    void OnWindowPosChanging(tagWINDOWPOS* lpWndPos) override;
+    void OnPaint() override;
+    void OnNcPaint() override { EraseNonClient(); }
+
+    DECLARE_MESSAGE_MAP()
+
 private:
     struct Pane
     {

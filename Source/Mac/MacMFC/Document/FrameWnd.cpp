@@ -9,7 +9,9 @@
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
+#include "Mac/MacMFC/Window/Menu.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QMdiSubWindow>
@@ -38,6 +40,25 @@ constexpr int kStatusBarHeight = 20;
 bool IsMainWindow(const CWnd* pWnd)
 {
     return pWnd != nullptr && AfxGetMainWnd() == pWnd;
+}
+
+// Activation states.
+constexpr unsigned int kActive = 1;
+constexpr unsigned int kClickActive = 2;
+
+// The key whose lock state an indicator shows: Caps Lock for 59137, 59139
+// and 59142, Num Lock for 59138; 0 for other identifiers.
+int IndicatorKey(unsigned int nID)
+{
+    constexpr int kCapsLock = 0x14;
+    constexpr int kNumLock = 0x90;
+    constexpr struct { unsigned int nID; int key; } kIndicators[] = {
+        {59137, kCapsLock}, {59138, kNumLock}, {59139, kCapsLock}, {59142, kCapsLock}};
+    for (const auto& indicator : kIndicators) {
+        if (indicator.nID == nID)
+            return indicator.key;
+    }
+    return 0;
 }
 
 } // namespace
@@ -343,7 +364,9 @@ void CFrameWnd::PlaceViewAndScrollBars(const CRect& space)
     int right = space.right;
     int bottom = space.bottom;
     if (CStatusBarMac* statusBar = m_pStatusBar.data()) {
-        statusBar->MoveWindow(left, bottom - kStatusBarHeight, right - left - kBarSize, kStatusBarHeight);
+        // While the main window shows the bar, the main window places it.
+        if (statusBar->parentWidget() == m_pContainer.data())
+            statusBar->MoveWindow(left, bottom - kStatusBarHeight, right - left - kBarSize, kStatusBarHeight);
         bottom -= kStatusBarHeight;
     }
     if (m_pVertScroll != nullptr) {
@@ -514,17 +537,13 @@ int CFrameWnd::OnCmdMsg(unsigned int nID, int nCode, void* pExtra, AFX_CMDHANDLE
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
 {
-    switch (pCmdUI->m_nID) {
-    case 59137:
-    case 59138:
-    case 59139:
-    case 59142:
-        // The lock keys' states are not known here.
-        pCmdUI->Enable(0);
-        return;
-    default:
+    const int key = IndicatorKey(pCmdUI->m_nID);
+    if (key == 0) {
         pCmdUI->m_bContinueRouting = 1;
+        return;
     }
+    // The low bit of the key state: the key is locked.
+    pCmdUI->Enable(GetKeyState(key) & 1);
 }
 
 void CFrameWnd::OnSysCommand(unsigned int nID, long long)
@@ -537,12 +556,18 @@ void CFrameWnd::OnSysCommand(unsigned int nID, long long)
 
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
-    if (m_nIdleFlags & (idleMenu | idleTitle))
+    if (m_nIdleFlags & idleMenu) {
+        m_nIdleFlags &= ~idleMenu;
+        OnUpdateFrameMenu(m_hMenuAlt);
+    }
+    if (m_nIdleFlags & idleTitle)
         OnUpdateFrameTitle(1);
     if (m_nIdleFlags & idleLayout) {
         RecalcLayout(m_nIdleFlags & idleNotify);
         UpdateWindow();
     }
+    if (m_nIDTracking != m_nIDLastMessage)
+        SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
     m_nIdleFlags = 0;
 }
 
@@ -590,6 +615,14 @@ void CFrameWnd::OnClose()
 void CFrameWnd::OnActivate(unsigned int nState, CWnd* pWndOther, int bMinimized)
 {
     CWnd::OnActivate(nState, pWndOther, bMinimized);
+    if (nState == kActive || nState == kClickActive) {
+        // The activated frame brings its menu bar and status bar to the main window.
+        SetMenuBarFromNib(static_cast<int>(m_nIDHelp));
+        auto* mainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        if (CStatusBarMac* statusBar = m_pStatusBar.data(); statusBar != nullptr && mainFrame != nullptr)
+            mainFrame->SetStatusBar(statusBar);
+    }
+    SyncStayActive(nState, pWndOther);
     CView* view = m_pViewActive;
     if (view == nullptr) {
         CFrameWnd* active = GetActiveFrame();

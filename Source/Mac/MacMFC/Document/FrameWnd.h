@@ -23,6 +23,7 @@ namespace qn {
 
 class CCmdUI;
 class CControlBar;
+class CMenu;
 class CDockBar;
 class CDockState;
 class CDocument;
@@ -122,15 +123,73 @@ public:
 
     // Commands and messages.
     int OnCmdMsg(unsigned int nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    // The lock-key indicators are enabled while their key is locked; other
+    // identifiers go on to the next target.
+    virtual void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     void OnSysCommand(unsigned int nID, long long lParam);
     virtual void OnIdleUpdateCmdUI();
     virtual void GetMessageString(unsigned int, CString&) const {}
     int PreTranslateMessage(tagMSG*) override { return 0; }
+    // The active document's accelerator table, else the frame's own.
+    virtual void* GetDefaultAccelerator();
+    int LoadAccelTable(const char*) { return 0; }
+
+    // Menus.
+    // Updates each item of the popup through a command state; with
+    // m_bAutoMenuEnable an item below 0xF000 without a handler is disabled.
+    // An item that opens a sub-menu is updated under the identifier of the
+    // sub-menu's first item and never disabled.
+    void OnInitMenuPopup(CMenu* pPopupMenu, unsigned int nIndex, int bSysMenu) override;
+    // Tracks the item the pointer is on (0xFFFF in nFlags: the menu closed).
+    void OnMenuSelect(unsigned int nItemID, unsigned int nFlags, void* hSysMenu) override;
+    void OnEnterIdle(unsigned int nWhy, CWnd* pWho) override;
+    virtual void OnUpdateFrameMenu(void*) {}
+    // The menu is brought up to date at the next idle update.
+    virtual void DelayUpdateFrameMenu(void* hMenuAlt);
+    void* GetDelayedMenu() const { return m_hMenuAlt; }
+
+    // Status messages.  Messages are not sent (SendMessage does nothing), so
+    // SetMessageText and OnPopMessageString change nothing; the visible
+    // status text is the status bar's.
+    static constexpr unsigned int kIdleMessage = 57345;
+    static constexpr unsigned int kHelpModeMessage = 57346;
+    static constexpr unsigned int kMessageBarID = 59393;
+    // The descendant window with the status bar's identifier, or null.
+    virtual CWnd* GetMessageBar();
+    void SetMessageText(unsigned int nID);
+    void SetMessageText(const char* lpszText);
+    // Shows the text in lParam, or for an identifier in wParam its message
+    // string, in the message bar; both become the tracked message.  The
+    // message tracked before.
+    virtual LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
+    // TRUE while a menu item is tracked (not 0, nor the idle or help-mode message).
+    int IsTracking() const;
+
+    // Help.
+    // Asks the application's help for lParam, or for the tracked item or
+    // else the frame's resource when lParam is 0; TRUE.
+    virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnHelpPromptAddr(WPARAM, LPARAM);
+
+    // The active view's scroll messages are not forwarded (messages are not sent).
+    void OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
 
     // Closing and activation.
     void OnClose() override;
     void OnActivate(unsigned int nState, CWnd* pWndOther, int bMinimized) override;
+    // The non-client activation: 0 for a disabled window, 1 while the
+    // top-level frame stays active, else bActive; through DefWindowProc.
+    int OnNcActivate(int bActive) override;
+    // Brings the top-level frame's non-client state in line with an
+    // activation (kFloatActivate) or deactivation (kFloatDeactivate).
+    void NotifyFloatingWindows(unsigned int dwFlags);
+    // Puts a frame's status bar into this window when it is activated; only
+    // the main window has a place for one.
+    virtual void SetStatusBar(CStatusBarMac*) {}
+    unsigned int GetWindowFlags() const { return m_nFlags; }
     int OnQueryEndSession() override;
     void OnEndSession(int bEnding) override;
     void OnSetFocus(CWnd* pOldWnd) override;
@@ -151,6 +210,19 @@ public:
     unsigned int m_nIDTracking = 0;
     unsigned int m_nIDLastMessage = 0;
     unsigned int m_nIdleFlags = 0;
+    // The frame's accelerator table; none unless a derived frame sets one.
+    void* m_hAccelTable = nullptr;
+    unsigned int m_dwPromptContext = 0;
+    // Nothing turns help mode on.
+    int m_bHelpMode = 0;
+
+    // Window flags of a frame.
+    static constexpr unsigned int kStayActiveFlag = 0x20;
+    static constexpr unsigned int kNoPopMessageFlag = 0x40;
+    static constexpr unsigned int kKeepActiveFlag = 0x200;
+    // Flags of NotifyFloatingWindows.
+    static constexpr unsigned int kFloatActivate = 0x4;
+    static constexpr unsigned int kFloatDeactivate = 0x8;
 
 protected:
     enum IdleFlags : unsigned int { idleMenu = 0x1, idleTitle = 0x2, idleNotify = 0x4, idleLayout = 0x8 };
@@ -183,6 +255,16 @@ private:
     void Unchain();
     // Lays out the status bar, the scroll bars and the view in the space the control bars left.
     void PlaceViewAndScrollBars(const CRect& space);
+    // The frame whose non-client state activations change: this frame when
+    // it is a child window, else its top-level frame (this one without a widget).
+    CFrameWnd* ActivationTopLevel();
+    // Marks the top-level frame as staying active when this frame (or,
+    // deactivating, pWndOther) is it, and notifies its non-client state.
+    void SyncStayActive(unsigned int nState, CWnd* pWndOther);
+    // Updates one item of a popup menu; see OnInitMenuPopup.
+    void UpdateMenuItem(CCmdUI& state, CMenu* pMenu);
+
+    void* m_hMenuAlt = nullptr;
 
     CFrameWnd* m_pNextFrameWnd = nullptr;
     QPointer<QWidget> m_pContainer;

@@ -211,6 +211,12 @@ CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
     return dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
 }
 
+CWnd* CMDIChildWnd::GetMessageBar()
+{
+    auto* mainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    return mainFrame != nullptr && mainFrame != this ? mainFrame->GetMessageBar() : nullptr;
+}
+
 QMdiSubWindow* CMDIChildWnd::GetSubWindow() const
 {
     return qobject_cast<QMdiSubWindow*>(GetSafeHwnd());

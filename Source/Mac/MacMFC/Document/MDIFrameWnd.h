@@ -68,6 +68,10 @@ public:
     // The application's main window.
     CMDIFrameWnd* GetMDIFrame() const;
     QMdiSubWindow* GetSubWindow() const;
+    // The main window's message bar.
+    CWnd* GetMessageBar() override;
+    // A child's non-client activation is the window's own.
+    int OnNcActivate(int bActive) override { return CWnd::OnNcActivate(bActive); }
 
     void OnUpdateFrameTitle(int bAddToTitle) override;
     void OnMDIActivate(int bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;

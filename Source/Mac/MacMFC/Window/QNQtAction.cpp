@@ -9,7 +9,10 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
+#include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/Wnd.h"
+
+#include <QtWidgets/QMenuBar>
 
 namespace qn {
 
@@ -33,6 +36,36 @@ CObject* GetActiveDocumentTarget()
 {
     CFrameWnd* frame = GetActiveFrameTarget();
     return frame != nullptr ? frame->GetActiveDocument() : nullptr;
+}
+
+// Whether the menu hangs from a menu bar, directly or through its parent menus.
+bool IsOnMenuBar(const QMenu* menu, int depth = 0)
+{
+    // Menus do not nest this deep; a cycle ends here too.
+    constexpr int kMaxDepth = 32;
+    if (menu == nullptr || depth > kMaxDepth)
+        return false;
+    for (QWidget* widget : menu->menuAction()->associatedWidgets()) {
+        if (qobject_cast<QMenuBar*>(widget) != nullptr)
+            return true;
+        if (IsOnMenuBar(qobject_cast<QMenu*>(widget), depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// The first menu holding the action that hangs from a menu bar; none when
+// the action sits on a menu bar itself before any such menu.
+QMenu* MenuOnMenuBar(const QAction* action)
+{
+    for (QWidget* widget : action->associatedWidgets()) {
+        if (qobject_cast<QMenuBar*>(widget) != nullptr)
+            return nullptr;
+        auto* menu = qobject_cast<QMenu*>(widget);
+        if (menu != nullptr && IsOnMenuBar(menu))
+            return menu;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -125,10 +158,9 @@ void QNQtAction::OnHover()
 
 void QNQtAction::OnUpdateCommandUI()
 {
-    // Menu items are this same action, so the action carries the state.
+    // Menu items are this same action, so either way the action carries the state.
     CCmdUI ui;
-    ui.m_nID = m_nID;
-    ui.m_pAction = this;
+    FillCCmdUI(ui);
     ui.Enable(1);
     CObject* target = nullptr;
     const CallbackBundle* bundle = FirstBundleWithTarget(target);
@@ -137,6 +169,25 @@ void QNQtAction::OnUpdateCommandUI()
         return;
     }
     bundle->update(target, &ui);
+}
+
+std::unique_ptr<CCmdUI> QNQtAction::CreateCCmdUI()
+{
+    auto ui = std::make_unique<CCmdUI>();
+    FillCCmdUI(*ui);
+    return ui;
+}
+
+void QNQtAction::FillCCmdUI(CCmdUI& ui)
+{
+    ui.m_nID = m_nID;
+    ui.m_pAction = this;
+    if (auto* menu = qobject_cast<CMenu*>(MenuOnMenuBar(this))) {
+        const QList<QAction*> items = menu->actions();
+        ui.m_pMenu = menu;
+        ui.m_nIndex = static_cast<unsigned int>(items.indexOf(this));
+        ui.m_nIndexMax = static_cast<unsigned int>(items.size());
+    }
 }
 
 const std::function<void(CObject*, CCmdUI*)>& QNQtAction::DefaultOnUpdateCallback()

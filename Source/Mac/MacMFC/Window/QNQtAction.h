@@ -8,6 +8,7 @@
 #include <QtWidgets/QAction>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     void OnHover();
     // Enables or disables (and lets the handler check) the command.
     void OnUpdateCommandUI();
+    // A command state for this action; when the action sits in a framework
+    // menu reachable from a menu bar, also that menu, the action's position
+    // in it and the menu's item count.
+    std::unique_ptr<CCmdUI> CreateCCmdUI();
 
     // Enables the command.
     static const std::function<void(CObject*, CCmdUI*)>& DefaultOnUpdateCallback();
@@ -59,6 +64,8 @@ private:
     // The bundle's target when it exists and passes the class test.
     static CObject* DetermineObjectFor(const CallbackBundle& bundle);
     const CallbackBundle* FirstBundleWithTarget(CObject*& target) const;
+    // Sets up a command state as CreateCCmdUI describes.
+    void FillCCmdUI(CCmdUI& ui);
 
     std::vector<CallbackBundle> m_bundles;
     unsigned int m_nID;

@@ -3,6 +3,8 @@
 // pre-translation, and the event filters through which Qt events arrive.
 #include "Mac/MacMFC/Window/Wnd.h"
 
+#include "Mac/MacMFC/Controls/ListBox.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Core/MessageMap.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -35,8 +37,10 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_PARENTNOTIFY()
     ON_MESSAGE(WM_ACTIVATETOPLEVEL, OnActivateTopLevel)
     ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
-    // The scroll and item-key messages join this map with the scroll-bar and
-    // list-box classes their handlers take.
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_CHARTOITEM()
+    ON_WM_VKEYTOITEM()
 END_MESSAGE_MAP()
 
 namespace {
