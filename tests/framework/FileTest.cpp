@@ -782,6 +782,30 @@ TEST(MirrorFileTest, ReplacesThroughATwinSwappedInOnClose)
     EXPECT_TRUE(file.GetMirrorPath().IsEmpty());
 }
 
+TEST(MirrorFileTest, AFileDeepInFoldersStillGetsItsTwin)
+{
+    // A short name in a folder of 253 bytes: the path has 259 bytes, and
+    // the short twin names would not fit beside it.
+    QTemporaryDir dir;
+    const std::string folder = PathOfLength(dir.path(), 253);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string target = folder + "/s.enf";
+    ASSERT_EQ(target.size(), 259u);
+    WriteBytes(QString::fromStdString(target), "old content");
+
+    CMirrorFile file;
+    ASSERT_NE(file.Open(target.c_str(), kReplace), 0);
+    const QString twin = QString::fromUtf8(file.GetMirrorPath());
+    ASSERT_FALSE(twin.isEmpty());
+    EXPECT_EQ(QFileInfo(twin).absolutePath(), QFileInfo(QString::fromStdString(target)).absolutePath());
+    EXPECT_TRUE(QFileInfo(twin).fileName().startsWith("MFC"));
+    file.Write("new", 3);
+    EXPECT_EQ(ReadBytes(QString::fromStdString(target)), QByteArray("old content"));
+    file.Close();
+    EXPECT_EQ(ReadBytes(QString::fromStdString(target)), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(twin));
+}
+
 TEST(MirrorFileTest, AbortAndDestructionKeepTheOriginal)
 {
     QTemporaryDir dir;

@@ -254,7 +254,7 @@ TEST_F(MdiTest, AMinimizedFrameStillShowsTheDocument)
     first->GetSubWindow()->close();
     FlushDeferredDeletes();
     EXPECT_EQ(recorder.MessageTexts(), QStringList{"Save changes to Song?"});
-    EXPECT_EQ(m_template->DocumentCount(), 1);
+    ASSERT_EQ(m_template->DocumentCount(), 1);
     EXPECT_EQ(doc->GetViewCount(), 1);
     EXPECT_TRUE(doc->IsModified());
 }
