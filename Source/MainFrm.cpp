@@ -9,7 +9,6 @@
 #include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "Quillatone4App.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QMainWindow>
@@ -21,16 +20,25 @@ namespace qn {
 
 namespace {
 
-// Closing the main window shuts the application's services down before the
-// event loop ends.
+// Every close of the main window (its close button, File > Exit, which posts
+// a close, and the end of the session, when Qt closes every window) asks the
+// frame.  The frame asks to save modified documents and may refuse; when it
+// lets the window go it closes the documents, destroys itself and shuts the
+// application's services down, and the close goes on to end the event loop.
 class MainWindow : public QMainWindow
 {
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        QMainWindow::closeEvent(event);
-        if (event->isAccepted() && CQuillatone4App::GetInstance() != nullptr)
-            CQuillatone4App::GetInstance()->ExitInstance();
+        CWnd* frame = CWnd::FromHandlePermanent(this);
+        if (frame == nullptr) {
+            QMainWindow::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        frame->OnClose();
+        if (CWnd::FromHandlePermanent(this) == nullptr)
+            event->accept();
     }
 };
 

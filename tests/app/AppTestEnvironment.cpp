@@ -2,6 +2,7 @@
 // but not started: tests drive its parts one by one.
 #include "Quillatone4App.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ public:
         QCoreApplication::setApplicationName(qn::CQuillatone4App::kApplicationName);
         qn::InitThreading();
         m_app = new qn::CQuillatone4App(m_argc, m_argv);
+        // The program makes one main window, which the command actions
+        // belong to; tests make and delete many, so the actions are made
+        // first and belong to none of them.
+        qn::QNQtActionManager::Get();
     }
 
     void TearDown() override

@@ -733,10 +733,34 @@ TEST(DumpContextTest, HexDumpLines)
 TEST(DumpContextTest, WithoutAFileNothingHappens)
 {
     CDumpContext dc;
-    dc << "text" << 255 << static_cast<const char*>(nullptr);
-    dc.OutputString(nullptr);
-    dc.HexDump("L:", reinterpret_cast<const unsigned char*>("ab"), 2, 1);
-    dc.Flush();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    bool thrown = false;
+    try {
+        EXPECT_EQ(&(dc << "text" << 255 << static_cast<const char*>(nullptr)), &dc);
+        dc.OutputString(nullptr);  // with a file this throws
+        dc.HexDump("L:", reinterpret_cast<const unsigned char*>("ab"), 2, 1);
+        dc.DumpAsHex(255u);
+        dc.Flush();
+    } catch (CException* e) {
+        thrown = true;
+        e->Delete();
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(thrown);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(dc.m_pFile, nullptr);
+
+    // Nothing was held back either: a file given now receives only what
+    // follows, and nothing before its own flush.
+    MemFile file;
+    dc.m_pFile = &file;
+    EXPECT_TRUE(file.data.empty());
+    dc << "after";
+    EXPECT_EQ(std::string(file.data.begin(), file.data.end()), "after");
+    EXPECT_EQ(file.flushes, 0);
 }
 
 TEST(DumpContextTest, NullOutputWithAFileThrowsAndFlushReachesTheFile)

@@ -1,6 +1,7 @@
 // Documents, templates and the document manager, end to end with a small
 // document class in sub-window frames.
 #include "DocTestSupport.h"
+#include "FileFaults.h"
 #include "TestApp.h"
 #include "TestSupport.h"
 #include "WndTestSupport.h"
@@ -14,8 +15,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStorageInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <functional>
 
 #include <unistd.h>
 
@@ -170,20 +175,141 @@ TEST_F(DocumentTest, SaveOfAFileThatIsGoneAsksForANameStartingWithTheBareName)
     EXPECT_STREQ(doc->GetTitle(), "Copy");
 }
 
-TEST_F(DocumentTest, SaveToAReadOnlyFileGoesThroughSaveAs)
+TEST_F(DocumentTest, ACancelledSaveOfAMissingFileKeepsPathTitleAndChanges)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every file is writable for the super-user";
-    TestDoc* doc = Open("Locked.enf", "old");
+    TestDoc* doc = Open("Song.enf", "old");
     ASSERT_NE(doc, nullptr);
-    QFile::setPermissions(PathOf("Locked.enf"), QFile::ReadOwner);
+    const std::string path = Utf8(PathOf("Song.enf"));
+    QFile::remove(PathOf("Song.enf"));
+    doc->content = "new";
     doc->SetModifiedState(1);
-    ModalRecorder recorder;
+
+    // Relative names would land in the working folder: one that must stay empty.
+    QTemporaryDir working;
+    struct WorkingFolder
+    {
+        const QString saved = QDir::currentPath();
+        ~WorkingFolder() { QDir::setCurrent(saved); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+
+    ModalRecorder recorder;  // cancels the prompt
     doc->OnFileSave();
     ASSERT_EQ(recorder.requests.size(), 1);
-    EXPECT_TRUE(recorder.requests.first().text.endsWith("/Locked.enf"));
-    EXPECT_TRUE(doc->IsModified());   // the prompt was cancelled
-    QFile::setPermissions(PathOf("Locked.enf"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_STREQ(doc->GetPathName(), path.c_str());
+    EXPECT_STREQ(doc->GetTitle(), "Song");
+    EXPECT_TRUE(doc->IsModified());
+
+    // With the file back, Save writes it where it was, without a prompt.
+    WriteBytes(PathOf("Song.enf"), "old");
+    doc->OnFileSave();
+    EXPECT_EQ(recorder.requests.size(), 1);
+    EXPECT_EQ(ReadAll(PathOf("Song.enf")), QByteArray("new"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(QDir(working.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DocumentTest, SaveToAFileThatCannotBeWrittenGoesThroughSaveAs)
+{
+    struct Case
+    {
+        const char* what;
+        // Takes the file out of reach; false when this user cannot be kept out.
+        std::function<bool(const QString& folder)> lock;
+    };
+    const Case cases[] = {
+        {"its folder became a regular file",
+         [](const QString& folder) {
+             QDir(folder).removeRecursively();
+             WriteBytes(folder, "not a folder");
+             return true;
+         }},
+        {"it is read-only",
+         [](const QString& folder) {
+             QFile::setPermissions(folder + "/Locked.enf", QFile::ReadOwner);
+             return geteuid() != 0;  // the super-user writes read-only files
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = PathOf("locked");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteBytes(folder + "/Locked.enf", "old");
+        auto* doc = static_cast<TestDoc*>(m_template->OpenDocumentFile(Utf8(folder + "/Locked.enf").c_str()));
+        ASSERT_NE(doc, nullptr);
+        const std::string path = Utf8(folder + "/Locked.enf");
+        doc->content = "new";
+        doc->SetModifiedState(1);
+        if (c.lock(folder)) {
+            ModalRecorder recorder;
+            recorder.fileAnswers << QString() << PathOf("Copy.enf");
+            doc->OnFileSave();  // cancelled
+            ASSERT_EQ(recorder.requests.size(), 1);
+            EXPECT_TRUE(recorder.requests.first().text.endsWith("/Locked.enf"));
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_STREQ(doc->GetPathName(), path.c_str());
+
+            doc->OnFileSave();  // saved under the new name
+            ASSERT_EQ(recorder.requests.size(), 2);
+            EXPECT_TRUE(recorder.requests.last().text.endsWith("/Locked.enf"));
+            EXPECT_EQ(ReadAll(PathOf("Copy.enf")), QByteArray("new"));
+            EXPECT_STREQ(doc->GetPathName(), Utf8(PathOf("Copy.enf")).c_str());
+            EXPECT_FALSE(doc->IsModified());
+        }
+        CloseAll(m_template);
+        QFile::setPermissions(folder + "/Locked.enf", QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        QFile::remove(PathOf("Copy.enf"));
+    }
+}
+
+TEST_F(DocumentTest, ASaveThatRunsOutOfDiskKeepsTheFileAndTheChanges)
+{
+    TestDoc* doc = Open("Song.enf", "old");
+    ASSERT_NE(doc, nullptr);
+    // The file looks as large as the free space, so no second copy of it
+    // would fit; its tail is a hole that takes no room.
+    const qint64 free = QStorageInfo(m_dir.path()).bytesAvailable();
+    ASSERT_GT(free, 0);
+    ASSERT_TRUE(QFile::resize(PathOf("Song.enf"), std::max<qint64>(free, 4)));
+    const qint64 size = QFileInfo(PathOf("Song.enf")).size();
+    doc->content = QByteArray(256 * 1024, 'n');
+    doc->SetModifiedState(1);
+
+    ModalRecorder recorder;
+    int saved = -1;
+    {
+        ScopedFileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.IsActive());
+        saved = doc->DoFileSave();
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_STREQ(doc->GetPathName(), Utf8(PathOf("Song.enf")).c_str());
+    EXPECT_EQ(QFileInfo(PathOf("Song.enf")).size(), size);
+    QFile original(PathOf("Song.enf"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.read(3), QByteArray("old"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"Song.enf"});  // no twin left
+}
+
+TEST_F(DocumentTest, ASaveAsUnderARegularFileFailsAndKeepsTheDocument)
+{
+    TestDoc* doc = Open("Song.enf", "song");
+    ASSERT_NE(doc, nullptr);
+    WriteBytes(PathOf("blocker"), "a file, not a folder");
+    doc->content = "new";
+    doc->SetModifiedState(1);
+    ModalRecorder recorder;
+    recorder.fileAnswers << PathOf("blocker/Copy.enf");
+    EXPECT_EQ(doc->DoSave(nullptr, 1), 0);
+    EXPECT_EQ(recorder.MessageTexts().size(), 1);
+    EXPECT_STREQ(doc->GetPathName(), Utf8(PathOf("Song.enf")).c_str());
+    EXPECT_STREQ(doc->GetTitle(), "Song");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ReadAll(PathOf("blocker")), QByteArray("a file, not a folder"));
+    EXPECT_EQ(ReadAll(PathOf("Song.enf")), QByteArray("song"));
 }
 
 TEST_F(DocumentTest, SaveAsOfANewDocumentProposesTitleAndExtension)

@@ -2,6 +2,7 @@
 #include "Mac/MacMFC/IO/File.h"
 #include "Mac/MacMFC/IO/MirrorFile.h"
 
+#include "FileFaults.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,15 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QResource>
+#include <QtCore/QStorageInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace qn {
 namespace {
@@ -777,6 +782,30 @@ TEST(MirrorFileTest, ReplacesThroughATwinSwappedInOnClose)
     EXPECT_TRUE(file.GetMirrorPath().IsEmpty());
 }
 
+TEST(MirrorFileTest, AFileDeepInFoldersStillGetsItsTwin)
+{
+    // A short name in a folder of 253 bytes: the path has 259 bytes, and
+    // the short twin names would not fit beside it.
+    QTemporaryDir dir;
+    const std::string folder = PathOfLength(dir.path(), 253);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string target = folder + "/s.enf";
+    ASSERT_EQ(target.size(), 259u);
+    WriteBytes(QString::fromStdString(target), "old content");
+
+    CMirrorFile file;
+    ASSERT_NE(file.Open(target.c_str(), kReplace), 0);
+    const QString twin = QString::fromUtf8(file.GetMirrorPath());
+    ASSERT_FALSE(twin.isEmpty());
+    EXPECT_EQ(QFileInfo(twin).absolutePath(), QFileInfo(QString::fromStdString(target)).absolutePath());
+    EXPECT_TRUE(QFileInfo(twin).fileName().startsWith("MFC"));
+    file.Write("new", 3);
+    EXPECT_EQ(ReadBytes(QString::fromStdString(target)), QByteArray("old content"));
+    file.Close();
+    EXPECT_EQ(ReadBytes(QString::fromStdString(target)), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(twin));
+}
+
 TEST(MirrorFileTest, AbortAndDestructionKeepTheOriginal)
 {
     QTemporaryDir dir;
@@ -869,6 +898,75 @@ TEST(MirrorFileTest, FailedSwapThrowsAndRemovesTheTwin)
     EXPECT_TRUE(CatchFileError([&] { file.Close(); }).thrown);
     EXPECT_TRUE(QFileInfo(target).isDir());
     EXPECT_EQ(FolderEntries(dir), QStringList{});
+}
+
+// A file that looks as large as the free space of its volume, so that a
+// second copy of it could never fit, while it takes no room itself: its
+// tail is a hole.  Its first bytes are `head`.
+void MakeHugeSparseFile(const QString& path, const QByteArray& head)
+{
+    WriteBytes(path, head);
+    const qint64 free = QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable();
+    ASSERT_GT(free, 0);
+    ASSERT_TRUE(QFile::resize(path, std::max<qint64>(free, head.size() + 1)));
+}
+
+TEST(MirrorFileTest, ANearlyFullDiskStillGoesThroughATwinAndAFailedWriteKeepsTheOriginal)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("score.enf");
+    MakeHugeSparseFile(target, "old content");
+    const qint64 size = QFileInfo(target).size();
+
+    CMirrorFile file;
+    ASSERT_NE(file.Open(Utf8(target).c_str(), kReplace), 0);
+    EXPECT_FALSE(file.GetMirrorPath().IsEmpty());
+    FileError error;
+    {
+        // The disk fills up while the new content is written.
+        const std::string block(256 * 1024, 'n');
+        test::ScopedFileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.IsActive());
+        error = CatchFileError([&] {
+            file.Write(block.data(), static_cast<unsigned int>(block.size()));
+            file.Close();
+        });
+    }
+    EXPECT_TRUE(error.thrown);
+    if (error.thrown)
+        file.Abort();  // as a document releases a file that failed
+
+    QFile original(target);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.size(), size);
+    EXPECT_EQ(original.read(11), QByteArray("old content"));
+    EXPECT_EQ(FolderEntries(dir), QStringList{"score.enf"});
+}
+
+TEST(MirrorFileTest, WhenNoTwinCanBeMadeTheOpenFailsAndTheFileStays)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("score.enf");
+    WriteBytes(target, "old content");
+    CFileException error;
+    CMirrorFile file;
+    {
+        // No descriptor is left for the twin: the limit binds root as well.
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        const int opened = file.Open(Utf8(target).c_str(), kReplace, &error);
+        setrlimit(RLIMIT_NOFILE, &saved);
+        EXPECT_EQ(opened, 0);
+    }
+    EXPECT_EQ(error.m_cause, CFileException::tooManyOpenFiles);
+    EXPECT_STREQ(error.m_strFileName, Utf8(target).c_str());
+    EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+    EXPECT_TRUE(file.GetMirrorPath().IsEmpty());
+    EXPECT_EQ(ReadBytes(target), QByteArray("old content"));
+    EXPECT_EQ(FolderEntries(dir), QStringList{"score.enf"});
 }
 
 } // namespace

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
+
+#include <functional>
 
 namespace qn {
 namespace {
@@ -11,11 +17,61 @@ namespace {
 constexpr const char* kOrg = "Tessmor";
 constexpr const char* kApp = "Preferences Test";
 
+QString SettingsPath()
+{
+    return QSettings(CMacPreferences::Format(), QSettings::UserScope, kOrg, kApp).fileName();
+}
+
+// The copies of damaged settings files kept beside the settings file.
+QStringList DamagedCopies()
+{
+    const QFileInfo settings(SettingsPath());
+    return QDir(settings.absolutePath()).entryList({settings.fileName() + ".damaged*"}, QDir::Files, QDir::Name);
+}
+
+void RemoveDamagedCopies()
+{
+    for (const QString& name : DamagedCopies())
+        QFile::remove(QFileInfo(SettingsPath()).absolutePath() + "/" + name);
+}
+
+// Collects the warnings logged while it lives.
+class WarningRecorder
+{
+public:
+    WarningRecorder() { s_current = this, m_previous = qInstallMessageHandler(&Record); }
+    ~WarningRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList warnings;
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (s_current != nullptr && type == QtWarningMsg)
+            s_current->warnings << text;
+    }
+    static inline WarningRecorder* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
 class MacPreferencesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CMacPreferences(kOrg, kApp).Clear(); }
-    void TearDown() override { CMacPreferences(kOrg, kApp).Clear(); }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    // A damaged file stays damaged through Clear (nothing of it was read, so
+    // nothing is removed): it goes with its copies.
+    static void Reset()
+    {
+        QFile::remove(SettingsPath());
+        RemoveDamagedCopies();
+        CMacPreferences(kOrg, kApp).Clear();
+        RemoveDamagedCopies();
+    }
 
     // Writes a value of any type behind the store's back.
     static void Put(const char* section, const char* key, const QVariant& value)
@@ -117,6 +173,74 @@ TEST_F(MacPreferencesTest, DamagedSettingsFileReadsAsDefaults)
     file.write("garbage that is no settings file");
     file.close();
     EXPECT_EQ(store.GetInt("S", "k", 7), 7);
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+TEST_F(MacPreferencesTest, ADamagedSettingsFileIsKeptBesideBeforeItIsWrittenOver)
+{
+    CMacPreferences store(kOrg, kApp);
+    ASSERT_EQ(store.SetString("Recent File List", "File1", "/scores/Song.enf"), 1);
+    ASSERT_EQ(store.SetInt("Settings", "67", 1), 1);
+    QFile file(SettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray damaged = file.readAll();
+    damaged[0] = static_cast<char>(damaged[0] ^ 0x20);  // one bad byte
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+    file.close();
+
+    WarningRecorder log;
+    store.GetString("Recent File List", "File1", "none");
+    EXPECT_TRUE(DamagedCopies().isEmpty());  // reading alone changes nothing
+    EXPECT_TRUE(log.warnings.isEmpty());
+
+    ASSERT_EQ(store.SetInt("Settings", "146", 5), 1);
+    ASSERT_EQ(DamagedCopies(), QStringList{QFileInfo(SettingsPath()).fileName() + ".damaged"});
+    QFile copy(QFileInfo(SettingsPath()).absolutePath() + "/" + DamagedCopies().first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+    ASSERT_EQ(log.warnings.size(), 1);
+    EXPECT_TRUE(log.warnings.first().contains(copy.fileName())) << log.warnings.first().toStdString();
+
+    // The new file reads again; later writes keep no further copies.
+    EXPECT_EQ(store.GetInt("Settings", "146", -1), 5);
+    ASSERT_EQ(store.SetInt("Settings", "147", 6), 1);
+    ASSERT_EQ(store.RemoveKey("Settings", "147"), 1);
+    EXPECT_EQ(DamagedCopies().size(), 1);
+    EXPECT_EQ(log.warnings.size(), 1);
+}
+
+TEST_F(MacPreferencesTest, EveryKindOfWriteKeepsADamagedFileFirst)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CMacPreferences&)> write;
+    };
+    const Case cases[] = {
+        {"a value", [](CMacPreferences& store) { store.SetBinary("S", "b", reinterpret_cast<const unsigned char*>("x"), 1); }},
+        {"a removed key", [](CMacPreferences& store) { store.RemoveKey("S", "k"); }},
+        {"a removed section", [](CMacPreferences& store) { store.RemoveDictionary("S"); }},
+        {"everything cleared", [](CMacPreferences& store) { store.Clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveDamagedCopies();
+        test::WriteBytes(SettingsPath(), "garbage that is no settings file");
+        WarningRecorder log;
+        CMacPreferences store(kOrg, kApp);
+        c.write(store);
+        ASSERT_EQ(DamagedCopies().size(), 1);
+        QFile copy(QFileInfo(SettingsPath()).absolutePath() + "/" + DamagedCopies().first());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray("garbage that is no settings file"));
+        EXPECT_EQ(log.warnings.size(), 1);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
 
 namespace qn::test {
@@ -220,6 +221,42 @@ TEST_F(MdiTest, ClosingTheSubWindowClosesTheDocument)
     FlushDeferredDeletes();
     EXPECT_EQ(m_template->DocumentCount(), 0);
     EXPECT_EQ(FrameCount(), 1);   // the main frame
+}
+
+TEST_F(MdiTest, AMinimizedFrameStillShowsTheDocument)
+{
+    CChildFrame* first = OpenChild("Song.enf");
+    ASSERT_NE(first, nullptr);
+    CDocument* doc = first->GetActiveDocument();
+    auto* second = dynamic_cast<CMDIChildWnd*>(m_template->CreateNewFrame(doc, first));
+    ASSERT_NE(second, nullptr);
+    m_template->InitialUpdateFrame(second, doc);
+    doc->SetModifiedState(1);
+
+    // A minimized sub-window hides its view, yet the frame holds the document.
+    first->GetSubWindow()->showMinimized();
+    QApplication::processEvents();
+    ASSERT_FALSE(first->GetActiveView()->IsWindowVisible());
+    doc->UpdateFrameCounts();
+    EXPECT_EQ(first->m_nWindow, 1);
+    EXPECT_EQ(second->m_nWindow, 2);
+
+    ModalRecorder recorder;  // cancels every question
+    second->GetSubWindow()->close();
+    FlushDeferredDeletes();
+    EXPECT_TRUE(recorder.requests.isEmpty());  // the minimized frame still shows it
+    EXPECT_EQ(doc->GetViewCount(), 1);
+    EXPECT_EQ(first->m_nWindow, 0);
+
+    // The last frame asks, and Cancel keeps it and the changes.
+    first->GetSubWindow()->showNormal();
+    QApplication::processEvents();
+    first->GetSubWindow()->close();
+    FlushDeferredDeletes();
+    EXPECT_EQ(recorder.MessageTexts(), QStringList{"Save changes to Song?"});
+    ASSERT_EQ(m_template->DocumentCount(), 1);
+    EXPECT_EQ(doc->GetViewCount(), 1);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST(MdiChild, WithoutAnyMainWindowCreationFails)

@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopedValueRollback>
 
 #include <cstring>
 
@@ -169,22 +170,18 @@ void CDocument::OnChangedViewList()
 
 void CDocument::UpdateFrameCounts()
 {
+    // Every frame that holds a view counts, shown or not: a minimized
+    // sub-window hides its view, yet still shows the document.
     POSITION pos = GetFirstViewPosition();
     while (pos != nullptr) {
-        CView* view = GetNextView(pos);
-        if (!view->IsWindowVisible())
-            continue;
-        if (CFrameWnd* frame = view->GetParentFrame())
+        if (CFrameWnd* frame = GetNextView(pos)->GetParentFrame())
             frame->m_nWindow = -1;
     }
 
     int frames = 0;
     pos = GetFirstViewPosition();
     while (pos != nullptr) {
-        CView* view = GetNextView(pos);
-        if (!view->IsWindowVisible())
-            continue;
-        CFrameWnd* frame = view->GetParentFrame();
+        CFrameWnd* frame = GetNextView(pos)->GetParentFrame();
         if (frame != nullptr && frame->m_nWindow == -1)
             frame->m_nWindow = ++frames;
     }
@@ -192,10 +189,7 @@ void CDocument::UpdateFrameCounts()
     int running = 1;
     pos = GetFirstViewPosition();
     while (pos != nullptr) {
-        CView* view = GetNextView(pos);
-        if (!view->IsWindowVisible())
-            continue;
-        CFrameWnd* frame = view->GetParentFrame();
+        CFrameWnd* frame = GetNextView(pos)->GetParentFrame();
         if (frame == nullptr || frame->m_nWindow != running)
             continue;
         if (frames == 1)
@@ -205,12 +199,14 @@ void CDocument::UpdateFrameCounts()
     }
 }
 
-int CDocument::CanCloseFrame(CFrameWnd*)
+int CDocument::CanCloseFrame(CFrameWnd* pFrame)
 {
+    // Another frame that still shows the document lets this one go without
+    // a question; the frame being closed never counts as another.
     POSITION pos = GetFirstViewPosition();
     while (pos != nullptr) {
         CFrameWnd* frame = GetNextView(pos)->GetParentFrame();
-        if (frame != nullptr && frame->m_nWindow > 0)
+        if (frame != nullptr && frame != pFrame)
             return 1;
     }
     return SaveModified();
@@ -366,6 +362,12 @@ int CDocument::DoSave(const char* lpszPathName, int bReplace)
     const bool prompted = newName.IsEmpty();
     if (prompted) {
         newName = m_strPathName;
+        // A file that cannot be written again is offered under its bare name.
+        if (m_bPromptWithBareName) {
+            const int slash = newName.ReverseFind('/');
+            if (slash >= 0)
+                newName = newName.Mid(slash + 1);
+        }
         if (bReplace && newName.IsEmpty())
             newName = ProposedSaveName();
         CWinApp* app = AfxGetApp();
@@ -406,9 +408,9 @@ int CDocument::DoFileSave()
 {
     const unsigned int attributes = GetFileAttributesA(m_strPathName);
     if (attributes & kFileReadOnly) {
-        const int slash = m_strPathName.ReverseFind('/');
-        if (slash >= 0)
-            m_strPathName = m_strPathName.Mid(slash + 1);
+        // A missing or read-only file goes through Save As.  The document
+        // keeps its full path: a cancelled prompt must leave it as it was.
+        const QScopedValueRollback<bool> bareName(m_bPromptWithBareName, true);
         return DoSave(nullptr, 1) ? 1 : 0;
     }
     return DoSave(m_strPathName, 1) ? 1 : 0;

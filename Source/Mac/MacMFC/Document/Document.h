@@ -107,6 +107,9 @@ private:
     CDocTemplate* m_pDocTemplate = nullptr;
     CPtrList m_viewList{10};
     int m_bModified = 0;
+    // Set while Save goes through the prompt for a file it cannot write: the
+    // prompt then starts from the file's bare name.
+    bool m_bPromptWithBareName = false;
 };
 
 } // namespace qn

@@ -205,6 +205,16 @@ void CFile::ThrowLastError(const char* lpszFileName)
     ThrowOsError(LastErrorCode(), lpszFileName);
 }
 
+void CFile::ReportLastError(CFileException* pError, const char* lpszFileName)
+{
+    if (pError == nullptr)
+        return;
+    const int error = LastErrorCode();
+    pError->m_lOsError = error;
+    pError->m_cause = CFileException::OsErrorToException(error);
+    pError->m_strFileName = lpszFileName;
+}
+
 void CFile::ThrowNotOpen() const
 {
     ThrowOsError(kErrorInvalidHandle, m_strFileName);
@@ -287,12 +297,7 @@ int CFile::OpenStream(unsigned int nOpenFlags, const char* lpszCallerName, CFile
 {
     std::FILE* stream = OpenDiskFile(m_strFileName, StreamModeFor(nOpenFlags));
     if (stream == nullptr) {
-        const int error = LastErrorCode();
-        if (pError != nullptr) {
-            pError->m_lOsError = error;
-            pError->m_cause = CFileException::OsErrorToException(error);
-            pError->m_strFileName = lpszCallerName;
-        }
+        ReportLastError(pError, lpszCallerName);
         return 0;
     }
     m_hFile = stream;

@@ -136,6 +136,9 @@ protected:
     // Throws the file exception for the C library's current error; an error
     // the platform layer cannot name still throws (as a generic failure).
     [[noreturn]] static void ThrowLastError(const char* lpszFileName);
+    // Fills the caller's exception (when given) with the C library's current
+    // error and the file name, as a failed open reports it.
+    static void ReportLastError(CFileException* pError, const char* lpszFileName);
 
     CString m_strFileName;
     std::shared_ptr<QFile> m_pResource;

@@ -6,10 +6,10 @@
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,15 +42,12 @@ QFileInfo ReplacedFile(const QString& path)
     return info.isSymLink() ? QFileInfo(info.canonicalFilePath()) : info;
 }
 
-// The existing regular file to replace through a twin, or an empty text when
-// the file is missing or its volume lacks the room for two more copies.
+// The existing regular file a replacing open must go through a twin for, or
+// an empty text when there is none (a new file, a device).
 QString TwinTarget(const char* lpszFileName)
 {
     const QFileInfo target = ReplacedFile(QString::fromUtf8(lpszFileName));
     if (!target.exists() || !target.isFile())
-        return QString();
-    const QStorageInfo volume(target.absolutePath());
-    if (volume.bytesAvailable() <= 2 * target.size())
         return QString();
     return target.absoluteFilePath();
 }
@@ -60,25 +57,30 @@ QString TwinTarget(const char* lpszFileName)
 constexpr int kTwinAttempts = 100;
 
 // Creates an empty file with a unique name beside the target, readable and
-// writable by the owner only, and returns its path, or an empty text when
-// none could be made.  The file is created exclusively, so that a file or
-// link that holds the name already is never opened.
-std::string MakeTwin(const QString& target)
+// writable by the owner only, and returns its open descriptor with its path,
+// or -1 with errno set when none could be made.  The file is created
+// exclusively, so that a file or link that holds the name already is never
+// opened.
+int MakeTwin(const QString& target, std::string& path)
 {
     const QByteArray folder = QFileInfo(target).absolutePath().toUtf8();
     char name[MAX_PATH];
     for (int attempt = 0; attempt < kTwinAttempts; ++attempt) {
         if (!GetTempFileNameA(folder.constData(), "MFC", 0, name))
-            return std::string();
-        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            break;  // a folder too deep for the short names
+        const int fd = open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            close(fd);
-            return name;
+            path = name;
+            return fd;
         }
         if (errno != EEXIST)
-            return std::string();
+            return -1;
     }
-    return std::string();
+    std::string pattern = folder.toStdString() + "/MFCXXXXXX";
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        path = pattern;
+    return fd;
 }
 
 // The replaced file keeps its permissions.
@@ -111,22 +113,35 @@ int CMirrorFile::Open(const char* lpszFileName, unsigned int nOpenFlags, CFileEx
 {
     if (!m_strMirrorName.IsEmpty())
         Abort();
-    if (WantsTwin(lpszFileName, nOpenFlags)) {
-        const QString target = TwinTarget(lpszFileName);
-        const std::string twin = target.isEmpty() ? std::string() : MakeTwin(target);
-        if (!twin.empty()) {
-            if (CFile::Open(twin.c_str(), nOpenFlags, nullptr)) {
-                CopyPermissions(target, m_hFile);
-                std::vector<char> fullPath(kFullPathBuffer);
-                AfxFullPath(fullPath.data(), fullPath.size(), lpszFileName);
-                m_strFileName = fullPath.data();
-                m_strMirrorName = twin.c_str();
-                return 1;
-            }
+    const QString target = WantsTwin(lpszFileName, nOpenFlags) ? TwinTarget(lpszFileName) : QString();
+    if (target.isEmpty())
+        return CFile::Open(lpszFileName, nOpenFlags, pError);
+
+    // An existing file is never written in place: a save that fails halfway
+    // (a full disk) would leave neither the old content nor the new.  When
+    // no twin can be made the open fails and the file stays as it is.
+    Reset();
+    std::string twin;
+    const int fd = MakeTwin(target, twin);
+    std::FILE* stream = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
+    if (stream == nullptr) {
+        const int savedErrno = errno;
+        if (fd >= 0) {
+            close(fd);
             std::remove(twin.c_str());
         }
+        errno = savedErrno;
+        ReportLastError(pError, lpszFileName);
+        return 0;
     }
-    return CFile::Open(lpszFileName, nOpenFlags, pError);
+    CopyPermissions(target, stream);
+    std::vector<char> fullPath(kFullPathBuffer);
+    AfxFullPath(fullPath.data(), fullPath.size(), lpszFileName);
+    m_hFile = stream;
+    m_bCloseOnDelete = 1;
+    m_strFileName = fullPath.data();
+    m_strMirrorName = twin.c_str();
+    return 1;
 }
 
 void CMirrorFile::Abort()

@@ -13,9 +13,10 @@ public:
     // An open twin that was never closed is discarded: the original stays.
     ~CMirrorFile() override;
 
-    // A twin is used when an existing file is opened with modeCreate (and
-    // without modeNoTruncate) and its volume has room for two more copies;
-    // otherwise the file is opened in place.
+    // An existing regular file opened with modeCreate (and without
+    // modeNoTruncate) is always written through a twin; when the twin cannot
+    // be made the open fails (pError tells why) and the file is untouched.
+    // Any other file is opened in place.
     int Open(const char* lpszFileName, unsigned int nOpenFlags,
              CFileException* pError = nullptr) override;
     // Removes the twin; the original file is left untouched.  Never throws.

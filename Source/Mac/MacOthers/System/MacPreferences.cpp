@@ -1,7 +1,11 @@
 #include "Mac/MacOthers/System/MacPreferences.h"
 
 #include <QtCore/QDataStream>
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QIODevice>
+#include <QtCore/QMutex>
 
 #include <cstring>
 
@@ -46,6 +50,45 @@ QString FromUtf8(const char* text)
     return QString::fromUtf8(text);
 }
 
+// Settings that no longer read (a damaged byte, a foreign file) would be
+// replaced by the few keys of the next write, losing every other setting and
+// the recent files.  Before that write the file is copied beside itself,
+// once: a copy with the same bytes counts as kept.  False when the copy
+// cannot be made; the file must then not be written.
+bool KeepDamagedSettings(const QString& path)
+{
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;  // nothing there to lose
+    QSettings::SettingsMap ignored;
+    if (ReadTypedSettings(file, ignored))
+        return true;
+    file.seek(0);
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    const QString base = path + QStringLiteral(".damaged");
+    QString backup = base;
+    for (int n = 1; QFileInfo::exists(backup); ++n) {
+        QFile kept(backup);
+        if (kept.open(QIODevice::ReadOnly) && kept.readAll() == damaged)
+            return true;
+        backup = base + QString::number(n);
+    }
+    QFile copy(backup);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(damaged) != damaged.size() || !copy.flush()) {
+        copy.remove();
+        qWarning().noquote() << "Settings file" << path << "cannot be read and no copy of it could be kept;"
+                             << "it is left as it is and the settings are not saved";
+        return false;
+    }
+    qWarning().noquote() << "Settings file" << path << "cannot be read; kept it as" << backup
+                         << "and started a new one";
+    return true;
+}
+
 } // namespace
 
 QSettings::Format CMacPreferences::Format()
@@ -86,10 +129,15 @@ QVariant CMacPreferences::GetObject(const char* key) const
 
 bool CMacPreferences::SetObject(const char* key, const QVariant& value)
 {
-    if (key == nullptr || !value.isValid() || !m_settings)
+    if (key == nullptr || !value.isValid() || !m_settings || !MayWrite())
         return false;
     m_settings->setValue(FromUtf8(key), value);
     return true;
+}
+
+bool CMacPreferences::MayWrite() const
+{
+    return KeepDamagedSettings(m_settings->fileName());
 }
 
 QVariant CMacPreferences::ReadValue(const char* section, const char* key)
@@ -181,6 +229,10 @@ int CMacPreferences::RemoveKey(const char* section, const char* key)
 {
     if (key == nullptr || !FindDictionary(section))
         return 0;
+    if (!MayWrite()) {
+        Release();
+        return 0;
+    }
     m_settings->remove(FromUtf8(key));
     m_settings->sync();
     Release();
@@ -191,6 +243,10 @@ int CMacPreferences::RemoveDictionary(const char* section)
 {
     if (m_application.isEmpty() || !FindDictionary(section))
         return 0;
+    if (!MayWrite()) {
+        Release();
+        return 0;
+    }
     m_settings->remove(QString());
     m_settings->sync();
     Release();
@@ -201,7 +257,8 @@ void CMacPreferences::Clear()
 {
     if (!FindDictionary(""))
         return;
-    m_settings->clear();
+    if (MayWrite())
+        m_settings->clear();
     Release();
 }
 

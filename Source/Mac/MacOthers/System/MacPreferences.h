@@ -54,6 +54,9 @@ private:
     int SetValue(const char* section, const char* key, const QVariant& value);
     // Opens the section and reads one value; invalid when absent.
     QVariant ReadValue(const char* section, const char* key);
+    // Before a change of the open settings: a file that cannot be read is
+    // kept beside as "<file>.damaged" first; false when it could not be kept.
+    bool MayWrite() const;
 
     QString m_organisation;
     QString m_application;
