@@ -1,0 +1,97 @@
+#include "MIDI/MidiModel.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+template <typename List>
+auto FindByID(const List& list, uint32_t id) -> decltype(&*list.front())
+{
+    for (const auto& item : list)
+        if (item->GetID() == id)
+            return &*item;
+    return nullptr;
+}
+
+} // namespace
+
+CMidiTrackEvent* CMidiMeasure::InsertEvent(std::unique_ptr<CMidiTrackEvent> event)
+{
+    m_events.push_back(std::move(event));
+    return m_events.back().get();
+}
+
+CMidiTrackEvent* CMidiMeasure::GetEventByID(uint32_t id) const { return FindByID(m_events, id); }
+
+CMidiMeasure* CMidiTrack::GetMeasureByID(uint32_t id) const
+{
+    for (CMidiMeasure* measure : m_measures)
+        if (measure->GetID() == id)
+            return measure;
+    return nullptr;
+}
+
+CMidiMeasure* CMidiSystem::GetMeasureByID(uint32_t id) const { return FindByID(m_measures, id); }
+
+CMidiTrack* CMidiPart::GetTrackByID(uint32_t id) const { return FindByID(m_tracks, id); }
+CMidiSystem* CMidiPart::GetSystemByID(uint32_t id) const { return FindByID(m_systems, id); }
+
+CMidiTrack* CMidiPart::GetTrack(int index) const
+{
+    return index >= 0 && index < GetTrackCount() ? m_tracks[static_cast<size_t>(index)].get() : nullptr;
+}
+
+CMidiSystem* CMidiPart::GetSystem(int index) const
+{
+    return index >= 0 && index < GetSystemCount() ? m_systems[static_cast<size_t>(index)].get() : nullptr;
+}
+
+CMidiTrack* CMidiPart::AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds)
+{
+    m_tracks.push_back(std::make_unique<CMidiTrack>(id, this));
+    CMidiTrack* track = m_tracks.back().get();
+    for (size_t i = 0; i < m_systems.size(); ++i) {
+        auto measure = std::make_unique<CMidiMeasure>(i < measureIds.size() ? measureIds[i] : 0);
+        measure->m_pTrack = track;
+        measure->m_pSystem = m_systems[i].get();
+        track->m_measures.push_back(measure.get());
+        m_systems[i]->m_measures.push_back(std::move(measure));
+    }
+    return track;
+}
+
+CMidiSystem* CMidiPart::AddSystem(uint32_t id, const std::vector<uint32_t>& measureIds)
+{
+    m_systems.push_back(std::make_unique<CMidiSystem>(id, this));
+    CMidiSystem* system = m_systems.back().get();
+    for (size_t i = 0; i < m_tracks.size(); ++i) {
+        auto measure = std::make_unique<CMidiMeasure>(i < measureIds.size() ? measureIds[i] : 0);
+        measure->m_pTrack = m_tracks[i].get();
+        measure->m_pSystem = system;
+        m_tracks[i]->m_measures.push_back(measure.get());
+        system->m_measures.push_back(std::move(measure));
+    }
+    return system;
+}
+
+CMidiMeasure* CMidiPart::GetMeasure(const CMidiTrack* track, const CMidiSystem* system) const
+{
+    if (!track || !system)
+        return nullptr;
+    for (CMidiMeasure* measure : track->m_measures)
+        if (measure->GetSystem() == system)
+            return measure;
+    return nullptr;
+}
+
+CMidiPart* CMidi::GetPartByID(uint32_t id) const { return FindByID(m_parts, id); }
+
+CMidiPart* CMidi::AddPart(uint32_t id)
+{
+    m_parts.push_back(std::make_unique<CMidiPart>(id));
+    return m_parts.back().get();
+}
+
+} // namespace qn

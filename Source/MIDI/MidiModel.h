@@ -1,0 +1,122 @@
+// The MIDI twin of a score: parts of systems and tracks, a measure per track
+// and system, events in measures.  So far the least of it: the objects with
+// their identifiers, their owners and the lookups by identifier.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qn {
+
+class CMidiMeasure;
+class CMidiPart;
+class CMidiSystem;
+class CMidiTrack;
+
+// An event kept in a measure of a track.
+class CMidiTrackEvent
+{
+public:
+    explicit CMidiTrackEvent(uint32_t id) : m_nID(id) {}
+    virtual ~CMidiTrackEvent() = default;
+    CMidiTrackEvent(const CMidiTrackEvent&) = delete;
+    CMidiTrackEvent& operator=(const CMidiTrackEvent&) = delete;
+
+    uint32_t GetID() const { return m_nID; }
+
+private:
+    uint32_t m_nID;
+};
+
+class CMidiMeasure
+{
+public:
+    explicit CMidiMeasure(uint32_t id) : m_nID(id) {}
+
+    uint32_t GetID() const { return m_nID; }
+    CMidiTrack* GetTrack() const { return m_pTrack; }
+    CMidiSystem* GetSystem() const { return m_pSystem; }
+    // Takes the event; the least model keeps events in insertion order.
+    CMidiTrackEvent* InsertEvent(std::unique_ptr<CMidiTrackEvent> event);
+    CMidiTrackEvent* GetEventByID(uint32_t id) const;
+
+private:
+    friend class CMidiPart;
+    uint32_t m_nID;
+    CMidiTrack* m_pTrack = nullptr;
+    CMidiSystem* m_pSystem = nullptr;
+    std::vector<std::unique_ptr<CMidiTrackEvent>> m_events;
+};
+
+class CMidiTrack
+{
+public:
+    CMidiTrack(uint32_t id, CMidiPart* part) : m_nID(id), m_pPart(part) {}
+
+    uint32_t GetID() const { return m_nID; }
+    CMidiPart* GetPart() const { return m_pPart; }
+    // The track's measure with the identifier, in any system, or null.
+    CMidiMeasure* GetMeasureByID(uint32_t id) const;
+
+private:
+    friend class CMidiPart;
+    uint32_t m_nID;
+    CMidiPart* m_pPart;
+    std::vector<CMidiMeasure*> m_measures;  // one per system, owned by the systems
+};
+
+class CMidiSystem
+{
+public:
+    CMidiSystem(uint32_t id, CMidiPart* part) : m_nID(id), m_pPart(part) {}
+
+    uint32_t GetID() const { return m_nID; }
+    CMidiPart* GetPart() const { return m_pPart; }
+    CMidiMeasure* GetMeasureByID(uint32_t id) const;
+
+private:
+    friend class CMidiPart;
+    uint32_t m_nID;
+    CMidiPart* m_pPart;
+    std::vector<std::unique_ptr<CMidiMeasure>> m_measures;  // one per track
+};
+
+class CMidiPart
+{
+public:
+    explicit CMidiPart(uint32_t id) : m_nID(id) {}
+
+    uint32_t GetID() const { return m_nID; }
+    CMidiTrack* GetTrackByID(uint32_t id) const;
+    CMidiSystem* GetSystemByID(uint32_t id) const;
+    int GetTrackCount() const { return static_cast<int>(m_tracks.size()); }
+    int GetSystemCount() const { return static_cast<int>(m_systems.size()); }
+    CMidiTrack* GetTrack(int index) const;
+    CMidiSystem* GetSystem(int index) const;
+    // Appends a track with a measure in every system; the measures take the
+    // identifiers from measureIds, one per system in order.
+    CMidiTrack* AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds);
+    // Appends a system with a measure for every track (identifiers as above).
+    CMidiSystem* AddSystem(uint32_t id, const std::vector<uint32_t>& measureIds);
+    // The measure of the track in the system.
+    CMidiMeasure* GetMeasure(const CMidiTrack* track, const CMidiSystem* system) const;
+
+private:
+    uint32_t m_nID;
+    std::vector<std::unique_ptr<CMidiTrack>> m_tracks;
+    std::vector<std::unique_ptr<CMidiSystem>> m_systems;
+};
+
+class CMidi
+{
+public:
+    CMidiPart* GetPartByID(uint32_t id) const;
+    CMidiPart* AddPart(uint32_t id);
+    int GetPartCount() const { return static_cast<int>(m_parts.size()); }
+
+private:
+    std::vector<std::unique_ptr<CMidiPart>> m_parts;
+};
+
+} // namespace qn

@@ -1,0 +1,46 @@
+#include "Quillatone4Doc.h"
+
+#include "MIDI/MidiModel.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Structure/Score.h"
+
+namespace qn {
+
+namespace {
+
+const ScoreDocumentLink kDocumentLink = {
+    [](CQuillatone4Doc* document) { return document->GetScore(); },
+    [](CQuillatone4Doc* document) { return document->GetMidi(); },
+    [](CQuillatone4Doc* document) { document->SetModifiedFlag(1); },
+    [](CQuillatone4Doc* document) { document->GetAutoSave().ActionAutoSave(); },
+};
+
+} // namespace
+
+CQuillatone4Doc::CQuillatone4Doc() : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator)
+{
+    SetScoreDocumentLink(&kDocumentLink);
+    m_UndoManager.SetDocument(this);
+}
+
+CQuillatone4Doc::~CQuillatone4Doc()
+{
+    delete m_pScore;
+    delete m_pMidi;
+}
+
+void CQuillatone4Doc::SetScore(CScore* score)
+{
+    if (score != m_pScore)
+        delete m_pScore;
+    m_pScore = score;
+}
+
+void CQuillatone4Doc::SetMidi(CMidi* midi)
+{
+    if (midi != m_pMidi)
+        delete m_pMidi;
+    m_pMidi = midi;
+}
+
+} // namespace qn

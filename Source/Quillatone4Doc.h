@@ -1,0 +1,44 @@
+// The score document.  So far the least of it: the score and its MIDI twin,
+// the undo history, the identifier counter and the score operator built over
+// both, and the crash-recovery counter.
+#pragma once
+
+#include "IO/AutoSave.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
+#include "Score/ScoreIdGenerator.h"
+
+namespace qn {
+
+class CMidi;
+class CScore;
+
+class CQuillatone4Doc : public CDocument
+{
+public:
+    CQuillatone4Doc();
+    ~CQuillatone4Doc() override;
+
+    CScore* GetScore() const { return m_pScore; }
+    // Takes the score (deleting the one before).
+    void SetScore(CScore* score);
+    CMidi* GetMidi() const { return m_pMidi; }
+    // Takes the MIDI twin (deleting the one before).
+    void SetMidi(CMidi* midi);
+
+    CUndoManager& GetUndoManager() { return m_UndoManager; }
+    CScoreIdGenerator& GetIdGenerator() { return m_IdGenerator; }
+    CScoreOperator& GetScoreOperator() { return m_ScoreOperator; }
+    CAutoSave& GetAutoSave() { return m_AutoSave; }
+
+private:
+    CScore* m_pScore = nullptr;
+    CMidi* m_pMidi = nullptr;
+    CUndoManager m_UndoManager;
+    CScoreIdGenerator m_IdGenerator;
+    CScoreOperator m_ScoreOperator;
+    CAutoSave m_AutoSave;
+};
+
+} // namespace qn

@@ -1,0 +1,39 @@
+#include "Score/Operations/ScoreDocumentLink.h"
+
+#include <atomic>
+
+namespace qn {
+
+namespace {
+std::atomic<const ScoreDocumentLink*> g_link{nullptr};
+} // namespace
+
+void SetScoreDocumentLink(const ScoreDocumentLink* link) { g_link.store(link); }
+
+CScore* GetDocumentScore(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    return document && link && link->score ? link->score(document) : nullptr;
+}
+
+CMidi* GetDocumentMidi(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    return document && link && link->midi ? link->midi(document) : nullptr;
+}
+
+void SetDocumentModified(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    if (document && link && link->setModified)
+        link->setModified(document);
+}
+
+void CountDocumentAction(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    if (document && link && link->actionAutoSave)
+        link->actionAutoSave(document);
+}
+
+} // namespace qn

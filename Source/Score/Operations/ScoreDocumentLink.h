@@ -1,0 +1,31 @@
+// What the score model needs of the document that owns it: its score, its
+// MIDI twin, its modified flag and its auto-save counter.  The model sits
+// below the document, so the score document installs these when it is
+// built; without a document every answer is null and nothing happens.
+#pragma once
+
+namespace qn {
+
+class CMidi;
+class CQuillatone4Doc;
+class CScore;
+
+struct ScoreDocumentLink
+{
+    CScore* (*score)(CQuillatone4Doc*) = nullptr;
+    CMidi* (*midi)(CQuillatone4Doc*) = nullptr;
+    void (*setModified)(CQuillatone4Doc*) = nullptr;
+    void (*actionAutoSave)(CQuillatone4Doc*) = nullptr;
+};
+
+// Installs the link (a static object that outlives every document).
+void SetScoreDocumentLink(const ScoreDocumentLink* link);
+
+CScore* GetDocumentScore(CQuillatone4Doc* document);
+CMidi* GetDocumentMidi(CQuillatone4Doc* document);
+// Sets the document's modified flag.
+void SetDocumentModified(CQuillatone4Doc* document);
+// Counts one edit for the document's crash-recovery copies.
+void CountDocumentAction(CQuillatone4Doc* document);
+
+} // namespace qn

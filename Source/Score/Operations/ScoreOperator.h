@@ -1,0 +1,52 @@
+// The single entry through which the model's undoable changes are applied
+// and recorded.  Changes are bracketed by BeginOperation/FinishOperation;
+// the outermost close hands the action to the undo manager.  An operator
+// without an undo manager applies changes and records nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace qn {
+
+class CAtomOperation;
+class CMultiOperation;
+class CQuillatone4Doc;
+class CScore;
+class CScoreIdGenerator;
+class CUndoManager;
+
+class CScoreOperator
+{
+public:
+    // Any of the three may be null; without a generator the operator makes
+    // and owns its own.
+    CScoreOperator(CQuillatone4Doc* document, CUndoManager* undoManager, CScoreIdGenerator* generator);
+    ~CScoreOperator();
+    CScoreOperator(const CScoreOperator&) = delete;
+    CScoreOperator& operator=(const CScoreOperator&) = delete;
+
+    // Opens an action under a caption (string identifier), or nests one.
+    void BeginOperation(unsigned int captionId);
+    // Runs the atom inside the open action and keeps it; takes ownership in
+    // every case.  False (and nothing kept) without an open action or when
+    // the atom fails.
+    bool ExecuteAtom(CAtomOperation* atom);
+    // Closes one level; the outermost close records the action.  Without an
+    // open action it does nothing.
+    void FinishOperation();
+    // Reverts everything the open action did and drops it, at any depth.
+    void CancelOperation();
+    // The next object identifier.
+    uint32_t GetNewID();
+
+    int m_nDepth = 0;
+    CQuillatone4Doc* m_pDocument = nullptr;
+    // When set, atoms run against this score instead of the document's.
+    CScore* m_pOverrideScore = nullptr;
+    CMultiOperation* m_pOperation = nullptr;  // the open action
+    CUndoManager* m_pUndoManager = nullptr;
+    CScoreIdGenerator* m_pIdGenerator = nullptr;
+    bool m_bOwnsGenerator = false;
+};
+
+} // namespace qn
