@@ -121,6 +121,13 @@ std::vector<char> FirstPart()
     return Record("part", 7, PartPayload("First", {}, {}));
 }
 
+// The first 20 bytes of a part's payload: it ends inside the page templates.
+std::vector<char> CutPartPayload()
+{
+    const std::vector<char> whole = PartPayload("Second", {}, {});
+    return std::vector<char>(whole.begin(), whole.begin() + 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Records, ScoreObjectListDamage,
     ::testing::Values(
@@ -132,10 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The record ends inside the page templates: the payload reader
         // would read past it.
         DamageCase{"PayloadReadingPastItsRecord",
-                   Concat({FirstPart(), Code("part"), U16(10 + 20), U32(9),
-                           std::vector<char>(PartPayload("Second", {}, {}).begin(),
-                                             PartPayload("Second", {}, {}).begin() + 20),
-                           FirstPart()})}),
+                   Concat({FirstPart(), Code("part"), U16(10 + 20), U32(9), CutPartPayload(), FirstPart()})}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST(ScoreObjectList, MapKeepsTheLaterOfTwoObjectsWithOneIdentifierAndReportsTheDuplicate)

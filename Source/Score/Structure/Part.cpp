@@ -263,7 +263,8 @@ CPart* CPart::Clone(CScore* target)
     clone->SetScore(nullptr);
     // Identifiers continue the target's counter, so that they stay unique
     // however many parts are cloned into one score.
-    CIDRecalculator(&generator)(list);
+    const CIDRecalculator renumber(&generator);
+    renumber(list);
     if (ownGenerator)
         clone->m_pOwnGenerator = std::move(ownGenerator);
     return clone;

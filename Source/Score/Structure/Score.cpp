@@ -222,7 +222,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     step();
 
     m_pDrumPart = nullptr;
-    std::vector<CPart*> slots(partIds.size(), nullptr);
+    std::vector<CPart*> placed(partIds.size(), nullptr);
     for (CScoreObject* object : list) {
         auto* part = dynamic_cast<CPart*>(object);
         if (part == nullptr)
@@ -230,12 +230,12 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
         part->AssignScoreCreateManager(this);
         for (std::size_t i = 0; i < partIds.size(); ++i)
             if (partIds[i] == part->GetID())
-                slots[i] = part;
+                placed[i] = part;
     }
     // A part identifier that no record carries leaves no empty slot.
-    slots.erase(std::remove(slots.begin(), slots.end(), nullptr), slots.end());
+    placed.erase(std::remove(placed.begin(), placed.end(), nullptr), placed.end());
     m_parts.clear();
-    for (CPart* part : slots) {
+    for (CPart* part : placed) {
         m_parts.emplace_back(part);
         if (m_nDrumPartID != 0 && part->GetID() == m_nDrumPartID)
             m_pDrumPart = part;
@@ -252,7 +252,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     list.DeleteObjectsNotIn(owned);
     step();
 
-    CIDRecalculator(&GetIDGenerator())(list);
+    const CIDRecalculator renumber(&GetIDGenerator());
+    renumber(list);
     for (CScoreObject* object : list)
         object->OnFinishLoading();
     for (CScoreObject*& object : list) {
