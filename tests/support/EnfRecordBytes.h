@@ -88,4 +88,74 @@ inline std::vector<char> PartPayload(const std::string& name, std::initializer_l
     });
 }
 
+struct TextStyleFields
+{
+    std::string name = "Default";
+    int height = -16, width = 0, escapement = 0, orientation = 0, weight = 0;
+    int italic = 0, underline = 0, strikeOut = 0, charSet = 1;
+    int outPrecision = 0, clipPrecision = 0, quality = 0, pitchAndFamily = 0;
+    std::string face = "Times New Roman";
+    uint32_t colour = 0;
+    int attributes = 0;
+};
+
+inline std::vector<char> TextStyle(const TextStyleFields& t)
+{
+    return Concat({
+        Str(t.name),                                                           // name
+        I32(t.height), I32(t.width), I32(t.escapement), I32(t.orientation),    // height, width, escapement,
+        I32(t.weight),                                                         //   orientation, weight
+        U8(t.italic), U8(t.underline), U8(t.strikeOut), U8(t.charSet),         // italic, underline, strike-out,
+        U8(t.outPrecision), U8(t.clipPrecision), U8(t.quality),                //   character set, precisions,
+        U8(t.pitchAndFamily),                                                  //   quality, pitch and family
+        Str(t.face),                                                           // face name
+        U32(t.colour), I32(t.attributes),                                      // colour, attributes
+    });
+}
+
+// The contents of a 'scor' record of version 586, field by field.
+struct ScoreContentsFields
+{
+    std::string title;
+    std::string composer;
+    unsigned noteValue = 4, dots = 0, tempo = 100;
+    std::vector<char> voices = Concat({U16(0), U16(0)});                  // no voices, instrument set 0
+    std::vector<char> textStyles = Concat({I32(1), TextStyle({})});       // one style
+    std::vector<char> palette = U8(0);                                    // palette state: none (581)
+    std::vector<char> drumPatterns = U16(0);                              // no placed pattern
+    uint32_t drumPartId = 0;
+    unsigned leftVolume = 0xFFFF, rightVolume = 0xFFFF;                   // every one of the 32 slots
+    uint32_t drumPan = 64, drumVolume = 100;
+    unsigned scanSynchronised = 0;
+};
+
+inline std::vector<char> ScoreContents(const ScoreContentsFields& c)
+{
+    std::vector<char> volumes;
+    for (int i = 0; i < 32; ++i)
+        volumes = Concat({volumes, U16(c.leftVolume), U16(c.rightVolume)});
+    return Concat({
+        Str(c.title), Str(c.composer),                                    // title, composer
+        U16(c.noteValue), U8(c.dots), U16(c.tempo),                       // default tempo
+        c.voices,                                                         // voices
+        c.textStyles,                                                     // text styles
+        U32(0), U32(0),                                                   // properties: two empty sets
+        c.palette,                                                        // palette state (581)
+        c.drumPatterns,                                                   // drum patterns
+        U32(c.drumPartId),                                                // drum part (513)
+        volumes,                                                          // volume table (528)
+        U32(c.drumPan), U32(c.drumVolume),                                // drum pan and volume (525)
+        U8(c.scanSynchronised),                                           // scan-synchronised (516)
+    });
+}
+
+// A score file: header, the 'scor' record (identifier 0) with the part
+// identifiers and the contents, then the records that follow it.
+inline std::vector<char> ScoreFile(unsigned version, std::initializer_list<uint32_t> partIds,
+                                   const std::vector<char>& contents, const std::vector<char>& records)
+{
+    const std::vector<char> payload = Concat({IdList(partIds), contents});
+    return Concat({Header(version), Record("scor", 0, payload), records});
+}
+
 } // namespace qn::test
