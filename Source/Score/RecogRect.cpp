@@ -1,7 +1,6 @@
 #include "Score/RecogRect.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "IO/ENFNumbers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,29 +23,24 @@ void CRecogRect::Union(const CRecogRect& other)
 
 void CRecogRect::Save(CENFSaver& saver) const
 {
-    int16_t page = static_cast<int16_t>(m_nPage);
-    saver.AddNumber(reinterpret_cast<char*>(&page), 2);
+    PutENFNumber<int16_t>(saver, static_cast<int16_t>(m_nPage));
     if (m_nPage == -1)
         return;
-    for (int value : {m_rect.left, m_rect.right, m_rect.top, m_rect.bottom}) {
-        int32_t stored = value;
-        saver.AddNumber(reinterpret_cast<char*>(&stored), 4);
-    }
+    for (int value : {m_rect.left, m_rect.right, m_rect.top, m_rect.bottom})
+        PutENFNumber<int32_t>(saver, value);
 }
 
 void CRecogRect::Load(CENFLoader& loader)
 {
-    int16_t page = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&page), 2);
+    const int16_t page = GetENFNumber<int16_t>(loader);
     if (page == -1) {
         *this = CRecogRect();
         return;
     }
-    int32_t left = 0, right = 0, top = 0, bottom = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&left), 4);
-    loader.GetNumber(reinterpret_cast<char*>(&right), 4);
-    loader.GetNumber(reinterpret_cast<char*>(&top), 4);
-    loader.GetNumber(reinterpret_cast<char*>(&bottom), 4);
+    const int32_t left = GetENFNumber<int32_t>(loader);
+    const int32_t right = GetENFNumber<int32_t>(loader);
+    const int32_t top = GetENFNumber<int32_t>(loader);
+    const int32_t bottom = GetENFNumber<int32_t>(loader);
     m_rect = CRect(left, top, right, bottom);
     m_nPage = page;
 }

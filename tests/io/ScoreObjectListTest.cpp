@@ -1,7 +1,7 @@
 // The object factory over a record stream, the identifier map, the
 // hierarchy sort and the renumbering of loaded objects.
 #include "EnfRecordBytes.h"
-#include "IoTestSupport.h"
+#include "EnfTestSupport.h"
 
 #include "IO/IDRecalculator.h"
 #include "IO/ScoreObjectFactory.h"

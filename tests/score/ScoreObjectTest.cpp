@@ -1,9 +1,7 @@
 // The base of every score object: its flags, its pending identifiers with
 // the connection they lead to, and the link to its MIDI twin; and the
 // recognition area objects keep.
-#include "EnfBytes.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "EnfTestSupport.h"
 #include "Score/RecogRect.h"
 #include "Score/ScoreObject.h"
 
@@ -101,7 +99,7 @@ TEST(RecogRect, IsStoredAsPageThenLeftRightTopBottom)
     const std::vector<char> stored = Concat({U16(3), I32(-1), I32(30), I32(20), I32(40)});  // 18 bytes
     CENFSaver saver{CString()};
     CRecogRect(3, CRect(-1, 20, 30, 40)).Save(saver);
-    EXPECT_EQ(std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength()), stored);
+    EXPECT_EQ(WrittenBytes(saver), stored);
 
     CENFLoader loader(stored, nullptr);
     CRecogRect read;

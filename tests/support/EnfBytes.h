@@ -30,6 +30,14 @@ inline std::vector<char> Concat(std::initializer_list<std::vector<char>> parts)
     return all;
 }
 
+// A fixed-size text field stored whole: the text, then zero bytes.
+inline std::vector<char> FixedField(const std::string& text, std::size_t size)
+{
+    std::string field = text;
+    field.resize(size, '\0');
+    return Bytes(field);
+}
+
 inline std::vector<char> U8(unsigned value)
 {
     return {static_cast<char>(value & 0xFF)};

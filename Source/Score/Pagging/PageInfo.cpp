@@ -1,6 +1,7 @@
 #include "Score/Pagging/PageInfo.h"
 
 #include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
 #include "UIResources/StringTable.h"
 
@@ -39,38 +40,6 @@ constexpr DefaultPageSetup kDefaultPageSetups[] = {
 // "Default Header Page", "Default Centered", "Default Left", "Default Right".
 constexpr unsigned int kFirstVariantName = 46028;
 
-void PutInt(CENFSaver& saver, int value, int size)
-{
-    if (size == 1) {
-        uint8_t v = static_cast<uint8_t>(value);
-        saver.AddNumber(reinterpret_cast<char*>(&v), 1);
-    } else {
-        int32_t v = value;
-        saver.AddNumber(reinterpret_cast<char*>(&v), 4);
-    }
-}
-
-int GetInt32(CENFLoader& loader)
-{
-    int32_t v = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&v), 4);
-    return v;
-}
-
-int GetUInt16(CENFLoader& loader)
-{
-    uint16_t v = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&v), 2);
-    return v;
-}
-
-int GetUInt8(CENFLoader& loader)
-{
-    uint8_t v = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&v), 1);
-    return v;
-}
-
 } // namespace
 
 void CPageInfo::SetDefault()
@@ -106,34 +75,34 @@ void CPageInfo::LoadFromResources(int row)
 void CPageInfo::Save(CENFSaver& saver, bool) const
 {
     for (int value : {m_nWidth, m_nHeight, m_nTop, m_nBottom, m_nLeft, m_nRight})
-        PutInt(saver, value, 4);
-    PutInt(saver, m_nPaper, 1);
-    PutInt(saver, m_nOrientation, 1);
+        PutENFNumber<int32_t>(saver, value);
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nPaper));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nOrientation));
     saver.AddString(m_name, CEncodingConversion::UTF_8);
-    PutInt(saver, m_nPagePosition, 1);
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nPagePosition));
     for (int value : {m_nTopDelta, m_nBottomDelta, m_nLeftDelta, m_nRightDelta})
-        PutInt(saver, value, 4);
+        PutENFNumber<int32_t>(saver, value);
 }
 
 void CPageInfo::Load(CENFLoader& loader, bool inScoreFile)
 {
     const bool narrow = inScoreFile && loader.m_version < kFirstVersionWithWideMargins;
-    m_nWidth = GetInt32(loader);
-    m_nHeight = GetInt32(loader);
+    m_nWidth = GetENFNumber<int32_t>(loader);
+    m_nHeight = GetENFNumber<int32_t>(loader);
     for (int* margin : {&m_nTop, &m_nBottom, &m_nLeft, &m_nRight})
-        *margin = narrow ? GetUInt16(loader) : GetInt32(loader);
-    m_nPaper = GetUInt8(loader);
-    m_nOrientation = GetUInt8(loader);
+        *margin = narrow ? GetENFNumber<uint16_t>(loader) : GetENFNumber<int32_t>(loader);
+    m_nPaper = GetENFNumber<uint8_t>(loader);
+    m_nOrientation = GetENFNumber<uint8_t>(loader);
     m_name = loader.GetString(CEncodingConversion::UTF_8);
-    m_nPagePosition = GetUInt8(loader);
+    m_nPagePosition = GetENFNumber<uint8_t>(loader);
     if (narrow)
         return;
-    m_nTopDelta = GetInt32(loader);
-    m_nBottomDelta = GetInt32(loader);
+    m_nTopDelta = GetENFNumber<int32_t>(loader);
+    m_nBottomDelta = GetENFNumber<int32_t>(loader);
     if (loader.m_version < kFirstVersionWithSideDeltas)
         return;
-    m_nLeftDelta = GetInt32(loader);
-    m_nRightDelta = GetInt32(loader);
+    m_nLeftDelta = GetENFNumber<int32_t>(loader);
+    m_nRightDelta = GetENFNumber<int32_t>(loader);
 }
 
 bool CPageInfo::operator==(const CPageInfo& other) const

@@ -1,6 +1,7 @@
 #include "Score/Pagging/PageInfoManager.h"
 
 #include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
 
 #include <cstdint>
@@ -63,31 +64,24 @@ void CPageInfoManager::SetPageAtPosition(PagePosition position, const CPageInfo&
 
 void CPageInfoManager::Save(CENFSaver& saver) const
 {
-    for (int value : {m_nMode, m_nPaper, m_nOrientation}) {
-        int16_t v = static_cast<int16_t>(value);
-        saver.AddNumber(reinterpret_cast<char*>(&v), 2);
-    }
+    for (int value : {m_nMode, m_nPaper, m_nOrientation})
+        PutENFNumber<int16_t>(saver, static_cast<int16_t>(value));
     for (const CPageInfo& info : m_positions)
         info.Save(saver, true);
-    int32_t count = static_cast<int32_t>(m_recognizedPages.size());
-    saver.AddNumber(reinterpret_cast<char*>(&count), 4);
+    PutENFNumber<int32_t>(saver, static_cast<int32_t>(m_recognizedPages.size()));
     for (const CPageInfo& info : m_recognizedPages)
         info.Save(saver, true);
 }
 
 void CPageInfoManager::Load(CENFLoader& loader)
 {
-    int16_t values[3] = {};
-    for (int16_t& v : values)
-        loader.GetNumber(reinterpret_cast<char*>(&v), 2);
-    m_nMode = values[0];
-    m_nPaper = values[1];
-    m_nOrientation = values[2];
+    m_nMode = GetENFNumber<int16_t>(loader);
+    m_nPaper = GetENFNumber<int16_t>(loader);
+    m_nOrientation = GetENFNumber<int16_t>(loader);
     for (CPageInfo& info : m_positions)
         info.Load(loader, true);
     const long long countAt = loader.m_cursor;
-    int32_t count = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&count), 4);
+    const int32_t count = GetENFNumber<int32_t>(loader);
     // A count that the rest of the data cannot hold is damage, found before
     // the list grows.
     if (count < 0 || count > (loader.GetReadEnd() - loader.m_cursor) / kSmallestTemplateBytes)

@@ -1,7 +1,6 @@
 #include "Score/Settings/DrumPatternList.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "IO/ENFNumbers.h"
 
 namespace qn {
 
@@ -26,14 +25,12 @@ void CDrumPatternList::Save(CENFSaver& saver) const
     for (const Entry& entry : m_entries)
         if (!entry.name.empty())
             ++count;
-    saver.AddNumber(reinterpret_cast<char*>(&count), 2);
+    PutENFNumber<uint16_t>(saver, count);
     for (const Entry& entry : m_entries) {
         if (entry.name.empty())
             continue;
-        uint32_t first = entry.first;
-        uint32_t last = entry.last;
-        saver.AddNumber(reinterpret_cast<char*>(&first), 4);
-        saver.AddNumber(reinterpret_cast<char*>(&last), 4);
+        PutENFNumber<uint32_t>(saver, entry.first);
+        PutENFNumber<uint32_t>(saver, entry.last);
         saver.AddString(entry.name, CEncodingConversion::UTF_8);
     }
 }
@@ -46,12 +43,11 @@ void CDrumPatternList::Load(CENFLoader& loader)
         if (!name.empty())
             entries.push_back(Entry{name, 1, kToTheEnd});
     } else {
-        uint16_t count = 0;
-        loader.GetNumber(reinterpret_cast<char*>(&count), 2);
+        const uint16_t count = GetENFNumber<uint16_t>(loader);
         for (uint16_t i = 0; i < count; ++i) {
             Entry entry;
-            loader.GetNumber(reinterpret_cast<char*>(&entry.first), 4);
-            loader.GetNumber(reinterpret_cast<char*>(&entry.last), 4);
+            entry.first = GetENFNumber<uint32_t>(loader);
+            entry.last = GetENFNumber<uint32_t>(loader);
             entry.name = loader.GetString(CEncodingConversion::UTF_8);
             entries.push_back(std::move(entry));
         }

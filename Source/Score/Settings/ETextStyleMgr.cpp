@@ -1,6 +1,7 @@
 #include "Score/Settings/ETextStyleMgr.h"
 
 #include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
 #include "UIResources/StringTable.h"
 
@@ -73,20 +74,6 @@ tagETextStyle ZeroStyle()
     return style;
 }
 
-template <typename T>
-void Put(CENFSaver& saver, T value)
-{
-    saver.AddNumber(reinterpret_cast<char*>(&value), sizeof(T));
-}
-
-template <typename T>
-T Get(CENFLoader& loader)
-{
-    T value{};
-    loader.GetNumber(reinterpret_cast<char*>(&value), sizeof(T));
-    return value;
-}
-
 void PutText(CENFSaver& saver, const char* field, std::size_t capacity)
 {
     saver.AddString(field, static_cast<int>(strnlen(field, capacity)), CEncodingConversion::UTF_8);
@@ -104,14 +91,14 @@ void SaveStyle(CENFSaver& saver, const tagETextStyle& style)
     PutText(saver, style.name, sizeof style.name);
     for (int value : {style.font.lfHeight, style.font.lfWidth, style.font.lfEscapement, style.font.lfOrientation,
                       style.font.lfWeight})
-        Put<int32_t>(saver, value);
+        PutENFNumber<int32_t>(saver, value);
     for (unsigned char value : {style.font.lfItalic, style.font.lfUnderline, style.font.lfStrikeOut,
                                 style.font.lfCharSet, style.font.lfOutPrecision, style.font.lfClipPrecision,
                                 style.font.lfQuality, style.font.lfPitchAndFamily})
-        Put<uint8_t>(saver, value);
+        PutENFNumber<uint8_t>(saver, value);
     PutText(saver, style.font.lfFaceName, sizeof style.font.lfFaceName);
-    Put<uint32_t>(saver, style.colour);
-    Put<int32_t>(saver, style.attributes);
+    PutENFNumber<uint32_t>(saver, style.colour);
+    PutENFNumber<int32_t>(saver, style.attributes);
 }
 
 void LoadStyle(CENFLoader& loader, tagETextStyle& style)
@@ -119,14 +106,14 @@ void LoadStyle(CENFLoader& loader, tagETextStyle& style)
     GetText(loader, style.name, sizeof style.name);
     for (int* value : {&style.font.lfHeight, &style.font.lfWidth, &style.font.lfEscapement,
                        &style.font.lfOrientation, &style.font.lfWeight})
-        *value = Get<int32_t>(loader);
+        *value = GetENFNumber<int32_t>(loader);
     for (unsigned char* value : {&style.font.lfItalic, &style.font.lfUnderline, &style.font.lfStrikeOut,
                                  &style.font.lfCharSet, &style.font.lfOutPrecision, &style.font.lfClipPrecision,
                                  &style.font.lfQuality, &style.font.lfPitchAndFamily})
-        *value = Get<uint8_t>(loader);
+        *value = GetENFNumber<uint8_t>(loader);
     GetText(loader, style.font.lfFaceName, sizeof style.font.lfFaceName);
-    style.colour = Get<uint32_t>(loader);
-    style.attributes = Get<int32_t>(loader);
+    style.colour = GetENFNumber<uint32_t>(loader);
+    style.attributes = GetENFNumber<int32_t>(loader);
 }
 
 } // namespace
@@ -154,7 +141,7 @@ tagETextStyle& CETextStyleMgr::GetAt(int index)
 
 void CETextStyleMgr::Save(CENFSaver& saver) const
 {
-    Put<int32_t>(saver, static_cast<int32_t>(m_styles.size()));
+    PutENFNumber<int32_t>(saver, static_cast<int32_t>(m_styles.size()));
     for (const tagETextStyle& style : m_styles)
         SaveStyle(saver, style);
 }
@@ -162,7 +149,7 @@ void CETextStyleMgr::Save(CENFSaver& saver) const
 void CETextStyleMgr::Load(CENFLoader& loader)
 {
     const long long countAt = loader.m_cursor;
-    const int32_t count = Get<int32_t>(loader);
+    const int32_t count = GetENFNumber<int32_t>(loader);
     if (count < 0 || count > (loader.GetReadEnd() - loader.m_cursor) / kSmallestStyleBytes)
         throw new CENFException(count < 0 ? CENFException::badArgument : CENFException::truncated, countAt);
     // Read into a copy so that damage leaves the table as it was.

@@ -1,6 +1,7 @@
 #include "Score/Settings/Voices.h"
 
 #include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
 
 #include <cstring>
@@ -10,20 +11,6 @@ namespace qn {
 namespace {
 
 constexpr unsigned short kLastVersionWithProgramExtra = 275;
-
-template <typename T>
-void Put(CENFSaver& saver, T value)
-{
-    saver.AddNumber(reinterpret_cast<char*>(&value), sizeof(T));
-}
-
-template <typename T>
-T Get(CENFLoader& loader)
-{
-    T value{};
-    loader.GetNumber(reinterpret_cast<char*>(&value), sizeof(T));
-    return value;
-}
 
 // A stored text into a fixed field, which always ends with a zero.
 template <std::size_t N>
@@ -45,38 +32,38 @@ bool SameVoice(const tagVoice& a, const tagVoice& b)
 
 void CVoices::Save(CENFSaver& saver) const
 {
-    Put<int16_t>(saver, m_nCount);
-    Put<int16_t>(saver, m_nInstrSet);
+    PutENFNumber<int16_t>(saver, m_nCount);
+    PutENFNumber<int16_t>(saver, m_nInstrSet);
     for (int i = 0; i < m_nCount && i < kMaxVoices; ++i) {
         const tagVoice& voice = m_aVoices[static_cast<std::size_t>(i)];
-        Put<uint16_t>(saver, static_cast<uint16_t>((voice.nIndex & 0x7FFF) | (voice.bPercussion != 0 ? 0x8000 : 0)));
+        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>((voice.nIndex & 0x7FFF) | (voice.bPercussion != 0 ? 0x8000 : 0)));
         saver.AddString(voice.szName, sizeof voice.szName, CEncodingConversion::UTF_8);
         saver.AddString(voice.szShortName, sizeof voice.szShortName, CEncodingConversion::UTF_8);
-        Put<int16_t>(saver, voice.nProgram);
-        Put<int16_t>(saver, voice.nTranspose);
-        Put<uint32_t>(saver, voice.crColor);
+        PutENFNumber<int16_t>(saver, voice.nProgram);
+        PutENFNumber<int16_t>(saver, voice.nTranspose);
+        PutENFNumber<uint32_t>(saver, voice.crColor);
     }
 }
 
 void CVoices::Load(CENFLoader& loader)
 {
     const long long countAt = loader.m_cursor;
-    const int16_t count = Get<int16_t>(loader);
+    const int16_t count = GetENFNumber<int16_t>(loader);
     if (count < 0 || count > kMaxVoices)
         throw new CENFException(CENFException::badArgument, countAt);
-    const int16_t instrumentSet = Get<int16_t>(loader);
+    const int16_t instrumentSet = GetENFNumber<int16_t>(loader);
     for (int i = 0; i < count; ++i) {
         tagVoice& voice = m_aVoices[static_cast<std::size_t>(i)];
-        const uint16_t first = Get<uint16_t>(loader);
+        const uint16_t first = GetENFNumber<uint16_t>(loader);
         voice.nIndex = static_cast<int16_t>(first & 0x7FFF);
         voice.bPercussion = (first & 0x8000) != 0 ? 1 : 0;
         GetField(loader, voice.szName);
         GetField(loader, voice.szShortName);
-        voice.nProgram = Get<int16_t>(loader);
+        voice.nProgram = GetENFNumber<int16_t>(loader);
         if (loader.m_version <= kLastVersionWithProgramExtra)
-            Get<uint32_t>(loader);
-        voice.nTranspose = Get<int16_t>(loader);
-        voice.crColor = Get<uint32_t>(loader);
+            GetENFNumber<uint32_t>(loader);
+        voice.nTranspose = GetENFNumber<int16_t>(loader);
+        voice.crColor = GetENFNumber<uint32_t>(loader);
     }
     m_nCount = count;
     m_nInstrSet = instrumentSet;

@@ -1,7 +1,6 @@
 #include "Score/Structure/AssociatedImage.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "IO/ENFNumbers.h"
 
 #include <cstdint>
 
@@ -29,24 +28,20 @@ bool CAssociatedImage::GetImageData(int index, CString& path, int& page) const
 
 void CAssociatedImage::Save(CENFSaver& saver) const
 {
-    uint16_t count = static_cast<uint16_t>(m_pages.size());
-    saver.AddNumber(reinterpret_cast<char*>(&count), 2);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_pages.size()));
     for (const auto& entry : m_pages) {
         saver.AddString(entry ? entry->GetPath() : std::string(), CEncodingConversion::UTF_8);
-        uint16_t page = static_cast<uint16_t>(entry ? entry->GetPage() : 0);
-        saver.AddNumber(reinterpret_cast<char*>(&page), 2);
+        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(entry ? entry->GetPage() : 0));
     }
 }
 
 void CAssociatedImage::Load(CENFLoader& loader)
 {
-    uint16_t count = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&count), 2);
+    const uint16_t count = GetENFNumber<uint16_t>(loader);
     CAssociatedImage loaded;
     for (int index = 0; index < count; ++index) {
         const std::string path = loader.GetString(CEncodingConversion::UTF_8);
-        uint16_t page = 0;
-        loader.GetNumber(reinterpret_cast<char*>(&page), 2);
+        const uint16_t page = GetENFNumber<uint16_t>(loader);
         if (!path.empty())
             loaded.SetAssociation(index, path, page);
     }

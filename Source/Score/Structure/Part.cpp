@@ -1,6 +1,7 @@
 #include "Score/Structure/Part.h"
 
 #include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
 #include "IO/IDRecalculator.h"
 #include "IO/ScoreObjectList.h"
@@ -23,20 +24,6 @@ namespace {
 constexpr unsigned short kFirstVersionWithHeaderPositions = 523;
 constexpr int kStaffRow = 0;
 constexpr int kSystemRow = 1;
-
-template <typename T>
-void Put(CENFSaver& saver, T value)
-{
-    saver.AddNumber(reinterpret_cast<char*>(&value), sizeof(T));
-}
-
-template <typename T>
-T Get(CENFLoader& loader)
-{
-    T value{};
-    loader.GetNumber(reinterpret_cast<char*>(&value), sizeof(T));
-    return value;
-}
 
 // The index of the identifier in the row, or -1.
 int IndexInRow(const std::vector<unsigned>& row, unsigned id)
@@ -304,17 +291,17 @@ void CPart::Save(CENFSaver& saver, bool copyMode) const
 {
     saver.StartObject(kType, GetID());
     saver.AddStringMFC(m_strName, CEncodingConversion::UTF_8);
-    Put<uint8_t>(saver, m_bHeaderFlag0 ? 1 : 0);
-    Put<uint8_t>(saver, m_bHeaderFlag1 ? 1 : 0);
-    Put<int32_t>(saver, m_nTitlePosition);
-    Put<int32_t>(saver, m_nComposerPosition);
+    PutENFNumber<uint8_t>(saver, m_bHeaderFlag0 ? 1 : 0);
+    PutENFNumber<uint8_t>(saver, m_bHeaderFlag1 ? 1 : 0);
+    PutENFNumber<int32_t>(saver, m_nTitlePosition);
+    PutENFNumber<int32_t>(saver, m_nComposerPosition);
     m_pageTemplates.Save(saver);
     if (m_pSystemManager) {
         m_pSystemManager->SaveStaffIDs(saver, copyMode);
         m_pSystemManager->SaveSystemIDs(saver, copyMode);
     } else {
-        Put<uint16_t>(saver, 0);
-        Put<uint16_t>(saver, 0);
+        PutENFNumber<uint16_t>(saver, 0);
+        PutENFNumber<uint16_t>(saver, 0);
     }
     m_images.Save(saver);
     saver.FinishObject();
@@ -335,11 +322,11 @@ void CPart::Load(CENFLoader& loader)
 {
     PrepareLoadData();
     m_strName = loader.GetStringMFC(CEncodingConversion::UTF_8);
-    m_bHeaderFlag0 = Get<uint8_t>(loader) != 0;
-    m_bHeaderFlag1 = Get<uint8_t>(loader) != 0;
+    m_bHeaderFlag0 = GetENFNumber<uint8_t>(loader) != 0;
+    m_bHeaderFlag1 = GetENFNumber<uint8_t>(loader) != 0;
     if (loader.m_version >= kFirstVersionWithHeaderPositions) {
-        m_nTitlePosition = Get<int32_t>(loader);
-        m_nComposerPosition = Get<int32_t>(loader);
+        m_nTitlePosition = GetENFNumber<int32_t>(loader);
+        m_nComposerPosition = GetENFNumber<int32_t>(loader);
     }
     m_pageTemplates.Load(loader);
     loader.LoadIDList(PendingIDs()[kStaffRow]);

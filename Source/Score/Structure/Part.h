@@ -91,6 +91,11 @@ public:
     const CAssociatedImage& GetImages() const { return m_images; }
     CAssociatedImage& GetImages() { return m_images; }
     bool HasAssociatedImages() const { return !m_images.IsEmpty(); }
+    // The scan of the laid-out page at the index; false when it has none.
+    bool GetImageData(int pageIndex, CString& path, int& page) const
+    {
+        return m_images.GetImageData(pageIndex, path, page);
+    }
 
     // Reduces the part to its skeleton and records its deletion, inside the
     // operation that the score opened; closes that operation.  False, with

@@ -1,6 +1,7 @@
 #include "Score/Structure/Score.h"
 
 #include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
 #include "IO/IDRecalculator.h"
 #include "IO/ScoreObjectList.h"
@@ -47,20 +48,6 @@ constexpr unsigned int kCaptionSetDefaultTempo = 44098;
 constexpr unsigned int kCaptionInsertPart = 44121;
 constexpr unsigned int kCaptionDeletePart = 44124;
 
-template <typename T>
-void Put(CENFSaver& saver, T value)
-{
-    saver.AddNumber(reinterpret_cast<char*>(&value), sizeof(T));
-}
-
-template <typename T>
-T Get(CENFLoader& loader)
-{
-    T value{};
-    loader.GetNumber(reinterpret_cast<char*>(&value), sizeof(T));
-    return value;
-}
-
 // Moves the cursor over `count` bytes; damage when they are not there.
 void Skip(CENFLoader& loader, unsigned long long count)
 {
@@ -74,13 +61,13 @@ void Skip(CENFLoader& loader, unsigned long long count)
 // what it held is no longer used.
 void SkipPaletteState(CENFLoader& loader)
 {
-    Get<uint32_t>(loader);
-    Skip(loader, Get<uint32_t>(loader));
-    Skip(loader, 2ULL * Get<uint32_t>(loader));
+    GetENFNumber<uint32_t>(loader);
+    Skip(loader, GetENFNumber<uint32_t>(loader));
+    Skip(loader, 2ULL * GetENFNumber<uint32_t>(loader));
     for (int list = 0; list < 2; ++list) {
-        const uint32_t count = Get<uint32_t>(loader);
+        const uint32_t count = GetENFNumber<uint32_t>(loader);
         for (uint32_t i = 0; i < count; ++i)
-            if (Get<uint8_t>(loader) != 0)
+            if (GetENFNumber<uint8_t>(loader) != 0)
                 Skip(loader, 8);
     }
 }
@@ -196,9 +183,9 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     std::vector<unsigned> partIds;
     try {
         // The score's own record: its length is not relied on.
-        Get<uint32_t>(loader);
-        Get<uint16_t>(loader);
-        Get<uint32_t>(loader);
+        GetENFNumber<uint32_t>(loader);
+        GetENFNumber<uint16_t>(loader);
+        GetENFNumber<uint32_t>(loader);
         loader.LoadIDList(partIds);
         LoadContents(loader);
     } catch (CENFException* e) {
@@ -306,16 +293,16 @@ void CScore::Save(CENFSaver& saver, bool copyMode) const
     // bits of a record length, which its reader does not rely on, so the
     // length keeps its low 16 bits without failing the save.
     const int start = saver.GetLength();
-    Put<uint32_t>(saver, kType);
-    Put<uint16_t>(saver, 0);
-    Put<uint32_t>(saver, GetID());
+    PutENFNumber<uint32_t>(saver, kType);
+    PutENFNumber<uint16_t>(saver, 0);
+    PutENFNumber<uint32_t>(saver, GetID());
     std::vector<const CPart*> counted;
     for (const auto& part : m_parts)
         if (!copyMode || part->IsToCopy())
             counted.push_back(part.get());
-    Put<uint16_t>(saver, static_cast<uint16_t>(counted.size()));
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(counted.size()));
     for (const CPart* part : counted)
-        Put<uint32_t>(saver, part->GetID());
+        PutENFNumber<uint32_t>(saver, part->GetID());
     SaveContents(saver);
     uint16_t length = static_cast<uint16_t>((saver.GetLength() - start) & 0xFFFF);
     saver.AddNumberAtPos(reinterpret_cast<char*>(&length), start + 4, 2);
@@ -327,23 +314,23 @@ void CScore::SaveContents(CENFSaver& saver) const
 {
     saver.AddStringMFC(m_strTitle, CEncodingConversion::UTF_8);
     saver.AddStringMFC(m_strComposer, CEncodingConversion::UTF_8);
-    Put<uint16_t>(saver, static_cast<uint16_t>(m_nTempoNoteValue));
-    Put<uint8_t>(saver, static_cast<uint8_t>(m_nTempoDots));
-    Put<uint16_t>(saver, static_cast<uint16_t>(m_nTempoValue));
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_nTempoNoteValue));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nTempoDots));
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_nTempoValue));
     m_voices.Save(saver);
     m_textStyles.Save(saver);
     SaveDocProperties(saver);
     m_drumPatterns.Save(saver);
-    Put<uint32_t>(saver, m_pDrumPart != nullptr ? m_pDrumPart->GetID() : 0);
+    PutENFNumber<uint32_t>(saver, m_pDrumPart != nullptr ? m_pDrumPart->GetID() : 0);
     // Without a MIDI twin the score's own table is written, so that the
     // values read from a file are not lost.
     for (int i = 0; i < kVolumeSlots; ++i) {
-        Put<uint16_t>(saver, static_cast<uint16_t>(m_leftVolumes[static_cast<std::size_t>(i)]));
-        Put<uint16_t>(saver, static_cast<uint16_t>(m_rightVolumes[static_cast<std::size_t>(i)]));
+        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_leftVolumes[static_cast<std::size_t>(i)]));
+        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_rightVolumes[static_cast<std::size_t>(i)]));
     }
-    Put<uint32_t>(saver, kDefaultDrumPan);
-    Put<uint32_t>(saver, kDefaultDrumVolume);
-    Put<uint8_t>(saver, m_bScanSynchronised ? 1 : 0);
+    PutENFNumber<uint32_t>(saver, kDefaultDrumPan);
+    PutENFNumber<uint32_t>(saver, kDefaultDrumVolume);
+    PutENFNumber<uint8_t>(saver, m_bScanSynchronised ? 1 : 0);
 }
 
 void CScore::LoadContents(CENFLoader& loader)
@@ -351,32 +338,32 @@ void CScore::LoadContents(CENFLoader& loader)
     const unsigned short version = loader.m_version;
     m_strTitle = loader.GetStringMFC(CEncodingConversion::UTF_8);
     m_strComposer = loader.GetStringMFC(CEncodingConversion::UTF_8);
-    m_nTempoNoteValue = static_cast<ENF_DURATION>(Get<uint16_t>(loader));
-    m_nTempoDots = Get<uint8_t>(loader);
-    m_nTempoValue = Get<uint16_t>(loader);
+    m_nTempoNoteValue = static_cast<ENF_DURATION>(GetENFNumber<uint16_t>(loader));
+    m_nTempoDots = GetENFNumber<uint8_t>(loader);
+    m_nTempoValue = GetENFNumber<uint16_t>(loader);
     m_voices.Load(loader);
     m_textStyles.Load(loader);
     LoadDocProperties(loader);
     m_drumPatterns.Load(loader);
-    m_nDrumPartID = version >= kFirstVersionWithDrumPart ? Get<uint32_t>(loader) : 0;
+    m_nDrumPartID = version >= kFirstVersionWithDrumPart ? GetENFNumber<uint32_t>(loader) : 0;
     // The drum table of older files belongs to their staves, which are not
     // read yet.
     if (version >= kFirstCurrentFormatVersion && version <= kLastVersionWithDrumTable)
         Skip(loader, kOldDrumTableBytes);
     if (version >= kFirstVersionWithVolumes) {
         for (int i = 0; i < kVolumeSlots; ++i) {
-            m_leftVolumes[static_cast<std::size_t>(i)] = Get<uint16_t>(loader);
-            m_rightVolumes[static_cast<std::size_t>(i)] = Get<uint16_t>(loader);
+            m_leftVolumes[static_cast<std::size_t>(i)] = GetENFNumber<uint16_t>(loader);
+            m_rightVolumes[static_cast<std::size_t>(i)] = GetENFNumber<uint16_t>(loader);
         }
     }
     // The drum track's pan and volume go to the document's percussion
     // instrument, which does not exist yet: they are read and dropped.
     if (version >= kFirstVersionWithDrumMix) {
-        Get<uint32_t>(loader);
-        Get<uint32_t>(loader);
+        GetENFNumber<uint32_t>(loader);
+        GetENFNumber<uint32_t>(loader);
     }
     if (version >= kFirstVersionWithScanFlag)
-        m_bScanSynchronised = Get<uint8_t>(loader) != 0;
+        m_bScanSynchronised = GetENFNumber<uint8_t>(loader) != 0;
 }
 
 void CScore::SaveDocProperties(CENFSaver& saver) const
@@ -387,7 +374,7 @@ void CScore::SaveDocProperties(CENFSaver& saver) const
         properties->SaveProperties(saver);
     else
         CDetachedProperties().SaveProperties(saver);
-    Put<uint8_t>(saver, 0);
+    PutENFNumber<uint8_t>(saver, 0);
 }
 
 void CScore::LoadDocProperties(CENFLoader& loader)
@@ -398,7 +385,7 @@ void CScore::LoadDocProperties(CENFLoader& loader)
         CDetachedProperties detached;
         detached.LoadProperties(loader);
     }
-    if (loader.m_version >= kFirstVersionWithPaletteState && Get<uint8_t>(loader) != 0)
+    if (loader.m_version >= kFirstVersionWithPaletteState && GetENFNumber<uint8_t>(loader) != 0)
         SkipPaletteState(loader);
 }
 

@@ -1,6 +1,6 @@
 #include "Score/Structure/SystemManager.h"
 
-#include "IO/ENFSaver.h"
+#include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -20,14 +20,19 @@ constexpr unsigned int kFirstBarNumberProperty = 8242;
 // The width of the system of a new part made from scratch.
 constexpr int kNewPartSystemWidth = 100;
 
-void PutNumber(CENFSaver& saver, uint16_t value)
+// Puts the object into its slot, growing the array to reach it.  False
+// when the slot is taken or the object already belongs to a manager.
+template <typename T>
+bool PlaceInSlot(std::vector<std::unique_ptr<T>>& cells, int index, T* object)
 {
-    saver.AddNumber(reinterpret_cast<char*>(&value), 2);
-}
-
-void PutNumber(CENFSaver& saver, uint32_t value)
-{
-    saver.AddNumber(reinterpret_cast<char*>(&value), 4);
+    if (index < 0 || object == nullptr || object->GetSystemManager() != nullptr)
+        return false;
+    if (static_cast<std::size_t>(index) >= cells.size())
+        cells.resize(static_cast<std::size_t>(index) + 1);
+    if (cells[static_cast<std::size_t>(index)])
+        return false;
+    cells[static_cast<std::size_t>(index)].reset(object);
+    return true;
 }
 
 } // namespace
@@ -92,13 +97,8 @@ void CSystemManager::CreateEmptySystemManager(CPart* part, int staffCount, int s
 
 bool CSystemManager::SetStaff(int index, CStaff* staff)
 {
-    if (index < 0 || staff == nullptr || staff->GetSystemManager() != nullptr)
+    if (!PlaceInSlot(m_staves, index, staff))
         return false;
-    if (static_cast<std::size_t>(index) >= m_staves.size())
-        m_staves.resize(static_cast<std::size_t>(index) + 1);
-    if (m_staves[static_cast<std::size_t>(index)])
-        return false;
-    m_staves[static_cast<std::size_t>(index)].reset(staff);
     staff->SetSystemManager(this);
     staff->SetIndex(index);
     return true;
@@ -106,13 +106,8 @@ bool CSystemManager::SetStaff(int index, CStaff* staff)
 
 bool CSystemManager::SetSystem(int index, CSystem* system)
 {
-    if (index < 0 || system == nullptr || system->GetSystemManager() != nullptr)
+    if (!PlaceInSlot(m_systems, index, system))
         return false;
-    if (static_cast<std::size_t>(index) >= m_systems.size())
-        m_systems.resize(static_cast<std::size_t>(index) + 1);
-    if (m_systems[static_cast<std::size_t>(index)])
-        return false;
-    m_systems[static_cast<std::size_t>(index)].reset(system);
     system->SetSystemManager(this);
     system->SetPosition(index);
     return true;
@@ -320,16 +315,16 @@ CSystem* CSystemManager::GetLastSystem() const
 
 void CSystemManager::SaveStaffIDs(CENFSaver& saver, bool) const
 {
-    PutNumber(saver, static_cast<uint16_t>(m_staves.size()));
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_staves.size()));
     for (const auto& staff : m_staves)
-        PutNumber(saver, static_cast<uint32_t>(staff ? staff->GetID() : 0));
+        PutENFNumber<uint32_t>(saver, staff ? staff->GetID() : 0);
 }
 
 void CSystemManager::SaveSystemIDs(CENFSaver& saver, bool) const
 {
-    PutNumber(saver, static_cast<uint16_t>(m_systems.size()));
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_systems.size()));
     for (const auto& system : m_systems)
-        PutNumber(saver, static_cast<uint32_t>(system ? system->GetID() : 0));
+        PutENFNumber<uint32_t>(saver, system ? system->GetID() : 0);
 }
 
 void CSystemManager::SaveStaffs(CENFSaver&, bool) const {}

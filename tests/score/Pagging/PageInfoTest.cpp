@@ -1,8 +1,7 @@
 // Page templates and a part's set of them: defaults and their blocks in
 // score files of several versions.
 #include "EnfRecordBytes.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "EnfTestSupport.h"
 #include "Score/Pagging/PageInfoManager.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +59,7 @@ TEST(PageInfo, ANewTemplateSavesAndLoadsBackEqualWithItsPosition)
     CPageInfo info;
     CENFSaver saver{CString()};
     info.Save(saver, true);
-    EXPECT_EQ(std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength()), PageTemplate({}));
+    EXPECT_EQ(WrittenBytes(saver), PageTemplate({}));
     const CPageInfo read = LoadTemplate(586, true, PageTemplate({}));
     EXPECT_EQ(read, info);
     EXPECT_EQ(read.m_nPagePosition, 5);
@@ -96,7 +95,7 @@ TEST(PageInfoManager, SavesAndLoadsBackWithItsScannedPages)
     manager.m_recognizedPages[1].m_nTopDelta = 99;
     CENFSaver saver{CString()};
     manager.Save(saver);
-    CENFLoader loader(std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength()), nullptr);
+    CENFLoader loader(WrittenBytes(saver), nullptr);
     CPageInfoManager read;
     read.Load(loader);
     EXPECT_TRUE(loader.IsAtEnd());
@@ -111,14 +110,7 @@ TEST(PageInfoManager, AScannedPageCountTheDataCannotHoldIsDamage)
                                   PageTemplate({}), I32(count)}),
                           nullptr);
         CPageInfoManager manager;
-        bool damaged = false;
-        try {
-            manager.Load(loader);
-        } catch (CENFException* e) {
-            e->Delete();
-            damaged = true;
-        }
-        EXPECT_TRUE(damaged) << count;
+        EXPECT_TRUE(DamageOf([&] { manager.Load(loader); }).has_value()) << count;
     }
 }
 

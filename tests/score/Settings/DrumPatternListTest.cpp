@@ -1,7 +1,5 @@
 // The drum-pattern block inside the score's record.
-#include "EnfBytes.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "EnfTestSupport.h"
 #include "Score/Settings/DrumPatternList.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +24,7 @@ TEST(DrumPatternList, OnlyNamedEntriesAreWritten)
         U32(0), U32(7), Str("Rock"),                     // first and last measure, name
         U32(16), U32(0x7FFFFFFF), Str("Waltz"),
     });
-    EXPECT_EQ(std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength()), block);
+    EXPECT_EQ(WrittenBytes(saver), block);
 
     CENFLoader loader(block, nullptr);
     CDrumPatternList read;

@@ -1,7 +1,6 @@
 // The score's text styles: the standard styles and the table's block.
 #include "EnfRecordBytes.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "EnfTestSupport.h"
 #include "Score/Settings/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +95,7 @@ TEST(ETextStyleMgr, SavesAndLoadsBackEqual)
     CETextStyleMgr table;
     CENFSaver saver{CString()};
     table.Save(saver);
-    const std::vector<char> saved(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
+    const std::vector<char> saved = WrittenBytes(saver);
     // The first record field by field.
     TextStyleFields first;
     first.face = "Times New Roman";
@@ -111,14 +110,7 @@ TEST(ETextStyleMgr, ACountTheDataCannotHoldIsDamage)
     for (int32_t count : {-1, 1000}) {
         CENFLoader loader(Concat({I32(count), TextStyle({})}), nullptr);
         CETextStyleMgr table;
-        bool damaged = false;
-        try {
-            table.Load(loader);
-        } catch (CENFException* e) {
-            e->Delete();
-            damaged = true;
-        }
-        EXPECT_TRUE(damaged) << count;
+        EXPECT_TRUE(DamageOf([&] { table.Load(loader); }).has_value()) << count;
         EXPECT_EQ(table, CETextStyleMgr());
     }
 }

@@ -1,7 +1,5 @@
 // The voice table's block inside the score's record.
-#include "EnfBytes.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "EnfTestSupport.h"
 #include "Score/Settings/Voices.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +14,11 @@ namespace {
 
 using namespace test;
 
-std::vector<char> Field(const std::string& text, std::size_t size)
-{
-    std::string field = text;
-    field.resize(size, '\0');
-    return Bytes(field);
-}
-
 std::vector<char> Saved(const CVoices& voices)
 {
     CENFSaver saver{CString()};
     voices.Save(saver);
-    return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
+    return WrittenBytes(saver);
 }
 
 TEST(Voices, APercussionVoiceAtPosition5IsStoredWithBit15)
@@ -47,8 +38,8 @@ TEST(Voices, APercussionVoiceAtPosition5IsStoredWithBit15)
     const std::vector<char> saved = Saved(voices);
     const std::vector<char> lastVoice = Concat({
         U16(0x8005),                                  // position 5, percussion
-        U8(3), U16(26), Field("Drum", 26),            // the whole name field
-        U8(3), U16(12), Field("Dr", 12),              // the whole short-name field
+        U8(3), U16(26), FixedField("Drum", 26),            // the whole name field
+        U8(3), U16(12), FixedField("Dr", 12),              // the whole short-name field
         U16(118), U16(0xFFF4), U32(0x123456),         // program, transposition, colour
     });
     ASSERT_GE(saved.size(), lastVoice.size());
@@ -96,14 +87,7 @@ TEST(Voices, ACountOutsideTheTableIsDamageAndChangesNothing)
         CENFLoader loader(Concat({U16(count), U16(0)}), nullptr);
         CVoices voices;
         voices.m_nCount = 3;
-        bool damaged = false;
-        try {
-            voices.Load(loader);
-        } catch (CENFException* e) {
-            e->Delete();
-            damaged = true;
-        }
-        EXPECT_TRUE(damaged) << count;
+        EXPECT_TRUE(DamageOf([&] { voices.Load(loader); }).has_value()) << count;
         EXPECT_EQ(voices.m_nCount, 3);
     }
 }

@@ -182,7 +182,7 @@ TEST_F(PartTest, RecordOfVersion522HasNoHeaderPositions)
     EXPECT_FALSE(part.IsOnList(1, 4));
     CString path;
     int page = -1;
-    ASSERT_TRUE(part.GetImages().GetImageData(0, path, page));
+    ASSERT_TRUE(part.GetImageData(0, path, page));
     EXPECT_EQ(path, "/scans/horn.tif");
     EXPECT_EQ(page, 3);
     // Loading makes room for the listed staves and systems.
@@ -199,13 +199,12 @@ TEST_F(PartTest, ARecordListsEveryStaffAndSystemAndTheCopyFlagFiltersNothingInIt
     for (bool copyMode : {false, true}) {
         CENFSaver saver{CString()};
         part.Save(saver, copyMode);
-        EXPECT_EQ(std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength()),
+        EXPECT_EQ(WrittenBytes(saver),
                   Record("part", 1,
                          Concat({Str("Piano"), U8(0), U8(0), I32(0), I32(0), [&] {
                                      CENFSaver templates{CString()};
                                      part.GetPageTemplates().Save(templates);
-                                     return std::vector<char>(templates.GetBytes(),
-                                                              templates.GetBytes() + templates.GetLength());
+                                     return WrittenBytes(templates);
                                  }(),
                                  IdList({11}), IdList({12}), U16(0)})));
     }

@@ -16,14 +16,6 @@ namespace {
 
 using namespace test;
 
-// A fixed-size text field stored whole: the text and zero bytes.
-std::vector<char> Field(const std::string& text, std::size_t size)
-{
-    std::string field = text;
-    field.resize(size, '\0');
-    return Bytes(field);
-}
-
 class ScoreFileTest : public ::testing::Test
 {
 protected:
@@ -50,9 +42,9 @@ TEST_F(ScoreFileTest, ALoadedFileSavesBackByteForByte)
     contents.tempo = 60;
     contents.voices = Concat({
         U16(2), U16(0),                                                // two voices, instrument set 0
-        U16(0), U8(3), U16(26), Field("Flute", 26), U8(3), U16(12), Field("Fl", 12),  // voice 0: names
+        U16(0), U8(3), U16(26), FixedField("Flute", 26), U8(3), U16(12), FixedField("Fl", 12),  // voice 0: names
         U16(73), U16(0), U32(0x006000),                                //   program, transposition, colour
-        U16(0x8001), U8(3), U16(26), Field("Drum", 26), U8(3), U16(12), Field("Dr", 12),  // voice 1, percussion
+        U16(0x8001), U8(3), U16(26), FixedField("Drum", 26), U8(3), U16(12), FixedField("Dr", 12),  // voice 1, percussion
         U16(118), U16(0), U32(0),                                      //   program, transposition, colour
     });
     TextStyleFields fancy;

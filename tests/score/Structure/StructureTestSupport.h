@@ -2,8 +2,7 @@
 #pragma once
 
 #include "EnfRecordBytes.h"
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "EnfTestSupport.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Quillatone4Doc.h"
@@ -19,7 +18,7 @@ inline std::vector<char> SaveBytes(const CScore& score, bool copyMode = false)
 {
     CENFSaver saver{CString()};
     score.Save(saver, copyMode);
-    return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
+    return WrittenBytes(saver);
 }
 
 // Runs progress workers on the calling thread for the lifetime of a scope.

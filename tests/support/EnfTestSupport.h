@@ -1,4 +1,5 @@
-// Helpers shared by the file-format tests.
+// Helpers shared by the tests of score files: hand-made bytes, what a
+// writer wrote, and the damage a read reports.
 #pragma once
 
 #include "EnfBytes.h"
