@@ -175,9 +175,9 @@ void CPart::SetPageTemplates(CScoreOperator* op, const CPageInfoManager& templat
 
 bool CPart::Delete(CScoreOperator* op)
 {
-    if (op == nullptr || m_pScore == nullptr)
+    if (op == nullptr)
         return false;
-    if (!m_pSystemManager || !m_pSystemManager->RemoveAllButOne(op)) {
+    if (m_pScore == nullptr || !m_pSystemManager || !m_pSystemManager->RemoveAllButOne(op)) {
         op->FinishOperation();
         return false;
     }
