@@ -13,6 +13,9 @@ const ScoreDocumentLink kDocumentLink = {
     [](CQuillatone4Doc* document) { return document->GetMidi(); },
     [](CQuillatone4Doc* document) { document->SetModifiedFlag(1); },
     [](CQuillatone4Doc* document) { document->GetAutoSave().ActionAutoSave(); },
+    [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
+    // The document holds no properties yet.
+    nullptr,
 };
 
 } // namespace

@@ -8,6 +8,9 @@ namespace qn {
 class CScoreIdGenerator
 {
 public:
+    uint32_t GetNewID() { return ++m_nLastID; }
+    void Reset() { m_nLastID = 0; }
+
     uint32_t m_nLastID = 0;
 };
 

@@ -1,25 +1,84 @@
 // The base of every object of a score: its four-character type code (first
-// character in the most significant byte) and its identifier.
+// character in the most significant byte), its identifier, the selected,
+// highlighted and to-copy flags, the link to its MIDI twin, and the two-phase
+// load protocol.
+//
+// Loading.  The object factory constructs an object per record with the
+// stored identifier and calls Load, which reads the payload and keeps every
+// reference to another object as an identifier in a pending row (the class
+// decides what each row holds).  When all records are read, ConnectSelf
+// offers the object every loaded object that one of its pending identifiers
+// names, through ConnectSelfTo; identifiers that name nothing are skipped.
+// Then the objects are renumbered, OnFinishLoading runs, and
+// RemoveSelfIfInvalid lets an object that is unusable remove itself.
 #pragma once
 
+#include "MIDI/ScoreSyncObject.h"
+
 #include <cstdint>
+#include <map>
+#include <vector>
 
 namespace qn {
 
-class CScoreObject
+class CENFLoader;
+class CScoreObjectList;
+
+class CScoreObject : public CScoreSyncObject
 {
 public:
+    using IDMap = std::map<unsigned, CScoreObject*>;
+
     CScoreObject(uint32_t type, uint32_t id) : m_nType(type), m_nID(id) {}
-    virtual ~CScoreObject() = default;
-    CScoreObject(const CScoreObject&) = delete;
-    CScoreObject& operator=(const CScoreObject&) = delete;
+    ~CScoreObject() override = default;
 
     uint32_t GetType() const { return m_nType; }
     uint32_t GetID() const { return m_nID; }
+    // Loading and merging give objects fresh identifiers.
+    void SetID(uint32_t id) { m_nID = id; }
+
+    virtual int GetChunkSubType() const { return 0; }
+    virtual bool IsSelected() const { return m_bSelected; }
+    virtual void Select() { m_bSelected = true; }
+    virtual void Unselect() { m_bSelected = false; }
+    virtual bool IsHighlighted() const { return m_bHighlighted; }
+    virtual void Highlight() { m_bHighlighted = true; }
+    virtual void Unhighlight() { m_bHighlighted = false; }
+    virtual bool IsToCopy() const { return m_bToCopy; }
+    virtual void ToCopy(bool toCopy) { m_bToCopy = toCopy; }
+    // Copies the selected flag into the to-copy flag and returns it.
+    virtual bool SelectedToCopy();
+
+    // Reads the record payload.
+    virtual void Load(CENFLoader&) {}
+    // Takes over a loaded object that one of the pending identifiers names.
+    virtual void ConnectSelfTo(CScoreObject*) {}
+    // After loading: an unusable object removes itself from the tree,
+    // destroys itself and returns true; the caller then forgets it.
+    virtual bool RemoveSelfIfInvalid(CScoreObjectList*) { return false; }
+    virtual void OnFinishLoading() {}
+    // Appends everything the object owns, then the object itself.
+    virtual void AddToList(CScoreObjectList& list);
+
+    // True when the identifier is pending in the row.
+    bool IsOnList(int row, unsigned id) const;
+    // Offers the object, through ConnectSelfTo, every object that the map
+    // gives for its pending identifiers: rows in order, identifiers in order.
+    void ConnectSelf(const IDMap& map);
+
+protected:
+    // Shapes the pending rows to `rows` rows (keeping what they hold).
+    void PrepareLoadRows(std::size_t rows);
+    std::vector<std::vector<unsigned>>& PendingIDs() { return m_pendingIDs; }
+    const std::vector<std::vector<unsigned>>& PendingIDs() const { return m_pendingIDs; }
 
 private:
     uint32_t m_nType;
     uint32_t m_nID;
+    bool m_bSelected = false;
+    bool m_bHighlighted = false;
+    bool m_bToCopy = false;
+    std::vector<std::vector<unsigned>> m_pendingIDs;
 };
 
 } // namespace qn

@@ -1,6 +1,6 @@
 // Damaged score data: every case is reported as a damaged file, nothing is
 // read outside the data, and the reader stays where the failing read began.
-#include "IoTestSupport.h"
+#include "EnfTestSupport.h"
 
 #include "IO/ENFLoader.h"
 

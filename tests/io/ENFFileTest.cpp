@@ -1,6 +1,6 @@
 // Score files on disk and among the built-in resources; saving never leaves
 // a half-written file over a good one.
-#include "IoTestSupport.h"
+#include "EnfTestSupport.h"
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"

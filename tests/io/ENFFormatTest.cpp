@@ -1,6 +1,6 @@
 // The ENF container byte for byte: hand-built fixtures for the header, the
 // record framing and every field encoding, read and written.
-#include "IoTestSupport.h"
+#include "EnfTestSupport.h"
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"

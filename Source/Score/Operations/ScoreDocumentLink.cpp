@@ -36,4 +36,16 @@ void CountDocumentAction(CQuillatone4Doc* document)
         link->actionAutoSave(document);
 }
 
+CScoreIdGenerator* GetDocumentIdGenerator(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    return document && link && link->idGenerator ? link->idGenerator(document) : nullptr;
+}
+
+IPropertiesOwner* GetDocumentProperties(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    return document && link && link->properties ? link->properties(document) : nullptr;
+}
+
 } // namespace qn

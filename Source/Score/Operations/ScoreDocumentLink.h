@@ -1,5 +1,6 @@
 // What the score model needs of the document that owns it: its score, its
-// MIDI twin, its modified flag and its auto-save counter.  The model sits
+// MIDI twin, its modified flag, its auto-save counter, its identifier
+// generator and its properties.  The model sits
 // below the document, so the score document installs these when it is
 // built; without a document every answer is null and nothing happens.
 #pragma once
@@ -9,6 +10,8 @@ namespace qn {
 class CMidi;
 class CQuillatone4Doc;
 class CScore;
+class CScoreIdGenerator;
+class IPropertiesOwner;
 
 struct ScoreDocumentLink
 {
@@ -16,6 +19,8 @@ struct ScoreDocumentLink
     CMidi* (*midi)(CQuillatone4Doc*) = nullptr;
     void (*setModified)(CQuillatone4Doc*) = nullptr;
     void (*actionAutoSave)(CQuillatone4Doc*) = nullptr;
+    CScoreIdGenerator* (*idGenerator)(CQuillatone4Doc*) = nullptr;
+    IPropertiesOwner* (*properties)(CQuillatone4Doc*) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -27,5 +32,8 @@ CMidi* GetDocumentMidi(CQuillatone4Doc* document);
 void SetDocumentModified(CQuillatone4Doc* document);
 // Counts one edit for the document's crash-recovery copies.
 void CountDocumentAction(CQuillatone4Doc* document);
+// The document's identifier generator and its properties, or null.
+CScoreIdGenerator* GetDocumentIdGenerator(CQuillatone4Doc* document);
+IPropertiesOwner* GetDocumentProperties(CQuillatone4Doc* document);
 
 } // namespace qn

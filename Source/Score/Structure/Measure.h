@@ -1,4 +1,5 @@
-// A measure of one staff in one system: the container of chunks.
+// A measure of one staff in one system: the container of chunks.  Its
+// system owns it.
 #pragma once
 
 #include "Score/ScoreObject.h"
@@ -18,6 +19,9 @@ public:
 
     explicit CMeasure(uint32_t id);
     ~CMeasure() override;
+
+    // Links the measure to its system and staff; the caller files it in both.
+    void CreateMeasure(CSystem* system, CStaff* staff);
 
     CStaff* GetStaff() const { return m_pStaff; }
     CSystem* GetSystem() const { return m_pSystem; }

@@ -1,31 +1,189 @@
-// The score: its parts and everything they hold.
+// The score of a document: its parts in order and the settings they share
+// (title and composer, default tempo, voices, text styles, the automatic
+// drum track, the volume table of the MIDI twin, the scan-synchronised
+// flag), the view mode in which every part is laid out and the layout
+// generation that tells views when pagination changed.
+//
+// A score file is the header ("ENF ", version), the 'scor' record (part
+// count and part identifiers, then the contents below) and each part's
+// records.  Contents (numbers big-endian, V the file's version): title and
+// composer (strings), default tempo note value (2 bytes), dots (1), value
+// (2), the voices, the text styles, the document's properties, from 581 a
+// palette-state byte, the drum patterns, from 513 the drum part's
+// identifier, for 512 to 575 a 25-byte drum table, from 528 the volume
+// table (32 pairs of 2-byte left and right values), from 525 the drum
+// track's pan and volume (4 bytes each), from 516 the scan-synchronised
+// flag.
 #pragma once
 
+#include "Mac/MacMFC/Core/String.h"
+#include "Score/DurationChunk.h"
+#include "Score/ScoreIdGenerator.h"
 #include "Score/ScoreObject.h"
+#include "Score/Settings/DrumPatternList.h"
+#include "Score/Settings/ETextStyleMgr.h"
+#include "Score/Settings/Voices.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace qn {
 
+class CENFLoader;
+class CENFSaver;
+class CPageInfoManager;
 class CPart;
+class CProgressInterface;
+class CQuillatone4Doc;
+class CScoreOperator;
+class IPropertiesOwner;
+
+enum ScoreParamType : int
+{
+    kScoreParamScanSynchronised = 0
+};
+
+enum ViewModeType : int
+{
+    kViewHorizontal = 0,
+    kViewVertical = 1,
+    kViewFacing = 2,
+    kViewLong = 3
+};
 
 class CScore : public CScoreObject
 {
 public:
     static constexpr uint32_t kType = 0x73636F72;  // 'scor'
+    static constexpr int kVolumeSlots = 32;
+    static constexpr int kVolumeNotSet = 0xFFFF;
 
     CScore();
+    // Forgets the drum part, then destroys the parts.
     ~CScore() override;
 
+    // Creation roads.
+    void CreateScoreEmpty(CQuillatone4Doc* document);
+    // Builds the score from a file read into the loader.  False for a file
+    // that is not a score file (no message), of a version this program
+    // cannot read (string 35) or damaged (string 162); the score is then
+    // left empty.
+    bool CreateScore(CQuillatone4Doc* document, CENFLoader& loader);
+    // The load itself, on the progress worker (null: no progress); false
+    // for damaged data, with the score left empty.
+    bool CreateScoreProc(CProgressInterface* progress, CENFLoader& loader);
+    // A new score for the document holding copies of the part, or of every
+    // part when null, and the shared settings; null when a part could not
+    // be copied.
+    CScore* Clone(CQuillatone4Doc* document, CPart* part) const;
+
+    // The whole score file; with the flag only the parts marked for copying.
+    void Save(CENFSaver& saver, bool copyMode) const;
+    void SaveContents(CENFSaver& saver) const;
+    void LoadContents(CENFLoader& loader);
+    // The document's properties and the palette-state byte.
+    void SaveDocProperties(CENFSaver& saver) const;
+    void LoadDocProperties(CENFLoader& loader);
+
+    // Parts.
     int GetPartCount() const { return static_cast<int>(m_parts.size()); }
     CPart* GetPart(int index) const;
     // The part with the identifier, or null.
     CPart* FindPartByID(uint32_t id) const;
+    // The index of the part, or -1.
+    int GetPartNum(const CPart* part) const;
+    // Appends the part (taking it) and renumbers the parts.
+    void AddPart(CPart* part);
+    // Inserts a new part at the position as the operation "Insert part";
+    // directly without an operator.  The new part, or null.
+    CPart* InsertPart(CScoreOperator* op, int position);
+    // The direct insertion: a part skeleton with these identifiers at the
+    // position.  Null, with nothing changed, for a position past the end or
+    // a part identifier already in the score.
+    CPart* InsertPart(int position, uint32_t partId, uint32_t staffId, uint32_t systemId, uint32_t measureId,
+                      uint32_t beginBarlineId, uint32_t endBarlineId);
+    // Deletes the part as the operation "Delete part"; directly without an
+    // operator.
+    void DeletePart(CPart* part, CScoreOperator* op);
+    // The direct removal by index; false for an index outside the parts.
+    bool DeletePart(int index);
+    void RenumberParts();
+    void RenumberBarlines();
+    void SetupClefsAndSignatures();
+    void SetupTimePositions();
+
+    // Settings.
+    void GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const;
+    // Beats of a quarter per minute.
+    int GetDefaultTempoBPM() const;
+    void SetDefaultTempoDirect(ENF_DURATION noteValue, int dots, int value);
+    // As the operation "Set default tempo"; directly without an operator
+    // that records.
+    void SetDefaultTempo(CScoreOperator* op, ENF_DURATION noteValue, int dots, int value);
+    // The scan-synchronised flag for parameter 0; 0 for any other.
+    int GetScoreParam(ScoreParamType param) const;
+    void SetScoreParamDirect(ScoreParamType param, int value);
+    void SetScoreParam(CScoreOperator* op, ScoreParamType param, int value);
+    ViewModeType GetViewMode() const { return m_nViewMode; }
+    void SwitchToView(ViewModeType mode);
+    const CString& GetTitle() const { return m_strTitle; }
+    const CString& GetComposer() const { return m_strComposer; }
+    const CVoices& GetVoices() const { return m_voices; }
+    void SetVoices(const CVoices* voices);
+    const CETextStyleMgr& GetTextStyles() const { return m_textStyles; }
+    const CDrumPatternList& GetDrumPatternList() const { return m_drumPatterns; }
+    CPart* GetDrumPart() const { return m_pDrumPart; }
+    // Replaces the drum patterns with a copy (null: none) played by the part.
+    void SetDrumPatternList(const CDrumPatternList* list, CPart* part);
+    // The volume table kept for the MIDI twin, indexes 0 to 31.
+    int GetVolume(int index, bool left) const;
+    // Gives every part the page templates at positions 0 to 3 and the
+    // page-numbering settings of the given manager.
+    void ChangePageTemplatesInAllParts(CScoreOperator* op, const CPageInfoManager& templates, bool keepLayout,
+                                       CProgressInterface* progress);
+
+    // The document and what the score reaches through it.
+    CQuillatone4Doc* GetDocument() const { return m_pDocument; }
+    // The document's identifier generator, or null without a document.
+    CScoreIdGenerator* GetIDGen() const;
+    // The generator new objects take identifiers from: the document's, or
+    // the score's own without a document.
+    CScoreIdGenerator& GetIDGenerator() const;
+    // The document's properties, or null.
+    IPropertiesOwner* GetDocProperties() const;
+
+    // Pagination is not built yet: these renew the layout generation.
+    void RearrangePages(CPart* part);
+    unsigned int GetLayoutGeneration() const { return m_nLayoutGeneration; }
+    // Never 0: after the largest value comes 1.
+    void BumpLayoutGeneration();
+
+    void AddToList(CScoreObjectList& list) override;
 
 private:
+    // Back to the state of a new score (after a failed load).
+    void Reset();
+
+    CQuillatone4Doc* m_pDocument = nullptr;
+    CVoices m_voices;
+    CETextStyleMgr m_textStyles;
+    std::array<int, kVolumeSlots> m_leftVolumes;
+    std::array<int, kVolumeSlots> m_rightVolumes;
+    CDrumPatternList m_drumPatterns;
+    CPart* m_pDrumPart = nullptr;
+    uint32_t m_nDrumPartID = 0;  // as stored in the file, while loading
     std::vector<std::unique_ptr<CPart>> m_parts;
+    unsigned int m_nLayoutGeneration = 1;
+    ViewModeType m_nViewMode;
+    ENF_DURATION m_nTempoNoteValue = kQuarter;
+    int m_nTempoDots = 0;
+    int m_nTempoValue = 100;
+    CString m_strTitle;
+    CString m_strComposer;
+    bool m_bScanSynchronised = false;
+    mutable CScoreIdGenerator m_ownGenerator;
 };
 
 } // namespace qn

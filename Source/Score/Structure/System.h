@@ -1,29 +1,77 @@
-// One line of music of a part: a measure of each staff side by side.
+// One bar of a part taken across all its staves: a measure per staff, in
+// staff order, between a begin and an end barline (shared with the
+// neighbouring systems).  The system owns its measures; the part's system
+// manager owns the system.
 #pragma once
 
 #include "Score/ScoreObject.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qn {
 
+class CBarlineChunk;
 class CMeasure;
 class CPart;
+class CScoreObjectList;
+class CStaff;
+class CSystemManager;
 
 class CSystem : public CScoreObject
 {
 public:
     static constexpr uint32_t kType = 0x73797374;  // 'syst'
+    static constexpr int kDefaultWidth = 10668;
 
-    explicit CSystem(uint32_t id);
+    // `measures` empty measure slots.
+    explicit CSystem(uint32_t id, int measures = 0, CSystemManager* manager = nullptr, int position = 0);
+    // Releases both barlines (a barline left without systems goes), then
+    // destroys the measures.
     ~CSystem() override;
 
-    CPart* GetPart() const { return m_pPart; }
+    CSystemManager* GetSystemManager() const { return m_pSystemManager; }
+    void SetSystemManager(CSystemManager* manager) { m_pSystemManager = manager; }
+    CPart* GetPart() const;
+    int GetPosition() const { return m_nPosition; }
+    void SetPosition(int position) { m_nPosition = position; }
+    int GetMultiRest() const { return m_nMultiRest; }
+    int GetFavouriteWidth() const { return m_nFavouriteWidth; }
+    // Favourite and current width; a width below 1 is kept as 1.
+    void SetFavouriteWidth(int width);
+
+    // The first system of a new part: one measure with the identifier, for
+    // the first staff, at position 0.
+    void CreateBasicSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, uint32_t measureId,
+                           int width);
+    // A system with a new measure for every staff, inserted into each staff
+    // at the position.
+    void CreateSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, int position, int width);
+
+    CBarlineChunk* GetBegBarline() const { return m_pBegBarline; }
+    CBarlineChunk* GetEndBarline() const { return m_pEndBarline; }
+    // Puts the barline on the side (true: begin) and releases the one that
+    // was there.
+    void ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList* removed);
+
+    int GetNumOfMeasures() const { return static_cast<int>(m_measures.size()); }
+    // The measure of the staff at the index, or null.
+    CMeasure* GetMeasure(int staffIndex) const;
+    void InsertMeasureAtPos(int staffIndex, CMeasure* measure);
     // The system's measure with the identifier, or null.
     CMeasure* FindMeasureByID(uint32_t id) const;
 
+    void AddToList(CScoreObjectList& list) override;
+
 private:
-    CPart* m_pPart = nullptr;
+    int m_nMultiRest = 0;
+    int m_nPosition;
+    CSystemManager* m_pSystemManager;
+    std::vector<CMeasure*> m_measures;
+    int m_nFavouriteWidth = kDefaultWidth;
+    int m_nCurrentWidth = kDefaultWidth;
+    CBarlineChunk* m_pBegBarline = nullptr;
+    CBarlineChunk* m_pEndBarline = nullptr;
 };
 
 } // namespace qn

@@ -1,6 +1,8 @@
-// Helpers shared by the file-format tests.
+// Helpers shared by the tests of score files: hand-made bytes, what a
+// writer wrote, and the damage a read reports.
 #pragma once
 
+#include "EnfBytes.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 
@@ -13,27 +15,6 @@
 #include <vector>
 
 namespace qn::test {
-
-inline std::vector<char> Bytes(std::initializer_list<int> values)
-{
-    std::vector<char> bytes;
-    for (int v : values)
-        bytes.push_back(static_cast<char>(v));
-    return bytes;
-}
-
-inline std::vector<char> Bytes(const std::string& text)
-{
-    return std::vector<char>(text.begin(), text.end());
-}
-
-inline std::vector<char> Concat(std::initializer_list<std::vector<char>> parts)
-{
-    std::vector<char> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 inline std::vector<char> WrittenBytes(const CENFSaver& writer)
 {

@@ -1,0 +1,42 @@
+#include "IO/ScoreObjectFactory.h"
+
+#include "Score/Structure/Part.h"
+
+#include <iterator>
+
+namespace qn {
+
+namespace {
+
+template <typename T>
+std::unique_ptr<CScoreObject> Make(uint32_t id)
+{
+    return std::make_unique<T>(id);
+}
+
+// Grows with every class that reads its own record.
+constexpr CScoreObjectFactoryRow kRows[] = {
+    {CPart::kType, &Make<CPart>},
+};
+
+} // namespace
+
+std::unique_ptr<CScoreObject> CreateScoreObject(uint32_t code, uint32_t id)
+{
+    for (const CScoreObjectFactoryRow& row : kRows)
+        if (row.code == code)
+            return row.create(id);
+    return nullptr;
+}
+
+const CScoreObjectFactoryRow* ScoreObjectFactoryBegin()
+{
+    return std::begin(kRows);
+}
+
+const CScoreObjectFactoryRow* ScoreObjectFactoryEnd()
+{
+    return std::end(kRows);
+}
+
+} // namespace qn

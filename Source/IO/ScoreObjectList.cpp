@@ -1,0 +1,115 @@
+#include "IO/ScoreObjectList.h"
+
+#include "IO/ENFLoader.h"
+#include "IO/ScoreObjectFactory.h"
+#include "Score/Hierarchy.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace qn {
+
+bool CScoreObjectList::Load(CENFLoader& reader)
+{
+    const iterator last = m_objects.empty() ? m_objects.end() : std::prev(m_objects.end());
+    try {
+        while (!reader.IsAtEnd()) {
+            const CENFRecordHeader record = reader.BeginRecord();
+            if (std::unique_ptr<CScoreObject> object = CreateScoreObject(record.type, record.id)) {
+                object->Load(reader);
+                m_objects.push_back(object.release());
+            }
+            reader.EndRecord(record);
+        }
+    } catch (CENFException* e) {
+        e->Delete();
+        // What this call created belongs to nobody: destroy it.
+        iterator first = last == m_objects.end() ? m_objects.begin() : std::next(last);
+        while (first != m_objects.end()) {
+            delete *first;
+            first = m_objects.erase(first);
+        }
+        return false;
+    }
+    return true;
+}
+
+void CScoreObjectList::CreateMap(CScoreObject::IDMap& map) const
+{
+    map.clear();
+    for (CScoreObject* object : m_objects)
+        if (object != nullptr)
+            map[object->GetID()] = object;
+}
+
+bool CScoreObjectList::FindDuplicateID(unsigned& id) const
+{
+    std::set<unsigned> seen;
+    for (const CScoreObject* object : m_objects) {
+        if (object == nullptr)
+            continue;
+        if (!seen.insert(object->GetID()).second) {
+            id = object->GetID();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CScoreObjectList::HierarchySort()
+{
+    std::vector<std::pair<int, CScoreObject*>> levels;
+    levels.reserve(m_objects.size());
+    for (CScoreObject* object : m_objects)
+        levels.emplace_back(object != nullptr ? CHierarchy::GetHierarchy(object->GetType()) : CHierarchy::kUnknownLevel,
+                            object);
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto out = m_objects.begin();
+    for (const auto& entry : levels)
+        *out++ = entry.second;
+}
+
+void CScoreObjectList::DeleteObjects()
+{
+    for (CScoreObject* object : m_objects)
+        delete object;
+    m_objects.clear();
+}
+
+void CScoreObjectList::DeleteObjectsNotIn(const CScoreObjectList& kept)
+{
+    const std::set<const CScoreObject*> keep(kept.begin(), kept.end());
+    std::set<CScoreObject*> unowned;
+    for (CScoreObject* object : m_objects)
+        if (object != nullptr && keep.count(object) == 0)
+            unowned.insert(object);
+    // What an unclaimed object holds goes with it.
+    std::set<CScoreObject*> held;
+    for (CScoreObject* object : unowned) {
+        CScoreObjectList contents;
+        object->AddToList(contents);
+        for (CScoreObject* part : contents)
+            if (part != object)
+                held.insert(part);
+    }
+    for (auto it = m_objects.begin(); it != m_objects.end();) {
+        CScoreObject* object = *it;
+        if (object == nullptr || keep.count(object) != 0) {
+            ++it;
+            continue;
+        }
+        if (held.count(object) == 0)
+            delete object;
+        it = m_objects.erase(it);
+    }
+}
+
+bool CScoreObjectList::Contains(const CScoreObject* object) const
+{
+    return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
+}
+
+} // namespace qn

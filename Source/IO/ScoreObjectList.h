@@ -1,0 +1,70 @@
+// A list of score objects in the order they were read or listed.  The list
+// does not own its objects: after a load they belong to their places in the
+// score, and destroying the list frees only its own links.
+//
+// Load is the object factory: it reads the records from the reader's cursor
+// to the end of the data, creates one object per record whose type code the
+// factory knows (ScoreObjectFactory.h), lets it read its payload, and skips
+// every other record by its length.  Each payload is read inside its record
+// (CENFLoader::BeginRecord), so a reader that stops early leaves the next
+// record framed and one that would read past its record is damage.
+#pragma once
+
+#include "Score/ScoreObject.h"
+
+#include <cstddef>
+#include <list>
+#include <map>
+
+namespace qn {
+
+class CENFLoader;
+
+class CScoreObjectList
+{
+public:
+    using Container = std::list<CScoreObject*>;
+    using iterator = Container::iterator;
+    using const_iterator = Container::const_iterator;
+
+    // Reads every record up to the end of the data and appends the objects
+    // created.  False when the data are damaged (a record shorter than its
+    // header or reaching past the data, a payload reading past its record);
+    // then the objects this call created are destroyed and the list is as
+    // it was.
+    bool Load(CENFLoader& reader);
+    // Clears the map and enters every object under its identifier; of two
+    // objects with one identifier the later one stays.
+    void CreateMap(CScoreObject::IDMap& map) const;
+    // The first identifier carried by two listed objects; false when every
+    // identifier is carried once.
+    bool FindDuplicateID(unsigned& id) const;
+    // Stable sort by the hierarchy level of the type codes: containers first.
+    void HierarchySort();
+
+    void Add(CScoreObject* object) { m_objects.push_back(object); }
+    // Takes out every entry holding the object.
+    void Remove(const CScoreObject* object) { m_objects.remove(const_cast<CScoreObject*>(object)); }
+    // Destroys every listed object and empties the list: for a load that
+    // failed before anything took the objects over.
+    void DeleteObjects();
+    bool Contains(const CScoreObject* object) const;
+    // After connecting: destroys, and takes out of the list, every listed
+    // object that `kept` does not hold (records that no container claimed).
+    // An object that owns others (as AddToList shows) takes them with it.
+    void DeleteObjectsNotIn(const CScoreObjectList& kept);
+
+    bool empty() const { return m_objects.empty(); }
+    std::size_t size() const { return m_objects.size(); }
+    iterator begin() { return m_objects.begin(); }
+    iterator end() { return m_objects.end(); }
+    const_iterator begin() const { return m_objects.begin(); }
+    const_iterator end() const { return m_objects.end(); }
+    iterator erase(iterator position) { return m_objects.erase(position); }
+    void clear() { m_objects.clear(); }
+
+private:
+    Container m_objects;
+};
+
+} // namespace qn

@@ -1,0 +1,63 @@
+#include "MIDI/ScoreSyncObject.h"
+
+namespace qn {
+
+CScoreSyncObject::~CScoreSyncObject()
+{
+    if (m_pMidiObject != nullptr && m_pMidiObject->m_pScoreObject == this)
+        m_pMidiObject->m_pScoreObject = nullptr;
+    m_pMidiObject = nullptr;
+}
+
+CMidiSyncObject* CScoreSyncObject::DetachCorrespondingMidiObject()
+{
+    CMidiSyncObject* former = m_pMidiObject;
+    if (former == nullptr)
+        return nullptr;
+    if (former->m_pScoreObject == this)
+        former->m_pScoreObject = nullptr;
+    m_pMidiObject = nullptr;
+    return former;
+}
+
+void CScoreSyncObject::SetCorrespondingMidiObject(CMidiSyncObject* twin)
+{
+    if (twin == m_pMidiObject)
+        return;
+    if (twin != nullptr && m_pMidiObject != nullptr)
+        m_pMidiObject->DetachCorrespondingScoreObject();
+    if (twin == m_pMidiObject)
+        return;
+    m_pMidiObject = twin;
+    if (twin != nullptr && twin->m_pScoreObject != this)
+        twin->m_pScoreObject = this;
+}
+
+CMidiSyncObject::~CMidiSyncObject()
+{
+    if (m_pScoreObject != nullptr && m_pScoreObject->m_pMidiObject == this)
+        m_pScoreObject->m_pMidiObject = nullptr;
+    m_pScoreObject = nullptr;
+}
+
+CScoreSyncObject* CMidiSyncObject::DetachCorrespondingScoreObject()
+{
+    CScoreSyncObject* former = m_pScoreObject;
+    if (former == nullptr)
+        return nullptr;
+    if (former->m_pMidiObject == this)
+        former->m_pMidiObject = nullptr;
+    m_pScoreObject = nullptr;
+    return former;
+}
+
+void CMidiSyncObject::SetCorrespondingScoreObject(CScoreSyncObject* partner)
+{
+    if (partner == m_pScoreObject)
+        return;
+    m_pScoreObject = partner;
+    if (partner != nullptr)
+        partner->SetCorrespondingMidiObject(this);
+}
+
+} // namespace qn

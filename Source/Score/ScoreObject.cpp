@@ -1,0 +1,45 @@
+#include "Score/ScoreObject.h"
+
+#include "IO/ScoreObjectList.h"
+
+#include <algorithm>
+
+namespace qn {
+
+bool CScoreObject::SelectedToCopy()
+{
+    m_bToCopy = IsSelected();
+    return m_bToCopy;
+}
+
+void CScoreObject::AddToList(CScoreObjectList& list)
+{
+    list.Add(this);
+}
+
+bool CScoreObject::IsOnList(int row, unsigned id) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_pendingIDs.size())
+        return false;
+    const auto& ids = m_pendingIDs[static_cast<std::size_t>(row)];
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void CScoreObject::ConnectSelf(const IDMap& map)
+{
+    // ConnectSelfTo never reshapes the rows, so walking them is safe.
+    for (const auto& row : m_pendingIDs) {
+        for (unsigned id : row) {
+            const auto found = map.find(id);
+            if (found != map.end() && found->second != nullptr)
+                ConnectSelfTo(found->second);
+        }
+    }
+}
+
+void CScoreObject::PrepareLoadRows(std::size_t rows)
+{
+    m_pendingIDs.resize(rows);
+}
+
+} // namespace qn

@@ -1,0 +1,181 @@
+#include "Score/Settings/ETextStyleMgr.h"
+
+#include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
+#include "IO/ENFSaver.h"
+#include "UIResources/StringTable.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <cstring>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned short kFirstVersionWithRehearsalStyle = 586;
+constexpr int kRehearsalStyle = 5;
+// The smallest stored style: two empty strings without encoding bytes,
+// twenty bytes of numbers, eight single bytes, eight bytes of colour and
+// attributes.
+constexpr long long kSmallestStyleBytes = 2 + 20 + 8 + 2 + 8;
+
+struct StandardStyle
+{
+    unsigned int nameId;  // 0: the rehearsal-mark style, named by a translated text
+    int height;
+    int weight;
+    int italic;
+    int charSet;
+    int colour;
+    int attributes;
+};
+
+constexpr int kNotSet = -1;
+
+constexpr StandardStyle kStandardStyles[CETextStyleMgr::kStandardStyles] = {
+    {24580, -16, kNotSet, kNotSet, 1, kNotSet, kNotSet},  // "Default"
+    {24581, -13, kNotSet, kNotSet, 1, 0xFF0000, kNotSet}, // "Lyric"
+    {33209, -32, 700, 1, 1, 0, kNotSet},                  // " Title"
+    {33208, -18, 700, 1, 1, 0, kNotSet},                  // " Composer"
+    {33210, -12, 700, 1, 1, 0, kNotSet},                  // " Part names"
+    {0, -16, 700, 0, 0, 0, 1},                            // " Rehearsal Marks"
+};
+
+void CopyText(char* field, std::size_t capacity, const QByteArray& text)
+{
+    std::memset(field, 0, capacity);
+    std::memcpy(field, text.constData(), std::min(capacity - 1, static_cast<std::size_t>(text.size())));
+}
+
+void ApplyStandard(tagETextStyle& style, int index)
+{
+    const StandardStyle& standard = kStandardStyles[index];
+    const QString name = standard.nameId != 0 ? GetMFCString(standard.nameId)
+                                              : QCoreApplication::translate("QObject", " Rehearsal Marks");
+    CopyText(style.name, sizeof style.name, name.toUtf8());
+    style.font.lfHeight = standard.height;
+    if (standard.weight != kNotSet)
+        style.font.lfWeight = standard.weight;
+    if (standard.italic != kNotSet)
+        style.font.lfItalic = static_cast<unsigned char>(standard.italic);
+    style.font.lfCharSet = static_cast<unsigned char>(standard.charSet);
+    if (standard.colour != kNotSet)
+        style.colour = static_cast<uint32_t>(standard.colour);
+    if (standard.attributes != kNotSet)
+        style.attributes = standard.attributes;
+    CopyText(style.font.lfFaceName, sizeof style.font.lfFaceName, QByteArrayLiteral("Times New Roman"));
+}
+
+tagETextStyle ZeroStyle()
+{
+    tagETextStyle style;
+    std::memset(&style, 0, sizeof style);
+    return style;
+}
+
+void PutText(CENFSaver& saver, const char* field, std::size_t capacity)
+{
+    saver.AddString(field, static_cast<int>(strnlen(field, capacity)), CEncodingConversion::UTF_8);
+}
+
+void GetText(CENFLoader& loader, char* field, std::size_t capacity)
+{
+    std::memset(field, 0, capacity);
+    loader.GetString(field, static_cast<int>(capacity), CEncodingConversion::UTF_8);
+    field[capacity - 1] = '\0';
+}
+
+void SaveStyle(CENFSaver& saver, const tagETextStyle& style)
+{
+    PutText(saver, style.name, sizeof style.name);
+    for (int value : {style.font.lfHeight, style.font.lfWidth, style.font.lfEscapement, style.font.lfOrientation,
+                      style.font.lfWeight})
+        PutENFNumber<int32_t>(saver, value);
+    for (unsigned char value : {style.font.lfItalic, style.font.lfUnderline, style.font.lfStrikeOut,
+                                style.font.lfCharSet, style.font.lfOutPrecision, style.font.lfClipPrecision,
+                                style.font.lfQuality, style.font.lfPitchAndFamily})
+        PutENFNumber<uint8_t>(saver, value);
+    PutText(saver, style.font.lfFaceName, sizeof style.font.lfFaceName);
+    PutENFNumber<uint32_t>(saver, style.colour);
+    PutENFNumber<int32_t>(saver, style.attributes);
+}
+
+void LoadStyle(CENFLoader& loader, tagETextStyle& style)
+{
+    GetText(loader, style.name, sizeof style.name);
+    for (int* value : {&style.font.lfHeight, &style.font.lfWidth, &style.font.lfEscapement,
+                       &style.font.lfOrientation, &style.font.lfWeight})
+        *value = GetENFNumber<int32_t>(loader);
+    for (unsigned char* value : {&style.font.lfItalic, &style.font.lfUnderline, &style.font.lfStrikeOut,
+                                 &style.font.lfCharSet, &style.font.lfOutPrecision, &style.font.lfClipPrecision,
+                                 &style.font.lfQuality, &style.font.lfPitchAndFamily})
+        *value = GetENFNumber<uint8_t>(loader);
+    GetText(loader, style.font.lfFaceName, sizeof style.font.lfFaceName);
+    style.colour = GetENFNumber<uint32_t>(loader);
+    style.attributes = GetENFNumber<int32_t>(loader);
+}
+
+} // namespace
+
+CETextStyleMgr::CETextStyleMgr() : m_styles(kStandardStyles, ZeroStyle())
+{
+    SetupDefaults();
+}
+
+void CETextStyleMgr::SetupDefaults()
+{
+    for (int i = 0; i < kStandardStyles && i < GetSize(); ++i)
+        ApplyStandard(m_styles[static_cast<std::size_t>(i)], i);
+}
+
+const tagETextStyle& CETextStyleMgr::GetAt(int index) const
+{
+    return m_styles[index >= 0 && index < GetSize() ? static_cast<std::size_t>(index) : 0];
+}
+
+tagETextStyle& CETextStyleMgr::GetAt(int index)
+{
+    return m_styles[index >= 0 && index < GetSize() ? static_cast<std::size_t>(index) : 0];
+}
+
+void CETextStyleMgr::Save(CENFSaver& saver) const
+{
+    PutENFNumber<int32_t>(saver, static_cast<int32_t>(m_styles.size()));
+    for (const tagETextStyle& style : m_styles)
+        SaveStyle(saver, style);
+}
+
+void CETextStyleMgr::Load(CENFLoader& loader)
+{
+    const long long countAt = loader.m_cursor;
+    const int32_t count = GetENFNumber<int32_t>(loader);
+    if (count < 0 || count > (loader.GetReadEnd() - loader.m_cursor) / kSmallestStyleBytes)
+        throw new CENFException(count < 0 ? CENFException::badArgument : CENFException::truncated, countAt);
+    // Read into a copy so that damage leaves the table as it was.
+    std::vector<tagETextStyle> styles = m_styles;
+    styles.resize(static_cast<std::size_t>(count), ZeroStyle());
+    for (tagETextStyle& style : styles)
+        LoadStyle(loader, style);
+    if (loader.m_version < kFirstVersionWithRehearsalStyle) {
+        tagETextStyle rehearsal = ZeroStyle();
+        ApplyStandard(rehearsal, kRehearsalStyle);
+        if (styles.size() < static_cast<std::size_t>(kStandardStyles)) {
+            styles.resize(kStandardStyles, ZeroStyle());
+            styles[kRehearsalStyle] = rehearsal;
+        } else {
+            styles.insert(styles.begin() + kRehearsalStyle, rehearsal);
+        }
+    }
+    m_styles = std::move(styles);
+}
+
+bool CETextStyleMgr::operator==(const CETextStyleMgr& other) const
+{
+    if (m_styles.size() != other.m_styles.size())
+        return false;
+    return m_styles.empty() ||
+           std::memcmp(m_styles.data(), other.m_styles.data(), m_styles.size() * sizeof(tagETextStyle)) == 0;
+}
+
+} // namespace qn

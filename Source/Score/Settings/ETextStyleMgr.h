@@ -1,0 +1,64 @@
+// The score's text styles: every text refers to a style by its index.  The
+// first six are the standard styles (0 default, 1 lyric, 2 title,
+// 3 composer, 4 part names, 5 rehearsal marks); an index outside the table
+// reads style 0.
+//
+// Block inside the score's record (numbers big-endian): the count (4 bytes),
+// then per style: the name (string, UTF-8), height, width, escapement,
+// orientation and weight (4 bytes each), italic, underline, strike-out,
+// character set, output precision, clip precision, quality and pitch and
+// family (1 byte each), the face name (string, UTF-8), colour and
+// attributes (4 bytes each).
+#pragma once
+
+#include "Mac/MacMFC/GDI/LogFont.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qn {
+
+class CENFLoader;
+class CENFSaver;
+
+struct tagETextStyle
+{
+    char name[64];
+    tagLOGFONTA font;
+    uint32_t colour;     // 0x00BBGGRR
+    int32_t attributes;  // bit 0: a frame around the text
+};
+
+static_assert(sizeof(tagETextStyle) == 356, "a text style is a 356-byte record");
+
+class CETextStyleMgr
+{
+public:
+    static constexpr int kStandardStyles = 6;
+
+    // The six standard styles.
+    CETextStyleMgr();
+
+    // Writes the standard values into entries 0 to 5.
+    void SetupDefaults();
+
+    int GetSize() const { return static_cast<int>(m_styles.size()); }
+    // The style at the index, or style 0 for an index outside the table.
+    const tagETextStyle& GetAt(int index) const;
+    tagETextStyle& GetAt(int index);
+
+    void Save(CENFSaver& saver) const;
+    // Takes the stored count; files older than 586 get the rehearsal-mark
+    // style inserted at index 5.  A negative count, or one the data cannot
+    // hold, is damage.
+    void Load(CENFLoader& loader);
+
+    // Byte-for-byte equal tables.
+    bool operator==(const CETextStyleMgr& other) const;
+    bool operator!=(const CETextStyleMgr& other) const { return !(*this == other); }
+
+private:
+    std::vector<tagETextStyle> m_styles;
+};
+
+} // namespace qn

@@ -1,0 +1,394 @@
+#include "Score/Structure/Part.h"
+
+#include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
+#include "IO/ENFSaver.h"
+#include "IO/IDRecalculator.h"
+#include "IO/ScoreObjectList.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/ScoreIdGenerator.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+#include "Score/Chunks/BarlineChunk.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned short kFirstVersionWithHeaderPositions = 523;
+constexpr int kStaffRow = 0;
+constexpr int kSystemRow = 1;
+
+// The index of the identifier in the row, or -1.
+int IndexInRow(const std::vector<unsigned>& row, unsigned id)
+{
+    const auto found = std::find(row.begin(), row.end(), id);
+    return found == row.end() ? -1 : static_cast<int>(found - row.begin());
+}
+
+bool Records(const CScoreOperator* op)
+{
+    return op != nullptr && op->m_pUndoManager != nullptr;
+}
+
+} // namespace
+
+CPart::CPart(uint32_t id) : CScoreObject(kType, id) {}
+
+CPart::~CPart()
+{
+    m_pSystemManager.reset();
+}
+
+CScoreIdGenerator& CPart::Generator(CScore* score)
+{
+    if (score != nullptr)
+        return score->GetIDGenerator();
+    if (!m_pOwnGenerator)
+        m_pOwnGenerator = std::make_unique<CScoreIdGenerator>();
+    return *m_pOwnGenerator;
+}
+
+void CPart::CreatePart(CScore* score)
+{
+    m_pScore = score;
+    m_pSystemManager = std::make_unique<CSystemManager>(Generator(score));
+    m_pSystemManager->CreateSystemManager(this);
+}
+
+void CPart::CreatePart(CScore* score, uint32_t staffId, uint32_t systemId, uint32_t measureId,
+                       uint32_t beginBarlineId, uint32_t endBarlineId)
+{
+    m_pScore = score;
+    m_pSystemManager = std::make_unique<CSystemManager>(Generator(score));
+    m_pSystemManager->CreateSystemManager(this, staffId, systemId, measureId, beginBarlineId, endBarlineId);
+}
+
+void CPart::CreatePartEmpty(CScore* score)
+{
+    m_pScore = score;
+    m_pSystemManager = std::make_unique<CSystemManager>(Generator(score));
+    m_pSystemManager->CreateEmptySystemManager(this, 0, 0);
+}
+
+void CPart::AssignScoreCreateManager(CScore* score)
+{
+    m_pScore = score;
+    if (m_pSystemManager)
+        return;
+    PrepareLoadRows(2);
+    m_pSystemManager = std::make_unique<CSystemManager>(Generator(score));
+    m_pSystemManager->CreateEmptySystemManager(this, static_cast<int>(PendingIDs()[kStaffRow].size()),
+                                               static_cast<int>(PendingIDs()[kSystemRow].size()));
+}
+
+void CPart::AssignScoreCreateManager(CScoreIdGenerator& generator)
+{
+    m_pScore = nullptr;
+    PrepareLoadRows(2);
+    m_pSystemManager = std::make_unique<CSystemManager>(generator);
+    m_pSystemManager->CreateEmptySystemManager(this, static_cast<int>(PendingIDs()[kStaffRow].size()),
+                                               static_cast<int>(PendingIDs()[kSystemRow].size()));
+}
+
+IPropertiesOwner* CPart::GetDocProperties() const
+{
+    return m_pScore != nullptr ? m_pScore->GetDocProperties() : nullptr;
+}
+
+void CPart::SetName(CScoreOperator* op, const CString& name)
+{
+    if (!Records(op)) {
+        COpPartName::DoIt(this, name);
+        return;
+    }
+    op->ExecuteAtom(new COpPartName(this, name));
+}
+
+int CPart::GetParam(part_param param) const
+{
+    switch (param) {
+    case kHeaderFlag0:
+        return m_bHeaderFlag0 ? 1 : 0;
+    case kHeaderFlag1:
+        return m_bHeaderFlag1 ? 1 : 0;
+    case kTitlePosition:
+        return m_nTitlePosition;
+    case kComposerPosition:
+        return m_nComposerPosition;
+    default:
+        return 0;
+    }
+}
+
+void CPart::SetParamDirect(part_param param, int value)
+{
+    switch (param) {
+    case kHeaderFlag0:
+        m_bHeaderFlag0 = value != 0;
+        break;
+    case kHeaderFlag1:
+        m_bHeaderFlag1 = value != 0;
+        break;
+    case kTitlePosition:
+        m_nTitlePosition = value;
+        break;
+    case kComposerPosition:
+        m_nComposerPosition = value;
+        break;
+    default:
+        break;
+    }
+}
+
+void CPart::SetParam(CScoreOperator* op, part_param param, int value)
+{
+    if (!Records(op)) {
+        COpPartParam::DoIt(this, param, value);
+        return;
+    }
+    op->ExecuteAtom(new COpPartParam(this, param, value));
+}
+
+void CPart::SetPageTemplates(CScoreOperator* op, const CPageInfoManager& templates, bool, CProgressInterface* progress)
+{
+    if (progress != nullptr) {
+        progress->BeginSubproces(3);
+        progress->Step();
+    }
+    if (Records(op))
+        op->ExecuteAtom(new COpPartPageTemplates(this, templates));
+    else
+        COpPartPageTemplates::DoIt(this, templates);
+    if (progress != nullptr) {
+        progress->Step();
+        progress->Step();
+        progress->EndSubproces();
+    }
+}
+
+bool CPart::Delete(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return false;
+    if (m_pScore == nullptr || !m_pSystemManager || !m_pSystemManager->RemoveAllButOne(op)) {
+        op->FinishOperation();
+        return false;
+    }
+    if (Records(op)) {
+        // Undo re-creates the part with its defaults; these put back what
+        // it held.  The header positions are recorded too, or undo would
+        // lose them.
+        op->ExecuteAtom(new COpPartPageTemplates(this, m_pageTemplates));
+        SetName(op, CString());
+        SetParam(op, kHeaderFlag1, 0);
+        SetParam(op, kHeaderFlag0, 0);
+        SetParam(op, kComposerPosition, 0);
+        SetParam(op, kTitlePosition, 0);
+    }
+    const CStaff* staff = m_pSystemManager->GetStaffRef(0);
+    const CSystem* system = m_pSystemManager->GetFirstSystem();
+    const CMeasure* measure = system != nullptr ? system->GetMeasure(0) : nullptr;
+    const CBarlineChunk* begin = system != nullptr ? system->GetBegBarline() : nullptr;
+    const CBarlineChunk* end = system != nullptr ? system->GetEndBarline() : nullptr;
+    // The part is destroyed by the atom: nothing of it is touched after.
+    op->ExecuteAtom(new COpPartDel(m_pScore->GetPartNum(this), GetID(), staff != nullptr ? staff->GetID() : 0,
+                                   system != nullptr ? system->GetID() : 0, measure != nullptr ? measure->GetID() : 0,
+                                   begin != nullptr ? begin->GetID() : 0, end != nullptr ? end->GetID() : 0));
+    op->FinishOperation();
+    return true;
+}
+
+CPart* CPart::Clone(CScore* target)
+{
+    CENFSaver saver{CString()};
+    Save(saver, false);
+    CENFLoader loader(&saver, nullptr);
+    CScoreObjectList list;
+    unsigned duplicate = 0;
+    if (!list.Load(loader))
+        return nullptr;
+    if (list.FindDuplicateID(duplicate)) {
+        list.DeleteObjects();
+        return nullptr;
+    }
+    list.HierarchySort();
+    // Without a target the clone keeps a generator of its own.
+    std::unique_ptr<CScoreIdGenerator> ownGenerator;
+    if (target == nullptr)
+        ownGenerator = std::make_unique<CScoreIdGenerator>();
+    CScoreIdGenerator& generator = target != nullptr ? target->GetIDGenerator() : *ownGenerator;
+    CPart* clone = nullptr;
+    for (CScoreObject* object : list) {
+        if (auto* part = dynamic_cast<CPart*>(object)) {
+            part->AssignScoreCreateManager(generator);
+            if (clone == nullptr)
+                clone = part;
+        }
+    }
+    if (clone == nullptr) {
+        list.DeleteObjects();
+        return nullptr;
+    }
+    CScoreObject::IDMap map;
+    list.CreateMap(map);
+    for (CScoreObject* object : list)
+        object->ConnectSelf(map);
+    CScoreObjectList owned;
+    clone->AddToList(owned);
+    list.DeleteObjectsNotIn(owned);
+    clone->GetSystemManager()->RenumberBarlines();
+    clone->SetScore(target);
+    for (CScoreObject* object : list)
+        object->OnFinishLoading();
+    clone->SetScore(nullptr);
+    // Identifiers continue the target's counter, so that they stay unique
+    // however many parts are cloned into one score.
+    const CIDRecalculator renumber(&generator);
+    renumber(list);
+    if (ownGenerator)
+        clone->m_pOwnGenerator = std::move(ownGenerator);
+    return clone;
+}
+
+CSystem* CPart::FindSystemByID(uint32_t id) const
+{
+    return m_pSystemManager ? m_pSystemManager->FindSystemByID(id) : nullptr;
+}
+
+CStaff* CPart::FindStaffByID(uint32_t id) const
+{
+    return m_pSystemManager ? m_pSystemManager->FindStaffByID(id) : nullptr;
+}
+
+CBarlineChunk* CPart::FindBarlineByID(uint32_t id) const
+{
+    return m_pSystemManager ? m_pSystemManager->FindBarlineByID(id) : nullptr;
+}
+
+CStaff* CPart::InsertStaffAtPos(int position, uint32_t id, STAFF_TYPE kind)
+{
+    if (!m_pSystemManager)
+        return nullptr;
+    return m_pSystemManager->InsertNewStaff(id, kind, position < 0 ? 0 : static_cast<unsigned long>(position));
+}
+
+void CPart::RearrangePages(bool) {}
+
+void CPart::InvalidateContexts()
+{
+    if (m_pScore != nullptr)
+        m_pScore->BumpLayoutGeneration();
+}
+
+void CPart::Save(CENFSaver& saver, bool copyMode) const
+{
+    saver.StartObject(kType, GetID());
+    saver.AddStringMFC(m_strName, CEncodingConversion::UTF_8);
+    PutENFNumber<uint8_t>(saver, m_bHeaderFlag0 ? 1 : 0);
+    PutENFNumber<uint8_t>(saver, m_bHeaderFlag1 ? 1 : 0);
+    PutENFNumber<int32_t>(saver, m_nTitlePosition);
+    PutENFNumber<int32_t>(saver, m_nComposerPosition);
+    m_pageTemplates.Save(saver);
+    if (m_pSystemManager) {
+        m_pSystemManager->SaveStaffIDs(saver, copyMode);
+        m_pSystemManager->SaveSystemIDs(saver, copyMode);
+    } else {
+        PutENFNumber<uint16_t>(saver, 0);
+        PutENFNumber<uint16_t>(saver, 0);
+    }
+    m_images.Save(saver);
+    saver.FinishObject();
+    if (m_pSystemManager) {
+        m_pSystemManager->SaveStaffs(saver, copyMode);
+        m_pSystemManager->SaveSystemsAndMeasures(saver, copyMode);
+    }
+}
+
+void CPart::PrepareLoadData()
+{
+    PrepareLoadRows(2);
+    PendingIDs()[kStaffRow].clear();
+    PendingIDs()[kSystemRow].clear();
+}
+
+void CPart::Load(CENFLoader& loader)
+{
+    PrepareLoadData();
+    m_strName = loader.GetStringMFC(CEncodingConversion::UTF_8);
+    m_bHeaderFlag0 = GetENFNumber<uint8_t>(loader) != 0;
+    m_bHeaderFlag1 = GetENFNumber<uint8_t>(loader) != 0;
+    if (loader.m_version >= kFirstVersionWithHeaderPositions) {
+        m_nTitlePosition = GetENFNumber<int32_t>(loader);
+        m_nComposerPosition = GetENFNumber<int32_t>(loader);
+    }
+    m_pageTemplates.Load(loader);
+    loader.LoadIDList(PendingIDs()[kStaffRow]);
+    loader.LoadIDList(PendingIDs()[kSystemRow]);
+    m_images.Load(loader);
+}
+
+void CPart::AddStaffID(uint32_t id)
+{
+    PrepareLoadRows(2);
+    PendingIDs()[kStaffRow].push_back(id);
+}
+
+void CPart::AddSystemID(uint32_t id)
+{
+    PrepareLoadRows(2);
+    PendingIDs()[kSystemRow].push_back(id);
+}
+
+void CPart::ConnectSelfTo(CScoreObject* object)
+{
+    if (!m_pSystemManager || object == nullptr || PendingIDs().size() < 2)
+        return;
+    if (auto* staff = dynamic_cast<CStaff*>(object)) {
+        const int index = IndexInRow(PendingIDs()[kStaffRow], staff->GetID());
+        if (index >= 0)
+            m_pSystemManager->SetStaff(index, staff);
+    } else if (auto* system = dynamic_cast<CSystem*>(object)) {
+        const int index = IndexInRow(PendingIDs()[kSystemRow], system->GetID());
+        if (index >= 0)
+            m_pSystemManager->SetSystem(index, system);
+    }
+}
+
+void CPart::OnFinishLoading()
+{
+    if (!m_pSystemManager)
+        return;
+    m_pSystemManager->RemoveEmptySlots();
+    m_pSystemManager->RenumberBarlines();
+    m_pSystemManager->CheckTimeSignatures();
+}
+
+void CPart::AddToList(CScoreObjectList& list)
+{
+    if (m_pSystemManager)
+        m_pSystemManager->AddToList(list);
+    list.Add(this);
+}
+
+void CPart::ToCopy(bool toCopy)
+{
+    CScoreObject::ToCopy(toCopy);
+    if (m_pSystemManager)
+        m_pSystemManager->ToCopy(toCopy);
+}
+
+bool CPart::SelectedToCopy()
+{
+    const bool marked = m_pSystemManager && m_pSystemManager->SelectedToCopy();
+    CScoreObject::ToCopy(marked);
+    return marked;
+}
+
+} // namespace qn

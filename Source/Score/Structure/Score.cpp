@@ -1,0 +1,649 @@
+#include "Score/Structure/Score.h"
+
+#include "IO/ENFLoader.h"
+#include "IO/ENFNumbers.h"
+#include "IO/ENFSaver.h"
+#include "IO/IDRecalculator.h"
+#include "IO/ScoreObjectList.h"
+#include "MIDI/Score2Midi.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+#include <set>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned short kFirstUnreadableVersion = 587;
+constexpr unsigned short kFirstCurrentFormatVersion = 512;
+constexpr unsigned short kFirstVersionWithDrumPart = 513;
+constexpr unsigned short kLastVersionWithDrumTable = 575;
+constexpr unsigned short kFirstVersionWithScanFlag = 516;
+constexpr unsigned short kFirstVersionWithDrumMix = 525;
+constexpr unsigned short kFirstVersionWithVolumes = 528;
+constexpr unsigned short kFirstVersionWithPaletteState = 581;
+constexpr int kOldDrumTableBytes = 25;
+constexpr int kLoadSteps = 8;
+// The view mode of a new score: application setting 8372, whose declared
+// default (vertical) applies while the application holds no properties.
+constexpr ViewModeType kDefaultViewMode = kViewVertical;
+// What the drum track's pan and volume are saved as without a MIDI twin.
+constexpr uint32_t kDefaultDrumPan = 64;
+constexpr uint32_t kDefaultDrumVolume = 100;
+
+constexpr unsigned int kStringLoadingFile = 262;
+constexpr unsigned int kCaptionSetDefaultTempo = 44098;
+constexpr unsigned int kCaptionInsertPart = 44121;
+constexpr unsigned int kCaptionDeletePart = 44124;
+
+// Moves the cursor over `count` bytes; damage when they are not there.
+void Skip(CENFLoader& loader, unsigned long long count)
+{
+    const long long at = loader.m_cursor;
+    if (count > static_cast<unsigned long long>(std::max(0LL, loader.GetReadEnd() - at)))
+        throw new CENFException(CENFException::truncated, at);
+    loader.m_cursor = at + static_cast<long long>(count);
+}
+
+// The palette state that old files keep after the document's properties:
+// what it held is no longer used.
+void SkipPaletteState(CENFLoader& loader)
+{
+    GetENFNumber<uint32_t>(loader);
+    Skip(loader, GetENFNumber<uint32_t>(loader));
+    Skip(loader, 2ULL * GetENFNumber<uint32_t>(loader));
+    for (int list = 0; list < 2; ++list) {
+        const uint32_t count = GetENFNumber<uint32_t>(loader);
+        for (uint32_t i = 0; i < count; ++i)
+            if (GetENFNumber<uint8_t>(loader) != 0)
+                Skip(loader, 8);
+    }
+}
+
+// A properties owner with both sets empty: it writes and reads the two
+// property blocks of a score file without keeping anything.
+class CDetachedProperties : public IPropertiesOwner
+{
+public:
+    CDetachedProperties()
+    {
+        InitializeProperties(false);
+        InitializeHiddenProperties(false);
+    }
+};
+
+bool Records(const CScoreOperator* op)
+{
+    return op != nullptr && op->m_pUndoManager != nullptr;
+}
+
+void ShowError(unsigned int stringId)
+{
+    AfxMessageBox(stringId, MB_ICONERROR);
+}
+
+} // namespace
+
+CScore::CScore() : CScoreObject(kType, 0), m_nViewMode(kDefaultViewMode)
+{
+    m_leftVolumes.fill(kVolumeNotSet);
+    m_rightVolumes.fill(kVolumeNotSet);
+}
+
+CScore::~CScore()
+{
+    m_pDrumPart = nullptr;
+    m_parts.clear();
+}
+
+void CScore::Reset()
+{
+    m_pDrumPart = nullptr;
+    m_nDrumPartID = 0;
+    m_parts.clear();
+    m_voices = CVoices();
+    m_textStyles = CETextStyleMgr();
+    m_leftVolumes.fill(kVolumeNotSet);
+    m_rightVolumes.fill(kVolumeNotSet);
+    m_drumPatterns = CDrumPatternList();
+    m_nTempoNoteValue = kQuarter;
+    m_nTempoDots = 0;
+    m_nTempoValue = 100;
+    m_strTitle.Empty();
+    m_strComposer.Empty();
+    m_bScanSynchronised = false;
+}
+
+void CScore::CreateScoreEmpty(CQuillatone4Doc* document)
+{
+    m_pDocument = document;
+}
+
+bool CScore::CreateScore(CQuillatone4Doc* document, CENFLoader& loader)
+{
+    m_pDocument = document;
+    try {
+        loader.LoadHeader();
+    } catch (CENFException* e) {
+        // Shorter than a header: not a score file.
+        e->Delete();
+        return false;
+    }
+    if (loader.m_magic != kENFMagic && loader.m_magic != kENFMagicOld)
+        return false;
+    // Files of the 1.x versions need their own importer, which this
+    // program does not have yet.
+    if (loader.m_version >= kFirstUnreadableVersion || loader.m_version < kFirstCurrentFormatVersion) {
+        ShowError(kStringIncorrectFileVersion);
+        return false;
+    }
+
+    CProgressInterface progress([this, &loader](CProgressInterface* p) { return CreateScoreProc(p, loader); }, 0);
+    CString message;
+    message.Format(kStringLoadingFile,
+                   QFileInfo(static_cast<QString>(loader.m_path)).fileName().toUtf8().constData());
+    progress.SetMessage(message);
+    if (progress.Run() == 0) {
+        ShowError(kStringFileCorrupted);
+        return false;
+    }
+    // Texts are measured and pages laid out by the views (not built yet).
+    RearrangePages(nullptr);
+    RearrangePages(nullptr);
+    return true;
+}
+
+bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
+{
+    if (progress != nullptr)
+        progress->BeginSubproces(kLoadSteps);
+    auto step = [progress] {
+        if (progress != nullptr)
+            progress->Step();
+    };
+    auto finish = [progress](bool result) {
+        if (progress != nullptr)
+            progress->EndSubproces();
+        return result;
+    };
+
+    CScoreObjectList list;
+    std::vector<unsigned> partIds;
+    try {
+        // The score's own record: its length is not relied on.
+        GetENFNumber<uint32_t>(loader);
+        GetENFNumber<uint16_t>(loader);
+        GetENFNumber<uint32_t>(loader);
+        loader.LoadIDList(partIds);
+        LoadContents(loader);
+    } catch (CENFException* e) {
+        e->Delete();
+        Reset();
+        return finish(false);
+    }
+    if (!list.Load(loader)) {
+        Reset();
+        return finish(false);
+    }
+    // One identifier per object and one slot per part: anything else is a
+    // damaged file.
+    unsigned duplicate = 0;
+    const std::set<unsigned> distinctParts(partIds.begin(), partIds.end());
+    if (list.FindDuplicateID(duplicate) || distinctParts.size() != partIds.size()) {
+        list.DeleteObjects();
+        Reset();
+        return finish(false);
+    }
+    step();
+
+    m_pDrumPart = nullptr;
+    std::vector<CPart*> placed(partIds.size(), nullptr);
+    for (CScoreObject* object : list) {
+        auto* part = dynamic_cast<CPart*>(object);
+        if (part == nullptr)
+            continue;
+        part->AssignScoreCreateManager(this);
+        for (std::size_t i = 0; i < partIds.size(); ++i)
+            if (partIds[i] == part->GetID())
+                placed[i] = part;
+    }
+    // A part identifier that no record carries leaves no empty slot.
+    placed.erase(std::remove(placed.begin(), placed.end(), nullptr), placed.end());
+    m_parts.clear();
+    for (CPart* part : placed) {
+        m_parts.emplace_back(part);
+        if (m_nDrumPartID != 0 && part->GetID() == m_nDrumPartID)
+            m_pDrumPart = part;
+    }
+    step();
+
+    CScoreObject::IDMap map;
+    list.CreateMap(map);
+    for (CScoreObject* object : list)
+        object->ConnectSelf(map);
+    // Records that nothing in the score claimed belong to nobody.
+    CScoreObjectList owned;
+    AddToList(owned);
+    list.DeleteObjectsNotIn(owned);
+    step();
+
+    const CIDRecalculator renumber(&GetIDGenerator());
+    renumber(list);
+    for (CScoreObject* object : list)
+        object->OnFinishLoading();
+    for (CScoreObject*& object : list) {
+        if (object != nullptr && object->RemoveSelfIfInvalid(nullptr))
+            object = nullptr;
+    }
+    step();
+    step();
+    step();
+
+    SetupClefsAndSignatures();
+    step();
+    SetupTimePositions();
+    step();
+    RenumberParts();
+    return finish(true);
+}
+
+CScore* CScore::Clone(CQuillatone4Doc* document, CPart* part) const
+{
+    auto clone = std::make_unique<CScore>();
+    clone->CreateScoreEmpty(document);
+    for (const auto& source : m_parts) {
+        if (part != nullptr && source.get() != part)
+            continue;
+        CPart* copy = source->Clone(clone.get());
+        if (copy == nullptr)
+            return nullptr;
+        clone->AddPart(copy);
+        if (source.get() == m_pDrumPart)
+            clone->m_pDrumPart = copy;
+    }
+    clone->m_textStyles = m_textStyles;
+    clone->m_voices = m_voices;
+    clone->m_drumPatterns = m_drumPatterns;
+    clone->m_nTempoNoteValue = m_nTempoNoteValue;
+    clone->m_nTempoDots = m_nTempoDots;
+    clone->m_nTempoValue = m_nTempoValue;
+    clone->m_strTitle = m_strTitle;
+    clone->m_strComposer = m_strComposer;
+    clone->m_bScanSynchronised = m_bScanSynchronised;
+    clone->RearrangePages(nullptr);
+    return clone.release();
+}
+
+void CScore::Save(CENFSaver& saver, bool copyMode) const
+{
+    saver.StartScore();
+    // The score's record is written by hand: its contents may pass the 16
+    // bits of a record length, which its reader does not rely on, so the
+    // length keeps its low 16 bits without failing the save.
+    const int start = saver.GetLength();
+    PutENFNumber<uint32_t>(saver, kType);
+    PutENFNumber<uint16_t>(saver, 0);
+    PutENFNumber<uint32_t>(saver, GetID());
+    std::vector<const CPart*> counted;
+    for (const auto& part : m_parts)
+        if (!copyMode || part->IsToCopy())
+            counted.push_back(part.get());
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(counted.size()));
+    for (const CPart* part : counted)
+        PutENFNumber<uint32_t>(saver, part->GetID());
+    SaveContents(saver);
+    uint16_t length = static_cast<uint16_t>((saver.GetLength() - start) & 0xFFFF);
+    saver.AddNumberAtPos(reinterpret_cast<char*>(&length), start + 4, 2);
+    for (const CPart* part : counted)
+        part->Save(saver, false);
+}
+
+void CScore::SaveContents(CENFSaver& saver) const
+{
+    saver.AddStringMFC(m_strTitle, CEncodingConversion::UTF_8);
+    saver.AddStringMFC(m_strComposer, CEncodingConversion::UTF_8);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_nTempoNoteValue));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nTempoDots));
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_nTempoValue));
+    m_voices.Save(saver);
+    m_textStyles.Save(saver);
+    SaveDocProperties(saver);
+    m_drumPatterns.Save(saver);
+    PutENFNumber<uint32_t>(saver, m_pDrumPart != nullptr ? m_pDrumPart->GetID() : 0);
+    // Without a MIDI twin the score's own table is written, so that the
+    // values read from a file are not lost.
+    for (int i = 0; i < kVolumeSlots; ++i) {
+        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_leftVolumes[static_cast<std::size_t>(i)]));
+        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_rightVolumes[static_cast<std::size_t>(i)]));
+    }
+    PutENFNumber<uint32_t>(saver, kDefaultDrumPan);
+    PutENFNumber<uint32_t>(saver, kDefaultDrumVolume);
+    PutENFNumber<uint8_t>(saver, m_bScanSynchronised ? 1 : 0);
+}
+
+void CScore::LoadContents(CENFLoader& loader)
+{
+    const unsigned short version = loader.m_version;
+    m_strTitle = loader.GetStringMFC(CEncodingConversion::UTF_8);
+    m_strComposer = loader.GetStringMFC(CEncodingConversion::UTF_8);
+    m_nTempoNoteValue = static_cast<ENF_DURATION>(GetENFNumber<uint16_t>(loader));
+    m_nTempoDots = GetENFNumber<uint8_t>(loader);
+    m_nTempoValue = GetENFNumber<uint16_t>(loader);
+    m_voices.Load(loader);
+    m_textStyles.Load(loader);
+    LoadDocProperties(loader);
+    m_drumPatterns.Load(loader);
+    m_nDrumPartID = version >= kFirstVersionWithDrumPart ? GetENFNumber<uint32_t>(loader) : 0;
+    // The drum table of older files belongs to their staves, which are not
+    // read yet.
+    if (version >= kFirstCurrentFormatVersion && version <= kLastVersionWithDrumTable)
+        Skip(loader, kOldDrumTableBytes);
+    if (version >= kFirstVersionWithVolumes) {
+        for (int i = 0; i < kVolumeSlots; ++i) {
+            m_leftVolumes[static_cast<std::size_t>(i)] = GetENFNumber<uint16_t>(loader);
+            m_rightVolumes[static_cast<std::size_t>(i)] = GetENFNumber<uint16_t>(loader);
+        }
+    }
+    // The drum track's pan and volume go to the document's percussion
+    // instrument, which does not exist yet: they are read and dropped.
+    if (version >= kFirstVersionWithDrumMix) {
+        GetENFNumber<uint32_t>(loader);
+        GetENFNumber<uint32_t>(loader);
+    }
+    if (version >= kFirstVersionWithScanFlag)
+        m_bScanSynchronised = GetENFNumber<uint8_t>(loader) != 0;
+}
+
+void CScore::SaveDocProperties(CENFSaver& saver) const
+{
+    // Written whether or not there is a document: the reader always reads
+    // both fields, so a score saved without one still reads back.
+    if (const IPropertiesOwner* properties = GetDocProperties())
+        properties->SaveProperties(saver);
+    else
+        CDetachedProperties().SaveProperties(saver);
+    PutENFNumber<uint8_t>(saver, 0);
+}
+
+void CScore::LoadDocProperties(CENFLoader& loader)
+{
+    if (IPropertiesOwner* properties = GetDocProperties()) {
+        properties->LoadProperties(loader);
+    } else {
+        CDetachedProperties detached;
+        detached.LoadProperties(loader);
+    }
+    if (loader.m_version >= kFirstVersionWithPaletteState && GetENFNumber<uint8_t>(loader) != 0)
+        SkipPaletteState(loader);
+}
+
+CPart* CScore::GetPart(int index) const
+{
+    return index >= 0 && index < GetPartCount() ? m_parts[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+CPart* CScore::FindPartByID(uint32_t id) const
+{
+    for (const auto& part : m_parts)
+        if (part->GetID() == id)
+            return part.get();
+    return nullptr;
+}
+
+int CScore::GetPartNum(const CPart* part) const
+{
+    for (std::size_t i = 0; i < m_parts.size(); ++i)
+        if (m_parts[i].get() == part)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CScore::AddPart(CPart* part)
+{
+    if (part == nullptr || GetPartNum(part) >= 0)
+        return;
+    m_parts.emplace_back(part);
+    part->SetScore(this);
+    RenumberParts();
+}
+
+CPart* CScore::InsertPart(CScoreOperator* op, int position)
+{
+    if (op == nullptr) {
+        CScoreIdGenerator& generator = GetIDGenerator();
+        const uint32_t partId = generator.GetNewID();
+        const uint32_t staffId = generator.GetNewID();
+        const uint32_t systemId = generator.GetNewID();
+        const uint32_t measureId = generator.GetNewID();
+        const uint32_t beginId = generator.GetNewID();
+        const uint32_t endId = generator.GetNewID();
+        return InsertPart(position, partId, staffId, systemId, measureId, beginId, endId);
+    }
+    op->BeginOperation(kCaptionInsertPart);
+    const uint32_t partId = op->GetNewID();
+    const uint32_t staffId = op->GetNewID();
+    const uint32_t systemId = op->GetNewID();
+    const uint32_t measureId = op->GetNewID();
+    const uint32_t beginId = op->GetNewID();
+    const uint32_t endId = op->GetNewID();
+    op->ExecuteAtom(new COpPartIns(position, partId, staffId, systemId, measureId, beginId, endId));
+    CPart* part = FindPartByID(partId);
+    op->FinishOperation();
+    return part;
+}
+
+CPart* CScore::InsertPart(int position, uint32_t partId, uint32_t staffId, uint32_t systemId, uint32_t measureId,
+                          uint32_t beginBarlineId, uint32_t endBarlineId)
+{
+    if (position < 0 || position > GetPartCount() || (partId != 0 && FindPartByID(partId) != nullptr))
+        return nullptr;
+    auto part = std::make_unique<CPart>(partId);
+    part->CreatePart(this, staffId, systemId, measureId, beginBarlineId, endBarlineId);
+    CPart* inserted = part.get();
+    m_parts.insert(m_parts.begin() + position, std::move(part));
+    RenumberParts();
+    RearrangePages(nullptr);
+    return inserted;
+}
+
+void CScore::DeletePart(CPart* part, CScoreOperator* op)
+{
+    const int index = GetPartNum(part);
+    if (index < 0)
+        return;
+    if (op == nullptr) {
+        DeletePart(index);
+    } else {
+        op->BeginOperation(kCaptionDeletePart);
+        part->Delete(op);
+    }
+    RearrangePages(nullptr);
+}
+
+bool CScore::DeletePart(int index)
+{
+    if (index < 0 || index >= GetPartCount())
+        return false;
+    std::unique_ptr<CPart> part = std::move(m_parts[static_cast<std::size_t>(index)]);
+    m_parts.erase(m_parts.begin() + index);
+    if (m_pDrumPart == part.get())
+        m_pDrumPart = nullptr;
+    part.reset();
+    RenumberParts();
+    return true;
+}
+
+void CScore::RenumberParts()
+{
+    for (std::size_t i = 0; i < m_parts.size(); ++i)
+        m_parts[i]->SetNumber(static_cast<int>(i));
+}
+
+void CScore::RenumberBarlines()
+{
+    for (const auto& part : m_parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->RenumberBarlines();
+}
+
+void CScore::SetupClefsAndSignatures()
+{
+    for (const auto& part : m_parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetupClefsAndSignatures();
+}
+
+void CScore::SetupTimePositions()
+{
+    for (const auto& part : m_parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetupTimePositions();
+}
+
+void CScore::GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const
+{
+    noteValue = m_nTempoNoteValue;
+    dots = m_nTempoDots;
+    value = m_nTempoValue;
+}
+
+int CScore::GetDefaultTempoBPM() const
+{
+    return CScore2Midi::GetBPMFromScoreTempo(m_nTempoNoteValue, m_nTempoDots, m_nTempoValue);
+}
+
+void CScore::SetDefaultTempoDirect(ENF_DURATION noteValue, int dots, int value)
+{
+    m_nTempoNoteValue = noteValue;
+    m_nTempoDots = dots;
+    m_nTempoValue = value;
+}
+
+void CScore::SetDefaultTempo(CScoreOperator* op, ENF_DURATION noteValue, int dots, int value)
+{
+    if (!Records(op)) {
+        SetDefaultTempoDirect(noteValue, dots, value);
+        return;
+    }
+    op->BeginOperation(kCaptionSetDefaultTempo);
+    op->ExecuteAtom(new COpScoreDefaultTempo(this, noteValue, dots, value));
+    op->FinishOperation();
+}
+
+int CScore::GetScoreParam(ScoreParamType param) const
+{
+    return param == kScoreParamScanSynchronised && m_bScanSynchronised ? 1 : 0;
+}
+
+void CScore::SetScoreParamDirect(ScoreParamType param, int value)
+{
+    if (param == kScoreParamScanSynchronised)
+        m_bScanSynchronised = value != 0;
+}
+
+void CScore::SetScoreParam(CScoreOperator* op, ScoreParamType param, int value)
+{
+    if (!Records(op)) {
+        SetScoreParamDirect(param, value);
+        return;
+    }
+    op->ExecuteAtom(new COpScoreParam(this, param, value));
+}
+
+void CScore::SwitchToView(ViewModeType mode)
+{
+    m_nViewMode = mode;
+    RearrangePages(nullptr);
+}
+
+void CScore::SetVoices(const CVoices* voices)
+{
+    if (voices != nullptr)
+        m_voices = *voices;
+}
+
+void CScore::SetDrumPatternList(const CDrumPatternList* list, CPart* part)
+{
+    if (list != nullptr)
+        m_drumPatterns = *list;
+    else
+        m_drumPatterns.RemoveAll();
+    m_pDrumPart = part;
+}
+
+int CScore::GetVolume(int index, bool left) const
+{
+    if (index < 0 || index >= kVolumeSlots)
+        return kVolumeNotSet;
+    return left ? m_leftVolumes[static_cast<std::size_t>(index)] : m_rightVolumes[static_cast<std::size_t>(index)];
+}
+
+void CScore::ChangePageTemplatesInAllParts(CScoreOperator* op, const CPageInfoManager& templates, bool keepLayout,
+                                           CProgressInterface* progress)
+{
+    if (progress != nullptr)
+        progress->BeginSubproces(GetPartCount());
+    for (const auto& part : m_parts) {
+        CPageInfoManager copy = part->GetPageTemplates();
+        copy.m_nMode = templates.m_nMode;
+        copy.m_nPaper = templates.m_nPaper;
+        copy.m_nOrientation = templates.m_nOrientation;
+        for (PagePosition position : {kPageLooseLeaf, kPageHeader, kPageLeft, kPageRight})
+            copy.SetPageAtPosition(position, templates.GetPageAtPosition(position));
+        part->SetPageTemplates(op, copy, keepLayout, progress);
+        if (progress != nullptr)
+            progress->Step();
+    }
+    if (progress != nullptr)
+        progress->EndSubproces();
+}
+
+CScoreIdGenerator* CScore::GetIDGen() const
+{
+    return GetDocumentIdGenerator(m_pDocument);
+}
+
+CScoreIdGenerator& CScore::GetIDGenerator() const
+{
+    CScoreIdGenerator* generator = GetIDGen();
+    return generator != nullptr ? *generator : m_ownGenerator;
+}
+
+IPropertiesOwner* CScore::GetDocProperties() const
+{
+    return GetDocumentProperties(m_pDocument);
+}
+
+void CScore::RearrangePages(CPart* part)
+{
+    for (const auto& each : m_parts)
+        if (part == nullptr || each.get() == part)
+            each->RearrangePages(m_nViewMode == kViewLong);
+    BumpLayoutGeneration();
+}
+
+void CScore::BumpLayoutGeneration()
+{
+    if (++m_nLayoutGeneration == 0)
+        m_nLayoutGeneration = 1;
+}
+
+void CScore::AddToList(CScoreObjectList& list)
+{
+    for (const auto& part : m_parts)
+        part->AddToList(list);
+}
+
+} // namespace qn

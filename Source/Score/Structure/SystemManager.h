@@ -1,0 +1,123 @@
+// The systems and staves of a part.  It owns the part's systems in reading
+// order and its staves from top to bottom; every system holds one measure
+// per staff and every staff one measure slot per system.  The barline
+// between two neighbouring systems is one object that both share.  It is
+// the one place where the part's structure is created and where the bar
+// numbers are written into the barlines.
+#pragma once
+
+#include "Score/Structure/Staff.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qn {
+
+class CBarlineChunk;
+class CENFSaver;
+class CMeasure;
+class CPart;
+class CScoreIdGenerator;
+class CScoreObjectList;
+class CScoreOperator;
+class CSystem;
+class IPropertiesOwner;
+
+class CSystemManager
+{
+public:
+    static constexpr unsigned long kNotFound = 0x7FFFFFFF;
+
+    explicit CSystemManager(CScoreIdGenerator& generator);
+    // Destroys the staves, then the systems (which take their measures and
+    // barlines with them).
+    virtual ~CSystemManager();
+    CSystemManager(const CSystemManager&) = delete;
+    CSystemManager& operator=(const CSystemManager&) = delete;
+
+    // A new part: one ordinary staff and one system of width 100 with
+    // barlines of type 1, identifiers from the generator.
+    void CreateSystemManager(CPart* part);
+    // The same skeleton with given identifiers.  A zero staff or system
+    // identifier leaves that level out (a part that had none).
+    void CreateSystemManager(CPart* part, uint32_t staffId, uint32_t systemId, uint32_t measureId,
+                             uint32_t beginBarlineId, uint32_t endBarlineId);
+    // Appends a one-staff system with the measure and both barlines (a zero
+    // identifier leaves that object out).
+    CSystem* CreateFirstSystem(uint32_t systemId, uint32_t measureId, uint32_t beginBarlineId,
+                               uint32_t endBarlineId);
+    // Before loading: the part and empty slots for the staves and systems.
+    void CreateEmptySystemManager(CPart* part, int staffCount, int systemCount);
+    // Fill a slot while loading (growing the array to reach it).  False,
+    // with nothing changed, when the slot is taken or the object already
+    // belongs to a system manager.
+    bool SetStaff(int index, CStaff* staff);
+    bool SetSystem(int index, CSystem* system);
+    // Drops the slots that loading left empty (identifiers that named no
+    // loaded object) and renumbers what remains.
+    void RemoveEmptySlots();
+
+    // Every system followed by its end barline, then every staff, then the
+    // first system's begin barline.
+    virtual void AddToList(CScoreObjectList& list);
+    virtual void ToCopy(bool toCopy);
+    // Marks the selected systems and staves for copying; true when any was.
+    virtual bool SelectedToCopy();
+
+    // A new staff at the index (appending past the end); a zero identifier
+    // takes a new one.  Its measure slots stay empty.
+    CStaff* InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned long index);
+    // A complete system with a new measure per staff at the index.
+    CSystem* InsertNewSystem(unsigned long index, int width, int barlineType);
+    // Reduces the part to one empty bar on one staff.  Staves and systems
+    // cannot be removed undoably yet: false, with nothing changed, when the
+    // part holds more than one of either.
+    bool RemoveAllButOne(CScoreOperator* op);
+
+    // Bar numbers: the first begin barline gets document property 8242,
+    // every end barline the number of the bar that begins at it.
+    void RenumberBarlines();
+    void RenumberStaffs();
+    // Steps of the load sequences that measures' clefs, key and time
+    // signatures and time positions will need; measures hold none yet.
+    void SetupClefsAndSignatures() {}
+    void SetupTimePositions() {}
+    void CheckTimeSignatures() {}
+
+    CSystem* FindSystemByID(uint32_t id) const;
+    CStaff* FindStaffByID(uint32_t id) const;
+    CMeasure* FindMeasureByID(uint32_t id) const;
+    CBarlineChunk* FindBarlineByID(uint32_t id) const;
+    unsigned long FindSystemPosition(const CSystem* system) const;
+    unsigned long FindStaffPosition(const CStaff* staff) const;
+    CSystem* GetSystemRef(unsigned long index) const;
+    CStaff* GetStaffRef(int index) const;
+    CSystem* GetFirstSystem() const;
+    CSystem* GetLastSystem() const;
+    unsigned long GetNumOfSystems() const { return m_systems.size(); }
+    int GetNumOfStaffs() const { return static_cast<int>(m_staves.size()); }
+
+    // Identifier lists of the part's record: a 2-byte count and 4-byte
+    // identifiers, all staves (systems) whatever the flag.
+    void SaveStaffIDs(CENFSaver& saver, bool copyMode) const;
+    void SaveSystemIDs(CENFSaver& saver, bool copyMode) const;
+    // The records that follow the part's record.  Staves, systems, measures
+    // and barlines do not write records of their own yet.
+    void SaveStaffs(CENFSaver& saver, bool copyMode) const;
+    void SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) const;
+
+    CPart* GetPart() const { return m_pPart; }
+    CScoreIdGenerator& GetIDGenerator() const { return m_generator; }
+    IPropertiesOwner* GetDocProperties() const;
+
+private:
+    std::vector<CStaff*> StaffList() const;
+
+    CPart* m_pPart = nullptr;
+    std::vector<std::unique_ptr<CSystem>> m_systems;
+    std::vector<std::unique_ptr<CStaff>> m_staves;
+    CScoreIdGenerator& m_generator;
+};
+
+} // namespace qn

@@ -1,0 +1,119 @@
+// The score's text styles: the standard styles and the table's block.
+#include "EnfRecordBytes.h"
+#include "EnfTestSupport.h"
+#include "Score/Settings/ETextStyleMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// A table of styles that differ by name (strings with an encoding byte, as
+// from version 583).
+std::vector<char> Table(const std::vector<std::string>& names)
+{
+    std::vector<char> block = I32(static_cast<int32_t>(names.size()));
+    for (const std::string& name : names) {
+        TextStyleFields style;
+        style.name = name;
+        block = Concat({block, TextStyle(style)});
+    }
+    return block;
+}
+
+CETextStyleMgr Load(unsigned short version, const std::vector<char>& block)
+{
+    CENFLoader loader(block, nullptr);
+    loader.m_version = version;
+    CETextStyleMgr table;
+    table.Load(loader);
+    EXPECT_TRUE(loader.IsAtEnd());
+    return table;
+}
+
+TEST(ETextStyleMgr, ANewTableHoldsTheSixStandardStyles)
+{
+    const CETextStyleMgr table;
+    ASSERT_EQ(table.GetSize(), 6);
+    EXPECT_STREQ(table.GetAt(0).name, "Default");
+    EXPECT_EQ(table.GetAt(0).font.lfHeight, -16);
+    EXPECT_STREQ(table.GetAt(0).font.lfFaceName, "Times New Roman");
+    EXPECT_EQ(table.GetAt(1).colour, 0xFF0000u);
+    EXPECT_EQ(table.GetAt(1).font.lfWeight, 0);
+    EXPECT_STREQ(table.GetAt(2).name, " Title");
+    EXPECT_EQ(table.GetAt(2).font.lfHeight, -32);
+    EXPECT_EQ(table.GetAt(2).font.lfWeight, 700);
+    EXPECT_EQ(table.GetAt(2).font.lfItalic, 1);
+    EXPECT_EQ(table.GetAt(5).attributes, 1);
+    EXPECT_EQ(table.GetAt(5).font.lfCharSet, 0);
+    // An index outside the table reads style 0.
+    EXPECT_EQ(&table.GetAt(6), &table.GetAt(0));
+    EXPECT_EQ(&table.GetAt(-1), &table.GetAt(0));
+}
+
+TEST(ETextStyleMgr, OlderTablesGetTheRehearsalMarkStyleAtIndex5)
+{
+    struct Case
+    {
+        unsigned short version;
+        std::vector<std::string> stored;
+        std::vector<std::string> expected;  // names; "*" the inserted style
+    };
+    const std::vector<Case> cases = {
+        {585, {"a", "b", "c", "d", "e", "f", "g", "h"}, {"a", "b", "c", "d", "e", "*", "f", "g", "h"}},
+        {585, {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e", "*"}},
+        {585, {"a"}, {"a", "", "", "", "", "*"}},
+        {586, {"a", "b"}, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        const CETextStyleMgr table = Load(c.version, Table(c.stored));
+        ASSERT_EQ(table.GetSize(), static_cast<int>(c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            if (c.expected[i] == "*")
+                EXPECT_EQ(table.GetAt(static_cast<int>(i)).attributes, 1);
+            else
+                EXPECT_EQ(std::string(table.GetAt(static_cast<int>(i)).name), c.expected[i]);
+        }
+    }
+}
+
+TEST(ETextStyleMgr, AStoredFaceReplacesTheStandardOneWholly)
+{
+    TextStyleFields arial;
+    arial.face = "Arial";
+    const CETextStyleMgr table = Load(586, Concat({I32(1), TextStyle(arial)}));
+    EXPECT_STREQ(table.GetAt(0).font.lfFaceName, "Arial");
+}
+
+TEST(ETextStyleMgr, SavesAndLoadsBackEqual)
+{
+    CETextStyleMgr table;
+    CENFSaver saver{CString()};
+    table.Save(saver);
+    const std::vector<char> saved = WrittenBytes(saver);
+    // The first record field by field.
+    TextStyleFields first;
+    first.face = "Times New Roman";
+    EXPECT_EQ(std::vector<char>(saved.begin(), saved.begin() + 4), I32(6));
+    const std::vector<char> record = TextStyle(first);
+    EXPECT_EQ(std::vector<char>(saved.begin() + 4, saved.begin() + 4 + static_cast<long>(record.size())), record);
+    EXPECT_EQ(Load(586, saved), table);
+}
+
+TEST(ETextStyleMgr, ACountTheDataCannotHoldIsDamage)
+{
+    for (int32_t count : {-1, 1000}) {
+        CENFLoader loader(Concat({I32(count), TextStyle({})}), nullptr);
+        CETextStyleMgr table;
+        EXPECT_TRUE(DamageOf([&] { table.Load(loader); }).has_value()) << count;
+        EXPECT_EQ(table, CETextStyleMgr());
+    }
+}
+
+} // namespace
+} // namespace qn

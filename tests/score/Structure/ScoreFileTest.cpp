@@ -1,0 +1,372 @@
+// Score files into scores and back: the 'scor' record, the part records
+// that follow it, the load sequence with its renumbering, and the files
+// that are refused or damaged.
+#include "StructureTestSupport.h"
+
+#include "Score/Structure/Part.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+class ScoreFileTest : public ::testing::Test
+{
+protected:
+    CScore& Score() { return *doc.GetScore(); }
+
+    CQuillatone4Doc doc;
+};
+
+TEST_F(ScoreFileTest, AHeaderAndAnEmptyScoreRecordLoadAnEmptyScore)
+{
+    const LoadResult result = LoadScore(doc, ScoreFile(586, {}, ScoreContents({}), {}));
+    EXPECT_TRUE(result.loaded);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(Score().GetPartCount(), 0);
+}
+
+TEST_F(ScoreFileTest, ALoadedFileSavesBackByteForByte)
+{
+    ScoreContentsFields contents;
+    contents.title = "Sonata";
+    contents.composer = "Anonymous";
+    contents.noteValue = 3;  // a dotted half at 60
+    contents.dots = 1;
+    contents.tempo = 60;
+    contents.voices = Concat({
+        U16(2), U16(0),                                                // two voices, instrument set 0
+        U16(0), U8(3), U16(26), FixedField("Flute", 26), U8(3), U16(12), FixedField("Fl", 12),  // voice 0: names
+        U16(73), U16(0), U32(0x006000),                                //   program, transposition, colour
+        U16(0x8001), U8(3), U16(26), FixedField("Drum", 26), U8(3), U16(12), FixedField("Dr", 12),  // voice 1, percussion
+        U16(118), U16(0), U32(0),                                      //   program, transposition, colour
+    });
+    TextStyleFields fancy;
+    fancy.name = "Fancy";
+    fancy.height = -20;
+    fancy.weight = 700;
+    fancy.italic = 1;
+    fancy.face = "Arial";
+    fancy.colour = 0xFF;
+    fancy.attributes = 1;
+    contents.textStyles = Concat({I32(2), TextStyle({}), TextStyle(fancy)});
+    contents.drumPatterns = Concat({U16(1), U32(0), U32(7), Str("Rock")});  // "Rock" over measures 0 to 7
+    contents.drumPartId = 2;
+    contents.leftVolume = 100;
+    contents.rightVolume = 27;
+    contents.scanSynchronised = 1;
+
+    PageTemplateFields scanned;
+    scanned.width = 75600;
+    scanned.name = "Recognized page 1";
+    scanned.topDelta = -360;
+    const std::vector<char> violin = Concat({
+        Str("Violin"),                     // name
+        U8(1), U8(0),                      // header flags
+        I32(360), I32(-720),               // title and composer positions
+        PageTemplatesBlock(4, {}, {}, {}, {}, {scanned}),
+        IdList({}), IdList({}),            // no staves or systems stored
+        U16(3),                            // three scans, the middle one empty
+        Str("scan.tif"), U16(0), Str(""), U16(0), Str("scan.tif"), U16(2),
+    });
+    // Identifiers as the load gives them in a new document: 1, 2 in record
+    // order.
+    const std::vector<char> file = ScoreFile(586, {1, 2}, ScoreContents(contents),
+                                             Concat({Record("part", 1, violin),
+                                                     Record("part", 2, PartPayload("Drums", {}, {}))}));
+    ASSERT_TRUE(LoadScore(doc, file).loaded);
+    ASSERT_EQ(Score().GetPartCount(), 2);
+    EXPECT_EQ(Score().GetDrumPart(), Score().GetPart(1));
+    EXPECT_EQ(Score().GetDefaultTempoBPM(), 60 * 3);  // a dotted half is three quarters
+    EXPECT_EQ(Score().GetScoreParam(kScoreParamScanSynchronised), 1);
+    EXPECT_EQ(SaveBytes(Score()), file);
+}
+
+TEST_F(ScoreFileTest, LoadedObjectsGetTheNextIdentifiersInRecordOrder)
+{
+    doc.GetIdGenerator().m_nLastID = 40;
+    ScoreContentsFields contents;
+    contents.drumPartId = 900;
+    const std::vector<char> file = ScoreFile(586, {17, 900}, ScoreContents(contents),
+                                             Concat({Record("part", 900, PartPayload("Second", {}, {})),
+                                                     Record("part", 17, PartPayload("First", {}, {}))}));
+    ASSERT_TRUE(LoadScore(doc, file).loaded);
+    ASSERT_EQ(Score().GetPartCount(), 2);
+    // Parts stand in the order the score's record lists them.
+    EXPECT_EQ(Score().GetPart(0)->GetName(), "First");
+    EXPECT_EQ(Score().GetPart(0)->GetID(), 42u);
+    EXPECT_EQ(Score().GetPart(1)->GetID(), 41u);
+    EXPECT_EQ(Score().GetPart(1)->GetNumber(), 1);
+    EXPECT_EQ(doc.GetIdGenerator().m_nLastID, 42u);
+    EXPECT_EQ(Score().GetDrumPart(), Score().GetPart(1));
+}
+
+TEST_F(ScoreFileTest, IdentifiersThatNameNoRecordAreSkipped)
+{
+    // The score lists a part that no record carries; a part record lists
+    // staves and a system that no record carries; another part record is
+    // listed by nothing.
+    const std::vector<char> file =
+        ScoreFile(586, {5, 6}, ScoreContents({}),
+                  Concat({Record("part", 5, PartPayload("Kept", {70, 71}, {80})),
+                          Record("part", 7, PartPayload("Unclaimed", {}, {}))}));
+    ASSERT_TRUE(LoadScore(doc, file).loaded);
+    ASSERT_EQ(Score().GetPartCount(), 1);
+    const CPart* part = Score().GetPart(0);
+    EXPECT_EQ(part->GetName(), "Kept");
+    EXPECT_EQ(part->GetSystemManager()->GetNumOfStaffs(), 0);
+    EXPECT_EQ(part->GetSystemManager()->GetNumOfSystems(), 0u);
+    // Only the part that stays was renumbered.
+    EXPECT_EQ(part->GetID(), 1u);
+    EXPECT_EQ(doc.GetIdGenerator().m_nLastID, 1u);
+}
+
+TEST_F(ScoreFileTest, TheOldMagicIsAccepted)
+{
+    const std::vector<char> file = Concat({Header(586, "EMNF"), Record("scor", 0, Concat({IdList({}),
+                                                                                        ScoreContents({})}))});
+    EXPECT_TRUE(LoadScore(doc, file).loaded);
+}
+
+struct RefusedCase
+{
+    const char* name;
+    std::vector<char> bytes;
+    std::vector<std::string> messages;
+};
+
+class ScoreFileRefused : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(ScoreFileRefused, IsNotLoaded)
+{
+    CQuillatone4Doc doc;
+    const LoadResult result = LoadScore(doc, GetParam().bytes);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.messages, GetParam().messages);
+    EXPECT_EQ(doc.GetScore()->GetPartCount(), 0);
+}
+
+std::vector<char> WithHeader(const std::vector<char>& header)
+{
+    return Concat({header, Record("scor", 0, Concat({IdList({1}), ScoreContents({})})),
+                   Record("part", 1, PartPayload("P", {}, {}))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScoreFileRefused,
+    ::testing::Values(RefusedCase{"AnotherMagic", WithHeader(Header(586, "RIFF")), {}},
+                      RefusedCase{"ShorterThanAHeader", Bytes("ENF"), {}},
+                      RefusedCase{"Version587", WithHeader(Header(587)), {"Incorrect file version"}},
+                      // The 1.x versions need an importer of their own.
+                      RefusedCase{"Version511", WithHeader(Header(511)), {"Incorrect file version"}}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+std::vector<char> ContentsWith(void (*change)(ScoreContentsFields&))
+{
+    ScoreContentsFields contents;
+    contents.title = "Damaged";
+    change(contents);
+    return ScoreContents(contents);
+}
+
+std::vector<char> Cut(std::vector<char> bytes, std::size_t count)
+{
+    bytes.resize(bytes.size() - count);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, ScoreFileRefused,
+    ::testing::Values(
+        RefusedCase{"TwoRecordsWithOneIdentifier",
+                    ScoreFile(586, {5}, ScoreContents({}),
+                              Concat({Record("part", 5, PartPayload("A", {}, {})),
+                                      Record("part", 5, PartPayload("B", {}, {}))})),
+                    {"File corrupted"}},
+        RefusedCase{"APartListedTwice",
+                    ScoreFile(586, {5, 5}, ScoreContents({}), Record("part", 5, PartPayload("A", {}, {}))),
+                    {"File corrupted"}},
+        RefusedCase{"ARecordOfLengthZero",
+                    ScoreFile(586, {5}, ScoreContents({}),
+                              Concat({Record("part", 5, PartPayload("A", {}, {})), Code("part"), U16(0), U32(6)})),
+                    {"File corrupted"}},
+        RefusedCase{"ContentsCutShort", Cut(ScoreFile(586, {}, ScoreContents({}), {}), 3), {"File corrupted"}},
+        RefusedCase{"ANegativeTextStyleCount",
+                    ScoreFile(586, {}, ContentsWith([](ScoreContentsFields& c) { c.textStyles = I32(-1); }), {}),
+                    {"File corrupted"}},
+        RefusedCase{"MoreVoicesThanATableHolds",
+                    ScoreFile(586, {}, ContentsWith([](ScoreContentsFields& c) { c.voices = Concat({U16(300), U16(0)}); }),
+                              {}),
+                    {"File corrupted"}},
+        RefusedCase{"APaletteStateLongerThanTheFile",
+                    ScoreFile(586, {},
+                              ContentsWith([](ScoreContentsFields& c) {
+                                  c.palette = Concat({U8(1), U32(0), U32(0x7FFFFFFF)});
+                              }),
+                              {}),
+                    {"File corrupted"}}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST_F(ScoreFileTest, ADamagedFileLeavesTheScoreEmpty)
+{
+    ScoreContentsFields contents;
+    contents.title = "Lost";
+    const std::vector<char> file = ScoreFile(586, {5}, ScoreContents(contents),
+                                             Concat({Record("part", 5, PartPayload("A", {}, {})),
+                                                     Code("part"), U16(0), U32(6)}));
+    ASSERT_FALSE(LoadScore(doc, file).loaded);
+    EXPECT_EQ(Score().GetTitle(), "");
+    EXPECT_EQ(Score().GetPartCount(), 0);
+    EXPECT_EQ(Score().GetTextStyles().GetSize(), CETextStyleMgr::kStandardStyles);
+}
+
+// A text style of a file older than 583: strings without an encoding byte.
+std::vector<char> OldTextStyle(const std::string& name)
+{
+    return Concat({
+        OldStr(name),                                   // name
+        I32(-16), I32(0), I32(0), I32(0), I32(0),       // height, width, escapement, orientation, weight
+        U8(0), U8(0), U8(0), U8(1), U8(0), U8(0), U8(0), U8(0),  // italic ... pitch and family
+        OldStr("Courier"),                              // face name
+        U32(0), I32(0),                                 // colour, attributes
+    });
+}
+
+// A page template of a file older than 518: 2-byte margins, no deltas.
+std::vector<char> OldPageTemplate(const std::string& name)
+{
+    return Concat({I32(77724), I32(100584),                      // size
+                   U16(6858), U16(6858), U16(3429), U16(6858),   // margins
+                   U8(0), U8(0), OldStr(name), U8(0)});          // paper, orientation, name, page position
+}
+
+TEST_F(ScoreFileTest, AFileOfVersion512)
+{
+    const std::vector<char> scor = Concat({
+        IdList({3}),                                    // one part
+        OldStr("Old title"), OldStr("Old composer"),    // title, composer: no encoding byte before 583
+        U16(4), U8(0), U16(96),                         // default tempo: quarter at 96
+        U16(1), U16(0),                                 // voices: one, instrument set 0
+        U16(0), OldStr(std::string("Oboe").append(22, '\0')), OldStr(std::string("Ob").append(10, '\0')),
+        U16(68), U16(0), U32(0x00AA00),                 //   program, transposition, colour
+        I32(1), OldTextStyle("Default"),                // one text style
+        U32(0), U32(0),                                 // properties: two empty sets; no palette state
+        U16(0),                                         // drum patterns: none; no drum part before 513
+        std::vector<char>(25, 35),                      // the drum table of files 512 to 575
+        // no volumes (528), drum pan and volume (525) or scan flag (516)
+    });
+    const std::vector<char> part = Concat({
+        OldStr("Oboe"), U8(2), U8(0),                   // name, header flags (nonzero reads as 1)
+        // no title and composer positions before 523
+        U16(1), U16(0), U16(0),                         // mode, paper, orientation
+        OldPageTemplate("A"), OldPageTemplate("B"), OldPageTemplate("C"), OldPageTemplate("D"),
+        I32(0),                                         // no scanned pages
+        IdList({}), IdList({}), U16(0),                 // staves, systems, scans
+    });
+    ASSERT_TRUE(LoadScore(doc, Concat({Header(512), Record("scor", 0, scor), Record("part", 3, part)})).loaded);
+    EXPECT_EQ(Score().GetTitle(), "Old title");
+    EXPECT_EQ(Score().GetComposer(), "Old composer");
+    EXPECT_EQ(Score().GetDefaultTempoBPM(), 96);
+    EXPECT_STREQ(Score().GetVoices().m_aVoices[0].szName, "Oboe");
+    // The rehearsal-mark style that older files lack stands at index 5.
+    ASSERT_EQ(Score().GetTextStyles().GetSize(), 6);
+    EXPECT_STREQ(Score().GetTextStyles().GetAt(0).font.lfFaceName, "Courier");
+    EXPECT_EQ(Score().GetTextStyles().GetAt(5).attributes, 1);
+    EXPECT_EQ(Score().GetVolume(0, true), CScore::kVolumeNotSet);
+    EXPECT_EQ(Score().GetDrumPart(), nullptr);
+    ASSERT_EQ(Score().GetPartCount(), 1);
+    const CPart* loaded = Score().GetPart(0);
+    EXPECT_EQ(loaded->GetName(), "Oboe");
+    EXPECT_EQ(loaded->GetParam(CPart::kHeaderFlag0), 1);
+    EXPECT_EQ(loaded->GetParam(CPart::kTitlePosition), 0);
+    const CPageInfo& looseLeaf = loaded->GetPageTemplates().GetPageAtPosition(kPageLooseLeaf);
+    EXPECT_EQ(looseLeaf.m_name, "A");
+    EXPECT_EQ(looseLeaf.m_nLeft, 3429);
+    EXPECT_EQ(looseLeaf.m_nTopDelta, 0);
+}
+
+TEST_F(ScoreFileTest, AFileOfVersion576)
+{
+    const std::vector<char> scor = Concat({
+        IdList({3}),
+        OldStr("T"), OldStr("C"),                       // title, composer
+        U16(4), U8(0), U16(120),                        // default tempo
+        U16(0), U16(0),                                 // voices: none
+        I32(6), OldTextStyle("0"), OldTextStyle("1"), OldTextStyle("2"), OldTextStyle("3"),
+        OldTextStyle("4"), OldTextStyle("5"),           // six styles of an older table
+        U32(0), U32(0),                                 // properties; no palette state before 581
+        U16(0),                                         // drum patterns
+        U32(3),                                         // drum part (513)
+        // no drum table after 575
+        [] {                                            // volume table (528): slot i holds i and 2i
+            std::vector<char> volumes;
+            for (unsigned i = 0; i < 32; ++i)
+                volumes = Concat({volumes, U16(i), U16(2 * i)});
+            return volumes;
+        }(),
+        U32(30), U32(90),                               // drum pan and volume (525): read and dropped
+        U8(5),                                          // scan-synchronised (516): nonzero reads as 1
+    });
+    const std::vector<char> part = Concat({
+        OldStr("P"), U8(0), U8(1),                      // name, header flags
+        I32(100), I32(200),                             // title and composer positions (523)
+        U16(1), U16(0), U16(0),                         // mode, paper, orientation
+        [] {                                            // four templates of 518 to 577: top and bottom deltas
+            std::vector<char> all;
+            for (int i = 0; i < 4; ++i)
+                all = Concat({all, I32(77724), I32(100584), I32(1), I32(2), I32(3), I32(4), U8(0), U8(0),
+                              OldStr(""), U8(0), I32(-5), I32(-6)});
+            return all;
+        }(),
+        I32(0),                                         // no scanned pages
+        IdList({}), IdList({}), U16(0),                 // staves, systems, scans
+    });
+    ASSERT_TRUE(LoadScore(doc, Concat({Header(576), Record("scor", 0, scor), Record("part", 3, part)})).loaded);
+    ASSERT_EQ(Score().GetPartCount(), 1);
+    EXPECT_EQ(Score().GetDrumPart(), Score().GetPart(0));
+    EXPECT_EQ(Score().GetVolume(31, true), 31);
+    EXPECT_EQ(Score().GetVolume(31, false), 62);
+    EXPECT_EQ(Score().GetScoreParam(kScoreParamScanSynchronised), 1);
+    EXPECT_EQ(Score().GetTextStyles().GetSize(), 7);
+    EXPECT_STREQ(Score().GetTextStyles().GetAt(6).name, "5");
+    const CPart* loaded = Score().GetPart(0);
+    EXPECT_EQ(loaded->GetParam(CPart::kComposerPosition), 200);
+    const CPageInfo& header = loaded->GetPageTemplates().GetPageAtPosition(kPageHeader);
+    EXPECT_EQ(header.m_nRight, 4);
+    EXPECT_EQ(header.m_nBottomDelta, -6);
+    EXPECT_EQ(header.m_nLeftDelta, 0);
+}
+
+TEST_F(ScoreFileTest, SavingOnlyThePartsMarkedForCopyingWhenNoneIsWritesNoPart)
+{
+    const std::vector<char> file =
+        ScoreFile(586, {1}, ScoreContents({}), Record("part", 1, PartPayload("Solo", {}, {})));
+    ASSERT_TRUE(LoadScore(doc, file).loaded);
+    EXPECT_EQ(SaveBytes(Score(), true), ScoreFile(586, {}, ScoreContents({}), {}));
+    Score().GetPart(0)->ToCopy(true);
+    EXPECT_EQ(SaveBytes(Score(), true), file);
+}
+
+TEST_F(ScoreFileTest, ANewScoreSavesNoDrumPartAndUnsetVolumesAndReadsBack)
+{
+    doc.SetScore(new CScore);
+    CScore& score = Score();
+    score.CreateScoreEmpty(&doc);
+    const std::vector<char> saved = SaveBytes(score);
+    CQuillatone4Doc other;
+    ASSERT_TRUE(LoadScore(other, saved).loaded);
+    EXPECT_EQ(SaveBytes(*other.GetScore()), saved);
+    EXPECT_EQ(other.GetScore()->GetDrumPart(), nullptr);
+    EXPECT_EQ(other.GetScore()->GetVolume(7, false), CScore::kVolumeNotSet);
+}
+
+} // namespace
+} // namespace qn
