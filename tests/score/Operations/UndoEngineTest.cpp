@@ -9,7 +9,12 @@
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 
 #include <gtest/gtest.h>
 
@@ -410,6 +415,50 @@ TEST(ScorePathTest, APathResolvesOnlyAgainstAScore)
     EXPECT_TRUE(probe.FindPointers(&score, probe.Ids(), pointers));
     probe.Ids()[CScoreAtomOperation::kPart] = 7;
     EXPECT_FALSE(probe.FindPointers(&score, probe.Ids(), pointers));
+}
+
+TEST(ScorePathTest, PathsFromALiveMeasureResolveLevelByLevel)
+{
+    CScore score;
+    CPart* part = COpPartIns::DoIt(&score, 0, 10, 11, 12, 13, 14, 15);
+    ASSERT_NE(part, nullptr);
+    CMeasure* measure = part->FindSystemByID(12)->FindMeasureByID(13);
+    ASSERT_NE(measure, nullptr);
+
+    PathProbe probe;
+    probe.SetMeasure(measure);
+    EXPECT_EQ(probe.GetIDs(), (CScoreAtomOperation::IdPath{10, 12, 11, 13, 0, 0, 0}));
+    EXPECT_TRUE(probe.ArePointersValid());
+
+    struct Case
+    {
+        const char* name;
+        int level;
+        uint32_t id;
+        bool resolves;
+    };
+    const Case cases[] = {
+        {"the measure itself", CScoreAtomOperation::kPart, 10, true},
+        {"missing part", CScoreAtomOperation::kPart, 99, false},
+        {"missing system", CScoreAtomOperation::kSystem, 99, false},
+        {"missing staff", CScoreAtomOperation::kStaff, 99, false},
+        {"missing measure", CScoreAtomOperation::kMeasure, 99, false},
+        {"a measure without its system never resolves", CScoreAtomOperation::kSystem, 0, false},
+        {"a chunk below the depth is not looked for", CScoreAtomOperation::kChunk, 99, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathProbe changed;
+        changed.Ids() = probe.GetIDs();
+        changed.Ids()[static_cast<size_t>(c.level)] = c.id;
+        PointerPath pointers{};
+        EXPECT_EQ(changed.FindPointers(&score, changed.Ids(), pointers), c.resolves);
+        if (c.resolves)
+            EXPECT_EQ(pointers[CScoreAtomOperation::kMeasure], measure);
+        // What was found on the way is written even when a later level fails.
+        const bool partMissing = c.level == CScoreAtomOperation::kPart && !c.resolves;
+        EXPECT_EQ(pointers[CScoreAtomOperation::kPart], partMissing ? nullptr : static_cast<CScoreObject*>(part));
+    }
 }
 
 // MIDI paths over the MIDI twin.
