@@ -137,7 +137,7 @@ int AfxFullPath(char* lpszPathOut, size_t nPathOutSize, const char* lpszFileIn)
 {
     // Built-in resource names are Qt's own; file names are bytes.
     const std::string full = lpszFileIn != nullptr && lpszFileIn[0] == ':'
-        ? QFileInfo(QString::fromUtf8(lpszFileIn)).absoluteFilePath().toStdString()
+        ? FileNameFromQString(QFileInfo(FileNameToQString(lpszFileIn)).absoluteFilePath()).toStdString()
         : AbsoluteFileName(lpszFileIn);
     return CopyIfFits(lpszPathOut, nPathOutSize, full.c_str(), full.size()) ? 1 : 0;
 }
@@ -173,9 +173,10 @@ namespace {
 std::string PathIdentity(const char* path)
 {
     if (path != nullptr && path[0] == ':') {
-        const QFileInfo info(QString::fromUtf8(path));
+        const QFileInfo info(FileNameToQString(path));
         const QString canonical = info.canonicalFilePath();
-        return (canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical).toStdString();
+        return FileNameFromQString(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical)
+            .toStdString();
     }
     const std::string canonical = CanonicalFileName(path);
     // A final "/" names the same folder.

@@ -65,11 +65,14 @@ bool IsHiddenName(const char* name)
 }
 
 // Fills the record for the entry `name` of the path; false when it does not
-// exist (a dangling link counts as missing).
-bool FillFindData(const std::string& path, const char* name, _WIN32_FIND_DATAA* data)
+// exist (a dangling link counts as missing) or, for a search, when it is
+// neither a file nor a folder (a pipe, a socket, a device).
+bool FillFindData(const std::string& path, const char* name, _WIN32_FIND_DATAA* data, bool filesAndFoldersOnly)
 {
     struct stat status;
     if (stat(path.c_str(), &status) != 0)
+        return false;
+    if (filesAndFoldersOnly && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         return false;
     unsigned int attributes = S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     if (IsHiddenName(name))
@@ -344,9 +347,9 @@ int FindNextFile(HANDLE findHandle, _WIN32_FIND_DATAA* data)
     auto* state = static_cast<FindState*>(findHandle);
     while (state->next < state->names.size()) {
         const std::string& name = state->names[state->next++];
-        if (FillFindData(state->folder + name, name.c_str(), data))
+        if (FillFindData(state->folder + name, name.c_str(), data, true))
             return 1;
-        // removed since the search began
+        // removed since the search began, or no file
     }
     return 0;
 }
@@ -364,7 +367,7 @@ int GetFindDataOfPath(const char* path, _WIN32_FIND_DATAA* data)
     if (path == nullptr || data == nullptr)
         return 0;
     const char* slash = std::strrchr(path, '/');
-    return FillFindData(path, slash != nullptr ? slash + 1 : path, data) ? 1 : 0;
+    return FillFindData(path, slash != nullptr ? slash + 1 : path, data, false) ? 1 : 0;
 }
 
 // --- Temporary folder and names --------------------------------------------
