@@ -3,6 +3,7 @@
 #include "MainFrm.h"
 #include "Score/OrlaneFontRegistration.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CommandLineInfo.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -69,7 +70,7 @@ void CQuillatone4App::InstallHandlers()
 CDocument* CQuillatone4App::OpenDocumentFile(const char* lpszFileName)
 {
     if (!m_startupFinished || m_pMainWnd == nullptr || m_pMainWnd->GetSafeHwnd() == nullptr) {
-        m_pendingDocuments.append(QString::fromUtf8(lpszFileName));
+        m_pendingDocuments.append(FileNameToQString(lpszFileName));
         return nullptr;
     }
     return CWinApp::OpenDocumentFile(lpszFileName);
@@ -79,7 +80,7 @@ void CQuillatone4App::OpenPendingDocuments()
 {
     const QStringList pending = std::exchange(m_pendingDocuments, {});
     for (const QString& path : pending)
-        OpenDocumentFile(path.toUtf8().constData());
+        OpenDocumentFile(FileNameFromQString(path).constData());
 }
 
 bool CQuillatone4App::ExecInMainThread(const std::function<void()>& fn)

@@ -1,6 +1,7 @@
 #include "IO/ENFLoader.h"
 
 #include "IO/ENFSaver.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "UIResources/StringTable.h"
 
 #include <QtCore/QFile>
@@ -127,9 +128,9 @@ void CENFLoader::TakeData(std::vector<char> data)
 
 bool CENFLoader::LoadFromDisk()
 {
-    // QFile reads paths beginning with ":" from the built-in resources only.
-    QFile file(static_cast<QString>(m_path));
-    if (!file.open(QIODevice::ReadOnly))
+    // Paths beginning with ":" are read from the built-in resources only.
+    QFile file;
+    if (!OpenFileForReading(file, m_path))
         return false;
     const qint64 size = file.size();
     if (size < 0)
@@ -234,9 +235,11 @@ void CENFLoader::LoadIDList(std::vector<unsigned>& ids)
 
 CEncodingConversion::Encoding CENFLoader::ReadStringPrefix(int& length)
 {
+    // The code as stored: an unknown code is not the wanted one, so its text
+    // goes through the conversion (which reads it as UTF-8).
     CEncodingConversion::Encoding stored = CEncodingConversion::ISO_8859_1;
     if (m_version >= kFirstVersionWithEncodingByte)
-        stored = CEncodingConversion::FromStoredCode(static_cast<unsigned char>(*Take(1)));
+        stored = static_cast<CEncodingConversion::Encoding>(static_cast<unsigned char>(*Take(1)));
     length = BigEndian16(Take(2));
     return stored;
 }
@@ -248,7 +251,7 @@ std::string CENFLoader::GetString(CEncodingConversion::Encoding wanted)
     const CEncodingConversion::Encoding stored = ReadStringPrefix(length);
     std::string text = TextUpToZero(Take(length), length);
     restorer.Commit();
-    if (stored == CEncodingConversion::FromStoredCode(wanted))
+    if (stored == wanted)
         return text;
     std::string converted;
     CEncodingConversion::Convert(text, stored, converted, wanted);
@@ -270,7 +273,7 @@ void CENFLoader::GetString(char* destination, int capacity, CEncodingConversion:
     const int copied = std::max(0, std::min(length, capacity));
     if (copied > 0)
         std::memcpy(destination, bytes, static_cast<std::size_t>(copied));
-    if (stored == CEncodingConversion::FromStoredCode(wanted))
+    if (stored == wanted)
         return;
     std::string converted;
     CEncodingConversion::Convert(TextUpToZero(bytes, copied), stored, converted, wanted);

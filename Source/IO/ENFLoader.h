@@ -103,7 +103,9 @@ public:
     void LoadIDList(std::vector<unsigned>& ids);
 
     // A string (encoding byte from version 583 on, 2-byte length, bytes)
-    // returned in the wanted encoding, up to its first zero byte.
+    // returned in the wanted encoding, up to its first zero byte.  Text
+    // stored under the wanted code comes back unchanged; any other code, an
+    // unknown one included, goes through the conversion.
     std::string GetString(CEncodingConversion::Encoding wanted);
     CString GetStringMFC(CEncodingConversion::Encoding wanted);
     // A string into a fixed character field of `capacity` bytes: at most
@@ -165,7 +167,8 @@ private:
     // The address of `size` bytes at an absolute offset inside the data.
     const char* At(long long position, long long size) const;
     void ReadNumber(char* destination, int size, bool mostSignificantFirst);
-    // Encoding byte and length of a string; the cursor ends on its bytes.
+    // Encoding byte (as stored) and length of a string; the cursor ends on
+    // its bytes.
     CEncodingConversion::Encoding ReadStringPrefix(int& length);
     [[noreturn]] void ThrowDamaged(CENFException::Cause cause, long long offset) const;
 

@@ -1,5 +1,7 @@
 #include "IO/QNXmlDocument.h"
 
+#include "Mac/MacMFC/IO/FileNames.h"
+
 #include <QtCore/QFile>
 
 // The system's Expat is built with document type support (internal entity
@@ -257,8 +259,8 @@ bool CQNXmlDocument::Parse(const CString& path)
 {
     Clear();
     SetError(CString(), 0, 0);
-    QFile file(static_cast<QString>(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenFileForReading(file, path)) {
         SetError("cannot open the file", 0, 0);
         return false;
     }

@@ -1,6 +1,6 @@
 #include "IO/WriteFileAtomically.h"
 
-#include <QtCore/QSaveFile>
+#include "Mac/MacMFC/IO/FileBeside.h"
 
 namespace qn {
 
@@ -8,16 +8,14 @@ bool WriteFileAtomically(const CString& path, const char* bytes, long long size)
 {
     if (path.IsEmpty() || size < 0)
         return false;
-    QSaveFile file(static_cast<QString>(path));
-    if (!file.open(QIODevice::WriteOnly))
+    CFileBeside file(path);
+    if (!file.IsOpen())
         return false;
-    if (size > 0 && file.write(bytes, size) != size) {
-        file.cancelWriting();
+    if (size > 0 && !file.Write(bytes, size))
         return false;
-    }
-    // commit() flushes, syncs and renames; it discards the new file when any
-    // of that fails or a write failed earlier.
-    return file.commit();
+    // The commit flushes, syncs and renames; a failed step leaves the target
+    // as it was and takes the new file away.
+    return file.Commit();
 }
 
 } // namespace qn

@@ -1,8 +1,10 @@
 #include "MIDI/MP3Encoder.h"
 
+#include "Mac/MacMFC/IO/FileBeside.h"
+#include "Mac/MacMFC/IO/FileNames.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 
 #include <lame/lame.h>
 
@@ -38,7 +40,7 @@ void SplitChannels(const short* interleaved, int frames, int channels, MP3BitOrd
     }
 }
 
-bool Append(QSaveFile& out, const unsigned char* bytes, int count)
+bool Append(QIODevice& out, const unsigned char* bytes, int count)
 {
     return count <= 0 || out.write(reinterpret_cast<const char*>(bytes), count) == count;
 }
@@ -73,11 +75,13 @@ bool MP3Encoder::Encode(ProgressSink progress, const CString& inputPath, const C
     if (m_lame == nullptr)
         return false;
     const int channels = std::clamp(lame_get_num_channels(m_lame), 1, 2);
-    QFile in(QString::fromUtf8(inputPath));
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!OpenFileForReading(in, inputPath))
         return false;
-    QSaveFile out(QString::fromUtf8(outputPath));
-    if (!out.open(QIODevice::WriteOnly))
+    // The MP3 file replaces an older one only when it is whole.
+    CFileBeside target(outputPath);
+    QFile out;
+    if (!target.IsOpen() || !out.open(target.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return false;
     const qint64 end = dataEnd < 0 ? in.size() : std::min<qint64>(dataEnd, in.size());
     if (dataOffset < 0 || dataOffset > end || !in.seek(dataOffset))
@@ -120,7 +124,10 @@ bool MP3Encoder::Encode(ProgressSink progress, const CString& inputPath, const C
         return false;
     if (!Append(out, mp3.data(), static_cast<int>(lame_get_lametag_frame(m_lame, mp3.data(), kOutputBytes))))
         return false;
-    return out.commit();
+    if (!out.flush())
+        return false;
+    out.close();
+    return target.Commit();
 }
 
 } // namespace qn

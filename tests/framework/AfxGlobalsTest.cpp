@@ -81,11 +81,22 @@ TEST(AfxGlobals, FormatFromTheStringTable)
 
 TEST(AfxGlobals, PathHelpers)
 {
+    // The title is the file name without its own extension: dots in the
+    // folders do not count.
+    const struct
+    {
+        const char* path;
+        const char* title;
+    } titles[] = {
+        {"/music/song.enf", "song"},   {"/my.folder/song", "song"},    {"/a/v1.2/Score", "Score"},
+        {"/a/v1.2/Score.enf", "Score"}, {"/a/b.c.enf", "b.c"},         {"song.enf", "song"},
+        {"song", "song"},               {"/a/.hidden", ".hidden"},     {"/a/b/", ""},
+    };
     char title[64];
-    AfxGetFileTitle("/music/song.enf", title, sizeof title);
-    EXPECT_STREQ(title, "song");
-    AfxGetFileTitle("/my.folder/song", title, sizeof title);
-    EXPECT_STREQ(title, "my");
+    for (const auto& c : titles) {
+        AfxGetFileTitle(c.path, title, sizeof title);
+        EXPECT_STREQ(title, c.title) << c.path;
+    }
 
     EXPECT_STREQ(PathFindExtension("/a.b/c"), ".b/c");
     EXPECT_STREQ(PathFindExtension("README"), "");

@@ -1,4 +1,5 @@
 #include "Mac/MacMFC/Controls/ColorDialog.h"
+#include "Mac/MacMFC/Controls/CommonDialog.h"
 #include "Mac/MacMFC/Controls/FontDialog.h"
 #include "Mac/MacMFC/Controls/PropertySheet.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
@@ -318,6 +319,32 @@ TEST(PropertyPageTest, HeaderTextsSetTheLongRecord)
     EXPECT_TRUE(plain.GetHeaderTitle().IsEmpty());
     const CPropertyPage headed(1, 0, 1, 0);
     EXPECT_EQ(headed.GetRecordSize(), 72u);
+}
+
+// Each common dialog answers with a run-time class record of its own, as
+// the modal seam and kind tests see it.
+TEST(CommonDialogClasses, EachHasItsOwnRecord)
+{
+    CColorDialog colour;
+    CFontDialog font;
+    CPropertySheet sheet("Sheet");
+    const CPropertyPage page(1, 0);
+    const struct
+    {
+        const CRuntimeClass* record;
+        const char* name;
+    } cases[] = {
+        {colour.GetRuntimeClass(), "CColorDialog"},
+        {font.GetRuntimeClass(), "CFontDialog"},
+        {sheet.GetRuntimeClass(), "CPropertySheet"},
+        {page.GetRuntimeClass(), "CPropertyPage"},
+        {RUNTIME_CLASS(CCommonDialog), "CCommonDialog"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.record->m_lpszClassName, c.name);
+    EXPECT_TRUE(colour.GetRuntimeClass()->IsDerivedFrom(RUNTIME_CLASS(CObject)));
+    EXPECT_FALSE(colour.GetRuntimeClass()->IsDerivedFrom(RUNTIME_CLASS(CDialog)));
+    EXPECT_TRUE(page.IsKindOf(RUNTIME_CLASS(CDialog)));
 }
 
 } // namespace

@@ -470,8 +470,17 @@ TEST_F(ExchangeForm, ComboSliderAndScrollValues)
     });
     EXPECT_EQ(combo->currentText(), "beta");
     EXPECT_EQ(scroll->value(), 25);
+    // Loading selects as the combo box's SetCurSel does: an index at or past
+    // the count, or below -1, leaves the selection; -1 clears it.
+    ASSERT_EQ(combo->count(), 3);
+    for (const int outside : {7, 3, -2}) {
+        index = outside;
+        Run(false, [&](CDataExchange* pDX) { DDX_CBIndex(pDX, kCombo, index); });
+        EXPECT_EQ(combo->currentIndex(), 1) << outside;
+    }
+    index = -1;
     Run(false, [&](CDataExchange* pDX) { DDX_CBIndex(pDX, kCombo, index); });
-    EXPECT_EQ(combo->currentIndex(), -1) << "an index outside the items clears the selection";
+    EXPECT_EQ(combo->currentIndex(), -1);
 
     combo->setCurrentIndex(2);
     slider->setValue(60);

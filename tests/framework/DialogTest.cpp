@@ -411,6 +411,49 @@ TEST(DialogRegistry, KeysAreNewForEachDialogAndGoWithIt)
     EXPECT_GT(later.GetHelpID(), first + 1) << "keys are never reused";
 }
 
+// Keys come from a counter; template and help identifiers are numbers of
+// their own.  A dialog whose identifier equals another dialog's key never
+// reaches that dialog's creation function, nor takes it away when it goes.
+TEST(DialogRegistry, IdentifiersThatEqualAnotherDialogsKeyStayApart)
+{
+    SampleDialog registered;
+    const unsigned int key = registered.GetHelpID();
+    ASSERT_LE(key, 0xFFFFu);
+    {
+        CDialog byTemplate(key, nullptr);
+        EXPECT_EQ(byTemplate.GetHelpID(), key);
+        DialogAnswerer answerer([](CDialog* d) { d->EndDialog(1); });
+        EXPECT_EQ(byTemplate.DoModal(), 2);
+        ASSERT_EQ(answerer.messages.size(), 1u);
+        EXPECT_EQ(answerer.messages[0], QStringLiteral("Not implemented yet. "));
+        EXPECT_EQ(registered.formsBuilt, 0);
+
+        SampleDialog other;
+        other.SetHelpID(key);  // the help context only
+        EXPECT_EQ(other.DoModal(), 1);
+        EXPECT_EQ(other.formsBuilt, 1);
+        EXPECT_EQ(registered.formsBuilt, 0);
+    }
+    EXPECT_TRUE(CDialog::HasCreationFunction(key));
+    DialogAnswerer answerer([](CDialog* d) { d->EndDialog(1); });
+    EXPECT_EQ(registered.DoModal(), 1);
+    EXPECT_EQ(registered.formsBuilt, 1);
+}
+
+TEST(DialogRegistry, ASecondRegistrationReplacesTheFirst)
+{
+    int replacementBuilt = 0;
+    SampleDialog dialog;
+    const unsigned int firstKey = dialog.GetHelpID();
+    dialog.DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback(test::SampleFormFunction(&dialog, &replacementBuilt));
+    EXPECT_FALSE(CDialog::HasCreationFunction(firstKey));
+    EXPECT_GT(dialog.GetHelpID(), firstKey);
+    DialogAnswerer answerer([](CDialog* d) { d->EndDialog(2); });
+    dialog.DoModal();
+    EXPECT_EQ(replacementBuilt, 1);
+    EXPECT_EQ(dialog.formsBuilt, 0);
+}
+
 TEST(DialogRegistry, ConstructorsSetTemplateAndHelpIdentifiers)
 {
     CDialog byId(0x12345u, nullptr);

@@ -337,6 +337,31 @@ TEST(FileOpen, StoresTheFullPath)
     EXPECT_STREQ(file.GetFileTitle(), "");
 }
 
+TEST(FileOpen, TheReportedPathIsCutAsTheStatusHoldsIt)
+{
+    // A short name in a deep folder makes a full path longer than a status
+    // record holds: the file reports the first 259 bytes, as its status does.
+    QTemporaryDir dir;
+    QString deep = dir.path();
+    while (deep.size() < 300)
+        deep += "/folder-with-a-long-name";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(deep));
+    CFile file;
+    const int opened = file.Open("n.bin", CFile::modeCreate | CFile::modeWrite);
+    QDir::setCurrent(previous);
+    ASSERT_NE(opened, 0);
+    const std::string full = Utf8(deep + "/n.bin");
+    EXPECT_EQ(file.GetFilePath().ToStdString(), full.substr(0, 259));
+    CFileStatus status;
+    ASSERT_TRUE(file.GetStatus(status));
+    EXPECT_EQ(std::string(status.m_szFullName), full.substr(0, 259));
+
+    file.AssignFilePath(std::string(300, 'p').c_str());
+    EXPECT_EQ(file.GetFilePath().GetLength(), 259);
+}
+
 TEST(FileOpen, ConstructorThrowsWhatOpenReports)
 {
     QTemporaryDir dir;

@@ -94,13 +94,18 @@ TEST_F(ListBoxTest, ReadsAnswerMinusOneOutsideTheRows)
     struct Case
     {
         int index;
-        int length;
+        int textLength;  // GetTextLen: 0 just past the last row
+        int length;      // GetText into a buffer
         unsigned long long data;
     };
-    const Case cases[] = {{0, 5, 0}, {1, 5, 77}, {2, -1, 0xFFFFFFFFu}, {-1, -1, 0xFFFFFFFFu}, {9, -1, 0xFFFFFFFFu}};
+    const Case cases[] = {{0, 5, 5, 0},
+                          {1, 5, 5, 77},
+                          {2, 0, -1, 0xFFFFFFFFu},
+                          {-1, -1, -1, 0xFFFFFFFFu},
+                          {9, -1, -1, 0xFFFFFFFFu}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(box->GetTextLen(c.index), c.length);
+        EXPECT_EQ(box->GetTextLen(c.index), c.textLength);
         EXPECT_EQ(box->GetItemData(c.index), c.data);
         char buffer[16];
         std::memset(buffer, '#', sizeof buffer);

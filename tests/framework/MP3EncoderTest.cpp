@@ -9,6 +9,8 @@
 #include <QtCore/QtEndian>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace qn {
 namespace {
@@ -68,6 +70,23 @@ TEST(MP3Encoder, MissingInputCreatesNoOutput)
     const QString out = dir.filePath("none.mp3");
     EXPECT_FALSE(good.Encode(nullptr, test::Utf8(dir.filePath("missing.raw")).c_str(), test::Utf8(out).c_str(), 0));
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// Names that are not UTF-8 are read and written as they are, and an older
+// MP3 file of that name is replaced, not joined by a second one.
+TEST(MP3Encoder, NamesThatAreNotUtf8ReplaceTheNamedFile)
+{
+    test::BytesDir folder;
+    const std::string in = "prise \xE9.raw";
+    const std::string out = "prise \xE9.mp3";
+    const QByteArray samples = Tone(false);
+    folder.Write(in, std::string(samples.constData(), static_cast<std::size_t>(samples.size())));
+    folder.Write(out, "old");
+    MP3Encoder encoder(kMP3LittleEndian);
+    ASSERT_TRUE(encoder.SetParameters({2, 44100, 128, 1, 5}));
+    EXPECT_TRUE(encoder.Encode(nullptr, folder.FilePath(in).c_str(), folder.FilePath(out).c_str(), 0));
+    EXPECT_GT(folder.Read(out).size(), 1000u);
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{in, out}));
 }
 
 } // namespace

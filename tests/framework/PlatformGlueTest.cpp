@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPageSize>
@@ -16,7 +17,13 @@
 
 #include <tiffio.h>
 
+#include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qn {
 namespace {
@@ -191,6 +198,46 @@ TEST_F(PdfToTiff, HugePageIsRefusedBeforeAnythingIsAllocatedOrWritten)
     EXPECT_TRUE(result.error.contains("page 2")) << result.error.toStdString();
     EXPECT_EQ(result.pages, 0);
     EXPECT_FALSE(QFile::exists(Path("huge.tif")));
+}
+
+TEST_F(PdfToTiff, AReplacedTiffKeepsItsPermissionsAndItsLinks)
+{
+    const QString pdf = Path("one.pdf");
+    WritePdf(pdf, {QPageSize(QSizeF(72, 72), QPageSize::Point)});
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("pages"));
+    const QString real = Path("pages/scan.tif");
+    test::WriteBytes(real, "old scan");
+    ASSERT_EQ(chmod(QFile::encodeName(real).constData(), 0644), 0);
+    // The user's name for the scan is a link into the pages folder.
+    const QString link = Path("scan.tif");
+    ASSERT_EQ(symlink("pages/scan.tif", QFile::encodeName(link).constData()), 0);
+
+    EXPECT_TRUE(ConvertPdf2TiffMac(Utf8(pdf), Utf8(link), nullptr));
+
+    struct stat status;
+    ASSERT_EQ(lstat(QFile::encodeName(link).constData(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link is kept, the file it names is replaced";
+    EXPECT_EQ(ReadTiff(real).size(), 1u);
+    ASSERT_EQ(stat(QFile::encodeName(real).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(QDir(m_dir.path() + "/pages").entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(PdfToTiff, NamesThatAreNotUtf8AreReadAndWrittenAsTheyAre)
+{
+    test::BytesDir folder;
+    const std::string pdf = "partition-\xE9t\xE9.pdf";
+    const std::string tiff = "partition-\xE9t\xE9.tif";
+    WritePdf(Path("plain.pdf"), {QPageSize(QSizeF(72, 72), QPageSize::Point)});
+    ASSERT_EQ(std::rename(QFile::encodeName(Path("plain.pdf")).constData(), folder.FilePath(pdf).c_str()), 0);
+    folder.Write(tiff, "old");
+
+    const PdfToTiffResult result = ConvertPdfToTiff(folder.FilePath(pdf), folder.FilePath(tiff));
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.pages, 1);
+    EXPECT_EQ(folder.Read(tiff).substr(0, 2), "II");
+    // No second file under a repaired name.
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{pdf, tiff}));
 }
 
 TEST_F(PdfToTiff, UnwritableTargetFails)

@@ -254,22 +254,36 @@ TEST_F(PrintTest, PrepareDCContinuesWhilePagesAreCountedOrOnTheFirstPage)
     }
 }
 
-TEST_F(PrintTest, ThePrintDialogObjectAsksTheSeamOnlyWhenRun)
+TEST_F(PrintTest, ThePrintDialogObjectShowsNothingEvenWhenRun)
 {
     {
         CPrintDialog setup(1, 0x14000C, nullptr);
+        EXPECT_EQ(setup.GetHelpID(), 0x7009u);
+        EXPECT_EQ(setup.m_dwFlags, (0x14000Cu | 0x3000u | 0x40u) & ~0x200u);
     }
     App()->OnFilePrintSetup();
     EXPECT_TRUE(m_modal.requests.isEmpty());
 
-    CPrintDialog dialog(0);
-    dialog.GetPrintInfo().SetMaxPage(4);
+    CPrintDialog dialog(0, 0x200);
+    EXPECT_EQ(dialog.GetHelpID(), 0x7008u);
+    EXPECT_EQ(dialog.m_dwFlags, 0x3000u | 0x100u);
     m_modal.printAnswers << MakePrintDialogAnswer(true, 2, 3, 5);
-    EXPECT_EQ(dialog.DoModal(), 1);
-    EXPECT_EQ(dialog.GetPrintInfo().GetFromPage(), 2u);
-    EXPECT_EQ(dialog.GetPrintInfo().GetToPage(), 3u);
-    EXPECT_EQ(dialog.GetPrintInfo().GetPrinter()->copyCount(), 5);
-    EXPECT_EQ(dialog.DoModal(), 2);   // the queue is empty: cancelled
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_TRUE(m_modal.requests.isEmpty());
+    EXPECT_STREQ(dialog.GetRuntimeClass()->m_lpszClassName, "CPrintDialog");
+    EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CCommonDialog)));
+}
+
+TEST_F(PrintTest, ThePrintingDialogTakesTheRangeAndCopiesOrCancels)
+{
+    CPrintInfo info;
+    info.SetMaxPage(4);
+    m_modal.printAnswers << MakePrintDialogAnswer(true, 2, 3, 5);
+    EXPECT_EQ(RunPrintDialog(info), 1);
+    EXPECT_EQ(info.GetFromPage(), 2u);
+    EXPECT_EQ(info.GetToPage(), 3u);
+    EXPECT_EQ(info.GetPrinter()->copyCount(), 5);
+    EXPECT_EQ(RunPrintDialog(info), 0);   // the queue is empty: cancelled
 }
 
 TEST_F(PrintTest, TheApplicationMakesNoPrinterContext)

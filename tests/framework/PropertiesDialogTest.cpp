@@ -263,6 +263,52 @@ TEST_F(PropertiesDialog, ClosingUnbindsEveryItem)
     Set().DestroyDialogPages();
 }
 
+// The owner's own entry to the dialog: its visible set, the page asked for
+// by the string identifier of its title, and the dialog's end code.
+TEST(PropertiesOwnerDialog, RunsOverTheVisibleSetOnTheAskedPage)
+{
+    constexpr unsigned int kSharpTitleId = 16416;  // "Sharp"
+    constexpr unsigned int kFlatTitleId = 16418;   // "Flat"
+    IPropertiesOwner owner;
+    owner.InitializeProperties(false);
+    owner.SetPropertiesDialogCaption("Document Preferences");
+    owner.CreatePage(kSharpTitleId);
+    owner.CreatePage(kFlatTitleId);
+
+    struct Case
+    {
+        int pageTitleId;
+        bool ok;
+        int row;
+    } cases[] = {{static_cast<int>(kFlatTitleId), true, 1}, {0, false, 0}, {static_cast<int>(kSharpTitleId), true, 0}};
+    for (const Case& c : cases) {
+        int row = -1;
+        QString caption;
+        DialogAnswerer answerer([&](CDialog* d) {
+            row = qobject_cast<QListWidget*>(d->GetDlgItem(CDialogPropertiesManager::kPageListId)->GetSafeHwnd())
+                      ->currentRow();
+            caption = d->GetSafeHwnd()->windowTitle();
+            if (c.ok)
+                d->OnOK();
+            else
+                d->OnCancel();
+        });
+        EXPECT_EQ(owner.UserPropertiesDialog(nullptr, false, c.pageTitleId), c.ok ? 1 : 2) << c.pageTitleId;
+        EXPECT_EQ(row, c.row) << c.pageTitleId;
+        EXPECT_EQ(caption, "Document Preferences");
+    }
+
+    // An owner without a visible set shows nothing.
+    IPropertiesOwner bare;
+    bool shown = false;
+    DialogAnswerer answerer([&](CDialog* d) {
+        shown = true;
+        d->OnCancel();
+    });
+    EXPECT_EQ(bare.UserPropertiesDialog(nullptr, false, 0), 2);
+    EXPECT_FALSE(shown);
+}
+
 // A form with the unit combo, the calibration length and the autosave rule.
 class ExceptionalBehavior : public ::testing::Test
 {

@@ -97,5 +97,23 @@ TEST(RecentFileListEntries, FourEntriesPersistThroughFreshSettings)
     App()->LoadStdProfileSettings(4);
 }
 
+// A recent file whose name is not UTF-8 comes back from the settings with
+// the same bytes, so that it opens the same file.
+TEST(RecentFileListEntries, NamesThatAreNotUtf8PersistByteForByte)
+{
+    App()->WriteProfileString("Recent File List", nullptr, nullptr);
+    const std::string name = "/s/caf\xE9-\xFF.enf";
+    {
+        CRecentFileList list(0, "Recent File List", "File%d", 4, 30);
+        list.Add(name.c_str());
+        list.WriteList();
+    }
+    CRecentFileList read(0, "Recent File List", "File%d", 4, 30);
+    read.ReadList();
+    EXPECT_EQ(read[0].ToStdString(), name);
+    App()->WriteProfileString("Recent File List", nullptr, nullptr);
+    App()->LoadStdProfileSettings(4);
+}
+
 } // namespace
 } // namespace qn

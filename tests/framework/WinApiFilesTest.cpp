@@ -110,12 +110,18 @@ TEST(WinApiFilesMatch, Wildcards)
         {"a.enf", "*?.enf", true},
         {"ab", "*?b", true},
         {".enf", "*?.enf", false},
-        // Only the dot entries themselves are refused, not names ending in dots.
+        // The dot entries are refused, and so is a rest of a name that a star
+        // hands on as "." or "..": a final star takes them, a dot after the
+        // star does not.
         {".", "*", false},
         {"..", "*", false},
         {"..", "..", false},
-        {"a.", "*.", true},
-        {"x..", "x*.", true},
+        {"a.", "*", true},
+        {"x..", "x*", true},
+        {"a.", "*.", false},
+        {"x..", "x*.", false},
+        {"x..", "x*..", false},
+        {"a.b.", "*.b.", true},
         {"..a", "*a", true},
     };
     for (const Case& c : cases)

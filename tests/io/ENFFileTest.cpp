@@ -1,6 +1,7 @@
 // Score files on disk and among the built-in resources; saving never leaves
 // a half-written file over a good one.
 #include "EnfTestSupport.h"
+#include "TestSupport.h"
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
@@ -13,6 +14,8 @@
 #include <QtCore/QTemporaryDir>
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 namespace qn {
 namespace {
@@ -122,6 +125,49 @@ TEST_F(ENFFileTest, UnreadablePathsGiveNoData)
         EXPECT_EQ(reader.m_length, 0);
         EXPECT_TRUE(reader.GetData().empty());
     }
+}
+
+// A name that is not UTF-8 (here Latin-1 "partition é") names one file: the
+// saver writes it and the loader finds it, and no second file appears under
+// a repaired name.
+TEST_F(ENFFileTest, NamesThatAreNotUtf8AreSavedAndLoadedAsTheyAre)
+{
+    test::BytesDir folder;
+    const std::string name = "partition \xE9.enf";
+    const CString path(folder.FilePath(name).c_str());
+    {
+        CENFSaver old(path);
+        old.StartScore();
+        old.StartObject(0x73636F72, 7);
+        old.FinishObject();
+        ASSERT_TRUE(old.SaveToDisk());
+    }
+    CENFSaver writer(path);
+    writer.StartScore();
+    ASSERT_TRUE(writer.SaveToDisk());
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{name});
+
+    CENFLoader reader(path, nullptr);
+    ASSERT_TRUE(reader.LoadFromDisk());
+    EXPECT_EQ(reader.GetData(), WrittenBytes(writer));
+}
+
+TEST_F(ENFFileTest, SavingKeepsPermissionsAndWritesThroughLinks)
+{
+    const QString real = PathOf("real.enf");
+    WriteFile(real, "old");
+    const QFileDevice::Permissions shared =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    const QFileDevice::Permissions ownerGroupOther = QFileDevice::Permissions(0x7077);
+    ASSERT_TRUE(QFile::setPermissions(real, shared));
+    ASSERT_TRUE(QFile::link(real, PathOf("link.enf")));
+    CENFSaver writer(Utf8Path(PathOf("link.enf")));
+    writer.StartScore();
+    ASSERT_TRUE(writer.SaveToDisk());
+    EXPECT_TRUE(QFileInfo(PathOf("link.enf")).isSymLink());
+    EXPECT_EQ(FileBytes(real), QByteArray("ENF \x02\x4A", 6));
+    EXPECT_EQ(QFile::permissions(real) & ownerGroupOther, shared);
+    EXPECT_EQ(Entries().size(), 2);
 }
 
 TEST_F(ENFFileTest, EmptyFileLoadsAndThenIsDamaged)

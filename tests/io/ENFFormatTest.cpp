@@ -207,6 +207,11 @@ TEST(ENFStrings, ReaderConvertsFromTheStoredCode)
         {"EUC-JP to UTF-8", 586, Bytes({0x02, 0x00, 0x04, 0xC6, 0xFC, 0xCB, 0xDC}), Enc::UTF_8,
          "\xE6\x97\xA5\xE6\x9C\xAC"},
         {"unknown code read as UTF-8", 586, Bytes({0x07, 0x00, 0x01, 0x41}), Enc::UTF_8, "A"},
+        // An unknown code is not the code asked for: its text goes through
+        // the UTF-8 codec, which repairs what is not UTF-8.
+        {"unknown code through the codec", 586, Bytes({0x07, 0x00, 0x02, 0xFF, 0x41}), Enc::UTF_8,
+         "\xEF\xBF\xBD" "A"},
+        {"UTF-8 as stored is not repaired", 586, Bytes({0x03, 0x00, 0x02, 0xFF, 0x41}), Enc::UTF_8, "\xFF" "A"},
         {"ends at a zero byte", 586, Bytes({0x03, 0x00, 0x04, 0x41, 0x42, 0x00, 0x43}), Enc::UTF_8, "AB"},
         {"version 583 has the code", 583, Bytes({0x01, 0x00, 0x01, 0xE9}), Enc::UTF_8, "\xC3\xA9"},
         {"version 582 has no code: Latin-1", 582, Bytes({0x00, 0x02, 0x41, 0xE9}), Enc::UTF_8, "A\xC3\xA9"},
@@ -239,6 +244,14 @@ TEST(ENFStrings, FixedFieldTakesAtMostItsCapacityAndSkipsTheRest)
     reader.GetString(converted, 8, Enc::UTF_8);
     EXPECT_EQ(std::string(converted, 3), std::string("\xC3\xA9\0", 3));
     EXPECT_TRUE(reader.IsAtEnd());
+}
+
+TEST(ENFStrings, FixedFieldOfAnUnknownCodeGoesThroughTheCodec)
+{
+    CENFLoader reader(Bytes({0x07, 0x00, 0x02, 0xFF, 0x41}), nullptr);
+    char field[8] = {};
+    reader.GetString(field, 8, Enc::UTF_8);
+    EXPECT_EQ(std::string(field), std::string("\xEF\xBF\xBD" "A"));
 }
 
 TEST(ENFStrings, FixedFieldKeepsUnconvertedBytesWhenTheConversionDoesNotFit)

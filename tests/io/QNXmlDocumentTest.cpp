@@ -2,6 +2,8 @@
 // hostile with a message, line and column.
 #include "IO/QNXmlDocument.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -235,6 +237,16 @@ TEST(QNXmlDocument, FileLargerThanOneReadBlockIsReadWhole)
     EXPECT_EQ(t->m_strText.GetLength(), 30000 * 4);
     EXPECT_EQ(Text(t->m_strText).substr(0, 8), "abc&abc&");
     EXPECT_EQ(document.m_pRoot->m_nChildCount, 2);
+}
+
+TEST(QNXmlDocument, AFileWhoseNameIsNotUtf8IsRead)
+{
+    test::BytesDir folder;
+    folder.Write("partie \xE9.musicxml", "<score-partwise><part id=\"P1\"/></score-partwise>");
+    CQNXmlDocument document;
+    ASSERT_TRUE(document.Parse(CString(folder.FilePath("partie \xE9.musicxml").c_str())))
+        << document.GetErrorString().GetString();
+    EXPECT_EQ(document.m_pRoot->m_nChildCount, 1);
 }
 
 TEST(QNXmlDocument, MissingFileFails)

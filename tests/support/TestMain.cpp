@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <dirent.h>
+#include <ftw.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +50,59 @@ void qn::test::WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+qn::test::BytesDir::BytesDir()
+{
+    std::string pattern = QFile::encodeName(QDir::tempPath()).toStdString() + "/qn-bytes-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        ADD_FAILURE() << "cannot make a temporary folder";
+    else
+        m_path = pattern;
+}
+
+qn::test::BytesDir::~BytesDir()
+{
+    if (m_path.empty())
+        return;
+    const auto removeOne = [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); };
+    nftw(m_path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::set<std::string> qn::test::BytesDir::Entries() const
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(m_path.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.insert(name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+void qn::test::BytesDir::Write(const std::string& name, const std::string& bytes) const
+{
+    std::FILE* file = std::fopen(FilePath(name).c_str(), "wb");
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        ADD_FAILURE() << "cannot write " << name;
+    if (file != nullptr)
+        std::fclose(file);
+}
+
+std::string qn::test::BytesDir::Read(const std::string& name) const
+{
+    std::string bytes;
+    if (std::FILE* file = std::fopen(FilePath(name).c_str(), "rb")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
 }
 
 int main(int argc, char** argv)

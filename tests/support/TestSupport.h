@@ -4,6 +4,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <set>
 #include <string>
 
 namespace qn::test {
@@ -17,5 +18,28 @@ std::string Utf8(const QString& text);
 
 // Replaces the file's content; reports a test failure when it cannot.
 void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// A temporary folder for files whose names need not be UTF-8, which Qt can
+// neither list nor remove: it works on the bytes of the names.
+class BytesDir
+{
+public:
+    BytesDir();
+    // Removes the folder and everything in it.
+    ~BytesDir();
+    BytesDir(const BytesDir&) = delete;
+    BytesDir& operator=(const BytesDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string FilePath(const std::string& name) const { return m_path + "/" + name; }
+    // Every entry of the folder, hidden ones included.
+    std::set<std::string> Entries() const;
+    // Writes and reads whole files by name (reading a missing file gives "").
+    void Write(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
 
 } // namespace qn::test

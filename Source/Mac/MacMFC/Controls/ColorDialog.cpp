@@ -4,6 +4,8 @@
 
 namespace qn {
 
+QN_IMPLEMENT_RUNTIMECLASS(CColorDialog, CObject, 0xFFFF, nullptr)
+
 namespace {
 
 constexpr int kIdOk = 1;

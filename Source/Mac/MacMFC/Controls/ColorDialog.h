@@ -6,6 +6,7 @@
 // number 0x00BBGGRR) answers with the chosen colour, anything else cancels.
 #pragma once
 
+#include "Mac/MacMFC/Core/Object.h"
 #include "Mac/MacMFC/GDI/Colors.h"
 
 #include <QtWidgets/QColorDialog>
@@ -25,6 +26,11 @@ class CColorDialog : public QColorDialog
 {
     Q_OBJECT
 public:
+    // Its own run-time class record, based on CObject's: the dialog is a Qt
+    // dialog, not a framework window.
+    static CRuntimeClass classCColorDialog;
+    CRuntimeClass* GetRuntimeClass() const;
+
     explicit CColorDialog(COLORREF clrInit = 0, unsigned long dwFlags = 0, CWnd* pParentWnd = nullptr);
     ~CColorDialog() override;
 

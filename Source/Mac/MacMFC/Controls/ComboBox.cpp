@@ -156,7 +156,11 @@ int CComboBox::GetCurSel() const
 
 int CComboBox::SetCurSel(int nSelect)
 {
-    QComboBox* combo = Combo();
+    return SetCurSel(Combo(), nSelect);
+}
+
+int CComboBox::SetCurSel(QComboBox* combo, int nSelect)
+{
     if (combo == nullptr || nSelect < -1 || nSelect >= combo->count())
         return -1;
     QNQtSignalBlock block{combo};

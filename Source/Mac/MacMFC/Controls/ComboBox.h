@@ -63,6 +63,8 @@ public:
     int GetCurSel() const;
     // -1 clears the selection; an index outside -1 ... count-1 answers -1.
     int SetCurSel(int nSelect);
+    // The same on a combo-box widget, bound to a window object or not.
+    static int SetCurSel(QComboBox* combo, int nSelect);
 
     // Copies at most nMaxCount - 1 bytes of the item's text and a zero byte;
     // the bytes copied, or -1 for a bad index (the buffer is not touched).

@@ -1,5 +1,6 @@
 #include "Mac/MacMFC/Controls/DataExchange.h"
 
+#include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/String.h"
@@ -518,9 +519,9 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
         index = combo->currentIndex();
         return;
     }
-    // As selecting by index does: an index outside the items clears the selection.
-    QNQtSignalBlock block{combo};
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    // As the combo box's own selection by index: -1 clears the selection,
+    // an index outside the items leaves it as it is.
+    CComboBox::SetCurSel(combo, index);
 }
 
 void DDX_Slider(CDataExchange* pDX, int nIDC, int& value)

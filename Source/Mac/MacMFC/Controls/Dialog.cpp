@@ -131,15 +131,27 @@ CDialog::~CDialog()
     RemoveDialog();
     if (GetSafeHwnd() != nullptr)
         CDialog::DestroyWindow();
-    Registry().functions.erase(m_nIDHelp);
+    if (m_nFormKey != 0)
+        Registry().functions.erase(m_nFormKey);
 }
 
 void CDialog::DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback(CreationFunction fn)
 {
     FormRegistry& registry = Registry();
+    if (m_nFormKey != 0)
+        registry.functions.erase(m_nFormKey);
     const unsigned int key = registry.nextKey++;
     registry.functions[key] = std::move(fn);
+    m_nFormKey = key;
     m_nIDHelp = key;
+}
+
+const CDialog::CreationFunction* CDialog::RegisteredForm() const
+{
+    if (m_nFormKey == 0)
+        return nullptr;
+    const auto found = Registry().functions.find(m_nFormKey);
+    return found != Registry().functions.end() ? &found->second : nullptr;
 }
 
 bool CDialog::HasCreationFunction(unsigned int key)
@@ -229,12 +241,12 @@ int CDialog::DoModal()
             return answer.toInt();
     }
 
-    const auto found = Registry().functions.find(m_nIDHelp);
-    if (found == Registry().functions.end()) {
+    const CreationFunction* registered = RegisteredForm();
+    if (registered == nullptr) {
         ShowNotImplemented();
         return IDCANCEL;
     }
-    const CreationFunction create = found->second;
+    const CreationFunction create = *registered;
 
     ReleaseCapture();
     const MouseLockScope lock(this);
@@ -275,12 +287,12 @@ int CDialog::Create(const char* lpszTemplateName, CWnd* pParentWnd)
     if (m_nIDHelp == 0 && lpszTemplateName != nullptr && IsIntegerName(lpszTemplateName))
         m_nIDHelp = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(lpszTemplateName));
     m_pParentWnd = pParentWnd;
-    const auto found = Registry().functions.find(m_nIDHelp);
-    if (found == Registry().functions.end()) {
+    const CreationFunction* registered = RegisteredForm();
+    if (registered == nullptr) {
         ShowNotImplemented();
         return 0;
     }
-    const CreationFunction create = found->second;
+    const CreationFunction create = *registered;
     if (GetSafeHwnd() == nullptr && !BuildForm(create))
         return 0;
     m_nEndCode = IDCANCEL;

@@ -51,7 +51,10 @@ public:
 
     // Registers the form's creation function under a new key, which becomes
     // the dialog's help identifier.  Each concrete dialog with a form calls
-    // it once in its constructor.
+    // it once in its constructor; a later call replaces the earlier function.
+    // The dialog builds its forms with the function it registered itself and
+    // with no other: a template or help identifier that happens to equal
+    // another dialog's key never reaches that dialog's function.
     void DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback(CreationFunction fn);
     // Whether a creation function is registered under the key.
     static bool HasCreationFunction(unsigned int key);
@@ -124,6 +127,7 @@ public:
     virtual LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
     virtual LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     virtual LRESULT HandleSetFont(WPARAM wParam, LPARAM lParam);
+    // The help context only: the dialog keeps its creation function.
     void SetHelpID(unsigned int nIDR) { m_nIDHelp = nIDR; }
     unsigned int GetHelpID() const { return m_nIDHelp; }
     void ZeroInit();
@@ -143,12 +147,15 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // Whether this dialog registered a creation function.
+    bool HasRegisteredForm() const { return m_nFormKey != 0; }
     // Tags the standard buttons of the form's button box with their
     // identifiers, then connects OK, Cancel and Close to the handlers.
     void SetButtonBoxIDs();
     void MakeQtConnections();
 
-    // The key in the registry of creation functions, also the help context.
+    // The help context; the registry key when the dialog registered a
+    // creation function and nothing replaced it since.
     unsigned int m_nIDHelp = 0;
     // A name, or an integer identifier of at most 0xFFFF carried in the pointer.
     const char* m_lpszTemplateName = nullptr;
@@ -163,6 +170,8 @@ protected:
 
 private:
     bool HasTemplate() const;
+    // The creation function this dialog registered, or null.
+    const CreationFunction* RegisteredForm() const;
     // Builds the form with the registered function; false when it gave none.
     bool BuildForm(const CreationFunction& create);
     void ShowNotImplemented() const;
@@ -172,6 +181,8 @@ private:
     // Set by EndDialog; a run whose dialog ended while it was initialised
     // does not enter the Qt loop.
     bool m_bEnded = false;
+    // The key of the creation function this dialog registered; 0 for none.
+    unsigned int m_nFormKey = 0;
 
     static CDialog* sm_pFirstDialog;
 };

@@ -8,6 +8,8 @@
 
 namespace qn {
 
+QN_IMPLEMENT_RUNTIMECLASS(CFontDialog, CObject, 0xFFFF, nullptr)
+
 CFontDialog* CFontDialog::sm_fontDialog = nullptr;
 
 namespace {

@@ -6,6 +6,7 @@
 // the chosen font, anything else cancels.
 #pragma once
 
+#include "Mac/MacMFC/Core/Object.h"
 #include "Mac/MacMFC/GDI/Colors.h"
 #include "Mac/MacMFC/GDI/LogFont.h"
 
@@ -32,6 +33,11 @@ class CFontDialog : public QFontDialog
 {
     Q_OBJECT
 public:
+    // Its own run-time class record, based on CObject's: the dialog is a Qt
+    // dialog, not a framework window.
+    static CRuntimeClass classCFontDialog;
+    CRuntimeClass* GetRuntimeClass() const;
+
     static constexpr unsigned int kRecordSize = 104;
     static constexpr unsigned long kPrinterFonts = 0x2;
     static constexpr unsigned long kEnableHook = 0x8;

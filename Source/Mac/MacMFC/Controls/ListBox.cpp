@@ -189,7 +189,11 @@ int CListBox::GetText(int nIndex, char* lpszBuffer, int nMaxCount) const
 int CListBox::GetTextLen(int nIndex) const
 {
     const QListWidgetItem* item = Row(nIndex);
-    return item != nullptr ? Utf8Of(item).size() : -1;
+    if (item != nullptr)
+        return Utf8Of(item).size();
+    // The place just past the last row holds an empty text.
+    const QListWidget* list = List();
+    return list != nullptr && nIndex == list->count() ? 0 : -1;
 }
 
 unsigned long long CListBox::GetItemData(int nIndex) const

@@ -72,7 +72,7 @@ public:
     // Copies at most nMaxCount - 1 bytes and a zero byte; the bytes copied,
     // or -1 for a bad index.
     int GetText(int nIndex, char* lpszBuffer, int nMaxCount) const;
-    // Length in UTF-8 bytes, or -1 for a bad index.
+    // Length in UTF-8 bytes: 0 at the count, -1 for any other bad index.
     int GetTextLen(int nIndex) const;
     unsigned long long GetItemData(int nIndex) const;
     void* GetItemDataPtr(int nIndex) const;

@@ -201,7 +201,7 @@ void CPropertySheet::CommonConstruct(CWnd* pParentWnd, unsigned int iSelectPage)
 {
     m_pParentWnd = pParentWnd;
     m_nActive = static_cast<int>(iSelectPage);
-    if (!HasCreationFunction(GetHelpID()))
+    if (!HasRegisteredForm())
         DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] { return BuildSheetForm(); });
 }
 

@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 
 #include "Mac/MacMFC/Core/CmdTarget.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/Wnd.h"
@@ -13,6 +14,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace qn {
@@ -133,18 +135,23 @@ bool CopyIfFits(char* buffer, size_t size, const char* text, size_t length)
 
 int AfxFullPath(char* lpszPathOut, size_t nPathOutSize, const char* lpszFileIn)
 {
-    const QByteArray full = QFileInfo(QString::fromUtf8(lpszFileIn)).absoluteFilePath().toUtf8();
-    return CopyIfFits(lpszPathOut, nPathOutSize, full.constData(), static_cast<size_t>(full.size())) ? 1 : 0;
+    // Built-in resource names are Qt's own; file names are bytes.
+    const std::string full = lpszFileIn != nullptr && lpszFileIn[0] == ':'
+        ? FileNameFromQString(QFileInfo(FileNameToQString(lpszFileIn)).absoluteFilePath()).toStdString()
+        : AbsoluteFileName(lpszFileIn);
+    return CopyIfFits(lpszPathOut, nPathOutSize, full.c_str(), full.size()) ? 1 : 0;
 }
 
 short AfxGetFileTitle(const char* lpszPathName, char* lpszTitle, unsigned short nMax)
 {
-    std::string path(lpszPathName);
-    const size_t dot = path.rfind('.');
-    if (dot != std::string::npos)
-        path.erase(dot);
+    const std::string path(lpszPathName);
     const size_t slash = path.rfind('/');
-    const std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The extension of the name only: a dot in a folder's name is no
+    // extension, nor is the dot that begins a hidden name.
+    const size_t dot = title.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        title.erase(dot);
     if (nMax > 0) {
         const size_t n = std::min<size_t>(title.size(), nMax - 1u);
         std::memcpy(lpszTitle, title.data(), n);
@@ -163,14 +170,17 @@ namespace {
 
 // The identity of a path: its canonical form, or for a file that does not
 // exist its absolute clean form; empty for an empty path.
-QString PathIdentity(const char* path)
+std::string PathIdentity(const char* path)
 {
-    const QString text = QString::fromUtf8(path != nullptr ? path : "");
-    if (text.isEmpty())
-        return text;
-    const QFileInfo info(text);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    if (path != nullptr && path[0] == ':') {
+        const QFileInfo info(FileNameToQString(path));
+        const QString canonical = info.canonicalFilePath();
+        return FileNameFromQString(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical)
+            .toStdString();
+    }
+    const std::string canonical = CanonicalFileName(path);
+    // A final "/" names the same folder.
+    return canonical.size() > 1 && canonical.back() == '/' ? canonical.substr(0, canonical.size() - 1) : canonical;
 }
 
 } // namespace

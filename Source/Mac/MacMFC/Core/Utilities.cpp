@@ -4,13 +4,13 @@
 #include "Mac/MacMFC/Core/StringArray.h"
 #include "Mac/MacMFC/GDI/LogFont.h"
 #include "Mac/MacMFC/IO/FileFind.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiClipboard.h"
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUrl>
@@ -49,12 +49,10 @@ QStandardPaths::StandardLocation DocumentsLocation(int type)
     }
 }
 
-// The canonical path of a folder, or its text when it has none.
+// The canonical path of a folder, or its absolute clean form when it has none.
 QString FolderIdentity(const CString& folder)
 {
-    const QString path = QString(folder);
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
+    return FileNameToQString(CanonicalFileName(folder).c_str());
 }
 
 void ListFilesOnce(const CString& folder, CStringArray& list, int recurse, QSet<QString>& visited)
@@ -263,7 +261,7 @@ void Mac_OpenFile(const CString& path)
 {
     // The path is handed over as a file, never spliced into URL text, so
     // that "#", "?" or "%" in a name keep their meaning as characters.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString(path)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQString(path)));
 }
 
 int GCD(int a, int b)

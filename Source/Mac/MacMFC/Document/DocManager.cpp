@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
@@ -35,7 +36,7 @@ QString FilterNameOf(CDocTemplate* pTemplate)
 
 QString StartPath(const CString& fileName)
 {
-    const QString name = QString(fileName);
+    const QString name = FileNameToQString(fileName);
     // A name that is a full path already starts from where it is.
     if (QDir::isAbsolutePath(name))
         return name;
@@ -171,7 +172,7 @@ int CDocManager::DoPromptFileName(CString& fileName, unsigned int, unsigned int,
         chosen = bOpenFileDialog ? QFileDialog::getOpenFileName(parent, QString(), start, filter, &selected)
                                  : QFileDialog::getSaveFileName(parent, QString(), start, filter, &selected);
     }
-    fileName = CString(chosen);
+    fileName = CString(FileNameFromQString(chosen).constData());
     return chosen.isEmpty() ? 0 : 1;
 }
 

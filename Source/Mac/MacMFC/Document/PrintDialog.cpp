@@ -96,16 +96,23 @@ int RunPrintDialog(CPrintInfo& info)
     return ShowQtDialog(info);
 }
 
+IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
+
+BEGIN_MESSAGE_MAP(CPrintDialog, CCommonDialog)
+END_MESSAGE_MAP()
+
 CPrintDialog::CPrintDialog(int bPrintSetupOnly, unsigned int dwFlags, CWnd* pParentWnd)
-    : CCommonDialog(pParentWnd), m_bPrintSetupOnly(bPrintSetupOnly), m_dwFlags(dwFlags), m_pInfo(std::make_unique<CPrintInfo>())
+    : CCommonDialog(pParentWnd), m_bPrintSetupOnly(bPrintSetupOnly),
+      m_dwFlags(((dwFlags | kEnableHooks) | (bPrintSetupOnly ? kPrintSetup : kReturnDC)) & ~kReturnIC)
 {
+    SetHelpID(bPrintSetupOnly ? kPrintSetupHelpId : kPrintHelpId);
 }
 
 CPrintDialog::~CPrintDialog() = default;
 
 int CPrintDialog::DoModal()
 {
-    return RunPrintDialog(*m_pInfo) ? 1 : 2;
+    return 0;
 }
 
 } // namespace qn

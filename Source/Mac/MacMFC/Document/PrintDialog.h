@@ -1,5 +1,5 @@
-// The print dialog: asked through the modal seam first, shown as Qt's print
-// dialog otherwise.
+// The print dialog of printing (RunPrintDialog): asked through the modal seam
+// first, shown as Qt's print dialog otherwise.
 //
 // The request (kind PrintDialog) carries in its detail a map with
 // "minPage", "maxPage", "fromPage", "toPage" and "copies".  The answer is a
@@ -13,8 +13,6 @@
 #include "Mac/MacMFC/Controls/CommonDialog.h"
 
 #include <QtCore/QVariant>
-
-#include <memory>
 
 class QPrinter;
 
@@ -35,26 +33,39 @@ QVariant MakePrintDialogAnswer(bool accepted, unsigned int fromPage = 0, unsigne
 // printer.  1 when accepted, else 0.
 int RunPrintDialog(CPrintInfo& info);
 
-// The framework's print dialog object, made and destroyed without being
-// shown unless DoModal is called.
+// The framework's print dialog object.  It keeps the Win32 shape for the
+// print-setup command, which makes one and destroys it without running it;
+// printing asks for its pages through RunPrintDialog, not through this
+// object, so DoModal shows nothing.
 class CPrintDialog : public CCommonDialog
 {
     Q_OBJECT
+    DECLARE_DYNAMIC(CPrintDialog)
 public:
+    static constexpr unsigned int kPrintHelpId = 0x7008;
+    static constexpr unsigned int kPrintSetupHelpId = 0x7009;
+    // Print-record flags.
+    static constexpr unsigned int kReturnDC = 0x100;
+    static constexpr unsigned int kReturnIC = 0x200;
+    static constexpr unsigned int kPrintSetup = 0x40;
+    static constexpr unsigned int kEnableHooks = 0x3000;
+
+    // The record's flags are the given ones with the hooks, and with print
+    // setup or a returned device context; never an information context.
     CPrintDialog(int bPrintSetupOnly, unsigned int dwFlags = 0, CWnd* pParentWnd = nullptr);
     ~CPrintDialog() override;
     CPrintDialog(const CPrintDialog&) = delete;
     CPrintDialog& operator=(const CPrintDialog&) = delete;
 
-    // 1 (OK) or 2 (Cancel).
+    // Shows nothing: 0.
     int DoModal() override;
-    CPrintInfo& GetPrintInfo() { return *m_pInfo; }
+    int GetDefaults() { return 0; }
+    int GetCopies() const { return 0; }
 
     int m_bPrintSetupOnly;
     unsigned int m_dwFlags;
 
-private:
-    std::unique_ptr<CPrintInfo> m_pInfo;
+    DECLARE_MESSAGE_MAP()
 };
 
 } // namespace qn

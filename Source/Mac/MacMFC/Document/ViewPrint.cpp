@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Document/PrintInfo.h"
 #include "Mac/MacMFC/Document/PrintPageDC.h"
 #include "Mac/MacMFC/Document/PreviewView.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 #include <QtGui/QPainter>
@@ -77,7 +78,7 @@ int CView::DoPreparePrinting(CPrintInfo* pInfo)
     if (path.IsEmpty())
         return 0;
     pInfo->GetPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    pInfo->GetPrinter()->setOutputFileName(QString::fromUtf8(static_cast<const char*>(path)));
+    pInfo->GetPrinter()->setOutputFileName(FileNameToQString(path));
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 
@@ -261,7 +262,8 @@ CString CFile::GetFileTitle() const
 
 CString CFile::GetFilePath() const
 {
-    return m_strFileName;
+    // As the status reports it: at most kMaxPath - 1 bytes.
+    return m_strFileName.Left(static_cast<int>(kMaxPath - 1));
 }
 
 void CFile::AssignFilePath(const char* lpszNewName)
@@ -286,7 +288,7 @@ int CFile::Open(const char* lpszFileName, unsigned int nOpenFlags, CFileExceptio
 
 int CFile::OpenResource(const char* lpszFileName, unsigned int nOpenFlags)
 {
-    auto device = std::make_shared<QFile>(QString::fromUtf8(lpszFileName));
+    auto device = std::make_shared<QFile>(FileNameToQString(lpszFileName));
     if (!device->open(ResourceMode(nOpenFlags)))
         return 0;
     m_pResource = std::move(device);

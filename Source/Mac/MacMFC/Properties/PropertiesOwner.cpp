@@ -211,6 +211,12 @@ void IPropertiesOwner::SetPropertiesDialogCaption(const CString& caption)
         m_visible->SetDialogCaption(caption);
 }
 
+int IPropertiesOwner::UserPropertiesDialog(CWnd* parent, bool defaultsFromProfile, int pageTitleId)
+{
+    constexpr int kCancel = 2;
+    return m_visible ? m_visible->DialogDoModal(parent, defaultsFromProfile, pageTitleId) : kCancel;
+}
+
 // ---------------------------------------------------------------------------
 // Visible set
 

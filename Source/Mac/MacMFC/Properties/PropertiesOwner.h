@@ -28,6 +28,7 @@ class CENFLoader;
 class CENFSaver;
 class CPMGenerator;
 class CPropertiesManager;
+class CWnd;
 
 class IPropertiesOwner
 {
@@ -82,6 +83,12 @@ public:
 
     // The caption of the properties dialog (visible set).
     void SetPropertiesDialogCaption(const CString& caption);
+    // Runs the properties dialog modally over the visible set and gives its
+    // end code: 1 (OK) or 2 (Cancel).  defaultsFromProfile: Restore Defaults
+    // also takes the stored profile values; pageTitleId: the string
+    // identifier of the title of the page shown first (0 or less: the first
+    // page).  Without a visible set nothing is shown and the answer is 2.
+    int UserPropertiesDialog(CWnd* parent, bool defaultsFromProfile, int pageTitleId);
 
     // Visible set.
     bool GetPropertyValue_bool(unsigned int id) const;

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/PrintDialog.h"
 #include "Mac/MacMFC/GDI/Cursor.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -54,6 +55,10 @@ void ReplaceText(char*& field, const char* text)
 
 CWinApp::CWinApp(const char* lpszAppName, int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Qt's own arguments() decodes the bytes and loses names that are not
+    // UTF-8; Qt has already taken its own switches out of argv here.
+    for (int i = 1; i < argc; ++i)
+        m_arguments.append(FileNameToQString(argv[i]));
     m_pszAppName = DuplicateText(lpszAppName);
     AfxGetModuleState()->m_pCurrentWinApp = this;
     SetRegistryKey(QCoreApplication::organizationName().toUtf8().constData());
@@ -151,7 +156,7 @@ void CWinApp::InstallHandlers()
     m_pFileOpenFilter = new LambdaEventFilter(this);
     m_pFileOpenFilter->RegisterLambdaFilterImpl(QEvent::FileOpen, [this](QObject*, QEvent* event) {
         auto* openEvent = static_cast<QFileOpenEvent*>(event);
-        const QByteArray path = openEvent->file().toUtf8();
+        const QByteArray path = FileNameFromQString(openEvent->file());
         PostTask([this, path] { OpenDocumentFile(path.constData()); });
         openEvent->accept();
         return true;
@@ -342,7 +347,7 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
-    ParseCommandLineArguments(rCmdInfo, arguments().mid(1));
+    ParseCommandLineArguments(rCmdInfo, m_arguments);
 }
 
 int CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Threads/WinThread.h"
 
+#include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 
 class QIcon;
@@ -155,6 +156,8 @@ private:
     int m_nNumPreviewPages = 0;
     unsigned int m_dwPolicies = 0;
     LambdaEventFilter* m_pFileOpenFilter = nullptr;
+    // The arguments after the program name, file names kept whole.
+    QStringList m_arguments;
 };
 
 void AfxPostQuitMessage(int nExitCode);

@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 
+#include "Mac/MacMFC/IO/FileNames.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -12,7 +14,10 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -31,14 +36,17 @@ void CopyCut(char* buffer, std::size_t size, const char* text, std::size_t lengt
     buffer[n] = '\0';
 }
 
-QString PathText(const char* path)
-{
-    return QString::fromUtf8(path);
-}
-
 QByteArray WidePathBytes(const wchar_t* path)
 {
-    return QString::fromWCharArray(path).toUtf8();
+    return FileNameFromQString(QString::fromWCharArray(path));
+}
+
+// File names are bytes: everything below works on them, so that a name that
+// is not UTF-8 is found and reported as it is.
+
+QDateTime UtcTime(const struct timespec& time)
+{
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(time.tv_sec) * 1000 + time.tv_nsec / 1000000, Qt::UTC);
 }
 
 // --- File search -----------------------------------------------------------
@@ -46,26 +54,66 @@ QByteArray WidePathBytes(const wchar_t* path)
 // What a find handle points to.
 struct FindState
 {
-    QString folder;     // with its final "/"
-    QStringList names;  // the matches, in listing order
-    int next = 0;       // the next name to report
+    std::string folder;              // with its final "/"
+    std::vector<std::string> names;  // the matches, in listing order
+    std::size_t next = 0;            // the next name to report
 };
 
-void FillFindData(const QFileInfo& info, _WIN32_FIND_DATAA* data)
+bool IsHiddenName(const char* name)
 {
-    unsigned int attributes = info.isDir() ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    if (info.isHidden())
+    return name[0] == '.';
+}
+
+// Fills the record for the entry `name` of the path; false when it does not
+// exist (a dangling link counts as missing) or, for a search, when it is
+// neither a file nor a folder (a pipe, a socket, a device).
+bool FillFindData(const std::string& path, const char* name, _WIN32_FIND_DATAA* data, bool filesAndFoldersOnly)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return false;
+    if (filesAndFoldersOnly && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return false;
+    unsigned int attributes = S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (IsHiddenName(name))
         attributes |= FILE_ATTRIBUTE_HIDDEN;
-    if (!info.isWritable())
+    if (access(path.c_str(), W_OK) != 0)
         attributes |= FILE_ATTRIBUTE_READONLY;
     data->dwFileAttributes = attributes;
-    data->ftCreationTime = info.metadataChangeTime().toUTC();
-    data->ftLastAccessTime = info.lastRead().toUTC();
-    data->ftLastWriteTime = info.lastModified().toUTC();
-    data->nFileSize = static_cast<unsigned long long>(info.size());
+    data->ftCreationTime = UtcTime(status.st_ctim);
+    data->ftLastAccessTime = UtcTime(status.st_atim);
+    data->ftLastWriteTime = UtcTime(status.st_mtim);
+    data->nFileSize = static_cast<unsigned long long>(status.st_size);
     data->dwReserved = 0;
-    const QByteArray name = info.fileName().toUtf8();
-    CopyCut(data->cFileName, sizeof data->cFileName, name.constData(), static_cast<std::size_t>(name.size()));
+    CopyCut(data->cFileName, sizeof data->cFileName, name, std::strlen(name));
+    return true;
+}
+
+// The folder's entries that are not hidden, sorted by name ignoring case
+// (names equal but for case in byte order).
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsHiddenName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    std::vector<std::pair<QString, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names)
+        keyed.emplace_back(FileNameToQString(name.c_str()).toLower(), std::move(name));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    names.clear();
+    for (auto& entry : keyed)
+        names.push_back(std::move(entry.second));
+    return names;
 }
 
 // --- Temporary folder and names --------------------------------------------
@@ -77,7 +125,7 @@ bool MakePrivateFolder(const QString& folder)
 {
     if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
         return false;
-    const QByteArray path = folder.toUtf8();
+    const QByteArray path = FileNameFromQString(folder);
     if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat status;
@@ -192,14 +240,14 @@ unsigned int GetFileSize(std::FILE* stream, unsigned int* sizeHigh)
 
 int GetFileTime(const char* path, QDateTime* creation, QDateTime* lastAccess, QDateTime* lastWrite)
 {
-    const QFileInfo info = path != nullptr ? QFileInfo(PathText(path)) : QFileInfo();
-    const bool exists = path != nullptr && info.exists();
+    struct stat status;
+    const bool exists = path != nullptr && path[0] != '\0' && stat(path, &status) == 0;
     if (creation != nullptr)
-        *creation = exists ? info.metadataChangeTime().toUTC() : QDateTime();
+        *creation = exists ? UtcTime(status.st_ctim) : QDateTime();
     if (lastAccess != nullptr)
-        *lastAccess = exists ? info.lastRead().toUTC() : QDateTime();
+        *lastAccess = exists ? UtcTime(status.st_atim) : QDateTime();
     if (lastWrite != nullptr)
-        *lastWrite = exists ? info.lastModified().toUTC() : QDateTime();
+        *lastWrite = exists ? UtcTime(status.st_mtim) : QDateTime();
     return path != nullptr;
 }
 
@@ -225,15 +273,25 @@ int SHGetSpecialFolderPathA(QWidget*, char*, int, int)
 
 // --- File search -----------------------------------------------------------
 
+namespace {
+
+bool IsDots(const char* name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+} // namespace
+
 bool FindFileMatches(const char* name, const char* pattern)
 {
-    if (name == nullptr || pattern == nullptr || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+    if (name == nullptr || pattern == nullptr || IsDots(name))
         return false;
     // On a mismatch the last star takes one more byte of the name and the
-    // match goes on from the pattern after that star.
+    // match goes on from the pattern after that star.  The rest of the name
+    // that a star hands on must not be "." or ".." either.
     const char* afterStar = nullptr;
     const char* starName = nullptr;
-    while (*name != '\0') {
+    for (;;) {
         if (*pattern == '*') {
             while (*pattern == '*')
                 ++pattern;
@@ -241,19 +299,24 @@ bool FindFileMatches(const char* name, const char* pattern)
                 return true;
             afterStar = pattern;
             starName = name;
+            if (!IsDots(name))
+                continue;
+        } else if (*name == '\0') {
+            if (*pattern == '\0')
+                return true;
         } else if (*pattern != '\0' && (*pattern == '?' || *pattern == *name)) {
             ++pattern;
             ++name;
-        } else if (afterStar == nullptr) {
-            return false;
-        } else {
+            continue;
+        }
+        // A mismatch: the last star, if any, takes one more byte.
+        do {
+            if (afterStar == nullptr || *starName == '\0')
+                return false;
             pattern = afterStar;
             name = ++starName;
-        }
+        } while (IsDots(name));
     }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == '\0';
 }
 
 HANDLE FindFirstFile(const char* pathPattern, _WIN32_FIND_DATAA* data)
@@ -264,11 +327,11 @@ HANDLE FindFirstFile(const char* pathPattern, _WIN32_FIND_DATAA* data)
     if (slash == nullptr)
         return INVALID_HANDLE_VALUE;
     auto* state = new FindState;
-    state->folder = QString::fromUtf8(pathPattern, static_cast<int>(slash + 1 - pathPattern));
+    state->folder.assign(pathPattern, static_cast<std::size_t>(slash + 1 - pathPattern));
     const char* namePattern = slash + 1;
-    for (const QString& name : QDir(state->folder).entryList()) {
-        if (FindFileMatches(name.toUtf8().constData(), namePattern))
-            state->names.append(name);
+    for (std::string& name : ListFolder(state->folder)) {
+        if (FindFileMatches(name.c_str(), namePattern))
+            state->names.push_back(std::move(name));
     }
     if (!FindNextFile(state, data)) {
         delete state;
@@ -283,11 +346,10 @@ int FindNextFile(HANDLE findHandle, _WIN32_FIND_DATAA* data)
         return 0;
     auto* state = static_cast<FindState*>(findHandle);
     while (state->next < state->names.size()) {
-        const QFileInfo info(state->folder + state->names.at(state->next++));
-        if (!info.exists())
-            continue;  // removed since the search began
-        FillFindData(info, data);
-        return 1;
+        const std::string& name = state->names[state->next++];
+        if (FillFindData(state->folder + name, name.c_str(), data, true))
+            return 1;
+        // removed since the search began, or no file
     }
     return 0;
 }
@@ -304,11 +366,8 @@ int GetFindDataOfPath(const char* path, _WIN32_FIND_DATAA* data)
 {
     if (path == nullptr || data == nullptr)
         return 0;
-    const QFileInfo info(PathText(path));
-    if (!info.exists())
-        return 0;
-    FillFindData(info, data);
-    return 1;
+    const char* slash = std::strrchr(path, '/');
+    return FillFindData(path, slash != nullptr ? slash + 1 : path, data, false) ? 1 : 0;
 }
 
 // --- Temporary folder and names --------------------------------------------
@@ -321,7 +380,7 @@ unsigned int GetTempPath(unsigned int size, char* buffer)
     if (buffer == nullptr || locations.isEmpty())
         return 0;
     const QString folder = QDir::cleanPath(locations.first() + "/" + QCoreApplication::applicationName());
-    const QByteArray bytes = folder.toUtf8();
+    const QByteArray bytes = FileNameFromQString(folder);
     // A cut path would name another folder: it is not handed out.
     if (static_cast<unsigned int>(bytes.size()) >= size || !MakePrivateFolder(folder))
         return 0;

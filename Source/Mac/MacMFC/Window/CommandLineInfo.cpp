@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/Window/CommandLineInfo.h"
 
+#include "Mac/MacMFC/IO/FileNames.h"
+
 #include <QtCore/QStringList>
 
 namespace qn {
@@ -50,7 +52,7 @@ void ParseCommandLineArguments(CCommandLineInfo& rCmdInfo, const QStringList& ar
             continue;
         }
         const bool isSwitch = !switchesEnded && argument.size() > 1 && argument.startsWith(QLatin1Char('-'));
-        rCmdInfo.ParseParam(argument.toUtf8().constData(), isSwitch, last);
+        rCmdInfo.ParseParam(FileNameFromQString(argument).constData(), isSwitch, last);
     }
 }
 

@@ -1,12 +1,11 @@
 #include "Mac/MacOthers/System/MacPlatformGlue.h"
 
+#include "Mac/MacMFC/IO/FileBeside.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "vireo/TiffRW.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryFile>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -17,9 +16,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <memory>
 
 namespace qn {
@@ -32,43 +28,14 @@ constexpr unsigned int kCapsLockMask = 0x400;
 constexpr int kMaxPageSide = 20000;
 constexpr long long kMaxPagePixels = 200LL * 1000 * 1000;
 
-// A file beside the target that becomes the target only when committed.
-class FileBeside
+// The whole file, read by its name's bytes; empty when it cannot be read.
+QByteArray ReadWholeFile(const std::string& path)
 {
-public:
-    explicit FileBeside(const QString& target) : m_target(target)
-    {
-        QTemporaryFile temp(QFileInfo(target).absoluteDir().filePath(".qn_XXXXXX.part"));
-        temp.setAutoRemove(false);
-        if (temp.open())
-            m_path = temp.fileName();
-    }
-    ~FileBeside()
-    {
-        if (!m_path.isEmpty() && !m_committed)
-            QFile::remove(m_path);
-    }
-    FileBeside(const FileBeside&) = delete;
-    FileBeside& operator=(const FileBeside&) = delete;
-
-    const QString& Path() const { return m_path; }
-
-    // Flushes the written file to the disk and renames it over the target.
-    bool Commit()
-    {
-        QFile written(m_path);
-        if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
-            return false;
-        written.close();
-        m_committed = std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) == 0;
-        return m_committed;
-    }
-
-private:
-    QString m_target;
-    QString m_path;
-    bool m_committed = false;
-};
+    QFile file;
+    if (!OpenFileForReading(file, path.c_str()))
+        return QByteArray();
+    return file.readAll();
+}
 
 QString PageSizeError(int page, int width, int height)
 {
@@ -146,8 +113,8 @@ int PdfPointsToPixels300(double points)
 PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& tiffPath, const ProgressSink& progress)
 {
     PdfToTiffResult result;
-    const QString pdfName = QString::fromStdString(pdfPath);
-    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(pdfName));
+    const QString pdfName = FileNameToQString(pdfPath.c_str());
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(ReadWholeFile(pdfPath)));
     if (!document)
         return Fail(result, QString("Cannot read the PDF file %1").arg(pdfName));
     if (document->isLocked())
@@ -168,12 +135,12 @@ PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& 
             return Fail(result, PageSizeError(i, width, height));
     }
 
-    const QString tiffName = QString::fromStdString(tiffPath);
-    FileBeside target(tiffName);
-    if (target.Path().isEmpty())
+    const QString tiffName = FileNameToQString(tiffPath.c_str());
+    CFileBeside target(tiffPath.c_str());
+    if (!target.IsOpen())
         return Fail(result, QString("Cannot write beside the TIFF file %1").arg(tiffName));
     {
-        vireo::TiffRW tiff(QFile::encodeName(target.Path()).constData(), vireo::TiffRW::Write);
+        vireo::TiffRW tiff(target.Path().c_str(), vireo::TiffRW::Write);
         if (!tiff.IsOpen())
             return Fail(result, QString("Cannot create the TIFF file %1").arg(tiffName));
         std::unique_ptr<ScopedSubprocess> range;

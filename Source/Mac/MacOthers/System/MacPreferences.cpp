@@ -1,5 +1,7 @@
 #include "Mac/MacOthers/System/MacPreferences.h"
 
+#include "Mac/MacMFC/IO/FileNames.h"
+
 #include <QtCore/QDataStream>
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
@@ -181,7 +183,9 @@ CString CMacPreferences::GetString(const char* section, const char* key, const c
     const QVariant value = ReadValue(section, key);
     if (value.userType() != QMetaType::QString)
         return CString(defaultValue);
-    return CString(value.toString());
+    // Stored strings are often file names (the recent files): their bytes
+    // come back as they were written, UTF-8 or not.
+    return CString(FileNameFromQString(value.toString()).constData());
 }
 
 int CMacPreferences::GetBinary(const char* section, const char* key, unsigned char** data, unsigned int* length)
@@ -215,7 +219,7 @@ int CMacPreferences::SetString(const char* section, const char* key, const char*
 {
     if (text == nullptr)
         return 0;
-    return SetValue(section, key, QVariant(FromUtf8(text)));
+    return SetValue(section, key, QVariant(FileNameToQString(text)));
 }
 
 int CMacPreferences::SetBinary(const char* section, const char* key, const unsigned char* data, unsigned int length)

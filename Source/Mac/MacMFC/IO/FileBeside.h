@@ -1,0 +1,48 @@
+// A new file written beside the file it is to replace, which takes that
+// file's place only when it is committed: until then, and whenever a step
+// fails, the old file stays as it was.
+//
+// A target that is a symbolic link is replaced through the link: the file
+// the link leads to gets the new content and the link stays.  The new file
+// gets the permissions (and, as far as the system allows, the owner) of the
+// file it replaces, or those of any new file under the umask when there is
+// none.  An existing target the user may not write is not replaced.
+#pragma once
+
+#include <string>
+
+namespace qn {
+
+class CFileBeside
+{
+public:
+    // Creates the new file beside the target; see IsOpen.
+    explicit CFileBeside(const char* target);
+    // Removes the new file unless it was committed.
+    ~CFileBeside();
+    CFileBeside(const CFileBeside&) = delete;
+    CFileBeside& operator=(const CFileBeside&) = delete;
+
+    // Whether the new file exists and is open for writing.
+    bool IsOpen() const { return m_fd >= 0; }
+    // The new file's name and its descriptor, open for writing; writers
+    // that open files by name may open it again.
+    const std::string& Path() const { return m_path; }
+    int Descriptor() const { return m_fd; }
+    // The file the commit replaces: the target, or the file its links name.
+    const std::string& ReplacedPath() const { return m_replaced; }
+
+    // Appends all the bytes or fails.
+    bool Write(const void* bytes, long long size);
+    // Flushes the new file to the disk and renames it over the replaced
+    // file.  False when a step fails; the new file is then removed.
+    bool Commit();
+
+private:
+    std::string m_replaced;
+    std::string m_path;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+} // namespace qn
