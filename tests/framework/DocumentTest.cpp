@@ -8,6 +8,7 @@
 
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qn::test {
@@ -365,6 +369,132 @@ TEST_F(DocumentTest, APathTooLongForADocumentIsReportedNotThrown)
     EXPECT_EQ(doc->DoSave(nullptr, 1), 0);
     EXPECT_EQ(recorder.MessageTexts().size(), 2);
     EXPECT_STREQ(doc->GetPathName(), Utf8(PathOf("Song.enf")).c_str());
+}
+
+// Latin-1 "café": a name from an old archive or another system, not UTF-8.
+const std::string kLatin1Name = "Caf\xE9.enf";
+
+struct FileState
+{
+    std::string bytes;
+    unsigned int mode = 0;
+    unsigned int owner = 0;
+};
+
+FileState StateOf(const std::string& path)
+{
+    FileState state;
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) {
+        state.mode = status.st_mode & 07777;
+        state.owner = status.st_uid;
+    }
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[256];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            state.bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return state;
+}
+
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+TEST_F(DocumentTest, SaveReplacesTheFileKeepingItsNamePermissionsOwnerAndLinks)
+{
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        // A symbolic link to the file that the document is opened under,
+        // or null for the file itself.
+        const char* link;
+    };
+    const Case cases[] = {
+        {"a plain name", "Song.enf", nullptr},
+        {"a name that is not UTF-8", kLatin1Name, nullptr},
+        {"a link to it", kLatin1Name, "Link \xFF.enf"},
+    };
+    // Only the super-user can give a file away, and only then is the owner
+    // something a save could lose.
+    const bool giveAway = geteuid() == 0;
+    constexpr unsigned int kOtherUser = 4321;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BytesDir folder;
+        const std::string real = folder.FilePath(c.name);
+        folder.Write(c.name, "old");
+        ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+        if (giveAway) {
+            ASSERT_EQ(chown(real.c_str(), kOtherUser, kOtherUser), 0);
+        }
+        const std::string opened = c.link != nullptr ? folder.FilePath(c.link) : real;
+        if (c.link != nullptr) {
+            ASSERT_EQ(symlink(c.name.c_str(), opened.c_str()), 0);
+        }
+
+        auto* doc = static_cast<TestDoc*>(m_template->OpenDocumentFile(opened.c_str()));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->content, QByteArray("old"));
+        doc->content = "new";
+        doc->SetModifiedState(1);
+        ModalRecorder recorder;
+        doc->OnFileSave();
+        EXPECT_TRUE(recorder.requests.isEmpty());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_STREQ(doc->GetPathName(), opened.c_str());
+
+        const FileState after = StateOf(real);
+        EXPECT_EQ(after.bytes, "new");
+        EXPECT_EQ(after.mode, 0640u);
+        if (giveAway) {
+            EXPECT_EQ(after.owner, kOtherUser);
+        }
+        if (c.link != nullptr) {
+            EXPECT_TRUE(IsSymbolicLink(opened));
+        }
+        // No twin is left behind.
+        std::set<std::string> expected{c.name};
+        if (c.link != nullptr)
+            expected.insert(c.link);
+        EXPECT_EQ(folder.Entries(), expected);
+        CloseAll(m_template);
+    }
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsAFileWhoseNameIsNotUtf8)
+{
+    BytesDir folder;
+    const std::string precious = folder.FilePath(kLatin1Name);
+    folder.Write(kLatin1Name, "precious content");
+    TestDoc::failSaves = true;
+
+    // Saved where it was opened: the half-written content never reaches it.
+    auto* doc = static_cast<TestDoc*>(m_template->OpenDocumentFile(precious.c_str()));
+    ASSERT_NE(doc, nullptr);
+    doc->content = "replacement";
+    doc->SetModifiedState(1);
+    ModalRecorder recorder;
+    EXPECT_EQ(doc->DoFileSave(), 0);
+    EXPECT_EQ(folder.Read(kLatin1Name), "precious content");
+    EXPECT_TRUE(doc->IsModified());
+
+    // Saved under names chosen in the prompt: the file that was there stays,
+    // a file the failed save made is removed.
+    const std::string fresh = folder.FilePath("Fr\xE4sch.enf");
+    recorder.fileAnswers << FileNameToQString(precious.c_str()) << FileNameToQString(fresh.c_str());
+    EXPECT_EQ(doc->DoSave(nullptr, 1), 0);
+    EXPECT_EQ(folder.Read(kLatin1Name), "precious content");
+    EXPECT_EQ(doc->DoSave(nullptr, 1), 0);
+    EXPECT_EQ(recorder.requests.size(), 2);
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{kLatin1Name});
+    EXPECT_STREQ(doc->GetPathName(), precious.c_str());
+    EXPECT_TRUE(doc->IsModified());
 }
 
 struct CloseCase

@@ -274,7 +274,9 @@ TEST(FileBesideTest, AFailedCommitKeepsTheOldFile)
     ASSERT_TRUE(file.Write("new", 3));
     // The new file's name is taken away before the commit.
     ASSERT_EQ(unlink(file.Path().c_str()), 0);
+    errno = 0;
     EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(errno, ENOENT);  // the step that failed tells why
     EXPECT_EQ(folder.Read("score.enf"), "old");
 }
 

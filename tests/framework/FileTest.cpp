@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <sys/resource.h>
@@ -883,6 +884,42 @@ TEST(MirrorFileTest, WritesInPlaceWhenNothingIsReplaced)
         EXPECT_EQ(ReadBytes(target), QByteArray(c.after));
         EXPECT_EQ(FolderEntries(dir), QStringList{"score.enf"});
     }
+
+    // A device is written where it is: it has no folder to hold a twin.
+    CMirrorFile device;
+    ASSERT_NE(device.Open("/dev/null", kReplace), 0);
+    EXPECT_TRUE(device.GetMirrorPath().IsEmpty());
+    device.Write("new", 3);
+    device.Close();
+}
+
+TEST(MirrorFileTest, ANameThatIsNotUtf8IsReplacedThroughATwinToo)
+{
+    // Latin-1 "café": a name Qt's own text cannot name.
+    test::BytesDir folder;
+    const std::string name = "caf\xE9.enf";
+    const std::string target = folder.FilePath(name);
+    folder.Write(name, "old content");
+    {
+        CMirrorFile file;
+        ASSERT_NE(file.Open(target.c_str(), kReplace), 0);
+        EXPECT_FALSE(file.GetMirrorPath().IsEmpty());
+        file.Write("half", 4);
+        file.Abort();
+    }
+    EXPECT_EQ(folder.Read(name), "old content");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{name});
+
+    CMirrorFile file;
+    ASSERT_NE(file.Open(target.c_str(), kReplace), 0);
+    const std::string twin = file.GetMirrorPath().ToStdString();
+    EXPECT_EQ(twin.substr(0, folder.Path().size() + 1), folder.Path() + "/");
+    EXPECT_STREQ(file.GetFilePath(), target.c_str());
+    file.Write("new", 3);
+    EXPECT_EQ(folder.Read(name), "old content");
+    file.Close();
+    EXPECT_EQ(folder.Read(name), "new");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{name});
 }
 
 TEST(MirrorFileTest, KeepsPermissionsAndSymbolicLinks)

@@ -6,13 +6,13 @@
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/IO/Archive.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/IO/MirrorFile.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QScopedValueRollback>
 
 #include <cstring>
@@ -377,8 +377,9 @@ int CDocument::DoSave(const char* lpszPathName, int bReplace)
     }
 
     // Only a file this very save brings into being may be removed when it
-    // fails; a file the user chose to overwrite keeps its content.
-    const bool existedBefore = QFileInfo::exists(QString(newName));
+    // fails; a file the user chose to overwrite keeps its content.  The
+    // name's bytes decide, whatever their encoding.
+    const bool existedBefore = FileNameExists(newName);
     BeginWaitCursor();
     int result = 0;
     if (OnSaveDocument(newName)) {

@@ -82,7 +82,7 @@ void SyncFolder(const std::string& file)
 
 } // namespace
 
-CFileBeside::CFileBeside(const char* target)
+CFileBeside::CFileBeside(const char* target, const char* namePrefix)
 {
     // A name beginning with ":" is a built-in resource, which is never written.
     if (target == nullptr || target[0] == '\0' || target[0] == ':')
@@ -99,9 +99,9 @@ CFileBeside::CFileBeside(const char* target)
     }
     const std::string folder = FolderOf(m_replaced);
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
-        const std::string name = folder + ".qn_" + RandomPart() + ".part";
+        const std::string name = folder + (namePrefix != nullptr ? namePrefix : "") + RandomPart() + ".part";
         // A new file's mode under the umask, as any file the program creates.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
             m_path = name;
@@ -135,11 +135,17 @@ bool CFileBeside::Commit()
 {
     if (m_fd < 0 || m_committed)
         return false;
-    const bool synced = fsync(m_fd) == 0;
-    const bool closed = ::close(m_fd) == 0;
+    // The first step that fails tells why.
+    int error = fsync(m_fd) == 0 ? 0 : errno;
+    if (::close(m_fd) != 0 && error == 0)
+        error = errno;
     m_fd = -1;
-    if (!synced || !closed || std::rename(m_path.c_str(), m_replaced.c_str()) != 0)
+    if (error == 0 && std::rename(m_path.c_str(), m_replaced.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        errno = error;
         return false;
+    }
     m_committed = true;
     SyncFolder(m_replaced);
     return true;

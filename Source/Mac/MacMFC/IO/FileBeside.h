@@ -16,17 +16,18 @@ namespace qn {
 class CFileBeside
 {
 public:
-    // Creates the new file beside the target; see IsOpen.
-    explicit CFileBeside(const char* target);
+    // Creates the new file beside the target, its name beginning with
+    // `namePrefix`; see IsOpen.  When it cannot be made, errno tells why.
+    explicit CFileBeside(const char* target, const char* namePrefix = ".qn_");
     // Removes the new file unless it was committed.
     ~CFileBeside();
     CFileBeside(const CFileBeside&) = delete;
     CFileBeside& operator=(const CFileBeside&) = delete;
 
-    // Whether the new file exists and is open for writing.
+    // Whether the new file exists and is open.
     bool IsOpen() const { return m_fd >= 0; }
-    // The new file's name and its descriptor, open for writing; writers
-    // that open files by name may open it again.
+    // The new file's name and its descriptor, open for reading and writing;
+    // writers that open files by name may open it again.
     const std::string& Path() const { return m_path; }
     int Descriptor() const { return m_fd; }
     // The file the commit replaces: the target, or the file its links name.
@@ -35,7 +36,8 @@ public:
     // Appends all the bytes or fails.
     bool Write(const void* bytes, long long size);
     // Flushes the new file to the disk and renames it over the replaced
-    // file.  False when a step fails; the new file is then removed.
+    // file.  False when a step fails, with errno telling why; the new file
+    // is then removed with this object.
     bool Commit();
 
 private:
