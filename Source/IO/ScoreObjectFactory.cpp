@@ -1,5 +1,8 @@
 #include "IO/ScoreObjectFactory.h"
 
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Part.h"
 
 #include <iterator>
@@ -14,9 +17,22 @@ std::unique_ptr<CScoreObject> Make(uint32_t id)
     return std::make_unique<T>(id);
 }
 
+std::unique_ptr<CScoreObject> MakeStem(uint32_t id)
+{
+    return std::make_unique<CStemChunk>(id, kQuarter, 0);
+}
+
+std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
+{
+    return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
+}
+
 // Grows with every class that reads its own record.
 constexpr CScoreObjectFactoryRow kRows[] = {
     {CPart::kType, &Make<CPart>},
+    {CVerticalEventChunk::kType, &Make<CVerticalEventChunk>},
+    {CStemChunk::kType, &MakeStem},
+    {CNoteChunk::kType, &MakeNote},
 };
 
 } // namespace

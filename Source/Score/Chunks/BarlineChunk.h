@@ -5,7 +5,7 @@
 // itself.
 #pragma once
 
-#include "Score/Chunk.h"
+#include "Score/Chunks/Chunk.h"
 
 #include <cstdint>
 
@@ -43,6 +43,10 @@ public:
     // caller's).  Linked to neither system, the barline is appended to the
     // removed list when one is given and destroyed.
     void RemoveSelfFromSystem(CSystem* system, CScoreObjectList* removed);
+
+    // Drawing and commands come with the barline's own work.
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    unsigned GetMainCommand(CStaffRect*) override { return 0; }
 
 private:
     friend class CSystem;

@@ -10,8 +10,11 @@
 
 namespace qn {
 
+class CDurationChunk;
 class CENFLoader;
 class CMeasure;
+class CScoreIdGenerator;
+class CVerticalEventChunk;
 class CPart;
 class CScoreObjectList;
 class CSystemManager;
@@ -51,6 +54,25 @@ public:
     // Measures are found through their systems: always null.
     CMeasure* FindMeasureByID(uint32_t) const { return nullptr; }
 
+    // The staff's measure before (after) the measure, or null.
+    CMeasure* GetPrevMeasure(const CMeasure* measure) const;
+    CMeasure* GetNextMeasure(const CMeasure* measure) const;
+    // The identifier generator of the staff's score, or null.
+    CScoreIdGenerator* GetIDGen() const;
+    // A tablature staff (set by its clef; none is built yet).
+    bool IsTabulature() const { return m_bTabulature; }
+    void SetTabulatureDirect(bool tabulature) { m_bTabulature = tabulature; }
+
+    // Along the staff, across the measures of all systems: the vertical
+    // event after (before) the event, or without grace events; the next
+    // (previous) duration chunk of the voice after (before) the chunk.
+    CVerticalEventChunk* GetNextVE(const CVerticalEventChunk* event) const;
+    CVerticalEventChunk* GetPrevVE(const CVerticalEventChunk* event) const;
+    CVerticalEventChunk* GetNextNoGraceVE(const CVerticalEventChunk* event) const;
+    CVerticalEventChunk* GetPrevNoGraceVE(const CVerticalEventChunk* event) const;
+    CDurationChunk* FindNextStemInVoice(const CDurationChunk* chunk, int voice) const;
+    CDurationChunk* FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const;
+
     // Which percussion note each place of a percussion staff plays.
     const CDrumSet& GetDrumSet() const { return m_drumSet; }
     void SetDrumSetDirect(const CDrumSet& drumSet) { m_drumSet = drumSet; }
@@ -64,6 +86,7 @@ private:
     STAFF_TYPE m_nKind = kStaffNormal;
     std::vector<CMeasure*> m_measures;  // not owned
     CDrumSet m_drumSet;
+    bool m_bTabulature = false;
 };
 
 } // namespace qn

@@ -85,6 +85,13 @@ void CSystem::ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList
     }
 }
 
+void CSystem::SetupTimePositions()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetupTimePositions(false);
+}
+
 CMeasure* CSystem::GetMeasure(int staffIndex) const
 {
     return staffIndex >= 0 && staffIndex < GetNumOfMeasures() ? m_measures[static_cast<std::size_t>(staffIndex)]

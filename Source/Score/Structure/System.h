@@ -17,6 +17,7 @@ class CPart;
 class CScoreObjectList;
 class CStaff;
 class CSystemManager;
+class CTimeSignatureChunk;
 
 class CSystem : public CScoreObject
 {
@@ -39,6 +40,24 @@ public:
     int GetFavouriteWidth() const { return m_nFavouriteWidth; }
     // Favourite and current width; a width below 1 is kept as 1.
     void SetFavouriteWidth(int width);
+
+    // Widths of the current layout: the whole system, its begin zone
+    // (clef, key and time signature) and its ending zone.  The layout sets
+    // the zones; they are 0 until it does.
+    int GetCurrentWidth() const { return m_nCurrentWidth; }
+    int GetBeginZone() const { return m_nBeginZone; }
+    int GetEndingZone() const { return m_nEndingZone; }
+    void SetZones(int beginZone, int endingZone)
+    {
+        m_nBeginZone = beginZone;
+        m_nEndingZone = endingZone;
+    }
+    // The time signature in force (not owned), or null.
+    CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }
+    void SetTimeSignatureDirect(CTimeSignatureChunk* signature) { m_pTimeSignature = signature; }
+    // Re-times the events of every measure (the measures' time positions
+    // come with the score's grid).
+    void SetupTimePositions();
 
     // The first system of a new part: one measure with the identifier, for
     // the first staff, at position 0.
@@ -70,6 +89,9 @@ private:
     std::vector<CMeasure*> m_measures;
     int m_nFavouriteWidth = kDefaultWidth;
     int m_nCurrentWidth = kDefaultWidth;
+    int m_nBeginZone = 0;
+    int m_nEndingZone = 0;
+    CTimeSignatureChunk* m_pTimeSignature = nullptr;
     CBarlineChunk* m_pBegBarline = nullptr;
     CBarlineChunk* m_pEndBarline = nullptr;
 };
