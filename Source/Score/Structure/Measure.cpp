@@ -1,5 +1,6 @@
 #include "Score/Structure/Measure.h"
 
+#include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -24,6 +25,28 @@ namespace qn {
 namespace {
 
 constexpr std::array<int, CMeasure::kParamCount> kDefaultParams = {2286, 2286, 609, 0x087FF900, 5, 32768, 0};
+
+constexpr unsigned short kFirstVersionWithVerticalBase = 518;
+constexpr unsigned short kFirstVersionWithLineLayout = 576;
+constexpr unsigned short kFirstVersionWithHiddenLines = 580;
+
+// Pending rows of a loading measure.
+constexpr std::size_t kSystemRow = 0;
+constexpr std::size_t kStaffRow = 1;
+constexpr std::size_t kChunkRow = 2;
+constexpr std::size_t kKeyRow = 3;
+
+constexpr uint32_t kMetaType = 0x6D657461;  // 'meta'
+
+// The chunks a measure files in its list while loading.
+constexpr uint32_t kMeasureChunkCodes[] = {
+    ChunkCode("acc["), ChunkCode("acc]"), ChunkCode("al8["), ChunkCode("al8]"), ChunkCode("bend"), ChunkCode("brth"),
+    ChunkCode("chpr"), ChunkCode("clef"), ChunkCode("cre["), ChunkCode("cre]"), ChunkCode("ctrl"), ChunkCode("dyn["),
+    ChunkCode("dyn]"), ChunkCode("dyns"), ChunkCode("expr"), ChunkCode("fing"), ChunkCode("guch"), ChunkCode("kepr"),
+    ChunkCode("meta"), ChunkCode("oss["), ChunkCode("oss]"), ChunkCode("pchg"), ChunkCode("ped^"), ChunkCode("pedl"),
+    ChunkCode("slu["), ChunkCode("slu]"), ChunkCode("sysx"), ChunkCode("temk"), ChunkCode("temp"), ChunkCode("temr"),
+    ChunkCode("text"), ChunkCode("tri["), ChunkCode("tri]"), ChunkCode("tup["), ChunkCode("tup]"), ChunkCode("vert"),
+};
 
 bool OfType(const CMeasureChunk* chunk, uint32_t type)
 {
@@ -417,6 +440,110 @@ void CMeasure::RecalculateNumLyricLines()
         if (chunk->GetType() == CVerticalEventChunk::kType)
             lines = std::max(lines, static_cast<CVerticalEventChunk*>(chunk)->GetNumLyricLines());
     m_nLyricLines = lines;
+}
+
+void CMeasure::Save(CENFSaver& saver, bool copyMode) const
+{
+    // In copy mode: the beginning clef when it lies here, then the marked
+    // chunks (never MIDI meta events).
+    std::vector<CMeasureChunk*> listed;
+    CMeasureChunk* clefHere = nullptr;
+    if (copyMode) {
+        for (CMeasureChunk* chunk : m_chunks)
+            if (chunk == static_cast<CMeasureChunk*>(m_pBeginingClef))
+                clefHere = chunk;
+        if (clefHere != nullptr)
+            listed.push_back(clefHere);
+        for (CMeasureChunk* chunk : m_chunks)
+            if (chunk != clefHere && chunk->IsToCopy() && chunk->GetType() != kMetaType)
+                listed.push_back(chunk);
+    } else {
+        listed.assign(m_chunks.begin(), m_chunks.end());
+    }
+    saver.StartObject(kType, GetID());
+    PutENFNumber<uint32_t>(saver, m_pSystem != nullptr ? m_pSystem->GetID() : 0);
+    PutENFNumber<uint32_t>(saver, m_pStaff != nullptr ? m_pStaff->GetID() : 0);
+    PutENFNumber<uint32_t>(saver, 0);  // key signatures come with their class
+    PutENFNumber<int32_t>(saver, m_params[kTopDistance]);
+    PutENFNumber<int32_t>(saver, m_params[kBottomDistance]);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_params[kLineDistance] & 0xFFFF));
+    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(m_params[kVerticalBase]));
+    PutENFNumber<int32_t>(saver, m_params[kLineOffset]);
+    PutENFNumber<int32_t>(saver, m_params[kLineCount]);
+    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(m_params[kHiddenLines]));
+    m_recogRect.Save(saver);
+    PutENFNumber<uint8_t>(saver, m_bVisible ? 1 : 0);
+    PutENFNumber<uint8_t>(saver, m_bRepeatLast ? 1 : 0);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(listed.size()));
+    for (const CMeasureChunk* chunk : listed)
+        PutENFNumber<uint32_t>(saver, chunk->GetID());
+    saver.FinishObject();
+    for (CMeasureChunk* chunk : listed)
+        chunk->Save(saver, copyMode);
+}
+
+void CMeasure::PrepareLoadData()
+{
+    PrepareLoadRows(4);
+    PendingIDs()[kSystemRow].resize(1, 0);
+    PendingIDs()[kStaffRow].resize(1, 0);
+    PendingIDs()[kKeyRow].resize(1, 0);
+}
+
+uint32_t CMeasure::GetSystemID_Load() const
+{
+    return PendingIDs().size() > kSystemRow && !PendingIDs()[kSystemRow].empty() ? PendingIDs()[kSystemRow][0] : 0;
+}
+
+void CMeasure::Load(CENFLoader& loader)
+{
+    PrepareLoadData();
+    const unsigned short version = loader.m_version;
+    PendingIDs()[kSystemRow][0] = GetENFNumber<uint32_t>(loader);
+    PendingIDs()[kStaffRow][0] = GetENFNumber<uint32_t>(loader);
+    PendingIDs()[kKeyRow][0] = GetENFNumber<uint32_t>(loader);
+    m_params[kTopDistance] = GetENFNumber<int32_t>(loader);
+    m_params[kBottomDistance] = GetENFNumber<int32_t>(loader);
+    SetFavouriteMeasureParamDirect(kLineDistance, GetENFNumber<uint16_t>(loader));
+    if (version >= kFirstVersionWithVerticalBase)
+        m_params[kVerticalBase] = static_cast<int>(GetENFNumber<uint32_t>(loader));
+    if (version >= kFirstVersionWithLineLayout) {
+        m_params[kLineOffset] = GetENFNumber<int32_t>(loader);
+        m_params[kLineCount] = GetENFNumber<int32_t>(loader);
+    }
+    if (version >= kFirstVersionWithHiddenLines)
+        m_params[kHiddenLines] = static_cast<int>(GetENFNumber<uint32_t>(loader));
+    m_recogRect.Load(loader);
+    m_bVisible = GetENFNumber<uint8_t>(loader) != 0;
+    m_bRepeatLast = GetENFNumber<uint8_t>(loader) != 0;
+    loader.LoadIDList(PendingIDs()[kChunkRow]);
+}
+
+void CMeasure::ConnectSelfTo(CScoreObject* object)
+{
+    if (object == nullptr || PendingIDs().size() <= kKeyRow)
+        return;
+    const uint32_t type = object->GetType();
+    if (type == CSystem::kType) {
+        // The system files its measures itself and sets this link.
+        return;
+    }
+    if (std::find(std::begin(kMeasureChunkCodes), std::end(kMeasureChunkCodes), type) == std::end(kMeasureChunkCodes))
+        return;
+    auto* chunk = dynamic_cast<CMeasureChunk*>(object);
+    // The chunk must name this measure itself, and it enters the list once.
+    if (chunk == nullptr || chunk->GetParentID_Load() != GetID() ||
+        (chunk->GetMeasure() != nullptr && chunk->GetMeasure() != this) || Contains(chunk) ||
+        !IsOnList(static_cast<int>(kChunkRow), chunk->GetID()))
+        return;
+    m_chunks.push_back(chunk);
+    chunk->SetMeasureDirect(this);
+}
+
+void CMeasure::OnFinishLoading()
+{
+    SortChunks();
+    SetupTimePositions(false);
 }
 
 void CMeasure::AddToList(CScoreObjectList& list)

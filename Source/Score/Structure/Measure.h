@@ -5,10 +5,19 @@
 //
 // So far the least of it: the chunk list and its navigation, the layout
 // parameters, widths and neighbours that chunks read, the clef and key
-// signature set-up of its vertical events, and the lyric line count.  Its
-// own record and time positions come with the score's grid.
+// signature set-up of its vertical events, the lyric line count, and its
+// record.  Time positions come with the score's grid.
+//
+// Record 'meas' (numbers big-endian): system id, staff id, key signature id
+// (4 each), top and bottom distance (4 each), line distance (2), vertical
+// base (4, from version 518), line offset and line count (4 each, from
+// 576), hidden-line mask (4, from 580), recognition area, visible and
+// repeat-last flags (1 each), the chunk ids (2-byte count, 4 each).  The
+// chunks' records follow it.  Loading trusts no identifier: a chunk enters
+// the list only when its own record names this measure, and once.
 #pragma once
 
+#include "Score/RecogRect.h"
 #include "Score/ScoreObject.h"
 
 #include <array>
@@ -21,6 +30,7 @@ namespace qn {
 
 class CChunk;
 class CClefChunk;
+class CENFSaver;
 class CDurationChunk;
 class CKeySignatureChunk;
 class CMeasureChunk;
@@ -61,6 +71,8 @@ public:
 
     // Links the measure to its system and staff; the caller files it in both.
     void CreateMeasure(CSystem* system, CStaff* staff);
+    void SetSystemDirect(CSystem* system) { m_pSystem = system; }
+    void SetStaffDirect(CStaff* staff) { m_pStaff = staff; }
 
     CStaff* GetStaff() const { return m_pStaff; }
     CSystem* GetSystem() const { return m_pSystem; }
@@ -162,6 +174,17 @@ public:
     // The largest number of lyric lines of the measure's events.
     void RecalculateNumLyricLines();
 
+    bool IsRepeatLast() const { return m_bRepeatLast; }
+    const CRecogRect& GetRecogRect() const { return m_recogRect; }
+
+    // The record, then the chunks' records (in copy mode the marked ones).
+    void Save(CENFSaver& saver, bool copyMode) const;
+    void PrepareLoadData();
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+    void OnFinishLoading() override;
+    // The system id while loading.
+    uint32_t GetSystemID_Load() const;
     void AddToList(CScoreObjectList& list) override;
 
 private:
@@ -173,6 +196,8 @@ private:
     int m_nCurrentLineDistance;
     int m_nLyricLines = 0;
     bool m_bVisible = true;
+    bool m_bRepeatLast = false;
+    CRecogRect m_recogRect;
     int m_nLeftX = 0;
     std::list<CMeasureChunk*> m_chunks;  // owned
 };

@@ -2,6 +2,14 @@
 // staff order, between a begin and an end barline (shared with the
 // neighbouring systems).  The system owns its measures; the part's system
 // manager owns the system.
+//
+// Record 'syst' (numbers big-endian): part id, begin and end barline ids,
+// time signature id (4 each), multi-rest count (4), the measure ids (2-byte
+// count, 4 each, staff order), favourite width (4), parameter 0 (2, signed),
+// parameters 1 to 4 (4 each), the lock to the time signature (1).  The
+// measures' records follow it.  Loading takes a measure only when its own
+// record names this system, and a barline only for the side its own
+// record names.
 #pragma once
 
 #include "Score/ScoreObject.h"
@@ -12,6 +20,7 @@
 namespace qn {
 
 class CBarlineChunk;
+class CENFSaver;
 class CMeasure;
 class CPart;
 class CScoreObjectList;
@@ -80,6 +89,16 @@ public:
     // The system's measure with the identifier, or null.
     CMeasure* FindMeasureByID(uint32_t id) const;
 
+    // Layout parameters 0 to 4 and the lock to the time signature (5).
+    int GetFavouriteSystemParam(int param) const;
+    void SetFavouriteSystemParamDirect(int param, int value);
+
+    // The record, then the measures' records.
+    void Save(CENFSaver& saver, bool copyMode) const;
+    void PrepareLoadData();
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+
     void AddToList(CScoreObjectList& list) override;
 
 private:
@@ -92,6 +111,8 @@ private:
     int m_nBeginZone = 0;
     int m_nEndingZone = 0;
     CTimeSignatureChunk* m_pTimeSignature = nullptr;
+    int m_params[5] = {0, 0, 0, 0, 0};
+    bool m_bLockToTimeSignature = true;
     CBarlineChunk* m_pBegBarline = nullptr;
     CBarlineChunk* m_pEndBarline = nullptr;
 };
