@@ -41,17 +41,6 @@ inline std::vector<char> ChunkBytes(CChunk& chunk, bool copyMode = false)
     return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
 }
 
-// Where two byte strings first differ ("same" when they do not), for
-// failure messages.
-inline std::string FirstDifference(const std::vector<char>& a, const std::vector<char>& b)
-{
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i)
-        if (a[i] != b[i])
-            return "first difference at byte " + std::to_string(i);
-    return a.size() == b.size() ? "same" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-}
-
 // A reader over record bytes, of the file version given.
 inline std::unique_ptr<CENFLoader> Reader(const std::vector<char>& bytes, unsigned short version = 586)
 {
@@ -123,21 +112,7 @@ public:
     }
 
     // Runs the change and checks undo and redo against whole saves.
-    void ExpectUndoAndRedo(const std::function<void()>& change)
-    {
-        const std::vector<char> before = SaveBytes(score());
-        const unsigned int recorded = undo().GetUndoStackLength();
-        change();
-        const std::vector<char> after = SaveBytes(score());
-        EXPECT_NE(after, before) << "the change changed nothing";
-        EXPECT_EQ(undo().GetUndoStackLength(), recorded + 1);
-        ASSERT_TRUE(undo().Undo());
-        const std::vector<char> undone = SaveBytes(score());
-        EXPECT_TRUE(undone == before) << "undo: " << FirstDifference(undone, before);
-        ASSERT_TRUE(undo().Redo());
-        const std::vector<char> redone = SaveBytes(score());
-        EXPECT_TRUE(redone == after) << "redo: " << FirstDifference(redone, after);
-    }
+    void ExpectUndoAndRedo(const std::function<void()>& change) { test::ExpectUndoAndRedo(score(), undo(), change); }
 
     CQuillatone4Doc doc;
 };
