@@ -3,9 +3,15 @@
 // is missing at the ends of the part).  It carries the number of the bar
 // that begins at it.  A barline linked to no system any more destroys
 // itself.
+//
+// Record 'brln' (numbers big-endian): type, left system id, right system
+// id, part id (4 each), the jump ids (2-byte count, 4 each), the ending
+// mask (4), ending end (1), repeat count (1, from version 518; 2 before),
+// break mode (1), hidden (1).  The systems link a loaded barline to
+// themselves, each only on the side the barline's record names.
 #pragma once
 
-#include "Score/Chunk.h"
+#include "Score/Chunks/Chunk.h"
 
 #include <cstdint>
 
@@ -27,6 +33,8 @@ public:
 
     // Attached to no system.
     CBarlineChunk(uint32_t id, CPart* part, int type);
+    // As the score-file reader makes it: no part, type single.
+    explicit CBarlineChunk(uint32_t id) : CBarlineChunk(id, nullptr, kBarlineSingle) {}
 
     CPart* GetPart() const { return m_pPart; }
     int GetBarlineType() const { return m_nType; }
@@ -44,12 +52,27 @@ public:
     // removed list when one is given and destroyed.
     void RemoveSelfFromSystem(CSystem* system, CScoreObjectList* removed);
 
+    // Drawing and commands come with the barline's own work.
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    unsigned GetMainCommand(CStaffRect*) override { return 0; }
+
+    void PrepareLoadData() override;
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+    void SaveContents(CENFSaver& saver, bool copyMode) override;
+    // The left (true) or right system id while loading.
+    uint32_t GetSystemID_Load(bool left) const;
+
 private:
     friend class CSystem;
 
     CPart* m_pPart;
     int m_nType;
     int m_nNumber = 0;
+    unsigned m_nEndingMask = 0;
+    bool m_bEndingEnd = false;
+    int m_nRepeatCount = 2;
+    int m_nBreakMode = 0;
     CSystem* m_pSystemBefore = nullptr;
     CSystem* m_pSystemAfter = nullptr;
 };

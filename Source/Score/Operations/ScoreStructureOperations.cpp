@@ -171,6 +171,42 @@ void COpPartPageTemplates::DoIt(CPart* part, const CPageInfoManager& templates)
 }
 
 // ---------------------------------------------------------------------------
+// Values of a measure
+
+COpMeasureParam::COpMeasureParam(CMeasure* measure, CMeasure::measure_param param, int value)
+    : m_nParam(param), m_nNewValue(value)
+{
+    SetMeasure(measure);
+    if (measure != nullptr)
+        m_nOldValue = measure->GetFavouriteMeasureParam(param);
+}
+
+COperation* COpMeasureParam::CreateInverted()
+{
+    auto* inverse = new COpMeasureParam();
+    CopyPathTo(*inverse);
+    inverse->m_nParam = m_nParam;
+    inverse->m_nNewValue = m_nOldValue;
+    inverse->m_nOldValue = m_nNewValue;
+    return inverse;
+}
+
+bool COpMeasureParam::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(GetMeasurePtr(), m_nParam, m_nNewValue);
+}
+
+bool COpMeasureParam::DoIt(CMeasure* measure, CMeasure::measure_param param, int value)
+{
+    if (measure == nullptr)
+        return false;
+    measure->SetFavouriteMeasureParamDirect(param, value);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Values of the score
 
 COpScoreDefaultTempo::COpScoreDefaultTempo(CScore* score, ENF_DURATION noteValue, int dots, int value)

@@ -11,9 +11,10 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
-#include "Score/DurationChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
@@ -124,6 +125,24 @@ private:
     ENF_DURATION m_nOldNoteValue = kQuarter;
     int m_nOldDots = 0;
     int m_nOldValue = 0;
+};
+
+// A layout parameter of a measure.
+class COpMeasureParam : public CScoreAtomOperation
+{
+public:
+    COpMeasureParam(CMeasure* measure, CMeasure::measure_param param, int value);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static bool DoIt(CMeasure* measure, CMeasure::measure_param param, int value);
+
+private:
+    COpMeasureParam() = default;
+
+    CMeasure::measure_param m_nParam = CMeasure::kTopDistance;
+    int m_nOldValue = 0;
+    int m_nNewValue = 0;
 };
 
 class COpScoreParam : public CScoreAtomOperation

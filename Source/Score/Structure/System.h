@@ -2,6 +2,14 @@
 // staff order, between a begin and an end barline (shared with the
 // neighbouring systems).  The system owns its measures; the part's system
 // manager owns the system.
+//
+// Record 'syst' (numbers big-endian): part id, begin and end barline ids,
+// time signature id (4 each), multi-rest count (4), the measure ids (2-byte
+// count, 4 each, staff order), favourite width (4), parameter 0 (2, signed),
+// parameters 1 to 4 (4 each), the lock to the time signature (1).  The
+// measures' records follow it.  Loading takes a measure only when its own
+// record names this system, and a barline only for the side its own
+// record names.
 #pragma once
 
 #include "Score/ScoreObject.h"
@@ -12,11 +20,13 @@
 namespace qn {
 
 class CBarlineChunk;
+class CENFSaver;
 class CMeasure;
 class CPart;
 class CScoreObjectList;
 class CStaff;
 class CSystemManager;
+class CTimeSignatureChunk;
 
 class CSystem : public CScoreObject
 {
@@ -40,6 +50,24 @@ public:
     // Favourite and current width; a width below 1 is kept as 1.
     void SetFavouriteWidth(int width);
 
+    // Widths of the current layout: the whole system, its begin zone
+    // (clef, key and time signature) and its ending zone.  The layout sets
+    // the zones; they are 0 until it does.
+    int GetCurrentWidth() const { return m_nCurrentWidth; }
+    int GetBeginZone() const { return m_nBeginZone; }
+    int GetEndingZone() const { return m_nEndingZone; }
+    void SetZones(int beginZone, int endingZone)
+    {
+        m_nBeginZone = beginZone;
+        m_nEndingZone = endingZone;
+    }
+    // The time signature in force (not owned), or null.
+    CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }
+    void SetTimeSignatureDirect(CTimeSignatureChunk* signature) { m_pTimeSignature = signature; }
+    // Re-times the events of every measure (the measures' time positions
+    // come with the score's grid).
+    void SetupTimePositions();
+
     // The first system of a new part: one measure with the identifier, for
     // the first staff, at position 0.
     void CreateBasicSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, uint32_t measureId,
@@ -61,6 +89,16 @@ public:
     // The system's measure with the identifier, or null.
     CMeasure* FindMeasureByID(uint32_t id) const;
 
+    // Layout parameters 0 to 4 and the lock to the time signature (5).
+    int GetFavouriteSystemParam(int param) const;
+    void SetFavouriteSystemParamDirect(int param, int value);
+
+    // The record, then the measures' records.
+    void Save(CENFSaver& saver, bool copyMode) const;
+    void PrepareLoadData();
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+
     void AddToList(CScoreObjectList& list) override;
 
 private:
@@ -70,6 +108,11 @@ private:
     std::vector<CMeasure*> m_measures;
     int m_nFavouriteWidth = kDefaultWidth;
     int m_nCurrentWidth = kDefaultWidth;
+    int m_nBeginZone = 0;
+    int m_nEndingZone = 0;
+    CTimeSignatureChunk* m_pTimeSignature = nullptr;
+    int m_params[5] = {0, 0, 0, 0, 0};
+    bool m_bLockToTimeSignature = true;
     CBarlineChunk* m_pBegBarline = nullptr;
     CBarlineChunk* m_pEndBarline = nullptr;
 };

@@ -327,8 +327,36 @@ void CSystemManager::SaveSystemIDs(CENFSaver& saver, bool) const
         PutENFNumber<uint32_t>(saver, system ? system->GetID() : 0);
 }
 
-void CSystemManager::SaveStaffs(CENFSaver&, bool) const {}
+void CSystemManager::SaveStaffs(CENFSaver& saver, bool copyMode) const
+{
+    for (const auto& staff : m_staves)
+        if (staff)
+            staff->Save(saver, copyMode);
+}
 
-void CSystemManager::SaveSystemsAndMeasures(CENFSaver&, bool) const {}
+void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) const
+{
+    const CSystem* first = GetFirstSystem();
+    if (first == nullptr)
+        return;
+    if (CBarlineChunk* begin = first->GetBegBarline())
+        begin->Save(saver, copyMode);
+    for (const auto& system : m_systems) {
+        if (!system)
+            continue;
+        system->Save(saver, copyMode);
+        if (CBarlineChunk* end = system->GetEndBarline())
+            end->Save(saver, copyMode);
+    }
+}
+
+void CSystemManager::SetupClefsAndSignatures()
+{
+    for (const auto& system : m_systems)
+        if (system)
+            for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+                if (CMeasure* measure = system->GetMeasure(i))
+                    measure->SetupClefAndSignaturesinVEs();
+}
 
 } // namespace qn

@@ -79,9 +79,10 @@ public:
     // every end barline the number of the bar that begins at it.
     void RenumberBarlines();
     void RenumberStaffs();
-    // Steps of the load sequences that measures' clefs, key and time
-    // signatures and time positions will need; measures hold none yet.
-    void SetupClefsAndSignatures() {}
+    // Steps of the load sequences: every measure sets up the clefs and
+    // accidentals of its events; time positions and time signatures come
+    // with the score's grid.
+    void SetupClefsAndSignatures();
     void SetupTimePositions() {}
     void CheckTimeSignatures() {}
 
@@ -102,8 +103,9 @@ public:
     // identifiers, all staves (systems) whatever the flag.
     void SaveStaffIDs(CENFSaver& saver, bool copyMode) const;
     void SaveSystemIDs(CENFSaver& saver, bool copyMode) const;
-    // The records that follow the part's record.  Staves, systems, measures
-    // and barlines do not write records of their own yet.
+    // The records that follow the part's record: every staff; then the
+    // first system's begin barline and each system (with its measures)
+    // followed by its end barline.
     void SaveStaffs(CENFSaver& saver, bool copyMode) const;
     void SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) const;
 
