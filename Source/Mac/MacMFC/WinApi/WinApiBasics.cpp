@@ -23,18 +23,6 @@ constexpr unsigned int kZeroInit = 0x40;
 thread_local std::tm t_time;
 thread_local char t_ctimeBuffer[32];
 
-// The length of the longest start of text (length bytes) that has at most
-// limit bytes and ends on a whole UTF-8 character.
-int Utf8CutLength(const char* text, int length, int limit)
-{
-    if (length <= limit)
-        return length;
-    int n = limit;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
-}
-
 } // namespace
 
 // --- Errors and arithmetic -------------------------------------------------
@@ -86,13 +74,13 @@ int LoadStringA(void*, unsigned int id, char* buffer, int length)
         return 0;
     // The terminating zero counts towards the buffer's length.
     const char* chosen = text;
-    int n = Utf8CutLength(chosen, text.GetLength(), length - 1);
+    int n = Utf8PrefixLength(chosen, text.GetLength(), length - 1);
     // Texts serve as printf formats: a cut translation that lost a conversion
     // would no longer match its arguments, so the English text is cut instead.
     if (n < text.GetLength() && !HasSameConversions(QString::fromUtf8(chosen, n), QString(text))) {
         if (const char* english = GetMFCSourceText(id)) {
             chosen = english;
-            n = Utf8CutLength(english, static_cast<int>(std::strlen(english)), length - 1);
+            n = Utf8PrefixLength(english, static_cast<int>(std::strlen(english)), length - 1);
         }
     }
     std::memcpy(buffer, chosen, static_cast<size_t>(n));
