@@ -20,18 +20,6 @@ bool IsNumberSize(int size)
     return size == 1 || size == 2 || size == 4 || size == 8;
 }
 
-// The longest prefix of a UTF-8 text of at most `limit` bytes that does not
-// cut a character in two.
-int Utf8PrefixLength(const char* bytes, int size, int limit)
-{
-    if (size <= limit)
-        return size;
-    int length = limit;
-    while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
-        --length;
-    return length;
-}
-
 } // namespace
 
 CENFSaver::CENFSaver(const CString& path)

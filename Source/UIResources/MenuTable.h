@@ -1,19 +1,34 @@
-// The menu tables: the trees of the popup and context menus by menu
-// identifier, built once on first use with their texts translated then.
+// The menu tables: the menu bars and the popup menus by identifier.  Each
+// table is built once, on its first use and safely from any thread, with its
+// texts translated in the language installed then; it never changes after.
 #pragma once
 
 #include "Mac/MacMFC/Window/Menu.h"
 
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace qn {
 
-// A copy of the tree of a menu identifier; empty when there is none.
-std::optional<CMenu::MenuNode> CreateMenuNode(unsigned int menuId);
+// A menu bar's top-level menus, left to right, by menu-bar identifier.
+using MenuBarTable = std::map<unsigned int, std::vector<CMenu::MenuNode>>;
+// A popup's tree (its title and its entries) by popup identifier.
+using PopupTable = std::map<unsigned int, CMenu::MenuNode>;
 
-// Adds or replaces the tree of a menu identifier, or removes it, for menus
-// made while the program runs.
-void SetMenuNode(unsigned int menuId, CMenu::MenuNode node);
-void RemoveMenuNode(unsigned int menuId);
+// The tables as they come out in the language installed at this moment.
+MenuBarTable BuildMenuBarTable();
+PopupTable BuildPopupTable();
+
+// The program's tables, each built on its first use.
+const MenuBarTable& MenuBars();
+const PopupTable& Popups();
+
+// New menus without a parent, one per top-level menu of the bar, in bar
+// order; the caller owns them.  Empty for a bar the table does not hold.
+std::vector<CMenu*> CreateMenuCollection(unsigned int menuBarId);
+
+// A copy of a popup's tree; empty when the table has none.
+std::optional<CMenu::MenuNode> CreateMenuNode(unsigned int menuId);
 
 } // namespace qn

@@ -5,9 +5,30 @@
 
 namespace qn {
 
-// The translated text of a string-table entry; empty when there is none.  A
-// translation whose printf conversions differ from the English text's is not
-// used.
+// One row: an identifier and its English source text in UTF-8.
+struct StringTableRow
+{
+    unsigned int id;
+    const char* text;
+};
+
+// Every row of the table, sorted by identifier.
+struct StringTableRows
+{
+    const StringTableRow* first;
+    const StringTableRow* last;
+    const StringTableRow* begin() const { return first; }
+    const StringTableRow* end() const { return last; }
+};
+StringTableRows GetStringTableRows();
+
+// The English source text of an entry; null when the table has no row.
+const char* GetMFCSourceText(unsigned int id);
+
+// The translated text of a string-table entry (context "QObject"); empty
+// when there is none.  A translation whose printf conversions differ from the
+// English text's is not used.  Row 64752, a sound font's name, is never
+// translated.
 QString GetMFCString(unsigned int id);
 
 // True when both texts hold the same printf conversions in the same order.

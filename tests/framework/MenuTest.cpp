@@ -27,9 +27,6 @@ constexpr unsigned int kAlpha = 45001;
 constexpr unsigned int kBeta = 45002;
 constexpr unsigned int kGamma = 45003;
 constexpr unsigned int kNoAction = 45999;
-constexpr unsigned int kMenuId = 45100;
-constexpr unsigned int kSubMenuId = 45101;
-constexpr unsigned int kMissingMenuId = 45199;
 
 using CMenuNode = CMenu::MenuNode;
 
@@ -112,36 +109,33 @@ TEST_F(MenuTest, TreeBecomesTheSharedActions)
 TEST(MenuTable, MenusLoadByIdentifierAndPopupsByTheirOwnTree)
 {
     ResetCommands();
-    SetMenuNode(kMenuId, CMenuNode::MakePopup("Main", {CMenuNode::MakeItem(kAlpha, "Alpha"),
-                                                       CMenuNode::MakePopupOf(kSubMenuId),
-                                                       CMenuNode::MakePopupOf(kMissingMenuId)}));
-    SetMenuNode(kSubMenuId, CMenuNode::MakePopup("Loaded title", {CMenuNode::MakeItem(kGamma, "Gamma")}));
+    constexpr unsigned int kZoomPopup = 63577;
+    constexpr unsigned int kMissingPopup = 380;
+    const CMenuNode tree = CMenuNode::MakePopup(
+        "Main", {CMenuNode::MakeItem(kAlpha, "Alpha"), CMenuNode::MakePopupOf(kZoomPopup),
+                 CMenuNode::MakePopupOf(kMissingPopup)});
 
     CMenu menu;
-    ASSERT_TRUE(menu.LoadMenu(kMenuId));
+    ASSERT_TRUE(menu.LoadMenu(tree));
     ASSERT_EQ(menu.GetMenuItemCount(), 3);
     const QMenu* loaded = menu.actions()[1]->menu();
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->title(), "Loaded title");
-    EXPECT_EQ(loaded->actions().value(0), ActionOf(kGamma));
+    EXPECT_EQ(loaded->title(), "&Zoom") << "the loaded tree's title, not the node's";
+    EXPECT_EQ(loaded->actions().size(), 16);
     const QMenu* missing = menu.actions()[2]->menu();
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(missing->actions().isEmpty());
     EXPECT_TRUE(missing->title().isEmpty());
 
-    // Each caller gets its own copy of a tree.
-    std::optional<CMenuNode> copy = CreateMenuNode(kMenuId);
-    ASSERT_TRUE(copy);
-    copy->children.clear();
-    EXPECT_EQ(CreateMenuNode(kMenuId)->children.size(), 3u);
+    CMenu byId;
+    ASSERT_TRUE(byId.LoadMenu(kZoomPopup));
+    EXPECT_EQ(byId.title(), "&Zoom");
+    EXPECT_EQ(byId.GetMenuItemCount(), 16);
 
     CMenu unknown;
     unknown.addAction("kept");
-    EXPECT_FALSE(unknown.LoadMenu(kMissingMenuId));
+    EXPECT_FALSE(unknown.LoadMenu(kMissingPopup));
     EXPECT_EQ(unknown.GetMenuItemCount(), 1);
-    RemoveMenuNode(kMenuId);
-    RemoveMenuNode(kSubMenuId);
-    EXPECT_FALSE(CreateMenuNode(kMenuId));
 }
 
 TEST_F(MenuTest, StateSetOnceShowsInEveryMenuAndToolButton)

@@ -1159,6 +1159,16 @@ std::wstring Utf8ToWide(const std::string& text)
     return out;
 }
 
+int Utf8PrefixLength(const char* bytes, int size, int limit)
+{
+    if (size <= limit)
+        return size;
+    int length = limit;
+    while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
 // ---------------------------------------------------------------------------
 // Element functions
 

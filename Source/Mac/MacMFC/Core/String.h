@@ -186,6 +186,9 @@ bool WideToUtf8(const wchar_t* text, int count, std::string* out);
 std::string WideToUtf8(const std::wstring& text);
 bool Utf8ToWide(const char* text, int count, std::wstring* out);
 std::wstring Utf8ToWide(const std::string& text);
+// The length of the longest start of a UTF-8 text of size bytes that has at
+// most limit bytes and does not cut a character in two.
+int Utf8PrefixLength(const char* bytes, int size, int limit);
 
 // Element functions for the arrays and maps that hold strings.
 void ConstructElements(CString* pElements, int nCount);

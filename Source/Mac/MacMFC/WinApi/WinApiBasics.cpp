@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 
 #include "Mac/MacMFC/Core/String.h"
+#include "UIResources/StringTable.h"
 
 #include <QtCore/QDateTime>
 
@@ -72,8 +73,17 @@ int LoadStringA(void*, unsigned int id, char* buffer, int length)
     if (!text.LoadStringA(id) || text.IsEmpty() || buffer == nullptr || length <= 0)
         return 0;
     // The terminating zero counts towards the buffer's length.
-    const int n = std::min(text.GetLength(), length - 1);
-    std::memcpy(buffer, static_cast<const char*>(text), static_cast<size_t>(n));
+    const char* chosen = text;
+    int n = Utf8PrefixLength(chosen, text.GetLength(), length - 1);
+    // Texts serve as printf formats: a cut translation that lost a conversion
+    // would no longer match its arguments, so the English text is cut instead.
+    if (n < text.GetLength() && !HasSameConversions(QString::fromUtf8(chosen, n), QString(text))) {
+        if (const char* english = GetMFCSourceText(id)) {
+            chosen = english;
+            n = Utf8PrefixLength(english, static_cast<int>(std::strlen(english)), length - 1);
+        }
+    }
+    std::memcpy(buffer, chosen, static_cast<size_t>(n));
     buffer[n] = '\0';
     return n;
 }

@@ -20,9 +20,11 @@ int MulDiv(int a, int b, int c);
 
 // --- Modules, resources, COM and text --------------------------------------
 
-// Copies the string-table text of id, cut to length - 1 bytes, and
-// terminates it, so that nothing is written past length bytes; returns the
-// bytes copied (0, buffer untouched, when there is no text).
+// Copies the string-table text of id, cut to whole UTF-8 characters within
+// length - 1 bytes, and terminates it, so that nothing is written past length
+// bytes; a translation whose cut would lose a printf conversion gives way to
+// the English text.  Returns the bytes copied (0, buffer untouched, when
+// there is no text).
 int LoadStringA(void* instance, unsigned int id, char* buffer, int length);
 int LoadStringW(void* instance, unsigned int id, wchar_t* buffer, int length);
 // Writes an empty text and warns: there is no module file name on this platform.

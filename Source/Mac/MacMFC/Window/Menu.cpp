@@ -49,8 +49,8 @@ CMenu::MenuNode CMenu::MenuNode::MakeItem(unsigned int nID, const QString& capti
 {
     MenuNode node;
     node.type = Item;
-    node.idOrCallable = nID;
-    node.caption = caption;
+    node.action = nID;
+    node.text = caption;
     return node;
 }
 
@@ -58,8 +58,8 @@ CMenu::MenuNode CMenu::MenuNode::MakeCallable(Callable callable, const QString& 
 {
     MenuNode node;
     node.type = Item;
-    node.idOrCallable = std::move(callable);
-    node.caption = caption;
+    node.action = std::move(callable);
+    node.text = caption;
     return node;
 }
 
@@ -74,7 +74,7 @@ CMenu::MenuNode CMenu::MenuNode::MakePopup(const QString& caption, std::vector<M
 {
     MenuNode node;
     node.type = Popup;
-    node.caption = caption;
+    node.text = caption;
     node.children = std::move(children);
     return node;
 }
@@ -83,7 +83,7 @@ CMenu::MenuNode CMenu::MenuNode::MakePopupOf(unsigned int menuId)
 {
     MenuNode node;
     node.type = Popup;
-    node.idOrCallable = menuId;
+    node.action = menuId;
     return node;
 }
 
@@ -135,7 +135,7 @@ int CMenu::LoadMenu(const MenuNode& node)
 {
     if (node.type != MenuNode::Popup)
         return 0;
-    setTitle(node.caption);
+    setTitle(node.text);
     for (const MenuNode& child : node.children)
         AddChild(child);
     return 1;
@@ -151,10 +151,10 @@ void CMenu::AddChild(const MenuNode& child)
         AddPopup(child);
         return;
     case MenuNode::Item:
-        if (const auto* callable = std::get_if<MenuNode::Callable>(&child.idOrCallable))
-            AddCallableItem(*callable, child.caption);
+        if (const auto* callable = std::get_if<MenuNode::Callable>(&child.action))
+            AddCallableItem(*callable, child.text);
         else
-            AddCommandItem(std::get<unsigned int>(child.idOrCallable), child.caption);
+            AddCommandItem(std::get<unsigned int>(child.action), child.text);
         return;
     }
 }
@@ -162,7 +162,7 @@ void CMenu::AddChild(const MenuNode& child)
 void CMenu::AddPopup(const MenuNode& child)
 {
     auto* subMenu = new CMenu(this);
-    const auto* menuId = std::get_if<unsigned int>(&child.idOrCallable);
+    const auto* menuId = std::get_if<unsigned int>(&child.action);
     if (menuId != nullptr && *menuId != 0) {
         // Loaded in its place, under the loaded tree's own title; an unknown
         // menu leaves an empty sub-menu.

@@ -54,15 +54,15 @@ public:
     // One node of a menu tree as the menu tables build it.
     struct MenuNode
     {
-        enum Type : unsigned int { Item = 0, Separator = 1, Popup = 2 };
+        enum Type : int { Item = 0, Separator = 1, Popup = 2 };
         using Callable = std::function<void()>;
 
         Type type = Item;
         // An item's command identifier or the callable it runs instead; for a
         // popup, 0 when the children are its items, else the identifier of a
         // table menu loaded in its place.
-        std::variant<unsigned int, Callable> idOrCallable = 0u;
-        QString caption;  // translated, "&" mnemonics as written
+        std::variant<unsigned int, Callable> action = 0u;
+        QString text;  // translated, "&" mnemonics as written
         std::vector<MenuNode> children;
 
         static MenuNode MakeItem(unsigned int nID, const QString& caption);
