@@ -21,6 +21,7 @@
 #include "IO/EncodingConversion.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Chunks/DrumSet.h"
 
 #include <string>
 #include <type_traits>
@@ -157,6 +158,9 @@ public:
     CDocument* m_document;     // not owned; may be null
     unsigned int m_magic = 0;  // set by LoadHeader
     unsigned short m_version = 0;  // set by LoadHeader; callers may set it
+    // Files older than 576 keep one drum set in the score's record, which
+    // every staff of the file copies.
+    CDrumSet m_drumSet;
 
 private:
     void TakeData(std::vector<char> data);

@@ -34,7 +34,6 @@ constexpr unsigned short kFirstVersionWithScanFlag = 516;
 constexpr unsigned short kFirstVersionWithDrumMix = 525;
 constexpr unsigned short kFirstVersionWithVolumes = 528;
 constexpr unsigned short kFirstVersionWithPaletteState = 581;
-constexpr int kOldDrumTableBytes = 25;
 constexpr int kLoadSteps = 8;
 // The view mode of a new score: application setting 8372, whose declared
 // default (vertical) applies while the application holds no properties.
@@ -346,10 +345,9 @@ void CScore::LoadContents(CENFLoader& loader)
     LoadDocProperties(loader);
     m_drumPatterns.Load(loader);
     m_nDrumPartID = version >= kFirstVersionWithDrumPart ? GetENFNumber<uint32_t>(loader) : 0;
-    // The drum table of older files belongs to their staves, which are not
-    // read yet.
+    // The one drum table of older files, which their staves copy.
     if (version >= kFirstCurrentFormatVersion && version <= kLastVersionWithDrumTable)
-        Skip(loader, kOldDrumTableBytes);
+        loader.m_drumSet.Load(loader);
     if (version >= kFirstVersionWithVolumes) {
         for (int i = 0; i < kVolumeSlots; ++i) {
             m_leftVolumes[static_cast<std::size_t>(i)] = GetENFNumber<uint16_t>(loader);

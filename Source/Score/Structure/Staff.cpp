@@ -1,5 +1,6 @@
 #include "Score/Structure/Staff.h"
 
+#include "IO/ENFLoader.h"
 #include "Score/Structure/SystemManager.h"
 
 namespace qn {
@@ -31,6 +32,14 @@ void CStaff::InsertMeasureAtPos(int systemIndex, CMeasure* measure)
     if (systemIndex < 0 || systemIndex > GetNumOfMeasures())
         systemIndex = GetNumOfMeasures();
     m_measures.insert(m_measures.begin() + systemIndex, measure);
+}
+
+void CStaff::LoadDrumSet(CENFLoader& loader)
+{
+    if (loader.m_version >= CDrumSet::kFirstVersionWithKits)
+        m_drumSet.Load(loader);
+    else
+        m_drumSet = loader.m_drumSet;
 }
 
 } // namespace qn

@@ -2,6 +2,7 @@
 // staff's measure in system i (the system owns it).
 #pragma once
 
+#include "Score/Chunks/DrumSet.h"
 #include "Score/ScoreObject.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 namespace qn {
 
+class CENFLoader;
 class CMeasure;
 class CPart;
 class CScoreObjectList;
@@ -49,11 +51,19 @@ public:
     // Measures are found through their systems: always null.
     CMeasure* FindMeasureByID(uint32_t) const { return nullptr; }
 
+    // Which percussion note each place of a percussion staff plays.
+    const CDrumSet& GetDrumSet() const { return m_drumSet; }
+    void SetDrumSetDirect(const CDrumSet& drumSet) { m_drumSet = drumSet; }
+    // The drum set of the staff's record: its own from file version 576, a
+    // copy of the file's one drum set before.
+    void LoadDrumSet(CENFLoader& loader);
+
 private:
     CSystemManager* m_pSystemManager = nullptr;
     int m_nIndex = 0;
     STAFF_TYPE m_nKind = kStaffNormal;
     std::vector<CMeasure*> m_measures;  // not owned
+    CDrumSet m_drumSet;
 };
 
 } // namespace qn

@@ -12,6 +12,9 @@ class CGProperties
 public:
     // The slot; null until the application fills it.
     static IPropertiesOwner*& getInstance();
+    // The global owner's hidden integer of the identifier, or the fallback
+    // when there is no owner or it declares no integer of that identifier.
+    static int GetHiddenInt(unsigned int id, int fallback);
 };
 
 } // namespace qn
