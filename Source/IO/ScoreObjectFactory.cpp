@@ -1,6 +1,10 @@
 #include "IO/ScoreObjectFactory.h"
 
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 
 #include <iterator>
 
@@ -17,6 +21,10 @@ std::unique_ptr<CScoreObject> Make(uint32_t id)
 // Grows with every class that reads its own record.
 constexpr CScoreObjectFactoryRow kRows[] = {
     {CPart::kType, &Make<CPart>},
+    {CStaff::kType, &Make<CStaff>},
+    {CSystem::kType, &Make<CSystem>},
+    {CMeasure::kType, &Make<CMeasure>},
+    {CBarlineChunk::kType, &Make<CBarlineChunk>},
 };
 
 } // namespace

@@ -1,23 +1,42 @@
 // The barline between two systems of a part: the end barline of the system
 // before it and the begin barline of the system after it (one of the two
 // is missing at the ends of the part).  It carries the number of the bar
-// that begins at it.  A barline linked to no system any more destroys
-// itself.
+// that begins at it, its drawn kind and the repeat data of the score.  A
+// barline linked to no system any more destroys itself.
 #pragma once
 
 #include "Score/Chunk.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qn {
 
+class CENFLoader;
+class CENFSaver;
 class CPart;
 class CScoreObjectList;
 class CSystem;
 
 enum BarlineType
 {
-    kBarlineSingle = 1
+    kBarlineNone = 0,
+    kBarlineSingle = 1,
+    kBarlineDouble = 2,
+    kBarlineFinal = 3,
+    kBarlineBeginRepeat = 4,
+    kBarlineEndRepeat = 5,
+    kBarlineDoubleRepeat = 6,
+    kBarlineBeginRepeatAfterDouble = 7,
+    kBarlineBeginRepeatAfterFinal = 8
+};
+
+enum BarlineParamType
+{
+    kBarlineParamType = 0,
+    kBarlineParamHidden = 1,
+    kBarlineParamBreak = 2,
+    kBarlineParamRepeatCount = 3
 };
 
 class CBarlineChunk : public CChunk
@@ -27,6 +46,7 @@ public:
 
     // Attached to no system.
     CBarlineChunk(uint32_t id, CPart* part, int type);
+    explicit CBarlineChunk(uint32_t id) : CBarlineChunk(id, nullptr, kBarlineSingle) {}
 
     CPart* GetPart() const { return m_pPart; }
     int GetBarlineType() const { return m_nType; }
@@ -34,6 +54,14 @@ public:
     void SetNumber(int number) { m_nNumber = number; }
     CSystem* GetSystemBefore() const { return m_pSystemBefore; }
     CSystem* GetSystemAfter() const { return m_pSystemAfter; }
+    bool IsHidden() const { return m_bHidden; }
+    uint32_t GetAltRepeatNum() const { return m_nEndingMask; }
+    bool GetAltRepeatEnd() const { return m_bEndingEnd; }
+
+    // Parameters by BarlineParamType; any other value reads 0 and sets
+    // nothing.
+    int GetProperty(int param) const;
+    void SetPropertyDirect(int param, int value);
 
     // Makes the barline the system's begin (true) or end barline, releasing
     // the barline the system had on that side, and records the system as
@@ -44,12 +72,25 @@ public:
     // removed list when one is given and destroyed.
     void RemoveSelfFromSystem(CSystem* system, CScoreObjectList* removed);
 
+    // The 'brln' record.  Jump symbols are not kept yet: none are written
+    // and the identifiers a file lists are dropped.
+    void Save(CENFSaver& saver, bool copyMode) const;
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+
 private:
     friend class CSystem;
+
+    void PrepareLoadData();
 
     CPart* m_pPart;
     int m_nType;
     int m_nNumber = 0;
+    uint32_t m_nEndingMask = 0;
+    int m_nRepeatCount = 2;
+    bool m_bEndingEnd = false;
+    int m_nBreak = 0;
+    bool m_bHidden = false;
     CSystem* m_pSystemBefore = nullptr;
     CSystem* m_pSystemAfter = nullptr;
 };

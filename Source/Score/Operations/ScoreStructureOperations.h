@@ -16,6 +16,7 @@
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
 
 #include <cstdint>
 
@@ -140,6 +141,122 @@ private:
     int m_nOldValue = 0;
     int m_nNewValue;
     CScore* m_pTargetScore;  // not owned
+};
+
+// A new staff of the kind with the identifier at the position of the
+// part's staves, without measures.
+class COpStaffIns : public CScoreAtomOperation
+{
+    friend class COpStaffDel;
+
+public:
+    COpStaffIns(CPart* part, int position, uint32_t staffId, STAFF_TYPE kind);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static CStaff* DoIt(CPart* part, int position, uint32_t staffId, STAFF_TYPE kind);
+
+private:
+    COpStaffIns() = default;
+
+    int m_nPosition = 0;
+    STAFF_TYPE m_nKind = kStaffNormal;
+};
+
+// Takes out a staff whose measures are gone.
+class COpStaffDel : public CScoreAtomOperation
+{
+    friend class COpStaffIns;
+
+public:
+    explicit COpStaffDel(CStaff* staff);
+
+    COperation* CreateInverted() override;
+    // False while the staff still holds a measure.
+    bool Execute() override;
+
+private:
+    COpStaffDel() = default;
+
+    int m_nPosition = 0;
+    STAFF_TYPE m_nKind = kStaffNormal;
+};
+
+// An empty system with the identifiers at the position; `keepBarlineAfter`
+// leaves the barline at the insertion point in front of the system after.
+class COpSystemIns : public CScoreAtomOperation
+{
+    friend class COpSystemDel;
+
+public:
+    COpSystemIns(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position, bool keepBarlineAfter);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static CSystem* DoIt(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
+                         bool keepBarlineAfter);
+
+private:
+    COpSystemIns() = default;
+
+    uint32_t m_nBarlineID = 0;
+    unsigned long m_nPosition = 0;
+    bool m_bKeepBarlineAfter = false;
+};
+
+// Deletes a system whose measures are gone, with its begin barline (true)
+// or its end barline.
+class COpSystemDel : public CScoreAtomOperation
+{
+    friend class COpSystemIns;
+
+public:
+    COpSystemDel(CSystem* system, bool dropBeginBarline);
+
+    COperation* CreateInverted() override;
+    // False while the system still holds a measure.
+    bool Execute() override;
+
+private:
+    COpSystemDel() = default;
+
+    uint32_t m_nBarlineID = 0;
+    unsigned long m_nPosition = 0;
+    bool m_bDropBeginBarline = true;
+};
+
+// A measure with the identifier in the cell of the staff and the system.
+class COpMeasureCreate : public CScoreAtomOperation
+{
+    friend class COpMeasureDel;
+
+public:
+    COpMeasureCreate(CStaff* staff, CSystem* system, uint32_t measureId);
+
+    COperation* CreateInverted() override;
+    // False when the cell is taken.
+    bool Execute() override;
+    static CMeasure* DoIt(CStaff* staff, CSystem* system, uint32_t measureId);
+
+private:
+    COpMeasureCreate() = default;
+
+    uint32_t m_nMeasureID = 0;
+};
+
+// Takes the measure out of its cell and destroys it.
+class COpMeasureDel : public CScoreAtomOperation
+{
+    friend class COpMeasureCreate;
+
+public:
+    explicit COpMeasureDel(CMeasure* measure);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpMeasureDel() = default;
 };
 
 } // namespace qn

@@ -1,13 +1,29 @@
 #include "Score/Structure/System.h"
 
+#include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
+
 namespace qn {
+
+namespace {
+
+// Pending rows: the measures, the part, the two barlines, the time
+// signature.
+enum { kMeasuresRow = 0, kPartRow = 1, kBarlinesRow = 2, kTimeSignatureRow = 3, kRows = 4 };
+
+// The document property that makes a score play as written.
+constexpr unsigned int kPlayAsWrittenProperty = 8321;
+
+} // namespace
 
 CSystem::CSystem(uint32_t id, int measures, CSystemManager* manager, int position)
     : CScoreObject(kType, id), m_nPosition(position), m_pSystemManager(manager),
@@ -29,15 +45,107 @@ CSystem::~CSystem()
         delete measure;
 }
 
+void CSystem::ReleaseGrid()
+{
+    m_pBegBarline = nullptr;
+    m_pEndBarline = nullptr;
+    std::fill(m_measures.begin(), m_measures.end(), nullptr);
+}
+
 CPart* CSystem::GetPart() const
 {
     return m_pSystemManager != nullptr ? m_pSystemManager->GetPart() : nullptr;
+}
+
+CScore* CSystem::GetScore() const
+{
+    CPart* part = GetPart();
+    return part != nullptr ? part->GetScore() : nullptr;
+}
+
+IPropertiesOwner* CSystem::GetDocProperties() const
+{
+    return m_pSystemManager != nullptr ? m_pSystemManager->GetDocProperties() : nullptr;
+}
+
+bool CSystem::IsFirst() const
+{
+    return m_pSystemManager != nullptr && m_pSystemManager->GetFirstSystem() == this;
+}
+
+CSystem* CSystem::GetNextSystem() const
+{
+    if (m_pEndBarline != nullptr)
+        return m_pEndBarline->GetSystemAfter();
+    return m_pSystemManager != nullptr ? m_pSystemManager->GetSystemRef(static_cast<unsigned long>(m_nPosition) + 1)
+                                       : nullptr;
+}
+
+CSystem* CSystem::GetPrevSystem() const
+{
+    if (m_pBegBarline != nullptr)
+        return m_pBegBarline->GetSystemBefore();
+    if (m_pSystemManager == nullptr || m_nPosition < 1)
+        return nullptr;
+    return m_pSystemManager->GetSystemRef(static_cast<unsigned long>(m_nPosition) - 1);
+}
+
+void CSystem::SetMultiRest(int count)
+{
+    m_nMultiRest = count;
+    if (m_pSystemManager != nullptr)
+        m_pSystemManager->RenumberBarlines();
 }
 
 void CSystem::SetFavouriteWidth(int width)
 {
     m_nFavouriteWidth = width < 1 ? 1 : width;
     m_nCurrentWidth = m_nFavouriteWidth;
+}
+
+void CSystem::SetCurrentWidthByFactor(double factor)
+{
+    const double width = m_nFavouriteWidth * factor;
+    // A factor that is not a number, or one that leaves the int range,
+    // keeps the favourite width.
+    if (width == width && width > -2147483648.0 && width < 2147483647.0)
+        m_nCurrentWidth = static_cast<int>(width);
+    else
+        m_nCurrentWidth = m_nFavouriteWidth;
+}
+
+int CSystem::GetFavouriteSystemParam(int param) const
+{
+    if (param >= kSystemDistance && param <= kTopOffset)
+        return m_params[static_cast<std::size_t>(param)];
+    if (param == kLockToTimeSignature)
+        return m_bLockToTimeSignature ? 1 : 0;
+    return 0;
+}
+
+void CSystem::SetFavouriteSystemParamDirect(int param, int value)
+{
+    if (param >= kSystemDistance && param <= kTopOffset)
+        m_params[static_cast<std::size_t>(param)] = value;
+    else if (param == kLockToTimeSignature)
+        m_bLockToTimeSignature = value != 0;
+}
+
+bool CSystem::LockToTimeSignature() const
+{
+    const IPropertiesOwner* properties = GetDocProperties();
+    if (properties != nullptr && properties->GetPropertyValue_int(kPlayAsWrittenProperty) == 1)
+        return false;
+    return m_bLockToTimeSignature;
+}
+
+void CSystem::UpdateFullTime()
+{
+    int full = 0;
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            full = std::max(full, static_cast<int>(measure->GetTimeWidth()));
+    m_nFullTime = full;
 }
 
 void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, uint32_t measureId,
@@ -49,7 +157,8 @@ void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaf
     if (staves.empty() || staves.front() == nullptr)
         return;
     auto* measure = new CMeasure(measureId);
-    measure->CreateMeasure(this, staves.front());
+    measure->CreateMeasure(this, true);
+    measure->SetStaff(staves.front());
     m_measures.push_back(measure);
     staves.front()->InsertMeasureAtPos(0, measure);
 }
@@ -61,7 +170,8 @@ void CSystem::CreateSystem(CSystemManager* manager, const std::vector<CStaff*>& 
     m_nPosition = position;
     for (CStaff* staff : staves) {
         auto* measure = new CMeasure(manager->GetIDGenerator().GetNewID());
-        measure->CreateMeasure(this, staff);
+        measure->CreateMeasure(this, true);
+        measure->SetStaff(staff);
         m_measures.push_back(measure);
         if (staff != nullptr)
             staff->InsertMeasureAtPos(position, measure);
@@ -85,10 +195,31 @@ void CSystem::ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList
     }
 }
 
-CMeasure* CSystem::GetMeasure(int staffIndex) const
+int CSystem::GetNumber() const
+{
+    return m_pBegBarline != nullptr ? m_pBegBarline->GetNumber() : 0;
+}
+
+CMeasure* CSystem::GetMeasureRef(int staffIndex) const
 {
     return staffIndex >= 0 && staffIndex < GetNumOfMeasures() ? m_measures[static_cast<std::size_t>(staffIndex)]
                                                                : nullptr;
+}
+
+CStaff* CSystem::GetStaffRef(int staffIndex) const
+{
+    const CMeasure* measure = GetMeasureRef(staffIndex);
+    return measure != nullptr ? measure->GetStaff() : nullptr;
+}
+
+bool CSystem::SetMeasure(int staffIndex, CMeasure* measure)
+{
+    if (staffIndex < 0 || staffIndex >= GetNumOfMeasures())
+        return false;
+    m_measures[static_cast<std::size_t>(staffIndex)] = measure;
+    if (measure != nullptr)
+        measure->SetSystem(this);
+    return true;
 }
 
 void CSystem::InsertMeasureAtPos(int staffIndex, CMeasure* measure)
@@ -96,6 +227,40 @@ void CSystem::InsertMeasureAtPos(int staffIndex, CMeasure* measure)
     if (staffIndex < 0 || staffIndex > GetNumOfMeasures())
         staffIndex = GetNumOfMeasures();
     m_measures.insert(m_measures.begin() + staffIndex, measure);
+    if (measure != nullptr)
+        measure->SetSystem(this);
+}
+
+CMeasure* CSystem::RemoveMeasureAtPos(int staffIndex)
+{
+    if (staffIndex < 0 || staffIndex >= GetNumOfMeasures())
+        return nullptr;
+    CMeasure* measure = m_measures[static_cast<std::size_t>(staffIndex)];
+    m_measures[static_cast<std::size_t>(staffIndex)] = nullptr;
+    return measure;
+}
+
+void CSystem::ReasignMeasuresToStaffs()
+{
+    if (m_pSystemManager == nullptr)
+        return;
+    std::vector<CMeasure*> ordered(static_cast<std::size_t>(m_pSystemManager->GetNumOfStaffs()), nullptr);
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        const unsigned long index = m_pSystemManager->FindStaffPosition(measure->GetStaff());
+        if (index < ordered.size())
+            ordered[index] = measure;
+    }
+    m_measures = std::move(ordered);
+}
+
+int CSystem::FindMeasure(const CMeasure* measure) const
+{
+    if (measure == nullptr)
+        return -1;
+    const auto found = std::find(m_measures.begin(), m_measures.end(), measure);
+    return found != m_measures.end() ? static_cast<int>(found - m_measures.begin()) : -1;
 }
 
 CMeasure* CSystem::FindMeasureByID(uint32_t id) const
@@ -104,6 +269,131 @@ CMeasure* CSystem::FindMeasureByID(uint32_t id) const
         if (measure != nullptr && measure->GetID() == id)
             return measure;
     return nullptr;
+}
+
+void CSystem::RemoveSelf(bool dropBeginBarline, CScoreObjectList* removed)
+{
+    if (CSystemManager* manager = m_pSystemManager) {
+        manager->RemoveSystemAndMeasures(this, dropBeginBarline, removed);
+        // The manager no longer holds the system: it is this call's to delete.
+        if (manager->FindSystemPosition(this) == CSystemManager::kNotFound) {
+            if (removed != nullptr)
+                removed->Add(this);
+            delete this;
+        }
+        return;
+    }
+    for (CMeasure*& measure : m_measures) {
+        if (measure != nullptr)
+            measure->RemoveSelf(removed);
+        measure = nullptr;
+    }
+    if (removed != nullptr)
+        removed->Add(this);
+    delete this;
+}
+
+void CSystem::Save(CENFSaver& saver, bool copyMode) const
+{
+    saver.StartObject(kType, GetID());
+    const CPart* part = GetPart();
+    PutENFNumber<uint32_t>(saver, part != nullptr ? part->GetID() : 0);
+    PutENFNumber<uint32_t>(saver, m_pBegBarline != nullptr ? m_pBegBarline->GetID() : 0);
+    PutENFNumber<uint32_t>(saver, m_pEndBarline != nullptr ? m_pEndBarline->GetID() : 0);
+    PutENFNumber<uint32_t>(saver, 0);  // time signatures are not kept yet
+    PutENFNumber<int32_t>(saver, m_nMultiRest);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_measures.size()));
+    for (const CMeasure* measure : m_measures)
+        PutENFNumber<uint32_t>(saver, measure != nullptr ? measure->GetID() : 0);
+    PutENFNumber<int32_t>(saver, m_nFavouriteWidth);
+    PutENFNumber<int16_t>(saver, static_cast<int16_t>(m_params[kSystemDistance]));
+    PutENFNumber<int32_t>(saver, m_params[kLeftIndent]);
+    PutENFNumber<int32_t>(saver, m_params[kRightIndent]);
+    PutENFNumber<int32_t>(saver, m_params[kStaffNamePos]);
+    PutENFNumber<int32_t>(saver, m_params[kTopOffset]);
+    PutENFNumber<uint8_t>(saver, m_bLockToTimeSignature ? 1 : 0);
+    saver.FinishObject();
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->Save(saver, copyMode);
+}
+
+void CSystem::PrepareLoadData()
+{
+    PrepareLoadRows(kRows);
+    PendingIDs()[kPartRow].resize(1, 0);
+    PendingIDs()[kBarlinesRow].resize(2, 0);
+    PendingIDs()[kTimeSignatureRow].resize(1, 0);
+}
+
+void CSystem::Load(CENFLoader& loader)
+{
+    PrepareLoadData();
+    PendingIDs()[kPartRow][0] = GetENFNumber<uint32_t>(loader);
+    PendingIDs()[kBarlinesRow][0] = GetENFNumber<uint32_t>(loader);
+    PendingIDs()[kBarlinesRow][1] = GetENFNumber<uint32_t>(loader);
+    PendingIDs()[kTimeSignatureRow][0] = GetENFNumber<uint32_t>(loader);
+    m_nMultiRest = GetENFNumber<int32_t>(loader);
+    loader.LoadIDList(PendingIDs()[kMeasuresRow]);
+    m_measures.assign(PendingIDs()[kMeasuresRow].size(), nullptr);
+    // The width is read raw: users of it guard against widths below 1.
+    m_nFavouriteWidth = m_nCurrentWidth = GetENFNumber<int32_t>(loader);
+    m_params[kSystemDistance] = GetENFNumber<int16_t>(loader);
+    m_params[kLeftIndent] = GetENFNumber<int32_t>(loader);
+    m_params[kRightIndent] = GetENFNumber<int32_t>(loader);
+    m_params[kStaffNamePos] = GetENFNumber<int32_t>(loader);
+    m_params[kTopOffset] = GetENFNumber<int32_t>(loader);
+    m_bLockToTimeSignature = GetENFNumber<uint8_t>(loader) != 0;
+}
+
+void CSystem::ConnectSelfTo(CScoreObject* object)
+{
+    if (object == nullptr || PendingIDs().size() < kRows)
+        return;
+    const uint32_t id = object->GetID();
+    switch (object->GetType()) {
+    case CBarlineChunk::kType: {
+        auto* barline = static_cast<CBarlineChunk*>(object);
+        if (id == PendingIDs()[kBarlinesRow][0] && m_pBegBarline == nullptr) {
+            m_pBegBarline = barline;
+            barline->m_pSystemAfter = this;
+        }
+        if (id == PendingIDs()[kBarlinesRow][1] && m_pEndBarline == nullptr) {
+            m_pEndBarline = barline;
+            barline->m_pSystemBefore = this;
+        }
+        break;
+    }
+    case CMeasure::kType: {
+        const auto& ids = PendingIDs()[kMeasuresRow];
+        const auto found = std::find(ids.begin(), ids.end(), id);
+        if (found != ids.end())
+            m_measures[static_cast<std::size_t>(found - ids.begin())] = static_cast<CMeasure*>(object);
+        break;
+    }
+    default:
+        // The part places the system itself (CPart::ConnectSelfTo); time
+        // signatures are not kept yet.
+        break;
+    }
+}
+
+void CSystem::ToCopy(bool toCopy)
+{
+    CScoreObject::ToCopy(toCopy);
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->ToCopy(toCopy);
+}
+
+bool CSystem::SelectedToCopy()
+{
+    bool any = false;
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->SelectedToCopy())
+            any = true;
+    CScoreObject::ToCopy(any);
+    return any;
 }
 
 void CSystem::AddToList(CScoreObjectList& list)

@@ -6,23 +6,42 @@
 
 #include "Score/ScoreObject.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace qn {
 
 class CBarlineChunk;
+class CENFLoader;
+class CENFSaver;
 class CMeasure;
 class CPart;
+class CScore;
 class CScoreObjectList;
+class CScoreOperator;
 class CStaff;
 class CSystemManager;
+class CTimeSignatureChunk;
+class IPropertiesOwner;
 
 class CSystem : public CScoreObject
 {
 public:
     static constexpr uint32_t kType = 0x73797374;  // 'syst'
     static constexpr int kDefaultWidth = 10668;
+    static constexpr int kDefaultTempo = 120;
+
+    enum system_param
+    {
+        kSystemDistance = 0,
+        kLeftIndent = 1,
+        kRightIndent = 2,
+        kStaffNamePos = 3,
+        kTopOffset = 4,
+        kLockToTimeSignature = 5,
+        kParamCount = 6
+    };
 
     // `measures` empty measure slots.
     explicit CSystem(uint32_t id, int measures = 0, CSystemManager* manager = nullptr, int position = 0);
@@ -33,12 +52,36 @@ public:
     CSystemManager* GetSystemManager() const { return m_pSystemManager; }
     void SetSystemManager(CSystemManager* manager) { m_pSystemManager = manager; }
     CPart* GetPart() const;
+    CScore* GetScore() const;
+    IPropertiesOwner* GetDocProperties() const;
     int GetPosition() const { return m_nPosition; }
     void SetPosition(int position) { m_nPosition = position; }
+    bool IsFirst() const;
+    // Through the barlines when there are any, else by position.
+    CSystem* GetNextSystem() const;
+    CSystem* GetPrevSystem() const;
+
     int GetMultiRest() const { return m_nMultiRest; }
+    // Stores the count and renumbers the part's bars.
+    void SetMultiRest(int count);
+    int GetBeginningTempo() const { return m_nBeginningTempo; }
+    void SetBeginningTempo(int bpm) { m_nBeginningTempo = bpm; }
+
     int GetFavouriteWidth() const { return m_nFavouriteWidth; }
+    int GetCurrentWidth() const { return m_nCurrentWidth; }
     // Favourite and current width; a width below 1 is kept as 1.
     void SetFavouriteWidth(int width);
+    void SetCurrentWidthByFactor(double factor);
+    int GetBeginZoneWidth() const { return m_nBeginZone; }
+    int GetEndZoneWidth() const { return m_nEndZone; }
+    // Parameters 0 to 5; any other index reads 0 and sets nothing.
+    int GetFavouriteSystemParam(int param) const;
+    void SetFavouriteSystemParamDirect(int param, int value);
+    // False when the document plays as written (property 8321 is 1).
+    bool LockToTimeSignature() const;
+    // The largest time width of the measures.
+    int GetFullTime() const { return m_nFullTime; }
+    void UpdateFullTime();
 
     // The first system of a new part: one measure with the identifier, for
     // the first staff, at position 0.
@@ -53,25 +96,64 @@ public:
     // Puts the barline on the side (true: begin) and releases the one that
     // was there.
     void ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList* removed);
+    // The number of the begin barline, 0 without one.
+    int GetNumber() const;
+
+    CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }
 
     int GetNumOfMeasures() const { return static_cast<int>(m_measures.size()); }
     // The measure of the staff at the index, or null.
-    CMeasure* GetMeasure(int staffIndex) const;
+    CMeasure* GetMeasureRef(int staffIndex) const;
+    CMeasure* GetMeasure(int staffIndex) const { return GetMeasureRef(staffIndex); }
+    // The staff of the measure at the index, or null.
+    CStaff* GetStaffRef(int staffIndex) const;
+    // Stores the measure in the slot (false, with nothing changed, for an
+    // index outside the slots) and makes this its system.
+    bool SetMeasure(int staffIndex, CMeasure* measure);
     void InsertMeasureAtPos(int staffIndex, CMeasure* measure);
+    // Empties the slot and returns what it held (null outside the slots).
+    CMeasure* RemoveMeasureAtPos(int staffIndex);
+    // Rebuilds the slots in the order of the manager's staves; a staff
+    // whose measure is not in the system gets an empty slot.
+    void ReasignMeasuresToStaffs();
+    int FindMeasure(const CMeasure* measure) const;
     // The system's measure with the identifier, or null.
     CMeasure* FindMeasureByID(uint32_t id) const;
+    // Deletes the system: the manager lets it go (the barline on the side
+    // that `dropBeginBarline` names goes with it), its measures are removed,
+    // and the object is destroyed.
+    void RemoveSelf(bool dropBeginBarline, CScoreObjectList* removed);
 
+    // The 'syst' record and the records of its measures.
+    void Save(CENFSaver& saver, bool copyMode) const;
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+    void ToCopy(bool toCopy) override;
+    bool SelectedToCopy() override;
     void AddToList(CScoreObjectList& list) override;
 
+    // For a failed load: forgets the measures and barlines without touching
+    // them (each is destroyed once by whoever holds the loaded objects).
+    void ReleaseGrid();
+
 private:
+    void PrepareLoadData();
+
     int m_nMultiRest = 0;
     int m_nPosition;
+    int m_nBeginningTempo = kDefaultTempo;
     CSystemManager* m_pSystemManager;
-    std::vector<CMeasure*> m_measures;
+    std::vector<CMeasure*> m_measures;  // owned
     int m_nFavouriteWidth = kDefaultWidth;
     int m_nCurrentWidth = kDefaultWidth;
+    int m_nBeginZone = 0;
+    int m_nEndZone = 0;
+    std::array<int, 5> m_params{};  // parameters 0 to 4
+    bool m_bLockToTimeSignature = true;
+    int m_nFullTime = 0;
     CBarlineChunk* m_pBegBarline = nullptr;
     CBarlineChunk* m_pEndBarline = nullptr;
+    CTimeSignatureChunk* m_pTimeSignature = nullptr;  // not kept yet
 };
 
 } // namespace qn

@@ -4,6 +4,8 @@
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -202,9 +204,251 @@ CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int bar
     return system;
 }
 
-bool CSystemManager::RemoveAllButOne(CScoreOperator*)
+CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter)
 {
+    if (m_systems.empty())
+        return nullptr;
+    index = std::min<unsigned long>(index, m_systems.size());
+    CSystem* previous = index > 0 ? m_systems[index - 1].get() : nullptr;
+    CSystem* next = index < m_systems.size() ? m_systems[index].get() : nullptr;
+
+    auto created = std::make_unique<CSystem>(id, GetNumOfStaffs(), this, static_cast<int>(index));
+    CSystem* system = created.get();
+    m_systems.insert(m_systems.begin() + static_cast<long>(index), std::move(created));
+    for (const auto& staff : m_staves)
+        staff->InsertMeasureAtPos(static_cast<int>(index), nullptr);
+
+    auto* barline = new CBarlineChunk(barlineId, m_pPart, kBarlineSingle);
+    CBarlineChunk* atPoint = previous != nullptr ? previous->GetEndBarline() : next->GetBegBarline();
+    if ((keepBarlineAfter || index == 0) && next != nullptr) {
+        // The barline at the insertion point stays in front of the system
+        // after it.
+        atPoint->InsertSelfToSystem(system, false);
+        barline->InsertSelfToSystem(system, true);
+        if (previous != nullptr)
+            barline->InsertSelfToSystem(previous, false);
+    } else if (keepBarlineAfter) {
+        atPoint->InsertSelfToSystem(system, false);
+        barline->InsertSelfToSystem(system, true);
+        barline->InsertSelfToSystem(previous, false);
+    } else {
+        atPoint->InsertSelfToSystem(system, true);
+        barline->InsertSelfToSystem(system, false);
+        if (next != nullptr)
+            barline->InsertSelfToSystem(next, true);
+    }
+    RenumberBarlines();
+    return system;
+}
+
+CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, unsigned long index, bool keepBarlineAfter)
+{
+    const uint32_t systemId = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+    const uint32_t barlineId = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+    if (op != nullptr)
+        op->ExecuteAtom(new COpSystemIns(m_pPart, systemId, barlineId, index, keepBarlineAfter));
+    else
+        COpSystemIns::DoIt(m_pPart, systemId, barlineId, index, keepBarlineAfter);
+    CSystem* system = FindSystemByID(systemId);
+    if (system == nullptr)
+        return nullptr;
+    for (const auto& staff : m_staves) {
+        const uint32_t measureId = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+        if (op != nullptr)
+            op->ExecuteAtom(new COpMeasureCreate(staff.get(), system, measureId));
+        else
+            COpMeasureCreate::DoIt(staff.get(), system, measureId);
+    }
+    return system;
+}
+
+CStaff* CSystemManager::InsertNewStaff(CScoreOperator* op, STAFF_TYPE kind, unsigned long index)
+{
+    const uint32_t id = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+    index = std::min<unsigned long>(index, m_staves.size());
+    if (op != nullptr)
+        op->ExecuteAtom(new COpStaffIns(m_pPart, static_cast<int>(index), id, kind));
+    else
+        COpStaffIns::DoIt(m_pPart, static_cast<int>(index), id, kind);
+    CStaff* staff = FindStaffByID(id);
+    InsertNewMeasuresToStaff(index, op, &m_generator);
+    return staff;
+}
+
+void CSystemManager::InsertNewMeasuresToStaff(unsigned long staffIndex, CScoreOperator* op,
+                                              CScoreIdGenerator* generator)
+{
+    CStaff* staff = GetStaffRef(static_cast<int>(staffIndex));
+    if (staff == nullptr)
+        return;
+    for (const auto& system : m_systems) {
+        if (system->GetMeasureRef(static_cast<int>(staffIndex)) != nullptr)
+            continue;
+        const uint32_t id = generator != nullptr ? generator->GetNewID() : m_generator.GetNewID();
+        if (op != nullptr)
+            op->ExecuteAtom(new COpMeasureCreate(staff, system.get(), id));
+        else
+            COpMeasureCreate::DoIt(staff, system.get(), id);
+    }
+}
+
+CMeasure* CSystemManager::InsertNewMeasure(unsigned long systemIndex, unsigned long staffIndex, CScoreOperator* op,
+                                           CScoreIdGenerator* generator)
+{
+    CStaff* staff = GetStaffRef(static_cast<int>(staffIndex));
+    CSystem* system = GetSystemRef(systemIndex);
+    if (staff == nullptr || system == nullptr)
+        return nullptr;
+    const uint32_t id = generator != nullptr ? generator->GetNewID() : m_generator.GetNewID();
+    if (op != nullptr)
+        op->ExecuteAtom(new COpMeasureCreate(staff, system, id));
+    else
+        COpMeasureCreate::DoIt(staff, system, id);
+    return FindMeasureByID(id);
+}
+
+void CSystemManager::RemoveEmptyStaff(CStaff* staff)
+{
+    const unsigned long position = FindStaffPosition(staff);
+    if (position == kNotFound)
+        return;
+    m_staves.erase(m_staves.begin() + static_cast<long>(position));
+    RenumberStaffs();
+    for (const auto& system : m_systems)
+        system->ReasignMeasuresToStaffs();
+}
+
+void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed)
+{
+    const unsigned long position = FindSystemPosition(system);
+    if (position == kNotFound)
+        return;
+    CSystem* previous = position > 0 ? m_systems[position - 1].get() : nullptr;
+    CSystem* next = position + 1 < m_systems.size() ? m_systems[position + 1].get() : nullptr;
+    CBarlineChunk* begin = system->GetBegBarline();
+    CBarlineChunk* end = system->GetEndBarline();
+    if (dropBeginBarline) {
+        // The end barline closes the system before; the begin barline goes.
+        system->ChangeBarline(true, nullptr, removed);
+        if (begin != nullptr && previous != nullptr && previous->GetEndBarline() == begin)
+            previous->ChangeBarline(false, nullptr, removed);
+        if (end != nullptr && previous != nullptr) {
+            system->ChangeBarline(false, nullptr, removed);
+            end->InsertSelfToSystem(previous, false);
+        }
+    } else {
+        system->ChangeBarline(false, nullptr, removed);
+        if (end != nullptr && next != nullptr && next->GetBegBarline() == end)
+            next->ChangeBarline(true, nullptr, removed);
+        if (begin != nullptr && next != nullptr) {
+            system->ChangeBarline(true, nullptr, removed);
+            begin->InsertSelfToSystem(next, true);
+        }
+    }
+    for (const auto& staff : m_staves)
+        staff->RemoveMeasureAtPos(static_cast<int>(position), false);
+    // The caller destroys the system.
+    m_systems[position].release();
+    m_systems.erase(m_systems.begin() + static_cast<long>(position));
+    system->SetSystemManager(nullptr);
+    RenumberBarlines();
+}
+
+void CSystemManager::RemoveSystemAndMeasures(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed)
+{
+    for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = system->GetMeasureRef(i))
+            measure->RemoveMeasure(removed);
+    RemoveEmptySystem(system, dropBeginBarline, removed);
+}
+
+bool CSystemManager::RemoveAllButOne(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return m_staves.size() <= 1 && m_systems.size() <= 1;
+    while (m_staves.size() > 1) {
+        CStaff* staff = m_staves.back().get();
+        for (const auto& system : m_systems)
+            if (CMeasure* measure = system->GetMeasureRef(staff->GetIndex()))
+                op->ExecuteAtom(new COpMeasureDel(measure));
+        op->ExecuteAtom(new COpStaffDel(staff));
+    }
+    while (m_systems.size() > 1) {
+        CSystem* system = m_systems.back().get();
+        for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+            if (CMeasure* measure = system->GetMeasureRef(i))
+                op->ExecuteAtom(new COpMeasureDel(measure));
+        op->ExecuteAtom(new COpSystemDel(system, true));
+    }
     return m_staves.size() <= 1 && m_systems.size() <= 1;
+}
+
+bool CSystemManager::CheckLoadedGrid(std::set<const CScoreObject*>& seen)
+{
+    RemoveEmptySlots();
+    const int staves = GetNumOfStaffs();
+    for (const auto& staff : m_staves)
+        if (staff->GetNumOfMeasures() != static_cast<int>(m_systems.size()))
+            return false;
+    for (std::size_t i = 0; i < m_systems.size(); ++i) {
+        CSystem* system = m_systems[i].get();
+        CBarlineChunk* begin = system->GetBegBarline();
+        CBarlineChunk* end = system->GetEndBarline();
+        if (system->GetNumOfMeasures() != staves || begin == nullptr || end == nullptr || begin == end)
+            return false;
+        if (begin->GetSystemAfter() != system || end->GetSystemBefore() != system)
+            return false;
+        CSystem* previous = i > 0 ? m_systems[i - 1].get() : nullptr;
+        CSystem* next = i + 1 < m_systems.size() ? m_systems[i + 1].get() : nullptr;
+        if (begin->GetSystemBefore() != previous || end->GetSystemAfter() != next)
+            return false;
+        if ((i == 0 && !seen.insert(begin).second) || !seen.insert(end).second)
+            return false;
+        for (int j = 0; j < staves; ++j) {
+            CStaff* staff = m_staves[static_cast<std::size_t>(j)].get();
+            CMeasure* measure = system->GetMeasureRef(j);
+            CMeasure* inStaff = staff->GetMeasure(static_cast<int>(i));
+            if (measure == nullptr) {
+                // Repaired by the staff's measure check.
+                if (inStaff != nullptr)
+                    return false;
+                continue;
+            }
+            if ((inStaff != nullptr && inStaff != measure) || measure->GetSystem() != system ||
+                measure->GetStaff() != staff || !seen.insert(measure).second)
+                return false;
+            staff->SetMeasure(static_cast<int>(i), measure);
+        }
+    }
+    return true;
+}
+
+void CSystemManager::ReleaseGrid()
+{
+    for (auto& system : m_systems) {
+        if (system)
+            system->ReleaseGrid();
+        system.release();
+    }
+    for (auto& staff : m_staves) {
+        if (staff)
+            staff->ReleaseGrid();
+        staff.release();
+    }
+    m_systems.clear();
+    m_staves.clear();
+}
+
+int CSystemManager::GetFirstMeasureNumber() const
+{
+    const CSystem* first = GetFirstSystem();
+    return first != nullptr ? first->GetNumber() : 0;
+}
+
+int CSystemManager::GetLastMeasureNumber() const
+{
+    const CSystem* last = GetLastSystem();
+    return last != nullptr ? last->GetNumber() : 0;
 }
 
 IPropertiesOwner* CSystemManager::GetDocProperties() const
@@ -327,8 +571,27 @@ void CSystemManager::SaveSystemIDs(CENFSaver& saver, bool) const
         PutENFNumber<uint32_t>(saver, system ? system->GetID() : 0);
 }
 
-void CSystemManager::SaveStaffs(CENFSaver&, bool) const {}
+void CSystemManager::SaveStaffs(CENFSaver& saver, bool copyMode) const
+{
+    for (const auto& staff : m_staves)
+        if (staff)
+            staff->Save(saver, copyMode);
+}
 
-void CSystemManager::SaveSystemsAndMeasures(CENFSaver&, bool) const {}
+void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) const
+{
+    const CSystem* first = GetFirstSystem();
+    if (first == nullptr)
+        return;
+    if (const CBarlineChunk* begin = first->GetBegBarline())
+        begin->Save(saver, copyMode);
+    for (const auto& system : m_systems) {
+        if (!system)
+            continue;
+        system->Save(saver, copyMode);
+        if (const CBarlineChunk* end = system->GetEndBarline())
+            end->Save(saver, copyMode);
+    }
+}
 
 } // namespace qn

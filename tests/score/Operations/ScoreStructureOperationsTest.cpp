@@ -48,10 +48,13 @@ protected:
         const std::vector<char> after = SaveBytes(score());
         EXPECT_NE(after, before) << "the change changed nothing";
         EXPECT_EQ(undo().GetUndoStackLength(), recorded + 1);
+        ExpectSoundGrid(score());
         ASSERT_TRUE(undo().Undo());
         EXPECT_EQ(SaveBytes(score()), before);
+        ExpectSoundGrid(score());
         ASSERT_TRUE(undo().Redo());
         EXPECT_EQ(SaveBytes(score()), after);
+        ExpectSoundGrid(score());
     }
 
     CQuillatone4Doc doc;
@@ -117,15 +120,23 @@ TEST_F(ScoreStructureOperationsTest, DeletingAPartAndUndoingGivesEverythingBack)
     EXPECT_EQ(SaveBytes(score()), after);
 }
 
-TEST_F(ScoreStructureOperationsTest, APartThatCannotBeReducedYetIsNotDeleted)
+TEST_F(ScoreStructureOperationsTest, APartOfSeveralStavesAndSystemsIsDeletedAndComesBackWhole)
 {
     CPart* cello = score().GetPart(1);
-    cello->InsertStaffAtPos(1, 0, kStaffNormal);
-    const std::vector<char> before = SaveBytes(score());
-    score().DeletePart(cello, &op());
-    EXPECT_EQ(SaveBytes(score()), before);
-    EXPECT_FALSE(undo().CanUndo());
-    EXPECT_EQ(op().m_pOperation, nullptr);
+    CSystemManager& manager = *cello->GetSystemManager();
+    op().BeginOperation(0);
+    manager.InsertNewStaff(&op(), kStaffNormal, 1);
+    manager.InsertNewSystem(&op(), 1, false);
+    manager.InsertNewSystem(&op(), 2, true);
+    op().FinishOperation();
+    ExpectSoundGrid(score());
+    ASSERT_EQ(manager.GetNumOfStaffs(), 2);
+    ASSERT_EQ(manager.GetNumOfSystems(), 3u);
+    ExpectUndoAndRedo([&] { score().DeletePart(score().GetPart(1), &op()); });
+    EXPECT_EQ(score().GetPartCount(), 1);
+    ASSERT_TRUE(undo().Undo());
+    ExpectSoundGrid(score());
+    EXPECT_EQ(score().GetPart(1)->GetSystemManager()->GetNumOfSystems(), 3u);
 }
 
 TEST_F(ScoreStructureOperationsTest, ValuesOfAPartAndOfTheScoreAreUndone)

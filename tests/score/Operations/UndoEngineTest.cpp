@@ -443,7 +443,7 @@ TEST(ScorePathTest, PathsFromALiveMeasureResolveLevelByLevel)
         {"missing system", CScoreAtomOperation::kSystem, 99, false},
         {"missing staff", CScoreAtomOperation::kStaff, 99, false},
         {"missing measure", CScoreAtomOperation::kMeasure, 99, false},
-        {"a measure without its system never resolves", CScoreAtomOperation::kSystem, 0, false},
+        {"a measure without its system is found through its staff", CScoreAtomOperation::kSystem, 0, true},
         {"a chunk below the depth is not looked for", CScoreAtomOperation::kChunk, 99, true},
     };
     for (const Case& c : cases) {

@@ -145,8 +145,10 @@ TEST_F(PartTest, SelectedToCopyClearsAnEarlierMarkWhenNothingIsSelected)
     EXPECT_TRUE(part.FindStaffByID(11)->IsToCopy());
     EXPECT_FALSE(part.SelectedToCopy());
     EXPECT_FALSE(part.IsToCopy());
-    part.FindSystemByID(12)->Select();
+    part.FindSystemByID(12)->FindMeasureByID(13)->Select();
     EXPECT_TRUE(part.SelectedToCopy());
+    EXPECT_TRUE(part.FindSystemByID(12)->IsToCopy());
+    EXPECT_TRUE(part.FindStaffByID(11)->IsToCopy());
     EXPECT_TRUE(part.HasSelected());
 }
 
@@ -199,7 +201,12 @@ TEST_F(PartTest, ARecordListsEveryStaffAndSystemAndTheCopyFlagFiltersNothingInIt
     for (bool copyMode : {false, true}) {
         CENFSaver saver{CString()};
         part.Save(saver, copyMode);
-        EXPECT_EQ(WrittenBytes(saver),
+        // The staves', barlines', systems' and measures' records follow.
+        std::vector<char> written = WrittenBytes(saver);
+        CENFLoader reader(written, nullptr);
+        const CENFRecordHeader first = reader.BeginRecord();
+        written.resize(first.length);
+        EXPECT_EQ(written,
                   Record("part", 1,
                          Concat({Str("Piano"), U8(0), U8(0), I32(0), I32(0), [&] {
                                      CENFSaver templates{CString()};
@@ -247,14 +254,21 @@ TEST_F(PartTest, ACloneCarriesTheValuesAndTakesIdentifiersFromTheTarget)
     std::unique_ptr<CPart> clone(part.Clone(target.GetScore()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetScore(), nullptr);
+    // The part, then its staff, begin barline, system, measure and end
+    // barline in the order of their records.
     EXPECT_EQ(clone->GetID(), 31u);
-    EXPECT_EQ(target.GetIdGenerator().m_nLastID, 31u);
+    EXPECT_EQ(target.GetIdGenerator().m_nLastID, 36u);
+    EXPECT_EQ(clone->GetSystemManager()->GetStaffRef(0)->GetID(), 32u);
+    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetBegBarline()->GetID(), 33u);
+    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetID(), 34u);
+    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetMeasureRef(0)->GetID(), 35u);
+    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetEndBarline()->GetID(), 36u);
     EXPECT_EQ(clone->GetName(), "Viola");
     EXPECT_EQ(clone->GetParam(CPart::kComposerPosition), 720);
     EXPECT_EQ(clone->GetPageTemplates(), templates);
     // A second clone continues the counter.
     std::unique_ptr<CPart> second(part.Clone(target.GetScore()));
-    EXPECT_EQ(second->GetID(), 32u);
+    EXPECT_EQ(second->GetID(), 37u);
 }
 
 } // namespace
