@@ -327,23 +327,18 @@ void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, C
     CSystem* next = position + 1 < m_systems.size() ? m_systems[position + 1].get() : nullptr;
     CBarlineChunk* begin = system->GetBegBarline();
     CBarlineChunk* end = system->GetEndBarline();
+    // The barline that stays is handed on first, so that the one that
+    // goes is released by both of its systems.
     if (dropBeginBarline) {
-        // The end barline closes the system before; the begin barline goes.
-        system->ChangeBarline(true, nullptr, removed);
-        if (begin != nullptr && previous != nullptr && previous->GetEndBarline() == begin)
-            previous->ChangeBarline(false, nullptr, removed);
-        if (end != nullptr && previous != nullptr) {
-            system->ChangeBarline(false, nullptr, removed);
+        if (end != nullptr && previous != nullptr)
             end->InsertSelfToSystem(previous, false);
-        }
-    } else {
         system->ChangeBarline(false, nullptr, removed);
-        if (end != nullptr && next != nullptr && next->GetBegBarline() == end)
-            next->ChangeBarline(true, nullptr, removed);
-        if (begin != nullptr && next != nullptr) {
-            system->ChangeBarline(true, nullptr, removed);
+        system->ChangeBarline(true, nullptr, removed);
+    } else {
+        if (begin != nullptr && next != nullptr)
             begin->InsertSelfToSystem(next, true);
-        }
+        system->ChangeBarline(true, nullptr, removed);
+        system->ChangeBarline(false, nullptr, removed);
     }
     for (const auto& staff : m_staves)
         staff->RemoveMeasureAtPos(static_cast<int>(position), false);

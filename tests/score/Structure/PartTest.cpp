@@ -254,15 +254,15 @@ TEST_F(PartTest, ACloneCarriesTheValuesAndTakesIdentifiersFromTheTarget)
     std::unique_ptr<CPart> clone(part.Clone(target.GetScore()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetScore(), nullptr);
-    // The part, then its staff, begin barline, system, measure and end
-    // barline in the order of their records.
+    // The part, then its staff, system, barlines and measure: the records
+    // in the order of the type hierarchy.
     EXPECT_EQ(clone->GetID(), 31u);
     EXPECT_EQ(target.GetIdGenerator().m_nLastID, 36u);
     EXPECT_EQ(clone->GetSystemManager()->GetStaffRef(0)->GetID(), 32u);
-    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetBegBarline()->GetID(), 33u);
-    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetID(), 34u);
-    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetMeasureRef(0)->GetID(), 35u);
-    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetEndBarline()->GetID(), 36u);
+    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetBegBarline()->GetID(), 34u);
+    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetID(), 33u);
+    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetMeasureRef(0)->GetID(), 36u);
+    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetEndBarline()->GetID(), 35u);
     EXPECT_EQ(clone->GetName(), "Viola");
     EXPECT_EQ(clone->GetParam(CPart::kComposerPosition), 720);
     EXPECT_EQ(clone->GetPageTemplates(), templates);

@@ -105,10 +105,12 @@ inline void ExpectSoundGrid(const CScore& score)
             const CSystem* next = manager->GetSystemRef(static_cast<unsigned long>(i + 1));
             EXPECT_EQ(begin->GetSystemBefore(), previous);
             EXPECT_EQ(end->GetSystemAfter(), next);
-            if (previous != nullptr)
+            if (previous != nullptr) {
                 EXPECT_EQ(begin, previous->GetEndBarline());
-            if (i == 0)
+            }
+            if (i == 0) {
                 EXPECT_EQ(begin->GetNumber(), number);
+            }
             number += system->GetMultiRest() > 0 ? system->GetMultiRest() : 1;
             EXPECT_EQ(end->GetNumber(), number);
             EXPECT_TRUE(seen.insert(end).second) << "a barline closes two systems";
