@@ -175,6 +175,39 @@ void COpPartPageTemplates::DoIt(CPart* part, const CPageInfoManager& templates)
         part->SetPageTemplatesDirect(templates);
 }
 
+COpMeasureParam::COpMeasureParam(CMeasure* measure, CMeasure::measure_param param, int value)
+    : m_nParam(param), m_nNewValue(value)
+{
+    SetMeasure(measure);
+    if (measure != nullptr)
+        m_nOldValue = measure->GetFavouriteMeasureParam(param);
+}
+
+COperation* COpMeasureParam::CreateInverted()
+{
+    auto* inverse = new COpMeasureParam();
+    CopyPathTo(*inverse);
+    inverse->m_nParam = m_nParam;
+    inverse->m_nNewValue = m_nOldValue;
+    inverse->m_nOldValue = m_nNewValue;
+    return inverse;
+}
+
+bool COpMeasureParam::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(GetMeasurePtr(), m_nParam, m_nNewValue);
+}
+
+bool COpMeasureParam::DoIt(CMeasure* measure, CMeasure::measure_param param, int value)
+{
+    if (measure == nullptr)
+        return false;
+    measure->SetFavouriteMeasureParamDirect(param, value);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Values of the score
 
@@ -432,4 +465,106 @@ bool COpMeasureDel::Execute()
     return true;
 }
 
+COpHideMeasure::COpHideMeasure(CMeasure* measure, bool hide) : m_bHide(hide)
+{
+    SetMeasure(measure);
+    if (measure != nullptr)
+        m_bWasHidden = !measure->IsVisible();
+}
+
+COperation* COpHideMeasure::CreateInverted()
+{
+    auto* inverse = new COpHideMeasure();
+    CopyPathTo(*inverse);
+    inverse->m_bHide = m_bWasHidden;
+    inverse->m_bWasHidden = m_bHide;
+    return inverse;
+}
+
+bool COpHideMeasure::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    DoIt(GetMeasurePtr(), m_bHide);
+    return true;
+}
+
+void COpHideMeasure::DoIt(CMeasure* measure, bool hide)
+{
+    if (measure != nullptr)
+        measure->SetVisibleDirect(!hide);
+}
+
+COpMeasureRecogRect::COpMeasureRecogRect(CMeasure* measure, const CRecogRect& rect) : m_newRect(rect)
+{
+    SetMeasure(measure);
+    if (measure != nullptr)
+        m_oldRect = measure->GetRecogRect();
+}
+
+COperation* COpMeasureRecogRect::CreateInverted()
+{
+    auto* inverse = new COpMeasureRecogRect();
+    CopyPathTo(*inverse);
+    inverse->m_newRect = m_oldRect;
+    inverse->m_oldRect = m_newRect;
+    return inverse;
+}
+
+bool COpMeasureRecogRect::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    GetMeasurePtr()->SetRecogRectDirect(m_newRect);
+    return true;
+}
+
+COpSystemValue::COpSystemValue(CSystem* system, int value, int newValue)
+    : m_nValue(value), m_nOld(Get(system, value)), m_nNew(newValue)
+{
+    SetSystem(system, true);
+}
+
+COperation* COpSystemValue::CreateInverted()
+{
+    auto* inverse = new COpSystemValue();
+    CopyPathTo(*inverse);
+    inverse->m_nValue = m_nValue;
+    inverse->m_nOld = m_nNew;
+    inverse->m_nNew = m_nOld;
+    return inverse;
+}
+
+bool COpSystemValue::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    DoIt(GetSystemPtr(), m_nValue, m_nNew);
+    return true;
+}
+
+int COpSystemValue::Get(const CSystem* system, int value)
+{
+    if (system == nullptr)
+        return 0;
+    if (value == kWidth)
+        return system->GetFavouriteWidth();
+    if (value == kMultiRest)
+        return system->GetMultiRest();
+    return system->GetFavouriteSystemParam(value);
+}
+
+void COpSystemValue::DoIt(CSystem* system, int value, int newValue)
+{
+    if (system == nullptr)
+        return;
+    if (value == kWidth)
+        system->SetFavouriteWidth(newValue);
+    else if (value == kMultiRest)
+        system->SetMultiRest(newValue);
+    else
+        system->SetFavouriteSystemParamDirect(value, newValue);
+}
+
 } // namespace qn
+

@@ -14,9 +14,11 @@
 #include "Score/DurationChunk.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 
 #include <cstdint>
 
@@ -125,6 +127,24 @@ private:
     ENF_DURATION m_nOldNoteValue = kQuarter;
     int m_nOldDots = 0;
     int m_nOldValue = 0;
+};
+
+// A layout parameter of a measure.
+class COpMeasureParam : public CScoreAtomOperation
+{
+public:
+    COpMeasureParam(CMeasure* measure, CMeasure::measure_param param, int value);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static bool DoIt(CMeasure* measure, CMeasure::measure_param param, int value);
+
+private:
+    COpMeasureParam() = default;
+
+    CMeasure::measure_param m_nParam = CMeasure::kTopDistance;
+    int m_nOldValue = 0;
+    int m_nNewValue = 0;
 };
 
 class COpScoreParam : public CScoreAtomOperation
@@ -257,6 +277,85 @@ public:
 
 private:
     COpMeasureDel() = default;
+};
+
+// Shows (false) or hides a measure.
+class COpHideMeasure : public CScoreAtomOperation
+{
+public:
+    COpHideMeasure(CMeasure* measure, bool hide);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static void DoIt(CMeasure* measure, bool hide);
+
+private:
+    COpHideMeasure() = default;
+
+    bool m_bHide = false;
+    bool m_bWasHidden = false;
+};
+
+// The area of the scanned page a measure was recognized from.
+class COpMeasureRecogRect : public CScoreAtomOperation
+{
+public:
+    COpMeasureRecogRect(CMeasure* measure, const CRecogRect& rect);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpMeasureRecogRect() = default;
+
+    CRecogRect m_newRect;
+    CRecogRect m_oldRect;
+};
+
+// One value of a system: its favourite width, a layout parameter or its
+// multi-measure-rest count.
+class COpSystemValue : public CScoreAtomOperation
+{
+public:
+    enum Value { kWidth = -1, kMultiRest = -2 };  // or a parameter 0 to 5
+
+    COpSystemValue(CSystem* system, int value, int newValue);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static int Get(const CSystem* system, int value);
+    static void DoIt(CSystem* system, int value, int newValue);
+
+private:
+    COpSystemValue() = default;
+
+    int m_nValue = kWidth;
+    int m_nOld = 0;
+    int m_nNew = 0;
+};
+
+// Sets the favourite width of a system.
+class COpSystemResize : public COpSystemValue
+{
+public:
+    COpSystemResize(CSystem* system, int width) : COpSystemValue(system, kWidth, width) {}
+};
+
+// Sets one layout parameter of a system.
+class COpSystemFavSysParam : public COpSystemValue
+{
+public:
+    COpSystemFavSysParam(CSystem* system, CSystem::system_param param, int value)
+        : COpSystemValue(system, param, value)
+    {
+    }
+};
+
+// Sets the multi-measure-rest count of a system.
+class COpSystemSetMultiRest : public COpSystemValue
+{
+public:
+    COpSystemSetMultiRest(CSystem* system, int count) : COpSystemValue(system, kMultiRest, count) {}
 };
 
 } // namespace qn

@@ -2,6 +2,8 @@
 
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -55,6 +57,20 @@ void CMeasure::RemoveMeasure(CScoreObjectList* removed)
             m_pStaff->RemoveMeasureAtPos(m_pSystem->GetPosition(), true);
     }
     RemoveSelf(removed);
+}
+
+void CMeasure::Remove(CScoreOperator* op)
+{
+    if (op == nullptr || op->m_pUndoManager == nullptr) {
+        RemoveMeasure(nullptr);
+        return;
+    }
+    op->ExecuteAtom(new COpMeasureRecogRect(this, m_recogRect));
+    op->ExecuteAtom(new COpHideMeasure(this, true));
+    // The hidden-line mask too: undo would lose it otherwise.
+    for (int param = 0; param < kParamCount; ++param)
+        op->ExecuteAtom(new COpMeasureParam(this, static_cast<measure_param>(param), m_params[static_cast<std::size_t>(param)]));
+    op->ExecuteAtom(new COpMeasureDel(this));
 }
 
 void CMeasure::RemoveSelf(CScoreObjectList* removed)

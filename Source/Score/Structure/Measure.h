@@ -21,6 +21,7 @@ class CENFLoader;
 class CENFSaver;
 class CScore;
 class CScoreObjectList;
+class CScoreOperator;
 class CStaff;
 class CSystem;
 class CSystemManager;
@@ -58,6 +59,11 @@ public:
     // Takes the measure out of its cell and destroys it (through
     // RemoveSelf).
     void RemoveMeasure(CScoreObjectList* removed);
+    // Deletes the measure as an edit: with a recording operator it first
+    // records its area, its visibility and its parameters as they are, so
+    // that undo, which re-creates it hidden with defaults, restores them.
+    // Chunks, clefs and key signatures are not kept yet.
+    void Remove(CScoreOperator* op);
     // Leaves the system, then is destroyed; with a list, it is appended
     // first (the list only names what is gone).
     void RemoveSelf(CScoreObjectList* removed);

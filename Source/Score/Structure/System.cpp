@@ -4,6 +4,8 @@
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -269,6 +271,29 @@ CMeasure* CSystem::FindMeasureByID(uint32_t id) const
         if (measure != nullptr && measure->GetID() == id)
             return measure;
     return nullptr;
+}
+
+void CSystem::Remove(CScoreOperator* op)
+{
+    const bool records = op != nullptr && op->m_pUndoManager != nullptr;
+    if (records) {
+        // Set to the values undo's re-created system starts with, so that
+        // undoing these restores them; the lock and the multi-measure rest
+        // too, or undo would lose them.
+        for (int param = kSystemDistance; param <= kTopOffset; ++param)
+            op->ExecuteAtom(new COpSystemFavSysParam(this, static_cast<system_param>(param), 0));
+        op->ExecuteAtom(new COpSystemFavSysParam(this, kLockToTimeSignature, 1));
+        op->ExecuteAtom(new COpSystemSetMultiRest(this, 0));
+    }
+    for (int i = 0; i < GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = GetMeasureRef(i))
+            measure->Remove(op);
+    if (records) {
+        op->ExecuteAtom(new COpSystemResize(this, kDefaultWidth));
+        op->ExecuteAtom(new COpSystemDel(this, true));
+    } else {
+        RemoveSelf(true, nullptr);
+    }
 }
 
 void CSystem::RemoveSelf(bool dropBeginBarline, CScoreObjectList* removed)

@@ -119,6 +119,10 @@ public:
     int FindMeasure(const CMeasure* measure) const;
     // The system's measure with the identifier, or null.
     CMeasure* FindMeasureByID(uint32_t id) const;
+    // Deletes the system as an edit: with a recording operator its values
+    // are recorded first (undo re-creates it with defaults), then its
+    // measures go and the system with its begin barline.
+    void Remove(CScoreOperator* op);
     // Deletes the system: the manager lets it go (the barline on the side
     // that `dropBeginBarline` names goes with it), its measures are removed,
     // and the object is destroyed.

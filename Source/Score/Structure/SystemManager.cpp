@@ -365,15 +365,15 @@ bool CSystemManager::RemoveAllButOne(CScoreOperator* op)
         CStaff* staff = m_staves.back().get();
         for (const auto& system : m_systems)
             if (CMeasure* measure = system->GetMeasureRef(staff->GetIndex()))
-                op->ExecuteAtom(new COpMeasureDel(measure));
-        op->ExecuteAtom(new COpStaffDel(staff));
+                measure->Remove(op);
+        if (!op->ExecuteAtom(new COpStaffDel(staff)))
+            break;  // the history refused the change
     }
     while (m_systems.size() > 1) {
-        CSystem* system = m_systems.back().get();
-        for (int i = 0; i < system->GetNumOfMeasures(); ++i)
-            if (CMeasure* measure = system->GetMeasureRef(i))
-                op->ExecuteAtom(new COpMeasureDel(measure));
-        op->ExecuteAtom(new COpSystemDel(system, true));
+        const std::size_t count = m_systems.size();
+        m_systems.back()->Remove(op);
+        if (m_systems.size() == count)
+            break;  // the history refused the change
     }
     return m_staves.size() <= 1 && m_systems.size() <= 1;
 }

@@ -453,8 +453,9 @@ TEST(ScorePathTest, PathsFromALiveMeasureResolveLevelByLevel)
         changed.Ids()[static_cast<size_t>(c.level)] = c.id;
         PointerPath pointers{};
         EXPECT_EQ(changed.FindPointers(&score, changed.Ids(), pointers), c.resolves);
-        if (c.resolves)
+        if (c.resolves) {
             EXPECT_EQ(pointers[CScoreAtomOperation::kMeasure], measure);
+        }
         // What was found on the way is written even when a later level fails.
         const bool partMissing = c.level == CScoreAtomOperation::kPart && !c.resolves;
         EXPECT_EQ(pointers[CScoreAtomOperation::kPart], partMissing ? nullptr : static_cast<CScoreObject*>(part));

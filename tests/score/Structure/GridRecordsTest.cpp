@@ -208,8 +208,7 @@ TEST_P(StaffRecordVersions, ReadTheFieldsOfTheirVersion)
         EXPECT_EQ(instrument->GetLock(), voice == 1);
         EXPECT_EQ(instrument->HasSpecialTransposition(), voice != 2);
         EXPECT_EQ(instrument->HasSpecialInstrument(), voice != 3);
-        if (voice != 3)
-            EXPECT_EQ(instrument->GetBasicInstrument(), 40 + voice);
+        EXPECT_EQ(instrument->GetBasicInstrument(), voice != 3 ? 40 + voice : CMidiInstrument::kNoProgram);
         const bool volume = c.volumeAndPan && (c.version < 530 || (voice & 1) != 0);
         const bool pan = c.volumeAndPan && (c.version < 530 || (voice & 2) != 0);
         EXPECT_EQ(instrument->IsVolumeSet(), volume);
