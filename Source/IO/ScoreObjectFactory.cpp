@@ -1,6 +1,9 @@
 #include "IO/ScoreObjectFactory.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -18,13 +21,31 @@ std::unique_ptr<CScoreObject> Make(uint32_t id)
     return std::make_unique<T>(id);
 }
 
+std::unique_ptr<CScoreObject> MakeSystem(uint32_t id)
+{
+    return std::make_unique<CSystem>(id, 0, nullptr, -1);
+}
+
+std::unique_ptr<CScoreObject> MakeStem(uint32_t id)
+{
+    return std::make_unique<CStemChunk>(id, kQuarter, 0);
+}
+
+std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
+{
+    return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
+}
+
 // Grows with every class that reads its own record.
 constexpr CScoreObjectFactoryRow kRows[] = {
     {CPart::kType, &Make<CPart>},
     {CStaff::kType, &Make<CStaff>},
-    {CSystem::kType, &Make<CSystem>},
+    {CSystem::kType, &MakeSystem},
     {CMeasure::kType, &Make<CMeasure>},
     {CBarlineChunk::kType, &Make<CBarlineChunk>},
+    {CVerticalEventChunk::kType, &Make<CVerticalEventChunk>},
+    {CStemChunk::kType, &MakeStem},
+    {CNoteChunk::kType, &MakeNote},
 };
 
 } // namespace

@@ -1,7 +1,10 @@
 // The MIDI twin of a score: parts of systems and tracks, a measure per track
 // and system, events in measures.  So far the least of it: the objects with
-// their identifiers, their owners and the lookups by identifier.
+// their identifiers, their owners and the lookups by identifier, and the
+// calls the score's chunks make on their twins, which do nothing yet.
 #pragma once
+
+#include "MIDI/ScoreSyncObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,25 +17,65 @@ class CMidiPart;
 class CMidiSystem;
 class CMidiTrack;
 
-// An event kept in a measure of a track.
-class CMidiTrackEvent
+// An event kept in a measure of a track; the twin of a score chunk.
+class CMidiTrackEvent : public CMidiSyncObject
 {
 public:
     explicit CMidiTrackEvent(uint32_t id) : m_nID(id) {}
-    virtual ~CMidiTrackEvent() = default;
+    ~CMidiTrackEvent() override = default;
     CMidiTrackEvent(const CMidiTrackEvent&) = delete;
     CMidiTrackEvent& operator=(const CMidiTrackEvent&) = delete;
 
     uint32_t GetID() const { return m_nID; }
+    // Moving the event into or out of a measure (not yet done).
+    virtual void InsertSelfToMeasure(CMidiMeasure*) {}
+    virtual void RemoveSelfFromMeasure(CMidiMeasure*, bool) {}
 
 private:
     uint32_t m_nID;
 };
 
-class CMidiMeasure
+// A note event: the twin of a score note head.
+class CMidiNote : public CMidiTrackEvent
+{
+public:
+    explicit CMidiNote(uint32_t id) : CMidiTrackEvent(id) {}
+
+    int GetPitch() const { return m_nPitch; }
+    void SetPitch(int pitch) { m_nPitch = pitch; }
+    int GetVelocity() const { return m_nOnVelocity; }
+    void SetVelocities(int on, int off, bool)
+    {
+        m_nOnVelocity = on;
+        m_nOffVelocity = off;
+    }
+    int GetLength() const { return m_nLength; }
+    void RecalculateAll() {}
+    bool HasNoteGroups() const { return false; }
+    void MarkAllGroupsForRecalculation() {}
+
+private:
+    int m_nPitch = 60;
+    int m_nOnVelocity = 85;
+    int m_nOffVelocity = 85;
+    int m_nLength = 0;
+};
+
+// A lyric text event: the twin of a vertical event.
+class CMidiLyricText : public CMidiTrackEvent
+{
+public:
+    explicit CMidiLyricText(uint32_t id) : CMidiTrackEvent(id) {}
+};
+
+class CMidiMeasure : public CMidiSyncObject
 {
 public:
     explicit CMidiMeasure(uint32_t id) : m_nID(id) {}
+
+    // Recalculation of the measure's events from its score twin.
+    void MarkForRecalculation(bool) {}
+    void RecalculateAll(bool) {}
 
     uint32_t GetID() const { return m_nID; }
     CMidiTrack* GetTrack() const { return m_pTrack; }

@@ -45,10 +45,23 @@ public:
     // 0 for types below 3, 1 below 8, 2 up to 10, 3 for 11, 4 for 12 to 19,
     // 5 from 20 on.
     int GetMetaType() const;
+    // Recalculation and the search for its notes from its score chunk (not
+    // done yet).
+    void MarkAllForRecalculation() {}
+    void Reassociate() {}
 
 private:
     uint32_t m_nID;
     MidiGroupType m_nType;
+};
+
+// The order in which a chunk keeps its groups: by meta type.
+struct MidiGroupComparer
+{
+    bool operator()(const CMidiNoteGroup* a, const CMidiNoteGroup* b) const
+    {
+        return a->GetMetaType() < b->GetMetaType();
+    }
 };
 
 } // namespace qn

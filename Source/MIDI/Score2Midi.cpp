@@ -1,5 +1,7 @@
 #include "MIDI/Score2Midi.h"
 
+#include "Score/Chunks/DurationChunk.h"
+
 namespace qn {
 
 int CScore2Midi::GetBPMFromScoreTempo(ENF_DURATION noteValue, int dots, int value)

@@ -1,10 +1,15 @@
 // The conversion of a score into its MIDI twin.  So far the least of it:
-// the tempo arithmetic the score needs.
+// the tempo arithmetic the score needs, and the calls with which chunks
+// keep their twins in step, which convert nothing yet.
 #pragma once
 
-#include "Score/DurationChunk.h"
+#include "Score/Chunks/NoteValues.h"
 
 namespace qn {
+
+class CChunk;
+class CMidiMeasure;
+class CNoteChunk;
 
 class CScore2Midi
 {
@@ -13,6 +18,16 @@ public:
     // dotted note value: value x T(note value, dots) / T(quarter), truncated.
     // A note value outside 1 to 9 counts as a quarter.
     static int GetBPMFromScoreTempo(ENF_DURATION noteValue, int dots, int value);
+
+    // The twin of a chunk put into a measure that has a twin, and its
+    // removal when the chunk leaves.
+    static void ConvertScoreChunk(CChunk*, CMidiMeasure*, void*) {}
+    static void RemoveScoreChunk(CChunk*, bool) {}
+    // The twin of a new note.
+    static void ConvertNote(CNoteChunk*, CMidiMeasure*, void*) {}
+    // Links (unlinks) the MIDI notes of a tie.
+    static void ConvertTie(CNoteChunk*, CNoteChunk*) {}
+    static void RemoveTie(CNoteChunk*) {}
 };
 
 } // namespace qn

@@ -2,8 +2,10 @@
 #include "Mac/MacMFC/Core/Unit.h"
 #include "Mac/MacMFC/Core/VireoUtil.h"
 
-#include "Score/StemChunk.h"
-#include "Score/VerticalEventChunk.h"
+#include "RestDouble.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -77,17 +79,19 @@ TEST(VireoConversions, RectanglesAndPoints)
 TEST(ChunkTreeDump, VerticalEventWithRestAndStem)
 {
     CVerticalEventChunk event(1);
-    auto rest = std::make_unique<CDurationChunk>(0x72657374, 2);  // 'rest'
+    auto* rest = new test::RestDouble(2);
     rest->SetRecogRect(CRecogRect(0, CRect(5, 6, 15, 26)));
-    event.SetVoiceChunk(1, std::move(rest));
-    auto stem = std::make_unique<CStemChunk>(3);
+    int voice = 1;
+    ASSERT_TRUE(event.InsertStem(rest, voice));
+    auto* stem = new CStemChunk(3, kQuarter, 0);
     stem->SetRecogRect(CRecogRect(2, CRect(100, 200, 110, 260)));
     for (int i = 0; i < 2; ++i) {
-        auto note = std::make_unique<CNoteChunk>(4 + i);
+        auto* note = new CNoteChunk(4 + i, 0x88000, kAccidentalNone);
         note->SetRecogRect(CRecogRect(2, CRect(90 + i, 250, 102 + i, 260)));
-        stem->GetNotes().Add(std::move(note));
+        ASSERT_TRUE(stem->InsertNote(note));
     }
-    event.SetVoiceChunk(3, std::move(stem));
+    voice = 3;
+    ASSERT_TRUE(event.InsertStem(stem, voice));
 
     EXPECT_EQ(ChunkTreePrinter::PrintToString(&event),
               "vevent chunk: vert\n"
@@ -99,16 +103,17 @@ TEST(ChunkTreeDump, VerticalEventWithRestAndStem)
 
 TEST(ChunkTreeDump, OtherChunksAndEmptyEvents)
 {
-    CChunk clef(0x636C6566, 1);
+    CClefChunk clef(1);
     EXPECT_EQ(ChunkTreePrinter::PrintToString(&clef), "unhandled chunk: clef\n");
     CVerticalEventChunk empty(2);
     EXPECT_EQ(ChunkTreePrinter::PrintToString(&empty), "vevent chunk: vert\n");
-    CStemChunk noNotes(3);
+    CStemChunk noNotes(3, kQuarter, 0);
     EXPECT_EQ(ChunkTreePrinter::PrintToString(&noNotes), "unhandled chunk: stem\n");
     EXPECT_EQ(ChunkTreePrinter::PrintToString(nullptr), "");
     // A stem of no recognition area.
     CVerticalEventChunk event(4);
-    event.SetVoiceChunk(0, std::make_unique<CStemChunk>(5));
+    int voice = 0;
+    ASSERT_TRUE(event.InsertStem(new CStemChunk(5, kQuarter, 0), voice));
     EXPECT_EQ(ChunkTreePrinter::PrintToString(&event),
               "vevent chunk: vert\n  stem chunk: stem recogRect: [0, 0, 0, 0, -1]\n");
 }

@@ -1,19 +1,22 @@
 // The barline between two systems of a part: the end barline of the system
 // before it and the begin barline of the system after it (one of the two
 // is missing at the ends of the part).  It carries the number of the bar
-// that begins at it, its drawn kind and the repeat data of the score.  A
-// barline linked to no system any more destroys itself.
+// that begins at it.  A barline linked to no system any more destroys
+// itself.
+//
+// Record 'brln' (numbers big-endian): type, left system id, right system
+// id, part id (4 each), the jump ids (2-byte count, 4 each), the ending
+// mask (4), ending end (1), repeat count (1, from version 518; 2 before),
+// break mode (1), hidden (1).  The systems link a loaded barline to
+// themselves, each only on the side the barline's record names.
 #pragma once
 
-#include "Score/Chunk.h"
+#include "Score/Chunks/Chunk.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace qn {
 
-class CENFLoader;
-class CENFSaver;
 class CPart;
 class CScoreObjectList;
 class CSystem;
@@ -46,6 +49,7 @@ public:
 
     // Attached to no system.
     CBarlineChunk(uint32_t id, CPart* part, int type);
+    // As the score-file reader makes it: no part, type single.
     explicit CBarlineChunk(uint32_t id) : CBarlineChunk(id, nullptr, kBarlineSingle) {}
 
     CPart* GetPart() const { return m_pPart; }
@@ -54,7 +58,6 @@ public:
     void SetNumber(int number) { m_nNumber = number; }
     CSystem* GetSystemBefore() const { return m_pSystemBefore; }
     CSystem* GetSystemAfter() const { return m_pSystemAfter; }
-    bool IsHidden() const { return m_bHidden; }
     uint32_t GetAltRepeatNum() const { return m_nEndingMask; }
     bool GetAltRepeatEnd() const { return m_bEndingEnd; }
 
@@ -72,25 +75,27 @@ public:
     // removed list when one is given and destroyed.
     void RemoveSelfFromSystem(CSystem* system, CScoreObjectList* removed);
 
-    // The 'brln' record.  Jump symbols are not kept yet: none are written
-    // and the identifiers a file lists are dropped.
-    void Save(CENFSaver& saver, bool copyMode) const;
+    // Drawing and commands come with the barline's own work.
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    unsigned GetMainCommand(CStaffRect*) override { return 0; }
+
+    void PrepareLoadData() override;
     void Load(CENFLoader& loader) override;
     void ConnectSelfTo(CScoreObject* object) override;
+    void SaveContents(CENFSaver& saver, bool copyMode) override;
+    // The left (true) or right system id while loading.
+    uint32_t GetSystemID_Load(bool left) const;
 
 private:
     friend class CSystem;
 
-    void PrepareLoadData();
-
     CPart* m_pPart;
     int m_nType;
     int m_nNumber = 0;
-    uint32_t m_nEndingMask = 0;
-    int m_nRepeatCount = 2;
+    unsigned m_nEndingMask = 0;
     bool m_bEndingEnd = false;
-    int m_nBreak = 0;
-    bool m_bHidden = false;
+    int m_nRepeatCount = 2;
+    int m_nBreakMode = 0;
     CSystem* m_pSystemBefore = nullptr;
     CSystem* m_pSystemAfter = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "Score/Operations/ScoreAtomOperation.h"
 
-#include "Score/Chunk.h"
+#include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -84,6 +87,27 @@ void CScoreAtomOperation::SetChunk(int level, CScoreObject* object)
         return;
     m_nIDs[static_cast<size_t>(level)] = IdOf(object);
     m_pPointers[static_cast<size_t>(level)] = object;
+}
+
+void CScoreAtomOperation::SetChunkPath(CMeasureChunk* chunk)
+{
+    SetMeasure(chunk != nullptr ? chunk->GetMeasure() : nullptr);
+    SetChunk(kChunk, chunk);
+    m_nChunkDepth = 1;
+}
+
+void CScoreAtomOperation::SetDurationPath(CDurationChunk* chunk)
+{
+    SetChunkPath(chunk != nullptr ? chunk->GetVe() : nullptr);
+    SetChunk(kSubChunk, chunk);
+    m_nChunkDepth = 2;
+}
+
+void CScoreAtomOperation::SetNotePath(CNoteBaseChunk* note)
+{
+    SetDurationPath(note != nullptr ? note->GetParent() : nullptr);
+    SetChunk(kSubSubChunk, note);
+    m_nChunkDepth = 3;
 }
 
 bool CScoreAtomOperation::FindPointers(CScore* score, const IdPath& ids, PointerPath& pointers) const

@@ -12,7 +12,10 @@
 namespace qn {
 
 class CChunk;
+class CDurationChunk;
 class CMeasure;
+class CMeasureChunk;
+class CNoteBaseChunk;
 class CPart;
 class CScore;
 class CScoreObject;
@@ -47,6 +50,12 @@ public:
     void SetMeasure(CMeasure* measure) { SetMeasure(measure, m_nIDs, m_pPointers); }
     // Stores the object at a chunk level (4 to 6) of the own path.
     void SetChunk(int level, CScoreObject* object);
+    // The own path down to a chunk of a measure (depth 1), to a stem or rest
+    // in its vertical event (depth 2), to a note head of a stem (depth 3).
+    void SetChunkPath(CMeasureChunk* chunk);
+    void SetDurationPath(CDurationChunk* chunk);
+    void SetNotePath(CNoteBaseChunk* note);
+    void SetChunkDepth(int depth) { m_nChunkDepth = depth; }
 
     // Resolves an identifier path against the score; every pointer found is
     // written at once, also on the way to a failure.

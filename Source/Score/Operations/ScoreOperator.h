@@ -49,4 +49,11 @@ public:
     bool m_bOwnsGenerator = false;
 };
 
+// True when the operator records its changes for undo: it exists and has an
+// undo manager.  Model code changes the model directly otherwise.
+inline bool OperatorRecords(const CScoreOperator* op)
+{
+    return op != nullptr && op->m_pUndoManager != nullptr;
+}
+
 } // namespace qn

@@ -209,6 +209,9 @@ bool COpMeasureParam::DoIt(CMeasure* measure, CMeasure::measure_param param, int
 }
 
 // ---------------------------------------------------------------------------
+// Values of a measure
+
+// ---------------------------------------------------------------------------
 // Values of the score
 
 COpScoreDefaultTempo::COpScoreDefaultTempo(CScore* score, ENF_DURATION noteValue, int dots, int value)

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
-#include "Score/DurationChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Measure.h"

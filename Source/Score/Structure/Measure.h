@@ -1,10 +1,20 @@
-// A measure of one staff in one system: the cell of the grid where the two
-// meet, and the container of the chunks placed there.  Its system owns it.
+// A measure of one staff in one system: the container of the chunks placed
+// in that cell, kept sorted by logical position (a stable sort: chunks of
+// one position stay in the order they came in).  Its system owns it; it
+// owns its chunks.
 //
-// So far the grid's share: the place in the grid, the layout parameters,
-// the flags, the recognition area and the 'meas' record.  Chunks are not
-// kept yet: a measure lists none and the identifiers a file lists are
-// dropped.
+// So far: its cell in the grid, the chunk list and its navigation, the
+// layout parameters, flags, widths and neighbours, the clef and key
+// signature set-up of its vertical events, the lyric line count, and its
+// record.
+//
+// Record 'meas' (numbers big-endian): system id, staff id, key signature id
+// (4 each), top and bottom distance (4 each), line distance (2), vertical
+// base (4, from version 518), line offset and line count (4 each, from
+// 576), hidden-line mask (4, from 580), recognition area, visible and
+// repeat-last flags (1 each), the chunk ids (2-byte count, 4 each).  The
+// chunks' records follow it.  Loading trusts no identifier: a chunk enters
+// the list only when its own record names this measure, and once.
 #pragma once
 
 #include "Score/RecogRect.h"
@@ -12,20 +22,33 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
 class CBarlineChunk;
 class CChunk;
-class CENFLoader;
+class CClefChunk;
 class CENFSaver;
+class CDurationChunk;
+class CKeySignatureChunk;
+class CMeasureChunk;
+class CMidiMeasure;
+class CNoteChunk;
 class CScore;
 class CScoreObjectList;
 class CScoreOperator;
 class CStaff;
 class CSystem;
 class CSystemManager;
+class CTimeSignatureChunk;
+class CVerticalEventChunk;
 class IPropertiesOwner;
+
+// (note, MIDI pitch) pairs of a run of measures.
+using NoteMidiPitchList = std::vector<std::pair<CNoteChunk*, int>>;
 
 class CMeasure : public CScoreObject
 {
@@ -43,10 +66,12 @@ public:
         kHiddenLines = 6,
         kParamCount = 7
     };
+
     // The defaults of the parameters, in index order.
     static constexpr std::array<int, kParamCount> kDefaultParams = {2286, 2286, 609, 0x087FF900, 5, 32768, 0};
 
     explicit CMeasure(uint32_t id);
+    // Destroys the chunks still in the list, front first.
     ~CMeasure() override;
 
     // Sets the system and the visible flag only: the caller places the
@@ -62,74 +87,162 @@ public:
     // Deletes the measure as an edit: with a recording operator it first
     // records its area, its visibility and its parameters as they are, so
     // that undo, which re-creates it hidden with defaults, restores them.
-    // Chunks, clefs and key signatures are not kept yet.
+    // Its chunks, clefs and key signature are not carried over yet.
     void Remove(CScoreOperator* op);
     // Leaves the system, then is destroyed; with a list, it is appended
     // first (the list only names what is gone).
     void RemoveSelf(CScoreObjectList* removed);
+    void SetSystemDirect(CSystem* system) { m_pSystem = system; }
+    void SetStaffDirect(CStaff* staff) { m_pStaff = staff; }
 
     CStaff* GetStaff() const { return m_pStaff; }
     CSystem* GetSystem() const { return m_pSystem; }
-    void SetStaff(CStaff* staff) { m_pStaff = staff; }
-    void SetSystem(CSystem* system) { m_pSystem = system; }
     CSystemManager* GetSystemManager() const;
-    CScore* GetScore() const;
-    IPropertiesOwner* GetDocProperties() const;
     // The index in the staff (in the system without a staff), -1 when absent.
     int GetInternalNumber() const;
-    // The same staff's measure in the next (previous) system, or null.
-    CMeasure* GetNextMeasure() const;
+    CBarlineChunk* GetBarline(bool beginning) const;
+    CScore* GetScore() const;
+    IPropertiesOwner* GetDocProperties() const;
+    CMidiMeasure* GetCorrespondingMidiMeasure() const;
+
+    // Chunk container.  InsertChunk files the chunk (its InsertSelfToMeasure
+    // makes the measure its parent first), sorts and re-times; RemoveChunk
+    // takes it out (through its RemoveSelfFromMeasure), lists it in
+    // `removed` when given and destroys it with `deleteIt`.  A chunk that is
+    // not in the list is never destroyed here.
+    bool InsertChunk(CMeasureChunk* chunk);
+    bool RemoveChunk(CMeasureChunk* chunk, bool deleteIt, CScoreObjectList* removed);
+    void SortChunks();
+    // Forgets the chunk without anything else (the chunk is going).
+    void ForgetChunk(const CMeasureChunk* chunk) { m_chunks.remove(const_cast<CMeasureChunk*>(chunk)); }
+    const std::list<CMeasureChunk*>& GetChunks() const { return m_chunks; }
+    bool Contains(const CMeasureChunk* chunk) const;
+    // The chunk with the identifier, or null.
+    CChunk* FindChunkByID(uint32_t id) const;
+    bool HasChunkType(uint32_t type) const;
+    // Nothing but clefs, MIDI meta events and the markers and pieces of
+    // spanning symbols.
+    bool IsEmpty() const;
+    // Navigation in list order; a type of 0 means any type.  From a null
+    // chunk the first (next) or last (previous) chunk; null from a chunk
+    // that is not in the list.
+    CMeasureChunk* GetFirstChunk(uint32_t type = 0) const;
+    CMeasureChunk* GetLastChunk(uint32_t type = 0) const;
+    CMeasureChunk* GetNextChunk(const CMeasureChunk* chunk, uint32_t type = 0) const;
+    CMeasureChunk* GetPrevChunk(const CMeasureChunk* chunk, uint32_t type = 0) const;
+    // The nearest vertical event after (before) the event whose grace kind
+    // is 0; from null the first (last) one.
+    CVerticalEventChunk* GetNextNoGraceVEInMeasure(const CVerticalEventChunk* event) const;
+    CVerticalEventChunk* GetPrevNoGraceVEInMeasure(const CVerticalEventChunk* event) const;
+    // The vertical event nearest to the position (the earlier on equal
+    // distances): direction 0 both sides, negative at or before, positive
+    // at or after.
+    CVerticalEventChunk* FindClosestVerticalEvent(int position, int direction) const;
+    // The duration chunks of the voice before and after the chunk.
+    void FindNeighbours(const CDurationChunk* chunk, int voice, CDurationChunk*& previous,
+                        CDurationChunk*& next) const;
+    // The next (previous) duration chunk of the voice in the measure; from
+    // null the first (last).
+    CDurationChunk* FindNextStemInVoice(const CDurationChunk* chunk, int voice) const;
+    CDurationChunk* FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const;
+
+    // Neighbours: the same staff in the previous or next system, the staff
+    // above or below in this system (skipping measures that are not laid
+    // out when asked).
     CMeasure* GetPrevMeasure() const;
-    // The measure above (below) in the system, skipping measures that are
-    // not laid out when asked.
+    CMeasure* GetNextMeasure() const;
     CMeasure* GetUpMeasure(bool onlyLaidOut) const;
     CMeasure* GetDownMeasure(bool onlyLaidOut) const;
-    CBarlineChunk* GetBarline(bool beginning) const;
-
-    // The measure's chunk with the identifier, or null.
-    CChunk* FindChunkByID(uint32_t id) const;
-    bool IsEmpty() const { return true; }
 
     // Layout parameters; an index outside 0 to 6 reads 0 and sets nothing.
     int GetFavouriteMeasureParam(int param) const;
     void SetFavouriteMeasureParamDirect(int param, int value);
+    // Undoable through the operator; directly when it does not record.
+    void SetFavouriteMeasureParam(CScoreOperator* op, measure_param param, int value);
     int GetLineDistance() const { return m_nCurrentLineDistance; }
-    void SetCurrentLineDistance(int distance) { m_nCurrentLineDistance = distance; }
-
+    int GetNumStaffLines() const { return m_params[kLineCount]; }
+    // The line count limited to 1 to 5.
+    int GetRealNumStaffLines() const;
+    // The staff pitch of the bottom line.
+    int GetBottomLinePitch() const { return m_params[kLineOffset]; }
+    bool IsTabulatureMeasure() const;
     bool IsVisible() const { return m_bVisible; }
     void SetVisibleDirect(bool visible) { m_bVisible = visible; }
     bool IsLaidOut() const { return m_bLaidOut; }
     void SetLaidOut(bool laidOut) { m_bLaidOut = laidOut; }
-    bool IsRepeatLastMeasure() const { return m_bRepeatLast; }
-    void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
     virtual bool IsMeasureSelected() const { return m_bMeasureSelected; }
     virtual void SelectMeasure() { m_bMeasureSelected = true; }
     virtual void UnselectMeasure() { m_bMeasureSelected = false; }
     virtual bool IsMeasureHighlighted() const { return m_bMeasureHighlighted; }
     virtual void HighlightMeasure() { m_bMeasureHighlighted = true; }
     virtual void UnhighlightMeasure() { m_bMeasureHighlighted = false; }
+    void SetCurrentLineDistance(int distance) { m_nCurrentLineDistance = distance; }
+
+    // Widths of the current layout (page units), through the system.
+    int GetCurrentWidth() const;
+    int GetCurrentBeginZoneWidth() const;
+    int GetCurrentEndingZoneWidth() const;
+    int GetCurrentInsideWidth() const;
+    // The page x of the measure's left edge in the current layout.
+    int GetXOffset() const { return m_nLeftX; }
+    void SetXOffset(int x) { m_nLeftX = x; }
+
+    // The time signature in force (the system's), or null.
+    CTimeSignatureChunk* GetTimeSignature() const;
+    // The measure's length: the time signature's, or a whole note.
+    int GetTimeLength() const;
+
+    // Clefs and key signature in force.
+    CClefChunk* GetBeginingClef() const { return m_pBeginingClef; }
+    void SetBeginingClefDirect(CClefChunk* clef) { m_pBeginingClef = clef; }
+    CKeySignatureChunk* GetKeySignature() const { return m_pKeySignature; }
+    void SetKeySignatureDirect(CKeySignatureChunk* key) { m_pKeySignature = key; }
+    // Gives every vertical event its clef (the last clef chunk before it, or
+    // none when the measure's beginning clef governs it) and runs the
+    // accidental state from the key signature through the events in order.
+    void SetupClefAndSignaturesinVEs();
+    // Time positions of the events come with the score's grid.
+    void SetupTimePositions(bool) {}
+
+    // The run of measures joined to this one by ties, and the (note, MIDI
+    // pitch) pairs of the measure's notes.
+    void GetTiedRegion(CMeasure*& first, CMeasure*& last);
+    void CreateNoteMidiPitchList(NoteMidiPitchList& list) const;
+
+    int GetNumLyricLines() const { return m_nLyricLines; }
+    // The largest number of lyric lines of the measure's events.
+    void RecalculateNumLyricLines();
+
+    bool IsRepeatLast() const { return m_bRepeatLast; }
+    void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRectDirect(const CRecogRect& rect) { m_recogRect = rect; }
     // The length of the content in time units (172032 a whole note).
     uint32_t GetTimeWidth() const { return m_nTimeWidth; }
     bool HasErrors() const { return m_bHasErrors; }
 
-    // The 'meas' record and the records of the chunks.
+    // The record, then the chunks' records (in copy mode the marked ones).
     void Save(CENFSaver& saver, bool copyMode) const;
+    void PrepareLoadData();
     void Load(CENFLoader& loader) override;
     void ConnectSelfTo(CScoreObject* object) override;
+    void OnFinishLoading() override;
+    // The system id while loading.
+    uint32_t GetSystemID_Load() const;
     // For importers: the rows a record would fill.
     void SetParentsID(uint32_t staffId, uint32_t systemId);
     void AddChunkID(uint32_t id);
     int GetNumChunkIDs() const;
+    void AddToList(CScoreObjectList& list) override;
 
 private:
-    void PrepareLoadData();
-
-    CSystem* m_pSystem = nullptr;
     CStaff* m_pStaff = nullptr;
-    std::array<int, kParamCount> m_params = kDefaultParams;
-    int m_nCurrentLineDistance = kDefaultParams[kLineDistance];
+    CSystem* m_pSystem = nullptr;
+    CClefChunk* m_pBeginingClef = nullptr;
+    CKeySignatureChunk* m_pKeySignature = nullptr;
+    std::array<int, kParamCount> m_params;
+    int m_nCurrentLineDistance;
+    int m_nLyricLines = 0;
     bool m_bVisible = true;
     bool m_bLaidOut = true;
     bool m_bRepeatLast = false;
@@ -138,6 +251,8 @@ private:
     uint32_t m_nTimeWidth = 0;
     bool m_bHasErrors = false;
     CRecogRect m_recogRect;
+    int m_nLeftX = 0;
+    std::list<CMeasureChunk*> m_chunks;  // owned
 };
 
 } // namespace qn

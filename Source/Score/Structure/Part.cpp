@@ -32,11 +32,6 @@ int IndexInRow(const std::vector<unsigned>& row, unsigned id)
     return found == row.end() ? -1 : static_cast<int>(found - row.begin());
 }
 
-bool Records(const CScoreOperator* op)
-{
-    return op != nullptr && op->m_pUndoManager != nullptr;
-}
-
 } // namespace
 
 CPart::CPart(uint32_t id) : CScoreObject(kType, id) {}
@@ -104,7 +99,7 @@ IPropertiesOwner* CPart::GetDocProperties() const
 
 void CPart::SetName(CScoreOperator* op, const CString& name)
 {
-    if (!Records(op)) {
+    if (!OperatorRecords(op)) {
         COpPartName::DoIt(this, name);
         return;
     }
@@ -149,7 +144,7 @@ void CPart::SetParamDirect(part_param param, int value)
 
 void CPart::SetParam(CScoreOperator* op, part_param param, int value)
 {
-    if (!Records(op)) {
+    if (!OperatorRecords(op)) {
         COpPartParam::DoIt(this, param, value);
         return;
     }
@@ -162,7 +157,7 @@ void CPart::SetPageTemplates(CScoreOperator* op, const CPageInfoManager& templat
         progress->BeginSubproces(3);
         progress->Step();
     }
-    if (Records(op))
+    if (OperatorRecords(op))
         op->ExecuteAtom(new COpPartPageTemplates(this, templates));
     else
         COpPartPageTemplates::DoIt(this, templates);
@@ -181,7 +176,7 @@ bool CPart::Delete(CScoreOperator* op)
         op->FinishOperation();
         return false;
     }
-    if (Records(op)) {
+    if (OperatorRecords(op)) {
         // Undo re-creates the part with its defaults; these put back what
         // it held.  The header positions are recorded too, or undo would
         // lose them.

@@ -83,11 +83,6 @@ public:
     }
 };
 
-bool Records(const CScoreOperator* op)
-{
-    return op != nullptr && op->m_pUndoManager != nullptr;
-}
-
 void ShowError(unsigned int stringId)
 {
     AfxMessageBox(stringId, MB_ICONERROR);
@@ -550,7 +545,7 @@ void CScore::SetDefaultTempoDirect(ENF_DURATION noteValue, int dots, int value)
 
 void CScore::SetDefaultTempo(CScoreOperator* op, ENF_DURATION noteValue, int dots, int value)
 {
-    if (!Records(op)) {
+    if (!OperatorRecords(op)) {
         SetDefaultTempoDirect(noteValue, dots, value);
         return;
     }
@@ -572,7 +567,7 @@ void CScore::SetScoreParamDirect(ScoreParamType param, int value)
 
 void CScore::SetScoreParam(CScoreOperator* op, ScoreParamType param, int value)
 {
-    if (!Records(op)) {
+    if (!OperatorRecords(op)) {
         SetScoreParamDirect(param, value);
         return;
     }

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
-#include "Score/DurationChunk.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/ScoreObject.h"
 #include "Score/Settings/DrumPatternList.h"

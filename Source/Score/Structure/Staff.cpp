@@ -3,6 +3,8 @@
 #include "IO/ENFNumbers.h"
 #include "IO/EncodingConversion.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -36,7 +38,7 @@ CStaff::~CStaff()
 {
     for (CMeasure* measure : m_measures)
         if (measure != nullptr && measure->GetStaff() == this)
-            measure->SetStaff(nullptr);
+            measure->SetStaffDirect(nullptr);
 }
 
 void CStaff::CreateStaff(CSystemManager* manager, int index, int systemCount)
@@ -105,14 +107,14 @@ bool CStaff::SetMeasure(int systemIndex, CMeasure* measure)
         return false;
     m_measures[static_cast<std::size_t>(systemIndex)] = measure;
     if (measure != nullptr)
-        measure->SetStaff(this);
+        measure->SetStaffDirect(this);
     return true;
 }
 
 void CStaff::InsertMeasureAtPos(int systemIndex, CMeasure* measure)
 {
     if (measure != nullptr)
-        measure->SetStaff(this);
+        measure->SetStaffDirect(this);
     if (systemIndex < 0 || systemIndex > GetNumOfMeasures())
         systemIndex = GetNumOfMeasures();
     m_measures.insert(m_measures.begin() + systemIndex, measure);
@@ -198,6 +200,79 @@ CMeasure* CStaff::GetPrevMeasure(const CMeasure* measure) const
         return m_measures.front();
     const int index = FindMeasure(measure);
     return index > 0 ? GetMeasure(index - 1) : nullptr;
+}
+
+namespace {
+
+// Walks the staff's events from one event on, forwards or backwards, until
+// the test accepts one; null at the end of the staff.
+template <typename Test>
+CVerticalEventChunk* WalkEvents(const CStaff& staff, const CVerticalEventChunk* event, bool forward, Test accept)
+{
+    CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    const CMeasureChunk* from = event;
+    while (measure != nullptr) {
+        for (CMeasureChunk* chunk = forward ? measure->GetNextChunk(from, CVerticalEventChunk::kType)
+                                            : measure->GetPrevChunk(from, CVerticalEventChunk::kType);
+             chunk != nullptr;
+             chunk = forward ? measure->GetNextChunk(chunk, CVerticalEventChunk::kType)
+                             : measure->GetPrevChunk(chunk, CVerticalEventChunk::kType)) {
+            auto* found = static_cast<CVerticalEventChunk*>(chunk);
+            if (accept(*found))
+                return found;
+        }
+        measure = forward ? staff.GetNextMeasure(measure) : staff.GetPrevMeasure(measure);
+        from = nullptr;
+    }
+    return nullptr;
+}
+
+bool AnyEvent(const CVerticalEventChunk&)
+{
+    return true;
+}
+
+bool NoGraceEvent(const CVerticalEventChunk& event)
+{
+    return event.GetGraceType() == kGraceNone;
+}
+
+} // namespace
+
+CVerticalEventChunk* CStaff::GetNextVE(const CVerticalEventChunk* event) const
+{
+    return WalkEvents(*this, event, true, AnyEvent);
+}
+
+CVerticalEventChunk* CStaff::GetPrevVE(const CVerticalEventChunk* event) const
+{
+    return WalkEvents(*this, event, false, AnyEvent);
+}
+
+CVerticalEventChunk* CStaff::GetNextNoGraceVE(const CVerticalEventChunk* event) const
+{
+    return WalkEvents(*this, event, true, NoGraceEvent);
+}
+
+CVerticalEventChunk* CStaff::GetPrevNoGraceVE(const CVerticalEventChunk* event) const
+{
+    return WalkEvents(*this, event, false, NoGraceEvent);
+}
+
+CDurationChunk* CStaff::FindNextStemInVoice(const CDurationChunk* chunk, int voice) const
+{
+    const CVerticalEventChunk* event = chunk != nullptr ? chunk->GetVe() : nullptr;
+    CVerticalEventChunk* found =
+        WalkEvents(*this, event, true, [voice](const CVerticalEventChunk& each) { return each.GetVoiceChunk(voice) != nullptr; });
+    return found != nullptr ? found->GetVoiceChunk(voice) : nullptr;
+}
+
+CDurationChunk* CStaff::FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const
+{
+    const CVerticalEventChunk* event = chunk != nullptr ? chunk->GetVe() : nullptr;
+    CVerticalEventChunk* found =
+        WalkEvents(*this, event, false, [voice](const CVerticalEventChunk& each) { return each.GetVoiceChunk(voice) != nullptr; });
+    return found != nullptr ? found->GetVoiceChunk(voice) : nullptr;
 }
 
 bool CStaff::IsEmpty() const

@@ -15,6 +15,7 @@
 
 namespace qn {
 
+class CDurationChunk;
 class CENFLoader;
 class CENFSaver;
 class CMeasure;
@@ -23,6 +24,7 @@ class CPart;
 class CScoreIdGenerator;
 class CScoreObjectList;
 class CSystemManager;
+class CVerticalEventChunk;
 
 enum STAFF_TYPE
 {
@@ -93,6 +95,19 @@ public:
     CMeasure* GetNextMeasure(const CMeasure* measure) const;
     CMeasure* GetPrevMeasure(const CMeasure* measure) const;
     bool IsEmpty() const;
+    // A tablature staff (set by its clef; none is built yet).
+    bool IsTabulature() const { return m_bTabulature; }
+    void SetTabulatureDirect(bool tabulature) { m_bTabulature = tabulature; }
+
+    // Along the staff, across the measures of all systems: the vertical
+    // event after (before) the event, or without grace events; the next
+    // (previous) duration chunk of the voice after (before) the chunk.
+    CVerticalEventChunk* GetNextVE(const CVerticalEventChunk* event) const;
+    CVerticalEventChunk* GetPrevVE(const CVerticalEventChunk* event) const;
+    CVerticalEventChunk* GetNextNoGraceVE(const CVerticalEventChunk* event) const;
+    CVerticalEventChunk* GetPrevNoGraceVE(const CVerticalEventChunk* event) const;
+    CDurationChunk* FindNextStemInVoice(const CDurationChunk* chunk, int voice) const;
+    CDurationChunk* FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const;
 
     // Which percussion note each place of a percussion staff plays.
     const CDrumSet& GetDrumSet() const { return m_drumSet; }
@@ -131,6 +146,7 @@ private:
     // No instrument list owns instruments yet: the staff does.
     std::array<std::unique_ptr<CMidiInstrument>, kVoices> m_instruments;
     CDrumSet m_drumSet;
+    bool m_bTabulature = false;
 };
 
 } // namespace qn

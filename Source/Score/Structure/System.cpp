@@ -160,7 +160,7 @@ void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaf
         return;
     auto* measure = new CMeasure(measureId);
     measure->CreateMeasure(this, true);
-    measure->SetStaff(staves.front());
+    measure->SetStaffDirect(staves.front());
     m_measures.push_back(measure);
     staves.front()->InsertMeasureAtPos(0, measure);
 }
@@ -173,7 +173,7 @@ void CSystem::CreateSystem(CSystemManager* manager, const std::vector<CStaff*>& 
     for (CStaff* staff : staves) {
         auto* measure = new CMeasure(manager->GetIDGenerator().GetNewID());
         measure->CreateMeasure(this, true);
-        measure->SetStaff(staff);
+        measure->SetStaffDirect(staff);
         m_measures.push_back(measure);
         if (staff != nullptr)
             staff->InsertMeasureAtPos(position, measure);
@@ -195,6 +195,13 @@ void CSystem::ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList
         else if (!begin && old->m_pSystemBefore == this)
             old->RemoveSelfFromSystem(this, removed);
     }
+}
+
+void CSystem::SetupTimePositions()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetupTimePositions(false);
 }
 
 int CSystem::GetNumber() const
@@ -220,7 +227,7 @@ bool CSystem::SetMeasure(int staffIndex, CMeasure* measure)
         return false;
     m_measures[static_cast<std::size_t>(staffIndex)] = measure;
     if (measure != nullptr)
-        measure->SetSystem(this);
+        measure->SetSystemDirect(this);
     return true;
 }
 
@@ -230,7 +237,7 @@ void CSystem::InsertMeasureAtPos(int staffIndex, CMeasure* measure)
         staffIndex = GetNumOfMeasures();
     m_measures.insert(m_measures.begin() + staffIndex, measure);
     if (measure != nullptr)
-        measure->SetSystem(this);
+        measure->SetSystemDirect(this);
 }
 
 CMeasure* CSystem::RemoveMeasureAtPos(int staffIndex)
@@ -378,22 +385,29 @@ void CSystem::ConnectSelfTo(CScoreObject* object)
     const uint32_t id = object->GetID();
     switch (object->GetType()) {
     case CBarlineChunk::kType: {
+        // A barline takes the side that its own record names.
         auto* barline = static_cast<CBarlineChunk*>(object);
-        if (id == PendingIDs()[kBarlinesRow][0] && m_pBegBarline == nullptr) {
+        if (id == PendingIDs()[kBarlinesRow][0] && m_pBegBarline == nullptr &&
+            barline->GetSystemID_Load(false) == GetID() && barline->m_pSystemAfter == nullptr) {
             m_pBegBarline = barline;
             barline->m_pSystemAfter = this;
         }
-        if (id == PendingIDs()[kBarlinesRow][1] && m_pEndBarline == nullptr) {
+        if (id == PendingIDs()[kBarlinesRow][1] && m_pEndBarline == nullptr &&
+            barline->GetSystemID_Load(true) == GetID() && barline->m_pSystemBefore == nullptr) {
             m_pEndBarline = barline;
             barline->m_pSystemBefore = this;
         }
         break;
     }
     case CMeasure::kType: {
+        // The measure must name this system itself.
+        auto* measure = static_cast<CMeasure*>(object);
+        if (measure->GetSystemID_Load() != GetID())
+            break;
         const auto& ids = PendingIDs()[kMeasuresRow];
         const auto found = std::find(ids.begin(), ids.end(), id);
         if (found != ids.end())
-            m_measures[static_cast<std::size_t>(found - ids.begin())] = static_cast<CMeasure*>(object);
+            m_measures[static_cast<std::size_t>(found - ids.begin())] = measure;
         break;
     }
     default:

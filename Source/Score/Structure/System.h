@@ -72,8 +72,15 @@ public:
     // Favourite and current width; a width below 1 is kept as 1.
     void SetFavouriteWidth(int width);
     void SetCurrentWidthByFactor(double factor);
-    int GetBeginZoneWidth() const { return m_nBeginZone; }
-    int GetEndZoneWidth() const { return m_nEndZone; }
+    // The zones of the current layout: the begin zone (clef, key and time
+    // signature) and the ending zone; 0 until the layout sets them.
+    int GetBeginZone() const { return m_nBeginZone; }
+    int GetEndingZone() const { return m_nEndZone; }
+    void SetZones(int beginZone, int endingZone)
+    {
+        m_nBeginZone = beginZone;
+        m_nEndZone = endingZone;
+    }
     // Parameters 0 to 5; any other index reads 0 and sets nothing.
     int GetFavouriteSystemParam(int param) const;
     void SetFavouriteSystemParamDirect(int param, int value);
@@ -99,7 +106,11 @@ public:
     // The number of the begin barline, 0 without one.
     int GetNumber() const;
 
+    // The time signature in force (not owned), or null.
     CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }
+    void SetTimeSignatureDirect(CTimeSignatureChunk* signature) { m_pTimeSignature = signature; }
+    // Re-times the events of every measure.
+    void SetupTimePositions();
 
     int GetNumOfMeasures() const { return static_cast<int>(m_measures.size()); }
     // The measure of the staff at the index, or null.
@@ -157,7 +168,7 @@ private:
     int m_nFullTime = 0;
     CBarlineChunk* m_pBegBarline = nullptr;
     CBarlineChunk* m_pEndBarline = nullptr;
-    CTimeSignatureChunk* m_pTimeSignature = nullptr;  // not kept yet
+    CTimeSignatureChunk* m_pTimeSignature = nullptr;  // not owned
 };
 
 } // namespace qn

@@ -578,15 +578,24 @@ void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) con
     const CSystem* first = GetFirstSystem();
     if (first == nullptr)
         return;
-    if (const CBarlineChunk* begin = first->GetBegBarline())
+    if (CBarlineChunk* begin = first->GetBegBarline())
         begin->Save(saver, copyMode);
     for (const auto& system : m_systems) {
         if (!system)
             continue;
         system->Save(saver, copyMode);
-        if (const CBarlineChunk* end = system->GetEndBarline())
+        if (CBarlineChunk* end = system->GetEndBarline())
             end->Save(saver, copyMode);
     }
+}
+
+void CSystemManager::SetupClefsAndSignatures()
+{
+    for (const auto& system : m_systems)
+        if (system)
+            for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+                if (CMeasure* measure = system->GetMeasureRef(i))
+                    measure->SetupClefAndSignaturesinVEs();
 }
 
 } // namespace qn

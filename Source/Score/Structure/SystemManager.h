@@ -110,9 +110,9 @@ public:
     // every end barline the number of the bar that begins at it.
     void RenumberBarlines();
     void RenumberStaffs();
-    // Steps of the load sequences that measures' clefs, key and time
-    // signatures and time positions will need; measures hold none yet.
-    void SetupClefsAndSignatures() {}
+    // Steps of the load sequences: every measure sets up the clefs and
+    // accidentals of its events.
+    void SetupClefsAndSignatures();
     void SetupTimePositions() {}
     void CheckTimeSignatures() {}
 

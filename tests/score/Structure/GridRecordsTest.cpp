@@ -308,7 +308,7 @@ TEST_P(MeasureRecordVersions, ReadTheParametersOfTheirVersion)
     EXPECT_EQ(measure->GetFavouriteMeasureParam(7), 0);
     EXPECT_EQ(measure->GetRecogRect(), CRecogRect(2, CRect(10, 30, 20, 40)));
     EXPECT_FALSE(measure->IsVisible());
-    EXPECT_TRUE(measure->IsRepeatLastMeasure());
+    EXPECT_TRUE(measure->IsRepeatLast());
     EXPECT_EQ(measure->GetNumChunkIDs(), 2);
     EXPECT_TRUE(measure->IsOnList(0, 5));
     EXPECT_TRUE(measure->IsOnList(1, 2));

@@ -201,12 +201,12 @@ TEST_F(PartTest, ARecordListsEveryStaffAndSystemAndTheCopyFlagFiltersNothingInIt
     for (bool copyMode : {false, true}) {
         CENFSaver saver{CString()};
         part.Save(saver, copyMode);
-        // The staves', barlines', systems' and measures' records follow.
-        std::vector<char> written = WrittenBytes(saver);
-        CENFLoader reader(written, nullptr);
-        const CENFRecordHeader first = reader.BeginRecord();
-        written.resize(first.length);
-        EXPECT_EQ(written,
+        // The part's own record comes first; the records of its staves,
+        // barlines, systems and measures follow it.
+        const int length = (static_cast<unsigned char>(saver.GetBytes()[4]) << 8) |
+                           static_cast<unsigned char>(saver.GetBytes()[5]);
+        ASSERT_LE(length, saver.GetLength());
+        EXPECT_EQ(std::vector<char>(saver.GetBytes(), saver.GetBytes() + length),
                   Record("part", 1,
                          Concat({Str("Piano"), U8(0), U8(0), I32(0), I32(0), [&] {
                                      CENFSaver templates{CString()};
@@ -254,21 +254,24 @@ TEST_F(PartTest, ACloneCarriesTheValuesAndTakesIdentifiersFromTheTarget)
     std::unique_ptr<CPart> clone(part.Clone(target.GetScore()));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetScore(), nullptr);
-    // The part, then its staff, system, barlines and measure: the records
-    // in the order of the type hierarchy.
     EXPECT_EQ(clone->GetID(), 31u);
     EXPECT_EQ(target.GetIdGenerator().m_nLastID, 36u);
     EXPECT_EQ(clone->GetSystemManager()->GetStaffRef(0)->GetID(), 32u);
-    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetBegBarline()->GetID(), 34u);
-    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetID(), 33u);
-    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetMeasureRef(0)->GetID(), 36u);
-    EXPECT_EQ(clone->GetSystemManager()->GetFirstSystem()->GetEndBarline()->GetID(), 35u);
     EXPECT_EQ(clone->GetName(), "Viola");
     EXPECT_EQ(clone->GetParam(CPart::kComposerPosition), 720);
     EXPECT_EQ(clone->GetPageTemplates(), templates);
     // A second clone continues the counter.
     std::unique_ptr<CPart> second(part.Clone(target.GetScore()));
     EXPECT_EQ(second->GetID(), 37u);
+    ASSERT_EQ(clone->GetSystemManager()->GetNumOfSystems(), 1u);
+    ASSERT_EQ(clone->GetSystemManager()->GetNumOfStaffs(), 1);
+    const CSystem* system = clone->GetSystemManager()->GetSystemRef(0);
+    // Renumbered in hierarchy order: part, staff, system, barlines, measure.
+    EXPECT_EQ(system->GetID(), 33u);
+    EXPECT_EQ(system->GetBegBarline()->GetID(), 34u);
+    EXPECT_EQ(system->GetEndBarline()->GetID(), 35u);
+    EXPECT_EQ(system->GetMeasure(0)->GetID(), 36u);
+    EXPECT_EQ(system->GetMeasure(0)->GetStaff(), clone->GetSystemManager()->GetStaffRef(0));
 }
 
 } // namespace

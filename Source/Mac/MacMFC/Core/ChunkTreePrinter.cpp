@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Core/ChunkTreePrinter.h"
 
-#include "Score/StemChunk.h"
-#include "Score/VerticalEventChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 
 #include <sstream>
 

@@ -22,4 +22,14 @@ int CGProperties::GetHiddenInt(unsigned int id, int fallback)
     return hidden->GetPropertyValue_int(id);
 }
 
+bool CGProperties::GetHiddenBool(unsigned int id, bool fallback)
+{
+    const IPropertiesOwner* owner = getInstance();
+    const CPropertiesManager* hidden = owner != nullptr ? owner->GetHiddenPropertiesManager() : nullptr;
+    const CPropertyItem* item = hidden != nullptr ? hidden->GetItem(id) : nullptr;
+    if (item == nullptr || item->GetType() != kPropertyBool)
+        return fallback;
+    return hidden->GetPropertyValue_bool(id);
+}
+
 } // namespace qn

@@ -15,6 +15,8 @@ public:
     // The global owner's hidden integer of the identifier, or the fallback
     // when there is no owner or it declares no integer of that identifier.
     static int GetHiddenInt(unsigned int id, int fallback);
+    // The same for a hidden boolean.
+    static bool GetHiddenBool(unsigned int id, bool fallback);
 };
 
 } // namespace qn

@@ -1,0 +1,172 @@
+#include "Score/Chunks/Chunk.h"
+
+#include "IO/ENFSaver.h"
+#include "Score/Drawing/ScoreDC.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+constexpr std::size_t kChunkLoadRows = 3;
+
+bool Take(std::vector<int>& list, int index)
+{
+    const auto found = std::find(list.begin(), list.end(), index);
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
+}
+
+} // namespace
+
+CChunk::CChunk(uint32_t type, uint32_t id) : CScoreObject(type, id) {}
+
+CChunk::~CChunk()
+{
+    while (!m_rects.empty())
+        CChunk::RemoveRect(m_rects.front(), true);
+    while (!m_editShapePoints.empty())
+        CChunk::RemoveEditShapePoint(m_editShapePoints.front(), true);
+}
+
+void CChunk::AddEditShapePoint(CEditShapePointPool* pool, int index)
+{
+    m_pEditShapePointPool = pool;
+    m_editShapePoints.push_back(index);
+}
+
+void CChunk::RemoveEditShapePoint(int index, bool release)
+{
+    if (!Take(m_editShapePoints, index))
+        return;
+    if (!release || m_pEditShapePointPool == nullptr)
+        return;
+    if (CEditShapePoint* handle = m_pEditShapePointPool->Get(index))
+        handle->Free();
+}
+
+void CChunk::RealizeMoveTo(CEditShapePoint*, int, int, CScoreOperator*) {}
+
+void CChunk::CreateEditShapePoints(CEditShapePointPool*, std::vector<int>&, CStaffRect*) {}
+
+bool CChunk::Remove(CScoreOperator*, CStaffRect*)
+{
+    return false;
+}
+
+void CChunk::RemoveRect(int index, bool release)
+{
+    if (!Take(m_rects, index))
+        return;
+    CStaffRect* rect = m_pRectPool != nullptr ? m_pRectPool->Get(index) : nullptr;
+    if (rect == nullptr)
+        return;
+    rect->SetChunk(nullptr);
+    if (release)
+        rect->Free();
+}
+
+void CChunk::RemoveAllRects()
+{
+    m_rects.clear();
+}
+
+void CChunk::AddRect(CStaffRectPool* pool, int index)
+{
+    m_pRectPool = pool;
+    m_rects.push_back(index);
+}
+
+void CChunk::ChangeVoice(CScoreOperator*, int) {}
+
+bool CChunk::IsOperationRealizable(CStaffRect*, unsigned, unsigned, unsigned)
+{
+    return false;
+}
+
+void CChunk::Save(CENFSaver& saver, bool copyMode)
+{
+    saver.StartObject(GetType(), GetID());
+    SaveContents(saver, copyMode);
+    saver.FinishObject();
+    SaveSubChunks(saver, copyMode);
+}
+
+void CChunk::PrepareLoadData()
+{
+    PrepareLoadRows(kChunkLoadRows);
+}
+
+void CChunk::Load(CENFLoader&)
+{
+    PrepareLoadData();
+}
+
+CStaffRect* CChunk::GetRect(int index) const
+{
+    return m_pRectPool != nullptr ? m_pRectPool->Get(index) : nullptr;
+}
+
+void CChunk::DrawAll(CScoreDC* dc, CENFStaff* staff, unsigned flags, bool drawAll)
+{
+    if (dc == nullptr)
+        return;
+    CENFStaff* remembered = dc->GetCurrentStaff();
+    // The rectangles' own Draw may change the list: walk a copy.
+    const std::vector<int> rects = m_rects;
+    for (int index : rects) {
+        CStaffRect* rect = GetRect(index);
+        if (rect == nullptr)
+            continue;
+        dc->SetCurrentStaff(rect->m_pStaff);
+        dc->SetupDrawingPositionForStaff(rect->m_pStaff);
+        if (staff == nullptr || staff == rect->m_pStaff)
+            flags |= kDrawOnOwnStaff;
+        else
+            flags &= ~kDrawOnOwnStaff;
+        rect->Draw(dc, flags, nullptr, drawAll);
+    }
+    dc->SetCurrentStaff(remembered);
+}
+
+void CChunk::DrawAllOnStaff(CENFStaff* staff, CScoreDC* dc, CENFStaff* current, unsigned flags, bool drawAll)
+{
+    if (dc == nullptr)
+        return;
+    CENFStaff* remembered = dc->GetCurrentStaff();
+    dc->SetCurrentStaff(current);
+    const std::vector<int> rects = m_rects;
+    for (int index : rects) {
+        CStaffRect* rect = GetRect(index);
+        if (rect == nullptr || rect->m_pStaff != staff)
+            continue;
+        if (current == rect->m_pStaff)
+            flags |= kDrawOnOwnStaff;
+        else
+            flags &= ~kDrawOnOwnStaff;
+        rect->Draw(dc, flags, nullptr, drawAll);
+    }
+    dc->SetCurrentStaff(remembered);
+}
+
+CStaffRect* CChunk::GetSingleStaffRect() const
+{
+    return m_rects.empty() ? nullptr : GetRect(m_rects.front());
+}
+
+CStaffRect* CChunk::GetRectForStaff(const CENFStaff* staff) const
+{
+    if (m_rects.empty())
+        return nullptr;
+    if (staff == nullptr)
+        return GetRect(m_rects.front());
+    for (int index : m_rects)
+        if (CStaffRect* rect = GetRect(index); rect != nullptr && rect->m_pStaff == staff)
+            return rect;
+    return nullptr;
+}
+
+} // namespace qn

@@ -1,0 +1,1095 @@
+#include "Score/Chunks/NoteChunk.h"
+
+#include "IO/ENFNumbers.h"
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNotePlayer.h"
+#include "MIDI/Score2Midi.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Operations/DurationChunkOperations.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Spanning/GlissChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned short kFirstVersionWithStoredMidiPitch = 579;
+constexpr int kStepsPerOctave = 7;
+constexpr std::array<int, kStepsPerOctave> kStepSemitones = {0, 2, 4, 5, 7, 9, 11};
+constexpr int kStepEx = 256;
+
+// The accidental sizes: steps above and below the note, width in quarters
+// of a head width.
+struct AccidentalSize
+{
+    unsigned char accidental;
+    int above;
+    int below;
+    int width;
+};
+
+constexpr AccidentalSize kAccidentalSizes[] = {
+    {0x08, 3, 3, 3}, {0x0C, 3, 3, 6}, {0x20, 4, 2, 3}, {0x24, 4, 3, 6}, {0x30, 4, 2, 6},
+    {0x34, 4, 3, 8}, {0x80, 3, 3, 4}, {0x84, 3, 3, 6}, {0xC0, 1, 1, 4}, {0xC4, 1, 1, 6},
+};
+
+// Palette commands of the accidental zone and of head shapes.
+constexpr unsigned kSharpCommand = 16416;
+constexpr unsigned kDoubleSharpCommand = 16417;
+constexpr unsigned kFlatCommand = 16418;
+constexpr unsigned kDoubleFlatCommand = 16419;
+constexpr unsigned kNaturalCommand = 16420;
+constexpr unsigned kParenthesisCommand = 16421;
+constexpr unsigned kClusterCommand = 16409;
+constexpr unsigned kTieCommand = 16414;
+constexpr unsigned kArpeggioCommand = 16556;
+constexpr unsigned kGlissandoCommand = 16557;
+constexpr unsigned kHeadShapeCommandBase = 16568;
+constexpr int kHeadShapesWithCommands = 6;
+// Editor modes.
+constexpr unsigned kModeInsert = 0x10;
+constexpr unsigned kModeDelete = 0x40;
+constexpr unsigned kModeNoCommand = 0x10000;
+constexpr unsigned kModeAny = 0x100000;
+// Tie partners further than this in full logical position are refused.
+constexpr long long kTieReach = 0x200000001LL;
+
+bool IsAccidentalZone(const CStaffRect* rect)
+{
+    return rect != nullptr && (rect->m_nFlags & CStaffRect::kAccidentalZone) != 0;
+}
+
+bool IsAccidentalCommand(unsigned command)
+{
+    return command >= kSharpCommand && command <= kNaturalCommand;
+}
+
+CClefChunk* ClefOf(const CNoteChunk& note, int band)
+{
+    CStemChunk* stem = note.GetStem();
+    CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+    return event != nullptr ? event->GetClef(band) : nullptr;
+}
+
+int Letter(const CClefChunk& clef, int pitch)
+{
+    return clef.GetLetterPitchForStaffPitch(pitch & ~kPitchBandMask);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CNoteBaseChunk
+
+CNoteBaseChunk::CNoteBaseChunk(uint32_t type, uint32_t id) : CChunk(type, id) {}
+
+void CNoteBaseChunk::RemoveSelf()
+{
+    CDurationChunk* stem = GetParent();
+    if (stem != nullptr)
+        stem->RemoveNote(this);
+    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
+        CMeasure* measure = stem != nullptr ? stem->GetParentMeasure() : nullptr;
+        twin->RemoveSelfFromMeasure(measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr, true);
+    }
+    SetParent(nullptr);
+    delete this;
+}
+
+int CNoteBaseChunk::GetParam(NoteParamType param) const
+{
+    return param == kNoteParamBaseVelocity ? GetVelocity() : GetParamValue(param);
+}
+
+int CNoteBaseChunk::GetParamValue(NoteParamType param) const
+{
+    return param == kNoteParamBaseVelocity ? m_nBaseVelocity : 0;
+}
+
+void CNoteBaseChunk::SetParamDirect(NoteParamType param, int value)
+{
+    if (param == kNoteParamBaseVelocity)
+        SetBaseVelocityDirect(value);
+}
+
+bool CNoteBaseChunk::IsHidden() const
+{
+    return GetParent() != nullptr ? GetParent()->IsHidden() : CChunk::IsHidden();
+}
+
+int CNoteBaseChunk::GetVoice() const
+{
+    return GetParent() != nullptr ? GetParent()->GetVoice() : -1;
+}
+
+bool CNoteBaseChunk::IsHighlighted() const
+{
+    return CChunk::IsHighlighted() || (GetParent() != nullptr && GetParent()->IsHighlighted());
+}
+
+int CNoteBaseChunk::GetVelocity() const
+{
+    int velocity = m_nBaseVelocity;
+    const CDurationChunk* stem = GetParent();
+    if (stem == nullptr)
+        return velocity;
+    if (const CDynaSymbolChunk* dyna = stem->GetDynamics())
+        velocity = velocity * dyna->GetVolume() / kDefaultVelocity;
+    if (stem->GetGraceType() == kGraceAcciaccatura)
+        velocity = velocity * 5 / 4;
+    return velocity;
+}
+
+void CNoteBaseChunk::SetVelocity(CScoreOperator* op, int velocity)
+{
+    const CDurationChunk* stem = GetParent();
+    const CDynaSymbolChunk* dyna = stem != nullptr ? stem->GetDynamics() : nullptr;
+    int base = velocity;
+    if (dyna != nullptr)
+        base = velocity * kDefaultVelocity / std::max(dyna->GetVolume(), 1);
+    SetBaseVelocity(op, base);
+}
+
+void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int velocity)
+{
+    SetParam(op, kNoteParamBaseVelocity, velocity);
+    if (CMidiNote* twin = GetCorrespondingMidiNote())
+        twin->RecalculateAll();
+    if (CDurationChunk* stem = GetParent())
+        stem->RecalcMidiVelocityAsMod();
+}
+
+void CNoteBaseChunk::SetBaseVelocityDirect(int velocity)
+{
+    m_nBaseVelocity = velocity;
+    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
+        const int played = GetVelocity();
+        twin->SetVelocities(played, played, false);
+        twin->MarkAllGroupsForRecalculation();
+    }
+}
+
+void CNoteBaseChunk::SetParam(CScoreOperator* op, NoteParamType param, int value)
+{
+    if (!OperatorRecords(op)) {
+        COpNoteParam::DoIt(this, param, value);
+        return;
+    }
+    op->ExecuteAtom(new COpNoteParam(this, param, value));
+}
+
+void CNoteBaseChunk::InsertSelf(CDurationChunk* stem)
+{
+    if (stem == nullptr || stem == GetParent())
+        return;
+    SetParent(stem);
+    stem->InsertNote(this);
+}
+
+void CNoteBaseChunk::ChangeStem(CScoreOperator* op, CDurationChunk* stem)
+{
+    if (!OperatorRecords(op)) {
+        COpNoteHeadChgStem::DoIt(this, stem);
+        return;
+    }
+    op->ExecuteAtom(new COpNoteHeadChgStem(this, stem));
+}
+
+CMidiNote* CNoteBaseChunk::GetCorrespondingMidiNote() const
+{
+    return dynamic_cast<CMidiNote*>(GetCorrespondingMidiObject());
+}
+
+void CNoteBaseChunk::SetCorrespondingMidiNote(CMidiNote* note)
+{
+    SetCorrespondingMidiObject(note);
+}
+
+void CNoteBaseChunk::StoreMidiPitch()
+{
+    const CMidiNote* twin = GetCorrespondingMidiNote();
+    m_nStoredMidiPitch = twin != nullptr ? twin->GetPitch() : GetMidiPitch(false);
+}
+
+void CNoteBaseChunk::PlaySelf() const
+{
+    if (const CMidiNote* twin = GetCorrespondingMidiNote())
+        CMidiNotePlayer::PlayNote(twin->GetPitch(), twin->GetLength() / 2, 0, false);
+}
+
+int CNoteBaseChunk::GetTimePos() const
+{
+    return GetParent() != nullptr ? GetParent()->GetTimePos() : 0;
+}
+
+ENF_DURATION CNoteBaseChunk::GetDuration() const
+{
+    return GetParent() != nullptr ? GetParent()->GetDuration() : kQuarter;
+}
+
+int CNoteBaseChunk::GetDurationDots() const
+{
+    return GetParent() != nullptr ? GetParent()->GetNumDots() : 0;
+}
+
+CMeasure* CNoteBaseChunk::GetParentMeasure() const
+{
+    return GetParent() != nullptr ? GetParent()->GetParentMeasure() : nullptr;
+}
+
+CStaff* CNoteBaseChunk::GetStaff() const
+{
+    CMeasure* measure = GetParentMeasure();
+    return measure != nullptr ? measure->GetStaff() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// CNoteChunk: life and values
+
+CNoteChunk::CNoteChunk(uint32_t id, int pitch, unsigned char accidental)
+    : CNoteBaseChunk(kType, id), m_nPitch(pitch), m_nAccidental(accidental)
+{
+}
+
+CNoteChunk::~CNoteChunk()
+{
+    if (CGlissChunkData* glissando = m_pGlissIn) {
+        m_pGlissIn = nullptr;
+        glissando->DeassociateDirect(this);
+    }
+    if (CGlissChunkData* glissando = m_pGlissOut) {
+        m_pGlissOut = nullptr;
+        glissando->DeassociateDirect(this);
+    }
+    if (CTieChunkData* tie = m_pTieIn) {
+        m_pTieIn = nullptr;
+        tie->DeassociateDirect(this);
+    }
+    if (CTieChunkData* tie = m_pTieOut) {
+        m_pTieOut = nullptr;
+        tie->DeassociateDirect(this);
+    }
+}
+
+CStemChunk* CNoteChunk::GetStem() const
+{
+    return m_pStem != nullptr && m_pStem->GetType() == CStemChunk::kType ? static_cast<CStemChunk*>(m_pStem) : nullptr;
+}
+
+int CNoteChunk::GetParam(NoteParamType param) const
+{
+    return CNoteBaseChunk::GetParam(param);
+}
+
+int CNoteChunk::GetParamValue(NoteParamType param) const
+{
+    switch (param) {
+    case kNoteParamAccidental:
+        return m_nAccidental;
+    case kNoteParamPitch:
+    case kNoteParamPitchThisOnly:
+        return m_nPitch;
+    case kNoteParamHeadShape:
+        return m_nHeadShape;
+    default:
+        return CNoteBaseChunk::GetParamValue(param);
+    }
+}
+
+void CNoteChunk::SetParamDirect(NoteParamType param, int value)
+{
+    switch (param) {
+    case kNoteParamAccidental:
+        SetAccidentalDirect(static_cast<unsigned char>(value));
+        break;
+    case kNoteParamPitch:
+        ChangePitchDirect(value, false);
+        break;
+    case kNoteParamPitchThisOnly:
+        ChangePitchDirect(value, true);
+        break;
+    case kNoteParamHeadShape:
+        m_nHeadShape = value;
+        break;
+    default:
+        CNoteBaseChunk::SetParamDirect(param, value);
+        break;
+    }
+}
+
+bool CNoteChunk::IsGrace() const
+{
+    return m_pStem != nullptr && m_pStem->GetGraceType() != kGraceNone;
+}
+
+void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
+{
+    SetParam(op, thisOnly ? kNoteParamPitchThisOnly : kNoteParamPitch, pitch);
+    if (CMidiNote* twin = GetCorrespondingMidiNote())
+        twin->RecalculateAll();
+}
+
+void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
+{
+    m_nPitch = pitch;
+    if (CStemChunk* stem = GetStem())
+        stem->OnNotePitchAccidentalChange();
+    if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && twin->HasNoteGroups())
+        twin->MarkAllGroupsForRecalculation();
+    if (thisOnly)
+        return;
+    // The whole tied chain moves: each partner passes it on.
+    if (CNoteChunk* previous = GetPrevTiedNote(); previous != nullptr && previous->m_nPitch != pitch)
+        previous->ChangePitchDirect(pitch, false);
+    if (CNoteChunk* next = GetNextTiedNote(); next != nullptr && next->m_nPitch != pitch)
+        next->ChangePitchDirect(pitch, false);
+}
+
+void CNoteChunk::SetAccidentalDirect(unsigned char accidental)
+{
+    m_nAccidental = accidental;
+    if (CStemChunk* stem = GetStem())
+        stem->OnNotePitchAccidentalChange();
+}
+
+void CNoteChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental)
+{
+    if (OperatorRecords(op))
+        op->BeginOperation(kCaptionInsertAccidental);
+    SetParam(op, kNoteParamAccidental, accidental);
+    std::set<const CNoteChunk*> seen{this};
+    for (CNoteChunk* next = GetNextTiedNote(); next != nullptr && seen.insert(next).second;
+         next = next->GetNextTiedNote())
+        next->SetParam(op, kNoteParamAccidental, next->m_nAccidental);
+    if (OperatorRecords(op))
+        op->FinishOperation();
+}
+
+void CNoteChunk::SetNotehead(CScoreOperator* op, int shape)
+{
+    SetParam(op, kNoteParamHeadShape, shape);
+}
+
+CNoteChunk* CNoteChunk::Create(CScoreOperator* op, CStemChunk* stem, int pitch)
+{
+    if (stem == nullptr || op == nullptr)
+        return nullptr;
+    const uint32_t id = op->GetNewID();
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpNoteIns(stem, id));
+    else
+        COpNoteIns::DoIt(stem, id, nullptr);
+    auto* note = dynamic_cast<CNoteChunk*>(stem->FindSubChunkByID(id));
+    if (note != nullptr)
+        note->SetPitch(op, pitch, false);
+    return note;
+}
+
+// ---------------------------------------------------------------------------
+// MIDI pitch and spelling
+
+int CNoteChunk::GetAlteration(unsigned char accidental)
+{
+    switch (accidental) {
+    case kAccidentalFlat:
+        return -1;
+    case kAccidentalDoubleFlat:
+        return -2;
+    case kAccidentalSharp:
+        return 1;
+    case kAccidentalDoubleSharp:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int CNoteChunk::GetMidiPitch(int pitch, unsigned char accidental) const
+{
+    const CClefChunk* clef = ClefOf(*this, pitch & kPitchBandMask);
+    if (clef == nullptr || clef->GetClefType() == kClefTablature)
+        return 0;
+    if (clef->GetClefType() == kClefPercussion) {
+        const CMeasure* measure = GetParentMeasure();
+        const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+        return staff != nullptr ? staff->GetDrumSet().GetMidiPitch(measure->GetRealNumStaffLines(), pitch) : 0;
+    }
+    const int letter = Letter(*clef, pitch);
+    if (letter < 0)
+        return 0;
+    int alteration = GetAlteration(accidental);
+    if (accidental == kAccidentalNone) {
+        const CVerticalEventChunk* event = m_pStem->GetVe();
+        alteration = event != nullptr ? event->GetAccidentalModifiers(pitch & kPitchBandMask).Get(letter) : 0;
+    }
+    const CStemChunk* stem = GetStem();
+    const int octaveLines = stem != nullptr ? stem->GetOctavaModifier() : 0;
+    return alteration + kStepSemitones[static_cast<std::size_t>(letter % kStepsPerOctave)] +
+           12 * (letter / kStepsPerOctave) + 12 * octaveLines;
+}
+
+int CNoteChunk::GetMidiPitch(bool ownPitch) const
+{
+    if (!ownPitch && m_pTieIn != nullptr) {
+        // The chain sounds as its first note; a broken or circular chain as
+        // far back as it reaches.
+        const CNoteChunk* first = this;
+        std::set<const CNoteChunk*> seen{this};
+        while (const CNoteChunk* previous = first->GetPrevTiedNote()) {
+            if (!seen.insert(previous).second)
+                break;
+            first = previous;
+        }
+        if (first != this)
+            return first->GetMidiPitch(true);
+    }
+    const unsigned char accidental =
+        (m_nAccidental & kAccidentalParenthesis) != 0 ? static_cast<unsigned char>(kAccidentalNone) : m_nAccidental;
+    return GetMidiPitch(m_nPitch, accidental);
+}
+
+std::vector<CNoteChunk*> CNoteChunk::TiedChain()
+{
+    std::vector<CNoteChunk*> chain{this};
+    std::set<const CNoteChunk*> seen{this};
+    for (CNoteChunk* note = GetPrevTiedNote(); note != nullptr && seen.insert(note).second; note = note->GetPrevTiedNote())
+        chain.push_back(note);
+    for (CNoteChunk* note = GetNextTiedNote(); note != nullptr && seen.insert(note).second; note = note->GetNextTiedNote())
+        chain.push_back(note);
+    return chain;
+}
+
+void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op)
+{
+    CMeasure* measure = GetParentMeasure();
+    NoteMidiPitchList before;
+    if (measure != nullptr) {
+        CMeasure* first = measure;
+        CMeasure* last = measure;
+        measure->GetTiedRegion(first, last);
+        std::set<const CMeasure*> seen;
+        for (CMeasure* each = first; each != nullptr && seen.insert(each).second; each = each->GetNextMeasure()) {
+            each->CreateNoteMidiPitchList(before);
+            if (each == last)
+                break;
+        }
+    }
+    const std::vector<CNoteChunk*> chain = TiedChain();
+    for (CNoteChunk* note : chain)
+        note->SetMidiPitchFinal(midi, op);
+    // The notes whose sound the new accidentals changed are spelled again.
+    for (const auto& [note, pitch] : before) {
+        if (std::find(chain.begin(), chain.end(), note) != chain.end())
+            continue;
+        if (note->GetMidiPitch(true) != pitch)
+            note->SetMidiPitchFinal(pitch, op);
+    }
+    if (CMidiNote* twin = GetCorrespondingMidiNote())
+        twin->SetPitch(midi);
+}
+
+void CNoteChunk::SetMidiPitchFinal(int midi, CScoreOperator* op)
+{
+    const int band = m_nPitch & kPitchBandMask;
+    const CClefChunk* clef = ClefOf(*this, band);
+    CMeasure* measure = GetParentMeasure();
+    if (clef == nullptr || clef->GetClefType() == kClefTablature)
+        return;
+    if (clef->GetClefType() == kClefPercussion) {
+        const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+        if (staff == nullptr)
+            return;
+        const int pitch = staff->GetDrumSet().GetStaffPitchForMidiPitch(measure->GetRealNumStaffLines(), midi);
+        if (pitch != -1)
+            SetPitch(op, pitch, true);
+        return;
+    }
+    const CStemChunk* stem = GetStem();
+    const int written = midi - 12 * (stem != nullptr ? stem->GetOctavaModifier() : 0);
+    const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+    int octave = 0, step = 0, accidental = 0;
+    CMidi2Score::GetMusicPitch(written, key != nullptr ? key->GetAccidentalKind() : 0,
+                               key != nullptr ? key->GetAccidentalCount() : 0, octave, step, accidental);
+    const int staffPitch = clef->GetStaffPitchForLetterPitch(step, octave);
+    // The accidentals in force before the note's event decide what is written.
+    const CVerticalEventChunk* event = m_pStem != nullptr ? m_pStem->GetVe() : nullptr;
+    const int inForce = event != nullptr ? event->GetAccidentalModifiersBefore().Get(kStepsPerOctave * octave + step) : 0;
+    unsigned char shown = static_cast<unsigned char>(accidental);
+    if ((shown == kAccidentalSharp && inForce == 1) || (shown == kAccidentalFlat && inForce == -1))
+        shown = kAccidentalNone;
+    else if (shown == kAccidentalNone && inForce != 0)
+        shown = kAccidentalNatural;
+    SetPitch(op, (staffPitch & 0xFFFF) | (m_nPitch & kPitchBandMask), true);
+    ChangeAccidental(op, shown);
+}
+
+void CNoteChunk::CalculateMusicPitch()
+{
+    const CClefChunk* clef = ClefOf(*this, m_nPitch & kPitchBandMask);
+    if (clef != nullptr)
+        m_nMusicPitch = Letter(*clef, m_nPitch);
+}
+
+void CNoteChunk::CalculateMusicAccidental()
+{
+    const CClefChunk* clef = ClefOf(*this, m_nPitch & kPitchBandMask);
+    const CVerticalEventChunk* event = m_pStem != nullptr ? m_pStem->GetVe() : nullptr;
+    if (clef == nullptr || event == nullptr) {
+        m_nMusicAccidental = 0;
+        return;
+    }
+    m_nMusicAccidental = event->GetAccidentalModifiers(m_nPitch & kPitchBandMask).Get(Letter(*clef, m_nPitch));
+    if (m_nMusicAccidental == 0 && (m_nAccidental & kAccidentalNatural) == 0)
+        if (const CNoteChunk* previous = GetPrevTiedNote())
+            m_nMusicAccidental = previous->m_nMusicAccidental;
+}
+
+unsigned char CNoteChunk::GetModifiedAccidental() const
+{
+    if (m_nAccidental != kAccidentalNone)
+        return m_nAccidental;
+    const CClefChunk* clef = ClefOf(*this, m_nPitch & kPitchBandMask);
+    const CVerticalEventChunk* event = m_pStem != nullptr ? m_pStem->GetVe() : nullptr;
+    if (clef == nullptr || event == nullptr)
+        return 0;
+    return static_cast<unsigned char>(
+        event->GetAccidentalModifiers(m_nPitch & kPitchBandMask).Get(Letter(*clef, m_nPitch)) & 0xFF);
+}
+
+void CNoteChunk::SetPitchFromMusicPitch(CScoreOperator* op)
+{
+    // Without a clef there is nothing to take a MIDI pitch from.
+    if (ClefOf(*this, m_nPitch & kPitchBandMask) == nullptr || m_nMusicPitch < 0)
+        return;
+    const CStemChunk* stem = GetStem();
+    const int midi = m_nMusicAccidental + kStepSemitones[static_cast<std::size_t>(m_nMusicPitch % kStepsPerOctave)] +
+                     12 * (m_nMusicPitch / kStepsPerOctave) + 12 * (stem != nullptr ? stem->GetOctavaModifier() : 0);
+    SetMidiPitch(midi, op);
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+void CNoteChunk::GetAccidentalSizes(int& above, int& below, int& width) const
+{
+    above = below = width = 0;
+    for (const AccidentalSize& size : kAccidentalSizes) {
+        if (size.accidental != m_nAccidental)
+            continue;
+        above = size.above;
+        below = size.below;
+        width = size.width;
+        return;
+    }
+}
+
+int CNoteChunk::GetDrawingOffsetLeft() const
+{
+    const CStemChunk* stem = GetStem();
+    if (m_pStem == nullptr)
+        return 0;
+    int offset = m_pStem->GetShift();
+    if (!IsOnLeftSide() && stem != nullptr && stem->HasLeftHeads())
+        offset += 4;
+    return offset;
+}
+
+int CNoteChunk::GetLedgerWidth(int lineDistance, int widthType)
+{
+    switch (widthType) {
+    case 1:
+        return lineDistance * 3 / 4;
+    case 2:
+        return lineDistance * 7 / 4;
+    default:
+        return lineDistance * 6 / 4;
+    }
+}
+
+bool CNoteChunk::CanOverlapWith(const CNoteChunk* other) const
+{
+    if (other == nullptr || m_pStem == nullptr || other->m_pStem == nullptr)
+        return false;
+    const IPropertiesOwner* properties = m_pStem->GetDocProperties();
+    if (properties == nullptr || !properties->GetPropertyValue_bool(kOverlapSetting))
+        return false;
+    const int mine = m_pStem->GetUsableDuration();
+    const int theirs = other->m_pStem->GetUsableDuration();
+    if (mine <= kWhole || theirs <= kWhole)
+        return false;
+    if (mine != theirs && (mine == kHalf || theirs == kHalf))
+        return false;
+    return m_pStem->GetUsableDots() == other->m_pStem->GetUsableDots();
+}
+
+int CNoteChunk::HeadWidth(int lineDistance) const
+{
+    return IsGrace() ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
+}
+
+int CNoteChunk::GetAccidentalX(int headWidth) const
+{
+    const CVerticalEventChunk* event = m_pStem != nullptr ? m_pStem->GetVe() : nullptr;
+    const CMeasure* measure = GetParentMeasure();
+    return headWidth * m_nAccidentalShift / 4 + (event != nullptr ? event->GetCurrentPos() : 0) +
+           (measure != nullptr ? measure->GetXOffset() : 0);
+}
+
+void CNoteChunk::CalculateRect(CStaffRectPool* pool, int lineDistance, int x, std::vector<int>& list)
+{
+    if (pool == nullptr)
+        return;
+    const int width = HeadWidth(lineDistance);
+    const int centre = m_nPitch * kStepEx;
+    CENFStaff* staff = nullptr;
+    if (m_pStem != nullptr)
+        if (const CStaffRect* stemRect = m_pStem->GetSingleStaffRect())
+            staff = stemRect->m_pStaff;
+    auto add = [&](int left, int top, int right, int bottom, int anchor, unsigned kind) {
+        const int index = pool->TakeFree();
+        CStaffRect* rect = pool->Get(index);
+        rect->Set(this, left, top, right, bottom, anchor);
+        rect->m_nFlags = kind;
+        rect->m_pStaff = staff;
+        AddRect(pool, index);
+        list.push_back(index);
+    };
+    if (IsOnLeftSide())
+        add(x - width, centre + kStepEx, x, centre - kStepEx, x, 0);
+    else
+        add(x, centre + kStepEx, x + width, centre - kStepEx, x, 0);
+    if (m_nAccidental != kAccidentalNone) {
+        const int right = GetAccidentalX(width);
+        add(right - width, centre + 3 * kStepEx, right, centre - 3 * kStepEx, right, CStaffRect::kAccidentalZone);
+    }
+}
+
+void CNoteChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
+{
+    if (dc == nullptr || IsAccidentalZone(rect))
+        return;
+    const CStaffRect* where = rect != nullptr ? rect : GetSingleStaffRect();
+    if (where == nullptr)
+        return;
+    flags &= ~(CScoreDC::kStateSelected | CScoreDC::kStateHidden);
+    if (IsSelected())
+        flags |= CScoreDC::kStateSelected;
+    if (IsHidden())
+        flags |= CScoreDC::kStateHidden;
+    dc->SetDefaultColor(flags, GetVoice(), 0);
+    const int x = where->m_nAnchorX;
+    const int accidentalX = GetAccidentalX(HeadWidth(where->GetLineDistance()));
+    if (IsGrace()) {
+        dc->DrwaNoteheadGrace(x, m_nPitch, IsOnLeftSide());
+        if (m_nAccidental != kAccidentalNone)
+            dc->DrawAccidentalGrace(accidentalX, m_nPitch, m_nAccidental);
+    } else {
+        dc->DrawNotehead(x, m_nPitch, m_pStem != nullptr ? m_pStem->GetUsableDuration() : kQuarter, IsOnLeftSide(),
+                         m_nHeadShape);
+        if (m_nAccidental != kAccidentalNone)
+            dc->DrawAccidental(accidentalX, m_nPitch, m_nAccidental);
+    }
+    dc->RestoreColor(1);
+}
+
+// ---------------------------------------------------------------------------
+// Ties and glissandi
+
+CNoteChunk* CNoteChunk::GetNextTiedNote() const
+{
+    return m_pTieOut != nullptr ? m_pTieOut->GetLastNote() : nullptr;
+}
+
+CNoteChunk* CNoteChunk::GetPrevTiedNote() const
+{
+    return m_pTieIn != nullptr ? m_pTieIn->GetFirstNote() : nullptr;
+}
+
+void CNoteChunk::SetTie(CTieChunkData* tie, bool incoming)
+{
+    if (!incoming) {
+        m_pTieOut = tie;
+        return;
+    }
+    m_pTieIn = tie;
+    if (GetCorrespondingMidiNote() == nullptr)
+        return;
+    if (tie != nullptr)
+        CScore2Midi::ConvertTie(tie->GetFirstNote(), this);
+    else
+        CScore2Midi::RemoveTie(this);
+}
+
+void CNoteChunk::SetGlissando(CGlissChunkData* glissando, bool incoming)
+{
+    (incoming ? m_pGlissIn : m_pGlissOut) = glissando;
+}
+
+CNoteChunk* CNoteChunk::GetPrevGlissandoNote() const
+{
+    return m_pGlissIn != nullptr ? m_pGlissIn->GetFirstNote() : nullptr;
+}
+
+CNoteChunk* CNoteChunk::GetNextGlissandoNote() const
+{
+    return m_pGlissOut != nullptr ? m_pGlissOut->GetLastNote() : nullptr;
+}
+
+CNoteChunk* CNoteChunk::FindTiePairCandidate() const
+{
+    const CStemChunk* stem = GetStem();
+    const CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+    CStaff* staff = GetStaff();
+    if (event == nullptr || staff == nullptr || event->GetNextVE(false, true) == nullptr)
+        return nullptr;
+    CNoteChunk* best = nullptr;
+    long long bestPosition = 0;
+    const int voices[] = {stem->GetVoice(), 0, 1, 2, 3};
+    for (int voice : voices) {
+        if (voice < 0)
+            continue;
+        const CDurationChunk* next = staff->FindNextStemInVoice(stem, voice);
+        if (next == nullptr || next->GetType() != CStemChunk::kType)
+            continue;
+        CNoteChunk* candidate = static_cast<const CStemChunk*>(next)->FindNote(m_nPitch);
+        if (candidate == nullptr || next->GetVe() == nullptr)
+            continue;
+        const long long position = next->GetVe()->GetFullLogicalPos();
+        if (best == nullptr || position < bestPosition) {
+            best = candidate;
+            bestPosition = position;
+        }
+    }
+    if (best == nullptr || best->m_pTieIn != nullptr)
+        return nullptr;
+    return bestPosition - event->GetFullLogicalPos() < kTieReach ? best : nullptr;
+}
+
+CNoteChunk* CNoteChunk::FindTiePairCandidateBack() const
+{
+    const CStemChunk* stem = GetStem();
+    const CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+    CStaff* staff = GetStaff();
+    const CVerticalEventChunk* previousEvent = event != nullptr ? event->GetPrevVE(false, true) : nullptr;
+    if (previousEvent == nullptr || staff == nullptr)
+        return nullptr;
+    for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
+        const CDurationChunk* previous = staff->FindPrevStemInVoice(stem, voice);
+        if (previous == nullptr || previous->GetType() != CStemChunk::kType || previous->GetVe() != previousEvent)
+            continue;
+        if (CNoteChunk* candidate = static_cast<const CStemChunk*>(previous)->FindNote(m_nPitch))
+            return candidate->m_pTieOut != nullptr ? nullptr : candidate;
+    }
+    return nullptr;
+}
+
+bool CNoteChunk::CanInsertTie() const
+{
+    return m_pTieOut == nullptr && FindTiePairCandidate() != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect)
+{
+    if (IsAccidentalZone(rect)) {
+        ChangeAccidental(op, kAccidentalNone);
+        return true;
+    }
+    const bool records = OperatorRecords(op);
+    if (!records) {
+        COpNoteDel::DoIt(this, nullptr);
+        return true;
+    }
+    op->BeginOperation(kCaptionDeleteNotehead);
+    if (m_pGlissOut != nullptr)
+        m_pGlissOut->Remove(op, nullptr);
+    if (m_pGlissIn != nullptr)
+        m_pGlissIn->Remove(op, nullptr);
+    // What a re-created note lacks comes back through these changes' inverses.
+    SetParam(op, kNoteParamAccidental, kAccidentalNone);
+    SetParam(op, kNoteParamBaseVelocity, 0);
+    SetParam(op, kNoteParamHeadShape, 0);
+    SetParam(op, kNoteParamPitchThisOnly, m_nPitch);
+    if (m_pTieIn != nullptr)
+        m_pTieIn->Remove(op, nullptr);
+    if (m_pTieOut != nullptr)
+        m_pTieOut->Remove(op, nullptr);
+    op->ExecuteAtom(new COpNoteDel(this));
+    op->FinishOperation();
+    return true;
+}
+
+void CNoteChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect)
+{
+    if (pool == nullptr || rect == nullptr || IsAccidentalZone(rect))
+        return;
+    const int index = pool->TakeFree();
+    CEditShapePoint* handle = pool->Get(index);
+    handle->m_pStaff = rect->m_pStaff;
+    handle->Set((rect->m_nLeft + rect->m_nRight) / 2, m_nPitch * kStepEx, kMoveVertical, this, kHandleNote);
+    list.push_back(index);
+}
+
+void CNoteChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperator* op)
+{
+    if (handle == nullptr || handle->GetSubIndex() != kHandleNote)
+        return;
+    const int pitch = y >> 8;
+    const int oldPitch = m_nPitch;
+    if (IsSelected()) {
+        if (handle->m_pStaff != nullptr) {
+            const int oldBand = oldPitch & kPitchBandMask;
+            const int newBand = pitch & kPitchBandMask;
+            int staffChange = 0;
+            if (newBand != oldBand)
+                staffChange = newBand == kPitchStaffBelow ? 1 : newBand == kPitchStaffAbove ? -1 : 0;
+            handle->m_pStaff->MassPitchChange(op, (pitch & 0xFFFF) - (oldPitch & 0xFFFF), staffChange);
+        }
+        return;
+    }
+    SetPitch(op, pitch, false);
+    if (CStemChunk* stem = GetStem())
+        stem->Flip(op, oldPitch, pitch, false);
+    if (CMidiNote* twin = GetCorrespondingMidiNote())
+        twin->RecalculateAll();
+    if (pitch != oldPitch)
+        PlaySelf();
+}
+
+unsigned CNoteChunk::GetMainCommand(CStaffRect* rect)
+{
+    if (IsAccidentalZone(rect)) {
+        switch (m_nAccidental & ~kAccidentalParenthesis) {
+        case kAccidentalSharp:
+            return kSharpCommand;
+        case kAccidentalDoubleSharp:
+            return kDoubleSharpCommand;
+        case kAccidentalFlat:
+            return kFlatCommand;
+        case kAccidentalDoubleFlat:
+            return kDoubleFlatCommand;
+        case kAccidentalNatural:
+            return kNaturalCommand;
+        default:
+            break;
+        }
+    }
+    return m_pStem != nullptr ? m_pStem->GetMainCommand(nullptr) : 0;
+}
+
+unsigned CNoteChunk::GetSubCommand1(CStaffRect* rect)
+{
+    if (IsAccidentalZone(rect) && (m_nAccidental & kAccidentalParenthesis) != 0)
+        return kParenthesisCommand;
+    return m_pStem != nullptr ? m_pStem->GetSubCommand1(nullptr) : 0;
+}
+
+unsigned CNoteChunk::GetSubCommand2(CStaffRect* rect)
+{
+    if (IsAccidentalZone(rect))
+        return 0;
+    return m_pStem != nullptr ? m_pStem->GetSubCommand2(nullptr) : 0;
+}
+
+unsigned CNoteChunk::GetSubCommand3(CStaffRect* rect)
+{
+    if (IsAccidentalZone(rect))
+        return 0;
+    return m_pStem != nullptr ? m_pStem->GetSubCommand3(nullptr) : 0;
+}
+
+unsigned CNoteChunk::GetSubCommand4(CStaffRect* rect)
+{
+    if (IsAccidentalZone(rect) || m_nHeadShape < 0 || m_nHeadShape >= kHeadShapesWithCommands)
+        return 0;
+    return kHeadShapeCommandBase + static_cast<unsigned>(m_nHeadShape);
+}
+
+bool CNoteChunk::IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags)
+{
+    const bool accidentalZone = IsAccidentalZone(rect);
+    if ((flags & 0x2) != 0)
+        return accidentalZone;
+    if ((mode & kModeInsert) != 0) {
+        if (IsAccidentalCommand(command))
+            return true;
+        if (command == kGlissandoCommand)
+            return false;  // glissandi come with their own symbols
+        if (command == kArpeggioCommand)
+            return m_pStem == nullptr || m_pStem->GetVe() == nullptr || m_pStem->GetVe()->GetArpeggio() == nullptr;
+        if (command == kTieCommand)
+            return m_pTieOut == nullptr && FindTiePairCandidate() != nullptr;
+    }
+    if ((mode & kModeDelete) != 0) {
+        if (command == 0 && accidentalZone)
+            return true;
+        if (command == kClusterCommand || IsAccidentalCommand(command))
+            return true;
+        if (command == kTieCommand)
+            return m_pTieOut != nullptr;
+        if (command == kGlissandoCommand)
+            return m_pGlissOut != nullptr;
+    }
+    if ((mode & kModeAny) != 0)
+        return true;
+    return (mode & kModeInsert) != 0 && (mode & kModeNoCommand) != 0 && command == 0;
+}
+
+CNoteBaseChunk* CNoteChunk::PasteCopyOfSelfToStemChunk(CStemChunk* stem, CScoreOperator* op,
+                                                       CPasteAssociationsMap* associations,
+                                                       const ClipboardData* clipboard)
+{
+    CMeasure* target = stem != nullptr ? stem->GetParentMeasure() : nullptr;
+    if (target == nullptr)
+        return nullptr;
+    int pitch = m_nPitch;
+    const int band = pitch & kPitchBandMask;
+    const bool keepBand = (band == kPitchStaffAbove && target->GetUpMeasure(false) != nullptr) ||
+                          (band == kPitchStaffBelow && target->GetDownMeasure(false) != nullptr);
+    if (!keepBand)
+        pitch = (pitch & ~kPitchBandMask) | kPitchOwnStaff;
+    CNoteChunk* note = Create(op, stem, pitch);
+    if (note == nullptr)
+        return nullptr;
+    if (associations != nullptr)
+        associations->insert({GetID(), note});
+    note->SetBaseVelocity(op, m_nBaseVelocity);
+    note->SetNotehead(op, m_nHeadShape);
+    note->ChangeAccidental(op, m_nAccidental);
+    if (clipboard != nullptr && !clipboard->m_bPitchMode1 && !clipboard->m_bPitchMode2) {
+        note->m_nMusicPitch = m_nMusicPitch;
+        note->m_nMusicAccidental = m_nMusicAccidental;
+        note->SetPitchFromMusicPitch(op);
+    }
+    return note;
+}
+
+// ---------------------------------------------------------------------------
+// Score file
+
+void CNoteChunk::PrepareLoadData()
+{
+    CNoteBaseChunk::PrepareLoadData();
+    PendingIDs()[0].resize(1, 0);
+    PendingIDs()[kLinkRow].resize(kLinks, 0);
+}
+
+void CNoteChunk::SetStemID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[0][0] = id;
+}
+
+uint32_t CNoteChunk::GetStemID_Load() const
+{
+    return !PendingIDs().empty() && !PendingIDs()[0].empty() ? PendingIDs()[0][0] : 0;
+}
+
+void CNoteChunk::SetTieID(bool incoming, uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kLinkRow][incoming ? 0 : 1] = id;
+}
+
+void CNoteChunk::Load(CENFLoader& loader)
+{
+    CNoteBaseChunk::Load(loader);
+    PrepareLoadData();
+    PendingIDs()[0][0] = GetENFNumber<uint32_t>(loader);
+    m_nPitch = GetENFNumber<int32_t>(loader);
+    m_nAccidental = GetENFNumber<uint8_t>(loader);
+    m_nMusicPitch = GetENFNumber<int8_t>(loader);
+    m_nMusicAccidental = GetENFNumber<int8_t>(loader);
+    if (loader.m_version >= kFirstVersionWithStoredMidiPitch)
+        m_nStoredMidiPitch = GetENFNumber<int8_t>(loader);
+    loader.LoadIDList(PendingIDs()[kLinkRow]);
+    // Always four links; a list of another length is taken as far as it goes.
+    PendingIDs()[kLinkRow].resize(kLinks, 0);
+    m_nBaseVelocity = GetENFNumber<uint8_t>(loader);
+    m_nHeadShape = GetENFNumber<uint8_t>(loader);
+    m_recogRect.Load(loader);
+}
+
+void CNoteChunk::ConnectSelfTo(CScoreObject* object)
+{
+    if (object == nullptr || PendingIDs().size() <= kLinkRow)
+        return;
+    const std::vector<unsigned>& links = PendingIDs()[kLinkRow];
+    const uint32_t id = object->GetID();
+    switch (object->GetType()) {
+    case CTieChunkData::kType:
+        if (auto* tie = dynamic_cast<CTieChunkData*>(object)) {
+            if (links[0] == id)
+                m_pTieIn = tie;
+            if (links[1] == id)
+                m_pTieOut = tie;
+        }
+        break;
+    case CGlissChunkData::kType:
+        if (auto* glissando = dynamic_cast<CGlissChunkData*>(object)) {
+            if (links[2] == id)
+                m_pGlissIn = glissando;
+            if (links[3] == id)
+                m_pGlissOut = glissando;
+        }
+        break;
+    case CStemChunk::kType:
+        // The stem files its notes itself; only the stem that holds the
+        // note is its stem.
+        if (id == GetStemID_Load()) {
+            auto* stem = static_cast<CStemChunk*>(object);
+            if (stem->GetNotes().GetPosNum(this) != 0xFFFFFFFF)
+                m_pStem = stem;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CNoteChunk::Save(CENFSaver& saver, bool recomputeSpelling)
+{
+    StoreMidiPitch();
+    if (recomputeSpelling)
+        CalculateMusicPitch();
+    CNoteBaseChunk::Save(saver, recomputeSpelling);
+}
+
+void CNoteChunk::SaveContents(CENFSaver& saver, bool copyMode)
+{
+    CNoteBaseChunk::SaveContents(saver, copyMode);
+    PutENFNumber<uint32_t>(saver, m_pStem != nullptr ? m_pStem->GetID() : 0);
+    PutENFNumber<int32_t>(saver, m_nPitch);
+    PutENFNumber<uint8_t>(saver, m_nAccidental);
+    PutENFNumber<int8_t>(saver, static_cast<int8_t>(m_nMusicPitch));
+    PutENFNumber<int8_t>(saver, static_cast<int8_t>(m_nMusicAccidental));
+    PutENFNumber<int8_t>(saver, static_cast<int8_t>(m_nStoredMidiPitch));
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(kLinks));
+    for (const CScoreObject* link : {static_cast<const CScoreObject*>(m_pTieIn), static_cast<const CScoreObject*>(m_pTieOut),
+                                     static_cast<const CScoreObject*>(m_pGlissIn),
+                                     static_cast<const CScoreObject*>(m_pGlissOut)})
+        PutENFNumber<uint32_t>(saver, link != nullptr ? link->GetID() : 0);
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nBaseVelocity));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nHeadShape));
+    m_recogRect.Save(saver);
+}
+
+} // namespace qn

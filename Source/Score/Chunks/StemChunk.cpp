@@ -1,0 +1,1035 @@
+#include "Score/Chunks/StemChunk.h"
+
+#include "IO/ENFNumbers.h"
+#include "IO/ScoreObjectList.h"
+#include "MIDI/MidiArticulationGroups.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/Score2Midi.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Operations/DurationChunkOperations.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/TieChunkData.h"
+#include "Score/Structure/Measure.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <iterator>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned short kFirstVersionWithPartialBeam = 519;
+constexpr int kNoLowest = 0x7FFFFFFF;
+constexpr int kStepEx = 256;
+constexpr int kDefaultLineDistance = 609;
+// The document setting with the line style of cross-staff voicing lines.
+constexpr unsigned kCrossStaffLineStyleSetting = 8248;
+// Commands of the stem: the note values and the dots, grace kinds.
+constexpr unsigned kNoteCommandBase = 16399;  // + value: "Note 2/1" 16400 ... "Note 1/128" 16408
+constexpr unsigned kQuarterNoteCommand = 16403;
+constexpr unsigned kDotCommand = 16432;
+constexpr unsigned kDoubleDotCommand = 16433;
+constexpr unsigned kAcciaccaturaCommand = 16574;
+constexpr unsigned kAppoggiaturaCommand = 16575;
+constexpr unsigned kFermataCommand = 16439;
+
+// The marks of an articulation area, in the order a hit names them: the
+// field, the value that counts (-1 any placement above, +1 any below, else
+// that exact byte) and the palette command.
+struct AreaMark
+{
+    int field;  // -1: the fermata
+    int value;
+    unsigned command;
+};
+
+constexpr AreaMark kTopAreaMarks[] = {
+    {CStemArticulation::kStaccato, -1, 16434},        {CStemArticulation::kTenuto, -1, 16435},
+    {CStemArticulation::kAccent, -1, 16437},          {CStemArticulation::kSoftAccent, -1, 16438},
+    {CStemArticulation::kMordent, -1, 16441},         {CStemArticulation::kInvertedMordent, -1, 16442},
+    {CStemArticulation::kTurn, -1, 16548},            {CStemArticulation::kBowing, 0xFF, 16549},
+    {CStemArticulation::kBowing, 0xFE, 16550},        {-1, -1, kFermataCommand},
+    {CStemArticulation::kSforzato, 1, 16516},         {CStemArticulation::kSforzato, 2, 16517},
+};
+
+constexpr AreaMark kBottomAreaMarks[] = {
+    {CStemArticulation::kStaccato, 1, 16434},         {CStemArticulation::kTenuto, 1, 16435},
+    {CStemArticulation::kAccent, 1, 16437},           {CStemArticulation::kSoftAccent, 1, 16438},
+    {CStemArticulation::kMordent, 1, 16441},          {CStemArticulation::kInvertedMordent, 1, 16442},
+    {CStemArticulation::kTurn, 1, 16548},             {-1, 1, kFermataCommand},
+};
+
+template <std::size_t N>
+unsigned FirstMark(const AreaMark (&marks)[N], const CStemArticulation& set, int fermata)
+{
+    for (const AreaMark& mark : marks) {
+        bool present = false;
+        if (mark.field < 0) {
+            present = mark.value < 0 ? fermata < 0 : fermata > 0;
+        } else {
+            const auto field = static_cast<CStemArticulation::Field>(mark.field);
+            if (mark.value == -1)
+                present = set.GetPlacement(field) < 0;
+            else if (mark.value == 1 && field != CStemArticulation::kSforzato)
+                present = set.GetPlacement(field) > 0;
+            else
+                present = set.GetByte(field) == mark.value;
+        }
+        if (present)
+            return mark.command;
+    }
+    return 0;
+}
+
+bool InArea(const CStaffRect* rect, unsigned kind)
+{
+    return rect != nullptr && (rect->m_nFlags & kind) != 0;
+}
+
+// The pitch word's band, with every value but the two neighbours as the own.
+int NoteBand(int pitch)
+{
+    const int band = pitch & kPitchBandMask;
+    return band == kPitchStaffAbove || band == kPitchStaffBelow ? band : kPitchOwnStaff;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Note storage
+
+void CNoteChunksStorageType::SortChunks()
+{
+    m_notes.sort([](const CNoteChunk* a, const CNoteChunk* b) { return a->GetPitch() < b->GetPitch(); });
+    if (!m_notes.empty()) {
+        m_nLowest = m_notes.front()->GetPitch();
+        m_nHighest = m_notes.back()->GetPitch();
+    }
+}
+
+unsigned CNoteChunksStorageType::GetPosNum(const CNoteChunk* note) const
+{
+    unsigned position = 0;
+    for (const CNoteChunk* each : m_notes) {
+        if (each == note)
+            return position;
+        ++position;
+    }
+    return 0xFFFFFFFF;
+}
+
+CNoteChunk* CNoteChunksStorageType::GetNoteOnPos(int position) const
+{
+    if (position < 0 || position >= GetCount())
+        return nullptr;
+    return *std::next(m_notes.begin(), position);
+}
+
+void CNoteChunksStorageType::RemoveAll()
+{
+    while (!m_notes.empty()) {
+        CNoteChunk* note = m_notes.front();
+        m_notes.pop_front();
+        note->SetParent(nullptr);
+        delete note;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Life
+
+CStemChunk::CStemChunk(uint32_t id, ENF_DURATION value, int dots)
+    : CDurationChunk(kType, id, value, dots), m_nStemHeight(value >= kHalf ? kDefaultHeight : 0)
+{
+    ClearColumns();
+}
+
+CStemChunk::~CStemChunk()
+{
+    RemoveAllArticulationGroups();
+    m_notes.RemoveAll();
+}
+
+// ---------------------------------------------------------------------------
+// Notes
+
+bool CStemChunk::InsertNote(CNoteBaseChunk* note)
+{
+    if (note == nullptr || note->GetType() != CNoteChunk::kType)
+        return false;
+    if (note->GetParent() != this) {
+        // The note makes this stem its parent first and comes back here.
+        note->InsertSelf(this);
+        return note->GetParent() == this;
+    }
+    auto* head = static_cast<CNoteChunk*>(note);
+    std::list<CNoteChunk*>& list = m_notes.GetList();
+    if (std::find(list.begin(), list.end(), head) == list.end())
+        list.push_back(head);
+    m_notes.SortChunks();
+    ManageNoteSides();
+    ReassociateArticulationGroups();
+    RecalculateArticulationGroups();
+    return true;
+}
+
+bool CStemChunk::RemoveNote(CNoteBaseChunk* note)
+{
+    if (note == nullptr || note->GetType() != CNoteChunk::kType)
+        return false;
+    std::list<CNoteChunk*>& list = m_notes.GetList();
+    const auto found = std::find(list.begin(), list.end(), static_cast<CNoteChunk*>(note));
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    m_notes.SortChunks();
+    ManageNoteSides();
+    ReassociateArticulationGroups();
+    RecalculateArticulationGroups();
+    if (CMeasure* measure = GetParentMeasure())
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+            midi->RecalculateAll(true);
+    return true;
+}
+
+CNoteChunk* CStemChunk::CreateNote(uint32_t id)
+{
+    auto* note = new CNoteChunk(id, 0, kAccidentalNone);
+    if (!InsertNote(note)) {
+        delete note;
+        return nullptr;
+    }
+    if (CMeasure* measure = GetParentMeasure()) {
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
+            CScore2Midi::ConvertNote(note, midi, nullptr);
+            midi->MarkForRecalculation(false);
+            midi->RecalculateAll(true);
+        }
+    }
+    ReassociateArticulationGroups();
+    RecalculateArticulationGroups();
+    return note;
+}
+
+CNoteChunk* CStemChunk::FindNote(int pitch) const
+{
+    for (CNoteChunk* note : m_notes.GetList())
+        if (note->GetPitch() == pitch)
+            return note;
+    return nullptr;
+}
+
+CNoteChunk* CStemChunk::FindNoteWithMusicPitch(int musicPitch) const
+{
+    for (CNoteChunk* note : m_notes.GetList())
+        if (note->GetMusicPitch() == musicPitch)
+            return note;
+    return nullptr;
+}
+
+CNoteChunk* CStemChunk::FindNoteWithMidiPitch(int midiPitch) const
+{
+    for (CNoteChunk* note : m_notes.GetList()) {
+        const CMidiNote* twin = note->GetCorrespondingMidiNote();
+        if ((twin != nullptr ? twin->GetPitch() : note->GetMidiPitch(false)) == midiPitch)
+            return note;
+    }
+    return nullptr;
+}
+
+CNoteChunk* CStemChunk::GetFirstNote() const
+{
+    return m_notes.GetList().empty() ? nullptr : m_notes.GetList().front();
+}
+
+CNoteChunk* CStemChunk::GetLastNote() const
+{
+    return m_notes.GetList().empty() ? nullptr : m_notes.GetList().back();
+}
+
+CNoteChunk* CStemChunk::GetNextNote(const CNoteBaseChunk* note) const
+{
+    const std::list<CNoteChunk*>& list = m_notes.GetList();
+    if (note == nullptr)
+        return GetFirstNote();
+    auto it = std::find(list.begin(), list.end(), note);
+    if (it == list.end() || ++it == list.end())
+        return nullptr;
+    return *it;
+}
+
+int CStemChunk::GetGraceType() const
+{
+    return GetVe() != nullptr ? GetVe()->GetGraceType() : kGraceNone;
+}
+
+CChunk* CStemChunk::FindSubChunkByID(uint32_t id) const
+{
+    for (CNoteChunk* note : m_notes.GetList())
+        if (note->GetID() == id)
+            return note;
+    return nullptr;
+}
+
+void CStemChunk::CreateNoteMidiPitchList(NoteMidiPitchList& list) const
+{
+    for (CNoteChunk* note : m_notes.GetList())
+        list.emplace_back(note, note->GetMidiPitch(true));
+}
+
+void CStemChunk::StoreMidiPitches()
+{
+    for (CNoteChunk* note : m_notes.GetList())
+        note->StoreMidiPitch();
+}
+
+void CStemChunk::GetStoredMidiPitches(std::vector<int>& list) const
+{
+    for (const CNoteChunk* note : m_notes.GetList())
+        list.push_back(note->GetStoredMidiPitch());
+}
+
+void CStemChunk::CalculateMusicPitches(int band)
+{
+    for (CNoteChunk* note : m_notes.GetList()) {
+        if (NoteBand(note->GetPitch()) != NoteBand(band))
+            continue;
+        note->CalculateMusicPitch();
+        note->CalculateMusicAccidental();
+    }
+}
+
+void CStemChunk::SetupAccidentalsModifiers(CAccidentalModifiers& modifiers, int band) const
+{
+    const CVerticalEventChunk* event = GetVe();
+    if (event == nullptr)
+        return;
+    const CClefChunk* clef = event->GetClef(band);
+    if (clef == nullptr || clef->GetClefType() == kClefPercussion || clef->GetClefType() == kClefTablature)
+        return;
+    for (const CNoteChunk* note : m_notes.GetList()) {
+        const unsigned char accidental = note->GetAccidental();
+        if (NoteBand(note->GetPitch()) != NoteBand(band) || accidental == kAccidentalNone ||
+            (accidental & kAccidentalParenthesis) != 0)
+            continue;
+        switch (accidental) {
+        case kAccidentalNatural:
+        case kAccidentalFlat:
+        case kAccidentalDoubleFlat:
+        case kAccidentalSharp:
+        case kAccidentalDoubleSharp:
+            // A negative letter has no cell: Set ignores it.
+            modifiers.Set(clef->GetLetterPitchForStaffPitch(note->GetPitch() & ~kPitchBandMask),
+                          CNoteChunk::GetAlteration(accidental));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Direction and length
+
+bool CStemChunk::IsStemDown() const
+{
+    if (GetUsableDuration() <= kWhole)
+        return true;
+    return GetHeight() <= 0;
+}
+
+int CStemChunk::GetStemHeight() const
+{
+    return GetUsableDuration() <= kWhole ? 0 : m_nStemHeight;
+}
+
+int CStemChunk::GetHeight() const
+{
+    if (GetUsableDuration() <= kWhole)
+        return 0;
+    if (HasBeam() && m_nBeamHeight != kBeamHeightNotSet)
+        return m_nBeamHeight;
+    return m_nStemHeight;
+}
+
+void CStemChunk::SetHeight(CScoreOperator* op, int height)
+{
+    if (!OperatorRecords(op)) {
+        COpStemHeight::DoIt(this, height);
+        return;
+    }
+    op->ExecuteAtom(new COpStemHeight(this, height));
+}
+
+int CStemChunk::GetUpEnd(bool raw) const
+{
+    const int top = m_notes.GetHighest() * kStepEx;
+    if (raw)
+        return top + std::max(GetStemHeight(), 0);
+    return top + (!IsStemDown() && GetUsableDuration() >= kHalf ? GetHeight() : 0);
+}
+
+int CStemChunk::GetDownEnd(bool raw) const
+{
+    const int bottom = m_notes.GetLowest() * kStepEx;
+    if (raw)
+        return bottom + std::min(GetStemHeight(), 0);
+    return bottom + (IsStemDown() && GetUsableDuration() >= kHalf ? GetHeight() : 0);
+}
+
+int CStemChunk::GetUpFlagEnd() const
+{
+    const int value = GetUsableDuration();
+    if (value <= kQuarter)
+        return 0;
+    if (!IsStemDown())
+        return GetUpEnd(false);
+    return GetDownEnd(false) + ((value - kEighth) / 2) * kStepEx + 1536;
+}
+
+int CStemChunk::GetDownFlagEnd() const
+{
+    const int value = GetUsableDuration();
+    if (value <= kQuarter)
+        return 0;
+    if (IsStemDown())
+        return GetDownEnd(false);
+    return GetUpEnd(false) - ((value - kEighth) / 2) * kStepEx - 1536;
+}
+
+int CStemChunk::GetEndPitchExNormal() const
+{
+    return (IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx + GetStemHeight();
+}
+
+bool CStemChunk::HasFlags() const
+{
+    return GetUsableDuration() >= kEighth && !HasBeam();
+}
+
+void CStemChunk::Flip(CScoreOperator* op, bool force)
+{
+    // A beamed stem is turned by its beam.
+    if (!force && HasBeam())
+        return;
+    SetHeight(op, -m_nStemHeight);
+}
+
+void CStemChunk::Flip(CScoreOperator* op, int oldPitch, int newPitch, bool)
+{
+    if ((oldPitch > kFlipThreshold) == (newPitch > kFlipThreshold))
+        return;
+    Flip(op, false);
+    SetDrawPriority(op, newPitch <= kFlipThreshold ? GetVoice() + 4 : GetVoice());
+}
+
+int CStemChunk::GetParam(StemParamType param) const
+{
+    switch (param) {
+    case kStemParamPartialBeam:
+        return GetPartialBeamDirection();
+    case kStemParamStaccatoPercent:
+        return m_articulation.GetByte(CStemArticulation::kStaccatoPercent);
+    case kStemParamTenutoPercent:
+        return m_articulation.GetByte(CStemArticulation::kTenutoPercent);
+    case kStemParamAccentPercent:
+        return m_articulation.GetByte(CStemArticulation::kAccentPercent);
+    default:
+        return CDurationChunk::GetParam(param);
+    }
+}
+
+void CStemChunk::SetParamDirect(StemParamType param, int value)
+{
+    switch (param) {
+    case kStemParamPartialBeam:
+        SetPartialBeamDirectionDirect(value);
+        break;
+    case kStemParamStaccatoPercent:
+        m_articulation.SetByte(CStemArticulation::kStaccatoPercent, value);
+        break;
+    case kStemParamTenutoPercent:
+        m_articulation.SetByte(CStemArticulation::kTenutoPercent, value);
+        break;
+    case kStemParamAccentPercent:
+        m_articulation.SetByte(CStemArticulation::kAccentPercent, value);
+        break;
+    default:
+        CDurationChunk::SetParamDirect(param, value);
+        break;
+    }
+    if (CMeasure* measure = GetParentMeasure()) {
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
+            midi->MarkForRecalculation(false);
+            midi->RecalculateAll(true);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Articulations
+
+void CStemChunk::InsertArticulation(CScoreOperator* op, ArticulationType kind, bool above)
+{
+    CStemArticulation set = m_articulation;
+    if (!set.Insert(kind, above))
+        return;
+    if (!OperatorRecords(op)) {
+        SetArticulationDirect(set);
+        return;
+    }
+    op->BeginOperation(kCaptionChangeArticulation);
+    op->ExecuteAtom(new COpStemArticulationChg(this, set));
+    op->FinishOperation();
+}
+
+void CStemChunk::SetArticulation(CScoreOperator* op, const CStemArticulation& set)
+{
+    if (!OperatorRecords(op)) {
+        SetArticulationDirect(set);
+        return;
+    }
+    op->ExecuteAtom(new COpStemArticulationChg(this, set));
+}
+
+void CStemChunk::SetArticulationDirect(const CStemArticulation& set)
+{
+    m_articulation = set;
+    RecalcMidiArticulation();
+}
+
+void CStemChunk::RecalcMidiArticulation()
+{
+    RemoveAllArticulationGroups();
+    for (std::unique_ptr<CMidiArticulationGroup>& group : m_articulation.CreateMidiGroups())
+        AddArticulationGroup(group.release());
+    if (CMeasure* measure = GetParentMeasure()) {
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure()) {
+            midi->MarkForRecalculation(false);
+            midi->RecalculateAll(true);
+        }
+    }
+}
+
+bool CStemChunk::HasTopArticulation() const
+{
+    return m_articulation.HasTopArticulation() || GetFermata() < 0;
+}
+
+bool CStemChunk::HasBottomArticulation() const
+{
+    return m_articulation.HasBottomArticulation() || GetFermata() > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Cross-staff notes and shared heads
+
+bool CStemChunk::IsVisitingUp() const
+{
+    return GetNotesCount() > 0 && (m_notes.GetLowest() & kPitchBandMask) == kPitchStaffAbove;
+}
+
+bool CStemChunk::IsVisitingDown() const
+{
+    return GetNotesCount() > 0 && (m_notes.GetHighest() & kPitchBandMask) == kPitchStaffBelow;
+}
+
+bool CStemChunk::IsNotVisiting() const
+{
+    return GetNotesCount() > 0 && (m_notes.GetLowest() & kPitchBandMask) == kPitchOwnStaff &&
+           (m_notes.GetHighest() & kPitchBandMask) == kPitchOwnStaff;
+}
+
+bool CStemChunk::CanOverlapWith(const CStemChunk* other) const
+{
+    if (other == nullptr || other->IsStemDown() == IsStemDown() || GetNotesCount() == 0 ||
+        other->GetNotesCount() == 0)
+        return false;
+    if (m_notes.GetLowest() > other->m_notes.GetHighest() || other->m_notes.GetLowest() > m_notes.GetHighest())
+        return false;
+    auto mine = m_notes.GetList().begin();
+    auto theirs = other->m_notes.GetList().begin();
+    for (; mine != m_notes.GetList().end() && theirs != other->m_notes.GetList().end(); ++mine, ++theirs)
+        if (!(*mine)->CanOverlapWith(*theirs))
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Note-head sides
+
+int CStemChunk::BandIndex(int pitch)
+{
+    switch (pitch & kPitchBandMask) {
+    case kPitchStaffAbove:
+        return 0;
+    case kPitchStaffBelow:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+void CStemChunk::ClearColumns()
+{
+    m_leftHighest.fill(0);
+    m_rightHighest.fill(0);
+    m_leftLowest.fill(kNoLowest);
+    m_rightLowest.fill(kNoLowest);
+}
+
+void CStemChunk::ManageNoteSides()
+{
+    m_bHasSecondColumn = 0;
+    ClearColumns();
+    const bool down = IsStemDown();
+    std::vector<CNoteChunk*> walk(m_notes.GetList().begin(), m_notes.GetList().end());
+    if (down)
+        std::reverse(walk.begin(), walk.end());
+    long long previous = 0;
+    bool previousDisplaced = false;
+    for (CNoteChunk* note : walk) {
+        const int pitch = note->GetPitch();
+        const long long distance = std::llabs(static_cast<long long>(pitch) - previous);
+        const bool displaced = !previousDisplaced && distance < 2;
+        if (displaced)
+            m_bHasSecondColumn = 1;
+        previousDisplaced = displaced;
+        previous = pitch;
+        // Heads stand left of an up stem and right of a down stem.
+        const bool left = down == displaced;
+        note->SetSideDirect(left);
+        const auto band = static_cast<std::size_t>(BandIndex(pitch));
+        const int bandFree = pitch & ~kPitchBandMask;
+        if (left) {
+            m_leftHighest[band] = std::max(m_leftHighest[band], bandFree);
+            m_leftLowest[band] = std::min(m_leftLowest[band], bandFree);
+        } else {
+            m_rightHighest[band] = std::max(m_rightHighest[band], bandFree);
+            m_rightLowest[band] = std::min(m_rightLowest[band], bandFree);
+        }
+    }
+    if (GetVe() != nullptr)
+        GetVe()->ManageStemPositions();
+}
+
+bool CStemChunk::HasLeftHeads() const
+{
+    return std::any_of(m_leftHighest.begin(), m_leftHighest.end(), [](int value) { return value != 0; });
+}
+
+bool CStemChunk::HasRightHeads() const
+{
+    return std::any_of(m_rightHighest.begin(), m_rightHighest.end(), [](int value) { return value != 0; });
+}
+
+// ---------------------------------------------------------------------------
+// Layout and drawing
+
+int CStemChunk::LineDistanceFor(const CStaffRect* rect) const
+{
+    if (rect != nullptr && rect->GetLineDistance() > 0)
+        return rect->GetLineDistance();
+    const CMeasure* measure = GetParentMeasure();
+    return measure != nullptr ? measure->GetLineDistance() : kDefaultLineDistance;
+}
+
+int CStemChunk::GetCurrentPos(int lineDistance) const
+{
+    if (lineDistance < 0)
+        lineDistance = LineDistanceFor(nullptr);
+    const int width = GetGraceType() != kGraceNone ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
+    const int eventX = GetVe() != nullptr ? GetVe()->GetCurrentPos() : 0;
+    return eventX + (HasLeftHeads() ? width : 0) + width * GetShift() / 4;
+}
+
+void CStemChunk::CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, int lineDistance, int x,
+                                          std::vector<int>& list)
+{
+    if (pool == nullptr)
+        return;
+    const int width = GetGraceType() != kGraceNone ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
+    const int stemX = x + GetCurrentPos(lineDistance);
+    const int left = HasLeftHeads() ? stemX - width : stemX;
+    const int right = HasRightHeads() || HasFlags() ? stemX + width : stemX;
+    CStaffRect* owner = pool->Get(eventRect);
+    CENFStaff* staff = owner != nullptr ? owner->m_pStaff : nullptr;
+
+    auto add = [&](int top, int bottom, unsigned kind) -> CStaffRect* {
+        const int index = pool->TakeFree();
+        CStaffRect* rect = pool->Get(index);
+        rect->Set(this, left, top, right, bottom, stemX);
+        rect->m_nFlags = kind;
+        rect->m_pStaff = staff;
+        AddRect(pool, index);
+        list.push_back(index);
+        return rect;
+    };
+
+    const CStaffRect* stemRect = add(GetUpEnd(false), GetDownEnd(false), 0);
+    const CStaffRect stemCopy = *stemRect;
+    for (CNoteChunk* note : m_notes.GetList())
+        note->CalculateRect(pool, lineDistance, stemX, list);
+    if (CStaffRect* event = pool->Get(eventRect))
+        event->UnionRect(stemCopy);
+    if (HasTopArticulation())
+        add(GetUpEnd(false) + 512, GetUpEnd(false) + 1536, CStaffRect::kTopArticulationZone);
+    if (HasBottomArticulation())
+        add(GetDownEnd(false) - 1280, GetDownEnd(false) - 256, CStaffRect::kBottomArticulationZone);
+}
+
+void CStemChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawNotes)
+{
+    if (dc == nullptr || InArea(rect, CStaffRect::kTopArticulationZone | CStaffRect::kBottomArticulationZone))
+        return;
+    CStaffRect* staffRect = GetSingleStaffRect();
+    if (staffRect == nullptr)
+        return;
+    if (IsSelected())
+        flags |= CScoreDC::kStateSelected;
+    if (IsHidden())
+        flags |= CScoreDC::kStateHidden;
+    dc->SetDefaultColor(flags, GetVoice(), 0);
+
+    const int x = staffRect->m_nAnchorX;
+    const int height = GetHeight();
+    const int lowest = m_notes.GetLowest();
+    const int highest = m_notes.GetHighest();
+    dc->DrawStem(x, GetUsableDuration(), lowest, highest, height, GetGraceType(),
+                 m_articulation.GetByte(CStemArticulation::kTremoloStrokes), false);
+
+    const int lineDistance = LineDistanceFor(staffRect);
+    const int offset = HasLeftHeads() ? -(lineDistance * 9 / 16) : lineDistance * 9 / 16;
+    const bool down = IsStemDown();
+    const int top = highest + (down ? 0 : height / kStepEx) + 3;
+    const int bottom = lowest - (down ? std::abs(height) / kStepEx : 0) - 3;
+    dc->DrawStemArticulation(x + offset, top, bottom, m_articulation, GetFermata());
+
+    if (drawNotes)
+        for (CNoteChunk* note : m_notes.GetList())
+            note->Draw(dc, staffRect, flags, false);
+
+    if (GetNumDots() > 0 && GetNotesCount() > 0) {
+        std::vector<int> positions;
+        for (const CNoteChunk* note : m_notes.GetList()) {
+            int position = note->GetPitch();
+            if (position % 2 == 0)
+                ++position;  // a dot of a note on a line goes into the space above
+            if (positions.empty() || positions.back() != position)
+                positions.push_back(position);
+        }
+        const int dotX = x + lineDistance * 3 / 4 + (HasRightHeads() ? lineDistance : 0);
+        dc->DrawStemDots(dotX, GetUsableDots(), static_cast<int>(positions.size()), positions.data());
+    }
+
+    const bool up = IsVisitingUp();
+    if (!HasBeam() && (up || IsVisitingDown())) {
+        CMeasure* measure = GetParentMeasure();
+        CDurationChunk* previous = nullptr;
+        CDurationChunk* next = nullptr;
+        if (measure != nullptr)
+            measure->FindNeighbours(this, GetVoice(), previous, next);
+        const IPropertiesOwner* properties = GetDocProperties();
+        const int style = properties != nullptr ? properties->GetPropertyValue_int(kCrossStaffLineStyleSetting) : 0;
+        for (const CDurationChunk* neighbour : {previous, next}) {
+            if (neighbour == nullptr || neighbour->IsVisitingUp() || neighbour->IsVisitingDown())
+                continue;
+            const CStaffRect* other = neighbour->GetSingleStaffRect();
+            if (other == nullptr)
+                continue;
+            if (up)
+                dc->DrawCrossStaffVoicingLine(other->m_nAnchorX, other->m_nTop + 512, x, staffRect->m_nBottom, style,
+                                              GetVoice(), flags);
+            else
+                dc->DrawCrossStaffVoicingLine(other->m_nAnchorX, other->m_nBottom - 512, x, staffRect->m_nTop, style,
+                                              GetVoice(), flags);
+        }
+    }
+    dc->RestoreColor(1);
+}
+
+void CStemChunk::DrawLedgerLines(CScoreDC* dc, int bandOffset)
+{
+    const CStaffRect* rect = GetSingleStaffRect();
+    if (dc == nullptr || rect == nullptr || GetNotesCount() == 0)
+        return;
+    const auto band = static_cast<std::size_t>(std::clamp(bandOffset + 1, 0, kBands - 1));
+    const int widthType = GetGraceType() != kGraceNone ? 1 : (GetUsableDuration() <= kWhole ? 2 : 0);
+    const CMeasure* measure = GetParentMeasure();
+    const int bottomLine = measure != nullptr ? measure->GetBottomLinePitch() : kStaffBottomLine;
+    const int lines = measure != nullptr ? measure->GetRealNumStaffLines() : 5;
+    dc->DrawLedgerLines(rect->m_nAnchorX, m_leftHighest[band], m_leftLowest[band], m_rightLowest[band],
+                        m_rightHighest[band], widthType, bottomLine, bottomLine + 2 * lines - 2);
+}
+
+int CStemChunk::CalculateLeftSize() const
+{
+    bool any = false;
+    int largest = 0;
+    for (const CNoteChunk* note : m_notes.GetList()) {
+        int above = 0, below = 0, width = 0;
+        note->GetAccidentalSizes(above, below, width);
+        if (width == 0)
+            continue;
+        const int extent = width - note->GetAccidentalShift();
+        largest = any ? std::max(largest, extent) : extent;
+        any = true;
+    }
+    return any ? largest : 0;
+}
+
+int CStemChunk::CalculateRightSize() const
+{
+    return GetShift() + (HasLeftHeads() ? 4 : 0) + (HasRightHeads() || HasFlags() ? 4 : 0);
+}
+
+void CStemChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect)
+{
+    if (pool == nullptr || rect == nullptr || HasBeam() || GetUsableDuration() <= kWhole || GetNotesCount() == 0)
+        return;
+    const int end = (IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx + GetStemHeight();
+    const int index = pool->TakeFree();
+    CEditShapePoint* handle = pool->Get(index);
+    handle->m_pStaff = rect->m_pStaff;
+    handle->Set(rect->m_nAnchorX, end, kMoveVertical, this, kHandleStemEnd);
+    list.push_back(index);
+}
+
+void CStemChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperator* op)
+{
+    if (handle == nullptr || handle->GetSubIndex() != kHandleStemEnd || GetNotesCount() == 0)
+        return;
+    const int lowest = m_notes.GetLowest() * kStepEx;
+    const int highest = m_notes.GetHighest() * kStepEx;
+    if (y >= lowest && y <= highest)
+        return;
+    SetHeight(op, y > highest ? y - highest : y - lowest);
+}
+
+unsigned CStemChunk::GetMainCommand(CStaffRect* rect)
+{
+    if (InArea(rect, CStaffRect::kTopArticulationZone))
+        return FirstMark(kTopAreaMarks, m_articulation, GetFermata());
+    if (InArea(rect, CStaffRect::kBottomArticulationZone))
+        return FirstMark(kBottomAreaMarks, m_articulation, GetFermata());
+    const int value = GetDuration();
+    return value >= kBreve && value <= k128th ? kNoteCommandBase + static_cast<unsigned>(value) : kQuarterNoteCommand;
+}
+
+unsigned CStemChunk::GetSubCommand1(CStaffRect*)
+{
+    // Beams come with the beam symbols: an unbeamed stem names none.
+    return 0;
+}
+
+unsigned CStemChunk::GetSubCommand2(CStaffRect* rect)
+{
+    if (InArea(rect, CStaffRect::kTopArticulationZone))
+        return 0;
+    switch (GetGraceType()) {
+    case kGraceAcciaccatura:
+        return kAcciaccaturaCommand;
+    case kGraceAppoggiatura:
+        return kAppoggiaturaCommand;
+    default:
+        return 0;
+    }
+}
+
+unsigned CStemChunk::GetSubCommand3(CStaffRect* rect)
+{
+    if (InArea(rect, CStaffRect::kTopArticulationZone) || GetNumDots() == 0 ||
+        m_articulation.GetByte(CStemArticulation::kMordent) != 0 ||
+        m_articulation.GetByte(CStemArticulation::kInvertedMordent) != 0)
+        return 0;
+    return GetNumDots() == 2 ? kDoubleDotCommand : kDotCommand;
+}
+
+unsigned CStemChunk::GetSubCommand4(CStaffRect* rect)
+{
+    if (InArea(rect, CStaffRect::kTopArticulationZone) || GetNotesCount() != 1)
+        return 0;
+    return GetFirstNote()->GetSubCommand4(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+CDurationChunk* CStemChunk::GetProperlyTiedStem(int side) const
+{
+    CDurationChunk* result = nullptr;
+    for (const CNoteChunk* note : m_notes.GetList()) {
+        const CTieChunkData* tie = note->GetTie(side == 0 ? 0 : 1);
+        if (tie == nullptr)
+            continue;
+        const CNoteChunk* partner = side == 0 ? tie->GetFirstNote() : tie->GetLastNote();
+        if (partner == nullptr || partner->GetParent() == nullptr)
+            return nullptr;
+        if (result != nullptr && partner->GetParent() != result)
+            return nullptr;
+        result = partner->GetParent();
+    }
+    return result;
+}
+
+void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffChange)
+{
+    if (GetNotesCount() == 0)
+        return;
+    const int oldTop = m_notes.GetHighest();
+    const std::vector<CNoteChunk*> notes(m_notes.GetList().begin(), m_notes.GetList().end());
+    for (CNoteChunk* note : notes) {
+        // A note that follows a selected tie partner moves with it.
+        bool follows = false;
+        for (const CNoteChunk* earlier = note->GetPrevTiedNote(); earlier != nullptr && !follows;
+             earlier = earlier->GetPrevTiedNote())
+            follows = earlier->IsSelected();
+        if (follows)
+            continue;
+        const int band = note->GetPitch() & kPitchBandMask;
+        const int offset = staffChange + (band == kPitchStaffAbove ? -1 : band == kPitchStaffBelow ? 1 : 0);
+        const int newBand = offset > 0 ? kPitchStaffBelow : offset < 0 ? kPitchStaffAbove : kPitchOwnStaff;
+        note->SetPitch(op, ((note->GetPitch() & ~kPitchBandMask) + steps) | newBand, false);
+    }
+    Flip(op, oldTop, m_notes.GetHighest(), false);
+}
+
+void CStemChunk::OnPositionChange()
+{
+    if (GetVe() != nullptr)
+        GetVe()->OnChangeAccidentalPitch();
+}
+
+void CStemChunk::OnNotePitchAccidentalChange()
+{
+    m_notes.SortChunks();
+    ManageNoteSides();
+    OnPositionChange();
+}
+
+CRecogRect CStemChunk::GetRecogRectUnion() const
+{
+    CRecogRect area = GetRecogRect();
+    for (const CNoteChunk* note : m_notes.GetList())
+        area.Union(note->GetRecogRect());
+    return area;
+}
+
+// ---------------------------------------------------------------------------
+// Selection and lists
+
+void CStemChunk::Select()
+{
+    CDurationChunk::Select();
+    for (CNoteChunk* note : m_notes.GetList())
+        note->Select();
+}
+
+void CStemChunk::Unselect()
+{
+    CDurationChunk::Unselect();
+    for (CNoteChunk* note : m_notes.GetList())
+        note->Unselect();
+}
+
+void CStemChunk::ToCopy(bool toCopy)
+{
+    CDurationChunk::ToCopy(toCopy);
+    for (CNoteChunk* note : m_notes.GetList())
+        note->ToCopy(toCopy);
+}
+
+void CStemChunk::UnhighlightAll()
+{
+    Unhighlight();
+    for (CNoteChunk* note : m_notes.GetList())
+        note->Unhighlight();
+}
+
+void CStemChunk::AddToList(CScoreObjectList& list)
+{
+    for (CNoteChunk* note : m_notes.GetList())
+        note->AddToList(list);
+    list.Add(this);
+}
+
+// ---------------------------------------------------------------------------
+// Score file
+
+void CStemChunk::Load(CENFLoader& loader)
+{
+    CDurationChunk::Load(loader);
+    m_articulation.Load(loader);
+    m_nStemHeight = GetENFNumber<int32_t>(loader);
+    if (loader.m_version >= kFirstVersionWithPartialBeam)
+        SetPartialBeamDirectionDirect(GetENFNumber<uint8_t>(loader));
+    loader.LoadIDList(PendingIDs()[kNoteRow]);
+    loader.LoadIDList(PendingIDs()[kLongChunkRow]);
+}
+
+void CStemChunk::ConnectSelfTo(CScoreObject* object)
+{
+    if (object == nullptr || object->GetType() != CNoteChunk::kType) {
+        // Beams and two-note tremolos come with their classes.
+        CDurationChunk::ConnectSelfTo(object);
+        return;
+    }
+    auto* note = dynamic_cast<CNoteChunk*>(object);
+    // The note must name this stem itself, and it joins one stem once.
+    if (note == nullptr || !IsOnList(static_cast<int>(kNoteRow), note->GetID()) ||
+        note->GetStemID_Load() != GetID() || (note->GetParent() != nullptr && note->GetParent() != this))
+        return;
+    std::list<CNoteChunk*>& list = m_notes.GetList();
+    if (std::find(list.begin(), list.end(), note) != list.end())
+        return;
+    list.push_back(note);
+    note->SetParent(this);
+    m_notes.SortChunks();
+}
+
+void CStemChunk::OnFinishLoading()
+{
+    CDurationChunk::OnFinishLoading();
+    m_notes.SortChunks();
+    ManageNoteSides();
+}
+
+void CStemChunk::SaveContents(CENFSaver& saver, bool copyMode)
+{
+    CDurationChunk::SaveContents(saver, copyMode);
+    m_articulation.Save(saver);
+    PutENFNumber<int32_t>(saver, m_nStemHeight);
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(GetPartialBeamDirection()));
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(GetNotesCount()));
+    for (const CNoteChunk* note : m_notes.GetList())
+        PutENFNumber<uint32_t>(saver, note->GetID());
+    // No beam or two-note tremolo yet.
+    PutENFNumber<uint16_t>(saver, 0);
+}
+
+void CStemChunk::SaveSubChunks(CENFSaver& saver, bool copyMode)
+{
+    for (CNoteChunk* note : m_notes.GetList())
+        note->Save(saver, copyMode);
+}
+
+void CStemChunk::AddNoteID(uint32_t id)
+{
+    if (PendingIDs().size() <= kLongChunkRow)
+        PrepareLoadData();
+    PendingIDs()[kNoteRow].push_back(id);
+}
+
+void CStemChunk::AddLongChunkID(uint32_t id)
+{
+    if (PendingIDs().size() <= kLongChunkRow)
+        PrepareLoadData();
+    PendingIDs()[kLongChunkRow].push_back(id);
+}
+
+} // namespace qn

@@ -1,0 +1,237 @@
+// A chord stem: one voice slot of a vertical event filled with note heads
+// that share a note value, dots, a stem and articulations.  The stem owns
+// its notes, kept sorted by their full pitch word (band bits included, so
+// notes drawn in the staff below come first and those in the staff above
+// last), places each head left or right of the stem line, and knows its
+// height and direction.
+//
+// Stem height: a signed length in 1/256 of a staff step, positive for a
+// stem up, 1792 (7 steps) for a new half note or shorter, 0 for whole notes
+// and breves.  Ends and limits are extended pitches (pitch word x 256).
+//
+// Record payload (after the duration chunk's): the articulation set (15
+// bytes), the stem height (4), the partial-beam direction (1; files from
+// version 519), the note ids (2-byte count, 4 each, lowest note first) and
+// the ids of its beam and two-note tremolo (2-byte count, 4 each).  The
+// notes follow as records of their own.
+#pragma once
+
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemArticulations.h"
+#include "Score/Structure/AccidentalModifiers.h"
+#include "Score/Structure/Measure.h"
+
+#include <array>
+#include <list>
+
+namespace qn {
+
+// The notes of a stem, sorted by ascending full pitch, with the cached
+// highest and lowest pitch.  It owns the notes.
+class CNoteChunksStorageType
+{
+public:
+    CNoteChunksStorageType() = default;
+    ~CNoteChunksStorageType() { RemoveAll(); }
+    CNoteChunksStorageType(const CNoteChunksStorageType&) = delete;
+    CNoteChunksStorageType& operator=(const CNoteChunksStorageType&) = delete;
+
+    // Stable sort by pitch; refreshes the cache while there are notes.
+    void SortChunks();
+    // The 0-based index of the note, or 0xFFFFFFFF.
+    unsigned GetPosNum(const CNoteChunk* note) const;
+    CNoteChunk* GetNoteOnPos(int position) const;
+    int GetCount() const { return static_cast<int>(m_notes.size()); }
+    // Destroys every note.
+    void RemoveAll();
+
+    const std::list<CNoteChunk*>& GetList() const { return m_notes; }
+    std::list<CNoteChunk*>& GetList() { return m_notes; }
+    int GetHighest() const { return m_nHighest; }
+    int GetLowest() const { return m_nLowest; }
+
+private:
+    std::list<CNoteChunk*> m_notes;
+    int m_nHighest = 0;
+    int m_nLowest = 0;
+};
+
+class CStemChunk : public CDurationChunk
+{
+public:
+    static constexpr uint32_t kType = 0x7374656D;  // 'stem'
+    static constexpr int kDefaultHeight = 1792;
+    static constexpr int kBeamHeightNotSet = 0x7FFFFFFF;
+    // The middle line of a five-line own staff and the step above it.
+    static constexpr int kFlipThreshold = 0x88003;
+    // Handle kind of the stem's end.
+    static constexpr int kHandleStemEnd = 5;
+    static constexpr unsigned kCaptionChangeArticulation = 44041;  // "Change articulation"
+
+    CStemChunk(uint32_t id, ENF_DURATION value, int dots);
+    // Frees its MIDI groups and its notes.
+    ~CStemChunk() override;
+
+    // Notes.
+    CNoteChunksStorageType& GetNotes() { return m_notes; }
+    const CNoteChunksStorageType& GetNotes() const { return m_notes; }
+    int GetNotesCount() const { return m_notes.GetCount(); }
+    // Takes a note head (type 'note' only) into the sorted list.
+    bool InsertNote(CNoteBaseChunk* note) override;
+    bool RemoveNote(CNoteBaseChunk* note) override;
+    // A new note of the identifier at pitch 0, in the stem.
+    CNoteChunk* CreateNote(uint32_t id) override;
+    CNoteChunk* FindNote(int pitch) const;
+    CNoteChunk* FindNoteWithMusicPitch(int musicPitch) const;
+    CNoteChunk* FindNoteWithMidiPitch(int midiPitch) const;
+    CNoteChunk* GetFirstNote() const override;
+    CNoteChunk* GetLastNote() const override;
+    CNoteChunk* GetNextNote(const CNoteBaseChunk* note) const override;
+    int GetHiPitch() const override { return m_notes.GetHighest(); }
+    int GetLoPitch() const override { return m_notes.GetLowest(); }
+    int GetTopNotePitch() const override { return m_notes.GetHighest(); }
+    int GetBottomNotePitch() const override { return m_notes.GetLowest(); }
+    virtual int GetMiddlePitch() const { return (m_notes.GetHighest() + m_notes.GetLowest()) / 2; }
+    int GetGraceType() const override;
+
+    // The (note, sounding MIDI pitch) pairs, the stored MIDI pitches.
+    void CreateNoteMidiPitchList(NoteMidiPitchList& list) const;
+    void StoreMidiPitches() override;
+    void GetStoredMidiPitches(std::vector<int>& list) const override;
+    // The notes of the band recompute their spelled pitch.
+    void CalculateMusicPitches(int band);
+    // The band's notes with a plain accidental put it in force at their
+    // letter.
+    void SetupAccidentalsModifiers(CAccidentalModifiers& modifiers, int band) const;
+
+    // Direction and length.
+    bool IsStemDown() const override;
+    int GetStemHeight() const override;
+    // The stored height, also of a whole note or breve.
+    int GetRawStemHeight() const { return m_nStemHeight; }
+    // The effective height: the beam's when beamed and set, else the stem's;
+    // 0 for whole notes and breves.
+    int GetHeight() const;
+    int GetBeamHeight() const { return m_nBeamHeight; }
+    void SetStemHeightDirect(int height) { m_nStemHeight = height; }
+    void SetHeight(CScoreOperator* op, int height);
+    int GetUpEnd(bool raw) const override;
+    int GetDownEnd(bool raw) const override;
+    int GetUpFlagEnd() const;
+    int GetDownFlagEnd() const;
+    int GetEndPitchExNormal() const override;
+    // True for a value of an eighth or shorter that is not beamed.
+    bool HasFlags() const;
+    // Negates the stem height (a beamed stem leaves it to its beam).
+    void Flip(CScoreOperator* op, bool force) override;
+    // After a note moved: flips when exactly one of the pitches lies above
+    // the middle line, and sets the drawing priority.
+    void Flip(CScoreOperator* op, int oldPitch, int newPitch, bool);
+
+    int GetParam(StemParamType param) const override;
+    void SetParamDirect(StemParamType param, int value) override;
+
+    // Articulations.
+    const CStemArticulation& GetArticulation() const { return m_articulation; }
+    void InsertArticulation(CScoreOperator* op, ArticulationType kind, bool above);
+    void SetArticulation(CScoreOperator* op, const CStemArticulation& set);
+    void SetArticulationDirect(const CStemArticulation& set);
+    // Makes the MIDI groups of the marks again.
+    void RecalcMidiArticulation();
+    bool HasTopArticulation() const;
+    bool HasBottomArticulation() const;
+
+    // The octaves the attached octave lines shift the notes by (none is
+    // built yet: 0).
+    int GetOctavaModifier() const { return 0; }
+
+    // Cross-staff notes.
+    bool IsVisitingUp() const override;
+    bool IsVisitingDown() const override;
+    bool IsNotVisiting() const override;
+    // Whether the two stems may share their heads (opposite directions,
+    // overlapping ranges, every pair of notes able to).
+    bool CanOverlapWith(const CStemChunk* other) const;
+
+    // Note-head sides: the heads stand on one side of the stem, a head a
+    // second or unison from the one before it on the other.
+    void ManageNoteSides();
+    bool HasSecondColumn() const { return m_bHasSecondColumn != 0; }
+    // Per band (0 above, 1 own, 2 below) the heads' band-free limits left
+    // and right of the stem (highest 0 and lowest 0x7FFFFFFF: none).
+    bool HasLeftHeads() const;
+    bool HasRightHeads() const;
+    int GetLeftHighest(int band) const { return m_leftHighest[static_cast<std::size_t>(band)]; }
+    int GetLeftLowest(int band) const { return m_leftLowest[static_cast<std::size_t>(band)]; }
+    int GetRightHighest(int band) const { return m_rightHighest[static_cast<std::size_t>(band)]; }
+    int GetRightLowest(int band) const { return m_rightLowest[static_cast<std::size_t>(band)]; }
+    // The band index of a pitch word.
+    static int BandIndex(int pitch);
+
+    // Layout and drawing.
+    int GetCurrentPos(int lineDistance) const override;
+    void CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, int lineDistance, int x,
+                                  std::vector<int>& list) override;
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawNotes) override;
+    void DrawLedgerLines(CScoreDC* dc, int bandOffset) override;
+    int CalculateLeftSize() const override;
+    int CalculateRightSize() const override;
+    void CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect) override;
+    void RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+    unsigned GetMainCommand(CStaffRect* rect) override;
+    unsigned GetSubCommand1(CStaffRect* rect) override;
+    unsigned GetSubCommand2(CStaffRect* rect) override;
+    unsigned GetSubCommand3(CStaffRect* rect) override;
+    unsigned GetSubCommand4(CStaffRect* rect) override;
+
+    // The stem all tied notes lead to before (0) or after (1), or null.
+    CDurationChunk* GetProperlyTiedStem(int side) const override;
+    void MassPitchChange(CScoreOperator* op, int steps, int staffChange) override;
+    void OnPositionChange() override;
+    // After a note's pitch or accidental changed.
+    void OnNotePitchAccidentalChange();
+    CRecogRect GetRecogRectUnion() const override;
+
+    CLongTremoloChunkData* GetLongTremolo() const override { return nullptr; }
+    bool IsFirstInTremolo() const override { return false; }
+    bool CanHaveVelocityMod() const override { return true; }
+
+    void Select() override;
+    void Unselect() override;
+    void ToCopy(bool toCopy) override;
+    void UnhighlightAll() override;
+    bool IsComplete() const override { return GetNotesCount() > 0; }
+    CChunk* FindSubChunkByID(uint32_t id) const override;
+    void AddToList(CScoreObjectList& list) override;
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+    void OnFinishLoading() override;
+    void SaveContents(CENFSaver& saver, bool copyMode) override;
+    void SaveSubChunks(CENFSaver& saver, bool copyMode) override;
+    // Importers of old files: a note and a beam or tremolo id of the stem.
+    void AddNoteID(uint32_t id);
+    void AddLongChunkID(uint32_t id);
+
+private:
+    static constexpr std::size_t kNoteRow = 1;
+    static constexpr std::size_t kLongChunkRow = 2;
+    static constexpr int kBands = 3;
+
+    bool PointsUp() const { return !IsStemDown(); }
+    // The line distance of the rectangle's staff line, else the measure's.
+    int LineDistanceFor(const CStaffRect* rect) const;
+    void ClearColumns();
+
+    CNoteChunksStorageType m_notes;
+    std::array<int, kBands> m_leftHighest{};
+    std::array<int, kBands> m_leftLowest{};
+    std::array<int, kBands> m_rightHighest{};
+    std::array<int, kBands> m_rightLowest{};
+    CStemArticulation m_articulation;
+    unsigned char m_bHasSecondColumn = 0;
+    int m_nStemHeight;
+    int m_nBeamHeight = kBeamHeightNotSet;
+};
+
+} // namespace qn

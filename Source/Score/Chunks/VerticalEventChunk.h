@@ -1,0 +1,237 @@
+// One time point of one staff measure: the stems and rests of all voices
+// that sound or rest there, one per voice slot (0 to 3), with what belongs
+// to the moment: the clef in force, the accidental state of the staff
+// before and after it, its grace kind, its time position, its dynamics and
+// its lyric syllables.
+//
+// CVeBaseChunk is the base of the real event and of the event that stands
+// in for it in the staff above or below (for cross-staff notes).
+//
+// Record payload (after the measure chunk's): grace kind (1), the ids of
+// the chunks in voice slots 0 to 3 (4 each, 0 for an empty slot, and in
+// copy mode for a chunk not marked to copy), the arpeggio id (4), the
+// lyric line count (1) and the syllables.  The slots' chunks follow as
+// records of their own.  Time position, clef, accidental states and
+// dynamics are not saved: the measure rebuilds them.
+//
+// Loading trusts no identifier: a chunk enters a slot only when its own
+// record names this event, and at most one slot; an event left with no
+// chunk removes itself.
+#pragma once
+
+#include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Structure/AccidentalModifiers.h"
+#include "Score/Structure/Measure.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qn {
+
+class CClefChunk;
+class CDurationChunk;
+class CDynaSymbolChunk;
+class CMidiLyricText;
+
+class CVeBaseChunk : public CMeasureChunk
+{
+public:
+    CVeBaseChunk(uint32_t id, uint32_t type);
+    // Leaves its clef's list.
+    ~CVeBaseChunk() override;
+
+    // Moves the event from the old clef's list to the new one's.
+    void SetClef(CClefChunk* clef);
+    // The clef that governs the event: its own, else the measure's
+    // beginning clef, else the default clef (never null).
+    CClefChunk* GetClef() const;
+    CClefChunk* GetOwnClef() const { return m_pClef; }
+    // The accidental state in force after (before) the event's notes.
+    const CAccidentalModifiers& GetAccidentalModifiersAfter() const { return m_after; }
+    const CAccidentalModifiers& GetAccidentalModifiersBefore() const { return m_before; }
+    void SetAccidentalModifiersDirect(const CAccidentalModifiers& before, const CAccidentalModifiers& after)
+    {
+        m_before = before;
+        m_after = after;
+    }
+
+    // Takes the running accidental state of the staff through the event.
+    virtual void SetupAccidentalModifiers(CAccidentalModifiers& running) = 0;
+    virtual void DrawLedgerLines(CScoreDC* dc, int bandOffset) = 0;
+    virtual void CreateNoteMidiPitchList(NoteMidiPitchList& list) const = 0;
+
+    unsigned GetMainCommand(CStaffRect*) override { return 0; }
+
+protected:
+    CAccidentalModifiers& After() { return m_after; }
+    CAccidentalModifiers& Before() { return m_before; }
+
+private:
+    CClefChunk* m_pClef = nullptr;  // not owned
+    CAccidentalModifiers m_after;
+    CAccidentalModifiers m_before;
+};
+
+// The clef that stands in wherever none is known: a treble clef, id 0.
+extern CClefChunk gVirtualClef;
+
+class CVerticalEventChunk : public CVeBaseChunk
+{
+public:
+    static constexpr uint32_t kType = 0x76657274;  // 'vert'
+    static constexpr int kVoices = 4;
+
+    explicit CVerticalEventChunk(uint32_t id);
+    // Destroys the chunks of its slots and its arpeggio; leaves its
+    // dynamics' list.
+    ~CVerticalEventChunk() override;
+
+    // A new event in the measure at the position (undoable through the
+    // operator); the measure's chunk of the new id, or null.
+    static CVerticalEventChunk* Create(CScoreOperator* op, CMeasure* measure, int position);
+
+    // Voice slots.
+    CDurationChunk* GetVoiceChunk(int voice) const;
+    // The lowest empty slot, or -1.
+    int FindFreeVoice() const;
+    bool CanAddVoice(int voice) const;
+    // The slot of the chunk, or -1.
+    int FindStem(const CDurationChunk* chunk) const;
+    bool HasStems() const;
+    // Occupied slots; with the flag only chord stems count.
+    int GetVoicesCount(bool stemsOnly) const;
+    // The chunk of the next occupied slot after the chunk's (from null the
+    // first); null at the end or for a chunk not in the event.
+    CDurationChunk* GetNextStem(const CDurationChunk* chunk) const;
+    // Stores the chunk in the slot (the lowest free one for -1, written
+    // back into `voice`) and gives it that voice; false, with nothing
+    // changed, for a full event, an occupied or invalid slot, or a chunk
+    // that is already in a slot.
+    bool InsertStem(CDurationChunk* chunk, int& voice);
+    // Empties the slot of the chunk (the chunk keeps its voice).
+    void RemoveStem(CDurationChunk* chunk);
+    // Forgets the chunk without any recalculation (the chunk is going).
+    void ForgetStem(const CDurationChunk* chunk);
+    // Moves the chunks down to fill slots 0, 1, ... in order.
+    void CompressStems();
+    // Puts the chunk into slot `to` and whatever was there into the
+    // chunk's slot; false for a chunk not in the event or a slot outside 0
+    // to 3.
+    bool ChangeStemVoice(CDurationChunk* chunk, int to, int from);
+    // New slot i takes the chunk of old slot permutation[i]; false, with
+    // nothing changed, for anything but a permutation of 0 to 3.
+    bool ReorderVoices(const int* permutation);
+    // The occupied slots by drawing priority (stable); returns their count.
+    int GetVoiceDrawingOrder(int order[kVoices]) const;
+    CDurationChunk* GetStemByDrawPriority(int priority) const;
+    // Lets the organizer place the stems, heads, rests and accidentals.
+    void ManageStemPositions();
+
+    // Links.
+    CChunk* GetArpeggio() const { return m_pArpeggio; }
+    CDynaSymbolChunk* GetDyna() const { return m_pDyna; }
+    // Moves the event from the old dynamics' list to the new one's.
+    void SetDyna(CDynaSymbolChunk* dyna);
+    // The clef and accidental state for a staff band: the own ones until
+    // visiting events exist.
+    CClefChunk* GetClef(int band) const;
+    const CAccidentalModifiers& GetAccidentalModifiers(int band) const;
+    using CVeBaseChunk::GetClef;
+    // Sets up the measure's clefs and accidentals again after a pitch or
+    // accidental changed.
+    void OnChangeAccidentalPitch();
+    CMidiLyricText* GetCorrespondingMidiLyric() const;
+    void SetCorrespondingMidiLyric(CMidiLyricText* lyric);
+
+    // Time.
+    int GetTimePos() const { return m_nTimePos; }
+    void SetTimePos(int time) { m_nTimePos = time; }
+    int GetAppoggiaturaShift() const { return m_nAppoggiaturaShift; }
+    void SetAppoggiaturaShift(int shift) { m_nAppoggiaturaShift = shift; }
+    int GetGraceType() const { return m_nGraceType; }
+    void SetGraceTypeDirect(int grace) { m_nGraceType = static_cast<unsigned char>(grace); }
+    void ResetGraceDurationData();
+
+    // Lyrics.
+    int GetNumLyricLines() const { return static_cast<int>(m_lyrics.size()); }
+    // The syllable of a line (an empty one past the last line).
+    CLyricSyllabe GetLyric(int line) const;
+    void SetLyricLineDirect(const CLyricSyllabe& syllable, int line);
+    int GetEditedLyricLine() const { return m_nEditedLyricLine; }
+
+    // Queries over the voices.
+    int GetNumberNotes() const;
+    int GetVelocity() const;
+    int GetBaseVelocity() const;
+    void SetVelocity(CScoreOperator* op, int velocity);
+    void SetBaseVelocity(CScoreOperator* op, int velocity);
+    int GetVoiceTimeDur(int voice, bool whole) const;
+    int GetMaxTimeDur(bool whole) const;
+    int GetMinTimeDur(bool whole) const;
+    int GetMaxDur() const;
+    int GetMinDur() const;
+    int GetUpEnd() const;
+    int GetDownEnd() const;
+    bool IsTabulatureVE() const;
+    bool HasTabulatureStems() const;
+    void StoreMidiPitches();
+
+    // Neighbours in the measure, or along the staff.
+    CVerticalEventChunk* GetNextVE(bool inMeasure, bool skipGrace) const;
+    CVerticalEventChunk* GetPrevVE(bool inMeasure, bool skipGrace) const;
+
+    // Copy marks of single voices.
+    void ToCopyVoice(int voice, bool clearOthers);
+    void ToCopyVoices(const int* voices, int count, bool clearOthers);
+
+    // Loading: the slot (4: the arpeggio) of a chunk's id.
+    void AddStemID(uint32_t id, int slot);
+
+    void Unselect() override;
+    void ToCopy(bool toCopy) override;
+    bool SelectedToCopy() override;
+    void PrepareLoadData() override;
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+    // An event without chunks leaves its measure and is destroyed.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
+    // Gives each slot's chunk the slot as its voice.
+    void OnFinishLoading() override;
+    void AddToList(CScoreObjectList& list) override;
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    bool IsComplete() const override { return HasStems(); }
+    CChunk* FindSubChunkByID(uint32_t id) const override;
+    void SaveSubChunks(CENFSaver& saver, bool copyMode) override;
+    bool IsSelectedForCopy() override { return HasSelected(0); }
+    void SaveContents(CENFSaver& saver, bool copyMode) override;
+    void UnhighlightAll() override;
+    bool InsertSelfToMeasure(CMeasure* measure) override;
+    bool RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) override;
+    void CalculateChunkRectangles(CStaffRectPool*, int, int, std::vector<int>&, unsigned) override {}
+    bool HasSelected(uint32_t type) const override;
+    void SetupAccidentalModifiers(CAccidentalModifiers& running) override;
+    // The accidental chain for one band with the states to fill: before
+    // takes the running state, the band's notes enter theirs, after takes
+    // the result, and the notes recompute their spelled pitches.
+    void SetupAccidentalModifiers(CAccidentalModifiers& running, int band, CAccidentalModifiers& after,
+                                  CAccidentalModifiers& before);
+    void DrawLedgerLines(CScoreDC* dc, int bandOffset) override;
+    void CreateNoteMidiPitchList(NoteMidiPitchList& list) const override;
+
+private:
+    static constexpr std::size_t kSlotRow = 2;
+
+    std::array<CDurationChunk*, kVoices> m_voices{};  // owned
+    CChunk* m_pArpeggio = nullptr;                    // owned
+    int m_nTimePos = 0;
+    int m_nAppoggiaturaShift = 0;
+    unsigned char m_nGraceType = kGraceNone;
+    int m_nEditedLyricLine = -1;
+    std::vector<CLyricSyllabe> m_lyrics;
+    CDynaSymbolChunk* m_pDyna = nullptr;  // not owned
+};
+
+} // namespace qn

@@ -1,0 +1,465 @@
+#include "Score/Operations/MeasureChunkOperations.h"
+
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/System.h"
+
+#include <iterator>
+#include <memory>
+
+namespace qn {
+
+namespace {
+
+constexpr int kJoinMove = 1;
+constexpr int kJoinSimplePosPitch = 5;
+
+// The classes the measure-chunk insertion creates, by type code.
+struct MeasureChunkRow
+{
+    uint32_t type;
+    CMeasureChunk* (*create)(uint32_t id, int subType);
+};
+
+constexpr MeasureChunkRow kMeasureChunkRows[] = {
+    {CVerticalEventChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CVerticalEventChunk(id); }},
+};
+
+// The simple measure symbols, by type code: none is built yet.
+struct SimpleChunkRow
+{
+    uint32_t type;
+    CSimpleMeasureChunk* (*create)(uint32_t id, int kind);
+};
+
+constexpr SimpleChunkRow kSimpleChunkRows[] = {
+    {0, nullptr},
+};
+
+CMeasureChunk* Chunk(const CScoreAtomOperation& op)
+{
+    return dynamic_cast<CMeasureChunk*>(op.GetChunkPtr(CScoreAtomOperation::kChunk));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Insertion and deletion
+
+COpMeasureChunkIns::COpMeasureChunkIns(CMeasure* measure, uint32_t type, int position, uint32_t id, int subType)
+    : m_nPosition(position), m_nType(type), m_nSubType(subType)
+{
+    SetMeasure(measure);
+    m_nIDs[kChunk] = id;
+    m_nChunkDepth = 0;
+}
+
+COperation* COpMeasureChunkIns::CreateInverted()
+{
+    auto* inverse = new COpMeasureChunkDel();
+    CopyPathTo(*inverse);
+    inverse->m_nChunkDepth = 1;
+    inverse->m_nPosition = m_nPosition;
+    inverse->m_nType = m_nType;
+    inverse->m_nSubType = m_nSubType;
+    return inverse;
+}
+
+bool COpMeasureChunkIns::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(m_nType, m_nIDs[kChunk], GetMeasurePtr(), m_nPosition, m_nSubType);
+}
+
+bool COpMeasureChunkIns::CreatesType(uint32_t type)
+{
+    for (const MeasureChunkRow& row : kMeasureChunkRows)
+        if (row.type == type)
+            return true;
+    return false;
+}
+
+bool COpMeasureChunkIns::DoIt(uint32_t type, uint32_t id, CMeasure* measure, int position, int subType)
+{
+    if (measure == nullptr)
+        return false;
+    for (const MeasureChunkRow& row : kMeasureChunkRows) {
+        if (row.type != type)
+            continue;
+        CMeasureChunk* chunk = row.create(id, subType);
+        chunk->SetLogicalPos(position);
+        chunk->InsertSelfToMeasure(measure);
+        return true;
+    }
+    return false;
+}
+
+COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk* chunk)
+{
+    SetChunkPath(chunk);
+    if (chunk != nullptr) {
+        m_nPosition = chunk->GetLogicalPos();
+        m_nType = chunk->GetType();
+        m_nSubType = chunk->GetChunkSubType();
+    }
+}
+
+COperation* COpMeasureChunkDel::CreateInverted()
+{
+    auto* inverse = new COpMeasureChunkIns();
+    CopyPathTo(*inverse);
+    inverse->m_nChunkDepth = 0;
+    inverse->m_nPosition = m_nPosition;
+    inverse->m_nType = m_nType;
+    inverse->m_nSubType = m_nSubType;
+    return inverse;
+}
+
+bool COpMeasureChunkDel::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    CMeasureChunk* chunk = Chunk(*this);
+    if (chunk == nullptr)
+        return false;
+    DoIt(chunk);
+    // The chunk is gone: the next execution finds it again by identifier.
+    RemovePointers();
+    return true;
+}
+
+bool COpMeasureChunkDel::DoIt(CMeasureChunk* chunk)
+{
+    if (chunk == nullptr)
+        return false;
+    if (CMeasure* measure = chunk->GetMeasure())
+        chunk->RemoveSelfFromMeasure(measure, true, nullptr);
+    else
+        delete chunk;
+    return true;
+}
+
+COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(CMeasure* measure, uint32_t type, int kind, uint32_t id,
+                                                   int position)
+    : m_nType(type), m_nKind(kind), m_nPosition(position)
+{
+    SetMeasure(measure);
+    m_nIDs[kChunk] = id;
+    m_nChunkDepth = 0;
+}
+
+COperation* COpSimpleMeasureChunkIns::CreateInverted()
+{
+    auto* inverse = new COpSimpleMeasureChunkDel();
+    CopyPathTo(*inverse);
+    inverse->m_nChunkDepth = 1;
+    inverse->m_nType = m_nType;
+    inverse->m_nKind = m_nKind;
+    inverse->m_nPosition = m_nPosition;
+    return inverse;
+}
+
+bool COpSimpleMeasureChunkIns::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(GetMeasurePtr(), m_nType, m_nKind, m_nIDs[kChunk], m_nPosition);
+}
+
+bool COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, uint32_t type, int kind, uint32_t id, int position)
+{
+    if (measure == nullptr || type == 0)
+        return false;
+    for (const SimpleChunkRow& row : kSimpleChunkRows) {
+        if (row.type != type || row.create == nullptr)
+            continue;
+        CSimpleMeasureChunk* chunk = row.create(id, kind);
+        chunk->SetLogicalPos(position);
+        chunk->InsertSelfToMeasure(measure);
+        return true;
+    }
+    return false;
+}
+
+COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk)
+{
+    SetChunkPath(chunk);
+    if (chunk != nullptr) {
+        m_nType = chunk->GetType();
+        m_nKind = chunk->GetKind();
+        m_nPosition = chunk->GetLogicalPos();
+    }
+}
+
+COperation* COpSimpleMeasureChunkDel::CreateInverted()
+{
+    auto* inverse = new COpSimpleMeasureChunkIns();
+    CopyPathTo(*inverse);
+    inverse->m_nChunkDepth = 0;
+    inverse->m_nType = m_nType;
+    inverse->m_nKind = m_nKind;
+    inverse->m_nPosition = m_nPosition;
+    return inverse;
+}
+
+bool COpSimpleMeasureChunkDel::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    CMeasureChunk* chunk = Chunk(*this);
+    if (chunk == nullptr)
+        return false;
+    COpMeasureChunkDel::DoIt(chunk);
+    RemovePointers();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Moves
+
+COpMeasureChunkMove::COpMeasureChunkMove()
+{
+    m_nJoinKind = kJoinMove;
+}
+
+COpMeasureChunkMove::COpMeasureChunkMove(CMeasureChunk* chunk, int position) : COpMeasureChunkMove()
+{
+    SetChunkPath(chunk);
+    m_nNewPosition = position;
+    if (chunk != nullptr)
+        m_nOldPosition = chunk->GetLogicalPos();
+}
+
+COperation* COpMeasureChunkMove::CreateInverted()
+{
+    auto* inverse = new COpMeasureChunkMove();
+    CopyPathTo(*inverse);
+    inverse->m_nOldPosition = m_nNewPosition;
+    inverse->m_nNewPosition = m_nOldPosition;
+    return inverse;
+}
+
+bool COpMeasureChunkMove::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(Chunk(*this), m_nNewPosition);
+}
+
+bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position)
+{
+    if (chunk == nullptr)
+        return false;
+    chunk->SetLogicalPos(position);
+    if (CMeasure* measure = chunk->GetMeasure()) {
+        measure->SortChunks();
+        measure->SetupClefAndSignaturesinVEs();
+        measure->SetupTimePositions(false);
+    }
+    return true;
+}
+
+bool COpMeasureChunkMove::IsJoinableWith(COperation* newer)
+{
+    auto* move = dynamic_cast<COpMeasureChunkMove*>(newer);
+    return move != nullptr && IsTheSameKind(move) && move->m_nOldPosition == m_nNewPosition;
+}
+
+bool COpMeasureChunkMove::JoinWith(COperation* newer)
+{
+    auto* move = dynamic_cast<COpMeasureChunkMove*>(newer);
+    if (move == nullptr)
+        return false;
+    m_nNewPosition = move->m_nNewPosition;
+    delete move;
+    return true;
+}
+
+COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* target)
+{
+    SetChunkPath(chunk);
+    SetMeasure(target, m_nTargetIDs, m_pTargetPointers);
+}
+
+COperation* COpMeasureChunkChangeMeasure::CreateInverted()
+{
+    auto* inverse = new COpMeasureChunkChangeMeasure();
+    CopyPathTo(*inverse);
+    // The chunk goes back: the two measure paths change places.
+    for (int level = kPart; level <= kMeasure; ++level) {
+        inverse->m_nIDs[static_cast<std::size_t>(level)] = m_nTargetIDs[static_cast<std::size_t>(level)];
+        inverse->m_nTargetIDs[static_cast<std::size_t>(level)] = m_nIDs[static_cast<std::size_t>(level)];
+    }
+    return inverse;
+}
+
+bool COpMeasureChunkChangeMeasure::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    if (!FindPointers(m_pScore, m_nTargetIDs, m_pTargetPointers))
+        return false;
+    CMeasureChunk* chunk = Chunk(*this);
+    auto* target = static_cast<CMeasure*>(m_pTargetPointers[kMeasure]);
+    if (chunk == nullptr || target == nullptr)
+        return false;
+    DoIt(chunk, target);
+    // The chunk now lies in the target: its own path is stale.
+    InvalidatePointers();
+    return true;
+}
+
+bool COpMeasureChunkChangeMeasure::DoIt(CMeasureChunk* chunk, CMeasure* target)
+{
+    if (chunk == nullptr || target == nullptr)
+        return false;
+    if (CMeasure* present = chunk->GetMeasure())
+        chunk->RemoveSelfFromMeasure(present, false, nullptr);
+    chunk->InsertSelfToMeasure(target);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+COpMeasureChunkSetUncommonName::COpMeasureChunkSetUncommonName(CMeasureChunk* chunk, const CString& name)
+    : m_strNewName(name)
+{
+    SetChunkPath(chunk);
+    if (chunk != nullptr)
+        m_strOldName = chunk->GetUncommonName();
+}
+
+COperation* COpMeasureChunkSetUncommonName::CreateInverted()
+{
+    auto* inverse = new COpMeasureChunkSetUncommonName();
+    CopyPathTo(*inverse);
+    inverse->m_strNewName = m_strOldName;
+    inverse->m_strOldName = m_strNewName;
+    return inverse;
+}
+
+bool COpMeasureChunkSetUncommonName::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    CMeasureChunk* chunk = Chunk(*this);
+    if (chunk == nullptr)
+        return false;
+    chunk->SetUncommonNameDirect(m_strNewName);
+    return true;
+}
+
+COpMeasureChunkSimplePosPitch::COpMeasureChunkSimplePosPitch()
+{
+    m_nJoinKind = kJoinSimplePosPitch;
+}
+
+COpMeasureChunkSimplePosPitch::COpMeasureChunkSimplePosPitch(CMeasureSimplePosChunk* chunk, int pitchEx)
+    : COpMeasureChunkSimplePosPitch()
+{
+    SetChunkPath(chunk);
+    m_nNewPitch = pitchEx;
+    if (chunk != nullptr)
+        m_nOldPitch = chunk->GetBasePitchEx();
+}
+
+COperation* COpMeasureChunkSimplePosPitch::CreateInverted()
+{
+    auto* inverse = new COpMeasureChunkSimplePosPitch();
+    CopyPathTo(*inverse);
+    inverse->m_nNewPitch = m_nOldPitch;
+    inverse->m_nOldPitch = m_nNewPitch;
+    return inverse;
+}
+
+bool COpMeasureChunkSimplePosPitch::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(dynamic_cast<CMeasureSimplePosChunk*>(Chunk(*this)), m_nNewPitch);
+}
+
+bool COpMeasureChunkSimplePosPitch::DoIt(CMeasureSimplePosChunk* chunk, int pitchEx)
+{
+    if (chunk == nullptr)
+        return false;
+    chunk->SetBasePitchExDirect(pitchEx);
+    return true;
+}
+
+bool COpMeasureChunkSimplePosPitch::IsJoinableWith(COperation* newer)
+{
+    auto* pitch = dynamic_cast<COpMeasureChunkSimplePosPitch*>(newer);
+    return pitch != nullptr && IsTheSameKind(pitch) && pitch->m_nOldPitch == m_nNewPitch;
+}
+
+bool COpMeasureChunkSimplePosPitch::JoinWith(COperation* newer)
+{
+    auto* pitch = dynamic_cast<COpMeasureChunkSimplePosPitch*>(newer);
+    if (pitch == nullptr)
+        return false;
+    m_nNewPitch = pitch->m_nNewPitch;
+    delete pitch;
+    return true;
+}
+
+COpHideChunk::COpHideChunk(CMeasureChunk* chunk, bool hide) : m_bNewHidden(hide)
+{
+    SetChunkPath(chunk);
+    if (chunk != nullptr)
+        m_bOldHidden = chunk->IsHidden();
+}
+
+COperation* COpHideChunk::CreateInverted()
+{
+    auto* inverse = new COpHideChunk();
+    CopyPathTo(*inverse);
+    inverse->m_bOldHidden = m_bNewHidden;
+    inverse->m_bNewHidden = m_bOldHidden;
+    return inverse;
+}
+
+bool COpHideChunk::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    CMeasureChunk* chunk = Chunk(*this);
+    if (chunk == nullptr)
+        return false;
+    chunk->SetHiddenDirect(m_bNewHidden);
+    return true;
+}
+
+COpHideDurationChunk::COpHideDurationChunk(CDurationChunk* chunk, bool hide) : m_bNewHidden(hide)
+{
+    SetDurationPath(chunk);
+    if (chunk != nullptr)
+        m_bOldHidden = chunk->IsHidden();
+}
+
+COperation* COpHideDurationChunk::CreateInverted()
+{
+    auto* inverse = new COpHideDurationChunk();
+    CopyPathTo(*inverse);
+    inverse->m_bOldHidden = m_bNewHidden;
+    inverse->m_bNewHidden = m_bOldHidden;
+    return inverse;
+}
+
+bool COpHideDurationChunk::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    CChunk* chunk = GetChunkPtr(kSubChunk);
+    if (chunk == nullptr)
+        return false;
+    chunk->SetHiddenDirect(m_bNewHidden);
+    return true;
+}
+
+} // namespace qn

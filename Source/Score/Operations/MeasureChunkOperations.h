@@ -1,0 +1,213 @@
+// Undoable changes of the chunks in a measure's chunk list: insertion and
+// deletion, a move within the measure or to another measure, a new
+// uncommon name, a new vertical position, and hiding (also of a stem or
+// rest in its vertical event).
+//
+// An insertion re-creates a chunk from its type code, identifier, logical
+// position and one value (sub-type or kind); the deleting code records, in
+// the same action and before the deletion, one property change per
+// property it keeps, so that undo brings those back after the re-creation.
+// Each atom has a constructor from live objects and one from identifiers
+// and values for its inverse.
+#pragma once
+
+#include "Mac/MacMFC/Core/String.h"
+#include "Score/Operations/ScoreAtomOperation.h"
+
+#include <cstdint>
+
+namespace qn {
+
+class CDurationChunk;
+class CMeasure;
+class CMeasureChunk;
+class CMeasureSimplePosChunk;
+class CSimpleMeasureChunk;
+
+// Creates a measure chunk of a type with an identifier at a position.
+class COpMeasureChunkIns : public CScoreAtomOperation
+{
+public:
+    COpMeasureChunkIns(CMeasure* measure, uint32_t type, int position, uint32_t id, int subType);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    // Creates the chunk of the class the type names (false for any other
+    // type), places it and files it in the measure.
+    static bool DoIt(uint32_t type, uint32_t id, CMeasure* measure, int position, int subType);
+    // Whether the insertion creates chunks of the type.
+    static bool CreatesType(uint32_t type);
+
+private:
+    friend class COpMeasureChunkDel;
+    COpMeasureChunkIns() = default;
+
+    int m_nPosition = 0;
+    uint32_t m_nType = 0;
+    int m_nSubType = 0;
+};
+
+class COpMeasureChunkDel : public CScoreAtomOperation
+{
+public:
+    explicit COpMeasureChunkDel(CMeasureChunk* chunk);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    // Takes the chunk out of its measure and destroys it.
+    static bool DoIt(CMeasureChunk* chunk);
+
+private:
+    friend class COpMeasureChunkIns;
+    COpMeasureChunkDel() = default;
+
+    int m_nPosition = 0;
+    uint32_t m_nType = 0;
+    int m_nSubType = 0;
+};
+
+// Creates a simple measure symbol (breath mark, dynamics, expression,
+// pedal mark, tempo word) of a kind.
+class COpSimpleMeasureChunkIns : public CScoreAtomOperation
+{
+public:
+    COpSimpleMeasureChunkIns(CMeasure* measure, uint32_t type, int kind, uint32_t id, int position);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    // False for a type without a simple symbol class.
+    static bool DoIt(CMeasure* measure, uint32_t type, int kind, uint32_t id, int position);
+
+private:
+    friend class COpSimpleMeasureChunkDel;
+    COpSimpleMeasureChunkIns() = default;
+
+    uint32_t m_nType = 0;
+    int m_nKind = 0;
+    int m_nPosition = 0;
+};
+
+class COpSimpleMeasureChunkDel : public CScoreAtomOperation
+{
+public:
+    explicit COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    friend class COpSimpleMeasureChunkIns;
+    COpSimpleMeasureChunkDel() = default;
+
+    uint32_t m_nType = 0;
+    int m_nKind = 0;
+    int m_nPosition = 0;
+};
+
+// A move within the measure; moves of one chunk in one action join.
+class COpMeasureChunkMove : public CScoreAtomOperation
+{
+public:
+    COpMeasureChunkMove(CMeasureChunk* chunk, int position);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    bool IsJoinableWith(COperation* newer) override;
+    bool JoinWith(COperation* newer) override;
+    // Places the chunk and lets its measure sort, set up its events' clefs
+    // and accidentals, and re-time.
+    static bool DoIt(CMeasureChunk* chunk, int position);
+
+    int GetOldPosition() const { return m_nOldPosition; }
+    int GetNewPosition() const { return m_nNewPosition; }
+
+private:
+    COpMeasureChunkMove();
+
+    int m_nOldPosition = 0;
+    int m_nNewPosition = 0;
+};
+
+// A move of the same chunk object into another measure.
+class COpMeasureChunkChangeMeasure : public CScoreAtomOperation
+{
+public:
+    COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* target);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static bool DoIt(CMeasureChunk* chunk, CMeasure* target);
+
+private:
+    COpMeasureChunkChangeMeasure() = default;
+
+    IdPath m_nTargetIDs{};
+    PointerPath m_pTargetPointers{};
+};
+
+class COpMeasureChunkSetUncommonName : public CScoreAtomOperation
+{
+public:
+    COpMeasureChunkSetUncommonName(CMeasureChunk* chunk, const CString& name);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpMeasureChunkSetUncommonName() = default;
+
+    CString m_strNewName;
+    CString m_strOldName;
+};
+
+// The base pitch of a simple-position symbol; changes in one action join.
+class COpMeasureChunkSimplePosPitch : public CScoreAtomOperation
+{
+public:
+    COpMeasureChunkSimplePosPitch(CMeasureSimplePosChunk* chunk, int pitchEx);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    bool IsJoinableWith(COperation* newer) override;
+    bool JoinWith(COperation* newer) override;
+    static bool DoIt(CMeasureSimplePosChunk* chunk, int pitchEx);
+
+private:
+    COpMeasureChunkSimplePosPitch();
+
+    int m_nNewPitch = 0;
+    int m_nOldPitch = 0;
+};
+
+class COpHideChunk : public CScoreAtomOperation
+{
+public:
+    COpHideChunk(CMeasureChunk* chunk, bool hide);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpHideChunk() = default;
+
+    bool m_bOldHidden = false;
+    bool m_bNewHidden = false;
+};
+
+// Hiding a stem or rest: the path runs through its vertical event.
+class COpHideDurationChunk : public CScoreAtomOperation
+{
+public:
+    COpHideDurationChunk(CDurationChunk* chunk, bool hide);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpHideDurationChunk() = default;
+
+    bool m_bOldHidden = false;
+    bool m_bNewHidden = false;
+};
+
+} // namespace qn

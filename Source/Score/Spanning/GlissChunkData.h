@@ -1,0 +1,37 @@
+// A glissando line between two note heads.  So far the least of it: its
+// first and last note, released by a note that goes.  Creation, drawing
+// and playback come with the spanning symbols.
+#pragma once
+
+#include "Score/ScoreObject.h"
+
+#include <cstdint>
+
+namespace qn {
+
+class CNoteChunk;
+class CScoreOperator;
+class CStaffRect;
+
+class CGlissChunkData : public CScoreObject
+{
+public:
+    static constexpr uint32_t kType = 0x676C692D;  // 'gli-'
+
+    explicit CGlissChunkData(uint32_t id) : CScoreObject(kType, id) {}
+    ~CGlissChunkData() override;
+
+    CNoteChunk* GetFirstNote() const { return m_pFirstNote; }
+    CNoteChunk* GetLastNote() const { return m_pLastNote; }
+    // Side 0 the beginning, 1 the end; the note records the line on its side.
+    void AssociateDirect(int side, CNoteChunk* note);
+    void DeassociateDirect(const CNoteChunk* note);
+    // The undoable removal comes with the spanning symbols: nothing yet.
+    bool Remove(CScoreOperator*, CStaffRect*) { return false; }
+
+private:
+    CNoteChunk* m_pFirstNote = nullptr;
+    CNoteChunk* m_pLastNote = nullptr;
+};
+
+} // namespace qn

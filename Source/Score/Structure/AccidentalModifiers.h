@@ -1,0 +1,44 @@
+// The accidentals in force on a staff: one alteration per letter of 11
+// octaves (+1 sharp, -1 flat, +2 and -2 for the doubles, 0 none), indexed
+// [letter / 7 mod 11][letter mod 7].  Copied as a whole.
+#pragma once
+
+#include <array>
+
+namespace qn {
+
+class CAccidentalModifiers
+{
+public:
+    static constexpr int kOctaves = 11;
+    static constexpr int kSteps = 7;
+
+    // The cell of a letter pitch (7 per octave, 0 = C of octave 0); a
+    // negative letter has no cell (null).
+    int* Cell(int letter)
+    {
+        if (letter < 0)
+            return nullptr;
+        return &m_values[static_cast<std::size_t>((letter / kSteps) % kOctaves)][static_cast<std::size_t>(letter % kSteps)];
+    }
+    // The alteration at the letter; 0 for a negative letter.
+    int Get(int letter) const
+    {
+        if (letter < 0)
+            return 0;
+        return m_values[static_cast<std::size_t>((letter / kSteps) % kOctaves)][static_cast<std::size_t>(letter % kSteps)];
+    }
+    void Set(int letter, int alteration)
+    {
+        if (int* cell = Cell(letter))
+            *cell = alteration;
+    }
+    void Clear() { m_values = {}; }
+
+    bool operator==(const CAccidentalModifiers& other) const { return m_values == other.m_values; }
+    bool operator!=(const CAccidentalModifiers& other) const { return !(*this == other); }
+
+    std::array<std::array<int, kSteps>, kOctaves> m_values{};
+};
+
+} // namespace qn

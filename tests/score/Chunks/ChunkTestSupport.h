@@ -1,0 +1,193 @@
+// Scores with chunks for the chunk tests: a document whose one part has a
+// staff and systems of measures, builders of events, stems and notes made
+// directly, the bytes of a chunk's records, a drawing context that records
+// its calls, and a symbol with a free vertical place.
+#pragma once
+
+#include "../Structure/StructureTestSupport.h"
+#include "EnfBytes.h"
+#include "RestDouble.h"
+
+#include "IO/ENFLoader.h"
+#include "IO/ENFSaver.h"
+#include "IO/ScoreObjectList.h"
+#include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+
+// The records a chunk writes (its own and those of what it owns).
+inline std::vector<char> ChunkBytes(CChunk& chunk, bool copyMode = false)
+{
+    CENFSaver saver{CString()};
+    chunk.Save(saver, copyMode);
+    return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
+}
+
+// A reader over record bytes, of the file version given.
+inline std::unique_ptr<CENFLoader> Reader(const std::vector<char>& bytes, unsigned short version = 586)
+{
+    auto loader = std::make_unique<CENFLoader>(bytes, nullptr);
+    loader->m_version = version;
+    return loader;
+}
+
+// Reads one record's payload into the object through the record frame.
+inline void LoadRecord(CScoreObject& object, CENFLoader& loader)
+{
+    const CENFRecordHeader header = loader.BeginRecord();
+    object.Load(loader);
+    loader.EndRecord(header);
+}
+
+// A document with one part: one staff through `systems` systems.
+class ChunkScore
+{
+public:
+    explicit ChunkScore(int systems = 1)
+    {
+        doc.SetScore(new CScore);
+        score().CreateScoreEmpty(&doc);
+        score().InsertPart(nullptr, 0);
+        for (int i = 1; i < systems; ++i)
+            manager().InsertNewSystem(static_cast<unsigned long>(i), CSystem::kDefaultWidth, 1);
+    }
+
+    CScore& score() { return *doc.GetScore(); }
+    CPart& part() { return *score().GetPart(0); }
+    CSystemManager& manager() { return *part().GetSystemManager(); }
+    CMeasure* measure(int system = 0) { return manager().GetSystemRef(static_cast<unsigned long>(system))->GetMeasure(0); }
+    CScoreOperator& op() { return doc.GetScoreOperator(); }
+    CUndoManager& undo() { return doc.GetUndoManager(); }
+    uint32_t NewID() { return doc.GetIdGenerator().GetNewID(); }
+
+    // Direct builders (nothing recorded).
+    CVerticalEventChunk* AddEvent(CMeasure* in, int position)
+    {
+        auto* event = new CVerticalEventChunk(NewID());
+        event->SetLogicalPos(position);
+        event->InsertSelfToMeasure(in);
+        return event;
+    }
+    CStemChunk* AddStem(CVerticalEventChunk* event, int voice, ENF_DURATION value = kQuarter, int dots = 0)
+    {
+        auto* stem = new CStemChunk(NewID(), value, dots);
+        stem->SetVoice(voice);
+        if (!stem->InsertSelfToVE(event)) {
+            delete stem;
+            return nullptr;
+        }
+        return stem;
+    }
+    CNoteChunk* AddNote(CStemChunk* stem, int pitch, unsigned char accidental = kAccidentalNone)
+    {
+        auto* note = new CNoteChunk(NewID(), pitch, accidental);
+        note->InsertSelf(stem);
+        return note;
+    }
+
+    // Runs the change and checks undo and redo against whole saves.
+    void ExpectUndoAndRedo(const std::function<void()>& change)
+    {
+        const std::vector<char> before = SaveBytes(score());
+        const unsigned int recorded = undo().GetUndoStackLength();
+        change();
+        const std::vector<char> after = SaveBytes(score());
+        EXPECT_NE(after, before) << "the change changed nothing";
+        EXPECT_EQ(undo().GetUndoStackLength(), recorded + 1);
+        ASSERT_TRUE(undo().Undo());
+        EXPECT_EQ(SaveBytes(score()), before);
+        ASSERT_TRUE(undo().Redo());
+        EXPECT_EQ(SaveBytes(score()), after);
+    }
+
+    CQuillatone4Doc doc;
+};
+
+// Writes each drawing call with its arguments.
+class RecordingDC : public CScoreDC
+{
+public:
+    void SetDefaultColor(unsigned flags, int voice, int) override { Add("colour", {static_cast<int>(flags), voice}); }
+    void RestoreColor(int) override { Add("restore", {}); }
+    void DrawStem(int x, int value, int lowest, int highest, int height, int grace, int strokes, bool beamed) override
+    {
+        Add("stem", {x, value, lowest, highest, height, grace, strokes, beamed ? 1 : 0});
+    }
+    void DrawStemArticulation(int x, int top, int bottom, const CStemArticulation&, int fermata) override
+    {
+        Add("articulation", {x, top, bottom, fermata});
+    }
+    void DrawStemDots(int x, int dots, int count, const int* positions) override
+    {
+        std::vector<int> values{x, dots, count};
+        values.insert(values.end(), positions, positions + count);
+        Add("dots", values);
+    }
+    void DrawLedgerLines(int x, int leftHighest, int leftLowest, int rightLowest, int rightHighest, int widthType,
+                         int lowestLine, int highestLine) override
+    {
+        Add("ledger", {x, leftHighest, leftLowest, rightLowest, rightHighest, widthType, lowestLine, highestLine});
+    }
+    void DrawCrossStaffVoicingLine(int xFrom, int yFrom, int xTo, int yTo, int style, int voice,
+                                   unsigned flags) override
+    {
+        Add("voicing", {xFrom, yFrom, xTo, yTo, style, voice, static_cast<int>(flags)});
+    }
+    void DrawNotehead(int x, int pitch, int value, bool left, int shape) override
+    {
+        Add("head", {x, pitch, value, left ? 1 : 0, shape});
+    }
+    void DrwaNoteheadGrace(int x, int pitch, bool left) override { Add("grace head", {x, pitch, left ? 1 : 0}); }
+    void DrawAccidental(int x, int pitch, int accidental) override { Add("accidental", {x, pitch, accidental}); }
+    void DrawAccidentalGrace(int x, int pitch, int accidental) override
+    {
+        Add("grace accidental", {x, pitch, accidental});
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    void Add(const std::string& name, const std::vector<int>& values)
+    {
+        std::ostringstream text;
+        text << name;
+        for (int value : values)
+            text << ' ' << value;
+        calls.push_back(text.str());
+    }
+};
+
+// A symbol with a free vertical place ('text' until texts are built).
+class SimplePosDouble : public CMeasureSimplePosChunk
+{
+public:
+    static constexpr uint32_t kType = 0x74657874;  // 'text'
+
+    explicit SimplePosDouble(uint32_t id, int basePitchEx = 0x08800000)
+        : CMeasureSimplePosChunk(id, kType, basePitchEx)
+    {
+    }
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    unsigned GetMainCommand(CStaffRect*) override { return 0; }
+    void CalculateChunkRectangles(CStaffRectPool*, int, int, std::vector<int>&, unsigned) override {}
+};
+
+} // namespace qn::test

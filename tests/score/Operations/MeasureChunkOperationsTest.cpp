@@ -1,0 +1,170 @@
+// Undoable changes of the chunks in a measure's list, through the real undo
+// engine: insertion and deletion by identifier, moves that join, the move
+// into another measure of the same object, hiding.
+#include "../Chunks/ChunkTestSupport.h"
+
+#include "Score/Operations/MeasureChunkOperations.h"
+#include "Score/Operations/Operation.h"
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+class MeasureChunkOperationsTest : public ::testing::Test
+{
+protected:
+    MeasureChunkOperationsTest() : scoreDoc(2) {}
+
+    CScoreOperator& op() { return scoreDoc.op(); }
+    CUndoManager& undo() { return scoreDoc.undo(); }
+
+    ChunkScore scoreDoc;
+};
+
+TEST_F(MeasureChunkOperationsTest, InsertingAVerticalEventAndUndoingKeepsItsIdentifier)
+{
+    CMeasure* measure = scoreDoc.measure();
+    op().BeginOperation(44000);
+    CVerticalEventChunk* event = CVerticalEventChunk::Create(&op(), measure, 4000);
+    op().FinishOperation();
+    ASSERT_NE(event, nullptr);
+    const uint32_t id = event->GetID();
+    EXPECT_EQ(id, scoreDoc.doc.GetIdGenerator().m_nLastID);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(measure->FindChunkByID(id), nullptr);
+    EXPECT_TRUE(measure->GetChunks().empty());
+    ASSERT_TRUE(undo().Redo());
+    auto* again = dynamic_cast<CVerticalEventChunk*>(measure->FindChunkByID(id));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetLogicalPos(), 4000);
+}
+
+TEST_F(MeasureChunkOperationsTest, DeletingAnEventAndUndoingBringsItBackVisibleAtItsPlace)
+{
+    CMeasure* measure = scoreDoc.measure();
+    CVerticalEventChunk* event = scoreDoc.AddEvent(measure, 2500);
+    event->SetHiddenDirect(true);
+    const uint32_t id = event->GetID();
+    EXPECT_TRUE(event->Remove(&op(), nullptr));
+    EXPECT_EQ(measure->FindChunkByID(id), nullptr);
+    EXPECT_EQ(undo().GetUndoStackLength(), 1u);
+    ASSERT_TRUE(undo().Undo());
+    CChunk* back = measure->FindChunkByID(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(static_cast<CMeasureChunk*>(back)->GetLogicalPos(), 2500);
+    // Hidden before the deletion: the recorded show is undone too.
+    EXPECT_TRUE(back->IsHidden());
+}
+
+TEST_F(MeasureChunkOperationsTest, InsertionOfACodeWithoutAClassCreatesNothing)
+{
+    CMeasure* measure = scoreDoc.measure();
+    EXPECT_TRUE(COpMeasureChunkIns::CreatesType(CVerticalEventChunk::kType));
+    EXPECT_FALSE(COpMeasureChunkIns::DoIt(ChunkCode("temk"), 77, measure, 0, 0));
+    EXPECT_FALSE(COpMeasureChunkIns::DoIt(CVerticalEventChunk::kType, 77, nullptr, 0, 0));
+    EXPECT_TRUE(measure->GetChunks().empty());
+    op().BeginOperation(44000);
+    EXPECT_FALSE(op().ExecuteAtom(new COpMeasureChunkIns(measure, ChunkCode("text"), 0, 78, 0)));
+    op().FinishOperation();
+    EXPECT_EQ(undo().GetUndoStackLength(), 0u);
+    EXPECT_FALSE(COpSimpleMeasureChunkIns::DoIt(measure, ChunkCode("dyns"), 3, 79, 0));
+}
+
+TEST_F(MeasureChunkOperationsTest, ThreeDragStepsOfOneChunkJoinIntoOneMove)
+{
+    CVerticalEventChunk* event = scoreDoc.AddEvent(scoreDoc.measure(), 1000);
+    op().BeginOperation(44000);
+    for (int position : {1200, 1500, 1700})
+        event->MoveTo(&op(), position);
+    op().FinishOperation();
+    auto* action = dynamic_cast<CMultiOperation*>(undo().GetLastOperation());
+    ASSERT_NE(action, nullptr);
+    ASSERT_EQ(action->GetCount(), 1);
+    auto* move = dynamic_cast<COpMeasureChunkMove*>(action->GetOperation(0));
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->GetOldPosition(), 1000);
+    EXPECT_EQ(move->GetNewPosition(), 1700);
+    EXPECT_EQ(event->GetLogicalPos(), 1700);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(event->GetLogicalPos(), 1000);
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(event->GetLogicalPos(), 1700);
+}
+
+TEST_F(MeasureChunkOperationsTest, MovesThatDoNotContinueEachOtherStaySeparate)
+{
+    CVerticalEventChunk* first = scoreDoc.AddEvent(scoreDoc.measure(), 1000);
+    CVerticalEventChunk* second = scoreDoc.AddEvent(scoreDoc.measure(), 5000);
+    op().BeginOperation(44000);
+    first->MoveTo(&op(), 1200);
+    second->MoveTo(&op(), 5200);
+    first->MoveTo(&op(), 1400);
+    op().FinishOperation();
+    auto* action = dynamic_cast<CMultiOperation*>(undo().GetLastOperation());
+    ASSERT_NE(action, nullptr);
+    // The first event's two steps join although the second moved between.
+    EXPECT_EQ(action->GetCount(), 2);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(first->GetLogicalPos(), 1000);
+    EXPECT_EQ(second->GetLogicalPos(), 5000);
+}
+
+TEST_F(MeasureChunkOperationsTest, ChangingTheMeasureMovesTheSameObjectAndUndoPutsItBack)
+{
+    CMeasure* from = scoreDoc.measure(0);
+    CMeasure* to = scoreDoc.measure(1);
+    CVerticalEventChunk* other = scoreDoc.AddEvent(to, 100);
+    CVerticalEventChunk* event = scoreDoc.AddEvent(from, 3000);
+    op().BeginOperation(44000);
+    event->MoveTo(&op(), to, 50);
+    op().FinishOperation();
+    EXPECT_EQ(event->GetMeasure(), to);
+    EXPECT_EQ(event->GetLogicalPos(), 50);
+    EXPECT_EQ(to->GetFirstChunk(), event);
+    EXPECT_FALSE(from->Contains(event));
+    ASSERT_TRUE(undo().Undo());
+    // The very object is back in the first measure, at its place.
+    EXPECT_EQ(event->GetMeasure(), from);
+    EXPECT_EQ(event->GetLogicalPos(), 3000);
+    EXPECT_TRUE(from->Contains(event));
+    EXPECT_EQ(to->GetChunks().size(), 1u);
+    EXPECT_EQ(to->GetFirstChunk(), other);
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(event->GetMeasure(), to);
+    EXPECT_EQ(event->GetLogicalPos(), 50);
+}
+
+TEST_F(MeasureChunkOperationsTest, HidingAndTheNameAreUndone)
+{
+    CVerticalEventChunk* event = scoreDoc.AddEvent(scoreDoc.measure(), 0);
+    event->SetHidden(&op(), true);
+    EXPECT_TRUE(event->IsHidden());
+    EXPECT_EQ(undo().GetLastOperation()->GetCaptionID(), 44115u);
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_FALSE(event->IsHidden());
+
+    // A chunk that keeps no name: the change succeeds and changes nothing.
+    op().BeginOperation(44000);
+    event->SetUncommonName(&op(), "ff");
+    op().FinishOperation();
+    EXPECT_EQ(event->GetUncommonName(), "");
+    EXPECT_EQ(undo().GetUndoStackLength(), 1u);
+}
+
+TEST_F(MeasureChunkOperationsTest, AnAtomWhoseChunkIsGoneFailsAndChangesNothing)
+{
+    CVerticalEventChunk* event = scoreDoc.AddEvent(scoreDoc.measure(), 700);
+    auto* move = new COpMeasureChunkMove(event, 900);
+    move->SetDocument(&scoreDoc.doc);
+    move->InvalidatePointers();
+    COpMeasureChunkDel::DoIt(event);
+    EXPECT_FALSE(move->Execute());
+    delete move;
+    EXPECT_TRUE(scoreDoc.measure()->GetChunks().empty());
+}
+
+} // namespace
+} // namespace qn
