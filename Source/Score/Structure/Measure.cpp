@@ -18,6 +18,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace qn {
@@ -652,6 +653,236 @@ void CMeasure::ConnectSelfTo(CScoreObject* object)
         return;
     m_chunks.push_back(chunk);
     chunk->SetMeasureDirect(this);
+}
+
+namespace {
+
+constexpr uint32_t kRestType = ChunkCode("rest");
+// No time signature: the measure holds as much as anything.
+constexpr uint32_t kUnboundedLength = 0x7FFFFFFF;
+
+bool IsRest(const CDurationChunk* chunk)
+{
+    return chunk != nullptr && chunk->GetType() == kRestType;
+}
+
+// A half rest, whole rest or breve rest.
+bool IsLongRest(const CDurationChunk* chunk)
+{
+    return IsRest(chunk) && chunk->GetDuration() <= kHalf;
+}
+
+CVerticalEventChunk* AsEvent(CMeasureChunk* chunk)
+{
+    return chunk->GetType() == CVerticalEventChunk::kType ? static_cast<CVerticalEventChunk*>(chunk) : nullptr;
+}
+
+} // namespace
+
+void CMeasure::SetupTimePositions(bool skipGrace)
+{
+    ResetGraceNotesTimePositions();
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    const uint32_t length = signature != nullptr ? static_cast<uint32_t>(signature->GetTimeDuration()) : kUnboundedLength;
+    std::array<uint32_t, 4> cursors{};
+    const CVerticalEventChunk* reference = nullptr;
+    for (CMeasureChunk* chunk : m_chunks) {
+        CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr || event->GetGraceType() != kGraceNone)
+            continue;
+        uint32_t t = 0;
+        bool anyVoice = false;
+        bool onlyLongRests = true;
+        int highestVoice = -1;
+        for (int v = 0; v < 4; ++v) {
+            const CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            anyVoice = true;
+            highestVoice = v;
+            t = std::max(t, cursors[static_cast<std::size_t>(v)]);
+            if (!IsLongRest(occupant))
+                onlyLongRests = false;
+        }
+        // An event at or before the reference starts at the earliest end of
+        // one of the reference's voices.
+        if (reference != nullptr && t <= static_cast<uint32_t>(reference->GetTimePos())) {
+            bool found = false;
+            uint32_t earliest = 0;
+            for (int v = 0; v < 4; ++v) {
+                if (reference->GetVoiceChunk(v) == nullptr)
+                    continue;
+                const long long end = static_cast<long long>(reference->GetTimePos()) + reference->GetVoiceTimeDur(v, true);
+                if (v == 0 && end < 0)
+                    continue;
+                const auto candidate = static_cast<uint32_t>(end);
+                if (!found || candidate < earliest)
+                    earliest = candidate;
+                found = true;
+            }
+            if (found)
+                t = std::max(t, earliest);
+        }
+        const bool restsOnly = anyVoice && onlyLongRests;
+        event->SetTimePos(static_cast<int>(restsOnly ? cursors[static_cast<std::size_t>(highestVoice)] : t));
+        for (int v = 0; v < 4; ++v) {
+            CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            const auto duration = static_cast<uint32_t>(event->GetVoiceTimeDur(v, true));
+            uint32_t& cursor = cursors[static_cast<std::size_t>(v)];
+            // A long rest counts from its own voice and never for more than
+            // the measure.
+            cursor = IsLongRest(occupant) ? cursor + std::min(length, duration) : t + duration;
+            occupant->RecalcMidiVelocityAsMod();
+        }
+        if (anyVoice && !onlyLongRests)
+            reference = event;
+    }
+    m_nTimeWidth = *std::max_element(cursors.begin(), cursors.end());
+    if (m_pSystem != nullptr)
+        m_pSystem->UpdateFullTime();
+    if (!skipGrace)
+        SetupGraceNotesTimePositions();
+    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
+        twin->MarkForRecalculation(false);
+    bool systemWide = false;
+    m_bHasErrors = CheckForErrors(&systemWide);
+    if (systemWide && m_pSystem != nullptr)
+        m_pSystem->MakeAllMeasuresError();
+}
+
+void CMeasure::ResetGraceNotesTimePositions()
+{
+    for (CMeasureChunk* chunk : m_chunks)
+        if (CVerticalEventChunk* event = AsEvent(chunk))
+            event->ResetGraceDurationData();
+}
+
+void CMeasure::SetupGraceNotesTimePositions()
+{
+    for (CMeasureChunk* chunk : m_chunks)
+        if (CVerticalEventChunk* event = AsEvent(chunk))
+            if (event->GetGraceType() != kGraceNone)
+                event->SetTimePos(-1);
+    for (CMeasureChunk* chunk : m_chunks) {
+        CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr)
+            continue;
+        if (event->GetGraceType() == kGraceAcciaccatura)
+            SetupAcciaccaturaTimePosition(event);
+        else if (event->GetGraceType() == kGraceAppoggiatura)
+            SetupAppoggiaturaTimePosition(event);
+    }
+}
+
+void CMeasure::SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace)
+{
+    const CVerticalEventChunk* main = GetNextNoGraceVEInMeasure(grace);
+    if (main != nullptr && main->GetAppoggiaturaShift() == 0 && main->GetTimePos() != 0)
+        grace->SetTimePos(main->GetTimePos() - grace->GetMaxTimeDur(false));
+}
+
+void CMeasure::SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace)
+{
+    CVerticalEventChunk* main = GetNextNoGraceVEInMeasure(grace);
+    if (main == nullptr || main->GetAppoggiaturaShift() != 0 || grace->GetVoiceChunk(0) == nullptr)
+        return;
+    const std::vector<CVerticalEventChunk*> group{grace};
+    const int start = main->GetTimePos();
+    const int duration = grace->GetMaxTimeDur(false);
+    for (std::size_t i = 0; i < group.size(); ++i)
+        group[i]->SetTimePos(start + static_cast<int>(i) * duration);
+    const int delay = static_cast<int>(group.size()) * duration;
+    main->SetAppoggiaturaShift(main->GetAppoggiaturaShift() + delay);
+    main->SetTimePos(main->GetTimePos() + delay);
+}
+
+void CMeasure::ArrangeVerticalEvents()
+{
+    if (m_pSystem != nullptr)
+        m_pSystem->SetupTimePositions();
+    else
+        SetupTimePositions(false);
+    if (m_nTimeWidth == 0)
+        return;
+    for (CMeasureChunk* chunk : m_chunks) {
+        CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr || event->GetTimePos() < 0)
+            continue;
+        const uint64_t time = static_cast<uint32_t>(event->GetTimePos());
+        event->SetLogicalPos(static_cast<int>(time * 32768U / m_nTimeWidth));
+    }
+}
+
+bool CMeasure::CheckForErrors(bool* systemWide) const
+{
+    if (systemWide != nullptr)
+        *systemWide = false;
+    if (m_pStaff == nullptr || m_pStaff->IsOssia() || m_pSystem == nullptr || m_bRepeatLast ||
+        m_pSystem->GetMultiRest() != 0)
+        return false;
+    const CTimeSignatureChunk* signature = m_pSystem->GetTimeSignature();
+    const bool locked = m_pSystem->LockToTimeSignature() && signature != nullptr;
+    long long expected = 0;
+    if (locked) {
+        expected = signature->GetTimeDuration();
+    } else {
+        if (m_pSystem->HasErrorsOver(m_pStaff->GetIndex()))
+            return true;
+        expected = m_pSystem->GetFullTime();
+    }
+    std::array<long long, 4> cursors{-1, -1, -1, -1};
+    bool wholeRest = false;
+    int events = 0;
+    for (CMeasureChunk* chunk : m_chunks) {
+        const CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr || event->GetGraceType() != kGraceNone)
+            continue;
+        ++events;
+        const long long start = static_cast<long long>(event->GetTimePos()) - event->GetAppoggiaturaShift();
+        for (int v = 0; v < 4; ++v) {
+            const CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            long long& cursor = cursors[static_cast<std::size_t>(v)];
+            const long long duration = event->GetVoiceTimeDur(v, true);
+            if (cursor == -1 && IsRest(occupant) && occupant->GetDuration() == kWhole) {
+                cursor = duration;
+                wholeRest = true;
+                continue;
+            }
+            if (IsLongRest(occupant)) {
+                cursor = std::max(cursor, 0LL) + duration;
+                continue;
+            }
+            if (v == 0 && IsRest(occupant) && event->GetVoicesCount(false) == 1 &&
+                std::all_of(cursors.begin() + 1, cursors.end(),
+                            [&](long long other) { return other == -1 || other == cursors[0]; })) {
+                // A lone short rest brings every started voice to its end.
+                const long long end = start + event->GetVoiceTimeDur(0, true);
+                for (long long& other : cursors)
+                    if (other != -1)
+                        other = end;
+                cursor = end;
+                continue;
+            }
+            if (cursor != -1 && cursor != start)
+                return true;  // a gap or an overlap
+            cursor = start + duration;
+        }
+    }
+    if (expected == -1 || (wholeRest && events == 1))
+        return false;
+    for (long long cursor : cursors) {
+        if (cursor == -1 || std::llabs(cursor - expected) < 5)
+            continue;
+        if (locked)
+            return true;
+        if (systemWide != nullptr)
+            *systemWide = true;
+    }
+    return false;
 }
 
 void CMeasure::SetParentsID(uint32_t staffId, uint32_t systemId)

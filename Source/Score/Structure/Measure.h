@@ -201,8 +201,24 @@ public:
     // none when the measure's beginning clef governs it) and runs the
     // accidental state from the key signature through the events in order.
     void SetupClefAndSignaturesinVEs();
-    // Time positions of the events come with the score's grid.
-    void SetupTimePositions(bool) {}
+    // Times of the vertical events from their durations, voice by voice in
+    // list order, then the time width, the grace events (unless skipped)
+    // and the error check.
+    void SetupTimePositions(bool skipGrace);
+    void ResetGraceNotesTimePositions();
+    void SetupGraceNotesTimePositions();
+    void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);
+    // Appoggiaturas sound on the main note's beat and delay it.  Beams are
+    // not kept yet, so a group is the one grace event.
+    void SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace);
+    // Spreads the events over the measure by time; a measure without
+    // length, and grace events without a time, keep their positions.
+    void ArrangeVerticalEvents();
+    // True when a voice has a gap or an overlap, or a total that differs
+    // from what the measure should hold by 5 units or more; `systemWide`
+    // tells that the measure only disagrees with its unlocked system.
+    bool CheckForErrors(bool* systemWide) const;
+    void SetHasErrorsDirect(bool errors) { m_bHasErrors = errors; }
 
     // The run of measures joined to this one by ties, and the (note, MIDI
     // pitch) pairs of the measure's notes.

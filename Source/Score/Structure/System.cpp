@@ -204,6 +204,22 @@ void CSystem::SetupTimePositions()
             measure->SetupTimePositions(false);
 }
 
+void CSystem::MakeAllMeasuresError()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetHasErrorsDirect(true);
+}
+
+bool CSystem::HasErrorsOver(int count) const
+{
+    for (int i = 0; i < count && i < GetNumOfMeasures(); ++i)
+        if (const CMeasure* measure = m_measures[static_cast<std::size_t>(i)])
+            if (measure->HasErrors())
+                return true;
+    return false;
+}
+
 int CSystem::GetNumber() const
 {
     return m_pBegBarline != nullptr ? m_pBegBarline->GetNumber() : 0;

@@ -111,6 +111,10 @@ public:
     void SetTimeSignatureDirect(CTimeSignatureChunk* signature) { m_pTimeSignature = signature; }
     // Re-times the events of every measure.
     void SetupTimePositions();
+    // Marks every measure as in rhythmic error.
+    void MakeAllMeasuresError();
+    // True when one of the first `count` measures is in error.
+    bool HasErrorsOver(int count) const;
 
     int GetNumOfMeasures() const { return static_cast<int>(m_measures.size()); }
     // The measure of the staff at the index, or null.

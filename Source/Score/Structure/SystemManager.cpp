@@ -598,4 +598,11 @@ void CSystemManager::SetupClefsAndSignatures()
                     measure->SetupClefAndSignaturesinVEs();
 }
 
+void CSystemManager::SetupTimePositions()
+{
+    for (const auto& system : m_systems)
+        if (system)
+            system->SetupTimePositions();
+}
+
 } // namespace qn

@@ -113,7 +113,7 @@ public:
     // Steps of the load sequences: every measure sets up the clefs and
     // accidentals of its events.
     void SetupClefsAndSignatures();
-    void SetupTimePositions() {}
+    void SetupTimePositions();
     void CheckTimeSignatures() {}
 
     CSystem* FindSystemByID(uint32_t id) const;
