@@ -352,6 +352,7 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
         stem->OnNotePitchAccidentalChange();
     if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && twin->HasNoteGroups())
         twin->MarkAllGroupsForRecalculation();
+    RefreshTiedFollowers();
     if (thisOnly)
         return;
     // The whole tied chain moves: each partner passes it on.
@@ -366,6 +367,23 @@ void CNoteChunk::SetAccidentalDirect(unsigned char accidental)
     m_nAccidental = accidental;
     if (CStemChunk* stem = GetStem())
         stem->OnNotePitchAccidentalChange();
+    RefreshTiedFollowers();
+}
+
+void CNoteChunk::RefreshTiedFollowers()
+{
+    // The notes tied after this one take their spelled alteration from it:
+    // their measures set up their accidentals again, whatever the order in
+    // which changes along the chain are made or undone.
+    std::set<const CNoteChunk*> seen{this};
+    const CMeasure* own = GetParentMeasure();
+    for (CNoteChunk* next = GetNextTiedNote(); next != nullptr && seen.insert(next).second;
+         next = next->GetNextTiedNote()) {
+        CMeasure* measure = next->GetParentMeasure();
+        if (measure != nullptr && measure != own)
+            measure->SetupClefAndSignaturesinVEs();
+        own = measure;
+    }
 }
 
 void CNoteChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental)

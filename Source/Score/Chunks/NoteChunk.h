@@ -250,6 +250,7 @@ private:
     static constexpr std::size_t kLinks = 4;
 
     int HeadWidth(int lineDistance) const;
+    void RefreshTiedFollowers();
     // The (tied chain of) notes that take a new MIDI pitch together.
     std::vector<CNoteChunk*> TiedChain();
 

@@ -165,9 +165,14 @@ bool CVerticalEventChunk::InsertStem(CDurationChunk* chunk, int& voice)
     if (chunk == nullptr)
         return false;
     if (chunk->GetVe() != this) {
-        // The chunk sets its link first and comes back here.
-        if (!chunk->InsertSelfToVE(this))
+        // The chunk sets its link first and comes back here, asking for the
+        // slot it holds as its voice.
+        const int previous = chunk->GetVoice();
+        chunk->SetVoiceDirect(voice);
+        if (!chunk->InsertSelfToVE(this)) {
+            chunk->SetVoiceDirect(previous);
             return false;
+        }
         voice = chunk->GetVoice();
         return true;
     }
