@@ -18,6 +18,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -883,6 +884,189 @@ bool CMeasure::CheckForErrors(bool* systemWide) const
             *systemWide = true;
     }
     return false;
+}
+
+namespace {
+
+// The vertical events of the list, in list order.
+std::vector<CVerticalEventChunk*> CollectEvents(const std::list<CMeasureChunk*>& chunks)
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (CMeasureChunk* chunk : chunks)
+        if (CVerticalEventChunk* event = AsEvent(chunk))
+            events.push_back(event);
+    return events;
+}
+
+} // namespace
+
+int CMeasure::GetLogPosForTimePos(int time) const
+{
+    const std::vector<CVerticalEventChunk*> events = CollectEvents(m_chunks);
+    int lowPos = 0;
+    int lowTime = 0;
+    if (!events.empty() && events.front()->GetTimePos() <= time) {
+        std::size_t i = 0;
+        while (i + 1 < events.size() && events[i + 1]->GetTimePos() <= time)
+            ++i;
+        lowPos = events[i]->GetLogicalPos();
+        lowTime = events[i]->GetTimePos();
+    }
+    int highPos = 32768;
+    int highTime = GetTimeLength();
+    if (!events.empty() && events.back()->GetTimePos() >= time) {
+        std::size_t i = events.size() - 1;
+        while (i > 0 && events[i - 1]->GetTimePos() >= time)
+            --i;
+        highPos = events[i]->GetLogicalPos();
+        highTime = events[i]->GetTimePos();
+    }
+    if (lowPos == highPos)
+        return lowPos;
+    if (highTime <= lowTime)
+        return (lowPos + highPos) / 2;
+    const double share = static_cast<double>(time - lowTime) / static_cast<double>(highTime - lowTime);
+    return lowPos + static_cast<int>(share * (highPos - lowPos));
+}
+
+int CMeasure::GetXPosForTimePos(unsigned time) const
+{
+    const std::vector<CVerticalEventChunk*> events = CollectEvents(m_chunks);
+    long long lowPos = 0;
+    long long lowTime = 0;
+    long long highPos = 32768;
+    long long highTime = static_cast<unsigned>(GetTimeLength());
+    std::size_t i = 0;
+    while (i < events.size() && static_cast<unsigned>(events[i]->GetTimePos()) < time) {
+        lowPos = events[i]->GetLogicalPos();
+        lowTime = static_cast<unsigned>(events[i]->GetTimePos());
+        ++i;
+    }
+    if (i < events.size()) {
+        highPos = events[i]->GetLogicalPos();
+        highTime = static_cast<unsigned>(events[i]->GetTimePos());
+    }
+    if (highTime - lowTime == 0)
+        return 0;
+    const long long position = lowPos + (highPos - lowPos) * (static_cast<long long>(time) - lowTime) / (highTime - lowTime);
+    return position < 0 ? 0 : static_cast<int>(position);
+}
+
+int CMeasure::GetLogPosForTimePosDirect(int time) const
+{
+    const int length = GetTimeLength();
+    if (length <= 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(time) * 32768 / length);
+}
+
+int CMeasure::GetTimePosForLogPosDirect(int position) const
+{
+    return static_cast<int>(static_cast<long long>(position) * GetTimeLength() / 32768);
+}
+
+namespace {
+
+template <typename Test>
+CVerticalEventChunk* FindEvent(const std::list<CMeasureChunk*>& chunks, bool fromEnd, Test accept)
+{
+    const std::vector<CVerticalEventChunk*> events = CollectEvents(chunks);
+    if (fromEnd) {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (accept(**it))
+                return *it;
+        return nullptr;
+    }
+    for (CVerticalEventChunk* event : events)
+        if (accept(*event))
+            return event;
+    return nullptr;
+}
+
+} // namespace
+
+CVerticalEventChunk* CMeasure::FindVEforTime(int time, bool fromEnd) const
+{
+    return FindEvent(m_chunks, fromEnd, [time](const CVerticalEventChunk& event) { return event.GetTimePos() == time; });
+}
+
+CVerticalEventChunk* CMeasure::FindVEforPercentTime(double fraction, bool fromEnd) const
+{
+    const double time = std::ceil(static_cast<double>(GetTimeLength()) * fraction);
+    // A fraction outside what an int holds finds nothing.
+    if (!(time >= -2147483648.0 && time <= 2147483647.0))
+        return nullptr;
+    return FindVEforTime(static_cast<int>(time), fromEnd);
+}
+
+CVerticalEventChunk* CMeasure::FindVEforLogical(int position, bool skipGrace, bool fromEnd) const
+{
+    return FindEvent(m_chunks, fromEnd, [position, skipGrace](const CVerticalEventChunk& event) {
+        return event.GetLogicalPos() == position && (!skipGrace || event.GetGraceType() == kGraceNone);
+    });
+}
+
+CDurationChunk* CMeasure::GetFullRest() const
+{
+    CDurationChunk* rest = nullptr;
+    bool seen = false;
+    for (CMeasureChunk* chunk : m_chunks) {
+        const CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr)
+            continue;
+        if (seen || event->GetVoicesCount(false) != 1)
+            return nullptr;
+        seen = true;
+        for (int v = 0; v < 4; ++v) {
+            CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            if (!IsRest(occupant) || occupant->GetDuration() != kWhole)
+                return nullptr;
+            rest = occupant;
+        }
+    }
+    return rest;
+}
+
+void CMeasure::SetupLogicalPositions(CScoreOperator* op, const CMeasure* reference)
+{
+    if (reference == nullptr)
+        return;
+    std::vector<std::pair<CVerticalEventChunk*, int>> moves;
+    for (CVerticalEventChunk* event : CollectEvents(m_chunks))
+        moves.emplace_back(event, reference->GetLogPosForTimePos(event->GetTimePos()));
+    for (const auto& move : moves)
+        move.first->MoveTo(op, move.second);
+}
+
+namespace {
+
+// Logical units of a width on a measure's inside; none for a width that
+// is not positive, and nothing that is not a number.
+int LogicalUnits(int width, int inside)
+{
+    if (inside <= 0)
+        return 0;
+    const double units = static_cast<double>(width) / inside * 32768.0;
+    return units < 2147483647.0 ? static_cast<int>(units) : 2147483647;
+}
+
+} // namespace
+
+int CMeasure::GetNoteheadWidthInLogicalUnits_Current() const
+{
+    if (m_pSystem == nullptr)
+        return 0;
+    const int inside = m_pSystem->GetCurrentWidth() - m_pSystem->GetBeginZone() - m_pSystem->GetEndingZone();
+    return LogicalUnits(m_nCurrentLineDistance * 9 / 8, inside);
+}
+
+int CMeasure::GetNoteheadWidthInLogicalUnits_Favourite() const
+{
+    if (m_pSystem == nullptr)
+        return 0;
+    return LogicalUnits(m_params[kLineDistance] * 9 / 8, m_pSystem->GetFavouriteWidth());
 }
 
 void CMeasure::SetParentsID(uint32_t staffId, uint32_t systemId)

@@ -191,6 +191,31 @@ public:
     CTimeSignatureChunk* GetTimeSignature() const;
     // The measure's length: the time signature's, or a whole note.
     int GetTimeLength() const;
+    int GetTimeWidth() const { return GetTimeLength(); }
+
+    // Between time and logical position: interpolated between the
+    // vertical events (events at the time itself are both anchors, for
+    // symbols only the upper one), or linear over the whole measure.
+    int GetLogPosForTimePos(int time) const;
+    int GetXPosForTimePos(unsigned time) const;
+    int GetLogPosForTimePosDirect(int time) const;
+    int GetTimePosForLogPosDirect(int position) const;
+    // The first vertical event (from the end when asked) at exactly the
+    // time, at the fraction of the measure's length (rounded up), or at the
+    // logical position; null when none.
+    CVerticalEventChunk* FindVEforTime(int time, bool fromEnd) const;
+    CVerticalEventChunk* FindVEforPercentTime(double fraction, bool fromEnd) const;
+    CVerticalEventChunk* FindVEforLogical(int position, bool skipGrace, bool fromEnd) const;
+    // The whole rest that is all the measure holds, or null.
+    CDurationChunk* GetFullRest() const;
+    // Moves every vertical event, undoably, to the position the reference
+    // measure gives its time (all positions are found before the first
+    // move, so the reference may be this measure).
+    void SetupLogicalPositions(CScoreOperator* op, const CMeasure* reference);
+    // A notehead (nine eighths of a line distance) in logical units at the
+    // system's current or favourite width; 0 for a width of 0 or less.
+    int GetNoteheadWidthInLogicalUnits_Current() const;
+    int GetNoteheadWidthInLogicalUnits_Favourite() const;
 
     // Clefs and key signature in force.
     CClefChunk* GetBeginingClef() const { return m_pBeginingClef; }
@@ -233,8 +258,9 @@ public:
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRectDirect(const CRecogRect& rect) { m_recogRect = rect; }
-    // The length of the content in time units (172032 a whole note).
-    uint32_t GetTimeWidth() const { return m_nTimeWidth; }
+    // The length of the content in time units (172032 a whole note), as
+    // the last time pass found it.
+    uint32_t GetContentTimeWidth() const { return m_nTimeWidth; }
     bool HasErrors() const { return m_bHasErrors; }
 
     // The record, then the chunks' records (in copy mode the marked ones).

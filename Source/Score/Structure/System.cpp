@@ -146,7 +146,7 @@ void CSystem::UpdateFullTime()
     int full = 0;
     for (const CMeasure* measure : m_measures)
         if (measure != nullptr)
-            full = std::max(full, static_cast<int>(measure->GetTimeWidth()));
+            full = std::max(full, static_cast<int>(measure->GetContentTimeWidth()));
     m_nFullTime = full;
 }
 

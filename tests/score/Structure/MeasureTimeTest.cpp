@@ -81,7 +81,7 @@ TEST_F(MeasureTimeTest, QuartersFollowEachOtherAndFillTheMeasure)
     for (int i = 0; i < 4; ++i)
         events.push_back(Event({{0, kQuarter}}));
     EXPECT_EQ(Times(events), (std::vector<int>{0, 43008, 86016, 129024}));
-    EXPECT_EQ(Measure()->GetTimeWidth(), 172032u);
+    EXPECT_EQ(Measure()->GetContentTimeWidth(), 172032u);
     EXPECT_EQ(System()->GetFullTime(), 172032);
     EXPECT_FALSE(Measure()->HasErrors());
 }
@@ -91,11 +91,11 @@ TEST_F(MeasureTimeTest, AWholeRestCountsForTheMeasureLengthAtMost)
     SetSignature(3, 4);
     const std::vector<CVerticalEventChunk*> events{Event({{0, kWhole, true}})};
     EXPECT_EQ(Times(events), (std::vector<int>{0}));
-    EXPECT_EQ(Measure()->GetTimeWidth(), 129024u);
+    EXPECT_EQ(Measure()->GetContentTimeWidth(), 129024u);
     // Without a time signature it counts whole.
     System()->SetTimeSignatureDirect(nullptr);
     EXPECT_EQ(Times(events), (std::vector<int>{0}));
-    EXPECT_EQ(Measure()->GetTimeWidth(), 172032u);
+    EXPECT_EQ(Measure()->GetContentTimeWidth(), 172032u);
 }
 
 struct ReferenceCase
@@ -188,7 +188,7 @@ TEST_F(MeasureTimeTest, AMeasureWithoutLengthKeepsItsPositions)
     CVerticalEventChunk* first = Event({});
     CVerticalEventChunk* second = Event({});
     Measure()->ArrangeVerticalEvents();
-    EXPECT_EQ(Measure()->GetTimeWidth(), 0u);
+    EXPECT_EQ(Measure()->GetContentTimeWidth(), 0u);
     EXPECT_EQ(first->GetLogicalPos(), 100);
     EXPECT_EQ(second->GetLogicalPos(), 200);
 }
@@ -308,5 +308,141 @@ TEST_F(MeasureTimeTest, OssiaAndRepeatedMeasuresAreNeverInError)
     EXPECT_FALSE(Measure()->HasErrors());
 }
 
+// ---------------------------------------------------------------------------
+// Between time and position
+
+class MeasurePositionTest : public MeasureTimeTest
+{
+protected:
+    // Events at the positions with the times given by hand.
+    std::vector<CVerticalEventChunk*> Events(const std::vector<std::pair<int, int>>& placed)
+    {
+        std::vector<CVerticalEventChunk*> events;
+        for (const auto& p : placed)
+            events.push_back(doc.AddEvent(Measure(), p.first));
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            events[i]->SetTimePos(placed[i].second);
+        return events;
+    }
+};
+
+TEST_F(MeasurePositionTest, AnEmptyMeasureIsLinear)
+{
+    SetSignature(4, 4);
+    EXPECT_EQ(Measure()->GetLogPosForTimePos(0), 0);
+    EXPECT_EQ(Measure()->GetLogPosForTimePos(86016), 16384);
+    EXPECT_EQ(Measure()->GetLogPosForTimePos(172032), 32768);
+    EXPECT_EQ(Measure()->GetLogPosForTimePosDirect(129024), 24576);
+    EXPECT_EQ(Measure()->GetTimePosForLogPosDirect(24576), 129024);
+    EXPECT_EQ(Measure()->GetTimeWidth(), 172032);
+}
+
+TEST_F(MeasurePositionTest, TimesBetweenEventsAreInterpolated)
+{
+    SetSignature(4, 4);
+    Events({{4000, 0}, {20000, 86016}});
+    EXPECT_EQ(Measure()->GetLogPosForTimePos(43008), 12000);
+    EXPECT_EQ(Measure()->GetLogPosForTimePos(129024), 26384);
+    EXPECT_EQ(Measure()->GetLogPosForTimePos(86016), 20000);
+    EXPECT_EQ(Measure()->GetXPosForTimePos(43008), 12000);
+}
+
+TEST_F(MeasurePositionTest, EventsSharingATimeGiveTheirMiddleOrTheFirst)
+{
+    SetSignature(4, 4);
+    Events({{1000, 43008}, {1500, 43008}});
+    EXPECT_EQ(Measure()->GetLogPosForTimePos(43008), 1250);
+    EXPECT_EQ(Measure()->GetXPosForTimePos(43008), 1000);
+}
+
+TEST_F(MeasurePositionTest, AFirstEventAtTimeZeroPlacesSymbolsAtZero)
+{
+    Events({{500, 0}});
+    EXPECT_EQ(Measure()->GetXPosForTimePos(0), 0);
+}
+
+struct PercentCase
+{
+    const char* name;
+    int numerator, denominator;  // 0: no time signature
+    double fraction;
+    int time;
+};
+
+class PercentTime : public MeasurePositionTest, public ::testing::WithParamInterface<PercentCase>
+{
+};
+
+TEST_P(PercentTime, FindsTheEventAtTheRoundedUpTime)
+{
+    const PercentCase& c = GetParam();
+    if (c.numerator != 0)
+        SetSignature(c.numerator, c.denominator);
+    const std::vector<CVerticalEventChunk*> events = Events({{100, c.time - 1}, {200, c.time}, {300, c.time}});
+    EXPECT_EQ(Measure()->FindVEforPercentTime(c.fraction, false), events[1]);
+    EXPECT_EQ(Measure()->FindVEforPercentTime(c.fraction, true), events[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PercentTime,
+                         ::testing::Values(PercentCase{"HalfOf3_4", 3, 4, 0.5, 64512},
+                                           PercentCase{"HalfWithoutSignature", 0, 0, 0.5, 86016},
+                                           PercentCase{"ATenthIsRoundedUp", 4, 4, 0.1, 17204}),
+                         [](const ::testing::TestParamInfo<PercentCase>& info) { return info.param.name; });
+
+TEST_F(MeasurePositionTest, EventsAreFoundByPositionAndTheNearestEarlierWinsATie)
+{
+    const std::vector<CVerticalEventChunk*> events = Events({{100, 0}, {300, 43008}, {500, 86016}});
+    events[1]->SetGraceTypeDirect(kGraceAcciaccatura);
+    EXPECT_EQ(Measure()->FindClosestVerticalEvent(200, 0), events[0]);
+    EXPECT_EQ(Measure()->FindClosestVerticalEvent(200, 1), events[1]);
+    EXPECT_EQ(Measure()->FindClosestVerticalEvent(200, -1), events[0]);
+    EXPECT_EQ(Measure()->FindVEforLogical(300, false, false), events[1]);
+    EXPECT_EQ(Measure()->FindVEforLogical(300, true, false), nullptr);
+    EXPECT_EQ(Measure()->FindVEforTime(86016, true), events[2]);
+    EXPECT_EQ(Measure()->FindVEforTime(1, false), nullptr);
+}
+
+TEST_F(MeasurePositionTest, AFullRestIsALoneWholeRest)
+{
+    CVerticalEventChunk* event = Event({{1, kWhole, true}});
+    EXPECT_EQ(Measure()->GetFullRest(), event->GetVoiceChunk(1));
+    Event({{0, kQuarter}});
+    EXPECT_EQ(Measure()->GetFullRest(), nullptr);
+
+    ChunkScore other;
+    auto* half = new RestDouble(other.NewID(), kHalf);
+    ASSERT_TRUE(half->InsertSelfToVE(other.AddEvent(other.measure(), 0)));
+    EXPECT_EQ(other.measure()->GetFullRest(), nullptr);
+}
+
+TEST_F(MeasurePositionTest, EventsMoveUndoablyToTheReferenceMeasuresPositions)
+{
+    SetSignature(4, 4);
+    std::vector<CVerticalEventChunk*> events;
+    for (int i = 0; i < 4; ++i)
+        events.push_back(Event({{0, kQuarter}}));
+    // With no reference events, times map linearly onto the measure.
+    ChunkScore empty;
+    const CMeasure* reference = empty.measure();
+    doc.ExpectUndoAndRedo([&] {
+        doc.op().BeginOperation(0);
+        Measure()->SetupLogicalPositions(&doc.op(), reference);
+        doc.op().FinishOperation();
+    });
+    EXPECT_EQ(events[1]->GetLogicalPos(), 8192);
+    EXPECT_EQ(events[3]->GetLogicalPos(), 24576);
+}
+
+TEST_F(MeasurePositionTest, ANoteheadIsNineEighthsOfALineDistance)
+{
+    System()->SetFavouriteWidth(10668);
+    // 609 x 9 / 8 = 685 page units of a 10668 wide measure.
+    EXPECT_EQ(Measure()->GetNoteheadWidthInLogicalUnits_Favourite(), 2104);
+    EXPECT_EQ(Measure()->GetNoteheadWidthInLogicalUnits_Current(), 2104);
+    System()->SetZones(6000, 5000);  // nothing left inside
+    EXPECT_EQ(Measure()->GetNoteheadWidthInLogicalUnits_Current(), 0);
+}
+
 } // namespace
 } // namespace qn
+
