@@ -4,6 +4,8 @@
 // that are not whole, which are damaged files.
 #include "StructureTestSupport.h"
 
+#include "../Chunks/ChunkTestSupport.h"
+
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DrumSet.h"
@@ -79,6 +81,23 @@ TEST(SystemRecordTest, ReadsEveryFieldAndSignExtendsTheSystemDistance)
     EXPECT_TRUE(system->IsOnList(0, 7));
     EXPECT_TRUE(system->IsOnList(2, 4));
     EXPECT_TRUE(system->IsOnList(2, 8));
+}
+
+TEST(SystemRecordTest, TheSystemDistanceKeepsSixteenBitsAndNoTimeSignatureWritesZero)
+{
+    CSystem system(5);
+    system.SetFavouriteSystemParamDirect(CSystem::kSystemDistance, 70000);
+    CENFSaver saver{CString()};
+    system.Save(saver, false);
+    const std::vector<char> expected = Record(
+        "syst", 5,
+        Concat({U32(0), U32(0), U32(0),   // no part, no barlines
+                U32(0),                   // no time signature
+                I32(0), IdList({}),       // no multi-rest, no measures
+                I32(10668), U16(4464),    // width; 70000 keeps its low 16 bits
+                I32(0), I32(0), I32(0), I32(0), U8(1)}));
+    EXPECT_EQ(WrittenBytes(saver), expected);
+    EXPECT_EQ(ReadRecord<CSystem>(expected, 586)->GetFavouriteSystemParam(CSystem::kSystemDistance), 4464);
 }
 
 TEST(SystemRecordTest, AWidthBelowOneIsKeptAsOne)
@@ -339,6 +358,34 @@ TEST(MeasureRecordTest, ALineDistanceIsStoredInSixteenBits)
                 U32(0), U16(0xFFFF),                   // hidden lines, no recognition area
                 U8(1), U8(0), IdList({})}));           // visible, no repeat, no chunks
     EXPECT_EQ(WrittenBytes(saver), expected);
+}
+
+TEST(MeasureRecordTest, ACopyListsOnlyTheEventsMarkedToCopy)
+{
+    ChunkScore doc;
+    CMeasure* measure = doc.manager().GetFirstSystem()->GetMeasureRef(0);
+    CVerticalEventChunk* kept = doc.AddEvent(measure, 100);
+    CVerticalEventChunk* left = doc.AddEvent(measure, 200);
+    measure->ToCopy(false);
+    kept->ToCopy(true);
+    CENFSaver copy{CString()};
+    measure->Save(copy, true);
+    CENFLoader reader(WrittenBytes(copy), nullptr);
+    reader.m_version = 586;
+    const CENFRecordHeader header = reader.BeginRecord();
+    CMeasure loaded(header.id);
+    loaded.Load(reader);
+    EXPECT_EQ(loaded.GetNumChunkIDs(), 1);
+    EXPECT_TRUE(loaded.IsOnList(2, kept->GetID()));
+    EXPECT_FALSE(loaded.IsOnList(2, left->GetID()));
+    CENFSaver whole{CString()};
+    measure->Save(whole, false);
+    CENFLoader wholeReader(WrittenBytes(whole), nullptr);
+    wholeReader.m_version = 586;
+    const CENFRecordHeader wholeHeader = wholeReader.BeginRecord();
+    CMeasure all(wholeHeader.id);
+    all.Load(wholeReader);
+    EXPECT_EQ(all.GetNumChunkIDs(), 2);
 }
 
 // ---------------------------------------------------------------------------
