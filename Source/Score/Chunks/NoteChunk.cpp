@@ -822,6 +822,26 @@ bool CNoteChunk::CanInsertTie() const
     return m_pTieOut == nullptr && FindTiePairCandidate() != nullptr;
 }
 
+CNoteChunk* CNoteChunk::FindGlissandoPairCandidate() const
+{
+    const CStemChunk* stem = GetStem();
+    CStaff* staff = GetStaff();
+    if (stem == nullptr || staff == nullptr)
+        return nullptr;
+    const CDurationChunk* next = staff->FindNextStemInVoice(stem, stem->GetVoice());
+    if (next == nullptr || next->GetType() != CStemChunk::kType)
+        return nullptr;
+    const unsigned index = stem->GetNotes().GetPosNum(this);
+    if (index == 0xFFFFFFFF)
+        return nullptr;
+    return static_cast<const CStemChunk*>(next)->GetNotes().GetNoteOnPos(static_cast<int>(index));
+}
+
+bool CNoteChunk::CanInsertGlissando() const
+{
+    return m_pGlissOut == nullptr && FindGlissandoPairCandidate() != nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Editing
 
@@ -950,7 +970,7 @@ bool CNoteChunk::IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned
         if (IsAccidentalCommand(command))
             return true;
         if (command == kGlissandoCommand)
-            return false;  // glissandi come with their own symbols
+            return CanInsertGlissando();
         if (command == kArpeggioCommand)
             return m_pStem == nullptr || m_pStem->GetVe() == nullptr || m_pStem->GetVe()->GetArpeggio() == nullptr;
         if (command == kTieCommand)

@@ -212,6 +212,9 @@ public:
     CNoteChunk* FindTiePairCandidate() const;
     CNoteChunk* FindTiePairCandidateBack() const;
     bool CanInsertTie() const;
+    // The note at this note's place in the next stem of its voice.
+    CNoteChunk* FindGlissandoPairCandidate() const;
+    bool CanInsertGlissando() const;
 
     // Editing.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;

@@ -319,3 +319,43 @@ TEST_F(NoteChunkTest, TiePartnersAreTheNextStemsOfThePitchWithinReach)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(NoteChunkGlissando, ThePartnerIsTheNoteAtTheSamePlaceOfTheNextStem)
+{
+    ChunkScore s(2);
+    CStemChunk* first = s.AddStem(s.AddEvent(s.measure(0), 1000), 0);
+    CNoteChunk* low = s.AddNote(first, 0x88000);
+    CNoteChunk* high = s.AddNote(first, 0x88004);
+    CStemChunk* next = s.AddStem(s.AddEvent(s.measure(1), 500), 0);
+    CNoteChunk* target = s.AddNote(next, 0x88006);
+    EXPECT_EQ(low->FindGlissandoPairCandidate(), target);
+    EXPECT_EQ(high->FindGlissandoPairCandidate(), nullptr);  // the next stem has one note
+    EXPECT_TRUE(low->CanInsertGlissando());
+    EXPECT_FALSE(target->CanInsertGlissando());
+    CStaffRect head;
+    EXPECT_TRUE(low->IsOperationRealizable(&head, 0x10, 16557, 0));
+    EXPECT_FALSE(high->IsOperationRealizable(&head, 0x10, 16557, 0));
+}
+
+TEST(NoteChunkLetters, ANoteFarBelowEveryLetterEntersNoAccidentalTable)
+{
+    ChunkScore s;
+    CNoteChunk* far = s.AddNote(s.AddStem(s.AddEvent(s.measure(), 100), 0), 0x80000 | 5, kAccidentalSharp);
+    CNoteChunk* after = s.AddNote(s.AddStem(s.AddEvent(s.measure(), 200), 0), 0x80000 | 32766);
+    s.Settle();
+    EXPECT_EQ(far->GetMidiPitch(false), 0);
+    EXPECT_EQ(far->GetModifiedAccidental(), kAccidentalSharp);
+    EXPECT_EQ(after->GetMidiPitch(false), 60);
+    for (int letter = 0; letter < 77; ++letter)
+        EXPECT_EQ(after->GetParent()->GetVe()->GetAccidentalModifiersAfter().Get(letter), 0) << letter;
+    far->SetMidiPitchFinal(60, nullptr);
+    EXPECT_EQ(far->GetPitch(), 0x80000 | 32766);
+}
+
+} // namespace
+} // namespace qn

@@ -267,3 +267,30 @@ TEST_F(DurationChunkOperationsTest, StemsInsertedAndDeletedByIdentifier)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(DurationChunkOperationsCancel, ACancelledActionLeavesTheScoreAsItWas)
+{
+    ChunkScore s;
+    CVerticalEventChunk* event = s.AddEvent(s.measure(), 3000);
+    CStemChunk* stem = s.AddStem(event, 0);
+    CNoteChunk* note = s.AddNote(stem, 0x88004, kAccidentalFlat);
+    s.AddNote(stem, 0x88000);
+    s.Settle();
+    const std::vector<char> before = SaveBytes(s.score());
+    s.op().BeginOperation(44000);
+    event->MoveTo(&s.op(), 9000);
+    stem->ChangeDots(&s.op(), 1, true);
+    note->Remove(&s.op(), nullptr);
+    s.op().CancelOperation();
+    EXPECT_TRUE(SaveBytes(s.score()) == before) << FirstDifference(SaveBytes(s.score()), before);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+    EXPECT_EQ(stem->GetNotesCount(), 2);
+}
+
+} // namespace
+} // namespace qn
