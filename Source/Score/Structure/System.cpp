@@ -204,6 +204,152 @@ void CSystem::SetupTimePositions()
             measure->SetupTimePositions(false);
 }
 
+namespace {
+
+// The barline connection values.
+constexpr int kBreakPage = 1;
+constexpr int kKeepInLine = 2;
+
+int Connection(const CBarlineChunk* barline)
+{
+    return barline != nullptr ? barline->GetProperty(kBarlineParamBreak) : 0;
+}
+
+bool Records(const CScoreOperator* op)
+{
+    return op != nullptr && op->m_pUndoManager != nullptr;
+}
+
+} // namespace
+
+bool CSystem::KeepInLineWithNext() const
+{
+    return Connection(m_pEndBarline) == kKeepInLine;
+}
+
+bool CSystem::KeepInLineWithPrev() const
+{
+    return Connection(m_pBegBarline) == kKeepInLine;
+}
+
+bool CSystem::BreakPageAfter() const
+{
+    return Connection(m_pEndBarline) == kBreakPage;
+}
+
+bool CSystem::BreakPageBefore() const
+{
+    return Connection(m_pBegBarline) == kBreakPage;
+}
+
+int CSystem::GetFavouriteWidthWithNextConnected() const
+{
+    long long width = m_nFavouriteWidth;
+    // Each system counts once, even in a ring that a damaged file made.
+    std::vector<const CSystem*> seen{this};
+    for (const CSystem* system = this; system->KeepInLineWithNext();) {
+        system = system->GetNextSystem();
+        if (system == nullptr || std::find(seen.begin(), seen.end(), system) != seen.end())
+            break;
+        seen.push_back(system);
+        width += system->GetFavouriteWidth();
+    }
+    return static_cast<int>(std::min<long long>(width, 2147483647LL));
+}
+
+void CSystem::Resize(CScoreOperator* op, int width)
+{
+    if (Records(op))
+        op->ExecuteAtom(new COpSystemResize(this, width));
+    else
+        SetFavouriteWidth(width);
+}
+
+void CSystem::SetFavouriteSystemParam(CScoreOperator* op, int param, int value)
+{
+    if (param < kSystemDistance || param > kLockToTimeSignature)
+        return;
+    if (Records(op))
+        op->ExecuteAtom(new COpSystemFavSysParam(this, static_cast<system_param>(param), value));
+    else
+        SetFavouriteSystemParamDirect(param, value);
+}
+
+CMeasure* CSystem::GetNoOssiaMeasureRef(int n) const
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetStaff()->IsOssia())
+            continue;
+        if (n-- == 0)
+            return measure;
+    }
+    return nullptr;
+}
+
+int CSystem::GetUnhiddenMeasuresNum() const
+{
+    return static_cast<int>(std::count_if(m_measures.begin(), m_measures.end(),
+                                          [](const CMeasure* m) { return m != nullptr && m->IsVisible(); }));
+}
+
+int CSystem::GetUnhiddenNoOssiaMeasuresNum() const
+{
+    return static_cast<int>(std::count_if(m_measures.begin(), m_measures.end(), [](const CMeasure* m) {
+        return m != nullptr && m->IsVisible() && (m->GetStaff() == nullptr || !m->GetStaff()->IsOssia());
+    }));
+}
+
+CMeasure* CSystem::GetFirstVisibleMeasure() const
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->IsVisible())
+            return measure;
+    return nullptr;
+}
+
+CMeasure* CSystem::GetLastVisibleMeasure() const
+{
+    for (auto it = m_measures.rbegin(); it != m_measures.rend(); ++it)
+        if (*it != nullptr && (*it)->IsVisible())
+            return *it;
+    return nullptr;
+}
+
+void CSystem::UnhideAllMeasures()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetVisibleDirect(true);
+}
+
+void CSystem::SetAllMeasuresUnhidden()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetLaidOut(true);
+}
+
+void CSystem::UpdateVisibility(std::vector<bool>& flags) const
+{
+    if (flags.size() < m_measures.size())
+        flags.resize(m_measures.size(), false);
+    for (std::size_t i = 0; i < m_measures.size(); ++i)
+        if (m_measures[i] != nullptr && m_measures[i]->IsVisible())
+            flags[i] = true;
+}
+
+void CSystem::CreateAllMeasures()
+{
+    if (m_pSystemManager == nullptr)
+        return;
+    for (int i = 0; i < m_pSystemManager->GetNumOfStaffs() && i < GetNumOfMeasures(); ++i) {
+        if (m_measures[static_cast<std::size_t>(i)] != nullptr)
+            continue;
+        auto* measure = new CMeasure(m_pSystemManager->GetIDGenerator().GetNewID());
+        measure->CreateMeasure(this, m_pSystemManager->GetStaffRef(i));
+    }
+}
+
 void CSystem::MakeAllMeasuresError()
 {
     for (CMeasure* measure : m_measures)

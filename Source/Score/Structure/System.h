@@ -105,6 +105,33 @@ public:
     void ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList* removed);
     // The number of the begin barline, 0 without one.
     int GetNumber() const;
+    // The connection of the end (begin) barline: 2 keeps the two systems
+    // in one line, 1 breaks the page there.
+    bool KeepInLineWithNext() const;
+    bool KeepInLineWithPrev() const;
+    bool BreakPageAfter() const;
+    bool BreakPageBefore() const;
+    // The favourite width with those of the following systems kept in one
+    // line with it.
+    int GetFavouriteWidthWithNextConnected() const;
+
+    // Undoable through the operator, directly without one that records.
+    void Resize(CScoreOperator* op, int width);
+    void SetFavouriteSystemParam(CScoreOperator* op, int param, int value);
+
+    // Visibility of the measures.
+    CMeasure* GetNoOssiaMeasureRef(int n) const;
+    int GetUnhiddenMeasuresNum() const;
+    int GetUnhiddenNoOssiaMeasuresNum() const;
+    CMeasure* GetFirstVisibleMeasure() const;
+    CMeasure* GetLastVisibleMeasure() const;
+    bool IsHidden() const { return GetUnhiddenMeasuresNum() == 0; }
+    void UnhideAllMeasures();
+    void SetAllMeasuresUnhidden();
+    // Flag i becomes true when measure i is visible.
+    void UpdateVisibility(std::vector<bool>& flags) const;
+    // A new measure for every staff whose slot is empty.
+    void CreateAllMeasures();
 
     // The time signature in force (not owned), or null.
     CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }

@@ -605,4 +605,95 @@ void CSystemManager::SetupTimePositions()
             system->SetupTimePositions();
 }
 
+unsigned long CSystemManager::FindNoOssiaStaffPosition(const CStaff* staff) const
+{
+    unsigned long position = 0;
+    for (const auto& each : m_staves) {
+        if (!each || each->IsOssia())
+            continue;
+        if (each.get() == staff)
+            return position;
+        ++position;
+    }
+    return kNotFound;
+}
+
+CStaff* CSystemManager::GetNoOssiaStaffRef(int n) const
+{
+    for (const auto& staff : m_staves)
+        if (staff && !staff->IsOssia() && n-- == 0)
+            return staff.get();
+    return nullptr;
+}
+
+int CSystemManager::GetNumOfNoOssiaStaffs() const
+{
+    return static_cast<int>(
+        std::count_if(m_staves.begin(), m_staves.end(), [](const auto& staff) { return staff && !staff->IsOssia(); }));
+}
+
+bool CSystemManager::HasOssia() const
+{
+    return GetNumOfNoOssiaStaffs() != GetNumOfStaffs();
+}
+
+CStaff* CSystemManager::GetFirstStaff(bool visibleOnly) const
+{
+    for (CStaff* staff = GetStaffRef(0); staff != nullptr; staff = staff->GetNextStaff()) {
+        if (!visibleOnly)
+            return staff;
+        for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
+            if (const CMeasure* measure = staff->GetMeasure(i))
+                if (measure->IsLaidOut())
+                    return staff;
+    }
+    return nullptr;
+}
+
+CMeasure* CSystemManager::GetFirstMeasure(bool laidOutOnly) const
+{
+    const CStaff* first = GetStaffRef(0);
+    CMeasure* measure = first != nullptr ? first->GetMeasure(0) : nullptr;
+    if (!laidOutOnly)
+        return measure;
+    for (; measure != nullptr; measure = measure->GetDownMeasure(false))
+        if (measure->IsLaidOut())
+            return measure;
+    return nullptr;
+}
+
+CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff*)
+{
+    // The model staff's measure properties and first clef are copied once
+    // measures copy their properties.
+    CStaff* staff = FindStaffByID(staffId);
+    if (staff == nullptr)
+        return nullptr;
+    for (const auto& system : m_systems) {
+        const uint32_t id = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+        if (op != nullptr)
+            op->ExecuteAtom(new COpMeasureCreate(staff, system.get(), id));
+        else
+            COpMeasureCreate::DoIt(staff, system.get(), id);
+    }
+    return staff;
+}
+
+void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2,
+                                  unsigned long systemIndex2)
+{
+    CSystem* system = GetSystemRef(systemIndex);
+    CSystem* system2 = GetSystemRef(systemIndex2);
+    if (staff == nullptr || staff2 == nullptr || system == nullptr || system2 == nullptr)
+        return;
+    CMeasure* first = staff->RemoveMeasureAtPos(static_cast<int>(systemIndex), true);
+    CMeasure* second = staff2->RemoveMeasureAtPos(static_cast<int>(systemIndex2), true);
+    system->RemoveMeasureAtPos(staff->GetIndex());
+    system2->RemoveMeasureAtPos(staff2->GetIndex());
+    staff->SetMeasure(static_cast<int>(systemIndex), second);
+    staff2->SetMeasure(static_cast<int>(systemIndex2), first);
+    system->SetMeasure(staff->GetIndex(), second);
+    system2->SetMeasure(staff2->GetIndex(), first);
+}
+
 } // namespace qn

@@ -129,6 +129,21 @@ public:
     unsigned long GetNumOfSystems() const { return m_systems.size(); }
     int GetNumOfStaffs() const { return static_cast<int>(m_staves.size()); }
     bool CanRemoveStaff() const { return m_staves.size() > 1; }
+    // Among the ordinary (not ossia) staves only.
+    unsigned long FindNoOssiaStaffPosition(const CStaff* staff) const;
+    CStaff* GetNoOssiaStaffRef(int n) const;
+    int GetNumOfNoOssiaStaffs() const;
+    bool HasOssia() const;
+    // The first staff; with `visibleOnly` the first that has a laid-out
+    // measure.
+    CStaff* GetFirstStaff(bool visibleOnly) const;
+    // The first staff's first measure; with `laidOutOnly` the first laid
+    // out one down the first system.
+    CMeasure* GetFirstMeasure(bool laidOutOnly) const;
+    // Undoable: a measure for the staff in every system.
+    CStaff* CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff* model);
+    // Exchanges two cells' measures (in staves and systems alike).
+    void SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2, unsigned long systemIndex2);
     int GetFirstMeasureNumber() const;
     int GetLastMeasureNumber() const;
 

@@ -135,5 +135,60 @@ TEST_F(StaffSlotsTest, UpAndDownSkipMeasuresThatAreNotLaidOut)
     EXPECT_EQ(manager->GetFirstSystem()->GetStaffRef(7), nullptr);
 }
 
+TEST_F(StaffSlotsTest, SwappedMeasuresTradeTheirCells)
+{
+    manager->InsertNewStaff(0u, kStaffNormal, 1);
+    manager->InsertNewMeasuresToStaff(1, nullptr, nullptr);
+    CMeasure* first = At(0, 0);
+    CMeasure* second = At(2, 1);
+    manager->SwapMeasures(manager->GetStaffRef(0), 0, manager->GetStaffRef(1), 2);
+    EXPECT_EQ(At(0, 0), second);
+    EXPECT_EQ(At(2, 1), first);
+    ExpectSoundGrid(*doc.GetScore());
+}
+
+TEST_F(StaffSlotsTest, OssiaStavesAreLeftOutOfTheOrdinaryCount)
+{
+    manager->InsertNewStaff(0u, kStaffOssiaAbove, 0);
+    manager->InsertNewMeasuresToStaff(0, nullptr, nullptr);
+    manager->CreateMeasuresForNewStaff(nullptr, manager->InsertNewStaff(0u, kStaffNormal, 2)->GetID(), nullptr);
+    ExpectSoundGrid(*doc.GetScore());
+    EXPECT_TRUE(manager->HasOssia());
+    EXPECT_EQ(manager->GetNumOfNoOssiaStaffs(), 2);
+    EXPECT_EQ(manager->GetNoOssiaStaffRef(1), manager->GetStaffRef(2));
+    EXPECT_EQ(manager->FindNoOssiaStaffPosition(manager->GetStaffRef(0)), CSystemManager::kNotFound);
+    EXPECT_EQ(manager->FindNoOssiaStaffPosition(manager->GetStaffRef(2)), 1u);
+    EXPECT_EQ(manager->GetFirstSystem()->GetNoOssiaMeasureRef(0), At(0, 1));
+    // Measures made for new staves start hidden.
+    CSystem* system = manager->GetFirstSystem();
+    EXPECT_EQ(system->GetUnhiddenMeasuresNum(), 1);
+    EXPECT_EQ(system->GetFirstVisibleMeasure(), At(0, 1));
+    system->UnhideAllMeasures();
+    EXPECT_EQ(system->GetUnhiddenNoOssiaMeasuresNum(), 2);
+    EXPECT_EQ(system->GetLastVisibleMeasure(), At(0, 2));
+    std::vector<bool> flags;
+    manager->GetSystemRef(1)->UpdateVisibility(flags);
+    EXPECT_EQ(flags, (std::vector<bool>{false, true, false}));
+    At(0, 0)->SetLaidOut(false);
+    EXPECT_EQ(manager->GetFirstMeasure(true), At(0, 1));
+    EXPECT_EQ(manager->GetFirstMeasure(false), At(0, 0));
+}
+
+TEST_F(StaffSlotsTest, SystemsKeptInOneLineAddUpTheirWidths)
+{
+    CSystem* first = manager->GetFirstSystem();
+    first->SetFavouriteWidth(1000);
+    EXPECT_EQ(first->GetFavouriteWidthWithNextConnected(), 1000);
+    first->GetEndBarline()->SetPropertyDirect(kBarlineParamBreak, 2);
+    manager->GetSystemRef(1)->GetEndBarline()->SetPropertyDirect(kBarlineParamBreak, 2);
+    EXPECT_TRUE(first->KeepInLineWithNext());
+    EXPECT_TRUE(manager->GetSystemRef(1)->KeepInLineWithPrev());
+    EXPECT_EQ(first->GetFavouriteWidthWithNextConnected(), 1000 + 5000 + 5000);
+    manager->GetSystemRef(2)->GetBegBarline()->SetPropertyDirect(kBarlineParamBreak, 1);
+    EXPECT_TRUE(manager->GetSystemRef(2)->BreakPageBefore());
+    EXPECT_TRUE(manager->GetSystemRef(1)->BreakPageAfter());
+}
+
 } // namespace
 } // namespace qn
+
