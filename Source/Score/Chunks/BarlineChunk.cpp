@@ -45,6 +45,42 @@ constexpr std::size_t kJumpRow = 2;
 
 } // namespace
 
+int CBarlineChunk::GetProperty(int param) const
+{
+    switch (param) {
+    case kBarlineParamType:
+        return m_nType;
+    case kBarlineParamHidden:
+        return IsHidden() ? 1 : 0;
+    case kBarlineParamBreak:
+        return m_nBreakMode;
+    case kBarlineParamRepeatCount:
+        return m_nRepeatCount;
+    default:
+        return 0;
+    }
+}
+
+void CBarlineChunk::SetPropertyDirect(int param, int value)
+{
+    switch (param) {
+    case kBarlineParamType:
+        m_nType = value;
+        break;
+    case kBarlineParamHidden:
+        SetHiddenDirect(value != 0);
+        break;
+    case kBarlineParamBreak:
+        m_nBreakMode = value;
+        break;
+    case kBarlineParamRepeatCount:
+        m_nRepeatCount = value;
+        break;
+    default:
+        break;
+    }
+}
+
 void CBarlineChunk::PrepareLoadData()
 {
     CChunk::PrepareLoadData();

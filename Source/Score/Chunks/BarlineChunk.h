@@ -23,7 +23,23 @@ class CSystem;
 
 enum BarlineType
 {
-    kBarlineSingle = 1
+    kBarlineNone = 0,
+    kBarlineSingle = 1,
+    kBarlineDouble = 2,
+    kBarlineFinal = 3,
+    kBarlineBeginRepeat = 4,
+    kBarlineEndRepeat = 5,
+    kBarlineDoubleRepeat = 6,
+    kBarlineBeginRepeatAfterDouble = 7,
+    kBarlineBeginRepeatAfterFinal = 8
+};
+
+enum BarlineParamType
+{
+    kBarlineParamType = 0,
+    kBarlineParamHidden = 1,
+    kBarlineParamBreak = 2,
+    kBarlineParamRepeatCount = 3
 };
 
 class CBarlineChunk : public CChunk
@@ -42,6 +58,13 @@ public:
     void SetNumber(int number) { m_nNumber = number; }
     CSystem* GetSystemBefore() const { return m_pSystemBefore; }
     CSystem* GetSystemAfter() const { return m_pSystemAfter; }
+    uint32_t GetAltRepeatNum() const { return m_nEndingMask; }
+    bool GetAltRepeatEnd() const { return m_bEndingEnd; }
+
+    // Parameters by BarlineParamType; any other value reads 0 and sets
+    // nothing.
+    int GetProperty(int param) const;
+    void SetPropertyDirect(int param, int value);
 
     // Makes the barline the system's begin (true) or end barline, releasing
     // the barline the system had on that side, and records the system as

@@ -1,5 +1,10 @@
 #include "Score/Operations/ScoreStructureOperations.h"
 
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
 namespace qn {
 
 namespace {
@@ -170,9 +175,6 @@ void COpPartPageTemplates::DoIt(CPart* part, const CPageInfoManager& templates)
         part->SetPageTemplatesDirect(templates);
 }
 
-// ---------------------------------------------------------------------------
-// Values of a measure
-
 COpMeasureParam::COpMeasureParam(CMeasure* measure, CMeasure::measure_param param, int value)
     : m_nParam(param), m_nNewValue(value)
 {
@@ -205,6 +207,9 @@ bool COpMeasureParam::DoIt(CMeasure* measure, CMeasure::measure_param param, int
     measure->SetFavouriteMeasureParamDirect(param, value);
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Values of a measure
 
 // ---------------------------------------------------------------------------
 // Values of the score
@@ -249,4 +254,320 @@ bool COpScoreParam::Execute()
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Staves, systems and measures
+
+COpStaffIns::COpStaffIns(CPart* part, int position, uint32_t staffId, STAFF_TYPE kind)
+    : m_nPosition(position), m_nKind(kind)
+{
+    SetPart(part);
+    m_nIDs[kStaff] = staffId;
+    // The staff does not exist yet: the path resolves the part only.
+    m_bPointersValid = false;
+}
+
+COperation* COpStaffIns::CreateInverted()
+{
+    auto* inverse = new COpStaffDel();
+    CopyPathTo(*inverse);
+    inverse->m_nPosition = m_nPosition;
+    inverse->m_nKind = m_nKind;
+    return inverse;
+}
+
+bool COpStaffIns::Execute()
+{
+    IdPath partOnly{};
+    partOnly[kPart] = m_nIDs[kPart];
+    PointerPath pointers{};
+    if (!FindPointers(m_pScore, partOnly, pointers))
+        return false;
+    auto* part = static_cast<CPart*>(pointers[kPart]);
+    if (part == nullptr || part->FindStaffByID(m_nIDs[kStaff]) != nullptr)
+        return false;
+    return DoIt(part, m_nPosition, m_nIDs[kStaff], m_nKind) != nullptr;
+}
+
+CStaff* COpStaffIns::DoIt(CPart* part, int position, uint32_t staffId, STAFF_TYPE kind)
+{
+    return part != nullptr ? part->InsertStaffAtPos(position, staffId, kind) : nullptr;
+}
+
+COpStaffDel::COpStaffDel(CStaff* staff)
+{
+    SetStaff(staff);
+    if (staff != nullptr) {
+        m_nPosition = staff->GetIndex();
+        m_nKind = staff->GetKind();
+    }
+}
+
+COperation* COpStaffDel::CreateInverted()
+{
+    auto* inverse = new COpStaffIns();
+    CopyPathTo(*inverse);
+    inverse->m_nPosition = m_nPosition;
+    inverse->m_nKind = m_nKind;
+    return inverse;
+}
+
+bool COpStaffDel::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    CStaff* staff = GetStaffPtr();
+    CSystemManager* manager = staff->GetSystemManager();
+    if (manager == nullptr)
+        return false;
+    for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
+        if (staff->GetMeasure(i) != nullptr)
+            return false;
+    m_nPosition = staff->GetIndex();
+    m_pPointers[kStaff] = nullptr;
+    m_bPointersValid = false;
+    manager->RemoveEmptyStaff(staff);
+    return true;
+}
+
+COpSystemIns::COpSystemIns(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
+                           bool keepBarlineAfter)
+    : m_nBarlineID(barlineId), m_nPosition(position), m_bKeepBarlineAfter(keepBarlineAfter)
+{
+    SetPart(part);
+    m_nIDs[kSystem] = systemId;
+    m_bPointersValid = false;
+}
+
+COperation* COpSystemIns::CreateInverted()
+{
+    auto* inverse = new COpSystemDel();
+    CopyPathTo(*inverse);
+    inverse->m_nBarlineID = m_nBarlineID;
+    inverse->m_nPosition = m_nPosition;
+    // At the first place the new barline is the system's begin barline.
+    inverse->m_bDropBeginBarline = m_bKeepBarlineAfter || m_nPosition == 0;
+    return inverse;
+}
+
+bool COpSystemIns::Execute()
+{
+    IdPath partOnly{};
+    partOnly[kPart] = m_nIDs[kPart];
+    PointerPath pointers{};
+    if (!FindPointers(m_pScore, partOnly, pointers))
+        return false;
+    auto* part = static_cast<CPart*>(pointers[kPart]);
+    if (part == nullptr || part->FindSystemByID(m_nIDs[kSystem]) != nullptr)
+        return false;
+    return DoIt(part, m_nIDs[kSystem], m_nBarlineID, m_nPosition, m_bKeepBarlineAfter) != nullptr;
+}
+
+CSystem* COpSystemIns::DoIt(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
+                            bool keepBarlineAfter)
+{
+    if (part == nullptr || part->GetSystemManager() == nullptr)
+        return nullptr;
+    return part->GetSystemManager()->InsertNewSystem(systemId, barlineId, position, keepBarlineAfter);
+}
+
+COpSystemDel::COpSystemDel(CSystem* system, bool dropBeginBarline) : m_bDropBeginBarline(dropBeginBarline)
+{
+    SetSystem(system, true);
+    if (system != nullptr) {
+        m_nPosition = static_cast<unsigned long>(system->GetPosition());
+        const CBarlineChunk* barline = dropBeginBarline ? system->GetBegBarline() : system->GetEndBarline();
+        m_nBarlineID = barline != nullptr ? barline->GetID() : 0;
+    }
+}
+
+COperation* COpSystemDel::CreateInverted()
+{
+    auto* inverse = new COpSystemIns();
+    CopyPathTo(*inverse);
+    inverse->m_nBarlineID = m_nBarlineID;
+    inverse->m_nPosition = m_nPosition;
+    inverse->m_bKeepBarlineAfter = m_bDropBeginBarline;
+    return inverse;
+}
+
+bool COpSystemDel::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    CSystem* system = GetSystemPtr();
+    for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+        if (system->GetMeasureRef(i) != nullptr)
+            return false;
+    m_nPosition = static_cast<unsigned long>(system->GetPosition());
+    const CBarlineChunk* barline = m_bDropBeginBarline ? system->GetBegBarline() : system->GetEndBarline();
+    m_nBarlineID = barline != nullptr ? barline->GetID() : 0;
+    m_pPointers[kSystem] = nullptr;
+    m_bPointersValid = false;
+    system->RemoveSelf(m_bDropBeginBarline, nullptr);
+    return true;
+}
+
+COpMeasureCreate::COpMeasureCreate(CStaff* staff, CSystem* system, uint32_t measureId) : m_nMeasureID(measureId)
+{
+    SetStaff(staff);
+    SetSystem(system, false);
+}
+
+COperation* COpMeasureCreate::CreateInverted()
+{
+    auto* inverse = new COpMeasureDel();
+    CopyPathTo(*inverse);
+    inverse->m_nIDs[kMeasure] = m_nMeasureID;
+    return inverse;
+}
+
+bool COpMeasureCreate::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(GetStaffPtr(), GetSystemPtr(), m_nMeasureID) != nullptr;
+}
+
+CMeasure* COpMeasureCreate::DoIt(CStaff* staff, CSystem* system, uint32_t measureId)
+{
+    if (staff == nullptr || system == nullptr)
+        return nullptr;
+    // The cell must exist and be free.
+    const int row = staff->GetIndex();
+    const int column = system->GetPosition();
+    if (row < 0 || row >= system->GetNumOfMeasures() || system->GetMeasureRef(row) != nullptr ||
+        column < 0 || column >= staff->GetNumOfMeasures() || staff->GetMeasure(column) != nullptr)
+        return nullptr;
+    auto* measure = new CMeasure(measureId);
+    measure->CreateMeasure(system, staff);
+    return measure;
+}
+
+COpMeasureDel::COpMeasureDel(CMeasure* measure)
+{
+    SetMeasure(measure);
+}
+
+COperation* COpMeasureDel::CreateInverted()
+{
+    auto* inverse = new COpMeasureCreate();
+    CopyPathTo(*inverse);
+    inverse->m_nMeasureID = m_nIDs[kMeasure];
+    inverse->m_nIDs[kMeasure] = 0;
+    return inverse;
+}
+
+bool COpMeasureDel::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    CMeasure* measure = GetMeasurePtr();
+    m_pPointers[kMeasure] = nullptr;
+    m_bPointersValid = false;
+    measure->RemoveMeasure(nullptr);
+    return true;
+}
+
+COpHideMeasure::COpHideMeasure(CMeasure* measure, bool hide) : m_bHide(hide)
+{
+    SetMeasure(measure);
+    if (measure != nullptr)
+        m_bWasHidden = !measure->IsVisible();
+}
+
+COperation* COpHideMeasure::CreateInverted()
+{
+    auto* inverse = new COpHideMeasure();
+    CopyPathTo(*inverse);
+    inverse->m_bHide = m_bWasHidden;
+    inverse->m_bWasHidden = m_bHide;
+    return inverse;
+}
+
+bool COpHideMeasure::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    DoIt(GetMeasurePtr(), m_bHide);
+    return true;
+}
+
+void COpHideMeasure::DoIt(CMeasure* measure, bool hide)
+{
+    if (measure != nullptr)
+        measure->SetVisibleDirect(!hide);
+}
+
+COpMeasureRecogRect::COpMeasureRecogRect(CMeasure* measure, const CRecogRect& rect) : m_newRect(rect)
+{
+    SetMeasure(measure);
+    if (measure != nullptr)
+        m_oldRect = measure->GetRecogRect();
+}
+
+COperation* COpMeasureRecogRect::CreateInverted()
+{
+    auto* inverse = new COpMeasureRecogRect();
+    CopyPathTo(*inverse);
+    inverse->m_newRect = m_oldRect;
+    inverse->m_oldRect = m_newRect;
+    return inverse;
+}
+
+bool COpMeasureRecogRect::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    GetMeasurePtr()->SetRecogRectDirect(m_newRect);
+    return true;
+}
+
+COpSystemValue::COpSystemValue(CSystem* system, int value, int newValue)
+    : m_nValue(value), m_nOld(Get(system, value)), m_nNew(newValue)
+{
+    SetSystem(system, true);
+}
+
+COperation* COpSystemValue::CreateInverted()
+{
+    auto* inverse = new COpSystemValue();
+    CopyPathTo(*inverse);
+    inverse->m_nValue = m_nValue;
+    inverse->m_nOld = m_nNew;
+    inverse->m_nNew = m_nOld;
+    return inverse;
+}
+
+bool COpSystemValue::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    DoIt(GetSystemPtr(), m_nValue, m_nNew);
+    return true;
+}
+
+int COpSystemValue::Get(const CSystem* system, int value)
+{
+    if (system == nullptr)
+        return 0;
+    if (value == kWidth)
+        return system->GetFavouriteWidth();
+    if (value == kMultiRest)
+        return system->GetMultiRest();
+    return system->GetFavouriteSystemParam(value);
+}
+
+void COpSystemValue::DoIt(CSystem* system, int value, int newValue)
+{
+    if (system == nullptr)
+        return;
+    if (value == kWidth)
+        system->SetFavouriteWidth(newValue);
+    else if (value == kMultiRest)
+        system->SetMultiRest(newValue);
+    else
+        system->SetFavouriteSystemParamDirect(value, newValue);
+}
+
 } // namespace qn
+

@@ -17,6 +17,8 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 
 #include <cstdint>
 
@@ -159,6 +161,201 @@ private:
     int m_nOldValue = 0;
     int m_nNewValue;
     CScore* m_pTargetScore;  // not owned
+};
+
+// A new staff of the kind with the identifier at the position of the
+// part's staves, without measures.
+class COpStaffIns : public CScoreAtomOperation
+{
+    friend class COpStaffDel;
+
+public:
+    COpStaffIns(CPart* part, int position, uint32_t staffId, STAFF_TYPE kind);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static CStaff* DoIt(CPart* part, int position, uint32_t staffId, STAFF_TYPE kind);
+
+private:
+    COpStaffIns() = default;
+
+    int m_nPosition = 0;
+    STAFF_TYPE m_nKind = kStaffNormal;
+};
+
+// Takes out a staff whose measures are gone.
+class COpStaffDel : public CScoreAtomOperation
+{
+    friend class COpStaffIns;
+
+public:
+    explicit COpStaffDel(CStaff* staff);
+
+    COperation* CreateInverted() override;
+    // False while the staff still holds a measure.
+    bool Execute() override;
+
+private:
+    COpStaffDel() = default;
+
+    int m_nPosition = 0;
+    STAFF_TYPE m_nKind = kStaffNormal;
+};
+
+// An empty system with the identifiers at the position; `keepBarlineAfter`
+// leaves the barline at the insertion point in front of the system after.
+class COpSystemIns : public CScoreAtomOperation
+{
+    friend class COpSystemDel;
+
+public:
+    COpSystemIns(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position, bool keepBarlineAfter);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static CSystem* DoIt(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
+                         bool keepBarlineAfter);
+
+private:
+    COpSystemIns() = default;
+
+    uint32_t m_nBarlineID = 0;
+    unsigned long m_nPosition = 0;
+    bool m_bKeepBarlineAfter = false;
+};
+
+// Deletes a system whose measures are gone, with its begin barline (true)
+// or its end barline.
+class COpSystemDel : public CScoreAtomOperation
+{
+    friend class COpSystemIns;
+
+public:
+    COpSystemDel(CSystem* system, bool dropBeginBarline);
+
+    COperation* CreateInverted() override;
+    // False while the system still holds a measure.
+    bool Execute() override;
+
+private:
+    COpSystemDel() = default;
+
+    uint32_t m_nBarlineID = 0;
+    unsigned long m_nPosition = 0;
+    bool m_bDropBeginBarline = true;
+};
+
+// A measure with the identifier in the cell of the staff and the system.
+class COpMeasureCreate : public CScoreAtomOperation
+{
+    friend class COpMeasureDel;
+
+public:
+    COpMeasureCreate(CStaff* staff, CSystem* system, uint32_t measureId);
+
+    COperation* CreateInverted() override;
+    // False when the cell is taken.
+    bool Execute() override;
+    static CMeasure* DoIt(CStaff* staff, CSystem* system, uint32_t measureId);
+
+private:
+    COpMeasureCreate() = default;
+
+    uint32_t m_nMeasureID = 0;
+};
+
+// Takes the measure out of its cell and destroys it.
+class COpMeasureDel : public CScoreAtomOperation
+{
+    friend class COpMeasureCreate;
+
+public:
+    explicit COpMeasureDel(CMeasure* measure);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpMeasureDel() = default;
+};
+
+// Shows (false) or hides a measure.
+class COpHideMeasure : public CScoreAtomOperation
+{
+public:
+    COpHideMeasure(CMeasure* measure, bool hide);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static void DoIt(CMeasure* measure, bool hide);
+
+private:
+    COpHideMeasure() = default;
+
+    bool m_bHide = false;
+    bool m_bWasHidden = false;
+};
+
+// The area of the scanned page a measure was recognized from.
+class COpMeasureRecogRect : public CScoreAtomOperation
+{
+public:
+    COpMeasureRecogRect(CMeasure* measure, const CRecogRect& rect);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpMeasureRecogRect() = default;
+
+    CRecogRect m_newRect;
+    CRecogRect m_oldRect;
+};
+
+// One value of a system: its favourite width, a layout parameter or its
+// multi-measure-rest count.
+class COpSystemValue : public CScoreAtomOperation
+{
+public:
+    enum Value { kWidth = -1, kMultiRest = -2 };  // or a parameter 0 to 5
+
+    COpSystemValue(CSystem* system, int value, int newValue);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static int Get(const CSystem* system, int value);
+    static void DoIt(CSystem* system, int value, int newValue);
+
+private:
+    COpSystemValue() = default;
+
+    int m_nValue = kWidth;
+    int m_nOld = 0;
+    int m_nNew = 0;
+};
+
+// Sets the favourite width of a system.
+class COpSystemResize : public COpSystemValue
+{
+public:
+    COpSystemResize(CSystem* system, int width) : COpSystemValue(system, kWidth, width) {}
+};
+
+// Sets one layout parameter of a system.
+class COpSystemFavSysParam : public COpSystemValue
+{
+public:
+    COpSystemFavSysParam(CSystem* system, CSystem::system_param param, int value)
+        : COpSystemValue(system, param, value)
+    {
+    }
+};
+
+// Sets the multi-measure-rest count of a system.
+class COpSystemSetMultiRest : public COpSystemValue
+{
+public:
+    COpSystemSetMultiRest(CSystem* system, int count) : COpSystemValue(system, kMultiRest, count) {}
 };
 
 } // namespace qn

@@ -18,13 +18,13 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace qn {
 
 namespace {
-
-constexpr std::array<int, CMeasure::kParamCount> kDefaultParams = {2286, 2286, 609, 0x087FF900, 5, 32768, 0};
 
 constexpr unsigned short kFirstVersionWithVerticalBase = 518;
 constexpr unsigned short kFirstVersionWithLineLayout = 576;
@@ -69,10 +69,79 @@ CMeasure::~CMeasure()
     }
 }
 
+void CMeasure::CreateMeasure(CSystem* system, bool visible)
+{
+    m_pSystem = system;
+    m_bVisible = visible;
+}
+
 void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
 {
     m_pSystem = system;
     m_pStaff = staff;
+    if (system != nullptr && staff != nullptr) {
+        system->SetMeasure(staff->GetIndex(), this);
+        staff->SetMeasure(system->GetPosition(), this);
+    }
+    m_bVisible = false;
+    // Clefs, key signatures and the MIDI twin are taken over from the
+    // previous measure once they are kept.
+}
+
+void CMeasure::RemoveMeasure(CScoreObjectList* removed)
+{
+    if (m_pSystem != nullptr && m_pStaff != nullptr) {
+        if (m_pSystem->GetMeasureRef(m_pStaff->GetIndex()) == this)
+            m_pSystem->RemoveMeasureAtPos(m_pStaff->GetIndex());
+        if (m_pStaff->GetMeasure(m_pSystem->GetPosition()) == this)
+            m_pStaff->RemoveMeasureAtPos(m_pSystem->GetPosition(), true);
+    }
+    RemoveSelf(removed);
+}
+
+void CMeasure::Remove(CScoreOperator* op)
+{
+    if (op == nullptr || op->m_pUndoManager == nullptr) {
+        RemoveMeasure(nullptr);
+        return;
+    }
+    op->ExecuteAtom(new COpMeasureRecogRect(this, m_recogRect));
+    op->ExecuteAtom(new COpHideMeasure(this, true));
+    // The hidden-line mask too: undo would lose it otherwise.
+    for (int param = 0; param < kParamCount; ++param)
+        op->ExecuteAtom(new COpMeasureParam(this, static_cast<measure_param>(param), m_params[static_cast<std::size_t>(param)]));
+    op->ExecuteAtom(new COpMeasureDel(this));
+}
+
+void CMeasure::RemoveSelf(CScoreObjectList* removed)
+{
+    if (m_pSystem != nullptr) {
+        const int index = m_pSystem->FindMeasure(this);
+        if (index >= 0)
+            m_pSystem->RemoveMeasureAtPos(index);
+    }
+    if (removed != nullptr)
+        removed->Add(this);
+    delete this;
+}
+
+CSystemManager* CMeasure::GetSystemManager() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetSystemManager() : nullptr;
+}
+
+int CMeasure::GetInternalNumber() const
+{
+    if (m_pStaff != nullptr)
+        return m_pStaff->FindMeasure(this);
+    return m_pSystem != nullptr ? m_pSystem->FindMeasure(this) : -1;
+}
+
+CBarlineChunk* CMeasure::GetBarline(bool beginning) const
+{
+    if (m_pSystem == nullptr)
+        return nullptr;
+    return beginning ? m_pSystem->GetBegBarline() : m_pSystem->GetEndBarline();
 }
 
 CScore* CMeasure::GetScore() const
@@ -142,6 +211,17 @@ CChunk* CMeasure::FindChunkByID(uint32_t id) const
         if (chunk->GetID() == id)
             return chunk;
     return nullptr;
+}
+
+bool CMeasure::IsEmpty() const
+{
+    for (const CMeasureChunk* chunk : m_chunks) {
+        const uint32_t type = chunk->GetType();
+        if (type == ChunkCode("clef") || type == kMetaType || chunk->IsLongChunkEnd() || chunk->IsDynaChunk())
+            continue;
+        return false;
+    }
+    return true;
 }
 
 bool CMeasure::HasChunkType(uint32_t type) const
@@ -278,40 +358,70 @@ CDurationChunk* CMeasure::FindPrevStemInVoice(const CDurationChunk* chunk, int v
     return nullptr;
 }
 
-CMeasure* CMeasure::GetPrevMeasure() const
+namespace {
+
+// The staff index of the measure's row: its staff's, or its slot in the
+// system without a staff.
+int RowIndex(const CMeasure* measure, const CSystem* system)
 {
-    if (m_pStaff == nullptr || m_pSystem == nullptr)
-        return nullptr;
-    return m_pStaff->GetMeasure(m_pSystem->GetPosition() - 1);
+    if (measure->GetStaff() != nullptr)
+        return measure->GetStaff()->GetIndex();
+    return system->FindMeasure(measure);
 }
+
+} // namespace
 
 CMeasure* CMeasure::GetNextMeasure() const
 {
-    if (m_pStaff == nullptr || m_pSystem == nullptr)
+    if (m_pSystem == nullptr)
         return nullptr;
-    return m_pStaff->GetMeasure(m_pSystem->GetPosition() + 1);
+    const int row = RowIndex(this, m_pSystem);
+    const CSystem* next = m_pSystem->GetNextSystem();
+    return row >= 0 && next != nullptr ? next->GetMeasureRef(row) : nullptr;
 }
 
-CMeasure* CMeasure::GetUpMeasure(bool) const
+CMeasure* CMeasure::GetPrevMeasure() const
 {
-    if (m_pStaff == nullptr || m_pSystem == nullptr)
+    if (m_pSystem == nullptr)
         return nullptr;
-    return m_pSystem->GetMeasure(m_pStaff->GetIndex() - 1);
+    const int row = RowIndex(this, m_pSystem);
+    const CSystem* previous = m_pSystem->GetPrevSystem();
+    return row >= 0 && previous != nullptr ? previous->GetMeasureRef(row) : nullptr;
 }
 
-CMeasure* CMeasure::GetDownMeasure(bool) const
+CMeasure* CMeasure::GetUpMeasure(bool onlyLaidOut) const
 {
-    if (m_pStaff == nullptr || m_pSystem == nullptr)
+    if (m_pSystem == nullptr)
         return nullptr;
-    return m_pSystem->GetMeasure(m_pStaff->GetIndex() + 1);
+    for (int i = m_pSystem->FindMeasure(this) - 1; i >= 0; --i) {
+        CMeasure* measure = m_pSystem->GetMeasureRef(i);
+        if (measure != nullptr && (!onlyLaidOut || measure->IsLaidOut()))
+            return measure;
+    }
+    return nullptr;
 }
 
-int CMeasure::GetFavouriteMeasureParam(measure_param param) const
+CMeasure* CMeasure::GetDownMeasure(bool onlyLaidOut) const
+{
+    if (m_pSystem == nullptr)
+        return nullptr;
+    const int index = m_pSystem->FindMeasure(this);
+    if (index < 0)
+        return nullptr;
+    for (int i = index + 1; i < m_pSystem->GetNumOfMeasures(); ++i) {
+        CMeasure* measure = m_pSystem->GetMeasureRef(i);
+        if (measure != nullptr && (!onlyLaidOut || measure->IsLaidOut()))
+            return measure;
+    }
+    return nullptr;
+}
+
+int CMeasure::GetFavouriteMeasureParam(int param) const
 {
     return param >= 0 && param < kParamCount ? m_params[static_cast<std::size_t>(param)] : 0;
 }
 
-void CMeasure::SetFavouriteMeasureParamDirect(measure_param param, int value)
+void CMeasure::SetFavouriteMeasureParamDirect(int param, int value)
 {
     if (param < 0 || param >= kParamCount)
         return;
@@ -525,7 +635,13 @@ void CMeasure::ConnectSelfTo(CScoreObject* object)
         return;
     const uint32_t type = object->GetType();
     if (type == CSystem::kType) {
-        // The system files its measures itself and sets this link.
+        if (object->GetID() == PendingIDs()[kSystemRow][0])
+            m_pSystem = static_cast<CSystem*>(object);
+        return;
+    }
+    if (type == CStaff::kType) {
+        if (object->GetID() == PendingIDs()[kStaffRow][0])
+            m_pStaff = static_cast<CStaff*>(object);
         return;
     }
     if (std::find(std::begin(kMeasureChunkCodes), std::end(kMeasureChunkCodes), type) == std::end(kMeasureChunkCodes))
@@ -538,6 +654,437 @@ void CMeasure::ConnectSelfTo(CScoreObject* object)
         return;
     m_chunks.push_back(chunk);
     chunk->SetMeasureDirect(this);
+}
+
+namespace {
+
+constexpr uint32_t kRestType = ChunkCode("rest");
+// No time signature: the measure holds as much as anything.
+constexpr uint32_t kUnboundedLength = 0x7FFFFFFF;
+
+bool IsRest(const CDurationChunk* chunk)
+{
+    return chunk != nullptr && chunk->GetType() == kRestType;
+}
+
+// A half rest, whole rest or breve rest.
+bool IsLongRest(const CDurationChunk* chunk)
+{
+    return IsRest(chunk) && chunk->GetDuration() <= kHalf;
+}
+
+CVerticalEventChunk* AsEvent(CMeasureChunk* chunk)
+{
+    return chunk->GetType() == CVerticalEventChunk::kType ? static_cast<CVerticalEventChunk*>(chunk) : nullptr;
+}
+
+} // namespace
+
+void CMeasure::SetupTimePositions(bool skipGrace)
+{
+    ResetGraceNotesTimePositions();
+    const CTimeSignatureChunk* signature = GetTimeSignature();
+    const uint32_t length = signature != nullptr ? static_cast<uint32_t>(signature->GetTimeDuration()) : kUnboundedLength;
+    std::array<uint32_t, 4> cursors{};
+    const CVerticalEventChunk* reference = nullptr;
+    for (CMeasureChunk* chunk : m_chunks) {
+        CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr || event->GetGraceType() != kGraceNone)
+            continue;
+        uint32_t t = 0;
+        bool anyVoice = false;
+        bool onlyLongRests = true;
+        int highestVoice = -1;
+        for (int v = 0; v < 4; ++v) {
+            const CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            anyVoice = true;
+            highestVoice = v;
+            t = std::max(t, cursors[static_cast<std::size_t>(v)]);
+            if (!IsLongRest(occupant))
+                onlyLongRests = false;
+        }
+        // An event at or before the reference starts at the earliest end of
+        // one of the reference's voices.
+        if (reference != nullptr && t <= static_cast<uint32_t>(reference->GetTimePos())) {
+            bool found = false;
+            uint32_t earliest = 0;
+            for (int v = 0; v < 4; ++v) {
+                if (reference->GetVoiceChunk(v) == nullptr)
+                    continue;
+                const long long end = static_cast<long long>(reference->GetTimePos()) + reference->GetVoiceTimeDur(v, true);
+                if (v == 0 && end < 0)
+                    continue;
+                const auto candidate = static_cast<uint32_t>(end);
+                if (!found || candidate < earliest)
+                    earliest = candidate;
+                found = true;
+            }
+            if (found)
+                t = std::max(t, earliest);
+        }
+        const bool restsOnly = anyVoice && onlyLongRests;
+        event->SetTimePos(static_cast<int>(restsOnly ? cursors[static_cast<std::size_t>(highestVoice)] : t));
+        for (int v = 0; v < 4; ++v) {
+            CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            const auto duration = static_cast<uint32_t>(event->GetVoiceTimeDur(v, true));
+            uint32_t& cursor = cursors[static_cast<std::size_t>(v)];
+            // A long rest counts from its own voice and never for more than
+            // the measure.
+            cursor = IsLongRest(occupant) ? cursor + std::min(length, duration) : t + duration;
+            occupant->RecalcMidiVelocityAsMod();
+        }
+        if (anyVoice && !onlyLongRests)
+            reference = event;
+    }
+    m_nTimeWidth = *std::max_element(cursors.begin(), cursors.end());
+    if (m_pSystem != nullptr)
+        m_pSystem->UpdateFullTime();
+    if (!skipGrace)
+        SetupGraceNotesTimePositions();
+    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
+        twin->MarkForRecalculation(false);
+    bool systemWide = false;
+    m_bHasErrors = CheckForErrors(&systemWide);
+    if (systemWide && m_pSystem != nullptr)
+        m_pSystem->MakeAllMeasuresError();
+}
+
+void CMeasure::ResetGraceNotesTimePositions()
+{
+    for (CMeasureChunk* chunk : m_chunks)
+        if (CVerticalEventChunk* event = AsEvent(chunk))
+            event->ResetGraceDurationData();
+}
+
+void CMeasure::SetupGraceNotesTimePositions()
+{
+    for (CMeasureChunk* chunk : m_chunks)
+        if (CVerticalEventChunk* event = AsEvent(chunk))
+            if (event->GetGraceType() != kGraceNone)
+                event->SetTimePos(-1);
+    for (CMeasureChunk* chunk : m_chunks) {
+        CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr)
+            continue;
+        if (event->GetGraceType() == kGraceAcciaccatura)
+            SetupAcciaccaturaTimePosition(event);
+        else if (event->GetGraceType() == kGraceAppoggiatura)
+            SetupAppoggiaturaTimePosition(event);
+    }
+}
+
+void CMeasure::SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace)
+{
+    const CVerticalEventChunk* main = GetNextNoGraceVEInMeasure(grace);
+    if (main != nullptr && main->GetAppoggiaturaShift() == 0 && main->GetTimePos() != 0)
+        grace->SetTimePos(main->GetTimePos() - grace->GetMaxTimeDur(false));
+}
+
+void CMeasure::SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace)
+{
+    CVerticalEventChunk* main = GetNextNoGraceVEInMeasure(grace);
+    if (main == nullptr || main->GetAppoggiaturaShift() != 0 || grace->GetVoiceChunk(0) == nullptr)
+        return;
+    const std::vector<CVerticalEventChunk*> group{grace};
+    const int start = main->GetTimePos();
+    const int duration = grace->GetMaxTimeDur(false);
+    for (std::size_t i = 0; i < group.size(); ++i)
+        group[i]->SetTimePos(start + static_cast<int>(i) * duration);
+    const int delay = static_cast<int>(group.size()) * duration;
+    main->SetAppoggiaturaShift(main->GetAppoggiaturaShift() + delay);
+    main->SetTimePos(main->GetTimePos() + delay);
+}
+
+void CMeasure::ArrangeVerticalEvents()
+{
+    if (m_pSystem != nullptr)
+        m_pSystem->SetupTimePositions();
+    else
+        SetupTimePositions(false);
+    if (m_nTimeWidth == 0)
+        return;
+    for (CMeasureChunk* chunk : m_chunks) {
+        CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr || event->GetTimePos() < 0)
+            continue;
+        const uint64_t time = static_cast<uint32_t>(event->GetTimePos());
+        event->SetLogicalPos(static_cast<int>(time * 32768U / m_nTimeWidth));
+    }
+}
+
+bool CMeasure::CheckForErrors(bool* systemWide) const
+{
+    if (systemWide != nullptr)
+        *systemWide = false;
+    if (m_pStaff == nullptr || m_pStaff->IsOssia() || m_pSystem == nullptr || m_bRepeatLast ||
+        m_pSystem->GetMultiRest() != 0)
+        return false;
+    const CTimeSignatureChunk* signature = m_pSystem->GetTimeSignature();
+    const bool locked = m_pSystem->LockToTimeSignature() && signature != nullptr;
+    long long expected = 0;
+    if (locked) {
+        expected = signature->GetTimeDuration();
+    } else {
+        if (m_pSystem->HasErrorsOver(m_pStaff->GetIndex()))
+            return true;
+        expected = m_pSystem->GetFullTime();
+    }
+    std::array<long long, 4> cursors{-1, -1, -1, -1};
+    bool wholeRest = false;
+    int events = 0;
+    for (CMeasureChunk* chunk : m_chunks) {
+        const CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr || event->GetGraceType() != kGraceNone)
+            continue;
+        ++events;
+        const long long start = static_cast<long long>(event->GetTimePos()) - event->GetAppoggiaturaShift();
+        for (int v = 0; v < 4; ++v) {
+            const CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            long long& cursor = cursors[static_cast<std::size_t>(v)];
+            const long long duration = event->GetVoiceTimeDur(v, true);
+            if (cursor == -1 && IsRest(occupant) && occupant->GetDuration() == kWhole) {
+                cursor = duration;
+                wholeRest = true;
+                continue;
+            }
+            if (IsLongRest(occupant)) {
+                cursor = std::max(cursor, 0LL) + duration;
+                continue;
+            }
+            if (v == 0 && IsRest(occupant) && event->GetVoicesCount(false) == 1 &&
+                std::all_of(cursors.begin() + 1, cursors.end(),
+                            [&](long long other) { return other == -1 || other == cursors[0]; })) {
+                // A lone short rest brings every started voice to its end.
+                const long long end = start + event->GetVoiceTimeDur(0, true);
+                for (long long& other : cursors)
+                    if (other != -1)
+                        other = end;
+                cursor = end;
+                continue;
+            }
+            if (cursor != -1 && cursor != start)
+                return true;  // a gap or an overlap
+            cursor = start + duration;
+        }
+    }
+    if (expected == -1 || (wholeRest && events == 1))
+        return false;
+    for (long long cursor : cursors) {
+        if (cursor == -1 || std::llabs(cursor - expected) < 5)
+            continue;
+        if (locked)
+            return true;
+        if (systemWide != nullptr)
+            *systemWide = true;
+    }
+    return false;
+}
+
+namespace {
+
+// The vertical events of the list, in list order.
+std::vector<CVerticalEventChunk*> CollectEvents(const std::list<CMeasureChunk*>& chunks)
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (CMeasureChunk* chunk : chunks)
+        if (CVerticalEventChunk* event = AsEvent(chunk))
+            events.push_back(event);
+    return events;
+}
+
+} // namespace
+
+int CMeasure::GetLogPosForTimePos(int time) const
+{
+    const std::vector<CVerticalEventChunk*> events = CollectEvents(m_chunks);
+    int lowPos = 0;
+    int lowTime = 0;
+    if (!events.empty() && events.front()->GetTimePos() <= time) {
+        std::size_t i = 0;
+        while (i + 1 < events.size() && events[i + 1]->GetTimePos() <= time)
+            ++i;
+        lowPos = events[i]->GetLogicalPos();
+        lowTime = events[i]->GetTimePos();
+    }
+    int highPos = 32768;
+    int highTime = GetTimeLength();
+    if (!events.empty() && events.back()->GetTimePos() >= time) {
+        std::size_t i = events.size() - 1;
+        while (i > 0 && events[i - 1]->GetTimePos() >= time)
+            --i;
+        highPos = events[i]->GetLogicalPos();
+        highTime = events[i]->GetTimePos();
+    }
+    if (lowPos == highPos)
+        return lowPos;
+    if (highTime <= lowTime)
+        return (lowPos + highPos) / 2;
+    const double share = static_cast<double>(time - lowTime) / static_cast<double>(highTime - lowTime);
+    return lowPos + static_cast<int>(share * (highPos - lowPos));
+}
+
+int CMeasure::GetXPosForTimePos(unsigned time) const
+{
+    const std::vector<CVerticalEventChunk*> events = CollectEvents(m_chunks);
+    long long lowPos = 0;
+    long long lowTime = 0;
+    long long highPos = 32768;
+    long long highTime = static_cast<unsigned>(GetTimeLength());
+    std::size_t i = 0;
+    while (i < events.size() && static_cast<unsigned>(events[i]->GetTimePos()) < time) {
+        lowPos = events[i]->GetLogicalPos();
+        lowTime = static_cast<unsigned>(events[i]->GetTimePos());
+        ++i;
+    }
+    if (i < events.size()) {
+        highPos = events[i]->GetLogicalPos();
+        highTime = static_cast<unsigned>(events[i]->GetTimePos());
+    }
+    if (highTime - lowTime == 0)
+        return 0;
+    const long long position = lowPos + (highPos - lowPos) * (static_cast<long long>(time) - lowTime) / (highTime - lowTime);
+    return position < 0 ? 0 : static_cast<int>(position);
+}
+
+int CMeasure::GetLogPosForTimePosDirect(int time) const
+{
+    const int length = GetTimeLength();
+    if (length <= 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(time) * 32768 / length);
+}
+
+int CMeasure::GetTimePosForLogPosDirect(int position) const
+{
+    return static_cast<int>(static_cast<long long>(position) * GetTimeLength() / 32768);
+}
+
+namespace {
+
+template <typename Test>
+CVerticalEventChunk* FindEvent(const std::list<CMeasureChunk*>& chunks, bool fromEnd, Test accept)
+{
+    const std::vector<CVerticalEventChunk*> events = CollectEvents(chunks);
+    if (fromEnd) {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (accept(**it))
+                return *it;
+        return nullptr;
+    }
+    for (CVerticalEventChunk* event : events)
+        if (accept(*event))
+            return event;
+    return nullptr;
+}
+
+} // namespace
+
+CVerticalEventChunk* CMeasure::FindVEforTime(int time, bool fromEnd) const
+{
+    return FindEvent(m_chunks, fromEnd, [time](const CVerticalEventChunk& event) { return event.GetTimePos() == time; });
+}
+
+CVerticalEventChunk* CMeasure::FindVEforPercentTime(double fraction, bool fromEnd) const
+{
+    const double time = std::ceil(static_cast<double>(GetTimeLength()) * fraction);
+    // A fraction outside what an int holds finds nothing.
+    if (!(time >= -2147483648.0 && time <= 2147483647.0))
+        return nullptr;
+    return FindVEforTime(static_cast<int>(time), fromEnd);
+}
+
+CVerticalEventChunk* CMeasure::FindVEforLogical(int position, bool skipGrace, bool fromEnd) const
+{
+    return FindEvent(m_chunks, fromEnd, [position, skipGrace](const CVerticalEventChunk& event) {
+        return event.GetLogicalPos() == position && (!skipGrace || event.GetGraceType() == kGraceNone);
+    });
+}
+
+CDurationChunk* CMeasure::GetFullRest() const
+{
+    CDurationChunk* rest = nullptr;
+    bool seen = false;
+    for (CMeasureChunk* chunk : m_chunks) {
+        const CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr)
+            continue;
+        if (seen || event->GetVoicesCount(false) != 1)
+            return nullptr;
+        seen = true;
+        for (int v = 0; v < 4; ++v) {
+            CDurationChunk* occupant = event->GetVoiceChunk(v);
+            if (occupant == nullptr)
+                continue;
+            if (!IsRest(occupant) || occupant->GetDuration() != kWhole)
+                return nullptr;
+            rest = occupant;
+        }
+    }
+    return rest;
+}
+
+void CMeasure::SetupLogicalPositions(CScoreOperator* op, const CMeasure* reference)
+{
+    if (reference == nullptr)
+        return;
+    std::vector<std::pair<CVerticalEventChunk*, int>> moves;
+    for (CVerticalEventChunk* event : CollectEvents(m_chunks))
+        moves.emplace_back(event, reference->GetLogPosForTimePos(event->GetTimePos()));
+    for (const auto& move : moves)
+        move.first->MoveTo(op, move.second);
+}
+
+namespace {
+
+// Logical units of a width on a measure's inside; none for a width that
+// is not positive, and nothing that is not a number.
+int LogicalUnits(int width, int inside)
+{
+    if (inside <= 0)
+        return 0;
+    const double units = static_cast<double>(width) / inside * 32768.0;
+    return units < 2147483647.0 ? static_cast<int>(units) : 2147483647;
+}
+
+} // namespace
+
+int CMeasure::GetNoteheadWidthInLogicalUnits_Current() const
+{
+    if (m_pSystem == nullptr)
+        return 0;
+    const int inside = m_pSystem->GetCurrentWidth() - m_pSystem->GetBeginZone() - m_pSystem->GetEndingZone();
+    return LogicalUnits(m_nCurrentLineDistance * 9 / 8, inside);
+}
+
+int CMeasure::GetNoteheadWidthInLogicalUnits_Favourite() const
+{
+    if (m_pSystem == nullptr)
+        return 0;
+    return LogicalUnits(m_params[kLineDistance] * 9 / 8, m_pSystem->GetFavouriteWidth());
+}
+
+void CMeasure::SetParentsID(uint32_t staffId, uint32_t systemId)
+{
+    PrepareLoadData();
+    PendingIDs()[kStaffRow][0] = staffId;
+    PendingIDs()[kSystemRow][0] = systemId;
+}
+
+void CMeasure::AddChunkID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kChunkRow].push_back(id);
+}
+
+int CMeasure::GetNumChunkIDs() const
+{
+    return PendingIDs().size() <= kKeyRow ? 0 : static_cast<int>(PendingIDs()[kChunkRow].size());
 }
 
 void CMeasure::OnFinishLoading()

@@ -3,10 +3,10 @@
 // one position stay in the order they came in).  Its system owns it; it
 // owns its chunks.
 //
-// So far the least of it: the chunk list and its navigation, the layout
-// parameters, widths and neighbours that chunks read, the clef and key
+// So far: its cell in the grid, the chunk list and its navigation, the
+// layout parameters, flags, widths and neighbours, the clef and key
 // signature set-up of its vertical events, the lyric line count, and its
-// record.  Time positions come with the score's grid.
+// record.
 //
 // Record 'meas' (numbers big-endian): system id, staff id, key signature id
 // (4 each), top and bottom distance (4 each), line distance (2), vertical
@@ -28,6 +28,7 @@
 
 namespace qn {
 
+class CBarlineChunk;
 class CChunk;
 class CClefChunk;
 class CENFSaver;
@@ -41,6 +42,7 @@ class CScoreObjectList;
 class CScoreOperator;
 class CStaff;
 class CSystem;
+class CSystemManager;
 class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
@@ -65,17 +67,40 @@ public:
         kParamCount = 7
     };
 
+    // The defaults of the parameters, in index order.
+    static constexpr std::array<int, kParamCount> kDefaultParams = {2286, 2286, 609, 0x087FF900, 5, 32768, 0};
+
     explicit CMeasure(uint32_t id);
     // Destroys the chunks still in the list, front first.
     ~CMeasure() override;
 
-    // Links the measure to its system and staff; the caller files it in both.
+    // Sets the system and the visible flag only: the caller places the
+    // measure in its cell.
+    void CreateMeasure(CSystem* system, bool visible);
+    // Places the measure in its cell of the grid (slot of the staff's index
+    // in the system, slot of the system's position in the staff); it starts
+    // hidden.
     void CreateMeasure(CSystem* system, CStaff* staff);
+    // Takes the measure out of its cell and destroys it (through
+    // RemoveSelf).
+    void RemoveMeasure(CScoreObjectList* removed);
+    // Deletes the measure as an edit: with a recording operator it first
+    // records its area, its visibility and its parameters as they are, so
+    // that undo, which re-creates it hidden with defaults, restores them.
+    // Its chunks, clefs and key signature are not carried over yet.
+    void Remove(CScoreOperator* op);
+    // Leaves the system, then is destroyed; with a list, it is appended
+    // first (the list only names what is gone).
+    void RemoveSelf(CScoreObjectList* removed);
     void SetSystemDirect(CSystem* system) { m_pSystem = system; }
     void SetStaffDirect(CStaff* staff) { m_pStaff = staff; }
 
     CStaff* GetStaff() const { return m_pStaff; }
     CSystem* GetSystem() const { return m_pSystem; }
+    CSystemManager* GetSystemManager() const;
+    // The index in the staff (in the system without a staff), -1 when absent.
+    int GetInternalNumber() const;
+    CBarlineChunk* GetBarline(bool beginning) const;
     CScore* GetScore() const;
     IPropertiesOwner* GetDocProperties() const;
     CMidiMeasure* GetCorrespondingMidiMeasure() const;
@@ -95,6 +120,9 @@ public:
     // The chunk with the identifier, or null.
     CChunk* FindChunkByID(uint32_t id) const;
     bool HasChunkType(uint32_t type) const;
+    // Nothing but clefs, MIDI meta events and the markers and pieces of
+    // spanning symbols.
+    bool IsEmpty() const;
     // Navigation in list order; a type of 0 means any type.  From a null
     // chunk the first (next) or last (previous) chunk; null from a chunk
     // that is not in the list.
@@ -119,15 +147,16 @@ public:
     CDurationChunk* FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const;
 
     // Neighbours: the same staff in the previous or next system, the staff
-    // above or below in this system.
+    // above or below in this system (skipping measures that are not laid
+    // out when asked).
     CMeasure* GetPrevMeasure() const;
     CMeasure* GetNextMeasure() const;
     CMeasure* GetUpMeasure(bool onlyLaidOut) const;
     CMeasure* GetDownMeasure(bool onlyLaidOut) const;
 
     // Layout parameters; an index outside 0 to 6 reads 0 and sets nothing.
-    int GetFavouriteMeasureParam(measure_param param) const;
-    void SetFavouriteMeasureParamDirect(measure_param param, int value);
+    int GetFavouriteMeasureParam(int param) const;
+    void SetFavouriteMeasureParamDirect(int param, int value);
     // Undoable through the operator; directly when it does not record.
     void SetFavouriteMeasureParam(CScoreOperator* op, measure_param param, int value);
     int GetLineDistance() const { return m_nCurrentLineDistance; }
@@ -138,6 +167,16 @@ public:
     int GetBottomLinePitch() const { return m_params[kLineOffset]; }
     bool IsTabulatureMeasure() const;
     bool IsVisible() const { return m_bVisible; }
+    void SetVisibleDirect(bool visible) { m_bVisible = visible; }
+    bool IsLaidOut() const { return m_bLaidOut; }
+    void SetLaidOut(bool laidOut) { m_bLaidOut = laidOut; }
+    virtual bool IsMeasureSelected() const { return m_bMeasureSelected; }
+    virtual void SelectMeasure() { m_bMeasureSelected = true; }
+    virtual void UnselectMeasure() { m_bMeasureSelected = false; }
+    virtual bool IsMeasureHighlighted() const { return m_bMeasureHighlighted; }
+    virtual void HighlightMeasure() { m_bMeasureHighlighted = true; }
+    virtual void UnhighlightMeasure() { m_bMeasureHighlighted = false; }
+    void SetCurrentLineDistance(int distance) { m_nCurrentLineDistance = distance; }
 
     // Widths of the current layout (page units), through the system.
     int GetCurrentWidth() const;
@@ -152,6 +191,31 @@ public:
     CTimeSignatureChunk* GetTimeSignature() const;
     // The measure's length: the time signature's, or a whole note.
     int GetTimeLength() const;
+    int GetTimeWidth() const { return GetTimeLength(); }
+
+    // Between time and logical position: interpolated between the
+    // vertical events (events at the time itself are both anchors, for
+    // symbols only the upper one), or linear over the whole measure.
+    int GetLogPosForTimePos(int time) const;
+    int GetXPosForTimePos(unsigned time) const;
+    int GetLogPosForTimePosDirect(int time) const;
+    int GetTimePosForLogPosDirect(int position) const;
+    // The first vertical event (from the end when asked) at exactly the
+    // time, at the fraction of the measure's length (rounded up), or at the
+    // logical position; null when none.
+    CVerticalEventChunk* FindVEforTime(int time, bool fromEnd) const;
+    CVerticalEventChunk* FindVEforPercentTime(double fraction, bool fromEnd) const;
+    CVerticalEventChunk* FindVEforLogical(int position, bool skipGrace, bool fromEnd) const;
+    // The whole rest that is all the measure holds, or null.
+    CDurationChunk* GetFullRest() const;
+    // Moves every vertical event, undoably, to the position the reference
+    // measure gives its time (all positions are found before the first
+    // move, so the reference may be this measure).
+    void SetupLogicalPositions(CScoreOperator* op, const CMeasure* reference);
+    // A notehead (nine eighths of a line distance) in logical units at the
+    // system's current or favourite width; 0 for a width of 0 or less.
+    int GetNoteheadWidthInLogicalUnits_Current() const;
+    int GetNoteheadWidthInLogicalUnits_Favourite() const;
 
     // Clefs and key signature in force.
     CClefChunk* GetBeginingClef() const { return m_pBeginingClef; }
@@ -162,8 +226,24 @@ public:
     // none when the measure's beginning clef governs it) and runs the
     // accidental state from the key signature through the events in order.
     void SetupClefAndSignaturesinVEs();
-    // Time positions of the events come with the score's grid.
-    void SetupTimePositions(bool) {}
+    // Times of the vertical events from their durations, voice by voice in
+    // list order, then the time width, the grace events (unless skipped)
+    // and the error check.
+    void SetupTimePositions(bool skipGrace);
+    void ResetGraceNotesTimePositions();
+    void SetupGraceNotesTimePositions();
+    void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);
+    // Appoggiaturas sound on the main note's beat and delay it.  Beams are
+    // not kept yet, so a group is the one grace event.
+    void SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace);
+    // Spreads the events over the measure by time; a measure without
+    // length, and grace events without a time, keep their positions.
+    void ArrangeVerticalEvents();
+    // True when a voice has a gap or an overlap, or a total that differs
+    // from what the measure should hold by 5 units or more; `systemWide`
+    // tells that the measure only disagrees with its unlocked system.
+    bool CheckForErrors(bool* systemWide) const;
+    void SetHasErrorsDirect(bool errors) { m_bHasErrors = errors; }
 
     // The run of measures joined to this one by ties, and the (note, MIDI
     // pitch) pairs of the measure's notes.
@@ -175,7 +255,13 @@ public:
     void RecalculateNumLyricLines();
 
     bool IsRepeatLast() const { return m_bRepeatLast; }
+    void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
+    void SetRecogRectDirect(const CRecogRect& rect) { m_recogRect = rect; }
+    // The length of the content in time units (172032 a whole note), as
+    // the last time pass found it.
+    uint32_t GetContentTimeWidth() const { return m_nTimeWidth; }
+    bool HasErrors() const { return m_bHasErrors; }
 
     // The record, then the chunks' records (in copy mode the marked ones).
     void Save(CENFSaver& saver, bool copyMode) const;
@@ -185,6 +271,10 @@ public:
     void OnFinishLoading() override;
     // The system id while loading.
     uint32_t GetSystemID_Load() const;
+    // For importers: the rows a record would fill.
+    void SetParentsID(uint32_t staffId, uint32_t systemId);
+    void AddChunkID(uint32_t id);
+    int GetNumChunkIDs() const;
     void AddToList(CScoreObjectList& list) override;
 
 private:
@@ -196,7 +286,12 @@ private:
     int m_nCurrentLineDistance;
     int m_nLyricLines = 0;
     bool m_bVisible = true;
+    bool m_bLaidOut = true;
     bool m_bRepeatLast = false;
+    bool m_bMeasureSelected = false;
+    bool m_bMeasureHighlighted = false;
+    uint32_t m_nTimeWidth = 0;
+    bool m_bHasErrors = false;
     CRecogRect m_recogRect;
     int m_nLeftX = 0;
     std::list<CMeasureChunk*> m_chunks;  // owned

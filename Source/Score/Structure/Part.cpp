@@ -235,6 +235,12 @@ CPart* CPart::Clone(CScore* target)
     list.CreateMap(map);
     for (CScoreObject* object : list)
         object->ConnectSelf(map);
+    std::set<const CScoreObject*> cells;
+    if (!clone->GetSystemManager()->CheckLoadedGrid(cells)) {
+        clone->GetSystemManager()->ReleaseGrid();
+        list.DeleteObjects();
+        return nullptr;
+    }
     CScoreObjectList owned;
     clone->AddToList(owned);
     list.DeleteObjectsNotIn(owned);

@@ -227,6 +227,25 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     list.CreateMap(map);
     for (CScoreObject* object : list)
         object->ConnectSelf(map);
+    // One measure per staff in every system, shared barlines: anything else
+    // is a damaged file, and no loaded object may be destroyed twice.
+    std::set<const CScoreObject*> cells;
+    bool sound = true;
+    for (const auto& part : m_parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            sound = sound && manager->CheckLoadedGrid(cells);
+    if (!sound) {
+        for (auto& part : m_parts) {
+            if (CSystemManager* manager = part->GetSystemManager())
+                manager->ReleaseGrid();
+            part.release();  // the loaded list holds it
+        }
+        m_parts.clear();
+        m_pDrumPart = nullptr;
+        list.DeleteObjects();
+        Reset();
+        return finish(false);
+    }
     // Records that nothing in the score claimed belong to nobody.
     CScoreObjectList owned;
     AddToList(owned);

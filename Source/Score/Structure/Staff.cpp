@@ -1,11 +1,14 @@
 #include "Score/Structure/Staff.h"
 
-#include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"
+#include "IO/EncodingConversion.h"
+#include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -13,20 +16,83 @@
 
 namespace qn {
 
+namespace {
+
+// Pending rows: the part, the measures, the spanning symbols.
+enum { kPartRow = 0, kMeasuresRow = 1, kLongSymbolsRow = 2, kRows = 3 };
+
+// File versions that changed the record.
+constexpr unsigned short kFirstVersionWithInstruments = 521;
+constexpr unsigned short kFirstVersionWithVolumeAndPan = 527;
+constexpr unsigned short kFirstVersionWithInstrumentFlags = 530;
+
+// Bits of the instrument block's settings byte.
+constexpr uint8_t kOwnVolume = 1;
+constexpr uint8_t kOwnPan = 2;
+
+} // namespace
+
 CStaff::CStaff(uint32_t id) : CScoreObject(kType, id) {}
 
-CStaff::~CStaff() = default;
+CStaff::~CStaff()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->GetStaff() == this)
+            measure->SetStaffDirect(nullptr);
+}
 
 void CStaff::CreateStaff(CSystemManager* manager, int index, int systemCount)
 {
     m_pSystemManager = manager;
     m_nIndex = index;
     m_measures.assign(static_cast<std::size_t>(systemCount > 0 ? systemCount : 0), nullptr);
+    for (int voice = 0; voice < kVoices; ++voice)
+        GetInstrument(voice);
 }
 
 CPart* CStaff::GetPart() const
 {
     return m_pSystemManager != nullptr ? m_pSystemManager->GetPart() : nullptr;
+}
+
+CScoreIdGenerator* CStaff::GetIDGen() const
+{
+    const CPart* part = GetPart();
+    return part != nullptr && part->GetScore() != nullptr ? part->GetScore()->GetIDGen() : nullptr;
+}
+
+CStaff* CStaff::GetNextStaff() const
+{
+    if (m_pSystemManager == nullptr)
+        return nullptr;
+    const unsigned long position = m_pSystemManager->FindStaffPosition(this);
+    return position == CSystemManager::kNotFound ? nullptr : m_pSystemManager->GetStaffRef(static_cast<int>(position) + 1);
+}
+
+CStaff* CStaff::GetPrevStaff() const
+{
+    if (m_pSystemManager == nullptr)
+        return nullptr;
+    const unsigned long position = m_pSystemManager->FindStaffPosition(this);
+    return position == CSystemManager::kNotFound ? nullptr : m_pSystemManager->GetStaffRef(static_cast<int>(position) - 1);
+}
+
+void CStaff::SetNameDirect(const CString& name, const CString& abbreviation)
+{
+    m_strName = name;
+    m_strAbbreviation = abbreviation;
+}
+
+CMidiInstrument* CStaff::GetInstrument(int voice)
+{
+    if (voice < 0 || voice >= kVoices)
+        return nullptr;
+    auto& instrument = m_instruments[static_cast<std::size_t>(voice)];
+    if (!instrument) {
+        instrument = std::make_unique<CMidiInstrument>();
+        instrument->SetCorrespondingScoreStaff(this, voice);
+    }
+    return instrument.get();
 }
 
 CMeasure* CStaff::GetMeasure(int systemIndex) const
@@ -35,32 +101,105 @@ CMeasure* CStaff::GetMeasure(int systemIndex) const
                                                                  : nullptr;
 }
 
+bool CStaff::SetMeasure(int systemIndex, CMeasure* measure)
+{
+    if (systemIndex < 0 || systemIndex >= GetNumOfMeasures())
+        return false;
+    m_measures[static_cast<std::size_t>(systemIndex)] = measure;
+    if (measure != nullptr)
+        measure->SetStaffDirect(this);
+    return true;
+}
+
 void CStaff::InsertMeasureAtPos(int systemIndex, CMeasure* measure)
 {
+    if (measure != nullptr)
+        measure->SetStaffDirect(this);
     if (systemIndex < 0 || systemIndex > GetNumOfMeasures())
         systemIndex = GetNumOfMeasures();
     m_measures.insert(m_measures.begin() + systemIndex, measure);
 }
 
-CMeasure* CStaff::GetPrevMeasure(const CMeasure* measure) const
+CMeasure* CStaff::RemoveMeasureAtPos(int systemIndex, bool keepSlot)
 {
+    CMeasure* measure = GetMeasure(systemIndex);
+    if (systemIndex >= 0 && systemIndex < GetNumOfMeasures())
+        m_measures[static_cast<std::size_t>(systemIndex)] = nullptr;
+    if (!keepSlot)
+        m_measures.erase(std::remove(m_measures.begin(), m_measures.end(), nullptr), m_measures.end());
+    return measure;
+}
+
+void CStaff::CheckMeasures()
+{
+    for (;;) {
+        const auto empty = std::find(m_measures.begin(), m_measures.end(), nullptr);
+        if (empty == m_measures.end())
+            return;
+        const int index = static_cast<int>(empty - m_measures.begin());
+        CSystem* system = m_pSystemManager != nullptr ? m_pSystemManager->GetSystemRef(static_cast<unsigned long>(index))
+                                                      : nullptr;
+        if (system != nullptr) {
+            if (CMeasure* measure = system->GetMeasureRef(m_nIndex)) {
+                SetMeasure(index, measure);
+            } else if (CScoreIdGenerator* generator = m_pSystemManager != nullptr ? &m_pSystemManager->GetIDGenerator()
+                                                                                    : nullptr) {
+                auto* created = new CMeasure(generator->GetNewID());
+                if (system->GetMeasureRef(m_nIndex) == nullptr && m_nIndex < system->GetNumOfMeasures()) {
+                    created->CreateMeasure(system, this);
+                } else {
+                    delete created;
+                }
+            }
+        } else {
+            RemoveMeasureAtPos(index, false);
+        }
+        if (GetMeasure(index) == nullptr && index < GetNumOfMeasures())
+            return;
+    }
+}
+
+int CStaff::FindMeasure(const CMeasure* measure) const
+{
+    if (measure == nullptr)
+        return -1;
+    if (const CSystem* system = measure->GetSystem()) {
+        const int guess = system->GetPosition();
+        if (GetMeasure(guess) == measure)
+            return guess;
+    }
     const auto found = std::find(m_measures.begin(), m_measures.end(), measure);
-    if (measure == nullptr || found == m_measures.end() || found == m_measures.begin())
-        return nullptr;
-    return *std::prev(found);
+    return found != m_measures.end() ? static_cast<int>(found - m_measures.begin()) : -1;
+}
+
+CMeasure* CStaff::FindMeasureByID(uint32_t id) const
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->GetID() == id)
+            return measure;
+    return nullptr;
 }
 
 CMeasure* CStaff::GetNextMeasure(const CMeasure* measure) const
 {
-    const auto found = std::find(m_measures.begin(), m_measures.end(), measure);
-    if (measure == nullptr || found == m_measures.end() || std::next(found) == m_measures.end())
+    if (m_measures.empty())
         return nullptr;
-    return *std::next(found);
+    if (measure == nullptr)
+        return m_measures.front();
+    const int index = FindMeasure(measure);
+    if (index < 0)
+        return m_measures.front();
+    return GetMeasure(index + 1);
 }
 
-CScoreIdGenerator* CStaff::GetIDGen() const
+CMeasure* CStaff::GetPrevMeasure(const CMeasure* measure) const
 {
-    return m_pSystemManager != nullptr ? &m_pSystemManager->GetIDGenerator() : nullptr;
+    if (m_measures.empty())
+        return nullptr;
+    if (measure == nullptr)
+        return m_measures.front();
+    const int index = FindMeasure(measure);
+    return index > 0 ? GetMeasure(index - 1) : nullptr;
 }
 
 namespace {
@@ -136,112 +275,12 @@ CDurationChunk* CStaff::FindPrevStemInVoice(const CDurationChunk* chunk, int voi
     return found != nullptr ? found->GetVoiceChunk(voice) : nullptr;
 }
 
-namespace {
-
-constexpr unsigned short kFirstVersionWithInstruments = 521;
-constexpr unsigned short kFirstVersionWithVolumeAndPan = 527;
-constexpr unsigned short kFirstVersionWithInstrumentFlags = 530;
-constexpr std::size_t kMeasureRow = 1;
-constexpr std::size_t kLongSymbolRow = 2;
-
-} // namespace
-
-void CStaff::Save(CENFSaver& saver, bool) const
+bool CStaff::IsEmpty() const
 {
-    const CPart* part = GetPart();
-    saver.StartObject(kType, GetID());
-    PutENFNumber<uint32_t>(saver, part != nullptr ? part->GetID() : 0);
-    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(m_nIndex));
-    saver.AddStringMFC(m_strName, CEncodingConversion::UTF_8);
-    saver.AddStringMFC(m_strAbbreviation, CEncodingConversion::UTF_8);
-    PutENFNumber<uint32_t>(saver, m_nBracketing);
-    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(m_nTemplateIndex));
-    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nKind));
-    for (const VoiceInstrument& instrument : m_instruments) {
-        PutENFNumber<uint32_t>(saver, instrument.device);
-        PutENFNumber<uint8_t>(saver, instrument.channel);
-        PutENFNumber<uint8_t>(saver, instrument.lock ? 1 : 0);
-        PutENFNumber<int32_t>(saver, instrument.transposition);
-        PutENFNumber<uint8_t>(saver, instrument.program);
-        PutENFNumber<uint8_t>(saver, static_cast<uint8_t>((instrument.hasVolume ? 1 : 0) | (instrument.hasPan ? 2 : 0)));
-        if (instrument.hasVolume)
-            PutENFNumber<uint8_t>(saver, instrument.volume);
-        if (instrument.hasPan)
-            PutENFNumber<uint8_t>(saver, instrument.pan);
-        PutENFNumber<uint8_t>(saver, instrument.mute ? 1 : 0);
-        PutENFNumber<uint8_t>(saver, instrument.solo ? 1 : 0);
-    }
-    m_drumSet.Save(saver);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_measures.size()));
     for (const CMeasure* measure : m_measures)
-        PutENFNumber<uint32_t>(saver, measure != nullptr ? measure->GetID() : 0);
-    // Spanning symbols come with their classes.
-    PutENFNumber<uint16_t>(saver, 0);
-    saver.FinishObject();
-}
-
-void CStaff::PrepareLoadData()
-{
-    PrepareLoadRows(3);
-    PendingIDs()[0].resize(1, 0);
-}
-
-void CStaff::Load(CENFLoader& loader)
-{
-    PrepareLoadData();
-    const unsigned short version = loader.m_version;
-    PendingIDs()[0][0] = GetENFNumber<uint32_t>(loader);
-    m_nIndex = static_cast<int>(GetENFNumber<uint32_t>(loader));
-    m_strName = loader.GetStringMFC(CEncodingConversion::UTF_8);
-    m_strAbbreviation = loader.GetStringMFC(CEncodingConversion::UTF_8);
-    m_nBracketing = GetENFNumber<uint32_t>(loader);
-    m_nTemplateIndex = static_cast<int>(GetENFNumber<uint32_t>(loader));
-    const uint8_t kind = GetENFNumber<uint8_t>(loader);
-    m_nKind = kind <= kStaffOssiaBelow ? static_cast<STAFF_TYPE>(kind) : kStaffNormal;
-    if (version >= kFirstVersionWithInstruments) {
-        for (VoiceInstrument& instrument : m_instruments) {
-            instrument = VoiceInstrument();
-            instrument.device = GetENFNumber<uint32_t>(loader);
-            instrument.channel = GetENFNumber<uint8_t>(loader);
-            instrument.lock = GetENFNumber<uint8_t>(loader) != 0;
-            instrument.transposition = GetENFNumber<int32_t>(loader);
-            instrument.program = GetENFNumber<uint8_t>(loader);
-            if (version < kFirstVersionWithVolumeAndPan)
-                continue;
-            uint8_t flags = 3;
-            if (version >= kFirstVersionWithInstrumentFlags)
-                flags = GetENFNumber<uint8_t>(loader);
-            instrument.hasVolume = (flags & 1) != 0;
-            instrument.hasPan = (flags & 2) != 0;
-            if (instrument.hasVolume)
-                instrument.volume = GetENFNumber<uint8_t>(loader);
-            if (instrument.hasPan)
-                instrument.pan = GetENFNumber<uint8_t>(loader);
-            instrument.mute = GetENFNumber<uint8_t>(loader) != 0;
-            instrument.solo = GetENFNumber<uint8_t>(loader) != 0;
-        }
-    }
-    LoadDrumSet(loader);
-    loader.LoadIDList(PendingIDs()[kMeasureRow]);
-    m_measures.assign(PendingIDs()[kMeasureRow].size(), nullptr);
-    loader.LoadIDList(PendingIDs()[kLongSymbolRow]);
-}
-
-void CStaff::OnFinishLoading()
-{
-    // Every slot holds the measure of the system of that index at this
-    // staff's place, so the staff never names a measure no system owns.
-    if (m_pSystemManager == nullptr)
-        return;
-    const auto systems = static_cast<std::size_t>(m_pSystemManager->GetNumOfSystems());
-    m_measures.assign(systems, nullptr);
-    for (std::size_t i = 0; i < systems; ++i) {
-        CSystem* system = m_pSystemManager->GetSystemRef(static_cast<unsigned long>(i));
-        CMeasure* measure = system != nullptr ? system->GetMeasure(m_nIndex) : nullptr;
-        m_measures[i] = measure;
-        if (measure != nullptr)
-            measure->SetStaffDirect(this);
-    }
+        if (measure != nullptr && !measure->IsEmpty())
+            return false;
+    return true;
 }
 
 void CStaff::LoadDrumSet(CENFLoader& loader)
@@ -250,6 +289,152 @@ void CStaff::LoadDrumSet(CENFLoader& loader)
         m_drumSet.Load(loader);
     else
         m_drumSet = loader.m_drumSet;
+}
+
+void CStaff::SaveInstrument(CENFSaver& saver, int voice) const
+{
+    const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)].get();
+    const CMidiInstrument defaults;
+    if (instrument == nullptr)
+        instrument = &defaults;
+    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(instrument->GetDevice()));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetChannel()));
+    PutENFNumber<uint8_t>(saver, instrument->GetLock() ? 1 : 0);
+    PutENFNumber<int32_t>(saver, instrument->GetTransposition());
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetBasicInstrument()));
+    uint8_t flags = 0;
+    if (instrument->IsVolumeSet())
+        flags |= kOwnVolume;
+    if (instrument->IsPanSet())
+        flags |= kOwnPan;
+    PutENFNumber<uint8_t>(saver, flags);
+    if ((flags & kOwnVolume) != 0)
+        PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetVolume()));
+    if ((flags & kOwnPan) != 0)
+        PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetPan()));
+    PutENFNumber<uint8_t>(saver, instrument->GetMute() ? 1 : 0);
+    PutENFNumber<uint8_t>(saver, instrument->GetSolo() ? 1 : 0);
+}
+
+void CStaff::LoadInstrument(CENFLoader& loader, int voice)
+{
+    CMidiInstrument* instrument = GetInstrument(voice);
+    instrument->SetDevice(static_cast<int>(GetENFNumber<uint32_t>(loader)));
+    instrument->SetChannel(GetENFNumber<uint8_t>(loader));
+    instrument->SetLock(GetENFNumber<uint8_t>(loader) != 0);
+    const int transposition = GetENFNumber<int32_t>(loader);
+    if (transposition != CMidiInstrument::kNoTransposition)
+        instrument->SetTransposition(transposition);
+    const int program = GetENFNumber<uint8_t>(loader);
+    if (program != CMidiInstrument::kNoProgram)
+        instrument->SetBasicInstrument(program);
+    if (loader.m_version < kFirstVersionWithVolumeAndPan)
+        return;
+    const uint8_t flags =
+        loader.m_version >= kFirstVersionWithInstrumentFlags ? GetENFNumber<uint8_t>(loader) : (kOwnVolume | kOwnPan);
+    if ((flags & kOwnVolume) != 0)
+        instrument->SetVolume(GetENFNumber<uint8_t>(loader));
+    if ((flags & kOwnPan) != 0)
+        instrument->SetPan(GetENFNumber<uint8_t>(loader));
+    instrument->SetMute(GetENFNumber<uint8_t>(loader) != 0);
+    instrument->SetSolo(GetENFNumber<uint8_t>(loader) != 0);
+}
+
+void CStaff::Save(CENFSaver& saver, bool) const
+{
+    saver.StartObject(kType, GetID());
+    const CPart* part = GetPart();
+    PutENFNumber<uint32_t>(saver, part != nullptr ? part->GetID() : 0);
+    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(m_nIndex));
+    saver.AddStringMFC(m_strName, CEncodingConversion::UTF_8);
+    saver.AddStringMFC(m_strAbbreviation, CEncodingConversion::UTF_8);
+    PutENFNumber<uint32_t>(saver, m_nBracketing);
+    PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(m_nTemplateIndex));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nKind));
+    for (int voice = 0; voice < kVoices; ++voice)
+        SaveInstrument(saver, voice);
+    m_drumSet.Save(saver);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_measures.size()));
+    for (const CMeasure* measure : m_measures)
+        PutENFNumber<uint32_t>(saver, measure != nullptr ? measure->GetID() : 0);
+    PutENFNumber<uint16_t>(saver, 0);  // spanning symbols are not kept yet
+    saver.FinishObject();
+}
+
+void CStaff::PrepareLoadData()
+{
+    PrepareLoadRows(kRows);
+    PendingIDs()[kPartRow].resize(1, 0);
+}
+
+void CStaff::Load(CENFLoader& loader)
+{
+    PrepareLoadData();
+    PendingIDs()[kPartRow][0] = GetENFNumber<uint32_t>(loader);
+    m_nIndex = static_cast<int>(GetENFNumber<uint32_t>(loader));
+    m_strName = loader.GetStringMFC(CEncodingConversion::UTF_8);
+    m_strAbbreviation = loader.GetStringMFC(CEncodingConversion::UTF_8);
+    m_nBracketing = GetENFNumber<uint32_t>(loader);
+    m_nTemplateIndex = static_cast<int>(GetENFNumber<uint32_t>(loader));
+    m_nKind = static_cast<STAFF_TYPE>(GetENFNumber<uint8_t>(loader));
+    if (loader.m_version >= kFirstVersionWithInstruments)
+        for (int voice = 0; voice < kVoices; ++voice)
+            LoadInstrument(loader, voice);
+    LoadDrumSet(loader);
+    loader.LoadIDList(PendingIDs()[kMeasuresRow]);
+    m_measures.assign(PendingIDs()[kMeasuresRow].size(), nullptr);
+    loader.LoadIDList(PendingIDs()[kLongSymbolsRow]);
+}
+
+void CStaff::ConnectSelfTo(CScoreObject* object)
+{
+    if (object == nullptr || PendingIDs().size() < kRows)
+        return;
+    if (object->GetType() != CMeasure::kType)
+        return;  // the part places the staff; spanning symbols are not kept yet
+    const auto& ids = PendingIDs()[kMeasuresRow];
+    const auto found = std::find(ids.begin(), ids.end(), object->GetID());
+    if (found != ids.end())
+        m_measures[static_cast<std::size_t>(found - ids.begin())] = static_cast<CMeasure*>(object);
+}
+
+void CStaff::OnFinishLoading()
+{
+    CheckMeasures();
+    // Spanning symbols, the MIDI track, the document's instrument list,
+    // pedals, key signatures, clefs, dynamics and the staff-name chunk
+    // follow here in that order once they exist.
+}
+
+void CStaff::SetLoadPartID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kPartRow][0] = id;
+}
+
+void CStaff::AddMeasureID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kMeasuresRow].push_back(id);
+    m_measures.push_back(nullptr);
+}
+
+void CStaff::ToCopy(bool toCopy)
+{
+    CScoreObject::ToCopy(toCopy);
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->ToCopy(toCopy);
+}
+
+bool CStaff::SelectedToCopy()
+{
+    bool any = false;
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->IsToCopy())
+            any = true;
+    CScoreObject::ToCopy(any);
+    return any;
 }
 
 } // namespace qn

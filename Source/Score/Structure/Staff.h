@@ -1,5 +1,7 @@
 // One staff of a part, running through all its systems: slot i holds the
-// staff's measure in system i (the system owns it).
+// staff's measure in system i (the system owns it).  The staff keeps its
+// name, template, bracketing marks, the MIDI instruments of its four voices
+// and its drum set.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
@@ -7,8 +9,8 @@
 #include "Score/ScoreObject.h"
 
 #include <array>
-
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qn {
@@ -17,11 +19,12 @@ class CDurationChunk;
 class CENFLoader;
 class CENFSaver;
 class CMeasure;
-class CScoreIdGenerator;
-class CVerticalEventChunk;
+class CMidiInstrument;
 class CPart;
+class CScoreIdGenerator;
 class CScoreObjectList;
 class CSystemManager;
+class CVerticalEventChunk;
 
 enum STAFF_TYPE
 {
@@ -34,35 +37,64 @@ class CStaff : public CScoreObject
 {
 public:
     static constexpr uint32_t kType = 0x73746166;  // 'staf'
+    static constexpr int kVoices = 4;
+    static constexpr uint32_t kDefaultBracketing = 7;
 
     explicit CStaff(uint32_t id);
     ~CStaff() override;
 
     // Places the staff in the manager at the index with an empty measure
-    // slot per system.
+    // slot per system, and makes the instruments of its voices.
     void CreateStaff(CSystemManager* manager, int index, int systemCount);
 
     CSystemManager* GetSystemManager() const { return m_pSystemManager; }
     void SetSystemManager(CSystemManager* manager) { m_pSystemManager = manager; }
     CPart* GetPart() const;
+    // The score's identifier generator, or null without a score.
+    CScoreIdGenerator* GetIDGen() const;
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int index) { m_nIndex = index; }
     STAFF_TYPE GetKind() const { return m_nKind; }
     void SetKind(STAFF_TYPE kind) { m_nKind = kind; }
+    bool IsOssia() const { return m_nKind != kStaffNormal; }
+    CStaff* GetNextStaff() const;
+    CStaff* GetPrevStaff() const;
+
+    const CString& GetName() const { return m_strName; }
+    const CString& GetAbbreviation() const { return m_strAbbreviation; }
+    void SetNameDirect(const CString& name, const CString& abbreviation);
+    uint32_t GetBracketing() const { return m_nBracketing; }
+    void SetBracketingDirect(uint32_t flags) { m_nBracketing = flags; }
+    int GetTemplateIndex() const { return m_nTemplateIndex; }
+    void SetTemplateIndexDirect(int index) { m_nTemplateIndex = index; }
+    // The instrument of the voice 0 to 3 (made on first use), null for
+    // another voice.
+    CMidiInstrument* GetInstrument(int voice);
 
     int GetNumOfMeasures() const { return static_cast<int>(m_measures.size()); }
     // The staff's measure in the system at the index, or null.
     CMeasure* GetMeasure(int systemIndex) const;
+    // Stores the measure in the slot and makes this its staff; false, with
+    // nothing changed, for an index outside the slots.
+    bool SetMeasure(int systemIndex, CMeasure* measure);
     // Opens the slot at the index (appending past the end).
     void InsertMeasureAtPos(int systemIndex, CMeasure* measure);
-    // Measures are found through their systems: always null.
-    CMeasure* FindMeasureByID(uint32_t) const { return nullptr; }
-
-    // The staff's measure before (after) the measure, or null.
-    CMeasure* GetPrevMeasure(const CMeasure* measure) const;
+    // Takes the measure out of its slot; without `keepSlot` every empty
+    // slot is dropped.
+    CMeasure* RemoveMeasureAtPos(int systemIndex, bool keepSlot);
+    // Fills empty slots from the systems of the same index (making a
+    // measure where the system has none) and drops slots of systems that do
+    // not exist.
+    void CheckMeasures();
+    // The slot of the measure, -1 when absent.
+    int FindMeasure(const CMeasure* measure) const;
+    // The staff's measure with the identifier, or null.
+    CMeasure* FindMeasureByID(uint32_t id) const;
+    // Null: the first measure; a measure of another staff: the first
+    // (next) or null (previous).
     CMeasure* GetNextMeasure(const CMeasure* measure) const;
-    // The identifier generator of the staff's score, or null.
-    CScoreIdGenerator* GetIDGen() const;
+    CMeasure* GetPrevMeasure(const CMeasure* measure) const;
+    bool IsEmpty() const;
     // A tablature staff (set by its clef; none is built yet).
     bool IsTabulature() const { return m_bTabulature; }
     void SetTabulatureDirect(bool tabulature) { m_bTabulature = tabulature; }
@@ -77,46 +109,6 @@ public:
     CDurationChunk* FindNextStemInVoice(const CDurationChunk* chunk, int voice) const;
     CDurationChunk* FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const;
 
-    // Name, abbreviation (empty: the template's), bracketing marks and
-    // the index of the staff's instrument template.
-    const CString& GetName() const { return m_strName; }
-    void SetNameDirect(const CString& name) { m_strName = name; }
-    const CString& GetAbbreviation() const { return m_strAbbreviation; }
-    unsigned GetBracketing() const { return m_nBracketing; }
-    void SetBracketingDirect(unsigned flags) { m_nBracketing = flags; }
-    int GetTemplateIndex() const { return m_nTemplateIndex; }
-
-    // The settings of a voice's MIDI instrument as the record keeps them,
-    // until the staff's instruments come with the MIDI model: program 255
-    // and transposition 100 mean "as the voice template says".
-    struct VoiceInstrument
-    {
-        uint32_t device = 0;
-        uint8_t channel = 0;
-        bool lock = false;
-        int32_t transposition = 100;
-        uint8_t program = 255;
-        bool hasVolume = false;
-        uint8_t volume = 100;
-        bool hasPan = false;
-        uint8_t pan = 64;
-        bool mute = false;
-        bool solo = false;
-    };
-    const VoiceInstrument& GetVoiceInstrument(int voice) const { return m_instruments[static_cast<std::size_t>(voice & 3)]; }
-
-    // Record 'staf' (numbers big-endian): part id, staff index (4 each),
-    // name and abbreviation (strings), bracketing flags, template index (4
-    // each), kind (1), the four voice instruments (from version 521), the
-    // drum set (125 bytes, from 576), the measure ids and the spanning-symbol
-    // ids (2-byte count, 4 each).  Loading takes the measures from the
-    // systems when the part finishes (OnFinishLoading).
-    void Save(CENFSaver& saver, bool copyMode) const;
-    void PrepareLoadData();
-    void Load(CENFLoader& loader) override;
-    // Fills the measure slots from the systems at the staff's index.
-    void OnFinishLoading() override;
-
     // Which percussion note each place of a percussion staff plays.
     const CDrumSet& GetDrumSet() const { return m_drumSet; }
     void SetDrumSetDirect(const CDrumSet& drumSet) { m_drumSet = drumSet; }
@@ -124,18 +116,37 @@ public:
     // copy of the file's one drum set before.
     void LoadDrumSet(CENFLoader& loader);
 
+    // The 'staf' record.
+    void Save(CENFSaver& saver, bool copyMode) const;
+    void Load(CENFLoader& loader) override;
+    void ConnectSelfTo(CScoreObject* object) override;
+    void OnFinishLoading() override;
+    void ToCopy(bool toCopy) override;
+    bool SelectedToCopy() override;
+    // For importers: the rows a record would fill.
+    void SetLoadPartID(uint32_t id);
+    void AddMeasureID(uint32_t id);
+
+    // For a failed load: forgets the measures without touching them.
+    void ReleaseGrid() { std::fill(m_measures.begin(), m_measures.end(), nullptr); }
+
 private:
+    void PrepareLoadData();
+    void SaveInstrument(CENFSaver& saver, int voice) const;
+    void LoadInstrument(CENFLoader& loader, int voice);
+
     CSystemManager* m_pSystemManager = nullptr;
     int m_nIndex = 0;
-    STAFF_TYPE m_nKind = kStaffNormal;
     std::vector<CMeasure*> m_measures;  // not owned
-    CDrumSet m_drumSet;
-    bool m_bTabulature = false;
+    STAFF_TYPE m_nKind = kStaffNormal;
+    int m_nTemplateIndex = 0;
     CString m_strName;
     CString m_strAbbreviation;
-    unsigned m_nBracketing = 7;
-    int m_nTemplateIndex = 0;
-    std::array<VoiceInstrument, 4> m_instruments;
+    uint32_t m_nBracketing = kDefaultBracketing;
+    // No instrument list owns instruments yet: the staff does.
+    std::array<std::unique_ptr<CMidiInstrument>, kVoices> m_instruments;
+    CDrumSet m_drumSet;
+    bool m_bTabulature = false;
 };
 
 } // namespace qn

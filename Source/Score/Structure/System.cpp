@@ -2,23 +2,28 @@
 
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
+
 namespace qn {
 
 namespace {
 
-// Pending rows of a loading system.
-constexpr std::size_t kMeasureRow = 0;
-constexpr std::size_t kPartRow = 1;
-constexpr std::size_t kBarlineRow = 2;
-constexpr std::size_t kTimeSignatureRow = 3;
-constexpr int kLockParam = 5;
+// Pending rows: the measures, the part, the two barlines, the time
+// signature.
+enum { kMeasuresRow = 0, kPartRow = 1, kBarlinesRow = 2, kTimeSignatureRow = 3, kRows = 4 };
+
+// The document property that makes a score play as written.
+constexpr unsigned int kPlayAsWrittenProperty = 8321;
 
 } // namespace
 
@@ -42,15 +47,107 @@ CSystem::~CSystem()
         delete measure;
 }
 
+void CSystem::ReleaseGrid()
+{
+    m_pBegBarline = nullptr;
+    m_pEndBarline = nullptr;
+    std::fill(m_measures.begin(), m_measures.end(), nullptr);
+}
+
 CPart* CSystem::GetPart() const
 {
     return m_pSystemManager != nullptr ? m_pSystemManager->GetPart() : nullptr;
+}
+
+CScore* CSystem::GetScore() const
+{
+    CPart* part = GetPart();
+    return part != nullptr ? part->GetScore() : nullptr;
+}
+
+IPropertiesOwner* CSystem::GetDocProperties() const
+{
+    return m_pSystemManager != nullptr ? m_pSystemManager->GetDocProperties() : nullptr;
+}
+
+bool CSystem::IsFirst() const
+{
+    return m_pSystemManager != nullptr && m_pSystemManager->GetFirstSystem() == this;
+}
+
+CSystem* CSystem::GetNextSystem() const
+{
+    if (m_pEndBarline != nullptr)
+        return m_pEndBarline->GetSystemAfter();
+    return m_pSystemManager != nullptr ? m_pSystemManager->GetSystemRef(static_cast<unsigned long>(m_nPosition) + 1)
+                                       : nullptr;
+}
+
+CSystem* CSystem::GetPrevSystem() const
+{
+    if (m_pBegBarline != nullptr)
+        return m_pBegBarline->GetSystemBefore();
+    if (m_pSystemManager == nullptr || m_nPosition < 1)
+        return nullptr;
+    return m_pSystemManager->GetSystemRef(static_cast<unsigned long>(m_nPosition) - 1);
+}
+
+void CSystem::SetMultiRest(int count)
+{
+    m_nMultiRest = count;
+    if (m_pSystemManager != nullptr)
+        m_pSystemManager->RenumberBarlines();
 }
 
 void CSystem::SetFavouriteWidth(int width)
 {
     m_nFavouriteWidth = width < 1 ? 1 : width;
     m_nCurrentWidth = m_nFavouriteWidth;
+}
+
+void CSystem::SetCurrentWidthByFactor(double factor)
+{
+    const double width = m_nFavouriteWidth * factor;
+    // A factor that is not a number, or one that leaves the int range,
+    // keeps the favourite width.
+    if (width == width && width > -2147483648.0 && width < 2147483647.0)
+        m_nCurrentWidth = static_cast<int>(width);
+    else
+        m_nCurrentWidth = m_nFavouriteWidth;
+}
+
+int CSystem::GetFavouriteSystemParam(int param) const
+{
+    if (param >= kSystemDistance && param <= kTopOffset)
+        return m_params[static_cast<std::size_t>(param)];
+    if (param == kLockToTimeSignature)
+        return m_bLockToTimeSignature ? 1 : 0;
+    return 0;
+}
+
+void CSystem::SetFavouriteSystemParamDirect(int param, int value)
+{
+    if (param >= kSystemDistance && param <= kTopOffset)
+        m_params[static_cast<std::size_t>(param)] = value;
+    else if (param == kLockToTimeSignature)
+        m_bLockToTimeSignature = value != 0;
+}
+
+bool CSystem::LockToTimeSignature() const
+{
+    const IPropertiesOwner* properties = GetDocProperties();
+    if (properties != nullptr && properties->GetPropertyValue_int(kPlayAsWrittenProperty) == 1)
+        return false;
+    return m_bLockToTimeSignature;
+}
+
+void CSystem::UpdateFullTime()
+{
+    int full = 0;
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            full = std::max(full, static_cast<int>(measure->GetContentTimeWidth()));
+    m_nFullTime = full;
 }
 
 void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, uint32_t measureId,
@@ -62,7 +159,8 @@ void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaf
     if (staves.empty() || staves.front() == nullptr)
         return;
     auto* measure = new CMeasure(measureId);
-    measure->CreateMeasure(this, staves.front());
+    measure->CreateMeasure(this, true);
+    measure->SetStaffDirect(staves.front());
     m_measures.push_back(measure);
     staves.front()->InsertMeasureAtPos(0, measure);
 }
@@ -74,7 +172,8 @@ void CSystem::CreateSystem(CSystemManager* manager, const std::vector<CStaff*>& 
     m_nPosition = position;
     for (CStaff* staff : staves) {
         auto* measure = new CMeasure(manager->GetIDGenerator().GetNewID());
-        measure->CreateMeasure(this, staff);
+        measure->CreateMeasure(this, true);
+        measure->SetStaffDirect(staff);
         m_measures.push_back(measure);
         if (staff != nullptr)
             staff->InsertMeasureAtPos(position, measure);
@@ -105,10 +204,193 @@ void CSystem::SetupTimePositions()
             measure->SetupTimePositions(false);
 }
 
-CMeasure* CSystem::GetMeasure(int staffIndex) const
+namespace {
+
+// The barline connection values.
+constexpr int kBreakPage = 1;
+constexpr int kKeepInLine = 2;
+
+int Connection(const CBarlineChunk* barline)
+{
+    return barline != nullptr ? barline->GetProperty(kBarlineParamBreak) : 0;
+}
+
+bool Records(const CScoreOperator* op)
+{
+    return op != nullptr && op->m_pUndoManager != nullptr;
+}
+
+} // namespace
+
+bool CSystem::KeepInLineWithNext() const
+{
+    return Connection(m_pEndBarline) == kKeepInLine;
+}
+
+bool CSystem::KeepInLineWithPrev() const
+{
+    return Connection(m_pBegBarline) == kKeepInLine;
+}
+
+bool CSystem::BreakPageAfter() const
+{
+    return Connection(m_pEndBarline) == kBreakPage;
+}
+
+bool CSystem::BreakPageBefore() const
+{
+    return Connection(m_pBegBarline) == kBreakPage;
+}
+
+int CSystem::GetFavouriteWidthWithNextConnected() const
+{
+    long long width = m_nFavouriteWidth;
+    // Each system counts once, even in a ring that a damaged file made.
+    std::vector<const CSystem*> seen{this};
+    for (const CSystem* system = this; system->KeepInLineWithNext();) {
+        system = system->GetNextSystem();
+        if (system == nullptr || std::find(seen.begin(), seen.end(), system) != seen.end())
+            break;
+        seen.push_back(system);
+        width += system->GetFavouriteWidth();
+    }
+    return static_cast<int>(std::min<long long>(width, 2147483647LL));
+}
+
+void CSystem::Resize(CScoreOperator* op, int width)
+{
+    if (Records(op))
+        op->ExecuteAtom(new COpSystemResize(this, width));
+    else
+        SetFavouriteWidth(width);
+}
+
+void CSystem::SetFavouriteSystemParam(CScoreOperator* op, int param, int value)
+{
+    if (param < kSystemDistance || param > kLockToTimeSignature)
+        return;
+    if (Records(op))
+        op->ExecuteAtom(new COpSystemFavSysParam(this, static_cast<system_param>(param), value));
+    else
+        SetFavouriteSystemParamDirect(param, value);
+}
+
+CMeasure* CSystem::GetNoOssiaMeasureRef(int n) const
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetStaff()->IsOssia())
+            continue;
+        if (n-- == 0)
+            return measure;
+    }
+    return nullptr;
+}
+
+int CSystem::GetUnhiddenMeasuresNum() const
+{
+    return static_cast<int>(std::count_if(m_measures.begin(), m_measures.end(),
+                                          [](const CMeasure* m) { return m != nullptr && m->IsVisible(); }));
+}
+
+int CSystem::GetUnhiddenNoOssiaMeasuresNum() const
+{
+    return static_cast<int>(std::count_if(m_measures.begin(), m_measures.end(), [](const CMeasure* m) {
+        return m != nullptr && m->IsVisible() && (m->GetStaff() == nullptr || !m->GetStaff()->IsOssia());
+    }));
+}
+
+CMeasure* CSystem::GetFirstVisibleMeasure() const
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->IsVisible())
+            return measure;
+    return nullptr;
+}
+
+CMeasure* CSystem::GetLastVisibleMeasure() const
+{
+    for (auto it = m_measures.rbegin(); it != m_measures.rend(); ++it)
+        if (*it != nullptr && (*it)->IsVisible())
+            return *it;
+    return nullptr;
+}
+
+void CSystem::UnhideAllMeasures()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetVisibleDirect(true);
+}
+
+void CSystem::SetAllMeasuresUnhidden()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetLaidOut(true);
+}
+
+void CSystem::UpdateVisibility(std::vector<bool>& flags) const
+{
+    if (flags.size() < m_measures.size())
+        flags.resize(m_measures.size(), false);
+    for (std::size_t i = 0; i < m_measures.size(); ++i)
+        if (m_measures[i] != nullptr && m_measures[i]->IsVisible())
+            flags[i] = true;
+}
+
+void CSystem::CreateAllMeasures()
+{
+    if (m_pSystemManager == nullptr)
+        return;
+    for (int i = 0; i < m_pSystemManager->GetNumOfStaffs() && i < GetNumOfMeasures(); ++i) {
+        if (m_measures[static_cast<std::size_t>(i)] != nullptr)
+            continue;
+        auto* measure = new CMeasure(m_pSystemManager->GetIDGenerator().GetNewID());
+        measure->CreateMeasure(this, m_pSystemManager->GetStaffRef(i));
+    }
+}
+
+void CSystem::MakeAllMeasuresError()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetHasErrorsDirect(true);
+}
+
+bool CSystem::HasErrorsOver(int count) const
+{
+    for (int i = 0; i < count && i < GetNumOfMeasures(); ++i)
+        if (const CMeasure* measure = m_measures[static_cast<std::size_t>(i)])
+            if (measure->HasErrors())
+                return true;
+    return false;
+}
+
+int CSystem::GetNumber() const
+{
+    return m_pBegBarline != nullptr ? m_pBegBarline->GetNumber() : 0;
+}
+
+CMeasure* CSystem::GetMeasureRef(int staffIndex) const
 {
     return staffIndex >= 0 && staffIndex < GetNumOfMeasures() ? m_measures[static_cast<std::size_t>(staffIndex)]
                                                                : nullptr;
+}
+
+CStaff* CSystem::GetStaffRef(int staffIndex) const
+{
+    const CMeasure* measure = GetMeasureRef(staffIndex);
+    return measure != nullptr ? measure->GetStaff() : nullptr;
+}
+
+bool CSystem::SetMeasure(int staffIndex, CMeasure* measure)
+{
+    if (staffIndex < 0 || staffIndex >= GetNumOfMeasures())
+        return false;
+    m_measures[static_cast<std::size_t>(staffIndex)] = measure;
+    if (measure != nullptr)
+        measure->SetSystemDirect(this);
+    return true;
 }
 
 void CSystem::InsertMeasureAtPos(int staffIndex, CMeasure* measure)
@@ -116,6 +398,40 @@ void CSystem::InsertMeasureAtPos(int staffIndex, CMeasure* measure)
     if (staffIndex < 0 || staffIndex > GetNumOfMeasures())
         staffIndex = GetNumOfMeasures();
     m_measures.insert(m_measures.begin() + staffIndex, measure);
+    if (measure != nullptr)
+        measure->SetSystemDirect(this);
+}
+
+CMeasure* CSystem::RemoveMeasureAtPos(int staffIndex)
+{
+    if (staffIndex < 0 || staffIndex >= GetNumOfMeasures())
+        return nullptr;
+    CMeasure* measure = m_measures[static_cast<std::size_t>(staffIndex)];
+    m_measures[static_cast<std::size_t>(staffIndex)] = nullptr;
+    return measure;
+}
+
+void CSystem::ReasignMeasuresToStaffs()
+{
+    if (m_pSystemManager == nullptr)
+        return;
+    std::vector<CMeasure*> ordered(static_cast<std::size_t>(m_pSystemManager->GetNumOfStaffs()), nullptr);
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        const unsigned long index = m_pSystemManager->FindStaffPosition(measure->GetStaff());
+        if (index < ordered.size())
+            ordered[index] = measure;
+    }
+    m_measures = std::move(ordered);
+}
+
+int CSystem::FindMeasure(const CMeasure* measure) const
+{
+    if (measure == nullptr)
+        return -1;
+    const auto found = std::find(m_measures.begin(), m_measures.end(), measure);
+    return found != m_measures.end() ? static_cast<int>(found - m_measures.begin()) : -1;
 }
 
 CMeasure* CSystem::FindMeasureByID(uint32_t id) const
@@ -126,37 +442,69 @@ CMeasure* CSystem::FindMeasureByID(uint32_t id) const
     return nullptr;
 }
 
-int CSystem::GetFavouriteSystemParam(int param) const
+void CSystem::Remove(CScoreOperator* op)
 {
-    if (param >= 0 && param < kLockParam)
-        return m_params[param];
-    return param == kLockParam && m_bLockToTimeSignature ? 1 : 0;
+    const bool records = op != nullptr && op->m_pUndoManager != nullptr;
+    if (records) {
+        // Set to the values undo's re-created system starts with, so that
+        // undoing these restores them; the lock and the multi-measure rest
+        // too, or undo would lose them.
+        for (int param = kSystemDistance; param <= kTopOffset; ++param)
+            op->ExecuteAtom(new COpSystemFavSysParam(this, static_cast<system_param>(param), 0));
+        op->ExecuteAtom(new COpSystemFavSysParam(this, kLockToTimeSignature, 1));
+        op->ExecuteAtom(new COpSystemSetMultiRest(this, 0));
+    }
+    for (int i = 0; i < GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = GetMeasureRef(i))
+            measure->Remove(op);
+    if (records) {
+        op->ExecuteAtom(new COpSystemResize(this, kDefaultWidth));
+        op->ExecuteAtom(new COpSystemDel(this, true));
+    } else {
+        RemoveSelf(true, nullptr);
+    }
 }
 
-void CSystem::SetFavouriteSystemParamDirect(int param, int value)
+void CSystem::RemoveSelf(bool dropBeginBarline, CScoreObjectList* removed)
 {
-    if (param >= 0 && param < kLockParam)
-        m_params[param] = value;
-    else if (param == kLockParam)
-        m_bLockToTimeSignature = value != 0;
+    if (CSystemManager* manager = m_pSystemManager) {
+        manager->RemoveSystemAndMeasures(this, dropBeginBarline, removed);
+        // The manager no longer holds the system: it is this call's to delete.
+        if (manager->FindSystemPosition(this) == CSystemManager::kNotFound) {
+            if (removed != nullptr)
+                removed->Add(this);
+            delete this;
+        }
+        return;
+    }
+    for (CMeasure*& measure : m_measures) {
+        if (measure != nullptr)
+            measure->RemoveSelf(removed);
+        measure = nullptr;
+    }
+    if (removed != nullptr)
+        removed->Add(this);
+    delete this;
 }
 
 void CSystem::Save(CENFSaver& saver, bool copyMode) const
 {
-    CPart* part = GetPart();
     saver.StartObject(kType, GetID());
+    const CPart* part = GetPart();
     PutENFNumber<uint32_t>(saver, part != nullptr ? part->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pBegBarline != nullptr ? m_pBegBarline->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pEndBarline != nullptr ? m_pEndBarline->GetID() : 0);
-    PutENFNumber<uint32_t>(saver, 0);  // time signatures come with their class
+    PutENFNumber<uint32_t>(saver, 0);  // time signatures are not kept yet
     PutENFNumber<int32_t>(saver, m_nMultiRest);
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_measures.size()));
     for (const CMeasure* measure : m_measures)
         PutENFNumber<uint32_t>(saver, measure != nullptr ? measure->GetID() : 0);
     PutENFNumber<int32_t>(saver, m_nFavouriteWidth);
-    PutENFNumber<int16_t>(saver, static_cast<int16_t>(m_params[0]));
-    for (int param = 1; param < kLockParam; ++param)
-        PutENFNumber<int32_t>(saver, m_params[param]);
+    PutENFNumber<int16_t>(saver, static_cast<int16_t>(m_params[kSystemDistance]));
+    PutENFNumber<int32_t>(saver, m_params[kLeftIndent]);
+    PutENFNumber<int32_t>(saver, m_params[kRightIndent]);
+    PutENFNumber<int32_t>(saver, m_params[kStaffNamePos]);
+    PutENFNumber<int32_t>(saver, m_params[kTopOffset]);
     PutENFNumber<uint8_t>(saver, m_bLockToTimeSignature ? 1 : 0);
     saver.FinishObject();
     for (const CMeasure* measure : m_measures)
@@ -166,9 +514,9 @@ void CSystem::Save(CENFSaver& saver, bool copyMode) const
 
 void CSystem::PrepareLoadData()
 {
-    PrepareLoadRows(4);
+    PrepareLoadRows(kRows);
     PendingIDs()[kPartRow].resize(1, 0);
-    PendingIDs()[kBarlineRow].resize(2, 0);
+    PendingIDs()[kBarlinesRow].resize(2, 0);
     PendingIDs()[kTimeSignatureRow].resize(1, 0);
 }
 
@@ -176,55 +524,77 @@ void CSystem::Load(CENFLoader& loader)
 {
     PrepareLoadData();
     PendingIDs()[kPartRow][0] = GetENFNumber<uint32_t>(loader);
-    PendingIDs()[kBarlineRow][0] = GetENFNumber<uint32_t>(loader);
-    PendingIDs()[kBarlineRow][1] = GetENFNumber<uint32_t>(loader);
+    PendingIDs()[kBarlinesRow][0] = GetENFNumber<uint32_t>(loader);
+    PendingIDs()[kBarlinesRow][1] = GetENFNumber<uint32_t>(loader);
     PendingIDs()[kTimeSignatureRow][0] = GetENFNumber<uint32_t>(loader);
     m_nMultiRest = GetENFNumber<int32_t>(loader);
-    loader.LoadIDList(PendingIDs()[kMeasureRow]);
-    m_measures.assign(PendingIDs()[kMeasureRow].size(), nullptr);
-    m_nFavouriteWidth = GetENFNumber<int32_t>(loader);
-    m_nCurrentWidth = m_nFavouriteWidth;
-    m_params[0] = GetENFNumber<int16_t>(loader);
-    for (int param = 1; param < kLockParam; ++param)
-        m_params[param] = GetENFNumber<int32_t>(loader);
+    loader.LoadIDList(PendingIDs()[kMeasuresRow]);
+    m_measures.assign(PendingIDs()[kMeasuresRow].size(), nullptr);
+    // The width is read raw: users of it guard against widths below 1.
+    m_nFavouriteWidth = m_nCurrentWidth = GetENFNumber<int32_t>(loader);
+    m_params[kSystemDistance] = GetENFNumber<int16_t>(loader);
+    m_params[kLeftIndent] = GetENFNumber<int32_t>(loader);
+    m_params[kRightIndent] = GetENFNumber<int32_t>(loader);
+    m_params[kStaffNamePos] = GetENFNumber<int32_t>(loader);
+    m_params[kTopOffset] = GetENFNumber<int32_t>(loader);
     m_bLockToTimeSignature = GetENFNumber<uint8_t>(loader) != 0;
 }
 
 void CSystem::ConnectSelfTo(CScoreObject* object)
 {
-    if (object == nullptr || PendingIDs().size() <= kTimeSignatureRow)
+    if (object == nullptr || PendingIDs().size() < kRows)
         return;
     const uint32_t id = object->GetID();
-    if (object->GetType() == CMeasure::kType) {
-        auto* measure = static_cast<CMeasure*>(object);
-        // The measure must name this system itself, and it fills one slot.
-        if (measure->GetSystemID_Load() != GetID() || measure->GetSystem() != nullptr)
-            return;
-        const std::vector<unsigned>& ids = PendingIDs()[kMeasureRow];
-        for (std::size_t slot = 0; slot < ids.size() && slot < m_measures.size(); ++slot) {
-            if (ids[slot] != id || m_measures[slot] != nullptr)
-                continue;
-            m_measures[slot] = measure;
-            measure->SetSystemDirect(this);
-            return;
-        }
-        return;
-    }
-    if (object->GetType() == CBarlineChunk::kType) {
-        auto* barline = static_cast<CBarlineChunk*>(object);
-        const std::vector<unsigned>& ids = PendingIDs()[kBarlineRow];
+    switch (object->GetType()) {
+    case CBarlineChunk::kType: {
         // A barline takes the side that its own record names.
-        if (ids[0] == id && m_pBegBarline == nullptr && barline->GetSystemID_Load(false) == GetID() &&
-            barline->m_pSystemAfter == nullptr) {
+        auto* barline = static_cast<CBarlineChunk*>(object);
+        if (id == PendingIDs()[kBarlinesRow][0] && m_pBegBarline == nullptr &&
+            barline->GetSystemID_Load(false) == GetID() && barline->m_pSystemAfter == nullptr) {
             m_pBegBarline = barline;
             barline->m_pSystemAfter = this;
         }
-        if (ids[1] == id && m_pEndBarline == nullptr && barline->GetSystemID_Load(true) == GetID() &&
-            barline->m_pSystemBefore == nullptr) {
+        if (id == PendingIDs()[kBarlinesRow][1] && m_pEndBarline == nullptr &&
+            barline->GetSystemID_Load(true) == GetID() && barline->m_pSystemBefore == nullptr) {
             m_pEndBarline = barline;
             barline->m_pSystemBefore = this;
         }
+        break;
     }
+    case CMeasure::kType: {
+        // The measure must name this system itself.
+        auto* measure = static_cast<CMeasure*>(object);
+        if (measure->GetSystemID_Load() != GetID())
+            break;
+        const auto& ids = PendingIDs()[kMeasuresRow];
+        const auto found = std::find(ids.begin(), ids.end(), id);
+        if (found != ids.end())
+            m_measures[static_cast<std::size_t>(found - ids.begin())] = measure;
+        break;
+    }
+    default:
+        // The part places the system itself (CPart::ConnectSelfTo); time
+        // signatures are not kept yet.
+        break;
+    }
+}
+
+void CSystem::ToCopy(bool toCopy)
+{
+    CScoreObject::ToCopy(toCopy);
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->ToCopy(toCopy);
+}
+
+bool CSystem::SelectedToCopy()
+{
+    bool any = false;
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->SelectedToCopy())
+            any = true;
+    CScoreObject::ToCopy(any);
+    return any;
 }
 
 void CSystem::AddToList(CScoreObjectList& list)

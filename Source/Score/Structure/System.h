@@ -2,37 +2,46 @@
 // staff order, between a begin and an end barline (shared with the
 // neighbouring systems).  The system owns its measures; the part's system
 // manager owns the system.
-//
-// Record 'syst' (numbers big-endian): part id, begin and end barline ids,
-// time signature id (4 each), multi-rest count (4), the measure ids (2-byte
-// count, 4 each, staff order), favourite width (4), parameter 0 (2, signed),
-// parameters 1 to 4 (4 each), the lock to the time signature (1).  The
-// measures' records follow it.  Loading takes a measure only when its own
-// record names this system, and a barline only for the side its own
-// record names.
 #pragma once
 
 #include "Score/ScoreObject.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace qn {
 
 class CBarlineChunk;
+class CENFLoader;
 class CENFSaver;
 class CMeasure;
 class CPart;
+class CScore;
 class CScoreObjectList;
+class CScoreOperator;
 class CStaff;
 class CSystemManager;
 class CTimeSignatureChunk;
+class IPropertiesOwner;
 
 class CSystem : public CScoreObject
 {
 public:
     static constexpr uint32_t kType = 0x73797374;  // 'syst'
     static constexpr int kDefaultWidth = 10668;
+    static constexpr int kDefaultTempo = 120;
+
+    enum system_param
+    {
+        kSystemDistance = 0,
+        kLeftIndent = 1,
+        kRightIndent = 2,
+        kStaffNamePos = 3,
+        kTopOffset = 4,
+        kLockToTimeSignature = 5,
+        kParamCount = 6
+    };
 
     // `measures` empty measure slots.
     explicit CSystem(uint32_t id, int measures = 0, CSystemManager* manager = nullptr, int position = 0);
@@ -43,30 +52,43 @@ public:
     CSystemManager* GetSystemManager() const { return m_pSystemManager; }
     void SetSystemManager(CSystemManager* manager) { m_pSystemManager = manager; }
     CPart* GetPart() const;
+    CScore* GetScore() const;
+    IPropertiesOwner* GetDocProperties() const;
     int GetPosition() const { return m_nPosition; }
     void SetPosition(int position) { m_nPosition = position; }
+    bool IsFirst() const;
+    // Through the barlines when there are any, else by position.
+    CSystem* GetNextSystem() const;
+    CSystem* GetPrevSystem() const;
+
     int GetMultiRest() const { return m_nMultiRest; }
+    // Stores the count and renumbers the part's bars.
+    void SetMultiRest(int count);
+    int GetBeginningTempo() const { return m_nBeginningTempo; }
+    void SetBeginningTempo(int bpm) { m_nBeginningTempo = bpm; }
+
     int GetFavouriteWidth() const { return m_nFavouriteWidth; }
+    int GetCurrentWidth() const { return m_nCurrentWidth; }
     // Favourite and current width; a width below 1 is kept as 1.
     void SetFavouriteWidth(int width);
-
-    // Widths of the current layout: the whole system, its begin zone
-    // (clef, key and time signature) and its ending zone.  The layout sets
-    // the zones; they are 0 until it does.
-    int GetCurrentWidth() const { return m_nCurrentWidth; }
+    void SetCurrentWidthByFactor(double factor);
+    // The zones of the current layout: the begin zone (clef, key and time
+    // signature) and the ending zone; 0 until the layout sets them.
     int GetBeginZone() const { return m_nBeginZone; }
-    int GetEndingZone() const { return m_nEndingZone; }
+    int GetEndingZone() const { return m_nEndZone; }
     void SetZones(int beginZone, int endingZone)
     {
         m_nBeginZone = beginZone;
-        m_nEndingZone = endingZone;
+        m_nEndZone = endingZone;
     }
-    // The time signature in force (not owned), or null.
-    CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }
-    void SetTimeSignatureDirect(CTimeSignatureChunk* signature) { m_pTimeSignature = signature; }
-    // Re-times the events of every measure (the measures' time positions
-    // come with the score's grid).
-    void SetupTimePositions();
+    // Parameters 0 to 5; any other index reads 0 and sets nothing.
+    int GetFavouriteSystemParam(int param) const;
+    void SetFavouriteSystemParamDirect(int param, int value);
+    // False when the document plays as written (property 8321 is 1).
+    bool LockToTimeSignature() const;
+    // The largest time width of the measures.
+    int GetFullTime() const { return m_nFullTime; }
+    void UpdateFullTime();
 
     // The first system of a new part: one measure with the identifier, for
     // the first staff, at position 0.
@@ -81,40 +103,103 @@ public:
     // Puts the barline on the side (true: begin) and releases the one that
     // was there.
     void ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList* removed);
+    // The number of the begin barline, 0 without one.
+    int GetNumber() const;
+    // The connection of the end (begin) barline: 2 keeps the two systems
+    // in one line, 1 breaks the page there.
+    bool KeepInLineWithNext() const;
+    bool KeepInLineWithPrev() const;
+    bool BreakPageAfter() const;
+    bool BreakPageBefore() const;
+    // The favourite width with those of the following systems kept in one
+    // line with it.
+    int GetFavouriteWidthWithNextConnected() const;
+
+    // Undoable through the operator, directly without one that records.
+    void Resize(CScoreOperator* op, int width);
+    void SetFavouriteSystemParam(CScoreOperator* op, int param, int value);
+
+    // Visibility of the measures.
+    CMeasure* GetNoOssiaMeasureRef(int n) const;
+    int GetUnhiddenMeasuresNum() const;
+    int GetUnhiddenNoOssiaMeasuresNum() const;
+    CMeasure* GetFirstVisibleMeasure() const;
+    CMeasure* GetLastVisibleMeasure() const;
+    bool IsHidden() const { return GetUnhiddenMeasuresNum() == 0; }
+    void UnhideAllMeasures();
+    void SetAllMeasuresUnhidden();
+    // Flag i becomes true when measure i is visible.
+    void UpdateVisibility(std::vector<bool>& flags) const;
+    // A new measure for every staff whose slot is empty.
+    void CreateAllMeasures();
+
+    // The time signature in force (not owned), or null.
+    CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }
+    void SetTimeSignatureDirect(CTimeSignatureChunk* signature) { m_pTimeSignature = signature; }
+    // Re-times the events of every measure.
+    void SetupTimePositions();
+    // Marks every measure as in rhythmic error.
+    void MakeAllMeasuresError();
+    // True when one of the first `count` measures is in error.
+    bool HasErrorsOver(int count) const;
 
     int GetNumOfMeasures() const { return static_cast<int>(m_measures.size()); }
     // The measure of the staff at the index, or null.
-    CMeasure* GetMeasure(int staffIndex) const;
+    CMeasure* GetMeasureRef(int staffIndex) const;
+    CMeasure* GetMeasure(int staffIndex) const { return GetMeasureRef(staffIndex); }
+    // The staff of the measure at the index, or null.
+    CStaff* GetStaffRef(int staffIndex) const;
+    // Stores the measure in the slot (false, with nothing changed, for an
+    // index outside the slots) and makes this its system.
+    bool SetMeasure(int staffIndex, CMeasure* measure);
     void InsertMeasureAtPos(int staffIndex, CMeasure* measure);
+    // Empties the slot and returns what it held (null outside the slots).
+    CMeasure* RemoveMeasureAtPos(int staffIndex);
+    // Rebuilds the slots in the order of the manager's staves; a staff
+    // whose measure is not in the system gets an empty slot.
+    void ReasignMeasuresToStaffs();
+    int FindMeasure(const CMeasure* measure) const;
     // The system's measure with the identifier, or null.
     CMeasure* FindMeasureByID(uint32_t id) const;
+    // Deletes the system as an edit: with a recording operator its values
+    // are recorded first (undo re-creates it with defaults), then its
+    // measures go and the system with its begin barline.
+    void Remove(CScoreOperator* op);
+    // Deletes the system: the manager lets it go (the barline on the side
+    // that `dropBeginBarline` names goes with it), its measures are removed,
+    // and the object is destroyed.
+    void RemoveSelf(bool dropBeginBarline, CScoreObjectList* removed);
 
-    // Layout parameters 0 to 4 and the lock to the time signature (5).
-    int GetFavouriteSystemParam(int param) const;
-    void SetFavouriteSystemParamDirect(int param, int value);
-
-    // The record, then the measures' records.
+    // The 'syst' record and the records of its measures.
     void Save(CENFSaver& saver, bool copyMode) const;
-    void PrepareLoadData();
     void Load(CENFLoader& loader) override;
     void ConnectSelfTo(CScoreObject* object) override;
-
+    void ToCopy(bool toCopy) override;
+    bool SelectedToCopy() override;
     void AddToList(CScoreObjectList& list) override;
 
+    // For a failed load: forgets the measures and barlines without touching
+    // them (each is destroyed once by whoever holds the loaded objects).
+    void ReleaseGrid();
+
 private:
+    void PrepareLoadData();
+
     int m_nMultiRest = 0;
     int m_nPosition;
+    int m_nBeginningTempo = kDefaultTempo;
     CSystemManager* m_pSystemManager;
-    std::vector<CMeasure*> m_measures;
+    std::vector<CMeasure*> m_measures;  // owned
     int m_nFavouriteWidth = kDefaultWidth;
     int m_nCurrentWidth = kDefaultWidth;
     int m_nBeginZone = 0;
-    int m_nEndingZone = 0;
-    CTimeSignatureChunk* m_pTimeSignature = nullptr;
-    int m_params[5] = {0, 0, 0, 0, 0};
+    int m_nEndZone = 0;
+    std::array<int, 5> m_params{};  // parameters 0 to 4
     bool m_bLockToTimeSignature = true;
+    int m_nFullTime = 0;
     CBarlineChunk* m_pBegBarline = nullptr;
     CBarlineChunk* m_pEndBarline = nullptr;
+    CTimeSignatureChunk* m_pTimeSignature = nullptr;  // not owned
 };
 
 } // namespace qn

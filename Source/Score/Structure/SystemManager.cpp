@@ -4,6 +4,8 @@
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -202,9 +204,246 @@ CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int bar
     return system;
 }
 
-bool CSystemManager::RemoveAllButOne(CScoreOperator*)
+CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter)
 {
+    if (m_systems.empty())
+        return nullptr;
+    index = std::min<unsigned long>(index, m_systems.size());
+    CSystem* previous = index > 0 ? m_systems[index - 1].get() : nullptr;
+    CSystem* next = index < m_systems.size() ? m_systems[index].get() : nullptr;
+
+    auto created = std::make_unique<CSystem>(id, GetNumOfStaffs(), this, static_cast<int>(index));
+    CSystem* system = created.get();
+    m_systems.insert(m_systems.begin() + static_cast<long>(index), std::move(created));
+    for (const auto& staff : m_staves)
+        staff->InsertMeasureAtPos(static_cast<int>(index), nullptr);
+
+    auto* barline = new CBarlineChunk(barlineId, m_pPart, kBarlineSingle);
+    CBarlineChunk* atPoint = previous != nullptr ? previous->GetEndBarline() : next->GetBegBarline();
+    if ((keepBarlineAfter || index == 0) && next != nullptr) {
+        // The barline at the insertion point stays in front of the system
+        // after it.
+        atPoint->InsertSelfToSystem(system, false);
+        barline->InsertSelfToSystem(system, true);
+        if (previous != nullptr)
+            barline->InsertSelfToSystem(previous, false);
+    } else if (keepBarlineAfter) {
+        atPoint->InsertSelfToSystem(system, false);
+        barline->InsertSelfToSystem(system, true);
+        barline->InsertSelfToSystem(previous, false);
+    } else {
+        atPoint->InsertSelfToSystem(system, true);
+        barline->InsertSelfToSystem(system, false);
+        if (next != nullptr)
+            barline->InsertSelfToSystem(next, true);
+    }
+    RenumberBarlines();
+    return system;
+}
+
+CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, unsigned long index, bool keepBarlineAfter)
+{
+    const uint32_t systemId = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+    const uint32_t barlineId = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+    if (op != nullptr)
+        op->ExecuteAtom(new COpSystemIns(m_pPart, systemId, barlineId, index, keepBarlineAfter));
+    else
+        COpSystemIns::DoIt(m_pPart, systemId, barlineId, index, keepBarlineAfter);
+    CSystem* system = FindSystemByID(systemId);
+    if (system == nullptr)
+        return nullptr;
+    for (const auto& staff : m_staves) {
+        const uint32_t measureId = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+        if (op != nullptr)
+            op->ExecuteAtom(new COpMeasureCreate(staff.get(), system, measureId));
+        else
+            COpMeasureCreate::DoIt(staff.get(), system, measureId);
+    }
+    return system;
+}
+
+CStaff* CSystemManager::InsertNewStaff(CScoreOperator* op, STAFF_TYPE kind, unsigned long index)
+{
+    const uint32_t id = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+    index = std::min<unsigned long>(index, m_staves.size());
+    if (op != nullptr)
+        op->ExecuteAtom(new COpStaffIns(m_pPart, static_cast<int>(index), id, kind));
+    else
+        COpStaffIns::DoIt(m_pPart, static_cast<int>(index), id, kind);
+    CStaff* staff = FindStaffByID(id);
+    InsertNewMeasuresToStaff(index, op, &m_generator);
+    return staff;
+}
+
+void CSystemManager::InsertNewMeasuresToStaff(unsigned long staffIndex, CScoreOperator* op,
+                                              CScoreIdGenerator* generator)
+{
+    CStaff* staff = GetStaffRef(static_cast<int>(staffIndex));
+    if (staff == nullptr)
+        return;
+    for (const auto& system : m_systems) {
+        if (system->GetMeasureRef(static_cast<int>(staffIndex)) != nullptr)
+            continue;
+        const uint32_t id = generator != nullptr ? generator->GetNewID() : m_generator.GetNewID();
+        if (op != nullptr)
+            op->ExecuteAtom(new COpMeasureCreate(staff, system.get(), id));
+        else
+            COpMeasureCreate::DoIt(staff, system.get(), id);
+    }
+}
+
+CMeasure* CSystemManager::InsertNewMeasure(unsigned long systemIndex, unsigned long staffIndex, CScoreOperator* op,
+                                           CScoreIdGenerator* generator)
+{
+    CStaff* staff = GetStaffRef(static_cast<int>(staffIndex));
+    CSystem* system = GetSystemRef(systemIndex);
+    if (staff == nullptr || system == nullptr)
+        return nullptr;
+    const uint32_t id = generator != nullptr ? generator->GetNewID() : m_generator.GetNewID();
+    if (op != nullptr)
+        op->ExecuteAtom(new COpMeasureCreate(staff, system, id));
+    else
+        COpMeasureCreate::DoIt(staff, system, id);
+    return FindMeasureByID(id);
+}
+
+void CSystemManager::RemoveEmptyStaff(CStaff* staff)
+{
+    const unsigned long position = FindStaffPosition(staff);
+    if (position == kNotFound)
+        return;
+    m_staves.erase(m_staves.begin() + static_cast<long>(position));
+    RenumberStaffs();
+    for (const auto& system : m_systems)
+        system->ReasignMeasuresToStaffs();
+}
+
+void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed)
+{
+    const unsigned long position = FindSystemPosition(system);
+    if (position == kNotFound)
+        return;
+    CSystem* previous = position > 0 ? m_systems[position - 1].get() : nullptr;
+    CSystem* next = position + 1 < m_systems.size() ? m_systems[position + 1].get() : nullptr;
+    CBarlineChunk* begin = system->GetBegBarline();
+    CBarlineChunk* end = system->GetEndBarline();
+    // The barline that stays is handed on first, so that the one that
+    // goes is released by both of its systems.
+    if (dropBeginBarline) {
+        if (end != nullptr && previous != nullptr)
+            end->InsertSelfToSystem(previous, false);
+        system->ChangeBarline(false, nullptr, removed);
+        system->ChangeBarline(true, nullptr, removed);
+    } else {
+        if (begin != nullptr && next != nullptr)
+            begin->InsertSelfToSystem(next, true);
+        system->ChangeBarline(true, nullptr, removed);
+        system->ChangeBarline(false, nullptr, removed);
+    }
+    for (const auto& staff : m_staves)
+        staff->RemoveMeasureAtPos(static_cast<int>(position), false);
+    // The caller destroys the system.
+    m_systems[position].release();
+    m_systems.erase(m_systems.begin() + static_cast<long>(position));
+    system->SetSystemManager(nullptr);
+    RenumberBarlines();
+}
+
+void CSystemManager::RemoveSystemAndMeasures(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed)
+{
+    for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = system->GetMeasureRef(i))
+            measure->RemoveMeasure(removed);
+    RemoveEmptySystem(system, dropBeginBarline, removed);
+}
+
+bool CSystemManager::RemoveAllButOne(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return m_staves.size() <= 1 && m_systems.size() <= 1;
+    while (m_staves.size() > 1) {
+        CStaff* staff = m_staves.back().get();
+        for (const auto& system : m_systems)
+            if (CMeasure* measure = system->GetMeasureRef(staff->GetIndex()))
+                measure->Remove(op);
+        if (!op->ExecuteAtom(new COpStaffDel(staff)))
+            break;  // the history refused the change
+    }
+    while (m_systems.size() > 1) {
+        const std::size_t count = m_systems.size();
+        m_systems.back()->Remove(op);
+        if (m_systems.size() == count)
+            break;  // the history refused the change
+    }
     return m_staves.size() <= 1 && m_systems.size() <= 1;
+}
+
+bool CSystemManager::CheckLoadedGrid(std::set<const CScoreObject*>& seen)
+{
+    RemoveEmptySlots();
+    const int staves = GetNumOfStaffs();
+    for (const auto& staff : m_staves)
+        if (staff->GetNumOfMeasures() != static_cast<int>(m_systems.size()))
+            return false;
+    for (std::size_t i = 0; i < m_systems.size(); ++i) {
+        CSystem* system = m_systems[i].get();
+        CBarlineChunk* begin = system->GetBegBarline();
+        CBarlineChunk* end = system->GetEndBarline();
+        if (system->GetNumOfMeasures() != staves || begin == nullptr || end == nullptr || begin == end)
+            return false;
+        if (begin->GetSystemAfter() != system || end->GetSystemBefore() != system)
+            return false;
+        CSystem* previous = i > 0 ? m_systems[i - 1].get() : nullptr;
+        CSystem* next = i + 1 < m_systems.size() ? m_systems[i + 1].get() : nullptr;
+        if (begin->GetSystemBefore() != previous || end->GetSystemAfter() != next)
+            return false;
+        if ((i == 0 && !seen.insert(begin).second) || !seen.insert(end).second)
+            return false;
+        for (int j = 0; j < staves; ++j) {
+            CStaff* staff = m_staves[static_cast<std::size_t>(j)].get();
+            CMeasure* measure = system->GetMeasureRef(j);
+            CMeasure* inStaff = staff->GetMeasure(static_cast<int>(i));
+            if (measure == nullptr) {
+                // Repaired by the staff's measure check.
+                if (inStaff != nullptr)
+                    return false;
+                continue;
+            }
+            if ((inStaff != nullptr && inStaff != measure) || measure->GetSystem() != system ||
+                measure->GetStaff() != staff || !seen.insert(measure).second)
+                return false;
+            staff->SetMeasure(static_cast<int>(i), measure);
+        }
+    }
+    return true;
+}
+
+void CSystemManager::ReleaseGrid()
+{
+    for (auto& system : m_systems) {
+        if (system)
+            system->ReleaseGrid();
+        system.release();
+    }
+    for (auto& staff : m_staves) {
+        if (staff)
+            staff->ReleaseGrid();
+        staff.release();
+    }
+    m_systems.clear();
+    m_staves.clear();
+}
+
+int CSystemManager::GetFirstMeasureNumber() const
+{
+    const CSystem* first = GetFirstSystem();
+    return first != nullptr ? first->GetNumber() : 0;
+}
+
+int CSystemManager::GetLastMeasureNumber() const
+{
+    const CSystem* last = GetLastSystem();
+    return last != nullptr ? last->GetNumber() : 0;
 }
 
 IPropertiesOwner* CSystemManager::GetDocProperties() const
@@ -355,8 +594,106 @@ void CSystemManager::SetupClefsAndSignatures()
     for (const auto& system : m_systems)
         if (system)
             for (int i = 0; i < system->GetNumOfMeasures(); ++i)
-                if (CMeasure* measure = system->GetMeasure(i))
+                if (CMeasure* measure = system->GetMeasureRef(i))
                     measure->SetupClefAndSignaturesinVEs();
+}
+
+void CSystemManager::SetupTimePositions()
+{
+    for (const auto& system : m_systems)
+        if (system)
+            system->SetupTimePositions();
+}
+
+unsigned long CSystemManager::FindNoOssiaStaffPosition(const CStaff* staff) const
+{
+    unsigned long position = 0;
+    for (const auto& each : m_staves) {
+        if (!each || each->IsOssia())
+            continue;
+        if (each.get() == staff)
+            return position;
+        ++position;
+    }
+    return kNotFound;
+}
+
+CStaff* CSystemManager::GetNoOssiaStaffRef(int n) const
+{
+    for (const auto& staff : m_staves)
+        if (staff && !staff->IsOssia() && n-- == 0)
+            return staff.get();
+    return nullptr;
+}
+
+int CSystemManager::GetNumOfNoOssiaStaffs() const
+{
+    return static_cast<int>(
+        std::count_if(m_staves.begin(), m_staves.end(), [](const auto& staff) { return staff && !staff->IsOssia(); }));
+}
+
+bool CSystemManager::HasOssia() const
+{
+    return GetNumOfNoOssiaStaffs() != GetNumOfStaffs();
+}
+
+CStaff* CSystemManager::GetFirstStaff(bool visibleOnly) const
+{
+    for (CStaff* staff = GetStaffRef(0); staff != nullptr; staff = staff->GetNextStaff()) {
+        if (!visibleOnly)
+            return staff;
+        for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
+            if (const CMeasure* measure = staff->GetMeasure(i))
+                if (measure->IsLaidOut())
+                    return staff;
+    }
+    return nullptr;
+}
+
+CMeasure* CSystemManager::GetFirstMeasure(bool laidOutOnly) const
+{
+    const CStaff* first = GetStaffRef(0);
+    CMeasure* measure = first != nullptr ? first->GetMeasure(0) : nullptr;
+    if (!laidOutOnly)
+        return measure;
+    for (; measure != nullptr; measure = measure->GetDownMeasure(false))
+        if (measure->IsLaidOut())
+            return measure;
+    return nullptr;
+}
+
+CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff*)
+{
+    // The model staff's measure properties and first clef are copied once
+    // measures copy their properties.
+    CStaff* staff = FindStaffByID(staffId);
+    if (staff == nullptr)
+        return nullptr;
+    for (const auto& system : m_systems) {
+        const uint32_t id = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
+        if (op != nullptr)
+            op->ExecuteAtom(new COpMeasureCreate(staff, system.get(), id));
+        else
+            COpMeasureCreate::DoIt(staff, system.get(), id);
+    }
+    return staff;
+}
+
+void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2,
+                                  unsigned long systemIndex2)
+{
+    CSystem* system = GetSystemRef(systemIndex);
+    CSystem* system2 = GetSystemRef(systemIndex2);
+    if (staff == nullptr || staff2 == nullptr || system == nullptr || system2 == nullptr)
+        return;
+    CMeasure* first = staff->RemoveMeasureAtPos(static_cast<int>(systemIndex), true);
+    CMeasure* second = staff2->RemoveMeasureAtPos(static_cast<int>(systemIndex2), true);
+    system->RemoveMeasureAtPos(staff->GetIndex());
+    system2->RemoveMeasureAtPos(staff2->GetIndex());
+    staff->SetMeasure(static_cast<int>(systemIndex), second);
+    staff2->SetMeasure(static_cast<int>(systemIndex2), first);
+    system->SetMeasure(staff->GetIndex(), second);
+    system2->SetMeasure(staff2->GetIndex(), first);
 }
 
 } // namespace qn

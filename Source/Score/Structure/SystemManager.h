@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace qn {
@@ -70,20 +71,49 @@ public:
     CStaff* InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned long index);
     // A complete system with a new measure per staff at the index.
     CSystem* InsertNewSystem(unsigned long index, int width, int barlineType);
-    // Reduces the part to one empty bar on one staff.  Staves and systems
-    // cannot be removed undoably yet: false, with nothing changed, when the
-    // part holds more than one of either.
+    // An empty system with the identifiers at the index and a new barline;
+    // `keepBarlineAfter` leaves the barline at the insertion point in front
+    // of the following system.  Null when the part has no system yet.
+    CSystem* InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter);
+    // Undoable: the system (identifier n+1, its barline n+2), then a
+    // measure per staff in staff order.
+    CSystem* InsertNewSystem(CScoreOperator* op, unsigned long index, bool keepBarlineAfter);
+    // Undoable: a staff of the kind at the (clamped) index with a measure in
+    // every system.
+    CStaff* InsertNewStaff(CScoreOperator* op, STAFF_TYPE kind, unsigned long index);
+    // Undoable: a measure for the staff in every system that lacks one.
+    void InsertNewMeasuresToStaff(unsigned long staffIndex, CScoreOperator* op, CScoreIdGenerator* generator);
+    CMeasure* InsertNewMeasure(unsigned long systemIndex, unsigned long staffIndex, CScoreOperator* op,
+                               CScoreIdGenerator* generator);
+    // Takes out and destroys a staff whose measures are gone.
+    void RemoveEmptyStaff(CStaff* staff);
+    // Takes out a system whose measures are gone (the caller destroys it);
+    // the barline on the side `dropBeginBarline` names goes with it.
+    void RemoveEmptySystem(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed);
+    // Removes the system's measures, then the system as above.
+    void RemoveSystemAndMeasures(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed);
+    // Reduces the part to one bar on one staff, undoably (the remaining
+    // measures keep their content).
     bool RemoveAllButOne(CScoreOperator* op);
+
+    // After the connection of a loaded file: drops the slots that named
+    // nothing, renumbers the staves, fills staff slots from the systems and
+    // answers whether the grid is whole: one measure per staff in every
+    // system, each in one cell only (`seen` spans the score), whose system
+    // and staff are the cell's, and shared barlines between neighbours.
+    bool CheckLoadedGrid(std::set<const CScoreObject*>& seen);
+    // For a failed load: lets go of every staff, system, measure and
+    // barline without destroying them (the loaded list holds them).
+    void ReleaseGrid();
 
     // Bar numbers: the first begin barline gets document property 8242,
     // every end barline the number of the bar that begins at it.
     void RenumberBarlines();
     void RenumberStaffs();
     // Steps of the load sequences: every measure sets up the clefs and
-    // accidentals of its events; time positions and time signatures come
-    // with the score's grid.
+    // accidentals of its events.
     void SetupClefsAndSignatures();
-    void SetupTimePositions() {}
+    void SetupTimePositions();
     void CheckTimeSignatures() {}
 
     CSystem* FindSystemByID(uint32_t id) const;
@@ -98,14 +128,32 @@ public:
     CSystem* GetLastSystem() const;
     unsigned long GetNumOfSystems() const { return m_systems.size(); }
     int GetNumOfStaffs() const { return static_cast<int>(m_staves.size()); }
+    bool CanRemoveStaff() const { return m_staves.size() > 1; }
+    // Among the ordinary (not ossia) staves only.
+    unsigned long FindNoOssiaStaffPosition(const CStaff* staff) const;
+    CStaff* GetNoOssiaStaffRef(int n) const;
+    int GetNumOfNoOssiaStaffs() const;
+    bool HasOssia() const;
+    // The first staff; with `visibleOnly` the first that has a laid-out
+    // measure.
+    CStaff* GetFirstStaff(bool visibleOnly) const;
+    // The first staff's first measure; with `laidOutOnly` the first laid
+    // out one down the first system.
+    CMeasure* GetFirstMeasure(bool laidOutOnly) const;
+    // Undoable: a measure for the staff in every system.
+    CStaff* CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff* model);
+    // Exchanges two cells' measures (in staves and systems alike).
+    void SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2, unsigned long systemIndex2);
+    int GetFirstMeasureNumber() const;
+    int GetLastMeasureNumber() const;
 
     // Identifier lists of the part's record: a 2-byte count and 4-byte
     // identifiers, all staves (systems) whatever the flag.
     void SaveStaffIDs(CENFSaver& saver, bool copyMode) const;
     void SaveSystemIDs(CENFSaver& saver, bool copyMode) const;
-    // The records that follow the part's record: every staff; then the
-    // first system's begin barline and each system (with its measures)
-    // followed by its end barline.
+    // The records that follow the part's record: every staff, then the
+    // first begin barline and every system with its measures, each followed
+    // by its end barline.
     void SaveStaffs(CENFSaver& saver, bool copyMode) const;
     void SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) const;
 

@@ -118,8 +118,10 @@ TEST(DurationChunk, GraceNotesAndTheAppoggiaturaShift)
     EXPECT_EQ(acciaccatura->GetLogTimeDur(true), 21504);
 
     CVerticalEventChunk* main = s.AddEvent(s.measure(), 3000);
-    main->SetAppoggiaturaShift(10752);
     CStemChunk* stem = s.AddStem(main, 0, kQuarter);
+    // Set after the stem is in: filing it re-times the measure, which
+    // places the appoggiatura against this event.
+    main->SetAppoggiaturaShift(10752);
     stem->SetGraceShare(1000);
     EXPECT_EQ(stem->GetLogTimeDur(true), 43008);
     EXPECT_EQ(stem->GetLogTimeDur(false), 43008 - 10752 - 1000);

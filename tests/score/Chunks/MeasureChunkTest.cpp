@@ -147,13 +147,15 @@ TEST_F(MeasureChunkTest, PositionsGiveXAcrossTheInsideArea)
 
 TEST_F(MeasureChunkTest, TimeComesFromTheVerticalEventsAround)
 {
+    // The measure times its events: a half note at 0, a quarter at 86016.
     CMeasure* measure = scoreDoc.measure();
-    scoreDoc.AddEvent(measure, 0)->SetTimePos(0);
+    scoreDoc.AddStem(scoreDoc.AddEvent(measure, 0), 0, kHalf);
     CVerticalEventChunk* second = scoreDoc.AddEvent(measure, 16384);
-    second->SetTimePos(43008);
-    EXPECT_EQ(Add(8192)->GetTimePosFromPosition(), 21504);
+    scoreDoc.AddStem(second, 0, kQuarter);
+    measure->SetupTimePositions(false);
+    ASSERT_EQ(second->GetTimePos(), 86016);
+    EXPECT_EQ(Add(8192)->GetTimePosFromPosition(), 43008);
     // After the last event the measure's end is a whole note at 32768.
-    second->SetTimePos(86016);
     EXPECT_EQ(Add(24576)->GetTimePosFromPosition(), 129024);
     MeasureChunkDouble loose(500);
     EXPECT_EQ(loose.GetTimePosFromPosition(), 0);

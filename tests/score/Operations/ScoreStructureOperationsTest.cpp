@@ -3,6 +3,7 @@
 // it and after its redo.
 #include "../Structure/StructureTestSupport.h"
 
+#include "IO/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -105,15 +106,23 @@ TEST_F(ScoreStructureOperationsTest, DeletingAPartAndUndoingGivesEverythingBack)
     EXPECT_EQ(SaveBytes(score()), after);
 }
 
-TEST_F(ScoreStructureOperationsTest, APartThatCannotBeReducedYetIsNotDeleted)
+TEST_F(ScoreStructureOperationsTest, APartOfSeveralStavesAndSystemsIsDeletedAndComesBackWhole)
 {
     CPart* cello = score().GetPart(1);
-    cello->InsertStaffAtPos(1, 0, kStaffNormal);
-    const std::vector<char> before = SaveBytes(score());
-    score().DeletePart(cello, &op());
-    EXPECT_EQ(SaveBytes(score()), before);
-    EXPECT_FALSE(undo().CanUndo());
-    EXPECT_EQ(op().m_pOperation, nullptr);
+    CSystemManager& manager = *cello->GetSystemManager();
+    op().BeginOperation(0);
+    manager.InsertNewStaff(&op(), kStaffNormal, 1);
+    manager.InsertNewSystem(&op(), 1, false);
+    manager.InsertNewSystem(&op(), 2, true);
+    op().FinishOperation();
+    ExpectSoundGrid(score());
+    ASSERT_EQ(manager.GetNumOfStaffs(), 2);
+    ASSERT_EQ(manager.GetNumOfSystems(), 3u);
+    ExpectUndoAndRedo([&] { score().DeletePart(score().GetPart(1), &op()); });
+    EXPECT_EQ(score().GetPartCount(), 1);
+    ASSERT_TRUE(undo().Undo());
+    ExpectSoundGrid(score());
+    EXPECT_EQ(score().GetPart(1)->GetSystemManager()->GetNumOfSystems(), 3u);
 }
 
 TEST_F(ScoreStructureOperationsTest, ValuesOfAPartAndOfTheScoreAreUndone)
@@ -207,6 +216,188 @@ TEST_F(ScoreStructureOperationsTest, PageTemplatesOfAllPartsChangeAsOneStep)
         EXPECT_EQ(score().GetPart(i)->GetPageTemplates().GetPageAtPosition(kPageLeft).m_nLeft, 9000);
         EXPECT_EQ(score().GetPart(i)->GetPageTemplates().GetPageAtPosition(kPageLeft).m_nPagePosition, kPageLeft);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Staves, systems and measures of a part
+
+// Identifiers of a system's measures in staff order.
+std::vector<uint32_t> MeasureIds(const CSystem& system)
+{
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < system.GetNumOfMeasures(); ++i)
+        ids.push_back(system.GetMeasureRef(i) != nullptr ? system.GetMeasureRef(i)->GetID() : 0);
+    return ids;
+}
+
+TEST_F(ScoreStructureOperationsTest, ASystemInsertedUndoablyTakesItsIdentifiersInOrder)
+{
+    CSystemManager& manager = *score().GetPart(1)->GetSystemManager();
+    manager.InsertNewStaff(0u, kStaffNormal, 1);
+    manager.InsertNewMeasuresToStaff(1, nullptr, nullptr);
+    ExpectSoundGrid(score());
+    const uint32_t n = doc.GetIdGenerator().m_nLastID;
+    CSystem* system = nullptr;
+    ExpectUndoAndRedo([&] {
+        op().BeginOperation(0);
+        system = manager.InsertNewSystem(&op(), 1, false);
+        op().FinishOperation();
+    });
+    ASSERT_NE(system, nullptr);
+    // System n+1, its barline n+2, then the measures in staff order.
+    const CSystem* back = manager.GetSystemRef(1);
+    EXPECT_EQ(back->GetID(), n + 1);
+    EXPECT_EQ(back->GetEndBarline()->GetID(), n + 2);
+    EXPECT_EQ(MeasureIds(*back), (std::vector<uint32_t>{n + 3, n + 4}));
+    EXPECT_EQ(doc.GetIdGenerator().m_nLastID, n + 4);
+}
+
+TEST_F(ScoreStructureOperationsTest, AStaffInsertedUndoablyGetsAMeasureInEverySystem)
+{
+    CSystemManager& manager = *score().GetPart(0)->GetSystemManager();
+    manager.InsertNewSystem(1, 5000, kBarlineSingle);
+    const uint32_t n = doc.GetIdGenerator().m_nLastID;
+    ExpectUndoAndRedo([&] {
+        op().BeginOperation(0);
+        EXPECT_NE(manager.InsertNewStaff(&op(), kStaffOssiaAbove, 0), nullptr);
+        op().FinishOperation();
+    });
+    ASSERT_EQ(manager.GetNumOfStaffs(), 2);
+    EXPECT_EQ(manager.GetStaffRef(0)->GetID(), n + 1);
+    EXPECT_EQ(manager.GetStaffRef(0)->GetKind(), kStaffOssiaAbove);
+    EXPECT_EQ(manager.GetSystemRef(0)->GetMeasureRef(0)->GetID(), n + 2);
+    EXPECT_EQ(manager.GetSystemRef(1)->GetMeasureRef(0)->GetID(), n + 3);
+    // A measure made this way starts hidden: its creator shows it.
+    EXPECT_FALSE(manager.GetSystemRef(1)->GetMeasureRef(0)->IsVisible());
+}
+
+TEST_F(ScoreStructureOperationsTest, StavesAndSystemsAreRemovedUndoablyCellByCell)
+{
+    CSystemManager& manager = *score().GetPart(0)->GetSystemManager();
+    manager.InsertNewStaff(0u, kStaffNormal, 1);
+    manager.InsertNewMeasuresToStaff(1, nullptr, nullptr);
+    manager.InsertNewSystem(1, 5000, kBarlineSingle);
+    manager.InsertNewSystem(2, 6000, kBarlineSingle);
+    // What the measures hold besides their place comes back with undo.
+    CMeasure* kept = manager.GetSystemRef(1)->GetMeasureRef(1);
+    CMeasure* removed = manager.GetSystemRef(1)->GetMeasureRef(0);
+    removed->SetFavouriteMeasureParamDirect(CMeasure::kHiddenLines, 0x12);
+    removed->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, 700);
+    removed->SetRecogRectDirect(CRecogRect(1, CRect(1, 2, 3, 4)));
+    kept->SetVisibleDirect(false);
+    CSystem* middle = manager.GetSystemRef(1);
+    middle->SetFavouriteSystemParamDirect(CSystem::kLockToTimeSignature, 0);
+    middle->SetFavouriteSystemParamDirect(CSystem::kSystemDistance, -40);
+    middle->SetMultiRest(3);
+    ExpectSoundGrid(score());
+    ExpectUndoAndRedo([&] {
+        op().BeginOperation(0);
+        CStaff* staff = manager.GetStaffRef(0);
+        for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i)
+            manager.GetSystemRef(i)->GetMeasureRef(0)->Remove(&op());
+        EXPECT_TRUE(op().ExecuteAtom(new COpStaffDel(staff)));
+        manager.GetSystemRef(1)->Remove(&op());
+        op().FinishOperation();
+    });
+    EXPECT_EQ(manager.GetNumOfStaffs(), 1);
+    EXPECT_EQ(manager.GetNumOfSystems(), 2u);
+    EXPECT_EQ(manager.GetSystemRef(1)->GetFavouriteWidth(), 6000);
+}
+
+TEST_F(ScoreStructureOperationsTest, CellAtomsRefuseWhatDoesNotFitTheGrid)
+{
+    CSystemManager& manager = *score().GetPart(0)->GetSystemManager();
+    CSystem* system = manager.GetFirstSystem();
+    CStaff* staff = manager.GetStaffRef(0);
+    const std::vector<char> before = SaveBytes(score());
+    op().BeginOperation(0);
+    // The cell is taken; the staff and the system still hold a measure.
+    EXPECT_FALSE(op().ExecuteAtom(new COpMeasureCreate(staff, system, 900)));
+    EXPECT_FALSE(op().ExecuteAtom(new COpStaffDel(staff)));
+    EXPECT_FALSE(op().ExecuteAtom(new COpSystemDel(system, true)));
+    // A staff or system identifier the part already has.
+    EXPECT_FALSE(op().ExecuteAtom(new COpStaffIns(score().GetPart(0), 0, staff->GetID(), kStaffNormal)));
+    EXPECT_FALSE(op().ExecuteAtom(new COpSystemIns(score().GetPart(0), system->GetID(), 901, 0, true)));
+    op().FinishOperation();
+    EXPECT_EQ(SaveBytes(score()), before);
+    EXPECT_EQ(system->GetMeasureRef(0)->GetID(), staff->GetMeasure(0)->GetID());
+}
+
+// Four systems whose inner barlines are begin repeats; the cases insert a
+// system before the second.
+struct KeepBarlineCase
+{
+    const char* name;
+    unsigned long index;
+    bool keepBarlineAfter;
+    int repeatSystem;  // the system that the repeat barline begins afterwards
+};
+
+class SystemInsertionBarlines : public ScoreStructureOperationsTest,
+                                public ::testing::WithParamInterface<KeepBarlineCase>
+{
+};
+
+TEST_P(SystemInsertionBarlines, LeaveTheRepeatWhereTheFlagSays)
+{
+    const KeepBarlineCase& c = GetParam();
+    CSystemManager& manager = *score().GetPart(0)->GetSystemManager();
+    manager.InsertNewSystem(1, 5000, kBarlineSingle);
+    CBarlineChunk* repeat = manager.GetSystemRef(c.index)->GetBegBarline();
+    repeat->SetPropertyDirect(kBarlineParamType, kBarlineBeginRepeat);
+    ExpectUndoAndRedo([&] {
+        op().BeginOperation(0);
+        ASSERT_NE(manager.InsertNewSystem(&op(), c.index, c.keepBarlineAfter), nullptr);
+        op().FinishOperation();
+    });
+    ASSERT_EQ(manager.GetNumOfSystems(), 3u);
+    EXPECT_EQ(manager.GetSystemRef(static_cast<unsigned long>(c.repeatSystem))->GetBegBarline()->GetBarlineType(),
+              kBarlineBeginRepeat);
+    for (int i = 0; i < 3; ++i)
+        if (i != c.repeatSystem) {
+            EXPECT_EQ(manager.GetSystemRef(static_cast<unsigned long>(i))->GetBegBarline()->GetBarlineType(),
+                      kBarlineSingle)
+                << "system " << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Insertion, SystemInsertionBarlines,
+                         ::testing::Values(KeepBarlineCase{"BeforeTheFirstAlwaysKeeps", 0, false, 1},
+                                           KeepBarlineCase{"KeptInFrontOfTheOldSystem", 1, true, 2},
+                                           KeepBarlineCase{"MovedInFrontOfTheNewSystem", 1, false, 1}),
+                         [](const ::testing::TestParamInfo<KeepBarlineCase>& info) { return info.param.name; });
+
+TEST_F(ScoreStructureOperationsTest, RemovingTheMiddleSystemKeepsTheBarlineTheFlagNames)
+{
+    for (bool dropBegin : {true, false}) {
+        SCOPED_TRACE(dropBegin ? "drop begin" : "drop end");
+        CSystemManager& manager = *score().GetPart(0)->GetSystemManager();
+        while (manager.GetNumOfSystems() < 3)
+            manager.InsertNewSystem(manager.GetNumOfSystems(), 5000, kBarlineSingle);
+        CSystem* middle = manager.GetSystemRef(1);
+        const uint32_t begin = middle->GetBegBarline()->GetID();
+        const uint32_t end = middle->GetEndBarline()->GetID();
+        CScoreObjectList removed;
+        middle->RemoveSelf(dropBegin, &removed);
+        ExpectSoundGrid(score());
+        ASSERT_EQ(manager.GetNumOfSystems(), 2u);
+        EXPECT_EQ(manager.GetSystemRef(0)->GetEndBarline()->GetID(), dropBegin ? end : begin);
+        // The system, its measure and the barline that went are listed.
+        EXPECT_EQ(removed.size(), 3u);
+        manager.GetLastSystem()->RemoveSelf(true, nullptr);
+    }
+}
+
+TEST_F(ScoreStructureOperationsTest, AMultiRestAdvancesTheBarNumbersByItsCount)
+{
+    CSystemManager& manager = *score().GetPart(0)->GetSystemManager();
+    manager.InsertNewSystem(1, 5000, kBarlineSingle);
+    manager.GetFirstSystem()->SetMultiRest(4);
+    ExpectSoundGrid(score());
+    EXPECT_EQ(manager.GetSystemRef(0)->GetEndBarline()->GetNumber(), 4);
+    EXPECT_EQ(manager.GetSystemRef(1)->GetEndBarline()->GetNumber(), 5);
+    EXPECT_EQ(manager.GetSystemRef(1)->GetNumber(), 4);
+    EXPECT_EQ(manager.GetLastMeasureNumber(), 4);
 }
 
 } // namespace

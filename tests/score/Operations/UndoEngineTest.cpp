@@ -443,7 +443,7 @@ TEST(ScorePathTest, PathsFromALiveMeasureResolveLevelByLevel)
         {"missing system", CScoreAtomOperation::kSystem, 99, false},
         {"missing staff", CScoreAtomOperation::kStaff, 99, false},
         {"missing measure", CScoreAtomOperation::kMeasure, 99, false},
-        {"a measure without its system never resolves", CScoreAtomOperation::kSystem, 0, false},
+        {"a measure without its system is found through its staff", CScoreAtomOperation::kSystem, 0, true},
         {"a chunk below the depth is not looked for", CScoreAtomOperation::kChunk, 99, true},
     };
     for (const Case& c : cases) {
@@ -453,8 +453,9 @@ TEST(ScorePathTest, PathsFromALiveMeasureResolveLevelByLevel)
         changed.Ids()[static_cast<size_t>(c.level)] = c.id;
         PointerPath pointers{};
         EXPECT_EQ(changed.FindPointers(&score, changed.Ids(), pointers), c.resolves);
-        if (c.resolves)
+        if (c.resolves) {
             EXPECT_EQ(pointers[CScoreAtomOperation::kMeasure], measure);
+        }
         // What was found on the way is written even when a later level fails.
         const bool partMissing = c.level == CScoreAtomOperation::kPart && !c.resolves;
         EXPECT_EQ(pointers[CScoreAtomOperation::kPart], partMissing ? nullptr : static_cast<CScoreObject*>(part));

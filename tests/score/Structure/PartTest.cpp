@@ -145,8 +145,10 @@ TEST_F(PartTest, SelectedToCopyClearsAnEarlierMarkWhenNothingIsSelected)
     EXPECT_TRUE(part.FindStaffByID(11)->IsToCopy());
     EXPECT_FALSE(part.SelectedToCopy());
     EXPECT_FALSE(part.IsToCopy());
-    part.FindSystemByID(12)->Select();
+    part.FindSystemByID(12)->FindMeasureByID(13)->Select();
     EXPECT_TRUE(part.SelectedToCopy());
+    EXPECT_TRUE(part.FindSystemByID(12)->IsToCopy());
+    EXPECT_TRUE(part.FindStaffByID(11)->IsToCopy());
     EXPECT_TRUE(part.HasSelected());
 }
 
@@ -253,8 +255,8 @@ TEST_F(PartTest, ACloneCarriesTheValuesAndTakesIdentifiersFromTheTarget)
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetScore(), nullptr);
     EXPECT_EQ(clone->GetID(), 31u);
-    // The part, its staff, begin barline, system, measure and end barline.
     EXPECT_EQ(target.GetIdGenerator().m_nLastID, 36u);
+    EXPECT_EQ(clone->GetSystemManager()->GetStaffRef(0)->GetID(), 32u);
     EXPECT_EQ(clone->GetName(), "Viola");
     EXPECT_EQ(clone->GetParam(CPart::kComposerPosition), 720);
     EXPECT_EQ(clone->GetPageTemplates(), templates);

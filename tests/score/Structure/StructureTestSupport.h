@@ -6,13 +6,21 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Quillatone4Doc.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +45,65 @@ inline std::string FirstDifference(const std::vector<char>& a, const std::vector
     return a.size() == b.size() ? "same" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
+// The grid of every part: one measure per cell linked back to its system
+// and staff, staff indexes and system positions in order, one barline
+// shared by neighbouring systems, bar numbers from the first-bar property.
+inline void ExpectSoundGrid(const CScore& score)
+{
+    std::set<const void*> seen;
+    for (int p = 0; p < score.GetPartCount(); ++p) {
+        SCOPED_TRACE("part " + std::to_string(p));
+        const CSystemManager* manager = score.GetPart(p)->GetSystemManager();
+        ASSERT_NE(manager, nullptr);
+        const int staves = manager->GetNumOfStaffs();
+        const auto systems = static_cast<int>(manager->GetNumOfSystems());
+        for (int j = 0; j < staves; ++j) {
+            const CStaff* staff = manager->GetStaffRef(j);
+            ASSERT_NE(staff, nullptr);
+            EXPECT_EQ(staff->GetIndex(), j);
+            EXPECT_EQ(staff->GetSystemManager(), manager);
+            EXPECT_EQ(staff->GetNumOfMeasures(), systems);
+        }
+        const IPropertiesOwner* properties = manager->GetDocProperties();
+        int number = properties != nullptr ? properties->GetPropertyValue_int(8242) : 0;
+        for (int i = 0; i < systems; ++i) {
+            SCOPED_TRACE("system " + std::to_string(i));
+            const CSystem* system = manager->GetSystemRef(static_cast<unsigned long>(i));
+            ASSERT_NE(system, nullptr);
+            EXPECT_EQ(system->GetPosition(), i);
+            EXPECT_EQ(system->GetSystemManager(), manager);
+            ASSERT_EQ(system->GetNumOfMeasures(), staves);
+            const CBarlineChunk* begin = system->GetBegBarline();
+            const CBarlineChunk* end = system->GetEndBarline();
+            ASSERT_NE(begin, nullptr);
+            ASSERT_NE(end, nullptr);
+            EXPECT_EQ(begin->GetSystemAfter(), system);
+            EXPECT_EQ(end->GetSystemBefore(), system);
+            const CSystem* previous = i > 0 ? manager->GetSystemRef(static_cast<unsigned long>(i - 1)) : nullptr;
+            const CSystem* next = manager->GetSystemRef(static_cast<unsigned long>(i + 1));
+            EXPECT_EQ(begin->GetSystemBefore(), previous);
+            EXPECT_EQ(end->GetSystemAfter(), next);
+            if (previous != nullptr) {
+                EXPECT_EQ(begin, previous->GetEndBarline());
+            }
+            if (i == 0) {
+                EXPECT_EQ(begin->GetNumber(), number);
+            }
+            number += system->GetMultiRest() > 0 ? system->GetMultiRest() : 1;
+            EXPECT_EQ(end->GetNumber(), number);
+            EXPECT_TRUE(seen.insert(end).second) << "a barline closes two systems";
+            for (int j = 0; j < staves; ++j) {
+                const CMeasure* measure = system->GetMeasureRef(j);
+                ASSERT_NE(measure, nullptr) << "staff " << j;
+                EXPECT_EQ(measure->GetSystem(), system);
+                EXPECT_EQ(measure->GetStaff(), manager->GetStaffRef(j));
+                EXPECT_EQ(manager->GetStaffRef(j)->GetMeasure(i), measure);
+                EXPECT_TRUE(seen.insert(measure).second) << "a measure in two cells";
+            }
+        }
+    }
+}
+
 // Runs the change, which must record one action, and checks undo and redo
 // against whole saves: after undo the score saves as before the change,
 // after redo as right after it.
@@ -48,12 +115,15 @@ inline void ExpectUndoAndRedo(const CScore& score, CUndoManager& undo, const std
     const std::vector<char> after = SaveBytes(score);
     EXPECT_NE(after, before) << "the change changed nothing";
     EXPECT_EQ(undo.GetUndoStackLength(), recorded + 1);
+    ExpectSoundGrid(score);
     ASSERT_TRUE(undo.Undo());
     const std::vector<char> undone = SaveBytes(score);
     EXPECT_TRUE(undone == before) << "undo: " << FirstDifference(undone, before);
+    ExpectSoundGrid(score);
     ASSERT_TRUE(undo.Redo());
     const std::vector<char> redone = SaveBytes(score);
     EXPECT_TRUE(redone == after) << "redo: " << FirstDifference(redone, after);
+    ExpectSoundGrid(score);
 }
 
 // Runs progress workers on the calling thread for the lifetime of a scope.
