@@ -66,7 +66,8 @@ public:
     };
 
     explicit CMeasure(uint32_t id);
-    // Destroys the chunks still in the list, front first.
+    // Leaves the lists of the clefs in force, then destroys the chunks
+    // still in the list, front first.
     ~CMeasure() override;
 
     // Links the measure to its system and staff; the caller files it in both.
@@ -139,6 +140,10 @@ public:
     bool IsTabulatureMeasure() const;
     bool IsVisible() const { return m_bVisible; }
 
+    // The width of a note head (9/8 of the line distance) on the logical
+    // scale of the current inside width; 0 without inside width.
+    int GetNoteheadWidthInLogicalUnits_Current() const;
+
     // Widths of the current layout (page units), through the system.
     int GetCurrentWidth() const;
     int GetCurrentBeginZoneWidth() const;
@@ -153,9 +158,17 @@ public:
     // The measure's length: the time signature's, or a whole note.
     int GetTimeLength() const;
 
-    // Clefs and key signature in force.
+    // Clefs in force at the start and at the end of the measure (a clef of
+    // this measure at position 0, or one carried from an earlier measure).
+    // The setters keep the clefs' lists of measures in step.
     CClefChunk* GetBeginingClef() const { return m_pBeginingClef; }
-    void SetBeginingClefDirect(CClefChunk* clef) { m_pBeginingClef = clef; }
+    void SetBeginingClefDirect(CClefChunk* clef);
+    CClefChunk* GetEndingClef() const { return m_pEndingClef; }
+    void SetEndingClefDirect(CClefChunk* clef);
+    // Takes the clef carried in as the beginning clef (a clef at position 0
+    // replaces it), the last clef as the ending clef, sets up the vertical
+    // events and returns the ending clef, which the next measure carries.
+    CClefChunk* SetupClefs(CClefChunk* carried);
     CKeySignatureChunk* GetKeySignature() const { return m_pKeySignature; }
     void SetKeySignatureDirect(CKeySignatureChunk* key) { m_pKeySignature = key; }
     // Gives every vertical event its clef (the last clef chunk before it, or
@@ -191,6 +204,7 @@ private:
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;
     CClefChunk* m_pBeginingClef = nullptr;
+    CClefChunk* m_pEndingClef = nullptr;
     CKeySignatureChunk* m_pKeySignature = nullptr;
     std::array<int, kParamCount> m_params;
     int m_nCurrentLineDistance;

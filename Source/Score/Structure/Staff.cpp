@@ -244,6 +244,20 @@ void CStaff::OnFinishLoading()
     }
 }
 
+void CStaff::RecalculateClefInfo()
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr) {
+            measure->SetBeginingClefDirect(nullptr);
+            measure->SetEndingClefDirect(nullptr);
+        }
+    }
+    CClefChunk* carried = nullptr;
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            carried = measure->SetupClefs(carried);
+}
+
 void CStaff::LoadDrumSet(CENFLoader& loader)
 {
     if (loader.m_version >= CDrumSet::kFirstVersionWithKits)

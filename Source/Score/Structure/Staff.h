@@ -58,6 +58,10 @@ public:
     // Measures are found through their systems: always null.
     CMeasure* FindMeasureByID(uint32_t) const { return nullptr; }
 
+    // Gives every measure the clefs in force at its start and end, walking
+    // the measures in order from no clef, and the vertical events theirs.
+    void RecalculateClefInfo();
+
     // The staff's measure before (after) the measure, or null.
     CMeasure* GetPrevMeasure(const CMeasure* measure) const;
     CMeasure* GetNextMeasure(const CMeasure* measure) const;

@@ -127,6 +127,15 @@ class RecordingDC : public CScoreDC
 public:
     void SetDefaultColor(unsigned flags, int voice, int) override { Add("colour", {static_cast<int>(flags), voice}); }
     void RestoreColor(int) override { Add("restore", {}); }
+    void DrawClef(int type, int x, int staffPitch, bool small) override
+    {
+        Add("clef", {type, x, staffPitch, small ? 1 : 0});
+    }
+    void DrawSpecialTabClef(int x, int staffPitch, const CString& text) override
+    {
+        Add("tab clef", {x, staffPitch});
+        calls.back() += std::string(" ") + text.GetString();
+    }
     void DrawStem(int x, int value, int lowest, int highest, int height, int grace, int strokes, bool beamed) override
     {
         Add("stem", {x, value, lowest, highest, height, grace, strokes, beamed ? 1 : 0});

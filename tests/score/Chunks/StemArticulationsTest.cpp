@@ -2,6 +2,7 @@
 // marks the palette inserts, the marks above and below, and the MIDI groups
 // that perform them.
 #include "EnfBytes.h"
+#include "EnfDamage.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "MIDI/MidiArticulationGroups.h"
@@ -138,16 +139,7 @@ TEST(StemArticulation, AShortPayloadIsDamage)
     CENFLoader loader(Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0F, 0x32, 0x1E, 0x08}), nullptr);  // one byte short
     loader.m_version = 586;
     A set;
-    try {
-        set.Load(loader);
-        FAIL() << "no exception";
-    } catch (CENFException* e) {
-        char text[64] = {};
-        unsigned int help = 0;
-        EXPECT_TRUE(e->GetErrorMessage(text, sizeof text, &help));
-        EXPECT_EQ(help, kStringFileCorrupted);
-        e->Delete();
-    }
+    EXPECT_EQ(DamageMessageOf([&] { set.Load(loader); }), kStringFileCorrupted);
 }
 
 TEST(StemArticulation, SavedAndLoadedSetsAreEqual)
