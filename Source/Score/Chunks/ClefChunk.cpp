@@ -13,7 +13,6 @@
 #include "Score/Structure/System.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace qn {
 
@@ -77,12 +76,19 @@ CClefChunk::CClefChunk(uint32_t id, ClefType type) : CMeasureChunk(id, kType), m
 
 CClefChunk::~CClefChunk()
 {
+    ReleaseGoverned();
+}
+
+void CClefChunk::ReleaseGoverned()
+{
     for (CMeasure* measure : std::vector<CMeasure*>(m_beginningMeasures))
         if (measure->GetBeginingClef() == this)
             measure->SetBeginingClefDirect(nullptr);
     for (CMeasure* measure : std::vector<CMeasure*>(m_endingMeasures))
         if (measure->GetEndingClef() == this)
             measure->SetEndingClefDirect(nullptr);
+    m_beginningMeasures.clear();
+    m_endingMeasures.clear();
     const std::vector<CVeBaseChunk*> events = m_events;
     m_events.clear();
     for (CVeBaseChunk* event : events)
@@ -323,18 +329,9 @@ unsigned CClefChunk::GetMainCommand(CStaffRect*)
 
 bool CClefChunk::InsertSelfToMeasure(CMeasure* measure)
 {
-    for (CMeasure* referenced : std::vector<CMeasure*>(m_beginningMeasures))
-        if (referenced->GetBeginingClef() == this)
-            referenced->SetBeginingClefDirect(nullptr);
-    for (CMeasure* referenced : std::vector<CMeasure*>(m_endingMeasures))
-        if (referenced->GetEndingClef() == this)
-            referenced->SetEndingClefDirect(nullptr);
-    m_beginningMeasures.clear();
-    m_endingMeasures.clear();
-    for (CVeBaseChunk* event : std::vector<CVeBaseChunk*>(m_events))
-        if (event->GetOwnClef() == this)
-            event->SetClef(nullptr);
-    m_events.clear();
+    if (measure == nullptr || measure == GetMeasure())
+        return false;
+    ReleaseGoverned();
     if (!CMeasureChunk::InsertSelfToMeasure(measure))
         return false;
     if (CStaff* staff = GetStaff())

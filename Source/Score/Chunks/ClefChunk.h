@@ -167,6 +167,9 @@ public:
                                    const ClipboardData* clipboard, int offset) override;
 
 private:
+    // Clears the clef of the measures and vertical events it governs.
+    void ReleaseGoverned();
+
     std::vector<CMeasure*> m_beginningMeasures;  // not owned
     std::vector<CMeasure*> m_endingMeasures;     // not owned
     std::vector<CVeBaseChunk*> m_events;         // not owned

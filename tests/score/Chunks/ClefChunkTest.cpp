@@ -208,6 +208,19 @@ TEST(ClefInForce, EachMeasureKnowsTheClefsInForceAtItsStartAndEnd)
     EXPECT_EQ(first->GetReferencedMeasures(true).size(), 4u);
 }
 
+TEST(ClefInForce, InsertingAClefIntoItsOwnMeasureAgainChangesNothing)
+{
+    ChunkScore s(2);
+    CClefChunk* clef = AddClef(s, s.measure(0), 0);
+    CVerticalEventChunk* event = s.AddEvent(s.measure(0), 1000);
+    s.measure(0)->SetupClefAndSignaturesinVEs();
+    ASSERT_EQ(event->GetOwnClef(), clef);
+    EXPECT_FALSE(clef->InsertSelfToMeasure(s.measure(0)));
+    EXPECT_EQ(event->GetOwnClef(), clef);
+    EXPECT_EQ(clef->GetReferencedMeasures(false).size(), 2u);
+    EXPECT_EQ(s.measure(1)->GetBeginingClef(), clef);
+}
+
 TEST(ClefInForce, VerticalEventsAfterAChangeReadTheNewClef)
 {
     ChunkScore s(2);
