@@ -42,10 +42,13 @@ void CChunk::RemoveEditShapePoint(int index, bool release)
 {
     if (!Take(m_editShapePoints, index))
         return;
-    if (!release || m_pEditShapePointPool == nullptr)
+    CEditShapePoint* handle = m_pEditShapePointPool != nullptr ? m_pEditShapePointPool->Get(index) : nullptr;
+    if (handle == nullptr)
         return;
-    if (CEditShapePoint* handle = m_pEditShapePointPool->Get(index))
+    if (release)
         handle->Free();
+    else if (handle->GetChunk() == this)
+        handle->SetChunk(nullptr);
 }
 
 void CChunk::RealizeMoveTo(CEditShapePoint*, int, int, CScoreOperator*) {}
@@ -71,6 +74,11 @@ void CChunk::RemoveRect(int index, bool release)
 
 void CChunk::RemoveAllRects()
 {
+    // The pool keeps its entries; those that still name this chunk forget
+    // it, so that none is left naming a chunk that is gone.
+    for (int index : m_rects)
+        if (CStaffRect* rect = GetRect(index); rect != nullptr && rect->GetChunk() == this)
+            rect->SetChunk(nullptr);
     m_rects.clear();
 }
 

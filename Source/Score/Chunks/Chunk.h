@@ -64,7 +64,8 @@ public:
 
     // Hit rectangles.  RemoveRect of an index the chunk does not hold
     // changes nothing; otherwise the pool entry leaves the chunk and, with
-    // `release`, is freed.  RemoveAllRects only forgets the indexes.
+    // `release`, is freed.  RemoveAllRects forgets the indexes and frees
+    // nothing (entries that still name the chunk forget it).
     virtual void RemoveRect(int index, bool release);
     virtual void RemoveAllRects();
     virtual void AddRect(CStaffRectPool* pool, int index);

@@ -352,6 +352,7 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
         stem->OnNotePitchAccidentalChange();
     if (CMidiNote* twin = GetCorrespondingMidiNote(); twin != nullptr && twin->HasNoteGroups())
         twin->MarkAllGroupsForRecalculation();
+    RefreshTiedFollowers();
     if (thisOnly)
         return;
     // The whole tied chain moves: each partner passes it on.
@@ -366,6 +367,23 @@ void CNoteChunk::SetAccidentalDirect(unsigned char accidental)
     m_nAccidental = accidental;
     if (CStemChunk* stem = GetStem())
         stem->OnNotePitchAccidentalChange();
+    RefreshTiedFollowers();
+}
+
+void CNoteChunk::RefreshTiedFollowers()
+{
+    // The notes tied after this one take their spelled alteration from it:
+    // their measures set up their accidentals again, whatever the order in
+    // which changes along the chain are made or undone.
+    std::set<const CNoteChunk*> seen{this};
+    const CMeasure* own = GetParentMeasure();
+    for (CNoteChunk* next = GetNextTiedNote(); next != nullptr && seen.insert(next).second;
+         next = next->GetNextTiedNote()) {
+        CMeasure* measure = next->GetParentMeasure();
+        if (measure != nullptr && measure != own)
+            measure->SetupClefAndSignaturesinVEs();
+        own = measure;
+    }
 }
 
 void CNoteChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental)
@@ -804,6 +822,26 @@ bool CNoteChunk::CanInsertTie() const
     return m_pTieOut == nullptr && FindTiePairCandidate() != nullptr;
 }
 
+CNoteChunk* CNoteChunk::FindGlissandoPairCandidate() const
+{
+    const CStemChunk* stem = GetStem();
+    CStaff* staff = GetStaff();
+    if (stem == nullptr || staff == nullptr)
+        return nullptr;
+    const CDurationChunk* next = staff->FindNextStemInVoice(stem, stem->GetVoice());
+    if (next == nullptr || next->GetType() != CStemChunk::kType)
+        return nullptr;
+    const unsigned index = stem->GetNotes().GetPosNum(this);
+    if (index == 0xFFFFFFFF)
+        return nullptr;
+    return static_cast<const CStemChunk*>(next)->GetNotes().GetNoteOnPos(static_cast<int>(index));
+}
+
+bool CNoteChunk::CanInsertGlissando() const
+{
+    return m_pGlissOut == nullptr && FindGlissandoPairCandidate() != nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Editing
 
@@ -932,7 +970,7 @@ bool CNoteChunk::IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned
         if (IsAccidentalCommand(command))
             return true;
         if (command == kGlissandoCommand)
-            return false;  // glissandi come with their own symbols
+            return CanInsertGlissando();
         if (command == kArpeggioCommand)
             return m_pStem == nullptr || m_pStem->GetVe() == nullptr || m_pStem->GetVe()->GetArpeggio() == nullptr;
         if (command == kTieCommand)

@@ -212,6 +212,9 @@ public:
     CNoteChunk* FindTiePairCandidate() const;
     CNoteChunk* FindTiePairCandidateBack() const;
     bool CanInsertTie() const;
+    // The note at this note's place in the next stem of its voice.
+    CNoteChunk* FindGlissandoPairCandidate() const;
+    bool CanInsertGlissando() const;
 
     // Editing.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
@@ -250,6 +253,7 @@ private:
     static constexpr std::size_t kLinks = 4;
 
     int HeadWidth(int lineDistance) const;
+    void RefreshTiedFollowers();
     // The (tied chain of) notes that take a new MIDI pitch together.
     std::vector<CNoteChunk*> TiedChain();
 

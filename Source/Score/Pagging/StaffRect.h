@@ -76,6 +76,7 @@ public:
     void LeaveChunk();
 
     CChunk* GetChunk() const { return m_pChunk; }
+    void SetChunk(CChunk* chunk) { m_pChunk = chunk; }
     int GetSubIndex() const { return m_nSubIndex; }
     int GetIndex() const { return m_nIndex; }
 

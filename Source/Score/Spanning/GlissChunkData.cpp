@@ -6,39 +6,17 @@ namespace qn {
 
 CGlissChunkData::~CGlissChunkData()
 {
-    if (CNoteChunk* first = m_pFirstNote) {
-        m_pFirstNote = nullptr;
-        if (first->GetGlissando(false) == this)
-            first->SetGlissando(nullptr, false);
-    }
-    if (CNoteChunk* last = m_pLastNote) {
-        m_pLastNote = nullptr;
-        if (last->GetGlissando(true) == this)
-            last->SetGlissando(nullptr, true);
-    }
+    m_notes.Release();
 }
 
-void CGlissChunkData::AssociateDirect(int side, CNoteChunk* note)
+CGlissChunkData* CGlissChunkData::NoteLink(const CNoteChunk* note, bool incoming)
 {
-    if (side == 0) {
-        m_pFirstNote = note;
-        if (note != nullptr)
-            note->SetGlissando(this, false);
-    } else {
-        m_pLastNote = note;
-        if (note != nullptr)
-            note->SetGlissando(this, true);
-    }
+    return note->GetGlissando(incoming);
 }
 
-void CGlissChunkData::DeassociateDirect(const CNoteChunk* note)
+void CGlissChunkData::SetNoteLink(CNoteChunk* note, CGlissChunkData* data, bool incoming)
 {
-    if (note == nullptr)
-        return;
-    if (m_pFirstNote == note)
-        m_pFirstNote = nullptr;
-    if (m_pLastNote == note)
-        m_pLastNote = nullptr;
+    note->SetGlissando(data, incoming);
 }
 
 } // namespace qn

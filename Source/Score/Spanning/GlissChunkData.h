@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Score/ScoreObject.h"
+#include "Score/Spanning/NotePair.h"
 
 #include <cstdint>
 
@@ -18,20 +19,24 @@ class CGlissChunkData : public CScoreObject
 public:
     static constexpr uint32_t kType = 0x676C692D;  // 'gli-'
 
-    explicit CGlissChunkData(uint32_t id) : CScoreObject(kType, id) {}
+    explicit CGlissChunkData(uint32_t id) : CScoreObject(kType, id), m_notes(this) {}
     ~CGlissChunkData() override;
 
-    CNoteChunk* GetFirstNote() const { return m_pFirstNote; }
-    CNoteChunk* GetLastNote() const { return m_pLastNote; }
+    CNoteChunk* GetFirstNote() const { return m_notes.GetFirst(); }
+    CNoteChunk* GetLastNote() const { return m_notes.GetLast(); }
     // Side 0 the beginning, 1 the end; the note records the line on its side.
-    void AssociateDirect(int side, CNoteChunk* note);
-    void DeassociateDirect(const CNoteChunk* note);
+    void AssociateDirect(int side, CNoteChunk* note) { m_notes.Associate(side, note); }
+    void DeassociateDirect(const CNoteChunk* note) { m_notes.Deassociate(note); }
     // The undoable removal comes with the spanning symbols: nothing yet.
     bool Remove(CScoreOperator*, CStaffRect*) { return false; }
 
 private:
-    CNoteChunk* m_pFirstNote = nullptr;
-    CNoteChunk* m_pLastNote = nullptr;
+    // The notes' side of the link, for the note pair.
+    friend class CNotePair<CGlissChunkData>;
+    static CGlissChunkData* NoteLink(const CNoteChunk* note, bool incoming);
+    static void SetNoteLink(CNoteChunk* note, CGlissChunkData* data, bool incoming);
+
+    CNotePair<CGlissChunkData> m_notes;
 };
 
 } // namespace qn

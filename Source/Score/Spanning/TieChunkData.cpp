@@ -6,39 +6,17 @@ namespace qn {
 
 CTieChunkData::~CTieChunkData()
 {
-    if (CNoteChunk* first = m_pFirstNote) {
-        m_pFirstNote = nullptr;
-        if (first->GetTie(1) == this)
-            first->SetTie(nullptr, false);
-    }
-    if (CNoteChunk* last = m_pLastNote) {
-        m_pLastNote = nullptr;
-        if (last->GetTie(0) == this)
-            last->SetTie(nullptr, true);
-    }
+    m_notes.Release();
 }
 
-void CTieChunkData::AssociateDirect(int side, CNoteChunk* note)
+CTieChunkData* CTieChunkData::NoteLink(const CNoteChunk* note, bool incoming)
 {
-    if (side == 0) {
-        m_pFirstNote = note;
-        if (note != nullptr)
-            note->SetTie(this, false);
-    } else {
-        m_pLastNote = note;
-        if (note != nullptr)
-            note->SetTie(this, true);
-    }
+    return note->GetTie(incoming ? 0 : 1);
 }
 
-void CTieChunkData::DeassociateDirect(const CNoteChunk* note)
+void CTieChunkData::SetNoteLink(CNoteChunk* note, CTieChunkData* data, bool incoming)
 {
-    if (note == nullptr)
-        return;
-    if (m_pFirstNote == note)
-        m_pFirstNote = nullptr;
-    if (m_pLastNote == note)
-        m_pLastNote = nullptr;
+    note->SetTie(data, incoming);
 }
 
 } // namespace qn

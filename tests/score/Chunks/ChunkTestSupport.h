@@ -103,20 +103,16 @@ public:
         return note;
     }
 
-    // Runs the change and checks undo and redo against whole saves.
-    void ExpectUndoAndRedo(const std::function<void()>& change)
+    // Brings every measure's clefs and accidentals in force up to date, as
+    // the editing operations and the score loader do (the direct builders
+    // above leave them).
+    void Settle()
     {
-        const std::vector<char> before = SaveBytes(score());
-        const unsigned int recorded = undo().GetUndoStackLength();
-        change();
-        const std::vector<char> after = SaveBytes(score());
-        EXPECT_NE(after, before) << "the change changed nothing";
-        EXPECT_EQ(undo().GetUndoStackLength(), recorded + 1);
-        ASSERT_TRUE(undo().Undo());
-        EXPECT_EQ(SaveBytes(score()), before);
-        ASSERT_TRUE(undo().Redo());
-        EXPECT_EQ(SaveBytes(score()), after);
+        score().SetupClefsAndSignatures();
     }
+
+    // Runs the change and checks undo and redo against whole saves.
+    void ExpectUndoAndRedo(const std::function<void()>& change) { test::ExpectUndoAndRedo(score(), undo(), change); }
 
     CQuillatone4Doc doc;
 };

@@ -3,6 +3,8 @@
 // of their handles, and entering and leaving measures.
 #include "ChunkTestSupport.h"
 
+#include "Score/Chunks/ExistanceMap.h"
+#include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFStaff.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +302,83 @@ TEST(MeasureChunk, DynamicLinePiecesAreTheDynaChunks)
         } piece(code);
         EXPECT_EQ(piece.IsDynaChunk(), c.dyna) << c.code;
     }
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// A simple measure symbol of a kind ('brth' until breath marks are built).
+class SimpleDouble : public CSimpleMeasureChunk
+{
+public:
+    explicit SimpleDouble(uint32_t id) : CSimpleMeasureChunk(id, ChunkCode("brth"), 0x08804000) {}
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    unsigned GetMainCommand(CStaffRect*) override { return 0; }
+    int GetHeightAbove() const override { return 3; }
+    void CheckLen() override { SetWidth(5); }
+};
+
+TEST(SimpleMeasureChunk, RecordRectangleAndDeletionWithItsPitch)
+{
+    ChunkScore s;
+    CSystem* system = s.manager().GetSystemRef(0);
+    system->SetFavouriteWidth(32768);
+    system->SetZones(1000, 0);
+    auto* symbol = new SimpleDouble(s.NewID());
+    symbol->SetKindDirect(7);
+    symbol->SetLogicalPos(16384);
+    symbol->InsertSelfToMeasure(s.measure());
+    EXPECT_TRUE(symbol->IsSimpleSymbol());
+    EXPECT_EQ(symbol->GetChunkSubType(), 7);
+    EXPECT_EQ(ChunkBytes(*symbol), Record("brth", symbol->GetID(),
+                                          Concat({U32(s.measure()->GetID()), I32(16384), I32(0x08804000), U8(0),
+                                                  U16(7)})));
+    SimpleDouble loaded(3);
+    auto loader = Reader(ChunkBytes(*symbol));
+    LoadRecord(loaded, *loader);
+    loaded.OnFinishLoading();
+    EXPECT_EQ(loaded.GetKind(), 7);
+    EXPECT_EQ(loaded.GetWidth(), 5);
+
+    CStaffRectPool pool;
+    std::vector<int> list;
+    symbol->CheckLen();
+    symbol->CalculateChunkRectangles(&pool, 10, 200, list, 0);
+    ASSERT_EQ(list.size(), 1u);
+    const CStaffRect* rect = pool.Get(list[0]);
+    const int x = 10 + 1000 + 15884;  // half of the inside width of 31768
+    EXPECT_EQ(rect->m_nAnchorX, x);
+    EXPECT_EQ(rect->m_nLeft, x - 100);
+    EXPECT_EQ(rect->m_nRight, x + 1000);
+    EXPECT_EQ(rect->m_nTop, 0x08804000 + 3 * 256);
+    EXPECT_EQ(rect->m_nBottom, 0x08804000 - 256);
+    symbol->RemoveAllRects();
+
+    // Deleting records the pitch first; the kind's class is not built yet,
+    // so the re-creation of an undo finds nothing to make.
+    s.op().BeginOperation(44000);
+    EXPECT_TRUE(symbol->Remove(&s.op(), nullptr));
+    s.op().FinishOperation();
+    EXPECT_TRUE(s.measure()->GetChunks().empty());
+    EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), 44000u);
+    EXPECT_EQ(CSimpleMeasureChunk::Create(&s.op(), s.measure(), ChunkCode("brth"), 0, 0), nullptr);
+}
+
+TEST(ExistanceMap, CountsPerCode)
+{
+    CExistanceMap map;
+    EXPECT_TRUE(map.IsEmpty());
+    map.Add(ChunkCode("vert"));
+    map.Add(ChunkCode("vert"));
+    map.Add(ChunkCode("kysg"));
+    EXPECT_EQ(map.GetCount(ChunkCode("vert")), 2);
+    EXPECT_TRUE(map.Contains(ChunkCode("kysg")));
+    EXPECT_FALSE(map.Contains(ChunkCode("tmsg")));
 }
 
 } // namespace

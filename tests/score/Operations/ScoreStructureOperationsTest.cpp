@@ -40,19 +40,7 @@ protected:
     CUndoManager& undo() { return doc.GetUndoManager(); }
 
     // Runs the change, then checks undo and redo against whole saves.
-    void ExpectUndoAndRedo(const std::function<void()>& change)
-    {
-        const std::vector<char> before = SaveBytes(score());
-        const unsigned int recorded = undo().GetUndoStackLength();
-        change();
-        const std::vector<char> after = SaveBytes(score());
-        EXPECT_NE(after, before) << "the change changed nothing";
-        EXPECT_EQ(undo().GetUndoStackLength(), recorded + 1);
-        ASSERT_TRUE(undo().Undo());
-        EXPECT_EQ(SaveBytes(score()), before);
-        ASSERT_TRUE(undo().Redo());
-        EXPECT_EQ(SaveBytes(score()), after);
-    }
+    void ExpectUndoAndRedo(const std::function<void()>& change) { test::ExpectUndoAndRedo(score(), undo(), change); }
 
     CQuillatone4Doc doc;
 };

@@ -7,8 +7,13 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Quillatone4Doc.h"
+#include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Score.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,36 @@ inline std::vector<char> SaveBytes(const CScore& score, bool copyMode = false)
     CENFSaver saver{CString()};
     score.Save(saver, copyMode);
     return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
+}
+
+// Where two byte strings first differ ("same" when they do not), for
+// failure messages.
+inline std::string FirstDifference(const std::vector<char>& a, const std::vector<char>& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (a[i] != b[i])
+            return "first difference at byte " + std::to_string(i);
+    return a.size() == b.size() ? "same" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+// Runs the change, which must record one action, and checks undo and redo
+// against whole saves: after undo the score saves as before the change,
+// after redo as right after it.
+inline void ExpectUndoAndRedo(const CScore& score, CUndoManager& undo, const std::function<void()>& change)
+{
+    const std::vector<char> before = SaveBytes(score);
+    const unsigned int recorded = undo.GetUndoStackLength();
+    change();
+    const std::vector<char> after = SaveBytes(score);
+    EXPECT_NE(after, before) << "the change changed nothing";
+    EXPECT_EQ(undo.GetUndoStackLength(), recorded + 1);
+    ASSERT_TRUE(undo.Undo());
+    const std::vector<char> undone = SaveBytes(score);
+    EXPECT_TRUE(undone == before) << "undo: " << FirstDifference(undone, before);
+    ASSERT_TRUE(undo.Redo());
+    const std::vector<char> redone = SaveBytes(score);
+    EXPECT_TRUE(redone == after) << "redo: " << FirstDifference(redone, after);
 }
 
 // Runs progress workers on the calling thread for the lifetime of a scope.
