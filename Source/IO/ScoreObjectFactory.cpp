@@ -1,6 +1,7 @@
 #include "IO/ScoreObjectFactory.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -46,6 +47,7 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CVerticalEventChunk::kType, &Make<CVerticalEventChunk>},
     {CStemChunk::kType, &MakeStem},
     {CNoteChunk::kType, &MakeNote},
+    {CClefChunk::kType, &Make<CClefChunk>},
 };
 
 } // namespace

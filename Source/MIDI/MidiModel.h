@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MIDI/ScoreSyncObject.h"
+#include "Mac/MacMFC/Core/String.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,13 @@ class CMidiNote : public CMidiTrackEvent
 {
 public:
     explicit CMidiNote(uint32_t id) : CMidiTrackEvent(id) {}
+
+    // The key of a pitch: its octave (pitch / 12, rounded down), the letter
+    // step of its white key or of the white key below a black one (0 = C
+    // ... 6 = B), and whether the key is black.
+    static void GetMusicPitch(int pitch, int& octave, int& step, bool& black);
+    // The key's name without its octave: "C", "C#", ... "B".
+    static CString GetReadableNoteShort(int pitch);
 
     int GetPitch() const { return m_nPitch; }
     void SetPitch(int pitch) { m_nPitch = pitch; }

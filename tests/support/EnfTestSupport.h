@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EnfBytes.h"
+#include "EnfDamage.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 
@@ -19,19 +20,6 @@ namespace qn::test {
 inline std::vector<char> WrittenBytes(const CENFSaver& writer)
 {
     return std::vector<char>(writer.GetBytes(), writer.GetBytes() + writer.GetLength());
-}
-
-// The cause of the damaged-file exception the call throws, or none.
-inline std::optional<CENFException::Cause> DamageOf(const std::function<void()>& read)
-{
-    try {
-        read();
-    } catch (CENFException* e) {
-        const CENFException::Cause cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return std::nullopt;
 }
 
 } // namespace qn::test

@@ -1,19 +1,74 @@
 #include "Score/Chunks/ClefChunk.h"
 
+#include "IO/ENFNumbers.h"
+#include "MIDI/MidiModel.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Operations/MeasureSymbolOperations.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace qn {
 
 namespace {
 
-// Middle C's staff pitch per clef type 1 to 11.
-constexpr int kC5Pitches[] = {32766, 32778, 32770, 32772, 32774, 32759, 32773, 32771, 32785, 0, 0};
-// The palette command of each clef type 1 to 11.
-constexpr unsigned kClefCommands[] = {16447, 16448, 16449, 16450, 16451, 16452, 16453, 16454, 16455, 16553, 16447};
 constexpr int kMiddleCLetter = 35;
+// The middle line of a five-line staff, and one step outside its outer lines.
+constexpr int kMiddleLinePitch = 32772;
+constexpr int kBelowStaffPitch = 32767;
+constexpr int kAboveStaffPitch = 32777;
+constexpr unsigned short kFirstVersionWithStrings = 585;
+constexpr unsigned kCaptionDeleteClef = 44071;
+
+// The palette command of each clef type 1 to 11.
+constexpr unsigned kCommands[CClefChunk::kClefTypes] = {16447, 16448, 16449, 16450, 16451, 16452,
+                                                       16453, 16454, 16455, 16553, 16447};
+constexpr unsigned kFirstClefCommand = 16447;
+constexpr unsigned kLastClefCommand = 16455;
+
+// How each clef type 1 to 11 is drawn: the symbol and its staff pitch.
+struct Drawn
+{
+    int symbol;
+    int pitch;
+};
+constexpr Drawn kDrawn[CClefChunk::kClefTypes] = {
+    {1, 32770}, {2, 32774}, {4, 32770}, {4, 32772}, {4, 32774}, {6, 32770},
+    {7, 32770}, {8, 32774}, {9, 32774}, {10, 32772}, {11, 32774},
+};
+
+// Editor modes and options.
+constexpr unsigned kModeInsert = 0x10;
+constexpr unsigned kModeDelete = 0x40;
+constexpr unsigned kModeSelect = 0x100;
+constexpr unsigned kModeInsertAny = 0x10000;
+constexpr unsigned kOptionAny = 0x1;
+
+// Rectangle flags of the layout: the clef at the start of a line, and a
+// pass that leaves out clefs at position 0.
+constexpr unsigned kLineStartClef = 0x1;
+constexpr unsigned kSkipZeroClef = 0x2;
+
+// Paste options that bring clefs along: flag 4, or flags 1 and 3 together.
+constexpr unsigned kPasteClefs = 1u << 4;
+constexpr unsigned kPasteClefsPair = (1u << 1) | (1u << 3);
+
+bool IsClefCommand(unsigned command)
+{
+    return command >= kFirstClefCommand && command <= kLastClefCommand;
+}
+
+int SystemKey(const CMeasure* measure)
+{
+    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    return system != nullptr ? system->GetPosition() : 0;
+}
 
 } // namespace
 
@@ -21,6 +76,19 @@ CClefChunk::CClefChunk(uint32_t id, ClefType type) : CMeasureChunk(id, kType), m
 
 CClefChunk::~CClefChunk()
 {
+    ReleaseGoverned();
+}
+
+void CClefChunk::ReleaseGoverned()
+{
+    for (CMeasure* measure : std::vector<CMeasure*>(m_beginningMeasures))
+        if (measure->GetBeginingClef() == this)
+            measure->SetBeginingClefDirect(nullptr);
+    for (CMeasure* measure : std::vector<CMeasure*>(m_endingMeasures))
+        if (measure->GetEndingClef() == this)
+            measure->SetEndingClefDirect(nullptr);
+    m_beginningMeasures.clear();
+    m_endingMeasures.clear();
     const std::vector<CVeBaseChunk*> events = m_events;
     m_events.clear();
     for (CVeBaseChunk* event : events)
@@ -28,9 +96,23 @@ CClefChunk::~CClefChunk()
             event->SetClef(nullptr);
 }
 
+ClefType CClefChunk::Effective(int type)
+{
+    return type >= kClefTreble && type <= kClefTypes ? static_cast<ClefType>(type) : kClefTreble;
+}
+
+void CClefChunk::SetClefType(CScoreOperator* op, ClefType type)
+{
+    if (!OperatorRecords(op)) {
+        COpClefChg::DoIt(this, type);
+        return;
+    }
+    op->ExecuteAtom(new COpClefChg(this, type));
+}
+
 int CClefChunk::GetC5Pitch(int type)
 {
-    return type >= 1 && type <= static_cast<int>(std::size(kC5Pitches)) ? kC5Pitches[type - 1] : 0;
+    return C5Pitches[static_cast<std::size_t>(Effective(type) - 1)];
 }
 
 int CClefChunk::GetLetterPitchForStaffPitch(int staffPitch) const
@@ -43,15 +125,316 @@ int CClefChunk::GetStaffPitchForLetterPitch(int letter, int octave) const
     return GetC5Pitch(m_nClefType) + letter % 7 + 7 * octave - kMiddleCLetter;
 }
 
+const int* CClefChunk::GetKeyPitches(int type, bool flats)
+{
+    const std::size_t row = type >= 1 && type <= static_cast<int>(pitches.size()) ? type - 1 : kClefTreble - 1;
+    return pitches[row].data() + (flats ? kKeyPlaces : 0);
+}
+
+int CClefChunk::GetStandardMidiPitchForTabulatureString(int lineCount, int string)
+{
+    if (string < 0 || string >= static_cast<int>(kStandardTuning.size()))
+        return 0;
+    const int pitch = kStandardTuning[static_cast<std::size_t>(string)];
+    return lineCount == static_cast<int>(kStandardTuning.size()) ? pitch : pitch - 12;
+}
+
+int CClefChunk::GetMidiPitchForTabulatureString(int string) const
+{
+    if (string >= 0 && string < static_cast<int>(m_stringPitches.size()))
+        return m_stringPitches[static_cast<std::size_t>(string)];
+    const CMeasure* measure = GetMeasure();
+    return GetStandardMidiPitchForTabulatureString(measure != nullptr ? measure->GetNumStaffLines() : 0, string);
+}
+
+void CClefChunk::SetMidiPitchForTabulatureString(CScoreOperator* op, int string, int pitch)
+{
+    if (!OperatorRecords(op)) {
+        SetMidiPitchForTabulatureStringDirect(string, pitch);
+        return;
+    }
+    op->ExecuteAtom(new COpClefTabStringPitch(this, string, pitch));
+}
+
+void CClefChunk::SetMidiPitchForTabulatureStringDirect(int string, int pitch)
+{
+    if (string < 0 || string >= kMaxStrings)
+        return;
+    if (string >= static_cast<int>(m_stringPitches.size()))
+        m_stringPitches.resize(static_cast<std::size_t>(string) + 1, 0);
+    m_stringPitches[static_cast<std::size_t>(string)] = pitch;
+}
+
+void CClefChunk::TruncateStringPitches(int count)
+{
+    if (count >= 0 && count < static_cast<int>(m_stringPitches.size()))
+        m_stringPitches.resize(static_cast<std::size_t>(count));
+}
+
+CClefChunk* CClefChunk::InsertClef(CScoreOperator* op, CMeasure* measure, int position, uint32_t id)
+{
+    if (measure == nullptr)
+        return nullptr;
+    if (!OperatorRecords(op))
+        return COpClefIns::DoIt(measure, position, id);
+    op->ExecuteAtom(new COpClefIns(measure, position, id));
+    CChunk* chunk = measure->FindChunkByID(id);
+    return chunk != nullptr && chunk->GetType() == kType ? static_cast<CClefChunk*>(chunk) : nullptr;
+}
+
+void CClefChunk::AddReferencedMeasure(CMeasure* measure, bool ending)
+{
+    std::vector<CMeasure*>& list = ending ? m_endingMeasures : m_beginningMeasures;
+    const int key = SystemKey(measure);
+    if (list.empty() || key > SystemKey(list.back())) {
+        list.push_back(measure);
+        return;
+    }
+    if (key == SystemKey(list.back()))
+        return;
+    if (key < SystemKey(list.front())) {
+        list.insert(list.begin(), measure);
+        return;
+    }
+    const auto after = std::find_if(list.begin(), list.end(),
+                                    [key](const CMeasure* entry) { return SystemKey(entry) > key; });
+    list.insert(after, measure);
+}
+
+void CClefChunk::RemoveMeasureReference(CMeasure* measure, bool ending)
+{
+    std::vector<CMeasure*>& list = ending ? m_endingMeasures : m_beginningMeasures;
+    list.erase(std::remove(list.begin(), list.end(), measure), list.end());
+}
+
+void CClefChunk::SortMeasures()
+{
+    const auto byKey = [](const CMeasure* a, const CMeasure* b) { return SystemKey(a) < SystemKey(b); };
+    std::stable_sort(m_beginningMeasures.begin(), m_beginningMeasures.end(), byKey);
+    std::stable_sort(m_endingMeasures.begin(), m_endingMeasures.end(), byKey);
+}
+
 void CClefChunk::RemoveVerticalEvent(CVeBaseChunk* event)
 {
     m_events.erase(std::remove(m_events.begin(), m_events.end(), event), m_events.end());
 }
 
+int CClefChunk::GetWidth(int unit, bool small)
+{
+    return small ? 7 * unit / 4 : 7 * unit / 2;
+}
+
+bool CClefChunk::SelectedToCopy()
+{
+    ToCopy(true);
+    return IsSelected();
+}
+
+bool CClefChunk::HasSelected(uint32_t) const
+{
+    return IsSelected();
+}
+
+void CClefChunk::Load(CENFLoader& loader)
+{
+    CMeasureChunk::Load(loader);
+    m_nClefType = static_cast<ClefType>(GetENFNumber<uint8_t>(loader));
+    SetHiddenDirect(GetENFNumber<uint8_t>(loader) != 0);
+    m_stringPitches.clear();
+    if (loader.m_version < kFirstVersionWithStrings)
+        return;
+    const int count = GetENFNumber<uint8_t>(loader);
+    std::vector<int> strings;
+    for (int string = 0; string < count; ++string)
+        strings.push_back(GetENFNumber<uint8_t>(loader));
+    m_stringPitches = std::move(strings);
+}
+
+void CClefChunk::SaveContents(CENFSaver& saver, bool copyMode)
+{
+    CMeasureChunk::SaveContents(saver, copyMode);
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nClefType));
+    PutENFNumber<uint8_t>(saver, IsHidden() ? 1 : 0);
+    const std::size_t count = std::min(m_stringPitches.size(), static_cast<std::size_t>(kMaxStrings));
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(count));
+    for (std::size_t string = 0; string < count; ++string)
+        PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_stringPitches[string]));
+}
+
+void CClefChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect)
+{
+    if (pool == nullptr || rect == nullptr || (rect->m_nFlags & kLineStartClef) != 0)
+        return;
+    const int index = pool->TakeFree();
+    CEditShapePoint* handle = pool->Get(index);
+    handle->m_pStaff = rect->m_pStaff;
+    handle->Set(rect->m_nAnchorX, kPitchExOwnStaff | (kMiddleLinePitch << 8), kMoveHorizontal, this,
+                kHandlePosition);
+    list.push_back(index);
+}
+
+void CClefChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
+{
+    if (dc == nullptr || rect == nullptr)
+        return;
+    const bool small = (rect->m_nFlags & kLineStartClef) == 0;
+    const int x = rect->m_nAnchorX;
+    dc->SetDefaultColor(flags, -1, 0);
+    if (m_nClefType == kClefTablature && !m_stringPitches.empty()) {
+        const CMeasure* measure = GetMeasure();
+        const int lines = measure != nullptr ? measure->GetNumStaffLines() : 0;
+        const int bottom = measure != nullptr ? measure->GetBottomLinePitch() : kStaffBottomLine;
+        for (int string = 0; string < lines; ++string)
+            dc->DrawSpecialTabClef(x, bottom + 2 * string,
+                                   CMidiNote::GetReadableNoteShort(GetMidiPitchForTabulatureString(string)));
+    } else {
+        const Drawn& drawn = kDrawn[static_cast<std::size_t>(Effective(m_nClefType) - 1)];
+        dc->DrawClef(drawn.symbol, x, drawn.pitch, small);
+    }
+    dc->RestoreColor(1);
+}
+
+bool CClefChunk::Remove(CScoreOperator* op, CStaffRect*)
+{
+    if (!OperatorRecords(op))
+        return COpClefDel::DoIt(this);
+    op->BeginOperation(kCaptionDeleteClef);
+    op->ExecuteAtom(new COpClefChg(this, kClefTreble));
+    SetHidden(op, false);
+    for (int string = 0; string < static_cast<int>(m_stringPitches.size()); ++string)
+        op->ExecuteAtom(new COpClefTabStringPitch(this, string, m_stringPitches[static_cast<std::size_t>(string)]));
+    op->ExecuteAtom(new COpClefDel(this));
+    op->FinishOperation();
+    return true;
+}
+
+bool CClefChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
+{
+    if (m_nClefType == kClefPercussion || m_nClefType == kClefTablature)
+        return false;
+    if ((flags & kOptionAny) != 0 || (mode & kModeSelect) != 0)
+        return true;
+    if ((mode & kModeInsert) != 0 && IsClefCommand(command))
+        return true;
+    if ((mode & kModeDelete) != 0 && (command == 0 || IsClefCommand(command)))
+        return true;
+    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
+}
+
 unsigned CClefChunk::GetMainCommand(CStaffRect*)
 {
-    const int type = m_nClefType;
-    return type >= 1 && type <= static_cast<int>(std::size(kClefCommands)) ? kClefCommands[type - 1] : 16447;
+    return m_nClefType >= kClefTreble && m_nClefType <= kClefTypes ? kCommands[m_nClefType - 1]
+                                                                 : kCommands[kClefTreble - 1];
+}
+
+bool CClefChunk::InsertSelfToMeasure(CMeasure* measure)
+{
+    if (measure == nullptr || measure == GetMeasure())
+        return false;
+    ReleaseGoverned();
+    if (!CMeasureChunk::InsertSelfToMeasure(measure))
+        return false;
+    if (CStaff* staff = GetStaff())
+        staff->RecalculateClefInfo();
+    return true;
+}
+
+bool CClefChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed)
+{
+    CStaff* staff = GetStaff();
+    if (!CMeasureChunk::RemoveSelfFromMeasure(measure, destroy, removed))
+        return false;
+    // The clef may be gone by now: only the staff is used.
+    if (staff != nullptr)
+        staff->RecalculateClefInfo();
+    return true;
+}
+
+void CClefChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width, std::vector<int>& list,
+                                          unsigned flags)
+{
+    if (pool == nullptr)
+        return;
+    if ((flags & kSkipZeroClef) != 0 && GetLogicalPos() == 0)
+        return;
+    int x = xOffset;
+    if ((flags & kLineStartClef) == 0 && GetMeasure() != nullptr)
+        x += PositionToX(GetMeasure(), GetLogicalPos());
+    const int right = x + GetWidth(width, (flags & kLineStartClef) == 0);
+    const int index = pool->TakeFree();
+    CStaffRect* rect = pool->Get(index);
+    rect->Set(this, x, kPitchExOwnStaff | (kBelowStaffPitch << 8), right, kPitchExOwnStaff | (kAboveStaffPitch << 8),
+              x);
+    rect->m_nFlags = flags;
+    AddRect(pool, index);
+    list.push_back(index);
+}
+
+void CClefChunk::MoveTo(CScoreOperator* op, int position)
+{
+    if (GetLogicalPos() != 0 && position <= 0)
+        position = 1;
+    CMeasureChunk::MoveTo(op, position);
+}
+
+bool CClefChunk::CanBeMovedTo(int position, int* limit)
+{
+    const CMeasure* measure = GetMeasure();
+    if (measure == nullptr || position == GetLogicalPos())
+        return true;
+    const int notehead = measure->GetNoteheadWidthInLogicalUnits_Current();
+    const int clearance = notehead + notehead / 4;
+    bool allowed = true;
+    int bound = position;
+    if (position > GetLogicalPos()) {
+        for (uint32_t type : {CVerticalEventChunk::kType, kType}) {
+            if (const CMeasureChunk* next = measure->GetNextChunk(this, type)) {
+                const int most = next->GetLogicalPos() - clearance;
+                if (position > most) {
+                    allowed = false;
+                    bound = std::min(bound, most);
+                }
+            }
+        }
+    } else {
+        for (uint32_t type : {CVerticalEventChunk::kType, kType}) {
+            if (const CMeasureChunk* previous = measure->GetPrevChunk(this, type)) {
+                const int least = previous->GetLogicalPos() + clearance;
+                if (position < least) {
+                    allowed = false;
+                    bound = std::max(bound, least);
+                }
+            }
+        }
+    }
+    if (!allowed && limit != nullptr)
+        *limit = bound;
+    return allowed;
+}
+
+CMeasureChunk* CClefChunk::PasteCopyOfSelf(CMeasure* measure, CScoreOperator* op,
+                                           CPasteAssociationsMap* associations, const ClipboardData* clipboard,
+                                           int offset)
+{
+    if (clipboard != nullptr && clipboard->m_nFlags != 0 && (clipboard->m_nFlags & kPasteClefs) == 0 &&
+        (clipboard->m_nFlags & kPasteClefsPair) != kPasteClefsPair)
+        return nullptr;
+    int position = GetLogicalPos() + offset;
+    while (measure != nullptr && position > kLogicalWidth) {
+        measure = measure->GetNextMeasure();
+        position -= kLogicalWidth;
+    }
+    if (measure == nullptr || op == nullptr)
+        return nullptr;
+    CClefChunk* copy = InsertClef(op, measure, position, op->GetNewID());
+    if (copy == nullptr)
+        return nullptr;
+    if (associations != nullptr)
+        associations->insert({GetID(), copy});
+    copy->SetClefType(op, m_nClefType);
+    for (int string = 0; string < static_cast<int>(m_stringPitches.size()); ++string)
+        copy->SetMidiPitchForTabulatureString(op, string, m_stringPitches[static_cast<std::size_t>(string)]);
+    return copy;
 }
 
 } // namespace qn

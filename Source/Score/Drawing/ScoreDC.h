@@ -10,6 +10,7 @@
 namespace qn {
 
 class CENFStaff;
+class CString;
 class CStemArticulation;
 
 class CScoreDC
@@ -30,6 +31,12 @@ public:
     // and back to the colour before.
     virtual void SetDefaultColor(unsigned /*flags*/, int /*voice*/, int) {}
     virtual void RestoreColor(int) {}
+
+    // A clef symbol of a type (as the clef chunk draws it) at a staff pitch,
+    // small for a clef change inside a line.
+    virtual void DrawClef(int /*type*/, int /*x*/, int /*staffPitch*/, bool /*small*/) {}
+    // A note name of a tablature clef's string at the string's staff pitch.
+    virtual void DrawSpecialTabClef(int /*x*/, int /*staffPitch*/, const CString& /*text*/) {}
 
     // A stem with its flags (none when beamed or for values up to 4), grace
     // slash and single-note tremolo strokes; pitches in staff pitches,

@@ -1,5 +1,6 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -26,6 +27,7 @@ struct MeasureChunkRow
 
 constexpr MeasureChunkRow kMeasureChunkRows[] = {
     {CVerticalEventChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CVerticalEventChunk(id); }},
+    {CClefChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CClefChunk(id); }},
 };
 
 // The simple measure symbols, by type code: none is built yet.

@@ -62,6 +62,8 @@ CMeasure::CMeasure(uint32_t id)
 
 CMeasure::~CMeasure()
 {
+    SetBeginingClefDirect(nullptr);
+    SetEndingClefDirect(nullptr);
     while (!m_chunks.empty()) {
         CMeasureChunk* chunk = m_chunks.front();
         m_chunks.pop_front();
@@ -478,6 +480,40 @@ int CMeasure::GetTimeLength() const
 {
     const CTimeSignatureChunk* signature = GetTimeSignature();
     return signature != nullptr ? signature->GetTimeDuration() : kWholeNoteTime;
+}
+
+void CMeasure::SetBeginingClefDirect(CClefChunk* clef)
+{
+    if (m_pBeginingClef != nullptr)
+        m_pBeginingClef->RemoveMeasureReference(this, false);
+    m_pBeginingClef = clef;
+    if (clef != nullptr)
+        clef->AddReferencedMeasure(this, false);
+}
+
+void CMeasure::SetEndingClefDirect(CClefChunk* clef)
+{
+    if (m_pEndingClef != nullptr)
+        m_pEndingClef->RemoveMeasureReference(this, true);
+    m_pEndingClef = clef;
+    if (clef != nullptr)
+        clef->AddReferencedMeasure(this, true);
+}
+
+CClefChunk* CMeasure::SetupClefs(CClefChunk* carried)
+{
+    SetBeginingClefDirect(carried);
+    CClefChunk* last = carried;
+    for (CMeasureChunk* chunk : m_chunks) {
+        if (chunk->GetType() != CClefChunk::kType)
+            continue;
+        last = static_cast<CClefChunk*>(chunk);
+        if (chunk->GetLogicalPos() == 0)
+            SetBeginingClefDirect(last);
+    }
+    SetEndingClefDirect(last);
+    SetupClefAndSignaturesinVEs();
+    return last;
 }
 
 void CMeasure::SetupClefAndSignaturesinVEs()

@@ -71,7 +71,8 @@ public:
     static constexpr std::array<int, kParamCount> kDefaultParams = {2286, 2286, 609, 0x087FF900, 5, 32768, 0};
 
     explicit CMeasure(uint32_t id);
-    // Destroys the chunks still in the list, front first.
+    // Leaves the lists of the clefs in force, then destroys the chunks
+    // still in the list, front first.
     ~CMeasure() override;
 
     // Sets the system and the visible flag only: the caller places the
@@ -217,9 +218,17 @@ public:
     int GetNoteheadWidthInLogicalUnits_Current() const;
     int GetNoteheadWidthInLogicalUnits_Favourite() const;
 
-    // Clefs and key signature in force.
+    // Clefs in force at the start and at the end of the measure (a clef of
+    // this measure at position 0, or one carried from an earlier measure).
+    // The setters keep the clefs' lists of measures in step.
     CClefChunk* GetBeginingClef() const { return m_pBeginingClef; }
-    void SetBeginingClefDirect(CClefChunk* clef) { m_pBeginingClef = clef; }
+    void SetBeginingClefDirect(CClefChunk* clef);
+    CClefChunk* GetEndingClef() const { return m_pEndingClef; }
+    void SetEndingClefDirect(CClefChunk* clef);
+    // Takes the clef carried in as the beginning clef (a clef at position 0
+    // replaces it), the last clef as the ending clef, sets up the vertical
+    // events and returns the ending clef, which the next measure carries.
+    CClefChunk* SetupClefs(CClefChunk* carried);
     CKeySignatureChunk* GetKeySignature() const { return m_pKeySignature; }
     void SetKeySignatureDirect(CKeySignatureChunk* key) { m_pKeySignature = key; }
     // Gives every vertical event its clef (the last clef chunk before it, or
@@ -281,6 +290,7 @@ private:
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;
     CClefChunk* m_pBeginingClef = nullptr;
+    CClefChunk* m_pEndingClef = nullptr;
     CKeySignatureChunk* m_pKeySignature = nullptr;
     std::array<int, kParamCount> m_params;
     int m_nCurrentLineDistance;

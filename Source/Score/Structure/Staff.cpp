@@ -283,6 +283,20 @@ bool CStaff::IsEmpty() const
     return true;
 }
 
+void CStaff::RecalculateClefInfo()
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr) {
+            measure->SetBeginingClefDirect(nullptr);
+            measure->SetEndingClefDirect(nullptr);
+        }
+    }
+    CClefChunk* carried = nullptr;
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            carried = measure->SetupClefs(carried);
+}
+
 void CStaff::LoadDrumSet(CENFLoader& loader)
 {
     if (loader.m_version >= CDrumSet::kFirstVersionWithKits)

@@ -92,6 +92,11 @@ public:
     CMeasure* FindMeasureByID(uint32_t id) const;
     // Null: the first measure; a measure of another staff: the first
     // (next) or null (previous).
+
+    // Gives every measure the clefs in force at its start and end, walking
+    // the measures in order from no clef, and the vertical events theirs.
+    void RecalculateClefInfo();
+
     CMeasure* GetNextMeasure(const CMeasure* measure) const;
     CMeasure* GetPrevMeasure(const CMeasure* measure) const;
     bool IsEmpty() const;

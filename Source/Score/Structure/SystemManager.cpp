@@ -591,10 +591,14 @@ void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) con
 
 void CSystemManager::SetupClefsAndSignatures()
 {
+    for (const auto& staff : m_staves)
+        if (staff)
+            staff->RecalculateClefInfo();
+    // A measure that no staff reaches still gives its events their clefs.
     for (const auto& system : m_systems)
         if (system)
             for (int i = 0; i < system->GetNumOfMeasures(); ++i)
-                if (CMeasure* measure = system->GetMeasureRef(i))
+                if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && measure->GetStaff() == nullptr)
                     measure->SetupClefAndSignaturesinVEs();
 }
 

@@ -11,6 +11,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "IO/ScoreObjectList.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -32,6 +33,22 @@
 #include <vector>
 
 namespace qn::test {
+
+// The global properties owner for one scope.
+class ScopedGlobalOwner
+{
+public:
+    explicit ScopedGlobalOwner(IPropertiesOwner* owner) : m_saved(CGProperties::getInstance())
+    {
+        CGProperties::getInstance() = owner;
+    }
+    ~ScopedGlobalOwner() { CGProperties::getInstance() = m_saved; }
+    ScopedGlobalOwner(const ScopedGlobalOwner&) = delete;
+    ScopedGlobalOwner& operator=(const ScopedGlobalOwner&) = delete;
+
+private:
+    IPropertiesOwner* m_saved;
+};
 
 // The records a chunk writes (its own and those of what it owns).
 inline std::vector<char> ChunkBytes(CChunk& chunk, bool copyMode = false)
@@ -123,6 +140,15 @@ class RecordingDC : public CScoreDC
 public:
     void SetDefaultColor(unsigned flags, int voice, int) override { Add("colour", {static_cast<int>(flags), voice}); }
     void RestoreColor(int) override { Add("restore", {}); }
+    void DrawClef(int type, int x, int staffPitch, bool small) override
+    {
+        Add("clef", {type, x, staffPitch, small ? 1 : 0});
+    }
+    void DrawSpecialTabClef(int x, int staffPitch, const CString& text) override
+    {
+        Add("tab clef", {x, staffPitch});
+        calls.back() += std::string(" ") + text.GetString();
+    }
     void DrawStem(int x, int value, int lowest, int highest, int height, int grace, int strokes, bool beamed) override
     {
         Add("stem", {x, value, lowest, highest, height, grace, strokes, beamed ? 1 : 0});

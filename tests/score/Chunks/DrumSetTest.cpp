@@ -1,13 +1,17 @@
 // The drum set of a staff: its default kits, the lookups in both
 // directions, the arrangement for a track's notes and its bytes in files of
 // both generations.
+#include "../Structure/StructureTestSupport.h"
 #include "EnfBytes.h"
+#include "EnfDamage.h"
 #include "EnfRecordBytes.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "Score/Chunks/DrumSet.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -248,13 +252,7 @@ TEST(DrumSet, AShortTableIsDamage)
     CENFLoader loader(std::vector<char>(124, 1), nullptr);
     loader.m_version = 576;
     CDrumSet drums;
-    try {
-        drums.Load(loader);
-        FAIL() << "no exception";
-    } catch (CENFException* e) {
-        EXPECT_EQ(e->m_cause, CENFException::truncated);
-        e->Delete();
-    }
+    EXPECT_EQ(DamageOf([&] { drums.Load(loader); }), CENFException::truncated);
 }
 
 // The record of a score of version 575: no parts, no text styles, and the
@@ -307,6 +305,70 @@ TEST(DrumSet, EveryStaffOfAFileOf575TakesTheFilesTableAsItsFiveLineKit)
     EXPECT_EQ(second.GetDrumSet(), expected);
     EXPECT_EQ(first.GetDrumSet().GetMidiPitch(5, kMiddleLine), 112);
     EXPECT_EQ(first.GetDrumSet().GetMidiPitch(1, kMiddleLine), 49);  // kits 1 to 4 stay
+}
+
+
+// A staff record of a file of version 575: no drum set of its own.
+std::vector<char> StaffRecordOf575(uint32_t part, int index)
+{
+    std::vector<char> instruments;
+    for (int voice = 0; voice < 4; ++voice)
+        instruments = Concat({instruments,
+                              U32(0), U8(voice), U8(0), I32(100), U8(255),  // device, channel, lock, transposition,
+                                                                            //   program (521)
+                              U8(1), U8(90),                                // flags: a volume (530), the volume
+                              U8(0), U8(0)});                               // mute, solo (527)
+    return Concat({
+        U32(part), U32(static_cast<uint32_t>(index)),   // part, staff index
+        OldStr("Drums"), OldStr(""),                    // name, abbreviation (no encoding byte before 583)
+        U32(0), U32(0), U8(0),                          // bracketing, template index, kind
+        instruments,                                    // the four voice instruments
+        // no drum set before 576
+        IdList({}), IdList({}),                         // measures, spanning symbols
+    });
+}
+
+TEST(DrumSet, EveryStaffOfAScoreFileOf575PlaysTheFilesOneTableOnFiveLines)
+{
+    std::vector<char> table;
+    for (int position = 0; position < 25; ++position)
+        table.push_back(static_cast<char>(100 + position));
+    std::vector<char> scor = ScoreRecordOf575(table);
+    scor.erase(scor.begin(), scor.begin() + 2);  // the part list goes first
+    scor = Concat({IdList({1}), scor});
+    const std::vector<char> part = Concat({
+        OldStr("Kit"), U8(0), U8(0),                    // name, header flags
+        I32(0), I32(0),                                 // title and composer positions (523)
+        U16(1), U16(0), U16(0),                         // mode, paper, orientation
+        [] {                                            // four templates of 518 to 577
+            std::vector<char> all;
+            for (int i = 0; i < 4; ++i)
+                all = Concat({all, I32(77724), I32(100584), I32(1), I32(2), I32(3), I32(4), U8(0), U8(0),
+                              OldStr(""), U8(0), I32(0), I32(0)});
+            return all;
+        }(),
+        I32(0),                                         // no scanned pages
+        IdList({2, 3}), IdList({}), U16(0),             // two staves, no systems, no scans
+    });
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, Concat({Header(575), Record("scor", 0, scor), Record("part", 1, part),
+                                       Record("staf", 2, StaffRecordOf575(1, 0)),
+                                       Record("staf", 3, StaffRecordOf575(1, 1))}))
+                    .loaded);
+    CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager->GetNumOfStaffs(), 2);
+    CDrumSet expected;
+    for (int position = 0; position < 25; ++position)
+        expected.SetMidiPitchForStaffPitch(5, CDrumSet::kFirstPitch + position, 100 + position);
+    for (int staff = 0; staff < 2; ++staff) {
+        EXPECT_EQ(manager->GetStaffRef(staff)->GetDrumSet(), expected) << staff;
+        EXPECT_EQ(manager->GetStaffRef(staff)->GetDrumSet().GetMidiPitch(5, kMiddleLine), 112);
+        EXPECT_EQ(manager->GetStaffRef(staff)->GetDrumSet().GetMidiPitch(1, kMiddleLine), 49);
+    }
+    // Saved again, each staff holds the five kits itself.
+    CQuillatone4Doc again;
+    ASSERT_TRUE(LoadScore(again, SaveBytes(*doc.GetScore())).loaded);
+    EXPECT_EQ(again.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(1)->GetDrumSet(), expected);
 }
 
 } // namespace

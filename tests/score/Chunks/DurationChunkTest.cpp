@@ -16,21 +16,6 @@ namespace {
 
 using namespace test;
 
-class ScopedGlobalOwner
-{
-public:
-    explicit ScopedGlobalOwner(IPropertiesOwner* owner) : m_saved(CGProperties::getInstance())
-    {
-        CGProperties::getInstance() = owner;
-    }
-    ~ScopedGlobalOwner() { CGProperties::getInstance() = m_saved; }
-    ScopedGlobalOwner(const ScopedGlobalOwner&) = delete;
-    ScopedGlobalOwner& operator=(const ScopedGlobalOwner&) = delete;
-
-private:
-    IPropertiesOwner* m_saved;
-};
-
 TEST(DurationChunk, LengthsOfValuesWithDots)
 {
     struct Case

@@ -1,6 +1,7 @@
 // Lyric syllables: joining, the diagnostic text and the bytes inside a
 // vertical event's record.
 #include "EnfBytes.h"
+#include "EnfDamage.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "Score/Chunks/LyricSyllabe.h"
@@ -119,16 +120,7 @@ TEST(LyricSyllabe, ATruncatedSyllableIsDamage)
 {
     CENFLoader loader(Concat({U8(0), U8(1), U8('-'), U8(3), U16(5), Bytes("ab")}), nullptr);
     CLyricSyllabe syllable;
-    try {
-        syllable.LoadSelf(loader);
-        FAIL() << "no exception";
-    } catch (CENFException* e) {
-        unsigned int help = 0;
-        char text[64] = {};
-        EXPECT_TRUE(e->GetErrorMessage(text, sizeof text, &help));
-        EXPECT_EQ(help, kStringFileCorrupted);
-        e->Delete();
-    }
+    EXPECT_EQ(DamageMessageOf([&] { syllable.LoadSelf(loader); }), kStringFileCorrupted);
 }
 
 TEST(LyricSyllabe, LinesAreACountAndTheSyllables)

@@ -1,7 +1,9 @@
 // The articulation set of a stem: its bytes in files of every version, the
 // marks the palette inserts, the marks above and below, and the MIDI groups
 // that perform them.
+#include "ChunkTestSupport.h"
 #include "EnfBytes.h"
+#include "EnfDamage.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "MIDI/MidiArticulationGroups.h"
@@ -19,22 +21,6 @@ namespace {
 
 using namespace test;
 using A = CStemArticulation;
-
-// The global properties owner for one test.
-class ScopedGlobalProperties
-{
-public:
-    explicit ScopedGlobalProperties(IPropertiesOwner* owner) : m_saved(CGProperties::getInstance())
-    {
-        CGProperties::getInstance() = owner;
-    }
-    ~ScopedGlobalProperties() { CGProperties::getInstance() = m_saved; }
-    ScopedGlobalProperties(const ScopedGlobalProperties&) = delete;
-    ScopedGlobalProperties& operator=(const ScopedGlobalProperties&) = delete;
-
-private:
-    IPropertiesOwner* m_saved;
-};
 
 std::vector<int> AllBytes(const A& set)
 {
@@ -56,7 +42,7 @@ A WithBytes(std::initializer_list<int> values)
 
 TEST(StemArticulation, ANewSetHoldsOnlyTheDefaultPercentagesWithoutSettings)
 {
-    ScopedGlobalProperties none(nullptr);
+    ScopedGlobalOwner none(nullptr);
     EXPECT_EQ(AllBytes(A()), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 30, 15, 0, 0}));
 }
 
@@ -66,7 +52,7 @@ TEST(StemArticulation, ANewSetTakesThePercentagesFromTheHiddenSettings)
     owner.InitializeHiddenProperties(false);
     owner.CreateItem_int(1068, false, 60);  // staccato length
     owner.CreateItem_int(1064, false, 20);  // tenuto lengthening
-    ScopedGlobalProperties global(&owner);
+    ScopedGlobalOwner global(&owner);
     const A set;
     EXPECT_EQ(set.GetByte(A::kStaccatoPercent), 60);
     EXPECT_EQ(set.GetByte(A::kTenutoPercent), 20);
@@ -138,16 +124,7 @@ TEST(StemArticulation, AShortPayloadIsDamage)
     CENFLoader loader(Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0F, 0x32, 0x1E, 0x08}), nullptr);  // one byte short
     loader.m_version = 586;
     A set;
-    try {
-        set.Load(loader);
-        FAIL() << "no exception";
-    } catch (CENFException* e) {
-        char text[64] = {};
-        unsigned int help = 0;
-        EXPECT_TRUE(e->GetErrorMessage(text, sizeof text, &help));
-        EXPECT_EQ(help, kStringFileCorrupted);
-        e->Delete();
-    }
+    EXPECT_EQ(DamageMessageOf([&] { set.Load(loader); }), kStringFileCorrupted);
 }
 
 TEST(StemArticulation, SavedAndLoadedSetsAreEqual)
