@@ -5,6 +5,9 @@
 
 #include "IO/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DrumSet.h"
+#include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +86,67 @@ TEST(ScoreChunksFile, AScoreWithChordsInTwoVoicesSavesLoadsAndSavesAgainByteForB
     }
     EXPECT_NE(manager->GetSystemRef(0)->GetEndBarline(), nullptr);
     EXPECT_EQ(manager->GetSystemRef(0)->GetEndBarline(), manager->GetSystemRef(1)->GetBegBarline());
+}
+
+// Two staves through two systems: chords in two voices on the upper staff,
+// a clef change and lyrics on two lines, and a percussion staff with a kit
+// of its own below.
+TEST(ScoreChunksFile, TwoStavesWithAClefChangeLyricsAndPercussionSaveLoadAndSaveAgainByteForByte)
+{
+    ChunkScore built(2);
+    BuildChords(built);
+    CStaff* drums = built.manager().InsertNewStaff(built.NewID(), kStaffNormal, 1);
+    ASSERT_NE(drums, nullptr);
+    built.manager().InsertNewMeasuresToStaff(1, nullptr, &built.doc.GetIdGenerator());
+    CDrumSet kit;
+    kit.SetWithSwap(5, 4, 38);  // snare on the middle line
+    drums->SetDrumSetDirect(kit);
+
+    CMeasure* upperSecond = built.measure(1);
+    ASSERT_NE(CClefChunk::InsertClef(nullptr, upperSecond, 10000, built.NewID()), nullptr);
+    auto* upperFirstEvent = dynamic_cast<CVerticalEventChunk*>(built.measure(0)->GetFirstChunk());
+    ASSERT_NE(upperFirstEvent, nullptr);
+    upperFirstEvent->SetLyricLineDirect(CLyricSyllabe(CString("Glo"), '-', 0), 0);
+    upperFirstEvent->SetLyricLineDirect(CLyricSyllabe(CString("Sing"), ' ', 1), 1);
+
+    for (int system = 0; system < 2; ++system) {
+        CMeasure* measure = built.manager().GetSystemRef(static_cast<unsigned long>(system))->GetMeasure(1);
+        ASSERT_NE(measure, nullptr);
+        CClefChunk* clef = CClefChunk::InsertClef(nullptr, measure, 0, built.NewID());
+        ASSERT_NE(clef, nullptr);
+        clef->SetClefTypeDirect(kClefPercussion);
+        CStemChunk* hit = built.AddStem(built.AddEvent(measure, 4000), 0, kQuarter);
+        built.AddNote(hit, 0x88004);
+    }
+    built.Settle();
+    const std::vector<char> first = SaveBytes(built.score());
+
+    CQuillatone4Doc second;
+    ASSERT_TRUE(LoadScore(second, first).loaded);
+    const std::vector<char> secondBytes = SaveBytes(*second.GetScore());
+    EXPECT_EQ(first.size(), secondBytes.size());
+    CQuillatone4Doc third;
+    ASSERT_TRUE(LoadScore(third, secondBytes).loaded);
+    EXPECT_EQ(SaveBytes(*third.GetScore()), secondBytes);
+
+    CSystemManager* manager = third.GetScore()->GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager->GetNumOfStaffs(), 2);
+    EXPECT_EQ(manager->GetStaffRef(1)->GetDrumSet().GetEntry(5, 4), 38);
+    auto* event = dynamic_cast<CVerticalEventChunk*>(manager->GetSystemRef(0)->GetMeasure(0)->GetFirstChunk());
+    ASSERT_NE(event, nullptr);
+    ASSERT_EQ(event->GetNumLyricLines(), 2);
+    EXPECT_STREQ(event->GetLyric(1).GetText().GetString(), "Sing");
+    // The clef change of the upper staff and the percussion clefs below.
+    auto clefsIn = [](CMeasure* measure) {
+        std::vector<int> types;
+        for (CChunk* chunk : measure->GetChunks())
+            if (auto* clef = dynamic_cast<CClefChunk*>(chunk))
+                types.push_back(clef->GetClefType());
+        return types;
+    };
+    EXPECT_EQ(clefsIn(manager->GetSystemRef(1)->GetMeasure(0)), std::vector<int>{kClefTreble});
+    EXPECT_EQ(clefsIn(manager->GetSystemRef(0)->GetMeasure(1)), std::vector<int>{kClefPercussion});
+    EXPECT_EQ(clefsIn(manager->GetSystemRef(1)->GetMeasure(1)), std::vector<int>{kClefPercussion});
 }
 
 TEST(ScoreChunksFile, ADamagedEventRecordIsAFileCorrupted)
