@@ -695,9 +695,10 @@ TEST_F(ClefPasteTest, ACopyCarriesTypeAndTuningAndIsRemembered)
     EXPECT_EQ(copy->GetClefType(), kClefTablature);
     EXPECT_EQ(copy->GetStringPitches(), clef->GetStringPitches());
     EXPECT_EQ(map.Find(clef->GetID()), copy);
-    // The paste is one undoable step.
+    // The paste is one undoable step (which deletes the copy).
+    const uint32_t copyId = copy->GetID();
     ASSERT_TRUE(s.undo().Undo());
-    EXPECT_EQ(s.measure(0)->FindChunkByID(copy->GetID()), nullptr);
+    EXPECT_EQ(s.measure(0)->FindChunkByID(copyId), nullptr);
 }
 
 TEST_F(ClefPasteTest, APlacePastTheMeasureGoesIntoTheNextOne)
