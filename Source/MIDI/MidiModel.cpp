@@ -70,17 +70,21 @@ CMidiSystem* CMidiPart::GetSystem(int index) const
     return index >= 0 && index < GetSystemCount() ? m_systems[static_cast<size_t>(index)].get() : nullptr;
 }
 
+void CMidiPart::LinkNewMeasure(CMidiTrack* track, CMidiSystem* system, uint32_t id)
+{
+    auto measure = std::make_unique<CMidiMeasure>(id);
+    measure->m_pTrack = track;
+    measure->m_pSystem = system;
+    track->m_measures.push_back(measure.get());
+    system->m_measures.push_back(std::move(measure));
+}
+
 CMidiTrack* CMidiPart::AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds)
 {
     m_tracks.push_back(std::make_unique<CMidiTrack>(id, this));
     CMidiTrack* track = m_tracks.back().get();
-    for (size_t i = 0; i < m_systems.size(); ++i) {
-        auto measure = std::make_unique<CMidiMeasure>(i < measureIds.size() ? measureIds[i] : 0);
-        measure->m_pTrack = track;
-        measure->m_pSystem = m_systems[i].get();
-        track->m_measures.push_back(measure.get());
-        m_systems[i]->m_measures.push_back(std::move(measure));
-    }
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        LinkNewMeasure(track, m_systems[i].get(), i < measureIds.size() ? measureIds[i] : 0);
     return track;
 }
 
@@ -88,13 +92,8 @@ CMidiSystem* CMidiPart::AddSystem(uint32_t id, const std::vector<uint32_t>& meas
 {
     m_systems.push_back(std::make_unique<CMidiSystem>(id, this));
     CMidiSystem* system = m_systems.back().get();
-    for (size_t i = 0; i < m_tracks.size(); ++i) {
-        auto measure = std::make_unique<CMidiMeasure>(i < measureIds.size() ? measureIds[i] : 0);
-        measure->m_pTrack = m_tracks[i].get();
-        measure->m_pSystem = system;
-        m_tracks[i]->m_measures.push_back(measure.get());
-        system->m_measures.push_back(std::move(measure));
-    }
+    for (size_t i = 0; i < m_tracks.size(); ++i)
+        LinkNewMeasure(m_tracks[i].get(), system, i < measureIds.size() ? measureIds[i] : 0);
     return system;
 }
 

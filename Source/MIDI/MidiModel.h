@@ -154,6 +154,9 @@ public:
     CMidiMeasure* GetMeasure(const CMidiTrack* track, const CMidiSystem* system) const;
 
 private:
+    // A new measure of the track in the system, owned by the system.
+    static void LinkNewMeasure(CMidiTrack* track, CMidiSystem* system, uint32_t id);
+
     uint32_t m_nID;
     std::vector<std::unique_ptr<CMidiTrack>> m_tracks;
     std::vector<std::unique_ptr<CMidiSystem>> m_systems;

@@ -62,6 +62,9 @@ public:
     bool FindPointers(CScore* score, const IdPath& ids, PointerPath& pointers) const;
     void RemovePointers();
 
+    // For inverses: the same path, score and depth, pointers left stale.
+    void CopyPathTo(CScoreAtomOperation& other) const;
+
     CScore* GetScore() const { return m_pScore; }
     void SetScore(CScore* score) { m_pScore = score; }
     const IdPath& GetIDs() const { return m_nIDs; }
@@ -77,8 +80,6 @@ public:
 protected:
     // The first step of every Execute: resolve the own path when stale.
     bool EnsurePointers();
-    // For inverses: the same path, score and depth, pointers left stale.
-    void CopyPathTo(CScoreAtomOperation& other) const;
 
     IdPath m_nIDs{};
     PointerPath m_pPointers{};

@@ -20,6 +20,19 @@ void FillPartPath(CScoreAtomOperation::IdPath& ids, uint32_t partId, uint32_t st
     ids[CScoreAtomOperation::kSubChunk] = endBarlineId;
 }
 
+// The other one of a part insertion and deletion, at the same position with
+// the same identifiers, score and path.
+template <typename Mirror, typename Source>
+COperation* MirrorPartAtom(const Source& atom, int position)
+{
+    const CScoreAtomOperation::IdPath& ids = atom.GetIDs();
+    auto* mirror = new Mirror(position, ids[CScoreAtomOperation::kPart], ids[CScoreAtomOperation::kStaff],
+                              ids[CScoreAtomOperation::kSystem], ids[CScoreAtomOperation::kMeasure],
+                              ids[CScoreAtomOperation::kChunk], ids[CScoreAtomOperation::kSubChunk]);
+    atom.CopyPathTo(*mirror);
+    return mirror;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -34,10 +47,7 @@ COpPartIns::COpPartIns(int position, uint32_t partId, uint32_t staffId, uint32_t
 
 COperation* COpPartIns::CreateInverted()
 {
-    auto* inverse = new COpPartDel(m_nPosition, m_nIDs[kPart], m_nIDs[kStaff], m_nIDs[kSystem], m_nIDs[kMeasure],
-                                   m_nIDs[kChunk], m_nIDs[kSubChunk]);
-    CopyPathTo(*inverse);
-    return inverse;
+    return MirrorPartAtom<COpPartDel>(*this, m_nPosition);
 }
 
 bool COpPartIns::Execute()
@@ -63,10 +73,7 @@ COpPartDel::COpPartDel(int position, uint32_t partId, uint32_t staffId, uint32_t
 
 COperation* COpPartDel::CreateInverted()
 {
-    auto* inverse = new COpPartIns(m_nPosition, m_nIDs[kPart], m_nIDs[kStaff], m_nIDs[kSystem], m_nIDs[kMeasure],
-                                   m_nIDs[kChunk], m_nIDs[kSubChunk]);
-    CopyPathTo(*inverse);
-    return inverse;
+    return MirrorPartAtom<COpPartIns>(*this, m_nPosition);
 }
 
 bool COpPartDel::Execute()
