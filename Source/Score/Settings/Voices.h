@@ -8,15 +8,26 @@
 // string of the whole 26-byte field, the short name as a string of the whole
 // 12-byte field, the program (2 bytes), 4 ignored bytes in files of version
 // 275 and older, the transposition (2 bytes) and the colour (4 bytes).
+//
+// The same table is also kept as an instrument-template text: the user's
+// "instemp.def" and the program's built-in texts.  Its first line holds
+// "count, instrument set, drum set,"; then one line per voice: position,
+// name and short name in double quotes (the text, a backslash and 0, then
+// full stops filling 25 or 11 places), program, transposition, 0, colour,
+// two unused texts and 0, each followed by a comma.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
+
+class QIODevice;
 
 namespace qn {
 
 class CENFLoader;
 class CENFSaver;
+class CString;
 
 struct tagVoice
 {
@@ -41,6 +52,34 @@ public:
     // Same count, instrument set and voices (positions included).
     bool operator==(const CVoices& other) const;
     bool operator!=(const CVoices& other) const { return !(*this == other); }
+
+    // Resets voice i to a plain piano voice at its position; its colour and
+    // the count stay.  Returns i.
+    int SetDefault(int i);
+
+    // Reads an instrument-template text over the table: voice i takes the
+    // name, short name, program, transposition and colour of line i (its
+    // position and percussion mark stay); the table grows to the text's
+    // count or shrinks to it.  False on a count of 0 or less (nothing
+    // changes), a line whose number is not its position or a 257th voice
+    // (the voices read so far stay; count and sets are not taken).
+    bool LoadFromStream(QIODevice& input);
+    // The same from a file; false when it cannot be opened.
+    bool LoadFromFile(const CString& path);
+    // The built-in text of the interface language.
+    bool LoadTemplate();
+    // The user's "instemp.def"; false when it cannot be read.
+    bool LoadDefault();
+    // Writes the table as a template text, replacing the file only when the
+    // whole text was written.
+    bool SaveToFile(const CString& path) const;
+
+    // The lines of a template text.  Names are cut to their fields at a
+    // whole UTF-8 character; the full stops after them fill the field by
+    // bytes, or by characters when asked (as the built-in German text does).
+    static std::string FormatTemplateHeader(int count, int instrumentSet, int drumSet);
+    static std::string FormatTemplateLine(int position, const char* name, const char* shortName, int program,
+                                          int transpose, uint32_t color, bool padByCharacters = false);
 
     int16_t m_nCount = 0;
     int16_t m_nInstrSet = 0;

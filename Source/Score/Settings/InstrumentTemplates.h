@@ -1,0 +1,35 @@
+// The program's built-in instrument templates: the default voices of a new
+// score, as a template text in English and in German.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QLocale>
+
+#include <array>
+#include <cstdint>
+
+namespace qn {
+
+struct InstrumentTemplateRow
+{
+    const char* name;
+    const char* shortName;
+    const char* germanName;
+    const char* germanShortName;
+    int16_t program;
+    int16_t transpose;
+    uint32_t color; // 0x00BBGGRR
+};
+
+constexpr int kBuiltInTemplateCount = 69;
+const std::array<InstrumentTemplateRow, kBuiltInTemplateCount>& BuiltInInstrumentTemplates();
+
+namespace Resources {
+
+// The built-in template text of the selected interface language (German for
+// German, English for every other language), a fresh copy on every call.
+QByteArray getInstempDat();
+QByteArray getInstempDat(QLocale::Language language);
+
+} // namespace Resources
+} // namespace qn
