@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -32,6 +33,13 @@ std::unique_ptr<CScoreObject> MakeStem(uint32_t id)
     return std::make_unique<CStemChunk>(id, kQuarter, 0);
 }
 
+// Meta events and system messages take their subtype from the record.
+template <typename T>
+std::unique_ptr<CScoreObject> MakeWithSubType(uint32_t id)
+{
+    return std::make_unique<T>(id, 0);
+}
+
 std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
 {
     return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
@@ -48,6 +56,13 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CStemChunk::kType, &MakeStem},
     {CNoteChunk::kType, &MakeNote},
     {CClefChunk::kType, &Make<CClefChunk>},
+    {CChanPressureChunk::kType, &Make<CChanPressureChunk>},
+    {CKeyPressureChunk::kType, &Make<CKeyPressureChunk>},
+    {CControlEvChunk::kType, &Make<CControlEvChunk>},
+    {CPitchBendChunk::kType, &Make<CPitchBendChunk>},
+    {CProgramChangeChunk::kType, &Make<CProgramChangeChunk>},
+    {CMetaEvChunk::kType, &MakeWithSubType<CMetaEvChunk>},
+    {CSysExEvChunk::kType, &MakeWithSubType<CSysExEvChunk>},
 };
 
 } // namespace

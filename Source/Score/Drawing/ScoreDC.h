@@ -22,6 +22,12 @@ public:
 
     virtual ~CScoreDC() = default;
 
+    // Printing and picture export leave out what only the editor shows.
+    bool IsPrintMode() const { return m_bPrintMode; }
+    void SetPrintMode(bool print) { m_bPrintMode = print; }
+    // The program-change sign at x and an extended pitch.
+    virtual void DrawProgramChangeSign(int /*x*/, int /*pitchEx*/) {}
+
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
     void SetCurrentStaff(CENFStaff* staff) { m_pCurrentStaff = staff; }
     // Makes the staff line's origin the drawing origin.
@@ -74,6 +80,7 @@ public:
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;
+    bool m_bPrintMode = false;
 };
 
 } // namespace qn

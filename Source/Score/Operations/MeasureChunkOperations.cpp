@@ -3,6 +3,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -28,6 +29,13 @@ struct MeasureChunkRow
 constexpr MeasureChunkRow kMeasureChunkRows[] = {
     {CVerticalEventChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CVerticalEventChunk(id); }},
     {CClefChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CClefChunk(id); }},
+    {CChanPressureChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CChanPressureChunk(id); }},
+    {CKeyPressureChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CKeyPressureChunk(id); }},
+    {CControlEvChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CControlEvChunk(id); }},
+    {CPitchBendChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CPitchBendChunk(id); }},
+    {CProgramChangeChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CProgramChangeChunk(id); }},
+    {CMetaEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CMetaEvChunk(id, sub); }},
+    {CSysExEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CSysExEvChunk(id, sub); }},
 };
 
 // The simple measure symbols, by type code: none is built yet.
