@@ -2,6 +2,8 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -40,6 +42,11 @@ std::unique_ptr<CScoreObject> MakeWithSubType(uint32_t id)
     return std::make_unique<T>(id, 0);
 }
 
+std::unique_ptr<CScoreObject> MakeDynamicMark(uint32_t id)
+{
+    return std::make_unique<CDynaSymbolChunk>(id, 0);
+}
+
 std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
 {
     return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
@@ -63,6 +70,9 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CProgramChangeChunk::kType, &Make<CProgramChangeChunk>},
     {CMetaEvChunk::kType, &MakeWithSubType<CMetaEvChunk>},
     {CSysExEvChunk::kType, &MakeWithSubType<CSysExEvChunk>},
+    {CDynaSymbolChunk::kType, &MakeDynamicMark},
+    {CExpressionChunk::kType, &Make<CExpressionChunk>},
+    {CBreathChunk::kType, &Make<CBreathChunk>},
 };
 
 } // namespace

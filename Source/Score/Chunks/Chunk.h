@@ -78,6 +78,16 @@ public:
     // rests, a stem's note heads), or null.
     virtual CChunk* FindSubChunkByID(uint32_t) const { return nullptr; }
 
+    // The editor's modes and options that IsOperationRealizable is asked
+    // under: insertion, deletion, selection (of one, of all), insertion of
+    // any symbol, and the option that accepts every chunk.
+    static constexpr unsigned kModeInsert = 0x10;
+    static constexpr unsigned kModeDelete = 0x40;
+    static constexpr unsigned kModeSelect = 0x100;
+    static constexpr unsigned kModeInsertAny = 0x10000;
+    static constexpr unsigned kModeSelectAll = 0x100000;
+    static constexpr unsigned kOptionAny = 0x1;
+
     // Whether a palette command applies to the chunk under the rectangle in
     // the editor's mode (insertion 0x10, deletion 0x40, ...).
     virtual bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags);

@@ -43,13 +43,6 @@ constexpr Drawn kDrawn[CClefChunk::kClefTypes] = {
     {7, 32770}, {8, 32774}, {9, 32774}, {10, 32772}, {11, 32774},
 };
 
-// Editor modes and options.
-constexpr unsigned kModeInsert = 0x10;
-constexpr unsigned kModeDelete = 0x40;
-constexpr unsigned kModeSelect = 0x100;
-constexpr unsigned kModeInsertAny = 0x10000;
-constexpr unsigned kOptionAny = 0x1;
-
 // Rectangle flags of the layout: the clef at the start of a line, and a
 // pass that leaves out clefs at position 0.
 constexpr unsigned kLineStartClef = 0x1;

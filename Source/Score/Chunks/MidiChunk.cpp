@@ -24,10 +24,6 @@ constexpr int kSignTopLow = 0x87FFB00;
 constexpr int kSignBottomLow = 0x87FFD00;
 constexpr int kSignTop = 0x8800B00;
 constexpr int kSignBottom = 0x8800D00;
-// Editor modes and flags under which a program change answers.
-constexpr unsigned kModeDelete = 0x40;
-constexpr unsigned kModeSelect = 0x100;
-constexpr unsigned kModeSelectAll = 0x100000;
 
 int CheckedVoice(int voice)
 {

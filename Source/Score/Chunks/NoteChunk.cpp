@@ -62,11 +62,6 @@ constexpr unsigned kArpeggioCommand = 16556;
 constexpr unsigned kGlissandoCommand = 16557;
 constexpr unsigned kHeadShapeCommandBase = 16568;
 constexpr int kHeadShapesWithCommands = 6;
-// Editor modes.
-constexpr unsigned kModeInsert = 0x10;
-constexpr unsigned kModeDelete = 0x40;
-constexpr unsigned kModeNoCommand = 0x10000;
-constexpr unsigned kModeAny = 0x100000;
 // Tie partners further than this in full logical position are refused.
 constexpr long long kTieReach = 0x200000001LL;
 
@@ -986,9 +981,9 @@ bool CNoteChunk::IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned
         if (command == kGlissandoCommand)
             return m_pGlissOut != nullptr;
     }
-    if ((mode & kModeAny) != 0)
+    if ((mode & kModeSelectAll) != 0)
         return true;
-    return (mode & kModeInsert) != 0 && (mode & kModeNoCommand) != 0 && command == 0;
+    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
 }
 
 CNoteBaseChunk* CNoteChunk::PasteCopyOfSelfToStemChunk(CStemChunk* stem, CScoreOperator* op,

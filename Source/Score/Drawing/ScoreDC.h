@@ -27,6 +27,12 @@ public:
     void SetPrintMode(bool print) { m_bPrintMode = print; }
     // The program-change sign at x and an extended pitch.
     virtual void DrawProgramChangeSign(int /*x*/, int /*pitchEx*/) {}
+    // A dynamic mark of a kind, or the text written in its place; an
+    // expression's text; the breath mark.
+    virtual void DrawDynaSymbol(int /*x*/, int /*pitchEx*/, int /*kind*/) {}
+    virtual void DrawDynaSymbolUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
+    virtual void DrawExpressionSymbol(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
+    virtual void DrawBreathSymbol(int /*x*/, int /*pitchEx*/) {}
 
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
     void SetCurrentStaff(CENFStaff* staff) { m_pCurrentStaff = staff; }

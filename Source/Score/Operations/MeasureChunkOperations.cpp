@@ -2,6 +2,8 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -46,7 +48,9 @@ struct SimpleChunkRow
 };
 
 constexpr SimpleChunkRow kSimpleChunkRows[] = {
-    {0, nullptr},
+    {CDynaSymbolChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CDynaSymbolChunk(id, kind); }},
+    {CExpressionChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CExpressionChunk(id); }},
+    {CBreathChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CBreathChunk(id); }},
 };
 
 CMeasureChunk* Chunk(const CScoreAtomOperation& op)

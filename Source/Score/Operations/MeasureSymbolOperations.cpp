@@ -1,5 +1,6 @@
 #include "Score/Operations/MeasureSymbolOperations.h"
 
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 
@@ -167,6 +168,36 @@ bool COpClefDel::DoIt(CClefChunk* clef)
 {
     CMeasure* measure = clef != nullptr ? clef->GetMeasure() : nullptr;
     return measure != nullptr && clef->RemoveSelfFromMeasure(measure, true, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Dynamic marks
+
+COpDynamicsSymbolVolume::COpDynamicsSymbolVolume(CDynaSymbolChunk* mark, int volume) : m_nNew(volume)
+{
+    SetChunkPath(mark);
+    if (mark != nullptr)
+        m_nOld = mark->GetVolume();
+}
+
+COperation* COpDynamicsSymbolVolume::CreateInverted()
+{
+    auto* inverse = new COpDynamicsSymbolVolume();
+    CopyPathTo(*inverse);
+    inverse->m_nOld = m_nNew;
+    inverse->m_nNew = m_nOld;
+    return inverse;
+}
+
+bool COpDynamicsSymbolVolume::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    auto* mark = dynamic_cast<CDynaSymbolChunk*>(GetChunkPtr(kChunk));
+    if (mark == nullptr)
+        return false;
+    mark->SetVolume(m_nNew);
+    return true;
 }
 
 } // namespace qn

@@ -14,6 +14,8 @@
 
 namespace qn {
 
+class CDynaSymbolChunk;
+
 class CMeasure;
 
 // Changes a clef's type and recalculates the clefs in force along its staff.
@@ -88,6 +90,23 @@ private:
     COpClefDel() = default;
 
     int m_nPosition = 0;
+};
+
+// The volume of a dynamic mark.
+class COpDynamicsSymbolVolume : public CScoreAtomOperation
+{
+public:
+    COpDynamicsSymbolVolume(CDynaSymbolChunk* mark, int volume);
+
+    COperation* CreateInverted() override;
+    // False when the mark is gone.
+    bool Execute() override;
+
+private:
+    COpDynamicsSymbolVolume() = default;
+
+    int m_nOld = 0;
+    int m_nNew = 0;
 };
 
 } // namespace qn

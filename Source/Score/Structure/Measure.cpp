@@ -4,6 +4,7 @@
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -64,6 +65,8 @@ CMeasure::~CMeasure()
 {
     SetBeginingClefDirect(nullptr);
     SetEndingClefDirect(nullptr);
+    SetBeginingDynamics(nullptr);
+    SetEndingDynamics(nullptr);
     while (!m_chunks.empty()) {
         CMeasureChunk* chunk = m_chunks.front();
         m_chunks.pop_front();
@@ -489,6 +492,24 @@ void CMeasure::SetBeginingClefDirect(CClefChunk* clef)
     m_pBeginingClef = clef;
     if (clef != nullptr)
         clef->AddReferencedMeasure(this, false);
+}
+
+void CMeasure::SetBeginingDynamics(CDynaSymbolChunk* mark)
+{
+    if (m_pBeginingDynamics != nullptr)
+        m_pBeginingDynamics->RemoveMeasureReference(this, false);
+    m_pBeginingDynamics = mark;
+    if (mark != nullptr)
+        mark->AddReferencedMeasure(this, false);
+}
+
+void CMeasure::SetEndingDynamics(CDynaSymbolChunk* mark)
+{
+    if (m_pEndingDynamics != nullptr)
+        m_pEndingDynamics->RemoveMeasureReference(this, true);
+    m_pEndingDynamics = mark;
+    if (mark != nullptr)
+        mark->AddReferencedMeasure(this, true);
 }
 
 void CMeasure::SetEndingClefDirect(CClefChunk* clef)

@@ -31,6 +31,7 @@ namespace qn {
 class CBarlineChunk;
 class CChunk;
 class CClefChunk;
+class CDynaSymbolChunk;
 class CENFSaver;
 class CDurationChunk;
 class CKeySignatureChunk;
@@ -223,6 +224,12 @@ public:
     // The setters keep the clefs' lists of measures in step.
     CClefChunk* GetBeginingClef() const { return m_pBeginingClef; }
     void SetBeginingClefDirect(CClefChunk* clef);
+    // The dynamic marks in force at the measure's start and end; each mark
+    // keeps the measures it governs in step.
+    CDynaSymbolChunk* GetBeginingDynamics() const { return m_pBeginingDynamics; }
+    CDynaSymbolChunk* GetEndingDynamics() const { return m_pEndingDynamics; }
+    void SetBeginingDynamics(CDynaSymbolChunk* mark);
+    void SetEndingDynamics(CDynaSymbolChunk* mark);
     CClefChunk* GetEndingClef() const { return m_pEndingClef; }
     void SetEndingClefDirect(CClefChunk* clef);
     // Takes the clef carried in as the beginning clef (a clef at position 0
@@ -290,6 +297,8 @@ private:
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;
     CClefChunk* m_pBeginingClef = nullptr;
+    CDynaSymbolChunk* m_pBeginingDynamics = nullptr;  // not owned
+    CDynaSymbolChunk* m_pEndingDynamics = nullptr;    // not owned
     CClefChunk* m_pEndingClef = nullptr;
     CKeySignatureChunk* m_pKeySignature = nullptr;
     std::array<int, kParamCount> m_params;

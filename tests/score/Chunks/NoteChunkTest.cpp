@@ -199,7 +199,8 @@ TEST_F(NoteChunkTest, VelocityUnderDynamics)
     CNoteChunk* note = Note(32772);
     CVerticalEventChunk* event = note->GetParent()->GetVe();
     EXPECT_EQ(note->GetVelocity(), 85);
-    CDynaSymbolChunk mark(64);
+    CDynaSymbolChunk mark(1, 5);
+    mark.SetVolume(64);
     event->SetDyna(&mark);
     EXPECT_EQ(note->GetVelocity(), 64);
     EXPECT_EQ(event->GetVelocity(), 64);

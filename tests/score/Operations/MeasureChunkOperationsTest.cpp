@@ -70,7 +70,7 @@ TEST_F(MeasureChunkOperationsTest, InsertionOfACodeWithoutAClassCreatesNothing)
     EXPECT_FALSE(op().ExecuteAtom(new COpMeasureChunkIns(measure, ChunkCode("text"), 0, 78, 0)));
     op().FinishOperation();
     EXPECT_EQ(undo().GetUndoStackLength(), 0u);
-    EXPECT_FALSE(COpSimpleMeasureChunkIns::DoIt(measure, ChunkCode("dyns"), 3, 79, 0));
+    EXPECT_FALSE(COpSimpleMeasureChunkIns::DoIt(measure, ChunkCode("temw"), 3, 79, 0));
 }
 
 TEST_F(MeasureChunkOperationsTest, ThreeDragStepsOfOneChunkJoinIntoOneMove)

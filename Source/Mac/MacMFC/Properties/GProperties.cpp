@@ -4,6 +4,8 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Properties/PropertyItem.h"
 
+#include <mutex>
+
 namespace qn {
 
 IPropertiesOwner*& CGProperties::getInstance()
@@ -12,18 +14,43 @@ IPropertiesOwner*& CGProperties::getInstance()
     return owner;
 }
 
-int CGProperties::GetHiddenInt(unsigned int id, int fallback)
+namespace {
+
+// Reads from worker threads go one at a time.
+std::mutex& ReadLock()
 {
-    const IPropertiesOwner* owner = getInstance();
-    const CPropertiesManager* hidden = owner != nullptr ? owner->GetHiddenPropertiesManager() : nullptr;
-    const CPropertyItem* item = hidden != nullptr ? hidden->GetItem(id) : nullptr;
+    static std::mutex lock;
+    return lock;
+}
+
+int ReadInt(unsigned int id, int fallback, bool hidden)
+{
+    const std::lock_guard<std::mutex> guard(ReadLock());
+    const IPropertiesOwner* owner = CGProperties::getInstance();
+    const CPropertiesManager* manager = nullptr;
+    if (owner != nullptr)
+        manager = hidden ? owner->GetHiddenPropertiesManager() : owner->GetPropertiesManager();
+    const CPropertyItem* item = manager != nullptr ? manager->GetItem(id) : nullptr;
     if (item == nullptr || item->GetType() != kPropertyInt)
         return fallback;
-    return hidden->GetPropertyValue_int(id);
+    return manager->GetPropertyValue_int(id);
+}
+
+} // namespace
+
+int CGProperties::GetHiddenInt(unsigned int id, int fallback)
+{
+    return ReadInt(id, fallback, true);
+}
+
+int CGProperties::GetInt(unsigned int id, int fallback)
+{
+    return ReadInt(id, fallback, false);
 }
 
 bool CGProperties::GetHiddenBool(unsigned int id, bool fallback)
 {
+    const std::lock_guard<std::mutex> guard(ReadLock());
     const IPropertiesOwner* owner = getInstance();
     const CPropertiesManager* hidden = owner != nullptr ? owner->GetHiddenPropertiesManager() : nullptr;
     const CPropertyItem* item = hidden != nullptr ? hidden->GetItem(id) : nullptr;

@@ -14,7 +14,11 @@ public:
     static IPropertiesOwner*& getInstance();
     // The global owner's hidden integer of the identifier, or the fallback
     // when there is no owner or it declares no integer of that identifier.
+    // These readers may be called from any thread (recognition workers
+    // build score objects that take their defaults from settings).
     static int GetHiddenInt(unsigned int id, int fallback);
+    // The same for a visible integer.
+    static int GetInt(unsigned int id, int fallback);
     // The same for a hidden boolean.
     static bool GetHiddenBool(unsigned int id, bool fallback);
 };
