@@ -3,6 +3,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
@@ -32,6 +33,11 @@ std::unique_ptr<CScoreObject> MakeStem(uint32_t id)
     return std::make_unique<CStemChunk>(id, kQuarter, 0);
 }
 
+std::unique_ptr<CScoreObject> MakeRest(uint32_t id)
+{
+    return std::make_unique<CRestChunk>(id, kQuarter, 0);
+}
+
 std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
 {
     return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
@@ -48,6 +54,7 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CStemChunk::kType, &MakeStem},
     {CNoteChunk::kType, &MakeNote},
     {CClefChunk::kType, &Make<CClefChunk>},
+    {CRestChunk::kType, &MakeRest},
 };
 
 } // namespace
