@@ -15,7 +15,6 @@ namespace qn {
 namespace {
 
 constexpr int kStepEx = 256;
-constexpr int kDefaultLineDistance = 609;
 constexpr int kOwnStaffEx = 0x08000000;  // the own-staff band of an extended pitch
 constexpr int kTabulatureVoiceMargin = 1280;
 constexpr int kDefaultFermataValue = 50;
@@ -37,11 +36,6 @@ constexpr unsigned kModeInsert = 0x10;
 constexpr unsigned kModeDelete = 0x40;
 constexpr unsigned kModeNoCommand = 0x10000;
 constexpr unsigned kModesAccepting = 0x100000 | 0x400 | 0x100;
-
-bool InArea(const CStaffRect* rect, unsigned kind)
-{
-    return rect != nullptr && (rect->m_nFlags & kind) != 0;
-}
 
 bool IsRestCommand(unsigned command)
 {
@@ -123,14 +117,6 @@ bool CRestChunk::OnTablature() const
     return measure != nullptr && measure->IsTabulatureMeasure();
 }
 
-int CRestChunk::LineDistanceFor(const CStaffRect* rect) const
-{
-    if (rect != nullptr && rect->GetLineDistance() > 0)
-        return rect->GetLineDistance();
-    const CMeasure* measure = GetParentMeasure();
-    return measure != nullptr ? measure->GetLineDistance() : kDefaultLineDistance;
-}
-
 void CRestChunk::CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, int lineDistance, int x,
                                           std::vector<int>& list)
 {
@@ -204,7 +190,7 @@ void CRestChunk::CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, i
 
 void CRestChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
 {
-    if (dc == nullptr || InArea(rect, CStaffRect::kTopArticulationZone | CStaffRect::kBottomArticulationZone))
+    if (dc == nullptr || IsRectInZone(rect, CStaffRect::kTopArticulationZone | CStaffRect::kBottomArticulationZone))
         return;
     const CStaffRect* staffRect = GetSingleStaffRect();
     if (staffRect == nullptr)
@@ -271,7 +257,7 @@ void CRestChunk::MassPitchChange(CScoreOperator* op, int delta, int)
 bool CRestChunk::Remove(CScoreOperator* op, CStaffRect* rect)
 {
     const bool records = OperatorRecords(op);
-    if (InArea(rect, CStaffRect::kTopArticulationZone | CStaffRect::kBottomArticulationZone)) {
+    if (IsRectInZone(rect, CStaffRect::kTopArticulationZone | CStaffRect::kBottomArticulationZone)) {
         if (records)
             op->BeginOperation(kCaptionDeleteArticulation);
         SetFermata(op, 0);
@@ -327,9 +313,9 @@ bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned comm
 
 unsigned CRestChunk::GetMainCommand(CStaffRect* rect)
 {
-    if (InArea(rect, CStaffRect::kTopArticulationZone))
+    if (IsRectInZone(rect, CStaffRect::kTopArticulationZone))
         return GetFermata() < 0 ? kFermataCommand : 0;
-    if (InArea(rect, CStaffRect::kBottomArticulationZone))
+    if (IsRectInZone(rect, CStaffRect::kBottomArticulationZone))
         return GetFermata() > 0 ? kFermataCommand : 0;
     const int value = GetDuration();
     return value >= kBreve && value <= k128th ? kRestCommandBase + static_cast<unsigned>(value) : kQuarterNoteCommand;

@@ -104,7 +104,6 @@ public:
 
 private:
     bool OnTablature() const;
-    int LineDistanceFor(const CStaffRect* rect) const;
 
     int m_nBasePitch = kDefaultBasePitch;
 };

@@ -9,6 +9,7 @@
 
 namespace qn {
 
+class CDC;
 class CENFStaff;
 class CString;
 class CStemArticulation;
@@ -74,7 +75,7 @@ public:
 
     // Starts painting a view; the second flag keeps tablature rests
     // undrawn.
-    virtual void BeginPainting(void* /*dc*/, bool /*first*/, bool suppressTabulatureRests)
+    virtual void BeginPainting(CDC* /*dc*/, bool /*first*/, bool suppressTabulatureRests)
     {
         m_bSuppressTabulatureRests = suppressTabulatureRests;
     }

@@ -624,11 +624,15 @@ bool COpVeLyric::Execute()
 {
     if (!EnsurePointers())
         return false;
-    auto* event = dynamic_cast<CVerticalEventChunk*>(GetChunkPtr(kChunk));
+    return DoIt(dynamic_cast<CVerticalEventChunk*>(GetChunkPtr(kChunk)), m_nLine, m_newSyllable);
+}
+
+bool COpVeLyric::DoIt(CVerticalEventChunk* event, int line, const CLyricSyllabe& syllable)
+{
     // A line the event cannot keep changes nothing.
-    if (event == nullptr || m_nLine < 0 || m_nLine >= CLyricSyllabe::kMaxLines)
+    if (event == nullptr || line < 0 || line >= CLyricSyllabe::kMaxLines)
         return false;
-    event->SetLyricLineDirect(m_newSyllable, m_nLine);
+    event->SetLyricLineDirect(syllable, line);
     return true;
 }
 

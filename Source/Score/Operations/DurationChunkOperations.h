@@ -282,6 +282,8 @@ public:
 
     COperation* CreateInverted() override;
     bool Execute() override;
+    // False, with nothing changed, for a line outside 0 to 254.
+    static bool DoIt(CVerticalEventChunk* event, int line, const CLyricSyllabe& syllable);
 
     int GetLine() const { return m_nLine; }
     const CLyricSyllabe& GetNewSyllable() const { return m_newSyllable; }

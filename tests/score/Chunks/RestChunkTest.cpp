@@ -559,6 +559,20 @@ TEST(RestChunk, DeletionUndoneRestoresEveryValueAndRedoneDeletesAgain)
     EXPECT_TRUE(back->IsVisitingUp());
 }
 
+TEST(RestChunk, ABasePitchChangeOfARestThatIsGoneChangesNothing)
+{
+    ChunkScore s;
+    CVerticalEventChunk* event = s.AddEvent(s.measure(), 4000);
+    s.AddStem(event, 0, kQuarter);
+    CRestChunk* rest = AddRest(event, 1, kHalf);
+    COpRestBasePitch change(rest, 0x88007);
+    change.SetDocument(&s.doc);
+    rest->RemoveSelf(true);
+    change.InvalidatePointers();
+    EXPECT_FALSE(change.Execute());
+    EXPECT_FALSE(COpRestBasePitch::DoIt(nullptr, 0x88007));
+}
+
 TEST(RestChunk, DeletingOnTheFermataZoneRemovesOnlyTheFermata)
 {
     ChunkScore s;
