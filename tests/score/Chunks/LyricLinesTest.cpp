@@ -153,6 +153,7 @@ TEST_F(LyricLinesTest, InsertingAndRemovingLines)
     event->SetLyricLineDirect(Syllable("A", ' ', 0), 0);
     event->SetLyricLineDirect(Syllable("B", ' ', 1), 1);
     const unsigned before = s.undo().GetUndoStackLength();
+    const std::vector<char> saved = SaveBytes(s.score());
     event->InsertLyricLine(&s.op(), 0);
     EXPECT_EQ(Texts(*event), (std::vector<std::string>{"<empty>", "A", "B"}));
     // One "Set lyric" action per moved line and one for the new line.
@@ -160,9 +161,16 @@ TEST_F(LyricLinesTest, InsertingAndRemovingLines)
     // The syllables keep their own line values.
     EXPECT_EQ(event->GetLyric(2).GetLine(), 1);
     EXPECT_EQ(s.measure()->GetNumLyricLines(), 3);
+    const std::vector<char> inserted = SaveBytes(s.score());
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(s.undo().Undo());
     EXPECT_EQ(Texts(*event), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(SaveBytes(s.score()) == saved);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(s.undo().Redo());
+    EXPECT_TRUE(SaveBytes(s.score()) == inserted);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(s.undo().Undo());
 
     event->RemoveLyricLine(&s.op(), 0);
     EXPECT_EQ(Texts(*event), (std::vector<std::string>{"B"}));
