@@ -6,6 +6,7 @@
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
@@ -47,6 +48,11 @@ std::unique_ptr<CScoreObject> MakeDynamicMark(uint32_t id)
     return std::make_unique<CDynaSymbolChunk>(id, 0);
 }
 
+std::unique_ptr<CScoreObject> MakeRest(uint32_t id)
+{
+    return std::make_unique<CRestChunk>(id, kQuarter, 0);
+}
+
 std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
 {
     return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
@@ -73,6 +79,7 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CDynaSymbolChunk::kType, &MakeDynamicMark},
     {CExpressionChunk::kType, &Make<CExpressionChunk>},
     {CBreathChunk::kType, &Make<CBreathChunk>},
+    {CRestChunk::kType, &MakeRest},
 };
 
 } // namespace

@@ -74,6 +74,12 @@ class CMidiLyricText : public CMidiTrackEvent
 {
 public:
     explicit CMidiLyricText(uint32_t id) : CMidiTrackEvent(id) {}
+
+    const CString& GetText() const { return m_strText; }
+    void SetText(const CString& text) { m_strText = text; }
+
+private:
+    CString m_strText;
 };
 
 class CMidiMeasure : public CMidiSyncObject

@@ -1,6 +1,8 @@
 #include "MIDI/Score2Midi.h"
 
+#include "MIDI/MidiModel.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 
 namespace qn {
 
@@ -11,6 +13,20 @@ int CScore2Midi::GetBPMFromScoreTempo(ENF_DURATION noteValue, int dots, int valu
     if (length == 0)
         length = quarter;
     return static_cast<int>(static_cast<long long>(value) * length / quarter);
+}
+
+CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, CMidiMeasure* midiMeasure,
+                                          CMidiLyricText* current)
+{
+    if (event == nullptr || midiMeasure == nullptr)
+        return current;
+    CMidiLyricText* lyric = current;
+    if (lyric == nullptr) {
+        lyric = static_cast<CMidiLyricText*>(midiMeasure->InsertEvent(std::make_unique<CMidiLyricText>(0xFFFFFFFF)));
+        event->SetCorrespondingMidiLyric(lyric);
+    }
+    lyric->SetText(event->GetLyric(line).GetText());
+    return lyric;
 }
 
 } // namespace qn

@@ -8,7 +8,9 @@
 namespace qn {
 
 class CChunk;
+class CMidiLyricText;
 class CMidiMeasure;
+class CVerticalEventChunk;
 class CNoteChunk;
 
 class CScore2Midi
@@ -28,6 +30,10 @@ public:
     // Links (unlinks) the MIDI notes of a tie.
     static void ConvertTie(CNoteChunk*, CNoteChunk*) {}
     static void RemoveTie(CNoteChunk*) {}
+    // Creates (in the MIDI measure) or updates the event's lyric twin from
+    // its syllable on the line; the twin, or `current` without a measure.
+    static CMidiLyricText* ConvertLyric(CVerticalEventChunk* event, int line, CMidiMeasure* midiMeasure,
+                                        CMidiLyricText* current);
 };
 
 } // namespace qn

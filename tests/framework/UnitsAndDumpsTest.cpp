@@ -2,7 +2,7 @@
 #include "Mac/MacMFC/Core/Unit.h"
 #include "Mac/MacMFC/Core/VireoUtil.h"
 
-#include "RestDouble.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -79,7 +79,7 @@ TEST(VireoConversions, RectanglesAndPoints)
 TEST(ChunkTreeDump, VerticalEventWithRestAndStem)
 {
     CVerticalEventChunk event(1);
-    auto* rest = new test::RestDouble(2);
+    auto* rest = new CRestChunk(2, kQuarter, 0);
     rest->SetRecogRect(CRecogRect(0, CRect(5, 6, 15, 26)));
     int voice = 1;
     ASSERT_TRUE(event.InsertStem(rest, voice));

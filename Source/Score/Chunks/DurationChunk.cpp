@@ -24,6 +24,7 @@ constexpr unsigned kFermataPercentSetting = 1066;
 constexpr int kDefaultFermataPercent = 50;
 constexpr unsigned kVelocityAsModulationSetting = 1825;
 constexpr int kDoubleWhole = 344064;  // the breve: value 1
+constexpr int kDefaultLineDistance = 609;
 
 signed char FermataValueSetting()
 {
@@ -260,6 +261,14 @@ void CDurationChunk::SetPermanentVoice(CScoreOperator* op, int voice)
         return;
     }
     op->ExecuteAtom(new COpDurationChunkPermanentVoice(this, voice));
+}
+
+int CDurationChunk::LineDistanceFor(const CStaffRect* rect) const
+{
+    if (rect != nullptr && rect->GetLineDistance() > 0)
+        return rect->GetLineDistance();
+    const CMeasure* measure = GetParentMeasure();
+    return measure != nullptr ? measure->GetLineDistance() : kDefaultLineDistance;
 }
 
 int CDurationChunk::GetLogicalPos() const

@@ -241,6 +241,9 @@ protected:
     void SetVoiceDirect(int voice) { m_nVoice = voice; }
     void SetPartialBeamDirectionDirect(int direction) { m_nPartialBeamDirection = direction; }
 
+    // The line distance of the rectangle's staff line, else the measure's.
+    int LineDistanceFor(const CStaffRect* rect) const;
+
     CBeamChunkData* m_pBeamData = nullptr;
     CBeamChunk* m_pBeamPiece = nullptr;
 

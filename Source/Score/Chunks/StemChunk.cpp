@@ -26,7 +26,6 @@ namespace {
 constexpr unsigned short kFirstVersionWithPartialBeam = 519;
 constexpr int kNoLowest = 0x7FFFFFFF;
 constexpr int kStepEx = 256;
-constexpr int kDefaultLineDistance = 609;
 // The document setting with the line style of cross-staff voicing lines.
 constexpr unsigned kCrossStaffLineStyleSetting = 8248;
 // Commands of the stem: the note values and the dots, grace kinds.
@@ -84,11 +83,6 @@ unsigned FirstMark(const AreaMark (&marks)[N], const CStemArticulation& set, int
             return mark.command;
     }
     return 0;
-}
-
-bool InArea(const CStaffRect* rect, unsigned kind)
-{
-    return rect != nullptr && (rect->m_nFlags & kind) != 0;
 }
 
 // The pitch word's band, with every value but the two neighbours as the own.
@@ -631,14 +625,6 @@ bool CStemChunk::HasRightHeads() const
 // ---------------------------------------------------------------------------
 // Layout and drawing
 
-int CStemChunk::LineDistanceFor(const CStaffRect* rect) const
-{
-    if (rect != nullptr && rect->GetLineDistance() > 0)
-        return rect->GetLineDistance();
-    const CMeasure* measure = GetParentMeasure();
-    return measure != nullptr ? measure->GetLineDistance() : kDefaultLineDistance;
-}
-
 int CStemChunk::GetCurrentPos(int lineDistance) const
 {
     if (lineDistance < 0)
@@ -685,7 +671,7 @@ void CStemChunk::CalculateChunkRectangles(CStaffRectPool* pool, int eventRect, i
 
 void CStemChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawNotes)
 {
-    if (dc == nullptr || InArea(rect, CStaffRect::kTopArticulationZone | CStaffRect::kBottomArticulationZone))
+    if (dc == nullptr || IsRectInZone(rect, CStaffRect::kTopArticulationZone | CStaffRect::kBottomArticulationZone))
         return;
     CStaffRect* staffRect = GetSingleStaffRect();
     if (staffRect == nullptr)
@@ -813,9 +799,9 @@ void CStemChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperat
 
 unsigned CStemChunk::GetMainCommand(CStaffRect* rect)
 {
-    if (InArea(rect, CStaffRect::kTopArticulationZone))
+    if (IsRectInZone(rect, CStaffRect::kTopArticulationZone))
         return FirstMark(kTopAreaMarks, m_articulation, GetFermata());
-    if (InArea(rect, CStaffRect::kBottomArticulationZone))
+    if (IsRectInZone(rect, CStaffRect::kBottomArticulationZone))
         return FirstMark(kBottomAreaMarks, m_articulation, GetFermata());
     const int value = GetDuration();
     return value >= kBreve && value <= k128th ? kNoteCommandBase + static_cast<unsigned>(value) : kQuarterNoteCommand;
@@ -829,7 +815,7 @@ unsigned CStemChunk::GetSubCommand1(CStaffRect*)
 
 unsigned CStemChunk::GetSubCommand2(CStaffRect* rect)
 {
-    if (InArea(rect, CStaffRect::kTopArticulationZone))
+    if (IsRectInZone(rect, CStaffRect::kTopArticulationZone))
         return 0;
     switch (GetGraceType()) {
     case kGraceAcciaccatura:
@@ -843,7 +829,7 @@ unsigned CStemChunk::GetSubCommand2(CStaffRect* rect)
 
 unsigned CStemChunk::GetSubCommand3(CStaffRect* rect)
 {
-    if (InArea(rect, CStaffRect::kTopArticulationZone) || GetNumDots() == 0 ||
+    if (IsRectInZone(rect, CStaffRect::kTopArticulationZone) || GetNumDots() == 0 ||
         m_articulation.GetByte(CStemArticulation::kMordent) != 0 ||
         m_articulation.GetByte(CStemArticulation::kInvertedMordent) != 0)
         return 0;
@@ -852,7 +838,7 @@ unsigned CStemChunk::GetSubCommand3(CStaffRect* rect)
 
 unsigned CStemChunk::GetSubCommand4(CStaffRect* rect)
 {
-    if (InArea(rect, CStaffRect::kTopArticulationZone) || GetNotesCount() != 1)
+    if (IsRectInZone(rect, CStaffRect::kTopArticulationZone) || GetNotesCount() != 1)
         return 0;
     return GetFirstNote()->GetSubCommand4(nullptr);
 }

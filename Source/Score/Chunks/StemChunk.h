@@ -219,8 +219,6 @@ private:
     static constexpr int kBands = 3;
 
     bool PointsUp() const { return !IsStemDown(); }
-    // The line distance of the rectangle's staff line, else the measure's.
-    int LineDistanceFor(const CStaffRect* rect) const;
     void ClearColumns();
 
     CNoteChunksStorageType m_notes;

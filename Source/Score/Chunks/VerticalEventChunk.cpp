@@ -353,15 +353,6 @@ CLyricSyllabe CVerticalEventChunk::GetLyric(int line) const
     return line >= 0 && line < GetNumLyricLines() ? m_lyrics[static_cast<std::size_t>(line)] : CLyricSyllabe();
 }
 
-void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int line)
-{
-    if (line < 0 || line >= CLyricSyllabe::kMaxLines)
-        return;
-    if (line >= GetNumLyricLines())
-        m_lyrics.resize(static_cast<std::size_t>(line) + 1);
-    m_lyrics[static_cast<std::size_t>(line)] = syllable;
-}
-
 // ---------------------------------------------------------------------------
 // Queries over the voices
 

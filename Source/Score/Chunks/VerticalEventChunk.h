@@ -159,8 +159,27 @@ public:
     int GetNumLyricLines() const { return static_cast<int>(m_lyrics.size()); }
     // The syllable of a line (an empty one past the last line).
     CLyricSyllabe GetLyric(int line) const;
-    void SetLyricLineDirect(const CLyricSyllabe& syllable, int line);
+    // Stores the syllable on the line (see VerticalEventLyrics.cpp); lines
+    // above 254 are refused, so that the count byte never wraps.  The MIDI
+    // lyric twin after a change of line 0, else null.
+    CMidiLyricText* SetLyricLineDirect(const CLyricSyllabe& syllable, int line);
     int GetEditedLyricLine() const { return m_nEditedLyricLine; }
+    void SetEditedLyricLine(int line) { m_nEditedLyricLine = line; }
+    // The drawn width of a line's syllable, 0 past the last line.
+    int GetLyricWidth(int line) const;
+    int GetNumNonEmptyLyric() const;
+    // Undoable: each a "Set lyric" group of one atom.
+    void SetLyricLine(CScoreOperator* op, int line, const CLyricSyllabe& syllable);
+    void SetLyricLine(CScoreOperator* op, int line, const CString& text, char separator);
+    // Moves the lines from `line` on one down (up), each move undoable.
+    void InsertLyricLine(CScoreOperator* op, int line);
+    void RemoveLyricLine(CScoreOperator* op, int line);
+    // Drops the empty syllables at the end.
+    void OptimizeLyric();
+    // Draws the syllables, hyphens and extenders of every line but the
+    // edited one; the rectangles are this event's and its neighbours' in
+    // the staff's drawing order (null at either end).
+    void DrawLyric(CScoreDC* dc, CStaffRect* staffRect, CStaffRect* prevRect, CStaffRect* nextRect);
 
     // Queries over the voices.
     int GetNumberNotes() const;

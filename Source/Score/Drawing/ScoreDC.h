@@ -9,6 +9,7 @@
 
 namespace qn {
 
+class CDC;
 class CENFStaff;
 class CString;
 class CStemArticulation;
@@ -84,9 +85,32 @@ public:
     virtual void DrawAccidental(int /*x*/, int /*pitch*/, int /*accidental*/) {}
     virtual void DrawAccidentalGrace(int /*x*/, int /*pitch*/, int /*accidental*/) {}
 
+    // Starts painting a view; the second flag keeps tablature rests
+    // undrawn.
+    virtual void BeginPainting(CDC* /*dc*/, bool /*first*/, bool suppressTabulatureRests)
+    {
+        m_bSuppressTabulatureRests = suppressTabulatureRests;
+    }
+    bool SuppressesTabulatureRests() const { return m_bSuppressTabulatureRests; }
+    // A rest symbol of a note value (1 breve ... 9 128th) at a pitch word.
+    virtual void DrawRest(int /*x*/, int /*value*/, int /*pitch*/) {}
+    // A tablature rest, marked for voice 0 or not.
+    virtual void DrawTabulatureRest(int /*x*/, int /*value*/, int /*dots*/, bool /*firstVoice*/) {}
+    // A syllable, or an extender line under a text, on a lyric line; the
+    // vertical place follows from the staff's lyric base position, the line
+    // and the measure's number of lyric lines.
+    virtual void DrawLyricSyllabe(int /*x*/, int /*basePos*/, int /*line*/, int /*lineCount*/, const CString& /*text*/)
+    {
+    }
+    virtual void DrawLyricUnderline(int /*xLeft*/, int /*xRight*/, int /*basePos*/, int /*line*/,
+                                    int /*lineCount*/, const CString& /*text*/, bool /*snap*/)
+    {
+    }
+
 private:
     CENFStaff* m_pCurrentStaff = nullptr;
     bool m_bPrintMode = false;
+    bool m_bSuppressTabulatureRests = false;
 };
 
 } // namespace qn

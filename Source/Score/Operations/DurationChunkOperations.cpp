@@ -1,5 +1,6 @@
 #include "Score/Operations/DurationChunkOperations.h"
 
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
@@ -8,6 +9,7 @@ namespace qn {
 namespace {
 
 constexpr int kJoinStemHeight = 4;
+constexpr int kJoinRestBasePitch = 5;
 constexpr int kJoinNoteParam = 8;
 
 CDurationChunk* DurationChunk(const CScoreAtomOperation& op)
@@ -29,6 +31,7 @@ struct DurationChunkRow
 
 constexpr DurationChunkRow kDurationChunkRows[] = {
     {CStemChunk::kType, [](uint32_t id, ENF_DURATION value) -> CDurationChunk* { return new CStemChunk(id, value, 0); }},
+    {CRestChunk::kType, [](uint32_t id, ENF_DURATION value) -> CDurationChunk* { return new CRestChunk(id, value, 0); }},
 };
 
 } // namespace
@@ -541,6 +544,96 @@ bool COpDurationChunkVoice::DoIt(CDurationChunk* chunk, int voice)
     if (chunk == nullptr || chunk->GetVe() == nullptr)
         return false;
     return chunk->GetVe()->ChangeStemVoice(chunk, voice, chunk->GetVoice());
+}
+
+// ---------------------------------------------------------------------------
+// Rests and lyrics
+
+COpRestBasePitch::COpRestBasePitch()
+{
+    m_nJoinKind = kJoinRestBasePitch;
+}
+
+COpRestBasePitch::COpRestBasePitch(CRestChunk* rest, int pitch) : COpRestBasePitch()
+{
+    SetDurationPath(rest);
+    m_nNewPitch = pitch;
+    if (rest != nullptr)
+        m_nOldPitch = rest->GetBasePitch();
+}
+
+COperation* COpRestBasePitch::CreateInverted()
+{
+    auto* inverse = new COpRestBasePitch();
+    CopyPathTo(*inverse);
+    inverse->m_nNewPitch = m_nOldPitch;
+    inverse->m_nOldPitch = m_nNewPitch;
+    return inverse;
+}
+
+bool COpRestBasePitch::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(dynamic_cast<CRestChunk*>(DurationChunk(*this)), m_nNewPitch);
+}
+
+bool COpRestBasePitch::DoIt(CRestChunk* rest, int pitch)
+{
+    if (rest == nullptr)
+        return false;
+    rest->SetBasePitchDirect(pitch);
+    return true;
+}
+
+bool COpRestBasePitch::IsJoinableWith(COperation* newer)
+{
+    auto* change = dynamic_cast<COpRestBasePitch*>(newer);
+    return change != nullptr && IsTheSameKind(change) && change->m_nOldPitch == m_nNewPitch;
+}
+
+bool COpRestBasePitch::JoinWith(COperation* newer)
+{
+    auto* change = dynamic_cast<COpRestBasePitch*>(newer);
+    if (change == nullptr)
+        return false;
+    m_nNewPitch = change->m_nNewPitch;
+    delete change;
+    return true;
+}
+
+COpVeLyric::COpVeLyric(CVerticalEventChunk* event, int line, const CLyricSyllabe& syllable)
+    : m_newSyllable(syllable), m_nLine(line)
+{
+    SetChunkPath(event);
+    if (event != nullptr)
+        m_oldSyllable = event->GetLyric(line);
+}
+
+COperation* COpVeLyric::CreateInverted()
+{
+    auto* inverse = new COpVeLyric();
+    CopyPathTo(*inverse);
+    inverse->m_nLine = m_nLine;
+    inverse->m_newSyllable = m_oldSyllable;
+    inverse->m_oldSyllable = m_newSyllable;
+    return inverse;
+}
+
+bool COpVeLyric::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(dynamic_cast<CVerticalEventChunk*>(GetChunkPtr(kChunk)), m_nLine, m_newSyllable);
+}
+
+bool COpVeLyric::DoIt(CVerticalEventChunk* event, int line, const CLyricSyllabe& syllable)
+{
+    // A line the event cannot keep changes nothing.
+    if (event == nullptr || line < 0 || line >= CLyricSyllabe::kMaxLines)
+        return false;
+    event->SetLyricLineDirect(syllable, line);
+    return true;
 }
 
 } // namespace qn

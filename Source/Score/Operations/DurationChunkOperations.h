@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Operations/ScoreAtomOperation.h"
@@ -19,6 +20,7 @@
 namespace qn {
 
 class CMidiInstrument;
+class CRestChunk;
 class CStemChunk;
 class CVerticalEventChunk;
 
@@ -103,8 +105,8 @@ private:
     PointerPath m_pTargetPointers{};
 };
 
-// Creates a stem ('stem'; rests and tablature stems come with their
-// classes) with an identifier in a vertical event's voice (-1: the lowest
+// Creates a stem ('stem') or rest ('rest'; tablature stems come with
+// their class) with an identifier in a vertical event's voice (-1: the lowest
 // free one).
 class COpStemIns : public CScoreAtomOperation
 {
@@ -248,6 +250,51 @@ private:
 
     int m_nOldVoice = -1;
     int m_nNewVoice = -1;
+};
+
+// The base pitch of a rest; the steps of one drag in one action join.
+class COpRestBasePitch : public CScoreAtomOperation
+{
+public:
+    COpRestBasePitch(CRestChunk* rest, int pitch);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    bool IsJoinableWith(COperation* newer) override;
+    bool JoinWith(COperation* newer) override;
+    static bool DoIt(CRestChunk* rest, int pitch);
+
+    int GetOldPitch() const { return m_nOldPitch; }
+    int GetNewPitch() const { return m_nNewPitch; }
+
+private:
+    COpRestBasePitch();
+
+    int m_nOldPitch = 0;
+    int m_nNewPitch = 0;
+};
+
+// The syllable of one lyric line of a vertical event.
+class COpVeLyric : public CScoreAtomOperation
+{
+public:
+    COpVeLyric(CVerticalEventChunk* event, int line, const CLyricSyllabe& syllable);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    // False, with nothing changed, for a line outside 0 to 254.
+    static bool DoIt(CVerticalEventChunk* event, int line, const CLyricSyllabe& syllable);
+
+    int GetLine() const { return m_nLine; }
+    const CLyricSyllabe& GetNewSyllable() const { return m_newSyllable; }
+    const CLyricSyllabe& GetOldSyllable() const { return m_oldSyllable; }
+
+private:
+    COpVeLyric() = default;
+
+    CLyricSyllabe m_newSyllable;
+    CLyricSyllabe m_oldSyllable;
+    int m_nLine = 0;
 };
 
 } // namespace qn

@@ -4,10 +4,17 @@
 // selection's pitch change, which the layout fills in later.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 namespace qn {
 
 class CMeasure;
 class CScoreOperator;
+class CStaffRect;
+class CVerticalEventChunk;
+template <typename T>
+class CRectManager;
 
 class CENFStaff
 {
@@ -24,7 +31,28 @@ public:
     // says so.  The layout does this; the least line does nothing.
     virtual void MassPitchChange(CScoreOperator*, int /*delta*/, int /*staffChange*/) {}
 
+    // Lyrics: the line's lyric base position, whether it shows lyrics, and
+    // the index (in the line's rectangle pool) of the rectangle that shows
+    // an event's lyrics, negative when none does.
+    int GetLyricBasePos() const { return m_nLyricBasePos; }
+    bool HasLyric() const { return m_bHasLyric; }
+    int FindStaffRectForLyricVE(const CVerticalEventChunk* event) const
+    {
+        for (const auto& entry : m_lyricRects)
+            if (entry.first == event)
+                return entry.second;
+        return -1;
+    }
+    CRectManager<CStaffRect>* GetRectPool() const { return m_pRectPool; }
+    // The width of the line's rectangle.
+    int GetWidth() const { return m_nWidth; }
+
     int m_nLineDistance = 609;
+    int m_nLyricBasePos = 0;
+    bool m_bHasLyric = false;
+    int m_nWidth = 0;
+    CRectManager<CStaffRect>* m_pRectPool = nullptr;
+    std::vector<std::pair<const CVerticalEventChunk*, int>> m_lyricRects;
     CMeasure* m_pFirstMeasure = nullptr;
     CMeasure* m_pLastMeasure = nullptr;
     bool m_bTabulature = false;

@@ -55,6 +55,12 @@ private:
     CChunk* m_pChunk = nullptr;
 };
 
+// Whether the rectangle is a hit zone of one of the kinds (false for none).
+inline bool IsRectInZone(const CStaffRect* rect, unsigned kinds)
+{
+    return rect != nullptr && (rect->m_nFlags & kinds) != 0;
+}
+
 // How a dragged handle moves.
 enum ESMoveType : int
 {

@@ -6,7 +6,7 @@
 
 #include "../Structure/StructureTestSupport.h"
 #include "EnfBytes.h"
-#include "RestDouble.h"
+#include "Score/Chunks/RestChunk.h"
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
@@ -182,6 +182,23 @@ public:
     void DrawAccidentalGrace(int x, int pitch, int accidental) override
     {
         Add("grace accidental", {x, pitch, accidental});
+    }
+
+    void DrawRest(int x, int value, int pitch) override { Add("rest", {x, value, pitch}); }
+    void DrawTabulatureRest(int x, int value, int dots, bool firstVoice) override
+    {
+        Add("tab rest", {x, value, dots, firstVoice ? 1 : 0});
+    }
+    void DrawLyricSyllabe(int x, int basePos, int line, int lineCount, const CString& text) override
+    {
+        Add("syllable", {x, basePos, line, lineCount});
+        calls.back() += std::string(" ") + text.GetString();
+    }
+    void DrawLyricUnderline(int xLeft, int xRight, int basePos, int line, int lineCount, const CString& text,
+                            bool snap) override
+    {
+        Add("underline", {xLeft, xRight, basePos, line, lineCount, snap ? 1 : 0});
+        calls.back() += std::string(" ") + text.GetString();
     }
 
     std::vector<std::string> calls;

@@ -32,7 +32,7 @@ TEST(DurationChunk, LengthsOfValuesWithDots)
         {0, 0, 344064},                 {12, 0, 1344},       {kQuarter, 9, 43008 * 127 / 64},
     };
     for (const Case& c : cases) {
-        RestDouble chunk(1, static_cast<ENF_DURATION>(c.value), c.dots);
+        CRestChunk chunk(1, static_cast<ENF_DURATION>(c.value), c.dots);
         EXPECT_EQ(chunk.GetLogTimeDur(true), c.length) << c.value << " " << c.dots;
     }
     // The plain form knows only the valid values.
@@ -42,18 +42,18 @@ TEST(DurationChunk, LengthsOfValuesWithDots)
 
 TEST(DurationChunk, TupletsScaleEachTimeAndACountOfZeroIsOneToOne)
 {
-    RestDouble quarter(1, kQuarter);
+    CRestChunk quarter(1, kQuarter, 0);
     CTupletChunkData triplet(50, 3, 2);
     quarter.AssociateTuplet(&triplet);
     EXPECT_EQ(quarter.GetLogTimeDur(true), 28672);
     EXPECT_EQ(triplet.GetNumOfStems(), 1);
 
-    RestDouble sixteenth(2, k16th);
+    CRestChunk sixteenth(2, k16th, 0);
     CTupletChunkData quintuplet(51, 5, 4);
     sixteenth.AssociateTuplet(&quintuplet);
     EXPECT_EQ(sixteenth.GetLogTimeDur(true), 8601);
 
-    RestDouble broken(3, kQuarter);
+    CRestChunk broken(3, kQuarter, 0);
     CTupletChunkData zero(52, 0, 2);
     CTupletChunkData none(53, 3, 0);
     broken.AssociateTuplet(&zero);
@@ -76,7 +76,7 @@ TEST(DurationChunk, TupletsScaleEachTimeAndACountOfZeroIsOneToOne)
 
 TEST(DurationChunk, MusicXmlDurationOfADottedSixteenthInATriplet)
 {
-    RestDouble chunk(1, k16th, 1);
+    CRestChunk chunk(1, k16th, 1);
     CTupletChunkData triplet(50, 3, 2);
     chunk.AssociateTuplet(&triplet);
     EXPECT_EQ(chunk.CalculateOptimalDurationDivision(), 24);
@@ -87,7 +87,7 @@ TEST(DurationChunk, MusicXmlDurationOfADottedSixteenthInATriplet)
     EXPECT_EQ(actual, 3);
     EXPECT_EQ(normal, 2);
     // A value outside the range shifts by the nearest value's amount.
-    RestDouble odd(2, static_cast<ENF_DURATION>(40), 0);
+    CRestChunk odd(2, static_cast<ENF_DURATION>(40), 0);
     EXPECT_EQ(odd.CalculateOptimalDurationDivision(), 32);
     EXPECT_EQ(odd.CalculateMusicXMLDuration(32), 1);
 }
@@ -118,7 +118,7 @@ TEST(DurationChunk, RecordFieldsAndDamagedValuesKeptForSaving)
 {
     ChunkScore s;
     CVerticalEventChunk* event = s.AddEvent(s.measure(), 0);
-    auto* rest = new RestDouble(s.NewID(), k16th, 2);
+    auto* rest = new CRestChunk(s.NewID(), k16th, 2);
     int voice = 2;
     ASSERT_TRUE(event->InsertStem(rest, voice));
     rest->SetPermanentVoice(1);
@@ -134,13 +134,14 @@ TEST(DurationChunk, RecordFieldsAndDamagedValuesKeptForSaving)
         U8(0xFF), U8(70),                        // fermata above, fermata value
         U8(1),                                   // hidden
         U16(2), I32(10), I32(30), I32(20), I32(40),  // recognition area: page, left, right, top, bottom
+        I32(0x88004),                            // the rest's base pitch
     });
     EXPECT_EQ(ChunkBytes(*rest), Record("rest", rest->GetID(), payload));
 
     // A value of 12 and 9 dots from a file stay as they are for saving.
     const std::vector<char> odd = Concat({U32(5), U8(0xFF), U8(0xFF), U16(12), U8(9), U8(0), U8(1), U8(0xCE), U8(0),
-                                          U16(0xFFFF)});
-    RestDouble loaded(9);
+                                          U16(0xFFFF), I32(0x88003)});
+    CRestChunk loaded(9, kQuarter, 0);
     auto loader = Reader(Record("rest", 9, odd));
     LoadRecord(loaded, *loader);
     EXPECT_EQ(loaded.GetDuration(), 12);
@@ -158,20 +159,20 @@ TEST(DurationChunk, FermataValueComesFromTheSettingOrItsDefault)
 {
     {
         ScopedGlobalOwner none(nullptr);
-        EXPECT_EQ(RestDouble(1).GetFermataValue(), 50);
+        EXPECT_EQ(CRestChunk(1, kQuarter, 0).GetFermataValue(), 50);
     }
     IPropertiesOwner owner;
     owner.InitializeHiddenProperties(false);
     owner.CreateItem_bool(1066, false, true);  // of the wrong type: the default
     {
         ScopedGlobalOwner wrong(&owner);
-        EXPECT_EQ(RestDouble(1).GetFermataValue(), 50);
+        EXPECT_EQ(CRestChunk(1, kQuarter, 0).GetFermataValue(), 50);
     }
     IPropertiesOwner set;
     set.InitializeHiddenProperties(false);
     set.CreateItem_int(1066, false, 80);
     ScopedGlobalOwner global(&set);
-    EXPECT_EQ(RestDouble(1).GetFermataValue(), 80);
+    EXPECT_EQ(CRestChunk(1, kQuarter, 0).GetFermataValue(), 80);
     // Recognition workers make chunks on their own threads.
     std::vector<int> values(4, 0);
     std::vector<std::thread> workers;
@@ -187,7 +188,7 @@ TEST(DurationChunk, FermataValueComesFromTheSettingOrItsDefault)
 
 TEST(DurationChunk, VoicesDotsAndTheDrawPriority)
 {
-    RestDouble chunk(1);
+    CRestChunk chunk(1, kQuarter, 0);
     EXPECT_EQ(chunk.GetVoice(), -1);
     EXPECT_EQ(chunk.GetPermanentVoice(), -1);
     EXPECT_EQ(chunk.GetDrawPriority(), 0);
@@ -196,7 +197,7 @@ TEST(DurationChunk, VoicesDotsAndTheDrawPriority)
     chunk.SetVoice(0);
     EXPECT_EQ(chunk.GetDrawPriority(), 3);
 
-    RestDouble dotted(2, kQuarter, 6);
+    CRestChunk dotted(2, kQuarter, 6);
     dotted.ChangeDots(nullptr, 1, true);
     EXPECT_EQ(dotted.GetNumDots(), 6);
     dotted.ChangeDots(nullptr, -3, false);

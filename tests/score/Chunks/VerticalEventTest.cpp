@@ -35,8 +35,8 @@ TEST(VerticalEvent, ANewEventIsEmpty)
 TEST(VerticalEvent, VoiceSlots)
 {
     CVerticalEventChunk event(1);
-    RestDouble* a = new RestDouble(2);
-    RestDouble* b = new RestDouble(3);
+    CRestChunk* a = new CRestChunk(2, kQuarter, 0);
+    CRestChunk* b = new CRestChunk(3, kQuarter, 0);
     int voice = 0;
     ASSERT_TRUE(event.InsertStem(a, voice));
     voice = 2;
@@ -48,7 +48,7 @@ TEST(VerticalEvent, VoiceSlots)
     EXPECT_EQ(event.GetNextStem(b), nullptr);
 
     // An occupied slot refuses and both stay where they were.
-    auto* c = new RestDouble(4);
+    auto* c = new CRestChunk(4, kQuarter, 0);
     voice = 2;
     EXPECT_FALSE(event.InsertStem(c, voice));
     EXPECT_EQ(event.GetVoiceChunk(2), b);
@@ -58,12 +58,12 @@ TEST(VerticalEvent, VoiceSlots)
     voice = -1;
     ASSERT_TRUE(event.InsertStem(c, voice));
     EXPECT_EQ(voice, 1);
-    auto* d = new RestDouble(5);
+    auto* d = new CRestChunk(5, kQuarter, 0);
     voice = -1;
     ASSERT_TRUE(event.InsertStem(d, voice));
     EXPECT_EQ(voice, 3);
     // Full: the caller's voice stays -1.
-    RestDouble e(6);
+    CRestChunk e(6, kQuarter, 0);
     voice = -1;
     EXPECT_FALSE(event.InsertStem(&e, voice));
     EXPECT_EQ(voice, -1);
@@ -80,8 +80,8 @@ TEST(VerticalEvent, VoiceSlots)
 TEST(VerticalEvent, CompressingExchangingAndReorderingSlots)
 {
     CVerticalEventChunk event(1);
-    auto* a = new RestDouble(2);
-    auto* x = new RestDouble(3);
+    auto* a = new CRestChunk(2, kQuarter, 0);
+    auto* x = new CRestChunk(3, kQuarter, 0);
     int voice = 1;
     event.InsertStem(a, voice);
     voice = 3;
@@ -99,7 +99,7 @@ TEST(VerticalEvent, CompressingExchangingAndReorderingSlots)
     EXPECT_EQ(x->GetVoice(), 0);
     EXPECT_EQ(event.GetVoiceChunk(2), a);
     EXPECT_EQ(a->GetVoice(), 2);
-    RestDouble stranger(9);
+    CRestChunk stranger(9, kQuarter, 0);
     EXPECT_FALSE(event.ChangeStemVoice(&stranger, 1, 0));
 
     const int permutation[4] = {2, 0, 3, 1};
@@ -119,7 +119,7 @@ TEST(VerticalEvent, DrawingOrderByPriorityKeepsTheSlotOrderOfEqualOnes)
     for (int slot = 0; slot < 4; ++slot) {
         if (priorities[slot] < 0)
             continue;
-        auto* chunk = new RestDouble(static_cast<uint32_t>(10 + slot));
+        auto* chunk = new CRestChunk(static_cast<uint32_t>(10 + slot), kQuarter, 0);
         int voice = slot;
         event.InsertStem(chunk, voice);
         chunk->SetDrawPriorityDirect(priorities[slot]);

@@ -260,9 +260,14 @@ TEST_F(DurationChunkOperationsTest, StemsInsertedAndDeletedByIdentifier)
     EXPECT_EQ(second->FindSubChunkByID(id), nullptr);
     ASSERT_TRUE(s.undo().Redo());
     EXPECT_NE(second->FindSubChunkByID(id), nullptr);
-    // Codes without a class create nothing.
+    // A rest takes the next free voice; codes without a class create nothing.
     int voice = -1;
-    EXPECT_FALSE(COpStemIns::DoIt(second, voice, ChunkCode("rest"), kQuarter, 777));
+    EXPECT_TRUE(COpStemIns::DoIt(second, voice, ChunkCode("rest"), kQuarter, 777));
+    EXPECT_EQ(voice, 2);
+    EXPECT_EQ(second->FindSubChunkByID(777)->GetType(), ChunkCode("rest"));
+    voice = -1;
+    EXPECT_FALSE(COpStemIns::DoIt(second, voice, ChunkCode("tnot"), kQuarter, 778));
+    EXPECT_EQ(second->FindSubChunkByID(778), nullptr);
 }
 
 } // namespace

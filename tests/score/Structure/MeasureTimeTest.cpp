@@ -50,7 +50,7 @@ protected:
                 doc.AddStem(event, v.voice, v.value, v.dots);
                 continue;
             }
-            auto* rest = new RestDouble(doc.NewID(), v.value, v.dots);
+            auto* rest = new CRestChunk(doc.NewID(), v.value, v.dots);
             rest->SetVoice(v.voice);
             if (!rest->InsertSelfToVE(event))
                 delete rest;
@@ -243,7 +243,7 @@ TEST_F(MeasureTimeTest, AGapInAVoiceIsAnErrorButALoneShortRestResynchronises)
     other.manager().GetFirstSystem()->SetTimeSignatureDirect(signature.get());
     other.AddStem(other.AddEvent(measure, 100), 0, kQuarter);
     CVerticalEventChunk* restEvent = other.AddEvent(measure, 200);
-    auto* rest = new RestDouble(other.NewID(), kEighth);
+    auto* rest = new CRestChunk(other.NewID(), kEighth, 0);
     ASSERT_TRUE(rest->InsertSelfToVE(restEvent));
     measure->SetupTimePositions(false);
     restEvent->SetTimePos(150528);
@@ -410,7 +410,7 @@ TEST_F(MeasurePositionTest, AFullRestIsALoneWholeRest)
     EXPECT_EQ(Measure()->GetFullRest(), nullptr);
 
     ChunkScore other;
-    auto* half = new RestDouble(other.NewID(), kHalf);
+    auto* half = new CRestChunk(other.NewID(), kHalf, 0);
     ASSERT_TRUE(half->InsertSelfToVE(other.AddEvent(other.measure(), 0)));
     EXPECT_EQ(other.measure()->GetFullRest(), nullptr);
 }
