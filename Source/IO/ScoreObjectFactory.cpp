@@ -4,6 +4,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
@@ -79,6 +80,7 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CDynaSymbolChunk::kType, &MakeDynamicMark},
     {CExpressionChunk::kType, &Make<CExpressionChunk>},
     {CBreathChunk::kType, &Make<CBreathChunk>},
+    {CGuitarChordChunk::kType, &Make<CGuitarChordChunk>},
     {CRestChunk::kType, &MakeRest},
 };
 

@@ -11,6 +11,7 @@ namespace qn {
 
 class CDC;
 class CENFStaff;
+class CGuitarChordChunkDrawer;
 class CString;
 class CStemArticulation;
 
@@ -34,6 +35,12 @@ public:
     virtual void DrawDynaSymbolUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
     virtual void DrawExpressionSymbol(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
     virtual void DrawBreathSymbol(int /*x*/, int /*pitchEx*/) {}
+    // A chord symbol at x and its base pitch, its diagram at a scale in
+    // percent, in a display mode (name and diagram, diagram, name, nothing).
+    virtual void DrawGuitarChord(int /*x*/, int /*pitchEx*/, int /*scale*/, const CGuitarChordChunkDrawer& /*drawer*/,
+                                 unsigned /*flags*/, int /*mode*/)
+    {
+    }
 
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
     void SetCurrentStaff(CENFStaff* staff) { m_pCurrentStaff = staff; }

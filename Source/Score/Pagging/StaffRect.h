@@ -88,6 +88,7 @@ public:
 
     int m_nX = 0;
     int m_nPitchEx = 0;
+    int m_nWidth = 0;  // the extent a wide handle answers to, when not 0
     ESMoveType m_nMoveType = kMoveNone;
     CENFStaff* m_pStaff = nullptr;
 

@@ -1,0 +1,62 @@
+// Undoable insertion, change and deletion of chord symbols.
+#pragma once
+
+#include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/Operations/ScoreAtomOperation.h"
+
+namespace qn {
+
+// A new chord symbol (6 strings, 5 frets) with the identifier, in the measure.
+class COpGuitarChordChunkIns : public CScoreAtomOperation
+{
+public:
+    COpGuitarChordChunkIns(CMeasure* measure, uint32_t id, int position);
+
+    COperation* CreateInverted() override;
+    // False when the measure already holds a chunk with the identifier.
+    bool Execute() override;
+    static CGuitarChordChunk* DoIt(CMeasure* measure, uint32_t id, int position);
+
+private:
+    friend class COpGuitarChordChunkDel;
+    COpGuitarChordChunkIns() = default;
+
+    int m_nPosition = 0;
+};
+
+class COpGuitarChordChunkDel : public CScoreAtomOperation
+{
+public:
+    explicit COpGuitarChordChunkDel(CGuitarChordChunk* chord);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static bool DoIt(CGuitarChordChunk* chord);
+
+private:
+    friend class COpGuitarChordChunkIns;
+    COpGuitarChordChunkDel() = default;
+
+    int m_nPosition = 0;
+};
+
+// The chord record and the display-mode byte.
+class COpGuitarChordChunkChange : public CScoreAtomOperation
+{
+public:
+    COpGuitarChordChunkChange(CGuitarChordChunk* chord, const CGuitarChunkData& data, int displayMode);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static bool DoIt(CGuitarChordChunk* chord, const CGuitarChunkData& data, int displayMode);
+
+private:
+    COpGuitarChordChunkChange() = default;
+
+    CGuitarChunkData m_new;
+    CGuitarChunkData m_old;
+    int m_nNewMode = 0;
+    int m_nOldMode = 0;
+};
+
+} // namespace qn
