@@ -4,6 +4,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -32,6 +33,11 @@ std::unique_ptr<CScoreObject> MakeStem(uint32_t id)
     return std::make_unique<CStemChunk>(id, kQuarter, 0);
 }
 
+std::unique_ptr<CScoreObject> MakeTabulatureStem(uint32_t id)
+{
+    return std::make_unique<CTabulatureStemChunk>(id, kQuarter, 0);
+}
+
 std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
 {
     return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
@@ -48,6 +54,8 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CStemChunk::kType, &MakeStem},
     {CNoteChunk::kType, &MakeNote},
     {CClefChunk::kType, &Make<CClefChunk>},
+    {CTabulatureStemChunk::kType, &MakeTabulatureStem},
+    {CTabulatureNoteChunk::kType, &Make<CTabulatureNoteChunk>},
 };
 
 } // namespace

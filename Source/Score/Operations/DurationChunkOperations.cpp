@@ -1,6 +1,10 @@
 #include "Score/Operations/DurationChunkOperations.h"
 
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/ScoreIdGenerator.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 namespace qn {
@@ -9,6 +13,7 @@ namespace {
 
 constexpr int kJoinStemHeight = 4;
 constexpr int kJoinNoteParam = 8;
+constexpr uint32_t kRestType = 0x72657374;  // 'rest'
 
 CDurationChunk* DurationChunk(const CScoreAtomOperation& op)
 {
@@ -29,6 +34,8 @@ struct DurationChunkRow
 
 constexpr DurationChunkRow kDurationChunkRows[] = {
     {CStemChunk::kType, [](uint32_t id, ENF_DURATION value) -> CDurationChunk* { return new CStemChunk(id, value, 0); }},
+    {CTabulatureStemChunk::kType,
+     [](uint32_t id, ENF_DURATION value) -> CDurationChunk* { return new CTabulatureStemChunk(id, value, 0); }},
 };
 
 } // namespace
@@ -264,6 +271,39 @@ bool COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, uint32_t type, ENF
         return true;
     }
     return false;
+}
+
+CDurationChunk* COpStemIns::CreateInVoice(CScoreOperator* op, CVerticalEventChunk* event, int voice, uint32_t type,
+                                          ENF_DURATION value)
+{
+    if (event == nullptr)
+        return nullptr;
+    if (voice >= 0 && voice < CVerticalEventChunk::kVoices) {
+        if (CDurationChunk* present = event->GetVoiceChunk(voice)) {
+            if (present->GetType() != kRestType)
+                return present;
+            present->Remove(op, nullptr);
+            if (event->GetVoiceChunk(voice) != nullptr)
+                return event->GetVoiceChunk(voice);
+        }
+    }
+    uint32_t id = 0;
+    if (op != nullptr) {
+        id = op->GetNewID();
+    } else {
+        CStaff* staff = event->GetMeasure() != nullptr ? event->GetMeasure()->GetStaff() : nullptr;
+        CScoreIdGenerator* generator = staff != nullptr ? staff->GetIDGen() : nullptr;
+        if (generator == nullptr)
+            return nullptr;
+        id = generator->GetNewID();
+    }
+    if (OperatorRecords(op)) {
+        if (!op->ExecuteAtom(new COpStemIns(event, voice, type, value, id)))
+            return nullptr;
+    } else if (!DoIt(event, voice, type, value, id)) {
+        return nullptr;
+    }
+    return dynamic_cast<CDurationChunk*>(event->FindSubChunkByID(id));
 }
 
 COpStemDel::COpStemDel(CDurationChunk* chunk)

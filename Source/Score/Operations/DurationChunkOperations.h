@@ -115,6 +115,13 @@ public:
     bool Execute() override;
     // The voice the chunk took is written back into `voice`.
     static bool DoIt(CVerticalEventChunk* event, int& voice, uint32_t type, ENF_DURATION value, uint32_t id);
+    // The model's creation of a stem or tablature stem in a voice slot
+    // (-1: a free one): a rest in the slot is removed first, any other chunk
+    // there is returned unchanged; otherwise a new identifier (from the
+    // operator, else from the score) and this atom (recorded when the
+    // operator records).  The chunk in the slot, or null.
+    static CDurationChunk* CreateInVoice(CScoreOperator* op, CVerticalEventChunk* event, int voice, uint32_t type,
+                                         ENF_DURATION value);
 
 private:
     friend class COpStemDel;
