@@ -61,6 +61,11 @@ int Low16(int value)
     return value & kLow16;
 }
 
+bool ByLine(const CTabulatureNoteChunk* a, const CTabulatureNoteChunk* b)
+{
+    return a->GetLine() < b->GetLine();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -158,7 +163,11 @@ void CTabulatureNoteChunk::AddNum(CScoreOperator* op, int digit)
 
 void CTabulatureNoteChunk::DelNum(CScoreOperator* op)
 {
+    if (op != nullptr)
+        op->BeginOperation(0);
     SetParam(op, kNoteParamFret, m_nFret / 10);
+    if (op != nullptr)
+        op->FinishOperation();
 }
 
 int CTabulatureNoteChunk::GetParamValue(NoteParamType param) const
@@ -180,6 +189,9 @@ void CTabulatureNoteChunk::SetParamDirect(NoteParamType param, int value)
         CNoteBaseChunk::SetParamDirect(param, value);
     if (param != kNoteParamFret && param != kNoteParamLine)
         return;
+    if (param == kNoteParamLine)
+        if (CTabulatureStemChunk* stem = GetStem())
+            stem->SortNotes();
     if (m_pStem != nullptr)
         m_pStem->OnPositionChange();
     if (CMidiNote* twin = GetCorrespondingMidiNote()) {
@@ -425,6 +437,23 @@ void CTabulatureNoteChunk::SaveContents(CENFSaver& saver, bool copyMode)
 }
 
 // ---------------------------------------------------------------------------
+// Staff notes pasted onto tablature
+
+CNoteBaseChunk* CNoteChunk::PasteCopyOfSelfToTabulatureStemChunk(CTabulatureStemChunk* stem, CScoreOperator* op,
+                                                                 CPasteAssociationsMap* associations,
+                                                                 const ClipboardData*)
+{
+    CTabulatureNoteChunk* note = CTabulatureNoteChunk::CreateOnLine(op, stem, 0);
+    if (note == nullptr)
+        return nullptr;
+    if (associations != nullptr)
+        associations->insert({GetID(), note});
+    note->SetBaseVelocity(op, m_nBaseVelocity);
+    note->SetMidiPitch(m_nStoredMidiPitch, op);
+    return note;
+}
+
+// ---------------------------------------------------------------------------
 // Tablature stems
 
 CTabulatureStemChunk::CTabulatureStemChunk(uint32_t id, ENF_DURATION value, int dots)
@@ -458,7 +487,7 @@ bool CTabulatureStemChunk::InsertNote(CNoteBaseChunk* note)
     }
     auto* tab = static_cast<CTabulatureNoteChunk*>(note);
     if (std::find(m_notes.begin(), m_notes.end(), tab) == m_notes.end())
-        m_notes.push_back(tab);
+        m_notes.insert(std::upper_bound(m_notes.begin(), m_notes.end(), tab, ByLine), tab);
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
     return true;
@@ -475,6 +504,11 @@ bool CTabulatureStemChunk::RemoveNote(CNoteBaseChunk* note)
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
     return true;
+}
+
+void CTabulatureStemChunk::SortNotes()
+{
+    std::stable_sort(m_notes.begin(), m_notes.end(), ByLine);
 }
 
 CTabulatureNoteChunk* CTabulatureStemChunk::CreateNote(uint32_t id)

@@ -94,8 +94,8 @@ public:
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     unsigned GetMainCommand(CStaffRect*) override { return 0; }
     CNoteBaseChunk* PasteCopyOfSelfToTabulatureStemChunk(CTabulatureStemChunk* stem, CScoreOperator* op,
-                                                          CPasteAssociationsMap* associations,
-                                                          const ClipboardData* clipboard);
+                                                         CPasteAssociationsMap* associations,
+                                                         const ClipboardData* clipboard) override;
     CNoteBaseChunk* PasteCopyOfSelfToStemChunk(CStemChunk* stem, CScoreOperator* op,
                                                CPasteAssociationsMap* associations,
                                                const ClipboardData* clipboard) override;
@@ -133,8 +133,11 @@ public:
     // rest there goes first, another chunk there is returned unchanged.
     static CDurationChunk* Create(CScoreOperator* op, CVerticalEventChunk* event, int voice, ENF_DURATION value);
 
-    // Notes, in insertion order.
+    // Notes, by line from the bottom line up (notes on one line in the
+    // order they came), so that undo gives back the order it found; a
+    // loaded stem keeps its file's order until a line changes.
     const std::vector<CTabulatureNoteChunk*>& GetNoteList() const { return m_notes; }
+    void SortNotes();
     int GetNotesCount() const { return static_cast<int>(m_notes.size()); }
     // Only tablature notes.
     bool InsertNote(CNoteBaseChunk* note) override;
@@ -150,8 +153,9 @@ public:
     // The smallest fret above 0, kNoFret without one.
     int GetMinNonZeroFret() const;
     CChunk* FindSubChunkByID(uint32_t id) const override;
-    // Takes over the notes of the other stem whose lines are free here, its
-    // longer note value, and its beam when this stem has none.
+    // Takes over the notes of the other stem whose lines are free here; a
+    // longer stem takes the other's shorter note value, and an unbeamed one
+    // the other's beam.
     void MergeWith(CScoreOperator* op, CTabulatureStemChunk* other);
 
     // Direction and ends: the staff's top and bottom lines.
