@@ -57,6 +57,20 @@ bool HasRecogArea(const CNoteChunk* note)
     return note->GetRecogRect().m_nPage != -1;
 }
 
+// The smallest (largest) coordinate over the notes with a recognition area:
+// 0x7FFFFFFF (0) without one.
+int RecogExtreme(const std::list<CNoteChunk*>& notes, int (*coordinate)(const CRect&), bool smallest)
+{
+    int value = smallest ? kNoCoordinate : 0;
+    for (const CNoteChunk* note : notes) {
+        if (!HasRecogArea(note))
+            continue;
+        const int c = coordinate(note->GetRecogRect().m_rect);
+        value = smallest ? std::min(value, c) : std::max(value, c);
+    }
+    return value;
+}
+
 } // namespace
 
 CDurationChunk* CStemChunk::Create(CScoreOperator* op, CVerticalEventChunk* event, int voice, ENF_DURATION value)
@@ -106,10 +120,7 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     // Leaving the beam and the two-note tremolo, and the staff's clean-up
     // of beams and spanning data left without stems, are the beam and
     // spanning symbols' side of the stem.
-    if (records)
-        op->ExecuteAtom(new COpStemDel(this));
-    else
-        COpStemDel::DoIt(this);
+    COpStemDel::Delete(op, this);
     if (op != nullptr)
         op->FinishOperation();
     return true;
@@ -285,38 +296,22 @@ bool CStemChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned comm
 
 int CStemChunk::GetRecogPosLeft() const
 {
-    int value = kNoCoordinate;
-    for (const CNoteChunk* note : m_notes.GetList())
-        if (HasRecogArea(note))
-            value = std::min(value, static_cast<int>(note->GetRecogRect().m_rect.left));
-    return value;
+    return RecogExtreme(m_notes.GetList(), [](const CRect& r) { return static_cast<int>(r.left); }, true);
 }
 
 int CStemChunk::GetRecogPosRight() const
 {
-    int value = 0;
-    for (const CNoteChunk* note : m_notes.GetList())
-        if (HasRecogArea(note))
-            value = std::max(value, static_cast<int>(note->GetRecogRect().m_rect.right));
-    return value;
+    return RecogExtreme(m_notes.GetList(), [](const CRect& r) { return static_cast<int>(r.right); }, false);
 }
 
 int CStemChunk::GetRecogPosTop() const
 {
-    int value = kNoCoordinate;
-    for (const CNoteChunk* note : m_notes.GetList())
-        if (HasRecogArea(note))
-            value = std::min(value, static_cast<int>(note->GetRecogRect().m_rect.top));
-    return value;
+    return RecogExtreme(m_notes.GetList(), [](const CRect& r) { return static_cast<int>(r.top); }, true);
 }
 
 int CStemChunk::GetRecogPosBottom() const
 {
-    int value = 0;
-    for (const CNoteChunk* note : m_notes.GetList())
-        if (HasRecogArea(note))
-            value = std::max(value, static_cast<int>(note->GetRecogRect().m_rect.bottom));
-    return value;
+    return RecogExtreme(m_notes.GetList(), [](const CRect& r) { return static_cast<int>(r.bottom); }, false);
 }
 
 void CStemChunk::CalcRecogNoteheadWidth(int& sum, int& count) const

@@ -80,14 +80,7 @@ CTabulatureStemChunk* CTabulatureNoteChunk::GetStem() const
 
 CTabulatureNoteChunk* CTabulatureNoteChunk::CreateOnLine(CScoreOperator* op, CTabulatureStemChunk* stem, int line)
 {
-    if (stem == nullptr || op == nullptr)
-        return nullptr;
-    const uint32_t id = op->GetNewID();
-    if (OperatorRecords(op))
-        op->ExecuteAtom(new COpNoteIns(stem, id));
-    else
-        COpNoteIns::DoIt(stem, id, nullptr);
-    auto* note = dynamic_cast<CTabulatureNoteChunk*>(stem->FindSubChunkByID(id));
+    auto* note = dynamic_cast<CTabulatureNoteChunk*>(COpNoteIns::CreateNew(op, stem));
     if (note != nullptr)
         note->SetParam(op, kNoteParamLine, line);
     return note;
@@ -299,19 +292,26 @@ bool CTabulatureNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect)
             event->Remove(op, nullptr);
         else
             stem->Remove(op, nullptr);
-    } else if (!OperatorRecords(op)) {
-        COpNoteDel::DoIt(this, nullptr);
     } else {
-        // What a re-created note lacks comes back through these changes'
-        // inverses (the velocity too, which a new note has at its default).
-        SetParam(op, kNoteParamLine, 0);
-        SetParam(op, kNoteParamFret, 0);
-        SetParam(op, kNoteParamBaseVelocity, kDefaultVelocity);
-        op->ExecuteAtom(new COpNoteDel(this));
+        Delete(op);
     }
     if (op != nullptr)
         op->FinishOperation();
     return true;
+}
+
+void CTabulatureNoteChunk::Delete(CScoreOperator* op)
+{
+    if (!OperatorRecords(op)) {
+        COpNoteDel::DoIt(this, nullptr);
+        return;
+    }
+    // What a re-created note lacks comes back through these changes'
+    // inverses (the velocity too, which a new note has at its default).
+    SetParam(op, kNoteParamLine, 0);
+    SetParam(op, kNoteParamFret, 0);
+    SetParam(op, kNoteParamBaseVelocity, kDefaultVelocity);
+    op->ExecuteAtom(new COpNoteDel(this));
 }
 
 bool CTabulatureNoteChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned)
@@ -679,20 +679,9 @@ bool CTabulatureStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
         SetPermanentVoice(op, -1);
     }
     const std::vector<CTabulatureNoteChunk*> notes = m_notes;
-    for (CTabulatureNoteChunk* note : notes) {
-        if (!records) {
-            COpNoteDel::DoIt(note, nullptr);
-            continue;
-        }
-        note->SetParam(op, kNoteParamLine, 0);
-        note->SetParam(op, kNoteParamFret, 0);
-        note->SetParam(op, kNoteParamBaseVelocity, CNoteBaseChunk::kDefaultVelocity);
-        op->ExecuteAtom(new COpNoteDel(note));
-    }
-    if (records)
-        op->ExecuteAtom(new COpStemDel(this));
-    else
-        COpStemDel::DoIt(this);
+    for (CTabulatureNoteChunk* note : notes)
+        note->Delete(op);
+    COpStemDel::Delete(op, this);
     if (op != nullptr)
         op->FinishOperation();
     return true;

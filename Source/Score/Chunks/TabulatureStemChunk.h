@@ -91,6 +91,9 @@ public:
     // Tablature has two voices: the voice is taken modulo 2.
     void ChangeVoice(CScoreOperator* op, int voice) override;
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // The note out of its stem, after recording what a re-created note
+    // lacks when the operator records.
+    void Delete(CScoreOperator* op);
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     unsigned GetMainCommand(CStaffRect*) override { return 0; }
     CNoteBaseChunk* PasteCopyOfSelfToTabulatureStemChunk(CTabulatureStemChunk* stem, CScoreOperator* op,

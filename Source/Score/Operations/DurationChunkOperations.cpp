@@ -78,6 +78,18 @@ bool COpNoteIns::DoIt(CDurationChunk* stem, uint32_t noteId, CMidiInstrument** l
     return stem->CreateNote(noteId) != nullptr;
 }
 
+CNoteBaseChunk* COpNoteIns::CreateNew(CScoreOperator* op, CDurationChunk* stem)
+{
+    if (stem == nullptr || op == nullptr)
+        return nullptr;
+    const uint32_t id = op->GetNewID();
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpNoteIns(stem, id));
+    else
+        DoIt(stem, id, nullptr);
+    return dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(id));
+}
+
 COpNoteDel::COpNoteDel(CNoteBaseChunk* note)
 {
     SetNotePath(note);
@@ -337,6 +349,14 @@ bool COpStemDel::Execute()
     DoIt(chunk);
     RemovePointers();
     return true;
+}
+
+void COpStemDel::Delete(CScoreOperator* op, CDurationChunk* chunk)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpStemDel(chunk));
+    else
+        DoIt(chunk);
 }
 
 bool COpStemDel::DoIt(CDurationChunk* chunk)

@@ -34,6 +34,10 @@ public:
     // The stem's CreateNote; `locked` receives an instrument the new note
     // locked (none while the MIDI model keeps no instruments).
     static bool DoIt(CDurationChunk* stem, uint32_t noteId, CMidiInstrument** locked);
+    // The model's creation of a note on a stem: a new identifier from the
+    // operator and this atom (recorded when the operator records); the new
+    // note, or null.
+    static CNoteBaseChunk* CreateNew(CScoreOperator* op, CDurationChunk* stem);
 
 private:
     friend class COpNoteDel;
@@ -140,6 +144,8 @@ public:
     COperation* CreateInverted() override;
     bool Execute() override;
     static bool DoIt(CDurationChunk* chunk);
+    // Recorded when the operator records, directly otherwise.
+    static void Delete(CScoreOperator* op, CDurationChunk* chunk);
 
 private:
     friend class COpStemIns;

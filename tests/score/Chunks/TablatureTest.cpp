@@ -6,6 +6,8 @@
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/DurationChunkOperations.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 
 #include <gtest/gtest.h>
@@ -453,6 +455,123 @@ TEST_F(TablatureTest, PaletteCommands)
     EXPECT_EQ(stem->GetSubCommand2(nullptr), 16433u);
     EXPECT_EQ(stem->GetMainCommand(nullptr), 16403u);
     EXPECT_EQ(stem->GetSubCommand1(nullptr), 0u);
+}
+
+// Writes the tablature drawing calls with their arguments.
+class TablatureDC : public CScoreDC
+{
+public:
+    void SetDefaultColor(unsigned flags, int voice, int) override { Add("colour", {static_cast<int>(flags), voice}); }
+    void RestoreColor(int) override { Add("restore", {}); }
+    void DrawTabulatureNote(int x, int staffPitch, int fret) override { Add("fret", {x, staffPitch, fret}); }
+    void DrawTabulatureNoteFrame(int left, int top, int right, int bottom) override
+    {
+        Add("frame", {left, top, right, bottom});
+    }
+    void DrawTabulatureDuration(int x, int value, int dots, bool above) override
+    {
+        Add("rhythm", {x, value, dots, above ? 1 : 0});
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    void Add(const std::string& name, const std::vector<int>& values)
+    {
+        std::ostringstream text;
+        text << name;
+        for (int value : values)
+            text << ' ' << value;
+        calls.push_back(text.str());
+    }
+};
+
+TEST_F(TablatureTest, RectanglesAndDrawingCalls)
+{
+    CStaffRectPool pool;
+    CENFStaff line;
+    CTabulatureNoteChunk* note = AddTabNote(stem, 1, 10);
+    note->SetTypingDirect(true);
+    stem->SetNumDotsDirect(1);
+    const int eventX = event->GetCurrentPos();
+    const int eventRect = pool.TakeFree();
+    pool.Get(eventRect)->Set(event, eventX, 0x8800000, eventX, 0x8800000, eventX);
+    pool.Get(eventRect)->m_pStaff = &line;
+    event->AddRect(&pool, eventRect);
+    std::vector<int> list;
+    stem->CalculateChunkRectangles(&pool, eventRect, 609, 100, list);
+    ASSERT_EQ(list.size(), 2u);
+    const int sx = 100 + eventX;
+    const int topLine = (0x80000 | (kBottom + 10)) * 256;  // six lines: the top line is 10 steps up
+    const CStaffRect* rhythm = pool.Get(list[0]);
+    EXPECT_EQ(rhythm->GetChunk(), stem);
+    EXPECT_EQ(rhythm->m_nLeft, sx - 609 * 9 / 16);
+    EXPECT_EQ(rhythm->m_nRight, sx + 609 * 9 / 16);
+    EXPECT_EQ(rhythm->m_nTop, topLine + 1280);  // above the staff for voice 0
+    EXPECT_EQ(rhythm->m_nBottom, topLine + 256);
+    const CStaffRect* fret = pool.Get(list[1]);
+    const int width = (609 * 9 / 8) * 3 / 4;
+    EXPECT_EQ(fret->GetChunk(), note);
+    EXPECT_EQ(fret->m_nLeft, sx - width);
+    EXPECT_EQ(fret->m_nRight, sx + width);
+    EXPECT_EQ(fret->m_nTop, (0x80000 | (kBottom + 2)) * 256 + 256);
+    EXPECT_EQ(fret->m_nBottom, (0x80000 | (kBottom + 2)) * 256 - 256);
+    EXPECT_EQ(pool.Get(eventRect)->m_nTop, topLine + 1280);
+
+    TablatureDC dc;
+    stem->Draw(&dc, nullptr, 0x08, true);
+    const std::vector<std::string> expected = {
+        "colour 8 0",
+        "fret " + std::to_string(sx) + " " + std::to_string(0x80000 | (kBottom + 2)) + " 10",
+        "frame " + std::to_string(sx - width) + " " + std::to_string(fret->m_nTop - 170) + " " +
+            std::to_string(sx + width) + " " + std::to_string(fret->m_nBottom + 170),
+        "restore",
+        "colour 24 0",
+        "rhythm " + std::to_string(sx) + " 4 1 1",
+        "restore",
+    };
+    EXPECT_EQ(dc.calls, expected);
+    // Without the rhythm bit only the frets are drawn.
+    TablatureDC frets;
+    stem->Draw(&frets, nullptr, 0, true);
+    EXPECT_EQ(frets.calls.size(), 4u);
+}
+
+TEST_F(TablatureTest, PastingATablatureStem)
+{
+    AddTabNote(stem, 3, 2);  // 67 + 2
+    AddTabNote(stem, 0, 5);  // 52 + 5
+    stem->StoreMidiPitches();
+    CScoreOperator plain(&s.doc, nullptr, &s.doc.GetIdGenerator());
+    // Into a tablature event: the same lines and frets.
+    CVerticalEventChunk* tabTarget = s.AddEvent(s.measure(), 20000);
+    CPasteAssociationsMap map;
+    auto* copy = dynamic_cast<CTabulatureStemChunk*>(
+        stem->PasteCopyOfSelfToVerticalEventChunk(tabTarget, 1, &plain, &map, nullptr));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetVoice(), 1);
+    ASSERT_EQ(copy->GetNotesCount(), 2);
+    EXPECT_EQ(copy->GetFirstNote()->GetLine(), 0);
+    EXPECT_EQ(copy->GetFirstNote()->GetFret(), 5);
+    EXPECT_EQ(copy->GetLastNote()->GetFret(), 2);
+    EXPECT_EQ(map.Find(stem->GetID()), copy);
+    EXPECT_EQ(map.Find(stem->GetFirstNote()->GetID()), copy->GetFirstNote());
+    // Into a staff: a chord stem whose notes sound the stored pitches.
+    ChunkScore staff;
+    CVerticalEventChunk* staffTarget = staff.AddEvent(staff.measure(), 100);
+    staff.Settle();
+    CScoreOperator other(&staff.doc, nullptr, &staff.doc.GetIdGenerator());
+    auto* chord = dynamic_cast<CStemChunk*>(
+        stem->PasteCopyOfSelfToVerticalEventChunk(staffTarget, 0, &other, nullptr, nullptr));
+    ASSERT_NE(chord, nullptr);
+    ASSERT_EQ(chord->GetNotesCount(), 2);
+    EXPECT_EQ(chord->GetFirstNote()->GetMidiPitch(false), 57);
+    EXPECT_EQ(chord->GetLastNote()->GetMidiPitch(false), 69);
+    // A note made on the line of a staff pitch.
+    CTabulatureNoteChunk* made = CTabulatureNoteChunk::CreateOnPitch(&plain, copy, 0x80000 | (kBottom + 8));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetLine(), 4);
+    EXPECT_EQ(made->GetFret(), 0);
 }
 
 } // namespace
