@@ -370,6 +370,27 @@ TEST_F(TablatureTest, ChangingTheVoiceOfANote)
     const unsigned length = s.undo().GetUndoStackLength();
     alone->ChangeVoice(&s.op(), 3);
     EXPECT_EQ(s.undo().GetUndoStackLength(), length);
+    auto* rest = new RestDouble(s.NewID());
+    rest->SetVoice(0);
+    ASSERT_TRUE(rest->InsertSelfToVE(single->GetVe()));
+    alone->ChangeVoice(&s.op(), 0);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), length);
+    EXPECT_EQ(single->GetVoice(), 1);
+}
+
+TEST_F(TablatureTest, DeletingTheOnlyNoteTakesItsStemOrItsEvent)
+{
+    CTabulatureNoteChunk* upper = AddTabNote(stem, 2, 1);
+    CTabulatureStemChunk* other = AddTabStem(event, 1);
+    AddTabNote(other, 0, 1);
+    // Two voices: the stem goes, the event stays.
+    EXPECT_TRUE(upper->Remove(nullptr, nullptr));
+    EXPECT_EQ(event->GetVoiceChunk(0), nullptr);
+    EXPECT_EQ(event->GetVoiceChunk(1), other);
+    // One voice left: the event goes with it.
+    const std::size_t chunks = s.measure()->GetChunks().size();
+    EXPECT_TRUE(other->GetFirstNote()->Remove(nullptr, nullptr));
+    EXPECT_EQ(s.measure()->GetChunks().size(), chunks - 1);
 }
 
 TEST_F(TablatureTest, DeletingNotesAndStems)

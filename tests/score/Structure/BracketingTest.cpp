@@ -193,6 +193,9 @@ TEST_F(BracketingWriteBack, OneUndoableStepForEveryChangedStaff)
 {
     CBracketingInfo info(&s.part());
     ASSERT_EQ(info.GetCount(), 3);
+    EXPECT_EQ(info.GetEntry(1).m_pStaff, s.manager().GetStaffRef(1));
+    EXPECT_EQ(info.GetPartName(1), s.manager().GetStaffRef(1)->GetName());
+    EXPECT_TRUE(info.GetPartName(3).IsEmpty());
     info.SetFlags(0, 0x001);
     info.SetFlags(1, 0x001);
     info.Correct();
