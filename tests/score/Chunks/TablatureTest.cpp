@@ -478,35 +478,6 @@ TEST_F(TablatureTest, PaletteCommands)
     EXPECT_EQ(stem->GetSubCommand1(nullptr), 0u);
 }
 
-// Writes the tablature drawing calls with their arguments.
-class TablatureDC : public CScoreDC
-{
-public:
-    void SetDefaultColor(unsigned flags, int voice, int) override { Add("colour", {static_cast<int>(flags), voice}); }
-    void RestoreColor(int) override { Add("restore", {}); }
-    void DrawTabulatureNote(int x, int staffPitch, int fret) override { Add("fret", {x, staffPitch, fret}); }
-    void DrawTabulatureNoteFrame(int left, int top, int right, int bottom) override
-    {
-        Add("frame", {left, top, right, bottom});
-    }
-    void DrawTabulatureDuration(int x, int value, int dots, bool above) override
-    {
-        Add("rhythm", {x, value, dots, above ? 1 : 0});
-    }
-
-    std::vector<std::string> calls;
-
-private:
-    void Add(const std::string& name, const std::vector<int>& values)
-    {
-        std::ostringstream text;
-        text << name;
-        for (int value : values)
-            text << ' ' << value;
-        calls.push_back(text.str());
-    }
-};
-
 TEST_F(TablatureTest, RectanglesAndDrawingCalls)
 {
     CStaffRectPool pool;
@@ -539,7 +510,7 @@ TEST_F(TablatureTest, RectanglesAndDrawingCalls)
     EXPECT_EQ(fret->m_nBottom, (0x80000 | (kBottom + 2)) * 256 - 256);
     EXPECT_EQ(pool.Get(eventRect)->m_nTop, topLine + 1280);
 
-    TablatureDC dc;
+    RecordingDC dc;
     stem->Draw(&dc, nullptr, 0x08, true);
     const std::vector<std::string> expected = {
         "colour 8 0",
@@ -553,7 +524,7 @@ TEST_F(TablatureTest, RectanglesAndDrawingCalls)
     };
     EXPECT_EQ(dc.calls, expected);
     // Without the rhythm bit only the frets are drawn.
-    TablatureDC frets;
+    RecordingDC frets;
     stem->Draw(&frets, nullptr, 0, true);
     EXPECT_EQ(frets.calls.size(), 4u);
 }
