@@ -3,6 +3,7 @@
 // the palette commands a stem accepts, recognition support and paste.
 // Beam connections are the beam symbols' side of a stem.
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/StemCommands.h"
 
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -20,32 +21,11 @@ namespace qn {
 
 namespace {
 
+using namespace stemcommands;
+
 constexpr int kNoCoordinate = 0x7FFFFFFF;
 constexpr int kDefaultFermataValue = 50;
 
-// Palette commands and the editor's mode bits.
-constexpr unsigned kModeInsert = 0x10;
-constexpr unsigned kModeDelete = 0x40;
-constexpr unsigned kModeStem = 0x100;
-constexpr unsigned kModeNote = 0x400;
-constexpr unsigned kModeNoCommand = 0x10000;
-constexpr unsigned kFirstNoteCommand = 16400;
-constexpr unsigned kLastNoteCommand = 16408;
-constexpr unsigned kClusterCommand = 16409;
-constexpr unsigned kMultipleTieCommand = 16415;
-constexpr unsigned kDotCommand = 16432;
-constexpr unsigned kDoubleDotCommand = 16433;
-constexpr unsigned kFirstArticulationCommand = 16434;
-constexpr unsigned kLastArticulationCommand = 16446;
-constexpr unsigned kFirstTupletCommand = 16498;
-constexpr unsigned kLastTupletCommand = 16507;
-constexpr unsigned kSforzatoCommand = 16516;
-constexpr unsigned kSforzandoCommand = 16517;
-constexpr unsigned kFirstBowingCommand = 16546;
-constexpr unsigned kLastBowingCommand = 16550;
-constexpr unsigned kTupletCommand = 16561;
-constexpr unsigned kFirstTremoloCommand = 16564;
-constexpr unsigned kLastTremoloCommand = 16567;
 
 bool Between(unsigned command, unsigned first, unsigned last)
 {

@@ -7,6 +7,7 @@
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/StemCommands.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/DurationChunkOperations.h"
@@ -21,6 +22,8 @@ namespace qn {
 
 namespace {
 
+using namespace stemcommands;
+
 constexpr unsigned short kFirstVersionWithVelocityAndBeam = 579;
 constexpr int kStepEx = 256;
 constexpr int kDefaultLines = 5;
@@ -30,26 +33,6 @@ constexpr int kLow16 = 0xFFFF;
 // The staff pitch of a new note pasted from tablature onto a staff.
 constexpr int kPastedNotePitch = 0x88000;
 
-// Palette commands.
-constexpr unsigned kModeInsert = 0x10;
-constexpr unsigned kModeDelete = 0x40;
-constexpr unsigned kModeStem = 0x100;
-constexpr unsigned kModeNote = 0x400;
-constexpr unsigned kModeNoCommand = 0x10000;
-constexpr unsigned kNoteCommandBase = 16399;  // + value: "Note 2/1" 16400 ... "Note 1/128" 16408
-constexpr unsigned kFirstNoteCommand = 16400;
-constexpr unsigned kLastNoteCommand = 16408;
-constexpr unsigned kClusterCommand = 16409;
-constexpr unsigned kQuarterNoteCommand = 16403;
-constexpr unsigned kRightBeamCommand = 16410;
-constexpr unsigned kMiddleBeamCommand = 16411;
-constexpr unsigned kLeftBeamCommand = 16412;
-constexpr unsigned kDotCommand = 16432;
-constexpr unsigned kDoubleDotCommand = 16433;
-constexpr unsigned kLegatoCommand = 16436;
-constexpr unsigned kFirstTupletCommand = 16498;
-constexpr unsigned kLastTupletCommand = 16507;
-constexpr unsigned kTupletCommand = 16561;
 
 bool IsNoteCommand(unsigned command, bool withCluster)
 {

@@ -78,7 +78,6 @@ public:
 
     // Parameters: 5 the fret, 6 the line, the rest as every note's.
     int GetParamValue(NoteParamType param) const override;
-    int GetParam(NoteParamType param) const override { return CNoteBaseChunk::GetParam(param); }
     void SetParamDirect(NoteParamType param, int value) override;
 
     // Editing.
