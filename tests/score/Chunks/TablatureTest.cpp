@@ -527,6 +527,28 @@ TEST_F(TablatureTest, RectanglesAndDrawingCalls)
     RecordingDC frets;
     stem->Draw(&frets, nullptr, 0, true);
     EXPECT_EQ(frets.calls.size(), 4u);
+
+    // The note's handle sits in the middle of its rectangle at its pitch.
+    std::vector<int> points;
+    note->CreateEditShapePoints(&handles, points, pool.Get(list[1]));
+    ASSERT_EQ(points.size(), 1u);
+    const CEditShapePoint* handle = handles.Get(points[0]);
+    EXPECT_EQ(handle->GetSubIndex(), CTabulatureNoteChunk::kHandleNote);
+    EXPECT_EQ(handle->m_nX, sx);
+    EXPECT_EQ(handle->m_nPitchEx, 0x08000000 | ((kBottom + 2) * 256));
+    // Voice 0 stands half a line distance right of its event.
+    EXPECT_EQ(stem->GetCurrentPos(609), eventX + 304);
+    EXPECT_EQ(AddTabStem(event, 1)->GetCurrentPos(609), eventX);
+}
+
+TEST_F(TablatureTest, AHitOnTheStemOfASingleNoteTakesTheEvent)
+{
+    AddTabNote(stem, 1, 0);
+    CStaffRect hit;
+    hit.SetChunk(stem);
+    const std::size_t chunks = s.measure()->GetChunks().size();
+    EXPECT_TRUE(stem->Remove(nullptr, &hit));
+    EXPECT_EQ(s.measure()->GetChunks().size(), chunks - 1);
 }
 
 TEST_F(TablatureTest, PastingATablatureStem)
