@@ -9,6 +9,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -54,6 +55,11 @@ std::unique_ptr<CScoreObject> MakeRest(uint32_t id)
     return std::make_unique<CRestChunk>(id, kQuarter, 0);
 }
 
+std::unique_ptr<CScoreObject> MakeTabulatureStem(uint32_t id)
+{
+    return std::make_unique<CTabulatureStemChunk>(id, kQuarter, 0);
+}
+
 std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
 {
     return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
@@ -82,6 +88,8 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CBreathChunk::kType, &Make<CBreathChunk>},
     {CGuitarChordChunk::kType, &Make<CGuitarChordChunk>},
     {CRestChunk::kType, &MakeRest},
+    {CTabulatureStemChunk::kType, &MakeTabulatureStem},
+    {CTabulatureNoteChunk::kType, &Make<CTabulatureNoteChunk>},
 };
 
 } // namespace

@@ -401,14 +401,7 @@ void CNoteChunk::SetNotehead(CScoreOperator* op, int shape)
 
 CNoteChunk* CNoteChunk::Create(CScoreOperator* op, CStemChunk* stem, int pitch)
 {
-    if (stem == nullptr || op == nullptr)
-        return nullptr;
-    const uint32_t id = op->GetNewID();
-    if (OperatorRecords(op))
-        op->ExecuteAtom(new COpNoteIns(stem, id));
-    else
-        COpNoteIns::DoIt(stem, id, nullptr);
-    auto* note = dynamic_cast<CNoteChunk*>(stem->FindSubChunkByID(id));
+    auto* note = dynamic_cast<CNoteChunk*>(COpNoteIns::CreateNew(op, stem));
     if (note != nullptr)
         note->SetPitch(op, pitch, false);
     return note;

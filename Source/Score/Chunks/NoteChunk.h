@@ -36,6 +36,7 @@ class CMidiNote;
 class CPasteAssociationsMap;
 class CStaff;
 class CStemChunk;
+class CTabulatureStemChunk;
 class CTieChunkData;
 struct ClipboardData;
 
@@ -75,6 +76,11 @@ public:
     virtual bool IsGrace() const { return false; }
     virtual CNoteBaseChunk* PasteCopyOfSelfToStemChunk(CStemChunk*, CScoreOperator*, CPasteAssociationsMap*,
                                                        const ClipboardData*)
+    {
+        return nullptr;
+    }
+    virtual CNoteBaseChunk* PasteCopyOfSelfToTabulatureStemChunk(CTabulatureStemChunk*, CScoreOperator*,
+                                                                 CPasteAssociationsMap*, const ClipboardData*)
     {
         return nullptr;
     }
@@ -230,6 +236,10 @@ public:
     CNoteBaseChunk* PasteCopyOfSelfToStemChunk(CStemChunk* stem, CScoreOperator* op,
                                                CPasteAssociationsMap* associations,
                                                const ClipboardData* clipboard) override;
+    // A tablature note on line 0 with this note's velocity and sound.
+    CNoteBaseChunk* PasteCopyOfSelfToTabulatureStemChunk(CTabulatureStemChunk* stem, CScoreOperator* op,
+                                                         CPasteAssociationsMap* associations,
+                                                         const ClipboardData* clipboard) override;
 
     // The head's rectangle (and the accidental's, kind 0x100) for a stem
     // line at x.

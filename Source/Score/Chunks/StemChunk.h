@@ -213,6 +213,47 @@ public:
     void AddNoteID(uint32_t id);
     void AddLongChunkID(uint32_t id);
 
+    // Editing operations (StemChunkEditing.cpp).  Each takes the score
+    // operator and records its changes when the operator records.
+    static constexpr unsigned kCaptionDeleteArticulation = 44042;  // "Delete articulation"
+    static constexpr unsigned kCaptionDeleteNote = 44048;          // "Delete note"
+    static constexpr unsigned kCaptionDeleteMultipleTie = 44053;   // "Delete multiple tie"
+    // A stem of the value in the voice slot (-1: a free one): a rest there
+    // goes first, another chunk there is returned unchanged.
+    static CDurationChunk* Create(CScoreOperator* op, CVerticalEventChunk* event, int voice, ENF_DURATION value);
+    // A hit on an articulation area deletes those marks; anything else the
+    // stem with its notes, after recording what a re-created stem lacks.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // A note of each pitch of the other stem that this one lacks.
+    void CloneNotesFrom(CScoreOperator* op, const CStemChunk* other);
+    // The head shape of every note; with a model only of the notes like it
+    // on a stem like the model's.
+    void MassSetNoteheads(CScoreOperator* op, const CNoteChunk* model, int headType);
+    // An even chord of two or more notes in an event with a free voice:
+    // this stem up, the lower half of the notes on a new stem down.
+    void SplitVoice(CScoreOperator* op);
+    void ChangeHalfBeamDirection(CScoreOperator* op);
+    // The next stem of the voice in the measure that can form a two-note
+    // tremolo with this one, or null.
+    CStemChunk* GetLongTremoloCandidate() const;
+    bool CanInsertMultiTie() const;
+    bool CanDeleteMultiTie() const;
+    void DeleteMultiTie(CScoreOperator* op);
+    bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
+    // Recognition: extremes over the notes with a recognition area
+    // (0x7FFFFFFF for left and top, 0 for right and bottom without one).
+    int GetRecogPosLeft() const override;
+    int GetRecogPosRight() const override;
+    int GetRecogPosTop() const override;
+    int GetRecogPosBottom() const override;
+    void CalcRecogNoteheadWidth(int& sum, int& count) const;
+    void PostRecogRecalculation() override;
+    // A copy of the stem and its notes in the voice of the event: a
+    // tablature stem in a tablature event (voices 0 and 1 only).
+    CDurationChunk* PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* event, int voice, CScoreOperator* op,
+                                                        CPasteAssociationsMap* associations,
+                                                        const ClipboardData* clipboard);
+
 private:
     static constexpr std::size_t kNoteRow = 1;
     static constexpr std::size_t kLongChunkRow = 2;

@@ -9,6 +9,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/TabulatureVEOrganizer.h"
 #include "Score/Pagging/VerticalEventOrganizer.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -322,6 +323,12 @@ CClefChunk* CVerticalEventChunk::GetClef(int) const
 const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int) const
 {
     return GetAccidentalModifiersAfter();
+}
+
+void CVerticalEventChunk::ManageTabulaturePositions(CScoreOperator* op)
+{
+    CTabulatureVEOrganizer::Organize(op, this, -1);
+    OnChangeAccidentalPitch();
 }
 
 void CVerticalEventChunk::OnChangeAccidentalPitch()

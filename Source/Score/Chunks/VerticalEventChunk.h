@@ -143,6 +143,10 @@ public:
     // Sets up the measure's clefs and accidentals again after a pitch or
     // accidental changed.
     void OnChangeAccidentalPitch();
+    // After a tablature note's sounding pitch changed: the organizer
+    // chooses strings and frets for the event's notes, then the clefs and
+    // accidentals are set up again.
+    void ManageTabulaturePositions(CScoreOperator* op);
     CMidiLyricText* GetCorrespondingMidiLyric() const;
     void SetCorrespondingMidiLyric(CMidiLyricText* lyric);
 

@@ -91,6 +91,12 @@ public:
     // An accidental whose right edge is at x.
     virtual void DrawAccidental(int /*x*/, int /*pitch*/, int /*accidental*/) {}
     virtual void DrawAccidentalGrace(int /*x*/, int /*pitch*/, int /*accidental*/) {}
+    // A tablature note's fret number on its line (staff pitch), the frame
+    // around a fret being typed, and a tablature chord's rhythm sign above
+    // (true) or below the staff.
+    virtual void DrawTabulatureNote(int /*x*/, int /*staffPitch*/, int /*fret*/) {}
+    virtual void DrawTabulatureNoteFrame(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+    virtual void DrawTabulatureDuration(int /*x*/, int /*value*/, int /*dots*/, bool /*above*/) {}
 
     // Starts painting a view; the second flag keeps tablature rests
     // undrawn.

@@ -2,6 +2,10 @@
 
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/ScoreIdGenerator.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 namespace qn {
@@ -11,6 +15,7 @@ namespace {
 constexpr int kJoinStemHeight = 4;
 constexpr int kJoinRestBasePitch = 5;
 constexpr int kJoinNoteParam = 8;
+constexpr uint32_t kRestType = 0x72657374;  // 'rest'
 
 CDurationChunk* DurationChunk(const CScoreAtomOperation& op)
 {
@@ -32,6 +37,8 @@ struct DurationChunkRow
 constexpr DurationChunkRow kDurationChunkRows[] = {
     {CStemChunk::kType, [](uint32_t id, ENF_DURATION value) -> CDurationChunk* { return new CStemChunk(id, value, 0); }},
     {CRestChunk::kType, [](uint32_t id, ENF_DURATION value) -> CDurationChunk* { return new CRestChunk(id, value, 0); }},
+    {CTabulatureStemChunk::kType,
+     [](uint32_t id, ENF_DURATION value) -> CDurationChunk* { return new CTabulatureStemChunk(id, value, 0); }},
 };
 
 } // namespace
@@ -72,6 +79,18 @@ bool COpNoteIns::DoIt(CDurationChunk* stem, uint32_t noteId, CMidiInstrument** l
     if (locked != nullptr)
         *locked = nullptr;
     return stem->CreateNote(noteId) != nullptr;
+}
+
+CNoteBaseChunk* COpNoteIns::CreateNew(CScoreOperator* op, CDurationChunk* stem)
+{
+    if (stem == nullptr || op == nullptr)
+        return nullptr;
+    const uint32_t id = op->GetNewID();
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpNoteIns(stem, id));
+    else
+        DoIt(stem, id, nullptr);
+    return dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(id));
 }
 
 COpNoteDel::COpNoteDel(CNoteBaseChunk* note)
@@ -269,6 +288,39 @@ bool COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, uint32_t type, ENF
     return false;
 }
 
+CDurationChunk* COpStemIns::CreateInVoice(CScoreOperator* op, CVerticalEventChunk* event, int voice, uint32_t type,
+                                          ENF_DURATION value)
+{
+    if (event == nullptr)
+        return nullptr;
+    if (voice >= 0 && voice < CVerticalEventChunk::kVoices) {
+        if (CDurationChunk* present = event->GetVoiceChunk(voice)) {
+            if (present->GetType() != kRestType)
+                return present;
+            present->Remove(op, nullptr);
+            if (event->GetVoiceChunk(voice) != nullptr)
+                return event->GetVoiceChunk(voice);
+        }
+    }
+    uint32_t id = 0;
+    if (op != nullptr) {
+        id = op->GetNewID();
+    } else {
+        CStaff* staff = event->GetMeasure() != nullptr ? event->GetMeasure()->GetStaff() : nullptr;
+        CScoreIdGenerator* generator = staff != nullptr ? staff->GetIDGen() : nullptr;
+        if (generator == nullptr)
+            return nullptr;
+        id = generator->GetNewID();
+    }
+    if (OperatorRecords(op)) {
+        if (!op->ExecuteAtom(new COpStemIns(event, voice, type, value, id)))
+            return nullptr;
+    } else if (!DoIt(event, voice, type, value, id)) {
+        return nullptr;
+    }
+    return dynamic_cast<CDurationChunk*>(event->FindSubChunkByID(id));
+}
+
 COpStemDel::COpStemDel(CDurationChunk* chunk)
 {
     SetDurationPath(chunk);
@@ -300,6 +352,14 @@ bool COpStemDel::Execute()
     DoIt(chunk);
     RemovePointers();
     return true;
+}
+
+void COpStemDel::Delete(CScoreOperator* op, CDurationChunk* chunk)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpStemDel(chunk));
+    else
+        DoIt(chunk);
 }
 
 bool COpStemDel::DoIt(CDurationChunk* chunk)

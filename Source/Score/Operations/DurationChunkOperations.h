@@ -36,6 +36,10 @@ public:
     // The stem's CreateNote; `locked` receives an instrument the new note
     // locked (none while the MIDI model keeps no instruments).
     static bool DoIt(CDurationChunk* stem, uint32_t noteId, CMidiInstrument** locked);
+    // The model's creation of a note on a stem: a new identifier from the
+    // operator and this atom (recorded when the operator records); the new
+    // note, or null.
+    static CNoteBaseChunk* CreateNew(CScoreOperator* op, CDurationChunk* stem);
 
 private:
     friend class COpNoteDel;
@@ -117,6 +121,13 @@ public:
     bool Execute() override;
     // The voice the chunk took is written back into `voice`.
     static bool DoIt(CVerticalEventChunk* event, int& voice, uint32_t type, ENF_DURATION value, uint32_t id);
+    // The model's creation of a stem or tablature stem in a voice slot
+    // (-1: a free one): a rest in the slot is removed first, any other chunk
+    // there is returned unchanged; otherwise a new identifier (from the
+    // operator, else from the score) and this atom (recorded when the
+    // operator records).  The chunk in the slot, or null.
+    static CDurationChunk* CreateInVoice(CScoreOperator* op, CVerticalEventChunk* event, int voice, uint32_t type,
+                                         ENF_DURATION value);
 
 private:
     friend class COpStemDel;
@@ -135,6 +146,8 @@ public:
     COperation* CreateInverted() override;
     bool Execute() override;
     static bool DoIt(CDurationChunk* chunk);
+    // Recorded when the operator records, directly otherwise.
+    static void Delete(CScoreOperator* op, CDurationChunk* chunk);
 
 private:
     friend class COpStemIns;

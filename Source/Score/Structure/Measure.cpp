@@ -454,6 +454,14 @@ bool CMeasure::IsTabulatureMeasure() const
     return m_pStaff != nullptr && m_pStaff->IsTabulature();
 }
 
+int CMeasure::GetMidiPitchForTabulature(int string, int fret) const
+{
+    const CClefChunk* clef = GetBeginingClef();
+    if (clef != nullptr && clef->GetClefType() == kClefTablature)
+        return clef->GetMidiPitchForTabulatureString(string) + fret;
+    return CClefChunk::GetStandardMidiPitchForTabulatureString(GetNumStaffLines(), string) + fret;
+}
+
 int CMeasure::GetCurrentWidth() const
 {
     return m_pSystem != nullptr ? m_pSystem->GetCurrentWidth() : 0;

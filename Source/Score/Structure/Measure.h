@@ -168,6 +168,10 @@ public:
     // The staff pitch of the bottom line.
     int GetBottomLinePitch() const { return m_params[kLineOffset]; }
     bool IsTabulatureMeasure() const;
+    // The MIDI pitch of a tablature string (0 the lowest) at a fret: the
+    // beginning tablature clef's tuning, else the standard tuning for the
+    // measure's line count.
+    int GetMidiPitchForTabulature(int string, int fret) const;
     bool IsVisible() const { return m_bVisible; }
     void SetVisibleDirect(bool visible) { m_bVisible = visible; }
     bool IsLaidOut() const { return m_bLaidOut; }

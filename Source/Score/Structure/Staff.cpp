@@ -5,6 +5,8 @@
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/StaffBracketingOperations.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -128,6 +130,15 @@ CMeasure* CStaff::RemoveMeasureAtPos(int systemIndex, bool keepSlot)
     if (!keepSlot)
         m_measures.erase(std::remove(m_measures.begin(), m_measures.end(), nullptr), m_measures.end());
     return measure;
+}
+
+void CStaff::SetBracketing(CScoreOperator* op, uint32_t flags)
+{
+    if (!OperatorRecords(op)) {
+        COpStaffBracketing::DoIt(this, flags);
+        return;
+    }
+    op->ExecuteAtom(new COpStaffBracketing(this, flags));
 }
 
 void CStaff::CheckMeasures()

@@ -23,6 +23,7 @@ class CMidiInstrument;
 class CPart;
 class CScoreIdGenerator;
 class CScoreObjectList;
+class CScoreOperator;
 class CSystemManager;
 class CVerticalEventChunk;
 
@@ -65,6 +66,8 @@ public:
     void SetNameDirect(const CString& name, const CString& abbreviation);
     uint32_t GetBracketing() const { return m_nBracketing; }
     void SetBracketingDirect(uint32_t flags) { m_nBracketing = flags; }
+    // Undoable through the operator, directly when it does not record.
+    void SetBracketing(CScoreOperator* op, uint32_t flags);
     int GetTemplateIndex() const { return m_nTemplateIndex; }
     void SetTemplateIndexDirect(int index) { m_nTemplateIndex = index; }
     // The instrument of the voice 0 to 3 (made on first use), null for

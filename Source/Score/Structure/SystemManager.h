@@ -110,6 +110,9 @@ public:
     // every end barline the number of the bar that begins at it.
     void RenumberBarlines();
     void RenumberStaffs();
+    // Lets every staff check its pedal lines after the bracketing changed
+    // (no pedal lines exist yet: nothing to check).
+    void ChceckPedals() {}
     // Steps of the load sequences: every measure sets up the clefs and
     // accidentals of its events.
     void SetupClefsAndSignatures();

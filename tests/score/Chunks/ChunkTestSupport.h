@@ -183,6 +183,15 @@ public:
     {
         Add("grace accidental", {x, pitch, accidental});
     }
+    void DrawTabulatureNote(int x, int staffPitch, int fret) override { Add("fret", {x, staffPitch, fret}); }
+    void DrawTabulatureNoteFrame(int left, int top, int right, int bottom) override
+    {
+        Add("frame", {left, top, right, bottom});
+    }
+    void DrawTabulatureDuration(int x, int value, int dots, bool above) override
+    {
+        Add("rhythm", {x, value, dots, above ? 1 : 0});
+    }
 
     void DrawRest(int x, int value, int pitch) override { Add("rest", {x, value, pitch}); }
     void DrawTabulatureRest(int x, int value, int dots, bool firstVoice) override

@@ -1,0 +1,38 @@
+#include "Score/Operations/StaffBracketingOperations.h"
+
+#include "Score/Structure/Staff.h"
+
+namespace qn {
+
+COpStaffBracketing::COpStaffBracketing(CStaff* staff, uint32_t flags) : m_nNewFlags(flags)
+{
+    SetStaff(staff);
+    if (staff != nullptr)
+        m_nOldFlags = staff->GetBracketing();
+}
+
+COperation* COpStaffBracketing::CreateInverted()
+{
+    auto* inverse = new COpStaffBracketing();
+    CopyPathTo(*inverse);
+    inverse->m_nNewFlags = m_nOldFlags;
+    inverse->m_nOldFlags = m_nNewFlags;
+    return inverse;
+}
+
+bool COpStaffBracketing::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    return DoIt(GetStaffPtr(), m_nNewFlags);
+}
+
+bool COpStaffBracketing::DoIt(CStaff* staff, uint32_t flags)
+{
+    if (staff == nullptr)
+        return false;
+    staff->SetBracketingDirect(flags);
+    return true;
+}
+
+} // namespace qn
