@@ -3,6 +3,7 @@
 // the undoable voice change.
 #include "ChunkTestSupport.h"
 
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/DurationChunkOperations.h"
@@ -370,7 +371,7 @@ TEST_F(TablatureTest, ChangingTheVoiceOfANote)
     const unsigned length = s.undo().GetUndoStackLength();
     alone->ChangeVoice(&s.op(), 3);
     EXPECT_EQ(s.undo().GetUndoStackLength(), length);
-    auto* rest = new RestDouble(s.NewID());
+    auto* rest = new CRestChunk(s.NewID(), kQuarter, 0);
     rest->SetVoice(0);
     ASSERT_TRUE(rest->InsertSelfToVE(single->GetVe()));
     alone->ChangeVoice(&s.op(), 0);
