@@ -293,8 +293,18 @@ void CLongChunkData::RebuildPieces(CMeasure* first, CMeasure* last)
     CScoreIdGenerator* generator = m_pStaff != nullptr ? m_pStaff->GetIDGen() : nullptr;
     std::vector<CLongChunk*> spare;
     spare.swap(m_pieces);
-    if (first != nullptr && last != nullptr) {
-        for (CMeasure* measure = first; measure != nullptr; measure = measure->GetNextMeasure()) {
+    // The covered measures; none when the end does not follow the begin
+    // along the staff (ends in the wrong order, or on another staff).
+    std::vector<CMeasure*> covered;
+    for (CMeasure* measure = first; measure != nullptr && last != nullptr; measure = measure->GetNextMeasure()) {
+        covered.push_back(measure);
+        if (measure == last)
+            break;
+    }
+    if (covered.empty() || covered.back() != last)
+        covered.clear();
+    {
+        for (CMeasure* measure : covered) {
             const auto reused = std::find_if(spare.begin(), spare.end(),
                                              [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
             CLongChunk* piece = nullptr;
@@ -310,8 +320,6 @@ void CLongChunkData::RebuildPieces(CMeasure* first, CMeasure* last)
             }
             if (piece != nullptr)
                 m_pieces.push_back(piece);
-            if (measure == last)
-                break;
         }
     }
     for (CLongChunk* piece : spare) {

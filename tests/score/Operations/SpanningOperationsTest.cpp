@@ -273,3 +273,23 @@ TEST_F(SpanningOperationsTest, AttachingToAKindWithoutAttachmentsFails)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(SpanningOperationsOrder, UndoingTheDeletionOfTheFirstSymbolBringsItBackFirst)
+{
+    SpanScore s(2);
+    CTestSpanData* first = s.Create(s.measure(0), 2000, s.measure(1), 3000);
+    s.Create(s.measure(0), 5000, s.measure(0), 6000);
+    s.Create(s.measure(1), 100, s.measure(1), 200);
+    const uint32_t id = first->GetID();
+    s.ExpectUndoAndRedo([&] { first->Remove(&s.op(), nullptr); });
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(s.staff()->GetLongChunks().front()->GetID(), id);
+}
+
+} // namespace
+} // namespace qn

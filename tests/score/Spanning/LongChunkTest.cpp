@@ -571,3 +571,27 @@ TEST(LongChunkPaste, AnUnmappedMeasurePastesNothing)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(LongChunkPieces, EndsInTheWrongOrderOrOnTwoStavesGiveNoPieces)
+{
+    SpanScore s(4, 2);
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(), kTestSpanType, 500, 0));
+    CLongChunkData* data = s.staff()->FindLongChunkByID(500);
+    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(2, 0), ChunkCode("al8["), 501, 1000));
+    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(0, 0), ChunkCode("al8]"), 502, 1000));
+    data->CheckMeasures();
+    EXPECT_EQ(data->GetNumPieces(), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.cell(i, 0)->GetChunks().size(), i == 0 || i == 2 ? 1u : 0u) << i;
+    COpMeasureChunkChangeMeasure::DoIt(data->GetEndChunk(), s.cell(3, 1));
+    data->CheckMeasures();
+    EXPECT_EQ(data->GetNumPieces(), 0);
+}
+
+} // namespace
+} // namespace qn
