@@ -100,10 +100,12 @@ CLongChunkData::~CLongChunkData()
     }
 }
 
-void CLongChunkData::DestroyPieces()
+namespace {
+
+// Takes the pieces out of their measures and destroys them; they no longer
+// call back into their data.
+void DestroyPieceList(const std::vector<CLongChunk*>& pieces)
 {
-    std::vector<CLongChunk*> pieces;
-    pieces.swap(m_pieces);
     for (CLongChunk* piece : pieces) {
         piece->ForgetData();
         if (CMeasure* measure = piece->GetMeasure())
@@ -111,6 +113,15 @@ void CLongChunkData::DestroyPieces()
         else
             delete piece;
     }
+}
+
+} // namespace
+
+void CLongChunkData::DestroyPieces()
+{
+    std::vector<CLongChunk*> pieces;
+    pieces.swap(m_pieces);
+    DestroyPieceList(pieces);
 }
 
 // --- Links.
@@ -303,32 +314,24 @@ void CLongChunkData::RebuildPieces(CMeasure* first, CMeasure* last)
     }
     if (covered.empty() || covered.back() != last)
         covered.clear();
-    {
-        for (CMeasure* measure : covered) {
-            const auto reused = std::find_if(spare.begin(), spare.end(),
-                                             [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
-            CLongChunk* piece = nullptr;
-            if (reused != spare.end()) {
-                piece = *reused;
-                spare.erase(reused);
-            } else if (generator != nullptr) {
-                piece = CreatePiece(generator->GetNewID());
-                if (piece != nullptr) {
-                    piece->SetLogicalPos(CLongChunk::kPiecePosition);
-                    piece->InsertSelfToMeasure(measure);
-                }
+    for (CMeasure* measure : covered) {
+        const auto reused = std::find_if(spare.begin(), spare.end(),
+                                         [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
+        CLongChunk* piece = nullptr;
+        if (reused != spare.end()) {
+            piece = *reused;
+            spare.erase(reused);
+        } else if (generator != nullptr) {
+            piece = CreatePiece(generator->GetNewID());
+            if (piece != nullptr) {
+                piece->SetLogicalPos(CLongChunk::kPiecePosition);
+                piece->InsertSelfToMeasure(measure);
             }
-            if (piece != nullptr)
-                m_pieces.push_back(piece);
         }
+        if (piece != nullptr)
+            m_pieces.push_back(piece);
     }
-    for (CLongChunk* piece : spare) {
-        piece->ForgetData();
-        if (CMeasure* measure = piece->GetMeasure())
-            piece->RemoveSelfFromMeasure(measure, true, nullptr);
-        else
-            delete piece;
-    }
+    DestroyPieceList(spare);
 }
 
 void CLongChunkData::CheckMeasures()
