@@ -256,6 +256,9 @@ bool COpLongChunkAssociate::Resolve(CLongChunkData*& data, CChunk*& chunk)
         return false;
     const CStaff* staff = GetStaffPtr();
     data = staff != nullptr ? staff->FindLongChunkByID(m_nDataID) : nullptr;
+    // A symbol whose members lie on another staff of the part.
+    if (data == nullptr)
+        data = FindInPart(GetPartPtr(), m_nDataID);
     if (data == nullptr)
         return false;
     const uint32_t type = data->GetType();
