@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qn {
 namespace {
 
@@ -517,6 +519,21 @@ TEST(LongChunkPaste, AMarkerShiftedTo40000LandsAt7232InTheNextMeasure)
     EXPECT_EQ(pasted->GetEndChunk()->GetLogicalPos(), 9000);
     EXPECT_EQ(pasted->GetVoice(), 1);
     EXPECT_EQ(map.Find(copied->GetID()), pasted);
+    // The saved target holds the records as the fixture lays them out.
+    const std::vector<char> saved = SaveBytes(target.score());
+    const auto holds = [&saved](const std::vector<char>& record) {
+        return std::search(saved.begin(), saved.end(), record.begin(), record.end()) != saved.end();
+    };
+    const uint32_t next = target.measure(1)->GetID();
+    EXPECT_TRUE(holds(Record("al8[", pasted->GetBeginChunk()->GetID(),
+                             Concat({U32(next), I32(7232), U32(pasted->GetID())}))));
+    EXPECT_TRUE(holds(Record("al8]", pasted->GetEndChunk()->GetID(),
+                             Concat({U32(next), I32(9000), U32(pasted->GetID())}))));
+    EXPECT_TRUE(holds(Record("al8-", pasted->GetID(),
+                             Concat({U32(target.staff()->GetID()), U32(pasted->GetBeginChunk()->GetID()),
+                                     U32(pasted->GetEndChunk()->GetID()), U8(0), U8(1),
+                                     U32(CTestSpanData::kDefaultPitch)}))));
+    EXPECT_EQ(CountCode(saved, ChunkCode("al8~")), 0);
     // One undo step takes the whole paste back.
     EXPECT_TRUE(target.undo().Undo());
     EXPECT_TRUE(target.staff()->GetLongChunks().empty());
