@@ -40,6 +40,9 @@ TEST_F(SpanningOperationsTest, CreatingASymbolUndoesAndRedoesWithItsIdentifiers)
         data = CLongChunkData::CreateWithMarkers(&op(), kTestSpanType, 0, s.measure(0), 2000, s.measure(2), 3000);
     });
     ASSERT_NE(data, nullptr);
+    // Redo made the symbol again: find it anew.
+    ASSERT_EQ(s.staff()->GetLongChunks().size(), 1u);
+    data = s.staff()->GetLongChunks()[0];
     EXPECT_EQ(s.doc.GetIdGenerator().m_nLastID, data->GetEndChunk()->GetID());
     EXPECT_EQ(data->GetBeginChunk()->GetID(), data->GetID() + 1);
 }
