@@ -71,6 +71,20 @@ public:
     // An accidental whose right edge is at x.
     virtual void DrawAccidental(int /*x*/, int /*pitch*/, int /*accidental*/) {}
     virtual void DrawAccidentalGrace(int /*x*/, int /*pitch*/, int /*accidental*/) {}
+    // A hairpin wedge whole from xStart to xEnd, clipped to clipLeft ..
+    // clipRight: its two lines meet at the middle of upper and lower
+    // (extended pitches) at the start when closedAtStart, else at the end.
+    virtual void DrawHarpin(int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
+                            bool /*closedAtStart*/, int /*upperPitchEx*/, int /*lowerPitchEx*/)
+    {
+    }
+    // A trill line from xStart to xEnd at an extended pitch, clipped to
+    // clipLeft .. clipRight; the piece that begins it (first) also draws the
+    // trill sign with the accidental code.
+    virtual void DrawTrill(bool /*first*/, int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
+                           int /*pitchEx*/, int /*accidental*/)
+    {
+    }
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

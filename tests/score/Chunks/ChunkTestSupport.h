@@ -183,6 +183,16 @@ public:
     {
         Add("grace accidental", {x, pitch, accidental});
     }
+    void DrawHarpin(int xStart, int clipLeft, int clipRight, int xEnd, bool closedAtStart, int upper,
+                    int lower) override
+    {
+        Add("hairpin", {xStart, clipLeft, clipRight, xEnd, closedAtStart ? 1 : 0, upper, lower});
+    }
+    void DrawTrill(bool first, int xStart, int clipLeft, int clipRight, int xEnd, int pitchEx,
+                   int accidental) override
+    {
+        Add("trill", {first ? 1 : 0, xStart, clipLeft, clipRight, xEnd, pitchEx, accidental});
+    }
 
     std::vector<std::string> calls;
 
