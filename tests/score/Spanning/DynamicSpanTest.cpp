@@ -192,6 +192,7 @@ TEST(DynamicSpan, DeletingASpanWhoseMarkersLieOnAnotherStaffIsUndone)
 {
     SpanScore score(3);
     score.manager().InsertNewStaff(0u, kStaffNormal, 1);
+    score.manager().InsertNewMeasuresToStaff(1, nullptr, nullptr);
     CStaff* own = score.staff(0);
     CStaff* other = score.staff(1);
     ASSERT_NE(other, nullptr);
@@ -217,6 +218,8 @@ TEST(DynamicSpan, DeletingASpanWhoseMarkersLieOnAnotherStaffIsUndone)
     ASSERT_TRUE(score.undo().Undo());
     auto* back = FirstSpan<CHairpinChunkData>(own);
     ASSERT_NE(back, nullptr);
+    own->CheckLongSymbols();
+    EXPECT_EQ(back->GetNumPieces(), 3);
     ASSERT_NE(back->GetBeginChunk(), nullptr);
     EXPECT_EQ(back->GetBeginChunk()->GetMeasure(), first);
     EXPECT_EQ(back->GetEndChunk()->GetMeasure(), last);

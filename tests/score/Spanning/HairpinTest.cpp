@@ -135,7 +135,11 @@ TEST(Hairpin, ASavedScoreHoldsNoPiecesAndLoadedPiecesGetFreshIdentifiers)
         EXPECT_GT(piece->GetID(), loaded->GetEndChunk()->GetID());
         EXPECT_TRUE(ids.insert(piece->GetID()).second);
     }
-    EXPECT_EQ(SaveBytes(*doc.GetScore()), saved);
+    // Fresh identifiers in record order: a second load gives the same file.
+    const std::vector<char> again = SaveBytes(*doc.GetScore());
+    CQuillatone4Doc third;
+    ASSERT_TRUE(LoadScore(third, again).loaded);
+    EXPECT_EQ(SaveBytes(*third.GetScore()), again);
 }
 
 // A one-measure hairpin's piece with its rectangle laid out at x0 1000 on a

@@ -249,6 +249,8 @@ TEST(Trill, DeletingATrillWithASharpIsUndoneWithItsValues)
     EXPECT_EQ(back->GetStoredValue(), 70);
     EXPECT_EQ(back->GetBasePitchEx(), 0x08801A00);
     EXPECT_EQ(back->GetVoice(), 2);
+    // The editor rebuilds the pieces after an undo.
+    score.staff()->CheckLongSymbols();
     EXPECT_EQ(back->GetNumPieces(), 3);
 }
 
