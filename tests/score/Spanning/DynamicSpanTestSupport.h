@@ -6,6 +6,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"

@@ -348,3 +348,57 @@ TEST(Hairpin, CopyingParametersKeepsTheTargetsSubType)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// The map a measure paste at offset n fills: the copied measure's own target
+// from 0, and the next measure from 32768 - n when there is one.
+CPasteAssociationsMap PasteMap(CMeasure* copied, CMeasure* target, int offset)
+{
+    CPasteAssociationsMap map;
+    map.insertMeasure(static_cast<int>(copied->GetID()), 0, target);
+    if (CMeasure* next = target->GetNextMeasure())
+        map.insertMeasure(static_cast<int>(copied->GetID()), 32768 - offset, next);
+    return map;
+}
+
+TEST(Hairpin, APasteThatCarriesAnEndIntoTheNextMeasurePlacesItThere)
+{
+    SpanScore score(3);
+    CHairpinChunkData* source = score.AddHairpin(score.measure(0), 1000, score.measure(0), 20000, 2);
+    score.InOperation([&] {
+        source->SetMainValue(&score.op(), 444);
+        source->SetBasePitchExOp(&score.op(), 0x08801100);
+    });
+    CPasteAssociationsMap map = PasteMap(score.measure(0), score.measure(1), 20000);
+    score.InOperation([&] { source->PasteCopyOfSelf(score.staff(), &score.op(), &map, 0, 20000); });
+    ASSERT_EQ(score.staff()->GetLongChunks().size(), 2u);
+    auto* copy = dynamic_cast<CHairpinChunkData*>(score.staff()->GetLongChunks()[1]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBeginChunk()->GetMeasure(), score.measure(1));
+    EXPECT_EQ(copy->GetBeginChunk()->GetLogicalPos(), 21000);
+    EXPECT_EQ(copy->GetEndChunk()->GetMeasure(), score.measure(2));
+    EXPECT_EQ(copy->GetEndChunk()->GetLogicalPos(), 7232);  // 40000 - 32768
+    EXPECT_EQ(copy->GetSubType(), 2);
+    EXPECT_EQ(copy->GetOpening(), 444);
+    EXPECT_EQ(copy->GetBasePitchEx(), 0x08801100);
+    EXPECT_EQ(copy->GetNumPieces(), 2);
+}
+
+TEST(Hairpin, APasteWhoseEndFindsNoMeasureCreatesNothing)
+{
+    SpanScore score(2);
+    CHairpinChunkData* source = score.AddHairpin(score.measure(0), 1000, score.measure(0), 20000, 1);
+    // The target is the staff's last measure: the end (at 40000) has nowhere
+    // to go, and no hairpin without markers is left behind.
+    CPasteAssociationsMap map = PasteMap(score.measure(0), score.measure(1), 20000);
+    const std::vector<char> before = SaveBytes(score.score());
+    score.InOperation([&] { source->PasteCopyOfSelf(score.staff(), &score.op(), &map, 0, 20000); });
+    EXPECT_EQ(score.staff()->GetLongChunks().size(), 1u);
+    EXPECT_EQ(score.measure(1)->GetFirstChunk(CHairpinChunkData::kBeginType), nullptr);
+    EXPECT_EQ(SaveBytes(score.score()), before);
+}
+
+} // namespace
+} // namespace qn::test

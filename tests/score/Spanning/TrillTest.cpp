@@ -284,3 +284,44 @@ TEST(Trill, CopiedParametersAreTheVoiceAndValueNotTheAccidentalOrHeight)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST(Trill, APastedTrillHasNoAccidentalAndTheDefaultHeight)
+{
+    SpanScore score(2);
+    CTrillChunkData* source = score.AddTrill(score.measure(0), 3000, score.measure(0), 9000);
+    score.InOperation([&] {
+        source->ChangeAccidental(&score.op(), 0x80);
+        source->SetBasePitchExOp(&score.op(), 0x08800600);
+        source->ChangeVoice(&score.op(), 1);
+        source->ChangeValue(&score.op(), 17);
+    });
+    CPasteAssociationsMap map;
+    map.insertMeasure(static_cast<int>(score.measure(0)->GetID()), 0, score.measure(1));
+    score.InOperation([&] { source->PasteCopyOfSelf(score.staff(), &score.op(), &map, 0, 0); });
+    ASSERT_EQ(score.staff()->GetLongChunks().size(), 2u);
+    auto* copy = dynamic_cast<CTrillChunkData*>(score.staff()->GetLongChunks()[1]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBeginChunk()->GetMeasure(), score.measure(1));
+    EXPECT_EQ(copy->GetBeginChunk()->GetLogicalPos(), 3000);
+    EXPECT_EQ(copy->GetEndChunk()->GetLogicalPos(), 9000);
+    EXPECT_EQ(copy->GetAccidental(), 0);
+    EXPECT_EQ(copy->GetBasePitchEx(), kBase);
+    EXPECT_EQ(copy->GetVoice(), 1);
+    EXPECT_EQ(copy->GetValue(), 17);
+}
+
+TEST(Trill, TheScoreWideChangeGivesEveryTrillTheSpeedInOneStep)
+{
+    SpanScore score(2);
+    CTrillChunkData* first = score.AddTrill(score.measure(0), 3000, score.measure(0), 9000);
+    CTrillChunkData* second = score.AddTrill(score.measure(1), 3000, score.measure(1), 9000);
+    score.ExpectUndoAndRedo([&] { score.score().ChangeAllTrillsProp(&score.op(), 30); });
+    EXPECT_EQ(first->GetValue(), 30);
+    EXPECT_EQ(second->GetValue(), 30);
+}
+
+} // namespace
+} // namespace qn::test
