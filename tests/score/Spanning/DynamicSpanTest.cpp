@@ -228,3 +228,38 @@ TEST(DynamicSpan, DeletingASpanWhoseMarkersLieOnAnotherStaffIsUndone)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST(DynamicSpan, APieceIsSelectedWithItsWholeSpanAndAcceptsTheDynamicsTools)
+{
+    SpanScore score(2);
+    CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 1000, score.measure(1), 9000, 1);
+    CLongChunk* first = hairpin->GetFirstMeasureAssociation();
+    CLongChunk* last = hairpin->GetLastMeasureAssociation();
+    first->Select();
+    EXPECT_TRUE(hairpin->IsSelected());
+    EXPECT_TRUE(last->IsSelected());
+    last->Unselect();
+    EXPECT_FALSE(first->IsSelected());
+    EXPECT_EQ(first->GetImportantID(), hairpin->GetID());
+    struct Row
+    {
+        unsigned mode;
+        unsigned command;
+        unsigned flags;
+        bool accepted;
+    };
+    const std::vector<Row> rows = {
+        {0, 0, 1, true},        {0x40, 0, 0, true},       {0x40, 16504, 0, true},   {0x40, 16507, 0, true},
+        {0x40, 16503, 0, false}, {0x40, 16508, 0, false}, {0x100000, 5, 0, true},   {0x10010, 0, 0, true},
+        {0x10010, 16504, 0, false}, {0x10, 0, 0, false},  {0, 16504, 0, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(first->IsOperationRealizable(nullptr, row.mode, row.command, row.flags), row.accepted)
+            << row.mode << " " << row.command;
+}
+
+} // namespace
+} // namespace qn::test

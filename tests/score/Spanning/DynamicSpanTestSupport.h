@@ -48,6 +48,12 @@ public:
     }
 };
 
+// The spanning-symbol fields every data record starts with.
+inline std::vector<char> BaseFields(uint32_t staff, uint32_t begin, uint32_t end, bool hidden)
+{
+    return Concat({U32(staff), U32(begin), U32(end), U8(hidden ? 1 : 0)});
+}
+
 // The first data of the staff's list of the type, or null.
 template <typename T>
 T* FirstSpan(CStaff* staff)

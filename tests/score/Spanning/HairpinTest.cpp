@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kBase = CHairpinChunkData::kDefaultBasePitch;
 
-// The spanning-symbol fields every data record starts with.
-std::vector<char> BaseFields(uint32_t staff, uint32_t begin, uint32_t end, bool hidden)
-{
-    return Concat({U32(staff), U32(begin), U32(end), U8(hidden ? 1 : 0)});
-}
-
 struct HairpinRecordCase
 {
     const char* name;

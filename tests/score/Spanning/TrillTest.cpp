@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kBase = CTrillChunkData::kDefaultBasePitch;
 
-std::vector<char> BaseFields(uint32_t staff, uint32_t begin, uint32_t end, bool hidden)
-{
-    return Concat({U32(staff), U32(begin), U32(end), U8(hidden ? 1 : 0)});
-}
-
 struct TrillRecordCase
 {
     const char* name;
