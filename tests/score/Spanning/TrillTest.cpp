@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <thread>
 
 namespace qn::test {
@@ -316,6 +318,39 @@ TEST(Trill, TheScoreWideChangeGivesEveryTrillTheSpeedInOneStep)
     score.ExpectUndoAndRedo([&] { score.score().ChangeAllTrillsProp(&score.op(), 30); });
     EXPECT_EQ(first->GetValue(), 30);
     EXPECT_EQ(second->GetValue(), 30);
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST(Trill, ALoadedTrillRebuildsItsPiecesAndStemsWithFreshIdentifiers)
+{
+    SpanScore score(3);
+    CStemChunk* stem = score.AddStem(score.AddEvent(score.measure(1), 16000), 0);
+    score.AddNote(stem, 0x8003);
+    CTrillChunkData* trill = score.AddTrill(score.measure(0), 4000, score.measure(2), 8000);
+    score.InOperation([&] { trill->ChangeAccidental(&score.op(), 0x08); });
+    const std::vector<char> saved = SaveBytes(score.score());
+    const std::vector<char> pieceCode = Code("tri~");
+    EXPECT_EQ(std::search(saved.begin(), saved.end(), pieceCode.begin(), pieceCode.end()), saved.end());
+
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, saved).loaded);
+    CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    auto* loaded = FirstSpan<CTrillChunkData>(staff);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetAccidental(), 0x08);
+    ASSERT_EQ(loaded->GetNumPieces(), 3);
+    ASSERT_EQ(loaded->GetStems().size(), 1u);
+    EXPECT_EQ(loaded->GetStems()[0]->GetTrill(0), loaded);
+    std::set<uint32_t> ids{loaded->GetID(), loaded->GetBeginChunk()->GetID(), loaded->GetEndChunk()->GetID()};
+    for (const CLongChunk* piece : loaded->GetPieces()) {
+        EXPECT_EQ(piece->GetType(), CTrillChunkData::kPieceType);
+        EXPECT_TRUE(ids.insert(piece->GetID()).second);
+    }
 }
 
 } // namespace
