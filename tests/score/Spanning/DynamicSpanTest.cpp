@@ -35,7 +35,7 @@ TEST(DynamicSpan, VelocitiesAreTheBaseVelocityScaledAndLimited)
 
 TEST(DynamicSpan, WithoutStemsTheVelocitiesComeFromEightyFive)
 {
-    SpanScore score(1);
+    DynamicSpanScore score(1);
     CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 1000, score.measure(0), 9000, 1);
     score.InOperation([&] { hairpin->ChangeBeginEndPermill(&score.op(), 700, 2000); });
     EXPECT_EQ(hairpin->GetBaseVelocity(), 85);
@@ -47,7 +47,7 @@ TEST(DynamicSpan, WithoutStemsTheVelocitiesComeFromEightyFive)
 
 TEST(DynamicSpan, TheBaseVelocityIsThatOfTheFirstNoteUnderTheSpan)
 {
-    SpanScore score(1);
+    DynamicSpanScore score(1);
     CStemChunk* empty = score.AddStem(score.AddEvent(score.measure(0), 3000), 0);
     CStemChunk* stem = score.AddStem(score.AddEvent(score.measure(0), 6000), 0);
     score.AddNote(stem, 0x8004)->SetBaseVelocityDirect(100);
@@ -85,7 +85,7 @@ TEST(DynamicSpan, NewSpansTakeTheirValuesFromTheSettingsOnEveryThread)
 
 TEST(DynamicSpan, PiecesOfOneAndOfFourMeasures)
 {
-    SpanScore score(5);
+    DynamicSpanScore score(5);
     CHairpinChunkData* one = score.AddHairpin(score.measure(0), 3000, score.measure(0), 20000, 1);
     ASSERT_EQ(one->GetNumPieces(), 1);
     const CLongChunk* single = one->GetFirstMeasureAssociation();
@@ -121,7 +121,7 @@ TEST(DynamicSpan, PiecesOfOneAndOfFourMeasures)
 
 TEST(DynamicSpan, AVoiceTakesOnlyItsSlotAndEveryVoiceAllFour)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CVerticalEventChunk* event = score.AddEvent(score.measure(1), 5000);
     std::vector<CStemChunk*> stems;
     for (int voice = 0; voice < 4; ++voice)
@@ -142,7 +142,7 @@ TEST(DynamicSpan, AVoiceTakesOnlyItsSlotAndEveryVoiceAllFour)
 
 TEST(DynamicSpan, ChangingBothValuesIsOneUndoStep)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 1000, score.measure(1), 9000, 1);
     const int begin = hairpin->GetBeginPermill();
     const int end = hairpin->GetEndPermill();
@@ -156,7 +156,7 @@ TEST(DynamicSpan, ChangingBothValuesIsOneUndoStep)
 
 TEST(DynamicSpan, TheValuesAtomFailsWhenItsSpanIsGone)
 {
-    SpanScore score(1);
+    DynamicSpanScore score(1);
     CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 1000, score.measure(0), 9000, 1);
     COpDynamicsBeginEndPermill atom(hairpin, 100, 200);
     atom.SetDocument(&score.doc);
@@ -175,7 +175,7 @@ TEST(DynamicSpan, TheScoreWideChangeTakesOnlyHairpinsOfTheSubType)
     };
     for (const Row& row : {Row{1, true, false}, Row{2, false, true}, Row{3, false, false}}) {
         SCOPED_TRACE(row.subType);
-        SpanScore score(2);
+        DynamicSpanScore score(2);
         CHairpinChunkData* grow = score.AddHairpin(score.measure(0), 1000, score.measure(0), 9000, 1);
         CHairpinChunkData* shrink = score.AddHairpin(score.measure(1), 1000, score.measure(1), 9000, 2);
         const int growBegin = grow->GetBeginPermill();
@@ -183,14 +183,15 @@ TEST(DynamicSpan, TheScoreWideChangeTakesOnlyHairpinsOfTheSubType)
         score.score().ChangeAllHearpins(&score.op(), 333, 444, row.subType);
         EXPECT_EQ(grow->GetBeginPermill(), row.growingChanged ? 333 : growBegin);
         EXPECT_EQ(shrink->GetBeginPermill(), row.shrinkingChanged ? 333 : shrinkBegin);
-        if (row.growingChanged)
+        if (row.growingChanged) {
             EXPECT_EQ(grow->GetEndPermill(), 444);
+        }
     }
 }
 
 TEST(DynamicSpan, DeletingASpanWhoseMarkersLieOnAnotherStaffIsUndone)
 {
-    SpanScore score(3);
+    DynamicSpanScore score(3);
     score.manager().InsertNewStaff(0u, kStaffNormal, 1);
     score.manager().InsertNewMeasuresToStaff(1, nullptr, nullptr);
     CStaff* own = score.staff(0);
@@ -214,9 +215,9 @@ TEST(DynamicSpan, DeletingASpanWhoseMarkersLieOnAnotherStaffIsUndone)
     ASSERT_EQ(hairpin->GetNumPieces(), 3);
     EXPECT_EQ(hairpin->GetFirstMeasureAssociation()->GetMeasure(), first);
     score.ExpectUndoAndRedo([&] { EXPECT_TRUE(hairpin->GetBeginChunk()->Remove(&score.op(), nullptr)); });
-    EXPECT_EQ(FirstSpan<CHairpinChunkData>(own), nullptr);
+    EXPECT_EQ(FirstSpanOfKind<CHairpinChunkData>(own), nullptr);
     ASSERT_TRUE(score.undo().Undo());
-    auto* back = FirstSpan<CHairpinChunkData>(own);
+    auto* back = FirstSpanOfKind<CHairpinChunkData>(own);
     ASSERT_NE(back, nullptr);
     own->CheckLongSymbols();
     EXPECT_EQ(back->GetNumPieces(), 3);
@@ -234,7 +235,7 @@ namespace {
 
 TEST(DynamicSpan, APieceIsSelectedWithItsWholeSpanAndAcceptsTheDynamicsTools)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 1000, score.measure(1), 9000, 1);
     CLongChunk* first = hairpin->GetFirstMeasureAssociation();
     CLongChunk* last = hairpin->GetLastMeasureAssociation();

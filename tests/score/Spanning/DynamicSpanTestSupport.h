@@ -17,10 +17,10 @@
 
 namespace qn::test {
 
-class SpanScore : public ChunkScore
+class DynamicSpanScore : public ChunkScore
 {
 public:
-    explicit SpanScore(int systems = 4) : ChunkScore(systems) {}
+    explicit DynamicSpanScore(int systems = 4) : ChunkScore(systems) {}
 
     CStaff* staff(int index = 0) { return manager().GetStaffRef(index); }
 
@@ -49,14 +49,14 @@ public:
 };
 
 // The spanning-symbol fields every data record starts with.
-inline std::vector<char> BaseFields(uint32_t staff, uint32_t begin, uint32_t end, bool hidden)
+inline std::vector<char> SpanDataFields(uint32_t staff, uint32_t begin, uint32_t end, bool hidden)
 {
     return Concat({U32(staff), U32(begin), U32(end), U8(hidden ? 1 : 0)});
 }
 
 // The first data of the staff's list of the type, or null.
 template <typename T>
-T* FirstSpan(CStaff* staff)
+T* FirstSpanOfKind(CStaff* staff)
 {
     return dynamic_cast<T*>(staff->GetFirstLongChunk(T::kType));
 }

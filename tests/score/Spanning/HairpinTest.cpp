@@ -36,7 +36,7 @@ std::vector<HairpinRecordCase> HairpinRecordCases()
 {
     return {
         {"current", 586,
-         Concat({BaseFields(2, 3, 4, true),
+         Concat({SpanDataFields(2, 3, 4, true),
                  U8(2),            // voice 2
                  U32(2),           // decrescendo
                  I32(0x08801500),  // base pitch
@@ -45,7 +45,7 @@ std::vector<HairpinRecordCase> HairpinRecordCases()
                  I32(700)}),       // opening
          2, 2, 0x08801500, 1300, 650, 700},
         {"bytes before 586", 585,
-         Concat({BaseFields(2, 3, 4, false),
+         Concat({SpanDataFields(2, 3, 4, false),
                  U8(0xFF),         // every voice
                  U32(1),           // crescendo
                  I32(0x08800F00),  // base pitch
@@ -54,7 +54,7 @@ std::vector<HairpinRecordCase> HairpinRecordCases()
                  I32(300)}),       // opening
          -1, 1, 0x08800F00, 705, 1294, 300},
         {"no voice before 524", 523,
-         Concat({BaseFields(2, 3, 4, false),
+         Concat({SpanDataFields(2, 3, 4, false),
                  U32(1),           // crescendo (no voice byte)
                  I32(0x08801300),  // base pitch
                  U8(85),           // 1000 per mille
@@ -82,7 +82,7 @@ TEST(Hairpin, ReadsRecordsOfNewAndOldFilesAndWritesTheCurrentForm)
         data.Save(saver);
         EXPECT_EQ(WrittenBytes(saver),
                   Record("dyn-", 7,
-                         Concat({BaseFields(0, 0, 0, data.IsHidden()), U8(static_cast<unsigned>(c.voice) & 0xFF),
+                         Concat({SpanDataFields(0, 0, 0, data.IsHidden()), U8(static_cast<unsigned>(c.voice) & 0xFF),
                                  U32(static_cast<uint32_t>(c.subType)), I32(c.basePitch),
                                  U16(static_cast<unsigned>(c.beginPermill)),
                                  U16(static_cast<unsigned>(c.endPermill)), I32(c.opening)})));
@@ -107,7 +107,7 @@ TEST(Hairpin, ANewHairpinHasItsHeightOpeningAndTheDefaultLoudness)
 
 TEST(Hairpin, ASavedScoreHoldsNoPiecesAndLoadedPiecesGetFreshIdentifiers)
 {
-    SpanScore score;
+    DynamicSpanScore score;
     CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 8000, score.measure(2), 20000, 1);
     ASSERT_NE(hairpin, nullptr);
     ASSERT_EQ(hairpin->GetNumPieces(), 3);
@@ -118,7 +118,7 @@ TEST(Hairpin, ASavedScoreHoldsNoPiecesAndLoadedPiecesGetFreshIdentifiers)
     CQuillatone4Doc doc;
     ASSERT_TRUE(LoadScore(doc, saved).loaded);
     CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
-    auto* loaded = FirstSpan<CHairpinChunkData>(staff);
+    auto* loaded = FirstSpanOfKind<CHairpinChunkData>(staff);
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->GetNumPieces(), 3);
     ASSERT_NE(loaded->GetBeginChunk(), nullptr);
@@ -160,7 +160,7 @@ struct LaidOutHairpin
         return result;
     }
 
-    SpanScore score{1};
+    DynamicSpanScore score{1};
     CENFStaff line;
     CStaffRectPool rects;
     CEditShapePointPool handles;
@@ -243,7 +243,7 @@ TEST(Hairpin, DraggingTheClosedPointSetsTheHeightAndKeepsTheOpening)
 
 TEST(Hairpin, EachPieceDrawsTheWholeWedgeClippedToItself)
 {
-    SpanScore score(3);
+    DynamicSpanScore score(3);
     CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 8000, score.measure(2), 16000, 2);
     ASSERT_EQ(hairpin->GetNumPieces(), 3);
     hairpin->Select();
@@ -277,7 +277,7 @@ TEST(Hairpin, CommandsAndCaptionsFollowTheSubTypeAndTreatOthersAsDecrescendo)
     };
     for (const Row& row : {Row{1, 16504, 44063}, Row{2, 16505, 44065}, Row{3, 16504, 44065}}) {
         SCOPED_TRACE(row.subType);
-        SpanScore score(1);
+        DynamicSpanScore score(1);
         // Only files bring other sub-types; the creation atom passes any on.
         CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 1000, score.measure(0), 9000, row.subType);
         ASSERT_NE(hairpin, nullptr);
@@ -291,7 +291,7 @@ TEST(Hairpin, CommandsAndCaptionsFollowTheSubTypeAndTreatOthersAsDecrescendo)
 
 TEST(Hairpin, DeletingADecrescendoIsUndoneWithAllItsValues)
 {
-    SpanScore score;
+    DynamicSpanScore score;
     CHairpinChunkData* hairpin = score.AddHairpin(score.measure(1), 3000, score.measure(2), 30000, 2);
     ASSERT_NE(hairpin, nullptr);
     score.InOperation([&] {
@@ -306,10 +306,10 @@ TEST(Hairpin, DeletingADecrescendoIsUndoneWithAllItsValues)
         auto* piece = hairpin->GetFirstMeasureAssociation();
         EXPECT_TRUE(piece->Remove(&score.op(), nullptr));
     });
-    EXPECT_EQ(FirstSpan<CHairpinChunkData>(score.staff()), nullptr);
+    EXPECT_EQ(FirstSpanOfKind<CHairpinChunkData>(score.staff()), nullptr);
     EXPECT_EQ(score.undo().GetUndoStackLength(), actions + 1);
     ASSERT_TRUE(score.undo().Undo());
-    auto* back = FirstSpan<CHairpinChunkData>(score.staff());
+    auto* back = FirstSpanOfKind<CHairpinChunkData>(score.staff());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetBasePitchEx(), 0x08801700);
     EXPECT_EQ(back->GetOpening(), 333);
@@ -322,7 +322,7 @@ TEST(Hairpin, DeletingADecrescendoIsUndoneWithAllItsValues)
 
 TEST(Hairpin, CopyingParametersKeepsTheTargetsSubType)
 {
-    SpanScore score;
+    DynamicSpanScore score;
     CHairpinChunkData* source = score.AddHairpin(score.measure(0), 1000, score.measure(0), 9000, 1);
     CHairpinChunkData* target = score.AddHairpin(score.measure(1), 1000, score.measure(1), 9000, 2);
     score.InOperation([&] {
@@ -359,7 +359,7 @@ CPasteAssociationsMap PasteMap(CMeasure* copied, CMeasure* target, int offset)
 
 TEST(Hairpin, APasteThatCarriesAnEndIntoTheNextMeasurePlacesItThere)
 {
-    SpanScore score(3);
+    DynamicSpanScore score(3);
     CHairpinChunkData* source = score.AddHairpin(score.measure(0), 1000, score.measure(0), 20000, 2);
     score.InOperation([&] {
         source->SetMainValue(&score.op(), 444);
@@ -382,7 +382,7 @@ TEST(Hairpin, APasteThatCarriesAnEndIntoTheNextMeasurePlacesItThere)
 
 TEST(Hairpin, APasteWhoseEndFindsNoMeasureCreatesNothing)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CHairpinChunkData* source = score.AddHairpin(score.measure(0), 1000, score.measure(0), 20000, 1);
     // The target is the staff's last measure: the end (at 40000) has nowhere
     // to go, and no hairpin without markers is left behind.

@@ -34,19 +34,19 @@ TEST(Trill, ReadsRecordsOfNewAndOldFilesAndWritesTheCurrentForm)
 {
     const std::vector<TrillRecordCase> cases = {
         {"current", 529,
-         Concat({BaseFields(5, 6, 7, true),
+         Concat({SpanDataFields(5, 6, 7, true),
                  U8(0xFF),          // every voice
                  U16(70),           // value: speed 6 in the low six bits
                  U8(0x80),          // sharp
                  I32(0x08801800)}), // base pitch
          -1, 70, 0x80, 0x08801800},
         {"no voice or height before 529", 525,
-         Concat({BaseFields(5, 6, 7, false),
+         Concat({SpanDataFields(5, 6, 7, false),
                  U16(12),           // value
                  U8(0x20)}),        // flat
          0, 12, 0x20, kBase},
         {"value only before 520", 519,
-         Concat({BaseFields(5, 6, 7, false),
+         Concat({SpanDataFields(5, 6, 7, false),
                  U16(9)}),          // value
          0, 9, 0, kBase},
     };
@@ -63,7 +63,7 @@ TEST(Trill, ReadsRecordsOfNewAndOldFilesAndWritesTheCurrentForm)
         data.Save(saver);
         EXPECT_EQ(WrittenBytes(saver),
                   Record("tri-", 11,
-                         Concat({BaseFields(0, 0, 0, data.IsHidden()), U8(static_cast<unsigned>(c.voice) & 0xFF),
+                         Concat({SpanDataFields(0, 0, 0, data.IsHidden()), U8(static_cast<unsigned>(c.voice) & 0xFF),
                                  U16(static_cast<unsigned>(c.storedValue)), U8(static_cast<unsigned>(c.accidental)),
                                  I32(c.basePitch)})));
     }
@@ -71,7 +71,7 @@ TEST(Trill, ReadsRecordsOfNewAndOldFilesAndWritesTheCurrentForm)
 
 TEST(Trill, AValueOfSeventyIsKeptButReadsAsSix)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CTrillChunkData* trill = score.AddTrill(score.measure(0), 100, score.measure(0), 9000);
     CTrillChunkData* other = score.AddTrill(score.measure(1), 100, score.measure(1), 9000);
     trill->SetValue(70);
@@ -118,7 +118,7 @@ TEST(Trill, TheWavyLineReachesNineEighthsOfTheLineDistancePastItsEnd)
 
 TEST(Trill, ANewTrillTakesTheStemsOfVoiceZeroOnly)
 {
-    SpanScore score(1);
+    DynamicSpanScore score(1);
     CVerticalEventChunk* event = score.AddEvent(score.measure(0), 8000);
     CStemChunk* first = score.AddStem(event, 0);
     CStemChunk* second = score.AddStem(event, 1);
@@ -150,7 +150,7 @@ TEST(Trill, AfterRecognitionTheBeginSnapsToANearEvent)
     };
     for (const Row& row : {Row{445, 10399, 10401}, Row{267, 10000, 20000}}) {
         SCOPED_TRACE(row.lineDistance);
-        SpanScore score(1);
+        DynamicSpanScore score(1);
         score.manager().GetSystemRef(0)->SetFavouriteWidth(32768);
         score.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, row.lineDistance);
         score.AddNote(score.AddStem(score.AddEvent(score.measure(0), 10400), 0), 0x8004);
@@ -163,7 +163,7 @@ TEST(Trill, AfterRecognitionTheBeginSnapsToANearEvent)
 
 TEST(Trill, EachPieceDrawsTheLineAndTheFirstTheSignWithItsAccidental)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CTrillChunkData* trill = score.AddTrill(score.measure(0), 8000, score.measure(1), 16000);
     ASSERT_EQ(trill->GetNumPieces(), 2);
     trill->SetAccidentalDirect(0x80);
@@ -189,7 +189,7 @@ TEST(Trill, EachPieceDrawsTheLineAndTheFirstTheSignWithItsAccidental)
 
 TEST(Trill, TheRectangleReachesOneStepAboveAndBelowTheLine)
 {
-    SpanScore score(1);
+    DynamicSpanScore score(1);
     CTrillChunkData* trill = score.AddTrill(score.measure(0), 2000, score.measure(0), 6000);
     CStaffRectPool rects;
     std::vector<int> list;
@@ -205,7 +205,7 @@ TEST(Trill, TheRectangleReachesOneStepAboveAndBelowTheLine)
 
 TEST(Trill, AcceptsItsToolTheAccidentalsAndSelection)
 {
-    SpanScore score(1);
+    DynamicSpanScore score(1);
     CTrillChunkData* trill = score.AddTrill(score.measure(0), 2000, score.measure(0), 6000);
     CLongChunk* piece = trill->GetFirstMeasureAssociation();
     struct Row
@@ -229,7 +229,7 @@ TEST(Trill, AcceptsItsToolTheAccidentalsAndSelection)
 
 TEST(Trill, DeletingATrillWithASharpIsUndoneWithItsValues)
 {
-    SpanScore score;
+    DynamicSpanScore score;
     CTrillChunkData* trill = score.AddTrill(score.measure(0), 5000, score.measure(2), 9000);
     score.InOperation([&] {
         trill->ChangeAccidental(&score.op(), 0x80);
@@ -238,9 +238,9 @@ TEST(Trill, DeletingATrillWithASharpIsUndoneWithItsValues)
         trill->ChangeVoice(&score.op(), 2);
     });
     score.ExpectUndoAndRedo([&] { EXPECT_TRUE(trill->GetLastMeasureAssociation()->Remove(&score.op(), nullptr)); });
-    EXPECT_EQ(FirstSpan<CTrillChunkData>(score.staff()), nullptr);
+    EXPECT_EQ(FirstSpanOfKind<CTrillChunkData>(score.staff()), nullptr);
     ASSERT_TRUE(score.undo().Undo());
-    auto* back = FirstSpan<CTrillChunkData>(score.staff());
+    auto* back = FirstSpanOfKind<CTrillChunkData>(score.staff());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetAccidental(), 0x80);
     EXPECT_EQ(back->GetStoredValue(), 70);
@@ -253,7 +253,7 @@ TEST(Trill, DeletingATrillWithASharpIsUndoneWithItsValues)
 
 TEST(Trill, AccidentalAndValueChangesAreUndoneEachInOneStep)
 {
-    SpanScore score(1);
+    DynamicSpanScore score(1);
     CTrillChunkData* trill = score.AddTrill(score.measure(0), 5000, score.measure(0), 9000);
     score.ExpectUndoAndRedo([&] { trill->ChangeAccidental(&score.op(), 0x20); });
     score.ExpectUndoAndRedo([&] { trill->ChangeValue(&score.op(), 24); });
@@ -263,7 +263,7 @@ TEST(Trill, AccidentalAndValueChangesAreUndoneEachInOneStep)
 
 TEST(Trill, CopiedParametersAreTheVoiceAndValueNotTheAccidentalOrHeight)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CTrillChunkData* source = score.AddTrill(score.measure(0), 5000, score.measure(0), 9000);
     CTrillChunkData* target = score.AddTrill(score.measure(1), 5000, score.measure(1), 9000);
     score.InOperation([&] {
@@ -287,7 +287,7 @@ namespace {
 
 TEST(Trill, APastedTrillHasNoAccidentalAndTheDefaultHeight)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CTrillChunkData* source = score.AddTrill(score.measure(0), 3000, score.measure(0), 9000);
     score.InOperation([&] {
         source->ChangeAccidental(&score.op(), 0x80);
@@ -312,7 +312,7 @@ TEST(Trill, APastedTrillHasNoAccidentalAndTheDefaultHeight)
 
 TEST(Trill, TheScoreWideChangeGivesEveryTrillTheSpeedInOneStep)
 {
-    SpanScore score(2);
+    DynamicSpanScore score(2);
     CTrillChunkData* first = score.AddTrill(score.measure(0), 3000, score.measure(0), 9000);
     CTrillChunkData* second = score.AddTrill(score.measure(1), 3000, score.measure(1), 9000);
     score.ExpectUndoAndRedo([&] { score.score().ChangeAllTrillsProp(&score.op(), 30); });
@@ -328,7 +328,7 @@ namespace {
 
 TEST(Trill, ALoadedTrillRebuildsItsPiecesAndStemsWithFreshIdentifiers)
 {
-    SpanScore score(3);
+    DynamicSpanScore score(3);
     CStemChunk* stem = score.AddStem(score.AddEvent(score.measure(1), 16000), 0);
     score.AddNote(stem, 0x8003);
     CTrillChunkData* trill = score.AddTrill(score.measure(0), 4000, score.measure(2), 8000);
@@ -340,7 +340,7 @@ TEST(Trill, ALoadedTrillRebuildsItsPiecesAndStemsWithFreshIdentifiers)
     CQuillatone4Doc doc;
     ASSERT_TRUE(LoadScore(doc, saved).loaded);
     CStaff* staff = doc.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
-    auto* loaded = FirstSpan<CTrillChunkData>(staff);
+    auto* loaded = FirstSpanOfKind<CTrillChunkData>(staff);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetAccidental(), 0x08);
     ASSERT_EQ(loaded->GetNumPieces(), 3);
