@@ -227,12 +227,6 @@ TEST(DynamicSpan, DeletingASpanWhoseMarkersLieOnAnotherStaffIsUndone)
     EXPECT_EQ(back->GetOpening(), 400);
 }
 
-} // namespace
-} // namespace qn::test
-
-namespace qn::test {
-namespace {
-
 TEST(DynamicSpan, APieceIsSelectedWithItsWholeSpanAndAcceptsTheDynamicsTools)
 {
     DynamicSpanScore score(2);

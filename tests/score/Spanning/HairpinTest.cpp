@@ -340,12 +340,6 @@ TEST(Hairpin, CopyingParametersKeepsTheTargetsSubType)
     EXPECT_EQ(target->GetSubType(), 2);
 }
 
-} // namespace
-} // namespace qn::test
-
-namespace qn::test {
-namespace {
-
 // The map a measure paste at offset n fills: the copied measure's own target
 // from 0, and the next measure from 32768 - n when there is one.
 CPasteAssociationsMap PasteMap(CMeasure* copied, CMeasure* target, int offset)

@@ -279,12 +279,6 @@ TEST(Trill, CopiedParametersAreTheVoiceAndValueNotTheAccidentalOrHeight)
     EXPECT_EQ(target->GetValue(), 20);
 }
 
-} // namespace
-} // namespace qn::test
-
-namespace qn::test {
-namespace {
-
 TEST(Trill, APastedTrillHasNoAccidentalAndTheDefaultHeight)
 {
     DynamicSpanScore score(2);
@@ -319,12 +313,6 @@ TEST(Trill, TheScoreWideChangeGivesEveryTrillTheSpeedInOneStep)
     EXPECT_EQ(first->GetValue(), 30);
     EXPECT_EQ(second->GetValue(), 30);
 }
-
-} // namespace
-} // namespace qn::test
-
-namespace qn::test {
-namespace {
 
 TEST(Trill, ALoadedTrillRebuildsItsPiecesAndStemsWithFreshIdentifiers)
 {
