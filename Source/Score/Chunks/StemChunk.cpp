@@ -11,7 +11,9 @@
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/DynamicCommonChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
 
 #include <algorithm>
@@ -145,8 +147,50 @@ CStemChunk::CStemChunk(uint32_t id, ENF_DURATION value, int dots)
 
 CStemChunk::~CStemChunk()
 {
+    for (CTrillChunkData* trill : std::vector<CTrillChunkData*>(m_trills))
+        DeassociateTrill(trill);
+    for (CDynamicCommonChunkData* dynamics : std::vector<CDynamicCommonChunkData*>(m_dynamics))
+        DeassociateDynamics(dynamics);
     RemoveAllArticulationGroups();
     m_notes.RemoveAll();
+}
+
+// ---------------------------------------------------------------------------
+// Trill lines and dynamic spans
+
+void CStemChunk::AssociateTrill(CTrillChunkData* trill)
+{
+    if (trill == nullptr)
+        return;
+    m_trills.push_back(trill);
+    trill->AssociateStem(this);
+}
+
+void CStemChunk::DeassociateTrill(CTrillChunkData* trill)
+{
+    m_trills.erase(std::remove(m_trills.begin(), m_trills.end(), trill), m_trills.end());
+    if (trill != nullptr)
+        trill->DeassociateStem(this);
+}
+
+CTrillChunkData* CStemChunk::GetTrill(int n) const
+{
+    return n >= 0 && n < GetTrillCount() ? m_trills[static_cast<std::size_t>(n)] : nullptr;
+}
+
+void CStemChunk::AssociateDynamics(CDynamicCommonChunkData* dynamics)
+{
+    if (dynamics == nullptr)
+        return;
+    m_dynamics.push_back(dynamics);
+    dynamics->AssociateStem(this);
+}
+
+void CStemChunk::DeassociateDynamics(CDynamicCommonChunkData* dynamics)
+{
+    m_dynamics.erase(std::remove(m_dynamics.begin(), m_dynamics.end(), dynamics), m_dynamics.end());
+    if (dynamics != nullptr)
+        dynamics->DeassociateStem(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,9 @@
 
 namespace qn {
 
+class CDynamicCommonChunkData;
+class CTrillChunkData;
+
 // The notes of a stem, sorted by ascending full pitch, with the cached
 // highest and lowest pitch.  It owns the notes.
 class CNoteChunksStorageType
@@ -141,6 +144,17 @@ public:
     void RecalcMidiArticulation();
     bool HasTopArticulation() const;
     bool HasBottomArticulation() const;
+
+    // Trill lines and dynamic spans over the stem, in the order they came;
+    // each side keeps its list in step with the other's (the symbol's
+    // AssociateStem / DeassociateStem).
+    void AssociateTrill(CTrillChunkData* trill);
+    void DeassociateTrill(CTrillChunkData* trill);
+    CTrillChunkData* GetTrill(int n) const;
+    int GetTrillCount() const { return static_cast<int>(m_trills.size()); }
+    void AssociateDynamics(CDynamicCommonChunkData* dynamics);
+    void DeassociateDynamics(CDynamicCommonChunkData* dynamics);
+    int GetDynamicsCount() const { return static_cast<int>(m_dynamics.size()); }
 
     // The octaves the attached octave lines shift the notes by (none is
     // built yet: 0).
@@ -271,6 +285,8 @@ private:
     unsigned char m_bHasSecondColumn = 0;
     int m_nStemHeight;
     int m_nBeamHeight = kBeamHeightNotSet;
+    std::vector<CTrillChunkData*> m_trills;             // not owned
+    std::vector<CDynamicCommonChunkData*> m_dynamics;   // not owned
 };
 
 } // namespace qn

@@ -119,6 +119,20 @@ public:
                                     int /*lineCount*/, const CString& /*text*/, bool /*snap*/)
     {
     }
+    // A hairpin wedge whole from xStart to xEnd, clipped to clipLeft ..
+    // clipRight: its two lines meet at the middle of upper and lower
+    // (extended pitches) at the start when closedAtStart, else at the end.
+    virtual void DrawHarpin(int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
+                            bool /*closedAtStart*/, int /*upperPitchEx*/, int /*lowerPitchEx*/)
+    {
+    }
+    // A trill line from xStart to xEnd at an extended pitch, clipped to
+    // clipLeft .. clipRight; the piece that begins it (first) also draws the
+    // trill sign with the accidental code.
+    virtual void DrawTrill(bool /*first*/, int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
+                           int /*pitchEx*/, int /*accidental*/)
+    {
+    }
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

@@ -1,5 +1,8 @@
 #include "Score/Spanning/SpanningKinds.h"
 
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
+
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -12,6 +15,8 @@ namespace {
 // of the kind's own file, e.g. &CSlurChunkData::Make).  Add rows here.
 constexpr LongChunkKindRow kKinds[] = {
     {0, nullptr},  // no kind yet
+    {CHairpinChunkData::kType, &CHairpinChunkData::Make},
+    {CTrillChunkData::kType, &CTrillChunkData::Make},
 };
 
 std::mutex& RegistryLock()

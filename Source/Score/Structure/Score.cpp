@@ -15,6 +15,7 @@
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <QtCore/QFileInfo>
@@ -522,6 +523,33 @@ void CScore::SetupTimePositions()
     for (const auto& part : m_parts)
         if (CSystemManager* manager = part->GetSystemManager())
             manager->SetupTimePositions();
+}
+
+void CScore::ForEachStaff(const std::function<void(CStaff*)>& action) const
+{
+    for (const auto& part : m_parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            for (int j = 0; j < manager->GetNumOfStaffs(); ++j)
+                if (CStaff* staff = manager->GetStaffRef(j))
+                    action(staff);
+}
+
+void CScore::ChangeAllHearpins(CScoreOperator* op, int begin, int end, int subType)
+{
+    if (op != nullptr)
+        op->BeginOperation(kCaptionDynamicsProperties);
+    ForEachStaff([&](CStaff* staff) { staff->ChangeAllHearpins(op, begin, end, subType); });
+    if (op != nullptr)
+        op->FinishOperation();
+}
+
+void CScore::ChangeAllTrillsProp(CScoreOperator* op, int value)
+{
+    if (op != nullptr)
+        op->BeginOperation(kCaptionTrillProperties);
+    ForEachStaff([&](CStaff* staff) { staff->ChangeAllTrillsProp(op, value); });
+    if (op != nullptr)
+        op->FinishOperation();
 }
 
 void CScore::GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ class CPart;
 class CProgressInterface;
 class CQuillatone4Doc;
 class CScoreOperator;
+class CStaff;
 class IPropertiesOwner;
 
 enum ScoreParamType : int
@@ -113,6 +115,11 @@ public:
     void RenumberBarlines();
     void SetupClefsAndSignatures();
     void SetupTimePositions();
+    // Score-wide changes of one kind of spanning symbol, each one step:
+    // the hairpins of a sub-type (1 or 2) get both loudness values, every
+    // trill the speed.
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, int subType);
+    void ChangeAllTrillsProp(CScoreOperator* op, int value);
 
     // Settings.
     void GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const;
@@ -163,6 +170,10 @@ public:
     void AddToList(CScoreObjectList& list) override;
 
 private:
+    static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
+    static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
+    // Every staff of every part, top to bottom.
+    void ForEachStaff(const std::function<void(CStaff*)>& action) const;
     // Back to the state of a new score (after a failed load).
     void Reset();
 

@@ -209,6 +209,16 @@ public:
         Add("underline", {xLeft, xRight, basePos, line, lineCount, snap ? 1 : 0});
         calls.back() += std::string(" ") + text.GetString();
     }
+    void DrawHarpin(int xStart, int clipLeft, int clipRight, int xEnd, bool closedAtStart, int upper,
+                    int lower) override
+    {
+        Add("hairpin", {xStart, clipLeft, clipRight, xEnd, closedAtStart ? 1 : 0, upper, lower});
+    }
+    void DrawTrill(bool first, int xStart, int clipLeft, int clipRight, int xEnd, int pitchEx,
+                   int accidental) override
+    {
+        Add("trill", {first ? 1 : 0, xStart, clipLeft, clipRight, xEnd, pitchEx, accidental});
+    }
 
     std::vector<std::string> calls;
 

@@ -1,0 +1,37 @@
+// Undoable changes of dynamic spans: both loudness values of a span at
+// once.  The atom addresses the span by its staff path and finds it in the
+// staff's list on every execution; a span that is gone fails the atom.
+#pragma once
+
+#include "Score/Operations/SpanningOperations.h"
+
+namespace qn {
+
+class CRelativeDynamicChunkData;
+
+// The begin and end per mille of a dynamic span.
+class COpDynamicsBeginEndPermill : public CLongChunkAtom
+{
+public:
+    COpDynamicsBeginEndPermill(CRelativeDynamicChunkData* data, int newBegin, int newEnd);
+    // From the identifiers and values (inverses).
+    COpDynamicsBeginEndPermill(const IdPath& ids, int newBegin, int newEnd, int oldBegin, int oldEnd);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    // Begin first, then end.
+    static bool DoIt(CRelativeDynamicChunkData* data, int begin, int end);
+
+    int GetNewBegin() const { return m_nNewBegin; }
+    int GetNewEnd() const { return m_nNewEnd; }
+    int GetOldBegin() const { return m_nOldBegin; }
+    int GetOldEnd() const { return m_nOldEnd; }
+
+private:
+    int m_nNewBegin = 0;
+    int m_nNewEnd = 0;
+    int m_nOldBegin = 0;
+    int m_nOldEnd = 0;
+};
+
+} // namespace qn

@@ -1,0 +1,118 @@
+#include "Score/Spanning/SpanStems.h"
+
+#include "MIDI/MidiSpanGroup.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+CMidiMeasure* MidiMeasureOf(const CStemChunk* stem)
+{
+    const CMeasure* measure = stem->GetParentMeasure();
+    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+}
+
+void InsertNotesOf(const CStemChunk* stem, CMidiSpanGroup* group)
+{
+    for (const CNoteChunk* note : stem->GetNotes().GetList())
+        if (CMidiNote* twin = note->GetCorrespondingMidiNote())
+            group->InsertNote(twin);
+}
+
+} // namespace
+
+void CSpanStems::Add(CStemChunk* stem, CMidiSpanGroup* group)
+{
+    if (stem == nullptr)
+        return;
+    m_stems.push_back(stem);
+    if (group == nullptr)
+        return;
+    InsertNotesOf(stem, group);
+    group->MarkMeasureForRecalculation(MidiMeasureOf(stem));
+}
+
+void CSpanStems::Remove(CStemChunk* stem, CMidiSpanGroup* group)
+{
+    m_stems.erase(std::remove(m_stems.begin(), m_stems.end(), stem), m_stems.end());
+    if (group == nullptr || stem == nullptr)
+        return;
+    for (const CNoteChunk* note : stem->GetNotes().GetList())
+        group->RemoveNote(note->GetCorrespondingMidiNote());
+    group->MarkMeasureForRecalculation(MidiMeasureOf(stem));
+}
+
+void CSpanStems::RefillGroup(CMidiSpanGroup* group) const
+{
+    if (group == nullptr)
+        return;
+    group->RemoveAllNotes();
+    for (const CStemChunk* stem : m_stems)
+        InsertNotesOf(stem, group);
+    group->MarkAllForRecalculation();
+}
+
+void CSpanStems::Highlight(bool on) const
+{
+    for (CStemChunk* stem : m_stems) {
+        if (on)
+            stem->Highlight();
+        else
+            stem->Unhighlight();
+    }
+}
+
+bool CSpanStems::IsFirst(const CStemChunk* stem) const
+{
+    return !m_stems.empty() && m_stems.front() == stem;
+}
+
+bool CSpanStems::IsLast(const CStemChunk* stem) const
+{
+    return !m_stems.empty() && m_stems.back() == stem;
+}
+
+bool CSpanStems::IsFirstEvent(const CVerticalEventChunk* event) const
+{
+    return !m_stems.empty() && m_stems.front()->GetVe() == event;
+}
+
+bool CSpanStems::IsLastEvent(const CVerticalEventChunk* event) const
+{
+    return !m_stems.empty() && m_stems.back()->GetVe() == event;
+}
+
+std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice)
+{
+    std::vector<CStemChunk*> stems;
+    const CMeasure* measure = from != nullptr ? from->GetMeasure() : nullptr;
+    const CMeasureChunk* chunk = from;
+    while (measure != nullptr) {
+        chunk = chunk != nullptr ? measure->GetNextChunk(chunk) : measure->GetFirstChunk();
+        if (chunk == nullptr) {
+            measure = measure->GetNextMeasure();
+            continue;
+        }
+        if (chunk == to)
+            break;
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
+            if (voice != -1 && slot != voice)
+                continue;
+            CDurationChunk* held = event->GetVoiceChunk(slot);
+            if (held != nullptr && held->GetType() == CStemChunk::kType)
+                stems.push_back(static_cast<CStemChunk*>(held));
+        }
+    }
+    return stems;
+}
+
+} // namespace qn

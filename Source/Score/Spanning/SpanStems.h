@@ -1,0 +1,47 @@
+// The stems a spanning symbol covers (dynamic spans, trill lines), in staff
+// order, with the MIDI group that plays them: the group holds the MIDI
+// twins of the stems' notes.  Each stem keeps its own list of the symbols
+// over it; the stem side calls Add and Remove after updating its list.
+#pragma once
+
+#include <vector>
+
+namespace qn {
+
+class CMeasureChunk;
+class CMidiSpanGroup;
+class CStemChunk;
+class CVerticalEventChunk;
+
+class CSpanStems
+{
+public:
+    const std::vector<CStemChunk*>& GetList() const { return m_stems; }
+    bool IsEmpty() const { return m_stems.empty(); }
+
+    // Appends the stem; the group (when there is one) takes the twins of its
+    // notes and marks the stem's MIDI measure.
+    void Add(CStemChunk* stem, CMidiSpanGroup* group);
+    // Removes every entry of the stem; the group drops its notes' twins.
+    void Remove(CStemChunk* stem, CMidiSpanGroup* group);
+    // The group again from nothing: every note twin of every stem in order.
+    void RefillGroup(CMidiSpanGroup* group) const;
+    void Highlight(bool on) const;
+
+    // Whether the stem is the first (last) entry; false when empty.
+    bool IsFirst(const CStemChunk* stem) const;
+    bool IsLast(const CStemChunk* stem) const;
+    // Whether the first (last) stem stands in the event; false when empty.
+    bool IsFirstEvent(const CVerticalEventChunk* event) const;
+    bool IsLastEvent(const CVerticalEventChunk* event) const;
+
+    // The stems in the voice slot (every slot for -1) of each vertical
+    // event after `from` up to, not including, `to` (to the end of the
+    // staff when null), walking on into the next measures of the staff.
+    static std::vector<CStemChunk*> Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice);
+
+private:
+    std::vector<CStemChunk*> m_stems;  // not owned
+};
+
+} // namespace qn
