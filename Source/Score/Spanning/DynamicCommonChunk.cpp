@@ -7,10 +7,7 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned kModeSymbolTools = 0x40;
 constexpr unsigned kModeAnySelection = 0x100500;
-constexpr unsigned kModeSelect = 0x10;
-constexpr unsigned kModeSelectArea = 0x10000;
 
 } // namespace
 
@@ -46,12 +43,12 @@ bool CDynamicCommonChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsi
 {
     if ((flags & 1) != 0)
         return true;
-    if ((mode & kModeSymbolTools) != 0 &&
+    if ((mode & kModeDelete) != 0 &&
         (command == 0 || (command >= kCommandHairpinCrescendo && command <= kCommandDecrescendo)))
         return true;
     if ((mode & kModeAnySelection) != 0)
         return true;
-    return (mode & kModeSelect) != 0 && (mode & kModeSelectArea) != 0 && command == 0;
+    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
 }
 
 unsigned CDynamicCommonChunk::GetMainCommand(CStaffRect*)

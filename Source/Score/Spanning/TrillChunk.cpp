@@ -9,9 +9,7 @@ namespace qn {
 namespace {
 
 constexpr unsigned kModeAccidentals = 0x10;
-constexpr unsigned kModeSymbolTools = 0x40;
 constexpr unsigned kModeAnySelection = 0x100500;
-constexpr unsigned kModeSelectArea = 0x10000;
 constexpr int kStepEx = 256;
 
 bool IsAccidentalCommand(unsigned command)
@@ -53,11 +51,11 @@ bool CTrillChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned com
         return true;
     if ((mode & kModeAccidentals) != 0 && IsAccidentalCommand(command))
         return true;
-    if ((mode & kModeSymbolTools) != 0 && (command == 0 || command == kCommandTrill || IsAccidentalCommand(command)))
+    if ((mode & kModeDelete) != 0 && (command == 0 || command == kCommandTrill || IsAccidentalCommand(command)))
         return true;
     if ((mode & kModeAnySelection) != 0)
         return true;
-    return (mode & kModeAccidentals) != 0 && (mode & kModeSelectArea) != 0 && command == 0;
+    return (mode & kModeAccidentals) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
 }
 
 void CTrillChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width, std::vector<int>& list,
