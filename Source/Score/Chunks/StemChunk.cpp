@@ -11,6 +11,7 @@
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Structure/Measure.h"
 
@@ -151,8 +152,35 @@ CStemChunk::CStemChunk(uint32_t id, ENF_DURATION value, int dots)
 
 CStemChunk::~CStemChunk()
 {
+    const std::vector<CSlurChunkData*> slurs = m_slurs;
+    m_slurs.clear();
+    for (CSlurChunkData* slur : slurs)
+        slur->DeassociateStem(this);
     RemoveAllArticulationGroups();
     m_notes.RemoveAll();
+}
+
+// ---------------------------------------------------------------------------
+// Slurs
+
+void CStemChunk::AssociateSlur(CSlurChunkData* slur)
+{
+    if (slur == nullptr)
+        return;
+    m_slurs.push_back(slur);
+    slur->AssociateStem(this);
+}
+
+void CStemChunk::DeassociateSlur(CSlurChunkData* slur)
+{
+    m_slurs.erase(std::remove(m_slurs.begin(), m_slurs.end(), slur), m_slurs.end());
+    if (slur != nullptr)
+        slur->DeassociateStem(this);
+}
+
+CSlurChunkData* CStemChunk::GetSlur(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_slurs.size()) ? m_slurs[static_cast<std::size_t>(i)] : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -24,8 +24,11 @@
 
 #include <array>
 #include <list>
+#include <vector>
 
 namespace qn {
+
+class CSlurChunkData;
 
 // The notes of a stem, sorted by ascending full pitch, with the cached
 // highest and lowest pitch.  It owns the notes.
@@ -213,6 +216,13 @@ public:
     void AddNoteID(uint32_t id);
     void AddLongChunkID(uint32_t id);
 
+    // Slurs over the stem, in the order they took it; the slur keeps its
+    // own list of stems in step.
+    void AssociateSlur(CSlurChunkData* slur);
+    void DeassociateSlur(CSlurChunkData* slur);
+    CSlurChunkData* GetSlur(int i) const;
+    int GetSlurCount() const { return static_cast<int>(m_slurs.size()); }
+
 private:
     static constexpr std::size_t kNoteRow = 1;
     static constexpr std::size_t kLongChunkRow = 2;
@@ -232,6 +242,7 @@ private:
     unsigned char m_bHasSecondColumn = 0;
     int m_nStemHeight;
     int m_nBeamHeight = kBeamHeightNotSet;
+    std::vector<CSlurChunkData*> m_slurs;  // not owned
 };
 
 } // namespace qn

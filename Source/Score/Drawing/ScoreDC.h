@@ -10,6 +10,7 @@
 namespace qn {
 
 class CENFStaff;
+class CPoint;
 class CString;
 class CStemArticulation;
 
@@ -71,6 +72,9 @@ public:
     // An accidental whose right edge is at x.
     virtual void DrawAccidental(int /*x*/, int /*pitch*/, int /*accidental*/) {}
     virtual void DrawAccidentalGrace(int /*x*/, int /*pitch*/, int /*accidental*/) {}
+    // The cubic Bezier curve of four points (begin, two controls, end; x in
+    // page units, y extended pitches), clipped to the x range left..right.
+    virtual void DrawArc(const CPoint* /*points*/, int /*left*/, int /*right*/) {}
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

@@ -15,6 +15,8 @@ public:
     virtual ~CENFStaff() = default;
 
     int GetLineDistance() const { return m_nLineDistance; }
+    // The width of the line's rectangle.
+    int GetWidth() const { return m_nWidth; }
     CMeasure* GetFirstMeasure() const { return m_pFirstMeasure; }
     CMeasure* GetLastMeasure() const { return m_pLastMeasure; }
     bool IsTabulature() const { return m_bTabulature; }
@@ -25,6 +27,7 @@ public:
     virtual void MassPitchChange(CScoreOperator*, int /*delta*/, int /*staffChange*/) {}
 
     int m_nLineDistance = 609;
+    int m_nWidth = 0;
     CMeasure* m_pFirstMeasure = nullptr;
     CMeasure* m_pLastMeasure = nullptr;
     bool m_bTabulature = false;
