@@ -1,5 +1,8 @@
 #include "Score/Spanning/SpanningKinds.h"
 
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
+
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -11,7 +14,8 @@ namespace {
 // One row per kind that exists: its data code and its creator (a function
 // of the kind's own file, e.g. &CSlurChunkData::Make).  Add rows here.
 constexpr LongChunkKindRow kKinds[] = {
-    {0, nullptr},  // no kind yet
+    {CSlurChunkData::kType, &CSlurChunkData::Make},
+    {CTieChunkData::kType, &CTieChunkData::Make},
 };
 
 std::mutex& RegistryLock()
