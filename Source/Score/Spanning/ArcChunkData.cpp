@@ -4,6 +4,9 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace qn {
 
 CArcChunkData::CArcChunkData(uint32_t type, uint32_t id)
@@ -41,6 +44,15 @@ bool CArcChunkData::RecordShape(CScoreOperator* op)
     for (int i = 0; i < kPoints; ++i)
         ChangePoint(op, i, CPoint(GetPoint(i)));
     return true;
+}
+
+void CArcChunkData::GetHeightRange(int& low, int& high) const
+{
+    const int begin = GetPoint(kBegin).y;
+    const int end = GetPoint(kEnd).y;
+    const int heights[] = {begin, begin + GetPoint(kFirstControl).y, end, end + GetPoint(kSecondControl).y};
+    low = *std::min_element(std::begin(heights), std::end(heights));
+    high = *std::max_element(std::begin(heights), std::end(heights));
 }
 
 void CArcChunkData::Load(CENFLoader& loader)

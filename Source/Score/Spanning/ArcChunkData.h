@@ -47,6 +47,9 @@ public:
     // operator, direct otherwise); deletes nothing: the kind's removal
     // calls it and then deletes the symbol.
     bool RecordShape(CScoreOperator* op);
+    // The lowest and highest of the two end heights and the two control
+    // heights (each relative to its end): the hit rectangle's extent.
+    void GetHeightRange(int& low, int& high) const;
 
 private:
     static std::size_t Slot(int index) { return static_cast<std::size_t>(index & 3); }

@@ -313,25 +313,29 @@ void CSlurChunkData::AssociateStem(CStemChunk* stem)
     if (stem == nullptr)
         return;
     m_stems.push_back(stem);
-    CMidiSlur* twin = GetCorrespondingMidiSlur();
-    if (twin == nullptr)
-        return;
-    for (CNoteChunk* note : stem->GetNotes().GetList())
-        if (CMidiNote* midi = note->GetCorrespondingMidiNote())
-            twin->InsertNote(midi);
-    const CMeasure* measure = stem->GetParentMeasure();
-    twin->MarkMeasureForRecalculation(measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr);
+    UpdateMidiNotes(stem, true);
 }
 
 void CSlurChunkData::DeassociateStem(CStemChunk* stem)
 {
     m_stems.erase(std::remove(m_stems.begin(), m_stems.end(), stem), m_stems.end());
+    if (stem != nullptr)
+        UpdateMidiNotes(stem, false);
+}
+
+void CSlurChunkData::UpdateMidiNotes(const CStemChunk* stem, bool insert)
+{
     CMidiSlur* twin = GetCorrespondingMidiSlur();
-    if (twin == nullptr || stem == nullptr)
+    if (twin == nullptr)
         return;
-    for (CNoteChunk* note : stem->GetNotes().GetList())
-        if (CMidiNote* midi = note->GetCorrespondingMidiNote())
-            twin->RemoveNote(midi);
+    for (CNoteChunk* note : stem->GetNotes().GetList()) {
+        if (CMidiNote* midi = note->GetCorrespondingMidiNote()) {
+            if (insert)
+                twin->InsertNote(midi);
+            else
+                twin->RemoveNote(midi);
+        }
+    }
     const CMeasure* measure = stem->GetParentMeasure();
     twin->MarkMeasureForRecalculation(measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr);
 }
@@ -553,12 +557,9 @@ void CSlurChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int
     int right = xOffset + GetEndX() + GetEndOffset(lineDistance);
     if (right < left)
         left = right = xOffset + GetBeginX();
-    const int beginY = slur->GetPoint(CArcChunkData::kBegin).y;
-    const int endY = slur->GetPoint(CArcChunkData::kEnd).y;
-    const int heights[] = {beginY, beginY + slur->GetPoint(CArcChunkData::kFirstControl).y, endY,
-                           endY + slur->GetPoint(CArcChunkData::kSecondControl).y};
-    const int low = *std::min_element(std::begin(heights), std::end(heights));
-    const int high = *std::max_element(std::begin(heights), std::end(heights));
+    int low = 0;
+    int high = 0;
+    slur->GetHeightRange(low, high);
     const int index = pool->TakeFree();
     CStaffRect* rect = pool->Get(index);
     rect->Set(this, left, high, right, low, xOffset + GetBeginX());

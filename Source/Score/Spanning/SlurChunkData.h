@@ -118,6 +118,8 @@ public:
     void SetCorrespondingMidiSlur(CMidiSlur* slur);
 
 private:
+    // The stem's notes' MIDI twins join (leave) the twin group.
+    void UpdateMidiNotes(const CStemChunk* stem, bool insert);
     // Heights of stored points without a staff band get the own staff.
     static int WithBand(int height);
 

@@ -312,14 +312,19 @@ CTieChunk* CTieChunkData::GetLastMeasureAssociacion() const
     return static_cast<CTieChunk*>(GetLastMeasureAssociation());
 }
 
-void CTieChunkData::CalculatePrevLengthInStaff(const CTieChunk*)
+namespace {
+
+// Each piece's share of the lengths of the pieces on its staff line that
+// come before it in the walk's order (forward: before; backward: after).
+template <typename Iterator, typename Store>
+void SumLengthsOnLine(Iterator first, Iterator last, Store store)
 {
     int sum = 0;
     const CENFStaff* line = nullptr;
     bool started = false;
-    for (CLongChunk* piece : GetPieces()) {
-        auto* tie = static_cast<CTieChunk*>(piece);
-        const CStaffRect* rect = tie->GetSingleStaffRect();
+    for (; first != last; ++first) {
+        auto* piece = static_cast<CTieChunk*>(*first);
+        const CStaffRect* rect = piece->GetSingleStaffRect();
         if (rect == nullptr)
             continue;
         if (!started || rect->m_pStaff != line) {
@@ -327,62 +332,40 @@ void CTieChunkData::CalculatePrevLengthInStaff(const CTieChunk*)
             sum = 0;
             started = true;
         }
-        tie->m_nLengthBefore = sum;
+        store(piece, sum);
         sum += rect->m_nRight - rect->m_nLeft;
     }
 }
 
+} // namespace
+
+void CTieChunkData::CalculatePrevLengthInStaff(const CTieChunk*)
+{
+    SumLengthsOnLine(GetPieces().begin(), GetPieces().end(),
+                     [](CTieChunk* piece, int sum) { piece->m_nLengthBefore = sum; });
+}
+
 void CTieChunkData::CalculateNextLengthInStaff(const CTieChunk*)
 {
-    int sum = 0;
-    const CENFStaff* line = nullptr;
-    bool started = false;
-    const std::vector<CLongChunk*>& pieces = GetPieces();
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        auto* tie = static_cast<CTieChunk*>(*it);
-        const CStaffRect* rect = tie->GetSingleStaffRect();
-        if (rect == nullptr)
-            continue;
-        if (!started || rect->m_pStaff != line) {
-            line = rect->m_pStaff;
-            sum = 0;
-            started = true;
-        }
-        tie->m_nLengthAfter = sum;
-        sum += rect->m_nRight - rect->m_nLeft;
-    }
+    SumLengthsOnLine(GetPieces().rbegin(), GetPieces().rend(),
+                     [](CTieChunk* piece, int sum) { piece->m_nLengthAfter = sum; });
 }
 
 // ---------------------------------------------------------------------------
 // Editing
 
-bool CTieChunkData::Remove(CScoreOperator* op, CStaffRect*)
+void CTieChunkData::RecordDefaults(CScoreOperator* op)
 {
-    const bool records = OperatorRecords(op);
-    if (op != nullptr)
-        op->BeginOperation(kCaptionDelete);
-    if (records) {
-        SetProperty(op, kLongChunkTieDirection, m_bBelow ? 1 : 0);
-        if (CLongChunkData::IsHidden())
-            SetHidden(op, false);
-    }
+    // The direction and the own flag, the shape, then the notes, second
+    // first: undo joins the first note before the second.  (A tie has no
+    // voice of its own to record.)
+    SetProperty(op, kLongChunkTieDirection, m_bBelow ? 1 : 0);
+    if (CLongChunkData::IsHidden())
+        SetHidden(op, false);
     RecordShape(op);
-    for (CNoteChunk* note : {GetLastNote(), GetFirstNote()}) {
-        if (note == nullptr)
-            continue;
-        if (records)
+    for (CNoteChunk* note : {GetLastNote(), GetFirstNote()})
+        if (note != nullptr)
             op->ExecuteAtom(new COpLongChunkDeassociate(this, note));
-        else
-            COpLongChunkDeassociate::DoIt(this, note);
-    }
-    // The data goes last: nothing of it is read after this.
-    if (records)
-        op->ExecuteAtom(new COpLongChunkDel(this));
-    else
-        COpLongChunkDel::DoIt(this);
-    if (op != nullptr)
-        op->FinishOperation();
-    return true;
 }
 
 bool CTieChunkData::IsToCopy() const
@@ -481,12 +464,9 @@ void CTieChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int,
     const CTieChunkData* tie = GetTie();
     if (pool == nullptr || tie == nullptr)
         return;
-    const int beginY = tie->GetPoint(CArcChunkData::kBegin).y;
-    const int endY = tie->GetPoint(CArcChunkData::kEnd).y;
-    const int heights[] = {beginY, beginY + tie->GetPoint(CArcChunkData::kFirstControl).y, endY,
-                           endY + tie->GetPoint(CArcChunkData::kSecondControl).y};
-    const int low = *std::min_element(std::begin(heights), std::end(heights));
-    const int high = *std::max_element(std::begin(heights), std::end(heights));
+    int low = 0;
+    int high = 0;
+    tie->GetHeightRange(low, high);
     const int index = pool->TakeFree();
     CStaffRect* rect = pool->Get(index);
     rect->Set(this, xOffset + GetBeginX(), high, xOffset + GetEndX(), low, xOffset + GetBeginX());

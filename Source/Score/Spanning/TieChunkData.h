@@ -90,7 +90,9 @@ public:
     bool IsUsefull() const override;
     bool SetEnd(CLongChunkEnd*) override { return false; }
     void RemoveEnd(CLongChunkEnd*) override {}
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // Before an undoable deletion: the direction, the flag, the shape and
+    // the notes (the base's Remove then deletes the data).
+    void RecordDefaults(CScoreOperator* op) override;
     void PrepareLoadData() override;
     void SaveContents(CENFSaver& saver, bool copyMode) const override;
     int GetProperty(LongChunkProperty property) const override;
