@@ -569,5 +569,45 @@ TEST_F(TieTest, CopyMarkingTakesBothNotes)
     EXPECT_TRUE(b->IsToCopy());
 }
 
+TEST(TieStaff, ATieFollowsItsNotesToTheirStaffAndGoesWhenTheyPart)
+{
+    ArcScore s(2);
+    s.manager().InsertNewStaff(s.NewID(), kStaffNormal, 1);
+    s.manager().InsertNewMeasuresToStaff(1, nullptr, &s.doc.GetIdGenerator());
+    CStaff* lower = s.manager().GetStaffRef(1);
+    CMeasure* below = s.manager().GetSystemRef(0)->GetMeasure(1);
+    auto lowerNote = [&](int position) {
+        return s.AddNote(s.AddStem(s.AddEvent(below, position), 0), kOwnBand | kPitch);
+    };
+    CNoteChunk* x = lowerNote(1000);
+    CNoteChunk* y = lowerNote(9000);
+    // A tie listed on the upper staff joining two notes of the lower one.
+    const uint32_t id = s.NewID();
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(), CTieChunkData::kType, id, kLongChunkNoSubType));
+    auto* tie = static_cast<CTieChunkData*>(s.staff()->FindLongChunkByID(id));
+    ASSERT_NE(tie, nullptr);
+    tie->AssociateDirect(x);
+    tie->AssociateDirect(y);
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44000);
+        tie->CorrectStaffAttachment(&s.op());
+        s.op().FinishOperation();
+    });
+    EXPECT_EQ(tie->GetStaff(), lower);
+    EXPECT_EQ(lower->FindLongChunkByID(id), tie);
+    EXPECT_EQ(s.staff()->FindLongChunkByID(id), nullptr);
+    // Notes on two staves: the tie goes.
+    CNoteChunk* upper = s.Note(0, 20000);
+    COpLongChunkDeassociate::DoIt(tie, y);
+    tie->AssociateDirect(upper);
+    ASSERT_EQ(tie->GetLastNote(), upper);
+    s.op().BeginOperation(44000);
+    tie->CorrectStaffAttachment(&s.op());
+    s.op().FinishOperation();
+    EXPECT_TRUE(lower->GetLongChunks().empty());
+    EXPECT_EQ(x->GetTie(1), nullptr);
+    EXPECT_EQ(upper->GetTie(0), nullptr);
+}
+
 } // namespace
 } // namespace qn
