@@ -62,8 +62,8 @@ public:
     }
 };
 
-// Whether the bytes hold a record of the type code at a record boundary
-// is hard to tell from outside; a piece code anywhere is enough to fail.
+// Whether the four characters of a type code stand anywhere in the bytes
+// (enough to show that no record of a piece code was written).
 inline bool HoldsCode(const std::vector<char>& bytes, const char (&code)[5])
 {
     const std::string text(bytes.begin(), bytes.end());
