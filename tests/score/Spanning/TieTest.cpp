@@ -99,6 +99,26 @@ TEST_F(TieTest, TieWithRefusesWhatCannotBeTied)
     EXPECT_NE(tied, before);
 }
 
+TEST_F(TieTest, ANewTieTakesANoteFromAHalfTieThatBothSidesForget)
+{
+    CTieChunkData* half = Tie(a, b);
+    ASSERT_NE(half, nullptr);
+    COpLongChunkDeassociate::DoIt(half, b);
+    ASSERT_EQ(half->GetFirstNote(), a);
+    CTieChunkData* tie = Tie(a, c);
+    ASSERT_NE(tie, nullptr);
+    // The note names only the new tie, and the half tie no longer names it.
+    EXPECT_EQ(a->GetTie(1), tie);
+    EXPECT_EQ(half->GetFirstNote(), nullptr);
+    EXPECT_EQ(tie->GetFirstNote(), a);
+    // Deleting the note then leaves nothing pointing at it.
+    COpNoteDel::DoIt(a, nullptr);
+    EXPECT_EQ(tie->GetFirstNote(), nullptr);
+    EXPECT_EQ(half->GetFirstNote(), nullptr);
+    s.staff()->RemoveUnusedLongs(nullptr);
+    EXPECT_TRUE(Ties().empty());
+}
+
 TEST_F(TieTest, WithoutADirectionATieGoesBelowANoteOnTheMiddleLineOrLower)
 {
     CNoteChunk* high = s.Note(2, 1000, 32773);
