@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qn {
 namespace {
 
@@ -448,10 +450,9 @@ TEST(LongChunkStaffCorrection, ASymbolWhoseMarkersLieOnAnotherStaffIsRecreatedTh
     SpanScore s(2, 2);
     CStaff* upper = s.staff(0);
     CStaff* lower = s.staff(1);
-    ASSERT_TRUE(COpLongChunkCreate::DoIt(upper, kTestSpanType, 600, 0));
-    CLongChunkData* data = upper->FindLongChunkByID(600);
-    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(0, 1), ChunkCode("al8["), 601, 2500));
-    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(1, 1), ChunkCode("al8]"), 602, 7000));
+    CLongChunkData* data = s.Place(upper, 600, s.cell(0, 1), 2500, s.cell(1, 1), 7000);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->GetEndChunk(), nullptr);
     data->SetVoiceDirect(2);
     data->SetBasePitchExDirect(0x08800400);
     upper->CorrectLongSymbols(nullptr);
@@ -475,10 +476,7 @@ TEST(LongChunkStaffCorrection, EndsOnTwoStavesDeleteTheSymbol)
 {
     SpanScore s(2, 2);
     CStaff* upper = s.staff(0);
-    ASSERT_TRUE(COpLongChunkCreate::DoIt(upper, kTestSpanType, 600, 0));
-    CLongChunkData* data = upper->FindLongChunkByID(600);
-    COpLongChunkEndCreate::DoIt(data, s.cell(0, 0), ChunkCode("al8["), 601, 2500);
-    COpLongChunkEndCreate::DoIt(data, s.cell(1, 1), ChunkCode("al8]"), 602, 7000);
+    ASSERT_NE(s.Place(upper, 600, s.cell(0, 0), 2500, s.cell(1, 1), 7000), nullptr);
     upper->CorrectLongSymbols(nullptr);
     EXPECT_TRUE(upper->GetLongChunks().empty());
     EXPECT_TRUE(s.staff(1)->GetLongChunks().empty());
@@ -517,6 +515,21 @@ TEST(LongChunkPaste, AMarkerShiftedTo40000LandsAt7232InTheNextMeasure)
     EXPECT_EQ(pasted->GetEndChunk()->GetLogicalPos(), 9000);
     EXPECT_EQ(pasted->GetVoice(), 1);
     EXPECT_EQ(map.Find(copied->GetID()), pasted);
+    // The saved target holds the records as the fixture lays them out.
+    const std::vector<char> saved = SaveBytes(target.score());
+    const auto holds = [&saved](const std::vector<char>& record) {
+        return std::search(saved.begin(), saved.end(), record.begin(), record.end()) != saved.end();
+    };
+    const uint32_t next = target.measure(1)->GetID();
+    EXPECT_TRUE(holds(Record("al8[", pasted->GetBeginChunk()->GetID(),
+                             Concat({U32(next), I32(7232), U32(pasted->GetID())}))));
+    EXPECT_TRUE(holds(Record("al8]", pasted->GetEndChunk()->GetID(),
+                             Concat({U32(next), I32(9000), U32(pasted->GetID())}))));
+    EXPECT_TRUE(holds(Record("al8-", pasted->GetID(),
+                             Concat({U32(target.staff()->GetID()), U32(pasted->GetBeginChunk()->GetID()),
+                                     U32(pasted->GetEndChunk()->GetID()), U8(0), U8(1),
+                                     U32(CTestSpanData::kDefaultPitch)}))));
+    EXPECT_EQ(CountCode(saved, ChunkCode("al8~")), 0);
     // One undo step takes the whole paste back.
     EXPECT_TRUE(target.undo().Undo());
     EXPECT_TRUE(target.staff()->GetLongChunks().empty());
@@ -567,6 +580,30 @@ TEST(LongChunkPaste, AnUnmappedMeasurePastesNothing)
     copied->PasteCopyOfSelf(target.staff(), nullptr, &map, 0, 0);
     EXPECT_TRUE(target.staff()->GetLongChunks().empty());
     EXPECT_TRUE(target.measure(0)->GetChunks().empty());
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(LongChunkPieces, EndsInTheWrongOrderOrOnTwoStavesGiveNoPieces)
+{
+    SpanScore s(4, 2);
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(), kTestSpanType, 500, 0));
+    CLongChunkData* data = s.staff()->FindLongChunkByID(500);
+    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(2, 0), ChunkCode("al8["), 501, 1000));
+    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(0, 0), ChunkCode("al8]"), 502, 1000));
+    data->CheckMeasures();
+    EXPECT_EQ(data->GetNumPieces(), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.cell(i, 0)->GetChunks().size(), i == 0 || i == 2 ? 1u : 0u) << i;
+    COpMeasureChunkChangeMeasure::DoIt(data->GetEndChunk(), s.cell(3, 1));
+    data->CheckMeasures();
+    EXPECT_EQ(data->GetNumPieces(), 0);
 }
 
 } // namespace
