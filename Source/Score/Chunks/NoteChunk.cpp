@@ -15,6 +15,8 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/SpanningOperations.h"
+#include "Score/ScoreIdGenerator.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/GlissChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
@@ -62,8 +64,22 @@ constexpr unsigned kArpeggioCommand = 16556;
 constexpr unsigned kGlissandoCommand = 16557;
 constexpr unsigned kHeadShapeCommandBase = 16568;
 constexpr int kHeadShapesWithCommands = 6;
+// A tie made without a direction goes below a note under this staff pitch
+// (the middle line of a five-line staff and lower).
+constexpr int kTieBelowLimit = 0x8005;
 // Tie partners further than this in full logical position are refused.
 constexpr long long kTieReach = 0x200000001LL;
+
+// The place of a spanning symbol in its staff's list (-1 when unlisted).
+int ListIndex(const CLongChunkData* data)
+{
+    const CStaff* staff = data->GetStaff();
+    if (staff == nullptr)
+        return -1;
+    const auto& list = staff->GetLongChunks();
+    const auto found = std::find(list.begin(), list.end(), data);
+    return found != list.end() ? static_cast<int>(found - list.begin()) : -1;
+}
 
 bool IsAccidentalZone(const CStaffRect* rect)
 {
@@ -810,6 +826,77 @@ bool CNoteChunk::CanInsertTie() const
     return m_pTieOut == nullptr && FindTiePairCandidate() != nullptr;
 }
 
+CTieChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden, bool below)
+{
+    if (other == nullptr || other->GetType() != kType || other == this)
+        return nullptr;
+    auto* partner = static_cast<CNoteChunk*>(other);
+    if ((m_pTieOut != nullptr && m_pTieOut->GetLastNote() != nullptr) ||
+        (partner->m_pTieIn != nullptr && partner->m_pTieIn->GetFirstNote() != nullptr))
+        return nullptr;
+    CStaff* staff = GetStaff();
+    CScoreIdGenerator* generator = staff != nullptr ? staff->GetIDGen() : nullptr;
+    if (staff == nullptr || (op == nullptr && generator == nullptr))
+        return nullptr;
+    const bool records = OperatorRecords(op);
+    const uint32_t id = op != nullptr ? op->GetNewID() : generator->GetNewID();
+    if (op != nullptr)
+        op->BeginOperation(CTieChunkData::kCaptionInsert);
+    const bool created =
+        records ? op->ExecuteAtom(new COpLongChunkCreate(staff, CTieChunkData::kType, id, kLongChunkNoSubType))
+                : COpLongChunkCreate::DoIt(staff, CTieChunkData::kType, id, kLongChunkNoSubType);
+    CLongChunkData* found = created ? staff->FindLongChunkByID(id) : nullptr;
+    auto* tie = found != nullptr && found->GetType() == CTieChunkData::kType ? static_cast<CTieChunkData*>(found)
+                                                                              : nullptr;
+    if (tie != nullptr) {
+        for (CNoteChunk* note : {this, partner}) {
+            if (records)
+                op->ExecuteAtom(new COpLongChunkAssociate(tie, note));
+            else
+                COpLongChunkAssociate::DoIt(tie, note);
+        }
+        if (records)
+            op->ExecuteAtom(new COpHideLongChunk(tie, hidden));
+        else
+            tie->SetHiddenDirect(hidden);
+        tie->SetProperty(op, kLongChunkTieDirection, below ? 1 : 0);
+        // The shape from the notes, recorded as it is, so that a redo gives
+        // the same tie.
+        tie->CheckMeasures();
+        tie->RecordShape(op);
+    }
+    if (op != nullptr)
+        op->FinishOperation();
+    if (tie != nullptr) {
+        staff->CheckLongSymbols();
+        staff->RecalculateLongSymbols();
+    }
+    return tie;
+}
+
+CTieChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden)
+{
+    return TieWith(op, other, hidden, (m_nPitch & 0xFFFF) < kTieBelowLimit);
+}
+
+CTieChunkData* CNoteChunk::InsertTie(CScoreOperator* op, bool hidden, bool below)
+{
+    CNoteChunk* partner = FindTiePairCandidate();
+    return partner != nullptr ? TieWith(op, partner, hidden, below) : nullptr;
+}
+
+CTieChunkData* CNoteChunk::InsertTie(CScoreOperator* op, bool hidden)
+{
+    CNoteChunk* partner = FindTiePairCandidate();
+    return partner != nullptr ? TieWith(op, partner, hidden) : nullptr;
+}
+
+void CNoteChunk::DeleteTie(CScoreOperator* op)
+{
+    if (m_pTieOut != nullptr)
+        m_pTieOut->Remove(op, nullptr);
+}
+
 CNoteChunk* CNoteChunk::FindGlissandoPairCandidate() const
 {
     const CStemChunk* stem = GetStem();
@@ -854,10 +941,13 @@ bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     SetParam(op, kNoteParamBaseVelocity, 0);
     SetParam(op, kNoteParamHeadShape, 0);
     SetParam(op, kNoteParamPitchThisOnly, m_nPitch);
-    if (m_pTieIn != nullptr)
-        m_pTieIn->Remove(op, nullptr);
-    if (m_pTieOut != nullptr)
-        m_pTieOut->Remove(op, nullptr);
+    // The ties go later-listed first, so that undo lists them as before.
+    CTieChunkData* ties[2] = {m_pTieIn, m_pTieOut};
+    if (ties[0] != nullptr && ties[1] != nullptr && ListIndex(ties[0]) < ListIndex(ties[1]))
+        std::swap(ties[0], ties[1]);
+    for (CTieChunkData* tie : ties)
+        if (tie != nullptr)
+            tie->Remove(op, nullptr);
     op->ExecuteAtom(new COpNoteDel(this));
     op->FinishOperation();
     return true;
@@ -1029,6 +1119,13 @@ uint32_t CNoteChunk::GetStemID_Load() const
     return !PendingIDs().empty() && !PendingIDs()[0].empty() ? PendingIDs()[0][0] : 0;
 }
 
+uint32_t CNoteChunk::GetTieID_Load(bool incoming) const
+{
+    return PendingIDs().size() > kLinkRow && PendingIDs()[kLinkRow].size() == kLinks
+               ? PendingIDs()[kLinkRow][incoming ? 0 : 1]
+               : 0;
+}
+
 void CNoteChunk::SetTieID(bool incoming, uint32_t id)
 {
     PrepareLoadData();
@@ -1062,12 +1159,7 @@ void CNoteChunk::ConnectSelfTo(CScoreObject* object)
     const uint32_t id = object->GetID();
     switch (object->GetType()) {
     case CTieChunkData::kType:
-        if (auto* tie = dynamic_cast<CTieChunkData*>(object)) {
-            if (links[0] == id)
-                m_pTieIn = tie;
-            if (links[1] == id)
-                m_pTieOut = tie;
-        }
+        // The tie links both sides when its record names this note too.
         break;
     case CGlissChunkData::kType:
         if (auto* glissando = dynamic_cast<CGlissChunkData*>(object)) {

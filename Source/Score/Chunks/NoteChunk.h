@@ -218,6 +218,17 @@ public:
     CNoteChunk* FindTiePairCandidate() const;
     CNoteChunk* FindTiePairCandidateBack() const;
     bool CanInsertTie() const;
+    // A tie from this note to the other, in one step ("Insert tie"), below
+    // the notes when `below`; null, with nothing changed, when the other is
+    // not a note or a side is already tied.  Without `below`: below for a
+    // note on the middle line or lower.
+    CTieChunkData* TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden, bool below);
+    CTieChunkData* TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden);
+    // The tie to FindTiePairCandidate, or null.
+    CTieChunkData* InsertTie(CScoreOperator* op, bool hidden, bool below);
+    CTieChunkData* InsertTie(CScoreOperator* op, bool hidden);
+    // Removes the tie that starts here.
+    void DeleteTie(CScoreOperator* op);
     // The note at this note's place in the next stem of its voice.
     CNoteChunk* FindGlissandoPairCandidate() const;
     bool CanInsertGlissando() const;
@@ -257,6 +268,8 @@ public:
     void SetStemID(uint32_t id);
     uint32_t GetStemID_Load() const;
     void SetTieID(bool incoming, uint32_t id);
+    // The tie id the record names (0 for none or before loading).
+    uint32_t GetTieID_Load(bool incoming) const;
 
 private:
     static constexpr std::size_t kLinkRow = 1;

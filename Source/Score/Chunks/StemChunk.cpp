@@ -12,6 +12,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/DynamicCommonChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -151,6 +152,10 @@ CStemChunk::~CStemChunk()
         DeassociateTrill(trill);
     for (CDynamicCommonChunkData* dynamics : std::vector<CDynamicCommonChunkData*>(m_dynamics))
         DeassociateDynamics(dynamics);
+    const std::vector<CSlurChunkData*> slurs = m_slurs;
+    m_slurs.clear();
+    for (CSlurChunkData* slur : slurs)
+        slur->DeassociateStem(this);
     RemoveAllArticulationGroups();
     m_notes.RemoveAll();
 }
@@ -191,6 +196,28 @@ void CStemChunk::DeassociateDynamics(CDynamicCommonChunkData* dynamics)
     m_dynamics.erase(std::remove(m_dynamics.begin(), m_dynamics.end(), dynamics), m_dynamics.end());
     if (dynamics != nullptr)
         dynamics->DeassociateStem(this);
+}
+
+// Slurs
+
+void CStemChunk::AssociateSlur(CSlurChunkData* slur)
+{
+    if (slur == nullptr)
+        return;
+    m_slurs.push_back(slur);
+    slur->AssociateStem(this);
+}
+
+void CStemChunk::DeassociateSlur(CSlurChunkData* slur)
+{
+    m_slurs.erase(std::remove(m_slurs.begin(), m_slurs.end(), slur), m_slurs.end());
+    if (slur != nullptr)
+        slur->DeassociateStem(this);
+}
+
+CSlurChunkData* CStemChunk::GetSlur(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_slurs.size()) ? m_slurs[static_cast<std::size_t>(i)] : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -24,11 +24,13 @@
 
 #include <array>
 #include <list>
+#include <vector>
 
 namespace qn {
 
 class CDynamicCommonChunkData;
 class CTrillChunkData;
+class CSlurChunkData;
 
 // The notes of a stem, sorted by ascending full pitch, with the cached
 // highest and lowest pitch.  It owns the notes.
@@ -267,6 +269,12 @@ public:
     CDurationChunk* PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* event, int voice, CScoreOperator* op,
                                                         CPasteAssociationsMap* associations,
                                                         const ClipboardData* clipboard);
+    // Slurs over the stem, in the order they took it; the slur keeps its
+    // own list of stems in step.
+    void AssociateSlur(CSlurChunkData* slur);
+    void DeassociateSlur(CSlurChunkData* slur);
+    CSlurChunkData* GetSlur(int i) const;
+    int GetSlurCount() const { return static_cast<int>(m_slurs.size()); }
 
 private:
     static constexpr std::size_t kNoteRow = 1;
@@ -287,6 +295,7 @@ private:
     int m_nBeamHeight = kBeamHeightNotSet;
     std::vector<CTrillChunkData*> m_trills;             // not owned
     std::vector<CDynamicCommonChunkData*> m_dynamics;   // not owned
+    std::vector<CSlurChunkData*> m_slurs;  // not owned
 };
 
 } // namespace qn

@@ -12,6 +12,7 @@ namespace qn {
 class CDC;
 class CENFStaff;
 class CGuitarChordChunkDrawer;
+class CPoint;
 class CString;
 class CStemArticulation;
 
@@ -133,6 +134,9 @@ public:
                            int /*pitchEx*/, int /*accidental*/)
     {
     }
+    // The cubic Bezier curve of four points (begin, two controls, end; x in
+    // page units, y extended pitches), clipped to the x range left..right.
+    virtual void DrawArc(const CPoint* /*points*/, int /*left*/, int /*right*/) {}
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

@@ -2,6 +2,8 @@
 
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
 
 #include <iterator>
 #include <map>
@@ -17,6 +19,8 @@ constexpr LongChunkKindRow kKinds[] = {
     {0, nullptr},  // no kind yet
     {CHairpinChunkData::kType, &CHairpinChunkData::Make},
     {CTrillChunkData::kType, &CTrillChunkData::Make},
+    {CSlurChunkData::kType, &CSlurChunkData::Make},
+    {CTieChunkData::kType, &CTieChunkData::Make},
 };
 
 std::mutex& RegistryLock()

@@ -11,6 +11,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "IO/ScoreObjectList.h"
+#include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -218,6 +219,11 @@ public:
                    int accidental) override
     {
         Add("trill", {first ? 1 : 0, xStart, clipLeft, clipRight, xEnd, pitchEx, accidental});
+    }
+    void DrawArc(const CPoint* points, int left, int right) override
+    {
+        Add("arc", {points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y, points[3].x,
+                    points[3].y, left, right});
     }
 
     std::vector<std::string> calls;

@@ -1,0 +1,66 @@
+// The shared base of the symbols drawn as an editable curve, slurs ('slu-')
+// and ties ('tie-'): four points of a cubic Bezier shape, kept as (x, y)
+// pairs of signed 32-bit values in the order begin, first control, second
+// control, end.  The derived kind gives the points their units and
+// reference; the control points start at (1200, -256).  The pieces of both
+// kinds derive from CArcChunk, which adds nothing to a spanning piece.
+//
+// Record payload after the spanning symbol's: the four points, each x then
+// y (4 bytes each, signed): 32 bytes.  The kinds append their own fields.
+//
+// An undoable deletion first records the four points as they are, so that
+// undo gives the re-created symbol its shape back.
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Score/Spanning/LongChunk.h"
+#include "Score/Spanning/LongChunkData.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qn {
+
+class CArcChunkData : public CLongChunkData
+{
+public:
+    static constexpr int kPoints = 4;
+    static constexpr int kBegin = 0;
+    static constexpr int kFirstControl = 1;
+    static constexpr int kSecondControl = 2;
+    static constexpr int kEnd = 3;
+    static constexpr CPoint kDefaultControl{1200, -256};
+
+    CArcChunkData(uint32_t type, uint32_t id);
+
+    const CPoint& GetPoint(int index) const { return m_points[Slot(index)]; }
+    void SetPointDirect(int index, const CPoint& point) { m_points[Slot(index)] = point; }
+    // Undoable change of one point (consecutive changes of a point join).
+    void ChangePoint(CScoreOperator* op, int index, const CPoint& point);
+
+    bool GetArcPoint(int index, CPoint& point) const override;
+    bool SetArcPointDirect(int index, const CPoint& point) override;
+    void Load(CENFLoader& loader) override;
+    void SaveContents(CENFSaver& saver, bool copyMode) const override;
+
+    // Records the four points as they are (atoms with a recording
+    // operator, direct otherwise); deletes nothing: the kind's removal
+    // calls it and then deletes the symbol.
+    bool RecordShape(CScoreOperator* op);
+    // The lowest and highest of the two end heights and the two control
+    // heights (each relative to its end): the hit rectangle's extent.
+    void GetHeightRange(int& low, int& high) const;
+
+private:
+    static std::size_t Slot(int index) { return static_cast<std::size_t>(index & 3); }
+
+    std::array<CPoint, kPoints> m_points;
+};
+
+class CArcChunk : public CLongChunk
+{
+public:
+    CArcChunk(uint32_t id, uint32_t type, CArcChunkData* data) : CLongChunk(id, type, data) {}
+};
+
+} // namespace qn
