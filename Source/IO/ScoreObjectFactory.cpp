@@ -5,6 +5,8 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SpanningKinds.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -37,6 +39,20 @@ std::unique_ptr<CScoreObject> MakeNote(uint32_t id)
     return std::make_unique<CNoteChunk>(id, 0, kAccidentalNone);
 }
 
+// Spanning data of a kind that exists (null otherwise: the record is
+// skipped), and the markers of the kinds with markers.
+template <uint32_t Code>
+std::unique_ptr<CScoreObject> MakeLongChunkData(uint32_t id)
+{
+    return std::unique_ptr<CScoreObject>(CreateLongChunkData(Code, id, kLongChunkNoSubType));
+}
+
+template <uint32_t Code>
+std::unique_ptr<CScoreObject> MakeLongChunkEnd(uint32_t id)
+{
+    return std::make_unique<CLongChunkEnd>(id, Code);
+}
+
 // Grows with every class that reads its own record.
 constexpr CScoreObjectFactoryRow kRows[] = {
     {CPart::kType, &Make<CPart>},
@@ -48,6 +64,35 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CStemChunk::kType, &MakeStem},
     {CNoteChunk::kType, &MakeNote},
     {CClefChunk::kType, &Make<CClefChunk>},
+    {ChunkCode("acc-"), &MakeLongChunkData<ChunkCode("acc-")>},
+    {ChunkCode("al8-"), &MakeLongChunkData<ChunkCode("al8-")>},
+    {ChunkCode("bea-"), &MakeLongChunkData<ChunkCode("bea-")>},
+    {ChunkCode("cre-"), &MakeLongChunkData<ChunkCode("cre-")>},
+    {ChunkCode("dyn-"), &MakeLongChunkData<ChunkCode("dyn-")>},
+    {ChunkCode("gli-"), &MakeLongChunkData<ChunkCode("gli-")>},
+    {ChunkCode("oss-"), &MakeLongChunkData<ChunkCode("oss-")>},
+    {ChunkCode("ped-"), &MakeLongChunkData<ChunkCode("ped-")>},
+    {ChunkCode("slu-"), &MakeLongChunkData<ChunkCode("slu-")>},
+    {ChunkCode("tie-"), &MakeLongChunkData<ChunkCode("tie-")>},
+    {ChunkCode("tre-"), &MakeLongChunkData<ChunkCode("tre-")>},
+    {ChunkCode("tri-"), &MakeLongChunkData<ChunkCode("tri-")>},
+    {ChunkCode("tup-"), &MakeLongChunkData<ChunkCode("tup-")>},
+    {ChunkCode("acc["), &MakeLongChunkEnd<ChunkCode("acc[")>},
+    {ChunkCode("acc]"), &MakeLongChunkEnd<ChunkCode("acc]")>},
+    {ChunkCode("al8["), &MakeLongChunkEnd<ChunkCode("al8[")>},
+    {ChunkCode("al8]"), &MakeLongChunkEnd<ChunkCode("al8]")>},
+    {ChunkCode("cre["), &MakeLongChunkEnd<ChunkCode("cre[")>},
+    {ChunkCode("cre]"), &MakeLongChunkEnd<ChunkCode("cre]")>},
+    {ChunkCode("dyn["), &MakeLongChunkEnd<ChunkCode("dyn[")>},
+    {ChunkCode("dyn]"), &MakeLongChunkEnd<ChunkCode("dyn]")>},
+    {ChunkCode("oss["), &MakeLongChunkEnd<ChunkCode("oss[")>},
+    {ChunkCode("oss]"), &MakeLongChunkEnd<ChunkCode("oss]")>},
+    {ChunkCode("slu["), &MakeLongChunkEnd<ChunkCode("slu[")>},
+    {ChunkCode("slu]"), &MakeLongChunkEnd<ChunkCode("slu]")>},
+    {ChunkCode("tri["), &MakeLongChunkEnd<ChunkCode("tri[")>},
+    {ChunkCode("tri]"), &MakeLongChunkEnd<ChunkCode("tri]")>},
+    {ChunkCode("tup["), &MakeLongChunkEnd<ChunkCode("tup[")>},
+    {ChunkCode("tup]"), &MakeLongChunkEnd<ChunkCode("tup]")>},
 };
 
 } // namespace

@@ -23,11 +23,28 @@ public:
         return found != m_objects.end() ? found->second : nullptr;
     }
     void Remove(uint32_t copiedId) { m_objects.erase(copiedId); }
-    // The measure that received the copied measure (grid pastes come later).
-    CMeasure* findMeasure(int, int) const { return nullptr; }
+    // Records the target of a copied measure from a logical offset on.
+    void insertMeasure(int measureId, int offset, CMeasure* target) { m_measures[measureId][offset] = target; }
+    // The target recorded for the copied measure at the greatest offset not
+    // above the position; null when none.  `entryOffset` (when given)
+    // receives that offset (0 the measure's own entry, more for a later one).
+    CMeasure* findMeasure(int measureId, int position, int* entryOffset = nullptr) const
+    {
+        const auto found = m_measures.find(measureId);
+        if (found == m_measures.end())
+            return nullptr;
+        auto entry = found->second.upper_bound(position);
+        if (entry == found->second.begin())
+            return nullptr;
+        --entry;
+        if (entryOffset != nullptr)
+            *entryOffset = entry->first;
+        return entry->second;
+    }
 
 private:
     std::map<uint32_t, CScoreObject*> m_objects;
+    std::map<int, std::map<int, CMeasure*>> m_measures;
 };
 
 // Paste options: the option flags and the two pitch-mode flags of notes.

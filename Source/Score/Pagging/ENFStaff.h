@@ -18,6 +18,12 @@ public:
     CMeasure* GetFirstMeasure() const { return m_pFirstMeasure; }
     CMeasure* GetLastMeasure() const { return m_pLastMeasure; }
     bool IsTabulature() const { return m_bTabulature; }
+    // The line's x on the page.
+    int GetOriginX() const { return m_nOriginX; }
+    // The x local to the measure of an absolute x: false when the measure
+    // is not laid out on this line.  The least line places its measures at
+    // their x offsets from the origin and maps any measure of its run.
+    virtual bool GetLocalPosInMeasure(const CMeasure* measure, int absoluteX, int* local) const;
 
     // Moves the pitches of the selected symbols of the line by `delta`
     // steps, into the staff below (+1) or above (-1) when `staffChange`
@@ -28,6 +34,7 @@ public:
     CMeasure* m_pFirstMeasure = nullptr;
     CMeasure* m_pLastMeasure = nullptr;
     bool m_bTabulature = false;
+    int m_nOriginX = 0;
 };
 
 } // namespace qn

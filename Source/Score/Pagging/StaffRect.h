@@ -84,6 +84,11 @@ public:
     int m_nPitchEx = 0;
     ESMoveType m_nMoveType = kMoveNone;
     CENFStaff* m_pStaff = nullptr;
+    // Taken off the dragged x before it is applied (spanning-symbol ends).
+    int m_nXOffset = 0;
+    // kRelativeX: the dragged x comes relative to the staff line's origin.
+    unsigned m_nFlags = 0;
+    static constexpr unsigned kRelativeX = 2;
 
 private:
     CRectManager<CEditShapePoint>* m_pPool = nullptr;

@@ -602,10 +602,13 @@ void CMeasure::Save(CENFSaver& saver, bool copyMode) const
         if (clefHere != nullptr)
             listed.push_back(clefHere);
         for (CMeasureChunk* chunk : m_chunks)
-            if (chunk != clefHere && chunk->IsToCopy() && chunk->GetType() != kMetaType)
+            if (chunk != clefHere && chunk->IsToCopy() && chunk->GetType() != kMetaType && !chunk->IsLongChunk())
                 listed.push_back(chunk);
     } else {
-        listed.assign(m_chunks.begin(), m_chunks.end());
+        // Pieces of spanning symbols are rebuilt after loading: not saved.
+        for (CMeasureChunk* chunk : m_chunks)
+            if (!chunk->IsLongChunk())
+                listed.push_back(chunk);
     }
     saver.StartObject(kType, GetID());
     PutENFNumber<uint32_t>(saver, m_pSystem != nullptr ? m_pSystem->GetID() : 0);

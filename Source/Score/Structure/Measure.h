@@ -285,6 +285,11 @@ public:
     void AddChunkID(uint32_t id);
     int GetNumChunkIDs() const;
     void AddToList(CScoreObjectList& list) override;
+    // Trimming of the spanning symbols whose markers lie before the first
+    // (after the last) vertical event of the measure; `removed` collects
+    // what goes.  Not there yet: they change nothing.
+    void LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
+    void RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
 
 private:
     CStaff* m_pStaff = nullptr;

@@ -5,7 +5,10 @@
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "IO/ScoreObjectList.h"
 #include "Score/ScoreIdGenerator.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -36,6 +39,13 @@ CStaff::CStaff(uint32_t id) : CScoreObject(kType, id) {}
 
 CStaff::~CStaff()
 {
+    while (!m_longChunks.empty()) {
+        CLongChunkData* data = m_longChunks.front();
+        data->RemoveDirect(nullptr);
+        // A data that did not leave the list is dropped from it all the same.
+        if (!m_longChunks.empty() && m_longChunks.front() == data)
+            m_longChunks.erase(m_longChunks.begin());
+    }
     for (CMeasure* measure : m_measures)
         if (measure != nullptr && measure->GetStaff() == this)
             measure->SetStaffDirect(nullptr);
@@ -354,7 +364,7 @@ void CStaff::LoadInstrument(CENFLoader& loader, int voice)
     instrument->SetSolo(GetENFNumber<uint8_t>(loader) != 0);
 }
 
-void CStaff::Save(CENFSaver& saver, bool) const
+void CStaff::Save(CENFSaver& saver, bool copyMode) const
 {
     saver.StartObject(kType, GetID());
     const CPart* part = GetPart();
@@ -371,8 +381,16 @@ void CStaff::Save(CENFSaver& saver, bool) const
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_measures.size()));
     for (const CMeasure* measure : m_measures)
         PutENFNumber<uint32_t>(saver, measure != nullptr ? measure->GetID() : 0);
-    PutENFNumber<uint16_t>(saver, 0);  // spanning symbols are not kept yet
+    std::vector<const CLongChunkData*> listed;
+    for (const CLongChunkData* data : m_longChunks)
+        if (!copyMode || data->IsToCopy())
+            listed.push_back(data);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(listed.size()));
+    for (const CLongChunkData* data : listed)
+        PutENFNumber<uint32_t>(saver, data->GetID());
     saver.FinishObject();
+    for (const CLongChunkData* data : listed)
+        data->Save(saver);
 }
 
 void CStaff::PrepareLoadData()
@@ -404,8 +422,19 @@ void CStaff::ConnectSelfTo(CScoreObject* object)
 {
     if (object == nullptr || PendingIDs().size() < kRows)
         return;
+    if (IsLongChunkDataCode(object->GetType())) {
+        // A data of a known kind that names this staff and no other, once.
+        auto* data = dynamic_cast<CLongChunkData*>(object);
+        if (data == nullptr || !IsOnList(kLongSymbolsRow, data->GetID()) || data->GetStaffID_Load() != GetID() ||
+            (data->GetStaff() != nullptr && data->GetStaff() != this) ||
+            std::find(m_longChunks.begin(), m_longChunks.end(), data) != m_longChunks.end())
+            return;
+        data->SetStaffDirect(this);
+        m_longChunks.push_back(data);
+        return;
+    }
     if (object->GetType() != CMeasure::kType)
-        return;  // the part places the staff; spanning symbols are not kept yet
+        return;  // the part places the staff
     const auto& ids = PendingIDs()[kMeasuresRow];
     const auto found = std::find(ids.begin(), ids.end(), object->GetID());
     if (found != ids.end())
@@ -415,9 +444,19 @@ void CStaff::ConnectSelfTo(CScoreObject* object)
 void CStaff::OnFinishLoading()
 {
     CheckMeasures();
-    // Spanning symbols, the MIDI track, the document's instrument list,
-    // pedals, key signatures, clefs, dynamics and the staff-name chunk
-    // follow here in that order once they exist.
+    // A data of the list that names another staff in its record is not
+    // this staff's: it is dropped (the loaded list destroys what nobody
+    // holds).
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetStaff() != this)
+            RemoveLongChunkDirect(data);
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        data->CheckMeasures();
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        data->RecalculateSelf();
+    // The MIDI track, the document's instrument list, pedals, key
+    // signatures, clefs, dynamics and the staff-name chunk follow here in
+    // that order once they exist.
 }
 
 void CStaff::SetLoadPartID(uint32_t id)
@@ -439,6 +478,8 @@ void CStaff::ToCopy(bool toCopy)
     for (CMeasure* measure : m_measures)
         if (measure != nullptr)
             measure->ToCopy(toCopy);
+    for (CLongChunkData* data : m_longChunks)
+        data->ToCopy(toCopy);
 }
 
 bool CStaff::SelectedToCopy()
@@ -447,8 +488,24 @@ bool CStaff::SelectedToCopy()
     for (const CMeasure* measure : m_measures)
         if (measure != nullptr && measure->IsToCopy())
             any = true;
+    for (CLongChunkData* data : m_longChunks)
+        if (data->SelectedToCopy())
+            any = true;
     CScoreObject::ToCopy(any);
     return any;
+}
+
+void CStaff::AddToList(CScoreObjectList& list)
+{
+    for (CLongChunkData* data : m_longChunks)
+        data->AddToList(list);
+    CScoreObject::AddToList(list);
+}
+
+void CStaff::AddLongSymbolID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kLongSymbolsRow].push_back(id);
 }
 
 } // namespace qn

@@ -18,11 +18,13 @@ namespace qn {
 class CDurationChunk;
 class CENFLoader;
 class CENFSaver;
+class CLongChunkData;
 class CMeasure;
 class CMidiInstrument;
 class CPart;
 class CScoreIdGenerator;
 class CScoreObjectList;
+class CScoreOperator;
 class CSystemManager;
 class CVerticalEventChunk;
 
@@ -128,9 +130,46 @@ public:
     void OnFinishLoading() override;
     void ToCopy(bool toCopy) override;
     bool SelectedToCopy() override;
+    // The spanning symbols, then the staff.
+    void AddToList(CScoreObjectList& list) override;
     // For importers: the rows a record would fill.
     void SetLoadPartID(uint32_t id);
     void AddMeasureID(uint32_t id);
+
+    // Spanning symbols: the data of every symbol anchored on the staff, in
+    // insertion order; the staff owns them.
+    // Appends the data (moving it here first when it names another staff).
+    bool InsertLongChunkDirect(CLongChunkData* data);
+    // Takes every occurrence out of the list (nothing else).
+    void RemoveLongChunkDirect(CLongChunkData* data);
+    // Symbols come and go through their own operations: nothing.
+    void InsertLongChunk(CScoreOperator*, CLongChunkData*) {}
+    void RemoveLongChunk(CScoreOperator*, CLongChunkData*) {}
+    CLongChunkData* FindLongChunkByID(uint32_t id) const;
+    // The first data of the type (any type for 0), or null.
+    CLongChunkData* GetFirstLongChunk(uint32_t type) const;
+    const std::vector<CLongChunkData*>& GetLongChunks() const { return m_longChunks; }
+    // Pieces of every symbol, then the MIDI track.
+    void CheckLongSymbols();
+    void RecalculateLongSymbols();
+    void RegenerateMidiForLongSymbols();
+    // Each symbol rebuilds its pieces; the ones no longer useful go.
+    void RemoveUnusedLongs(CScoreOperator* op);
+    // Each symbol moves to the staff its markers lie on.
+    void CorrectLongSymbols(CScoreOperator* op);
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Trims the symbols at the leading and trailing measures without music.
+    void TrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
+    void RemoveAllLongSymbols(CScoreOperator* op);
+    void PostRecog_ManageLongChunks(CScoreOperator* op);
+    void UnhighlightAll();
+    // Staff-wide changes of one kind.
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, int subType);
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    // Marks the symbols of the voices for copying.
+    void LongSymbolsToCopyVoices(const int* voices, int count);
+    void AddLongSymbolID(uint32_t id);
 
     // For a failed load: forgets the measures without touching them.
     void ReleaseGrid() { std::fill(m_measures.begin(), m_measures.end(), nullptr); }
@@ -152,6 +191,7 @@ private:
     std::array<std::unique_ptr<CMidiInstrument>, kVoices> m_instruments;
     CDrumSet m_drumSet;
     bool m_bTabulature = false;
+    std::vector<CLongChunkData*> m_longChunks;  // owned
 };
 
 } // namespace qn

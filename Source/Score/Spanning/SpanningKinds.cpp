@@ -1,0 +1,87 @@
+#include "Score/Spanning/SpanningKinds.h"
+
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace qn {
+
+namespace {
+
+// One row per kind that exists: its data code and its creator (a function
+// of the kind's own file, e.g. &CSlurChunkData::Make).  Add rows here.
+constexpr LongChunkKindRow kKinds[] = {
+    {0, nullptr},  // no kind yet
+};
+
+std::mutex& RegistryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<uint32_t, LongChunkDataCreator>& Registry()
+{
+    static std::map<uint32_t, LongChunkDataCreator> registry;
+    return registry;
+}
+
+LongChunkDataCreator FindCreator(uint32_t code)
+{
+    if (code == 0)
+        return nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(RegistryLock());
+        const auto found = Registry().find(code);
+        if (found != Registry().end())
+            return found->second;
+    }
+    for (const LongChunkKindRow& row : kKinds)
+        if (row.code == code)
+            return row.create;
+    return nullptr;
+}
+
+} // namespace
+
+CLongChunkData* CreateLongChunkData(uint32_t code, uint32_t id, LongChunkSubType subType)
+{
+    const LongChunkDataCreator create = FindCreator(code);
+    CLongChunkData* data = create != nullptr ? create(id, subType) : nullptr;
+    // A creator must make a data of its own code.
+    if (data != nullptr && data->GetType() != code) {
+        delete data;
+        return nullptr;
+    }
+    return data;
+}
+
+bool IsKnownLongChunkKind(uint32_t code)
+{
+    return FindCreator(code) != nullptr;
+}
+
+LongChunkDataCreator RegisterLongChunkKind(uint32_t code, LongChunkDataCreator create)
+{
+    const std::lock_guard<std::mutex> guard(RegistryLock());
+    auto& registry = Registry();
+    const auto found = registry.find(code);
+    const LongChunkDataCreator former = found != registry.end() ? found->second : nullptr;
+    if (create != nullptr)
+        registry[code] = create;
+    else if (found != registry.end())
+        registry.erase(found);
+    return former;
+}
+
+const LongChunkKindRow* LongChunkKindsBegin()
+{
+    return std::begin(kKinds);
+}
+
+const LongChunkKindRow* LongChunkKindsEnd()
+{
+    return std::end(kKinds);
+}
+
+} // namespace qn

@@ -1,0 +1,180 @@
+// The staff's list of spanning symbols and the checks that keep them in
+// step with the measures.  Walks that may remove or move symbols walk a
+// copy of the list.
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+constexpr uint32_t kHairpinType = ChunkCode("dyn-");
+constexpr uint32_t kSlurType = ChunkCode("slu-");
+constexpr uint32_t kTrillType = ChunkCode("tri-");
+constexpr uint32_t kTupletType = ChunkCode("tup-");
+
+} // namespace
+
+bool CStaff::InsertLongChunkDirect(CLongChunkData* data)
+{
+    if (data == nullptr)
+        return false;
+    if (data->GetStaff() != this)
+        return data->InsertSelf(this);
+    if (std::find(m_longChunks.begin(), m_longChunks.end(), data) == m_longChunks.end())
+        m_longChunks.push_back(data);
+    return true;
+}
+
+void CStaff::RemoveLongChunkDirect(CLongChunkData* data)
+{
+    m_longChunks.erase(std::remove(m_longChunks.begin(), m_longChunks.end(), data), m_longChunks.end());
+}
+
+CLongChunkData* CStaff::FindLongChunkByID(uint32_t id) const
+{
+    for (CLongChunkData* data : m_longChunks)
+        if (data->GetID() == id)
+            return data;
+    return nullptr;
+}
+
+CLongChunkData* CStaff::GetFirstLongChunk(uint32_t type) const
+{
+    for (CLongChunkData* data : m_longChunks)
+        if (type == 0 || data->GetType() == type)
+            return data;
+    return nullptr;
+}
+
+void CStaff::CheckLongSymbols()
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        data->CheckMeasures();
+    // The staff's MIDI track recalculates here once staves have tracks.
+}
+
+void CStaff::RecalculateLongSymbols()
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        data->RecalculateSelf();
+}
+
+void CStaff::RegenerateMidiForLongSymbols()
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        data->ReassociateMidi();
+}
+
+void CStaff::RemoveUnusedLongs(CScoreOperator* op)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
+        // An earlier removal may have taken this one with it.
+        if (std::find(m_longChunks.begin(), m_longChunks.end(), data) == m_longChunks.end())
+            continue;
+        data->CheckMeasures();
+        if (!data->IsUsefull())
+            data->Remove(op, nullptr);
+    }
+    // The dirty MIDI measures recalculate here once staves have tracks.
+}
+
+void CStaff::CorrectLongSymbols(CScoreOperator* op)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (std::find(m_longChunks.begin(), m_longChunks.end(), data) != m_longChunks.end())
+            data->CorrectStaffAttachment(op);
+}
+
+void CStaff::RemoveIncompleteSymbols(CScoreOperator* op)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (std::find(m_longChunks.begin(), m_longChunks.end(), data) != m_longChunks.end() && !data->IsComplete())
+            data->Remove(op, nullptr);
+}
+
+void CStaff::TrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed)
+{
+    const auto hasEvent = [](const CMeasure* measure) {
+        return measure->GetFirstChunk(CVerticalEventChunk::kType) != nullptr;
+    };
+    const int count = GetNumOfMeasures();
+    for (int i = 0; i < count; ++i) {
+        CMeasure* measure = GetMeasure(i);
+        if (measure == nullptr)
+            continue;
+        measure->LeftTrimLongSymbols(op, removed);
+        if (hasEvent(measure))
+            break;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        CMeasure* measure = GetMeasure(i);
+        if (measure == nullptr)
+            continue;
+        measure->RightTrimLongSymbols(op, removed);
+        if (hasEvent(measure))
+            break;
+    }
+}
+
+void CStaff::RemoveAllLongSymbols(CScoreOperator* op)
+{
+    while (!m_longChunks.empty()) {
+        CLongChunkData* data = m_longChunks.front();
+        data->Remove(op, nullptr);
+        // A removal that left the data in the list must not loop for ever.
+        if (!m_longChunks.empty() && m_longChunks.front() == data)
+            data->RemoveDirect(nullptr);
+    }
+    if (CPart* part = GetPart())
+        part->RearrangePages(false);
+}
+
+void CStaff::PostRecog_ManageLongChunks(CScoreOperator*)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == kTrillType || data->GetType() == kTupletType)
+            data->PostRecogSetup();
+}
+
+void CStaff::UnhighlightAll()
+{
+    for (CLongChunkData* data : m_longChunks)
+        data->Unhighlight();
+}
+
+void CStaff::ChangeAllHearpins(CScoreOperator* op, int begin, int end, int subType)
+{
+    if (subType != 1 && subType != 2)
+        return;
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == kHairpinType && data->GetSubType() == subType)
+            data->ChangeBeginEndPermill(op, begin, end);
+}
+
+void CStaff::ChangeAllSlurs(CScoreOperator* op, int value, bool on)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == kSlurType)
+            data->ChangeExtendDurationValue(op, value, on);
+}
+
+void CStaff::ChangeAllTrillsProp(CScoreOperator* op, int value)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == kTrillType)
+            data->ChangeValue(op, value);
+}
+
+void CStaff::LongSymbolsToCopyVoices(const int* voices, int count)
+{
+    for (CLongChunkData* data : m_longChunks)
+        data->ToCopyVoices(voices, count, false);
+}
+
+} // namespace qn
