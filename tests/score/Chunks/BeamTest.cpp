@@ -3,8 +3,10 @@
 // calls, and the undoable flip, break, join, removal and end changes.
 #include "ChunkTestSupport.h"
 
+#include "IO/ScoreObjectFactory.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Operations/BeamOperations.h"
+#include "Score/Operations/SpanningOperations.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Structure/Staff.h"
 
@@ -486,6 +488,64 @@ TEST(Beam, ScoreWithABeamAcrossABarlineSavesAndLoadsAgain)
     EXPECT_EQ(loaded->GetLeftPitchEx(), beam->GetLeftPitchEx());
     EXPECT_EQ(loaded->GetRightPitchEx(), beam->GetRightPitchEx());
     EXPECT_EQ(stem->GetBeamPiece(), loaded->GetPiece(0));
+}
+
+TEST(Beam, FileFactoryAndCreationAtomMakeBeams)
+{
+    std::unique_ptr<CScoreObject> made = CreateScoreObject(CBeamChunkData::kType, 77);
+    auto* beam = dynamic_cast<CBeamChunkData*>(made.get());
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->GetID(), 77u);
+    EXPECT_EQ(beam->GetTotalWidth(), -1);
+    EXPECT_EQ(beam->GetLeftPitchEx(), CBeamChunkData::kInitialEnd);
+
+    BeamScore s;
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44016);
+        EXPECT_NE(CBeamChunkData::CreateBeam(&s.op(), s.staff()), nullptr);
+        s.op().FinishOperation();
+    });
+    ASSERT_EQ(s.staff()->GetLongChunks().size(), 1u);
+    EXPECT_EQ(s.staff()->GetLongChunks().front()->GetType(), CBeamChunkData::kType);
+    // The attaching atom refuses a rest.
+    auto* rest = new RestDouble(s.NewID(), kEighth);
+    rest->SetVoice(0);
+    ASSERT_TRUE(rest->InsertSelfToVE(s.AddEvent(s.measure(), 100)));
+    EXPECT_FALSE(COpLongChunkAssociate::DoIt(s.staff()->GetLongChunks().front(), rest));
+    EXPECT_EQ(rest->GetBeam(), nullptr);
+}
+
+TEST(Beam, StemsOnTwoStavesRemoveTheBeamAndOneOtherStaffTakesIt)
+{
+    BeamScore s;
+    s.manager().InsertNewStaff(0u, kStaffNormal, 1);
+    s.manager().InsertNewMeasuresToStaff(1, nullptr, nullptr);
+    CMeasure* lower = s.manager().GetSystemRef(0)->GetMeasure(1);
+    ASSERT_NE(lower, nullptr);
+    CStemChunk* a = s.Stem(0, 4096, kEighth, kC5);
+    CStemChunk* b = s.AddStem(s.AddEvent(lower, 8192), 0, kEighth);
+    s.AddNote(b, kC5);
+    CStemChunk* c = s.AddStem(s.AddEvent(lower, 12288), 0, kEighth);
+    s.AddNote(c, kC5);
+
+    // Both stems below: the beam moves to their staff.
+    CBeamChunkData* moved = s.Beam({b, c});
+    moved->CorrectStaffAttachment(nullptr);
+    EXPECT_EQ(moved->GetStaff(), lower->GetStaff());
+    EXPECT_EQ(s.staff()->FindLongChunkByID(moved->GetID()), nullptr);
+    EXPECT_EQ(lower->GetStaff()->FindLongChunkByID(moved->GetID()), moved);
+
+    // Spread over two staves: removed, and no pieces were ever made.
+    CBeamChunkData* spread = CBeamChunkData::CreateBeam(nullptr, s.staff());
+    moved->DeassociateDirect(c);
+    spread->AssociateDirect(a);
+    spread->AssociateDirect(c);
+    EXPECT_EQ(spread->GetNumPieces(), 0);
+    const uint32_t id = spread->GetID();
+    spread->CorrectStaffAttachment(nullptr);
+    EXPECT_EQ(s.staff()->FindLongChunkByID(id), nullptr);
+    EXPECT_EQ(a->GetBeam(), nullptr);
+    EXPECT_EQ(c->GetBeam(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
