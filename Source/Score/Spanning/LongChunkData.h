@@ -67,6 +67,7 @@ enum class LongChunkValue : int
     kTrillValue = 0,       // the trill's speed
     kTrillAccidental = 1,  // the trill's accidental byte
     kSlurExtension = 2,    // the slur's extension word: value, bit 7 set when the option is off
+    kSlurExtraFlag = 3,    // the slur's extra flag byte
 };
 
 // Type-code helpers.
