@@ -276,7 +276,8 @@ bool CDurationChunk::SetBeam(CBeamChunkData* beam)
 {
     if (beam == m_pBeamData)
         return false;
-    if (beam != nullptr && !CBeamChunkData::CanBeBeamed(this))
+    // A rest is never beamed, and a beamed chunk leaves its beam first.
+    if (beam != nullptr && (!CBeamChunkData::CanBeBeamed(this) || m_pBeamData != nullptr))
         return false;
     m_pBeamData = beam;
     if (beam == nullptr)

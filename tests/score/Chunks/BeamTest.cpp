@@ -139,6 +139,7 @@ TEST(Beam, StemsJoinOnceAndRestsNever)
     // A stem in a beam does not join another one.
     CBeamChunkData* other = CBeamChunkData::CreateBeam(nullptr, s.staff());
     EXPECT_FALSE(other->AssociateDirect(a));
+    EXPECT_FALSE(a->SetBeam(other));
     EXPECT_EQ(a->GetBeam(), beam);
     EXPECT_EQ(other->GetNumStems(), 0);
     // A rest is never beamed, from either side.
@@ -313,6 +314,33 @@ TEST(Beam, DrawsBeamsAndPartialBeamsBetweenItsStems)
     ASSERT_GE(stemDc.calls.size(), 2u);
     EXPECT_EQ(stemDc.calls[1].rfind("stem ", 0), 0u);
     EXPECT_EQ(stemDc.calls[1].substr(stemDc.calls[1].size() - 2), " 1");
+}
+
+TEST(Beam, GraceBeamsAreSmallWithShortPartialBeams)
+{
+    CStaffRectPool pool;
+    BeamScore s;
+    std::vector<CStemChunk*> stems;
+    for (int i = 1; i <= 2; ++i) {
+        CVerticalEventChunk* event = s.AddEvent(s.measure(), 4096 * i);
+        event->SetGraceTypeDirect(kGraceAppoggiatura);
+        stems.push_back(s.AddStem(event, 0, i == 1 ? kEighth : k16th));
+        s.AddNote(stems.back(), kC5);
+    }
+    CBeamChunkData* beam = s.Beam(stems);
+    EXPECT_TRUE(beam->IsGrace());
+    std::vector<int> list;
+    beam->GetPiece(0)->CalculateChunkRectangles(&pool, 0, 0, list, 0);
+    RecordingDC dc;
+    beam->GetPiece(0)->Draw(&dc, pool.Get(list[0]), 0, true);
+    const int e = s.measure()->GetLineDistance() * 9 / 16;
+    const int x2 = stems[1]->GetCurrentPos(-1);
+    // One shared beam, then the last 16th's partial beam pointing left.
+    ASSERT_EQ(dc.calls.size(), 4u);
+    EXPECT_EQ(dc.calls[1].substr(dc.calls[1].size() - 4), " 0 1");
+    const std::string partial = dc.calls[2];
+    EXPECT_EQ(partial.rfind("beam 1 ", 0), 0u) << partial;
+    EXPECT_NE(partial.find(" " + std::to_string(x2 - e) + " " + std::to_string(x2) + " "), std::string::npos) << partial;
 }
 
 TEST(Beam, AMeasureWithoutStemsIsCrossedWhole)
