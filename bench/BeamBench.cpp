@@ -3,6 +3,7 @@
 // long recalculating every beam takes (extents, stem heights, drawing
 // data), and rebuilding every beam's pieces.
 #include "Quillatone4Doc.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

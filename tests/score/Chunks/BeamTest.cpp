@@ -705,6 +705,26 @@ TEST(Beam, EndChangeOfAMissingBeamFails)
     EXPECT_FALSE(change.Execute());
 }
 
+TEST(Beam, AMovedStemTakesItsPlaceInTheBeamAndNotesRecalculateIt)
+{
+    BeamScore s(2);
+    CStemChunk* a = s.Stem(0, 4096, kEighth, kC5);
+    CStemChunk* b = s.Stem(0, 8192, kEighth, kC5);
+    CStemChunk* c = s.Stem(0, 12288, kEighth, kC5);
+    CBeamChunkData* beam = s.Beam({a, b, c});
+    beam->GetPitchesFromStems(nullptr);
+    // The first chord's event moves behind the others.
+    a->GetVe()->SetLogicalPos(16384);
+    a->OnPositionChange();
+    EXPECT_EQ(beam->GetStems(), (std::vector<CDurationChunk*>{b, c, a}));
+    EXPECT_EQ(beam->GetPiece(0)->GetStems(), beam->GetStems());
+    // A note added to a beamed stem lets the beam set the stem's length
+    // again from the line.
+    const int line = beam->GetLeftPitchEx();
+    s.AddNote(b, kC5 + 2);
+    EXPECT_EQ(((kC5 + 2) << 8) + b->GetHeight(), line);
+}
+
 TEST(Beam, AStemThatGoesLeavesItsBeam)
 {
     BeamScore s;
