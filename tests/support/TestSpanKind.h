@@ -15,9 +15,11 @@
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/SpanningKinds.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace qn::test {
 
@@ -52,6 +54,21 @@ public:
     void SetBasePitchExDirect(int pitch) override { m_nPitch = pitch; }
     int GetMainValue() const override { return m_nMain; }
     void SetMainValueDirect(int value) override { m_nMain = value; }
+    // Members are only listed (never reached through).
+    bool AssociateDirect(CChunk* chunk) override
+    {
+        m_members.push_back(chunk);
+        return true;
+    }
+    bool DeassociateDirect(CChunk* chunk) override
+    {
+        const auto found = std::find(m_members.begin(), m_members.end(), chunk);
+        if (found == m_members.end())
+            return false;
+        m_members.erase(found);
+        return true;
+    }
+    const std::vector<CChunk*>& GetMembers() const { return m_members; }
     bool GetKindValue(LongChunkValue which, int& value) const override
     {
         const auto found = m_values.find(static_cast<int>(which));
@@ -107,6 +124,7 @@ private:
     int m_nPitch = kDefaultPitch;
     int m_nMain = 0;
     std::map<int, int> m_values;
+    std::vector<CChunk*> m_members;
     std::array<CPoint, 4> m_points{CPoint(0, 0), CPoint(0, 0), CPoint(0, 0), CPoint(0, 0)};
 };
 

@@ -64,6 +64,7 @@ COperation* COpLongChunkCreate::CreateInverted()
     CopyPathTo(*inverse);
     inverse->m_nType = m_nType;
     inverse->m_nSubType = m_nSubType;
+    inverse->m_nIndex = m_nIndex;
     return inverse;
 }
 
@@ -71,7 +72,12 @@ bool COpLongChunkCreate::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(GetStaffPtr(), m_nType, m_nIDs[kChunk], m_nSubType);
+    CStaff* staff = GetStaffPtr();
+    if (!DoIt(staff, m_nType, m_nIDs[kChunk], m_nSubType))
+        return false;
+    if (m_nIndex >= 0)
+        staff->MoveLongChunkDirect(staff->FindLongChunkByID(m_nIDs[kChunk]), m_nIndex);
+    return true;
 }
 
 bool COpLongChunkCreate::DoIt(CStaff* staff, uint32_t type, uint32_t id, LongChunkSubType subType)
@@ -94,6 +100,8 @@ COpLongChunkDel::COpLongChunkDel(CLongChunkData* data)
     if (data != nullptr) {
         m_nType = data->GetType();
         m_nSubType = data->GetSubType();
+        if (data->GetStaff() != nullptr)
+            m_nIndex = data->GetStaff()->GetLongChunkIndex(data);
     }
 }
 
@@ -103,13 +111,17 @@ COperation* COpLongChunkDel::CreateInverted()
     CopyPathTo(*inverse);
     inverse->m_nType = m_nType;
     inverse->m_nSubType = m_nSubType;
+    inverse->m_nIndex = m_nIndex;
     return inverse;
 }
 
 bool COpLongChunkDel::Execute()
 {
     // Already gone counts as done.
-    return DoIt(FindData());
+    CLongChunkData* data = FindData();
+    if (data != nullptr && GetStaffPtr() != nullptr)
+        m_nIndex = GetStaffPtr()->GetLongChunkIndex(data);
+    return DoIt(data);
 }
 
 bool COpLongChunkDel::DoIt(CLongChunkData* data)
@@ -244,6 +256,9 @@ bool COpLongChunkAssociate::Resolve(CLongChunkData*& data, CChunk*& chunk)
         return false;
     const CStaff* staff = GetStaffPtr();
     data = staff != nullptr ? staff->FindLongChunkByID(m_nDataID) : nullptr;
+    // A symbol whose members lie on another staff of the part.
+    if (data == nullptr)
+        data = FindInPart(GetPartPtr(), m_nDataID);
     if (data == nullptr)
         return false;
     const uint32_t type = data->GetType();

@@ -49,6 +49,7 @@ private:
 
     uint32_t m_nType = 0;
     LongChunkSubType m_nSubType = kLongChunkNoSubType;
+    int m_nIndex = -1;  // the place in the staff's list (undo of a deletion); -1 appends
 };
 
 // Deletes the data (its direct Remove); succeeds also when it is gone.
@@ -67,6 +68,7 @@ private:
 
     uint32_t m_nType = 0;
     LongChunkSubType m_nSubType = kLongChunkNoSubType;
+    int m_nIndex = -1;
 };
 
 // Creates a marker in a measure and links it to its data (found in the

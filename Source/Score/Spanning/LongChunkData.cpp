@@ -100,10 +100,12 @@ CLongChunkData::~CLongChunkData()
     }
 }
 
-void CLongChunkData::DestroyPieces()
+namespace {
+
+// Takes the pieces out of their measures and destroys them; they no longer
+// call back into their data.
+void DestroyPieceList(const std::vector<CLongChunk*>& pieces)
 {
-    std::vector<CLongChunk*> pieces;
-    pieces.swap(m_pieces);
     for (CLongChunk* piece : pieces) {
         piece->ForgetData();
         if (CMeasure* measure = piece->GetMeasure())
@@ -111,6 +113,15 @@ void CLongChunkData::DestroyPieces()
         else
             delete piece;
     }
+}
+
+} // namespace
+
+void CLongChunkData::DestroyPieces()
+{
+    std::vector<CLongChunk*> pieces;
+    pieces.swap(m_pieces);
+    DestroyPieceList(pieces);
 }
 
 // --- Links.
@@ -293,34 +304,34 @@ void CLongChunkData::RebuildPieces(CMeasure* first, CMeasure* last)
     CScoreIdGenerator* generator = m_pStaff != nullptr ? m_pStaff->GetIDGen() : nullptr;
     std::vector<CLongChunk*> spare;
     spare.swap(m_pieces);
-    if (first != nullptr && last != nullptr) {
-        for (CMeasure* measure = first; measure != nullptr; measure = measure->GetNextMeasure()) {
-            const auto reused = std::find_if(spare.begin(), spare.end(),
-                                             [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
-            CLongChunk* piece = nullptr;
-            if (reused != spare.end()) {
-                piece = *reused;
-                spare.erase(reused);
-            } else if (generator != nullptr) {
-                piece = CreatePiece(generator->GetNewID());
-                if (piece != nullptr) {
-                    piece->SetLogicalPos(CLongChunk::kPiecePosition);
-                    piece->InsertSelfToMeasure(measure);
-                }
+    // The covered measures; none when the end does not follow the begin
+    // along the staff (ends in the wrong order, or on another staff).
+    std::vector<CMeasure*> covered;
+    for (CMeasure* measure = first; measure != nullptr && last != nullptr; measure = measure->GetNextMeasure()) {
+        covered.push_back(measure);
+        if (measure == last)
+            break;
+    }
+    if (covered.empty() || covered.back() != last)
+        covered.clear();
+    for (CMeasure* measure : covered) {
+        const auto reused = std::find_if(spare.begin(), spare.end(),
+                                         [measure](const CLongChunk* piece) { return piece->GetMeasure() == measure; });
+        CLongChunk* piece = nullptr;
+        if (reused != spare.end()) {
+            piece = *reused;
+            spare.erase(reused);
+        } else if (generator != nullptr) {
+            piece = CreatePiece(generator->GetNewID());
+            if (piece != nullptr) {
+                piece->SetLogicalPos(CLongChunk::kPiecePosition);
+                piece->InsertSelfToMeasure(measure);
             }
-            if (piece != nullptr)
-                m_pieces.push_back(piece);
-            if (measure == last)
-                break;
         }
+        if (piece != nullptr)
+            m_pieces.push_back(piece);
     }
-    for (CLongChunk* piece : spare) {
-        piece->ForgetData();
-        if (CMeasure* measure = piece->GetMeasure())
-            piece->RemoveSelfFromMeasure(measure, true, nullptr);
-        else
-            delete piece;
-    }
+    DestroyPieceList(spare);
 }
 
 void CLongChunkData::CheckMeasures()

@@ -131,7 +131,8 @@ void CLongChunkEnd::ConnectSelfTo(CScoreObject* object)
 
 bool CLongChunkEnd::RemoveSelfIfInvalid(CScoreObjectList* removed)
 {
-    if (m_pOwner != nullptr)
+    // An owner that is not useful removes itself too (before or after).
+    if (m_pOwner != nullptr && m_pOwner->IsUsefull())
         return false;
     if (CMeasure* measure = GetMeasure())
         RemoveSelfFromMeasure(measure, false, nullptr);

@@ -29,7 +29,8 @@ public:
     // The owner: a data of the own kind whose id is the owner id and which
     // names this marker at the same end; other objects go to the base.
     void ConnectSelfTo(CScoreObject* object) override;
-    // A marker after loading without an owner removes itself.
+    // After loading, a marker without an owner, or whose owner is not
+    // useful (and goes as well), removes itself.
     bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
     // Never drawn, no hit rectangle.
     void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}

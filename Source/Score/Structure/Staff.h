@@ -146,6 +146,10 @@ public:
     void InsertLongChunk(CScoreOperator*, CLongChunkData*) {}
     void RemoveLongChunk(CScoreOperator*, CLongChunkData*) {}
     CLongChunkData* FindLongChunkByID(uint32_t id) const;
+    // The data's place in the list, -1 when absent; moves it to a place
+    // (clamped), so that undoing a deletion brings it back where it was.
+    int GetLongChunkIndex(const CLongChunkData* data) const;
+    void MoveLongChunkDirect(CLongChunkData* data, int index);
     // The first data of the type (any type for 0), or null.
     CLongChunkData* GetFirstLongChunk(uint32_t type) const;
     const std::vector<CLongChunkData*>& GetLongChunks() const { return m_longChunks; }

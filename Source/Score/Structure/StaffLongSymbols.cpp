@@ -44,6 +44,22 @@ CLongChunkData* CStaff::FindLongChunkByID(uint32_t id) const
     return nullptr;
 }
 
+int CStaff::GetLongChunkIndex(const CLongChunkData* data) const
+{
+    const auto found = std::find(m_longChunks.begin(), m_longChunks.end(), data);
+    return found != m_longChunks.end() ? static_cast<int>(found - m_longChunks.begin()) : -1;
+}
+
+void CStaff::MoveLongChunkDirect(CLongChunkData* data, int index)
+{
+    const int from = GetLongChunkIndex(data);
+    if (from < 0 || index < 0)
+        return;
+    m_longChunks.erase(m_longChunks.begin() + from);
+    const auto to = std::min(static_cast<std::size_t>(index), m_longChunks.size());
+    m_longChunks.insert(m_longChunks.begin() + static_cast<std::ptrdiff_t>(to), data);
+}
+
 CLongChunkData* CStaff::GetFirstLongChunk(uint32_t type) const
 {
     for (CLongChunkData* data : m_longChunks)

@@ -265,10 +265,61 @@ TEST_F(SpanningOperationsTest, AttachingToAKindWithoutAttachmentsFails)
     CTestSpanData* data = s.Create(s.measure(0), 2000, s.measure(0), 3000);
     CVerticalEventChunk* event = s.AddEvent(s.measure(0), 2500);
     CStemChunk* stem = s.AddStem(event, 0);
-    EXPECT_FALSE(COpLongChunkAssociate::DoIt(data, stem));
     Edit([&] { EXPECT_FALSE(op().ExecuteAtom(new COpLongChunkAssociate(data, stem))); });
     Edit([&] { EXPECT_FALSE(op().ExecuteAtom(new COpLongChunkDeassociate(data, event))); });
     EXPECT_EQ(undo().GetUndoStackLength(), 0u);
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(SpanningOperationsOrder, UndoingTheDeletionOfTheFirstSymbolBringsItBackFirst)
+{
+    SpanScore s(2);
+    CTestSpanData* first = s.Create(s.measure(0), 2000, s.measure(1), 3000);
+    s.Create(s.measure(0), 5000, s.measure(0), 6000);
+    s.Create(s.measure(1), 100, s.measure(1), 200);
+    const uint32_t id = first->GetID();
+    s.ExpectUndoAndRedo([&] { first->Remove(&s.op(), nullptr); });
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(s.staff()->GetLongChunks().front()->GetID(), id);
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(SpanningOperationsAttach, ANoteOnAnotherStaffIsAttachedAndDetachedByUndo)
+{
+    ScopedSpanKind tie(ChunkCode("tie-"), &CTestSpanData::MakeAs<ChunkCode("tie-")>);
+    SpanScore s(1, 2);
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(0), ChunkCode("tie-"), 800, 0));
+    auto* data = static_cast<CTestSpanData*>(s.staff(0)->FindLongChunkByID(800));
+    CVerticalEventChunk* event = s.AddEvent(s.cell(0, 1), 4000);
+    CStemChunk* stem = s.AddStem(event, 0);
+    CNoteChunk* note = s.AddNote(stem, 0x88004);
+    s.op().BeginOperation(44000);
+    EXPECT_TRUE(s.op().ExecuteAtom(new COpLongChunkAssociate(data, note)));
+    s.op().FinishOperation();
+    ASSERT_EQ(data->GetMembers().size(), 1u);
+    EXPECT_EQ(data->GetMembers()[0], note);
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_TRUE(data->GetMembers().empty());
+    ASSERT_TRUE(s.undo().Redo());
+    EXPECT_EQ(data->GetMembers().size(), 1u);
+    // A stem is what a tie's atom does not take: the note level is empty.
+    s.op().BeginOperation(44000);
+    EXPECT_FALSE(s.op().ExecuteAtom(new COpLongChunkAssociate(data, stem)));
+    s.op().FinishOperation();
 }
 
 } // namespace

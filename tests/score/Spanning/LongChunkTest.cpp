@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qn {
 namespace {
 
@@ -517,6 +519,21 @@ TEST(LongChunkPaste, AMarkerShiftedTo40000LandsAt7232InTheNextMeasure)
     EXPECT_EQ(pasted->GetEndChunk()->GetLogicalPos(), 9000);
     EXPECT_EQ(pasted->GetVoice(), 1);
     EXPECT_EQ(map.Find(copied->GetID()), pasted);
+    // The saved target holds the records as the fixture lays them out.
+    const std::vector<char> saved = SaveBytes(target.score());
+    const auto holds = [&saved](const std::vector<char>& record) {
+        return std::search(saved.begin(), saved.end(), record.begin(), record.end()) != saved.end();
+    };
+    const uint32_t next = target.measure(1)->GetID();
+    EXPECT_TRUE(holds(Record("al8[", pasted->GetBeginChunk()->GetID(),
+                             Concat({U32(next), I32(7232), U32(pasted->GetID())}))));
+    EXPECT_TRUE(holds(Record("al8]", pasted->GetEndChunk()->GetID(),
+                             Concat({U32(next), I32(9000), U32(pasted->GetID())}))));
+    EXPECT_TRUE(holds(Record("al8-", pasted->GetID(),
+                             Concat({U32(target.staff()->GetID()), U32(pasted->GetBeginChunk()->GetID()),
+                                     U32(pasted->GetEndChunk()->GetID()), U8(0), U8(1),
+                                     U32(CTestSpanData::kDefaultPitch)}))));
+    EXPECT_EQ(CountCode(saved, ChunkCode("al8~")), 0);
     // One undo step takes the whole paste back.
     EXPECT_TRUE(target.undo().Undo());
     EXPECT_TRUE(target.staff()->GetLongChunks().empty());
@@ -567,6 +584,30 @@ TEST(LongChunkPaste, AnUnmappedMeasurePastesNothing)
     copied->PasteCopyOfSelf(target.staff(), nullptr, &map, 0, 0);
     EXPECT_TRUE(target.staff()->GetLongChunks().empty());
     EXPECT_TRUE(target.measure(0)->GetChunks().empty());
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(LongChunkPieces, EndsInTheWrongOrderOrOnTwoStavesGiveNoPieces)
+{
+    SpanScore s(4, 2);
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(), kTestSpanType, 500, 0));
+    CLongChunkData* data = s.staff()->FindLongChunkByID(500);
+    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(2, 0), ChunkCode("al8["), 501, 1000));
+    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(0, 0), ChunkCode("al8]"), 502, 1000));
+    data->CheckMeasures();
+    EXPECT_EQ(data->GetNumPieces(), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.cell(i, 0)->GetChunks().size(), i == 0 || i == 2 ? 1u : 0u) << i;
+    COpMeasureChunkChangeMeasure::DoIt(data->GetEndChunk(), s.cell(3, 1));
+    data->CheckMeasures();
+    EXPECT_EQ(data->GetNumPieces(), 0);
 }
 
 } // namespace
