@@ -40,6 +40,9 @@ TEST_F(SpanningOperationsTest, CreatingASymbolUndoesAndRedoesWithItsIdentifiers)
         data = CLongChunkData::CreateWithMarkers(&op(), kTestSpanType, 0, s.measure(0), 2000, s.measure(2), 3000);
     });
     ASSERT_NE(data, nullptr);
+    // Redo made the symbol again: find it anew.
+    ASSERT_EQ(s.staff()->GetLongChunks().size(), 1u);
+    data = s.staff()->GetLongChunks()[0];
     EXPECT_EQ(s.doc.GetIdGenerator().m_nLastID, data->GetEndChunk()->GetID());
     EXPECT_EQ(data->GetBeginChunk()->GetID(), data->GetID() + 1);
 }
@@ -100,11 +103,9 @@ TEST_F(SpanningOperationsTest, AHandleDragUndoesAndRedoes)
 
 TEST_F(SpanningOperationsTest, StaffCorrectionUndoesAndRedoes)
 {
-    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(0), kTestSpanType, 700, 0));
-    CLongChunkData* data = s.staff(0)->FindLongChunkByID(700);
+    CLongChunkData* data = s.Place(s.staff(0), 700, s.cell(0, 1), 2000, s.cell(2, 1), 5000);
+    ASSERT_NE(data, nullptr);
     s.doc.GetIdGenerator().m_nLastID = 710;
-    COpLongChunkEndCreate::DoIt(data, s.cell(0, 1), ChunkCode("al8["), 701, 2000);
-    COpLongChunkEndCreate::DoIt(data, s.cell(2, 1), ChunkCode("al8]"), 702, 5000);
     data->SetVoiceDirect(1);
     s.ExpectUndoAndRedo([&] { Edit([&] { s.staff(0)->CorrectLongSymbols(&op()); }); });
     EXPECT_TRUE(s.staff(0)->GetLongChunks().empty());
@@ -114,11 +115,9 @@ TEST_F(SpanningOperationsTest, StaffCorrectionUndoesAndRedoes)
 
 TEST_F(SpanningOperationsTest, AMarkerWhoseDataLiesOnAnotherStaffIsRecreatedByUndo)
 {
-    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(0), kTestSpanType, 700, 0));
-    CLongChunkData* data = s.staff(0)->FindLongChunkByID(700);
+    CLongChunkData* data = s.Place(s.staff(0), 700, s.cell(0, 0), 2000, s.cell(1, 1), 5000);
+    ASSERT_NE(data, nullptr);
     s.doc.GetIdGenerator().m_nLastID = 710;
-    COpLongChunkEndCreate::DoIt(data, s.cell(0, 0), ChunkCode("al8["), 701, 2000);
-    COpLongChunkEndCreate::DoIt(data, s.cell(1, 1), ChunkCode("al8]"), 702, 5000);
     s.ExpectUndoAndRedo([&] { Edit([&] { op().ExecuteAtom(new COpLongChunkEndDel(data->GetEndChunk())); }); });
     ASSERT_TRUE(undo().Undo());
     const auto* marker = dynamic_cast<CLongChunkEnd*>(s.cell(1, 1)->FindChunkByID(702));

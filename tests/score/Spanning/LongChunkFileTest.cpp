@@ -296,3 +296,34 @@ TEST(LongChunkFile, TwoDataNamingOneMarkerLinkOnlyTheOneItNames)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(LongChunkFile, InCopyModeTheStaffListsAndWritesOnlyTheMarkedSymbols)
+{
+    SpanScore s(2);
+    s.Create(s.measure(0), 1000, s.measure(0), 2000);
+    CTestSpanData* marked = s.Create(s.measure(0), 3000, s.measure(1), 2000);
+    s.Create(s.measure(1), 5000, s.measure(1), 6000);
+    marked->ToCopy(true);
+    CENFSaver saver{CString()};
+    s.staff()->Save(saver, true);
+    const std::vector<char> bytes = WrittenBytes(saver);
+    EXPECT_EQ(CountCode(bytes, kTestSpanType), 1);
+    EXPECT_GE(FindRecord(bytes, kTestSpanType, marked->GetID()), 0);
+    // The staff record ends with the count 1 and that symbol's id.
+    const std::vector<char> tail = Concat({U16(1), U32(marked->GetID())});
+    const long data = FindRecord(bytes, kTestSpanType, marked->GetID());
+    ASSERT_GE(data, static_cast<long>(tail.size()));
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.begin() + (data - static_cast<long>(tail.size()))));
+    // A normal save writes all three, in list order.
+    CENFSaver all{CString()};
+    s.staff()->Save(all, false);
+    EXPECT_EQ(CountCode(WrittenBytes(all), kTestSpanType), 3);
+}
+
+} // namespace
+} // namespace qn

@@ -450,10 +450,9 @@ TEST(LongChunkStaffCorrection, ASymbolWhoseMarkersLieOnAnotherStaffIsRecreatedTh
     SpanScore s(2, 2);
     CStaff* upper = s.staff(0);
     CStaff* lower = s.staff(1);
-    ASSERT_TRUE(COpLongChunkCreate::DoIt(upper, kTestSpanType, 600, 0));
-    CLongChunkData* data = upper->FindLongChunkByID(600);
-    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(0, 1), ChunkCode("al8["), 601, 2500));
-    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.cell(1, 1), ChunkCode("al8]"), 602, 7000));
+    CLongChunkData* data = s.Place(upper, 600, s.cell(0, 1), 2500, s.cell(1, 1), 7000);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->GetEndChunk(), nullptr);
     data->SetVoiceDirect(2);
     data->SetBasePitchExDirect(0x08800400);
     upper->CorrectLongSymbols(nullptr);
@@ -477,10 +476,7 @@ TEST(LongChunkStaffCorrection, EndsOnTwoStavesDeleteTheSymbol)
 {
     SpanScore s(2, 2);
     CStaff* upper = s.staff(0);
-    ASSERT_TRUE(COpLongChunkCreate::DoIt(upper, kTestSpanType, 600, 0));
-    CLongChunkData* data = upper->FindLongChunkByID(600);
-    COpLongChunkEndCreate::DoIt(data, s.cell(0, 0), ChunkCode("al8["), 601, 2500);
-    COpLongChunkEndCreate::DoIt(data, s.cell(1, 1), ChunkCode("al8]"), 602, 7000);
+    ASSERT_NE(s.Place(upper, 600, s.cell(0, 0), 2500, s.cell(1, 1), 7000), nullptr);
     upper->CorrectLongSymbols(nullptr);
     EXPECT_TRUE(upper->GetLongChunks().empty());
     EXPECT_TRUE(s.staff(1)->GetLongChunks().empty());

@@ -56,6 +56,18 @@ public:
         return static_cast<CTestSpanData*>(data);
     }
 
+    // A symbol of the test kind on a staff with markers in any measures,
+    // made directly with the identifiers id, id + 1 and id + 2.
+    CLongChunkData* Place(CStaff* on, uint32_t id, CMeasure* m1, int p1, CMeasure* m2, int p2)
+    {
+        if (!COpLongChunkCreate::DoIt(on, kTestSpanType, id, 0))
+            return nullptr;
+        CLongChunkData* data = on->FindLongChunkByID(id);
+        COpLongChunkEndCreate::DoIt(data, m1, ChunkCode("al8["), id + 1, p1);
+        COpLongChunkEndCreate::DoIt(data, m2, ChunkCode("al8]"), id + 2, p2);
+        return data;
+    }
+
     ScopedSpanKind kind;
 };
 
