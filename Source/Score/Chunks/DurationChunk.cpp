@@ -4,6 +4,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiArticulationGroups.h"
 #include "MIDI/MidiFermata.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/DurationChunkOperations.h"
@@ -46,6 +47,10 @@ CDurationChunk::CDurationChunk(uint32_t type, uint32_t id, ENF_DURATION value, i
 
 CDurationChunk::~CDurationChunk()
 {
+    // Out of the beam's lists; the beam rebuilds its pieces later (this
+    // chunk's measure may be going too).
+    if (m_pBeamData != nullptr)
+        m_pBeamData->ForgetStem(this);
     const std::vector<CTupletChunkData*> tuplets = m_tuplets;
     m_tuplets.clear();
     for (CTupletChunkData* tuplet : tuplets)
@@ -271,6 +276,47 @@ int CDurationChunk::LineDistanceFor(const CStaffRect* rect) const
     return measure != nullptr ? measure->GetLineDistance() : kDefaultLineDistance;
 }
 
+bool CDurationChunk::IsFirstInBeam() const
+{
+    return m_pBeamData != nullptr && m_pBeamData->GetFirstStem() == this;
+}
+
+bool CDurationChunk::SetBeam(CBeamChunkData* beam)
+{
+    if (beam == m_pBeamData)
+        return false;
+    // A rest is never beamed, and a beamed chunk leaves its beam first.
+    if (beam != nullptr && (!CBeamChunkData::CanBeBeamed(this) || m_pBeamData != nullptr))
+        return false;
+    m_pBeamData = beam;
+    if (beam == nullptr)
+        m_pBeamPiece = nullptr;
+    else
+        beam->AssociateDirect(this);
+    return true;
+}
+
+void CDurationChunk::GetLeftRightBeams(int& left, int& right, bool noPartial) const
+{
+    left = 0;
+    right = 0;
+    if (m_pBeamData == nullptr)
+        return;
+    auto lines = [](const CDurationChunk* chunk) {
+        return chunk != nullptr ? std::max(0, static_cast<int>(chunk->GetUsableDuration()) - 4) : 0;
+    };
+    const CDurationChunk* previous = m_pBeamData->GetPrevStem(this);
+    const CDurationChunk* next = m_pBeamData->GetNextStem(this);
+    const int b = lines(this);
+    const int c = lines(previous);
+    const int d = lines(next);
+    const bool partial = c < b && d < b;
+    if (previous != nullptr)
+        left = partial ? (m_nPartialBeamDirection != 0 || noPartial ? c : b) : std::min(c, b);
+    if (next != nullptr)
+        right = !partial ? std::min(d, b) : (m_nPartialBeamDirection == 1 && !noPartial ? b : d);
+}
+
 int CDurationChunk::GetLogicalPos() const
 {
     return m_pVe != nullptr ? m_pVe->GetLogicalPos() : 0;
@@ -439,6 +485,8 @@ void CDurationChunk::ChangeVoice(CScoreOperator* op, int voice)
             op->ExecuteAtom(new COpDurationChunkVoice(this, voice));
     }
     SetPermanentVoice(op, voice);
+    if (m_pBeamData != nullptr)
+        m_pBeamData->ChangeStemVoices(op, voice);
     for (CTupletChunkData* tuplet : std::vector<CTupletChunkData*>(m_tuplets))
         if (!tuplet->GetStems().empty() && tuplet->GetStems().front() == this && tuplet->GetVoice() != voice)
             tuplet->ChangeVoice(op, voice);

@@ -178,10 +178,21 @@ public:
     virtual int GetTopNotePitch() const { return 0; }
     virtual int GetBottomNotePitch() const { return 0; }
     virtual void SetBeamPos(int) {}
-    // Beams come with the beam symbols: never beamed yet.
     virtual bool HasBeam() const { return m_pBeamData != nullptr; }
     virtual CBeamChunkData* GetBeam() const { return m_pBeamData; }
-    virtual bool IsFirstInBeam() const { return false; }
+    virtual bool IsFirstInBeam() const;
+    // Stores the beam and joins its stem list (a chunk that cannot be
+    // beamed, a rest, refuses); true when the beam changed.
+    virtual bool SetBeam(CBeamChunkData* beam);
+    // The piece that draws the chunk's beam in its measure (kept by it).
+    CBeamChunk* GetBeamPiece() const { return m_pBeamPiece; }
+    void SetBeamPieceDirect(CBeamChunk* piece) { m_pBeamPiece = piece; }
+    // While loading: whether the chunk's own record names the spanning
+    // symbol of the identifier.
+    virtual bool NamesLongChunk(uint32_t) const { return false; }
+    // The beam lines joining the previous (left) and next (right) stem of
+    // the beam, with partial beams unless `noPartial`.
+    void GetLeftRightBeams(int& left, int& right, bool noPartial) const;
 
     // The event's slot.  InsertSelfToVE is true when the chunk is in the
     // event (already or now); false, with no event, when the event refuses.

@@ -6,6 +6,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -238,6 +239,8 @@ bool CStemChunk::InsertNote(CNoteBaseChunk* note)
         list.push_back(head);
     m_notes.SortChunks();
     ManageNoteSides();
+    if (GetBeam() != nullptr)
+        GetBeam()->RecalculateSelf();
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
     return true;
@@ -254,6 +257,8 @@ bool CStemChunk::RemoveNote(CNoteBaseChunk* note)
     list.erase(found);
     m_notes.SortChunks();
     ManageNoteSides();
+    if (GetBeam() != nullptr)
+        GetBeam()->RecalculateSelf();
     ReassociateArticulationGroups();
     RecalculateArticulationGroups();
     if (CMeasure* measure = GetParentMeasure())
@@ -479,9 +484,12 @@ bool CStemChunk::HasFlags() const
 
 void CStemChunk::Flip(CScoreOperator* op, bool force)
 {
-    // A beamed stem is turned by its beam.
-    if (!force && HasBeam())
+    // A beamed stem is turned by its beam, through the beam's first stem.
+    if (!force && HasBeam()) {
+        if (IsFirstInBeam())
+            GetBeam()->Flip(op);
         return;
+    }
     SetHeight(op, -m_nStemHeight);
 }
 
@@ -757,8 +765,10 @@ void CStemChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawN
     const int height = GetHeight();
     const int lowest = m_notes.GetLowest();
     const int highest = m_notes.GetHighest();
-    dc->DrawStem(x, GetUsableDuration(), lowest, highest, height, GetGraceType(),
-                 m_articulation.GetByte(CStemArticulation::kTremoloStrokes), false);
+    // A stem in a beam draws no flags.
+    const bool beamed = GetBeam() != nullptr && GetBeam()->GetNumStems() >= 2;
+    dc->DrawStem(x, beamed ? kQuarter : GetUsableDuration(), lowest, highest, height, GetGraceType(),
+                 m_articulation.GetByte(CStemArticulation::kTremoloStrokes), beamed);
 
     const int lineDistance = LineDistanceFor(staffRect);
     const int offset = HasLeftHeads() ? -(lineDistance * 9 / 16) : lineDistance * 9 / 16;
@@ -958,6 +968,8 @@ void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffChange)
 
 void CStemChunk::OnPositionChange()
 {
+    if (GetBeam() != nullptr)
+        GetBeam()->CheckMeasures();
     if (GetVe() != nullptr)
         GetVe()->OnChangeAccidentalPitch();
 }
@@ -1065,14 +1077,46 @@ void CStemChunk::SaveContents(CENFSaver& saver, bool copyMode)
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(GetNotesCount()));
     for (const CNoteChunk* note : m_notes.GetList())
         PutENFNumber<uint32_t>(saver, note->GetID());
-    // No beam or two-note tremolo yet.
-    PutENFNumber<uint16_t>(saver, 0);
+    // The beam (no two-note tremolo yet).
+    const CBeamChunkData* beam = GetBeam();
+    PutENFNumber<uint16_t>(saver, beam != nullptr ? 1 : 0);
+    if (beam != nullptr)
+        PutENFNumber<uint32_t>(saver, beam->GetID());
 }
 
 void CStemChunk::SaveSubChunks(CENFSaver& saver, bool copyMode)
 {
     for (CNoteChunk* note : m_notes.GetList())
         note->Save(saver, copyMode);
+}
+
+bool CStemChunk::SetBeam(CBeamChunkData* beam)
+{
+    if (!CDurationChunk::SetBeam(beam))
+        return false;
+    ManageNoteSides();
+    return true;
+}
+
+void CStemChunk::SetBeamPos(int pitchEx)
+{
+    m_nBeamHeight = pitchEx - (IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx;
+    ManageNoteSides();
+    const CBeamChunkData* beam = GetBeam();
+    if (beam == nullptr || IsStemDown() == beam->IsInverted())
+        return;
+    // The stem stands on the far side of the beam: it reaches through the
+    // whole stack of beam lines.
+    const int value = GetUsableDuration();
+    int reach = value <= kQuarter ? -188 : value * 375 - 1688;
+    if (GetGraceType() != kGraceNone)
+        reach /= 2;
+    m_nBeamHeight += IsStemDown() ? -reach : reach;
+}
+
+bool CStemChunk::NamesLongChunk(uint32_t id) const
+{
+    return PendingIDs().size() > kLongChunkRow && IsOnList(static_cast<int>(kLongChunkRow), id);
 }
 
 void CStemChunk::AddNoteID(uint32_t id)

@@ -209,6 +209,12 @@ public:
     void OnNotePitchAccidentalChange();
     CRecogRect GetRecogRectUnion() const override;
 
+    // Beams.  The beam sets the stem's beam height from its line; a stem
+    // whose direction is not the beam's side reaches through the stack.
+    bool SetBeam(CBeamChunkData* beam) override;
+    void SetBeamPos(int pitchEx) override;
+    bool NamesLongChunk(uint32_t id) const override;
+
     CLongTremoloChunkData* GetLongTremolo() const override { return nullptr; }
     bool IsFirstInTremolo() const override { return false; }
     bool CanHaveVelocityMod() const override { return true; }

@@ -85,6 +85,13 @@ public:
                                            int /*style*/, int /*voice*/, unsigned /*flags*/)
     {
     }
+    // `count` stacked beams from xStart to xEnd along the line leftEnd +
+    // slope x (x - xOrigin) / totalWidth (extended pitches), below the
+    // notes when inverted, small for grace and tablature beams.
+    virtual void DrawBeam(int /*count*/, int /*totalWidth*/, int /*slope*/, int /*xOrigin*/, int /*xStart*/,
+                          int /*xEnd*/, int /*leftEnd*/, bool /*inverted*/, bool /*small*/)
+    {
+    }
     // A note head left (true) or right of the stem line at x; pitch is the
     // note's pitch word.
     virtual void DrawNotehead(int /*x*/, int /*pitch*/, int /*value*/, bool /*left*/, int /*shape*/) {}

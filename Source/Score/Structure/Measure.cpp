@@ -3,6 +3,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -857,7 +858,16 @@ void CMeasure::SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace)
     CVerticalEventChunk* main = GetNextNoGraceVEInMeasure(grace);
     if (main == nullptr || main->GetAppoggiaturaShift() != 0 || grace->GetVoiceChunk(0) == nullptr)
         return;
-    const std::vector<CVerticalEventChunk*> group{grace};
+    // A beamed group sounds one event after the other from the beam's
+    // first stem to its last.
+    std::vector<CVerticalEventChunk*> group{grace};
+    if (const CBeamChunkData* beam = grace->GetVoiceChunk(0)->GetBeam()) {
+        group.clear();
+        for (const CDurationChunk* stem : beam->GetStems())
+            if (CVerticalEventChunk* event = stem->GetVe())
+                if (std::find(group.begin(), group.end(), event) == group.end())
+                    group.push_back(event);
+    }
     const int start = main->GetTimePos();
     const int duration = grace->GetMaxTimeDur(false);
     for (std::size_t i = 0; i < group.size(); ++i)

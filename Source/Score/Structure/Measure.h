@@ -253,8 +253,8 @@ public:
     void ResetGraceNotesTimePositions();
     void SetupGraceNotesTimePositions();
     void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);
-    // Appoggiaturas sound on the main note's beat and delay it.  Beams are
-    // not kept yet, so a group is the one grace event.
+    // Appoggiaturas sound on the main note's beat and delay it; a beamed
+    // group of them sounds one after the other.
     void SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace);
     // Spreads the events over the measure by time; a measure without
     // length, and grace events without a time, keep their positions.

@@ -178,6 +178,11 @@ public:
     {
         Add("head", {x, pitch, value, left ? 1 : 0, shape});
     }
+    void DrawBeam(int count, int total, int slope, int xOrigin, int xStart, int xEnd, int leftEnd, bool inverted,
+                  bool small) override
+    {
+        Add("beam", {count, total, slope, xOrigin, xStart, xEnd, leftEnd, inverted ? 1 : 0, small ? 1 : 0});
+    }
     void DrwaNoteheadGrace(int x, int pitch, bool left) override { Add("grace head", {x, pitch, left ? 1 : 0}); }
     void DrawAccidental(int x, int pitch, int accidental) override { Add("accidental", {x, pitch, accidental}); }
     void DrawAccidentalGrace(int x, int pitch, int accidental) override

@@ -2,6 +2,7 @@
 // spread by time, and the rhythm check.
 #include "../Chunks/ChunkTestSupport.h"
 
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
@@ -446,3 +447,25 @@ TEST_F(MeasurePositionTest, ANoteheadIsNineEighthsOfALineDistance)
 } // namespace
 } // namespace qn
 
+
+namespace qn {
+namespace {
+
+TEST_F(MeasureTimeTest, ABeamedGroupOfAppoggiaturasSoundsOneAfterTheOther)
+{
+    SetSignature(4, 4);
+    Event({{0, kQuarter}});
+    std::vector<CVerticalEventChunk*> graces;
+    for (int i = 0; i < 3; ++i)
+        graces.push_back(Event({{0, k16th}}, kGraceAppoggiatura));
+    CVerticalEventChunk* main = Event({{0, kQuarter}});
+    CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, Measure()->GetStaff());
+    ASSERT_NE(beam, nullptr);
+    for (CVerticalEventChunk* grace : graces)
+        beam->AssociateDirect(grace->GetVoiceChunk(0));
+    EXPECT_EQ(Times({graces[0], graces[1], graces[2], main}), (std::vector<int>{43008, 53760, 64512, 75264}));
+    EXPECT_EQ(main->GetAppoggiaturaShift(), 32256);
+}
+
+} // namespace
+} // namespace qn
