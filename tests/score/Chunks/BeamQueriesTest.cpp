@@ -1,6 +1,7 @@
 // Beam questions over runs of stems and rests.
 #include "ChunkTestSupport.h"
 
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Spanning/BeamQueries.h"
 
@@ -22,7 +23,7 @@ protected:
             s.AddNote(stem, 0x88005);
             run.push_back(stem);
         }
-        auto* rest = new RestDouble(s.NewID(), kEighth);
+        auto* rest = new CRestChunk(s.NewID(), kEighth, 0);
         rest->SetVoice(0);
         rest->InsertSelfToVE(s.AddEvent(s.measure(), 4096 * 6));
         run.push_back(rest);

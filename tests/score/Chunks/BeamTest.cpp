@@ -4,6 +4,7 @@
 #include "ChunkTestSupport.h"
 
 #include "IO/ScoreObjectFactory.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Operations/BeamOperations.h"
 #include "Score/Operations/SpanningOperations.h"
@@ -143,7 +144,7 @@ TEST(Beam, StemsJoinOnceAndRestsNever)
     EXPECT_EQ(a->GetBeam(), beam);
     EXPECT_EQ(other->GetNumStems(), 0);
     // A rest is never beamed, from either side.
-    auto* rest = new RestDouble(s.NewID(), kEighth);
+    auto* rest = new CRestChunk(s.NewID(), kEighth, 0);
     rest->SetVoice(1);
     ASSERT_TRUE(rest->InsertSelfToVE(a->GetVe()));
     EXPECT_FALSE(beam->AssociateDirect(rest));
@@ -473,7 +474,7 @@ TEST(Beam, LoadsItsStemsOnlyWhereTheStemNamesIt)
         // 14 names no beam: the beam's list alone does not take it.
         auto r14 = Reader(StemRecord(14, version, {}), version);
         LoadRecord(s14, *r14);
-        RestDouble rest(13, kEighth);
+        CRestChunk rest(13, kEighth, 0);
 
         CScoreObject::IDMap map{{11, &s11}, {12, &s12}, {13, &rest}, {14, &s14}, {20, &beam}, {21, &other}};
         for (CScoreObject* object : std::vector<CScoreObject*>{&s11, &s12, &s14, &rest, &beam, &other})
@@ -536,7 +537,7 @@ TEST(Beam, FileFactoryAndCreationAtomMakeBeams)
     ASSERT_EQ(s.staff()->GetLongChunks().size(), 1u);
     EXPECT_EQ(s.staff()->GetLongChunks().front()->GetType(), CBeamChunkData::kType);
     // The attaching atom refuses a rest.
-    auto* rest = new RestDouble(s.NewID(), kEighth);
+    auto* rest = new CRestChunk(s.NewID(), kEighth, 0);
     rest->SetVoice(0);
     ASSERT_TRUE(rest->InsertSelfToVE(s.AddEvent(s.measure(), 100)));
     EXPECT_FALSE(COpLongChunkAssociate::DoIt(s.staff()->GetLongChunks().front(), rest));
