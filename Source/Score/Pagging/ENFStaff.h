@@ -24,10 +24,17 @@ public:
     // says so.  The layout does this; the least line does nothing.
     virtual void MassPitchChange(CScoreOperator*, int /*delta*/, int /*staffChange*/) {}
 
+    // Whether the line shows lyrics, and the extended pitch of its lyric
+    // base line (the layout fills them in).
+    bool HasLyric() const { return m_bHasLyric; }
+    int GetLyricBasePos() const { return m_nLyricBasePos; }
+
     int m_nLineDistance = 609;
     CMeasure* m_pFirstMeasure = nullptr;
     CMeasure* m_pLastMeasure = nullptr;
     bool m_bTabulature = false;
+    bool m_bHasLyric = false;
+    int m_nLyricBasePos = 0;
 };
 
 } // namespace qn

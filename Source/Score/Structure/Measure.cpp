@@ -10,6 +10,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Structure/Part.h"
@@ -219,7 +220,8 @@ bool CMeasure::IsEmpty() const
 {
     for (const CMeasureChunk* chunk : m_chunks) {
         const uint32_t type = chunk->GetType();
-        if (type == ChunkCode("clef") || type == kMetaType || chunk->IsLongChunkEnd() || chunk->IsDynaChunk())
+        if (type == ChunkCode("clef") || type == kMetaType || chunk->IsLongChunkEnd() || chunk->IsDynaChunk() ||
+            type == CVisitingVe::kType)
             continue;
         return false;
     }
@@ -518,6 +520,7 @@ CClefChunk* CMeasure::SetupClefs(CClefChunk* carried)
 
 void CMeasure::SetupClefAndSignaturesinVEs()
 {
+    CVisitingVe::PrepareMeasure(*this);
     CClefChunk* clef = nullptr;
     for (CMeasureChunk* chunk : m_chunks) {
         if (chunk->GetType() == CClefChunk::kType)
@@ -528,11 +531,12 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     CAccidentalModifiers running;
     if (m_pKeySignature != nullptr)
         m_pKeySignature->SetupAccidentalModifiers(running);
-    for (CMeasureChunk* chunk : m_chunks)
+    for (CMeasureChunk* chunk : std::vector<CMeasureChunk*>(m_chunks.begin(), m_chunks.end()))
         if (auto* event = dynamic_cast<CVeBaseChunk*>(chunk))
             event->SetupAccidentalModifiers(running);
     if (CMidiMeasure* midi = GetCorrespondingMidiMeasure())
         midi->MarkForRecalculation(false);
+    CVisitingVe::MarkOwnersForRecalculation(*this);
 }
 
 void CMeasure::GetTiedRegion(CMeasure*& first, CMeasure*& last)
@@ -606,6 +610,10 @@ void CMeasure::Save(CENFSaver& saver, bool copyMode) const
     } else {
         listed.assign(m_chunks.begin(), m_chunks.end());
     }
+    // Visiting events are made again on demand, never saved.
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [](const CMeasureChunk* chunk) { return chunk->GetType() == CVisitingVe::kType; }),
+                 listed.end());
     saver.StartObject(kType, GetID());
     PutENFNumber<uint32_t>(saver, m_pSystem != nullptr ? m_pSystem->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pStaff != nullptr ? m_pStaff->GetID() : 0);
@@ -843,7 +851,8 @@ void CMeasure::ArrangeVerticalEvents()
         SetupTimePositions(false);
     if (m_nTimeWidth == 0)
         return;
-    for (CMeasureChunk* chunk : m_chunks) {
+    // A copy: placing an event sets the measure up again.
+    for (CMeasureChunk* chunk : std::vector<CMeasureChunk*>(m_chunks.begin(), m_chunks.end())) {
         CVerticalEventChunk* event = AsEvent(chunk);
         if (event == nullptr || event->GetTimePos() < 0)
             continue;
