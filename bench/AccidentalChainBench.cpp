@@ -12,11 +12,10 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include "QtBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QtWidgets/QApplication>
-
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -122,10 +121,5 @@ BENCHMARK(BM_OneMeasureAfterAnEdit)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qn::bench::RunWithApplication(argc, argv);
 }

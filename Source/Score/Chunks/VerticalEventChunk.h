@@ -80,6 +80,20 @@ private:
 // The clef that stands in wherever none is known: a treble clef, id 0.
 extern CClefChunk gVirtualClef;
 
+// The largest (or smallest) value of the occupied slots, starting from
+// `start`.
+template <typename Voices, typename Get>
+int FoldVoices(const Voices& voices, int start, bool largest, Get get)
+{
+    int result = start;
+    for (const auto* chunk : voices)
+        if (chunk != nullptr) {
+            const int value = get(*chunk);
+            result = largest ? (value > result ? value : result) : (value < result ? value : result);
+        }
+    return result;
+}
+
 class CVerticalEventChunk : public CVeBaseChunk
 {
 public:

@@ -504,38 +504,22 @@ CRecogRect CVerticalEventChunk::GetRecogRectUnion() const
 
 int CVerticalEventChunk::GetRecogPosLeft() const
 {
-    int left = INT_MAX;
-    for (const CDurationChunk* chunk : m_voices)
-        if (chunk != nullptr)
-            left = std::min(left, chunk->GetRecogPosLeft());
-    return left;
+    return FoldVoices(m_voices, INT_MAX, false, [](const CDurationChunk& chunk) { return chunk.GetRecogPosLeft(); });
 }
 
 int CVerticalEventChunk::GetRecogPosTop() const
 {
-    int top = INT_MAX;
-    for (const CDurationChunk* chunk : m_voices)
-        if (chunk != nullptr)
-            top = std::min(top, chunk->GetRecogPosTop());
-    return top;
+    return FoldVoices(m_voices, INT_MAX, false, [](const CDurationChunk& chunk) { return chunk.GetRecogPosTop(); });
 }
 
 int CVerticalEventChunk::GetRecogPosRight() const
 {
-    int right = 0;
-    for (const CDurationChunk* chunk : m_voices)
-        if (chunk != nullptr)
-            right = std::max(right, chunk->GetRecogPosRight());
-    return right;
+    return FoldVoices(m_voices, 0, true, [](const CDurationChunk& chunk) { return chunk.GetRecogPosRight(); });
 }
 
 int CVerticalEventChunk::GetRecogPosBottom() const
 {
-    int bottom = 0;
-    for (const CDurationChunk* chunk : m_voices)
-        if (chunk != nullptr)
-            bottom = std::max(bottom, chunk->GetRecogPosBottom());
-    return bottom;
+    return FoldVoices(m_voices, 0, true, [](const CDurationChunk& chunk) { return chunk.GetRecogPosBottom(); });
 }
 
 void CVerticalEventChunk::SetupDravingPriorityByRecognition()

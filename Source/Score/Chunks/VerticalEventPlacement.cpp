@@ -28,20 +28,12 @@ constexpr int kRectTopPitchEx = 0x20FFFF00;
 
 int CVerticalEventChunk::CalculateLeftSize() const
 {
-    int size = 0;
-    for (const CDurationChunk* chunk : m_voices)
-        if (chunk != nullptr)
-            size = std::max(size, chunk->CalculateLeftSize());
-    return size;
+    return FoldVoices(m_voices, 0, true, [](const CDurationChunk& chunk) { return chunk.CalculateLeftSize(); });
 }
 
 int CVerticalEventChunk::CalculateRightSize() const
 {
-    int size = 0;
-    for (const CDurationChunk* chunk : m_voices)
-        if (chunk != nullptr)
-            size = std::max(size, chunk->CalculateRightSize());
-    return size;
+    return FoldVoices(m_voices, 0, true, [](const CDurationChunk& chunk) { return chunk.CalculateRightSize(); });
 }
 
 bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int position, int* suggested) const

@@ -288,5 +288,44 @@ TEST(VisitingEvent, LedgerLinesAndMidiPitchesComeFromTheOwner)
     EXPECT_FALSE(through.calls.empty());
 }
 
+// Both staves have notes drawn on the other: the first set-up of each
+// makes a visiting event in the other's measure while that one may be
+// setting up; the states come out as a second set-up leaves them.
+TEST(VisitingEvent, CrossNotesBothWaysSettleInOnePass)
+{
+    ChunkScore built;
+    built.AddStaff();
+    CMeasure* upper = built.measureOf(0);
+    CMeasure* lower = built.measureOf(1);
+    for (int position : {2000, 8000, 14000, 20000}) {
+        CStemChunk* down = built.AddStem(built.AddEvent(upper, position), 0);
+        built.AddNote(down, 0x88004);
+        built.AddNote(down, 0x018000 + position / 2000, position == 8000 ? kAccidentalSharp : kAccidentalNone);
+        CStemChunk* up = built.AddStem(built.AddEvent(lower, position + 3000), 0);
+        built.AddNote(up, 0x88002);
+        built.AddNote(up, 0x208000 + position / 2000, position == 2000 ? kAccidentalFlat : kAccidentalNone);
+    }
+    built.Settle();
+    EXPECT_EQ(CountVisiting(upper), 4);
+    EXPECT_EQ(CountVisiting(lower), 4);
+
+    auto states = [](CMeasure* measure) {
+        std::vector<CAccidentalModifiers> all;
+        for (const CMeasureChunk* chunk : measure->GetChunks())
+            if (const auto* event = dynamic_cast<const CVeBaseChunk*>(chunk))
+                all.push_back(event->GetAccidentalModifiersAfter());
+        return all;
+    };
+    const auto upperStates = states(upper);
+    const auto lowerStates = states(lower);
+    EXPECT_EQ(Altered(upperStates.back()), 1);
+    EXPECT_EQ(Altered(lowerStates.back()), 1);
+    upper->SetupClefAndSignaturesinVEs();
+    lower->SetupClefAndSignaturesinVEs();
+    EXPECT_EQ(states(upper), upperStates);
+    EXPECT_EQ(states(lower), lowerStates);
+    EXPECT_EQ(CountVisiting(upper), 4);
+}
+
 } // namespace
 } // namespace qn
