@@ -297,6 +297,9 @@ public:
     void SetNoteheadsInSelected(CScoreOperator* op, int head);
     void MassPitchChange(CScoreOperator* op, int steps, int staffChange);
     void InsertArticulationToSelectedStems(CScoreOperator* op, int type, bool above);
+    // Empties the articulation sets of the selected chord stems (slurs are
+    // not kept by stems yet).
+    void DeleteSelectedArticulations(CScoreOperator* op);
     void PostRecogRecalculation() override;
     CRecogRect GetRecogRectUnion() const;
     int GetRecogPosLeft() const;

@@ -205,6 +205,13 @@ void CVerticalEventChunk::InsertArticulationToSelectedStems(CScoreOperator* op, 
             static_cast<CStemChunk*>(chunk)->InsertArticulation(op, static_cast<ArticulationType>(type), above);
 }
 
+void CVerticalEventChunk::DeleteSelectedArticulations(CScoreOperator* op)
+{
+    for (CDurationChunk* chunk : std::array<CDurationChunk*, kVoices>(m_voices))
+        if (IsChordStem(chunk) && chunk->IsSelected())
+            static_cast<CStemChunk*>(chunk)->SetArticulation(op, CStemArticulation());
+}
+
 void CVerticalEventChunk::SetNoteheadsInSelected(CScoreOperator* op, int head)
 {
     for (CDurationChunk* chunk : std::array<CDurationChunk*, kVoices>(m_voices)) {

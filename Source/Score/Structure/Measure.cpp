@@ -859,6 +859,12 @@ void CMeasure::ArrangeVerticalEvents()
         const uint64_t time = static_cast<uint32_t>(event->GetTimePos());
         event->SetLogicalPos(static_cast<int>(time * 32768U / m_nTimeWidth));
     }
+    // The visiting events of other staves' chords keep their places: the
+    // list is sorted again and the chain run in the new order.
+    if (HasChunkType(CVisitingVe::kType)) {
+        SortChunks();
+        SetupClefAndSignaturesinVEs();
+    }
 }
 
 bool CMeasure::CheckForErrors(bool* systemWide) const

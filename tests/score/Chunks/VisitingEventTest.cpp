@@ -327,5 +327,43 @@ TEST(VisitingEvent, CrossNotesBothWaysSettleInOnePass)
     EXPECT_EQ(CountVisiting(upper), 4);
 }
 
+// Placing the events of a measure sets each up again, which makes the
+// visiting events its cross-staff notes need, whose set-up makes visiting
+// events back in this measure: the walk over its events goes on unharmed.
+TEST(VisitingEvent, ArrangingAMeasureWhileVisitingEventsComeIntoItKeepsEveryEvent)
+{
+    ChunkScore built;
+    built.AddStaff();
+    CMeasure* upper = built.measureOf(0);
+    CMeasure* lower = built.measureOf(1);
+    for (int position : {2000, 18000}) {
+        CStemChunk* down = built.AddStem(built.AddEvent(upper, position), 0, kHalf);
+        built.AddNote(down, 0x018004);
+        CStemChunk* up = built.AddStem(built.AddEvent(lower, position + 3000), 0, kHalf);
+        built.AddNote(up, 0x208004, kAccidentalSharp);
+    }
+    built.Settle();
+    for (CMeasure* measure : {upper, lower})
+        for (CMeasureChunk* chunk : std::vector<CMeasureChunk*>(measure->GetChunks().begin(), measure->GetChunks().end()))
+            if (chunk->GetType() == CVisitingVe::kType)
+                chunk->Remove(nullptr, nullptr);
+    ASSERT_EQ(CountVisiting(upper) + CountVisiting(lower), 0);
+
+    lower->ArrangeVerticalEvents();
+    EXPECT_EQ(CountVisiting(upper), 2);
+    EXPECT_EQ(CountVisiting(lower), 2);
+    int events = 0;
+    int previous = -1;
+    for (const CMeasureChunk* chunk : lower->GetChunks()) {
+        events += chunk->GetType() == CVerticalEventChunk::kType ? 1 : 0;
+        EXPECT_GE(chunk->GetLogicalPos(), previous) << "sorted";
+        previous = chunk->GetLogicalPos();
+    }
+    EXPECT_EQ(events, 2);
+    const auto* last = dynamic_cast<const CVerticalEventChunk*>(upper->GetLastChunk(CVerticalEventChunk::kType));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Altered(last->GetAccidentalModifiersBefore()), 1);
+}
+
 } // namespace
 } // namespace qn

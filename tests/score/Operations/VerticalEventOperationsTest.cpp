@@ -378,5 +378,22 @@ TEST(VerticalEventOperations, RecognitionRanksVoicesByTheirLeftEdges)
     EXPECT_EQ(empty.GetRecogPosRight(), 0);
 }
 
+TEST(VerticalEventOperations, ArticulationsOfTheSelectedStemsComeAndGo)
+{
+    ChunkScore built;
+    CVerticalEventChunk* event = EventWithStems(built, built.measure(), 8000, {0, 1});
+    auto* chosen = static_cast<CStemChunk*>(event->GetVoiceChunk(1));
+    auto* other = static_cast<CStemChunk*>(event->GetVoiceChunk(0));
+    chosen->Select();
+    built.Settle();
+    built.ExpectUndoAndRedo(AsOneAction(built, [&] {
+        event->InsertArticulationToSelectedStems(&built.op(), kArticulationStaccato, true);
+    }));
+    EXPECT_FALSE(chosen->GetArticulation() == CStemArticulation());
+    EXPECT_TRUE(other->GetArticulation() == CStemArticulation());
+    built.ExpectUndoAndRedo(AsOneAction(built, [&] { event->DeleteSelectedArticulations(&built.op()); }));
+    EXPECT_TRUE(chosen->GetArticulation() == CStemArticulation());
+}
+
 } // namespace
 } // namespace qn
