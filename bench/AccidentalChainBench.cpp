@@ -3,6 +3,7 @@
 // every measure one chord with a note drawn on the neighbouring staff):
 // the whole chain, and one measure's chain after an accidental changed.
 #include "Quillatone4Doc.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -82,11 +82,59 @@ void CVisitingVe::CreateNoteMidiPitchList(NoteMidiPitchList& list) const
 
 void CVisitingVe::AddToList(CScoreObjectList&) {}
 
+namespace {
+
+// Whether the event has notes drawn in the staff above (below).  Notes
+// are sorted by their pitch word, so the highest tells the band above;
+// the lowest tells the band below unless it has a band of no meaning.
+void NeighbourBands(const CVerticalEventChunk& event, bool& above, bool& below)
+{
+    above = below = false;
+    for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
+        const CDurationChunk* chunk = event.GetVoiceChunk(voice);
+        if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
+            continue;
+        const auto* stem = static_cast<const CStemChunk*>(chunk);
+        if (stem->GetNotesCount() == 0)
+            continue;
+        above = above || (stem->GetHiPitch() & kPitchBandMask) == kPitchStaffAbove;
+        const int low = stem->GetLoPitch() & kPitchBandMask;
+        if (low == kPitchStaffBelow) {
+            below = true;
+        } else if (low != kPitchOwnStaff && !below) {
+            for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+                below = below || (note->GetPitch() & kPitchBandMask) == kPitchStaffBelow;
+        }
+    }
+}
+
+bool NeedsVisiting(const CVerticalEventChunk& event)
+{
+    bool above = false;
+    bool below = false;
+    NeighbourBands(event, above, below);
+    return (above && event.GetVisitingVeAbove() == nullptr) || (below && event.GetVisitingVeBelow() == nullptr);
+}
+
+} // namespace
+
 void CVisitingVe::PrepareMeasure(CMeasure& measure)
 {
-    // Both passes walk copies: deleting an orphan and making a visiting
-    // event change the lists, and a new visiting event in this measure
-    // sets it up at once (the caller's own set-up then follows).
+    // Most set-ups find nothing to do; only then is the list copied, since
+    // deleting an orphan and making a visiting event change the lists, and
+    // a new visiting event in this measure sets it up at once (the caller's
+    // own set-up then follows).
+    bool work = false;
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() == kType)
+            work = static_cast<const CVisitingVe*>(chunk)->GetOwner() == nullptr;
+        else if (chunk->GetType() == CVerticalEventChunk::kType)
+            work = NeedsVisiting(*static_cast<const CVerticalEventChunk*>(chunk));
+        if (work)
+            break;
+    }
+    if (!work)
+        return;
     std::vector<CMeasureChunk*> chunks(measure.GetChunks().begin(), measure.GetChunks().end());
     for (CMeasureChunk* chunk : chunks)
         if (chunk->GetType() == kType && static_cast<CVisitingVe*>(chunk)->GetOwner() == nullptr)
@@ -97,17 +145,7 @@ void CVisitingVe::PrepareMeasure(CMeasure& measure)
         auto* event = static_cast<CVerticalEventChunk*>(chunk);
         bool above = false;
         bool below = false;
-        for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
-            const CDurationChunk* chunk = event->GetVoiceChunk(voice);
-            if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
-                continue;
-            const auto* stem = static_cast<const CStemChunk*>(chunk);
-            for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note)) {
-                const int band = note->GetPitch() & kPitchBandMask;
-                above = above || band == kPitchStaffAbove;
-                below = below || band == kPitchStaffBelow;
-            }
-        }
+        NeighbourBands(*event, above, below);
         if (above && event->GetVisitingVeAbove() == nullptr)
             event->GetVisitingVe(kPitchStaffAbove);
         if (below && event->GetVisitingVeBelow() == nullptr)

@@ -531,9 +531,24 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     CAccidentalModifiers running;
     if (m_pKeySignature != nullptr)
         m_pKeySignature->SetupAccidentalModifiers(running);
-    for (CMeasureChunk* chunk : std::vector<CMeasureChunk*>(m_chunks.begin(), m_chunks.end()))
-        if (auto* event = dynamic_cast<CVeBaseChunk*>(chunk))
-            event->SetupAccidentalModifiers(running);
+    // A copy of the events (on the stack for the usual sizes): nothing the
+    // walk calls may change what it walks.
+    constexpr std::size_t kOnStack = 48;
+    std::array<CVeBaseChunk*, kOnStack> onStack;
+    std::vector<CVeBaseChunk*> onHeap;
+    std::size_t count = 0;
+    for (CMeasureChunk* chunk : m_chunks) {
+        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
+        if (event == nullptr)
+            continue;
+        if (count < kOnStack)
+            onStack[count] = event;
+        else
+            onHeap.push_back(event);
+        ++count;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        (i < kOnStack ? onStack[i] : onHeap[i - kOnStack])->SetupAccidentalModifiers(running);
     if (CMidiMeasure* midi = GetCorrespondingMidiMeasure())
         midi->MarkForRecalculation(false);
     CVisitingVe::MarkOwnersForRecalculation(*this);

@@ -395,5 +395,30 @@ TEST(VerticalEventOperations, ArticulationsOfTheSelectedStemsComeAndGo)
     EXPECT_TRUE(chosen->GetArticulation() == CStemArticulation());
 }
 
+TEST(VerticalEventOperations, IncompleteVoicesGoAndMovingAllRaisesTheEqualPriority)
+{
+    ChunkScore built;
+    CVerticalEventChunk* event = EventWithStems(built, built.measure(), 8000, {0});
+    CStemChunk* empty = built.AddStem(event, 2);
+    ASSERT_NE(empty, nullptr);
+    built.Settle();
+    built.ExpectUndoAndRedo(AsOneAction(built, [&] { event->RemoveIncompleteSymbols(&built.op()); }));
+    EXPECT_EQ(event->GetVoiceChunk(2), nullptr);
+    EXPECT_NE(event->GetVoiceChunk(0), nullptr);
+
+    // Both at priority 5: the moving chunk goes up by 4 unless only it
+    // points down, when the target's chunk goes up instead.
+    CVerticalEventChunk* target = EventWithStems(built, built.measure(), 16000, {0});
+    target->GetVoiceChunk(0)->SetDrawPriorityDirect(5);
+    CDurationChunk* moving = event->GetVoiceChunk(0);
+    moving->SetDrawPriorityDirect(5);
+    event->MoveAllTo(nullptr, target);
+    EXPECT_EQ(moving->GetVe(), target);
+    const bool onlyMovingDown = moving->IsStemDown() && !target->GetVoiceChunk(0)->IsStemDown();
+    EXPECT_EQ(moving->GetDrawPriority(), onlyMovingDown ? 5 : 9);
+    EXPECT_EQ(target->GetVoiceChunk(0)->GetDrawPriority(), onlyMovingDown ? 9 : 5);
+    EXPECT_FALSE(event->HasStems());
+}
+
 } // namespace
 } // namespace qn
