@@ -158,43 +158,51 @@ TEST(VisitingEvent, ACrossStaffSharpChangesOnlyTheStaffWhereItIsDrawn)
     }
 }
 
+// Two staves: a chord of the lower staff at 10000 with a note drawn on the
+// upper staff, and an upper staff's event after it at 20000.
+struct CrossStaffNote
+{
+    explicit CrossStaffNote(unsigned char accidental)
+    {
+        built.AddStaff();
+        later = built.AddEvent(upper(), 20000);
+        built.AddNote(built.AddStem(later, 0), 0x88002);
+        cross = built.AddEvent(lower(), 10000);
+        note = built.AddNote(built.AddStem(cross, 0), 0x208004, accidental);
+        built.Settle();
+    }
+    CMeasure* upper() { return built.measureOf(0); }
+    CMeasure* lower() { return built.measureOf(1); }
+
+    ChunkScore built;
+    CVerticalEventChunk* later = nullptr;
+    CVerticalEventChunk* cross = nullptr;
+    CNoteChunk* note = nullptr;
+};
+
 TEST(VisitingEvent, TheChainFollowsAnEditOfTheCrossStaffNote)
 {
-    ChunkScore built;
-    built.AddStaff();
-    CMeasure* upper = built.measureOf(0);
-    CMeasure* lower = built.measureOf(1);
-    CVerticalEventChunk* upperLater = built.AddEvent(upper, 20000);
-    built.AddNote(built.AddStem(upperLater, 0), 0x88002);
-    CVerticalEventChunk* cross = built.AddEvent(lower, 10000);
-    CNoteChunk* note = built.AddNote(built.AddStem(cross, 0), 0x208004);
-    built.Settle();
-    EXPECT_EQ(Altered(upperLater->GetAccidentalModifiersBefore()), 0);
+    CrossStaffNote s(kAccidentalNone);
+    EXPECT_EQ(Altered(s.later->GetAccidentalModifiersBefore()), 0);
 
-    built.ExpectUndoAndRedo([&] { note->ChangeAccidental(&built.op(), kAccidentalSharp); });
-    EXPECT_EQ(Altered(upperLater->GetAccidentalModifiersBefore()), 1) << "after redo";
-    ASSERT_TRUE(built.undo().Undo());
-    EXPECT_EQ(Altered(upperLater->GetAccidentalModifiersBefore()), 0);
+    s.built.ExpectUndoAndRedo([&] { s.note->ChangeAccidental(&s.built.op(), kAccidentalSharp); });
+    EXPECT_EQ(Altered(s.later->GetAccidentalModifiersBefore()), 1) << "after redo";
+    ASSERT_TRUE(s.built.undo().Undo());
+    EXPECT_EQ(Altered(s.later->GetAccidentalModifiersBefore()), 0);
 }
 
 TEST(VisitingEvent, AVisitingEventWhoseOwnerIsGoneForwardsNothingAndLeavesBeforeTheNextSetUp)
 {
-    ChunkScore built;
-    built.AddStaff();
-    CMeasure* upper = built.measureOf(0);
-    CMeasure* lower = built.measureOf(1);
-    CVerticalEventChunk* later = built.AddEvent(upper, 20000);
-    built.AddNote(built.AddStem(later, 0), 0x88002);
-    auto* cross = built.AddEvent(lower, 10000);
-    built.AddNote(built.AddStem(cross, 0), 0x208004, kAccidentalSharp);
-    built.Settle();
-    CVisitingVe* visiting = cross->GetVisitingVeAbove();
+    CrossStaffNote s(kAccidentalSharp);
+    CMeasure* upper = s.upper();
+    CVerticalEventChunk* later = s.later;
+    CVisitingVe* visiting = s.cross->GetVisitingVeAbove();
     ASSERT_NE(visiting, nullptr);
     ASSERT_EQ(Altered(later->GetAccidentalModifiersBefore()), 1);
 
     // The owner goes without leaving its measure first (as when its own
     // measure is destroyed): the visiting event is left alone.
-    delete cross;
+    delete s.cross;
     EXPECT_EQ(visiting->GetOwner(), nullptr);
     CAccidentalModifiers running;
     running.Set(30, 1);
