@@ -49,6 +49,9 @@ CVeBaseChunk::~CVeBaseChunk()
 
 void CVeBaseChunk::SetClef(CClefChunk* clef)
 {
+    // Every set-up gives every event its clef again: mostly the same one.
+    if (clef == m_pClef)
+        return;
     if (m_pClef != nullptr)
         m_pClef->RemoveVerticalEvent(this);
     m_pClef = clef;
