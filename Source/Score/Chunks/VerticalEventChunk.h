@@ -114,6 +114,7 @@ public:
 
     // Voice slots.
     CDurationChunk* GetVoiceChunk(int voice) const;
+    const std::array<CDurationChunk*, kVoices>& GetVoices() const { return m_voices; }
     // The lowest empty slot, or -1.
     int FindFreeVoice() const;
     bool CanAddVoice(int voice) const;

@@ -90,15 +90,15 @@ namespace {
 void NeighbourBands(const CVerticalEventChunk& event, bool& above, bool& below)
 {
     above = below = false;
-    for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
-        const CDurationChunk* chunk = event.GetVoiceChunk(voice);
+    for (const CDurationChunk* chunk : event.GetVoices()) {
         if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
             continue;
-        const auto* stem = static_cast<const CStemChunk*>(chunk);
-        if (stem->GetNotesCount() == 0)
+        const CNoteChunksStorageType& notes = static_cast<const CStemChunk*>(chunk)->GetNotes();
+        if (notes.GetCount() == 0)
             continue;
-        above = above || (stem->GetHiPitch() & kPitchBandMask) == kPitchStaffAbove;
-        const int low = stem->GetLoPitch() & kPitchBandMask;
+        const auto* stem = static_cast<const CStemChunk*>(chunk);
+        above = above || (notes.GetHighest() & kPitchBandMask) == kPitchStaffAbove;
+        const int low = notes.GetLowest() & kPitchBandMask;
         if (low == kPitchStaffBelow) {
             below = true;
         } else if (low != kPitchOwnStaff && !below) {
