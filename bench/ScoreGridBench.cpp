@@ -9,6 +9,8 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
 
+#include "QtBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QtWidgets/QApplication>
@@ -87,10 +89,5 @@ BENCHMARK(BM_LoadGrid)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qn::bench::RunWithApplication(argc, argv);
 }

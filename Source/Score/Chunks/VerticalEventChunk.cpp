@@ -7,6 +7,7 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/TabulatureVEOrganizer.h"
@@ -49,6 +50,9 @@ CVeBaseChunk::~CVeBaseChunk()
 
 void CVeBaseChunk::SetClef(CClefChunk* clef)
 {
+    // Every set-up gives every event its clef again: mostly the same one.
+    if (clef == m_pClef)
+        return;
     if (m_pClef != nullptr)
         m_pClef->RemoveVerticalEvent(this);
     m_pClef = clef;
@@ -85,6 +89,12 @@ CVerticalEventChunk::~CVerticalEventChunk()
     m_pArpeggio = nullptr;
     if (m_pDyna != nullptr)
         m_pDyna->RemoveVerticalEvent(this);
+    // The visiting events stay in their measures without an owner.
+    for (CVisitingVe* visiting : {m_pVisitingUp, m_pVisitingDown})
+        if (visiting != nullptr)
+            visiting->ForgetOwner();
+    m_pVisitingUp = nullptr;
+    m_pVisitingDown = nullptr;
 }
 
 CVerticalEventChunk* CVerticalEventChunk::Create(CScoreOperator* op, CMeasure* measure, int position)
@@ -315,13 +325,18 @@ void CVerticalEventChunk::SetDyna(CDynaSymbolChunk* dyna)
         dyna->AddVerticalEvent(this);
 }
 
-CClefChunk* CVerticalEventChunk::GetClef(int) const
+CClefChunk* CVerticalEventChunk::GetClef(int band) const
 {
+    // A neighbouring band is asked of its visiting event, made on demand.
+    if (CVisitingVe* visiting = const_cast<CVerticalEventChunk*>(this)->GetVisitingVe(band))
+        return visiting->GetClef();
     return GetClef();
 }
 
-const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int) const
+const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int band) const
 {
+    if (CVisitingVe* visiting = const_cast<CVerticalEventChunk*>(this)->GetVisitingVe(band))
+        return visiting->GetAccidentalModifiersAfter();
     return GetAccidentalModifiersAfter();
 }
 
@@ -335,6 +350,10 @@ void CVerticalEventChunk::OnChangeAccidentalPitch()
 {
     if (CMeasure* measure = GetMeasure())
         measure->SetupClefAndSignaturesinVEs();
+    // The staves where notes of the event are drawn follow.
+    for (CVisitingVe* visiting : {m_pVisitingDown, m_pVisitingUp})
+        if (visiting != nullptr && visiting->GetMeasure() != nullptr)
+            visiting->GetMeasure()->SetupClefAndSignaturesinVEs();
 }
 
 CMidiLyricText* CVerticalEventChunk::GetCorrespondingMidiLyric() const
@@ -636,6 +655,12 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
                 removed->Add(note);
         }
     }
+    // The visiting events leave the neighbouring measures with the event.
+    for (CVisitingVe* visiting : {m_pVisitingUp, m_pVisitingDown})
+        if (visiting != nullptr && visiting->GetMeasure() != nullptr)
+            visiting->RemoveSelfFromMeasure(visiting->GetMeasure(), true, nullptr);
+    m_pVisitingUp = nullptr;
+    m_pVisitingDown = nullptr;
     return CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
 }
 

@@ -35,6 +35,8 @@ class CClefChunk;
 class CDurationChunk;
 class CDynaSymbolChunk;
 class CMidiLyricText;
+class CNoteBaseChunk;
+class CVisitingVe;
 
 class CVeBaseChunk : public CMeasureChunk
 {
@@ -78,11 +80,28 @@ private:
 // The clef that stands in wherever none is known: a treble clef, id 0.
 extern CClefChunk gVirtualClef;
 
+// The largest (or smallest) value of the occupied slots, starting from
+// `start`.
+template <typename Voices, typename Get>
+int FoldVoices(const Voices& voices, int start, bool largest, Get get)
+{
+    int result = start;
+    for (const auto* chunk : voices)
+        if (chunk != nullptr) {
+            const int value = get(*chunk);
+            result = largest ? (value > result ? value : result) : (value < result ? value : result);
+        }
+    return result;
+}
+
 class CVerticalEventChunk : public CVeBaseChunk
 {
 public:
     static constexpr uint32_t kType = 0x76657274;  // 'vert'
     static constexpr int kVoices = 4;
+    // Captions of the event's undoable steps (string identifiers).
+    static constexpr unsigned kCaptionDeleteEvent = 44044;  // "Delete vertical event"
+    static constexpr unsigned kCaptionSetLyric = 44129;     // "Set lyric"
 
     explicit CVerticalEventChunk(uint32_t id);
     // Destroys the chunks of its slots and its arpeggio; leaves its
@@ -95,6 +114,7 @@ public:
 
     // Voice slots.
     CDurationChunk* GetVoiceChunk(int voice) const;
+    const std::array<CDurationChunk*, kVoices>& GetVoices() const { return m_voices; }
     // The lowest empty slot, or -1.
     int FindFreeVoice() const;
     bool CanAddVoice(int voice) const;
@@ -224,7 +244,6 @@ public:
     // Gives each slot's chunk the slot as its voice.
     void OnFinishLoading() override;
     void AddToList(CScoreObjectList& list) override;
-    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
     bool IsComplete() const override { return HasStems(); }
     CChunk* FindSubChunkByID(uint32_t id) const override;
     void SaveSubChunks(CENFSaver& saver, bool copyMode) override;
@@ -233,7 +252,6 @@ public:
     void UnhighlightAll() override;
     bool InsertSelfToMeasure(CMeasure* measure) override;
     bool RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) override;
-    void CalculateChunkRectangles(CStaffRectPool*, int, int, std::vector<int>&, unsigned) override {}
     bool HasSelected(uint32_t type) const override;
     void SetupAccidentalModifiers(CAccidentalModifiers& running) override;
     // The accidental chain for one band with the states to fill: before
@@ -243,6 +261,78 @@ public:
                                   CAccidentalModifiers& before);
     void DrawLedgerLines(CScoreDC* dc, int bandOffset) override;
     void CreateNoteMidiPitchList(NoteMidiPitchList& list) const override;
+
+
+    // Placement (VerticalEventPlacement.cpp).  Sizes in quarters of a note
+    // head: the largest of the voices', at least 0.
+    int CalculateLeftSize() const;
+    int CalculateRightSize() const;
+    // Whether the event may stand at the position between its neighbours
+    // and clef changes; `suggested` (when given) receives the nearest
+    // allowed place.  The second form asks the arpeggio as well.
+    bool CanBeMovedTo_NoArpaggioCheck(int position, int* suggested) const;
+    bool CanBeMovedTo(int position, int* suggested) override;
+    // Moves the markers of spanning symbols along, then the event (with
+    // its arpeggio, or alone with its visiting events).
+    void MoveTo(CScoreOperator* op, int position) override;
+    using CVeBaseChunk::MoveTo;
+    void MoveTo_NoArpeggioMove(CScoreOperator* op, int position);
+    // Keeps the visiting events at the event's place and lets the voices
+    // react.
+    void SetLogicalPos(int position) override;
+    void SetupLongSymbolsPos(CScoreOperator* op);
+    void MoveAllLongSymbolBegsTo(CScoreOperator* op, int position, bool anyMeasure, bool force);
+    void MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, bool anyMeasure, bool force);
+    void CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int lineDistance, std::vector<int>& list,
+                                  unsigned flags) override;
+    void CalculateLyricRectangles(CStaffRectPool*, int, int, std::vector<int>&, unsigned) {}
+    void CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect) override;
+    void CreateLyricEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect);
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool draw) override;
+
+    // Visiting events (VisitingVe.cpp): the stand-in of the event in the
+    // staff above (band kPitchStaffAbove) or below (kPitchStaffBelow),
+    // made on demand; null for the own band or without a neighbouring
+    // measure.  Making one inserts it into the neighbouring measure and
+    // sets that measure's events up again, so no caller may be walking
+    // that measure's chunk list.
+    CVisitingVe* GetVisitingVe(int band, bool create = true);
+    CVisitingVe* GetVisitingVeAbove() const { return m_pVisitingUp; }
+    CVisitingVe* GetVisitingVeBelow() const { return m_pVisitingDown; }
+    void RemoveVisitingVE(const CVisitingVe* visiting);
+
+    // Editing (VerticalEventEditing.cpp).
+    bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned options) override;
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    void DeleteSelected(CScoreOperator* op);
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+    void SetGrace(CScoreOperator* op, int kind);
+    void SetPermanentVoice(CScoreOperator* op, int voice);
+    // Lets the voice tracer propose an order of the slots and applies it.
+    void ReorderVoices(CScoreOperator* op, bool spansToo);
+    void SwapStems(CScoreOperator* op);
+    void AutoJoinVoices(CScoreOperator* op, int used[kVoices]);
+    bool CanBeJoinedWith(const CVerticalEventChunk* other) const;
+    void MoveSelectedTo(CScoreOperator* op, CVerticalEventChunk* target);
+    void MoveAllTo(CScoreOperator* op, CVerticalEventChunk* target);
+    void UnconnectSelected(CScoreOperator* op);
+    CMeasureChunk* PasteCopyOfSelf(CMeasure* measure, CScoreOperator* op, CPasteAssociationsMap* associations,
+                                   const ClipboardData* clipboard, int offset) override;
+    void SetNoteheadsInSelected(CScoreOperator* op, int head);
+    void MassPitchChange(CScoreOperator* op, int steps, int staffChange);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, int type, bool above);
+    // Empties the articulation sets of the selected chord stems (slurs are
+    // not kept by stems yet).
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void PostRecogRecalculation() override;
+    CRecogRect GetRecogRectUnion() const;
+    int GetRecogPosLeft() const;
+    int GetRecogPosTop() const;
+    int GetRecogPosRight() const;
+    int GetRecogPosBottom() const;
+    void SetupDravingPriorityByRecognition();
+    // Removes every voice chunk (the flag has no effect).
+    void Tabulature_Convert(CScoreOperator* op, bool);
 
 private:
     static constexpr std::size_t kSlotRow = 2;
@@ -255,6 +345,8 @@ private:
     int m_nEditedLyricLine = -1;
     std::vector<CLyricSyllabe> m_lyrics;
     CDynaSymbolChunk* m_pDyna = nullptr;  // not owned
+    CVisitingVe* m_pVisitingUp = nullptr;    // not owned: its measure owns it
+    CVisitingVe* m_pVisitingDown = nullptr;  // not owned: its measure owns it
 };
 
 } // namespace qn

@@ -12,6 +12,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Structure/Part.h"
@@ -223,7 +224,8 @@ bool CMeasure::IsEmpty() const
 {
     for (const CMeasureChunk* chunk : m_chunks) {
         const uint32_t type = chunk->GetType();
-        if (type == ChunkCode("clef") || type == kMetaType || chunk->IsLongChunkEnd() || chunk->IsDynaChunk())
+        if (type == ChunkCode("clef") || type == kMetaType || chunk->IsLongChunkEnd() || chunk->IsDynaChunk() ||
+            type == CVisitingVe::kType)
             continue;
         return false;
     }
@@ -548,6 +550,7 @@ CClefChunk* CMeasure::SetupClefs(CClefChunk* carried)
 
 void CMeasure::SetupClefAndSignaturesinVEs()
 {
+    CVisitingVe::PrepareMeasure(*this);
     CClefChunk* clef = nullptr;
     for (CMeasureChunk* chunk : m_chunks) {
         if (chunk->GetType() == CClefChunk::kType)
@@ -558,11 +561,27 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     CAccidentalModifiers running;
     if (m_pKeySignature != nullptr)
         m_pKeySignature->SetupAccidentalModifiers(running);
-    for (CMeasureChunk* chunk : m_chunks)
-        if (auto* event = dynamic_cast<CVeBaseChunk*>(chunk))
-            event->SetupAccidentalModifiers(running);
+    // A copy of the events (on the stack for the usual sizes): nothing the
+    // walk calls may change what it walks.
+    constexpr std::size_t kOnStack = 48;
+    std::array<CVeBaseChunk*, kOnStack> onStack;
+    std::vector<CVeBaseChunk*> onHeap;
+    std::size_t count = 0;
+    for (CMeasureChunk* chunk : m_chunks) {
+        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
+        if (event == nullptr)
+            continue;
+        if (count < kOnStack)
+            onStack[count] = event;
+        else
+            onHeap.push_back(event);
+        ++count;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        (i < kOnStack ? onStack[i] : onHeap[i - kOnStack])->SetupAccidentalModifiers(running);
     if (CMidiMeasure* midi = GetCorrespondingMidiMeasure())
         midi->MarkForRecalculation(false);
+    CVisitingVe::MarkOwnersForRecalculation(*this);
 }
 
 void CMeasure::GetTiedRegion(CMeasure*& first, CMeasure*& last)
@@ -639,6 +658,10 @@ void CMeasure::Save(CENFSaver& saver, bool copyMode) const
             if (!chunk->IsLongChunk())
                 listed.push_back(chunk);
     }
+    // Visiting events are made again on demand, never saved.
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [](const CMeasureChunk* chunk) { return chunk->GetType() == CVisitingVe::kType; }),
+                 listed.end());
     saver.StartObject(kType, GetID());
     PutENFNumber<uint32_t>(saver, m_pSystem != nullptr ? m_pSystem->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pStaff != nullptr ? m_pStaff->GetID() : 0);
@@ -885,12 +908,19 @@ void CMeasure::ArrangeVerticalEvents()
         SetupTimePositions(false);
     if (m_nTimeWidth == 0)
         return;
-    for (CMeasureChunk* chunk : m_chunks) {
+    // A copy: placing an event sets the measure up again.
+    for (CMeasureChunk* chunk : std::vector<CMeasureChunk*>(m_chunks.begin(), m_chunks.end())) {
         CVerticalEventChunk* event = AsEvent(chunk);
         if (event == nullptr || event->GetTimePos() < 0)
             continue;
         const uint64_t time = static_cast<uint32_t>(event->GetTimePos());
         event->SetLogicalPos(static_cast<int>(time * 32768U / m_nTimeWidth));
+    }
+    // The visiting events of other staves' chords keep their places: the
+    // list is sorted again and the chain run in the new order.
+    if (HasChunkType(CVisitingVe::kType)) {
+        SortChunks();
+        SetupClefAndSignaturesinVEs();
     }
 }
 

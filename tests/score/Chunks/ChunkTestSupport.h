@@ -121,6 +121,20 @@ public:
         return note;
     }
 
+    // A staff appended below the others, with a measure in every system;
+    // the measure of a staff in a system.
+    CStaff* AddStaff()
+    {
+        const auto index = static_cast<unsigned long>(manager().GetNumOfStaffs());
+        CStaff* staff = manager().InsertNewStaff(NewID(), kStaffNormal, index);
+        manager().InsertNewMeasuresToStaff(index, nullptr, &doc.GetIdGenerator());
+        return staff;
+    }
+    CMeasure* measureOf(int staff, int system = 0)
+    {
+        return manager().GetSystemRef(static_cast<unsigned long>(system))->GetMeasure(staff);
+    }
+
     // Brings every measure's clefs and accidentals in force up to date, as
     // the editing operations and the score loader do (the direct builders
     // above leave them).

@@ -1,0 +1,215 @@
+// Where a vertical event stands in its measure, how far it may be moved,
+// what moves along with it, its hit rectangles and edit handles, and its
+// drawing.
+#include "Score/Chunks/VerticalEventChunk.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/VisitingVe.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/StaffRect.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+// Edit handles of an event: its position, dragged horizontally, shown
+// 18 steps above and 10 below the bottom line; the lyric handle.
+constexpr int kHandleTopPitchEx = 0x801200;
+constexpr int kHandleBottomPitchEx = 0x7FF600;
+constexpr int kHandleLyric = 8;
+// The event's own rectangle spans the three staff bands.
+constexpr int kRectBottomPitchEx = 0x1000000;
+constexpr int kRectTopPitchEx = 0x20FFFF00;
+
+} // namespace
+
+int CVerticalEventChunk::CalculateLeftSize() const
+{
+    return FoldVoices(m_voices, 0, true, [](const CDurationChunk& chunk) { return chunk.CalculateLeftSize(); });
+}
+
+int CVerticalEventChunk::CalculateRightSize() const
+{
+    return FoldVoices(m_voices, 0, true, [](const CDurationChunk& chunk) { return chunk.CalculateRightSize(); });
+}
+
+bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int position, int* suggested) const
+{
+    CMeasure* measure = GetMeasure();
+    const int current = GetLogicalPos();
+    const int width = measure != nullptr ? measure->GetNoteheadWidthInLogicalUnits_Current() : 0;
+    const int gap = std::max(1, width + width / 4);
+    bool ok = position > 0;
+    if (position <= 0)
+        position = 1;
+    if (suggested != nullptr)
+        *suggested = position;
+    if (measure == nullptr)
+        return ok;
+
+    const CMeasureChunk* previous = measure->GetPrevChunk(this, kType);
+    const CMeasureChunk* next = measure->GetNextChunk(this, kType);
+    int leftGap = gap;
+    int low = 0;
+    if (previous != nullptr) {
+        leftGap = gap + CalculateLeftSize() * width / 4;
+        low = previous->GetLogicalPos() + leftGap;
+    }
+    int rightGap = gap;
+    int high = measure->GetCurrentWidth();
+    if (next != nullptr) {
+        rightGap = gap + static_cast<const CVerticalEventChunk*>(next)->CalculateLeftSize() * width / 4;
+        high = next->GetLogicalPos() - rightGap;
+    }
+    if (high < low)
+        low = high = current;
+
+    if (position > current) {
+        if (next != nullptr && next->GetLogicalPos() - rightGap < position) {
+            position = std::max(low, next->GetLogicalPos() - rightGap);
+            if (suggested != nullptr)
+                *suggested = position;
+            ok = false;
+        }
+        const CMeasureChunk* clef = measure->GetNextChunk(this, CClefChunk::kType);
+        if (clef != nullptr && clef->GetLogicalPos() != 0 && clef->GetLogicalPos() - rightGap < position) {
+            position = std::max(current, clef->GetLogicalPos() - rightGap);
+            if (suggested != nullptr)
+                *suggested = position;
+            ok = false;
+        }
+    }
+    if (position < current) {
+        if (previous != nullptr && previous->GetLogicalPos() + leftGap > position) {
+            position = std::min(high, previous->GetLogicalPos() + leftGap);
+            if (suggested != nullptr)
+                *suggested = position;
+            ok = false;
+        }
+        const CMeasureChunk* clef = measure->GetPrevChunk(this, CClefChunk::kType);
+        if (clef != nullptr && clef->GetLogicalPos() != 0 && clef->GetLogicalPos() + leftGap > position) {
+            if (suggested != nullptr)
+                *suggested = std::min(current, clef->GetLogicalPos() + leftGap);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool CVerticalEventChunk::CanBeMovedTo(int position, int* suggested)
+{
+    // Arpeggios are not built yet: an event has none to ask.
+    return CanBeMovedTo_NoArpaggioCheck(position, suggested);
+}
+
+void CVerticalEventChunk::MoveTo(CScoreOperator* op, int position)
+{
+    MoveAllLongSymbolBegsTo(op, position - 1, false, false);
+    MoveAllLongSymbolEndsTo(op, position + 1, false, false);
+    MoveTo_NoArpeggioMove(op, position);
+}
+
+void CVerticalEventChunk::MoveTo_NoArpeggioMove(CScoreOperator* op, int position)
+{
+    CVeBaseChunk::MoveTo(op, position);
+    // SetLogicalPos keeps them along already (also when the move is undone).
+    for (CVisitingVe* visiting : {m_pVisitingDown, m_pVisitingUp})
+        if (visiting != nullptr && visiting->GetLogicalPos() != position)
+            visiting->MoveTo(op, position);
+}
+
+void CVerticalEventChunk::SetLogicalPos(int position)
+{
+    CVeBaseChunk::SetLogicalPos(position);
+    for (CVisitingVe* visiting : {m_pVisitingDown, m_pVisitingUp})
+        if (visiting != nullptr && visiting->GetLogicalPos() != position)
+            visiting->MoveTo(nullptr, position);
+    for (CDurationChunk* chunk : m_voices)
+        if (chunk != nullptr)
+            chunk->OnPositionChange();
+}
+
+void CVerticalEventChunk::SetupLongSymbolsPos(CScoreOperator* op)
+{
+    MoveAllLongSymbolBegsTo(op, GetLogicalPos() - 1, false, false);
+    MoveAllLongSymbolEndsTo(op, GetLogicalPos() + 1, false, false);
+}
+
+void CVerticalEventChunk::MoveAllLongSymbolBegsTo(CScoreOperator* op, int position, bool anyMeasure, bool force)
+{
+    // Tempo lines are not kept by events yet: the voices' symbols only.
+    for (CDurationChunk* chunk : m_voices)
+        if (chunk != nullptr)
+            chunk->MoveAllLongSymbolBegsTo(op, position, anyMeasure, force);
+}
+
+void CVerticalEventChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, bool anyMeasure, bool force)
+{
+    for (CDurationChunk* chunk : m_voices)
+        if (chunk != nullptr)
+            chunk->MoveAllLongSymbolEndsTo(op, position, anyMeasure, force);
+}
+
+void CVerticalEventChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int lineDistance,
+                                                   std::vector<int>& list, unsigned)
+{
+    if (pool == nullptr)
+        return;
+    const int x = xOffset + GetCurrentPos();
+    const int index = pool->TakeFree();
+    pool->Get(index)->Set(this, x, kRectBottomPitchEx, x + 1, kRectTopPitchEx, x);
+    AddRect(pool, index);
+    for (CDurationChunk* chunk : m_voices)
+        if (chunk != nullptr && !chunk->IsHidden())
+            chunk->CalculateChunkRectangles(pool, index, lineDistance, xOffset, list);
+    // The pool may have grown: the event's entry is looked up again.
+    CStaffRect* rect = pool->Get(index);
+    rect->m_nLeft -= 1;
+    rect->m_nRight += 1;
+    rect->m_nTop += 1;
+    rect->m_nBottom -= 1;
+    const int least = GetGraceType() != kGraceNone ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
+    if (rect->m_nRight - rect->m_nLeft < least)
+        rect->m_nRight = rect->m_nLeft + least;
+    list.push_back(index);
+}
+
+void CVerticalEventChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect)
+{
+    if (pool == nullptr || rect == nullptr)
+        return;
+    for (const int pitchEx : {kHandleTopPitchEx, kHandleBottomPitchEx}) {
+        const int index = pool->TakeFree();
+        CEditShapePoint* handle = pool->Get(index);
+        handle->m_pStaff = rect->m_pStaff;
+        handle->Set(rect->m_nAnchorX, pitchEx, kMoveHorizontal, this, kHandlePosition);
+        list.push_back(index);
+    }
+}
+
+void CVerticalEventChunk::CreateLyricEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list,
+                                                     CStaffRect* rect)
+{
+    if (pool == nullptr || rect == nullptr || rect->m_pStaff == nullptr || !rect->m_pStaff->HasLyric())
+        return;
+    const int index = pool->TakeFree();
+    CEditShapePoint* handle = pool->Get(index);
+    handle->m_pStaff = rect->m_pStaff;
+    handle->Set(0, rect->m_pStaff->GetLyricBasePos(), kMoveVertical, this, kHandleLyric);
+    list.push_back(index);
+}
+
+void CVerticalEventChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool draw)
+{
+    if (!draw || dc == nullptr)
+        return;
+    const unsigned voiceFlags = (flags & 0x2) != 0 ? flags | 0x4 : flags;
+    for (CDurationChunk* chunk : m_voices)
+        if (chunk != nullptr)
+            chunk->Draw(dc, nullptr, voiceFlags, true);
+}
+
+} // namespace qn

@@ -1,0 +1,209 @@
+#include "Score/Chunks/VisitingVe.h"
+
+#include "MIDI/MidiModel.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Operations/MeasureChunkOperations.h"
+#include "Score/ScoreIdGenerator.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+// The measure that holds an event's visiting event of the band.
+CMeasure* NeighbourMeasure(const CMeasure& measure, int band)
+{
+    if (band == kPitchStaffAbove)
+        return measure.GetUpMeasure(false);
+    if (band == kPitchStaffBelow)
+        return measure.GetDownMeasure(false);
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CVisitingVe
+
+CVisitingVe::CVisitingVe(uint32_t id, CVerticalEventChunk* owner, int band)
+    : CVeBaseChunk(id, kType), m_pOwner(owner), m_nBand(band)
+{
+}
+
+CVisitingVe::~CVisitingVe()
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->RemoveVisitingVE(this);
+}
+
+bool CVisitingVe::Remove(CScoreOperator*, CStaffRect*)
+{
+    COpMeasureChunkDel::DoIt(this);
+    return true;
+}
+
+void CVisitingVe::MoveTo(CScoreOperator*, int position)
+{
+    CVeBaseChunk::SetLogicalPos(position);
+    CMeasure* measure = GetMeasure();
+    if (measure == nullptr)
+        return;
+    measure->SortChunks();
+    measure->SetupClefAndSignaturesinVEs();
+    if (CSystem* system = measure->GetSystem())
+        system->SetupTimePositions();
+}
+
+void CVisitingVe::SetupAccidentalModifiers(CAccidentalModifiers& running)
+{
+    // An orphan forwards nothing; it only keeps the state that runs past it.
+    if (m_pOwner == nullptr) {
+        SetAccidentalModifiersDirect(running, running);
+        return;
+    }
+    m_pOwner->SetupAccidentalModifiers(running, m_nBand, After(), Before());
+}
+
+void CVisitingVe::DrawLedgerLines(CScoreDC* dc, int)
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->DrawLedgerLines(dc, m_nBand == kPitchStaffBelow ? 1 : -1);
+}
+
+void CVisitingVe::CreateNoteMidiPitchList(NoteMidiPitchList& list) const
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->CreateNoteMidiPitchList(list);
+}
+
+void CVisitingVe::AddToList(CScoreObjectList&) {}
+
+namespace {
+
+// Whether the event has notes drawn in the staff above (below).  Notes
+// are sorted by their pitch word, so the highest tells the band above;
+// the lowest tells the band below unless it has a band of no meaning.
+void NeighbourBands(const CVerticalEventChunk& event, bool& above, bool& below)
+{
+    above = below = false;
+    for (const CDurationChunk* chunk : event.GetVoices()) {
+        if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
+            continue;
+        const CNoteChunksStorageType& notes = static_cast<const CStemChunk*>(chunk)->GetNotes();
+        if (notes.GetCount() == 0)
+            continue;
+        const auto* stem = static_cast<const CStemChunk*>(chunk);
+        above = above || (notes.GetHighest() & kPitchBandMask) == kPitchStaffAbove;
+        const int low = notes.GetLowest() & kPitchBandMask;
+        if (low == kPitchStaffBelow) {
+            below = true;
+        } else if (low != kPitchOwnStaff && !below) {
+            for (const CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+                below = below || (note->GetPitch() & kPitchBandMask) == kPitchStaffBelow;
+        }
+    }
+}
+
+bool NeedsVisiting(const CVerticalEventChunk& event)
+{
+    bool above = false;
+    bool below = false;
+    NeighbourBands(event, above, below);
+    return (above && event.GetVisitingVeAbove() == nullptr) || (below && event.GetVisitingVeBelow() == nullptr);
+}
+
+} // namespace
+
+void CVisitingVe::PrepareMeasure(CMeasure& measure)
+{
+    // Most set-ups find nothing to do; only then is the list copied, since
+    // deleting an orphan and making a visiting event change the lists, and
+    // a new visiting event in this measure sets it up at once (the caller's
+    // own set-up then follows).
+    bool work = false;
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() == kType)
+            work = static_cast<const CVisitingVe*>(chunk)->GetOwner() == nullptr;
+        else if (chunk->GetType() == CVerticalEventChunk::kType)
+            work = NeedsVisiting(*static_cast<const CVerticalEventChunk*>(chunk));
+        if (work)
+            break;
+    }
+    if (!work)
+        return;
+    std::vector<CMeasureChunk*> chunks(measure.GetChunks().begin(), measure.GetChunks().end());
+    for (CMeasureChunk* chunk : chunks)
+        if (chunk->GetType() == kType && static_cast<CVisitingVe*>(chunk)->GetOwner() == nullptr)
+            chunk->RemoveSelfFromMeasure(&measure, true, nullptr);
+    for (CMeasureChunk* chunk : chunks) {
+        if (chunk->GetType() != CVerticalEventChunk::kType || chunk->GetMeasure() != &measure)
+            continue;
+        auto* event = static_cast<CVerticalEventChunk*>(chunk);
+        bool above = false;
+        bool below = false;
+        NeighbourBands(*event, above, below);
+        if (above && event->GetVisitingVeAbove() == nullptr)
+            event->GetVisitingVe(kPitchStaffAbove);
+        if (below && event->GetVisitingVeBelow() == nullptr)
+            event->GetVisitingVe(kPitchStaffBelow);
+    }
+}
+
+void CVisitingVe::MarkOwnersForRecalculation(const CMeasure& measure)
+{
+    CMeasure* marked = nullptr;
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() != kType)
+            continue;
+        const CVerticalEventChunk* owner = static_cast<const CVisitingVe*>(chunk)->GetOwner();
+        CMeasure* at = owner != nullptr ? owner->GetMeasure() : nullptr;
+        if (at == nullptr || at == marked)
+            continue;
+        marked = at;
+        if (CMidiMeasure* midi = at->GetCorrespondingMidiMeasure())
+            midi->MarkForRecalculation(false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The real event's side
+
+CVisitingVe* CVerticalEventChunk::GetVisitingVe(int band, bool create)
+{
+    if (band == kPitchStaffAbove && m_pVisitingUp != nullptr)
+        return m_pVisitingUp;
+    if (band == kPitchStaffBelow && m_pVisitingDown != nullptr)
+        return m_pVisitingDown;
+    if ((band != kPitchStaffAbove && band != kPitchStaffBelow) || !create)
+        return nullptr;
+    CMeasure* measure = GetMeasure();
+    CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    if (staff == nullptr)
+        return nullptr;
+    CMeasure* neighbour = NeighbourMeasure(*measure, band);
+    CScoreIdGenerator* generator = staff->GetIDGen();
+    if (neighbour == nullptr || generator == nullptr)
+        return nullptr;
+    auto* visiting = new CVisitingVe(generator->GetNewID(), this, band);
+    visiting->SetLogicalPos(GetLogicalPos());
+    (band == kPitchStaffAbove ? m_pVisitingUp : m_pVisitingDown) = visiting;
+    visiting->InsertSelfToMeasure(neighbour);
+    neighbour->SetupClefAndSignaturesinVEs();
+    return visiting;
+}
+
+void CVerticalEventChunk::RemoveVisitingVE(const CVisitingVe* visiting)
+{
+    if (visiting == nullptr)
+        return;
+    if (m_pVisitingUp == visiting)
+        m_pVisitingUp = nullptr;
+    if (m_pVisitingDown == visiting)
+        m_pVisitingDown = nullptr;
+}
+
+} // namespace qn

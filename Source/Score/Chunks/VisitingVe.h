@@ -1,0 +1,61 @@
+// The stand-in of a vertical event in the staff above or below its own,
+// for chords with notes drawn there (cross-staff notes).  It sits in the
+// neighbouring measure's chunk list at its owner's position, so that the
+// clef and the accidental state of that staff in force at that moment are
+// recorded on it; it owns nothing, draws nothing and forwards accidentals,
+// ledger lines and MIDI pitches to its owner.  Made on demand and never
+// written to score files.
+//
+// The owner keeps links to its two visiting events and clears a visiting
+// event's owner when it is destroyed; such an orphan forwards nothing and
+// its measure deletes it before it sets up its events again.
+#pragma once
+
+#include "Score/Chunks/VerticalEventChunk.h"
+
+namespace qn {
+
+class CVisitingVe : public CVeBaseChunk
+{
+public:
+    static constexpr uint32_t kType = 0x7669737E;  // 'vis~'
+
+    CVisitingVe(uint32_t id, CVerticalEventChunk* owner, int band);
+    // Tells the owner that it is gone.
+    ~CVisitingVe() override;
+
+    CVerticalEventChunk* GetOwner() const { return m_pOwner; }
+    // The owner is going: forget it.
+    void ForgetOwner() { m_pOwner = nullptr; }
+    int GetBand() const { return m_nBand; }
+
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    // Deletes itself from its measure at once; nothing is recorded.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    void CalculateChunkRectangles(CStaffRectPool*, int, int, std::vector<int>&, unsigned) override {}
+    // Follows its owner: re-sorts its measure and sets it up again;
+    // nothing is recorded.
+    void MoveTo(CScoreOperator* op, int position) override;
+    using CVeBaseChunk::MoveTo;
+    void SetupAccidentalModifiers(CAccidentalModifiers& running) override;
+    void DrawLedgerLines(CScoreDC* dc, int bandOffset) override;
+    void CreateNoteMidiPitchList(NoteMidiPitchList& list) const override;
+    // Never saved, never copied, never listed with the score's objects.
+    void Save(CENFSaver&, bool) override {}
+    bool IsSelectedForCopy() override { return false; }
+    void AddToList(CScoreObjectList& list) override;
+
+    // Before a measure sets up its events: its orphans leave it, and each
+    // of its events with notes drawn in a neighbouring staff gets its
+    // visiting event there.
+    static void PrepareMeasure(CMeasure& measure);
+    // After the set-up: the MIDI twins of the measures that own the
+    // measure's visiting events are marked for recalculation.
+    static void MarkOwnersForRecalculation(const CMeasure& measure);
+
+private:
+    CVerticalEventChunk* m_pOwner;  // not owned
+    int m_nBand;
+};
+
+} // namespace qn
