@@ -39,8 +39,8 @@ constexpr unsigned kCommandFirstRest = 16422;
 constexpr unsigned kCommandLastRest = 16430;
 // Palette mode bits.
 constexpr unsigned kModeSymbols = 0x10;
-constexpr unsigned kModeAny = 0x1000;
-constexpr unsigned kModeInsert = 0x2000;
+constexpr unsigned kModeEventAny = 0x1000;
+constexpr unsigned kModeEventInsert = 0x2000;
 
 bool IsChordStem(const CDurationChunk* chunk)
 {
@@ -124,7 +124,7 @@ bool CVerticalEventChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsi
 {
     if ((options & 0x1) != 0)
         return false;
-    const bool byMode = (mode & kModeAny) != 0 || (mode & kModeInsert) != 0;
+    const bool byMode = (mode & kModeEventAny) != 0 || (mode & kModeEventInsert) != 0;
     if ((mode & kModeSymbols) == 0)
         return byMode;
     if (command == kCommandRitenuto || command == kCommandAccelerando || command == kCommandDecel)

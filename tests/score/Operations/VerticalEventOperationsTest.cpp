@@ -362,9 +362,15 @@ TEST(VerticalEventOperations, RecognitionRanksVoicesByTheirLeftEdges)
 {
     ChunkScore built;
     CVerticalEventChunk* event = EventWithStems(built, built.measure(), 8000, {0, 1, 3});
-    event->GetVoiceChunk(0)->SetRecogRect(CRecogRect(0, CRect(40, 10, 50, 90)));
-    event->GetVoiceChunk(1)->SetRecogRect(CRecogRect(0, CRect(20, 5, 30, 60)));
-    event->GetVoiceChunk(3)->SetRecogRect(CRecogRect(0, CRect(40, 30, 70, 95)));
+    // A chord's recognized place is that of its note heads.
+    const auto recognized = [&](int slot, const CRect& rect) {
+        auto* stem = static_cast<CStemChunk*>(event->GetVoiceChunk(slot));
+        CNoteChunk* note = stem->GetNotes().GetCount() == 0 ? built.AddNote(stem, 32772) : stem->GetNotes().GetList().front();
+        note->SetRecogRect(CRecogRect(0, rect));
+    };
+    recognized(0, CRect(40, 10, 50, 90));
+    recognized(1, CRect(20, 5, 30, 60));
+    recognized(3, CRect(40, 30, 70, 95));
     event->SetupDravingPriorityByRecognition();
     EXPECT_EQ(event->GetVoiceChunk(1)->GetDrawPriority(), 10);
     EXPECT_EQ(event->GetVoiceChunk(0)->GetDrawPriority(), 11);
