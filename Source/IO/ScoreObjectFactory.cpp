@@ -2,8 +2,10 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -48,6 +50,8 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CStemChunk::kType, &MakeStem},
     {CNoteChunk::kType, &MakeNote},
     {CClefChunk::kType, &Make<CClefChunk>},
+    {CKeySignatureChunk::kType, &Make<CKeySignatureChunk>},
+    {CTimeSignatureChunk::kType, &Make<CTimeSignatureChunk>},
 };
 
 } // namespace

@@ -114,7 +114,9 @@ public:
     // accidentals of its events.
     void SetupClefsAndSignatures();
     void SetupTimePositions();
-    void CheckTimeSignatures() {}
+    // A system without a time signature takes the one of the system before
+    // it, so that a signature runs on through the following systems.
+    void CheckTimeSignatures();
 
     CSystem* FindSystemByID(uint32_t id) const;
     CStaff* FindStaffByID(uint32_t id) const;
