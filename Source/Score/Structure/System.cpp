@@ -451,6 +451,13 @@ CMeasure* CSystem::FindMeasureByID(uint32_t id) const
 void CSystem::Remove(CScoreOperator* op)
 {
     const bool records = op != nullptr && op->m_pUndoManager != nullptr;
+    // A time signature that begins here goes on in the next system; one
+    // that ends here too goes as an edit of its own, so that undo gives
+    // it back.
+    if (CSystem* next = GetNextSystem())
+        MoveSignaturesTo(op, next);
+    if (records && m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this))
+        m_pTimeSignature->Remove(op, nullptr);
     if (records) {
         // Set to the values undo's re-created system starts with, so that
         // undoing these restores them; the lock and the multi-measure rest

@@ -203,7 +203,15 @@ CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int bar
     if (next != nullptr)
         end->InsertSelfToSystem(next, true);
     RenumberBarlines();
+    TakeTimeSignatureOfPrevious(system, previous);
     return system;
+}
+
+void CSystemManager::TakeTimeSignatureOfPrevious(CSystem* system, const CSystem* previous)
+{
+    if (system != nullptr && previous != nullptr)
+        if (CTimeSignatureChunk* signature = previous->GetTimeSignature())
+            signature->AssociateToSystem(system, true);
 }
 
 CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter)
@@ -240,6 +248,7 @@ CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsign
             barline->InsertSelfToSystem(next, true);
     }
     RenumberBarlines();
+    TakeTimeSignatureOfPrevious(system, previous);
     return system;
 }
 

@@ -23,6 +23,7 @@ class CScoreIdGenerator;
 class CScoreObjectList;
 class CScoreOperator;
 class CSystem;
+class CTimeSignatureChunk;
 class IPropertiesOwner;
 
 class CSystemManager
@@ -165,6 +166,8 @@ public:
 
 private:
     std::vector<CStaff*> StaffList() const;
+    // A new system runs on in the time signature of the system before it.
+    static void TakeTimeSignatureOfPrevious(CSystem* system, const CSystem* previous);
 
     CPart* m_pPart = nullptr;
     std::vector<std::unique_ptr<CSystem>> m_systems;

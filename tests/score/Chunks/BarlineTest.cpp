@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace qn {
 namespace {
@@ -29,6 +30,11 @@ struct BarlineRecordCase
     int breakMode;
     bool hidden;
 };
+
+void PrintTo(const BarlineRecordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BarlineRecord : public ::testing::TestWithParam<BarlineRecordCase>
 {

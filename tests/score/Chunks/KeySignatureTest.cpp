@@ -6,12 +6,14 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 namespace qn {
 namespace {
@@ -90,6 +92,11 @@ struct NaturalsCase
     int width;                        // unit 100, with naturals
     bool rectangle;                   // one is taken when not at a line start
 };
+
+void PrintTo(const NaturalsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KeyNaturals : public ::testing::TestWithParam<NaturalsCase>
 {
@@ -284,6 +291,28 @@ TEST_F(KeySignatureFileTest, OnlyTheFirstMeasureNamesItsKeyAndTheFollowingMeasur
     EXPECT_EQ(flats->GetPrevKeySignature(), sharps);
     EXPECT_EQ(flats->GetNumNaturals(), 2);
     EXPECT_TRUE(SaveBytes(*doc.GetScore()) == file) << FirstDifference(SaveBytes(*doc.GetScore()), file);
+}
+
+TEST_F(KeySignatureFileTest, AClonedPartKeepsItsKeysAndTimeSignatures)
+{
+    SignatureFileSystem first;
+    first.beginsKey = true;
+    first.keyCount = 3;
+    first.beginsTime = true;
+    first.numerator = 6;
+    first.denominator = 8;
+    ASSERT_TRUE(LoadScore(doc, SignatureFile({first, SignatureFileSystem(), SignatureFileSystem()})).loaded);
+    std::unique_ptr<CPart> clone(doc.GetScore()->GetPart(0)->Clone(nullptr));
+    ASSERT_NE(clone, nullptr);
+    const CSystemManager& manager = *clone->GetSystemManager();
+    const CTimeSignatureChunk* time = manager.GetSystemRef(0)->GetTimeSignature();
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetNumerator(), 6);
+    EXPECT_EQ(manager.GetSystemRef(2)->GetTimeSignature(), time);
+    const CKeySignatureChunk* key = manager.GetSystemRef(0)->GetMeasure(0)->GetKeySignature();
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetAccidentalCount(), 3);
+    EXPECT_EQ(manager.GetSystemRef(2)->GetMeasure(0)->GetKeySignature(), key);
 }
 
 TEST_F(KeySignatureFileTest, AKeyNamedByTwoMeasuresIsDamage)

@@ -301,6 +301,51 @@ TEST_F(BarlineSignatureOperationsTest, TimeAtomsFailWhenTheirSignatureIsGone)
     op().FinishOperation();
 }
 
+TEST_F(BarlineSignatureOperationsTest, ARemovedSystemHandsItsTimeSignatureOn)
+{
+    DirectTime(0, 4, 4);
+    DirectTime(2, 6, 8);  // systems 2 to 4
+    s.ExpectUndoAndRedo([&] {
+        op().BeginOperation(kCaptionBarline);
+        System(2)->Remove(&op());
+        op().FinishOperation();
+    });
+    ASSERT_EQ(s.manager().GetNumOfSystems(), 4u);
+    CTimeSignatureChunk* moved = System(2)->GetTimeSignature();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(moved->IsFirst(System(2)));
+    EXPECT_EQ(moved->GetNumerator(), 6);
+    EXPECT_EQ(System(3)->GetTimeSignature(), moved);
+    EXPECT_EQ(System(1)->GetTimeSignature()->GetNumerator(), 4);
+}
+
+TEST_F(BarlineSignatureOperationsTest, ARemovedSystemTakesItsOwnTimeSignatureWithIt)
+{
+    DirectTime(0, 4, 4);
+    DirectTime(2, 3, 4);
+    DirectTime(3, 2, 0);  // system 2 alone in 3/4
+    s.ExpectUndoAndRedo([&] {
+        op().BeginOperation(kCaptionBarline);
+        System(2)->Remove(&op());
+        op().FinishOperation();
+    });
+    EXPECT_EQ(System(2)->GetTimeSignature()->GetDenominator(), 0);
+    EXPECT_EQ(System(1)->GetTimeSignature()->GetNumerator(), 4);
+}
+
+TEST_F(BarlineSignatureOperationsTest, ANewSystemRunsOnInTheTimeBeforeIt)
+{
+    CTimeSignatureChunk* threeFour = DirectTime(1, 3, 4);
+    s.ExpectUndoAndRedo([&] {
+        op().BeginOperation(kCaptionBarline);
+        s.manager().InsertNewSystem(&op(), 3, false);
+        op().FinishOperation();
+    });
+    EXPECT_EQ(s.manager().GetNumOfSystems(), 6u);
+    EXPECT_EQ(System(3)->GetTimeSignature(), threeFour);
+    EXPECT_EQ(threeFour->GetSystems().size(), 5u);
+}
+
 TEST_F(BarlineSignatureOperationsTest, AScoreInCutTimeCountsHalfNotes)
 {
     CTimeSignatureChunk* signature = DirectTime(0, 3, 4);
