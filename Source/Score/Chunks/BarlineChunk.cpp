@@ -131,6 +131,17 @@ void CBarlineChunk::AddDataFromBarline(const CBarlineChunk* other)
     m_bEndingEnd = m_bEndingEnd || other->m_bEndingEnd;
 }
 
+void CBarlineChunk::PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreOperator* op, CPasteAssociationsMap*,
+                                                  const ClipboardData*)
+{
+    if (target == nullptr || target == this)
+        return;
+    target->SetProperty(op, kBarlineParamType, m_nType);
+    target->SetAltRepeatEnd(op, m_bEndingEnd);
+    target->SetAltRepeatNum(op, m_nEndingMask);
+    // Jump symbols paste themselves onto the target once they are kept.
+}
+
 std::string CBarlineChunk::GetEndingText(uint32_t mask)
 {
     std::string text;

@@ -19,7 +19,9 @@
 namespace qn {
 
 class CPart;
+class CPasteAssociationsMap;
 class CScoreObjectList;
+struct ClipboardData;
 class CSystem;
 
 enum BarlineType
@@ -92,6 +94,11 @@ public:
     // union of the endings, the larger repeat count, an ending end of
     // either; type and break mode stay.
     void AddDataFromBarline(const CBarlineChunk* other);
+    // Gives the target this barline's type, ending end and endings (each
+    // recorded, the type derived again after the ending fields); repeat
+    // count, break mode, visibility and number stay the target's.
+    void PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                       const ClipboardData* options);
 
     // Drawing decisions.  The text of an ending bracket: " n." for every
     // ending that begins here, in order.

@@ -5,11 +5,14 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/ScoreIdGenerator.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -160,6 +163,28 @@ bool CKeySignatureChunk::Remove(CScoreOperator* op, CStaffRect*)
     const bool removed = op->ExecuteAtom(new COpKeySignatureDel(this));
     op->FinishOperation();
     return removed;
+}
+
+CKeySignatureChunk* CKeySignatureChunk::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op,
+                                                        CPasteAssociationsMap* map, const ClipboardData*, int)
+{
+    if (target == nullptr)
+        return nullptr;
+    CKeySignatureChunk* key = target->GetKeySignature();
+    if (key == nullptr || !key->IsFirst(target)) {
+        uint32_t id = 0;
+        if (op != nullptr)
+            id = op->GetNewID();
+        else if (CSystemManager* manager = target->GetSystemManager())
+            id = manager->GetIDGenerator().GetNewID();
+        key = InsertKeySignature(op, id, target);
+    }
+    if (key == nullptr)
+        return nullptr;
+    if (map != nullptr)
+        map->insert({GetID(), key});
+    key->Set(op, m_nCount, m_nKind, m_bShowChange);
+    return key;
 }
 
 void CKeySignatureChunk::AssociateToMeasure(CMeasure* measure)

@@ -23,6 +23,8 @@ namespace qn {
 class CClefChunk;
 class CMeasure;
 class CScoreObjectList;
+class CPasteAssociationsMap;
+struct ClipboardData;
 
 class CKeySignatureChunk : public CChunk
 {
@@ -112,6 +114,11 @@ public:
     unsigned GetMainCommand(CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     bool HasSelected(int) const { return IsSelected(); }
+    // Pastes this key into the target measure: a key is inserted there
+    // unless one begins there, the map records it against this key's
+    // identifier, and it takes this key's values (all recorded).
+    CKeySignatureChunk* PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                        const ClipboardData* options, int offset);
 
     void Load(CENFLoader& loader) override;
     void ConnectSelfTo(CScoreObject*) override {}

@@ -3,9 +3,12 @@
 #include "IO/ENFNumbers.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/ScoreIdGenerator.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -137,6 +140,28 @@ bool CTimeSignatureChunk::Remove(CScoreOperator* op, CStaffRect*)
     const bool removed = op->ExecuteAtom(new COpTimeSignatureDel(this));
     op->FinishOperation();
     return removed;
+}
+
+CTimeSignatureChunk* CTimeSignatureChunk::PasteCopyOfSelfToSystem(CSystem* target, CScoreOperator* op,
+                                                                  CPasteAssociationsMap* map, const ClipboardData*)
+{
+    if (target == nullptr)
+        return nullptr;
+    CTimeSignatureChunk* signature = target->GetTimeSignature();
+    if (signature == nullptr || !signature->IsFirst(target)) {
+        uint32_t id = 0;
+        if (op != nullptr)
+            id = op->GetNewID();
+        else if (CSystemManager* manager = target->GetSystemManager())
+            id = manager->GetIDGenerator().GetNewID();
+        signature = InsertTimeSignature(op, target, id);
+    }
+    if (signature == nullptr)
+        return nullptr;
+    if (map != nullptr)
+        map->insert({GetID(), signature});
+    signature->SetNumDenom(op, m_nNumerator, m_nDenominator, m_bShowChange);
+    return signature;
 }
 
 void CTimeSignatureChunk::AssociateToSystem(CSystem* system, bool sort)

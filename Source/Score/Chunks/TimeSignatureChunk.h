@@ -22,6 +22,7 @@
 namespace qn {
 
 class CPasteAssociationsMap;
+struct ClipboardData;
 class CSystem;
 class IPropertiesOwner;
 
@@ -83,6 +84,11 @@ public:
     bool IsFirst(const CSystem* system) const { return !m_systems.empty() && m_systems.front() == system; }
     CSystem* GetFirstSystem() const { return m_systems.empty() ? nullptr : m_systems.front(); }
     IPropertiesOwner* GetDocProperties() const;
+    // Pastes this signature into the target system: a signature is inserted
+    // there unless one begins there, the map records it against this
+    // signature's identifier, and it takes this one's values (all recorded).
+    CTimeSignatureChunk* PasteCopyOfSelfToSystem(CSystem* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                                 const ClipboardData* options);
 
     // The width kept for it at its first system: two units.
     void CalculateChunkRectangles(CStaffRectPool* pool, int x, int unit, std::vector<int>& list, unsigned flags);

@@ -1156,7 +1156,10 @@ void CMeasure::AddToList(CScoreObjectList& list)
 {
     for (CMeasureChunk* chunk : m_chunks)
         chunk->AddToList(list);
-    if (m_pKeySignature != nullptr && m_pKeySignature->IsFirst(this))
+    // The key goes with the first measure of its run, and only with one in
+    // its cell (a loaded measure that no system took holds no key).
+    if (m_pKeySignature != nullptr && m_pKeySignature->IsFirst(this) && m_pSystem != nullptr &&
+        m_pSystem->FindMeasure(this) >= 0)
         list.Add(m_pKeySignature);
     list.Add(this);
 }

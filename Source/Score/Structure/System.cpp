@@ -632,7 +632,9 @@ void CSystem::AddToList(CScoreObjectList& list)
     for (CMeasure* measure : m_measures)
         if (measure != nullptr)
             measure->AddToList(list);
-    if (m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this))
+    // The signature goes with the first system of its run, and only with
+    // one of a part (a loaded system that no part took holds none).
+    if (m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this) && m_pSystemManager != nullptr)
         list.Add(m_pTimeSignature);
     list.Add(this);
 }

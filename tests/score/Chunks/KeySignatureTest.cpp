@@ -329,6 +329,30 @@ TEST_F(KeySignatureFileTest, AKeyNamedByTwoMeasuresIsDamage)
     EXPECT_EQ(result.messages, std::vector<std::string>{"File corrupted"});
 }
 
+TEST_F(KeySignatureFileTest, AKeyOfAMeasureThatNoSystemTakesGoesWithIt)
+{
+    SignatureFileIds ids;
+    const std::vector<char> file = SignatureFile({SignatureFileSystem()}, &ids);
+    // A measure record that names the system, which does not list it, and
+    // a key of its own; a system record that no part lists, with a time
+    // signature of its own.
+    const std::vector<char> stray = Concat({
+        Record("meas", 90, Concat({U32(ids.systems[0]), U32(2), U32(91), I32(2286), I32(2286), U16(609),
+                                   U32(0x087FF900), I32(32768), I32(5), U32(0), U16(0xFFFF), U8(1), U8(0),
+                                   IdList({})})),
+        Record("kysg", 91, Concat({U8(0x80), U8(2), U8(0), U8(0)})),
+        Record("syst", 92, Concat({U32(1), U32(0), U32(0), U32(93), I32(0), IdList({}), I32(10668), U16(0), I32(0),
+                                   I32(0), I32(0), I32(0), U8(1)})),
+        Record("tmsg", 93, Concat({I32(3), I32(4), U8(1), U8(0)})),
+    });
+    ASSERT_TRUE(LoadScore(doc, Concat({file, stray})).loaded);
+    ExpectSoundGrid(*doc.GetScore());
+    EXPECT_EQ(Measure(0)->GetKeySignature(), nullptr);
+    EXPECT_EQ(doc.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetTimeSignature(), nullptr);
+    // What nobody took is gone (the sanitizer watches for leaks).
+    EXPECT_EQ(SaveBytes(*doc.GetScore()), file);
+}
+
 TEST_F(KeySignatureFileTest, ADanglingKeyIdentifierIsSkipped)
 {
     SignatureFileSystem dangling;

@@ -8,6 +8,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
+#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +345,57 @@ TEST_F(BarlineSignatureOperationsTest, ANewSystemRunsOnInTheTimeBeforeIt)
     EXPECT_EQ(s.manager().GetNumOfSystems(), 6u);
     EXPECT_EQ(System(3)->GetTimeSignature(), threeFour);
     EXPECT_EQ(threeFour->GetSystems().size(), 5u);
+}
+
+TEST_F(BarlineSignatureOperationsTest, PastingAKeyStartsOneInTheTargetUnlessOneBeginsThere)
+{
+    CKeySignatureChunk* running = DirectKey(0, 1, CKeySignatureChunk::kSharps);
+    CKeySignatureChunk source(5, CKeySignatureChunk::kFlats);
+    source.Set(5, CKeySignatureChunk::kFlats, true);
+    CPasteAssociationsMap map;
+    CKeySignatureChunk* pasted = nullptr;
+    s.ExpectUndoAndRedo([&] {
+        op().BeginOperation(kCaptionKey);
+        pasted = source.PasteCopyOfSelf(s.measure(3), &op(), &map, nullptr, 0);
+        op().FinishOperation();
+        // The map names what the paste made (undo and redo make it anew).
+        EXPECT_EQ(map.Find(source.GetID()), pasted);
+    });
+    pasted = s.measure(3)->GetKeySignature();
+    ASSERT_NE(pasted, running);
+    EXPECT_TRUE(pasted->IsFirst(s.measure(3)));
+    EXPECT_EQ(pasted->GetAccidentalCount(), 5);
+    // Onto a measure where a key begins, the key there takes the values.
+    op().BeginOperation(kCaptionKey);
+    EXPECT_EQ(source.PasteCopyOfSelf(s.measure(0), &op(), &map, nullptr, 0), running);
+    op().FinishOperation();
+    EXPECT_EQ(running->GetAccidentalCount(), 5);
+}
+
+TEST_F(BarlineSignatureOperationsTest, PastingATimeSignatureAndABarline)
+{
+    CTimeSignatureChunk source(0);
+    source.Set(6, 8, false);
+    CBarlineChunk model(0, nullptr, kBarlineDouble);
+    model.SetAltRepeatNumDirect(0x2);
+    model.SetPropertyDirect(kBarlineParamRepeatCount, 5);
+    CBarlineChunk* target = System(1)->GetEndBarline();
+    CPasteAssociationsMap map;
+    s.ExpectUndoAndRedo([&] {
+        op().BeginOperation(kCaptionTime);
+        CTimeSignatureChunk* made = source.PasteCopyOfSelfToSystem(System(2), &op(), &map, nullptr);
+        model.PasteCopyOfSelfToBarlineChunk(target, &op(), &map, nullptr);
+        op().FinishOperation();
+        EXPECT_EQ(map.Find(0), made);
+    });
+    CTimeSignatureChunk* pasted = System(2)->GetTimeSignature();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetNumerator(), 6);
+    EXPECT_FALSE(pasted->GetShowChange());
+    // Endings beginning make a single line; the repeat count is not pasted.
+    EXPECT_EQ(target->GetAltRepeatNum(), 0x2u);
+    EXPECT_EQ(target->GetBarlineType(), kBarlineSingle);
+    EXPECT_EQ(target->GetProperty(kBarlineParamRepeatCount), 2);
 }
 
 TEST_F(BarlineSignatureOperationsTest, AScoreInCutTimeCountsHalfNotes)
