@@ -46,8 +46,9 @@ inline std::vector<char> SignatureFileDrumSet()
     return WrittenBytes(saver);
 }
 
-// Part 1, staff 2, the first begin barline 3, then per system: the system,
-// its measure, the key, the time signature, the end barline.
+// Identifiers: the part 1, the staff 2, the first begin barline 3, then per
+// system: the system, its measure, the key, the time signature, the end
+// barline.
 inline std::vector<char> SignatureFile(const std::vector<SignatureFileSystem>& systems,
                                        SignatureFileIds* idsOut = nullptr)
 {
