@@ -172,12 +172,8 @@ CKeySignatureChunk* CKeySignatureChunk::PasteCopyOfSelf(CMeasure* target, CScore
         return nullptr;
     CKeySignatureChunk* key = target->GetKeySignature();
     if (key == nullptr || !key->IsFirst(target)) {
-        uint32_t id = 0;
-        if (op != nullptr)
-            id = op->GetNewID();
-        else if (CSystemManager* manager = target->GetSystemManager())
-            id = manager->GetIDGenerator().GetNewID();
-        key = InsertKeySignature(op, id, target);
+        CSystemManager* manager = target->GetSystemManager();
+        key = InsertKeySignature(op, NewScoreID(op, manager != nullptr ? &manager->GetIDGenerator() : nullptr), target);
     }
     if (key == nullptr)
         return nullptr;

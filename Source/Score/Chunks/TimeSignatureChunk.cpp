@@ -149,12 +149,8 @@ CTimeSignatureChunk* CTimeSignatureChunk::PasteCopyOfSelfToSystem(CSystem* targe
         return nullptr;
     CTimeSignatureChunk* signature = target->GetTimeSignature();
     if (signature == nullptr || !signature->IsFirst(target)) {
-        uint32_t id = 0;
-        if (op != nullptr)
-            id = op->GetNewID();
-        else if (CSystemManager* manager = target->GetSystemManager())
-            id = manager->GetIDGenerator().GetNewID();
-        signature = InsertTimeSignature(op, target, id);
+        CSystemManager* manager = target->GetSystemManager();
+        signature = InsertTimeSignature(op, target, NewScoreID(op, manager != nullptr ? &manager->GetIDGenerator() : nullptr));
     }
     if (signature == nullptr)
         return nullptr;

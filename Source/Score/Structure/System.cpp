@@ -665,14 +665,9 @@ CTimeSignatureChunk* CSystem::SetTimeSignature(CScoreOperator* op, int numerator
     CTimeSignatureChunk* signature = m_pTimeSignature;
     if (signature != nullptr && signature->GetNumerator() == numerator && signature->GetDenominator() == denominator)
         return signature;
-    if (signature == nullptr || !signature->IsFirst(this)) {
-        uint32_t id = 0;
-        if (op != nullptr)
-            id = op->GetNewID();
-        else if (m_pSystemManager != nullptr)
-            id = m_pSystemManager->GetIDGenerator().GetNewID();
-        CTimeSignatureChunk::InsertTimeSignature(op, this, id);
-    }
+    if (signature == nullptr || !signature->IsFirst(this))
+        CTimeSignatureChunk::InsertTimeSignature(
+            op, this, NewScoreID(op, m_pSystemManager != nullptr ? &m_pSystemManager->GetIDGenerator() : nullptr));
     signature = m_pTimeSignature;
     if (signature != nullptr)
         signature->SetNumDenom(op, numerator, denominator, true);
@@ -710,9 +705,7 @@ CKeySignatureChunk* KeyBeginningIn(CMeasure* measure)
 
 uint32_t NewID(CScoreOperator* op, CSystemManager* manager)
 {
-    if (op != nullptr)
-        return op->GetNewID();
-    return manager != nullptr ? manager->GetIDGenerator().GetNewID() : 0;
+    return NewScoreID(op, manager != nullptr ? &manager->GetIDGenerator() : nullptr);
 }
 
 } // namespace
