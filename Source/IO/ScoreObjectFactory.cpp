@@ -6,10 +6,12 @@
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SpanningKinds.h"
@@ -135,6 +137,8 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {ChunkCode("tri]"), &MakeLongChunkEnd<ChunkCode("tri]")>},
     {ChunkCode("tup["), &MakeLongChunkEnd<ChunkCode("tup[")>},
     {ChunkCode("tup]"), &MakeLongChunkEnd<ChunkCode("tup]")>},
+    {CKeySignatureChunk::kType, &Make<CKeySignatureChunk>},
+    {CTimeSignatureChunk::kType, &Make<CTimeSignatureChunk>},
 };
 
 } // namespace

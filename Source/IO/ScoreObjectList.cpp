@@ -75,8 +75,24 @@ void CScoreObjectList::HierarchySort()
 void CScoreObjectList::DeleteObjects()
 {
     for (CScoreObject* object : m_objects)
-        delete object;
+        if (std::find(m_removed.begin(), m_removed.end(), object) == m_removed.end())
+            delete object;
     m_objects.clear();
+}
+
+void CScoreObjectList::AddRemoved(CScoreObject* object)
+{
+    if (object == nullptr)
+        return;
+    m_objects.push_back(object);
+    if (std::find(m_removed.begin(), m_removed.end(), object) == m_removed.end())
+        m_removed.push_back(object);
+}
+
+CScoreObjectList::~CScoreObjectList()
+{
+    for (CScoreObject* object : m_removed)
+        delete object;
 }
 
 void CScoreObjectList::DeleteObjectsNotIn(const CScoreObjectList& kept)

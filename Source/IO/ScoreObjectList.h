@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <vector>
 
 namespace qn {
 
@@ -43,6 +44,9 @@ public:
     void HierarchySort();
 
     void Add(CScoreObject* object) { m_objects.push_back(object); }
+    // Appends an object that has left the score and frees it only when the
+    // list goes, so that whoever processes the list may still read it.
+    void AddRemoved(CScoreObject* object);
     // Takes out every entry holding the object.
     void Remove(const CScoreObject* object) { m_objects.remove(const_cast<CScoreObject*>(object)); }
     // Destroys every listed object and empties the list: for a load that
@@ -63,8 +67,14 @@ public:
     iterator erase(iterator position) { return m_objects.erase(position); }
     void clear() { m_objects.clear(); }
 
+    CScoreObjectList() = default;
+    ~CScoreObjectList();
+    CScoreObjectList(const CScoreObjectList&) = delete;
+    CScoreObjectList& operator=(const CScoreObjectList&) = delete;
+
 private:
     Container m_objects;
+    std::vector<CScoreObject*> m_removed;  // owned: freed with the list
 };
 
 } // namespace qn

@@ -2,8 +2,14 @@
 
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Operations/BarlineSignatureOperations.h"
+#include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
+
+#include <algorithm>
+#include <set>
 
 namespace qn {
 
@@ -30,9 +36,228 @@ void CBarlineChunk::RemoveSelfFromSystem(CSystem* system, CScoreObjectList* remo
         m_pSystemAfter = nullptr;
     if (m_pSystemBefore != nullptr || m_pSystemAfter != nullptr)
         return;
+    // Jump symbols, once kept, go on the list after the barline.
     if (removed != nullptr)
-        removed->Add(this);
-    delete this;
+        removed->AddRemoved(this);
+    else
+        delete this;
+}
+
+void CBarlineChunk::SetProperty(CScoreOperator* op, int param, int value)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpBarlineParam(this, param, value));
+    else
+        COpBarlineParam::DoIt(this, param, value);
+}
+
+void CBarlineChunk::SetAltRepeatNum(CScoreOperator* op, uint32_t mask)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpBarlineAltRepeatNum(this, mask));
+    else
+        COpBarlineAltRepeatNum::DoIt(this, mask);
+    SetupAltBarlineType(op);
+}
+
+void CBarlineChunk::SetAltRepeatEnd(CScoreOperator* op, bool end)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpBarlineAltRepeatEnd(this, end));
+    else
+        COpBarlineAltRepeatEnd::DoIt(this, end);
+    SetupAltBarlineType(op);
+}
+
+int CBarlineChunk::GetAltBarlineType(int type, uint32_t mask, bool end)
+{
+    if (!end)
+        return mask == 0 ? type : kBarlineSingle;
+    if (mask != 0)
+        return kBarlineEndRepeat;
+    return type == kBarlineSingle || type == kBarlineDouble ? kBarlineFinal : type;
+}
+
+void CBarlineChunk::SetupAltBarlineType(CScoreOperator* op)
+{
+    const int type = GetAltBarlineType(m_nType, m_nEndingMask, m_bEndingEnd);
+    if (type != m_nType)
+        SetProperty(op, kBarlineParamType, type);
+}
+
+uint32_t CBarlineChunk::GetAltRepeatEndNum(CBarlineChunk** begin) const
+{
+    if (begin != nullptr)
+        *begin = nullptr;
+    std::set<const CSystem*> seen;
+    for (const CSystem* system = m_pSystemBefore; system != nullptr && seen.insert(system).second;
+         system = system->GetPrevSystem()) {
+        CBarlineChunk* barline = system->GetBegBarline();
+        if (barline == nullptr)
+            break;
+        if (barline->m_nEndingMask != 0) {
+            if (begin != nullptr)
+                *begin = barline;
+            return barline->m_nEndingMask;
+        }
+        if (barline->m_bEndingEnd)
+            break;
+    }
+    return 0;
+}
+
+CBarlineChunk* CBarlineChunk::FindAltRepeatEnd() const
+{
+    std::set<const CSystem*> seen;
+    for (const CSystem* system = m_pSystemAfter; system != nullptr && seen.insert(system).second;
+         system = system->GetNextSystem()) {
+        CBarlineChunk* barline = system->GetEndBarline();
+        if (barline == nullptr)
+            break;
+        if (barline->m_bEndingEnd)
+            return barline;
+        if (barline->m_nEndingMask != 0)
+            break;
+    }
+    return nullptr;
+}
+
+void CBarlineChunk::AddDataFromBarline(const CBarlineChunk* other)
+{
+    if (other == nullptr || other == this)
+        return;
+    m_nEndingMask |= other->m_nEndingMask;
+    m_nRepeatCount = std::max(m_nRepeatCount, other->m_nRepeatCount);
+    m_bEndingEnd = m_bEndingEnd || other->m_bEndingEnd;
+}
+
+void CBarlineChunk::PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreOperator* op, CPasteAssociationsMap*,
+                                                  const ClipboardData*)
+{
+    if (target == nullptr || target == this)
+        return;
+    target->SetProperty(op, kBarlineParamType, m_nType);
+    target->SetAltRepeatEnd(op, m_bEndingEnd);
+    target->SetAltRepeatNum(op, m_nEndingMask);
+    // Jump symbols paste themselves onto the target once they are kept.
+}
+
+std::string CBarlineChunk::GetEndingText(uint32_t mask)
+{
+    std::string text;
+    for (int bit = 0; bit < 32; ++bit)
+        if ((mask & (1u << bit)) != 0)
+            text += " " + std::to_string(bit + 1) + ".";
+    return text;
+}
+
+int CBarlineChunk::GetDrawnType(int type, bool atLineStart, bool atLineEnd)
+{
+    if (atLineEnd) {
+        switch (type) {
+        case kBarlineBeginRepeat:
+            return kBarlineSingle;
+        case kBarlineDoubleRepeat:
+            return kBarlineEndRepeat;
+        case kBarlineBeginRepeatAfterDouble:
+            return kBarlineDouble;
+        case kBarlineBeginRepeatAfterFinal:
+            return kBarlineFinal;
+        default:
+            return type;
+        }
+    }
+    if (atLineStart && type >= kBarlineDouble && type <= kBarlineBeginRepeatAfterFinal)
+        return kBarlineSingle;
+    return type;
+}
+
+bool CBarlineChunk::HasLineStartRepeat(int type)
+{
+    return type == kBarlineBeginRepeat || type == kBarlineDoubleRepeat || type == kBarlineBeginRepeatAfterDouble ||
+           type == kBarlineBeginRepeatAfterFinal;
+}
+
+namespace {
+
+constexpr unsigned kNumberFirstMeasureProperty = 8241;
+constexpr unsigned kMeasureNumbersProperty = 8243;
+constexpr int kNumbersAtLineStarts = 1;
+constexpr int kNumbersEverywhere = 2;
+
+} // namespace
+
+int CBarlineChunk::GetShownNumber(bool numberFirst, int mode, bool firstInLine, bool lastInLine,
+                                  bool lineStartRepeat) const
+{
+    if (lineStartRepeat || m_nNumber <= 0 || m_nEndingMask != 0)
+        return 0;
+    if (m_pSystemBefore == nullptr && !numberFirst)
+        return 0;
+    if (mode == kNumbersAtLineStarts)
+        return firstInLine ? m_nNumber : 0;
+    if (mode == kNumbersEverywhere)
+        return lastInLine ? 0 : m_nNumber;
+    return 0;
+}
+
+int CBarlineChunk::GetShownNumber(bool firstInLine, bool lastInLine, bool lineStartRepeat) const
+{
+    bool numberFirst = true;
+    int mode = kNumbersEverywhere;
+    if (const IPropertiesOwner* properties = m_pPart != nullptr ? m_pPart->GetDocProperties() : nullptr) {
+        const int first = properties->GetPropertyValue_int(kNumberFirstMeasureProperty);
+        const int shown = properties->GetPropertyValue_int(kMeasureNumbersProperty);
+        if (first >= 0)
+            numberFirst = first != 0;
+        if (shown >= 0)
+            mode = shown;
+    }
+    return GetShownNumber(numberFirst, mode, firstInLine, lastInLine, lineStartRepeat);
+}
+
+unsigned CBarlineChunk::GetMainCommand(CStaffRect*)
+{
+    switch (m_nType) {
+    case kBarlineDouble:
+        return 16457;
+    case kBarlineFinal:
+        return 16458;
+    case kBarlineBeginRepeat:
+    case kBarlineBeginRepeatAfterDouble:
+    case kBarlineBeginRepeatAfterFinal:
+        return 16459;
+    case kBarlineEndRepeat:
+        return 16460;
+    case kBarlineDoubleRepeat:
+        return 16461;
+    default:
+        return 16456;
+    }
+}
+
+bool CBarlineChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
+{
+    if ((flags & 1) != 0)
+        return true;
+    if ((mode & 0x40) != 0) {
+        if (command == 0 || (command >= 16456 && command <= 16461))
+            return m_pSystemBefore != nullptr && m_pSystemAfter != nullptr;
+        if (command == 16468)
+            return m_nEndingMask != 0;
+        if (command == 16469)
+            return m_bEndingEnd;
+    }
+    if ((mode & 0x10) != 0 && ((command >= 16456 && command <= 16472) || command == 16559 || command == 16560))
+        return true;
+    if ((mode & (0x1000 | 0x2000 | 0x100000)) != 0)
+        return true;
+    return (mode & 0x10) != 0 && (mode & 0x10000) != 0 && command == 0;
+}
+
+bool CBarlineChunk::Remove(CScoreOperator*, bool, CStaffRect*)
+{
+    return false;
 }
 
 namespace {

@@ -14,11 +14,14 @@
 #include "Score/Chunks/Chunk.h"
 
 #include <cstdint>
+#include <string>
 
 namespace qn {
 
 class CPart;
+class CPasteAssociationsMap;
 class CScoreObjectList;
+struct ClipboardData;
 class CSystem;
 
 enum BarlineType
@@ -65,19 +68,76 @@ public:
     // nothing.
     int GetProperty(int param) const;
     void SetPropertyDirect(int param, int value);
+    // Undoable (directly without a recording operator).
+    void SetProperty(CScoreOperator* op, int param, int value);
+
+    // Alternative endings: the set that begins here (bit i: ending i+1) and
+    // whether one ends here.  The undoable setters then derive the type.
+    void SetAltRepeatNumDirect(uint32_t mask) { m_nEndingMask = mask; }
+    void SetAltRepeatEndDirect(bool end) { m_bEndingEnd = end; }
+    void SetAltRepeatNum(CScoreOperator* op, uint32_t mask);
+    void SetAltRepeatEnd(CScoreOperator* op, bool end);
+    // The type the ending fields call for: unchanged without endings, a
+    // single line where endings only begin, an end repeat where one ends
+    // and others begin, a final line (from a single or double one) where
+    // one only ends.
+    static int GetAltBarlineType(int type, uint32_t mask, bool end);
+    void SetupAltBarlineType(CScoreOperator* op);
+    // For a barline where an ending ends: the mask of the barline where it
+    // began (0 when none), walking left; a barline that ends an ending
+    // stops the walk first.
+    uint32_t GetAltRepeatEndNum(CBarlineChunk** begin) const;
+    // For a barline where endings begin: the barline where they end, or
+    // null; a barline where other endings begin stops the walk first.
+    CBarlineChunk* FindAltRepeatEnd() const;
+    // Takes over another barline's data when two systems are joined: the
+    // union of the endings, the larger repeat count, an ending end of
+    // either; type and break mode stay.
+    void AddDataFromBarline(const CBarlineChunk* other);
+    // Gives the target this barline's type, ending end and endings (each
+    // recorded, the type derived again after the ending fields); repeat
+    // count, break mode, visibility and number stay the target's.
+    void PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                       const ClipboardData* options);
+
+    // Drawing decisions.  The text of an ending bracket: " n." for every
+    // ending that begins here, in order.
+    static std::string GetEndingText(uint32_t mask);
+    // The type drawn at the end of a line (4, 6, 7, 8 as 1, 5, 2, 3) and at
+    // the start of one (2 to 8 as a single line).
+    static int GetDrawnType(int type, bool atLineStart, bool atLineEnd);
+    // Whether the begin-repeat sign is drawn again after the clef and key
+    // of a new line.
+    static bool HasLineStartRepeat(int type);
+    // The measure number shown at the barline, 0 for none: never at the
+    // line-start repeat, at the part's first barline only when the first
+    // measure is numbered (property 8241), by the mode of property 8243 (0
+    // none, 1 at line starts, 2 at every barline but a line's last), never
+    // a number below 1 nor where endings begin.
+    int GetShownNumber(bool numberFirst, int mode, bool firstInLine, bool lastInLine, bool lineStartRepeat) const;
+    // The same with the document's properties (defaults: on, 2).
+    int GetShownNumber(bool firstInLine, bool lastInLine, bool lineStartRepeat) const;
+    bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
+    // Joining the two systems around the barline waits for the joining of
+    // systems: false, nothing changed.
+    bool Remove(CScoreOperator* op, bool flag, CStaffRect* rect);
+    using CChunk::Remove;
 
     // Makes the barline the system's begin (true) or end barline, releasing
     // the barline the system had on that side, and records the system as
     // the one after (begin) or before (end) it.
     void InsertSelfToSystem(CSystem* system, bool asBegin);
     // Clears the link to the system (the system's own pointer is the
-    // caller's).  Linked to neither system, the barline is appended to the
-    // removed list when one is given and destroyed.
+    // caller's).  Linked to neither system, the barline is destroyed: at
+    // once without a removed list, with one when the list goes (it is
+    // appended to it and stays readable while the caller processes it).
     void RemoveSelfFromSystem(CSystem* system, CScoreObjectList* removed);
 
     // Drawing and commands come with the barline's own work.
     void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
-    unsigned GetMainCommand(CStaffRect*) override { return 0; }
+    // 16456 "Barline", 16457 double, 16458 final, 16459 left repeat (also
+    // 7 and 8), 16460 right repeat, 16461 double repeat.
+    unsigned GetMainCommand(CStaffRect*) override;
 
     void PrepareLoadData() override;
     void Load(CENFLoader& loader) override;

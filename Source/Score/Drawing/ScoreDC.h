@@ -58,6 +58,16 @@ public:
     virtual void DrawClef(int /*type*/, int /*x*/, int /*staffPitch*/, bool /*small*/) {}
     // A note name of a tablature clef's string at the string's staff pitch.
     virtual void DrawSpecialTabClef(int /*x*/, int /*staffPitch*/, const CString& /*text*/) {}
+    // A key signature from x: the naturals (at their staff pitches) first,
+    // then the accidentals of the kind (32 flats, else sharps), one
+    // accidental width apart from half a width right of x.
+    virtual void DrawKeySignature(int /*x*/, int /*kind*/, int /*naturalCount*/, const int* /*naturalPitches*/,
+                                  int /*count*/, const int* /*keyPitches*/)
+    {
+    }
+    // A time signature centred at x: the numerator over the denominator, or
+    // the common-time or cut-time glyph for a denominator of 0.
+    virtual void DrawTimeSignature(int /*centreX*/, int /*numerator*/, int /*denominator*/, bool /*tablature*/) {}
 
     // A stem with its flags (none when beamed or for values up to 4), grace
     // slash and single-note tremolo strokes; pitches in staff pitches,

@@ -91,4 +91,11 @@ uint32_t CScoreOperator::GetNewID()
     return ++m_pIdGenerator->m_nLastID;
 }
 
+uint32_t NewScoreID(CScoreOperator* op, CScoreIdGenerator* generator)
+{
+    if (op != nullptr)
+        return op->GetNewID();
+    return generator != nullptr ? generator->GetNewID() : 0;
+}
+
 } // namespace qn

@@ -56,4 +56,7 @@ inline bool OperatorRecords(const CScoreOperator* op)
     return op != nullptr && op->m_pUndoManager != nullptr;
 }
 
+// A new object identifier: the operator's, else the generator's, else 0.
+uint32_t NewScoreID(CScoreOperator* op, CScoreIdGenerator* generator);
+
 } // namespace qn

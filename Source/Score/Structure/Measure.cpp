@@ -69,6 +69,8 @@ CMeasure::~CMeasure()
     SetEndingClefDirect(nullptr);
     SetBeginingDynamics(nullptr);
     SetEndingDynamics(nullptr);
+    if (CKeySignatureChunk* key = m_pKeySignature)
+        key->DeassociateFromMeasure(this, true, nullptr);
     while (!m_chunks.empty()) {
         CMeasureChunk* chunk = m_chunks.front();
         m_chunks.pop_front();
@@ -91,8 +93,12 @@ void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
         staff->SetMeasure(system->GetPosition(), this);
     }
     m_bVisible = false;
-    // Clefs, key signatures and the MIDI twin are taken over from the
-    // previous measure once they are kept.
+    // The key in force goes on from the staff's measure in the previous
+    // system.  (Clefs and the MIDI twin are taken over once they are kept.)
+    const CSystem* previous = system != nullptr ? system->GetPrevSystem() : nullptr;
+    const CMeasure* before = previous != nullptr && staff != nullptr ? previous->GetMeasureRef(staff->GetIndex()) : nullptr;
+    if (before != nullptr && before->GetKeySignature() != nullptr)
+        before->GetKeySignature()->AssociateToMeasure(this);
 }
 
 void CMeasure::RemoveMeasure(CScoreObjectList* removed)
@@ -214,6 +220,9 @@ bool CMeasure::Contains(const CMeasureChunk* chunk) const
 
 CChunk* CMeasure::FindChunkByID(uint32_t id) const
 {
+    // The key in force is found before the chunks.
+    if (m_pKeySignature != nullptr && m_pKeySignature->GetID() == id)
+        return m_pKeySignature;
     for (CMeasureChunk* chunk : m_chunks)
         if (chunk->GetID() == id)
             return chunk;
@@ -665,7 +674,11 @@ void CMeasure::Save(CENFSaver& saver, bool copyMode) const
     saver.StartObject(kType, GetID());
     PutENFNumber<uint32_t>(saver, m_pSystem != nullptr ? m_pSystem->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pStaff != nullptr ? m_pStaff->GetID() : 0);
-    PutENFNumber<uint32_t>(saver, 0);  // key signatures come with their class
+    // The run's first measure names its key and writes its record.
+    CKeySignatureChunk* key = m_pKeySignature != nullptr && m_pKeySignature->IsFirst(this) ? m_pKeySignature : nullptr;
+    if (key != nullptr && copyMode && !key->IsToCopy())
+        key = nullptr;
+    PutENFNumber<uint32_t>(saver, key != nullptr ? key->GetID() : 0);
     PutENFNumber<int32_t>(saver, m_params[kTopDistance]);
     PutENFNumber<int32_t>(saver, m_params[kBottomDistance]);
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_params[kLineDistance] & 0xFFFF));
@@ -682,6 +695,8 @@ void CMeasure::Save(CENFSaver& saver, bool copyMode) const
     saver.FinishObject();
     for (CMeasureChunk* chunk : listed)
         chunk->Save(saver, copyMode);
+    if (key != nullptr)
+        key->Save(saver, copyMode);
 }
 
 void CMeasure::PrepareLoadData()
@@ -734,6 +749,14 @@ void CMeasure::ConnectSelfTo(CScoreObject* object)
     if (type == CStaff::kType) {
         if (object->GetID() == PendingIDs()[kStaffRow][0])
             m_pStaff = static_cast<CStaff*>(object);
+        return;
+    }
+    if (type == CKeySignatureChunk::kType) {
+        // The grid check refuses a key that two measures name.
+        if (object->GetID() == PendingIDs()[kKeyRow][0] && m_pKeySignature == nullptr) {
+            m_pKeySignature = static_cast<CKeySignatureChunk*>(object);
+            m_pKeySignature->AddMeasure(this);
+        }
         return;
     }
     if (std::find(std::begin(kMeasureChunkCodes), std::end(kMeasureChunkCodes), type) == std::end(kMeasureChunkCodes))
@@ -1205,7 +1228,18 @@ void CMeasure::AddToList(CScoreObjectList& list)
 {
     for (CMeasureChunk* chunk : m_chunks)
         chunk->AddToList(list);
+    // The key goes with the first measure of its run, and only with one in
+    // its cell (a loaded measure that no system took holds no key).
+    if (m_pKeySignature != nullptr && m_pKeySignature->IsFirst(this) && m_pSystem != nullptr &&
+        m_pSystem->FindMeasure(this) >= 0)
+        list.Add(m_pKeySignature);
     list.Add(this);
+}
+
+void CMeasure::AddKeySignatureID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kKeyRow][0] = id;
 }
 
 } // namespace qn

@@ -294,6 +294,7 @@ public:
     // For importers: the rows a record would fill.
     void SetParentsID(uint32_t staffId, uint32_t systemId);
     void AddChunkID(uint32_t id);
+    void AddKeySignatureID(uint32_t id);
     int GetNumChunkIDs() const;
     void AddToList(CScoreObjectList& list) override;
     // Trimming of the spanning symbols whose markers lie before the first

@@ -6,6 +6,7 @@
 #include "IO/IDRecalculator.h"
 #include "IO/ScoreObjectList.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
@@ -16,6 +17,7 @@
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <QtCore/QFileInfo>
@@ -101,6 +103,17 @@ CScore::~CScore()
 {
     m_pDrumPart = nullptr;
     m_parts.clear();
+    m_detached.clear();
+}
+
+void CScore::AddDetachedObject(CScoreObject* object)
+{
+    if (object == nullptr)
+        return;
+    for (const auto& held : m_detached)
+        if (held.get() == object)
+            return;
+    m_detached.emplace_back(object);
 }
 
 void CScore::Reset()
@@ -580,6 +593,18 @@ void CScore::SetDefaultTempo(CScoreOperator* op, ENF_DURATION noteValue, int dot
     op->BeginOperation(kCaptionSetDefaultTempo);
     op->ExecuteAtom(new COpScoreDefaultTempo(this, noteValue, dots, value));
     op->FinishOperation();
+}
+
+void CScore::SetTempoAutomaticalyFor_2_2(CScoreOperator* op)
+{
+    const CPart* part = GetPart(0);
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    const CSystem* first = manager != nullptr ? manager->GetFirstSystem() : nullptr;
+    const CTimeSignatureChunk* signature = first != nullptr ? first->GetTimeSignature() : nullptr;
+    if (signature == nullptr || signature->GetNumerator() != 2)
+        return;
+    if (signature->GetDenominator() == 2 || signature->GetDenominator() == 0)
+        SetDefaultTempo(op, kHalf, 0, 60);
 }
 
 int CScore::GetScoreParam(ScoreParamType param) const

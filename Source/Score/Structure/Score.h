@@ -129,6 +129,9 @@ public:
     // As the operation "Set default tempo"; directly without an operator
     // that records.
     void SetDefaultTempo(CScoreOperator* op, ENF_DURATION noteValue, int dots, int value);
+    // A score that begins in 2/2 or cut time counts half notes: the default
+    // tempo becomes 60 half notes a minute (undoable).
+    void SetTempoAutomaticalyFor_2_2(CScoreOperator* op);
     // The scan-synchronised flag for parameter 0; 0 for any other.
     int GetScoreParam(ScoreParamType param) const;
     void SetScoreParamDirect(ScoreParamType param, int value);
@@ -169,6 +172,13 @@ public:
 
     void AddToList(CScoreObjectList& list) override;
 
+    // Objects that an edit left without an owner in the score (a time
+    // signature an insertion took every system from): the score keeps them
+    // until it goes, so that undo and redo, which find objects by
+    // identifier, never meet a freed one.
+    void AddDetachedObject(CScoreObject* object);
+    std::size_t GetDetachedObjectCount() const { return m_detached.size(); }
+
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
@@ -195,6 +205,7 @@ private:
     CString m_strComposer;
     bool m_bScanSynchronised = false;
     mutable CScoreIdGenerator m_ownGenerator;
+    std::vector<std::unique_ptr<CScoreObject>> m_detached;
 };
 
 } // namespace qn

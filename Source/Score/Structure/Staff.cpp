@@ -3,6 +3,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/EncodingConversion.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -318,6 +319,36 @@ void CStaff::RecalculateClefInfo()
             carried = measure->SetupClefs(carried);
 }
 
+void CStaff::CheckKeySignatures()
+{
+    CKeySignatureChunk* current = nullptr;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        CKeySignatureChunk* key = measure->GetKeySignature();
+        if (key != nullptr && key->IsFirst(measure)) {
+            if (current != nullptr)
+                current->SetNextKeySignature(key);
+            key->SetPrevKeySignature(current);
+            current = key;
+        } else if (current != nullptr && key != current) {
+            if (key != nullptr)
+                key->DeassociateFromMeasure(measure, true, nullptr);
+            current->AssociateToMeasure(measure);
+        }
+    }
+    if (current != nullptr)
+        current->SetNextKeySignature(nullptr);
+    SetupClefAndSignaturesInVEs();
+}
+
+void CStaff::SetupClefAndSignaturesInVEs()
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SetupClefAndSignaturesinVEs();
+}
+
 void CStaff::LoadDrumSet(CENFLoader& loader)
 {
     if (loader.m_version >= CDrumSet::kFirstVersionWithKits)
@@ -465,9 +496,10 @@ void CStaff::OnFinishLoading()
         data->CheckMeasures();
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         data->RecalculateSelf();
-    // The MIDI track, the document's instrument list, pedals, key
-    // signatures, clefs, dynamics and the staff-name chunk follow here in
-    // that order once they exist.
+    // The MIDI track, the document's instrument list and pedals come here
+    // once they exist.
+    CheckKeySignatures();
+    // Clefs, dynamics and the staff-name chunk follow once they exist.
 }
 
 void CStaff::SetLoadPartID(uint32_t id)

@@ -100,6 +100,12 @@ public:
     // Gives every measure the clefs in force at its start and end, walking
     // the measures in order from no clef, and the vertical events theirs.
     void RecalculateClefInfo();
+    // Walks the measures in order: a key that begins in a measure is linked
+    // after the one before it and governs the following measures up to the
+    // next key that begins (measures before the first keep what they
+    // have); then every measure sets up its events' clefs and accidentals.
+    void CheckKeySignatures();
+    void SetupClefAndSignaturesInVEs();
 
     CMeasure* GetNextMeasure(const CMeasure* measure) const;
     CMeasure* GetPrevMeasure(const CMeasure* measure) const;

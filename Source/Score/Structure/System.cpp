@@ -4,6 +4,8 @@
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/ScoreIdGenerator.h"
@@ -35,6 +37,10 @@ CSystem::CSystem(uint32_t id, int measures, CSystemManager* manager, int positio
 
 CSystem::~CSystem()
 {
+    if (CTimeSignatureChunk* signature = m_pTimeSignature) {
+        m_pTimeSignature = nullptr;
+        signature->DeassociateFromSystem(this, true);
+    }
     if (CBarlineChunk* barline = m_pBegBarline) {
         m_pBegBarline = nullptr;
         barline->RemoveSelfFromSystem(this, nullptr);
@@ -445,6 +451,13 @@ CMeasure* CSystem::FindMeasureByID(uint32_t id) const
 void CSystem::Remove(CScoreOperator* op)
 {
     const bool records = op != nullptr && op->m_pUndoManager != nullptr;
+    // A time signature that begins here goes on in the next system; one
+    // that ends here too goes as an edit of its own, so that undo gives
+    // it back.
+    if (CSystem* next = GetNextSystem())
+        MoveSignaturesTo(op, next);
+    if (records && m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this))
+        m_pTimeSignature->Remove(op, nullptr);
     if (records) {
         // Set to the values undo's re-created system starts with, so that
         // undoing these restores them; the lock and the multi-measure rest
@@ -494,7 +507,7 @@ void CSystem::Save(CENFSaver& saver, bool copyMode) const
     PutENFNumber<uint32_t>(saver, part != nullptr ? part->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pBegBarline != nullptr ? m_pBegBarline->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pEndBarline != nullptr ? m_pEndBarline->GetID() : 0);
-    PutENFNumber<uint32_t>(saver, 0);  // time signatures are not kept yet
+    PutENFNumber<uint32_t>(saver, m_pTimeSignature != nullptr ? m_pTimeSignature->GetID() : 0);
     PutENFNumber<int32_t>(saver, m_nMultiRest);
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_measures.size()));
     for (const CMeasure* measure : m_measures)
@@ -510,6 +523,9 @@ void CSystem::Save(CENFSaver& saver, bool copyMode) const
     for (const CMeasure* measure : m_measures)
         if (measure != nullptr)
             measure->Save(saver, copyMode);
+    // The run's first system writes the signature after its measures.
+    if (m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this) && (!copyMode || m_pTimeSignature->IsToCopy()))
+        m_pTimeSignature->Save(saver, copyMode);
 }
 
 void CSystem::PrepareLoadData()
@@ -572,9 +588,19 @@ void CSystem::ConnectSelfTo(CScoreObject* object)
             m_measures[static_cast<std::size_t>(found - ids.begin())] = measure;
         break;
     }
+    case CTimeSignatureChunk::kType: {
+        // A run of systems shares one signature: each names it; the grid
+        // check refuses a signature shared by systems that are not a run of
+        // one part.
+        if (id != PendingIDs()[kTimeSignatureRow][0] || m_pTimeSignature != nullptr)
+            break;
+        auto* signature = static_cast<CTimeSignatureChunk*>(object);
+        m_pTimeSignature = signature;
+        signature->AssociateToSystem(this, false);
+        break;
+    }
     default:
-        // The part places the system itself (CPart::ConnectSelfTo); time
-        // signatures are not kept yet.
+        // The part places the system itself (CPart::ConnectSelfTo).
         break;
     }
 }
@@ -585,6 +611,8 @@ void CSystem::ToCopy(bool toCopy)
     for (CMeasure* measure : m_measures)
         if (measure != nullptr)
             measure->ToCopy(toCopy);
+    if (m_pTimeSignature != nullptr)
+        m_pTimeSignature->ToCopy(toCopy);
 }
 
 bool CSystem::SelectedToCopy()
@@ -593,6 +621,8 @@ bool CSystem::SelectedToCopy()
     for (CMeasure* measure : m_measures)
         if (measure != nullptr && measure->SelectedToCopy())
             any = true;
+    if (m_pTimeSignature != nullptr && m_pTimeSignature->SelectedToCopy())
+        any = true;
     CScoreObject::ToCopy(any);
     return any;
 }
@@ -602,7 +632,122 @@ void CSystem::AddToList(CScoreObjectList& list)
     for (CMeasure* measure : m_measures)
         if (measure != nullptr)
             measure->AddToList(list);
+    // The signature goes with the first system of its run, and only with
+    // one of a part (a loaded system that no part took holds none).
+    if (m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this) && m_pSystemManager != nullptr)
+        list.Add(m_pTimeSignature);
     list.Add(this);
+}
+
+void CSystem::SetTimeSignatureDirect(CTimeSignatureChunk* signature)
+{
+    // The signature that held the system has left it by now (through
+    // CTimeSignatureChunk::AssociateToSystem).
+    if (m_pTimeSignature == signature)
+        return;
+    m_pTimeSignature = signature;
+    bool wholeSystem = false;
+    for (CMeasure* measure : m_measures) {
+        if (measure == nullptr)
+            continue;
+        bool systemWide = false;
+        if (measure->CheckForErrors(&systemWide)) {
+            measure->SetHasErrorsDirect(true);
+            wholeSystem = wholeSystem || systemWide;
+        }
+    }
+    if (wholeSystem)
+        MakeAllMeasuresError();
+}
+
+CTimeSignatureChunk* CSystem::SetTimeSignature(CScoreOperator* op, int numerator, int denominator)
+{
+    CTimeSignatureChunk* signature = m_pTimeSignature;
+    if (signature != nullptr && signature->GetNumerator() == numerator && signature->GetDenominator() == denominator)
+        return signature;
+    if (signature == nullptr || !signature->IsFirst(this))
+        CTimeSignatureChunk::InsertTimeSignature(
+            op, this, NewScoreID(op, m_pSystemManager != nullptr ? &m_pSystemManager->GetIDGenerator() : nullptr));
+    signature = m_pTimeSignature;
+    if (signature != nullptr)
+        signature->SetNumDenom(op, numerator, denominator, true);
+    return signature;
+}
+
+int CSystem::GetTimeSignatureSize(int unit) const
+{
+    return m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this) ? 2 * unit : 0;
+}
+
+void CSystem::ShowKeySignatureChanges(CScoreOperator* op)
+{
+    for (CMeasure* measure : m_measures) {
+        CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+        if (key != nullptr && key->IsFirst(measure))
+            key->Set(op, key->GetAccidentalCount(), key->GetAccidentalKind(), true);
+    }
+}
+
+void CSystem::ShowTimeSignatureChanges(CScoreOperator* op)
+{
+    if (m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this))
+        m_pTimeSignature->SetNumDenom(op, m_pTimeSignature->GetNumerator(), m_pTimeSignature->GetDenominator(), true);
+}
+
+namespace {
+
+// The key change that begins in the measure, or null.
+CKeySignatureChunk* KeyBeginningIn(CMeasure* measure)
+{
+    CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+    return key != nullptr && key->IsFirst(measure) ? key : nullptr;
+}
+
+uint32_t NewID(CScoreOperator* op, CSystemManager* manager)
+{
+    return NewScoreID(op, manager != nullptr ? &manager->GetIDGenerator() : nullptr);
+}
+
+} // namespace
+
+void CSystem::UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op)
+{
+    CMeasure* reference = GetFirstVisibleMeasure();
+    if (reference == nullptr)
+        reference = GetMeasureRef(0);
+    const CKeySignatureChunk* model = KeyBeginningIn(reference);
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
+        if (measure == nullptr || measure == reference)
+            continue;
+        CKeySignatureChunk* key = KeyBeginningIn(measure);
+        if (model == nullptr) {
+            if (key != nullptr)
+                key->Remove(op, nullptr);
+            continue;
+        }
+        if (key == nullptr)
+            key = CKeySignatureChunk::InsertKeySignature(op, NewID(op, m_pSystemManager), measure);
+        if (key != nullptr)
+            key->Set(op, model->GetAccidentalCount(), model->GetAccidentalKind(), model->GetShowChange());
+    }
+}
+
+void CSystem::MoveSignaturesTo(CScoreOperator* op, CSystem* target)
+{
+    CTimeSignatureChunk* signature = m_pTimeSignature;
+    if (target == nullptr || target == this || signature == nullptr || !signature->IsFirst(this))
+        return;
+    const CTimeSignatureChunk* own = target->GetTimeSignature();
+    if (own != nullptr && own->IsFirst(target))
+        return;
+    // The raw values: a symbol form stays a symbol.
+    const int numerator = signature->GetNumerator();
+    const int denominator = signature->GetDenominator();
+    const bool showChange = signature->GetShowChange();
+    signature->Remove(op, nullptr);
+    CTimeSignatureChunk* moved = CTimeSignatureChunk::InsertTimeSignature(op, target, NewID(op, m_pSystemManager));
+    if (moved != nullptr)
+        moved->SetNumDenom(op, numerator, denominator, showChange);
 }
 
 } // namespace qn

@@ -135,7 +135,28 @@ public:
 
     // The time signature in force (not owned), or null.
     CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }
-    void SetTimeSignatureDirect(CTimeSignatureChunk* signature) { m_pTimeSignature = signature; }
+    // Points to the signature (null allowed; the signatures' association
+    // keeps both sides in step, making the old one leave first).  The
+    // measures are checked against the new length: one in error is marked,
+    // all of them when the check says the whole system is affected.
+    void SetTimeSignatureDirect(CTimeSignatureChunk* signature);
+    // Undoable: nothing when the signature in force already reads
+    // numerator/denominator; otherwise a new signature starts here when the
+    // one in force began earlier (or there is none), and it takes the values
+    // and is shown at a line change.  Answers the system's signature.
+    CTimeSignatureChunk* SetTimeSignature(CScoreOperator* op, int numerator, int denominator);
+    // Two units when the system is its signature's first, else 0.
+    int GetTimeSignatureSize(int unit) const;
+    // Undoable: the signatures that begin here are shown at a line change.
+    void ShowKeySignatureChanges(CScoreOperator* op);
+    void ShowTimeSignatureChanges(CScoreOperator* op);
+    // Undoable: every measure's key change follows the first visible
+    // measure's (inserted, set or deleted).
+    void UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op);
+    // Undoable: a time signature that begins here moves to the target
+    // unless the target begins one of its own.  (The measures' keys and
+    // clefs move with the division of measures.)
+    void MoveSignaturesTo(CScoreOperator* op, CSystem* target);
     // Re-times the events of every measure.
     void SetupTimePositions();
     // Marks every measure as in rhythmic error.

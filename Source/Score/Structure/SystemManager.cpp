@@ -4,6 +4,8 @@
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/ScoreIdGenerator.h"
@@ -201,7 +203,15 @@ CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int bar
     if (next != nullptr)
         end->InsertSelfToSystem(next, true);
     RenumberBarlines();
+    TakeTimeSignatureOfPrevious(system, previous);
     return system;
+}
+
+void CSystemManager::TakeTimeSignatureOfPrevious(CSystem* system, const CSystem* previous)
+{
+    if (system != nullptr && previous != nullptr)
+        if (CTimeSignatureChunk* signature = previous->GetTimeSignature())
+            signature->AssociateToSystem(system, true);
 }
 
 CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter)
@@ -238,6 +248,7 @@ CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsign
             barline->InsertSelfToSystem(next, true);
     }
     RenumberBarlines();
+    TakeTimeSignatureOfPrevious(system, previous);
     return system;
 }
 
@@ -412,10 +423,36 @@ bool CSystemManager::CheckLoadedGrid(std::set<const CScoreObject*>& seen)
             if ((inStaff != nullptr && inStaff != measure) || measure->GetSystem() != system ||
                 measure->GetStaff() != staff || !seen.insert(measure).second)
                 return false;
+            // A key is named by one measure only (the first of its run).
+            if (const CKeySignatureChunk* key = measure->GetKeySignature())
+                if (key->GetMeasures().size() != 1 || !seen.insert(key).second)
+                    return false;
             staff->SetMeasure(static_cast<int>(i), measure);
         }
+        // A time signature is named by one run of neighbouring systems.
+        if (CTimeSignatureChunk* signature = system->GetTimeSignature())
+            if ((previous == nullptr || previous->GetTimeSignature() != signature) && !seen.insert(signature).second)
+                return false;
     }
+    // The systems of the part first, by position: the first names the
+    // signature's record.
+    for (const auto& system : m_systems)
+        if (CTimeSignatureChunk* signature = system->GetTimeSignature())
+            signature->SortSystems();
     return true;
+}
+
+void CSystemManager::CheckTimeSignatures()
+{
+    for (std::size_t i = 0; i + 1 < m_systems.size(); ++i) {
+        CSystem* system = m_systems[i].get();
+        CSystem* next = m_systems[i + 1].get();
+        if (system == nullptr || next == nullptr)
+            continue;
+        if (CTimeSignatureChunk* signature = system->GetTimeSignature())
+            if (next->GetTimeSignature() == nullptr)
+                signature->AssociateToSystem(next, true);
+    }
 }
 
 void CSystemManager::ReleaseGrid()

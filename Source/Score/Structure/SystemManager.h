@@ -23,6 +23,7 @@ class CScoreIdGenerator;
 class CScoreObjectList;
 class CScoreOperator;
 class CSystem;
+class CTimeSignatureChunk;
 class IPropertiesOwner;
 
 class CSystemManager
@@ -117,7 +118,9 @@ public:
     // accidentals of its events.
     void SetupClefsAndSignatures();
     void SetupTimePositions();
-    void CheckTimeSignatures() {}
+    // A system without a time signature takes the one of the system before
+    // it, so that a signature runs on through the following systems.
+    void CheckTimeSignatures();
 
     CSystem* FindSystemByID(uint32_t id) const;
     CStaff* FindStaffByID(uint32_t id) const;
@@ -166,6 +169,8 @@ public:
 
 private:
     std::vector<CStaff*> StaffList() const;
+    // A new system runs on in the time signature of the system before it.
+    static void TakeTimeSignatureOfPrevious(CSystem* system, const CSystem* previous);
 
     CPart* m_pPart = nullptr;
     std::vector<std::unique_ptr<CSystem>> m_systems;
