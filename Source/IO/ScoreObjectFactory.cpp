@@ -1,5 +1,6 @@
 #include "IO/ScoreObjectFactory.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -80,6 +81,7 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CExpressionChunk::kType, &Make<CExpressionChunk>},
     {CBreathChunk::kType, &Make<CBreathChunk>},
     {CRestChunk::kType, &MakeRest},
+    {CArpeggioChunk::kType, &Make<CArpeggioChunk>},
 };
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +185,12 @@ public:
         Add("grace accidental", {x, pitch, accidental});
     }
 
+    void DrawArpeggio(int x, CENFStaff* topStaff, int topPitchEx, CENFStaff* bottomStaff, int bottomPitchEx,
+                      bool arrow) override
+    {
+        Add("arpeggio", {x, topPitchEx, bottomPitchEx, arrow ? 1 : 0});
+        arpeggioStaves.emplace_back(topStaff, bottomStaff);
+    }
     void DrawRest(int x, int value, int pitch) override { Add("rest", {x, value, pitch}); }
     void DrawTabulatureRest(int x, int value, int dots, bool firstVoice) override
     {
@@ -202,6 +209,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;
 
 private:
     void Add(const std::string& name, const std::vector<int>& values)
