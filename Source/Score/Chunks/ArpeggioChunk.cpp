@@ -166,48 +166,27 @@ bool CArpeggioChunk::CanChain(const CArpeggioChunk* upper, const CArpeggioChunk*
 // ---------------------------------------------------------------------------
 // Links
 
-bool CArpeggioChunk::ConnectDownToDirect(CArpeggioChunk* other, bool both)
+bool CArpeggioChunk::ConnectDirect(CArpeggioChunk* other, bool both, bool down)
 {
-    if (m_pDown == other)
+    CArpeggioChunk*& mine = Side(down);
+    if (mine == other)
         return true;
-    if (other != nullptr && !CanChain(this, other))
+    if (other != nullptr && !(down ? CanChain(this, other) : CanChain(other, this)))
         return false;
     if (both) {
-        if (m_pDown != nullptr && m_pDown->m_pUp == this) {
-            m_pDown->m_pUp = nullptr;
-            m_pDown->ReassociateMidi();
+        if (mine != nullptr && mine->Side(!down) == this) {
+            mine->Side(!down) = nullptr;
+            mine->ReassociateMidi();
         }
         if (other != nullptr) {
-            if (other->m_pUp != nullptr && other->m_pUp->m_pDown == other)
-                other->m_pUp->m_pDown = nullptr;
-            other->m_pUp = this;
+            CArpeggioChunk*& back = other->Side(!down);
+            if (back != nullptr && back->Side(down) == other)
+                back->Side(down) = nullptr;
+            back = this;
             other->ReassociateMidi();
         }
     }
-    m_pDown = other;
-    ReassociateMidi();
-    return true;
-}
-
-bool CArpeggioChunk::ConnectUpToDirect(CArpeggioChunk* other, bool both)
-{
-    if (m_pUp == other)
-        return true;
-    if (other != nullptr && !CanChain(other, this))
-        return false;
-    if (both) {
-        if (m_pUp != nullptr && m_pUp->m_pDown == this) {
-            m_pUp->m_pDown = nullptr;
-            m_pUp->ReassociateMidi();
-        }
-        if (other != nullptr) {
-            if (other->m_pDown != nullptr && other->m_pDown->m_pUp == other)
-                other->m_pDown->m_pUp = nullptr;
-            other->m_pDown = this;
-            other->ReassociateMidi();
-        }
-    }
-    m_pUp = other;
+    mine = other;
     ReassociateMidi();
     return true;
 }

@@ -73,8 +73,8 @@ public:
 
     // Links.  Nothing happens when the link is already that value, or when
     // the pair cannot chain.  With `both` the partner side follows.
-    bool ConnectDownToDirect(CArpeggioChunk* other, bool both);
-    bool ConnectUpToDirect(CArpeggioChunk* other, bool both);
+    bool ConnectDownToDirect(CArpeggioChunk* other, bool both) { return ConnectDirect(other, both, true); }
+    bool ConnectUpToDirect(CArpeggioChunk* other, bool both) { return ConnectDirect(other, both, false); }
     void ConnectDownTo(CScoreOperator* op, CArpeggioChunk* other);
     // Unlinks a partner; nothing for an arpeggio that is not one.
     void DisconnectFrom(CScoreOperator* op, CArpeggioChunk* other);
@@ -124,6 +124,9 @@ public:
     unsigned GetMainCommand(CStaffRect*) override { return kCommand; }
 
 private:
+    // Sets the down (up) link; see ConnectDownToDirect.
+    bool ConnectDirect(CArpeggioChunk* other, bool both, bool down);
+    CArpeggioChunk*& Side(bool down) { return down ? m_pDown : m_pUp; }
     // Removes the chain on one side, each with its own further side.
     void RemoveChain(CScoreOperator* op, bool up);
     // Recomputes what the arpeggio performs (its MIDI twin is not built yet).

@@ -145,7 +145,12 @@ TEST(ArpeggioFile, AChainSavesLoadsAndSavesAgain)
     const std::vector<char> first = SaveBytes(built.score());
     CQuillatone4Doc second;
     ASSERT_TRUE(LoadScore(second, first).loaded);
-    EXPECT_EQ(SaveBytes(*second.GetScore()), first);
+    // Loading hands out fresh identifiers: the same bytes from then on.
+    const std::vector<char> again = SaveBytes(*second.GetScore());
+    EXPECT_EQ(again.size(), first.size());
+    CQuillatone4Doc third;
+    ASSERT_TRUE(LoadScore(third, again).loaded);
+    EXPECT_EQ(SaveBytes(*third.GetScore()), again);
     const CSystem* system = second.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0);
     std::array<CArpeggioChunk*, 3> loaded{};
     for (int staff = 0; staff < 3; ++staff) {
@@ -471,9 +476,11 @@ TEST(ArpeggioFile, DamagedLinksAreDroppedWithoutHarm)
     std::vector<char> cycle = file;
     PatchU32(cycle, FindArpeggioPayload(cycle, c) + kDownField, a);
     PatchU32(cycle, FindArpeggioPayload(cycle, a) + kUpField, c);
+    CQuillatone4Doc sound;
+    ASSERT_TRUE(LoadScore(sound, file).loaded);
     CQuillatone4Doc doc;
     ASSERT_TRUE(LoadScore(doc, cycle).loaded);
-    EXPECT_EQ(SaveBytes(*doc.GetScore()), file);
+    EXPECT_EQ(SaveBytes(*doc.GetScore()), SaveBytes(*sound.GetScore()));
 }
 
 } // namespace qn
