@@ -31,8 +31,10 @@ class ChainScore : public ChunkScore
 public:
     explicit ChainScore(int systems = 1) : ChunkScore(systems)
     {
-        manager().InsertNewStaff(0u, kStaffNormal, 1);
-        manager().InsertNewStaff(0u, kStaffNormal, 2);
+        for (unsigned long staff : {1ul, 2ul}) {
+            manager().InsertNewStaff(0u, kStaffNormal, staff);
+            manager().InsertNewMeasuresToStaff(staff, nullptr, nullptr);
+        }
         for (int system = 0; system < systems; ++system) {
             for (int staff = 0; staff < 3; ++staff) {
                 CVerticalEventChunk* event = AddEvent(cell(system, staff), 1000);
@@ -91,7 +93,7 @@ std::vector<char> ArpeggioPayload(uint32_t ve, uint32_t up, uint32_t down, unsig
 // saved file.
 std::size_t FindArpeggioPayload(const std::vector<char>& file, uint32_t id)
 {
-    const std::vector<char> head = Concat({Code("arpg"), U16(28), U32(id)});
+    const std::vector<char> head = Concat({Code("arpg"), U16(32), U32(id)});  // 22 bytes of payload
     const auto at = std::search(file.begin(), file.end(), head.begin(), head.end());
     EXPECT_NE(at, file.end()) << "no record of arpeggio " << id;
     return at == file.end() ? 0 : static_cast<std::size_t>(at - file.begin()) + head.size();
