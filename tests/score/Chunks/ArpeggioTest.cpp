@@ -339,9 +339,9 @@ TEST(ArpeggioRange, NoTopLimitLaysOutWithoutOverflow)
 
     // Explicit limits near the ends of the range are held in it.
     arpeggio->SetPitchesDirect(INT_MAX - 1, INT_MIN + 1);
-    CStaffRectPool second;
+    arpeggio->RemoveRect(list[0], true);
     list.clear();
-    arpeggio->CalculateChunkRectangles(&second, 500, 16, list, 0);
+    arpeggio->CalculateChunkRectangles(&pool, 500, 16, list, 0);
     EXPECT_EQ(arpeggio->GetSingleStaffRect()->m_nTop, INT_MAX);
     EXPECT_EQ(arpeggio->GetSingleStaffRect()->m_nBottom, INT_MIN);
 }
