@@ -86,14 +86,17 @@ CArpeggioChunk::~CArpeggioChunk()
     if (m_pVe != nullptr && m_pVe->GetArpeggio() == this)
         m_pVe->SetArpeggio(nullptr);
     m_pVe = nullptr;
-    if (m_pUp != nullptr && m_pUp->m_pDown == this) {
-        m_pUp->m_pDown = nullptr;
-        m_pUp->ReassociateMidi();
-    }
-    if (m_pDown != nullptr && m_pDown->m_pUp == this) {
-        m_pDown->m_pUp = nullptr;
-        m_pDown->ReassociateMidi();
-    }
+    DropBackLink(true);
+    DropBackLink(false);
+}
+
+void CArpeggioChunk::DropBackLink(bool down)
+{
+    CArpeggioChunk* partner = Side(down);
+    if (partner == nullptr || partner->Side(!down) != this)
+        return;
+    partner->Side(!down) = nullptr;
+    partner->ReassociateMidi();
 }
 
 // ---------------------------------------------------------------------------
@@ -174,10 +177,7 @@ bool CArpeggioChunk::ConnectDirect(CArpeggioChunk* other, bool both, bool down)
     if (other != nullptr && !(down ? CanChain(this, other) : CanChain(other, this)))
         return false;
     if (both) {
-        if (mine != nullptr && mine->Side(!down) == this) {
-            mine->Side(!down) = nullptr;
-            mine->ReassociateMidi();
-        }
+        DropBackLink(down);
         if (other != nullptr) {
             CArpeggioChunk*& back = other->Side(!down);
             if (back != nullptr && back->Side(down) == other)
@@ -361,15 +361,12 @@ void CArpeggioChunk::ConnectSelfTo(CScoreObject* object)
 void CArpeggioChunk::OnFinishLoading()
 {
     CChunk::OnFinishLoading();
-    if (m_pUp != nullptr && !CanChain(m_pUp, this)) {
-        if (m_pUp->m_pDown == this)
-            m_pUp->m_pDown = nullptr;
-        m_pUp = nullptr;
-    }
-    if (m_pDown != nullptr && !CanChain(this, m_pDown)) {
-        if (m_pDown->m_pUp == this)
-            m_pDown->m_pUp = nullptr;
-        m_pDown = nullptr;
+    for (const bool down : {false, true}) {
+        CArpeggioChunk* partner = Side(down);
+        if (partner != nullptr && !(down ? CanChain(this, partner) : CanChain(partner, this))) {
+            DropBackLink(down);
+            Side(down) = nullptr;
+        }
     }
     ReassociateMidi();
 }

@@ -127,6 +127,8 @@ private:
     // Sets the down (up) link; see ConnectDownToDirect.
     bool ConnectDirect(CArpeggioChunk* other, bool both, bool down);
     CArpeggioChunk*& Side(bool down) { return down ? m_pDown : m_pUp; }
+    // The partner below (above) forgets its link back to this one.
+    void DropBackLink(bool down);
     // Removes the chain on one side, each with its own further side.
     void RemoveChain(CScoreOperator* op, bool up);
     // Recomputes what the arpeggio performs (its MIDI twin is not built yet).
