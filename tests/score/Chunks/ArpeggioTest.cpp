@@ -144,15 +144,9 @@ TEST(ArpeggioFile, AChainSavesLoadsAndSavesAgain)
 {
     ChainScore built;
     built.Chain();
-    const std::vector<char> first = SaveBytes(built.score());
     CQuillatone4Doc second;
-    ASSERT_TRUE(LoadScore(second, first).loaded);
-    // Loading hands out fresh identifiers: the same bytes from then on.
-    const std::vector<char> again = SaveBytes(*second.GetScore());
-    EXPECT_EQ(again.size(), first.size());
-    CQuillatone4Doc third;
-    ASSERT_TRUE(LoadScore(third, again).loaded);
-    EXPECT_EQ(SaveBytes(*third.GetScore()), again);
+    ExpectStableReload(built.score(), second);
+    ASSERT_NE(second.GetScore()->GetPartCount(), 0);
     const CSystem* system = second.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0);
     std::array<CArpeggioChunk*, 3> loaded{};
     for (int staff = 0; staff < 3; ++staff) {

@@ -135,6 +135,19 @@ public:
     CQuillatone4Doc doc;
 };
 
+// Loads the saved score into `doc`, which hands out fresh identifiers, and
+// checks that from then on the score saves and loads to the same bytes.
+inline void ExpectStableReload(const CScore& score, CQuillatone4Doc& doc)
+{
+    const std::vector<char> first = SaveBytes(score);
+    ASSERT_TRUE(LoadScore(doc, first).loaded);
+    const std::vector<char> again = SaveBytes(*doc.GetScore());
+    EXPECT_EQ(again.size(), first.size());
+    CQuillatone4Doc third;
+    ASSERT_TRUE(LoadScore(third, again).loaded);
+    EXPECT_EQ(SaveBytes(*third.GetScore()), again);
+}
+
 // Writes each drawing call with its arguments.
 class RecordingDC : public CScoreDC
 {
