@@ -3,6 +3,7 @@
 // links a damaged file may give.
 #include "ChunkTestSupport.h"
 
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Operations/ArpeggioOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -364,6 +365,23 @@ TEST(ArpeggioRange, DraggingTheTopBelowTheBottomMovesBoth)
     });
     EXPECT_EQ(arpeggio->GetTopPitch(), 0x88002);
     EXPECT_EQ(arpeggio->GetBottomPitch(), 0x88002);
+}
+
+TEST(ArpeggioRange, ANewArpeggioTakesTheUsersSpread)
+{
+    EXPECT_EQ(CArpeggioChunk(1).GetSpread(), 32);  // no settings
+    IPropertiesOwner owner;
+    owner.InitializeProperties(false);
+    owner.CreatePage("Hidden");
+    owner.CreateGroup("Arpeggio", CRect(0, 0, 100, 100));
+    owner.CreateItem_int(1062, false, 64);
+    ScopedGlobalOwner global(&owner);
+    const CArpeggioChunk arpeggio(2);
+    EXPECT_EQ(arpeggio.GetSpread(), 64);
+    EXPECT_EQ(arpeggio.GetTopPitch(), INT_MAX);
+    EXPECT_EQ(arpeggio.GetBottomPitch(), 0);
+    EXPECT_EQ(arpeggio.GetUp(), nullptr);
+    EXPECT_EQ(arpeggio.GetDown(), nullptr);
 }
 
 TEST(ArpeggioEditor, AnswersItsCommands)
