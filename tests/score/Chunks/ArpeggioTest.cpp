@@ -313,6 +313,33 @@ TEST(ArpeggioChain, PastedInAnyOrderItIsLinkedAgain)
     s.op().FinishOperation();
 }
 
+TEST(ArpeggioChain, ALinkAtomWhosePartnerIsGoneChangesNothing)
+{
+    ChainScore s;
+    s.op().BeginOperation(44000);
+    CArpeggioChunk* top = CArpeggioChunk::InsertArpeggio(&s.op(), s.event(0, 0), kArpeggioPlain);
+    CArpeggioChunk* bottom = CArpeggioChunk::InsertArpeggio(&s.op(), s.event(0, 2), kArpeggioPlain);
+    s.op().FinishOperation();
+    COpArpeggioConnect link(top, bottom, true);
+    link.SetDocument(&s.doc);
+    link.InvalidatePointers();
+    bottom->RemoveSelf(true);
+    EXPECT_FALSE(link.Execute());
+    EXPECT_EQ(top->GetDown(), nullptr);
+    // Unlinking a pair that is not linked changes nothing either.
+    CArpeggioChunk* middle = CArpeggioChunk::InsertArpeggio(nullptr, s.event(0, 1), kArpeggioPlain);
+    EXPECT_EQ(middle, nullptr) << "no identifier without an operator";
+    s.op().BeginOperation(44000);
+    middle = CArpeggioChunk::InsertArpeggio(&s.op(), s.event(0, 1), kArpeggioPlain);
+    s.op().FinishOperation();
+    COpArpeggioConnect unlink(top, middle, false);
+    unlink.SetDocument(&s.doc);
+    EXPECT_FALSE(unlink.Execute());
+    top->DisconnectFrom(&s.op(), middle);  // not a partner: nothing
+    EXPECT_EQ(top->GetDown(), nullptr);
+    EXPECT_EQ(middle->GetUp(), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Range, handles, editor
 
