@@ -1,5 +1,6 @@
 #include "IO/ScoreObjectFactory.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -139,6 +140,7 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {ChunkCode("tup]"), &MakeLongChunkEnd<ChunkCode("tup]")>},
     {CKeySignatureChunk::kType, &Make<CKeySignatureChunk>},
     {CTimeSignatureChunk::kType, &Make<CTimeSignatureChunk>},
+    {CArpeggioChunk::kType, &Make<CArpeggioChunk>},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -735,9 +736,10 @@ void CVerticalEventChunk::ConnectSelfTo(CScoreObject* object)
     const std::vector<unsigned>& ids = PendingIDs()[kSlotRow];
     const uint32_t type = object->GetType();
     if (type == kArpeggioType) {
-        auto* arpeggio = dynamic_cast<CChunk*>(object);
+        // The arpeggio's own record must name this event too.
+        auto* arpeggio = dynamic_cast<CArpeggioChunk*>(object);
         if (arpeggio != nullptr && m_pArpeggio == nullptr && ids.size() > kArpeggioSlot &&
-            ids[kArpeggioSlot] == object->GetID())
+            ids[kArpeggioSlot] == object->GetID() && arpeggio->TakeLoadedVe(this))
             m_pArpeggio = arpeggio;
         CVeBaseChunk::ConnectSelfTo(object);
         return;

@@ -152,6 +152,8 @@ public:
 
     // Links.
     CChunk* GetArpeggio() const { return m_pArpeggio; }
+    // The arpeggio registers (and unregisters, with null) itself.
+    void SetArpeggio(CChunk* arpeggio) { m_pArpeggio = arpeggio; }
     CDynaSymbolChunk* GetDyna() const { return m_pDyna; }
     // Moves the event from the old dynamics' list to the new one's.
     void SetDyna(CDynaSymbolChunk* dyna);

@@ -53,6 +53,12 @@ public:
     virtual void SetDefaultColor(unsigned /*flags*/, int /*voice*/, int) {}
     virtual void RestoreColor(int) {}
 
+    // An arpeggio's wavy line at x from an extended pitch on one staff line
+    // down to one on another, with an arrowhead at its lower end.
+    virtual void DrawArpeggio(int /*x*/, CENFStaff* /*topStaff*/, int /*topPitchEx*/, CENFStaff* /*bottomStaff*/,
+                              int /*bottomPitchEx*/, bool /*arrow*/)
+    {
+    }
     // A clef symbol of a type (as the clef chunk draws it) at a staff pitch,
     // small for a clef change inside a line.
     virtual void DrawClef(int /*type*/, int /*x*/, int /*staffPitch*/, bool /*small*/) {}

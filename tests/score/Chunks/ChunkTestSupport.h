@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,6 +150,19 @@ public:
     CQuillatone4Doc doc;
 };
 
+// Loads the saved score into `doc`, which hands out fresh identifiers, and
+// checks that from then on the score saves and loads to the same bytes.
+inline void ExpectStableReload(const CScore& score, CQuillatone4Doc& doc)
+{
+    const std::vector<char> first = SaveBytes(score);
+    ASSERT_TRUE(LoadScore(doc, first).loaded);
+    const std::vector<char> again = SaveBytes(*doc.GetScore());
+    EXPECT_EQ(again.size(), first.size());
+    CQuillatone4Doc third;
+    ASSERT_TRUE(LoadScore(third, again).loaded);
+    EXPECT_EQ(SaveBytes(*third.GetScore()), again);
+}
+
 // Writes each drawing call with its arguments.
 class RecordingDC : public CScoreDC
 {
@@ -213,6 +227,12 @@ public:
         Add("rhythm", {x, value, dots, above ? 1 : 0});
     }
 
+    void DrawArpeggio(int x, CENFStaff* topStaff, int topPitchEx, CENFStaff* bottomStaff, int bottomPitchEx,
+                      bool arrow) override
+    {
+        Add("arpeggio", {x, topPitchEx, bottomPitchEx, arrow ? 1 : 0});
+        arpeggioStaves.emplace_back(topStaff, bottomStaff);
+    }
     void DrawRest(int x, int value, int pitch) override { Add("rest", {x, value, pitch}); }
     void DrawTabulatureRest(int x, int value, int dots, bool firstVoice) override
     {
@@ -246,6 +266,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;
 
 private:
     void Add(const std::string& name, const std::vector<int>& values)

@@ -160,14 +160,8 @@ TEST(DynamicMarkFile, MarksExpressionsAndBreathsSaveLoadAndSaveAgain)
     mark->SetUncommonNameDirect(CString("pp sempre"));
     InAction(built, [&] { return CExpressionChunk::Create(&built.op(), built.measure(), 200); })->SetUncommonNameDirect(CString("dolce"));
     InAction(built, [&] { return CSimpleMeasureChunk::Create(&built.op(), built.measure(), CBreathChunk::kType, 0, 300); });
-    const std::vector<char> first = SaveBytes(built.score());
     CQuillatone4Doc second;
-    ASSERT_TRUE(LoadScore(second, first).loaded);
-    const std::vector<char> again = SaveBytes(*second.GetScore());
-    EXPECT_EQ(again.size(), first.size());
-    CQuillatone4Doc third;
-    ASSERT_TRUE(LoadScore(third, again).loaded);
-    EXPECT_EQ(SaveBytes(*third.GetScore()), again);
+    ExpectStableReload(built.score(), second);
 }
 
 // ---------------------------------------------------------------------------
