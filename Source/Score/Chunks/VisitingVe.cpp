@@ -139,6 +139,8 @@ void CVisitingVe::PrepareMeasure(CMeasure& measure)
     for (CMeasureChunk* chunk : chunks)
         if (chunk->GetType() == kType && static_cast<CVisitingVe*>(chunk)->GetOwner() == nullptr)
             chunk->RemoveSelfFromMeasure(&measure, true, nullptr);
+    // The orphans are gone: walk what the measure holds now.
+    chunks.assign(measure.GetChunks().begin(), measure.GetChunks().end());
     for (CMeasureChunk* chunk : chunks) {
         if (chunk->GetType() != CVerticalEventChunk::kType || chunk->GetMeasure() != &measure)
             continue;

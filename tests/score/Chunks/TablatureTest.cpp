@@ -396,7 +396,7 @@ TEST_F(TablatureTest, DeletingTheOnlyNoteTakesItsStemOrItsEvent)
 
 TEST_F(TablatureTest, DeletingNotesAndStems)
 {
-    CTabulatureNoteChunk* first = AddTabNote(stem, 0, 3);
+    const uint32_t firstId = AddTabNote(stem, 0, 3)->GetID();
     CTabulatureNoteChunk* second = AddTabNote(stem, 4, 11);
     second->SetBaseVelocityDirect(99);
     AddTabNote(AddTabStem(event, 1), 1, 2);
@@ -418,7 +418,7 @@ TEST_F(TablatureTest, DeletingNotesAndStems)
     auto* again = dynamic_cast<CTabulatureStemChunk*>(event->FindSubChunkByID(stemId));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetNotesCount(), 2);
-    EXPECT_NE(again->FindSubChunkByID(first->GetID()), nullptr);
+    EXPECT_NE(again->FindSubChunkByID(firstId), nullptr);
 }
 
 TEST_F(TablatureTest, MergingTakesTheNotesOnFreeLines)
