@@ -14,6 +14,8 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
 
+#include "QtBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QtWidgets/QApplication>
@@ -75,10 +77,5 @@ BENCHMARK(BM_CheckHairpinsAndTrills)->Args({500, 1000})->Args({1000, 2000})->Uni
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qn::bench::RunWithApplication(argc, argv);
 }

@@ -9,6 +9,8 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
 
+#include "QtBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QtWidgets/QApplication>
@@ -55,10 +57,5 @@ BENCHMARK(BM_CheckLongSymbols)->Args({500, 1000})->Args({1000, 2000})->Unit(benc
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qn::bench::RunWithApplication(argc, argv);
 }

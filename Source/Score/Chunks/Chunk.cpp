@@ -177,4 +177,15 @@ CStaffRect* CChunk::GetRectForStaff(const CENFStaff* staff) const
     return nullptr;
 }
 
+bool CChunk::AcceptsOwnTool(unsigned mode, unsigned command, unsigned flags, unsigned ownCommand)
+{
+    if ((flags & kOptionAny) != 0 || (mode & (kModeSelect | kModeSelectAll)) != 0)
+        return true;
+    if ((mode & kModeDelete) != 0 && (command == 0 || command == ownCommand))
+        return true;
+    if ((mode & kModeInsert) != 0 && command == ownCommand)
+        return true;
+    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
+}
+
 } // namespace qn

@@ -87,6 +87,10 @@ public:
     static constexpr unsigned kModeInsertAny = 0x10000;
     static constexpr unsigned kModeSelectAll = 0x100000;
     static constexpr unsigned kOptionAny = 0x1;
+    // The answer of a symbol with one palette command of its own: any
+    // chunk option or selection; deletion with no command or its own;
+    // insertion of its own; insertion of anything with no command.
+    static bool AcceptsOwnTool(unsigned mode, unsigned command, unsigned flags, unsigned ownCommand);
 
     // Whether a palette command applies to the chunk under the rectangle in
     // the editor's mode (insertion 0x10, deletion 0x40, ...).

@@ -423,13 +423,7 @@ bool CGuitarChordChunk::Remove(CScoreOperator* op, CStaffRect* rect)
 
 bool CGuitarChordChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
 {
-    if ((flags & kOptionAny) != 0 || (mode & (kModeSelect | kModeSelectAll)) != 0)
-        return true;
-    if ((mode & kModeDelete) != 0 && (command == 0 || command == kCommand))
-        return true;
-    if ((mode & kModeInsert) != 0 && command == kCommand)
-        return true;
-    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
+    return AcceptsOwnTool(mode, command, flags, kCommand);
 }
 
 void CGuitarChordChunk::ChangeChord(CScoreOperator* op, const CGuitarChunkData& chord, int displayMode)
