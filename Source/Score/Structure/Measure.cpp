@@ -6,6 +6,7 @@
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -512,6 +513,25 @@ void CMeasure::SetBeginingClefDirect(CClefChunk* clef)
     m_pBeginingClef = clef;
     if (clef != nullptr)
         clef->AddReferencedMeasure(this, false);
+}
+
+CMidiChunk* CMeasure::GetNextMidiChunk(const CMidiChunk* after, uint32_t type, int kind) const
+{
+    auto it = m_chunks.begin();
+    if (after != nullptr) {
+        it = std::find(m_chunks.begin(), m_chunks.end(), after);
+        if (it == m_chunks.end())
+            return nullptr;
+        ++it;
+    }
+    for (; it != m_chunks.end(); ++it) {
+        if (type != 0 && (*it)->GetType() != type)
+            continue;
+        auto* chunk = dynamic_cast<CMidiChunk*>(*it);
+        if (chunk != nullptr && (kind == -1 || static_cast<int>(chunk->GetData().nSubType) == kind))
+            return chunk;
+    }
+    return nullptr;
 }
 
 void CMeasure::SetBeginingDynamics(CDynaSymbolChunk* mark)

@@ -32,6 +32,7 @@ class CBarlineChunk;
 class CChunk;
 class CClefChunk;
 class CDynaSymbolChunk;
+class CMidiChunk;
 class CENFSaver;
 class CDurationChunk;
 class CKeySignatureChunk;
@@ -121,6 +122,10 @@ public:
     bool Contains(const CMeasureChunk* chunk) const;
     // The chunk with the identifier, or null.
     CChunk* FindChunkByID(uint32_t id) const;
+    // The first MIDI event chunk after `after` (from the start for null) of
+    // the type code (0: any) whose subtype is `kind` (-1: any), or null.
+    CMidiChunk* GetNextMidiChunk(const CMidiChunk* after, uint32_t type, int kind) const;
+    CMidiChunk* GetFirstMidiChunk(uint32_t type, int kind) const { return GetNextMidiChunk(nullptr, type, kind); }
     bool HasChunkType(uint32_t type) const;
     // Nothing but clefs, MIDI meta events and the markers and pieces of
     // spanning symbols.

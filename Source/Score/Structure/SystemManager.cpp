@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -18,6 +19,9 @@
 namespace qn {
 
 namespace {
+
+// The meta-event type of a staff's name.
+constexpr int kStaffNameMeta = CMidiChunk::kMetaTrackName;
 
 // The document property that holds the number of the first bar.
 constexpr unsigned int kFirstBarNumberProperty = 8242;
@@ -735,6 +739,26 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
     staff2->SetMeasure(static_cast<int>(systemIndex2), first);
     system->SetMeasure(staff->GetIndex(), second);
     system2->SetMeasure(staff2->GetIndex(), first);
+    // The staff's name stays with its slot: each measure's name event goes
+    // to the measure that now stands where it stood.
+    CMidiChunk* firstName = first != nullptr ? first->GetFirstMidiChunk(CMetaEvChunk::kType, kStaffNameMeta) : nullptr;
+    CMidiChunk* secondName =
+        second != nullptr ? second->GetFirstMidiChunk(CMetaEvChunk::kType, kStaffNameMeta) : nullptr;
+    if (firstName != nullptr)
+        first->RemoveChunk(firstName, false, nullptr);
+    if (secondName != nullptr)
+        second->RemoveChunk(secondName, false, nullptr);
+    if (firstName != nullptr && second != nullptr)
+        second->InsertChunk(firstName);
+    if (secondName != nullptr && first != nullptr)
+        first->InsertChunk(secondName);
+}
+
+void CSystemManager::CheckClefs()
+{
+    for (const auto& staff : m_staves)
+        if (staff)
+            staff->RecalculateClefInfo();
 }
 
 } // namespace qn

@@ -111,6 +111,8 @@ public:
     // every end barline the number of the bar that begins at it.
     void RenumberBarlines();
     void RenumberStaffs();
+    // Recalculates the clefs in force along every staff, in order.
+    void CheckClefs();
     // Lets every staff check its pedal lines after the bracketing changed
     // (no pedal lines exist yet: nothing to check).
     void ChceckPedals() {}

@@ -2,6 +2,8 @@
 // them, and the walks from measure to measure.
 #include "StructureTestSupport.h"
 
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -145,6 +147,38 @@ TEST_F(StaffSlotsTest, SwappedMeasuresTradeTheirCells)
     EXPECT_EQ(At(0, 0), second);
     EXPECT_EQ(At(2, 1), first);
     ExpectSoundGrid(*doc.GetScore());
+}
+
+TEST_F(StaffSlotsTest, SwappedMeasuresLeaveTheStaffNamesInTheirSlots)
+{
+    manager->InsertNewStaff(0u, kStaffNormal, 1);
+    manager->InsertNewMeasuresToStaff(1, nullptr, nullptr);
+    CMeasure* first = At(0, 0);
+    CMeasure* second = At(2, 1);
+    // Another meta event before the name shows that only the name moves.
+    CMetaEvChunk* cue = CMetaEvChunk::CreateText(nullptr, first, 901, 7, 0, CString("cue"));
+    CMetaEvChunk* violin = CMetaEvChunk::CreateText(nullptr, first, 902, 3, 0, CString("Violin"));
+    CMetaEvChunk* viola = CMetaEvChunk::CreateText(nullptr, second, 903, 3, 0, CString("Viola"));
+    EXPECT_EQ(first->GetFirstMidiChunk(CMetaEvChunk::kType, 3), violin);
+    EXPECT_EQ(first->GetFirstMidiChunk(0, -1), cue);
+    manager->SwapMeasures(manager->GetStaffRef(0), 0, manager->GetStaffRef(1), 2);
+    EXPECT_EQ(At(0, 0), second);
+    EXPECT_EQ(second->GetFirstMidiChunk(CMetaEvChunk::kType, 3), violin);
+    EXPECT_EQ(first->GetFirstMidiChunk(CMetaEvChunk::kType, 3), viola);
+    EXPECT_EQ(violin->GetMeasure(), second);
+    EXPECT_EQ(cue->GetMeasure(), first);
+    ExpectSoundGrid(*doc.GetScore());
+}
+
+TEST_F(StaffSlotsTest, CheckingClefsGivesEveryMeasureTheClefInForce)
+{
+    CClefChunk* clef = CClefChunk::InsertClef(nullptr, At(0), 0, 905);
+    ASSERT_NE(clef, nullptr);
+    for (int system = 0; system < 3; ++system)
+        At(system)->SetBeginingClefDirect(nullptr);
+    manager->CheckClefs();
+    for (int system = 0; system < 3; ++system)
+        EXPECT_EQ(At(system)->GetBeginingClef(), clef) << system;
 }
 
 TEST_F(StaffSlotsTest, OssiaStavesAreLeftOutOfTheOrdinaryCount)
