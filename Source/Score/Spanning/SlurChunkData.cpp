@@ -41,7 +41,7 @@ constexpr unsigned kColourPiece = 0x100;
 
 // The slur's extra flag byte, as a kind value, so that undoing a deletion
 // gives it back.
-constexpr LongChunkValue kSlurExtraFlagValue = static_cast<LongChunkValue>(3);
+constexpr LongChunkValue kSlurExtraFlagValue = LongChunkValue::kSlurExtraFlag;
 
 class COpSlurExtraFlag : public COpLongChunkKindValue
 {
