@@ -162,63 +162,74 @@ CStemChunk::~CStemChunk()
 }
 
 // ---------------------------------------------------------------------------
-// Trill lines and dynamic spans
+// Slurs, trill lines and dynamic spans over the stem: each list and the
+// symbol's own list of stems are kept in step.
+
+namespace {
+
+template <typename T>
+void LinkSymbol(std::vector<T*>& list, T* symbol, CStemChunk* stem)
+{
+    if (symbol == nullptr)
+        return;
+    list.push_back(symbol);
+    symbol->AssociateStem(stem);
+}
+
+template <typename T>
+void UnlinkSymbol(std::vector<T*>& list, T* symbol, CStemChunk* stem)
+{
+    list.erase(std::remove(list.begin(), list.end(), symbol), list.end());
+    if (symbol != nullptr)
+        symbol->DeassociateStem(stem);
+}
+
+template <typename T>
+T* SymbolAt(const std::vector<T*>& list, int n)
+{
+    return n >= 0 && n < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(n)] : nullptr;
+}
+
+} // namespace
 
 void CStemChunk::AssociateTrill(CTrillChunkData* trill)
 {
-    if (trill == nullptr)
-        return;
-    m_trills.push_back(trill);
-    trill->AssociateStem(this);
+    LinkSymbol(m_trills, trill, this);
 }
 
 void CStemChunk::DeassociateTrill(CTrillChunkData* trill)
 {
-    m_trills.erase(std::remove(m_trills.begin(), m_trills.end(), trill), m_trills.end());
-    if (trill != nullptr)
-        trill->DeassociateStem(this);
+    UnlinkSymbol(m_trills, trill, this);
 }
 
 CTrillChunkData* CStemChunk::GetTrill(int n) const
 {
-    return n >= 0 && n < GetTrillCount() ? m_trills[static_cast<std::size_t>(n)] : nullptr;
+    return SymbolAt(m_trills, n);
 }
 
 void CStemChunk::AssociateDynamics(CDynamicCommonChunkData* dynamics)
 {
-    if (dynamics == nullptr)
-        return;
-    m_dynamics.push_back(dynamics);
-    dynamics->AssociateStem(this);
+    LinkSymbol(m_dynamics, dynamics, this);
 }
 
 void CStemChunk::DeassociateDynamics(CDynamicCommonChunkData* dynamics)
 {
-    m_dynamics.erase(std::remove(m_dynamics.begin(), m_dynamics.end(), dynamics), m_dynamics.end());
-    if (dynamics != nullptr)
-        dynamics->DeassociateStem(this);
+    UnlinkSymbol(m_dynamics, dynamics, this);
 }
-
-// Slurs
 
 void CStemChunk::AssociateSlur(CSlurChunkData* slur)
 {
-    if (slur == nullptr)
-        return;
-    m_slurs.push_back(slur);
-    slur->AssociateStem(this);
+    LinkSymbol(m_slurs, slur, this);
 }
 
 void CStemChunk::DeassociateSlur(CSlurChunkData* slur)
 {
-    m_slurs.erase(std::remove(m_slurs.begin(), m_slurs.end(), slur), m_slurs.end());
-    if (slur != nullptr)
-        slur->DeassociateStem(this);
+    UnlinkSymbol(m_slurs, slur, this);
 }
 
 CSlurChunkData* CStemChunk::GetSlur(int i) const
 {
-    return i >= 0 && i < static_cast<int>(m_slurs.size()) ? m_slurs[static_cast<std::size_t>(i)] : nullptr;
+    return SymbolAt(m_slurs, i);
 }
 
 // ---------------------------------------------------------------------------
