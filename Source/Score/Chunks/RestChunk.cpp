@@ -32,9 +32,6 @@ constexpr unsigned kLastTupletCommand = 16503;
 constexpr unsigned kSeptupletCommand = 16561;
 
 constexpr unsigned kOptionAlways = 0x2;
-constexpr unsigned kModeInsert = 0x10;
-constexpr unsigned kModeDelete = 0x40;
-constexpr unsigned kModeNoCommand = 0x10000;
 constexpr unsigned kModesAccepting = 0x100000 | 0x400 | 0x100;
 
 bool IsRestCommand(unsigned command)
@@ -308,7 +305,7 @@ bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned comm
     }
     if ((mode & kModesAccepting) != 0)
         return true;
-    return (mode & kModeInsert) != 0 && (mode & kModeNoCommand) != 0 && command == 0;
+    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
 }
 
 unsigned CRestChunk::GetMainCommand(CStaffRect* rect)

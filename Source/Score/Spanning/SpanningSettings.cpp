@@ -1,13 +1,9 @@
 #include "Score/Spanning/SpanningSettings.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Mac/MacMFC/Properties/PropertiesManager.h"
-#include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "Mac/MacMFC/Properties/PropertyItem.h"
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 
 namespace qn {
 
@@ -20,34 +16,14 @@ const SpanningSettingRow kSpanningSettings[6] = {
     {kTrillSpeedSetting, true, 8, 0, 0x3F},
 };
 
-namespace {
-
-// Reads of the settings from worker threads go one at a time.
-std::mutex& SettingsLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-} // namespace
-
 int GetSpanningSetting(unsigned id)
 {
     const auto row = std::find_if(std::begin(kSpanningSettings), std::end(kSpanningSettings),
                                   [id](const SpanningSettingRow& r) { return r.id == id; });
     if (row == std::end(kSpanningSettings))
         return 0;
-    int value = row->fallback;
-    {
-        const std::lock_guard<std::mutex> guard(SettingsLock());
-        const IPropertiesOwner* owner = CGProperties::getInstance();
-        const CPropertiesManager* manager = nullptr;
-        if (owner != nullptr)
-            manager = row->hidden ? owner->GetHiddenPropertiesManager() : owner->GetPropertiesManager();
-        const CPropertyItem* item = manager != nullptr ? manager->GetItem(id) : nullptr;
-        if (item != nullptr && item->GetType() == kPropertyInt)
-            value = manager->GetPropertyValue_int(id);
-    }
+    const int value = row->hidden ? CGProperties::GetHiddenInt(id, row->fallback)
+                                  : CGProperties::GetInt(id, row->fallback);
     if (value < row->minimum || value > row->maximum)
         return row->fallback;
     return value;
