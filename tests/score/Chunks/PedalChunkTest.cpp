@@ -109,6 +109,29 @@ TEST(PedalMark, PressAndReleaseAnswerTheirSustainEvents)
     }
 }
 
+TEST(PedalMark, AnEventMovedInAMidiViewMovesTheMarkToThePlaceOfItsTime)
+{
+    PedalScore score(1);
+    CMeasure* measure = score.measureOf(0, 0);
+    CPedalChunk* mark = score.AddMark(measure, CPedalChunk::kPress, 1000);
+    const unsigned time = static_cast<unsigned>(measure->GetTimeLength() / 2);
+    const int position = measure->GetXPosForTimePos(time);
+    ASSERT_NE(position, 1000);
+    // Through the visiting mark: it answers for its owner.
+    CVisitingPedalChunk* visiting = mark->GetVisitingForStaff(score.staff(1));
+    ASSERT_NE(visiting, nullptr);
+    score.InOperation([&] { visiting->OpSetMidiTimePos(&score.op(), nullptr, 0, time); });
+    EXPECT_EQ(mark->GetLogicalPos(), position);
+    EXPECT_EQ(mark->GetVisiting()[0]->GetLogicalPos(), position);
+    // The same time again changes nothing.
+    mark->OpSetMidiTimePos(nullptr, nullptr, 0, time);
+    EXPECT_EQ(mark->GetLogicalPos(), position);
+    // The move was an edit: undo takes the mark and its copy back.
+    ASSERT_TRUE(score.undo().Undo());
+    EXPECT_EQ(mark->GetLogicalPos(), 1000);
+    EXPECT_EQ(mark->GetVisiting()[0]->GetLogicalPos(), 1000);
+}
+
 TEST(PedalMark, AMarkVisitsTheOtherStaffOfItsGrandStaffOnly)
 {
     struct Row
