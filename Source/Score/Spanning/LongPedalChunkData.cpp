@@ -87,13 +87,9 @@ CLongPedalChunkData* CLongPedalChunkData::CreateLongPedal(CScoreOperator* op, Lo
     CStaff* staff = measure1 != nullptr ? measure1->GetStaff() : nullptr;
     if (staff == nullptr || measure2 == nullptr)
         return nullptr;
-    const bool records = OperatorRecords(op);
-    const uint32_t id = NewID(op, staff);
     if (op != nullptr)
         op->BeginOperation(0);
-    const bool created = records ? op->ExecuteAtom(new COpLongChunkCreate(staff, kType, id, kind))
-                                 : COpLongChunkCreate::DoIt(staff, kType, id, kind);
-    auto* data = created ? dynamic_cast<CLongPedalChunkData*>(staff->FindLongChunkByID(id)) : nullptr;
+    CLongPedalChunkData* data = CreateData(op, staff, kind);
     if (data != nullptr) {
         CLongPedalStepChunk::Create(op, measure1, position1, data);
         CLongPedalStepChunk::Create(op, measure2, position2, data);
@@ -107,6 +103,14 @@ CLongPedalChunkData* CLongPedalChunkData::CreateLongPedal(CScoreOperator* op, Lo
     if (op != nullptr)
         op->FinishOperation();
     return data;
+}
+
+CLongPedalChunkData* CLongPedalChunkData::CreateData(CScoreOperator* op, CStaff* staff, LongChunkSubType kind)
+{
+    const uint32_t id = NewID(op, staff);
+    const bool created = OperatorRecords(op) ? op->ExecuteAtom(new COpLongChunkCreate(staff, kType, id, kind))
+                                             : COpLongChunkCreate::DoIt(staff, kType, id, kind);
+    return created ? dynamic_cast<CLongPedalChunkData*>(staff->FindLongChunkByID(id)) : nullptr;
 }
 
 // --- Steps.
@@ -333,13 +337,9 @@ void CLongPedalChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPa
     }
     if (places.size() < 2)
         return;
-    const bool records = OperatorRecords(op);
-    const uint32_t id = NewID(op, staff);
     if (op != nullptr)
         op->BeginOperation(0);
-    const bool created = records ? op->ExecuteAtom(new COpLongChunkCreate(staff, kType, id, m_nKind))
-                                 : COpLongChunkCreate::DoIt(staff, kType, id, m_nKind);
-    auto* copy = created ? dynamic_cast<CLongPedalChunkData*>(staff->FindLongChunkByID(id)) : nullptr;
+    CLongPedalChunkData* copy = CreateData(op, staff, m_nKind);
     if (copy != nullptr) {
         copy->CopyParametersFrom(op, this);
         for (const auto& place : places)

@@ -116,6 +116,10 @@ public:
     unsigned GetRemoveCaption() const override { return kCaptionDelete; }
 
 private:
+    // A new empty pedal of the kind on the staff (ids from the operator),
+    // or null.
+    static CLongPedalChunkData* CreateData(CScoreOperator* op, CStaff* staff, LongChunkSubType kind);
+
     std::vector<CLongPedalStepChunk*> m_steps;  // not owned: each lives in its measure
     LongChunkSubType m_nKind;
     int m_nBasePitch = kDefaultBasePitch;
