@@ -345,6 +345,47 @@ TEST(LongPedal, DeletingAPedalUndoesAndRedoesExactly)
     EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 3);
 }
 
+TEST(LongPedal, AStepBelongsToOnePedalOnce)
+{
+    PedalScore score(2);
+    CLongPedalChunkData* first =
+        score.AddPedal(CLongPedalChunkData::kKindNotched, score.measureOf(0, 0), 1000, score.measureOf(0, 0), 9000);
+    CLongPedalChunkData* second =
+        score.AddPedal(CLongPedalChunkData::kKindLine, score.measureOf(0, 1), 1000, score.measureOf(0, 1), 9000);
+    CLongPedalStepChunk* step = first->GetBegin();
+    EXPECT_FALSE(COpLongChunkAssociate::DoIt(second, step));
+    EXPECT_FALSE(COpLongChunkAssociate::DoIt(first, step));
+    EXPECT_EQ(step->GetPedal(), first);
+    EXPECT_EQ(first->GetSteps().size(), 2u);
+    EXPECT_EQ(second->GetSteps().size(), 2u);
+    // Nothing else joins a pedal.
+    CLongChunkEnd marker(77, ChunkCode("slu["));
+    EXPECT_FALSE(first->AssociateDirect(&marker));
+    EXPECT_FALSE(first->DeassociateDirect(second->GetBegin()));
+}
+
+TEST(LongPedal, APedalLeftWithOneStepGoesWithItsStepAndCopies)
+{
+    PedalScore score(2);
+    CLongPedalChunkData* pedal =
+        score.AddPedal(CLongPedalChunkData::kKindNotched, score.measureOf(0, 0), 1000, score.measureOf(0, 1), 9000);
+    score.InOperation([&] { pedal->GetEnd()->Remove(&score.op(), nullptr); });
+    ASSERT_EQ(pedal->GetSteps().size(), 1u);
+    EXPECT_FALSE(pedal->IsUsefull());
+    EXPECT_EQ(pedal->GetBegin()->GetEventCount(), 8);
+    score.InOperation([&] { score.staff(0)->RemoveUnusedLongs(&score.op()); });
+    EXPECT_TRUE(PedalsOf(score.staff(0)).empty());
+    EXPECT_EQ(CountInStaff(score.staff(0), kStep), 0);
+    EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 0);
+    // Both edits undo: the pedal is whole again.
+    ASSERT_TRUE(score.undo().Undo());
+    ASSERT_TRUE(score.undo().Undo());
+    const auto pedals = PedalsOf(score.staff(0));
+    ASSERT_EQ(pedals.size(), 1u);
+    EXPECT_EQ(pedals[0]->GetSteps().size(), 2u);
+    EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 2);
+}
+
 // --- Loading.
 
 TEST(LongPedal, ALoadedScoreRebuildsPiecesAndVisitingSteps)
