@@ -6,6 +6,7 @@
 #include "PedalTestSupport.h"
 
 #include "EnfDamage.h"
+#include "Score/Structure/BracketingInfo.h"
 #include "Score/Pagging/StaffRect.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,25 @@ TEST(LongPedal, VisitingStepsFollowTheirStepAndGoWithTheGrandStaff)
     // Deleting the step takes its copy along.
     score.InOperation([&] { first->Remove(&score.op(), nullptr); });
     EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 1);
+}
+
+TEST(LongPedal, TheBracketingDialogsWriteBackMakesTheCopiesOfANewGrandStaff)
+{
+    PedalScore score(1, 2, false);
+    CLongPedalChunkData* pedal =
+        score.AddPedal(CLongPedalChunkData::kKindLine, score.measureOf(0, 0), 1000, score.measureOf(0, 0), 9000);
+    CPedalChunk* mark = score.AddMark(score.measureOf(1, 0), CPedalChunk::kPress, 4000);
+    EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 0);
+    EXPECT_TRUE(mark->GetVisiting().empty());
+    CBracketingInfo info(&score.part());
+    info.SetFlags(0, kGrandFirst);
+    info.SetFlags(1, kGrandLast);
+    info.SetBracketing(&score.op());
+    EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 2);
+    ASSERT_EQ(mark->GetVisiting().size(), 1u);
+    EXPECT_EQ(mark->GetVisiting()[0]->GetMeasure(), score.measureOf(0, 0));
+    for (const CLongPedalStepChunk* step : pedal->GetSteps())
+        EXPECT_EQ(step->GetVisiting().size(), 1u);
 }
 
 // --- Order, drawing, tools.
