@@ -251,6 +251,14 @@ TEST(LongPedal, TheBracketingDialogsWriteBackMakesTheCopiesOfANewGrandStaff)
     EXPECT_EQ(mark->GetVisiting()[0]->GetMeasure(), score.measureOf(0, 0));
     for (const CLongPedalStepChunk* step : pedal->GetSteps())
         EXPECT_EQ(step->GetVisiting().size(), 1u);
+    // Undone, the staves are apart again and so are the copies; redone,
+    // they come back.
+    ASSERT_TRUE(score.undo().Undo());
+    EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 0);
+    EXPECT_TRUE(mark->GetVisiting().empty());
+    ASSERT_TRUE(score.undo().Redo());
+    EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 2);
+    EXPECT_EQ(mark->GetVisiting().size(), 1u);
 }
 
 // --- Order, drawing, tools.
