@@ -9,12 +9,14 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/SpanningKinds.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -141,6 +143,8 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CKeySignatureChunk::kType, &Make<CKeySignatureChunk>},
     {CTimeSignatureChunk::kType, &Make<CTimeSignatureChunk>},
     {CArpeggioChunk::kType, &Make<CArpeggioChunk>},
+    {CLongPedalChunkData::kStepType, &Make<CLongPedalStepChunk>},
+    {CPedalChunk::kType, &MakeWithSubType<CPedalChunk>},
 };
 
 } // namespace

@@ -25,6 +25,9 @@ public:
     // removal when the chunk leaves.
     static void ConvertScoreChunk(CChunk*, CMidiMeasure*, void*) {}
     static void RemoveScoreChunk(CChunk*, bool) {}
+    // The control events of a chunk that drives controllers (a pedal step
+    // or its visiting copy) in the MIDI measure.
+    static void ConvertController(CChunk*, CMidiMeasure*, void*) {}
     // The twin of a new note.
     static void ConvertNote(CNoteChunk*, CMidiMeasure*, void*) {}
     // Links (unlinks) the MIDI notes of a tie.

@@ -160,6 +160,21 @@ public:
     // The cubic Bezier curve of four points (begin, two controls, end; x in
     // page units, y extended pitches), clipped to the x range left..right.
     virtual void DrawArc(const CPoint* /*points*/, int /*left*/, int /*right*/) {}
+    // A pedal mark of a kind (1 press, else release) at x and an extended
+    // pitch.
+    virtual void DrawPedalSymbol(int /*x*/, int /*pitchEx*/, int /*kind*/) {}
+    // A long pedal whole from xStart to xEnd, clipped to clipLeft ..
+    // clipRight, along basePitchEx with hooks up to topPitchEx: a single
+    // diagonal line, or a line with a notch at each of `count` x positions
+    // (measured from clipLeft).
+    virtual void DrawLongPedalN(int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
+                                int /*basePitchEx*/, int /*topPitchEx*/)
+    {
+    }
+    virtual void DrawLongPedalMultiV(int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
+                                     int /*basePitchEx*/, int /*topPitchEx*/, const int* /*notches*/, int /*count*/)
+    {
+    }
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

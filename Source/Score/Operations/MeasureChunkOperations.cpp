@@ -6,7 +6,9 @@
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
@@ -38,6 +40,7 @@ constexpr MeasureChunkRow kMeasureChunkRows[] = {
     {CProgramChangeChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CProgramChangeChunk(id); }},
     {CMetaEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CMetaEvChunk(id, sub); }},
     {CSysExEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CSysExEvChunk(id, sub); }},
+    {CLongPedalChunkData::kStepType, [](uint32_t id, int) -> CMeasureChunk* { return new CLongPedalStepChunk(id); }},
 };
 
 // The simple measure symbols, by type code: none is built yet.
@@ -51,6 +54,7 @@ constexpr SimpleChunkRow kSimpleChunkRows[] = {
     {CDynaSymbolChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CDynaSymbolChunk(id, kind); }},
     {CExpressionChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CExpressionChunk(id); }},
     {CBreathChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CBreathChunk(id); }},
+    {CPedalChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CPedalChunk(id, kind); }},
 };
 
 CMeasureChunk* Chunk(const CScoreAtomOperation& op)

@@ -1,6 +1,7 @@
 #include "Score/Operations/StaffBracketingOperations.h"
 
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
 namespace qn {
 
@@ -24,7 +25,14 @@ bool COpStaffBracketing::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(GetStaffPtr(), m_nNewFlags);
+    CStaff* staff = GetStaffPtr();
+    if (!DoIt(staff, m_nNewFlags))
+        return false;
+    // Pedals visit the staves of their grand staff: an undone or redone
+    // change brings their copies in step as the edit itself did.
+    if (CSystemManager* manager = staff->GetSystemManager())
+        manager->ChceckPedals();
+    return true;
 }
 
 bool COpStaffBracketing::DoIt(CStaff* staff, uint32_t flags)

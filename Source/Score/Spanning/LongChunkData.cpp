@@ -632,6 +632,11 @@ CMeasure* PasteTarget(const CLongChunkEnd* marker, CPasteAssociationsMap* map, i
 
 } // namespace
 
+CMeasure* LongChunkPasteTarget(const CLongChunkEnd* marker, CPasteAssociationsMap* map, int offset, int& position)
+{
+    return PasteTarget(marker, map, offset, position);
+}
+
 void CLongChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int offset)
 {
     if (!HasMarkers() || staff == nullptr || m_pBegin == nullptr || m_pEnd == nullptr)

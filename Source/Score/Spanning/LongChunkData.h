@@ -89,6 +89,11 @@ constexpr uint32_t LongChunkMark(uint32_t code)
     return code & 0xFFu;
 }
 
+// Where a copied marker lands in a paste: the target measure (null when
+// it cannot be placed) and its position there.
+CMeasure* LongChunkPasteTarget(const CLongChunkEnd* marker, CPasteAssociationsMap* map, int offset,
+                               int& position);
+
 // The thirteen data codes a staff keeps, and the stems that have markers.
 extern const uint32_t kLongChunkDataCodes[13];
 extern const uint32_t kLongChunkMarkerStems[8];

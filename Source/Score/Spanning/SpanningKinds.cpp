@@ -1,6 +1,7 @@
 #include "Score/Spanning/SpanningKinds.h"
 
 #include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
@@ -21,6 +22,7 @@ constexpr LongChunkKindRow kKinds[] = {
     {CTrillChunkData::kType, &CTrillChunkData::Make},
     {CSlurChunkData::kType, &CSlurChunkData::Make},
     {CTieChunkData::kType, &CTieChunkData::Make},
+    {CLongPedalChunkData::kType, &CLongPedalChunkData::Make},
 };
 
 std::mutex& RegistryLock()

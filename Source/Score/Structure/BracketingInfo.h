@@ -39,6 +39,7 @@ inline constexpr BracketingGroupKind kBracketingGroupKinds[] = {
     {0x010, 0x020, 0x040},  // brace
     {0x100, 0x200, 0x400},  // grand staff
 };
+inline constexpr const BracketingGroupKind& kGrandStaffGroup = kBracketingGroupKinds[2];
 
 class CBracketingInfoStaff
 {

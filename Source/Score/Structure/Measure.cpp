@@ -9,8 +9,10 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VisitingVe.h"
@@ -51,6 +53,15 @@ constexpr uint32_t kMeasureChunkCodes[] = {
     ChunkCode("slu["), ChunkCode("slu]"), ChunkCode("sysx"), ChunkCode("temk"), ChunkCode("temp"), ChunkCode("temr"),
     ChunkCode("text"), ChunkCode("tri["), ChunkCode("tri]"), ChunkCode("tup["), ChunkCode("tup]"), ChunkCode("vert"),
 };
+
+// The copies that chunks of other staves keep here: made again on demand,
+// never saved, and no content of the measure.
+bool IsVisitingCopy(const CMeasureChunk* chunk)
+{
+    const uint32_t type = chunk->GetType();
+    return type == CVisitingVe::kType || type == CLongPedalChunkData::kVisitingType ||
+           type == CVisitingPedalChunk::kType;
+}
 
 bool OfType(const CMeasureChunk* chunk, uint32_t type)
 {
@@ -235,7 +246,7 @@ bool CMeasure::IsEmpty() const
     for (const CMeasureChunk* chunk : m_chunks) {
         const uint32_t type = chunk->GetType();
         if (type == ChunkCode("clef") || type == kMetaType || chunk->IsLongChunkEnd() || chunk->IsDynaChunk() ||
-            type == CVisitingVe::kType)
+            IsVisitingCopy(chunk))
             continue;
         return false;
     }
@@ -688,9 +699,7 @@ void CMeasure::Save(CENFSaver& saver, bool copyMode) const
                 listed.push_back(chunk);
     }
     // Visiting events are made again on demand, never saved.
-    listed.erase(std::remove_if(listed.begin(), listed.end(),
-                                [](const CMeasureChunk* chunk) { return chunk->GetType() == CVisitingVe::kType; }),
-                 listed.end());
+    listed.erase(std::remove_if(listed.begin(), listed.end(), IsVisitingCopy), listed.end());
     saver.StartObject(kType, GetID());
     PutENFNumber<uint32_t>(saver, m_pSystem != nullptr ? m_pSystem->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pStaff != nullptr ? m_pStaff->GetID() : 0);
@@ -1260,6 +1269,17 @@ void CMeasure::AddKeySignatureID(uint32_t id)
 {
     PrepareLoadData();
     PendingIDs()[kKeyRow][0] = id;
+}
+
+void CMeasure::CheckPedals()
+{
+    // The copies go to other measures; walk a copy of the list all the same.
+    for (CMeasureChunk* chunk : std::vector<CMeasureChunk*>(m_chunks.begin(), m_chunks.end())) {
+        if (chunk->GetType() == CLongPedalChunkData::kStepType)
+            static_cast<CLongPedalStepChunk*>(chunk)->VerifyVisiting();
+        else if (chunk->GetType() == CPedalChunk::kType)
+            static_cast<CPedalChunk*>(chunk)->VerifyVisiting();
+    }
 }
 
 } // namespace qn

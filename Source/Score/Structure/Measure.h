@@ -307,6 +307,9 @@ public:
     // what goes.  Not there yet: they change nothing.
     void LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
     void RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
+    // Every pedal step and pedal mark of the measure re-checks its visiting
+    // copies on the other staves of its grand staff.
+    void CheckPedals();
 
 private:
     CStaff* m_pStaff = nullptr;

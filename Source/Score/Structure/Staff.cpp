@@ -12,6 +12,7 @@
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Structure/BracketingInfo.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -496,8 +497,9 @@ void CStaff::OnFinishLoading()
         data->CheckMeasures();
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         data->RecalculateSelf();
-    // The MIDI track, the document's instrument list and pedals come here
-    // once they exist.
+    // The MIDI track and the document's instrument list come here once
+    // they exist.
+    CheckPedals();
     CheckKeySignatures();
     // Clefs, dynamics and the staff-name chunk follow once they exist.
 }
@@ -549,6 +551,42 @@ void CStaff::AddLongSymbolID(uint32_t id)
 {
     PrepareLoadData();
     PendingIDs()[kLongSymbolsRow].push_back(id);
+}
+
+bool CStaff::IsGrandStaffConnectedWith(const CStaff* other) const
+{
+    const uint32_t kMember = kGrandStaffGroup.member;
+    const uint32_t kFirst = kGrandStaffGroup.begin;
+    const uint32_t kLast = kGrandStaffGroup.end;
+    if ((m_nBracketing & (kMember | kFirst | kLast)) == 0 || other == nullptr || m_pSystemManager == nullptr)
+        return false;
+    const unsigned long own = m_pSystemManager->FindStaffPosition(this);
+    const unsigned long target = m_pSystemManager->FindStaffPosition(other);
+    if (own == CSystemManager::kNotFound || target == CSystemManager::kNotFound)
+        return false;
+    if (own == target)
+        return other == this && (m_nBracketing & kMember) != 0;
+    // Every staff between the two is a member that does not close (open)
+    // the group on the way down (up).
+    const bool down = target > own;
+    if ((m_nBracketing & (down ? kLast : kFirst)) != 0)
+        return false;
+    const uint32_t mask = kMember | (down ? kLast : kFirst);
+    const unsigned long from = std::min(own, target) + 1;
+    const unsigned long to = std::max(own, target);
+    for (unsigned long i = from; i < to; ++i) {
+        const CStaff* between = m_pSystemManager->GetStaffRef(static_cast<int>(i));
+        if (between == nullptr || (between->GetBracketing() & mask) != kMember)
+            return false;
+    }
+    return true;
+}
+
+void CStaff::CheckPedals()
+{
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
+        if (measure != nullptr)
+            measure->CheckPedals();
 }
 
 } // namespace qn

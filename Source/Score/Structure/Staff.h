@@ -183,6 +183,13 @@ public:
     void LongSymbolsToCopyVoices(const int* voices, int count);
     void AddLongSymbolID(uint32_t id);
 
+    // Whether a pedal of this staff acts on the other staff: both lie in
+    // one grand-staff group (this staff's flags and those of the staves
+    // between them say so; the other's own flags are not asked).
+    bool IsGrandStaffConnectedWith(const CStaff* other) const;
+    // Every measure lets its pedals re-check their visiting copies.
+    void CheckPedals();
+
     // For a failed load: forgets the measures without touching them.
     void ReleaseGrid() { std::fill(m_measures.begin(), m_measures.end(), nullptr); }
 

@@ -761,4 +761,11 @@ void CSystemManager::CheckClefs()
             staff->RecalculateClefInfo();
 }
 
+void CSystemManager::ChceckPedals()
+{
+    for (const auto& staff : m_staves)
+        if (staff)
+            staff->CheckPedals();
+}
+
 } // namespace qn

@@ -113,9 +113,8 @@ public:
     void RenumberStaffs();
     // Recalculates the clefs in force along every staff, in order.
     void CheckClefs();
-    // Lets every staff check its pedal lines after the bracketing changed
-    // (no pedal lines exist yet: nothing to check).
-    void ChceckPedals() {}
+    // Lets every staff check its pedals after the bracketing changed.
+    void ChceckPedals();
     // Steps of the load sequences: every measure sets up the clefs and
     // accidentals of its events.
     void SetupClefsAndSignatures();

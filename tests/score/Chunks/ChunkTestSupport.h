@@ -265,6 +265,19 @@ public:
                     points[3].y, left, right});
     }
 
+    void DrawPedalSymbol(int x, int pitchEx, int kind) override { Add("pedal", {x, pitchEx, kind}); }
+    void DrawLongPedalN(int xStart, int clipLeft, int clipRight, int xEnd, int base, int top) override
+    {
+        Add("long pedal", {xStart, clipLeft, clipRight, xEnd, base, top});
+    }
+    void DrawLongPedalMultiV(int xStart, int clipLeft, int clipRight, int xEnd, int base, int top,
+                             const int* notches, int count) override
+    {
+        std::vector<int> values{xStart, clipLeft, clipRight, xEnd, base, top, count};
+        values.insert(values.end(), notches, notches + count);
+        Add("notched pedal", values);
+    }
+
     std::vector<std::string> calls;
     std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;
 
