@@ -16,6 +16,12 @@ namespace qn {
 
 class CENFLoader;
 class CENFSaver;
+class CString;
+
+// The short and long side of a standard paper (0 Letter, 1 A4, 2 Legal;
+// any other paper measures as Letter).
+int StandardPaperShortSide(int paper);
+int StandardPaperLongSide(int paper);
 
 class CPageInfo
 {
@@ -33,6 +39,35 @@ public:
 
     void Save(CENFSaver& saver, bool inScoreFile) const;
     void Load(CENFLoader& loader, bool inScoreFile);
+    // Reads a page record of a 1.x score file (eleven 2-byte numbers, the
+    // lengths in pixels) and hands back its resolution.  A resolution below
+    // 1 is damage: the loader's exception, the template unchanged.
+    void ImportFromENF1x(CENFLoader& loader, int& resolution);
+
+    // The size of a scanned page at its resolution in dots per inch; a
+    // resolution below 1 changes nothing.
+    void SetDimensionsInPixels(int widthPixels, int heightPixels, int resolution);
+    // Paper and orientation; portrait and landscape also turn the page to
+    // the paper's size.
+    void SetValues(int paper, int orientation);
+    // A new width (height) whose extra space the two opposite margins share.
+    void UnifyCenterW(int width);
+    void UnifyCenterH(int height);
+    // A new width (height) and one margin; the opposite margin keeps the
+    // printable length.
+    void UnifyLeft(int width, int left);
+    void UnifyRight(int width, int right);
+    void UnifyHeight(int height, int top);
+    // Adds each fit-to-page delta to its margin.
+    void MakeFitToPage();
+    // Every length times percent / 100 (truncated); the paper becomes custom.
+    void Scale(int percent);
+
+    // "Name (Letter, Portrait)" for lists; the size replaces the paper name
+    // of a custom page.
+    CString GetDescription() const;
+    // "8.5 x 11.0 in. (Letter, Portrait)" for the status display.
+    CString GetSizeDescription() const;
 
     // Every field but the page position.
     bool operator==(const CPageInfo& other) const;

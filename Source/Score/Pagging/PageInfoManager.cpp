@@ -3,24 +3,30 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+
+#include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace qn {
 
 namespace {
 
-// The paper type and orientation a new part is laid out on.  They are the
-// application's settings 50 and 51, whose declared defaults (Letter,
-// portrait) apply while the application holds no properties.
+// The paper type and orientation a new part is laid out on: the
+// application's settings 50 and 51 (Letter, portrait without settings).
+constexpr unsigned int kPageTypeSetting = 50;
+constexpr unsigned int kOrientationSetting = 51;
+
 int ApplicationPageType()
 {
-    return 0;
+    return CGProperties::GetInt(kPageTypeSetting, 0);
 }
 
 int ApplicationOrientation()
 {
-    return 0;
+    return CGProperties::GetInt(kOrientationSetting, 0);
 }
 
 // The smallest stored scanned-page template: width, height, four 2-byte
@@ -60,6 +66,145 @@ void CPageInfoManager::SetPageAtPosition(PagePosition position, const CPageInfo&
 {
     m_positions[position] = info;
     m_positions[position].m_nPagePosition = position;
+}
+
+CPageInfo CPageInfoManager::GetPageTemplate(int page) const
+{
+    switch (m_nMode) {
+    case 0:
+        if (m_recognizedPages.empty())
+            return CPageInfo();
+        if (page >= 0 && page < static_cast<int>(m_recognizedPages.size()))
+            return m_recognizedPages[static_cast<std::size_t>(page)];
+        return m_recognizedPages.back();
+    case 1: return m_positions[kPageLooseLeaf];
+    case 2: return m_positions[page == 0 ? kPageHeader : kPageLooseLeaf];
+    case 3: return m_positions[page % 2 == 0 ? kPageLeft : kPageRight];
+    case 4:
+        if (page == 0)
+            return m_positions[kPageHeader];
+        return m_positions[page % 2 != 0 ? kPageLeft : kPageRight];
+    case 5: {
+        if (m_recognizedPages.empty())
+            return CPageInfo();
+        CPageInfo info = page >= 0 && page < static_cast<int>(m_recognizedPages.size())
+                             ? m_recognizedPages[static_cast<std::size_t>(page)]
+                             : m_recognizedPages.back();
+        const int shortSide = StandardPaperShortSide(m_nPaper);
+        const int longSide = StandardPaperLongSide(m_nPaper);
+        if (m_nOrientation == 1) {
+            info.UnifyCenterH(shortSide);
+            info.UnifyCenterW(longSide);
+        } else {
+            info.UnifyCenterW(shortSide);
+            info.UnifyCenterH(longSide);
+        }
+        info.SetValues(m_nPaper, m_nOrientation);
+        info.MakeFitToPage();
+        return info;
+    }
+    default: return CPageInfo();
+    }
+}
+
+CPageInfo CPageInfoManager::GetNextPageTemplate()
+{
+    return GetPageTemplate(m_nPageCounter++);
+}
+
+void CPageInfoManager::AppendRecognizedPageInfo(CPageInfo info)
+{
+    info.m_name = QString::asprintf("Recognized page %i", static_cast<int>(m_recognizedPages.size()) + 1)
+                      .toStdString();
+    m_recognizedPages.push_back(std::move(info));
+}
+
+CPageInfo CPageInfoManager::GetLastRecognizedPageInfo() const
+{
+    return m_recognizedPages.empty() ? CPageInfo() : m_recognizedPages.back();
+}
+
+void CPageInfoManager::SetAt(int index, CPageInfo& info)
+{
+    if (index < 0)
+        return;
+    if (index >= static_cast<int>(m_recognizedPages.size())) {
+        m_recognizedPages.push_back(info);
+        return;
+    }
+    CPageInfo& element = m_recognizedPages[static_cast<std::size_t>(index)];
+    element = info;
+    if (element.m_name.empty())
+        element.m_name = std::to_string(index + 1);
+}
+
+int CPageInfoManager::Find(const CPageInfo& info) const
+{
+    for (std::size_t i = 0; i < m_recognizedPages.size(); ++i)
+        if (m_recognizedPages[i] == info)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CPageInfo* CPageInfoManager::RecognizedPageFor(int page)
+{
+    if (m_recognizedPages.empty() || page < 0)
+        return nullptr;
+    while (static_cast<int>(m_recognizedPages.size()) <= page) {
+        const CPageInfo last = m_recognizedPages.back();
+        m_recognizedPages.push_back(last);
+    }
+    return &m_recognizedPages[static_cast<std::size_t>(page)];
+}
+
+void CPageInfoManager::PrepareRecognitionPages(int page)
+{
+    RecognizedPageFor(page);
+}
+
+void CPageInfoManager::Set_FitToPageTopMarginPos_delta(int page, int delta)
+{
+    if (CPageInfo* info = RecognizedPageFor(page))
+        info->m_nTopDelta += delta;
+}
+
+void CPageInfoManager::Set_FitToPageBottomMarginPos_delta(int page, int delta)
+{
+    if (CPageInfo* info = RecognizedPageFor(page))
+        info->m_nBottomDelta += delta;
+}
+
+void CPageInfoManager::Set_FitToPageLeftMarginPos_delta(int page, int delta)
+{
+    if (CPageInfo* info = RecognizedPageFor(page))
+        info->m_nLeftDelta += delta;
+}
+
+void CPageInfoManager::Set_FitToPageRightMarginPos_delta(int page, int delta)
+{
+    if (CPageInfo* info = RecognizedPageFor(page))
+        info->m_nRightDelta += delta;
+}
+
+void CPageInfoManager::AddDataFrom(const CPageInfoManager* other)
+{
+    if (other == nullptr || other == this) {
+        if (other == this) {
+            const std::vector<CPageInfo> copy = m_recognizedPages;
+            m_recognizedPages.insert(m_recognizedPages.end(), copy.begin(), copy.end());
+        }
+        return;
+    }
+    m_recognizedPages.insert(m_recognizedPages.end(), other->m_recognizedPages.begin(),
+                             other->m_recognizedPages.end());
+}
+
+void CPageInfoManager::Scale(int percent)
+{
+    for (CPageInfo& info : m_recognizedPages)
+        info.Scale(percent);
+    for (CPageInfo& info : m_positions)
+        info.Scale(percent);
 }
 
 void CPageInfoManager::Save(CENFSaver& saver) const

@@ -40,6 +40,39 @@ public:
     // Copies the template into the position, which it then names.
     void SetPageAtPosition(PagePosition position, const CPageInfo& info);
 
+    // The template of page n (from 0) by the mode: 0 the scanned page's (the
+    // last one's past the end), 1 loose leaf, 2 with a header page, 3 facing,
+    // 4 facing with a header page, 5 the scanned page's centred on the
+    // standard page of the manager's paper.  Without scanned pages, and in
+    // any other mode, a new template.
+    CPageInfo GetPageTemplate(int page) const;
+    // The template of the page counter, which then moves on.
+    CPageInfo GetNextPageTemplate();
+    void ResetPageTemplateCounter() { m_nPageCounter = 0; }
+
+    // Appends a scanned page's template named "Recognized page n".
+    void AppendRecognizedPageInfo(CPageInfo info);
+    // The last scanned page's template; a new template when there is none.
+    CPageInfo GetLastRecognizedPageInfo() const;
+    // Replaces scanned-page template index (naming it index + 1 when its name
+    // is empty) or, at or past the end, appends the template as it is.
+    void SetAt(int index, CPageInfo& info);
+    // The index of the first scanned-page template equal to info, or -1.
+    int Find(const CPageInfo& info) const;
+    // Makes scanned-page template page exist by copying the last one; nothing
+    // without scanned pages.
+    void PrepareRecognitionPages(int page);
+    // Adds delta to one fit-to-page correction of scanned page page (made as
+    // above); nothing without scanned pages.
+    void Set_FitToPageTopMarginPos_delta(int page, int delta);
+    void Set_FitToPageBottomMarginPos_delta(int page, int delta);
+    void Set_FitToPageLeftMarginPos_delta(int page, int delta);
+    void Set_FitToPageRightMarginPos_delta(int page, int delta);
+    // Appends copies of the other manager's scanned-page templates.
+    void AddDataFrom(const CPageInfoManager* other);
+    // Scales every template.
+    void Scale(int percent);
+
     void Save(CENFSaver& saver) const;
     // Reads the block; the scanned-page list takes the stored count.
     void Load(CENFLoader& loader);
@@ -53,6 +86,11 @@ public:
     int m_nMode = 1;
     int m_nPaper = 0;        // of mode 5: 0 Letter, 1 A4, 2 Legal
     int m_nOrientation = 0;  // of mode 5: 0 portrait, 1 landscape
+
+private:
+    // Scanned-page template page, made by copying the last one; null
+    // without scanned pages.
+    CPageInfo* RecognizedPageFor(int page);
 };
 
 } // namespace qn
