@@ -6,6 +6,9 @@
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -38,6 +41,8 @@ constexpr MeasureChunkRow kMeasureChunkRows[] = {
     {CProgramChangeChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CProgramChangeChunk(id); }},
     {CMetaEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CMetaEvChunk(id, sub); }},
     {CSysExEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CSysExEvChunk(id, sub); }},
+    {CTempoMarkChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CTempoMarkChunk(id); }},
+    {CTempoRubatoChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CTempoRubatoChunk(id); }},
 };
 
 // The simple measure symbols, by type code: none is built yet.
@@ -51,6 +56,7 @@ constexpr SimpleChunkRow kSimpleChunkRows[] = {
     {CDynaSymbolChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CDynaSymbolChunk(id, kind); }},
     {CExpressionChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CExpressionChunk(id); }},
     {CBreathChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CBreathChunk(id); }},
+    {CTempoSymbolChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CTempoSymbolChunk(id, kind); }},
 };
 
 CMeasureChunk* Chunk(const CScoreAtomOperation& op)
