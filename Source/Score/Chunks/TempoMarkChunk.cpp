@@ -153,12 +153,8 @@ void CTempoMarkChunk::SaveContents(CENFSaver& saver, bool copyMode)
 
 void CTempoMarkChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
-    const CStaffRect* single = GetSingleStaffRect();
-    if (dc == nullptr || single == nullptr || !m_bShown)
-        return;
-    dc->SetDefaultColor(flags | (IsSelected() ? CScoreDC::kStateSelected : 0), GetVoice(), 0);
-    dc->DrawTempoMark(single->m_nAnchorX, GetBasePitchEx(), m_nUnit, m_nDots, m_nValue);
-    dc->RestoreColor(1);
+    if (m_bShown)
+        DrawAtSingleRect(dc, flags, [&](int x) { dc->DrawTempoMark(x, GetBasePitchEx(), m_nUnit, m_nDots, m_nValue); });
 }
 
 bool CTempoMarkChunk::Remove(CScoreOperator* op, CStaffRect* rect)

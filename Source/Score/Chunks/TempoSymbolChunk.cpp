@@ -129,15 +129,12 @@ void CTempoSymbolChunk::SaveContents(CENFSaver& saver, bool copyMode)
 
 void CTempoSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
-    const CStaffRect* single = GetSingleStaffRect();
-    if (dc == nullptr || single == nullptr)
-        return;
-    dc->SetDefaultColor(flags | (IsSelected() ? CScoreDC::kStateSelected : 0), GetVoice(), 0);
-    if (!m_uncommonName.IsEmpty())
-        dc->DrawTempoSymbolUncommon(single->m_nAnchorX, GetBasePitchEx(), m_uncommonName);
-    else
-        dc->DrawTempoSymbol(single->m_nAnchorX, GetBasePitchEx(), GetKind());
-    dc->RestoreColor(1);
+    DrawAtSingleRect(dc, flags, [&](int x) {
+        if (!m_uncommonName.IsEmpty())
+            dc->DrawTempoSymbolUncommon(x, GetBasePitchEx(), m_uncommonName);
+        else
+            dc->DrawTempoSymbol(x, GetBasePitchEx(), GetKind());
+    });
 }
 
 bool CTempoSymbolChunk::Remove(CScoreOperator* op, CStaffRect* rect)

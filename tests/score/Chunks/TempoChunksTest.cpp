@@ -371,35 +371,6 @@ TEST(TempoChunks, EditorAnswers)
     EXPECT_EQ(rubato.GetMainCommand(nullptr), 0u);
 }
 
-class TempoDC : public RecordingDC
-{
-public:
-    void DrawTempoMark(int x, int pitch, int unit, int dots, int value) override
-    {
-        calls.push_back("mark " + Join({x, pitch, unit, dots, value}));
-    }
-    void DrawTempoSymbol(int x, int pitch, int kind) override { calls.push_back("word " + Join({x, pitch, kind})); }
-    void DrawTempoSymbolUncommon(int x, int pitch, const CString& text) override
-    {
-        calls.push_back("name " + Join({x, pitch}) + " " + text.GetString());
-    }
-    void DrawTempoRubato(int x, int pitch, int perMille) override
-    {
-        calls.push_back("rubato " + Join({x, pitch, perMille}));
-    }
-
-    std::vector<std::string> calls;
-
-private:
-    static std::string Join(const std::vector<int>& values)
-    {
-        std::string out;
-        for (int value : values)
-            out += (out.empty() ? "" : ",") + std::to_string(value);
-        return out;
-    }
-};
-
 TEST(TempoChunks, RectanglesAndDrawing)
 {
     ChunkScore s;
@@ -416,7 +387,7 @@ TEST(TempoChunks, RectanglesAndDrawing)
     std::vector<int> none;
     mark->CalculateChunkRectangles(&pool, 100, 20, none, 0);
     EXPECT_TRUE(none.empty());
-    TempoDC hidden;
+    RecordingDC hidden;
     mark->Draw(&hidden, nullptr, 0, false);
     EXPECT_TRUE(hidden.calls.empty());
     EXPECT_EQ(mark->GetBPM(), 120) << "it still plays";
@@ -439,15 +410,21 @@ TEST(TempoChunks, RectanglesAndDrawing)
     std::vector<int> wordList;
     word->CalculateChunkRectangles(&pool, 100, 20, wordList, 0);
 
-    TempoDC dc;
+    RecordingDC dc;
     mark->Draw(&dc, nullptr, 0, false);
+    word->Select();
     word->Draw(&dc, nullptr, 0, false);
+    word->Unselect();
     word->SetUncommonNameDirect(CString("Presto!"));
     word->Draw(&dc, nullptr, 0, false);
     rubato->Draw(&dc, pool.Get(rubatoList[0]), 0, false);
-    const std::string at = std::to_string(x) + "," + std::to_string(0x8800C00);
-    EXPECT_EQ(dc.calls, (std::vector<std::string>{"mark " + at + ",4,1,80", "word " + at + ",5",
-                                                   "name " + at + " Presto!", "rubato " + at + ",-37"}));
+    const std::string at = std::to_string(x) + " " + std::to_string(0x8800C00);
+    const std::string colour = "colour 0 " + std::to_string(word->GetVoice());
+    EXPECT_EQ(dc.calls, (std::vector<std::string>{colour, "tempo mark " + at + " 4 1 80", "restore",
+                                                   "colour 1 " + std::to_string(word->GetVoice()),
+                                                   "tempo word " + at + " 5", "restore", colour,
+                                                   "tempo name " + at + " Presto!", "restore", "colour 0 -1",
+                                                   "rubato " + at + " -37", "restore"}));
 }
 
 // ---------------------------------------------------------------------------
