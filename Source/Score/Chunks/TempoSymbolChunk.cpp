@@ -74,7 +74,9 @@ void CTempoSymbolChunk::ChangeValue(CScoreOperator* op, int value)
         SetValue(value);
         return;
     }
+    op->BeginOperation(kCaptionProperties);
     op->ExecuteAtom(new COpChangeTempo(this, value));
+    op->FinishOperation();
 }
 
 int CTempoSymbolChunk::GetBPM() const

@@ -35,6 +35,7 @@ public:
     static constexpr int kFirstKind = 1;
     static constexpr int kLastKind = 9;
     static constexpr unsigned kDefaultCommand = 16522;  // Allegro
+    static constexpr unsigned kCaptionProperties = 44111;  // "Tempo properties"
 
     // The kind kept within 1 to 9; the value is the user's tempo of the kind.
     CTempoSymbolChunk(uint32_t id, int kind);
@@ -52,6 +53,7 @@ public:
     int GetTempoValue() const { return m_nValue; }
     // Direct; the twin plays the new tempo.
     void SetValue(int value);
+    // Undoable as "Tempo properties".
     void ChangeValue(CScoreOperator* op, int value);
     bool HasUncommonName() const { return !m_uncommonName.IsEmpty(); }
 

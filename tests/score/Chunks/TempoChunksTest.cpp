@@ -5,6 +5,7 @@
 #include "../Structure/StructureTestSupport.h"
 
 #include "MIDI/MidiTempo.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
@@ -272,6 +273,20 @@ TEST(TempoWord, KindsGiveWordLengthCommandAndTempo)
     word.CheckLen();
     EXPECT_EQ(word.GetWidth(), 6);
     EXPECT_EQ(word.GetMainCommand(nullptr), 16522u);
+}
+
+TEST(TempoWord, ANewWordTakesTheUsersTempoOfItsKind)
+{
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    owner.CreateItem_int(1055, false, 77);  // Adagio
+    owner.CreateItem_int(1067, false, 0);   // a tempo
+    owner.CreateItem_int(1053, false, 52);  // Lento
+    ScopedGlobalOwner global(&owner);
+    EXPECT_EQ(CTempoSymbolChunk(1, 3).GetTempoValue(), 77);
+    EXPECT_EQ(CTempoSymbolChunk(1, -2).GetTempoValue(), 52);
+    EXPECT_EQ(CTempoSymbolChunk(1, 30).GetTempoValue(), 0);
+    EXPECT_EQ(CTempoSymbolChunk(1, 7).GetTempoValue(), 180) << "no setting declared: the shipped tempo";
 }
 
 // The simple symbol's fields: the free-place ones, then the kind.
@@ -644,7 +659,8 @@ TEST(TempoChunks, AMidiEditMovesTheChangeWithinItsMeasure)
     const int length = s.measure()->GetTimeLength();
     ASSERT_GT(length, 0);
     const unsigned half = static_cast<unsigned>(length / 2);
-    s.ExpectUndoAndRedo([&] { mark->OpSetMidiTimePos(&s.op(), nullptr, half); });
+    // The MIDI editor's action.
+    s.ExpectUndoAndRedo([&] { InAction(s, [&] { return mark->OpSetMidiTimePos(&s.op(), nullptr, half), mark; }); });
     EXPECT_EQ(mark->GetLogicalPos(), s.measure()->GetXPosForTimePos(half));
     EXPECT_NE(mark->GetLogicalPos(), 0);
 
