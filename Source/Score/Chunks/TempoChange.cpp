@@ -64,6 +64,18 @@ void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSy
     chunk->MoveTo(op, position);
 }
 
+bool TempoToolAccepts(unsigned mode, unsigned command, unsigned flags, unsigned lastCommand)
+{
+    constexpr unsigned kFirstTempoCommand = 16518;
+    constexpr unsigned kATempoCommand = 16562;
+    if ((flags & CChunk::kOptionAny) != 0 || (mode & (CChunk::kModeSelect | CChunk::kModeSelectAll)) != 0)
+        return true;
+    if ((mode & CChunk::kModeDelete) != 0 &&
+        (command == 0 || command == kATempoCommand || (command >= kFirstTempoCommand && command <= lastCommand)))
+        return true;
+    return (mode & CChunk::kModeInsert) != 0 && (mode & CChunk::kModeInsertAny) != 0 && command == 0;
+}
+
 CMidiTempo* GetMidiTempoTwin(const CMeasureChunk* chunk)
 {
     return chunk != nullptr ? dynamic_cast<CMidiTempo*>(chunk->GetCorrespondingMidiObject()) : nullptr;

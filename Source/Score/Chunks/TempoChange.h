@@ -43,6 +43,12 @@ const ITempoChange* AsTempoChange(const CMeasureChunk* chunk);
 // the time, or the one CanBeMovedTo proposes.
 void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos);
 
+// The editor's question for tempo marks and words: any chunk for the
+// option, selection and "select all"; deletion with no tool, "a tempo" or
+// a tempo tool from the first to `lastCommand`; insertion of any symbol
+// with no tool.
+bool TempoToolAccepts(unsigned mode, unsigned command, unsigned flags, unsigned lastCommand);
+
 // The twin of a tempo change's chunk, and the link to one.
 CMidiTempo* GetMidiTempoTwin(const CMeasureChunk* chunk);
 void SetMidiTempoTwin(CMeasureChunk* chunk, CMidiTempo* tempo);

@@ -20,8 +20,6 @@ namespace {
 constexpr unsigned short kFirstVersionWithShownFlag = 522;
 constexpr int kQuarterTime = 16384;
 constexpr int kRectangleHeight = 1536;
-constexpr unsigned kFirstTempoCommand = 16518;
-constexpr unsigned kATempoCommand = 16562;
 
 } // namespace
 
@@ -173,12 +171,8 @@ bool CTempoMarkChunk::Remove(CScoreOperator* op, CStaffRect* rect)
 
 bool CTempoMarkChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
 {
-    if ((flags & kOptionAny) != 0 || (mode & (kModeSelect | kModeSelectAll)) != 0)
-        return true;
-    if ((mode & kModeDelete) != 0 &&
-        (command == 0 || command == kATempoCommand || (command >= kFirstTempoCommand && command <= kCommand)))
-        return true;
-    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
+    // The tools of the words and the metronome mark's own.
+    return TempoToolAccepts(mode, command, flags, kCommand);
 }
 
 void CTempoMarkChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width, std::vector<int>& list,

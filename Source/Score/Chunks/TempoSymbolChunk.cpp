@@ -26,12 +26,6 @@ const TempoWordRow kTempoWords[kTempoWordCount] = {
     {9, 16562, "a tempo", 6, 1067, 0},
 };
 
-namespace {
-
-constexpr unsigned kATempoCommand = 16562;
-
-} // namespace
-
 const TempoWordRow* CTempoSymbolChunk::FindKind(int kind)
 {
     return kind >= kFirstKind && kind <= kLastKind ? &kTempoWords[kind - kFirstKind] : nullptr;
@@ -155,13 +149,8 @@ bool CTempoSymbolChunk::Remove(CScoreOperator* op, CStaffRect* rect)
 
 bool CTempoSymbolChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
 {
-    if ((flags & kOptionAny) != 0 || (mode & (kModeSelect | kModeSelectAll)) != 0)
-        return true;
-    if ((mode & kModeDelete) != 0 &&
-        (command == 0 || command == kATempoCommand ||
-         (command >= kTempoWords[0].command && command <= kTempoWords[7].command)))
-        return true;
-    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
+    // The tools of the words up to Prestissimo.
+    return TempoToolAccepts(mode, command, flags, kTempoWords[7].command);
 }
 
 unsigned CTempoSymbolChunk::GetMainCommand(CStaffRect*)
