@@ -4,6 +4,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -55,18 +56,15 @@ int CTempoMarkChunk::UsableUnit(int unit)
 
 int CTempoMarkChunk::UsableDots(int dots)
 {
-    return std::clamp(dots, 0, kMaxDots);
+    return std::clamp(dots, 0, CDurationChunk::kMaxDots);
 }
 
 long long CTempoMarkChunk::GetAbsBaseTime(int unit, int dots)
 {
-    const int usable = UsableUnit(unit) == 0 ? kQuarter : UsableUnit(unit);
-    const long long plain = usable < kQuarter ? static_cast<long long>(kQuarterTime) << (kQuarter - usable)
-                                              : static_cast<long long>(kQuarterTime) >> (usable - kQuarter);
-    long long time = plain;
-    for (int dot = 1; dot <= UsableDots(dots); ++dot)
-        time += plain >> dot;
-    return time;
+    const auto usable = static_cast<ENF_DURATION>(UsableUnit(unit) == 0 ? kQuarter : UsableUnit(unit));
+    // Note times divide exactly to the quarter of 16384, dots included.
+    return static_cast<long long>(CDurationChunk::GetLogTimeDur(usable, UsableDots(dots))) * kQuarterTime /
+           CDurationChunk::GetLogTimeDur(kQuarter, 0);
 }
 
 void CTempoMarkChunk::SetData(int unit, int dots, int value, bool shown)

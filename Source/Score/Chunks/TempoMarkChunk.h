@@ -21,7 +21,6 @@ public:
     static constexpr uint32_t kType = 0x74656D6B;  // 'temk'
     static constexpr int kDefaultBasePitch = 0x8800C00;
     static constexpr int kDefaultValue = 120;
-    static constexpr int kMaxDots = 6;
     static constexpr unsigned kCaptionProperties = 44116;  // "Tempo mark properties"
     static constexpr unsigned kCaptionRemove = 44097;      // "Remove tempo mark"
     static constexpr unsigned kCommand = 16528;            // "Metronome Mark"
