@@ -2,6 +2,7 @@
 // version, rectangles and drawing, the tempo a rubato mark bends, undoable
 // changes and deletions, the MIDI twin, and the beginning tempo of systems.
 #include "ChunkTestSupport.h"
+#include "EnfDamage.h"
 #include "../Structure/StructureTestSupport.h"
 
 #include "MIDI/MidiTempo.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -564,6 +566,29 @@ TEST(TempoRubatoRecord, WritesAndReadsItsPerMille)
         EXPECT_EQ(read.GetData(perMille), -77) << version;
         EXPECT_EQ(read.IsHidden(), version >= 582) << version;
         EXPECT_EQ(read.GetLogicalPos(), 12) << version;
+    }
+}
+
+TEST(TempoChunksRecord, ARecordCutShortIsDamage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<CScoreObject>()> make;
+        std::vector<char> record;
+    };
+    const std::vector<Case> cases = {
+        {"mark without its shown flag", [] { return std::make_unique<CTempoMarkChunk>(30); },
+         Record("temk", 30, Concat({PlaceHead(7, 0, 0x8800C00, false), U8(4), U8(0), U16(120), U8(0)}))},
+        {"word without its last flag", [] { return std::make_unique<CTempoSymbolChunk>(31, 1); },
+         Record("temp", 31, Concat({PlaceHead(7, 0, 0x8800C00, false), U16(1), U16(60), Str("")}))},
+        {"rubato with half its per mille", [] { return std::make_unique<CTempoRubatoChunk>(32); },
+         Record("temr", 32, Concat({PlaceHead(7, 0, 0x8800C00, false), U16(5)}))},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CScoreObject> object = c.make();
+        auto loader = Reader(c.record);
+        EXPECT_EQ(DamageOf([&] { LoadRecord(*object, *loader); }), CENFException::truncated) << c.name;
     }
 }
 
