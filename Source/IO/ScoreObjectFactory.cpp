@@ -13,6 +13,9 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
@@ -55,6 +58,11 @@ std::unique_ptr<CScoreObject> MakeWithSubType(uint32_t id)
 std::unique_ptr<CScoreObject> MakeDynamicMark(uint32_t id)
 {
     return std::make_unique<CDynaSymbolChunk>(id, 0);
+}
+
+std::unique_ptr<CScoreObject> MakeTempoWord(uint32_t id)
+{
+    return std::make_unique<CTempoSymbolChunk>(id, CTempoSymbolChunk::kFirstKind);
 }
 
 std::unique_ptr<CScoreObject> MakeRest(uint32_t id)
@@ -111,6 +119,9 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CRestChunk::kType, &MakeRest},
     {CTabulatureStemChunk::kType, &MakeTabulatureStem},
     {CTabulatureNoteChunk::kType, &Make<CTabulatureNoteChunk>},
+    {CTempoMarkChunk::kType, &Make<CTempoMarkChunk>},
+    {CTempoSymbolChunk::kType, &MakeTempoWord},
+    {CTempoRubatoChunk::kType, &Make<CTempoRubatoChunk>},
     {ChunkCode("acc-"), &MakeLongChunkData<ChunkCode("acc-")>},
     {ChunkCode("al8-"), &MakeLongChunkData<ChunkCode("al8-")>},
     {ChunkCode("bea-"), &MakeLongChunkData<ChunkCode("bea-")>},

@@ -10,6 +10,7 @@ namespace qn {
 class CChunk;
 class CMidiLyricText;
 class CMidiMeasure;
+class CMidiTempo;
 class CVerticalEventChunk;
 class CNoteChunk;
 
@@ -20,6 +21,13 @@ public:
     // dotted note value: value x T(note value, dots) / T(quarter), truncated.
     // A note value outside 1 to 9 counts as a quarter.
     static int GetBPMFromScoreTempo(ENF_DURATION noteValue, int dots, int value);
+    // The inverse: beats of the dotted note value per minute for `bpm`
+    // quarters, truncated, computed in 64 bits and kept within 0 to 65535
+    // (the width the score file gives a tempo).
+    static int GetScoreTempoFromBPM(ENF_DURATION noteValue, int dots, long bpm);
+    // The tempo event takes the time and tempo of its score tempo change;
+    // nothing for an event without one.
+    static void ConvertTempo(CMidiTempo* tempo);
 
     // The twin of a chunk put into a measure that has a twin, and its
     // removal when the chunk leaves.

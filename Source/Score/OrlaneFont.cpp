@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/MusicFontText.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/OrlaneCodes.h"
 
 #include <algorithm>
@@ -654,11 +655,8 @@ void COrlaneFont::DrawAll8Symbol(int x, int y, bool above)
 
 void COrlaneFont::DrawTempoSymbol(int x, int y, int type)
 {
-    static const char* const kNames[] = {"Lento",      "Largo",  "Adagio",      "Andante", "Allegro",
-                                         "Allegretto", "Presto", "Prestissimo", "a tempo"};
-    if (type < 1 || type > 9)
-        return;
-    DrawText(kTempoSlot, x, y, kNames[type - 1]);
+    if (const TempoWordRow* row = CTempoSymbolChunk::FindKind(type))
+        DrawText(kTempoSlot, x, y, row->word);
 }
 
 void COrlaneFont::DrawTempoSymbolUncommon(int x, int y, const CString& text)

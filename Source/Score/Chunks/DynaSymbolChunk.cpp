@@ -136,15 +136,12 @@ void CDynaSymbolChunk::SaveContents(CENFSaver& saver, bool copyMode)
 
 void CDynaSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
-    const CStaffRect* single = GetSingleStaffRect();
-    if (dc == nullptr || single == nullptr)
-        return;
-    dc->SetDefaultColor(flags | (IsSelected() ? CScoreDC::kStateSelected : 0), GetVoice(), 0);
-    if (!m_uncommonName.IsEmpty())
-        dc->DrawDynaSymbolUncommon(single->m_nAnchorX, GetBasePitchEx(), m_uncommonName);
-    else
-        dc->DrawDynaSymbol(single->m_nAnchorX, GetBasePitchEx(), GetKind());
-    dc->RestoreColor(1);
+    DrawAtSingleRect(dc, flags, [&](int x) {
+        if (!m_uncommonName.IsEmpty())
+            dc->DrawDynaSymbolUncommon(x, GetBasePitchEx(), m_uncommonName);
+        else
+            dc->DrawDynaSymbol(x, GetBasePitchEx(), GetKind());
+    });
 }
 
 bool CDynaSymbolChunk::Remove(CScoreOperator* op, CStaffRect* rect)

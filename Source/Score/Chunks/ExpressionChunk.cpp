@@ -50,12 +50,7 @@ void CExpressionChunk::SaveContents(CENFSaver& saver, bool copyMode)
 
 void CExpressionChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
-    const CStaffRect* single = GetSingleStaffRect();
-    if (dc == nullptr || single == nullptr)
-        return;
-    dc->SetDefaultColor(flags | (IsSelected() ? CScoreDC::kStateSelected : 0), GetVoice(), 0);
-    dc->DrawExpressionSymbol(single->m_nAnchorX, GetBasePitchEx(), m_text);
-    dc->RestoreColor(1);
+    DrawAtSingleRect(dc, flags, [&](int x) { dc->DrawExpressionSymbol(x, GetBasePitchEx(), m_text); });
 }
 
 bool CExpressionChunk::Remove(CScoreOperator* op, CStaffRect* rect)
@@ -115,12 +110,7 @@ CBreathChunk::CBreathChunk(uint32_t id) : CSimpleMeasureChunk(id, kType, kDefaul
 
 void CBreathChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool)
 {
-    const CStaffRect* single = GetSingleStaffRect();
-    if (dc == nullptr || single == nullptr)
-        return;
-    dc->SetDefaultColor(flags | (IsSelected() ? CScoreDC::kStateSelected : 0), GetVoice(), 0);
-    dc->DrawBreathSymbol(single->m_nAnchorX, GetBasePitchEx());
-    dc->RestoreColor(1);
+    DrawAtSingleRect(dc, flags, [&](int x) { dc->DrawBreathSymbol(x, GetBasePitchEx()); });
 }
 
 bool CBreathChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)

@@ -1,10 +1,12 @@
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 
 #include "IO/ENFNumbers.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 
 namespace qn {
@@ -108,6 +110,17 @@ void CMeasureSimplePosChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y
         }
     }
     MoveTo(op, position);
+}
+
+void CMeasureSimplePosChunk::DrawAtSingleRect(CScoreDC* dc, unsigned flags,
+                                              const std::function<void(int x)>& draw) const
+{
+    const CStaffRect* single = GetSingleStaffRect();
+    if (dc == nullptr || single == nullptr)
+        return;
+    dc->SetDefaultColor(flags | (IsSelected() ? CScoreDC::kStateSelected : 0), GetVoice(), 0);
+    draw(single->m_nAnchorX);
+    dc->RestoreColor(1);
 }
 
 // ---------------------------------------------------------------------------

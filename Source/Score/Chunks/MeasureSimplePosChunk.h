@@ -12,6 +12,8 @@
 
 #include "Score/Chunks/MeasureChunk.h"
 
+#include <functional>
+
 namespace qn {
 
 class CMeasureSimplePosChunk : public CMeasureChunk
@@ -39,6 +41,12 @@ public:
     // Drags the symbol up and down and along the line, across the measures
     // of the handle's staff line.
     void RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+
+protected:
+    // Draws at the anchor x of the chunk's single rectangle, in the colour
+    // of the flags, its selection and its voice; nothing without that
+    // rectangle.
+    void DrawAtSingleRect(CScoreDC* dc, unsigned flags, const std::function<void(int x)>& draw) const;
 
 private:
     int m_nBasePitchEx;

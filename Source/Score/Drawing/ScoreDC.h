@@ -175,6 +175,14 @@ public:
                                      int /*basePitchEx*/, int /*topPitchEx*/, const int* /*notches*/, int /*count*/)
     {
     }
+    // A metronome mark: the dotted note value of the beat and the number of
+    // beats per minute; a tempo word of a kind (1 Lento .. 9 a tempo) or the
+    // text written in its place; a rubato mark's "R=%i‰" with its per
+    // mille.  All at x and an extended pitch.
+    virtual void DrawTempoMark(int /*x*/, int /*pitchEx*/, int /*unit*/, int /*dots*/, int /*value*/) {}
+    virtual void DrawTempoSymbol(int /*x*/, int /*pitchEx*/, int /*kind*/) {}
+    virtual void DrawTempoSymbolUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
+    virtual void DrawTempoRubato(int /*x*/, int /*pitchEx*/, int /*perMille*/) {}
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

@@ -7,6 +7,9 @@
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -41,6 +44,8 @@ constexpr MeasureChunkRow kMeasureChunkRows[] = {
     {CMetaEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CMetaEvChunk(id, sub); }},
     {CSysExEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CSysExEvChunk(id, sub); }},
     {CLongPedalChunkData::kStepType, [](uint32_t id, int) -> CMeasureChunk* { return new CLongPedalStepChunk(id); }},
+    {CTempoMarkChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CTempoMarkChunk(id); }},
+    {CTempoRubatoChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CTempoRubatoChunk(id); }},
 };
 
 // The simple measure symbols, by type code: none is built yet.
@@ -55,6 +60,7 @@ constexpr SimpleChunkRow kSimpleChunkRows[] = {
     {CExpressionChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CExpressionChunk(id); }},
     {CBreathChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CBreathChunk(id); }},
     {CPedalChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CPedalChunk(id, kind); }},
+    {CTempoSymbolChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CTempoSymbolChunk(id, kind); }},
 };
 
 CMeasureChunk* Chunk(const CScoreAtomOperation& op)

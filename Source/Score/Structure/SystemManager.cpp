@@ -6,6 +6,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -456,6 +457,35 @@ void CSystemManager::CheckTimeSignatures()
         if (CTimeSignatureChunk* signature = system->GetTimeSignature())
             if (next->GetTimeSignature() == nullptr)
                 signature->AssociateToSystem(next, true);
+    }
+}
+
+void CSystemManager::UpdateBeginningTempo()
+{
+    for (std::size_t i = 0; i + 1 < m_systems.size(); ++i) {
+        const CSystem* system = m_systems[i].get();
+        CSystem* next = m_systems[i + 1].get();
+        if (system == nullptr || next == nullptr)
+            continue;
+        const ITempoChange* latest = nullptr;
+        int latestTime = 0;
+        for (int staff = 0; staff < system->GetNumOfMeasures(); ++staff) {
+            const CMeasure* measure = system->GetMeasure(staff);
+            if (measure == nullptr)
+                continue;
+            for (const CMeasureChunk* chunk : measure->GetChunks()) {
+                const ITempoChange* change = AsTempoChange(chunk);
+                if (change == nullptr)
+                    continue;
+                const int time = change->GetMidiTimePos();
+                if (latest == nullptr || time > latestTime) {
+                    latest = change;
+                    latestTime = time;
+                }
+            }
+        }
+        // A tempo word of the default tempo gives that tempo, not 0.
+        next->SetBeginningTempo(latest != nullptr ? latest->GetBPM() : system->GetBeginningTempo());
     }
 }
 

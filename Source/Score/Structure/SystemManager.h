@@ -122,6 +122,10 @@ public:
     // A system without a time signature takes the one of the system before
     // it, so that a signature runs on through the following systems.
     void CheckTimeSignatures();
+    // Every system after the first begins at the tempo of the latest tempo
+    // mark, word or rubato mark (by time) of the system before it (the first
+    // met of equal times), or at that system's own beginning tempo.
+    void UpdateBeginningTempo();
 
     CSystem* FindSystemByID(uint32_t id) const;
     CStaff* FindStaffByID(uint32_t id) const;

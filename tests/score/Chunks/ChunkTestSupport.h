@@ -264,6 +264,17 @@ public:
         Add("arc", {points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y, points[3].x,
                     points[3].y, left, right});
     }
+    void DrawTempoMark(int x, int pitchEx, int unit, int dots, int value) override
+    {
+        Add("tempo mark", {x, pitchEx, unit, dots, value});
+    }
+    void DrawTempoSymbol(int x, int pitchEx, int kind) override { Add("tempo word", {x, pitchEx, kind}); }
+    void DrawTempoSymbolUncommon(int x, int pitchEx, const CString& text) override
+    {
+        Add("tempo name", {x, pitchEx});
+        calls.back() += std::string(" ") + text.GetString();
+    }
+    void DrawTempoRubato(int x, int pitchEx, int perMille) override { Add("rubato", {x, pitchEx, perMille}); }
 
     void DrawPedalSymbol(int x, int pitchEx, int kind) override { Add("pedal", {x, pitchEx, kind}); }
     void DrawLongPedalN(int xStart, int clipLeft, int clipRight, int xEnd, int base, int top) override

@@ -63,7 +63,7 @@ TEST_F(MeasureChunkOperationsTest, InsertionOfACodeWithoutAClassCreatesNothing)
 {
     CMeasure* measure = scoreDoc.measure();
     EXPECT_TRUE(COpMeasureChunkIns::CreatesType(CVerticalEventChunk::kType));
-    EXPECT_FALSE(COpMeasureChunkIns::DoIt(ChunkCode("temk"), 77, measure, 0, 0));
+    EXPECT_FALSE(COpMeasureChunkIns::DoIt(ChunkCode("temw"), 77, measure, 0, 0));
     EXPECT_FALSE(COpMeasureChunkIns::DoIt(CVerticalEventChunk::kType, 77, nullptr, 0, 0));
     EXPECT_TRUE(measure->GetChunks().empty());
     op().BeginOperation(44000);

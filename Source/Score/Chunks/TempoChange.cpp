@@ -1,0 +1,96 @@
+#include "Score/Chunks/TempoChange.h"
+
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/Score2Midi.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
+
+namespace qn {
+
+namespace {
+
+// The measure of the staff whose twin lies in the MIDI system, or null.
+CMeasure* MeasureInMidiSystem(const CMeasure* measure, const CMidiSystem* midiSystem)
+{
+    const CStaff* staff = measure->GetStaff();
+    const CSystemManager* manager = measure->GetSystemManager();
+    if (staff == nullptr || manager == nullptr)
+        return nullptr;
+    for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i) {
+        CMeasure* candidate = staff->GetMeasure(static_cast<int>(i));
+        const CMidiMeasure* twin = candidate != nullptr ? candidate->GetCorrespondingMidiMeasure() : nullptr;
+        if (twin != nullptr && twin->GetSystem() == midiSystem)
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ITempoChange* AsTempoChange(CMeasureChunk* chunk)
+{
+    return dynamic_cast<ITempoChange*>(chunk);
+}
+
+const ITempoChange* AsTempoChange(const CMeasureChunk* chunk)
+{
+    return dynamic_cast<const ITempoChange*>(chunk);
+}
+
+void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos)
+{
+    CMeasure* measure = chunk != nullptr ? chunk->GetMeasure() : nullptr;
+    if (measure == nullptr)
+        return;
+    const CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
+    if (twin != nullptr && midiSystem != nullptr && twin->GetSystem() != midiSystem) {
+        CMeasure* target = MeasureInMidiSystem(measure, midiSystem);
+        if (target == nullptr)
+            return;
+        chunk->ChangeMeasure(op, target);
+        measure = chunk->GetMeasure();
+        if (measure == nullptr)
+            return;
+    }
+    int position = measure->GetXPosForTimePos(timePos);
+    if (position == chunk->GetLogicalPos())
+        return;
+    int suggested = position;
+    if (!chunk->CanBeMovedTo(position, &suggested))
+        position = suggested;
+    chunk->MoveTo(op, position);
+}
+
+bool TempoToolAccepts(unsigned mode, unsigned command, unsigned flags, unsigned lastCommand)
+{
+    constexpr unsigned kFirstTempoCommand = 16518;
+    constexpr unsigned kATempoCommand = 16562;
+    if ((flags & CChunk::kOptionAny) != 0 || (mode & (CChunk::kModeSelect | CChunk::kModeSelectAll)) != 0)
+        return true;
+    if ((mode & CChunk::kModeDelete) != 0 &&
+        (command == 0 || command == kATempoCommand || (command >= kFirstTempoCommand && command <= lastCommand)))
+        return true;
+    return (mode & CChunk::kModeInsert) != 0 && (mode & CChunk::kModeInsertAny) != 0 && command == 0;
+}
+
+CMidiTempo* GetMidiTempoTwin(const CMeasureChunk* chunk)
+{
+    return chunk != nullptr ? dynamic_cast<CMidiTempo*>(chunk->GetCorrespondingMidiObject()) : nullptr;
+}
+
+void SetMidiTempoTwin(CMeasureChunk* chunk, CMidiTempo* tempo)
+{
+    if (chunk != nullptr)
+        chunk->SetCorrespondingMidiObject(tempo);
+}
+
+void UpdateMidiTempoTwin(CMeasureChunk* chunk)
+{
+    if (CMidiTempo* twin = GetMidiTempoTwin(chunk))
+        CScore2Midi::ConvertTempo(twin);
+}
+
+} // namespace qn

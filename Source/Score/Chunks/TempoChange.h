@@ -1,0 +1,58 @@
+// The tempo changes of a score: metronome marks ('temk'), tempo words
+// ('temp') and rubato marks ('temr').  The score-to-MIDI conversion and the
+// MIDI editors read and edit them only through ITempoChange; each has a
+// MIDI tempo event as its twin.
+#pragma once
+
+namespace qn {
+
+class CMeasureChunk;
+class CMidiSystem;
+class CMidiTempo;
+class CScoreOperator;
+
+class ITempoChange
+{
+public:
+    virtual ~ITempoChange() = default;
+
+    // Quarter notes per minute.
+    virtual int GetBPM() const = 0;
+    // Undoable: the tempo that gives `bpm` quarter notes per minute.
+    virtual void OpSetBPM(CScoreOperator* op, long bpm) = 0;
+    // The time in the measure that the change's place stands for.
+    virtual int GetMidiTimePos() const = 0;
+    // Undoable move of the change to the time in the score system of the
+    // MIDI system (a MIDI edit moved its twin).
+    virtual void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos) = 0;
+
+    // The MIDI twin (null when the chunk's twin is none or another kind).
+    virtual CMidiTempo* GetCorrespondingMidiTempo() const = 0;
+    virtual void SetCorrespondingMidiTempo(CMidiTempo* tempo) = 0;
+};
+
+// The chunk as a tempo change: a tempo mark, tempo word or rubato mark;
+// null for any other chunk.
+ITempoChange* AsTempoChange(CMeasureChunk* chunk);
+const ITempoChange* AsTempoChange(const CMeasureChunk* chunk);
+
+// The shared body of the tempo changes' moves from a MIDI edit: nothing
+// without a measure.  A chunk whose measure's twin lies in another MIDI
+// system moves first to the measure of its staff in the score system of
+// that MIDI system (nothing when there is none); then to the position of
+// the time, or the one CanBeMovedTo proposes.
+void MoveTempoChangeToMidiTime(CMeasureChunk* chunk, CScoreOperator* op, CMidiSystem* midiSystem, unsigned timePos);
+
+// The editor's question for tempo marks and words: any chunk for the
+// option, selection and "select all"; deletion with no tool, "a tempo" or
+// a tempo tool from the first to `lastCommand`; insertion of any symbol
+// with no tool.
+bool TempoToolAccepts(unsigned mode, unsigned command, unsigned flags, unsigned lastCommand);
+
+// The twin of a tempo change's chunk, and the link to one.
+CMidiTempo* GetMidiTempoTwin(const CMeasureChunk* chunk);
+void SetMidiTempoTwin(CMeasureChunk* chunk, CMidiTempo* tempo);
+// After a change of its tempo: the twin takes the new tempo and time.
+void UpdateMidiTempoTwin(CMeasureChunk* chunk);
+
+} // namespace qn
