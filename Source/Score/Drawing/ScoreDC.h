@@ -160,6 +160,14 @@ public:
     // The cubic Bezier curve of four points (begin, two controls, end; x in
     // page units, y extended pitches), clipped to the x range left..right.
     virtual void DrawArc(const CPoint* /*points*/, int /*left*/, int /*right*/) {}
+    // A tuplet's bracket from (xStart, leftPitchEx) to (xEnd, rightPitchEx)
+    // with its text, clipped to clipLeft..clipRight; angle: 0 flat, 1 beamed,
+    // 2 round, 3 none; inside: the document's inside-bracket setting.
+    virtual void DrawTuplet(int /*xStart*/, int /*leftPitchEx*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
+                            int /*rightPitchEx*/, const CString& /*text*/, int /*angle*/, bool /*tablature*/,
+                            int /*inside*/)
+    {
+    }
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;
