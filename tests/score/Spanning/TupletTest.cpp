@@ -209,6 +209,40 @@ TEST(Tuplet, ASavedTupletLoadsBackWithItsMembersAndPiecesButNoPieceRecords)
     EXPECT_EQ(loaded->GetStems()[0]->GetLogTimeDur(true), 14336);
 }
 
+TEST(Tuplet, MakingATupletAsTheEditorDoesIsOneStepWithExactIdentifiers)
+{
+    TupletScore score(2);
+    score.AddRun(score.measure(0), 20000, 2, kEighth);
+    score.AddRun(score.measure(1), 4000, 1, kEighth);
+    const uint32_t last = score.NewID();
+    CTupletChunkData* tuplet = nullptr;
+    score.ExpectUndoAndRedo([&] {
+        score.op().BeginOperation(44081);
+        tuplet = CTupletChunkData::Create(&score.op(), score.measure(0), 19999, score.measure(1), 4001);
+        ASSERT_NE(tuplet, nullptr);
+        tuplet->ChangeVoice(&score.op(), 0);
+        tuplet->GetPitchesFromStems(&score.op());
+        tuplet->SetData(&score.op(), CTupletChunkData::Ratio{2, 3});
+        score.op().FinishOperation();
+    });
+    tuplet = FirstSpanOfKind<CTupletChunkData>(score.staff());
+    ASSERT_NE(tuplet, nullptr);
+    EXPECT_EQ(tuplet->GetID(), last + 1);
+    EXPECT_EQ(tuplet->GetBeginChunk()->GetID(), last + 2);
+    EXPECT_EQ(tuplet->GetEndChunk()->GetID(), last + 3);
+    EXPECT_EQ(tuplet->GetBeginChunk()->GetType(), ChunkCode("tup["));
+    EXPECT_EQ(tuplet->GetEndChunk()->GetType(), ChunkCode("tup]"));
+    EXPECT_EQ(tuplet->GetBeginChunk()->GetOwner(), tuplet);
+    EXPECT_EQ(tuplet->GetVoice(), 0);
+    score.staff()->CheckLongSymbols();
+    EXPECT_EQ(tuplet->GetNumPieces(), 2);
+    EXPECT_EQ(tuplet->GetNumOfStems(), 3);
+    const std::vector<char> saved = SaveBytes(score.score());
+    EXPECT_GE(FindRecord(saved, ChunkCode("tup-"), last + 1), 0);
+    EXPECT_GE(FindRecord(saved, ChunkCode("tup["), last + 2), 0);
+    EXPECT_GE(FindRecord(saved, ChunkCode("tup]"), last + 3), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Texts, digits and tools
 
