@@ -207,6 +207,8 @@ TEST(Tuplet, ASavedTupletLoadsBackWithItsMembersAndPiecesButNoPieceRecords)
     EXPECT_EQ(loaded->GetNumPieces(), 2);
     ASSERT_EQ(loaded->GetNumOfStems(), 3);
     EXPECT_EQ(loaded->GetStems()[0]->GetLogTimeDur(true), 14336);
+    CQuillatone4Doc second;
+    ExpectStableReload(score.score(), second);
 }
 
 TEST(Tuplet, MakingATupletAsTheEditorDoesIsOneStepWithExactIdentifiers)
