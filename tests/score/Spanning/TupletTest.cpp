@@ -176,6 +176,10 @@ TEST(Tuplet, ANewTupletIsATripletOverEveryVoiceAtTheDefaultHeights)
     EXPECT_EQ(data.GetLeftHeight(), 0x08801000);
     EXPECT_EQ(data.GetRightHeight(), 0x08801000);
     EXPECT_EQ(data.GetParam(static_cast<CTupletChunkData::tuplet_param>(2)), 0);
+    CTupletChunkData other(2);
+    other.SetParamDirect(static_cast<CTupletChunkData::tuplet_param>(2), 5);
+    EXPECT_EQ(other.GetLeftHeight(), 0x08801000);
+    EXPECT_EQ(other.GetRightHeight(), 0x08801000);
     // The kinds table makes it by code, also for the creation atom.
     std::unique_ptr<CLongChunkData> made(CreateLongChunkData(ChunkCode("tup-"), 40, 0));
     ASSERT_NE(dynamic_cast<CTupletChunkData*>(made.get()), nullptr);
@@ -364,6 +368,8 @@ TEST(Tuplet, ATripletEighthLastsTwoThirdsOfAnEighth)
     EXPECT_EQ(tuplet->GetRatio().GetNoteDuration(1000, &remainder), 1500);
     EXPECT_EQ(CTupletChunkData::Ratio({3, 5}).GetNoteDuration(1000, &remainder), 1666);
     EXPECT_EQ(remainder, 2);
+    // Products in 64 bits.
+    EXPECT_EQ(CTupletChunkData::Ratio({1, 65535}).GetNoteDuration(INT_MAX, &remainder), INT_MAX * 65535LL);
     // When the tuplet goes its members play their written lengths.
     score.InOperation([&] { tuplet->GetFirstMeasureAssociation()->Remove(&score.op(), nullptr); });
     for (CStemChunk* stem : stems) {
@@ -504,6 +510,32 @@ TEST(Tuplet, TheWrittenTypeOfOneNormalNoteForExport)
     ENF_DURATION value = kBreve;
     int dots = 0;
     EXPECT_FALSE(CTupletChunkData(1).InferTupletType(12, value, dots));
+}
+
+TEST(Tuplet, ANestedTripletIsNotUndoneForTheOuterTupletsType)
+{
+    // A quarter, a triplet of eighths, a quarter, all in a triplet of
+    // quarters: at 36 divisions every division is exact.
+    TupletScore score(1);
+    score.AddStem(score.AddEvent(score.measure(0), 1000), 0, kQuarter);
+    for (int i = 0; i < 3; ++i)
+        score.AddStem(score.AddEvent(score.measure(0), 2000 + 1000 * i), 0, kEighth);
+    score.AddStem(score.AddEvent(score.measure(0), 5000), 0, kQuarter);
+    CTupletChunkData* outer = score.AddTuplet(score.measure(0), 999, score.measure(0), 5001);
+    CTupletChunkData* inner = score.AddTuplet(score.measure(0), 1999, score.measure(0), 4001);
+    score.score().SetupTimePositions();
+    ASSERT_EQ(outer->GetNumOfStems(), 5);
+    ASSERT_EQ(inner->GetNumOfStems(), 3);
+    EXPECT_EQ(inner->GetStems()[0]->GetTupletCount(), 2);
+    EXPECT_EQ(inner->GetStems()[0]->CalculateMusicXMLDuration(36), 8);
+    ENF_DURATION value = kBreve;
+    int dots = -1;
+    ASSERT_TRUE(outer->InferTupletType(36, value, dots));
+    EXPECT_EQ(value, kQuarter);
+    EXPECT_EQ(dots, 0);
+    ASSERT_TRUE(inner->InferTupletType(36, value, dots));
+    EXPECT_EQ(value, kEighth);
+    EXPECT_EQ(dots, 0);
 }
 
 // ---------------------------------------------------------------------------
