@@ -21,20 +21,6 @@ constexpr int kRectMargin = 512;
 constexpr int kAngleFlat = 0;
 constexpr int kAngleNone = 3;
 
-struct TupletCommandRow
-{
-    int actual;
-    int normal;
-    unsigned command;
-};
-
-// The tools of the common tuplets, by (actual, normal).
-constexpr TupletCommandRow kTupletCommands[] = {
-    {2, 3, CTupletChunk::kCommandDuplet},     {3, 2, CTupletChunk::kCommandTriplet},
-    {4, 3, CTupletChunk::kCommandQuadruplet}, {5, 4, CTupletChunk::kCommandQuintuplet},
-    {6, 4, CTupletChunk::kCommandSextuplet},  {7, 4, CTupletChunk::kCommandSeptuplet},
-};
-
 bool IsTupletCommand(unsigned command)
 {
     return (command >= CTupletChunk::kCommandDuplet && command <= CTupletChunk::kCommandCustom) ||

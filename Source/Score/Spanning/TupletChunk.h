@@ -11,6 +11,18 @@ namespace qn {
 
 class CTupletChunkData;
 
+// The editor's tool of each common tuplet, by (actual, normal); any other
+// pair is the custom group (16503).
+struct TupletCommandRow
+{
+    int actual;
+    int normal;
+    unsigned command;
+};
+inline constexpr TupletCommandRow kTupletCommands[] = {
+    {2, 3, 16498}, {3, 2, 16499}, {4, 3, 16500}, {5, 4, 16501}, {6, 4, 16502}, {7, 4, 16561},
+};
+
 class CTupletChunk : public CLongChunk
 {
 public:

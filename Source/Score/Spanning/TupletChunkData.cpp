@@ -32,30 +32,6 @@ constexpr int kHighestAbove = 0x08800B00;  // three steps further up at least 0x
 constexpr int kAboveDistance = 0x300;
 constexpr int kCountLimit = 0xFFFF;  // the counts are 16-bit fields of the record
 
-struct TupletTextRow
-{
-    int normal;
-    int actual;
-    const char* text;
-};
-
-// The single-digit texts of the common ratios.
-constexpr TupletTextRow kTupletTexts[] = {
-    {3, 2, "2"}, {2, 3, "3"}, {3, 4, "4"}, {4, 5, "5"}, {4, 6, "6"}, {4, 7, "7"},
-};
-
-struct RecognizedDigitRow
-{
-    int digit;
-    int actual;
-    int normal;
-};
-
-// The counts a recognized digit stands for.
-constexpr RecognizedDigitRow kRecognizedDigits[] = {
-    {2, 2, 3}, {3, 3, 2}, {4, 4, 3}, {5, 5, 4}, {6, 6, 4}, {7, 7, 4}, {8, 8, 12}, {9, 9, 12}, {10, 10, 12},
-};
-
 int ClampToInt(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
@@ -154,7 +130,7 @@ void CTupletChunkData::SetData(int actual, int normal, const CString& text)
 
 void CTupletChunkData::SetStringNumber(int number)
 {
-    for (const RecognizedDigitRow& row : kRecognizedDigits) {
+    for (const TupletDigitRow& row : kTupletDigits) {
         if (row.digit != number)
             continue;
         CString text;

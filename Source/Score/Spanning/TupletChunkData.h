@@ -33,6 +33,29 @@ class CMeasureChunk;
 class CTupletChunk;
 class CVerticalEventChunk;
 
+// The single-digit texts of the common ratios (any other pair shows
+// "actual:normal").
+struct TupletTextRow
+{
+    int normal;
+    int actual;
+    const char* text;
+};
+inline constexpr TupletTextRow kTupletTexts[] = {
+    {3, 2, "2"}, {2, 3, "3"}, {3, 4, "4"}, {4, 5, "5"}, {4, 6, "6"}, {4, 7, "7"},
+};
+
+// The counts a recognized digit stands for (other digits change nothing).
+struct TupletDigitRow
+{
+    int digit;
+    int actual;
+    int normal;
+};
+inline constexpr TupletDigitRow kTupletDigits[] = {
+    {2, 2, 3}, {3, 3, 2}, {4, 4, 3}, {5, 5, 4}, {6, 6, 4}, {7, 7, 4}, {8, 8, 12}, {9, 9, 12}, {10, 10, 12},
+};
+
 class CTupletChunkData : public CLongChunkData
 {
 public:

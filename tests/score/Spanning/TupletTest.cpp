@@ -260,13 +260,18 @@ TEST(Tuplet, TheTextOfARatio)
         int actual;
         const char* text;
     };
+    // The worked examples, then pairs outside the table.
     const std::vector<Row> rows = {
-        {3, 2, "2"}, {2, 3, "3"}, {3, 4, "4"}, {4, 5, "5"}, {4, 6, "6"}, {4, 7, "7"},
-        {5, 3, "3:5"}, {3, 5, "5:3"}, {2, 2, "2:2"}, {0, 0, "0:0"}, {8, 9, "9:8"},
+        {5, 3, "3:5"}, {3, 2, "2"}, {2, 3, "3"}, {3, 5, "5:3"}, {2, 2, "2:2"}, {0, 0, "0:0"}, {8, 9, "9:8"},
     };
     for (const Row& row : rows)
         EXPECT_STREQ(CTupletChunkData::GetStringFor(row.normal, row.actual).GetString(), row.text)
             << row.normal << " " << row.actual;
+    for (const TupletTextRow& row : kTupletTexts) {
+        EXPECT_STREQ(CTupletChunkData::GetStringFor(row.normal, row.actual).GetString(), row.text);
+        // A single digit: the actual count.
+        EXPECT_EQ(std::to_string(row.actual), row.text);
+    }
     const std::vector<CTupletChunkData::Ratio> common = {{2, 3}, {3, 4}, {4, 5}, {4, 6}, {4, 7}};
     EXPECT_EQ(CTupletChunkData::GetMostCommonRatios(), common);
     // A ratio sets the text of its pair.
@@ -286,18 +291,20 @@ TEST(Tuplet, ARecognizedDigitSetsTheCountsAndText)
         int normal;
         const char* text;
     };
-    // From a 5:3 tuplet; digits outside 2 to 10 leave it so.
-    const std::vector<Row> rows = {
-        {2, 2, 3, "2"},   {3, 3, 2, "3"},   {4, 4, 3, "4"},   {5, 5, 4, "5"},  {6, 6, 4, "6"},
-        {7, 7, 4, "7"},   {8, 8, 12, "8"},  {9, 9, 12, "9"},  {10, 10, 12, "10"},
-        {11, 5, 3, "5:3"}, {1, 5, 3, "5:3"}, {0, 5, 3, "5:3"}, {-3, 5, 3, "5:3"},
+    // From a 5:3 tuplet: the worked examples; digits outside 2 to 10 leave
+    // it so.
+    std::vector<Row> rows = {
+        {9, 9, 12, "9"}, {11, 5, 3, "5:3"}, {1, 5, 3, "5:3"}, {0, 5, 3, "5:3"}, {-3, 5, 3, "5:3"},
     };
+    for (const TupletDigitRow& row : kTupletDigits)
+        rows.push_back({row.digit, row.actual, row.normal, nullptr});
     for (const Row& row : rows) {
         CTupletChunkData data(1, 5, 3);
         data.SetStringNumber(row.digit);
         EXPECT_EQ(data.GetActual(), row.actual) << row.digit;
         EXPECT_EQ(data.GetNormal(), row.normal) << row.digit;
-        EXPECT_STREQ(data.GetText().GetString(), row.text) << row.digit;
+        EXPECT_EQ(std::string(data.GetText().GetString()), row.text != nullptr ? row.text : std::to_string(row.digit))
+            << row.digit;
     }
 }
 
@@ -314,10 +321,10 @@ TEST(Tuplet, ThePieceAnswersTheToolOfItsCountsAndAcceptsItsTools)
         int normal;
         unsigned command;
     };
-    const std::vector<CommandRow> commands = {
-        {2, 3, 16498}, {3, 2, 16499}, {4, 3, 16500}, {5, 4, 16501}, {6, 4, 16502},
-        {7, 4, 16561}, {3, 5, 16503}, {9, 12, 16503}, {0, 0, 16503},
-    };
+    // The triplet and pairs outside the table, then the table.
+    std::vector<CommandRow> commands = {{3, 2, 16499}, {3, 5, 16503}, {9, 12, 16503}, {0, 0, 16503}, {3, 4, 16503}};
+    for (const TupletCommandRow& row : kTupletCommands)
+        commands.push_back({row.actual, row.normal, row.command});
     for (const CommandRow& row : commands) {
         tuplet->SetData(row.actual, row.normal, CString("x"));
         EXPECT_EQ(piece->GetMainCommand(nullptr), row.command) << row.actual << ":" << row.normal;
