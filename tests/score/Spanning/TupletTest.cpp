@@ -87,6 +87,31 @@ private:
 
 IPropertiesOwner ScopedDocumentProperties::s_properties;
 
+// A staff line at the line distance and the rectangle of a piece on it from
+// x 100 to 900.
+struct PieceOnLine
+{
+    explicit PieceOnLine(int lineDistance = 609)
+    {
+        line.m_nLineDistance = lineDistance;
+        rect.m_nLeft = 100;
+        rect.m_nRight = 900;
+        rect.m_pStaff = &line;
+    }
+    // The handles of the pieces, in order.
+    std::vector<int> Handles(const std::vector<CLongChunk*>& pieces)
+    {
+        std::vector<int> list;
+        for (CLongChunk* piece : pieces)
+            piece->CreateEditShapePoints(&pool, list, &rect);
+        return list;
+    }
+
+    CENFStaff line;
+    CStaffRect rect;
+    CEditShapePointPool pool;
+};
+
 // ---------------------------------------------------------------------------
 // Records
 
@@ -603,16 +628,10 @@ TEST(Tuplet, DraggingAHandleWithAFlatAngleSetsBothHeights)
         CTupletChunkData* tuplet = score.AddTuplet(score.measure(0), 4000, score.measure(0), 12000);
         auto* piece = static_cast<CTupletChunk*>(tuplet->GetFirstMeasureAssociation());
         EXPECT_EQ(piece->GetTripletAngle(), row.angle);
-        CENFStaff line;
-        CStaffRect rect;
-        rect.m_nLeft = 100;
-        rect.m_nRight = 900;
-        rect.m_pStaff = &line;
-        CEditShapePointPool pool;
-        std::vector<int> handles;
-        piece->CreateEditShapePoints(&pool, handles, &rect);
+        PieceOnLine on;
+        const std::vector<int> handles = on.Handles({piece});
         ASSERT_EQ(handles.size(), 2u);
-        CEditShapePoint* handle = pool.Get(handles[row.key == CLongChunk::kHandleBegin ? 0 : 1]);
+        CEditShapePoint* handle = on.pool.Get(handles[row.key == CLongChunk::kHandleBegin ? 0 : 1]);
         EXPECT_EQ(handle->GetSubIndex(), row.key);
         piece->RealizeMoveTo(handle, handle->m_nX, kY, nullptr);
         EXPECT_EQ(tuplet->GetLeftHeight(), row.left);
@@ -627,19 +646,11 @@ TEST(Tuplet, TheHandlesSitAtTheEndsWithTheEndOffsetOnTheRight)
     ASSERT_EQ(tuplet->GetNumPieces(), 2);
     tuplet->SetParamDirect(CTupletChunkData::kLeftHeight, 0x08801400);
     tuplet->SetParamDirect(CTupletChunkData::kRightHeight, 0x08801800);
-    CENFStaff line;
-    line.m_nLineDistance = 16;
-    CStaffRect rect;
-    rect.m_nLeft = 100;
-    rect.m_nRight = 900;
-    rect.m_pStaff = &line;
-    CEditShapePointPool pool;
-    std::vector<int> handles;
-    for (CLongChunk* piece : tuplet->GetPieces())
-        piece->CreateEditShapePoints(&pool, handles, &rect);
+    PieceOnLine on(16);
+    const std::vector<int> handles = on.Handles(tuplet->GetPieces());
     ASSERT_EQ(handles.size(), 2u);
-    const CEditShapePoint* left = pool.Get(handles[0]);
-    const CEditShapePoint* right = pool.Get(handles[1]);
+    const CEditShapePoint* left = on.pool.Get(handles[0]);
+    const CEditShapePoint* right = on.pool.Get(handles[1]);
     EXPECT_EQ(left->m_nX, 100);
     EXPECT_EQ(left->m_nPitchEx, 0x08801400);
     EXPECT_EQ(left->m_nMoveType, kMoveBoth);
