@@ -882,6 +882,8 @@ TEST(Tuplet, AfterRecognitionATupletInsideABeamGrowsToTheWholeGroup)
         {"three stems shown as a triplet stay", 2, 4, "3", 2, 4},
         {"a tuplet that reaches into a group by its first stem shrinks", 0, 1, "x", 0, 0},
         {"a lone stem that is its group", 5, 5, "x", 5, 5},
+        {"a tuplet that reaches into a one-stem group shrinks", 4, 5, "x", 4, 4},
+        {"a tuplet that starts on the last stem of a group leaves it", 4, 6, "x", 5, 6},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
