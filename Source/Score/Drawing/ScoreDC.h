@@ -183,6 +183,14 @@ public:
     virtual void DrawTempoSymbol(int /*x*/, int /*pitchEx*/, int /*kind*/) {}
     virtual void DrawTempoSymbolUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
     virtual void DrawTempoRubato(int /*x*/, int /*pitchEx*/, int /*perMille*/) {}
+    // A tuplet's bracket from (xStart, leftPitchEx) to (xEnd, rightPitchEx)
+    // with its text, clipped to clipLeft..clipRight; angle: 0 flat, 1 beamed,
+    // 2 round, 3 none; inside: the document's inside-bracket setting.
+    virtual void DrawTuplet(int /*xStart*/, int /*leftPitchEx*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
+                            int /*rightPitchEx*/, const CString& /*text*/, int /*angle*/, bool /*tablature*/,
+                            int /*inside*/)
+    {
+    }
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

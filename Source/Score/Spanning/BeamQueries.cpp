@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Spanning/TupletChunkData.h"
 
 namespace qn {
 
@@ -38,6 +39,16 @@ bool IsSingleBeam(const std::vector<CDurationChunk*>& chunks, int first, int end
     const CBeamChunkData* beam = GetSameBeam(chunks, first, end);
     return beam != nullptr && beam->GetFirstStem() == chunks[static_cast<std::size_t>(first)] &&
            beam->GetLastStem() == chunks[static_cast<std::size_t>(end - 1)];
+}
+
+std::vector<CDurationChunk*> GetDurationChunks(const CTupletChunkData* tuplet)
+{
+    std::vector<CDurationChunk*> chunks;
+    if (tuplet == nullptr || tuplet->GetStems().empty())
+        return chunks;
+    for (CDurationChunk* chunk = tuplet->GetStems().front(); chunk != nullptr; chunk = tuplet->GetNextStem(chunk))
+        chunks.push_back(chunk);
+    return chunks;
 }
 
 } // namespace qn

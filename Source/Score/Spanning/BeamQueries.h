@@ -10,6 +10,7 @@ namespace qn {
 
 class CBeamChunkData;
 class CDurationChunk;
+class CTupletChunkData;
 
 // True when a chunk of the run has a beam.
 bool AnyHasBeam(const std::vector<CDurationChunk*>& chunks, int first, int end);
@@ -19,5 +20,7 @@ CBeamChunkData* GetSameBeam(const std::vector<CDurationChunk*>& chunks, int firs
 // True when the run is exactly one whole beam: two chunks or more sharing a
 // beam whose first stem is the run's first chunk and last stem its last.
 bool IsSingleBeam(const std::vector<CDurationChunk*>& chunks, int first, int end);
+// The tuplet's stems and rests in order (empty for a tuplet without any).
+std::vector<CDurationChunk*> GetDurationChunks(const CTupletChunkData* tuplet);
 
 } // namespace qn

@@ -91,6 +91,16 @@ bool CSpanStems::IsLastEvent(const CVerticalEventChunk* event) const
 std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice)
 {
     std::vector<CStemChunk*> stems;
+    for (CDurationChunk* held : CollectDurations(from, to, voice))
+        if (held->GetType() == CStemChunk::kType)
+            stems.push_back(static_cast<CStemChunk*>(held));
+    return stems;
+}
+
+std::vector<CDurationChunk*> CSpanStems::CollectDurations(const CMeasureChunk* from, const CMeasureChunk* to,
+                                                          int voice)
+{
+    std::vector<CDurationChunk*> held;
     const CMeasure* measure = from != nullptr ? from->GetMeasure() : nullptr;
     const CMeasureChunk* chunk = from;
     while (measure != nullptr) {
@@ -107,12 +117,11 @@ std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CM
         for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
             if (voice != -1 && slot != voice)
                 continue;
-            CDurationChunk* held = event->GetVoiceChunk(slot);
-            if (held != nullptr && held->GetType() == CStemChunk::kType)
-                stems.push_back(static_cast<CStemChunk*>(held));
+            if (CDurationChunk* member = event->GetVoiceChunk(slot))
+                held.push_back(member);
         }
     }
-    return stems;
+    return held;
 }
 
 } // namespace qn

@@ -8,6 +8,7 @@
 
 namespace qn {
 
+class CDurationChunk;
 class CMeasureChunk;
 class CMidiSpanGroup;
 class CStemChunk;
@@ -39,6 +40,9 @@ public:
     // event after `from` up to, not including, `to` (to the end of the
     // staff when null), walking on into the next measures of the staff.
     static std::vector<CStemChunk*> Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice);
+    // The same walk for every stem and rest of the slots.
+    static std::vector<CDurationChunk*> CollectDurations(const CMeasureChunk* from, const CMeasureChunk* to,
+                                                         int voice);
 
 private:
     std::vector<CStemChunk*> m_stems;  // not owned

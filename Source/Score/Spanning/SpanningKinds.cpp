@@ -5,6 +5,7 @@
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 
 #include <iterator>
 #include <map>
@@ -23,6 +24,7 @@ constexpr LongChunkKindRow kKinds[] = {
     {CSlurChunkData::kType, &CSlurChunkData::Make},
     {CTieChunkData::kType, &CTieChunkData::Make},
     {CLongPedalChunkData::kType, &CLongPedalChunkData::Make},
+    {CTupletChunkData::kType, &CTupletChunkData::Make},
 };
 
 std::mutex& RegistryLock()

@@ -565,6 +565,11 @@ void CScore::ChangeAllTrillsProp(CScoreOperator* op, int value)
         op->FinishOperation();
 }
 
+void CScore::ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text)
+{
+    ForEachStaff([&](CStaff* staff) { staff->ChangeAllTupletsText(op, actual, normal, text); });
+}
+
 void CScore::GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const
 {
     noteValue = m_nTempoNoteValue;

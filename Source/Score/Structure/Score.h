@@ -120,6 +120,8 @@ public:
     // trill the speed.
     void ChangeAllHearpins(CScoreOperator* op, int begin, int end, int subType);
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    // Every tuplet of the two counts takes the text (in the caller step).
+    void ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text);
 
     // Settings.
     void GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const;

@@ -179,6 +179,8 @@ public:
     void ChangeAllHearpins(CScoreOperator* op, int begin, int end, int subType);
     void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    // Tuplets of the two counts take them again with the text.
+    void ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text);
     // Marks the symbols of the voices for copying.
     void LongSymbolsToCopyVoices(const int* voices, int count);
     void AddLongSymbolID(uint32_t id);

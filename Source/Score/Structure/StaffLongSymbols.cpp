@@ -3,6 +3,7 @@
 // copy of the list.
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -185,6 +186,15 @@ void CStaff::ChangeAllTrillsProp(CScoreOperator* op, int value)
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         if (data->GetType() == kTrillType)
             data->ChangeValue(op, value);
+}
+
+void CStaff::ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks)) {
+        auto* tuplet = data->GetType() == kTupletType ? dynamic_cast<CTupletChunkData*>(data) : nullptr;
+        if (tuplet != nullptr && tuplet->GetActual() == actual && tuplet->GetNormal() == normal)
+            tuplet->SetData(op, actual, normal, text);
+    }
 }
 
 void CStaff::LongSymbolsToCopyVoices(const int* voices, int count)

@@ -289,6 +289,13 @@ public:
         Add("notched pedal", values);
     }
 
+    void DrawTuplet(int xStart, int leftPitchEx, int clipLeft, int clipRight, int xEnd, int rightPitchEx,
+                    const CString& text, int angle, bool tablature, int inside) override
+    {
+        Add("tuplet", {xStart, leftPitchEx, clipLeft, clipRight, xEnd, rightPitchEx, angle, tablature ? 1 : 0, inside});
+        calls.back() += std::string(" ") + text.GetString();
+    }
+
     std::vector<std::string> calls;
     std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;
 
