@@ -657,4 +657,54 @@ void CLongChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAs
         op->FinishOperation();
 }
 
+// --- Kinds whose ends are their members.
+
+void CLongChunkData::AttachToStaffOf(CScoreOperator* op, CStaff* first, CStaff* second)
+{
+    if (first != second || first == nullptr) {
+        Remove(op, nullptr);
+        return;
+    }
+    if (first == GetStaff())
+        return;
+    if (OperatorRecords(op)) {
+        op->BeginOperation(0);
+        op->ExecuteAtom(new COpLongChunkChangeStaff(this, first));
+        op->FinishOperation();
+        return;
+    }
+    if (CStaff* former = GetStaff())
+        former->RemoveLongChunkDirect(this);
+    SetStaffDirect(nullptr);
+    InsertSelf(first);
+}
+
+CLongChunkData* CLongChunkData::CreatePastedCopy(CStaff* staff, CScoreOperator* op)
+{
+    if (staff == nullptr)
+        return nullptr;
+    const uint32_t id = NewID(op, staff->GetIDGen());
+    if (id == 0)
+        return nullptr;
+    const uint32_t code = GetDataCode();
+    const bool created = OperatorRecords(op) ? op->ExecuteAtom(new COpLongChunkCreate(staff, code, id, GetSubType()))
+                                             : COpLongChunkCreate::DoIt(staff, code, id, GetSubType());
+    CLongChunkData* copy = created ? staff->FindLongChunkByID(id) : nullptr;
+    return copy != nullptr && copy->GetType() == code ? copy : nullptr;
+}
+
+void CLongChunkData::AssociatePasted(CLongChunkData* copy, CScoreOperator* op, CPasteAssociationsMap* map,
+                                     const CChunk* member, uint32_t memberType)
+{
+    if (copy == nullptr || member == nullptr || map == nullptr)
+        return;
+    auto* chunk = dynamic_cast<CChunk*>(map->Find(member->GetID()));
+    if (chunk == nullptr || chunk->GetType() != memberType)
+        return;
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpLongChunkAssociate(copy, chunk));
+    else
+        COpLongChunkAssociate::DoIt(copy, chunk);
+}
+
 } // namespace qn

@@ -275,6 +275,18 @@ protected:
     // Extents of the pieces: each spans its measure's width, the first from
     // `beginX`, the last to `endX`; previous and next lengths; total.
     void RecalculateExtents(int beginX, int endX);
+    // Kinds whose ends are their members (ties, glissandi, tremolos): with
+    // both members' staves given, the symbol moves to that staff when the
+    // two are one (recorded when the operator records), and is removed
+    // when they differ.
+    void AttachToStaffOf(CScoreOperator* op, CStaff* first, CStaff* second);
+    // Paste of such kinds: a new data of the own code on the staff (an id
+    // of the operator, else of the staff's generator), or null.
+    CLongChunkData* CreatePastedCopy(CStaff* staff, CScoreOperator* op);
+    // Associates with the copy the object the map gives for the member's
+    // id, when it is a chunk of the type.
+    static void AssociatePasted(CLongChunkData* copy, CScoreOperator* op, CPasteAssociationsMap* map,
+                                const CChunk* member, uint32_t memberType);
 
 private:
     // Takes both links of the marker as begin (true) or end.

@@ -4,6 +4,9 @@
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/GlissChunkData.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
 
 #include <iterator>
 #include <map>
@@ -21,6 +24,9 @@ constexpr LongChunkKindRow kKinds[] = {
     {CTrillChunkData::kType, &CTrillChunkData::Make},
     {CSlurChunkData::kType, &CSlurChunkData::Make},
     {CTieChunkData::kType, &CTieChunkData::Make},
+    {CAll8ChunkData::kType, &CAll8ChunkData::Make},
+    {CGlissChunkData::kType, &CGlissChunkData::Make},
+    {CLongTremoloChunkData::kType, &CLongTremoloChunkData::Make},
 };
 
 std::mutex& RegistryLock()
