@@ -156,15 +156,9 @@ unsigned CAll8Chunk::GetMainCommand(CStaffRect*)
 void CAll8Chunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width, std::vector<int>& list,
                                           unsigned)
 {
-    const CAll8ChunkData* data = GetAll8Data();
-    if (pool == nullptr || data == nullptr)
-        return;
-    const int base = data->GetBasePitchEx();
-    const int index = pool->TakeFree();
-    pool->Get(index)->Set(this, xOffset + GetBeginX(), base + kStepEx, xOffset + GetEndX() + GetEndOffset(width),
-                          base - kStepEx, xOffset + GetBeginX());
-    AddRect(pool, index);
-    list.push_back(index);
+    if (const CAll8ChunkData* data = GetAll8Data())
+        AddExtentRect(pool, xOffset, GetEndOffset(width), data->GetBasePitchEx() + kStepEx,
+                      data->GetBasePitchEx() - kStepEx, list);
 }
 
 void CAll8Chunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)

@@ -250,15 +250,7 @@ bool CGlissChunkData::SelectedToCopy()
 
 void CGlissChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int)
 {
-    if (staff == nullptr || staff->IsTabulature())
-        return;
-    if (op != nullptr)
-        op->BeginOperation(0);
-    if (CLongChunkData* copy = CreatePastedCopy(staff, op))
-        for (const CNoteChunk* note : {GetFirstNote(), GetLastNote()})
-            AssociatePasted(copy, op, map, note, CNoteChunk::kType);
-    if (op != nullptr)
-        op->FinishOperation();
+    PasteWithMembers(staff, op, map, {GetFirstNote(), GetLastNote()}, CNoteChunk::kType);
 }
 
 void CGlissChunkData::CorrectStaffAttachment(CScoreOperator* op)
@@ -282,13 +274,7 @@ CGlissChunkData* CGlissChunk::GetGlissando() const
 void CGlissChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int, std::vector<int>& list,
                                            unsigned)
 {
-    if (pool == nullptr || GetGlissando() == nullptr)
-        return;
-    const int index = pool->TakeFree();
-    pool->Get(index)->Set(this, xOffset + GetBeginX(), kRectTop, xOffset + GetEndX(), kRectBottom,
-                          xOffset + GetBeginX());
-    AddRect(pool, index);
-    list.push_back(index);
+    AddExtentRect(pool, xOffset, 0, kRectTop, kRectBottom, list);
 }
 
 void CGlissChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)

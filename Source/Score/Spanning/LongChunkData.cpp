@@ -679,32 +679,38 @@ void CLongChunkData::AttachToStaffOf(CScoreOperator* op, CStaff* first, CStaff* 
     InsertSelf(first);
 }
 
-CLongChunkData* CLongChunkData::CreatePastedCopy(CStaff* staff, CScoreOperator* op)
+void CLongChunkData::PasteWithMembers(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map,
+                                      std::initializer_list<const CChunk*> members, uint32_t memberType,
+                                      std::initializer_list<LongChunkProperty> copied)
 {
-    if (staff == nullptr)
-        return nullptr;
+    if (staff == nullptr || staff->IsTabulature())
+        return;
     const uint32_t id = NewID(op, staff->GetIDGen());
     if (id == 0)
-        return nullptr;
+        return;
+    const bool records = OperatorRecords(op);
+    if (op != nullptr)
+        op->BeginOperation(0);
     const uint32_t code = GetDataCode();
-    const bool created = OperatorRecords(op) ? op->ExecuteAtom(new COpLongChunkCreate(staff, code, id, GetSubType()))
-                                             : COpLongChunkCreate::DoIt(staff, code, id, GetSubType());
+    const bool created = records ? op->ExecuteAtom(new COpLongChunkCreate(staff, code, id, GetSubType()))
+                                 : COpLongChunkCreate::DoIt(staff, code, id, GetSubType());
     CLongChunkData* copy = created ? staff->FindLongChunkByID(id) : nullptr;
-    return copy != nullptr && copy->GetType() == code ? copy : nullptr;
-}
-
-void CLongChunkData::AssociatePasted(CLongChunkData* copy, CScoreOperator* op, CPasteAssociationsMap* map,
-                                     const CChunk* member, uint32_t memberType)
-{
-    if (copy == nullptr || member == nullptr || map == nullptr)
-        return;
-    auto* chunk = dynamic_cast<CChunk*>(map->Find(member->GetID()));
-    if (chunk == nullptr || chunk->GetType() != memberType)
-        return;
-    if (OperatorRecords(op))
-        op->ExecuteAtom(new COpLongChunkAssociate(copy, chunk));
-    else
-        COpLongChunkAssociate::DoIt(copy, chunk);
+    if (copy != nullptr && copy->GetType() == code) {
+        for (LongChunkProperty property : copied)
+            copy->SetProperty(op, property, GetProperty(property));
+        for (const CChunk* member : members) {
+            auto* chunk = member != nullptr && map != nullptr ? dynamic_cast<CChunk*>(map->Find(member->GetID()))
+                                                              : nullptr;
+            if (chunk == nullptr || chunk->GetType() != memberType)
+                continue;
+            if (records)
+                op->ExecuteAtom(new COpLongChunkAssociate(copy, chunk));
+            else
+                COpLongChunkAssociate::DoIt(copy, chunk);
+        }
+    }
+    if (op != nullptr)
+        op->FinishOperation();
 }
 
 } // namespace qn

@@ -32,6 +32,7 @@
 #include "Score/ScoreObject.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace qn {
@@ -280,13 +281,13 @@ protected:
     // two are one (recorded when the operator records), and is removed
     // when they differ.
     void AttachToStaffOf(CScoreOperator* op, CStaff* first, CStaff* second);
-    // Paste of such kinds: a new data of the own code on the staff (an id
-    // of the operator, else of the staff's generator), or null.
-    CLongChunkData* CreatePastedCopy(CStaff* staff, CScoreOperator* op);
-    // Associates with the copy the object the map gives for the member's
-    // id, when it is a chunk of the type.
-    static void AssociatePasted(CLongChunkData* copy, CScoreOperator* op, CPasteAssociationsMap* map,
-                                const CChunk* member, uint32_t memberType);
+    // Paste of such kinds in one step: on a staff that is not tablature, a
+    // new data of the own code and sub-type (an id of the operator, else of
+    // the staff's generator), the listed properties copied, then each
+    // member the map gives (a chunk of the member type) associated in order.
+    void PasteWithMembers(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map,
+                          std::initializer_list<const CChunk*> members, uint32_t memberType,
+                          std::initializer_list<LongChunkProperty> copied = {});
 
 private:
     // Takes both links of the marker as begin (true) or end.

@@ -303,17 +303,7 @@ void CLongTremoloChunkData::RecordDefaults(CScoreOperator* op)
 void CLongTremoloChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int,
                                             int)
 {
-    if (staff == nullptr || staff->IsTabulature())
-        return;
-    if (op != nullptr)
-        op->BeginOperation(0);
-    if (CLongChunkData* copy = CreatePastedCopy(staff, op)) {
-        copy->SetProperty(op, kLongChunkTremoloValue, m_nStrokes);
-        for (const CStemChunk* stem : {m_pFirst, m_pSecond})
-            AssociatePasted(copy, op, map, stem, CStemChunk::kType);
-    }
-    if (op != nullptr)
-        op->FinishOperation();
+    PasteWithMembers(staff, op, map, {m_pFirst, m_pSecond}, CStemChunk::kType, {kLongChunkTremoloValue});
 }
 
 void CLongTremoloChunkData::CorrectStaffAttachment(CScoreOperator* op)
@@ -347,13 +337,7 @@ bool CLongTremoloChunk::IsHidden() const
 void CLongTremoloChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int, std::vector<int>& list,
                                                  unsigned)
 {
-    if (pool == nullptr || GetTremolo() == nullptr)
-        return;
-    const int index = pool->TakeFree();
-    pool->Get(index)->Set(this, xOffset + GetBeginX(), kRectTop, xOffset + GetEndX(), kRectBottom,
-                          xOffset + GetBeginX());
-    AddRect(pool, index);
-    list.push_back(index);
+    AddExtentRect(pool, xOffset, 0, kRectTop, kRectBottom, list);
 }
 
 void CLongTremoloChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)

@@ -389,15 +389,7 @@ bool CTieChunkData::SelectedToCopy()
 
 void CTieChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int)
 {
-    if (staff == nullptr || staff->IsTabulature())
-        return;
-    if (op != nullptr)
-        op->BeginOperation(0);
-    if (CLongChunkData* copy = CreatePastedCopy(staff, op))
-        for (const CNoteChunk* note : {GetFirstNote(), GetLastNote()})
-            AssociatePasted(copy, op, map, note, CNoteChunk::kType);
-    if (op != nullptr)
-        op->FinishOperation();
+    PasteWithMembers(staff, op, map, {GetFirstNote(), GetLastNote()}, CNoteChunk::kType);
 }
 
 void CTieChunkData::CorrectStaffAttachment(CScoreOperator* op)
