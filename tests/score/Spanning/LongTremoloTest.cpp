@@ -9,6 +9,7 @@
 #include "MIDI/MidiAltTremolo.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
 
@@ -171,6 +172,44 @@ TEST(LongTremolo, AStemThatGoesLeavesATremoloThatSavesZeroForIt)
     s.staff()->RemoveUnusedLongs(nullptr);
     EXPECT_TRUE(s.All<CLongTremoloChunkData>().empty());
     EXPECT_EQ(first->GetLongTremolo(), nullptr);
+}
+
+TEST(LongTremolo, ItFollowsItsStemsToTheirStaffAndGoesWhenTheyPart)
+{
+    TremoloScore s;
+    CStaff* lower = s.AddStaff();
+    auto stemOn = [&](int staffIndex, int position) {
+        CStemChunk* stem = s.AddStem(s.AddEvent(s.measureOf(staffIndex, 0), position), 0);
+        s.AddNote(stem, kOwnBand | 32772);
+        return stem;
+    };
+    // Both stems on the lower staff, the data on the upper one: it moves.
+    CStemChunk* a = stemOn(1, 4000);
+    CStemChunk* b = stemOn(1, 12000);
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(), CLongTremoloChunkData::kType, 900, 0));
+    auto* tremolo = FirstSpanOfKind<CLongTremoloChunkData>(s.staff());
+    ASSERT_NE(tremolo, nullptr);
+    ASSERT_TRUE(tremolo->AssociateDirect(a));
+    ASSERT_TRUE(tremolo->AssociateDirect(b));
+    tremolo->CorrectStaffAttachment(nullptr);
+    EXPECT_EQ(tremolo->GetStaff(), lower);
+    EXPECT_EQ(FirstSpanOfKind<CLongTremoloChunkData>(s.staff()), nullptr);
+    // Stems on two staves: the tremolo removes itself, as one undoable step.
+    CStemChunk* c = s.NewStem(0, 4000);
+    CStemChunk* d = stemOn(1, 20000);
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(s.staff(), CLongTremoloChunkData::kType, 901, 0));
+    auto* parted = FirstSpanOfKind<CLongTremoloChunkData>(s.staff());
+    ASSERT_NE(parted, nullptr);
+    ASSERT_TRUE(parted->AssociateDirect(c));
+    ASSERT_TRUE(parted->AssociateDirect(d));
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(0);
+        parted->CorrectStaffAttachment(&s.op());
+        s.op().FinishOperation();
+    });
+    EXPECT_EQ(FirstSpanOfKind<CLongTremoloChunkData>(s.staff()), nullptr);
+    EXPECT_EQ(c->GetLongTremolo(), nullptr);
+    EXPECT_EQ(d->GetLongTremolo(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
