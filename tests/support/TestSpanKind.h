@@ -23,7 +23,8 @@
 
 namespace qn::test {
 
-// The octave line's stem: no kind of that name exists yet.
+// The octave line's stem: the registration wins over the octave line's own
+// kind for the scope.
 constexpr uint32_t kTestSpanType = ChunkCode("al8-");
 
 class CTestSpanPiece : public CLongChunk

@@ -917,6 +917,45 @@ bool CNoteChunk::CanInsertGlissando() const
     return m_pGlissOut == nullptr && FindGlissandoPairCandidate() != nullptr;
 }
 
+CGlissChunkData* CNoteChunk::InsertGlissando(CScoreOperator* op)
+{
+    CNoteChunk* partner = FindGlissandoPairCandidate();
+    CStaff* staff = GetStaff();
+    CScoreIdGenerator* generator = staff != nullptr ? staff->GetIDGen() : nullptr;
+    if (partner == nullptr || m_pGlissOut != nullptr || partner->m_pGlissIn != nullptr || staff == nullptr ||
+        (op == nullptr && generator == nullptr))
+        return nullptr;
+    const bool records = OperatorRecords(op);
+    const uint32_t id = op != nullptr ? op->GetNewID() : generator->GetNewID();
+    if (op != nullptr)
+        op->BeginOperation(CGlissChunkData::kCaptionInsert);
+    const bool created =
+        records ? op->ExecuteAtom(new COpLongChunkCreate(staff, CGlissChunkData::kType, id, kLongChunkNoSubType))
+                : COpLongChunkCreate::DoIt(staff, CGlissChunkData::kType, id, kLongChunkNoSubType);
+    auto* glissando = created ? dynamic_cast<CGlissChunkData*>(staff->FindLongChunkByID(id)) : nullptr;
+    if (glissando != nullptr) {
+        for (CNoteChunk* note : {this, partner}) {
+            if (records)
+                op->ExecuteAtom(new COpLongChunkAssociate(glissando, note));
+            else
+                COpLongChunkAssociate::DoIt(glissando, note);
+        }
+    }
+    if (op != nullptr)
+        op->FinishOperation();
+    if (glissando != nullptr) {
+        staff->CheckLongSymbols();
+        staff->RecalculateLongSymbols();
+    }
+    return glissando;
+}
+
+void CNoteChunk::DeleteGlissando(CScoreOperator* op)
+{
+    if (m_pGlissOut != nullptr)
+        m_pGlissOut->Remove(op, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Editing
 
@@ -1126,6 +1165,13 @@ uint32_t CNoteChunk::GetTieID_Load(bool incoming) const
                : 0;
 }
 
+uint32_t CNoteChunk::GetGlissandoID_Load(bool incoming) const
+{
+    return PendingIDs().size() > kLinkRow && PendingIDs()[kLinkRow].size() == kLinks
+               ? PendingIDs()[kLinkRow][incoming ? 2 : 3]
+               : 0;
+}
+
 void CNoteChunk::SetTieID(bool incoming, uint32_t id)
 {
     PrepareLoadData();
@@ -1155,19 +1201,13 @@ void CNoteChunk::ConnectSelfTo(CScoreObject* object)
 {
     if (object == nullptr || PendingIDs().size() <= kLinkRow)
         return;
-    const std::vector<unsigned>& links = PendingIDs()[kLinkRow];
     const uint32_t id = object->GetID();
     switch (object->GetType()) {
     case CTieChunkData::kType:
         // The tie links both sides when its record names this note too.
         break;
     case CGlissChunkData::kType:
-        if (auto* glissando = dynamic_cast<CGlissChunkData*>(object)) {
-            if (links[2] == id)
-                m_pGlissIn = glissando;
-            if (links[3] == id)
-                m_pGlissOut = glissando;
-        }
+        // The glissando links both sides when its record names this note too.
         break;
     case CStemChunk::kType:
         // The stem files its notes itself; only the stem that holds the

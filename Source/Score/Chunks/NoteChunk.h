@@ -232,6 +232,12 @@ public:
     // The note at this note's place in the next stem of its voice.
     CNoteChunk* FindGlissandoPairCandidate() const;
     bool CanInsertGlissando() const;
+    // A glissando from this note to FindGlissandoPairCandidate in one step
+    // ("Insert glissando"); null, with nothing changed, without a partner
+    // or when a glissando starts here already.
+    CGlissChunkData* InsertGlissando(CScoreOperator* op);
+    // Removes the glissando that starts here.
+    void DeleteGlissando(CScoreOperator* op);
 
     // Editing.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
@@ -270,6 +276,8 @@ public:
     void SetTieID(bool incoming, uint32_t id);
     // The tie id the record names (0 for none or before loading).
     uint32_t GetTieID_Load(bool incoming) const;
+    // The glissando id the record names on the side (0 for none).
+    uint32_t GetGlissandoID_Load(bool incoming) const;
 
 private:
     static constexpr std::size_t kLinkRow = 1;

@@ -13,6 +13,8 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/DynamicCommonChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
@@ -157,6 +159,12 @@ CStemChunk::~CStemChunk()
     m_slurs.clear();
     for (CSlurChunkData* slur : slurs)
         slur->DeassociateStem(this);
+    for (CAll8ChunkData* line : std::vector<CAll8ChunkData*>(m_all8))
+        DeassociateAll8(line);
+    if (CLongTremoloChunkData* tremolo = m_pLongTremolo) {
+        m_pLongTremolo = nullptr;
+        tremolo->DeassociateDirect(this);
+    }
     RemoveAllArticulationGroups();
     m_notes.RemoveAll();
 }
@@ -230,6 +238,42 @@ void CStemChunk::DeassociateSlur(CSlurChunkData* slur)
 CSlurChunkData* CStemChunk::GetSlur(int i) const
 {
     return SymbolAt(m_slurs, i);
+}
+
+void CStemChunk::AssociateAll8(CAll8ChunkData* line)
+{
+    LinkSymbol(m_all8, line, this);
+}
+
+void CStemChunk::DeassociateAll8(CAll8ChunkData* line)
+{
+    UnlinkSymbol(m_all8, line, this);
+}
+
+int CStemChunk::GetOctavaModifier() const
+{
+    int octaves = 0;
+    for (const CAll8ChunkData* line : m_all8)
+        octaves += line->IsAlta() ? 1 : -1;
+    return octaves;
+}
+
+// ---------------------------------------------------------------------------
+// Two-note tremolo
+
+bool CStemChunk::IsFirstInTremolo() const
+{
+    return m_pLongTremolo != nullptr && m_pLongTremolo->GetFirstStem() == this;
+}
+
+bool CStemChunk::IsInLongTremolo() const
+{
+    return m_pLongTremolo != nullptr && m_pLongTremolo->IsUsefull();
+}
+
+CDurationChunk* CStemChunk::GetTremoloPair() const
+{
+    return m_pLongTremolo != nullptr ? m_pLongTremolo->GetPair(this) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -1055,7 +1099,7 @@ void CStemChunk::Load(CENFLoader& loader)
 void CStemChunk::ConnectSelfTo(CScoreObject* object)
 {
     if (object == nullptr || object->GetType() != CNoteChunk::kType) {
-        // Beams and two-note tremolos come with their classes.
+        // Beams and two-note tremolos link both sides themselves.
         CDurationChunk::ConnectSelfTo(object);
         return;
     }
@@ -1088,11 +1132,13 @@ void CStemChunk::SaveContents(CENFSaver& saver, bool copyMode)
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(GetNotesCount()));
     for (const CNoteChunk* note : m_notes.GetList())
         PutENFNumber<uint32_t>(saver, note->GetID());
-    // The beam (no two-note tremolo yet).
+    // The beam and the two-note tremolo.
     const CBeamChunkData* beam = GetBeam();
-    PutENFNumber<uint16_t>(saver, beam != nullptr ? 1 : 0);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>((beam != nullptr ? 1 : 0) + (m_pLongTremolo != nullptr ? 1 : 0)));
     if (beam != nullptr)
         PutENFNumber<uint32_t>(saver, beam->GetID());
+    if (m_pLongTremolo != nullptr)
+        PutENFNumber<uint32_t>(saver, m_pLongTremolo->GetID());
 }
 
 void CStemChunk::SaveSubChunks(CENFSaver& saver, bool copyMode)

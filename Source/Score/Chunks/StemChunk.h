@@ -28,6 +28,7 @@
 
 namespace qn {
 
+class CAll8ChunkData;
 class CDynamicCommonChunkData;
 class CTrillChunkData;
 class CSlurChunkData;
@@ -158,9 +159,13 @@ public:
     void DeassociateDynamics(CDynamicCommonChunkData* dynamics);
     int GetDynamicsCount() const { return static_cast<int>(m_dynamics.size()); }
 
-    // The octaves the attached octave lines shift the notes by (none is
-    // built yet: 0).
-    int GetOctavaModifier() const { return 0; }
+    // The octaves the attached octave lines shift the notes by: +1 for each
+    // alta line, -1 for each other line.
+    int GetOctavaModifier() const;
+    // Octave lines over the stem, kept in step with the line's own list.
+    void AssociateAll8(CAll8ChunkData* line);
+    void DeassociateAll8(CAll8ChunkData* line);
+    int GetAll8Count() const { return static_cast<int>(m_all8.size()); }
 
     // Cross-staff notes.
     bool IsVisitingUp() const override;
@@ -215,8 +220,14 @@ public:
     void SetBeamPos(int pitchEx) override;
     bool NamesLongChunk(uint32_t id) const override;
 
-    CLongTremoloChunkData* GetLongTremolo() const override { return nullptr; }
-    bool IsFirstInTremolo() const override { return false; }
+    // The two-note tremolo the stem belongs to: the tremolo sets the link
+    // (SetLongTremoloDirect) when it takes or leaves the stem.
+    CLongTremoloChunkData* GetLongTremolo() const override { return m_pLongTremolo; }
+    void SetLongTremoloDirect(CLongTremoloChunkData* tremolo) { m_pLongTremolo = tremolo; }
+    bool IsFirstInTremolo() const override;
+    // Only a whole pair counts: each of its stems then lasts half its value.
+    bool IsInLongTremolo() const override;
+    CDurationChunk* GetTremoloPair() const override;
     bool CanHaveVelocityMod() const override { return true; }
 
     void Select() override;
@@ -302,6 +313,8 @@ private:
     std::vector<CTrillChunkData*> m_trills;             // not owned
     std::vector<CDynamicCommonChunkData*> m_dynamics;   // not owned
     std::vector<CSlurChunkData*> m_slurs;  // not owned
+    std::vector<CAll8ChunkData*> m_all8;   // not owned
+    CLongTremoloChunkData* m_pLongTremolo = nullptr;  // not owned
 };
 
 } // namespace qn

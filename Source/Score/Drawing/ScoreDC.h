@@ -189,6 +189,24 @@ public:
     virtual void DrawTuplet(int /*xStart*/, int /*leftPitchEx*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
                             int /*rightPitchEx*/, const CString& /*text*/, int /*angle*/, bool /*tablature*/,
                             int /*inside*/)
+    // An octave line from lineStart to lineEnd at an extended pitch, clipped
+    // to left .. right: "8va" (alta) or "8vb" on its first piece, then a
+    // dashed line ending in a vertical stroke.
+    virtual void DrawAll8(bool /*first*/, int /*lineStart*/, int /*left*/, int /*right*/, int /*lineEnd*/,
+                          bool /*alta*/, int /*pitchEx*/)
+    {
+    }
+    // The straight glissando line from (x1, pitchEx1) to (x2, pitchEx2),
+    // clipped to the x range left..right.
+    virtual void DrawGlissando(int /*x1*/, int /*pitchEx1*/, int /*x2*/, int /*pitchEx2*/, int /*left*/,
+                               int /*right*/)
+    {
+    }
+    // The strokes of a two-note tremolo: their count, the tremolo's whole
+    // length and the rise of its ends, its left x, the piece's clip range,
+    // the first stem's free end and whether the strokes are inverted.
+    virtual void DrawLongTremolo(int /*strokes*/, int /*totalLength*/, int /*endDifference*/, int /*xStart*/,
+                                 int /*left*/, int /*right*/, int /*firstEnd*/, bool /*inverted*/)
     {
     }
 

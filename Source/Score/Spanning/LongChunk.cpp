@@ -114,6 +114,18 @@ void CLongChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int
     list.push_back(index);
 }
 
+void CLongChunk::AddExtentRect(CStaffRectPool* pool, int xOffset, int extraRight, int top, int bottom,
+                               std::vector<int>& list)
+{
+    if (pool == nullptr || m_pData == nullptr)
+        return;
+    const int index = pool->TakeFree();
+    pool->Get(index)->Set(this, xOffset + m_nBeginX, top, xOffset + m_nEndX + extraRight, bottom,
+                          xOffset + m_nBeginX);
+    AddRect(pool, index);
+    list.push_back(index);
+}
+
 void CLongChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect)
 {
     if (pool == nullptr || rect == nullptr || m_pData == nullptr)

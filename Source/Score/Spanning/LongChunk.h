@@ -85,6 +85,12 @@ public:
     // The data is going: the piece forgets it.
     void ForgetData() { m_pData = nullptr; }
 
+protected:
+    // One hit rectangle over the piece's extent (plus `extraRight`) from
+    // `top` to `bottom`, appended to the list.
+    void AddExtentRect(CStaffRectPool* pool, int xOffset, int extraRight, int top, int bottom,
+                       std::vector<int>& list);
+
 private:
     CLongChunkData* m_pData;
     int m_nBeginX = 0;

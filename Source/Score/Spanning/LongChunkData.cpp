@@ -662,4 +662,60 @@ void CLongChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAs
         op->FinishOperation();
 }
 
+// --- Kinds whose ends are their members.
+
+void CLongChunkData::AttachToStaffOf(CScoreOperator* op, CStaff* first, CStaff* second)
+{
+    if (first != second || first == nullptr) {
+        Remove(op, nullptr);
+        return;
+    }
+    if (first == GetStaff())
+        return;
+    if (OperatorRecords(op)) {
+        op->BeginOperation(0);
+        op->ExecuteAtom(new COpLongChunkChangeStaff(this, first));
+        op->FinishOperation();
+        return;
+    }
+    if (CStaff* former = GetStaff())
+        former->RemoveLongChunkDirect(this);
+    SetStaffDirect(nullptr);
+    InsertSelf(first);
+}
+
+void CLongChunkData::PasteWithMembers(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map,
+                                      std::initializer_list<const CChunk*> members, uint32_t memberType,
+                                      std::initializer_list<LongChunkProperty> copied)
+{
+    if (staff == nullptr || staff->IsTabulature())
+        return;
+    const uint32_t id = NewID(op, staff->GetIDGen());
+    if (id == 0)
+        return;
+    const bool records = OperatorRecords(op);
+    if (op != nullptr)
+        op->BeginOperation(0);
+    const uint32_t code = GetDataCode();
+    const bool created = records ? op->ExecuteAtom(new COpLongChunkCreate(staff, code, id, GetSubType()))
+                                 : COpLongChunkCreate::DoIt(staff, code, id, GetSubType());
+    CLongChunkData* copy = created ? staff->FindLongChunkByID(id) : nullptr;
+    if (copy != nullptr && copy->GetType() == code) {
+        for (LongChunkProperty property : copied)
+            copy->SetProperty(op, property, GetProperty(property));
+        for (const CChunk* member : members) {
+            auto* chunk = member != nullptr && map != nullptr ? dynamic_cast<CChunk*>(map->Find(member->GetID()))
+                                                              : nullptr;
+            if (chunk == nullptr || chunk->GetType() != memberType)
+                continue;
+            if (records)
+                op->ExecuteAtom(new COpLongChunkAssociate(copy, chunk));
+            else
+                COpLongChunkAssociate::DoIt(copy, chunk);
+        }
+    }
+    if (op != nullptr)
+        op->FinishOperation();
+}
+
 } // namespace qn

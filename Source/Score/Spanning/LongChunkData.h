@@ -32,6 +32,7 @@
 #include "Score/ScoreObject.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace qn {
@@ -280,6 +281,18 @@ protected:
     // Extents of the pieces: each spans its measure's width, the first from
     // `beginX`, the last to `endX`; previous and next lengths; total.
     void RecalculateExtents(int beginX, int endX);
+    // Kinds whose ends are their members (ties, glissandi, tremolos): with
+    // both members' staves given, the symbol moves to that staff when the
+    // two are one (recorded when the operator records), and is removed
+    // when they differ.
+    void AttachToStaffOf(CScoreOperator* op, CStaff* first, CStaff* second);
+    // Paste of such kinds in one step: on a staff that is not tablature, a
+    // new data of the own code and sub-type (an id of the operator, else of
+    // the staff's generator), the listed properties copied, then each
+    // member the map gives (a chunk of the member type) associated in order.
+    void PasteWithMembers(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map,
+                          std::initializer_list<const CChunk*> members, uint32_t memberType,
+                          std::initializer_list<LongChunkProperty> copied = {});
 
 private:
     // Takes both links of the marker as begin (true) or end.

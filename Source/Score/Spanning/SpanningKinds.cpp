@@ -6,6 +6,9 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/GlissChunkData.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
 
 #include <iterator>
 #include <map>
@@ -25,6 +28,9 @@ constexpr LongChunkKindRow kKinds[] = {
     {CTieChunkData::kType, &CTieChunkData::Make},
     {CLongPedalChunkData::kType, &CLongPedalChunkData::Make},
     {CTupletChunkData::kType, &CTupletChunkData::Make},
+    {CAll8ChunkData::kType, &CAll8ChunkData::Make},
+    {CGlissChunkData::kType, &CGlissChunkData::Make},
+    {CLongTremoloChunkData::kType, &CLongTremoloChunkData::Make},
 };
 
 std::mutex& RegistryLock()

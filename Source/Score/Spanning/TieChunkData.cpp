@@ -389,58 +389,15 @@ bool CTieChunkData::SelectedToCopy()
 
 void CTieChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int)
 {
-    if (staff == nullptr || staff->IsTabulature())
-        return;
-    const bool records = OperatorRecords(op);
-    CScoreIdGenerator* generator = staff->GetIDGen();
-    const uint32_t id = op != nullptr ? op->GetNewID() : (generator != nullptr ? generator->GetNewID() : 0);
-    if (id == 0)
-        return;
-    if (op != nullptr)
-        op->BeginOperation(0);
-    const bool created = records ? op->ExecuteAtom(new COpLongChunkCreate(staff, kType, id, kLongChunkNoSubType))
-                                 : COpLongChunkCreate::DoIt(staff, kType, id, kLongChunkNoSubType);
-    CLongChunkData* copy = created ? staff->FindLongChunkByID(id) : nullptr;
-    if (copy != nullptr && copy->GetType() == kType) {
-        for (const CNoteChunk* note : {GetFirstNote(), GetLastNote()}) {
-            CScoreObject* pasted = note != nullptr && map != nullptr ? map->Find(note->GetID()) : nullptr;
-            auto* chunk = dynamic_cast<CChunk*>(pasted);
-            if (chunk == nullptr || chunk->GetType() != CNoteChunk::kType)
-                continue;
-            if (records)
-                op->ExecuteAtom(new COpLongChunkAssociate(copy, chunk));
-            else
-                COpLongChunkAssociate::DoIt(copy, chunk);
-        }
-    }
-    if (op != nullptr)
-        op->FinishOperation();
+    PasteWithMembers(staff, op, map, {GetFirstNote(), GetLastNote()}, CNoteChunk::kType);
 }
 
 void CTieChunkData::CorrectStaffAttachment(CScoreOperator* op)
 {
     const CNoteChunk* first = GetFirstNote();
     const CNoteChunk* second = GetLastNote();
-    if (first == nullptr || second == nullptr)
-        return;
-    CStaff* firstStaff = first->GetStaff();
-    CStaff* secondStaff = second->GetStaff();
-    if (firstStaff != secondStaff || firstStaff == nullptr) {
-        Remove(op, nullptr);
-        return;
-    }
-    if (firstStaff == GetStaff())
-        return;
-    if (OperatorRecords(op)) {
-        op->BeginOperation(0);
-        op->ExecuteAtom(new COpLongChunkChangeStaff(this, firstStaff));
-        op->FinishOperation();
-        return;
-    }
-    if (CStaff* former = GetStaff())
-        former->RemoveLongChunkDirect(this);
-    SetStaffDirect(nullptr);
-    InsertSelf(firstStaff);
+    if (first != nullptr && second != nullptr)
+        AttachToStaffOf(op, first->GetStaff(), second->GetStaff());
 }
 
 // ---------------------------------------------------------------------------

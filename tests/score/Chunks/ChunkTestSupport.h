@@ -296,6 +296,20 @@ public:
         calls.back() += std::string(" ") + text.GetString();
     }
 
+    void DrawAll8(bool first, int lineStart, int left, int right, int lineEnd, bool alta, int pitchEx) override
+    {
+        Add("all8", {first ? 1 : 0, lineStart, left, right, lineEnd, alta ? 1 : 0, pitchEx});
+    }
+    void DrawGlissando(int x1, int pitchEx1, int x2, int pitchEx2, int left, int right) override
+    {
+        Add("glissando", {x1, pitchEx1, x2, pitchEx2, left, right});
+    }
+    void DrawLongTremolo(int strokes, int totalLength, int endDifference, int xStart, int left, int right,
+                         int firstEnd, bool inverted) override
+    {
+        Add("tremolo", {strokes, totalLength, endDifference, xStart, left, right, firstEnd, inverted ? 1 : 0});
+    }
+
     std::vector<std::string> calls;
     std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;
 

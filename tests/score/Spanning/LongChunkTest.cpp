@@ -57,7 +57,9 @@ TEST(LongChunkKinds, UnknownCodesMakeNothingAndARegisteredKindWinsOverNone)
         ScopedSpanKind wrong(ChunkCode("oss-"), &CTestSpanData::Make);
         EXPECT_EQ(CreateLongChunkData(ChunkCode("oss-"), 6, 0), nullptr);
     }
-    EXPECT_FALSE(IsKnownLongChunkKind(kTestSpanType));
+    // The registration is gone: the code makes the table's own kind again.
+    std::unique_ptr<CLongChunkData> after(CreateLongChunkData(kTestSpanType, 7, 0));
+    EXPECT_EQ(dynamic_cast<CTestSpanData*>(after.get()), nullptr);
 }
 
 TEST(LongChunkLinks, DataAndMarkerNameEachOtherAndAMarkerOfAnotherKindIsRefused)
