@@ -207,6 +207,14 @@ public:
     // to the staff; null outside them and on an ossia staff.
     CStaff* GetTopOssia(int n) const;
     CStaff* GetBottomOssia(int n) const;
+    // Ossia n, or for n one past the last a new one (undoable) next to the
+    // others, measures made with the distances of the template staff's
+    // first measure; null on an ossia staff and further out.
+    CStaff* GetCreateTopOssia(CScoreOperator* op, int n, const CStaff* templateStaff);
+    CStaff* GetCreateBottomOssia(CScoreOperator* op, int n, const CStaff* templateStaff);
+    // The clef in force at the start of the first measure is the
+    // percussion clef.
+    bool IsPercussionStaff() const;
     // The index among the ordinary staves, -1 on an ossia staff.
     int GetNumberNoOssia() const;
     // Whether a measure is laid out / is visible.
@@ -231,6 +239,8 @@ private:
     void PrepareLoadData();
     // Every spanning symbol goes without undo (listed in `removed`).
     void RemoveLongChunksDirect(CScoreObjectList* removed);
+    // A new ossia of the kind at the index of the part's staves.
+    CStaff* CreateOssiaAt(CScoreOperator* op, STAFF_TYPE kind, int index, const CStaff* templateStaff);
     void SaveInstrument(CENFSaver& saver, int voice) const;
     void LoadInstrument(CENFLoader& loader, int voice);
 

@@ -3,6 +3,7 @@
 
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Operations/StaffBracketingOperations.h"
@@ -120,6 +121,52 @@ CStaff* CStaff::GetBottomOssia(int n) const
     if (n < 0 || n >= count || m_pSystemManager == nullptr)
         return nullptr;
     return m_pSystemManager->GetStaffRef(m_nIndex + 1 + n);
+}
+
+CStaff* CStaff::GetCreateTopOssia(CScoreOperator* op, int n, const CStaff* templateStaff)
+{
+    const int count = GetTopOssiasCount();
+    if (n < 0 || n > count)
+        return nullptr;
+    // Right above the staff, below the ossias it has.
+    return n < count ? GetTopOssia(n) : CreateOssiaAt(op, kStaffOssiaAbove, m_nIndex, templateStaff);
+}
+
+CStaff* CStaff::GetCreateBottomOssia(CScoreOperator* op, int n, const CStaff* templateStaff)
+{
+    const int count = GetBottomOssiasCount();
+    if (n < 0 || n > count)
+        return nullptr;
+    return n < count ? GetBottomOssia(n) : CreateOssiaAt(op, kStaffOssiaBelow, m_nIndex + count + 1, templateStaff);
+}
+
+CStaff* CStaff::CreateOssiaAt(CScoreOperator* op, STAFF_TYPE kind, int index, const CStaff* templateStaff)
+{
+    CSystemManager* manager = m_pSystemManager;
+    if (manager == nullptr)
+        return nullptr;
+    const uint32_t id = manager->GetIDGenerator().GetNewID();
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpStaffIns(manager->GetPart(), index, id, kind));
+    else
+        COpStaffIns::DoIt(manager->GetPart(), index, id, kind);
+    CStaff* ossia = manager->CreateMeasuresForNewStaff(op, id, nullptr);
+    const CMeasure* model = templateStaff != nullptr ? templateStaff->GetMeasure(0) : nullptr;
+    if (ossia == nullptr || model == nullptr)
+        return ossia;
+    for (CMeasure* measure : ossia->m_measures)
+        if (measure != nullptr)
+            measure->SetFavouriteDistances(op, model->GetFavouriteMeasureParam(CMeasure::kTopDistance),
+                                           model->GetFavouriteMeasureParam(CMeasure::kBottomDistance),
+                                           model->GetFavouriteMeasureParam(CMeasure::kLineDistance));
+    return ossia;
+}
+
+bool CStaff::IsPercussionStaff() const
+{
+    const CMeasure* first = GetMeasure(0);
+    const CClefChunk* clef = first != nullptr ? first->GetBeginingClef() : nullptr;
+    return clef != nullptr && clef->GetClefType() == kClefPercussion;
 }
 
 int CStaff::GetNumberNoOssia() const

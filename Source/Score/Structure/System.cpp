@@ -803,4 +803,41 @@ void CSystem::SetBarlineNumber(bool begin, int number)
         barline->SetNumber(number);
 }
 
+void CSystem::SetLoadPartID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kPartRow][0] = id;
+}
+
+void CSystem::AddMeasureID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kMeasuresRow].push_back(id);
+    m_measures.push_back(nullptr);
+}
+
+void CSystem::SetBegBarlineID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kBarlinesRow][0] = id;
+}
+
+void CSystem::SetEndBarlineID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kBarlinesRow][1] = id;
+}
+
+void CSystem::SetTimeSignatureID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kTimeSignatureRow][0] = id;
+}
+
+bool CSystem::HasTimeSignatureID() const
+{
+    return PendingIDs().size() > kTimeSignatureRow && !PendingIDs()[kTimeSignatureRow].empty() &&
+           PendingIDs()[kTimeSignatureRow][0] != 0;
+}
+
 } // namespace qn

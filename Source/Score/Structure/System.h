@@ -220,6 +220,15 @@ public:
     int GetBeginingBarlineNumber() const { return GetNumber(); }
     // The number of the begin (end) barline, when there is one.
     void SetBarlineNumber(bool begin, int number);
+    // For importers: the rows a record would fill (a measure identifier
+    // comes with an empty measure slot).
+    void SetLoadPartID(uint32_t id);
+    void AddMeasureID(uint32_t id);
+    void SetBegBarlineID(uint32_t id);
+    void SetEndBarlineID(uint32_t id);
+    void SetTimeSignatureID(uint32_t id);
+    // A time-signature identifier other than 0 waits for its connection.
+    bool HasTimeSignatureID() const;
 
 private:
     void PrepareLoadData();

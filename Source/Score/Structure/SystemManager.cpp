@@ -680,6 +680,12 @@ bool CSystemManager::HasOssia() const
     return GetNumOfNoOssiaStaffs() != GetNumOfStaffs();
 }
 
+bool CSystemManager::HasAnyPercussionStaff() const
+{
+    return std::any_of(m_staves.begin(), m_staves.end(),
+                       [](const auto& staff) { return staff && staff->IsPercussionStaff(); });
+}
+
 CStaff* CSystemManager::GetFirstStaff(bool visibleOnly) const
 {
     for (CStaff* staff = GetStaffRef(0); staff != nullptr; staff = staff->GetNextStaff()) {

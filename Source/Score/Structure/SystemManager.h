@@ -145,6 +145,7 @@ public:
     CStaff* GetNoOssiaStaffRef(int n) const;
     int GetNumOfNoOssiaStaffs() const;
     bool HasOssia() const;
+    bool HasAnyPercussionStaff() const;
     // The first staff; with `visibleOnly` the first that has a laid-out
     // measure.
     CStaff* GetFirstStaff(bool visibleOnly) const;

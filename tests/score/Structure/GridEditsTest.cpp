@@ -563,5 +563,78 @@ TEST(GridEditsTest, OssiaStavesAreFoundAroundTheirStaff)
     EXPECT_TRUE(n->HasShouldBeVisibleMeasure());
 }
 
+TEST(GridEditsTest, AMissingOssiaIsCreatedNextToItsStaff)
+{
+    ChunkScore s(2);
+    CSystemManager& manager = s.manager();
+    CStaff* above = manager.InsertNewStaff(s.NewID(), kStaffOssiaAbove, 0);
+    above->CreateEmptyMeasures();
+    CStaff* staff = manager.GetStaffRef(1);
+    CMeasure* model = staff->GetMeasure(0);
+    model->SetFavouriteMeasureParamDirect(CMeasure::kTopDistance, 3000);
+    model->SetFavouriteMeasureParamDirect(CMeasure::kBottomDistance, 2500);
+    model->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, 700);
+
+    EXPECT_EQ(staff->GetCreateTopOssia(&s.op(), 0, staff), above);
+    EXPECT_EQ(staff->GetCreateTopOssia(&s.op(), 2, staff), nullptr);
+    EXPECT_EQ(above->GetCreateTopOssia(&s.op(), 0, staff), nullptr);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+    CStaff* top = nullptr;
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(0);
+        top = staff->GetCreateTopOssia(&s.op(), 1, staff);
+        s.op().FinishOperation();
+    });
+    top = manager.GetStaffRef(1);
+    EXPECT_EQ(top->GetKind(), kStaffOssiaAbove);
+    EXPECT_EQ(staff->GetIndex(), 2);
+    EXPECT_EQ(staff->GetTopOssia(1), top);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(top->GetMeasure(i)->GetFavouriteMeasureParam(CMeasure::kTopDistance), 3000);
+        EXPECT_EQ(top->GetMeasure(i)->GetFavouriteMeasureParam(CMeasure::kLineDistance), 700);
+    }
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(0);
+        EXPECT_NE(staff->GetCreateBottomOssia(&s.op(), 0, staff), nullptr);
+        s.op().FinishOperation();
+    });
+    EXPECT_EQ(manager.GetStaffRef(3)->GetKind(), kStaffOssiaBelow);
+    EXPECT_EQ(staff->GetBottomOssia(0), manager.GetStaffRef(3));
+}
+
+TEST(GridEditsTest, APercussionClefMakesAPercussionStaff)
+{
+    ChunkScore s;
+    s.AddStaff();
+    EXPECT_FALSE(s.manager().HasAnyPercussionStaff());
+    CClefChunk::InsertClef(nullptr, s.measureOf(1), 0, s.NewID())->SetClefType(nullptr, kClefPercussion);
+    s.Settle();
+    EXPECT_FALSE(s.manager().GetStaffRef(0)->IsPercussionStaff());
+    EXPECT_TRUE(s.manager().GetStaffRef(1)->IsPercussionStaff());
+    EXPECT_TRUE(s.manager().HasAnyPercussionStaff());
+}
+
+TEST(GridEditsTest, AnImporterFillsTheSystemsRowsAsItsRecordWould)
+{
+    CSystem system(50);
+    EXPECT_FALSE(system.HasTimeSignatureID());
+    system.SetLoadPartID(1);
+    system.AddMeasureID(11);
+    system.AddMeasureID(12);
+    system.SetBegBarlineID(21);
+    system.SetEndBarlineID(22);
+    ASSERT_EQ(system.GetNumOfMeasures(), 2);
+    EXPECT_EQ(system.GetMeasureRef(0), nullptr);
+    system.SetTimeSignatureID(31);
+    EXPECT_TRUE(system.HasTimeSignatureID());
+    auto* measure = new CMeasure(12);  // the system owns it once connected
+    measure->SetParentsID(7, 50);
+    system.ConnectSelfTo(measure);
+    EXPECT_EQ(system.GetMeasureRef(1), measure);
+    EXPECT_EQ(system.GetMeasureRef(0), nullptr);
+    system.SetTimeSignatureID(0);
+    EXPECT_FALSE(system.HasTimeSignatureID());
+}
+
 } // namespace
 } // namespace qn
