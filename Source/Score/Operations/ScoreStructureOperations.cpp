@@ -576,5 +576,28 @@ void COpSystemValue::DoIt(CSystem* system, int value, int newValue)
         system->SetFavouriteSystemParamDirect(value, newValue);
 }
 
-} // namespace qn
+COpMeasureMakeRepeatLast::COpMeasureMakeRepeatLast(CMeasure* measure, bool repeat) : m_bNew(repeat)
+{
+    SetMeasure(measure);
+    if (measure != nullptr)
+        m_bOld = measure->IsRepeatLast();
+}
 
+COperation* COpMeasureMakeRepeatLast::CreateInverted()
+{
+    auto* inverse = new COpMeasureMakeRepeatLast();
+    CopyPathTo(*inverse);
+    inverse->m_bNew = m_bOld;
+    inverse->m_bOld = m_bNew;
+    return inverse;
+}
+
+bool COpMeasureMakeRepeatLast::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    GetMeasurePtr()->SetRepeatLastMeasureDirect(m_bNew);
+    return true;
+}
+
+} // namespace qn

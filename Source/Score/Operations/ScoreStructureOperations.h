@@ -358,4 +358,21 @@ public:
     COpSystemSetMultiRest(CSystem* system, int count) : COpSystemValue(system, kMultiRest, count) {}
 };
 
+// The repeat-last-measure flag of a measure (drawn as a repeat of the
+// measure before it).
+class COpMeasureMakeRepeatLast : public CScoreAtomOperation
+{
+public:
+    COpMeasureMakeRepeatLast(CMeasure* measure, bool repeat);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    COpMeasureMakeRepeatLast() = default;
+
+    bool m_bNew = false;
+    bool m_bOld = false;
+};
+
 } // namespace qn

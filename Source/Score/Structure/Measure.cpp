@@ -126,16 +126,48 @@ void CMeasure::RemoveMeasure(CScoreObjectList* removed)
 
 void CMeasure::Remove(CScoreOperator* op)
 {
-    if (op == nullptr || op->m_pUndoManager == nullptr) {
+    CarrySignaturesToNext(op);
+    if (!OperatorRecords(op)) {
         RemoveMeasure(nullptr);
         return;
     }
     op->ExecuteAtom(new COpMeasureRecogRect(this, m_recogRect));
-    op->ExecuteAtom(new COpHideMeasure(this, true));
+    RemoveChunksAndHide(op, true);
     // The hidden-line mask too: undo would lose it otherwise.
     for (int param = 0; param < kParamCount; ++param)
         op->ExecuteAtom(new COpMeasureParam(this, static_cast<measure_param>(param), m_params[static_cast<std::size_t>(param)]));
     op->ExecuteAtom(new COpMeasureDel(this));
+}
+
+void CMeasure::CarrySignaturesToNext(CScoreOperator* op)
+{
+    CMeasure* next = GetNextMeasure();
+    CSystemManager* manager = GetSystemManager();
+    CScoreIdGenerator* generator = manager != nullptr ? &manager->GetIDGenerator() : nullptr;
+    // A key that begins here goes on from the next measure, unless that
+    // one begins its own.
+    if (m_pKeySignature != nullptr && m_pKeySignature->IsFirst(this)) {
+        const int count = m_pKeySignature->GetAccidentalCount();
+        const unsigned char kind = m_pKeySignature->GetAccidentalKind();
+        const bool showChange = m_pKeySignature->GetShowChange();
+        m_pKeySignature->Remove(op, nullptr);
+        if (next != nullptr) {
+            CKeySignatureChunk* own = next->GetKeySignature();
+            if (own == nullptr || !own->IsFirst(next)) {
+                const uint32_t id = NewScoreID(op, generator);
+                if (CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(op, id, next))
+                    if (key->GetID() == id)
+                        key->Set(op, count, kind, showChange);
+            }
+        }
+    }
+    // The clef the measure changes to goes on at the start of the next one.
+    if (next != nullptr && m_pEndingClef != nullptr && m_pEndingClef != m_pBeginingClef &&
+        next->GetBeginingClef() == m_pEndingClef) {
+        const ClefType type = m_pEndingClef->GetClefType();
+        if (CClefChunk* clef = CClefChunk::InsertClef(op, next, 0, NewScoreID(op, generator)))
+            clef->SetClefType(op, type);
+    }
 }
 
 void CMeasure::RemoveSelf(CScoreObjectList* removed)

@@ -49,6 +49,10 @@ class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
 
+// percent x value / 100, truncated toward zero; the product is taken in 64
+// bits and the result kept within the int range.
+int ScaleByPercent(int value, int percent);
+
 // (note, MIDI pitch) pairs of a run of measures.
 using NoteMidiPitchList = std::vector<std::pair<CNoteChunk*, int>>;
 
@@ -87,11 +91,14 @@ public:
     // Takes the measure out of its cell and destroys it (through
     // RemoveSelf).
     void RemoveMeasure(CScoreObjectList* removed);
-    // Deletes the measure as an edit: with a recording operator it first
-    // records its area, its visibility and its parameters as they are, so
-    // that undo, which re-creates it hidden with defaults, restores them.
-    // Its chunks, clefs and key signature are not carried over yet.
+    // Deletes the measure as an edit: a key that begins here and the clef
+    // it changes to go on in the next measure of the staff; with a
+    // recording operator it first records its area, its chunks' removal,
+    // its visibility and its parameters, so that undo, which re-creates it
+    // hidden with defaults, restores them.
     void Remove(CScoreOperator* op);
+    // The first step of Remove: the key signature and clef carried over.
+    void CarrySignaturesToNext(CScoreOperator* op);
     // Leaves the system, then is destroyed; with a list, it is appended
     // first (the list only names what is gone).
     void RemoveSelf(CScoreObjectList* removed);
@@ -310,6 +317,43 @@ public:
     // Every pedal step and pedal mark of the measure re-checks its visiting
     // copies on the other staves of its grand staff.
     void CheckPedals();
+
+    // Captions of the measure's own edits.
+    static constexpr unsigned kCaptionShowHide = 44000;  // "Show / hide measure"
+    // Note value (1 breve to 9 the 128th) and dots of duration flags: the
+    // highest of the bits 0x400 (breve) down to 0x4 (128th) gives the
+    // value, the set bits right below it the dots; a quarter without dots
+    // when none is set.
+    static void DecodeDurationFlags(int flags, int& value, int& dots);
+    // Shows or hides the measure as one edit (directly without a recording
+    // operator).
+    void Show(CScoreOperator* op, bool show);
+    void SetRepeatLastMeasure(CScoreOperator* op, bool repeat);
+    // Removes every chunk through its own undoable removal, clears the
+    // repeat-last flag and, when asked, hides the measure.
+    void RemoveChunksAndHide(CScoreOperator* op, bool hide);
+    // Removes every vertical event (with its notes and rests).
+    void RemoveDurationChunks(CScoreOperator* op);
+    // A rest of the duration flags in the voice (-1: a free one) at the
+    // fraction of the measure's length: into the vertical event at that
+    // time, or a new one at the fraction of the width.  Null when the
+    // voice's slot is taken there or nothing could be made.
+    CDurationChunk* InsertRestAtPercentPos(CScoreOperator* op, double fraction, int flags, int voice);
+    // A whole rest in voice 0 in the middle of the measure.
+    CDurationChunk* InsertWholeMeasureRest(CScoreOperator* op);
+    // Top, bottom and line distance, in that order.
+    void SetFavouriteDistances(CScoreOperator* op, int top, int bottom, int lineDistance);
+    // Distances (scaled between ordinary and ossia staves) and vertical
+    // base onto the target; unless `distancesOnly` the line count and
+    // offset; with `withVisibility` its visibility and a repeat-last flag.
+    void CopyPropertiesTo(CMeasure* target, CScoreOperator* op, bool withVisibility, bool distancesOnly) const;
+    // Top, bottom and line distance become percent x value / 100.
+    void Scale(CScoreOperator* op, int percent);
+    // In list order, of the type (0: any): the first (last) selected chunk,
+    // the first chunk that is not a clef; null when there is none.
+    CMeasureChunk* GetFirstSelectedChunk(uint32_t type = 0) const;
+    CMeasureChunk* GetLastSelectedChunk(uint32_t type = 0) const;
+    CMeasureChunk* GetFirstNoClefChunk(uint32_t type = 0) const;
 
 private:
     CStaff* m_pStaff = nullptr;

@@ -43,13 +43,7 @@ CStaff::CStaff(uint32_t id) : CScoreObject(kType, id) {}
 
 CStaff::~CStaff()
 {
-    while (!m_longChunks.empty()) {
-        CLongChunkData* data = m_longChunks.front();
-        data->RemoveDirect(nullptr);
-        // A data that did not leave the list is dropped from it all the same.
-        if (!m_longChunks.empty() && m_longChunks.front() == data)
-            m_longChunks.erase(m_longChunks.begin());
-    }
+    RemoveLongChunksDirect(nullptr);
     for (CMeasure* measure : m_measures)
         if (measure != nullptr && measure->GetStaff() == this)
             measure->SetStaffDirect(nullptr);

@@ -191,12 +191,64 @@ public:
     bool IsGrandStaffConnectedWith(const CStaff* other) const;
     // Every measure lets its pedals re-check their visiting copies.
     void CheckPedals();
+    static constexpr unsigned kCaptionDeleteStaff = 44004;    // "Delete staff"
+    static constexpr unsigned kCaptionChangeDrumSet = 44160;  // "Change Drum Set"
+    // The index, when it names an entry of the score's voices (a staff
+    // without a score keeps its index).
+    void SetTemplateIndexChecked(int index);
+    // Undoable through the operator, directly when it does not record.
+    void SetTemplateIndex(CScoreOperator* op, int index);
+    // The program of the voice's instrument (kNoProgram: the template's).
+    void SetInstrumentNumberDirect(int voice, int program);
+    // Records the program, kNoProgram when it is the template's.
+    void SetInstrumentNumber(CScoreOperator* op, int voice, int program);
+    // Every value of the voice's instrument from `values` (the instrument
+    // stays the staff's, linked to its voice).
+    void SetInstrumentValuesDirect(int voice, const CMidiInstrument& values);
+    // One edit "Change Drum Set".
+    void SetDrumSet(CScoreOperator* op, const CDrumSet& drumSet);
+    // The ossia staves right above (kind 1) and right below (kind 2) an
+    // ordinary staff; -1 and null on an ossia staff.
+    int GetTopOssiasCount() const;
+    int GetBottomOssiasCount() const;
+    // Top ossia n counts from the topmost, bottom ossia n from the one next
+    // to the staff; null outside them and on an ossia staff.
+    CStaff* GetTopOssia(int n) const;
+    CStaff* GetBottomOssia(int n) const;
+    // Ossia n, or for n one past the last a new one (undoable) next to the
+    // others, measures made with the distances of the template staff's
+    // first measure; null on an ossia staff and further out.
+    CStaff* GetCreateTopOssia(CScoreOperator* op, int n, const CStaff* templateStaff);
+    CStaff* GetCreateBottomOssia(CScoreOperator* op, int n, const CStaff* templateStaff);
+    // The clef in force at the start of the first measure is the
+    // percussion clef.
+    bool IsPercussionStaff() const;
+    // The index among the ordinary staves, -1 on an ossia staff.
+    int GetNumberNoOssia() const;
+    // Whether a measure is laid out / is visible.
+    bool HasVisibleMeasure() const;
+    bool HasShouldBeVisibleMeasure() const;
+    // One slot per system of the part, a new measure in every empty one.
+    void CreateEmptyMeasures();
+    // Deletes the staff as one edit "Delete staff": an ordinary staff takes
+    // its ossia staves with it; its spanning symbols and measures go as
+    // edits, its name, template, bracketing, instruments and drum set are
+    // recorded, so that undo gives the staff back as it was.  Directly
+    // without a recording operator.  False when the staff stayed.
+    bool Remove(CScoreOperator* op);
+    // Deletes the staff without undo: its measures, its spanning symbols,
+    // then the staff (listed in `removed`, when given, before it goes).
+    bool RemoveSelf(CScoreObjectList* removed);
 
     // For a failed load: forgets the measures without touching them.
     void ReleaseGrid() { std::fill(m_measures.begin(), m_measures.end(), nullptr); }
 
 private:
     void PrepareLoadData();
+    // Every spanning symbol goes without undo (listed in `removed`).
+    void RemoveLongChunksDirect(CScoreObjectList* removed);
+    // A new ossia of the kind at the index of the part's staves.
+    CStaff* CreateOssiaAt(CScoreOperator* op, STAFF_TYPE kind, int index, const CStaff* templateStaff);
     void SaveInstrument(CENFSaver& saver, int voice) const;
     void LoadInstrument(CENFLoader& loader, int voice);
 

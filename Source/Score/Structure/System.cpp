@@ -750,4 +750,94 @@ void CSystem::MoveSignaturesTo(CScoreOperator* op, CSystem* target)
         moved->SetNumDenom(op, numerator, denominator, showChange);
 }
 
+void CSystem::SetMultiRest(CScoreOperator* op, int count)
+{
+    const bool records = OperatorRecords(op);
+    if (records)
+        op->BeginOperation(kCaptionMultiRest);
+    if (count != 0)
+        for (CMeasure* measure : m_measures)
+            if (measure != nullptr)
+                measure->RemoveDurationChunks(op);
+    if (records) {
+        op->ExecuteAtom(new COpSystemSetMultiRest(this, count));
+        op->FinishOperation();
+    } else {
+        COpSystemValue::DoIt(this, COpSystemValue::kMultiRest, count);
+    }
+}
+
+void CSystem::InsertWholeMeasureRest(CScoreOperator* op)
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->InsertWholeMeasureRest(op);
+}
+
+void CSystem::ShowAllMeasures(CScoreOperator* op)
+{
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr && (measure->GetStaff() == nullptr || !measure->GetStaff()->IsOssia()))
+            measure->Show(op, true);
+}
+
+void CSystem::Scale(CScoreOperator* op, int percent)
+{
+    // Every value from before the call.
+    std::array<int, kTopOffset + 1> params{};
+    for (int param = kSystemDistance; param <= kTopOffset; ++param)
+        params[static_cast<std::size_t>(param)] =
+            ScaleByPercent(GetFavouriteSystemParam(param), percent);
+    const int width = ScaleByPercent(m_nFavouriteWidth, percent);
+    for (int param = kSystemDistance; param <= kTopOffset; ++param)
+        SetFavouriteSystemParam(op, param, params[static_cast<std::size_t>(param)]);
+    Resize(op, width);
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->Scale(op, percent);
+}
+
+void CSystem::SetBarlineNumber(bool begin, int number)
+{
+    if (CBarlineChunk* barline = begin ? m_pBegBarline : m_pEndBarline)
+        barline->SetNumber(number);
+}
+
+void CSystem::SetLoadPartID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kPartRow][0] = id;
+}
+
+void CSystem::AddMeasureID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kMeasuresRow].push_back(id);
+    m_measures.push_back(nullptr);
+}
+
+void CSystem::SetBegBarlineID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kBarlinesRow][0] = id;
+}
+
+void CSystem::SetEndBarlineID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kBarlinesRow][1] = id;
+}
+
+void CSystem::SetTimeSignatureID(uint32_t id)
+{
+    PrepareLoadData();
+    PendingIDs()[kTimeSignatureRow][0] = id;
+}
+
+bool CSystem::HasTimeSignatureID() const
+{
+    return PendingIDs().size() > kTimeSignatureRow && !PendingIDs()[kTimeSignatureRow].empty() &&
+           PendingIDs()[kTimeSignatureRow][0] != 0;
+}
+
 } // namespace qn

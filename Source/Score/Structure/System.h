@@ -203,6 +203,33 @@ public:
     // them (each is destroyed once by whoever holds the loaded objects).
     void ReleaseGrid();
 
+    static constexpr unsigned kCaptionMultiRest = 44088;  // "Insert multi-measure rest symbol"
+    // One edit: a count other than 0 first removes the notes and rests of
+    // every measure; then the count (directly without a recording
+    // operator).
+    void SetMultiRest(CScoreOperator* op, int count);
+    // Every measure gets a whole-measure rest.
+    void InsertWholeMeasureRest(CScoreOperator* op);
+    // Every measure not on an ossia staff is shown, each as its own edit.
+    void ShowAllMeasures(CScoreOperator* op);
+    // Parameters 0 to 4 and the favourite width become percent x value /
+    // 100, then every measure scales its distances.
+    void Scale(CScoreOperator* op, int percent);
+    // Releases the barline of the side (true: begin) and leaves none.
+    void ClearBarline(bool begin, CScoreObjectList* removed) { ChangeBarline(begin, nullptr, removed); }
+    int GetBeginingBarlineNumber() const { return GetNumber(); }
+    // The number of the begin (end) barline, when there is one.
+    void SetBarlineNumber(bool begin, int number);
+    // For importers: the rows a record would fill (a measure identifier
+    // comes with an empty measure slot).
+    void SetLoadPartID(uint32_t id);
+    void AddMeasureID(uint32_t id);
+    void SetBegBarlineID(uint32_t id);
+    void SetEndBarlineID(uint32_t id);
+    void SetTimeSignatureID(uint32_t id);
+    // A time-signature identifier other than 0 waits for its connection.
+    bool HasTimeSignatureID() const;
+
 private:
     void PrepareLoadData();
 

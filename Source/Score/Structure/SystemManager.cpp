@@ -4,6 +4,7 @@
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TempoChange.h"
@@ -378,11 +379,8 @@ bool CSystemManager::RemoveAllButOne(CScoreOperator* op)
     if (op == nullptr)
         return m_staves.size() <= 1 && m_systems.size() <= 1;
     while (m_staves.size() > 1) {
-        CStaff* staff = m_staves.back().get();
-        for (const auto& system : m_systems)
-            if (CMeasure* measure = system->GetMeasureRef(staff->GetIndex()))
-                measure->Remove(op);
-        if (!op->ExecuteAtom(new COpStaffDel(staff)))
+        // The staff records what undo needs to give it back whole.
+        if (!m_staves.back()->Remove(op))
             break;  // the history refused the change
     }
     while (m_systems.size() > 1) {
@@ -712,6 +710,12 @@ bool CSystemManager::HasOssia() const
     return GetNumOfNoOssiaStaffs() != GetNumOfStaffs();
 }
 
+bool CSystemManager::HasAnyPercussionStaff() const
+{
+    return std::any_of(m_staves.begin(), m_staves.end(),
+                       [](const auto& staff) { return staff && staff->IsPercussionStaff(); });
+}
+
 CStaff* CSystemManager::GetFirstStaff(bool visibleOnly) const
 {
     for (CStaff* staff = GetStaffRef(0); staff != nullptr; staff = staff->GetNextStaff()) {
@@ -737,21 +741,61 @@ CMeasure* CSystemManager::GetFirstMeasure(bool laidOutOnly) const
     return nullptr;
 }
 
-CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff*)
+CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, uint32_t staffId, CStaff* model)
 {
-    // The model staff's measure properties and first clef are copied once
-    // measures copy their properties.
     CStaff* staff = FindStaffByID(staffId);
     if (staff == nullptr)
         return nullptr;
-    for (const auto& system : m_systems) {
+    for (std::size_t i = 0; i < m_systems.size(); ++i) {
+        CSystem* system = m_systems[i].get();
         const uint32_t id = op != nullptr ? op->GetNewID() : m_generator.GetNewID();
         if (op != nullptr)
-            op->ExecuteAtom(new COpMeasureCreate(staff, system.get(), id));
+            op->ExecuteAtom(new COpMeasureCreate(staff, system, id));
         else
-            COpMeasureCreate::DoIt(staff, system.get(), id);
+            COpMeasureCreate::DoIt(staff, system, id);
+        const CMeasure* from = model != nullptr ? model->GetMeasure(static_cast<int>(i)) : nullptr;
+        CMeasure* created = system->FindMeasureByID(id);
+        if (from != nullptr && created != nullptr)
+            from->CopyPropertiesTo(created, op, true, false);
+    }
+    // The model's first clef begins the new staff too.
+    const CMeasure* modelFirst = model != nullptr ? model->GetMeasure(0) : nullptr;
+    CMeasure* first = staff->GetMeasure(0);
+    if (modelFirst != nullptr && modelFirst->GetBeginingClef() != nullptr && first != nullptr) {
+        const ClefType type = modelFirst->GetBeginingClef()->GetClefType();
+        if (CClefChunk* clef = CClefChunk::InsertClef(op, first, 0, NewScoreID(op, &m_generator)))
+            clef->SetClefType(op, type);
     }
     return staff;
+}
+
+void CSystemManager::ConvertMultiRestsToMeasures(CScoreOperator* op)
+{
+    if (op != nullptr)
+        op->BeginOperation(0);
+    for (std::size_t i = 0; i < m_systems.size(); ++i) {
+        CSystem* system = m_systems[i].get();
+        const int count = system->GetMultiRest();
+        if (count <= 1)
+            continue;
+        const auto position = static_cast<unsigned long>(i);
+        for (int n = 1; n < count; ++n) {
+            // Right after the system, its end barline kept at the end of
+            // the run.
+            CSystem* inserted = InsertNewSystem(op, position + 1, true);
+            if (inserted == nullptr)
+                break;
+            inserted->InsertWholeMeasureRest(op);
+            inserted->ShowAllMeasures(op);
+        }
+        system->SetMultiRest(op, 0);
+        system->InsertWholeMeasureRest(op);
+        system->ShowAllMeasures(op);
+        // On after the inserted systems (their count is 0).
+        i = static_cast<std::size_t>(system->GetPosition());
+    }
+    if (op != nullptr)
+        op->FinishOperation();
 }
 
 void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CStaff* staff2,

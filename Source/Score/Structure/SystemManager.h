@@ -96,6 +96,9 @@ public:
     // Reduces the part to one bar on one staff, undoably (the remaining
     // measures keep their content).
     bool RemoveAllButOne(CScoreOperator* op);
+    // Every system that stands for k > 1 bars becomes k systems, each with
+    // a whole-measure rest in every staff and shown.
+    void ConvertMultiRestsToMeasures(CScoreOperator* op);
 
     // After the connection of a loaded file: drops the slots that named
     // nothing, renumbers the staves, fills staff slots from the systems and
@@ -145,6 +148,7 @@ public:
     CStaff* GetNoOssiaStaffRef(int n) const;
     int GetNumOfNoOssiaStaffs() const;
     bool HasOssia() const;
+    bool HasAnyPercussionStaff() const;
     // The first staff; with `visibleOnly` the first that has a laid-out
     // measure.
     CStaff* GetFirstStaff(bool visibleOnly) const;

@@ -1,0 +1,283 @@
+// The staff's values changed as edits, its ossia staves and its deletion.
+#include "Score/Structure/Staff.h"
+
+#include "IO/ScoreObjectList.h"
+#include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Operations/StaffBracketingOperations.h"
+#include "Score/Operations/StaffValueOperations.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+#include "Score/ScoreIdGenerator.h"
+
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+const CVoices* ScoreVoices(const CStaff& staff)
+{
+    const CPart* part = staff.GetPart();
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    return score != nullptr ? &score->GetVoices() : nullptr;
+}
+
+} // namespace
+
+void CStaff::SetTemplateIndexChecked(int index)
+{
+    const CVoices* voices = ScoreVoices(*this);
+    if (index < 0 || voices == nullptr || index >= voices->m_nCount)
+        return;
+    m_nTemplateIndex = index;
+}
+
+void CStaff::SetTemplateIndex(CScoreOperator* op, int index)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpStaffTemplate(this, index));
+    else
+        COpStaffTemplate::DoIt(this, index);
+}
+
+void CStaff::SetInstrumentNumberDirect(int voice, int program)
+{
+    if (CMidiInstrument* instrument = GetInstrument(voice))
+        instrument->SetBasicInstrument(program);
+}
+
+void CStaff::SetInstrumentNumber(CScoreOperator* op, int voice, int program)
+{
+    const CVoices* voices = ScoreVoices(*this);
+    if (voices != nullptr && m_nTemplateIndex >= 0 && m_nTemplateIndex < voices->m_nCount &&
+        voices->m_aVoices[static_cast<std::size_t>(m_nTemplateIndex)].nProgram == program)
+        program = CMidiInstrument::kNoProgram;
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, static_cast<unsigned char>(program)));
+    else
+        SetInstrumentNumberDirect(voice, static_cast<unsigned char>(program));
+}
+
+void CStaff::SetInstrumentValuesDirect(int voice, const CMidiInstrument& values)
+{
+    CMidiInstrument* instrument = GetInstrument(voice);
+    if (instrument == nullptr)
+        return;
+    *instrument = values;
+    instrument->SetCorrespondingScoreStaff(this, voice);
+}
+
+void CStaff::SetDrumSet(CScoreOperator* op, const CDrumSet& drumSet)
+{
+    if (!OperatorRecords(op)) {
+        SetDrumSetDirect(drumSet);
+        return;
+    }
+    op->BeginOperation(kCaptionChangeDrumSet);
+    op->ExecuteAtom(new COpStaffDrumSet(this, drumSet));
+    op->FinishOperation();
+}
+
+int CStaff::GetTopOssiasCount() const
+{
+    if (IsOssia())
+        return -1;
+    int count = 0;
+    for (const CStaff* staff = GetPrevStaff(); staff != nullptr && staff->GetKind() == kStaffOssiaAbove;
+         staff = staff->GetPrevStaff())
+        ++count;
+    return count;
+}
+
+int CStaff::GetBottomOssiasCount() const
+{
+    if (IsOssia())
+        return -1;
+    int count = 0;
+    for (const CStaff* staff = GetNextStaff(); staff != nullptr && staff->GetKind() == kStaffOssiaBelow;
+         staff = staff->GetNextStaff())
+        ++count;
+    return count;
+}
+
+CStaff* CStaff::GetTopOssia(int n) const
+{
+    const int count = GetTopOssiasCount();
+    if (n < 0 || n >= count || m_pSystemManager == nullptr)
+        return nullptr;
+    return m_pSystemManager->GetStaffRef(m_nIndex - count + n);
+}
+
+CStaff* CStaff::GetBottomOssia(int n) const
+{
+    const int count = GetBottomOssiasCount();
+    if (n < 0 || n >= count || m_pSystemManager == nullptr)
+        return nullptr;
+    return m_pSystemManager->GetStaffRef(m_nIndex + 1 + n);
+}
+
+CStaff* CStaff::GetCreateTopOssia(CScoreOperator* op, int n, const CStaff* templateStaff)
+{
+    const int count = GetTopOssiasCount();
+    if (n < 0 || n > count)
+        return nullptr;
+    // Right above the staff, below the ossias it has.
+    return n < count ? GetTopOssia(n) : CreateOssiaAt(op, kStaffOssiaAbove, m_nIndex, templateStaff);
+}
+
+CStaff* CStaff::GetCreateBottomOssia(CScoreOperator* op, int n, const CStaff* templateStaff)
+{
+    const int count = GetBottomOssiasCount();
+    if (n < 0 || n > count)
+        return nullptr;
+    return n < count ? GetBottomOssia(n) : CreateOssiaAt(op, kStaffOssiaBelow, m_nIndex + count + 1, templateStaff);
+}
+
+CStaff* CStaff::CreateOssiaAt(CScoreOperator* op, STAFF_TYPE kind, int index, const CStaff* templateStaff)
+{
+    CSystemManager* manager = m_pSystemManager;
+    if (manager == nullptr)
+        return nullptr;
+    const uint32_t id = manager->GetIDGenerator().GetNewID();
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpStaffIns(manager->GetPart(), index, id, kind));
+    else
+        COpStaffIns::DoIt(manager->GetPart(), index, id, kind);
+    CStaff* ossia = manager->CreateMeasuresForNewStaff(op, id, nullptr);
+    const CMeasure* model = templateStaff != nullptr ? templateStaff->GetMeasure(0) : nullptr;
+    if (ossia == nullptr || model == nullptr)
+        return ossia;
+    for (CMeasure* measure : ossia->m_measures)
+        if (measure != nullptr)
+            measure->SetFavouriteDistances(op, model->GetFavouriteMeasureParam(CMeasure::kTopDistance),
+                                           model->GetFavouriteMeasureParam(CMeasure::kBottomDistance),
+                                           model->GetFavouriteMeasureParam(CMeasure::kLineDistance));
+    return ossia;
+}
+
+bool CStaff::IsPercussionStaff() const
+{
+    const CMeasure* first = GetMeasure(0);
+    const CClefChunk* clef = first != nullptr ? first->GetBeginingClef() : nullptr;
+    return clef != nullptr && clef->GetClefType() == kClefPercussion;
+}
+
+int CStaff::GetNumberNoOssia() const
+{
+    if (IsOssia() || m_pSystemManager == nullptr)
+        return -1;
+    const unsigned long position = m_pSystemManager->FindNoOssiaStaffPosition(this);
+    return position == CSystemManager::kNotFound ? -1 : static_cast<int>(position);
+}
+
+bool CStaff::HasVisibleMeasure() const
+{
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->IsLaidOut())
+            return true;
+    return false;
+}
+
+bool CStaff::HasShouldBeVisibleMeasure() const
+{
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->IsVisible())
+            return true;
+    return false;
+}
+
+void CStaff::CreateEmptyMeasures()
+{
+    CScoreIdGenerator* generator = GetIDGen();
+    if (m_pSystemManager == nullptr || generator == nullptr)
+        return;
+    const auto systems = static_cast<int>(m_pSystemManager->GetNumOfSystems());
+    m_measures.resize(static_cast<std::size_t>(systems), nullptr);
+    for (int i = 0; i < systems; ++i) {
+        CSystem* system = m_pSystemManager->GetSystemRef(static_cast<unsigned long>(i));
+        if (m_measures[static_cast<std::size_t>(i)] != nullptr || system == nullptr || m_nIndex < 0 ||
+            m_nIndex >= system->GetNumOfMeasures() || system->GetMeasureRef(m_nIndex) != nullptr)
+            continue;
+        auto* measure = new CMeasure(generator->GetNewID());
+        measure->CreateMeasure(system, this);
+    }
+}
+
+bool CStaff::Remove(CScoreOperator* op)
+{
+    CSystemManager* manager = m_pSystemManager;
+    if (manager == nullptr)
+        return false;
+    // A part keeps a staff: the staff with its ossias must not be all.
+    const int going = 1 + (IsOssia() ? 0 : GetTopOssiasCount() + GetBottomOssiasCount());
+    if (manager->GetNumOfStaffs() <= going)
+        return false;
+    const bool records = OperatorRecords(op);
+    if (records)
+        op->BeginOperation(kCaptionDeleteStaff);
+    if (!IsOssia()) {
+        for (CStaff* above = GetPrevStaff(); above != nullptr && above->GetKind() == kStaffOssiaAbove;
+             above = GetPrevStaff())
+            if (!above->Remove(op))
+                break;
+        for (CStaff* below = GetNextStaff(); below != nullptr && below->GetKind() == kStaffOssiaBelow;
+             below = GetNextStaff())
+            if (!below->Remove(op))
+                break;
+    }
+    if (!records) {
+        const bool removed = RemoveSelf(nullptr);
+        return removed;
+    }
+    RemoveAllLongSymbols(op);
+    for (int i = GetNumOfMeasures() - 1; i >= 0; --i)
+        if (CMeasure* measure = GetMeasure(i))
+            measure->Remove(op);
+    // What a re-created staff lacks: undo of these snapshots puts it back.
+    op->ExecuteAtom(new COpStaffNameAbbr(this, m_strName, m_strAbbreviation));
+    op->ExecuteAtom(new COpStaffTemplate(this, m_nTemplateIndex));
+    for (int voice = 0; voice < kVoices; ++voice)
+        if (const CMidiInstrument* instrument = GetInstrument(voice))
+            op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, *instrument));
+    op->ExecuteAtom(new COpStaffBracketing(this, m_nBracketing));
+    SetDrumSet(op, m_drumSet);
+    // The staff is gone after this atom: nothing of it is touched again.
+    const bool removed = op->ExecuteAtom(new COpStaffDel(this));
+    op->FinishOperation();
+    return removed;
+}
+
+bool CStaff::RemoveSelf(CScoreObjectList* removed)
+{
+    CSystemManager* manager = m_pSystemManager;
+    RemoveLongChunksDirect(removed);
+    for (int i = GetNumOfMeasures() - 1; i >= 0; --i)
+        if (CMeasure* measure = GetMeasure(i))
+            measure->RemoveMeasure(removed);
+    if (manager == nullptr)
+        return false;
+    if (removed != nullptr)
+        removed->Add(this);
+    manager->RemoveEmptyStaff(this);
+    return true;
+}
+
+void CStaff::RemoveLongChunksDirect(CScoreObjectList* removed)
+{
+    while (!m_longChunks.empty()) {
+        CLongChunkData* data = m_longChunks.front();
+        data->RemoveDirect(removed);
+        // A data that did not leave the list is dropped from it all the same.
+        if (!m_longChunks.empty() && m_longChunks.front() == data)
+            m_longChunks.erase(m_longChunks.begin());
+    }
+}
+
+} // namespace qn
