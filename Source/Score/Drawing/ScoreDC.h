@@ -189,6 +189,8 @@ public:
     virtual void DrawTuplet(int /*xStart*/, int /*leftPitchEx*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
                             int /*rightPitchEx*/, const CString& /*text*/, int /*angle*/, bool /*tablature*/,
                             int /*inside*/)
+    {
+    }
     // An octave line from lineStart to lineEnd at an extended pitch, clipped
     // to left .. right: "8va" (alta) or "8vb" on its first piece, then a
     // dashed line ending in a vertical stroke.
