@@ -88,9 +88,9 @@ bool CSpanStems::IsLastEvent(const CVerticalEventChunk* event) const
     return !m_stems.empty() && m_stems.back()->GetVe() == event;
 }
 
-std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice)
+std::vector<CVerticalEventChunk*> CSpanStems::CollectEvents(const CMeasureChunk* from, const CMeasureChunk* to)
 {
-    std::vector<CStemChunk*> stems;
+    std::vector<CVerticalEventChunk*> events;
     const CMeasure* measure = from != nullptr ? from->GetMeasure() : nullptr;
     const CMeasureChunk* chunk = from;
     while (measure != nullptr) {
@@ -101,9 +101,16 @@ std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CM
         }
         if (chunk == to)
             break;
-        if (chunk->GetType() != CVerticalEventChunk::kType)
-            continue;
-        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            events.push_back(static_cast<CVerticalEventChunk*>(const_cast<CMeasureChunk*>(chunk)));
+    }
+    return events;
+}
+
+std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice)
+{
+    std::vector<CStemChunk*> stems;
+    for (const CVerticalEventChunk* event : CollectEvents(from, to))
         for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
             if (voice != -1 && slot != voice)
                 continue;
@@ -111,7 +118,6 @@ std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CM
             if (held != nullptr && held->GetType() == CStemChunk::kType)
                 stems.push_back(static_cast<CStemChunk*>(held));
         }
-    }
     return stems;
 }
 

@@ -39,6 +39,9 @@ public:
     // event after `from` up to, not including, `to` (to the end of the
     // staff when null), walking on into the next measures of the staff.
     static std::vector<CStemChunk*> Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice);
+    // The vertical events after `from` up to, not including, `to` (to the
+    // end of the staff when null), in staff order.
+    static std::vector<CVerticalEventChunk*> CollectEvents(const CMeasureChunk* from, const CMeasureChunk* to);
 
 private:
     std::vector<CStemChunk*> m_stems;  // not owned

@@ -4,6 +4,8 @@
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
 
 #include <iterator>
 #include <map>
@@ -21,6 +23,8 @@ constexpr LongChunkKindRow kKinds[] = {
     {CTrillChunkData::kType, &CTrillChunkData::Make},
     {CSlurChunkData::kType, &CSlurChunkData::Make},
     {CTieChunkData::kType, &CTieChunkData::Make},
+    {CCrescendoChunkData::kType, &CCrescendoChunkData::Make},
+    {CAccelerandoChunkData::kType, &CAccelerandoChunkData::Make},
 };
 
 std::mutex& RegistryLock()

@@ -565,6 +565,24 @@ void CScore::ChangeAllTrillsProp(CScoreOperator* op, int value)
         op->FinishOperation();
 }
 
+void CScore::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, int subType)
+{
+    if (op != nullptr)
+        op->BeginOperation(kCaptionDynamicsProperties);
+    ForEachStaff([&](CStaff* staff) { staff->ChangeAllCrescendos(op, begin, end, subType); });
+    if (op != nullptr)
+        op->FinishOperation();
+}
+
+void CScore::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, int subType)
+{
+    if (op != nullptr)
+        op->BeginOperation(kCaptionAccelerandoProperties);
+    ForEachStaff([&](CStaff* staff) { staff->ChangeAllAccelDescelValues(op, begin, end, subType); });
+    if (op != nullptr)
+        op->FinishOperation();
+}
+
 void CScore::GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const
 {
     noteValue = m_nTempoNoteValue;

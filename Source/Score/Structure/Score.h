@@ -120,6 +120,10 @@ public:
     // trill the speed.
     void ChangeAllHearpins(CScoreOperator* op, int begin, int end, int subType);
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    // Every crescendo text line (accelerando line) of the sub-type, in one
+    // step.
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, int subType);
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, int subType);
 
     // Settings.
     void GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const;
@@ -182,6 +186,7 @@ public:
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
+    static constexpr unsigned kCaptionAccelerandoProperties = 44108;  // "Accelerando/descelerando properties"
     // Every staff of every part, top to bottom.
     void ForEachStaff(const std::function<void(CStaff*)>& action) const;
     // Back to the state of a new score (after a failed load).

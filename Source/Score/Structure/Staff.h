@@ -179,6 +179,10 @@ public:
     void ChangeAllHearpins(CScoreOperator* op, int begin, int end, int subType);
     void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    // Crescendo text lines of sub-type 1 or 2 (other values select none).
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, int subType);
+    // Accelerando lines of the sub-type (any value).
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, int subType);
     // Marks the symbols of the voices for copying.
     void LongSymbolsToCopyVoices(const int* voices, int count);
     void AddLongSymbolID(uint32_t id);

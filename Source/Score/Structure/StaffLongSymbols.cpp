@@ -3,6 +3,8 @@
 // copy of the list.
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -185,6 +187,23 @@ void CStaff::ChangeAllTrillsProp(CScoreOperator* op, int value)
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         if (data->GetType() == kTrillType)
             data->ChangeValue(op, value);
+}
+
+void CStaff::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, int subType)
+{
+    if (subType != 1 && subType != 2)
+        return;
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == CCrescendoChunkData::kType && data->GetSubType() == subType)
+            data->ChangeBeginEndPermill(op, begin, end);
+}
+
+void CStaff::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, int subType)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == CAccelerandoChunkData::kType && data->GetSubType() == subType)
+            if (auto* line = dynamic_cast<CAccelerandoChunkData*>(data))
+                line->ChangeBeginEndValues(op, begin, end);
 }
 
 void CStaff::LongSymbolsToCopyVoices(const int* voices, int count)

@@ -1,0 +1,94 @@
+#include "Score/Spanning/AccelerandoChunk.h"
+
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+
+namespace qn {
+
+CAccelerandoChunk::CAccelerandoChunk(uint32_t id, CAccelerandoChunkData* data)
+    : CLongChunk(id, CAccelerandoChunkData::kPieceType, data)
+{
+}
+
+CAccelerandoChunkData* CAccelerandoChunk::GetAccelerandoData() const
+{
+    return static_cast<CAccelerandoChunkData*>(GetData());
+}
+
+bool CAccelerandoChunk::IsSelected() const
+{
+    const CAccelerandoChunkData* data = GetAccelerandoData();
+    return data != nullptr ? data->IsSelected() : CLongChunk::IsSelected();
+}
+
+void CAccelerandoChunk::Select()
+{
+    if (CAccelerandoChunkData* data = GetAccelerandoData())
+        data->Select();
+}
+
+void CAccelerandoChunk::Unselect()
+{
+    if (CAccelerandoChunkData* data = GetAccelerandoData())
+        data->Unselect();
+}
+
+bool CAccelerandoChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
+{
+    if ((flags & kOptionAny) != 0)
+        return true;
+    if ((mode & kModeDelete) != 0) {
+        if (command == 0)
+            return true;
+        for (const AccelerandoKindRow& row : CAccelerandoChunkData::kKinds)
+            if (row.command == command)
+                return true;
+    }
+    if ((mode & (kModeSelect | kModeSelectAll)) != 0)
+        return true;
+    return (mode & kModeInsert) != 0 && (mode & kModeInsertAny) != 0 && command == 0;
+}
+
+unsigned CAccelerandoChunk::GetMainCommand(CStaffRect*)
+{
+    const CAccelerandoChunkData* data = GetAccelerandoData();
+    const AccelerandoKindRow* row = data != nullptr ? CAccelerandoChunkData::FindKind(data->GetSubType()) : nullptr;
+    return row != nullptr ? row->command : 0;
+}
+
+void CAccelerandoChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width,
+                                                 std::vector<int>& list, unsigned)
+{
+    const CAccelerandoChunkData* data = GetAccelerandoData();
+    if (pool == nullptr || data == nullptr)
+        return;
+    const int base = data->GetBasePitchEx();
+    const int index = pool->TakeFree();
+    pool->Get(index)->Set(this, xOffset + GetBeginX(), base - 256, xOffset + GetEndX() + GetEndOffset(width),
+                          base + 512, xOffset + GetBeginX());
+    AddRect(pool, index);
+    list.push_back(index);
+}
+
+void CAccelerandoChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
+{
+    const CAccelerandoChunkData* data = GetAccelerandoData();
+    if (dc == nullptr || rect == nullptr || data == nullptr)
+        return;
+    dc->SetDefaultColor(flags | (data->IsSelected() ? CScoreDC::kStateSelected : 0u), -1, 0);
+    const int left = rect->m_nLeft;
+    const int right = rect->m_nRight;
+    const int lineStart = left - GetPrevLength();
+    const int lineEnd = right + GetNextLengthWithOffset(rect->GetLineDistance());
+    const bool dashes = (flags & kDrawExtension) != 0;
+    const int base = data->GetBasePitchEx();
+    if (data->HasUncommonName())
+        dc->DrawAccelerandoUncommon(left, base, data->GetUncommonName(), flags, dashes, lineStart, left, right,
+                                    lineEnd);
+    else
+        dc->DrawAccelerando(left, base, data->GetSubType(), flags, dashes, lineStart, left, right, lineEnd);
+    dc->RestoreColor(1);
+}
+
+} // namespace qn
