@@ -4,34 +4,6 @@
 
 namespace qn {
 
-COpAccelBeginEndValues::COpAccelBeginEndValues(CTempoChunkData* data, int newBegin, int newEnd)
-    : m_nNewBegin(newBegin), m_nNewEnd(newEnd)
-{
-    SetDataPath(data);
-    if (data != nullptr) {
-        m_nOldBegin = data->GetBeginValue();
-        m_nOldEnd = data->GetEndValue();
-    }
-}
-
-COpAccelBeginEndValues::COpAccelBeginEndValues(const IdPath& ids, int newBegin, int newEnd, int oldBegin, int oldEnd)
-    : m_nNewBegin(newBegin), m_nNewEnd(newEnd), m_nOldBegin(oldBegin), m_nOldEnd(oldEnd)
-{
-    m_nIDs = ids;
-}
-
-COperation* COpAccelBeginEndValues::CreateInverted()
-{
-    auto* inverse = new COpAccelBeginEndValues(m_nIDs, m_nOldBegin, m_nOldEnd, m_nNewBegin, m_nNewEnd);
-    CopyPathTo(*inverse);
-    return inverse;
-}
-
-bool COpAccelBeginEndValues::Execute()
-{
-    return DoIt(dynamic_cast<CTempoChunkData*>(FindData()), m_nNewBegin, m_nNewEnd);
-}
-
 bool COpAccelBeginEndValues::DoIt(CTempoChunkData* data, int begin, int end)
 {
     if (data == nullptr)
@@ -39,6 +11,21 @@ bool COpAccelBeginEndValues::DoIt(CTempoChunkData* data, int begin, int end)
     data->SetBeginValue(begin);
     data->SetEndValue(end);
     return true;
+}
+
+int COpAccelBeginEndValues::GetBegin(const CTempoChunkData& data)
+{
+    return data.GetBeginValue();
+}
+
+int COpAccelBeginEndValues::GetEnd(const CTempoChunkData& data)
+{
+    return data.GetEndValue();
+}
+
+CTempoChunkData* COpAccelBeginEndValues::FromData(CLongChunkData* data)
+{
+    return dynamic_cast<CTempoChunkData*>(data);
 }
 
 } // namespace qn

@@ -7,31 +7,13 @@
 namespace qn {
 
 CAccelerandoChunk::CAccelerandoChunk(uint32_t id, CAccelerandoChunkData* data)
-    : CLongChunk(id, CAccelerandoChunkData::kPieceType, data)
+    : CWholeSpanChunk(id, CAccelerandoChunkData::kPieceType, data)
 {
 }
 
 CAccelerandoChunkData* CAccelerandoChunk::GetAccelerandoData() const
 {
     return static_cast<CAccelerandoChunkData*>(GetData());
-}
-
-bool CAccelerandoChunk::IsSelected() const
-{
-    const CAccelerandoChunkData* data = GetAccelerandoData();
-    return data != nullptr ? data->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CAccelerandoChunk::Select()
-{
-    if (CAccelerandoChunkData* data = GetAccelerandoData())
-        data->Select();
-}
-
-void CAccelerandoChunk::Unselect()
-{
-    if (CAccelerandoChunkData* data = GetAccelerandoData())
-        data->Unselect();
 }
 
 bool CAccelerandoChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
@@ -55,20 +37,6 @@ unsigned CAccelerandoChunk::GetMainCommand(CStaffRect*)
     const CAccelerandoChunkData* data = GetAccelerandoData();
     const AccelerandoKindRow* row = data != nullptr ? CAccelerandoChunkData::FindKind(data->GetSubType()) : nullptr;
     return row != nullptr ? row->command : 0;
-}
-
-void CAccelerandoChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width,
-                                                 std::vector<int>& list, unsigned)
-{
-    const CAccelerandoChunkData* data = GetAccelerandoData();
-    if (pool == nullptr || data == nullptr)
-        return;
-    const int base = data->GetBasePitchEx();
-    const int index = pool->TakeFree();
-    pool->Get(index)->Set(this, xOffset + GetBeginX(), base - 256, xOffset + GetEndX() + GetEndOffset(width),
-                          base + 512, xOffset + GetBeginX());
-    AddRect(pool, index);
-    list.push_back(index);
 }
 
 void CAccelerandoChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
