@@ -45,17 +45,14 @@ void CAccelerandoChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, boo
     if (dc == nullptr || rect == nullptr || data == nullptr)
         return;
     dc->SetDefaultColor(flags | (data->IsSelected() ? CScoreDC::kStateSelected : 0u), -1, 0);
-    const int left = rect->m_nLeft;
-    const int right = rect->m_nRight;
-    const int lineStart = left - GetPrevLength();
-    const int lineEnd = right + GetNextLengthWithOffset(rect->GetLineDistance());
-    const bool dashes = (flags & kDrawExtension) != 0;
+    const TextLine line = GetTextLine(*rect, flags);
     const int base = data->GetBasePitchEx();
     if (data->HasUncommonName())
-        dc->DrawAccelerandoUncommon(left, base, data->GetUncommonName(), flags, dashes, lineStart, left, right,
-                                    lineEnd);
+        dc->DrawAccelerandoUncommon(line.left, base, data->GetUncommonName(), flags, line.dashes, line.start,
+                                    line.left, line.right, line.end);
     else
-        dc->DrawAccelerando(left, base, data->GetSubType(), flags, dashes, lineStart, left, right, lineEnd);
+        dc->DrawAccelerando(line.left, base, data->GetSubType(), flags, line.dashes, line.start, line.left,
+                            line.right, line.end);
     dc->RestoreColor(1);
 }
 

@@ -13,8 +13,6 @@ class CAccelerandoChunkData;
 class CAccelerandoChunk : public CWholeSpanChunk
 {
 public:
-    static constexpr unsigned kDrawExtension = 0x3000;
-
     CAccelerandoChunk(uint32_t id, CAccelerandoChunkData* data);
 
     // The line has no voice.

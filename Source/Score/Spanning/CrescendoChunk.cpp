@@ -19,17 +19,14 @@ void CCrescendoChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
     if (dc == nullptr || rect == nullptr || data == nullptr)
         return;
     dc->SetDefaultColor(flags | (data->IsSelected() ? CScoreDC::kStateSelected : 0u), data->GetVoice(), 0);
-    const int left = rect->m_nLeft;
-    const int right = rect->m_nRight;
-    const int lineStart = left - GetPrevLength();
-    const int lineEnd = right + GetNextLengthWithOffset(rect->GetLineDistance());
-    const bool dashes = (flags & kDrawExtension) != 0;
+    const TextLine line = GetTextLine(*rect, flags);
     const int base = data->GetBasePitchEx();
     if (data->HasUncommonName())
-        dc->DrawCrescUncommon(left, base, data->GetUncommonName(), flags, dashes, lineStart, left, right, lineEnd);
+        dc->DrawCrescUncommon(line.left, base, data->GetUncommonName(), flags, line.dashes, line.start, line.left,
+                              line.right, line.end);
     else
-        dc->DrawCresc(left, base, data->GetSubType() == kLongChunkCrescendo, flags, dashes, lineStart, left, right,
-                      lineEnd);
+        dc->DrawCresc(line.left, base, data->GetSubType() == kLongChunkCrescendo, flags, line.dashes, line.start,
+                      line.left, line.right, line.end);
     dc->RestoreColor(1);
 }
 

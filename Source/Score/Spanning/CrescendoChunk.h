@@ -13,9 +13,6 @@ class CCrescendoChunkData;
 class CCrescendoChunk : public CDynamicCommonChunk
 {
 public:
-    // Either bit asks for the dashed extension.
-    static constexpr unsigned kDrawExtension = 0x3000;
-
     CCrescendoChunk(uint32_t id, CCrescendoChunkData* data);
 
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawAll) override;

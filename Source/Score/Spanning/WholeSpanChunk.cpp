@@ -37,4 +37,10 @@ void CWholeSpanChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset
     list.push_back(index);
 }
 
+CWholeSpanChunk::TextLine CWholeSpanChunk::GetTextLine(const CStaffRect& rect, unsigned flags) const
+{
+    return TextLine{rect.m_nLeft, rect.m_nRight, rect.m_nLeft - GetPrevLength(),
+                    rect.m_nRight + GetNextLengthWithOffset(rect.GetLineDistance()), (flags & kDrawExtension) != 0};
+}
+
 } // namespace qn
