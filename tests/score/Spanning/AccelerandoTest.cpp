@@ -4,6 +4,7 @@
 // of both values, pastes and the score-wide change.
 
 #include "DynamicSpanTestSupport.h"
+#include "EnfDamage.h"
 
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Operations/TempoLineOperations.h"
@@ -81,6 +82,16 @@ TEST(Accelerando, ReadsRecordsOfNewAndOldFilesAndWritesTheCurrentForm)
                                  U16(static_cast<unsigned>(c.subType)), U16(static_cast<unsigned>(c.begin)),
                                  U16(static_cast<unsigned>(c.end)), Str(c.text)})));
     }
+}
+
+TEST(Accelerando, ATextLongerThanItsRecordIsDamage)
+{
+    // The text says 40 bytes; the record ends after 3 of them.
+    const std::vector<char> payload = Concat({SpanDataFields(2, 3, 4, false), I32(0x08801000), U16(3), U16(100),
+                                              U16(150), U8(3), U16(40), Bytes("abc")});
+    CAccelerandoChunkData data(7, 0);
+    const auto reader = Reader(Record("acc-", 7, payload), 586);
+    EXPECT_EQ(DamageMessageOf([&] { LoadRecord(data, *reader); }), std::optional<unsigned int>(162u));
 }
 
 TEST(Accelerando, NewLinesTakeTheirValuesBySubTypeAndOthersBecomeAccelerandos)
