@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace qn::test {
 namespace {
@@ -145,11 +146,25 @@ TEST(Accelerando, NewLinesReadTheHiddenSettingsOfTheirSubType)
         int begin;
         int end;
     };
-    for (const Row& row : {Row{3, 110, 200}, Row{4, 95, 45}, Row{9, 90, 55}, Row{0, 100, 150}}) {
-        const CAccelerandoChunkData data(1, row.subType);
-        EXPECT_EQ(data.GetBeginValue(), row.begin) << row.subType;
-        EXPECT_EQ(data.GetEndValue(), row.end) << row.subType;
-    }
+    const std::vector<Row> rows = {Row{3, 110, 200}, Row{4, 95, 45}, Row{9, 90, 55}, Row{0, 100, 150}};
+    // Recognition workers make lines on their own threads.
+    std::vector<std::vector<int>> values(4);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        workers.emplace_back([&values, &rows, i] {
+            for (int n = 0; n < 20; ++n) {
+                values[i].clear();
+                for (const Row& row : rows) {
+                    const CAccelerandoChunkData data(1, row.subType);
+                    values[i].push_back(data.GetBeginValue());
+                    values[i].push_back(data.GetEndValue());
+                }
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::vector<int>& v : values)
+        EXPECT_EQ(v, (std::vector<int>{110, 200, 95, 45, 90, 55, 100, 150}));
 }
 
 TEST(Accelerando, TheCreationAtomMakesAccelerandoLinesWithTheirSubType)
