@@ -15,6 +15,7 @@
 #include "Score/Pagging/VerticalEventOrganizer.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Spanning/TempoChunkData.h"
 
 #include <algorithm>
 #include <climits>
@@ -78,6 +79,9 @@ CVerticalEventChunk::CVerticalEventChunk(uint32_t id) : CVeBaseChunk(id, kType) 
 
 CVerticalEventChunk::~CVerticalEventChunk()
 {
+    // The tempo lines over the event let it go first.
+    while (!m_tempoLines.empty())
+        DeassociateTempoSymbol(m_tempoLines.front());
     for (CDurationChunk*& slot : m_voices) {
         CDurationChunk* chunk = slot;
         slot = nullptr;
@@ -806,6 +810,21 @@ void CVerticalEventChunk::SaveSubChunks(CENFSaver& saver, bool copyMode)
             chunk->Save(saver, copyMode);
     if (m_pArpeggio != nullptr && (!copyMode || m_pArpeggio->IsToCopy()))
         m_pArpeggio->Save(saver, copyMode);
+}
+
+void CVerticalEventChunk::AssociateTempoSymbol(CTempoChunkData* line)
+{
+    if (line == nullptr)
+        return;
+    m_tempoLines.push_back(line);
+    line->AssociateVE(this);
+}
+
+void CVerticalEventChunk::DeassociateTempoSymbol(CTempoChunkData* line)
+{
+    m_tempoLines.erase(std::remove(m_tempoLines.begin(), m_tempoLines.end(), line), m_tempoLines.end());
+    if (line != nullptr)
+        line->DeassociateVE(this);
 }
 
 } // namespace qn

@@ -37,6 +37,7 @@ class CDynaSymbolChunk;
 class CMidiLyricText;
 class CNoteBaseChunk;
 class CVisitingVe;
+class CTempoChunkData;
 
 class CVeBaseChunk : public CMeasureChunk
 {
@@ -335,6 +336,12 @@ public:
     void SetupDravingPriorityByRecognition();
     // Removes every voice chunk (the flag has no effect).
     void Tabulature_Convert(CScoreOperator* op, bool);
+    // The tempo lines (accelerando and ritardando) over the event: the
+    // event keeps its list and tells the line (AssociateVE/DeassociateVE).
+    void AssociateTempoSymbol(CTempoChunkData* line);
+    // Removes every entry of the line.
+    void DeassociateTempoSymbol(CTempoChunkData* line);
+    const std::vector<CTempoChunkData*>& GetTempoSymbols() const { return m_tempoLines; }
 
 private:
     static constexpr std::size_t kSlotRow = 2;
@@ -349,6 +356,7 @@ private:
     CDynaSymbolChunk* m_pDyna = nullptr;  // not owned
     CVisitingVe* m_pVisitingUp = nullptr;    // not owned: its measure owns it
     CVisitingVe* m_pVisitingDown = nullptr;  // not owned: its measure owns it
+    std::vector<CTempoChunkData*> m_tempoLines;  // not owned
 };
 
 } // namespace qn

@@ -211,6 +211,32 @@ public:
                                  int /*left*/, int /*right*/, int /*firstEnd*/, bool /*inverted*/)
     {
     }
+    // A crescendo line: on the piece where the line starts (lineStart equal
+    // to clipLeft) the word "crescendo" (or "decrescendo") at (x, pitchEx);
+    // with dashes the dashed extension from lineStart on to lineEnd, clipped
+    // to clipLeft .. clipRight.
+    virtual void DrawCresc(int /*x*/, int /*pitchEx*/, bool /*crescendo*/, unsigned /*flags*/, bool /*dashes*/,
+                           int /*lineStart*/, int /*clipLeft*/, int /*clipRight*/, int /*lineEnd*/)
+    {
+    }
+    // The same with the user's text instead of the word.
+    virtual void DrawCrescUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/, unsigned /*flags*/,
+                                   bool /*dashes*/, int /*lineStart*/, int /*clipLeft*/, int /*clipRight*/,
+                                   int /*lineEnd*/)
+    {
+    }
+    // A tempo line: "accel." (sub-type 3), "decel." (4) or "rit." (9),
+    // nothing for others, with the extension as DrawCresc.
+    virtual void DrawAccelerando(int /*x*/, int /*pitchEx*/, int /*subType*/, unsigned /*flags*/, bool /*dashes*/,
+                                 int /*lineStart*/, int /*clipLeft*/, int /*clipRight*/, int /*lineEnd*/)
+    {
+    }
+    // The same with the user's text in the tempo-text style.
+    virtual void DrawAccelerandoUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/, unsigned /*flags*/,
+                                         bool /*dashes*/, int /*lineStart*/, int /*clipLeft*/, int /*clipRight*/,
+                                         int /*lineEnd*/)
+    {
+    }
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

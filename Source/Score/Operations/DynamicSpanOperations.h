@@ -3,35 +3,24 @@
 // staff's list on every execution; a span that is gone fails the atom.
 #pragma once
 
-#include "Score/Operations/SpanningOperations.h"
+#include "Score/Operations/BeginEndValuesAtom.h"
 
 namespace qn {
 
 class CRelativeDynamicChunkData;
 
 // The begin and end per mille of a dynamic span.
-class COpDynamicsBeginEndPermill : public CLongChunkAtom
+class COpDynamicsBeginEndPermill
+    : public CBeginEndValuesAtom<COpDynamicsBeginEndPermill, CRelativeDynamicChunkData>
 {
 public:
-    COpDynamicsBeginEndPermill(CRelativeDynamicChunkData* data, int newBegin, int newEnd);
-    // From the identifiers and values (inverses).
-    COpDynamicsBeginEndPermill(const IdPath& ids, int newBegin, int newEnd, int oldBegin, int oldEnd);
+    using CBeginEndValuesAtom::CBeginEndValuesAtom;
 
-    COperation* CreateInverted() override;
-    bool Execute() override;
     // Begin first, then end.
     static bool DoIt(CRelativeDynamicChunkData* data, int begin, int end);
-
-    int GetNewBegin() const { return m_nNewBegin; }
-    int GetNewEnd() const { return m_nNewEnd; }
-    int GetOldBegin() const { return m_nOldBegin; }
-    int GetOldEnd() const { return m_nOldEnd; }
-
-private:
-    int m_nNewBegin = 0;
-    int m_nNewEnd = 0;
-    int m_nOldBegin = 0;
-    int m_nOldEnd = 0;
+    static int GetBegin(const CRelativeDynamicChunkData& data);
+    static int GetEnd(const CRelativeDynamicChunkData& data);
+    static CRelativeDynamicChunkData* FromData(CLongChunkData* data);
 };
 
 } // namespace qn

@@ -1,6 +1,5 @@
 #include "Score/Spanning/DynamicCommonChunk.h"
 
-#include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/DynamicCommonChunkData.h"
 
 namespace qn {
@@ -12,31 +11,13 @@ constexpr unsigned kModeAnySelection = 0x100500;
 } // namespace
 
 CDynamicCommonChunk::CDynamicCommonChunk(uint32_t id, CDynamicCommonChunkData* data)
-    : CLongChunk(id, data->GetChunkTypes().GetPieceType(), data)
+    : CWholeSpanChunk(id, data->GetChunkTypes().GetPieceType(), data)
 {
 }
 
 CDynamicCommonChunkData* CDynamicCommonChunk::GetDynamicData() const
 {
     return static_cast<CDynamicCommonChunkData*>(GetData());
-}
-
-bool CDynamicCommonChunk::IsSelected() const
-{
-    const CDynamicCommonChunkData* data = GetDynamicData();
-    return data != nullptr ? data->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CDynamicCommonChunk::Select()
-{
-    if (CDynamicCommonChunkData* data = GetDynamicData())
-        data->Select();
-}
-
-void CDynamicCommonChunk::Unselect()
-{
-    if (CDynamicCommonChunkData* data = GetDynamicData())
-        data->Unselect();
 }
 
 bool CDynamicCommonChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
@@ -55,20 +36,6 @@ unsigned CDynamicCommonChunk::GetMainCommand(CStaffRect*)
 {
     const CDynamicCommonChunkData* data = GetDynamicData();
     return data != nullptr && data->GetSubType() == kLongChunkCrescendo ? kCommandCrescendo : kCommandDecrescendo;
-}
-
-void CDynamicCommonChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width,
-                                                   std::vector<int>& list, unsigned)
-{
-    const CDynamicCommonChunkData* data = GetDynamicData();
-    if (pool == nullptr || data == nullptr)
-        return;
-    const int base = data->GetBasePitchEx();
-    const int index = pool->TakeFree();
-    pool->Get(index)->Set(this, xOffset + GetBeginX(), base - 256, xOffset + GetEndX() + GetEndOffset(width),
-                          base + 512, xOffset + GetBeginX());
-    AddRect(pool, index);
-    list.push_back(index);
 }
 
 } // namespace qn

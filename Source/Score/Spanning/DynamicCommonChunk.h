@@ -3,13 +3,13 @@
 // whole, and gives the span's hit box in its measure.
 #pragma once
 
-#include "Score/Spanning/LongChunk.h"
+#include "Score/Spanning/WholeSpanChunk.h"
 
 namespace qn {
 
 class CDynamicCommonChunkData;
 
-class CDynamicCommonChunk : public CLongChunk
+class CDynamicCommonChunk : public CWholeSpanChunk
 {
 public:
     static constexpr unsigned kCommandHairpinCrescendo = 16504;
@@ -20,15 +20,8 @@ public:
     // The piece code comes from the data's chunk types.
     CDynamicCommonChunk(uint32_t id, CDynamicCommonChunkData* data);
 
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     unsigned GetMainCommand(CStaffRect* rect) override;
-    // From one step below the height to two steps above it, over the
-    // piece's extent (on the last piece also the end offset).
-    void CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width, std::vector<int>& list,
-                                  unsigned flags) override;
 
     CDynamicCommonChunkData* GetDynamicData() const;
 };

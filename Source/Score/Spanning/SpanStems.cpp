@@ -88,19 +88,9 @@ bool CSpanStems::IsLastEvent(const CVerticalEventChunk* event) const
     return !m_stems.empty() && m_stems.back()->GetVe() == event;
 }
 
-std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice)
+std::vector<CVerticalEventChunk*> CSpanStems::CollectEvents(const CMeasureChunk* from, const CMeasureChunk* to)
 {
-    std::vector<CStemChunk*> stems;
-    for (CDurationChunk* held : CollectDurations(from, to, voice))
-        if (held->GetType() == CStemChunk::kType)
-            stems.push_back(static_cast<CStemChunk*>(held));
-    return stems;
-}
-
-std::vector<CDurationChunk*> CSpanStems::CollectDurations(const CMeasureChunk* from, const CMeasureChunk* to,
-                                                          int voice)
-{
-    std::vector<CDurationChunk*> held;
+    std::vector<CVerticalEventChunk*> events;
     const CMeasure* measure = from != nullptr ? from->GetMeasure() : nullptr;
     const CMeasureChunk* chunk = from;
     while (measure != nullptr) {
@@ -111,17 +101,33 @@ std::vector<CDurationChunk*> CSpanStems::CollectDurations(const CMeasureChunk* f
         }
         if (chunk == to)
             break;
-        if (chunk->GetType() != CVerticalEventChunk::kType)
-            continue;
-        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            events.push_back(static_cast<CVerticalEventChunk*>(const_cast<CMeasureChunk*>(chunk)));
+    }
+    return events;
+}
+
+std::vector<CDurationChunk*> CSpanStems::CollectDurations(const CMeasureChunk* from, const CMeasureChunk* to,
+                                                          int voice)
+{
+    std::vector<CDurationChunk*> held;
+    for (const CVerticalEventChunk* event : CollectEvents(from, to))
         for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
             if (voice != -1 && slot != voice)
                 continue;
             if (CDurationChunk* member = event->GetVoiceChunk(slot))
                 held.push_back(member);
         }
-    }
     return held;
+}
+
+std::vector<CStemChunk*> CSpanStems::Collect(const CMeasureChunk* from, const CMeasureChunk* to, int voice)
+{
+    std::vector<CStemChunk*> stems;
+    for (CDurationChunk* held : CollectDurations(from, to, voice))
+        if (held->GetType() == CStemChunk::kType)
+            stems.push_back(static_cast<CStemChunk*>(held));
+    return stems;
 }
 
 } // namespace qn

@@ -43,6 +43,9 @@ public:
     // The same walk for every stem and rest of the slots.
     static std::vector<CDurationChunk*> CollectDurations(const CMeasureChunk* from, const CMeasureChunk* to,
                                                          int voice);
+    // The vertical events after `from` up to, not including, `to` (to the
+    // end of the staff when null), in staff order.
+    static std::vector<CVerticalEventChunk*> CollectEvents(const CMeasureChunk* from, const CMeasureChunk* to);
 
 private:
     std::vector<CStemChunk*> m_stems;  // not owned

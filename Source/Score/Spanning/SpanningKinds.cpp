@@ -9,6 +9,8 @@
 #include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/GlissChunkData.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
 
 #include <iterator>
 #include <map>
@@ -31,6 +33,8 @@ constexpr LongChunkKindRow kKinds[] = {
     {CAll8ChunkData::kType, &CAll8ChunkData::Make},
     {CGlissChunkData::kType, &CGlissChunkData::Make},
     {CLongTremoloChunkData::kType, &CLongTremoloChunkData::Make},
+    {CCrescendoChunkData::kType, &CCrescendoChunkData::Make},
+    {CAccelerandoChunkData::kType, &CAccelerandoChunkData::Make},
 };
 
 std::mutex& RegistryLock()

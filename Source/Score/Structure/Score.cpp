@@ -570,6 +570,24 @@ void CScore::ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, co
     ForEachStaff([&](CStaff* staff) { staff->ChangeAllTupletsText(op, actual, normal, text); });
 }
 
+void CScore::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, int subType)
+{
+    if (op != nullptr)
+        op->BeginOperation(kCaptionDynamicsProperties);
+    ForEachStaff([&](CStaff* staff) { staff->ChangeAllCrescendos(op, begin, end, subType); });
+    if (op != nullptr)
+        op->FinishOperation();
+}
+
+void CScore::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, int subType)
+{
+    if (op != nullptr)
+        op->BeginOperation(kCaptionAccelerandoProperties);
+    ForEachStaff([&](CStaff* staff) { staff->ChangeAllAccelDescelValues(op, begin, end, subType); });
+    if (op != nullptr)
+        op->FinishOperation();
+}
+
 void CScore::GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const
 {
     noteValue = m_nTempoNoteValue;

@@ -122,6 +122,10 @@ public:
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
     // Every tuplet of the two counts takes the text (in the caller step).
     void ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text);
+    // Every crescendo text line (accelerando line) of the sub-type, in one
+    // step.
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, int subType);
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, int subType);
 
     // Settings.
     void GetDefaultTempo(ENF_DURATION& noteValue, int& dots, int& value) const;
@@ -184,6 +188,7 @@ public:
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
+    static constexpr unsigned kCaptionAccelerandoProperties = 44108;  // "Accelerando/descelerando properties"
     // Every staff of every part, top to bottom.
     void ForEachStaff(const std::function<void(CStaff*)>& action) const;
     // Back to the state of a new score (after a failed load).

@@ -181,6 +181,10 @@ public:
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
     // Tuplets of the two counts take them again with the text.
     void ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text);
+    // Crescendo text lines of sub-type 1 or 2 (other values select none).
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, int subType);
+    // Accelerando lines of the sub-type (any value).
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, int subType);
     // Marks the symbols of the voices for copying.
     void LongSymbolsToCopyVoices(const int* voices, int count);
     void AddLongSymbolID(uint32_t id);

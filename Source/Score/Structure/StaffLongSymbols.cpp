@@ -4,6 +4,8 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -195,6 +197,23 @@ void CStaff::ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, co
         if (tuplet != nullptr && tuplet->GetActual() == actual && tuplet->GetNormal() == normal)
             tuplet->SetData(op, actual, normal, text);
     }
+}
+
+void CStaff::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, int subType)
+{
+    if (subType != 1 && subType != 2)
+        return;
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == CCrescendoChunkData::kType && data->GetSubType() == subType)
+            data->ChangeBeginEndPermill(op, begin, end);
+}
+
+void CStaff::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, int subType)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == CAccelerandoChunkData::kType && data->GetSubType() == subType)
+            if (auto* line = dynamic_cast<CAccelerandoChunkData*>(data))
+                line->ChangeBeginEndValues(op, begin, end);
 }
 
 void CStaff::LongSymbolsToCopyVoices(const int* voices, int count)

@@ -309,6 +309,32 @@ public:
     {
         Add("tremolo", {strokes, totalLength, endDifference, xStart, left, right, firstEnd, inverted ? 1 : 0});
     }
+    void DrawCresc(int x, int pitchEx, bool crescendo, unsigned flags, bool dashes, int lineStart, int clipLeft,
+                   int clipRight, int lineEnd) override
+    {
+        Add("cresc", {x, pitchEx, crescendo ? 1 : 0, static_cast<int>(flags), dashes ? 1 : 0, lineStart, clipLeft,
+                      clipRight, lineEnd});
+    }
+    void DrawCrescUncommon(int x, int pitchEx, const CString& text, unsigned flags, bool dashes, int lineStart,
+                           int clipLeft, int clipRight, int lineEnd) override
+    {
+        Add("cresc text", {x, pitchEx, static_cast<int>(flags), dashes ? 1 : 0, lineStart, clipLeft, clipRight,
+                           lineEnd});
+        calls.back() += std::string(" ") + text.GetString();
+    }
+    void DrawAccelerando(int x, int pitchEx, int subType, unsigned flags, bool dashes, int lineStart, int clipLeft,
+                         int clipRight, int lineEnd) override
+    {
+        Add("accel", {x, pitchEx, subType, static_cast<int>(flags), dashes ? 1 : 0, lineStart, clipLeft, clipRight,
+                      lineEnd});
+    }
+    void DrawAccelerandoUncommon(int x, int pitchEx, const CString& text, unsigned flags, bool dashes,
+                                 int lineStart, int clipLeft, int clipRight, int lineEnd) override
+    {
+        Add("accel text", {x, pitchEx, static_cast<int>(flags), dashes ? 1 : 0, lineStart, clipLeft, clipRight,
+                           lineEnd});
+        calls.back() += std::string(" ") + text.GetString();
+    }
 
     std::vector<std::string> calls;
     std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;

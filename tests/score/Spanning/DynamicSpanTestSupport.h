@@ -7,6 +7,8 @@
 
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
@@ -46,12 +48,35 @@ public:
         InOperation([&] { data = CTrillChunkData::Create(&op(), m1, p1, m2, p2); });
         return data;
     }
+    CCrescendoChunkData* AddCrescendo(CMeasure* m1, int p1, CMeasure* m2, int p2, LongChunkSubType subType)
+    {
+        CCrescendoChunkData* data = nullptr;
+        InOperation([&] { data = CCrescendoChunkData::Create(&op(), m1, p1, m2, p2, subType); });
+        return data;
+    }
+    CAccelerandoChunkData* AddAccelerando(CMeasure* m1, int p1, CMeasure* m2, int p2, LongChunkSubType subType)
+    {
+        CAccelerandoChunkData* data = nullptr;
+        InOperation([&] { data = CAccelerandoChunkData::Create(&op(), m1, p1, m2, p2, subType); });
+        return data;
+    }
 };
 
 // The spanning-symbol fields every data record starts with.
 inline std::vector<char> SpanDataFields(uint32_t staff, uint32_t begin, uint32_t end, bool hidden)
 {
     return Concat({U32(staff), U32(begin), U32(end), U8(hidden ? 1 : 0)});
+}
+
+// The map a measure paste at offset n fills: the copied measure's own target
+// from 0, and the next measure from 32768 - n when there is one.
+inline CPasteAssociationsMap PasteMap(CMeasure* copied, CMeasure* target, int offset)
+{
+    CPasteAssociationsMap map;
+    map.insertMeasure(static_cast<int>(copied->GetID()), 0, target);
+    if (CMeasure* next = target->GetNextMeasure())
+        map.insertMeasure(static_cast<int>(copied->GetID()), 32768 - offset, next);
+    return map;
 }
 
 // The first data of the staff's list of the type, or null.

@@ -340,17 +340,6 @@ TEST(Hairpin, CopyingParametersKeepsTheTargetsSubType)
     EXPECT_EQ(target->GetSubType(), 2);
 }
 
-// The map a measure paste at offset n fills: the copied measure's own target
-// from 0, and the next measure from 32768 - n when there is one.
-CPasteAssociationsMap PasteMap(CMeasure* copied, CMeasure* target, int offset)
-{
-    CPasteAssociationsMap map;
-    map.insertMeasure(static_cast<int>(copied->GetID()), 0, target);
-    if (CMeasure* next = target->GetNextMeasure())
-        map.insertMeasure(static_cast<int>(copied->GetID()), 32768 - offset, next);
-    return map;
-}
-
 TEST(Hairpin, APasteThatCarriesAnEndIntoTheNextMeasurePlacesItThere)
 {
     DynamicSpanScore score(3);

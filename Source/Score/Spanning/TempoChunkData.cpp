@@ -1,0 +1,183 @@
+#include "Score/Spanning/TempoChunkData.h"
+
+#include "IO/ENFNumbers.h"
+#include "MIDI/MidiAccelerando.h"
+#include "MIDI/MidiModel.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SpanStems.h"
+#include "Score/Structure/Measure.h"
+
+#include <algorithm>
+
+namespace qn {
+
+namespace {
+
+// The MIDI twins of the notes in the event's four voice slots.
+template <typename Action>
+void ForEachMidiNote(const CVerticalEventChunk* event, Action action)
+{
+    for (const CDurationChunk* held : event->GetVoices()) {
+        if (held == nullptr)
+            continue;
+        for (const CNoteBaseChunk* note = held->GetFirstNote(); note != nullptr; note = held->GetNextNote(note))
+            if (CMidiNote* twin = note->GetCorrespondingMidiNote())
+                action(twin);
+    }
+}
+
+CMidiMeasure* MidiMeasureOf(const CVerticalEventChunk* event)
+{
+    const CMeasure* measure = event->GetMeasure();
+    return measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+}
+
+} // namespace
+
+CTempoChunkData::CTempoChunkData(uint32_t id, uint32_t type) : CLongChunkData(type, id)
+{
+    SetCorrespondingMidiObject(new CMidiAccelerando(0xFFFFFFFF));
+}
+
+CTempoChunkData::~CTempoChunkData()
+{
+    DeassociateAllVEs();
+    delete DetachCorrespondingMidiObject();
+}
+
+void CTempoChunkData::Load(CENFLoader& loader)
+{
+    CLongChunkData::Load(loader);
+    m_nBasePitch = GetENFNumber<int32_t>(loader);
+}
+
+void CTempoChunkData::SaveContents(CENFSaver& saver, bool copyMode) const
+{
+    CLongChunkData::SaveContents(saver, copyMode);
+    PutENFNumber(saver, static_cast<int32_t>(m_nBasePitch));
+}
+
+// ---------------------------------------------------------------------------
+// Vertical events
+
+void CTempoChunkData::AssociateVE(CVerticalEventChunk* event)
+{
+    m_events.push_back(event);
+    CMidiAccelerando* group = GetCorrespondingMidiAccelerando();
+    if (group == nullptr || event == nullptr)
+        return;
+    ForEachMidiNote(event, [group](CMidiNote* twin) { group->InsertNote(twin); });
+    group->MarkMeasureForRecalculation(MidiMeasureOf(event));
+}
+
+void CTempoChunkData::DeassociateVE(CVerticalEventChunk* event)
+{
+    m_events.erase(std::remove(m_events.begin(), m_events.end(), event), m_events.end());
+    CMidiAccelerando* group = GetCorrespondingMidiAccelerando();
+    if (group == nullptr || event == nullptr)
+        return;
+    ForEachMidiNote(event, [group](CMidiNote* twin) { group->RemoveNote(twin); });
+    group->MarkMeasureForRecalculation(MidiMeasureOf(event));
+}
+
+void CTempoChunkData::DeassociateAllVEs()
+{
+    const std::vector<CVerticalEventChunk*> events = m_events;
+    for (CVerticalEventChunk* event : events) {
+        if (event != nullptr)
+            event->DeassociateTempoSymbol(this);
+        else
+            DeassociateVE(nullptr);
+    }
+}
+
+void CTempoChunkData::ReassociateVEs()
+{
+    DeassociateAllVEs();
+    CLongChunkEnd* begin = GetBeginChunk();
+    if (begin == nullptr)
+        return;
+    for (CVerticalEventChunk* event : CSpanStems::CollectEvents(begin, GetEndChunk()))
+        event->AssociateTempoSymbol(this);
+}
+
+CVerticalEventChunk* CTempoChunkData::GetFirstVerticalEvent() const
+{
+    return m_events.empty() ? nullptr : m_events.front();
+}
+
+CVerticalEventChunk* CTempoChunkData::GetLastVerticalEvent() const
+{
+    return m_events.empty() ? nullptr : m_events.back();
+}
+
+// ---------------------------------------------------------------------------
+// Values and playback
+
+void CTempoChunkData::SetBeginValue(int value)
+{
+    m_nBeginValue = value;
+    RecalculateCorrespondingMidi();
+}
+
+void CTempoChunkData::SetEndValue(int value)
+{
+    m_nEndValue = value;
+    RecalculateCorrespondingMidi();
+}
+
+void CTempoChunkData::RecalculateCorrespondingMidi()
+{
+    if (CMidiAccelerando* group = GetCorrespondingMidiAccelerando())
+        group->MarkAllForRecalculation();
+    RecalculateAllMidi();
+}
+
+unsigned CTempoChunkData::GetBeginMidiAbsTime() const
+{
+    return 0;
+}
+
+unsigned CTempoChunkData::GetEndMidiAbsTime() const
+{
+    return 0;
+}
+
+void CTempoChunkData::ReassociateMidi()
+{
+    CMidiAccelerando* group = GetCorrespondingMidiAccelerando();
+    if (group == nullptr)
+        return;
+    group->RemoveAllNotes();
+    for (const CVerticalEventChunk* event : m_events)
+        if (event != nullptr)
+            ForEachMidiNote(event, [group](CMidiNote* twin) { group->InsertNote(twin); });
+    group->MarkAllForRecalculation();
+}
+
+void CTempoChunkData::HighlightAssociated(bool on)
+{
+    for (CVerticalEventChunk* event : m_events) {
+        if (event == nullptr)
+            continue;
+        if (on)
+            event->Highlight();
+        else
+            event->Unhighlight();
+    }
+}
+
+CMidiAccelerando* CTempoChunkData::GetCorrespondingMidiAccelerando() const
+{
+    return dynamic_cast<CMidiAccelerando*>(GetCorrespondingMidiObject());
+}
+
+void CTempoChunkData::SetCorrespondingMidiAccelerando(CMidiAccelerando* twin)
+{
+    SetCorrespondingMidiObject(twin);
+}
+
+} // namespace qn

@@ -1,0 +1,93 @@
+// The shared data of a tempo line: a spanning symbol along which the tempo
+// changes gradually from a begin value to an end value (the accelerando
+// and ritardando line is its kind).  Besides the spanning-symbol data it
+// keeps the vertical events under the line, the line's height (base-pitch
+// form) and the two values, and owns its MIDI twin, an accelerando group
+// that plays the notes of those events.
+//
+// The events are linked from their side (CVerticalEventChunk::
+// AssociateTempoSymbol), which calls AssociateVE; the list is not saved:
+// ReassociateVEs rebuilds it from the markers.
+//
+// Record payload after the spanning-symbol data's fields (big-endian): the
+// height (s32); the kind appends its own fields.
+#pragma once
+
+#include "Score/Spanning/LongChunkData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qn {
+
+class CMidiAccelerando;
+class CVerticalEventChunk;
+
+class CTempoChunkData : public CLongChunkData
+{
+public:
+    CTempoChunkData(uint32_t id, uint32_t type);
+    // Lets every event go, then deletes the MIDI twin.
+    ~CTempoChunkData() override;
+
+    bool HasBasePitch() const override { return true; }
+    int GetBasePitchEx() const override { return m_nBasePitch; }
+    void SetBasePitchExDirect(int pitchEx) override { m_nBasePitch = pitchEx; }
+    // The line has no voice.
+    int GetVoice() const override { return -1; }
+
+    void Load(CENFLoader& loader) override;
+    void SaveContents(CENFSaver& saver, bool copyMode) const override;
+
+    // The event side (CVerticalEventChunk) calls these after updating its
+    // own list.
+    void AssociateVE(CVerticalEventChunk* event);
+    // Removes every entry of the event.
+    void DeassociateVE(CVerticalEventChunk* event);
+    // Every event lets the line go.
+    void DeassociateAllVEs();
+    // The events from the begin marker up to, not including, the end
+    // marker, walking on into the next measures of the staff; none without
+    // a begin marker.
+    void ReassociateVEs();
+    const std::vector<CVerticalEventChunk*>& GetVerticalEvents() const { return m_events; }
+    CVerticalEventChunk* GetFirstVerticalEvent() const;
+    CVerticalEventChunk* GetLastVerticalEvent() const;
+    bool IsVerticalEventListEmpty() const { return m_events.empty(); }
+
+    int GetBeginValue() const { return m_nBeginValue; }
+    int GetEndValue() const { return m_nEndValue; }
+    // Store the value and let playback follow.
+    void SetBeginValue(int value);
+    void SetEndValue(int value);
+
+    // The MIDI times of the first event and of the end of the last one.
+    // The MIDI model keeps no system times yet: both answer 0.
+    unsigned GetBeginMidiAbsTime() const;
+    unsigned GetEndMidiAbsTime() const;
+
+    void ReassociateMidi() override;
+    void HighlightAssociated(bool on) override;
+
+    // The MIDI twin (null when there is none or it is of another class).
+    CMidiAccelerando* GetCorrespondingMidiAccelerando() const;
+    void SetCorrespondingMidiAccelerando(CMidiAccelerando* twin);
+
+protected:
+    // The values as the kind's constructor and reader set them.
+    void SetValuesDirect(int begin, int end)
+    {
+        m_nBeginValue = begin;
+        m_nEndValue = end;
+    }
+
+private:
+    void RecalculateCorrespondingMidi();
+
+    std::vector<CVerticalEventChunk*> m_events;  // not owned
+    int m_nBasePitch = 0;
+    int m_nBeginValue = 0;
+    int m_nEndValue = 0;
+};
+
+} // namespace qn
