@@ -4,6 +4,7 @@
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/OssiaChunkData.h"
 
 #include <iterator>
 #include <map>
@@ -21,6 +22,7 @@ constexpr LongChunkKindRow kKinds[] = {
     {CTrillChunkData::kType, &CTrillChunkData::Make},
     {CSlurChunkData::kType, &CSlurChunkData::Make},
     {CTieChunkData::kType, &CTieChunkData::Make},
+    {COssiaChunkData::kType, &COssiaChunkData::Make},
 };
 
 std::mutex& RegistryLock()
