@@ -225,5 +225,28 @@ TEST(MeasureSymbolDeletion, AnEarlierStepNamingTheSymbolAppliesToTheRecreatedOne
     }
 }
 
+TEST(MeasureSymbolDeletion, AChordDeletionByIdentifierFindsTheChordWhenItRuns)
+{
+    DeletionScore s;
+    CGuitarChordChunk* chord = nullptr;
+    s.Step([&] { chord = CGuitarChordChunk::Create(&s.op(), s.measureOf(0, 1), 2500); });
+    const uint32_t id = chord->GetID();
+    // An identifier the measure does not hold: nothing happens.
+    s.op().BeginOperation(44067);
+    EXPECT_FALSE(s.op().ExecuteAtom(new COpGuitarChordChunkDel(s.measureOf(0, 1), id + 1000, 2500)));
+    s.op().FinishOperation();
+    EXPECT_EQ(s.measureOf(0, 1)->FindChunkByID(id), chord);
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44067);
+        EXPECT_TRUE(s.op().ExecuteAtom(new COpGuitarChordChunkDel(s.measureOf(0, 1), id, 2500)));
+        s.op().FinishOperation();
+    });
+    EXPECT_EQ(s.measureOf(0, 1)->FindChunkByID(id), nullptr);
+    ASSERT_TRUE(s.undo().Undo());
+    CChunk* back = s.measureOf(0, 1)->FindChunkByID(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(static_cast<CGuitarChordChunk*>(back)->GetLogicalPos(), 2500);
+}
+
 } // namespace
 } // namespace qn

@@ -239,6 +239,28 @@ TEST(Ossia, MovedMarkersSnapToTheEdgesAndComeBackInOrder)
     }
 }
 
+TEST(Ossia, AMarkerDraggedNearTheEdgeSnapsInTheSameStep)
+{
+    OssiaScore s(3);
+    COssiaChunkData* ossia = s.Add(s.at(1), 8000, s.at(1), 20000);
+    CLongChunkEnd* begin = ossia->GetBeginChunk();
+    CLongChunkEnd* end = ossia->GetEndChunk();
+    s.ExpectUndoAndRedo([&] {
+        s.InOperation([&] {
+            begin->Move(nullptr, 1500, &s.op());
+            end->Move(nullptr, 31200, &s.op());
+        });
+    });
+    EXPECT_EQ(begin->GetLogicalPos(), 0);
+    EXPECT_EQ(end->GetLogicalPos(), 32767);
+    EXPECT_EQ(begin->GetMeasure(), s.at(1));
+    // At the edges the one piece spans the whole measure.
+    s.ossiaStaff()->CheckLongSymbols();
+    ASSERT_EQ(ossia->GetNumPieces(), 1);
+    EXPECT_EQ(ossia->GetFirstMeasureAssociation()->GetBeginX(), 0);
+    EXPECT_EQ(ossia->GetFirstMeasureAssociation()->GetEndX(), s.at(1)->GetCurrentWidth());
+}
+
 TEST(Ossia, WithoutRecordingTheSnapIsDirect)
 {
     OssiaScore s(1);
@@ -340,16 +362,19 @@ TEST(Ossia, CreatingAnOssiaUndoesAndRedoes)
     EXPECT_EQ(s.ossiaStaff()->GetLongChunks()[0]->GetNumPieces(), 2);
 }
 
-TEST(Ossia, DeletingAnyPieceRemovesTheOssiaWithBothMarkersAndUndoes)
+TEST(Ossia, DeletingAnyPieceOrMarkerRemovesTheOssiaWithBothMarkersAndUndoes)
 {
-    for (int picked = 0; picked < 3; ++picked) {
+    // Pieces 0 to 2, then the begin and the end marker.
+    for (int picked = 0; picked < 5; ++picked) {
         SCOPED_TRACE(picked);
         OssiaScore s(3);
         COssiaChunkData* ossia = s.Add(s.at(0), 3000, s.at(2), 12000);
         const uint32_t id = ossia->GetID();
-        CLongChunk* piece = ossia->GetPieces()[static_cast<std::size_t>(picked)];
+        CMeasureChunk* chunk = picked < 3 ? static_cast<CMeasureChunk*>(ossia->GetPieces()[static_cast<std::size_t>(picked)])
+                               : picked == 3 ? static_cast<CMeasureChunk*>(ossia->GetBeginChunk())
+                                             : static_cast<CMeasureChunk*>(ossia->GetEndChunk());
         s.ExpectUndoAndRedo([&] {
-            EXPECT_TRUE(piece->Remove(&s.op(), nullptr));
+            EXPECT_TRUE(chunk->Remove(&s.op(), nullptr));
             s.ossiaStaff()->CheckLongSymbols();
         });
         EXPECT_TRUE(s.ossiaStaff()->GetLongChunks().empty());
