@@ -12,31 +12,13 @@ constexpr unsigned kModeAnySelection = 0x100500;
 } // namespace
 
 CDynamicCommonChunk::CDynamicCommonChunk(uint32_t id, CDynamicCommonChunkData* data)
-    : CLongChunk(id, data->GetChunkTypes().GetPieceType(), data)
+    : CWholeLongChunk(id, data->GetChunkTypes().GetPieceType(), data)
 {
 }
 
 CDynamicCommonChunkData* CDynamicCommonChunk::GetDynamicData() const
 {
     return static_cast<CDynamicCommonChunkData*>(GetData());
-}
-
-bool CDynamicCommonChunk::IsSelected() const
-{
-    const CDynamicCommonChunkData* data = GetDynamicData();
-    return data != nullptr ? data->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CDynamicCommonChunk::Select()
-{
-    if (CDynamicCommonChunkData* data = GetDynamicData())
-        data->Select();
-}
-
-void CDynamicCommonChunk::Unselect()
-{
-    if (CDynamicCommonChunkData* data = GetDynamicData())
-        data->Unselect();
 }
 
 bool CDynamicCommonChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)

@@ -9,7 +9,7 @@ namespace qn {
 
 class CDynamicCommonChunkData;
 
-class CDynamicCommonChunk : public CLongChunk
+class CDynamicCommonChunk : public CWholeLongChunk
 {
 public:
     static constexpr unsigned kCommandHairpinCrescendo = 16504;
@@ -20,9 +20,6 @@ public:
     // The piece code comes from the data's chunk types.
     CDynamicCommonChunk(uint32_t id, CDynamicCommonChunkData* data);
 
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     unsigned GetMainCommand(CStaffRect* rect) override;
     // From one step below the height to two steps above it, over the

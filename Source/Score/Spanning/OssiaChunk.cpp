@@ -4,29 +4,14 @@
 
 namespace qn {
 
-COssiaChunk::COssiaChunk(uint32_t id, COssiaChunkData* data) : CLongChunk(id, COssiaChunkData::kPieceType, data) {}
+COssiaChunk::COssiaChunk(uint32_t id, COssiaChunkData* data)
+    : CWholeLongChunk(id, COssiaChunkData::kPieceType, data)
+{
+}
 
 COssiaChunkData* COssiaChunk::GetOssiaData() const
 {
     return static_cast<COssiaChunkData*>(GetData());
-}
-
-bool COssiaChunk::IsSelected() const
-{
-    const COssiaChunkData* data = GetOssiaData();
-    return data != nullptr ? data->IsSelected() : CLongChunk::IsSelected();
-}
-
-void COssiaChunk::Select()
-{
-    if (COssiaChunkData* data = GetOssiaData())
-        data->Select();
-}
-
-void COssiaChunk::Unselect()
-{
-    if (COssiaChunkData* data = GetOssiaData())
-        data->Unselect();
 }
 
 bool COssiaChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned, unsigned flags)

@@ -1,6 +1,6 @@
 // One piece of an ossia passage: draws nothing, and its hit rectangle is
-// the zone of its measure where the ossia staff is shown.  It answers for
-// its data, so that an ossia is selected and deleted as a whole.
+// the zone of its measure where the ossia staff is shown.  Selecting or
+// deleting any piece selects or deletes the whole ossia.
 #pragma once
 
 #include "Score/Spanning/LongChunk.h"
@@ -9,7 +9,7 @@ namespace qn {
 
 class COssiaChunkData;
 
-class COssiaChunk : public CLongChunk
+class COssiaChunk : public CWholeLongChunk
 {
 public:
     // The editor's mode bit for which an ossia zone is hit.
@@ -17,9 +17,6 @@ public:
 
     COssiaChunk(uint32_t id, COssiaChunkData* data);
 
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
     // Only in the ossia mode, and not for the any-symbol option.
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     int GetBasePitchEx() const override;
