@@ -16,7 +16,7 @@ COssiaChunkData* COssiaChunk::GetOssiaData() const
 
 bool COssiaChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned, unsigned flags)
 {
-    return (mode & kModeOssia) != 0 && (flags & kOptionAny) == 0;
+    return (mode & kModeSelect) != 0 && (flags & kOptionAny) == 0;
 }
 
 int COssiaChunk::GetBasePitchEx() const

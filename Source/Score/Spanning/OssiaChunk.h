@@ -12,12 +12,9 @@ class COssiaChunkData;
 class COssiaChunk : public CWholeLongChunk
 {
 public:
-    // The editor's mode bit for which an ossia zone is hit.
-    static constexpr unsigned kModeOssia = 0x100;
-
     COssiaChunk(uint32_t id, COssiaChunkData* data);
 
-    // Only in the ossia mode, and not for the any-symbol option.
+    // Only when selecting, and not for the any-chunk option.
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     int GetBasePitchEx() const override;
 

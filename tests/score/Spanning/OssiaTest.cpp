@@ -169,7 +169,7 @@ TEST(Ossia, ThePiecesZoneIsTheHitRectangleOneStepAroundTheMiddleLine)
     EXPECT_EQ(static_cast<COssiaChunk*>(piece)->GetBasePitchEx(), 0x08800400);
 }
 
-TEST(Ossia, AnyPieceSelectsTheWholeOssiaAndOnlyTheOssiaModeHitsIt)
+TEST(Ossia, AnyPieceSelectsTheWholeOssiaWhichOnlySelectionHits)
 {
     OssiaScore s(2);
     COssiaChunkData* ossia = s.Add(s.at(0), 5000, s.at(1), 9000);
