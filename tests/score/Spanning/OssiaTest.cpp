@@ -310,6 +310,9 @@ TEST(OssiaPaste, MarkersLandWhereTheMapAndTheOffsetPutThem)
         CPasteAssociationsMap map = PasteMap(s.at(0), s.at(c.targetSystem), c.offset);
         s.ExpectUndoAndRedo([&] {
             s.InOperation([&] { source->PasteCopyOfSelf(s.ossiaStaff(), &s.op(), &map, 0, c.offset); });
+            // The map names the new ossia for the objects pasted after it.
+            ASSERT_EQ(s.ossiaStaff()->GetLongChunks().size(), 2u);
+            EXPECT_EQ(map.Find(source->GetID()), s.ossiaStaff()->GetLongChunks()[1]);
         });
         s.ossiaStaff()->CheckLongSymbols();
         ASSERT_EQ(s.ossiaStaff()->GetLongChunks().size(), 2u);
@@ -320,7 +323,6 @@ TEST(OssiaPaste, MarkersLandWhereTheMapAndTheOffsetPutThem)
         EXPECT_EQ(copy->GetEndChunk()->GetMeasure(), s.at(c.endSystem));
         EXPECT_EQ(copy->GetEndChunk()->GetLogicalPos(), c.endPos);
         EXPECT_EQ(copy->GetNumPieces(), c.endSystem - c.beginSystem + 1);
-        EXPECT_EQ(map.Find(source->GetID()), copy);
     }
 }
 
