@@ -471,9 +471,10 @@ bool CArpeggioChunk::Remove(CScoreOperator* op, CStaffRect*)
     const bool records = OperatorRecords(op);
     if (records) {
         op->BeginOperation(kCaptionDelete);
-        // Undo re-creates an empty arpeggio; these give its values back.
+        // Undo re-creates an empty arpeggio; the inverses of these give its
+        // range and its spread back.
         SetPitches(op, m_nTop, m_nBottom);
-        SetDurationProperty(op, m_nSpread);
+        SetDurationProperty(op, kDefaultSpread);
     }
     RemoveChain(op, true);
     RemoveChain(op, false);

@@ -21,7 +21,6 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned kCaptionChangeKeySignature = 44069;
 constexpr unsigned kCaptionChangeVisibility = 44115;
 // Palette commands: C major, then the sharp keys, then the flat keys.
 constexpr unsigned kCommandCMajor = 16482;

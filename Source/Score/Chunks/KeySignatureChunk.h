@@ -34,6 +34,7 @@ public:
     static constexpr unsigned char kSharps = 0x80;
     static constexpr unsigned char kFlats = 0x20;
     static constexpr int kMaxCount = 7;
+    static constexpr unsigned kCaptionChangeKeySignature = 44069;  // "Change key signature"
     // The staff degrees (0 C .. 6 B) of the accidentals in written order:
     // sharps F C G D A E B, flats B E A D G C F.
     static constexpr int kSharpSteps[kMaxCount] = {3, 0, 4, 1, 5, 2, 6};

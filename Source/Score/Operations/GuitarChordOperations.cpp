@@ -56,6 +56,15 @@ COpGuitarChordChunkDel::COpGuitarChordChunkDel(CGuitarChordChunk* chord)
         m_nPosition = chord->GetLogicalPos();
 }
 
+COpGuitarChordChunkDel::COpGuitarChordChunkDel(CMeasure* measure, uint32_t id, int position) : m_nPosition(position)
+{
+    SetMeasure(measure);
+    m_nIDs[kChunk] = id;
+    SetChunkDepth(1);
+    // Only the measure is known: the chord is looked up by identifier.
+    InvalidatePointers();
+}
+
 COperation* COpGuitarChordChunkDel::CreateInverted()
 {
     auto* inverse = new COpGuitarChordChunkIns();

@@ -28,6 +28,8 @@ class COpGuitarChordChunkDel : public CScoreAtomOperation
 {
 public:
     explicit COpGuitarChordChunkDel(CGuitarChordChunk* chord);
+    // The chord with the identifier in the measure, found when executed.
+    COpGuitarChordChunkDel(CMeasure* measure, uint32_t id, int position);
 
     COperation* CreateInverted() override;
     bool Execute() override;

@@ -163,4 +163,25 @@ void CLongChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOper
         marker->MoveToScreenPos(x - handle->m_nXOffset, handle->m_pStaff, op);
 }
 
+// ---------------------------------------------------------------------------
+// Pieces selected with their whole symbol
+
+bool CWholeLongChunk::IsSelected() const
+{
+    const CLongChunkData* data = GetData();
+    return data != nullptr ? data->IsSelected() : CLongChunk::IsSelected();
+}
+
+void CWholeLongChunk::Select()
+{
+    if (CLongChunkData* data = GetData())
+        data->Select();
+}
+
+void CWholeLongChunk::Unselect()
+{
+    if (CLongChunkData* data = GetData())
+        data->Unselect();
+}
+
 } // namespace qn

@@ -99,4 +99,16 @@ private:
     int m_nNextLength = 0;
 };
 
+// A piece of a symbol that is selected as a whole: selecting any piece
+// selects its data (a piece without data keeps its own flag).
+class CWholeLongChunk : public CLongChunk
+{
+public:
+    using CLongChunk::CLongChunk;
+
+    bool IsSelected() const override;
+    void Select() override;
+    void Unselect() override;
+};
+
 } // namespace qn

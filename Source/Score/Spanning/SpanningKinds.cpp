@@ -11,6 +11,7 @@
 #include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/OssiaChunkData.h"
 
 #include <iterator>
 #include <map>
@@ -35,6 +36,7 @@ constexpr LongChunkKindRow kKinds[] = {
     {CLongTremoloChunkData::kType, &CLongTremoloChunkData::Make},
     {CCrescendoChunkData::kType, &CCrescendoChunkData::Make},
     {CAccelerandoChunkData::kType, &CAccelerandoChunkData::Make},
+    {COssiaChunkData::kType, &COssiaChunkData::Make},
 };
 
 std::mutex& RegistryLock()

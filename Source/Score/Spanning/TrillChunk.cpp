@@ -20,29 +20,14 @@ bool IsAccidentalCommand(unsigned command)
 
 } // namespace
 
-CTrillChunk::CTrillChunk(uint32_t id, CTrillChunkData* data) : CLongChunk(id, CTrillChunkData::kPieceType, data) {}
+CTrillChunk::CTrillChunk(uint32_t id, CTrillChunkData* data)
+    : CWholeLongChunk(id, CTrillChunkData::kPieceType, data)
+{
+}
 
 CTrillChunkData* CTrillChunk::GetTrillData() const
 {
     return static_cast<CTrillChunkData*>(GetData());
-}
-
-bool CTrillChunk::IsSelected() const
-{
-    const CTrillChunkData* data = GetTrillData();
-    return data != nullptr ? data->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CTrillChunk::Select()
-{
-    if (CTrillChunkData* data = GetTrillData())
-        data->Select();
-}
-
-void CTrillChunk::Unselect()
-{
-    if (CTrillChunkData* data = GetTrillData())
-        data->Unselect();
 }
 
 bool CTrillChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)

@@ -9,7 +9,7 @@ namespace qn {
 
 class CTrillChunkData;
 
-class CTrillChunk : public CLongChunk
+class CTrillChunk : public CWholeLongChunk
 {
 public:
     static constexpr unsigned kCommandTrill = 16440;
@@ -19,9 +19,6 @@ public:
 
     CTrillChunk(uint32_t id, CTrillChunkData* data);
 
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     unsigned GetMainCommand(CStaffRect*) override { return kCommandTrill; }
     // One step above and below the line, over the piece's extent (on the

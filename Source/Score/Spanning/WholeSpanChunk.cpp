@@ -5,24 +5,6 @@
 
 namespace qn {
 
-bool CWholeSpanChunk::IsSelected() const
-{
-    const CLongChunkData* data = GetData();
-    return data != nullptr ? data->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CWholeSpanChunk::Select()
-{
-    if (CLongChunkData* data = GetData())
-        data->Select();
-}
-
-void CWholeSpanChunk::Unselect()
-{
-    if (CLongChunkData* data = GetData())
-        data->Unselect();
-}
-
 void CWholeSpanChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width, std::vector<int>& list,
                                                unsigned)
 {

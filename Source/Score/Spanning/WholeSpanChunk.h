@@ -8,14 +8,11 @@
 
 namespace qn {
 
-class CWholeSpanChunk : public CLongChunk
+class CWholeSpanChunk : public CWholeLongChunk
 {
 public:
-    using CLongChunk::CLongChunk;
+    using CWholeLongChunk::CWholeLongChunk;
 
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
     void CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width, std::vector<int>& list,
                                   unsigned flags) override;
 

@@ -254,6 +254,12 @@ public:
     CClefChunk* SetupClefs(CClefChunk* carried);
     CKeySignatureChunk* GetKeySignature() const { return m_pKeySignature; }
     void SetKeySignatureDirect(CKeySignatureChunk* key) { m_pKeySignature = key; }
+    // Gives the measure the key (count and kind), undoably through the
+    // operator: nothing when its key already has them; else a key starts
+    // here (unless one does already) and takes the values, and with
+    // `confine` the measure of the next system keeps the key it had, by a
+    // key of its own when needed.  The key the measure then holds.
+    CKeySignatureChunk* SetKeySignature(CScoreOperator* op, int count, unsigned char kind, bool confine);
     // Gives every vertical event its clef (the last clef chunk before it, or
     // none when the measure's beginning clef governs it) and runs the
     // accidental state from the key signature through the events in order.

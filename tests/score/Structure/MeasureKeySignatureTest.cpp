@@ -1,0 +1,124 @@
+// A measure's key change as an edit: where a key starts, which measures it
+// governs, and how a change confined to one measure leaves the next
+// system's measure its key; undo and redo against whole saves.
+#include "../Chunks/ChunkTestSupport.h"
+
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Operations/Operation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+constexpr unsigned char kSharps = CKeySignatureChunk::kSharps;
+constexpr unsigned char kFlats = CKeySignatureChunk::kFlats;
+
+struct Key
+{
+    int measure;
+    int count;
+    unsigned char kind;
+};
+
+// What a measure shows: its key's count and kind (-1 for no key) and
+// whether the key starts there.
+struct Shown
+{
+    int count;
+    unsigned char kind;
+    bool starts;
+    bool operator==(const Shown& other) const
+    {
+        return count == other.count && kind == other.kind && starts == other.starts;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown)
+{
+    return out << shown.count << "/" << static_cast<int>(shown.kind) << (shown.starts ? " starts" : "");
+}
+
+constexpr Shown kNone{-1, 0, false};
+
+struct KeyCase
+{
+    const char* name;
+    std::vector<Key> before;
+    Key change;
+    bool confine;
+    std::vector<Shown> after;  // measures 0 to 3
+};
+
+std::vector<Shown> ShownKeys(ChunkScore& s)
+{
+    std::vector<Shown> shown;
+    for (int i = 0; i < 4; ++i) {
+        const CKeySignatureChunk* key = s.measure(i)->GetKeySignature();
+        shown.push_back(key == nullptr ? kNone
+                                       : Shown{key->GetAccidentalCount(), key->GetAccidentalKind(),
+                                               key->IsFirst(s.measure(i))});
+    }
+    return shown;
+}
+
+TEST(MeasureKeySignature, AChangeStartsAKeyAndAConfinedOneGivesTheNextMeasureItsOld)
+{
+    const KeyCase cases[] = {
+        {"confined on a staff without keys", {}, {1, 2, kSharps}, true,
+         {kNone, {2, kSharps, true}, {0, 0, true}, {0, 0, false}}},
+        {"not confined on a staff without keys", {}, {1, 2, kSharps}, false,
+         {kNone, {2, kSharps, true}, {2, kSharps, false}, {2, kSharps, false}}},
+        {"confined in the middle of a run", {{0, 3, kFlats}}, {1, 1, kSharps}, true,
+         {{3, kFlats, true}, {1, kSharps, true}, {3, kFlats, true}, {3, kFlats, false}}},
+        {"confined before the next key's start", {{0, 3, kFlats}, {2, 2, kSharps}}, {1, 1, kSharps}, true,
+         {{3, kFlats, true}, {1, kSharps, true}, {2, kSharps, true}, {2, kSharps, false}}},
+        {"confined where a key starts", {{0, 3, kFlats}, {2, 2, kSharps}}, {2, 4, kSharps}, true,
+         {{3, kFlats, true}, {3, kFlats, false}, {4, kSharps, true}, {2, kSharps, true}}},
+        {"confined in the last measure", {{0, 3, kFlats}}, {3, 1, kSharps}, true,
+         {{3, kFlats, true}, {3, kFlats, false}, {3, kFlats, false}, {1, kSharps, true}}},
+        {"the key of a measure without one made explicit", {{1, 2, kFlats}}, {0, 0, 0}, true,
+         {{0, 0, true}, {2, kFlats, true}, {2, kFlats, false}, {2, kFlats, false}}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(4);
+        for (const Key& key : c.before)
+            CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(key.measure))
+                ->Set(nullptr, key.count, key.kind, false);
+        s.ExpectUndoAndRedo([&] {
+            s.measure(c.change.measure)->SetKeySignature(&s.op(), c.change.count, c.change.kind, c.confine);
+        });
+        EXPECT_EQ(ShownKeys(s), c.after);
+        EXPECT_TRUE(s.measure(c.change.measure)->GetKeySignature()->GetShowChange());
+        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CKeySignatureChunk::kCaptionChangeKeySignature);
+    }
+}
+
+TEST(MeasureKeySignature, TheKeyAMeasureShowsAlreadyRecordsNothing)
+{
+    ChunkScore s(3);
+    CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(0))->Set(nullptr, 3, kFlats, false);
+    const std::vector<char> before = SaveBytes(s.score());
+    EXPECT_EQ(s.measure(1)->SetKeySignature(&s.op(), 3, kFlats, true), s.measure(0)->GetKeySignature());
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+    EXPECT_EQ(SaveBytes(s.score()), before);
+}
+
+TEST(MeasureKeySignature, WithoutAnOperatorTheChangeIsDirect)
+{
+    ChunkScore s(3);
+    CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(0))->Set(nullptr, 3, kFlats, false);
+    CKeySignatureChunk* key = s.measure(1)->SetKeySignature(nullptr, 1, kSharps, true);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->IsFirst(s.measure(1)));
+    EXPECT_EQ(s.measure(2)->GetKeySignature()->GetAccidentalKind(), kFlats);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+}
+
+} // namespace
+} // namespace qn
