@@ -12,6 +12,8 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/JumpChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
@@ -141,6 +143,9 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CKeySignatureChunk::kType, &Make<CKeySignatureChunk>},
     {CTimeSignatureChunk::kType, &Make<CTimeSignatureChunk>},
     {CArpeggioChunk::kType, &Make<CArpeggioChunk>},
+    {CTextChunk::kType, &Make<CTextChunk>},
+    {CRehearsalChunk::kType, &Make<CRehearsalChunk>},
+    {CJumpChunk::kType, &Make<CJumpChunk>},
 };
 
 } // namespace

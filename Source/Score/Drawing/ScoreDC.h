@@ -15,6 +15,7 @@ class CGuitarChordChunkDrawer;
 class CPoint;
 class CString;
 class CStemArticulation;
+class CTextData;
 
 class CScoreDC
 {
@@ -160,6 +161,12 @@ public:
     // The cubic Bezier curve of four points (begin, two controls, end; x in
     // page units, y extended pitches), clipped to the x range left..right.
     virtual void DrawArc(const CPoint* /*points*/, int /*left*/, int /*right*/) {}
+    // A jump symbol of a repeat type at the anchor x and an extended pitch:
+    // its text (right-aligned to one music-font size right of x, or
+    // centred on x) or its glyph; nothing for the types that draw nothing.
+    virtual void DrawJumpSymbol(int /*x*/, int /*pitchEx*/, int /*type*/) {}
+    // A text's lines in its style from x down from an extended pitch.
+    virtual void DrawTextData(int /*x*/, int /*pitchEx*/, const CTextData* /*text*/) {}
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

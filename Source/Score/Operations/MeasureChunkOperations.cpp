@@ -6,6 +6,7 @@
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -38,6 +39,8 @@ constexpr MeasureChunkRow kMeasureChunkRows[] = {
     {CProgramChangeChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CProgramChangeChunk(id); }},
     {CMetaEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CMetaEvChunk(id, sub); }},
     {CSysExEvChunk::kType, [](uint32_t id, int sub) -> CMeasureChunk* { return new CSysExEvChunk(id, sub); }},
+    {CTextChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CTextChunk(id); }},
+    {CRehearsalChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CRehearsalChunk(id); }},
 };
 
 // The simple measure symbols, by type code: none is built yet.

@@ -16,6 +16,7 @@
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -263,6 +264,15 @@ public:
     {
         Add("arc", {points[0].x, points[0].y, points[1].x, points[1].y, points[2].x, points[2].y, points[3].x,
                     points[3].y, left, right});
+    }
+
+    void DrawJumpSymbol(int x, int pitchEx, int type) override { Add("jump", {x, pitchEx, type}); }
+    // The text's style, then its lines.
+    void DrawTextData(int x, int pitchEx, const CTextData* text) override
+    {
+        Add("text", {x, pitchEx, text->GetStyle()});
+        for (const CString& line : text->GetLines())
+            calls.back() += std::string(" [") + line.GetString() + "]";
     }
 
     std::vector<std::string> calls;
