@@ -151,6 +151,17 @@ public:
     CQuillatone4Doc doc;
 };
 
+// Runs a creation inside an action of the score's operator, as the editor
+// does, and returns what it made.
+template <typename F>
+auto InAction(ChunkScore& s, F create)
+{
+    s.op().BeginOperation(44000);
+    auto* made = create();
+    s.op().FinishOperation();
+    return made;
+}
+
 // Loads the saved score into `doc`, which hands out fresh identifiers, and
 // checks that from then on the score saves and loads to the same bytes.
 inline void ExpectStableReload(const CScore& score, CQuillatone4Doc& doc)

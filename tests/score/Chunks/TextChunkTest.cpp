@@ -44,15 +44,6 @@ CTextData Text(const std::vector<std::string>& lines, int style = 0)
     return data;
 }
 
-template <typename F>
-auto InAction(ChunkScore& s, F create)
-{
-    s.op().BeginOperation(44000);
-    auto* made = create();
-    s.op().FinishOperation();
-    return made;
-}
-
 // ---------------------------------------------------------------------------
 // The text editor's operations
 
