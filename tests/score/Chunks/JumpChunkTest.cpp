@@ -154,6 +154,37 @@ TEST_F(JumpTest, JumpsSaveLoadAndSaveAgain)
     EXPECT_EQ(manager->GetSystemRef(0)->GetBegBarline()->GetJumpCount(), 0);
 }
 
+TEST_F(JumpTest, JumpsOfADamagedGridAreFreedOnce)
+{
+    AddJump(kSegno);
+    AddJump(kFine, 1);
+    std::vector<char> bytes = SaveBytes(s.score());
+    // The second system's record loses its end barline (the payload: part,
+    // begin barline, end barline, ...).
+    std::size_t at = 6;
+    int systems = 0;
+    bool changed = false;
+    while (at + 10 <= bytes.size()) {
+        const std::string code(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4);
+        const std::size_t length = static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 4]) << 8 |
+                                                            static_cast<unsigned char>(bytes[at + 5]));
+        if (code == "syst" && ++systems == 2) {
+            for (std::size_t i = 0; i < 4; ++i)
+                bytes[at + 10 + 8 + i] = 0;
+            changed = true;
+            break;
+        }
+        if (length < 10)
+            break;
+        at += length;
+    }
+    ASSERT_TRUE(changed);
+    CQuillatone4Doc doc;
+    const LoadResult result = LoadScore(doc, bytes);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.messages, std::vector<std::string>{"File corrupted"});
+}
+
 // ---------------------------------------------------------------------------
 // Layout, drawing, editor
 
