@@ -16,6 +16,8 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/JumpChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
@@ -156,6 +158,9 @@ constexpr CScoreObjectFactoryRow kRows[] = {
     {CArpeggioChunk::kType, &Make<CArpeggioChunk>},
     {CLongPedalChunkData::kStepType, &Make<CLongPedalStepChunk>},
     {CPedalChunk::kType, &MakeWithSubType<CPedalChunk>},
+    {CTextChunk::kType, &Make<CTextChunk>},
+    {CRehearsalChunk::kType, &Make<CRehearsalChunk>},
+    {CJumpChunk::kType, &Make<CJumpChunk>},
 };
 
 } // namespace

@@ -72,10 +72,35 @@ void CScoreObjectList::HierarchySort()
         *out++ = entry.second;
 }
 
+namespace {
+
+// The objects that the given ones hold (as AddToList shows), besides
+// themselves: each goes with its holder.
+template <typename Objects>
+std::set<CScoreObject*> HeldObjects(const Objects& holders)
+{
+    std::set<CScoreObject*> held;
+    for (CScoreObject* object : holders) {
+        if (object == nullptr)
+            continue;
+        CScoreObjectList contents;
+        object->AddToList(contents);
+        for (CScoreObject* part : contents)
+            if (part != object)
+                held.insert(part);
+    }
+    return held;
+}
+
+} // namespace
+
 void CScoreObjectList::DeleteObjects()
 {
+    // Objects connected before the load failed (a barline and its jumps, a
+    // measure and its chunks) are freed by their holders only.
+    const std::set<CScoreObject*> held = HeldObjects(m_objects);
     for (CScoreObject* object : m_objects)
-        if (std::find(m_removed.begin(), m_removed.end(), object) == m_removed.end())
+        if (held.count(object) == 0 && std::find(m_removed.begin(), m_removed.end(), object) == m_removed.end())
             delete object;
     m_objects.clear();
 }
@@ -103,14 +128,7 @@ void CScoreObjectList::DeleteObjectsNotIn(const CScoreObjectList& kept)
         if (object != nullptr && keep.count(object) == 0)
             unowned.insert(object);
     // What an unclaimed object holds goes with it.
-    std::set<CScoreObject*> held;
-    for (CScoreObject* object : unowned) {
-        CScoreObjectList contents;
-        object->AddToList(contents);
-        for (CScoreObject* part : contents)
-            if (part != object)
-                held.insert(part);
-    }
+    const std::set<CScoreObject*> held = HeldObjects(unowned);
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         CScoreObject* object = *it;
         if (object == nullptr || keep.count(object) != 0) {

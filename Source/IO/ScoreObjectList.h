@@ -50,7 +50,8 @@ public:
     // Takes out every entry holding the object.
     void Remove(const CScoreObject* object) { m_objects.remove(const_cast<CScoreObject*>(object)); }
     // Destroys every listed object and empties the list: for a load that
-    // failed before anything took the objects over.
+    // failed before anything took the objects over.  An object that another
+    // listed object holds (as AddToList shows) is freed by its holder.
     void DeleteObjects();
     bool Contains(const CScoreObject* object) const;
     // After connecting: destroys, and takes out of the list, every listed

@@ -3,6 +3,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Part.h"
@@ -14,6 +15,12 @@
 namespace qn {
 
 CBarlineChunk::CBarlineChunk(uint32_t id, CPart* part, int type) : CChunk(kType, id), m_pPart(part), m_nType(type) {}
+
+CBarlineChunk::~CBarlineChunk()
+{
+    while (!m_jumps.empty())
+        m_jumps.back()->RemoveSelf(true);
+}
 
 void CBarlineChunk::InsertSelfToSystem(CSystem* system, bool asBegin)
 {
@@ -36,11 +43,17 @@ void CBarlineChunk::RemoveSelfFromSystem(CSystem* system, CScoreObjectList* remo
         m_pSystemAfter = nullptr;
     if (m_pSystemBefore != nullptr || m_pSystemAfter != nullptr)
         return;
-    // Jump symbols, once kept, go on the list after the barline.
-    if (removed != nullptr)
-        removed->AddRemoved(this);
-    else
+    if (removed == nullptr) {
         delete this;
+        return;
+    }
+    // The jumps go on the list after the barline, each freed once by it.
+    const std::vector<CJumpChunk*> jumps = m_jumps;
+    removed->AddRemoved(this);
+    for (CJumpChunk* jump : jumps) {
+        jump->RemoveSelf(false);
+        removed->AddRemoved(jump);
+    }
 }
 
 void CBarlineChunk::SetProperty(CScoreOperator* op, int param, int value)
@@ -129,6 +142,9 @@ void CBarlineChunk::AddDataFromBarline(const CBarlineChunk* other)
     m_nEndingMask |= other->m_nEndingMask;
     m_nRepeatCount = std::max(m_nRepeatCount, other->m_nRepeatCount);
     m_bEndingEnd = m_bEndingEnd || other->m_bEndingEnd;
+    const std::vector<CJumpChunk*> jumps = other->m_jumps;
+    for (CJumpChunk* jump : jumps)
+        jump->InsertSelfToBarline(this);
 }
 
 void CBarlineChunk::PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreOperator* op, CPasteAssociationsMap*,
@@ -139,7 +155,9 @@ void CBarlineChunk::PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreO
     target->SetProperty(op, kBarlineParamType, m_nType);
     target->SetAltRepeatEnd(op, m_bEndingEnd);
     target->SetAltRepeatNum(op, m_nEndingMask);
-    // Jump symbols paste themselves onto the target once they are kept.
+    const std::vector<CJumpChunk*> jumps = m_jumps;
+    for (CJumpChunk* jump : jumps)
+        jump->PasteCopyOfSelfToBarlineChunk(target, op, nullptr, nullptr);
 }
 
 std::string CBarlineChunk::GetEndingText(uint32_t mask)
@@ -328,7 +346,6 @@ void CBarlineChunk::Load(CENFLoader& loader)
     PendingIDs()[kSystemRow][0] = GetENFNumber<uint32_t>(loader);
     PendingIDs()[kSystemRow][1] = GetENFNumber<uint32_t>(loader);
     PendingIDs()[kPartRow][0] = GetENFNumber<uint32_t>(loader);
-    // Jumps come with their class: their ids are read and kept pending.
     loader.LoadIDList(PendingIDs()[kJumpRow]);
     m_nEndingMask = GetENFNumber<uint32_t>(loader);
     m_bEndingEnd = GetENFNumber<uint8_t>(loader) != 0;
@@ -340,6 +357,10 @@ void CBarlineChunk::Load(CENFLoader& loader)
 
 void CBarlineChunk::ConnectSelfTo(CScoreObject* object)
 {
+    if (object != nullptr && object->GetType() == CJumpChunk::kType) {
+        ConnectJump(static_cast<CJumpChunk*>(object));
+        return;
+    }
     if (object != nullptr && object->GetType() == CPart::kType && PendingIDs().size() > kPartRow &&
         object->GetID() == PendingIDs()[kPartRow][0])
         m_pPart = static_cast<CPart*>(object);
@@ -352,12 +373,90 @@ void CBarlineChunk::SaveContents(CENFSaver& saver, bool copyMode)
     PutENFNumber<uint32_t>(saver, m_pSystemBefore != nullptr ? m_pSystemBefore->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pSystemAfter != nullptr ? m_pSystemAfter->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pPart != nullptr ? m_pPart->GetID() : 0);
-    PutENFNumber<uint16_t>(saver, 0);
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_jumps.size()));
+    for (const CJumpChunk* jump : m_jumps)
+        PutENFNumber<uint32_t>(saver, jump->GetID());
     PutENFNumber<uint32_t>(saver, m_nEndingMask);
     PutENFNumber<uint8_t>(saver, m_bEndingEnd ? 1 : 0);
     PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nRepeatCount));
     PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(m_nBreakMode));
     PutENFNumber<uint8_t>(saver, IsHidden() ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Jump symbols
+
+void CBarlineChunk::AddJumpSymbol(CJumpChunk* jump)
+{
+    InsertJumpSymbol(jump, -1);
+}
+
+void CBarlineChunk::InsertJumpSymbol(CJumpChunk* jump, int index)
+{
+    if (jump == nullptr)
+        return;
+    if (index < 0 || index > GetJumpCount())
+        index = GetJumpCount();
+    m_jumps.insert(m_jumps.begin() + index, jump);
+}
+
+int CBarlineChunk::GetJumpIndex(const CJumpChunk* jump) const
+{
+    const auto found = std::find(m_jumps.begin(), m_jumps.end(), jump);
+    return found != m_jumps.end() ? static_cast<int>(found - m_jumps.begin()) : -1;
+}
+
+void CBarlineChunk::RemoveJumpSymbol(CJumpChunk* jump)
+{
+    m_jumps.erase(std::remove(m_jumps.begin(), m_jumps.end(), jump), m_jumps.end());
+}
+
+CJumpChunk* CBarlineChunk::GetJumpById(uint32_t id) const
+{
+    for (CJumpChunk* jump : m_jumps)
+        if (jump->GetID() == id)
+            return jump;
+    return nullptr;
+}
+
+CJumpChunk* CBarlineChunk::GetJumpSymbol(int index) const
+{
+    return index >= 0 && index < GetJumpCount() ? m_jumps[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CBarlineChunk::RemoveJumpSymbols(CScoreOperator* op)
+{
+    const std::vector<CJumpChunk*> jumps = m_jumps;
+    for (CJumpChunk* jump : jumps)
+        jump->Remove(op, nullptr);
+}
+
+void CBarlineChunk::CalculateJumpsRectangles(CStaffRectPool* pool, int x, std::vector<int>& list, int lineDistance,
+                                             bool lineStart, bool lineEnd)
+{
+    for (CJumpChunk* jump : m_jumps)
+        jump->CalculateRectangles(pool, x, list, lineDistance, lineStart, lineEnd);
+}
+
+void CBarlineChunk::ConnectJump(CJumpChunk* jump)
+{
+    if (jump == nullptr || jump->GetBarline() != nullptr || jump->GetParentID_Load() != GetID() ||
+        !IsOnList(static_cast<int>(kJumpRow), jump->GetID()))
+        return;
+    jump->InsertSelfToBarline(this);
+}
+
+void CBarlineChunk::SaveSubChunks(CENFSaver& saver, bool copyMode)
+{
+    for (CJumpChunk* jump : m_jumps)
+        jump->Save(saver, copyMode);
+}
+
+void CBarlineChunk::AddToList(CScoreObjectList& list)
+{
+    for (CJumpChunk* jump : m_jumps)
+        list.Add(jump);
+    list.Add(this);
 }
 
 } // namespace qn

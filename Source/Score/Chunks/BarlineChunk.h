@@ -7,17 +7,21 @@
 // Record 'brln' (numbers big-endian): type, left system id, right system
 // id, part id (4 each), the jump ids (2-byte count, 4 each), the ending
 // mask (4), ending end (1), repeat count (1, from version 518; 2 before),
-// break mode (1), hidden (1).  The systems link a loaded barline to
-// themselves, each only on the side the barline's record names.
+// break mode (1), hidden (1); the records of its jumps follow it.  The
+// systems link a loaded barline to themselves, each only on the side the
+// barline's record names; the barline takes the jumps its record lists that
+// name it in turn, each once.  The barline owns its jumps.
 #pragma once
 
 #include "Score/Chunks/Chunk.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qn {
 
+class CJumpChunk;
 class CPart;
 class CPasteAssociationsMap;
 class CScoreObjectList;
@@ -54,6 +58,8 @@ public:
     CBarlineChunk(uint32_t id, CPart* part, int type);
     // As the score-file reader makes it: no part, type single.
     explicit CBarlineChunk(uint32_t id) : CBarlineChunk(id, nullptr, kBarlineSingle) {}
+    // Destroys its jumps.
+    ~CBarlineChunk() override;
 
     CPart* GetPart() const { return m_pPart; }
     int GetBarlineType() const { return m_nType; }
@@ -92,11 +98,12 @@ public:
     CBarlineChunk* FindAltRepeatEnd() const;
     // Takes over another barline's data when two systems are joined: the
     // union of the endings, the larger repeat count, an ending end of
-    // either; type and break mode stay.
+    // either, and the other's jumps; type and break mode stay.
     void AddDataFromBarline(const CBarlineChunk* other);
     // Gives the target this barline's type, ending end and endings (each
-    // recorded, the type derived again after the ending fields); repeat
-    // count, break mode, visibility and number stay the target's.
+    // recorded, the type derived again after the ending fields) and a copy
+    // of every jump; repeat count, break mode, visibility and number stay
+    // the target's.
     void PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreOperator* op, CPasteAssociationsMap* map,
                                        const ClipboardData* options);
 
@@ -146,6 +153,31 @@ public:
     // The left (true) or right system id while loading.
     uint32_t GetSystemID_Load(bool left) const;
 
+    // Jump symbols, in the order they were attached.  Add and remove keep
+    // the list only (the jump keeps its barline itself).
+    void AddJumpSymbol(CJumpChunk* jump);
+    // At the index of the list (appended past the end or for -1).
+    void InsertJumpSymbol(CJumpChunk* jump, int index);
+    void RemoveJumpSymbol(CJumpChunk* jump);
+    // The jump's index in the list, -1 when not there.
+    int GetJumpIndex(const CJumpChunk* jump) const;
+    CJumpChunk* GetJumpById(uint32_t id) const;
+    // Null past the end.
+    CJumpChunk* GetJumpSymbol(int index) const;
+    int GetJumpCount() const { return static_cast<int>(m_jumps.size()); }
+    // Removes every jump through its own undoable removal.
+    void RemoveJumpSymbols(CScoreOperator* op);
+    // The jumps' hit rectangles for the barline at x.
+    void CalculateJumpsRectangles(CStaffRectPool* pool, int x, std::vector<int>& list, int lineDistance,
+                                  bool lineStart, bool lineEnd);
+    // While loading: takes the jump when its record names this barline and
+    // this barline's record lists it, and it has no barline yet.
+    void ConnectJump(CJumpChunk* jump);
+    // The jumps' records after the barline's.
+    void SaveSubChunks(CENFSaver& saver, bool copyMode) override;
+    // The jumps, then the barline.
+    void AddToList(CScoreObjectList& list) override;
+
 private:
     friend class CSystem;
 
@@ -158,6 +190,7 @@ private:
     int m_nBreakMode = 0;
     CSystem* m_pSystemBefore = nullptr;
     CSystem* m_pSystemAfter = nullptr;
+    std::vector<CJumpChunk*> m_jumps;  // owned
 };
 
 } // namespace qn

@@ -15,6 +15,7 @@ class CGuitarChordChunkDrawer;
 class CPoint;
 class CString;
 class CStemArticulation;
+class CTextData;
 
 class CScoreDC
 {
@@ -237,6 +238,12 @@ public:
                                          int /*lineEnd*/)
     {
     }
+    // A jump symbol of a repeat type at the anchor x and an extended pitch:
+    // its text (right-aligned to one music-font size right of x, or
+    // centred on x) or its glyph; nothing for the types that draw nothing.
+    virtual void DrawJumpSymbol(int /*x*/, int /*pitchEx*/, int /*type*/) {}
+    // A text's lines in its style from x down from an extended pitch.
+    virtual void DrawTextData(int /*x*/, int /*pitchEx*/, const CTextData* /*text*/) {}
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

@@ -10,6 +10,7 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoRubatoChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -46,6 +47,8 @@ constexpr MeasureChunkRow kMeasureChunkRows[] = {
     {CLongPedalChunkData::kStepType, [](uint32_t id, int) -> CMeasureChunk* { return new CLongPedalStepChunk(id); }},
     {CTempoMarkChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CTempoMarkChunk(id); }},
     {CTempoRubatoChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CTempoRubatoChunk(id); }},
+    {CTextChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CTextChunk(id); }},
+    {CRehearsalChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CRehearsalChunk(id); }},
 };
 
 // The simple measure symbols, by type code: none is built yet.

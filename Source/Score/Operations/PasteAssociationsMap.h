@@ -53,6 +53,11 @@ struct ClipboardData
     unsigned m_nFlags = 0;
     bool m_bPitchMode1 = false;
     bool m_bPitchMode2 = false;
+    // Text styles of one paste, kept by the clipboard: clipboard style
+    // index -> the same style's index in the target score, and the target
+    // indexes the pasted texts use (index -> count).  Null outside a paste.
+    std::multimap<int, int>* m_pTextStyleMap = nullptr;
+    std::multimap<int, int>* m_pUsedTextStyles = nullptr;
 };
 
 } // namespace qn

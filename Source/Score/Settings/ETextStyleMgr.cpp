@@ -131,11 +131,17 @@ void CETextStyleMgr::SetupDefaults()
 
 const tagETextStyle& CETextStyleMgr::GetAt(int index) const
 {
+    // A file may store an empty table: texts then read a zero style.
+    static const tagETextStyle kNoStyle = ZeroStyle();
+    if (m_styles.empty())
+        return kNoStyle;
     return m_styles[index >= 0 && index < GetSize() ? static_cast<std::size_t>(index) : 0];
 }
 
 tagETextStyle& CETextStyleMgr::GetAt(int index)
 {
+    if (m_styles.empty())
+        m_styles.push_back(ZeroStyle());
     return m_styles[index >= 0 && index < GetSize() ? static_cast<std::size_t>(index) : 0];
 }
 

@@ -44,6 +44,8 @@ public:
 
     int GetSize() const { return static_cast<int>(m_styles.size()); }
     // The style at the index, or style 0 for an index outside the table.
+    // An empty table (a file may store one) reads a zero style; the
+    // writable form first gives it one.
     const tagETextStyle& GetAt(int index) const;
     tagETextStyle& GetAt(int index);
 

@@ -16,6 +16,7 @@
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -149,6 +150,17 @@ public:
 
     CQuillatone4Doc doc;
 };
+
+// Runs a creation inside an action of the score's operator, as the editor
+// does, and returns what it made.
+template <typename F>
+auto InAction(ChunkScore& s, F create)
+{
+    s.op().BeginOperation(44000);
+    auto* made = create();
+    s.op().FinishOperation();
+    return made;
+}
 
 // Loads the saved score into `doc`, which hands out fresh identifiers, and
 // checks that from then on the score saves and loads to the same bytes.
@@ -334,6 +346,15 @@ public:
         Add("accel text", {x, pitchEx, static_cast<int>(flags), dashes ? 1 : 0, lineStart, clipLeft, clipRight,
                            lineEnd});
         calls.back() += std::string(" ") + text.GetString();
+    }
+
+    void DrawJumpSymbol(int x, int pitchEx, int type) override { Add("jump", {x, pitchEx, type}); }
+    // The text's style, then its lines.
+    void DrawTextData(int x, int pitchEx, const CTextData* text) override
+    {
+        Add("text", {x, pitchEx, text->GetStyle()});
+        for (const CString& line : text->GetLines())
+            calls.back() += std::string(" [") + line.GetString() + "]";
     }
 
     std::vector<std::string> calls;

@@ -23,16 +23,6 @@ namespace {
 
 using namespace test;
 
-// Runs a creation inside an action of the score's operator, as the editor does.
-template <typename F>
-auto InAction(ChunkScore& s, F create)
-{
-    s.op().BeginOperation(44000);
-    auto* made = create();
-    s.op().FinishOperation();
-    return made;
-}
-
 TEST(DynamicMark, KindsGiveWidthCommandAndVolume)
 {
     ScopedGlobalOwner none(nullptr);

@@ -67,7 +67,7 @@ TEST_F(MeasureChunkOperationsTest, InsertionOfACodeWithoutAClassCreatesNothing)
     EXPECT_FALSE(COpMeasureChunkIns::DoIt(CVerticalEventChunk::kType, 77, nullptr, 0, 0));
     EXPECT_TRUE(measure->GetChunks().empty());
     op().BeginOperation(44000);
-    EXPECT_FALSE(op().ExecuteAtom(new COpMeasureChunkIns(measure, ChunkCode("text"), 0, 78, 0)));
+    EXPECT_FALSE(op().ExecuteAtom(new COpMeasureChunkIns(measure, ChunkCode("none"), 0, 78, 0)));
     op().FinishOperation();
     EXPECT_EQ(undo().GetUndoStackLength(), 0u);
     EXPECT_FALSE(COpSimpleMeasureChunkIns::DoIt(measure, ChunkCode("temw"), 3, 79, 0));

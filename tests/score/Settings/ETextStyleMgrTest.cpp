@@ -69,6 +69,7 @@ TEST(ETextStyleMgr, OlderTablesGetTheRehearsalMarkStyleAtIndex5)
         {585, {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e", "*"}},
         {585, {"a"}, {"a", "", "", "", "", "*"}},
         {586, {"a", "b"}, {"a", "b"}},
+        {586, {}, {}},
     };
     for (const Case& c : cases) {
         const CETextStyleMgr table = Load(c.version, Table(c.stored));
@@ -79,6 +80,8 @@ TEST(ETextStyleMgr, OlderTablesGetTheRehearsalMarkStyleAtIndex5)
             else
                 EXPECT_EQ(std::string(table.GetAt(static_cast<int>(i)).name), c.expected[i]);
         }
+        // Any index reads a style, also of an empty table.
+        EXPECT_EQ(table.GetAt(40).colour, table.GetAt(0).colour);
     }
 }
 

@@ -126,6 +126,33 @@ inline void ExpectUndoAndRedo(const CScore& score, CUndoManager& undo, const std
     ExpectSoundGrid(score);
 }
 
+// Runs the changes, each of which must record one action, then undoes them
+// all and redoes them all, checking every step against whole saves: later
+// actions name objects that undo deleted and re-created.
+inline void ExpectUndoAndRedoChain(const CScore& score, CUndoManager& undo,
+                                   const std::vector<std::function<void()>>& changes)
+{
+    std::vector<std::vector<char>> saves{SaveBytes(score)};
+    for (const auto& change : changes) {
+        const unsigned int recorded = undo.GetUndoStackLength();
+        change();
+        EXPECT_EQ(undo.GetUndoStackLength(), recorded + 1) << "action " << saves.size();
+        saves.push_back(SaveBytes(score));
+    }
+    for (std::size_t step = changes.size(); step > 0; --step) {
+        ASSERT_TRUE(undo.Undo()) << "undo of action " << step;
+        const std::vector<char> undone = SaveBytes(score);
+        EXPECT_TRUE(undone == saves[step - 1]) << "undo of action " << step << ": "
+                                               << FirstDifference(undone, saves[step - 1]);
+    }
+    for (std::size_t step = 1; step <= changes.size(); ++step) {
+        ASSERT_TRUE(undo.Redo()) << "redo of action " << step;
+        const std::vector<char> redone = SaveBytes(score);
+        EXPECT_TRUE(redone == saves[step]) << "redo of action " << step << ": " << FirstDifference(redone, saves[step]);
+    }
+    ExpectSoundGrid(score);
+}
+
 // Runs progress workers on the calling thread for the lifetime of a scope.
 class SyncProgress
 {
