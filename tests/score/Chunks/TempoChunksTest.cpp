@@ -31,15 +31,6 @@ namespace {
 
 using namespace test;
 
-template <typename F>
-auto InAction(ChunkScore& s, F create)
-{
-    s.op().BeginOperation(44000);
-    auto* made = create();
-    s.op().FinishOperation();
-    return made;
-}
-
 CTempoMarkChunk* AddMark(ChunkScore& s, CMeasure* measure, int position, int unit = kQuarter, int dots = 0,
                          int value = 120)
 {
