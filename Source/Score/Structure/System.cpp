@@ -55,6 +55,9 @@ CSystem::~CSystem()
 
 void CSystem::ReleaseGrid()
 {
+    if (CTimeSignatureChunk* signature = m_pTimeSignature)
+        signature->DeassociateFromSystem(this, false);
+    m_pTimeSignature = nullptr;
     m_pBegBarline = nullptr;
     m_pEndBarline = nullptr;
     std::fill(m_measures.begin(), m_measures.end(), nullptr);

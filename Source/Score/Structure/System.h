@@ -200,7 +200,8 @@ public:
     void AddToList(CScoreObjectList& list) override;
 
     // For a failed load: forgets the measures and barlines without touching
-    // them (each is destroyed once by whoever holds the loaded objects).
+    // them (each is destroyed once by whoever holds the loaded objects), and
+    // leaves its time signature, which then goes with the loaded objects.
     void ReleaseGrid();
 
     static constexpr unsigned kCaptionMultiRest = 44088;  // "Insert multi-measure rest symbol"
