@@ -371,11 +371,12 @@ private:
     }
 };
 
-// A symbol with a free vertical place ('text' until texts are built).
+// A symbol with a free vertical place and nothing of its own, under a code
+// no real symbol uses.
 class SimplePosDouble : public CMeasureSimplePosChunk
 {
 public:
-    static constexpr uint32_t kType = 0x74657874;  // 'text'
+    static constexpr uint32_t kType = 0x73706F73;  // 'spos'
 
     explicit SimplePosDouble(uint32_t id, int basePitchEx = 0x08800000)
         : CMeasureSimplePosChunk(id, kType, basePitchEx)

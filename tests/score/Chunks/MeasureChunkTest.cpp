@@ -110,7 +110,7 @@ TEST_F(MeasureChunkTest, SimplePositionSymbolRecordNewAndOldVersions)
         I32(0x08801000),        // base pitch
         U8(1),                  // hidden (582 and later)
     });
-    EXPECT_EQ(ChunkBytes(*symbol), Record("text", symbol->GetID(), payload));
+    EXPECT_EQ(ChunkBytes(*symbol), Record("spos", symbol->GetID(), payload));
 
     struct Case
     {
@@ -128,7 +128,7 @@ TEST_F(MeasureChunkTest, SimplePositionSymbolRecordNewAndOldVersions)
     };
     for (const Case& c : cases) {
         SimplePosDouble loaded(9, 0);
-        const std::vector<char> bytes = Record("text", 9, c.payload);
+        const std::vector<char> bytes = Record("spos", 9, c.payload);
         auto loader = Reader(bytes, c.version);
         LoadRecord(loaded, *loader);
         EXPECT_EQ(loaded.GetBasePitchEx(), c.pitch) << c.version;
