@@ -2,6 +2,7 @@
 // pitches, split voices, two-note tremolo partners, ties of whole chords,
 // the palette commands a stem accepts, recognition support and paste.
 // Beam connections are the beam symbols' side of a stem.
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/StemCommands.h"
 
@@ -97,9 +98,12 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
     const std::vector<CNoteChunk*> notes(m_notes.GetList().begin(), m_notes.GetList().end());
     for (CNoteChunk* note : notes)
         note->Remove(op, nullptr);
-    // Leaving the beam and the two-note tremolo, and the staff's clean-up
-    // of beams and spanning data left without stems, are the beam and
-    // spanning symbols' side of the stem.
+    // The stem leaves its beam as a step of its own, so that undo puts it
+    // back in its place there.  Leaving the two-note tremolo, and the
+    // staff's clean-up of beams and spanning data left without stems, are
+    // the spanning symbols' side of the stem.
+    if (CBeamChunkData* beam = GetBeam())
+        beam->Deassociate(op, this);
     COpStemDel::Delete(op, this);
     if (op != nullptr)
         op->FinishOperation();

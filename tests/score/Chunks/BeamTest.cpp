@@ -738,5 +738,23 @@ TEST(Beam, AStemThatGoesLeavesItsBeam)
     EXPECT_EQ(beam->GetPiece(0)->GetStems(), (std::vector<CDurationChunk*>{a, c}));
 }
 
+TEST(Beam, UndoingAStemDeletionPutsItBackInItsBeam)
+{
+    BeamScore s;
+    CStemChunk* a = s.Stem(0, 4096, kEighth, kC5);
+    CStemChunk* b = s.Stem(0, 8192, kEighth, kG5);
+    CStemChunk* c = s.Stem(0, 12288, kEighth, kG5);
+    CBeamChunkData* beam = s.Beam({a, b, c});
+    s.Settle();
+    const uint32_t id = b->GetID();
+    s.ExpectUndoAndRedo([&] { b->Remove(&s.op(), nullptr); });
+    EXPECT_EQ(beam->GetStems(), (std::vector<CDurationChunk*>{a, c}));
+    ASSERT_TRUE(s.undo().Undo());
+    const std::vector<CDurationChunk*> stems = beam->GetStems();
+    ASSERT_EQ(stems.size(), 3u);
+    EXPECT_EQ(stems[1]->GetID(), id);
+    EXPECT_EQ(stems[1]->GetBeam(), beam);
+}
+
 } // namespace
 } // namespace qn

@@ -40,8 +40,22 @@ inline std::string FirstDifference(const std::vector<char>& a, const std::vector
 {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i)
-        if (a[i] != b[i])
-            return "first difference at byte " + std::to_string(i);
+        if (a[i] != b[i]) {
+            // The bytes around it, in hex, on both sides.
+            std::string text = "first difference at byte " + std::to_string(i) + ":";
+            const std::size_t from = i >= 12 ? i - 12 : 0;
+            for (const std::vector<char>* side : {&a, &b}) {
+                text += "\n ";
+                for (std::size_t j = from; j < std::min(side->size(), i + 12); ++j) {
+                    static const char kDigits[] = "0123456789abcdef";
+                    const auto byte = static_cast<unsigned char>((*side)[j]);
+                    text += ' ';
+                    text += kDigits[byte >> 4];
+                    text += kDigits[byte & 15];
+                }
+            }
+            return text;
+        }
     return a.size() == b.size() ? "same" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
