@@ -12,4 +12,34 @@ bool CENFStaff::GetLocalPosInMeasure(const CMeasure* measure, int absoluteX, int
     return true;
 }
 
+void CENFStaff::AddMesureRef(CMeasure* measure)
+{
+    if (measure == nullptr)
+        return;
+    if (m_measures.empty()) {
+        m_pFirstMeasure = measure;
+        m_nTopDistance = measure->GetFavouriteMeasureParam(CMeasure::kTopDistance);
+        m_nBottomDistance = measure->GetFavouriteMeasureParam(CMeasure::kBottomDistance);
+        const int distance = measure->GetFavouriteMeasureParam(CMeasure::kLineDistance);
+        m_nLineDistance = distance < 1 ? 1 : distance;
+    }
+    m_measures.push_back(measure);
+    m_pLastMeasure = measure;
+    measure->SetCurrentLineDistance(m_nLineDistance);
+}
+
+void CENFStaff::FinishAddingMeasures()
+{
+    if (m_nTopPitch - m_nBottomPitch <= 4) {
+        m_nBottomPitch = 0x8000;
+        m_nTopPitch = 0x8008;
+    }
+}
+
+int CENFStaff::GetHeight() const
+{
+    const long long height = static_cast<long long>(m_nTopPitch - m_nBottomPitch) * m_nLineDistance / 2;
+    return height > 2147483647LL ? 2147483647 : static_cast<int>(height);
+}
+
 } // namespace qn

@@ -9,8 +9,10 @@
 
 namespace qn {
 
+class CENFSystem;
 class CMeasure;
 class CScoreOperator;
+class CStaff;
 class CStaffRect;
 class CVerticalEventChunk;
 template <typename T>
@@ -63,6 +65,27 @@ public:
     CMeasure* m_pLastMeasure = nullptr;
     bool m_bTabulature = false;
     int m_nOriginX = 0;
+
+    // Building by the laid-out line.
+    // Appends the measure of the next system of the line.  The first one
+    // gives the staff its distances and its line distance (at least 1),
+    // which every measure of the line takes as its current line distance.
+    void AddMesureRef(CMeasure* measure);
+    // A pitch range of 4 steps or fewer becomes the five-line range.
+    void FinishAddingMeasures();
+    // (top pitch - bottom pitch) x line distance / 2.
+    int GetHeight() const;
+    CStaff* GetStaff() const { return m_pScoreStaff; }
+    CENFSystem* GetENFSystem() const { return m_pENFSystem; }
+    const std::vector<CMeasure*>& GetMeasures() const { return m_measures; }
+
+    CStaff* m_pScoreStaff = nullptr;
+    CENFSystem* m_pENFSystem = nullptr;
+    std::vector<CMeasure*> m_measures;
+    int m_nTopDistance = 0;
+    int m_nBottomDistance = 0;
+    int m_nTopPitch = 0x8004;
+    int m_nBottomPitch = 0x8004;
 };
 
 } // namespace qn

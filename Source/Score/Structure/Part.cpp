@@ -38,6 +38,8 @@ CPart::CPart(uint32_t id) : CScoreObject(kType, id) {}
 
 CPart::~CPart()
 {
+    // The pages refer to the systems.
+    m_pages.TotalClear();
     m_pSystemManager.reset();
 }
 
@@ -279,8 +281,6 @@ CStaff* CPart::InsertStaffAtPos(int position, uint32_t id, STAFF_TYPE kind)
         return nullptr;
     return m_pSystemManager->InsertNewStaff(id, kind, position < 0 ? 0 : static_cast<unsigned long>(position));
 }
-
-void CPart::RearrangePages(bool) {}
 
 void CPart::InvalidateContexts()
 {

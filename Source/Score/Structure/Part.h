@@ -12,17 +12,22 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Pagging/PagesStorageType.h"
 #include "Score/ScoreObject.h"
 #include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/Staff.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace qn {
 
 class CBarlineChunk;
+class CENFPage;
 class CENFSaver;
+class CENFStaff;
+class CENFSystem;
 class CProgressInterface;
 class CScore;
 class CScoreIdGenerator;
@@ -112,7 +117,9 @@ public:
     CBarlineChunk* FindBarlineByID(uint32_t id) const;
     CStaff* InsertStaffAtPos(int position, uint32_t id, STAFF_TYPE kind);
 
-    // Pagination is not built yet: the part has no laid-out pages.
+    // Lays the part's systems onto new pages (the system manager's
+    // ArrangeToPages with the part's templates), which also renews the
+    // score's list of pages.
     void RearrangePages(bool longView);
     // Asks the score to renew its layout generation.
     void InvalidateContexts();
@@ -129,6 +136,33 @@ public:
     void ToCopy(bool toCopy) override;
     bool SelectedToCopy() override;
     bool HasSelected() const { return true; }
+
+    // Laid-out pages.
+    // Asks the score to paginate this part in its view mode (without a
+    // score the part paginates itself for pages).
+    void RearrangePages();
+    const PagesStorageType& GetPages() const { return m_pages; }
+    // Appends the part's pages in order.
+    void AddPagesToRef(std::vector<CENFPage*>& pages) const;
+    int GetNumberOfPages() const { return static_cast<int>(m_pages.size()); }
+    // The page at the index from 0, or null.
+    CENFPage* GetPage(int index) const;
+    // The index of the page, or -1.
+    int GetNumOfPage(const CENFPage* page) const;
+    bool IsFirst(const CENFPage* page) const;
+    CENFPage* GetFirstPage() const;
+    CENFPage* GetLastPage() const;
+    // Null for the first page (and a page the part does not hold), else
+    // the page before.
+    CENFPage* GetPrevPage(const CENFPage* page) const;
+    // Null for the last page, else the page after; a page the part does
+    // not hold yields the first page.
+    CENFPage* GetNextPage(const CENFPage* page) const;
+    // The first laid-out line (staff) found page by page, or null.
+    CENFSystem* FindSystem(const CSystem* system) const;
+    CENFStaff* FindENFStaffForMeasure(const CMeasure* measure) const;
+    // The system manager's maximal width (0 without one).
+    int GetMaximalWidth() const;
 
 private:
     void PrepareLoadData();
@@ -147,6 +181,9 @@ private:
     CAssociatedImage m_images;
     // A part made outside any score keeps its own generator.
     std::unique_ptr<CScoreIdGenerator> m_pOwnGenerator;
+
+    // Laid-out pages (they refer to the systems: they go first).
+    PagesStorageType m_pages;
 };
 
 } // namespace qn

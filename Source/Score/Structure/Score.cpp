@@ -15,6 +15,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Pagging/StaffPropRect.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -121,6 +122,7 @@ void CScore::Reset()
     m_pDrumPart = nullptr;
     m_nDrumPartID = 0;
     m_parts.clear();
+    m_pages.clear();
     m_voices = CVoices();
     m_textStyles = CETextStyleMgr();
     m_leftVolumes.fill(kVolumeNotSet);
@@ -508,6 +510,8 @@ bool CScore::DeletePart(int index)
         m_pDrumPart = nullptr;
     part.reset();
     RenumberParts();
+    // Its pages went with it.
+    RebuildPageReferences();
     return true;
 }
 

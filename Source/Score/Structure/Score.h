@@ -33,6 +33,7 @@
 namespace qn {
 
 class CENFLoader;
+class CENFPage;
 class CENFSaver;
 class CPageInfoManager;
 class CPart;
@@ -40,7 +41,10 @@ class CProgressInterface;
 class CQuillatone4Doc;
 class CScoreOperator;
 class CStaff;
+class CStaffPropRect;
 class IPropertiesOwner;
+template <typename T>
+class CRectManager;
 
 enum ScoreParamType : int
 {
@@ -170,7 +174,8 @@ public:
     // The document's properties, or null.
     IPropertiesOwner* GetDocProperties() const;
 
-    // Pagination is not built yet: these renew the layout generation.
+    // Paginates the part, or every part when null, in the view mode, then
+    // renews the layout generation.
     void RearrangePages(CPart* part);
     unsigned int GetLayoutGeneration() const { return m_nLayoutGeneration; }
     // Never 0: after the largest value comes 1.
@@ -184,6 +189,16 @@ public:
     // identifier, never meet a freed one.
     void AddDetachedObject(CScoreObject* object);
     std::size_t GetDetachedObjectCount() const { return m_detached.size(); }
+
+    // Laid-out pages of all parts.
+    // Lists every part's pages in part order, numbers each page by its
+    // place in the list and renews the layout generation.
+    void RebuildPageReferences();
+    const std::vector<CENFPage*>& GetPageRefs() const { return m_pages; }
+    // The page's place in the list, or -1.
+    int GetPageNum(const CENFPage* page) const;
+    // The pool of the staff property markers of the laid-out lines.
+    CRectManager<CStaffPropRect>* GetStaffPropRectPool();
 
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
@@ -213,6 +228,10 @@ private:
     bool m_bScanSynchronised = false;
     mutable CScoreIdGenerator m_ownGenerator;
     std::vector<std::unique_ptr<CScoreObject>> m_detached;
+
+    // Laid-out pages: the parts own them, the list only refers to them.
+    std::vector<CENFPage*> m_pages;
+    std::unique_ptr<CRectManager<CStaffPropRect>> m_pStaffPropRects;
 };
 
 } // namespace qn

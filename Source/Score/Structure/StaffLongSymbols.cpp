@@ -151,7 +151,7 @@ void CStaff::RemoveAllLongSymbols(CScoreOperator* op)
             data->RemoveDirect(nullptr);
     }
     if (CPart* part = GetPart())
-        part->RearrangePages(false);
+        part->RearrangePages();
 }
 
 void CStaff::PostRecog_ManageLongChunks(CScoreOperator*)

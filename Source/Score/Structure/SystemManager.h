@@ -18,6 +18,7 @@ namespace qn {
 class CBarlineChunk;
 class CENFSaver;
 class CMeasure;
+class CPageInfoManager;
 class CPart;
 class CScoreIdGenerator;
 class CScoreObjectList;
@@ -25,6 +26,7 @@ class CScoreOperator;
 class CSystem;
 class CTimeSignatureChunk;
 class IPropertiesOwner;
+class PagesStorageType;
 
 class CSystemManager
 {
@@ -175,6 +177,18 @@ public:
     CPart* GetPart() const { return m_pPart; }
     CScoreIdGenerator& GetIDGenerator() const { return m_generator; }
     IPropertiesOwner* GetDocProperties() const;
+
+    // Pagination.
+    // Rebuilds the part's pages from nothing: the systems in order fill
+    // lines by width and lines fill pages by height, from the templates'
+    // sequence; in the long view every system goes on one line of one page
+    // made as wide and as high as that line.
+    void ArrangeToPages(PagesStorageType& pages, CPageInfoManager& templates, bool longView);
+    // The favourite widths of all systems and the first system's left and
+    // right indent; 0 without systems (kept within 32 bits).
+    int CalculateMaximalWidth() const;
+    // Asks the part to paginate itself through the score.
+    void RearrangePages();
 
 private:
     std::vector<CStaff*> StaffList() const;
