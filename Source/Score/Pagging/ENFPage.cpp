@@ -3,18 +3,11 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 
+#include "Score/Pagging/LayoutLength.h"
+
 #include <algorithm>
 
 namespace qn {
-
-namespace {
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::min(std::max(value, -2147483648LL), 2147483647LL));
-}
-
-} // namespace
 
 CENFPage::CENFPage(const CPageInfo& pageTemplate, int pageIndex, CPart* part)
     : m_pageTemplate(pageTemplate), m_nPageIndex(pageIndex), m_pPart(part)
@@ -39,9 +32,9 @@ bool CENFPage::AddSystem(CENFSystem* line)
             return false;
     }
     if (line->GetHeight() > inside)
-        line->CorrectHeight(ClampToInt(line->GetHeight() - inside));
+        line->CorrectHeight(ClampLayoutLength(line->GetHeight() - inside));
     m_lines.emplace_back(line);
-    m_nUsedHeight = ClampToInt(static_cast<long long>(m_nUsedHeight) + line->GetHeight());
+    m_nUsedHeight = ClampLayoutLength(static_cast<long long>(m_nUsedHeight) + line->GetHeight());
     line->SetPage(this);
     line->CalculateBegZones();
     line->CalculateEndZones();
@@ -53,7 +46,7 @@ void CENFPage::SetHeightToSystemHeight()
     if (m_lines.empty())
         return;
     m_pageTemplate.m_nHeight =
-        ClampToInt(static_cast<long long>(m_lines.front()->GetHeight()) + m_nComposerHeight + m_nTitleHeight +
+        ClampLayoutLength(static_cast<long long>(m_lines.front()->GetHeight()) + m_nComposerHeight + m_nTitleHeight +
                    m_pageTemplate.m_nBottom + m_pageTemplate.m_nTop);
 }
 
@@ -65,13 +58,13 @@ void CENFPage::GetDimensions(int& width, int& height) const
 
 int CENFPage::GetInsideWidth() const
 {
-    return ClampToInt(static_cast<long long>(m_pageTemplate.m_nWidth) - m_pageTemplate.m_nLeft -
+    return ClampLayoutLength(static_cast<long long>(m_pageTemplate.m_nWidth) - m_pageTemplate.m_nLeft -
                       m_pageTemplate.m_nRight);
 }
 
 int CENFPage::GetInsideHeight() const
 {
-    return ClampToInt(static_cast<long long>(m_pageTemplate.m_nHeight) - m_pageTemplate.m_nBottom -
+    return ClampLayoutLength(static_cast<long long>(m_pageTemplate.m_nHeight) - m_pageTemplate.m_nBottom -
                       m_pageTemplate.m_nTop);
 }
 

@@ -1,5 +1,6 @@
 #include "Score/Pagging/ENFStaff.h"
 
+#include "Score/Pagging/LayoutLength.h"
 #include "Score/Structure/Measure.h"
 
 namespace qn {
@@ -38,8 +39,7 @@ void CENFStaff::FinishAddingMeasures()
 
 int CENFStaff::GetHeight() const
 {
-    const long long height = static_cast<long long>(m_nTopPitch - m_nBottomPitch) * m_nLineDistance / 2;
-    return height > 2147483647LL ? 2147483647 : static_cast<int>(height);
+    return ClampLayoutLength(static_cast<long long>(m_nTopPitch - m_nBottomPitch) * m_nLineDistance / 2);
 }
 
 } // namespace qn

@@ -7,21 +7,11 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include "Score/Pagging/LayoutLength.h"
+
 #include <algorithm>
 
 namespace qn {
-
-namespace {
-
-constexpr long long kIntMax = 2147483647LL;
-constexpr long long kIntMin = -2147483648LL;
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::min(std::max(value, kIntMin), kIntMax));
-}
-
-} // namespace
 
 CENFSystem::CENFSystem(CRectManager<CStaffPropRect>* propRects) : m_pPropRects(propRects)
 {
@@ -55,7 +45,7 @@ void CENFSystem::AddSystemRef(CSystem* system)
     m_references.push_back(reference);
     system->UpdateVisibility(m_visibleStaves);
     m_nHeight = 0;
-    m_nSummedWidth = ClampToInt(static_cast<long long>(m_nSummedWidth) + system->GetFavouriteWidth());
+    m_nSummedWidth = ClampLayoutLength(static_cast<long long>(m_nSummedWidth) + system->GetFavouriteWidth());
 }
 
 CSystem* CENFSystem::GetSystem(int index) const
@@ -90,7 +80,7 @@ void CENFSystem::CorrectWidth(int insideWidth)
 {
     // Indents wider than the page leave the systems the least width.
     const long long shared = static_cast<long long>(insideWidth) - m_nLeftIndent - m_nRightIndent;
-    m_nWidth = shared < 1 ? 1 : ClampToInt(shared);
+    m_nWidth = shared < 1 ? 1 : ClampLayoutLength(shared);
     if (m_nSummedWidth <= 0)
         return;
     const double factor = static_cast<double>(m_nWidth) / m_nSummedWidth;
@@ -155,7 +145,7 @@ void CENFSystem::UpdateHeight()
     long long height = 2LL * m_nSystemDistance + m_nTopOffset;
     for (const auto& staff : m_staves)
         height += static_cast<long long>(staff->m_nTopDistance) + staff->m_nBottomDistance + staff->GetHeight();
-    m_nHeight = ClampToInt(height);
+    m_nHeight = ClampLayoutLength(height);
 }
 
 void CENFSystem::CorrectHeight(int excess)

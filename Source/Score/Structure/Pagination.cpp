@@ -11,6 +11,8 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include "Score/Pagging/LayoutLength.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -22,13 +24,6 @@ namespace {
 // Room on the first page for the title and the composer line.
 constexpr int kTitleHeight = 4572;
 constexpr int kComposerHeight = 3048;
-
-constexpr long long kIntMax = 2147483647LL;
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::min(std::max(value, -kIntMax - 1), kIntMax));
-}
 
 // The favourite width of every system together with the systems that its
 // end barlines keep in one line with it (CSystem::GetFavouriteWidthWithNextConnected),
@@ -42,7 +37,7 @@ std::vector<long long> ConnectedWidths(const std::vector<CSystem*>& systems)
         long long width = systems[i]->GetFavouriteWidth();
         if (i + 1 < systems.size() && systems[i]->KeepInLineWithNext())
             width += widths[i + 1];
-        widths[i] = std::min(width, kIntMax);
+        widths[i] = std::min(width, 2147483647LL);
     }
     return widths;
 }
@@ -64,7 +59,7 @@ public:
         CPageInfo pageTemplate = m_templates.GetNextPageTemplate();
         // One line holds every system in the long view.
         if (m_bLongView)
-            pageTemplate.m_nWidth = ClampToInt(static_cast<long long>(maximalWidth) + pageTemplate.m_nLeft +
+            pageTemplate.m_nWidth = ClampLayoutLength(static_cast<long long>(maximalWidth) + pageTemplate.m_nLeft +
                                                pageTemplate.m_nRight);
         m_nUsable = UsableWidth(pageTemplate);
         m_pPage = new CENFPage(pageTemplate, 0, m_pPart);
@@ -104,7 +99,7 @@ public:
 private:
     static int UsableWidth(const CPageInfo& pageTemplate)
     {
-        return ClampToInt(static_cast<long long>(pageTemplate.m_nWidth) - pageTemplate.m_nLeft - pageTemplate.m_nRight);
+        return ClampLayoutLength(static_cast<long long>(pageTemplate.m_nWidth) - pageTemplate.m_nLeft - pageTemplate.m_nRight);
     }
 
     // The line ends after system i: at the last system; before a next
@@ -202,7 +197,7 @@ int CSystemManager::CalculateMaximalWidth() const
     for (const auto& system : m_systems)
         if (system)
             width += system->GetFavouriteWidth();
-    return ClampToInt(width);
+    return ClampLayoutLength(width);
 }
 
 void CSystemManager::RearrangePages()
