@@ -81,11 +81,9 @@ void CENFSystem::CorrectWidth(int insideWidth)
     // Indents wider than the page leave the systems the least width.
     const long long shared = static_cast<long long>(insideWidth) - m_nLeftIndent - m_nRightIndent;
     m_nWidth = shared < 1 ? 1 : ClampLayoutLength(shared);
-    if (m_nSummedWidth <= 0)
-        return;
-    const double factor = static_cast<double>(m_nWidth) / m_nSummedWidth;
-    for (const CENFSystemReferenceData& reference : m_references)
-        reference.m_pSystem->SetCurrentWidthByFactor(factor);
+    // The systems keep their favourite widths as their current ones: they
+    // are stretched to the line's width (SetCurrentWidthByFactor, each by
+    // m_nWidth / m_nSummedWidth) once spacing and zones fill a line.
 }
 
 void CENFSystem::CreateENFStaffs(CRectManager<CStaffRect>* rects)

@@ -6,7 +6,8 @@
 // measures without owning them; it owns its laid-out staves.
 //
 // So far the least of it: widths, staves, heights and the page placement
-// that pagination decides by.  The zones are not computed yet (they need
+// that pagination decides by.  The systems are not stretched to the line
+// yet (they keep their favourite widths), the zones are not computed yet (they need
 // the clef and key sizes of the laid-out staves), nor are drawing, hit
 // tests, property markers and the line edits.
 #pragma once
@@ -85,8 +86,8 @@ public:
     CRectManager<CStaffPropRect>* GetPropRectPool() const { return m_pPropRects; }
 
     // The page's steps when it takes the line.
-    // Every system's current width becomes its share of the inside width
-    // less the indents, in proportion to its favourite width.
+    // The line's width becomes the inside width less the indents (at least
+    // 1).  Not yet: the systems' current widths as their shares of it.
     void CorrectWidth(int insideWidth);
     // Rebuilds the laid-out staves: one for every staff shown in any of the
     // systems (at least the part's first ordinary staff); the measures of a

@@ -250,7 +250,6 @@ TEST_F(PaginationTest, TheLongViewPageIsAsWideAndAsHighAsItsLine)
     EXPECT_EQ(height, lineHeight + kTitle + kComposer + 2000);
     // The systems fill the line as they asked.
     EXPECT_EQ(page->GetENFSystem(0)->GetWidth(), 20000);
-    EXPECT_EQ(first->GetCurrentWidth(), 4000);
     // Back in page view the page break counts again, and the header
     // leaves room for one line of this height on the first page.
     score().SwitchToView(kViewHorizontal);
@@ -281,11 +280,9 @@ TEST_F(PaginationTest, EachPageTakesTheNextTemplate)
         EXPECT_EQ(width, expectedWidths[p]) << p;
         EXPECT_EQ(part->GetPage(p)->GetInsideWidth(), expectedWidths[p] - 2000) << p;
     }
-    // The fitted widths share the page's inside width.
+    // Each line's width is its page's inside width.
     EXPECT_EQ(part->GetPage(0)->GetENFSystem(0)->GetWidth(), 5000);
-    EXPECT_EQ(part->GetSystemManager()->GetFirstSystem()->GetCurrentWidth(), 5000);
     EXPECT_EQ(part->GetPage(2)->GetENFSystem(0)->GetWidth(), 12000);
-    EXPECT_EQ(part->GetSystemManager()->GetLastSystem()->GetCurrentWidth(), 4000);
 }
 
 TEST_F(PaginationTest, TheMaximalWidthSumsTheSystemsAndTheFirstIndents)
@@ -319,7 +316,6 @@ TEST_F(PaginationTest, TheFirstSystemOfALineGivesItsIndents)
     EXPECT_EQ(first->GetRightIndent(), 500);
     EXPECT_EQ(first->GetSummedWidth(), 6000);
     EXPECT_EQ(first->GetWidth(), 8000);
-    EXPECT_EQ(manager.GetFirstSystem()->GetCurrentWidth(), 4000);
     EXPECT_EQ(part->GetPage(0)->GetENFSystem(1)->GetLeftIndent(), 0);
 }
 
