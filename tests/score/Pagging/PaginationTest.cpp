@@ -2,6 +2,7 @@
 // lines themselves, and the page lists of the part and of the score.
 #include "../Structure/StructureTestSupport.h"
 
+#include "IO/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFPage.h"
@@ -283,6 +284,29 @@ TEST_F(PaginationTest, EachPageTakesTheNextTemplate)
     // Each line's width is its page's inside width.
     EXPECT_EQ(part->GetPage(0)->GetENFSystem(0)->GetWidth(), 5000);
     EXPECT_EQ(part->GetPage(2)->GetENFSystem(0)->GetWidth(), 12000);
+}
+
+TEST_F(PaginationTest, AChainEndsAtTheLastSystemAndAtAMissingBarline)
+{
+    // "Never break" on the last system's end barline joins nothing; the
+    // chain 3-4 moves to a line of its own as a block.
+    CPart* part = AddPart({4000, 4000, 4000, 4000, 4000});
+    CSystemManager& manager = *part->GetSystemManager();
+    manager.GetLastSystem()->GetEndBarline()->SetPropertyDirect(kBarlineParamBreak, 2);
+    SetBreak(*part, {4, 2});
+    score().RearrangePages(part);
+    EXPECT_EQ(Layout(*part), "2 1 2");
+    // A system without an end barline keeps nothing in line with it: the
+    // chain 0-1 no longer reaches system 2, whose begin barline still says
+    // "never break".
+    SetBreak(*part, {1, 2});
+    SetBreak(*part, {2, 2});
+    CScoreObjectList removed;
+    manager.GetSystemRef(1)->ChangeBarline(false, nullptr, &removed);
+    EXPECT_FALSE(manager.GetSystemRef(1)->KeepInLineWithNext());
+    score().RearrangePages(part);
+    EXPECT_EQ(Layout(*part), "3 2");
+    ExpectWholeAndInOrder(*part);
 }
 
 TEST_F(PaginationTest, TheMaximalWidthSumsTheSystemsAndTheFirstIndents)
