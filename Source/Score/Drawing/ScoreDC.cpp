@@ -50,10 +50,6 @@ constexpr unsigned kShadowColour = 0x888888;
 constexpr int kPageNumberSize = 1000;
 // Height of one line of a page image's replacement text (pixels).
 constexpr int kAltTextLine = 20;
-// Win32 text alignments the page number uses.
-constexpr unsigned kAlignBaselineCentre = 30;
-constexpr unsigned kAlignBaselineLeft = 24;
-constexpr unsigned kAlignBaselineRight = 26;
 // DrawText: one line, left-aligned, vertically centred.
 constexpr unsigned kTextSingleLineCentred = 4;
 

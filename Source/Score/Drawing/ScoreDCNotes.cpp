@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/GDI/Rgn.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/OrlaneFont.h"
 
@@ -17,12 +18,8 @@ namespace qn {
 
 namespace {
 
-// Note values.
-constexpr int kHalfValue = 3;
-constexpr int kEighthValue = 5;
-// Grace kinds of a stem.
-constexpr int kGraceAcciaccatura = 1;
-constexpr int kGraceAppoggiatura = 2;
+constexpr int kHalfValue = kHalf;
+constexpr int kEighthValue = kEighth;
 
 // Kinds of the music font's articulation signs.
 enum SignKind : int
@@ -64,6 +61,18 @@ constexpr int kSmallBeamSpacing = 187;
 
 // The colour of the frame around a tablature fret being typed.
 constexpr unsigned kTabFrameColour = 0x0000AA;
+
+// A tablature number or text drawn over its string line: first its mask
+// in the page colour, which blanks the line behind it, then itself in the
+// caller's colour.  `draw` takes the mask width (0 for the sign itself).
+template <typename Draw>
+void DrawOverStringLine(CScoreDC& dc, Draw draw)
+{
+    dc.SetDefaultColor(CScoreDC::kStateErase, -1, 0);
+    draw(dc.Zoomed(CScoreDC::kThinLineWidth) + 1);
+    dc.RestoreColor(1);
+    draw(0);
+}
 
 } // namespace
 
@@ -419,11 +428,7 @@ void CScoreDC::DrawTabulatureNote(int x, int staffPitch, int fret)
     COrlaneFont& font = UseFont();
     const int xd = DeviceX(x);
     const int y = GetScaledPosForPitch(staffPitch);
-    // The mask in the page colour blanks the string line behind the number.
-    SetDefaultColor(kStateErase, -1, 0);
-    font.DrawTabulatureNumber(xd, y, fret, Zoomed(kThinLineWidth) + 1);
-    RestoreColor(1);
-    font.DrawTabulatureNumber(xd, y, fret, 0);
+    DrawOverStringLine(*this, [&](int mask) { font.DrawTabulatureNumber(xd, y, fret, mask); });
 }
 
 void CScoreDC::DrawSpecialTabClef(int x, int staffPitch, const CString& text)
@@ -433,10 +438,7 @@ void CScoreDC::DrawSpecialTabClef(int x, int staffPitch, const CString& text)
     COrlaneFont& font = UseFont();
     const int xd = DeviceX(x);
     const int y = GetScaledPosForPitch(staffPitch);
-    SetDefaultColor(kStateErase, -1, 0);
-    font.DrawTabulatureText(xd, y, text, Zoomed(kThinLineWidth) + 1);
-    RestoreColor(1);
-    font.DrawTabulatureText(xd, y, text, 0);
+    DrawOverStringLine(*this, [&](int mask) { font.DrawTabulatureText(xd, y, text, mask); });
 }
 
 void CScoreDC::DrawTabulatureNoteFrame(int left, int top, int right, int bottom)

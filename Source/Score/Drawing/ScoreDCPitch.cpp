@@ -26,6 +26,12 @@ int Step(int pitch)
     return pitch & 0xFFFF;
 }
 
+// The step of an extended pitch (without selector and fraction).
+int ExStep(int pitchEx)
+{
+    return Step(static_cast<int>(static_cast<unsigned>(pitchEx) >> 8));
+}
+
 } // namespace
 
 std::pair<int, int> CScoreDC::SetCurrentStaff(CENFStaff* staff)
@@ -97,20 +103,17 @@ int CScoreDC::GetScaledPosForPitch(int pitch) const
     return offset + staff->m_nTop + ((staff->m_nTopPitch - Step(pitch)) * staff->m_nLineDistance) / 2;
 }
 
+// A selector past the page's first or last staff adds its fallback offset
+// twice to an extended pitch: once with the fraction's line distance, once
+// with the position.
 int CScoreDC::GetScaledPosForPitchEx(int pitchEx) const
 {
-    // The staff is resolved once for the fraction's line distance and once
-    // for the position: a fallback offset counts twice.
-    int fractionOffset = 0;
-    const CDCStaffInfo* fractionStaff = ResolveStaff(ExSelector(pitchEx), &fractionOffset);
     int offset = 0;
     const CDCStaffInfo* staff = ResolveStaff(ExSelector(pitchEx), &offset);
-    if (staff == nullptr || fractionStaff == nullptr)
+    if (staff == nullptr)
         return 0;
-    const int pitch = Step(static_cast<int>(static_cast<unsigned>(pitchEx) >> 8));
-    const int fraction = pitchEx & 0xFF;
-    return fractionOffset + offset + staff->m_nTop + ((staff->m_nTopPitch - pitch) * staff->m_nLineDistance) / 2 -
-           ((fractionStaff->m_nLineDistance / 2) * fraction) / 255;
+    return 2 * offset + staff->m_nTop + ((staff->m_nTopPitch - ExStep(pitchEx)) * staff->m_nLineDistance) / 2 -
+           ((staff->m_nLineDistance / 2) * (pitchEx & 0xFF)) / 255;
 }
 
 double CScoreDC::GetScaledPosForPitchF(int pitch) const
@@ -124,16 +127,12 @@ double CScoreDC::GetScaledPosForPitchF(int pitch) const
 
 double CScoreDC::GetScaledPosForPitchExF(int pitchEx) const
 {
-    int fractionOffset = 0;
-    const CDCStaffInfo* fractionStaff = ResolveStaff(ExSelector(pitchEx), &fractionOffset);
     int offset = 0;
     const CDCStaffInfo* staff = ResolveStaff(ExSelector(pitchEx), &offset);
-    if (staff == nullptr || fractionStaff == nullptr)
+    if (staff == nullptr)
         return 0.0;
-    const int pitch = Step(static_cast<int>(static_cast<unsigned>(pitchEx) >> 8));
-    const int fraction = pitchEx & 0xFF;
-    return fractionOffset + offset + staff->m_nTop + (staff->m_nTopPitch - pitch) * staff->m_fLineDistance * 0.5 -
-           (static_cast<int>(0.5 * fractionStaff->m_fLineDistance) * fraction) / 255;
+    return 2 * offset + staff->m_nTop + (staff->m_nTopPitch - ExStep(pitchEx)) * staff->m_fLineDistance * 0.5 -
+           (static_cast<int>(0.5 * staff->m_fLineDistance) * (pitchEx & 0xFF)) / 255;
 }
 
 int CScoreDC::GetStaffPitchNumber(int y, int page, int staff) const

@@ -556,7 +556,7 @@ TEST(ScoreDCPageDrawing, NothingIsDrawnWithoutADevice)
 // with no pages at all nothing is drawn and positions are 0.
 TEST(ScoreDCPageDrawing, UnregisteredPagesAndStavesFallBackToTheFirst)
 {
-    OnePage page({}, 10.0);
+    OnePage page;
     CENFPage stranger;
     CENFStaff unknown;
     page.device.calls.clear();
