@@ -66,6 +66,20 @@ unsigned Blend(unsigned colour, unsigned toward, unsigned keep, unsigned part)
     return result;
 }
 
+// Selects the last `count` displaced pens or brushes back, most recent
+// first, and deletes the ones the context had made.
+template <typename T>
+void ReselectDisplaced(CDC* dc, std::vector<T*>& stack, int count)
+{
+    if (dc == nullptr)
+        return;
+    for (; count > 0 && !stack.empty(); --count) {
+        T* displaced = stack.back();
+        stack.pop_back();
+        delete dc->SelectObject(displaced);
+    }
+}
+
 } // namespace
 
 CScoreDC::CScoreDC(CETextStyleMgr* styles) : m_pFont(std::make_unique<COrlaneFont>()), m_pTextStyles(styles)
@@ -133,13 +147,7 @@ CPen* CScoreDC::GetPen() const
 
 void CScoreDC::RestorePen(int count)
 {
-    if (m_pDC == nullptr)
-        return;
-    for (; count > 0 && !m_penStack.empty(); --count) {
-        CPen* displaced = m_penStack.back();
-        m_penStack.pop_back();
-        delete m_pDC->SelectObject(displaced);
-    }
+    ReselectDisplaced(m_pDC, m_penStack, count);
 }
 
 void CScoreDC::SetBrush(unsigned colour)
@@ -156,13 +164,7 @@ CBrush* CScoreDC::GetBrush() const
 
 void CScoreDC::RestoreBrush(int count)
 {
-    if (m_pDC == nullptr)
-        return;
-    for (; count > 0 && !m_brushStack.empty(); --count) {
-        CBrush* displaced = m_brushStack.back();
-        m_brushStack.pop_back();
-        delete m_pDC->SelectObject(displaced);
-    }
+    ReselectDisplaced(m_pDC, m_brushStack, count);
 }
 
 void CScoreDC::SetTextColor(unsigned colour)
