@@ -24,8 +24,8 @@ Calls Glyphs(const Draw& draw)
     return FontGlyphs(20, 20, 10.0, draw);
 }
 
-// The staff's marks byte of a field: 13 is the accidental drawn above an
-// ornament sign, 14 the one below it.
+// Bytes 13 and 14 of a stem's marks: the accidental drawn above an
+// ornament sign and the one drawn below it.
 constexpr auto kAboveSign = static_cast<CStemArticulation::Field>(13);
 constexpr auto kBelowSign = static_cast<CStemArticulation::Field>(14);
 
