@@ -1,11 +1,31 @@
 // The drawing context of a score view: it draws music symbols with the
-// music font on a framework drawing context.  So far the least of it: the
-// calls the chunks make, each a virtual that draws nothing yet, and the
-// current staff line with its colour state.  Tests record the calls.
+// music font on a framework drawing context.
+//
+// It works in two phases.  A calculation pass (BeginCalculations,
+// CalculatePage and CalculateStaff for every laid-out page and staff,
+// FinishCalculations) fixes the page rectangles and, per page, the device
+// positions of its staves at the current zoom.  Painting (BeginPainting ..
+// EndPainting) then turns layout positions into device pixels through those
+// tables: a layout length u becomes int(u * zoom / 100), truncated toward
+// zero; a staff pitch becomes a y on the current staff.  Without a device
+// every drawing call draws nothing.
 //
 // Vertical positions are staff pitches or extended pitches as each call
-// names them; x positions are page units.
+// names them; x positions are page units (1/360 mm), measured from the
+// current x.  Colours are 0x00BBGGRR.
+//
+// The chunks' drawing calls are virtual so that tests can record them; the
+// drawing calls of lines, barlines, clefs, signatures, spanning symbols and
+// texts still draw nothing.
 #pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Score/Pagging/ENFOssiaEnds.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
@@ -17,6 +37,51 @@ class CString;
 class CStemArticulation;
 class CTextData;
 
+// Drawing context: the score's own forward declarations.
+class CBitmap;
+class CBrush;
+class CENFPage;
+class CETextStyleMgr;
+class COrlaneFont;
+class CPen;
+class CQuillatone4Doc;
+enum ViewModeType : int;
+
+// A staff as the last calculation pass registered it.
+struct CDCStaffInfo
+{
+    // Position flags.
+    static constexpr int kFirstInLine = 0x1;
+    static constexpr int kLastInLine = 0x2;
+    static constexpr int kJoinedAbove = 0x4;
+    static constexpr int kNoLastOfGroup = 0x8;
+
+    int m_nTop = 0;                 // device y of the top line
+    int m_nLineDistance = 2;        // device line distance, at least 2
+    double m_fLineDistance = 0.0;   // the same, not truncated
+    int m_nStaffX = 0;              // page x of the staff's left end
+    int m_nSpaceAbove = 0;          // device pixels
+    int m_nSpaceBelow = 0;          // device pixels
+    int m_nStavesInLine = 0;
+    int m_nTopPitch = 0x8008;
+    int m_nBottomPitch = 0x8000;
+    bool m_bOssia = false;
+    std::vector<CENFOssiaEnds> m_ossiaZones;
+    int m_nPositionFlags = 0;
+    int m_nStaffNumber = 0;
+};
+
+// A page as the last calculation pass registered it.
+struct CDCPageInfo
+{
+    std::vector<CDCStaffInfo> m_staves;
+    CRect m_rect;  // page units
+    int m_nTopMargin = 0;
+    int m_nLeftMargin = 0;
+    int m_nBottomMargin = 0;
+    int m_nRightMargin = 0;
+};
+
 class CScoreDC
 {
 public:
@@ -24,7 +89,7 @@ public:
     static constexpr unsigned kStateSelected = 0x01;
     static constexpr unsigned kStateHidden = 0x10;
 
-    virtual ~CScoreDC() = default;
+    virtual ~CScoreDC();
 
     // Printing and picture export leave out what only the editor shows.
     bool IsPrintMode() const { return m_bPrintMode; }
@@ -45,14 +110,17 @@ public:
     }
 
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
-    void SetCurrentStaff(CENFStaff* staff) { m_pCurrentStaff = staff; }
-    // Makes the staff line's origin the drawing origin.
-    virtual void SetupDrawingPositionForStaff(CENFStaff*) {}
+    // Makes the laid-out staff current (its page and index in the last
+    // calculation pass) and returns (page index, staff index); a staff the
+    // pass did not register is taken as staff 0 of page 0.
+    std::pair<int, int> SetCurrentStaff(CENFStaff* staff);
+    // Makes the current staff's left end the drawing origin (current x).
+    virtual void SetupDrawingPositionForStaff(CENFStaff*);
 
     // The colour for the state flags (selected; hidden 0x10) and the voice,
     // and back to the colour before.
-    virtual void SetDefaultColor(unsigned /*flags*/, int /*voice*/, int) {}
-    virtual void RestoreColor(int) {}
+    virtual void SetDefaultColor(unsigned flags, int voice, int colour);
+    virtual void RestoreColor(int count);
 
     // An arpeggio's wavy line at x from an extended pitch on one staff line
     // down to one on another, with an arrowhead at its lower end.
@@ -64,7 +132,7 @@ public:
     // small for a clef change inside a line.
     virtual void DrawClef(int /*type*/, int /*x*/, int /*staffPitch*/, bool /*small*/) {}
     // A note name of a tablature clef's string at the string's staff pitch.
-    virtual void DrawSpecialTabClef(int /*x*/, int /*staffPitch*/, const CString& /*text*/) {}
+    virtual void DrawSpecialTabClef(int x, int staffPitch, const CString& text);
     // A key signature from x: the naturals (at their staff pitches) first,
     // then the accidentals of the kind (32 flats, else sharps), one
     // accidental width apart from half a width right of x.
@@ -79,24 +147,17 @@ public:
     // A stem with its flags (none when beamed or for values up to 4), grace
     // slash and single-note tremolo strokes; pitches in staff pitches,
     // height in 1/256 step.
-    virtual void DrawStem(int /*x*/, int /*value*/, int /*lowestPitch*/, int /*highestPitch*/, int /*height*/,
-                          int /*graceType*/, int /*tremoloStrokes*/, bool /*beamed*/)
-    {
-    }
+    virtual void DrawStem(int x, int value, int lowestPitch, int highestPitch, int height, int graceType,
+                          int tremoloStrokes, bool beamed);
     // A stem's articulation marks and fermata above `top` and below
     // `bottom` (staff pitches).
-    virtual void DrawStemArticulation(int /*x*/, int /*top*/, int /*bottom*/, const CStemArticulation&,
-                                      int /*fermata*/)
-    {
-    }
+    virtual void DrawStemArticulation(int x, int top, int bottom, const CStemArticulation& articulation,
+                                      int fermata);
     // The dots of a chord at `count` staff pitches.
-    virtual void DrawStemDots(int /*x*/, int /*dots*/, int /*count*/, const int* /*positions*/) {}
+    virtual void DrawStemDots(int x, int dots, int count, const int* positions);
     // Ledger lines for the two head columns of a stem.
-    virtual void DrawLedgerLines(int /*x*/, int /*leftHighest*/, int /*leftLowest*/, int /*rightLowest*/,
-                                 int /*rightHighest*/, int /*headWidthType*/, int /*lowestLine*/,
-                                 int /*highestLine*/)
-    {
-    }
+    virtual void DrawLedgerLines(int x, int leftHighest, int leftLowest, int rightLowest, int rightHighest,
+                                 int headWidthType, int lowestLine, int highestLine);
     // The line joining a cross-staff chord to its neighbour in the voice.
     virtual void DrawCrossStaffVoicingLine(int /*xFrom*/, int /*pitchExFrom*/, int /*xTo*/, int /*pitchExTo*/,
                                            int /*style*/, int /*voice*/, unsigned /*flags*/)
@@ -105,35 +166,32 @@ public:
     // `count` stacked beams from xStart to xEnd along the line leftEnd +
     // slope x (x - xOrigin) / totalWidth (extended pitches), below the
     // notes when inverted, small for grace and tablature beams.
-    virtual void DrawBeam(int /*count*/, int /*totalWidth*/, int /*slope*/, int /*xOrigin*/, int /*xStart*/,
-                          int /*xEnd*/, int /*leftEnd*/, bool /*inverted*/, bool /*small*/)
-    {
-    }
+    virtual void DrawBeam(int count, int totalWidth, int slope, int xOrigin, int xStart, int xEnd, int leftEnd,
+                          bool inverted, bool small);
     // A note head left (true) or right of the stem line at x; pitch is the
     // note's pitch word.
-    virtual void DrawNotehead(int /*x*/, int /*pitch*/, int /*value*/, bool /*left*/, int /*shape*/) {}
-    virtual void DrwaNoteheadGrace(int /*x*/, int /*pitch*/, bool /*left*/) {}
+    virtual void DrawNotehead(int x, int pitch, int value, bool left, int shape);
+    virtual void DrwaNoteheadGrace(int x, int pitch, bool left);
     // An accidental whose right edge is at x.
-    virtual void DrawAccidental(int /*x*/, int /*pitch*/, int /*accidental*/) {}
-    virtual void DrawAccidentalGrace(int /*x*/, int /*pitch*/, int /*accidental*/) {}
+    virtual void DrawAccidental(int x, int pitch, int accidental);
+    virtual void DrawAccidentalGrace(int x, int pitch, int accidental);
     // A tablature note's fret number on its line (staff pitch), the frame
     // around a fret being typed, and a tablature chord's rhythm sign above
     // (true) or below the staff.
-    virtual void DrawTabulatureNote(int /*x*/, int /*staffPitch*/, int /*fret*/) {}
-    virtual void DrawTabulatureNoteFrame(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
-    virtual void DrawTabulatureDuration(int /*x*/, int /*value*/, int /*dots*/, bool /*above*/) {}
+    virtual void DrawTabulatureNote(int x, int staffPitch, int fret);
+    virtual void DrawTabulatureNoteFrame(int left, int top, int right, int bottom);
+    virtual void DrawTabulatureDuration(int x, int value, int dots, bool above);
 
-    // Starts painting a view; the second flag keeps tablature rests
-    // undrawn.
-    virtual void BeginPainting(CDC* /*dc*/, bool /*first*/, bool suppressTabulatureRests)
-    {
-        m_bSuppressTabulatureRests = suppressTabulatureRests;
-    }
+    // Starts painting on a device: black print (colours not printed) and
+    // printing (a printer or the print rendering, which also keeps
+    // tablature rests undrawn).  Reads the colour settings.
+    virtual void BeginPainting(CDC* dc, bool blackPrint, bool printing);
     bool SuppressesTabulatureRests() const { return m_bSuppressTabulatureRests; }
     // A rest symbol of a note value (1 breve ... 9 128th) at a pitch word.
-    virtual void DrawRest(int /*x*/, int /*value*/, int /*pitch*/) {}
-    // A tablature rest, marked for voice 0 or not.
-    virtual void DrawTabulatureRest(int /*x*/, int /*value*/, int /*dots*/, bool /*firstVoice*/) {}
+    virtual void DrawRest(int x, int value, int pitch);
+    // A tablature rest, marked for voice 0 or not (above or below the
+    // staff).
+    virtual void DrawTabulatureRest(int x, int value, int dots, bool firstVoice);
     // A syllable, or an extender line under a text, on a lyric line; the
     // vertical place follows from the staff's lyric base position, the line
     // and the measure's number of lyric lines.
@@ -208,10 +266,8 @@ public:
     // The strokes of a two-note tremolo: their count, the tremolo's whole
     // length and the rise of its ends, its left x, the piece's clip range,
     // the first stem's free end and whether the strokes are inverted.
-    virtual void DrawLongTremolo(int /*strokes*/, int /*totalLength*/, int /*endDifference*/, int /*xStart*/,
-                                 int /*left*/, int /*right*/, int /*firstEnd*/, bool /*inverted*/)
-    {
-    }
+    virtual void DrawLongTremolo(int strokes, int totalLength, int endDifference, int xStart, int left, int right,
+                                 int firstEnd, bool inverted);
     // A crescendo line: on the piece where the line starts (lineStart equal
     // to clipLeft) the word "crescendo" (or "decrescendo") at (x, pitchEx);
     // with dashes the dashed extension from lineStart on to lineEnd, clipped
@@ -245,10 +301,224 @@ public:
     // A text's lines in its style from x down from an extended pitch.
     virtual void DrawTextData(int /*x*/, int /*pitchEx*/, const CTextData* /*text*/) {}
 
+    // --- Painting, colours and page geometry --------------------------------
+
+    // State flags of the drawing colour (the hit rectangles' flag word).
+    static constexpr unsigned kStateHighlighted = 0x02;
+    static constexpr unsigned kStateHighlightedEvent = 0x04;
+    static constexpr unsigned kStateActiveStaff = 0x08;
+    static constexpr unsigned kStateErase = 0x20;
+    static constexpr unsigned kStateOwnColour = 0x40;
+    static constexpr unsigned kStatePrintBlack = 0x80;
+    static constexpr unsigned kStateSlur = 0x100;
+
+    // Colour slots, read from the application's settings at every
+    // BeginPainting (see kColourSettings in ScoreDC.cpp).
+    enum ColourSlot : int
+    {
+        kColourDefault = 0,
+        kColourVoice1 = 1,  // .. kColourVoice1 + 3
+        kColourHidden = 5,
+        kColourHiddenVoice1 = 6,  // .. kColourHiddenVoice1 + 3
+        kColourSelected = 10,
+        kColourHighlighted = 11,
+        kColourHighlightedEvent = 12,
+        kColourPageBackground = 13,
+        kColourImagePageBackground = 14,
+        kColourError = 15,
+        kColourSelectedMeasure = 16,
+        kColourMargins = 17,
+        kColourSlurs = 18,
+        kColourSlotCount = 19
+    };
+    // Layout widths of lines and the page shadow (page units).
+    static constexpr int kThinLineWidth = 91;
+    static constexpr int kThickFrameWidth = 182;
+    static constexpr int kStemWidth = 60;
+    static constexpr int kShadowSize = 457;
+    // Start of the first page and gap between pages (page units).
+    static constexpr int kPageStart = 3600;
+    static constexpr int kPageGap = 3 * kShadowSize;
+
+    explicit CScoreDC(CETextStyleMgr* styles = nullptr);
+    CScoreDC(const CScoreDC&) = delete;
+    CScoreDC& operator=(const CScoreDC&) = delete;
+
+    // The document whose settings name the music font's text fonts.
+    void SetDocument(CQuillatone4Doc* document);
+    COrlaneFont& GetFont() { return *m_pFont; }
+    CETextStyleMgr* GetTextStyleMgr() const { return m_pTextStyles; }
+    // Forgets the device.
+    void EndPainting();
+    CDC* GetDC() const { return m_pDC; }
+    bool IsBlackPrint() const { return m_bBlackPrint; }
+
+    double GetZoom() const { return m_fZoom; }
+    void SetZoom(double zoom) { m_fZoom = zoom; }
+    // A page length in device pixels: int(u * zoom / 100), toward zero.
+    int Zoomed(int u) const;
+    int GetLineThickness() const { return m_nLineThickness; }
+    int GetTypicalLineDistance() const { return m_nTypicalLineDistance; }
+    bool GetColorByVoice() const { return m_bColorByVoice; }
+    void SetColorByVoice(bool byVoice) { m_bColorByVoice = byVoice; }
+    unsigned GetColour(ColourSlot slot) const { return m_colours[slot]; }
+
+    // Drawing objects: each Set selects a new object and keeps the one it
+    // displaces; each Restore takes `count` of them back, most recent first.
+    void SetPen(unsigned colour, int width, int style);
+    CPen* GetPen() const;
+    void RestorePen(int count);
+    void SetBrush(unsigned colour);
+    CBrush* GetBrush() const;
+    void RestoreBrush(int count);
+    void SetTextColor(unsigned colour);
+    void RestoreTextColor(int count);
+    // A solid pen of width 0, a brush and the text colour, all in `colour`.
+    void SetColor(unsigned colour);
+    void SetROP2(int mode);
+    void RestoreROP2(int count);
+    // The colour for state flags and a voice (-1 none); `colour` is kept
+    // with kStateOwnColour.  Colours off the active staff fade toward the
+    // page background.
+    unsigned GetDefaultColor(int voice, unsigned flags, unsigned colour) const;
+    // The tint of the active line's background.
+    unsigned GetBackSystemColor() const;
+    // Depths of the stacks (tests check that drawing leaves them as found).
+    std::size_t PenDepth() const { return m_penStack.size(); }
+    std::size_t BrushDepth() const { return m_brushStack.size(); }
+    std::size_t TextColourDepth() const { return m_textColourStack.size(); }
+
+    // Calculation pass.
+    void BeginCalculations(ViewModeType mode);
+    void CalculatePage(const CENFPage* page, int width, int height, int leftMargin, int topMargin, int rightMargin,
+                       int bottomMargin, int titleHeight, int composerHeight, bool closesRow);
+    void CalculateStaff(int staffNumber, const CENFStaff* staff, int lineX, int spaceAbove, int lineDistance,
+                        int spaceBelow, int stavesInLine, bool joinedAbove, bool notLastOfGroup, bool first,
+                        bool last, bool ossia, const std::vector<CENFOssiaEnds>& ossiaZones, int topPitch,
+                        int bottomPitch);
+    void FinishCalculations();
+    int GetWorkspaceRight() const { return m_nWorkspaceRight; }
+    int GetWorkspaceBottom() const { return m_nWorkspaceBottom; }
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    // The page's record; null when out of range.
+    const CDCPageInfo* GetPageInfo(int page) const;
+    // The staff record of a page; null when out of range.
+    const CDCStaffInfo* GetStaffInfo(int page, int staff) const;
+    int GetCurrentPageIndex() const { return m_nCurrentPage; }
+    int GetCurrentStaffIndex() const { return m_nCurrentStaffIndex; }
+
+    // Current x and its stack (lines and barlines move it and put it back).
+    int GetCurrentX() const { return m_nCurrentX; }
+    void SetCurrentX(int x) { m_nCurrentX = x; }
+    void PushCurrentX() { m_savedX.push_back(m_nCurrentX); }
+    void PopCurrentX();
+
+    // Page queries (page index as registered).
+    int FindPageForPoint(const CPoint& point) const;
+    CPoint GetPagePos(int page) const;
+    CRect GetPageWithoutShadowRect(int page) const;
+    CRect GetPageWithShadowRect(int page) const;
+    // (0, 0) for an index out of range.
+    CPoint GetPageOrigin(int page) const;
+    CPoint GetPageZoomedOrigin(int page) const;
+
+    // Page drawing.
+    void PageRectangle(const CENFPage* page, bool imagePage);
+    void DrawMargins(const CENFPage* page, int top, int bottom, int left, int right);
+    void DrawPageNumber(const CENFPage* page, bool atTop, int offset, int leftMargin, int rightMargin, int alignment,
+                        int number);
+    void DrawPageImage(const CENFPage* page, CBitmap* image, CRect* clip);
+    void DrawPageImageAltText(const CENFPage* page, const CString& text, CRect* clip);
+    void DrawDragRect(const CRect* rect, CSize size, const CRect* lastRect, CSize lastSize, CBrush* brush,
+                      CBrush* lastBrush);
+    // A rectangle in page units with the current pen and brush.
+    void Rectangle(int left, int top, int right, int bottom);
+
+    // --- Staff positions and pitch placement --------------------------------
+
+    // Staff selectors of a staff pitch and of an extended pitch.
+    static constexpr int kSelectorMask = 0x2F0000;
+    static constexpr int kSelectorBelow = 0x10000;
+    static constexpr int kSelectorAbove = 0x200000;
+    static constexpr int kSelectorOwn = 0x80000;
+
+    int GetScaledLineDistance() const;
+    int GetScaledStaffYCenter() const;
+    int GetScaledPosForPitch(int pitch) const;
+    int GetScaledPosForPitchEx(int pitchEx) const;
+    double GetScaledPosForPitchF(int pitch) const;
+    double GetScaledPosForPitchExF(int pitchEx) const;
+    // The pitch (no selector) of device y on a staff record; 0 for a staff
+    // out of range.
+    int GetStaffPitchNumber(int y, int page, int staff) const;
+    // The pitch with selector of device y on the current staff, claimed by
+    // a neighbour of the same line when `considerNeighbours`.
+    int GetStaffPitchNumber(int y, bool considerNeighbours, int hint) const;
+    int GetStaffPitchExNumber(int y, bool considerNeighbours, int hintEx) const;
+    int GetTabulaturePitchNumber(int y, int page, int staff) const;
+    int GetTabulaturePitchNumber(int y) const;
+    CPoint GetStaffPos(CENFStaff* staff);
+    int GetStaffHeight(CENFStaff* staff);
+    CRect GetStaffRect() const;
+    // The staff lines of one measure.
+    void DrawStaffLines(int lineCount, int lowestLinePitch, unsigned hiddenLines, int width, bool repeatSign,
+                        bool selectedMeasure, bool error, bool fillBackground);
+
+    // --- Notes, stems, rests and beams ---------------------------------------
+
+    // The note cursor's head: a filled ellipse, no music font.
+    void DrawSimpleNotehead(int x, int pitch);
+    void DrawMultiMeasureRest(int x, int count);
+    // One beam band (pitch-ex heights); narrowed bands are half as thick
+    // and clipped half a line distance in at each end.
+    void DrawBeamLine(int length, int rise, int x, int clipFrom, int clipTo, int startPitchEx, bool small,
+                      bool narrowed);
+
 private:
     CENFStaff* m_pCurrentStaff = nullptr;
     bool m_bPrintMode = false;
     bool m_bSuppressTabulatureRests = false;
+
+    // Drawing context: painting, colours, tables.
+    // The staff a selector names from the current staff, and the fallback
+    // offset (device pixels) when it lies outside the page; null when the
+    // page has no staves.
+    const CDCStaffInfo* ResolveStaff(int selector, int* offset) const;
+    const CDCStaffInfo* CurrentStaffInfo() const;
+    int PageIndexOf(const CENFPage* page) const;
+    // The music font set up for the current staff.
+    COrlaneFont& UseFont();
+    int DeviceX(int x) const;
+
+    std::unique_ptr<COrlaneFont> m_pFont;
+    double m_fZoom = 100.0;
+    int m_nWorkspaceBottom = 0;
+    int m_nWorkspaceRight = 0;
+    void* m_hDC = nullptr;
+    CDC* m_pDC = nullptr;
+    bool m_bBlackPrint = false;
+    int m_nLineThickness = 1;
+    int m_nTypicalLineDistance = 2147483647;
+    bool m_bColorByVoice = true;
+    std::vector<CPen*> m_penStack;
+    std::vector<CBrush*> m_brushStack;
+    std::vector<unsigned> m_textColourStack;
+    std::vector<int> m_ropStack;
+    unsigned m_colours[kColourSlotCount] = {};
+    int m_nCurrentPage = 0;
+    int m_nCurrentStaffIndex = -1;
+    std::map<const CENFStaff*, std::pair<int, int>> m_staffMap;
+    std::map<const CENFPage*, int> m_pageMap;
+    std::vector<CDCPageInfo> m_pages;
+    CETextStyleMgr* m_pTextStyles = nullptr;
+    int m_nCurrentX = 0;
+    std::vector<int> m_savedX;
+    int m_nRunningY = 0;
+    int m_nNextPageX = kPageStart;
+    int m_nNextPageY = kPageStart;
+    int m_nRowHeight = 0;
+    int m_nPagesInRow = 0;
+    int m_nViewMode = 0;
 };
 
 } // namespace qn

@@ -9,6 +9,9 @@
 //
 // A context without a painter (CreateCompatibleDC makes none) draws nothing:
 // its drawing calls return at once.
+//
+// The selection, clipping and drawing calls the score drawing context uses
+// are virtual, so that a test can record them instead of painting.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -102,8 +105,8 @@ public:
 
     // --- Selection (each returns the previous object of its kind) -----------
 
-    CPen* SelectObject(CPen* pPen);
-    CBrush* SelectObject(CBrush* pBrush);
+    virtual CPen* SelectObject(CPen* pPen);
+    virtual CBrush* SelectObject(CBrush* pBrush);
     virtual CFont* SelectObject(CFont* pFont);
     CGdiObject* SelectObject(CGdiObject* pObject);
     CBitmap* SelectObject(CBitmap* pBitmap);
@@ -131,7 +134,7 @@ public:
     // Always 0: the alignment is kept for TextOut only.
     unsigned int GetTextAlign() const { return 0; }
     // R2_NOT inverts; other modes are not available and leave the painter as it is.
-    int SetROP2(int nDrawMode);
+    virtual int SetROP2(int nDrawMode);
     int GetROP2() const { return 0; }
     COLORREF GetNearestColor(COLORREF crColor) const { return crColor; }
 
@@ -205,7 +208,7 @@ public:
     // A region is copied and clipping turned on; null turns clipping off (a
     // window context's region becomes its client rectangle).  Regions are in
     // painter coordinates, without the viewport origin.
-    int SelectClipRgn(CRgn* pRgn);
+    virtual int SelectClipRgn(CRgn* pRgn);
     int SelectClipRgn(CRgn*, int) { return 0; }
     int IntersectClipRect(int x1, int y1, int x2, int y2);
     int IntersectClipRect(const tagRECT* lpRect);
@@ -259,18 +262,18 @@ public:
     // --- Lines and shapes ----------------------------------------------------
 
     // The previous current position (device coordinates).
-    CPoint MoveTo(int x, int y);
+    virtual CPoint MoveTo(int x, int y);
     CPoint MoveTo(tagPOINT point) { return MoveTo(point.x, point.y); }
-    int LineTo(int x, int y);
+    virtual int LineTo(int x, int y);
     int LineTo(tagPOINT point) { return LineTo(point.x, point.y); }
-    int Rectangle(int x1, int y1, int x2, int y2);
+    virtual int Rectangle(int x1, int y1, int x2, int y2);
     int Rectangle(const tagRECT* lpRect);
-    int Ellipse(int x1, int y1, int x2, int y2);
+    virtual int Ellipse(int x1, int y1, int x2, int y2);
     int Ellipse(const tagRECT* lpRect);
     // Vertices on pixel corners, odd-even fill.
-    int Polygon(const tagPOINT* lpPoints, int nCount);
+    virtual int Polygon(const tagPOINT* lpPoints, int nCount);
     // One cubic segment of the first four points (fewer draw nothing).
-    int PolyBezier(const tagPOINT* lpPoints, int nCount);
+    virtual int PolyBezier(const tagPOINT* lpPoints, int nCount);
 
     // --- Filled rectangles ---------------------------------------------------
 
@@ -284,14 +287,14 @@ public:
     void Draw3dRect(const tagRECT* lpRect, COLORREF crTopLeft, COLORREF crBottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF crTopLeft, COLORREF crBottomRight);
     // The drag-feedback frame: a translucent blue fill and border.
-    void Mac_DragRect(const CRect* pRect);
+    virtual void Mac_DragRect(const CRect* pRect);
     // Draws nothing (regions only combine by union); ends with clipping off.
     void DrawDragRect(const tagRECT* lpRect, tagSIZE size, const tagRECT* lpRectLast, tagSIZE sizeLast,
                       CBrush* pBrush = nullptr, CBrush* pBrushLast = nullptr);
 
     // The whole bitmap for an all-zero source; the destination is in painter
     // coordinates (no viewport origin).
-    void DrawBitmap(const CRect& destination, const CBitmap& bitmap, const CRect& source);
+    virtual void DrawBitmap(const CRect& destination, const CBitmap& bitmap, const CRect& source);
 
     // --- Text ----------------------------------------------------------------------
 

@@ -59,4 +59,15 @@ bool CGProperties::GetHiddenBool(unsigned int id, bool fallback)
     return hidden->GetPropertyValue_bool(id);
 }
 
+unsigned int CGProperties::GetDword(unsigned int id, unsigned int fallback)
+{
+    const std::lock_guard<std::mutex> guard(ReadLock());
+    const IPropertiesOwner* owner = getInstance();
+    const CPropertiesManager* visible = owner != nullptr ? owner->GetPropertiesManager() : nullptr;
+    const CPropertyItem* item = visible != nullptr ? visible->GetItem(id) : nullptr;
+    if (item == nullptr || item->GetType() != kPropertyDword)
+        return fallback;
+    return visible->GetPropertyValue_dword(id);
+}
+
 } // namespace qn
