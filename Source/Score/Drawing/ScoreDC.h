@@ -245,6 +245,17 @@ public:
     // A text's lines in its style from x down from an extended pitch.
     virtual void DrawTextData(int /*x*/, int /*pitchEx*/, const CTextData* /*text*/) {}
 
+    // Measures: a measure's staff lines (count, offset of the bottom line,
+    // mask of hidden lines) over a width, marked as a repeat of the last
+    // measure, in the selection colour, with the error shade, and as the
+    // last measure of its line; the multi-measure rest bar with its count
+    // centred at x.
+    virtual void DrawStaffLines(int /*lineCount*/, int /*lineOffset*/, unsigned /*hiddenMask*/, int /*width*/,
+                                bool /*repeatLast*/, bool /*selected*/, bool /*errorShade*/, bool /*last*/)
+    {
+    }
+    virtual void DrawMultiMeasureRest(int /*x*/, int /*count*/) {}
+
 private:
     CENFStaff* m_pCurrentStaff = nullptr;
     bool m_bPrintMode = false;

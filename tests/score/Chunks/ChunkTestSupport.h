@@ -19,6 +19,7 @@
 #include "Score/Chunks/TextData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Measure.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <sstream>
 #include <string>
@@ -122,6 +124,16 @@ public:
         note->InsertSelf(stem);
         return note;
     }
+    CRestChunk* AddRestTo(CVerticalEventChunk* event, int voice, ENF_DURATION value = kQuarter)
+    {
+        auto* rest = new CRestChunk(NewID(), value, 0);
+        rest->SetVoice(voice);
+        if (!rest->InsertSelfToVE(event)) {
+            delete rest;
+            return nullptr;
+        }
+        return rest;
+    }
 
     // A staff appended below the others, with a measure in every system;
     // the measure of a staff in a system.
@@ -149,6 +161,42 @@ public:
     void ExpectUndoAndRedo(const std::function<void()>& change) { test::ExpectUndoAndRedo(score(), undo(), change); }
 
     CQuillatone4Doc doc;
+};
+
+// Document properties for one scope: a document link like the document's
+// own that also answers the given integer properties.
+class ScopedDocProperties
+{
+public:
+    explicit ScopedDocProperties(const std::vector<std::pair<unsigned, int>>& values)
+    {
+        Properties() = std::make_unique<IPropertiesOwner>();
+        Properties()->InitializeProperties(false);
+        for (const auto& [id, value] : values) {
+            Properties()->CreateItem_int(id, false, value);
+            Properties()->SetPropertyValue_int(id, value);
+        }
+        static const ScoreDocumentLink link = {
+            [](CQuillatone4Doc* document) { return document->GetScore(); },
+            [](CQuillatone4Doc* document) { return document->GetMidi(); },
+            [](CQuillatone4Doc*) {},
+            [](CQuillatone4Doc*) {},
+            [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
+            [](CQuillatone4Doc*) { return Properties().get(); },
+        };
+        SetScoreDocumentLink(&link);
+    }
+    // A document puts its own link back.
+    ~ScopedDocProperties() { CQuillatone4Doc restore; }
+    ScopedDocProperties(const ScopedDocProperties&) = delete;
+    ScopedDocProperties& operator=(const ScopedDocProperties&) = delete;
+
+private:
+    static std::unique_ptr<IPropertiesOwner>& Properties()
+    {
+        static std::unique_ptr<IPropertiesOwner> properties;
+        return properties;
+    }
 };
 
 // Runs a creation inside an action of the score's operator, as the editor
@@ -356,6 +404,13 @@ public:
         for (const CString& line : text->GetLines())
             calls.back() += std::string(" [") + line.GetString() + "]";
     }
+    void DrawStaffLines(int lineCount, int lineOffset, unsigned hiddenMask, int width, bool repeatLast,
+                        bool selected, bool errorShade, bool last) override
+    {
+        Add("staff lines", {lineCount, lineOffset, static_cast<int>(hiddenMask), width, repeatLast ? 1 : 0,
+                            selected ? 1 : 0, errorShade ? 1 : 0, last ? 1 : 0});
+    }
+    void DrawMultiMeasureRest(int x, int count) override { Add("multi rest", {x, count}); }
 
     std::vector<std::string> calls;
     std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;
