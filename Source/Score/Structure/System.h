@@ -239,6 +239,8 @@ public:
     // skipping empty slots, with the system's own share.
     // Every measure clears its selection, then the time signature.
     void ClearSelection();
+    // Every measure deletes its selected contents.
+    void DeleteSelected(CScoreOperator* op);
     void FindSelectedChunks(CSelection* selection);
     // All chunks of every measure (staff -1), or only of the measure on
     // the staff at that index; likewise the measures themselves.

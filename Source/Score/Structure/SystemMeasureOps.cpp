@@ -28,6 +28,13 @@ void CSystem::ClearSelection()
         m_pTimeSignature->Unselect();
 }
 
+void CSystem::DeleteSelected(CScoreOperator* op)
+{
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
+        if (measure != nullptr)
+            measure->DeleteSelected(op);
+}
+
 void CSystem::FindSelectedChunks(CSelection* selection)
 {
     for (CMeasure* measure : m_measures)

@@ -113,6 +113,7 @@ const std::vector<EditCase>& Cases()
          [](ChunkScore& s, CScoreOperator* op) { Sys(s)->SetTextStyleToSelectedTexts(op, 3); }},
         {"renumber text styles", 44000,
          [](ChunkScore& s, CScoreOperator* op) { Sys(s)->RenumberTextStylesInChunks(op, &kStyles); }},
+        {"delete selected", 44000, [](ChunkScore& s, CScoreOperator* op) { Sys(s)->DeleteSelected(op); }},
         {"show all measures", CMeasure::kCaptionShowHide,
          [](ChunkScore& s, CScoreOperator* op) {
              M(s)->SetVisibleDirect(false);
