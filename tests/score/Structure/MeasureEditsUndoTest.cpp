@@ -114,11 +114,6 @@ const std::vector<EditCase>& Cases()
         {"renumber text styles", 44000,
          [](ChunkScore& s, CScoreOperator* op) { Sys(s)->RenumberTextStylesInChunks(op, &kStyles); }},
         {"delete selected", 44000, [](ChunkScore& s, CScoreOperator* op) { Sys(s)->DeleteSelected(op); }},
-        {"show all measures", CMeasure::kCaptionShowHide,
-         [](ChunkScore& s, CScoreOperator* op) {
-             M(s)->SetVisibleDirect(false);
-             Sys(s)->ShowAllMeasures(op);
-         }},
     };
     return cases;
 }

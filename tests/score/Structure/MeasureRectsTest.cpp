@@ -107,8 +107,8 @@ TEST(MeasureRects, TheBeginningClefFollowsTheShowClefsSetting)
     for (const auto& each : cases) {
         SCOPED_TRACE("show clefs " + std::to_string(each.showClefs) + ", system " + std::to_string(each.system) +
                      (each.lineStart ? ", line start" : ""));
-        ScopedDocProperties properties({{kShowClefs, each.showClefs}});
         ClefScore s;
+        ScopedDocProperties properties({{kShowClefs, each.showClefs}});
         ASSERT_NE(s.clef, nullptr);
         ASSERT_EQ(s.measure(each.system)->GetBeginingClef(), s.clef);
         EXPECT_EQ(ChunkRects(s.measure(each.system), each.lineStart, false, CClefChunk::kType), each.expected);
@@ -251,8 +251,8 @@ TEST(MeasureDraw, StaffLinesShowSelectionAndErrorsOnScreenOnly)
         {false, 0, true, false, true, false},  {false, 0, true, true, false, false},
     };
     for (const auto& each : cases) {
-        ScopedDocProperties properties({{kShowErrors, each.showErrors}});
         ChunkScore s;
+        ScopedDocProperties properties({{kShowErrors, each.showErrors}});
         CMeasure* measure = s.measure();
         measure->SetHasErrorsDirect(each.errors);
         if (each.selected)
