@@ -356,23 +356,79 @@ TEST(MeasureRemovalTest, ShowingAVisibleMeasureStillRecordsOneCaptionedAction)
     EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CMeasure::kCaptionShowHide);
 }
 
-TEST(MeasureRemovalTest, FlagAndAreaChangeUndoablyAndDirectlyWithoutHistory)
+// Every edit of the measure, each one action (under its own caption where
+// it opens one, else under the caller's): undo and redo give back whole
+// saves, and an operator without history makes the same change.
+struct EditCase
 {
-    const CRecogRect area(1, CRect(10, 20, 300, 400));
-    const std::function<void(ChunkScore&, CScoreOperator&)> changes[] = {
-        [](ChunkScore& s, CScoreOperator& op) { s.measure(0)->SetRepeatLastMeasure(&op, true); },
-        [&](ChunkScore& s, CScoreOperator& op) { s.measure(0)->SetRecogRect(&op, area); },
-        [](ChunkScore& s, CScoreOperator& op) { s.measure(0)->Show(&op, false); },
-    };
-    for (const auto& change : changes) {
+    const char* name;
+    unsigned caption;  // 0: the caller opens the action
+    std::function<void(ChunkScore&, CScoreOperator*)> change;
+};
+
+CLongChunkEnd* FirstSlurBegin(ChunkScore& s)
+{
+    return static_cast<CLongChunkEnd*>(s.measure(0)->GetFirstChunk(kSlurBegin));
+}
+
+const EditCase kEditCases[] = {
+    {"hide", CMeasure::kCaptionShowHide, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->Show(op, false); }},
+    {"repeat flag", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->SetRepeatLastMeasure(op, false); }},
+    {"recognition area", 0,
+     [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->SetRecogRect(op, CRecogRect(1, CRect(10, 20, 300, 400))); }},
+    {"empty", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveChunksAndHide(op, false); }},
+    {"empty and hide", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveChunksAndHide(op, true); }},
+    {"remove all", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveAll(op, 0, false); }},
+    {"remove from a range", 0,
+     [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveAllFromRange(op, 0, 0, 16000, true, false); }},
+    {"remove all but", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveChunksExcept(op, {kClef}); }},
+    {"remove the events", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveDurationChunks(op); }},
+    {"delete the selected measure", 0,
+     [](ChunkScore& s, CScoreOperator* op) {
+         s.measure(0)->SelectMeasure();
+         s.measure(0)->DeleteSelected(op);
+     }},
+    {"delete the measure", 0, [](ChunkScore& s, CScoreOperator* op) { s.manager().GetFirstSystem()->Remove(op); }},
+    // The slur from 9000 to 15000 lies after the last chord (8000).
+    {"trim on the right", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RightTrimLongSymbols(op, nullptr); }},
+    // The slur from 4000 begins after the first chord (2000): pulled to 1999.
+    {"trim a marker", 0,
+     [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->TrimLongChunkEnd(op, FirstSlurBegin(s), nullptr); }},
+};
+
+void BuildEdited(ChunkScore& s)
+{
+    BuildMixed(s);
+    s.measure(0)->SetRepeatLastMeasureDirect(true);
+}
+
+TEST(MeasureRemovalTest, EveryEditIsOneActionUnderItsCaption)
+{
+    for (const EditCase& c : kEditCases) {
+        SCOPED_TRACE(c.name);
         ChunkScore s;
+        BuildEdited(s);
         s.ExpectUndoAndRedo([&] {
-            s.op().BeginOperation(0);
-            change(s, s.op());
-            s.op().FinishOperation();
+            if (c.caption == 0)
+                s.op().BeginOperation(0);
+            c.change(s, &s.op());
+            if (c.caption == 0)
+                s.op().FinishOperation();
         });
-        ExpectSameWithoutHistory([](ChunkScore&) {}, change);
+        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), c.caption);
+        ExpectSameWithoutHistory(BuildEdited, [&](ChunkScore& t, CScoreOperator& op) { c.change(t, &op); });
     }
+}
+
+TEST(MeasureRemovalTest, TrimmingAMarkerPullsItToTheFirstChord)
+{
+    ChunkScore s;
+    BuildMixed(s);
+    s.op().BeginOperation(0);
+    s.measure(0)->TrimLongChunkEnd(&s.op(), FirstSlurBegin(s), nullptr);
+    s.op().FinishOperation();
+    EXPECT_EQ(MeasureContents(s.measure(0)),
+              "clef@0 slu[@1999 vert@2000 vert@8000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767");
 }
 
 // ---------------------------------------------------------------------------
