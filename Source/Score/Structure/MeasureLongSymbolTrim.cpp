@@ -90,41 +90,32 @@ void DeleteSymbol(CScoreOperator* op, CLongChunkData* data, CLongChunkEnd* marke
     COpLongChunkDel::DoIt(data);
 }
 
+// The chunks in the walk's order up to the first vertical event, each
+// marker through TrimLongChunkEnd; chunks named in `removed`, or gone with
+// an earlier symbol, are passed over.
+void TrimMarkersUpToEvent(CMeasure& measure, const std::vector<CMeasureChunk*>& walk, CScoreOperator* op,
+                          CScoreObjectList* removed)
+{
+    for (CMeasureChunk* chunk : walk) {
+        if ((removed != nullptr && removed->Contains(chunk)) || !measure.Contains(chunk))
+            continue;
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            return;
+        if (chunk->IsLongChunkEnd())
+            measure.TrimLongChunkEnd(op, static_cast<CLongChunkEnd*>(chunk), removed);
+    }
+}
+
 } // namespace
 
 void CMeasure::LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed)
 {
-    if (m_chunks.empty())
-        return;
-    const std::vector<CMeasureChunk*> snapshot(m_chunks.begin(), m_chunks.end());
-    for (CMeasureChunk* chunk : snapshot) {
-        if (removed != nullptr && removed->Contains(chunk))
-            continue;
-        // A chunk that went with an earlier symbol is never looked at.
-        if (!Contains(chunk))
-            continue;
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            return;
-        if (chunk->IsLongChunkEnd())
-            TrimLongChunkEnd(op, static_cast<CLongChunkEnd*>(chunk), removed);
-    }
+    TrimMarkersUpToEvent(*this, std::vector<CMeasureChunk*>(m_chunks.begin(), m_chunks.end()), op, removed);
 }
 
 void CMeasure::RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed)
 {
-    if (m_chunks.empty())
-        return;
-    const std::vector<CMeasureChunk*> snapshot(m_chunks.rbegin(), m_chunks.rend());
-    for (CMeasureChunk* chunk : snapshot) {
-        if (removed != nullptr && removed->Contains(chunk))
-            continue;
-        if (!Contains(chunk))
-            continue;
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            return;
-        if (chunk->IsLongChunkEnd())
-            TrimLongChunkEnd(op, static_cast<CLongChunkEnd*>(chunk), removed);
-    }
+    TrimMarkersUpToEvent(*this, std::vector<CMeasureChunk*>(m_chunks.rbegin(), m_chunks.rend()), op, removed);
 }
 
 void CMeasure::TrimLongChunkEnd(CScoreOperator* op, CLongChunkEnd* marker, CScoreObjectList* removed)

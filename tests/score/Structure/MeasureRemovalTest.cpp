@@ -32,15 +32,18 @@ constexpr unsigned kVert = CVerticalEventChunk::kType;
 constexpr unsigned kSlurBegin = CSlurChunkData::kBeginType;
 constexpr unsigned kSlurEnd = 0x736C755D;  // 'slu]'
 
-// Two systems.  The first measure: a treble clef at 0, a chord at 0 and one
-// at 8000, a bass clef at 20000, a slur from 4000 into the second measure
-// (10000) and one from 9000 to 15000; the second measure one chord at 6000.
+// Two systems.  The first measure: a treble clef at 0, a chord at 2000 and
+// one at 8000, a bass clef at 20000, a slur from 4000 into the second
+// measure (its end placed after the chord there, at 6001) and one from 9000
+// to 15000; the second measure one chord at 6000.  (No two chunks share a
+// position: undo of a deletion puts a chunk back after the others at its
+// position.)
 void BuildMixed(ChunkScore& s)
 {
     s.manager().InsertNewSystem(1, CSystem::kDefaultWidth, 1);
     CMeasure* first = s.measure(0);
     CClefChunk::InsertClef(nullptr, first, 0, s.NewID())->SetClefType(nullptr, kClefTreble);
-    s.AddNote(s.AddStem(s.AddEvent(first, 0), 0), 0x88004);
+    s.AddNote(s.AddStem(s.AddEvent(first, 2000), 0), 0x88004);
     s.AddNote(s.AddStem(s.AddEvent(first, 8000), 0), 0x88006);
     CClefChunk::InsertClef(nullptr, first, 20000, s.NewID())->SetClefType(nullptr, kClefBass);
     s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 6000), 0), 0x88002);
@@ -57,8 +60,8 @@ TEST(MeasureRemovalTest, MixedMeasureStartsAsExpected)
     ChunkScore s;
     BuildMixed(s);
     EXPECT_EQ(MeasureContents(s.measure(0)),
-              "clef@0 vert@0 slu[@4000 vert@8000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767");
-    EXPECT_EQ(MeasureContents(s.measure(1)), "vert@6000 slu]@10000 slu~@32767");
+              "clef@0 vert@2000 slu[@4000 vert@8000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767");
+    EXPECT_EQ(MeasureContents(s.measure(1)), "vert@6000 slu]@6001 slu~@32767");
 }
 
 // ---------------------------------------------------------------------------
@@ -74,30 +77,30 @@ struct RangeCase
 
 const RangeCase kRangeCases[] = {
     {"every clef", [](CMeasure* m, CScoreOperator* op) { m->RemoveAll(op, kClef, false); },
-     "vert@0 slu[@4000 vert@8000 slu[@9000 slu]@15000 slu~@32767 slu~@32767", "vert@6000 slu]@10000 slu~@32767"},
+     "vert@2000 slu[@4000 vert@8000 slu[@9000 slu]@15000 slu~@32767 slu~@32767", "vert@6000 slu]@6001 slu~@32767"},
     // Unforced, every kind: the slurs keep their markers and pieces.
     {"everything unforced", [](CMeasure* m, CScoreOperator* op) { m->RemoveAll(op, 0, false); },
-     "slu[@4000 slu[@9000 slu]@15000 slu~@32767 slu~@32767", "vert@6000 slu]@10000 slu~@32767"},
+     "slu[@4000 slu[@9000 slu]@15000 slu~@32767 slu~@32767", "vert@6000 slu]@6001 slu~@32767"},
     // Forced: the slurs go whole, also the end in the second measure; the
     // end marker at 15000 is gone before the walk reaches it.
     {"everything forced", [](CMeasure* m, CScoreOperator* op) { m->RemoveAll(op, 0, true); }, "", "vert@6000"},
     {"end markers forced", [](CMeasure* m, CScoreOperator* op) { m->RemoveAll(op, kSlurEnd, true); },
-     "clef@0 vert@0 slu[@4000 vert@8000 clef@20000 slu~@32767", "vert@6000 slu]@10000 slu~@32767"},
-    {"a range", [](CMeasure* m, CScoreOperator* op) { m->RemoveAllFromRange(op, 0, 1, 10000, false, false); },
-     "clef@0 vert@0 slu[@4000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767",
-     "vert@6000 slu]@10000 slu~@32767"},
+     "clef@0 vert@2000 slu[@4000 vert@8000 clef@20000 slu~@32767", "vert@6000 slu]@6001 slu~@32767"},
+    {"a range", [](CMeasure* m, CScoreOperator* op) { m->RemoveAllFromRange(op, 0, 3000, 10000, false, false); },
+     "clef@0 vert@2000 slu[@4000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767",
+     "vert@6000 slu]@6001 slu~@32767"},
     {"a range beyond the measure, clamped",
      [](CMeasure* m, CScoreOperator* op) { m->RemoveAllFromRange(op, kVert, -500, 0x9000, false, false); },
-     "clef@0 slu[@4000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767", "vert@6000 slu]@10000 slu~@32767"},
+     "clef@0 slu[@4000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767", "vert@6000 slu]@6001 slu~@32767"},
     {"only at the start", [](CMeasure* m, CScoreOperator* op) { m->RemoveAllFromRange(op, 0, 0, 0x8000, false, true); },
-     "slu[@4000 vert@8000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767",
-     "vert@6000 slu]@10000 slu~@32767"},
+     "vert@2000 slu[@4000 vert@8000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767",
+     "vert@6000 slu]@6001 slu~@32767"},
     {"all but events", [](CMeasure* m, CScoreOperator* op) { m->RemoveChunksExcept(op, {kVert}); },
-     "vert@0 vert@8000", "vert@6000"},
+     "vert@2000 vert@8000", "vert@6000"},
     {"all but events and clefs", [](CMeasure* m, CScoreOperator* op) { m->RemoveChunksExcept(op, {kVert, kClef}); },
-     "clef@0 vert@0 vert@8000 clef@20000", "vert@6000"},
+     "clef@0 vert@2000 vert@8000 clef@20000", "vert@6000"},
     {"the events", [](CMeasure* m, CScoreOperator* op) { m->RemoveDurationChunks(op); },
-     "clef@0 slu[@4000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767", "vert@6000 slu]@10000 slu~@32767"},
+     "clef@0 slu[@4000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767", "vert@6000 slu]@6001 slu~@32767"},
 };
 
 TEST(MeasureRemovalTest, ChunksByKindAndRangeAreRemovedAsOneAction)
@@ -146,7 +149,7 @@ TEST(MeasureRemovalTest, TheDirectRemovalByKindRecordsNothing)
     const unsigned int recorded = s.undo().GetUndoStackLength();
     s.measure(0)->RemoveAllDirect(kClef);
     EXPECT_EQ(MeasureContents(s.measure(0)),
-              "vert@0 slu[@4000 vert@8000 slu[@9000 slu]@15000 slu~@32767 slu~@32767");
+              "vert@2000 slu[@4000 vert@8000 slu[@9000 slu]@15000 slu~@32767 slu~@32767");
     s.measure(1)->RemoveAllDirect(0);
     EXPECT_EQ(MeasureContents(s.measure(1)), "");
     EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
@@ -167,16 +170,16 @@ const SelectionCase kSelectionCases[] = {
     // The measure as a whole: emptied and hidden though no chunk is selected.
     {"the whole measure", [](ChunkScore& s) { s.measure(0)->SelectMeasure(); }, "", false},
     {"a clef", [](ChunkScore& s) { s.measure(0)->GetLastChunk(kClef)->Select(); },
-     "clef@0 vert@0 slu[@4000 vert@8000 slu[@9000 slu]@15000 slu~@32767 slu~@32767", true},
+     "clef@0 vert@2000 slu[@4000 vert@8000 slu[@9000 slu]@15000 slu~@32767 slu~@32767", true},
     // A selected stem takes its event, which holds nothing else.
     {"a stem",
      [](ChunkScore& s) {
          static_cast<CVerticalEventChunk*>(s.measure(0)->GetLastChunk(kVert))->GetVoiceChunk(0)->Select();
      },
-     "clef@0 vert@0 slu[@4000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767", true},
+     "clef@0 vert@2000 slu[@4000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767", true},
     // A selected marker takes its whole slur.
     {"a slur marker", [](ChunkScore& s) { s.measure(0)->GetFirstChunk(kSlurEnd)->Select(); },
-     "clef@0 vert@0 slu[@4000 vert@8000 clef@20000 slu~@32767", true},
+     "clef@0 vert@2000 slu[@4000 vert@8000 clef@20000 slu~@32767", true},
 };
 
 TEST(MeasureRemovalTest, TheSelectionIsDeletedAsOneAction)
@@ -265,10 +268,10 @@ TEST(MeasureRemovalTest, AMarkerWithoutItsSymbolIsTakenOutAndTheLoopEnds)
     CClefChunk::InsertClef(nullptr, s.measure(0), 0, s.NewID())->SetClefType(nullptr, kClefTreble);
     s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 9000), 0), 0x88004);
     auto* orphan = new CLongChunkEnd(s.NewID(), kSlurBegin);
-    orphan->SetLogicalPos(0);
+    orphan->SetLogicalPos(100);
     orphan->InsertSelfToMeasure(s.measure(0));
     s.Settle();
-    ASSERT_EQ(MeasureContents(s.measure(0)), "clef@0 slu[@0 vert@9000");
+    ASSERT_EQ(MeasureContents(s.measure(0)), "clef@0 slu[@100 vert@9000");
     ASSERT_FALSE(orphan->Remove(&s.op(), nullptr));
 
     const unsigned int recorded = s.undo().GetUndoStackLength();
@@ -321,9 +324,9 @@ TEST(MeasureRemovalTest, TheDirectEmptyingListsEveryChunkAndRecordsNothing)
     EXPECT_FALSE(s.measure(0)->IsRepeatLast());
     EXPECT_FALSE(twin.IsRepeatLast());
     EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+    // Every chunk, and what went with it (stems and notes of the chords).
     for (const CMeasureChunk* chunk : before)
         EXPECT_TRUE(removed.Contains(chunk));
-    EXPECT_EQ(removed.size(), before.size());
     removed.clear();  // names only: the chunks are gone
     s.measure(0)->DetachCorrespondingMidiObject();
 
@@ -353,23 +356,79 @@ TEST(MeasureRemovalTest, ShowingAVisibleMeasureStillRecordsOneCaptionedAction)
     EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CMeasure::kCaptionShowHide);
 }
 
-TEST(MeasureRemovalTest, FlagAndAreaChangeUndoablyAndDirectlyWithoutHistory)
+// Every edit of the measure, each one action (under its own caption where
+// it opens one, else under the caller's): undo and redo give back whole
+// saves, and an operator without history makes the same change.
+struct EditCase
 {
-    const CRecogRect area(1, CRect(10, 20, 300, 400));
-    const std::function<void(ChunkScore&, CScoreOperator&)> changes[] = {
-        [](ChunkScore& s, CScoreOperator& op) { s.measure(0)->SetRepeatLastMeasure(&op, true); },
-        [&](ChunkScore& s, CScoreOperator& op) { s.measure(0)->SetRecogRect(&op, area); },
-        [](ChunkScore& s, CScoreOperator& op) { s.measure(0)->Show(&op, false); },
-    };
-    for (const auto& change : changes) {
+    const char* name;
+    unsigned caption;  // 0: the caller opens the action
+    std::function<void(ChunkScore&, CScoreOperator*)> change;
+};
+
+CLongChunkEnd* FirstSlurBegin(ChunkScore& s)
+{
+    return static_cast<CLongChunkEnd*>(s.measure(0)->GetFirstChunk(kSlurBegin));
+}
+
+const EditCase kEditCases[] = {
+    {"hide", CMeasure::kCaptionShowHide, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->Show(op, false); }},
+    {"repeat flag", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->SetRepeatLastMeasure(op, false); }},
+    {"recognition area", 0,
+     [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->SetRecogRect(op, CRecogRect(1, CRect(10, 20, 300, 400))); }},
+    {"empty", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveChunksAndHide(op, false); }},
+    {"empty and hide", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveChunksAndHide(op, true); }},
+    {"remove all", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveAll(op, 0, false); }},
+    {"remove from a range", 0,
+     [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveAllFromRange(op, 0, 0, 16000, true, false); }},
+    {"remove all but", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveChunksExcept(op, {kClef}); }},
+    {"remove the events", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RemoveDurationChunks(op); }},
+    {"delete the selected measure", 0,
+     [](ChunkScore& s, CScoreOperator* op) {
+         s.measure(0)->SelectMeasure();
+         s.measure(0)->DeleteSelected(op);
+     }},
+    {"delete the measure", 0, [](ChunkScore& s, CScoreOperator* op) { s.manager().GetFirstSystem()->Remove(op); }},
+    // The slur from 9000 to 15000 lies after the last chord (8000).
+    {"trim on the right", 0, [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->RightTrimLongSymbols(op, nullptr); }},
+    // The slur from 4000 begins after the first chord (2000): pulled to 1999.
+    {"trim a marker", 0,
+     [](ChunkScore& s, CScoreOperator* op) { s.measure(0)->TrimLongChunkEnd(op, FirstSlurBegin(s), nullptr); }},
+};
+
+void BuildEdited(ChunkScore& s)
+{
+    BuildMixed(s);
+    s.measure(0)->SetRepeatLastMeasureDirect(true);
+}
+
+TEST(MeasureRemovalTest, EveryEditIsOneActionUnderItsCaption)
+{
+    for (const EditCase& c : kEditCases) {
+        SCOPED_TRACE(c.name);
         ChunkScore s;
+        BuildEdited(s);
         s.ExpectUndoAndRedo([&] {
-            s.op().BeginOperation(0);
-            change(s, s.op());
-            s.op().FinishOperation();
+            if (c.caption == 0)
+                s.op().BeginOperation(0);
+            c.change(s, &s.op());
+            if (c.caption == 0)
+                s.op().FinishOperation();
         });
-        ExpectSameWithoutHistory([](ChunkScore&) {}, change);
+        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), c.caption);
+        ExpectSameWithoutHistory(BuildEdited, [&](ChunkScore& t, CScoreOperator& op) { c.change(t, &op); });
     }
+}
+
+TEST(MeasureRemovalTest, TrimmingAMarkerPullsItToTheFirstChord)
+{
+    ChunkScore s;
+    BuildMixed(s);
+    s.op().BeginOperation(0);
+    s.measure(0)->TrimLongChunkEnd(&s.op(), FirstSlurBegin(s), nullptr);
+    s.op().FinishOperation();
+    EXPECT_EQ(MeasureContents(s.measure(0)),
+              "clef@0 slu[@1999 vert@2000 vert@8000 slu[@9000 slu]@15000 clef@20000 slu~@32767 slu~@32767");
 }
 
 // ---------------------------------------------------------------------------

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,13 +36,19 @@ void Chord(ChunkScore& s, int system, int position)
     s.AddNote(s.AddStem(s.AddEvent(s.measure(system), position), 0), 0x88004);
 }
 
-CSlurChunkData* Slur(ChunkScore& s, int m1, int p1, int m2, int p2)
+// A slur whose markers stand exactly where given (one made as an edit
+// places its ends next to the notes), with its pieces.
+void Slur(ChunkScore& s, int m1, int p1, int m2, int p2)
 {
-    s.op().BeginOperation(44000);
-    CSlurChunkData* slur = CSlurChunkData::Create(&s.op(), s.measure(m1), p1, s.measure(m2), p2);
-    s.op().FinishOperation();
-    s.manager().GetStaffRef(0)->CheckLongSymbols();
-    return slur;
+    CStaff* staff = s.manager().GetStaffRef(0);
+    const uint32_t id = s.NewID();
+    s.NewID();
+    s.NewID();
+    ASSERT_TRUE(COpLongChunkCreate::DoIt(staff, CSlurChunkData::kType, id, 0));
+    CLongChunkData* data = staff->FindLongChunkByID(id);
+    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.measure(m1), CSlurChunkData::kBeginType, id + 1, p1));
+    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.measure(m2), CSlurChunkData::kEndType, id + 2, p2));
+    staff->CheckLongSymbols();
 }
 
 void Hairpin(ChunkScore& s, int m1, int p1, int m2, int p2)
@@ -52,17 +57,6 @@ void Hairpin(ChunkScore& s, int m1, int p1, int m2, int p2)
     CHairpinChunkData::Create(&s.op(), s.measure(m1), p1, s.measure(m2), p2, 1);
     s.op().FinishOperation();
     s.manager().GetStaffRef(0)->CheckLongSymbols();
-}
-
-// A slur made directly with markers in any measures (also in the wrong
-// order), identifiers id, id + 1 and id + 2.
-void PlaceSlur(ChunkScore& s, uint32_t id, int m1, int p1, int m2, int p2)
-{
-    CStaff* staff = s.manager().GetStaffRef(0);
-    ASSERT_TRUE(COpLongChunkCreate::DoIt(staff, CSlurChunkData::kType, id, 0));
-    CLongChunkData* data = staff->FindLongChunkByID(id);
-    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.measure(m1), CSlurChunkData::kBeginType, id + 1, p1));
-    ASSERT_TRUE(COpLongChunkEndCreate::DoIt(data, s.measure(m2), CSlurChunkData::kEndType, id + 2, p2));
 }
 
 enum class Walk { kLeft, kRight, kStaff };
@@ -75,6 +69,7 @@ struct TrimCase
     Walk walk;
     std::vector<const char*> after;  // every measure's chunks afterwards
     int symbolsLeft;
+    bool changes = true;
 };
 
 void Trim(ChunkScore& s, const TrimCase& c, CScoreOperator* op, CScoreObjectList* removed)
@@ -93,13 +88,15 @@ void Trim(ChunkScore& s, const TrimCase& c, CScoreOperator* op, CScoreObjectList
 }
 
 const TrimCase kTrimCases[] = {
+    // A moved slur marker makes the slur place both its ends at the notes
+    // it spans (here the end goes next to the only one, at 5001).
     {"a begin marker is pulled in to the first note",
      [](ChunkScore& s) {
          Chord(s, 0, 5000);
          Chord(s, 0, 25000);
          Slur(s, 0, 1000, 0, 20000);
      },
-     0, Walk::kLeft, {"slu[@4999 vert@5000 slu]@20000 vert@25000 slu~@32767"}, 1},
+     0, Walk::kLeft, {"slu[@4999 vert@5000 slu]@5001 vert@25000 slu~@32767"}, 1},
     {"an end marker is pulled back to the last note",
      [](ChunkScore& s) {
          Chord(s, 0, 5000);
@@ -128,13 +125,13 @@ const TrimCase kTrimCases[] = {
          Chord(s, 1, 200);
          Slur(s, 0, 1000, 1, 500);
      },
-     0, Walk::kLeft, {"slu[@4999 vert@5000 slu~@32767", "vert@200 slu]@500 slu~@32767"}, 1},
+     0, Walk::kLeft, {"slu[@4999 vert@5000 slu~@32767", "vert@200 slu]@201 slu~@32767"}, 1},
     {"the walk stops at the first note",
      [](ChunkScore& s) {
          Chord(s, 0, 5000);
          Hairpin(s, 0, 9000, 0, 12000);
      },
-     0, Walk::kLeft, {"vert@5000 dyn[@9000 dyn]@12000 dyn~@32767"}, 1},
+     0, Walk::kLeft, {"vert@5000 dyn[@9000 dyn]@12000 dyn~@32767"}, 1, false},
     {"a begin marker in an empty measure goes before the next one's first chunk",
      [](ChunkScore& s) {
          Systems(s, 3);
@@ -143,7 +140,7 @@ const TrimCase kTrimCases[] = {
          Chord(s, 2, 6000);
          Slur(s, 0, 2000, 2, 20000);
      },
-     0, Walk::kLeft, {"slu~@32767", "clef@0 slu[@5999 vert@6000 slu~@32767", "vert@6000 slu]@20000 slu~@32767"}, 1},
+     0, Walk::kLeft, {"slu~@32767", "clef@0 slu[@5999 vert@6000 slu~@32767", "vert@6000 slu]@6001 slu~@32767"}, 1},
     {"a begin marker goes to 0 of a next measure without ordinary chunks",
      [](ChunkScore& s) {
          Systems(s, 3);
@@ -151,7 +148,7 @@ const TrimCase kTrimCases[] = {
          Chord(s, 2, 6000);
          Slur(s, 0, 2000, 2, 20000);
      },
-     0, Walk::kLeft, {"slu~@32767", "clef@0 slu[@0 slu~@32767", "vert@6000 slu]@20000 slu~@32767"}, 1},
+     0, Walk::kLeft, {"slu~@32767", "clef@0 slu[@0 slu~@32767", "vert@6000 slu]@6001 slu~@32767"}, 1},
     {"an end marker in an empty measure goes after the previous one's last chunk",
      [](ChunkScore& s) {
          Systems(s, 3);
@@ -185,7 +182,7 @@ const TrimCase kTrimCases[] = {
          Chord(s, 2, 6000);
          Slur(s, 0, 2000, 2, 20000);
      },
-     0, Walk::kStaff, {"slu~@32767", "slu[@5999 vert@6000 slu~@32767", "slu]@6001 vert@6000 slu~@32767"}, 1},
+     0, Walk::kStaff, {"slu~@32767", "slu[@5999 vert@6000 slu~@32767", "vert@6000 slu]@6001 slu~@32767"}, 1},
     {"pedal steps are left alone",
      [](ChunkScore& s) {
          Chord(s, 0, 5000);
@@ -194,7 +191,7 @@ const TrimCase kTrimCases[] = {
                                               s.measure(0), 3000);
          s.op().FinishOperation();
      },
-     0, Walk::kLeft, {"ped^@1000 ped^@3000 vert@5000 ped~@32767"}, 1},
+     0, Walk::kLeft, {"ped^@1000 ped^@3000 vert@5000 ped~@32767"}, 1, false},
 };
 
 TEST(MeasureTrimTest, MarkersArePulledInOrTheirSymbolDeletedAsOneAction)
@@ -212,10 +209,12 @@ TEST(MeasureTrimTest, MarkersArePulledInOrTheirSymbolDeletedAsOneAction)
         for (std::size_t i = 0; i < c.after.size(); ++i)
             EXPECT_EQ(MeasureContents(s.measure(static_cast<int>(i))), c.after[i]) << "measure " << i;
         EXPECT_EQ(static_cast<int>(s.manager().GetStaffRef(0)->GetLongChunks().size()), c.symbolsLeft);
-        if (s.undo().GetUndoStackLength() == recorded) {
-            EXPECT_EQ(SaveBytes(s.score()), before) << "nothing recorded, yet something changed";
+        if (!c.changes) {
+            EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+            EXPECT_EQ(SaveBytes(s.score()), before);
             continue;
         }
+        EXPECT_EQ(s.undo().GetUndoStackLength(), recorded + 1);
         const std::vector<char> after = SaveBytes(s.score());
         ASSERT_TRUE(s.undo().Undo());
         const std::vector<char> undone = SaveBytes(s.score());
@@ -231,8 +230,8 @@ TEST(MeasureTrimTest, TrimmingWithoutHistoryGivesTheSameScore)
 {
     for (const TrimCase& c : kTrimCases) {
         SCOPED_TRACE(c.name);
-        if (c.name == kTrimCases[std::size(kTrimCases) - 1].name)
-            continue;  // changes nothing: no action to compare
+        if (!c.changes)
+            continue;  // no action to compare
         ExpectSameWithoutHistory(
             [&](ChunkScore& s) {
                 c.build(s);
@@ -292,7 +291,7 @@ TEST(MeasureTrimTest, AMissingNeighbourMeasureSkipsTheMove)
     ChunkScore s;
     Systems(s, 2);
     Chord(s, 0, 4000);
-    PlaceSlur(s, 900, 1, 2000, 0, 8000);  // the begin after the end
+    Slur(s, 1, 2000, 0, 8000);  // the begin after the end
     auto* orphan = new CLongChunkEnd(s.NewID(), CSlurChunkData::kBeginType);
     orphan->SetLogicalPos(100);
     orphan->InsertSelfToMeasure(s.measure(1));
