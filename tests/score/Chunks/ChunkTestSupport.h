@@ -164,8 +164,7 @@ public:
 };
 
 // Document properties for one scope: a document link like the document's
-// own that also answers the given integer properties.  A document made
-// puts its own link back, so the scope opens after the documents it serves.
+// own that also answers the given integer properties.
 class ScopedDocProperties
 {
 public:

@@ -152,9 +152,11 @@ TEST(MeasureSelection, CommandsReachOnlyEventsWithASelection)
     EXPECT_EQ(c->GetDrawPriority(), priorities[2]);
     EXPECT_EQ(d->GetDrawPriority(), priorities[3]);
 
+    const int halfBeamA = a->GetPartialBeamDirection();
+    const int halfBeamC = c->GetPartialBeamDirection();
     s.measure()->HalfBeamDirection(nullptr);
-    EXPECT_EQ(a->GetPartialBeamDirection(), 1);
-    EXPECT_EQ(c->GetPartialBeamDirection(), 0);
+    EXPECT_EQ(a->GetPartialBeamDirection(), halfBeamA == 0 ? 1 : 0);
+    EXPECT_EQ(c->GetPartialBeamDirection(), halfBeamC);
 
     s.measure()->InsertArticulationToSelectedStems(nullptr, kArticulationStaccato, true);
     EXPECT_FALSE(a->GetArticulation() == CStemArticulation());

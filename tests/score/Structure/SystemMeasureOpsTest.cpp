@@ -20,8 +20,8 @@ namespace {
 
 using namespace test;
 
-// Three staves over two systems, each measure with one event of one
-// noted stem (the stems of staff s at pitch 0x8002 + s).
+// Three staves over two systems, every measure shown and with one event
+// of one noted stem (the stems of staff s at pitch 0x8002 + s).
 class ThreeStaves : public ChunkScore
 {
 public:
@@ -31,6 +31,7 @@ public:
         AddStaff();
         for (int system = 0; system < 2; ++system)
             for (int staff = 0; staff < 3; ++staff) {
+                measureOf(staff, system)->SetVisibleDirect(true);
                 CStemChunk* stem = AddStem(AddEvent(measureOf(staff, system), 8000), 0);
                 AddNote(stem, 0x8002 + staff);
                 stems.push_back(stem);
