@@ -14,6 +14,7 @@
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Pagging/PunctuationArranger.h"
+#include "Score/Structure/MeasureChunkLists.h"
 #include "Score/Structure/System.h"
 
 #include <algorithm>
@@ -29,22 +30,10 @@ constexpr int kHighestVelocity = 127;
 constexpr int kLowestTempo = 30;
 constexpr int kHighestTempo = 200;
 
-// The chunks of the type, in list order, taken before a walk that may
-// change the list.
-template <typename Chunk>
-std::vector<Chunk*> ChunksOf(const CMeasure& measure)
-{
-    std::vector<Chunk*> chunks;
-    for (CMeasureChunk* chunk : measure.GetChunks())
-        if (chunk->GetType() == Chunk::kType)
-            chunks.push_back(static_cast<Chunk*>(chunk));
-    return chunks;
-}
-
 // An event without notes has no velocity of its own.
 std::vector<CVerticalEventChunk*> EventsWithNotes(const CMeasure& measure)
 {
-    std::vector<CVerticalEventChunk*> events = ChunksOf<CVerticalEventChunk>(measure);
+    std::vector<CVerticalEventChunk*> events = ChunksOfClass<CVerticalEventChunk>(measure);
     events.erase(std::remove_if(events.begin(), events.end(),
                                 [](const CVerticalEventChunk* event) { return event->GetNumberNotes() == 0; }),
                  events.end());
@@ -107,7 +96,7 @@ bool CMeasure::ClearVelocity(CScoreOperator* op)
 
 bool CMeasure::NormalizeTempo(CScoreOperator* op, double x)
 {
-    const std::vector<CTempoMarkChunk*> marks = ChunksOf<CTempoMarkChunk>(*this);
+    const std::vector<CTempoMarkChunk*> marks = ChunksOfClass<CTempoMarkChunk>(*this);
     std::vector<int> tempos;
     for (const CTempoMarkChunk* mark : marks)
         tempos.push_back(mark->GetBPM());
@@ -124,7 +113,7 @@ bool CMeasure::NormalizeTempo(CScoreOperator* op, double x)
 bool CMeasure::ClearTempo(CScoreOperator* op)
 {
     bool removed = false;
-    for (CTempoRubatoChunk* mark : ChunksOf<CTempoRubatoChunk>(*this))
+    for (CTempoRubatoChunk* mark : ChunksOfClass<CTempoRubatoChunk>(*this))
         if (Contains(mark)) {
             mark->Remove(op, nullptr);
             removed = true;
@@ -134,28 +123,28 @@ bool CMeasure::ClearTempo(CScoreOperator* op)
 
 void CMeasure::ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind)
 {
-    for (CDynaSymbolChunk* mark : ChunksOf<CDynaSymbolChunk>(*this))
+    for (CDynaSymbolChunk* mark : ChunksOfClass<CDynaSymbolChunk>(*this))
         if (mark->GetKind() == kind)
             mark->ChangeVolume(op, volume);
 }
 
 void CMeasure::ChangeAllTempos(CScoreOperator* op, int value, int kind)
 {
-    for (CTempoSymbolChunk* word : ChunksOf<CTempoSymbolChunk>(*this))
+    for (CTempoSymbolChunk* word : ChunksOfClass<CTempoSymbolChunk>(*this))
         if (word->GetKind() == kind)
             word->ChangeValue(op, value);
 }
 
 void CMeasure::ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char property)
 {
-    for (CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(*this))
+    for (CVerticalEventChunk* event : ChunksOfClass<CVerticalEventChunk>(*this))
         if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(event->GetArpeggio()))
             arpeggio->SetDurationProperty(op, property);
 }
 
 void CMeasure::ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests)
 {
-    for (CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(*this))
+    for (CVerticalEventChunk* event : ChunksOfClass<CVerticalEventChunk>(*this))
         for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
             CDurationChunk* chunk = event->GetVoiceChunk(voice);
             if (chunk == nullptr)
@@ -167,25 +156,25 @@ void CMeasure::ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, i
 
 void CMeasure::MassSetNoteheads(CScoreOperator* op, CNoteChunk* model, int head)
 {
-    for (CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(*this))
+    for (CVerticalEventChunk* event : ChunksOfClass<CVerticalEventChunk>(*this))
         event->MassSetNoteheads(op, model, head);
 }
 
 void CMeasure::SetNoteheadsInSelected(CScoreOperator* op, int head)
 {
-    for (CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(*this))
+    for (CVerticalEventChunk* event : ChunksOfClass<CVerticalEventChunk>(*this))
         event->SetNoteheadsInSelected(op, head);
 }
 
 void CMeasure::MassPitchChange(CScoreOperator* op, int steps, int staffChange)
 {
-    for (CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(*this))
+    for (CVerticalEventChunk* event : ChunksOfClass<CVerticalEventChunk>(*this))
         event->MassPitchChange(op, steps, staffChange);
 }
 
 void CMeasure::RecalculateAllVEs()
 {
-    for (CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(*this))
+    for (CVerticalEventChunk* event : ChunksOfClass<CVerticalEventChunk>(*this))
         event->ManageStemPositions();
 }
 

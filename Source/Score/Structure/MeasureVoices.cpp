@@ -11,6 +11,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Structure/MeasureChunkLists.h"
 #include "Score/Structure/System.h"
 
 #include <vector>
@@ -19,25 +20,15 @@ namespace qn {
 
 namespace {
 
-// The vertical events of the measure, in list order, taken before a walk
-// that may change the list.
 std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure)
 {
-    std::vector<CVerticalEventChunk*> events;
-    for (CMeasureChunk* chunk : measure.GetChunks())
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            events.push_back(static_cast<CVerticalEventChunk*>(chunk));
-    return events;
+    return ChunksOfClass<CVerticalEventChunk>(measure);
 }
 
 // The text chunks of the measure ('text' only), in list order.
 std::vector<CTextChunk*> TextChunks(const CMeasure& measure)
 {
-    std::vector<CTextChunk*> texts;
-    for (CMeasureChunk* chunk : measure.GetChunks())
-        if (chunk->GetType() == CTextChunk::kType)
-            texts.push_back(static_cast<CTextChunk*>(chunk));
-    return texts;
+    return ChunksOfClass<CTextChunk>(measure);
 }
 
 // The events with a selection run the command, in list order.
