@@ -36,6 +36,9 @@ class CDurationChunk;
 class CDynaSymbolChunk;
 class CMidiLyricText;
 class CNoteBaseChunk;
+class CNoteChunk;
+class CSelection;
+class CDC;
 class CVisitingVe;
 class CTempoChunkData;
 
@@ -342,6 +345,18 @@ public:
     // Removes every entry of the line.
     void DeassociateTempoSymbol(CTempoChunkData* line);
     const std::vector<CTempoChunkData*>& GetTempoSymbols() const { return m_tempoLines; }
+
+    // The measure's commands on the selection (VerticalEventSelection.cpp):
+    // the half beams of the selected chord stems turn to the other side;
+    // the noteheads of every chord stem (matching the model's value, beam
+    // and note when one is given) take the shape; the selected voice chunks
+    // (and arpeggio), or all of them, are added to the selection; each
+    // lyric syllable measures its width in the lyric text style.
+    void HalfBeamDirection(CScoreOperator* op);
+    void MassSetNoteheads(CScoreOperator* op, const CNoteChunk* model, int head);
+    void FindSelectedChunks(CSelection* selection) const;
+    void FindAllChunks(CSelection* selection) const;
+    void RecalculateLyricSize(CDC* dc);
 
 private:
     static constexpr std::size_t kSlotRow = 2;

@@ -460,15 +460,15 @@ public:
     CPoint GetStaffPos(CENFStaff* staff);
     int GetStaffHeight(CENFStaff* staff);
     CRect GetStaffRect() const;
-    // The staff lines of one measure.
-    void DrawStaffLines(int lineCount, int lowestLinePitch, unsigned hiddenLines, int width, bool repeatSign,
-                        bool selectedMeasure, bool error, bool fillBackground);
+    // The staff lines of one measure (virtual: tests record it).
+    virtual void DrawStaffLines(int lineCount, int lowestLinePitch, unsigned hiddenLines, int width, bool repeatSign,
+                                bool selectedMeasure, bool error, bool fillBackground);
 
     // --- Notes, stems, rests and beams ---------------------------------------
 
     // The note cursor's head: a filled ellipse, no music font.
     void DrawSimpleNotehead(int x, int pitch);
-    void DrawMultiMeasureRest(int x, int count);
+    virtual void DrawMultiMeasureRest(int x, int count);
     // One beam band (pitch-ex heights); narrowed bands are half as thick
     // and clipped half a line distance in at each end.
     void DrawBeamLine(int length, int rise, int x, int clipFrom, int clipTo, int startPitchEx, bool small,

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,20 @@ class CClefChunk;
 class CDynaSymbolChunk;
 class CMidiChunk;
 class CENFSaver;
+class CDC;
 class CDurationChunk;
+class CENFStaff;
+class CENFSystemReferenceData;
+class CExistanceMap;
+class CScoreDC;
+class CSelection;
+class CStaffRect;
+template <typename T>
+class CRectManager;
+using CStaffRectPool = CRectManager<CStaffRect>;
+enum StemParamType : int;
 class CKeySignatureChunk;
+class CLongChunkEnd;
 class CMeasureChunk;
 class CMidiMeasure;
 class CNoteChunk;
@@ -293,7 +306,8 @@ public:
     void RecalculateNumLyricLines();
 
     bool IsRepeatLast() const { return m_bRepeatLast; }
-    void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
+    // The flag, and the same flag of the MIDI twin.
+    void SetRepeatLastMeasureDirect(bool repeat);
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRectDirect(const CRecogRect& rect) { m_recogRect = rect; }
     // The length of the content in time units (172032 a whole note), as
@@ -316,8 +330,9 @@ public:
     int GetNumChunkIDs() const;
     void AddToList(CScoreObjectList& list) override;
     // Trimming of the spanning symbols whose markers lie before the first
-    // (after the last) vertical event of the measure; `removed` collects
-    // what goes.  Not there yet: they change nothing.
+    // (after the last) vertical event of the measure: every marker met
+    // from the start (the end) up to that event goes through
+    // TrimLongChunkEnd; chunks already in `removed` are passed over.
     void LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
     void RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
     // Every pedal step and pedal mark of the measure re-checks its visiting
@@ -360,6 +375,153 @@ public:
     CMeasureChunk* GetFirstSelectedChunk(uint32_t type = 0) const;
     CMeasureChunk* GetLastSelectedChunk(uint32_t type = 0) const;
     CMeasureChunk* GetFirstNoClefChunk(uint32_t type = 0) const;
+    // The copies that chunks of other staves keep here: made again on
+    // demand, never saved, and no content of the measure.
+    static bool IsVisitingCopy(const CMeasureChunk* chunk);
+    // Removal of chunks by kind, of the selection, and the direct emptying.
+    // The walks go over a copy of the chunk list: a removal may take other
+    // chunks with it (a spanning symbol its markers and pieces).  A type of
+    // 0 means every type.
+    // RemoveAllFromRange over the whole measure, at any position.
+    void RemoveAll(CScoreOperator* op, unsigned type, bool force);
+    // Every chunk of the type whose position lies in from..to (clamped to
+    // 0..32768), with `onlyAtStart` only those at position 0, through its
+    // own removal; without `force` the markers, pedal steps and pieces of
+    // spanning symbols stay.
+    void RemoveAllFromRange(CScoreOperator* op, unsigned type, int from, int to, bool force, bool onlyAtStart);
+    // Every chunk of the type taken out and destroyed, recording nothing.
+    void RemoveAllDirect(unsigned type);
+    // Every chunk whose type is not kept, then the repeat-last flag.
+    void RemoveChunksExcept(CScoreOperator* op, const std::list<unsigned>& keep);
+    // The whole measure when it is selected as such (emptied and hidden);
+    // else the system's time signature when selected, the selected parts of
+    // the vertical events and every other selected chunk.
+    void DeleteSelected(CScoreOperator* op);
+    // Takes every chunk out (listing it in `removed` when given) and
+    // destroys it, clears the repeat-last flag and, when asked, hides the
+    // measure; nothing is recorded.
+    void RemoveChunksAndHideDirect(CScoreObjectList* removed, bool hide);
+    void SetRecogRect(CScoreOperator* op, const CRecogRect& rect);
+    // Pulls a marker of a spanning symbol in to the measure's nearest
+    // vertical event (a begin marker to just before the first, an end
+    // marker to just after the last), or into the neighbouring measure of
+    // the staff when this one has none; deletes the symbol when nothing
+    // would be left for it to span.  Pedal steps and markers without a
+    // symbol are left alone.  `removed` (may be null) collects what goes.
+    void TrimLongChunkEnd(CScoreOperator* op, CLongChunkEnd* marker, CScoreObjectList* removed);
+
+    // Voices, vertical alignment and selection (MeasureVoices.cpp).
+    // Whether some vertical event has a chunk in the voice (false outside
+    // 0 to 3); the voices the events use (used[v] is 1 or 0) and their
+    // number.
+    bool ContainsVoice(int voice) const;
+    void GetVoices(int used[4]) const;
+    int GetVoicesCount() const;
+    // One step of reordering voices: the measure's plain events (not for
+    // `graceOnly`) or its grace events reorder their voices, or the
+    // measure's system re-times its measures.
+    struct ReorderStep
+    {
+        enum Kind
+        {
+            kPlainEvents,
+            kGraceEvents,
+            kRetime
+        };
+        CMeasure* measure;
+        Kind kind;
+    };
+    // The steps of ReorderVoices in their order.  A plain call goes on
+    // through every following measure of the staff, each letting the
+    // measure before it redo its grace events on the way back, and each
+    // measure's system re-timing when its turn ends; a tablature measure
+    // ends the chain.  Planned in a loop, so that a long staff needs no
+    // deep stack.
+    std::vector<ReorderStep> PlanReorderVoices(bool graceOnly, bool thisMeasureOnly);
+    void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly);
+    // Gathers the selected voices of following selected events into the
+    // first of them (while it holds at most 3 voices); separates the
+    // selected voices of an event into events of their own.  Emptied
+    // events go.
+    void VerticalAlignment_join(CScoreOperator* op);
+    void VerticalAlignment_split(CScoreOperator* op);
+    // Each vertical event with a selection, in list order, runs its own
+    // command of the same name.
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, int type, bool above);
+    // Unselects every chunk, the key signature and the measure itself.
+    void ClearSelection();
+    // A selected chunk of the type (0: any), also inside a vertical event;
+    // else the key signature's selection.
+    bool HasSelected(uint32_t type) const;
+    // The selected chunks (all of them when the whole measure is
+    // selected), the system's time signature among them when selected.
+    void FindSelectedChunks(CSelection* selection);
+    // The system's time signature, every chunk (an event's own chunks in
+    // its place), then the measure into the list of whole measures.
+    void FindAllChunks(CSelection* selection);
+    // Counts and the census of chunk kinds (a key signature counts in the
+    // measure where it begins).
+    int GetNumVEs() const;
+    int CalculateNumVEsWithSelection() const;
+    void FillExistanceMap(CExistanceMap& map) const;
+    // Every chunk, the key signature and the measure lose their highlight.
+    void UnhighlightAll();
+    // Text styles of the text chunks: a style removed, the style given to
+    // the selected texts, styles renumbered (old to new, the first entry
+    // of a key counts; a text of a style in the map has its data set
+    // again).
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RenumberTextStylesInChunks(CScoreOperator* op, const std::multimap<int, int>* styles);
+
+    // Mass changes (MeasureMassChanges.cpp); those answering bool tell
+    // whether anything changed.
+    // Velocities (tempos of the metronome marks) move toward the middle of
+    // their range by the fraction x (0 < x < 1).
+    bool NormalizeVelocity(CScoreOperator* op, double x);
+    bool ClearVelocity(CScoreOperator* op);
+    bool NormalizeTempo(CScoreOperator* op, double x);
+    // Removes every tempo rubato mark.
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char property);
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    void MassSetNoteheads(CScoreOperator* op, CNoteChunk* model, int head);
+    void SetNoteheadsInSelected(CScoreOperator* op, int head);
+    void MassPitchChange(CScoreOperator* op, int steps, int staffChange);
+    // Places the stems of every vertical event again (nothing recorded).
+    void RecalculateAllVEs();
+    // Re-times the system and spaces this staff of it (never widening it).
+    void Punctuate(CScoreOperator* op);
+
+    // Hit rectangles and drawing (MeasureRects.cpp).  Rectangles go to
+    // the pool; their indexes to the lists.  x is the page x of the left
+    // edge; lineStart and lineEnd say whether the measure begins or ends
+    // its line.  Hidden symbols take none unless the palettes show them.
+    void CalculateChunksRectangles(CStaffRectPool* pool, int x, int lineDistance, std::vector<int>& chunkRects,
+                                   std::vector<int>& lyricRects, bool lineStart, bool lineEnd,
+                                   const CENFSystemReferenceData& reference);
+    void CalculateLyricRectangles(CStaffRectPool* pool, int x, int lineDistance, std::vector<int>& lyricRects);
+    // The rectangle of the system's beginning (ending) barline, its jumps'
+    // when asked, and at a line start the repeat part of a repeat barline.
+    void CalculateBarlineRect(CStaffRectPool* pool, bool beginning, int x, int lineDistance,
+                              std::vector<int>& chunkRects, std::vector<int>& barlineRects, bool withJumps,
+                              bool lineStart, bool lineEnd, const CENFSystemReferenceData& reference);
+    // The staff lines (flag 0x80: printing) and a multi-measure rest.
+    void Draw(CScoreDC* dc, unsigned flags, CENFStaff* staff, bool last);
+    void DrawLedgerLines(CScoreDC* dc);
+    // The lyric line count, and the sizes of the texts and lyrics.
+    void RecalculateTextsSizes(CDC* dc);
+    // Rectangle flags.
+    static constexpr unsigned kRectLineStart = 0x4;
+    static constexpr unsigned kRectLineEnd = 0x8;
+    static constexpr unsigned kRectBarline = 0x20;
+    static constexpr unsigned kRectRepeatBarline = 0x60;
+    static constexpr unsigned kRectInheritedClef = 0x80;
 
 private:
     CStaff* m_pStaff = nullptr;

@@ -8,11 +8,15 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace qn {
 
 class CBarlineChunk;
+class CDC;
+class CExistanceMap;
+class CSelection;
 class CENFLoader;
 class CENFSaver;
 class CMeasure;
@@ -230,6 +234,39 @@ public:
     void SetTimeSignatureID(uint32_t id);
     // A time-signature identifier other than 0 waits for its connection.
     bool HasTimeSignatureID() const;
+
+    // Operations over the measures (SystemMeasureOps.cpp), in staff order,
+    // skipping empty slots, with the system's own share.
+    // Every measure clears its selection, then the time signature.
+    void ClearSelection();
+    // Every measure deletes its selected contents.
+    void DeleteSelected(CScoreOperator* op);
+    void FindSelectedChunks(CSelection* selection);
+    // All chunks of every measure (staff -1), or only of the measure on
+    // the staff at that index; likewise the measures themselves.
+    void FindAllChunks(CSelection* selection, int staff);
+    void FindAllMeasures(CSelection* selection, int staff);
+    // A measure with a selected chunk of the kind, else the time signature.
+    bool HasSelected(uint32_t kind) const;
+    bool HasSelectedMeasures() const;
+    void MeasureUnselect();
+    void ReorderVoices(CScoreOperator* op, bool graceOnly);
+    int GetNumVEs() const;
+    int CalculateNumVEsWithSelection() const;
+    // The measures, the end barline, the time signature and, for the first
+    // system of the part, the begin barline lose their highlight (a later
+    // system's begin barline is the end barline of the one before).
+    void UnhighlightAll();
+    // Shifts the scanned-page index of the measures' recognition areas
+    // (those with a page) when page scores are merged.
+    void SetupRecogPosInMeasures(int offset);
+    // The chunk kinds of the visible measures; the time signature counts
+    // in the system where it begins.
+    void FillExistance(CExistanceMap& map) const;
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RenumberTextStylesInChunks(CScoreOperator* op, const std::multimap<int, int>* styles);
+    void RecalculateTextsSizes(CDC* dc);
 
 private:
     void PrepareLoadData();

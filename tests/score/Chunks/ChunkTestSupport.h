@@ -19,6 +19,7 @@
 #include "Score/Chunks/TextData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/Structure/Measure.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <sstream>
 #include <string>
@@ -122,6 +124,16 @@ public:
         note->InsertSelf(stem);
         return note;
     }
+    CRestChunk* AddRestTo(CVerticalEventChunk* event, int voice, ENF_DURATION value = kQuarter)
+    {
+        auto* rest = new CRestChunk(NewID(), value, 0);
+        rest->SetVoice(voice);
+        if (!rest->InsertSelfToVE(event)) {
+            delete rest;
+            return nullptr;
+        }
+        return rest;
+    }
 
     // A staff appended below the others, with a measure in every system;
     // the measure of a staff in a system.
@@ -151,6 +163,42 @@ public:
     CQuillatone4Doc doc;
 };
 
+// Document properties for one scope: a document link like the document's
+// own that also answers the given integer properties.
+class ScopedDocProperties
+{
+public:
+    explicit ScopedDocProperties(const std::vector<std::pair<unsigned, int>>& values)
+    {
+        Properties() = std::make_unique<IPropertiesOwner>();
+        Properties()->InitializeProperties(false);
+        for (const auto& [id, value] : values) {
+            Properties()->CreateItem_int(id, false, value);
+            Properties()->SetPropertyValue_int(id, value);
+        }
+        static const ScoreDocumentLink link = {
+            [](CQuillatone4Doc* document) { return document->GetScore(); },
+            [](CQuillatone4Doc* document) { return document->GetMidi(); },
+            [](CQuillatone4Doc*) {},
+            [](CQuillatone4Doc*) {},
+            [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
+            [](CQuillatone4Doc*) { return Properties().get(); },
+        };
+        SetScoreDocumentLink(&link);
+    }
+    // A document puts its own link back.
+    ~ScopedDocProperties() { CQuillatone4Doc restore; }
+    ScopedDocProperties(const ScopedDocProperties&) = delete;
+    ScopedDocProperties& operator=(const ScopedDocProperties&) = delete;
+
+private:
+    static std::unique_ptr<IPropertiesOwner>& Properties()
+    {
+        static std::unique_ptr<IPropertiesOwner> properties;
+        return properties;
+    }
+};
+
 // Runs a creation inside an action of the score's operator, as the editor
 // does, and returns what it made.
 template <typename F>
@@ -160,6 +208,49 @@ auto InAction(ChunkScore& s, F create)
     auto* made = create();
     s.op().FinishOperation();
     return made;
+}
+
+// The score a change leaves when made with a recording operator and when
+// made with one that has no history: both must be the same, and only the
+// first records (one action more than the build left).
+inline void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& build,
+                              const std::function<void(ChunkScore&, CScoreOperator&)>& change)
+{
+    ChunkScore recorded;
+    build(recorded);
+    const unsigned int built = recorded.undo().GetUndoStackLength();
+    recorded.op().BeginOperation(0);
+    change(recorded, recorded.op());
+    recorded.op().FinishOperation();
+    EXPECT_EQ(recorded.undo().GetUndoStackLength(), built + 1);
+
+    ChunkScore direct;
+    build(direct);
+    const unsigned int directBuilt = direct.undo().GetUndoStackLength();
+    CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
+    plain.BeginOperation(0);
+    change(direct, plain);
+    plain.FinishOperation();
+    EXPECT_EQ(direct.undo().GetUndoStackLength(), directBuilt);
+    const std::vector<char> a = SaveBytes(recorded.score());
+    const std::vector<char> b = SaveBytes(direct.score());
+    EXPECT_TRUE(a == b) << FirstDifference(a, b);
+    ExpectSoundGrid(direct.score());
+}
+
+// "code@position" of every chunk of the measure, in list order.
+inline std::string MeasureContents(const CMeasure* measure)
+{
+    std::string text;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        const uint32_t type = chunk->GetType();
+        if (!text.empty())
+            text += ' ';
+        for (int shift = 24; shift >= 0; shift -= 8)
+            text += static_cast<char>((type >> shift) & 0xFF);
+        text += '@' + std::to_string(chunk->GetLogicalPos());
+    }
+    return text;
 }
 
 // Loads the saved score into `doc`, which hands out fresh identifiers, and
@@ -356,6 +447,13 @@ public:
         for (const CString& line : text->GetLines())
             calls.back() += std::string(" [") + line.GetString() + "]";
     }
+    void DrawStaffLines(int lineCount, int lineOffset, unsigned hiddenMask, int width, bool repeatLast,
+                        bool selected, bool errorShade, bool last) override
+    {
+        Add("staff lines", {lineCount, lineOffset, static_cast<int>(hiddenMask), width, repeatLast ? 1 : 0,
+                            selected ? 1 : 0, errorShade ? 1 : 0, last ? 1 : 0});
+    }
+    void DrawMultiMeasureRest(int x, int count) override { Add("multi rest", {x, count}); }
 
     std::vector<std::string> calls;
     std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;

@@ -1,0 +1,11 @@
+#include "Score/Editor/EMFPalettes.h"
+
+namespace qn {
+
+CEMFPalettes* CEMFPalettes::GetInstance()
+{
+    static CEMFPalettes palettes;
+    return &palettes;
+}
+
+} // namespace qn

@@ -1,0 +1,316 @@
+// The measure's voices, the vertical alignment of its events, the commands
+// on its selected contents, its selection, and its counts and census.
+// Changes go through the vertical events' own undoable operations.
+#include "Score/Structure/Measure.h"
+
+#include "MIDI/MidiModel.h"
+#include "Score/Chunks/ExistanceMap.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/TextData.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Structure/MeasureChunkLists.h"
+#include "Score/Structure/System.h"
+
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure)
+{
+    return ChunksOfClass<CVerticalEventChunk>(measure);
+}
+
+// The text chunks of the measure ('text' only), in list order.
+std::vector<CTextChunk*> TextChunks(const CMeasure& measure)
+{
+    return ChunksOfClass<CTextChunk>(measure);
+}
+
+// The events with a selection run the command, in list order.
+template <typename Command>
+void ForSelectedEvents(const CMeasure& measure, Command command)
+{
+    for (CVerticalEventChunk* event : VerticalEvents(measure))
+        if (measure.Contains(event) && event->HasSelected(0))
+            command(event);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Voices
+
+bool CMeasure::ContainsVoice(int voice) const
+{
+    if (voice < 0 || voice >= CVerticalEventChunk::kVoices)
+        return false;
+    for (CVerticalEventChunk* event : VerticalEvents(*this))
+        if (event->GetVoiceChunk(voice) != nullptr)
+            return true;
+    return false;
+}
+
+void CMeasure::GetVoices(int used[4]) const
+{
+    for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice)
+        used[voice] = ContainsVoice(voice) ? 1 : 0;
+}
+
+int CMeasure::GetVoicesCount() const
+{
+    int used[CVerticalEventChunk::kVoices] = {};
+    GetVoices(used);
+    return used[0] + used[1] + used[2] + used[3];
+}
+
+std::vector<CMeasure::ReorderStep> CMeasure::PlanReorderVoices(bool graceOnly, bool thisMeasureOnly)
+{
+    std::vector<ReorderStep> steps;
+    if (IsTabulatureMeasure())
+        return steps;
+    if (graceOnly || thisMeasureOnly) {
+        if (!graceOnly)
+            steps.push_back({this, ReorderStep::kPlainEvents});
+        steps.push_back({this, ReorderStep::kGraceEvents});
+        steps.push_back({this, ReorderStep::kRetime});
+        return steps;
+    }
+    // On the way out every measure of the chain reorders its own events;
+    // on the way back each lets the measure before it redo its grace
+    // events, and then re-times.
+    std::vector<CMeasure*> chain;
+    for (CMeasure* measure = this; measure != nullptr && !measure->IsTabulatureMeasure();
+         measure = measure->GetNextMeasure()) {
+        chain.push_back(measure);
+        steps.push_back({measure, ReorderStep::kPlainEvents});
+        steps.push_back({measure, ReorderStep::kGraceEvents});
+    }
+    for (auto current = chain.rbegin(); current != chain.rend(); ++current) {
+        CMeasure* previous = (*current)->GetPrevMeasure();
+        if (previous != nullptr && !previous->IsTabulatureMeasure()) {
+            steps.push_back({previous, ReorderStep::kGraceEvents});
+            steps.push_back({previous, ReorderStep::kRetime});
+        }
+        steps.push_back({*current, ReorderStep::kRetime});
+    }
+    return steps;
+}
+
+void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasureOnly)
+{
+    for (const ReorderStep& step : PlanReorderVoices(graceOnly, thisMeasureOnly)) {
+        CMeasure* measure = step.measure;
+        switch (step.kind) {
+        case ReorderStep::kPlainEvents:
+            for (CVerticalEventChunk* event : VerticalEvents(*measure))
+                if (measure->Contains(event) && event->GetGraceType() == kGraceNone)
+                    event->ReorderVoices(op, true);
+            break;
+        case ReorderStep::kGraceEvents: {
+            const std::vector<CVerticalEventChunk*> events = VerticalEvents(*measure);
+            for (auto event = events.rbegin(); event != events.rend(); ++event)
+                if (measure->Contains(*event) && (*event)->GetGraceType() != kGraceNone)
+                    (*event)->ReorderVoices(op, true);
+            break;
+        }
+        case ReorderStep::kRetime:
+            if (measure->GetSystem() != nullptr)
+                measure->GetSystem()->SetupTimePositions();
+            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+                midi->RecalculateAll(true);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Vertical alignment
+
+void CMeasure::VerticalAlignment_join(CScoreOperator* op)
+{
+    for (auto* target = static_cast<CVerticalEventChunk*>(GetFirstChunk(CVerticalEventChunk::kType));
+         target != nullptr; target = static_cast<CVerticalEventChunk*>(GetNextChunk(target, CVerticalEventChunk::kType))) {
+        while (target->HasSelected(0) && target->GetVoicesCount(false) <= CVerticalEventChunk::kVoices - 1) {
+            auto* source = static_cast<CVerticalEventChunk*>(GetNextChunk(target, CVerticalEventChunk::kType));
+            if (source == nullptr || !source->HasSelected(0))
+                break;
+            source->MoveSelectedTo(op, target);
+            if (Contains(source) && source->GetVoicesCount(false) == 0)
+                source->Remove(op, nullptr);
+            else if (Contains(source) && source->HasSelected(0))
+                break;  // what is left cannot move; the next event is still this one
+        }
+    }
+}
+
+void CMeasure::VerticalAlignment_split(CScoreOperator* op)
+{
+    auto* event = static_cast<CVerticalEventChunk*>(GetFirstChunk(CVerticalEventChunk::kType));
+    while (event != nullptr) {
+        auto* next = static_cast<CVerticalEventChunk*>(GetNextChunk(event, CVerticalEventChunk::kType));
+        if (event->HasSelected(0) && event->GetVoicesCount(false) > 1) {
+            event->UnconnectSelected(op);
+            if (Contains(event) && event->GetVoicesCount(false) == 0)
+                event->Remove(op, nullptr);
+        }
+        event = next != nullptr && Contains(next) ? next : nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Commands on the selected contents
+
+void CMeasure::SwapStems(CScoreOperator* op)
+{
+    ForSelectedEvents(*this, [op](CVerticalEventChunk* event) { event->SwapStems(op); });
+}
+
+void CMeasure::HalfBeamDirection(CScoreOperator* op)
+{
+    ForSelectedEvents(*this, [op](CVerticalEventChunk* event) { event->HalfBeamDirection(op); });
+}
+
+void CMeasure::DeleteSelectedArticulations(CScoreOperator* op)
+{
+    ForSelectedEvents(*this, [op](CVerticalEventChunk* event) { event->DeleteSelectedArticulations(op); });
+}
+
+void CMeasure::InsertArticulationToSelectedStems(CScoreOperator* op, int type, bool above)
+{
+    ForSelectedEvents(*this, [op, type, above](CVerticalEventChunk* event) {
+        event->InsertArticulationToSelectedStems(op, type, above);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void CMeasure::ClearSelection()
+{
+    for (CMeasureChunk* chunk : m_chunks)
+        chunk->Unselect();
+    if (m_pKeySignature != nullptr)
+        m_pKeySignature->Unselect();
+    UnselectMeasure();
+}
+
+bool CMeasure::HasSelected(uint32_t type) const
+{
+    for (const CMeasureChunk* chunk : m_chunks) {
+        if (chunk->IsSelected() && (type == 0 || chunk->GetType() == type))
+            return true;
+        if (chunk->GetType() == CVerticalEventChunk::kType && chunk->HasSelected(type))
+            return true;
+    }
+    if (m_pKeySignature != nullptr)
+        return m_pKeySignature->HasSelected(0);
+    return false;
+}
+
+void CMeasure::FindSelectedChunks(CSelection* selection)
+{
+    if (selection == nullptr)
+        return;
+    if (IsMeasureSelected()) {
+        FindAllChunks(selection);
+        return;
+    }
+    CTimeSignatureChunk* signature = m_pSystem != nullptr ? m_pSystem->GetTimeSignature() : nullptr;
+    if (signature != nullptr && signature->IsSelected())
+        selection->AddChunk(signature);
+    for (CMeasureChunk* chunk : m_chunks) {
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            static_cast<const CVerticalEventChunk*>(chunk)->FindSelectedChunks(selection);
+        else if (chunk->IsSelected())
+            selection->AddChunk(chunk);
+    }
+}
+
+void CMeasure::FindAllChunks(CSelection* selection)
+{
+    if (selection == nullptr)
+        return;
+    if (CTimeSignatureChunk* signature = m_pSystem != nullptr ? m_pSystem->GetTimeSignature() : nullptr)
+        selection->AddChunk(signature);
+    for (CMeasureChunk* chunk : m_chunks) {
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            static_cast<const CVerticalEventChunk*>(chunk)->FindAllChunks(selection);
+        else
+            selection->AddChunk(chunk);
+    }
+    selection->AddMeasure(this);
+}
+
+// ---------------------------------------------------------------------------
+// Counts, census and highlights
+
+int CMeasure::GetNumVEs() const
+{
+    return static_cast<int>(VerticalEvents(*this).size());
+}
+
+int CMeasure::CalculateNumVEsWithSelection() const
+{
+    int count = 0;
+    for (CVerticalEventChunk* event : VerticalEvents(*this))
+        if (event->HasSelected(0))
+            ++count;
+    return count;
+}
+
+void CMeasure::FillExistanceMap(CExistanceMap& map) const
+{
+    for (const CMeasureChunk* chunk : m_chunks)
+        map.Add(chunk->GetType());
+    if (m_pKeySignature != nullptr && m_pKeySignature->IsFirst(this))
+        map.Add(CKeySignatureChunk::kType);
+}
+
+void CMeasure::UnhighlightAll()
+{
+    for (CMeasureChunk* chunk : m_chunks)
+        chunk->UnhighlightAll();
+    if (m_pKeySignature != nullptr)
+        m_pKeySignature->Unhighlight();
+    UnhighlightMeasure();
+}
+
+// ---------------------------------------------------------------------------
+// Text styles
+
+void CMeasure::RemoveTextStyle(CScoreOperator* op, int style)
+{
+    for (CTextChunk* text : TextChunks(*this))
+        if (Contains(text))
+            text->RemoveTextStyle(op, style);
+}
+
+void CMeasure::SetTextStyleToSelectedTexts(CScoreOperator* op, int style)
+{
+    for (CTextChunk* text : TextChunks(*this))
+        if (Contains(text) && text->IsSelected())
+            text->SetTextStyle(op, style);
+}
+
+void CMeasure::RenumberTextStylesInChunks(CScoreOperator* op, const std::multimap<int, int>* styles)
+{
+    if (styles == nullptr)
+        return;
+    for (CTextChunk* text : TextChunks(*this)) {
+        if (!Contains(text))
+            continue;
+        CTextData data = text->GetData();
+        const auto entry = styles->find(data.GetStyle());
+        if (entry == styles->end())
+            continue;
+        data.SetStyle(entry->second);
+        text->SetData(op, data);
+    }
+}
+
+} // namespace qn
