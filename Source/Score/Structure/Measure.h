@@ -351,7 +351,8 @@ public:
     void Show(CScoreOperator* op, bool show);
     void SetRepeatLastMeasure(CScoreOperator* op, bool repeat);
     // Removes every chunk through its own undoable removal, clears the
-    // repeat-last flag and, when asked, hides the measure.
+    // repeat-last flag and the MIDI twin's events and, when asked, hides
+    // the measure.
     void RemoveChunksAndHide(CScoreOperator* op, bool hide);
     // Removes every vertical event (with its notes and rests).
     void RemoveDurationChunks(CScoreOperator* op);
