@@ -14,8 +14,6 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/SystemManager.h"
 
-#include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace qn {
@@ -165,17 +163,19 @@ CClefChunk* CMeasure::InsertBeginingClef(CClefChunk* model, uint32_t id)
 CClefChunk* CMeasure::SetBeginingClef(CScoreOperator* op, ClefType type)
 {
     CClefChunk* clef = m_pBeginingClef;
-    if (clef == nullptr)
-        return InsertTypedClef(op, this, 0, type);
-    if (clef->GetClefType() == type)
+    if (clef != nullptr && clef->GetClefType() == type)
         return clef;
+    if (op != nullptr)
+        op->BeginOperation(kCaptionInsertClef);
     // The measure's own clef changes; a clef carried in from an earlier
     // measure stays theirs, and a clef of the measure's own starts here.
-    if (clef->GetMeasure() == this) {
+    if (clef != nullptr && clef->GetMeasure() == this)
         clef->SetClefType(op, type);
-        return clef;
-    }
-    return InsertTypedClef(op, this, 0, type);
+    else
+        clef = InsertTypedClef(op, this, 0, type);
+    if (op != nullptr)
+        op->FinishOperation();
+    return clef;
 }
 
 CClefChunk* CMeasure::SetClefForRange(CScoreOperator* op, ClefType type, int from, int to)
@@ -193,7 +193,8 @@ CClefChunk* CMeasure::SetClefForRange(CScoreOperator* op, ClefType type, int fro
     }
     if (op != nullptr)
         op->BeginOperation(kCaptionInsertClef);
-    const std::vector<CMeasureChunk*> chunks(m_chunks.begin(), m_chunks.end());
+    // From the last, so that undo puts them back in their order.
+    const std::vector<CMeasureChunk*> chunks(m_chunks.rbegin(), m_chunks.rend());
     for (CMeasureChunk* chunk : chunks)
         if (chunk->GetType() == CClefChunk::kType && chunk->GetLogicalPos() >= start && chunk->GetLogicalPos() < end)
             chunk->Remove(op, nullptr);
@@ -215,40 +216,24 @@ CClefChunk* CMeasure::SetClefForRange(CScoreOperator* op, ClefType type, int fro
 void CMeasure::RemoveUselessClefs(CScoreOperator* op)
 {
     const CMeasure* previous = GetPrevMeasure();
-    CClefChunk* carried = previous != nullptr ? previous->GetEndingClef() : nullptr;
-    bool restart = true;
-    while (restart) {
-        restart = false;
-        CClefChunk* current = carried;
-        for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
-            if ((*it)->GetType() != CClefChunk::kType)
-                continue;
-            auto* clef = static_cast<CClefChunk*>(*it);
-            if (current == nullptr) {
-                current = clef;
-                continue;
-            }
-            if (clef == current)
-                continue;
-            if (clef->GetClefType() != current->GetClefType() || clef->GetLogicalPos() != 0) {
-                current = clef;
-                continue;
-            }
-            // A clef at the start that repeats the clef in force.
-            CMeasureChunk* before = it == m_chunks.begin() ? nullptr : *std::prev(it);
-            clef->Remove(op, nullptr);
-            if (Contains(clef))
-                continue;  // it stays: the walk goes on past it
-            const auto found = before != nullptr ? std::find(m_chunks.begin(), m_chunks.end(), before) : m_chunks.end();
-            if (found == m_chunks.end()) {
-                restart = true;
-                break;
-            }
-            it = found;
-        }
-        if (!restart)
-            SetEndingClefDirect(current);
+    CClefChunk* current = previous != nullptr ? previous->GetEndingClef() : nullptr;
+    // A clef that goes never becomes the clef in force, so one walk finds
+    // them all.  They go from the last: undo puts them back from the first,
+    // each after the chunks already at its position, in their old order.
+    std::vector<CClefChunk*> useless;
+    for (CMeasureChunk* chunk : m_chunks) {
+        if (chunk->GetType() != CClefChunk::kType)
+            continue;
+        auto* clef = static_cast<CClefChunk*>(chunk);
+        if (current == nullptr || (clef != current && (clef->GetClefType() != current->GetClefType() ||
+                                                       clef->GetLogicalPos() != 0)))
+            current = clef;
+        else if (clef != current)
+            useless.push_back(clef);
     }
+    for (auto it = useless.rbegin(); it != useless.rend(); ++it)
+        (*it)->Remove(op, nullptr);
+    SetEndingClefDirect(current);
 }
 
 int CMeasure::GetClefSize(int size) const

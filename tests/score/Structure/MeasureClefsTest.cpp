@@ -372,6 +372,12 @@ TEST(MeasureClefs, AClefForARangePutsBackTheClefThatGovernedAfterIt)
          -1,
          4000,
          {{{0, kClefTreble}, {4000, kClefBass}}, {{0, kClefTreble}}, {}}},
+        {"two clefs at one place inside the range",
+         {{0, 0, kClefTreble}, {0, 9000, kClefAlto}, {0, 9000, kClefTenor}},
+         8000,
+         16000,
+         8000,
+         {{{0, kClefTreble}, {8000, kClefBass}, {16000, kClefTenor}}, {}, {}}},
         {"a range that ends before a change to the type",
          {{0, 0, kClefTreble}, {0, 10000, kClefBass}},
          5000,
@@ -565,7 +571,7 @@ TEST(MeasureClefs, TheKeyWidthCountsWhereTheKeyBeginsOrWhenAlwaysAsked)
     flats->Set(nullptr, 3, CKeySignatureChunk::kFlats, true);
     CKeySignatureChunk* sharps = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(2));
     sharps->Set(nullptr, 2, CKeySignatureChunk::kSharps, true);
-    s.Settle();
+    s.manager().GetStaffRef(0)->CheckKeySignatures();
     ASSERT_EQ(s.measure(1)->GetKeySignature(), flats);
     ASSERT_GT(sharps->GetWidth(609, true), sharps->GetWidth(609, false));
     EXPECT_EQ(s.measure(0)->GetKeySize(609, false), flats->GetWidth(609, true));
