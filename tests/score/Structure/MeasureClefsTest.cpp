@@ -145,6 +145,31 @@ TEST(MeasureClefs, ClefReferencesOfAMeasureWhoseEventsAllReferToTheClefGoWithTru
     EXPECT_TRUE(empty.measure(0)->RemoveClefReferences(alto));
 }
 
+TEST(MeasureClefs, AccidentalsEndWithTheirMeasureAndTheKeyGoesOn)
+{
+    ChunkScore s(2);
+    s.AddClef(s.measure(0), 0, kClefTreble);
+    CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(0));
+    key->Set(nullptr, 2, CKeySignatureChunk::kSharps, true);
+    CVerticalEventChunk* flat = s.AddEvent(s.measure(0), 4000);
+    s.AddNote(s.AddStem(flat, 0), 0x8004, kAccidentalFlat);
+    CVerticalEventChunk* later = s.AddEvent(s.measure(0), 12000);
+    CVerticalEventChunk* next = s.AddEvent(s.measure(1), 4000);
+    s.AddNote(s.AddStem(next, 0), 0x8004);
+    s.Settle();
+    ASSERT_EQ(s.measure(1)->GetKeySignature(), key);
+    CAccidentalModifiers fromKey;
+    key->SetupAccidentalModifiers(fromKey);
+    EXPECT_EQ(flat->GetAccidentalModifiersBefore(), fromKey);
+    EXPECT_NE(flat->GetAccidentalModifiersAfter(), fromKey);
+    EXPECT_EQ(later->GetAccidentalModifiersBefore(), flat->GetAccidentalModifiersAfter());
+    // The next measure starts from the key alone, again and again.
+    EXPECT_EQ(next->GetAccidentalModifiersBefore(), fromKey);
+    s.measure(1)->SetupClefAndSignaturesinVEs();
+    s.measure(1)->SetupClefAndSignaturesinVEs();
+    EXPECT_EQ(next->GetAccidentalModifiersBefore(), fromKey);
+}
+
 // ---------------------------------------------------------------------------
 // Dynamics
 
@@ -185,8 +210,8 @@ TEST(MeasureClefs, DynamicsRunFromMeasureToMeasureAndReachEveryEvent)
     // Set up again from nothing: the lists hold each measure and event once.
     for (int i = 0; i < 3; ++i)
         s.measure(i)->SetupDyna(i == 0 ? nullptr : s.measure(i - 1)->GetEndingDynamics());
-    EXPECT_EQ(forte->GetReferencedMeasures(false).size(), 2u);
-    EXPECT_EQ(forte->GetVerticalEvents().size(), 3u);
+    EXPECT_EQ(forte->GetReferencedMeasures(false), (std::vector<CMeasure*>{s.measure(1), s.measure(2)}));
+    EXPECT_EQ(forte->GetVerticalEvents(), (std::vector<CVerticalEventChunk*>{late, middle, beforePiano}));
 
     // Clearing: true only where every event referred to the mark.
     EXPECT_TRUE(s.measure(1)->RemoveDynamicsReferences(forte));
