@@ -415,16 +415,21 @@ TEST(StaffLongSymbols, RemovingAllSymbolsEmptiesTheListAndLeavesNoMarkers)
     EXPECT_TRUE(s.measure(1)->GetChunks().empty());
 }
 
-TEST(StaffLongSymbols, IncompleteSymbolsAreRemovedAndTrimmingWalksWithoutChange)
+TEST(StaffLongSymbols, IncompleteSymbolsAreRemovedAndASymbolOverNoNoteIsTrimmedAway)
 {
     SpanScore s(2);
-    s.Create(s.measure(0), 1000, s.measure(1), 1000);
+    CLongChunkData* data = s.Create(s.measure(0), 1000, s.measure(1), 1000);
     s.staff()->RemoveIncompleteSymbols(nullptr);
     EXPECT_EQ(s.staff()->GetLongChunks().size(), 1u);
+    // Neither measure has a note: the begin marker moves on into the
+    // second measure, where the symbol has nothing left to span.
     CScoreObjectList removed;
     s.staff()->TrimLongSymbols(nullptr, &removed);
-    EXPECT_TRUE(removed.empty());
-    EXPECT_EQ(s.staff()->GetLongChunks().size(), 1u);
+    EXPECT_TRUE(removed.Contains(data));
+    EXPECT_TRUE(s.staff()->GetLongChunks().empty());
+    EXPECT_TRUE(s.measure(0)->GetChunks().empty());
+    EXPECT_TRUE(s.measure(1)->GetChunks().empty());
+    removed.clear();  // names only
 }
 
 TEST(StaffLongSymbols, HairpinRowsSelectOnlyCrescendoAndDecrescendo)
