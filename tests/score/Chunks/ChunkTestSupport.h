@@ -172,32 +172,6 @@ public:
     CQuillatone4Doc doc;
 };
 
-// The score a change leaves when made with a recording operator and when
-// made with one that has no history: both must be the same, and only the
-// first records.
-inline void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& build,
-                                     const std::function<void(ChunkScore&, CScoreOperator&)>& change, int systems = 1)
-{
-    ChunkScore recorded(systems);
-    build(recorded);
-    recorded.op().BeginOperation(0);
-    change(recorded, recorded.op());
-    recorded.op().FinishOperation();
-    EXPECT_EQ(recorded.undo().GetUndoStackLength(), 1u);
-
-    ChunkScore direct(systems);
-    build(direct);
-    CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
-    plain.BeginOperation(0);
-    change(direct, plain);
-    plain.FinishOperation();
-    EXPECT_EQ(direct.undo().GetUndoStackLength(), 0u);
-    const std::vector<char> a = SaveBytes(recorded.score());
-    const std::vector<char> b = SaveBytes(direct.score());
-    EXPECT_TRUE(a == b) << FirstDifference(a, b);
-    ExpectSoundGrid(direct.score());
-}
-
 // Integer document properties for one scope: made after the documents,
 // it has every document answer them (and no other property).
 class ScopedDocumentIntProperties
