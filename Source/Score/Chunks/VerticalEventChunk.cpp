@@ -323,6 +323,9 @@ void CVerticalEventChunk::ManageStemPositions()
 
 void CVerticalEventChunk::SetDyna(CDynaSymbolChunk* dyna)
 {
+    // Every set-up gives every event its mark again: mostly the same one.
+    if (dyna == m_pDyna)
+        return;
     if (m_pDyna != nullptr)
         m_pDyna->RemoveVerticalEvent(this);
     m_pDyna = dyna;

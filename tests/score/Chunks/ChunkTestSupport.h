@@ -13,7 +13,10 @@
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TextData.h"
@@ -159,6 +162,24 @@ public:
 
     // Runs the change and checks undo and redo against whole saves.
     void ExpectUndoAndRedo(const std::function<void()>& change) { test::ExpectUndoAndRedo(score(), undo(), change); }
+
+    // A clef of the type and a dynamic mark of the kind at the position,
+    // made directly (a clef sets the staff's clefs up at once, a mark does
+    // not).
+    CClefChunk* AddClef(CMeasure* in, int position, ClefType type = kClefTreble)
+    {
+        CClefChunk* clef = CClefChunk::InsertClef(nullptr, in, position, NewID());
+        if (clef != nullptr)
+            clef->SetClefType(nullptr, type);
+        return clef;
+    }
+    CDynaSymbolChunk* AddDynamics(CMeasure* in, int position, int kind = 0)
+    {
+        auto* mark = new CDynaSymbolChunk(NewID(), kind);
+        mark->SetLogicalPos(position);
+        mark->InsertSelfToMeasure(in);
+        return mark;
+    }
 
     CQuillatone4Doc doc;
 };

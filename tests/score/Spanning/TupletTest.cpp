@@ -54,38 +54,19 @@ public:
     }
 };
 
-// The document properties of the scope: a document link like the
-// document's own that also answers the properties.
+// The tuplet properties of the documents for the scope.
 class ScopedDocumentProperties
 {
 public:
     explicit ScopedDocumentProperties(int tripletAngle, int insideBracket = 0)
+        : m_properties({{CTupletChunk::kTripletAngleProperty, tripletAngle},
+                        {CTupletChunk::kInsideBracketProperty, insideBracket}})
     {
-        s_properties.InitializeProperties(false);
-        s_properties.CreateItem_int(CTupletChunk::kTripletAngleProperty, false, tripletAngle);
-        s_properties.CreateItem_int(CTupletChunk::kInsideBracketProperty, false, insideBracket);
-        s_properties.SetPropertyValue_int(CTupletChunk::kTripletAngleProperty, tripletAngle);
-        s_properties.SetPropertyValue_int(CTupletChunk::kInsideBracketProperty, insideBracket);
-        static const ScoreDocumentLink link = {
-            [](CQuillatone4Doc* document) { return document->GetScore(); },
-            [](CQuillatone4Doc* document) { return document->GetMidi(); },
-            [](CQuillatone4Doc*) {},
-            [](CQuillatone4Doc*) {},
-            [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
-            [](CQuillatone4Doc*) { return &s_properties; },
-        };
-        SetScoreDocumentLink(&link);
     }
-    // A document puts its own link back.
-    ~ScopedDocumentProperties() { CQuillatone4Doc restore; }
-    ScopedDocumentProperties(const ScopedDocumentProperties&) = delete;
-    ScopedDocumentProperties& operator=(const ScopedDocumentProperties&) = delete;
 
 private:
-    static IPropertiesOwner s_properties;
+    ScopedDocProperties m_properties;
 };
-
-IPropertiesOwner ScopedDocumentProperties::s_properties;
 
 // A staff line at the line distance and the rectangle of a piece on it from
 // x 100 to 900.

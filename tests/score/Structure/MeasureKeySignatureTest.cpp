@@ -83,6 +83,8 @@ TEST(MeasureKeySignature, AChangeStartsAKeyAndAConfinedOneGivesTheNextMeasureIts
          {{3, kFlats, true}, {3, kFlats, false}, {3, kFlats, false}, {1, kSharps, true}}},
         {"the key of a measure without one made explicit", {{1, 2, kFlats}}, {0, 0, 0}, true,
          {{0, 0, true}, {2, kFlats, true}, {2, kFlats, false}, {2, kFlats, false}}},
+        {"confined in a run of a key without accidentals", {{0, 0, kSharps}}, {1, 2, kSharps}, true,
+         {{0, kSharps, true}, {2, kSharps, true}, {0, kSharps, true}, {0, kSharps, false}}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
