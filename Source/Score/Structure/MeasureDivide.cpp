@@ -77,14 +77,6 @@ void MoveChunkTo(CScoreOperator* op, CMeasureChunk* chunk, CMeasure* target)
         COpMeasureChunkChangeMeasure::DoIt(chunk, target);
 }
 
-void SetRecogRect(CScoreOperator* op, CMeasure* measure, const CRecogRect& rect)
-{
-    if (OperatorRecords(op))
-        op->ExecuteAtom(new COpMeasureRecogRect(measure, rect));
-    else
-        measure->SetRecogRectDirect(rect);
-}
-
 // The chunks of the measure, pieces left out, in list order.
 std::vector<CMeasureChunk*> Snapshot(const std::list<CMeasureChunk*>& chunks)
 {
@@ -128,8 +120,8 @@ void CMeasure::DivideMeasure(int x, CMeasure* right, CScoreOperator* op)
         const int cut = ClampToInt(m_recogRect.m_rect.left + width * x / favourite);
         leftPart.m_rect.right = cut;
         rightPart.m_rect.left = cut;
-        SetRecogRect(op, this, leftPart);
-        SetRecogRect(op, right, rightPart);
+        SetRecogRect(op, leftPart);
+        right->SetRecogRect(op, rightPart);
     }
     if (m_pStaff != nullptr)
         m_pStaff->CheckLongSymbols();
@@ -173,7 +165,7 @@ void CMeasure::JoinMeasureWith(CMeasure* other, CScoreOperator* op, bool keepPos
         joined.m_rect.right = std::max(m_recogRect.m_rect.right, theirs.m_rect.right);
         joined.m_rect.bottom = std::max(m_recogRect.m_rect.bottom, theirs.m_rect.bottom);
     }
-    SetRecogRect(op, this, joined);
+    SetRecogRect(op, joined);
     if (m_pStaff != nullptr)
         m_pStaff->CheckLongSymbols();
 }

@@ -19,6 +19,7 @@ class CMeasure;
 class CPart;
 class CScore;
 class CScoreObjectList;
+class CScoreIdGenerator;
 class CScoreOperator;
 class CStaff;
 class CSystemManager;
@@ -265,6 +266,12 @@ public:
     // `keepBetween` only one at the beginning or end of the part.  The only
     // system of a part stays.  True when the system is gone.
     bool RemoveSelfIfEmpty(CScoreObjectList* removed, bool keepBetween);
+    // Before an empty system is dropped: a clef that one of its measures
+    // changes to (its ending clef differs from the previous measure's) goes
+    // on at the start of the next measure of the staff, with a new
+    // identifier from the generator; not for a next measure that starts
+    // with a clef of its own.  Not recorded.
+    void UpdateNextMeasuresClefsBeforeRemoval(CScoreIdGenerator* generator);
     // Lists and removes every measure (CMeasure::Remove).
     void RemoveAllMeasures(CScoreOperator* op, CScoreObjectList* removed);
     // The favourite width recorded, a time signature that begins here

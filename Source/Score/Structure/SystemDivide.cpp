@@ -3,9 +3,11 @@
 // it, and the emptiness tests and clean-up used when empty systems go.
 #include "Score/Structure/System.h"
 
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/ScoreIdGenerator.h"
 #include "IO/ScoreObjectList.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -227,6 +229,26 @@ bool CSystem::RemoveSelfIfEmpty(CScoreObjectList* removed, bool keepBetween)
         return false;
     RemoveSelf(false, removed);
     return true;
+}
+
+void CSystem::UpdateNextMeasuresClefsBeforeRemoval(CScoreIdGenerator* generator)
+{
+    if (generator == nullptr || !IsEmpty())
+        return;
+    for (CMeasure* measure : m_measures) {
+        CClefChunk* ending = measure != nullptr ? measure->GetEndingClef() : nullptr;
+        CMeasure* next = ending != nullptr ? measure->GetNextMeasure() : nullptr;
+        if (next == nullptr)
+            continue;
+        const CMeasure* previous = measure->GetPrevMeasure();
+        if (previous != nullptr && previous->GetEndingClef() == ending)
+            continue;
+        // A clef of the next measure's own at its start governs there; a
+        // second one would replace it.
+        if (next->GetZeroClef() != nullptr)
+            continue;
+        next->InsertBeginingClef(ending, generator->GetNewID());
+    }
 }
 
 void CSystem::RemoveAllMeasures(CScoreOperator* op, CScoreObjectList* removed)

@@ -7,10 +7,14 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,30 +23,6 @@ namespace qn {
 namespace {
 
 using namespace test;
-
-// The score a change leaves with a recording operator and with one without
-// history must be the same; only the first records, one action.
-void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& build,
-                              const std::function<void(ChunkScore&, CScoreOperator&)>& change)
-{
-    ChunkScore recorded(2);
-    build(recorded);
-    recorded.op().BeginOperation(0);
-    change(recorded, recorded.op());
-    recorded.op().FinishOperation();
-    EXPECT_EQ(recorded.undo().GetUndoStackLength(), 1u);
-
-    ChunkScore direct(2);
-    build(direct);
-    CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
-    plain.BeginOperation(0);
-    change(direct, plain);
-    plain.FinishOperation();
-    EXPECT_EQ(direct.undo().GetUndoStackLength(), 0u);
-    const std::vector<char> a = SaveBytes(recorded.score());
-    const std::vector<char> b = SaveBytes(direct.score());
-    EXPECT_TRUE(a == b) << FirstDifference(a, b);
-}
 
 struct Placement
 {
@@ -173,6 +153,35 @@ TEST(MeasureDivideTest, TheRecognitionAreaIsCutAtTheSplit)
     EXPECT_EQ(plain.measure(1)->GetRecogRect().m_nPage, -1);
 }
 
+TEST(MeasureDivideTest, TheMarkersOfASlurKeepTheirPositions)
+{
+    // A slur from 4000 to 20000 over notes; the split at 16384 takes its
+    // end marker into the right measure without a position of its own: the
+    // event at its end places it right after itself.  The slur stays whole.
+    ChunkScore s(2);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 4000), 0), 0x8004);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 20000), 0), 0x8005);
+    s.Settle();
+    s.op().BeginOperation(44000);
+    CSlurChunkData* slur = CSlurChunkData::Create(&s.op(), s.measure(0), 4000, s.measure(0), 20000);
+    s.op().FinishOperation();
+    ASSERT_NE(slur, nullptr);
+    s.manager().GetStaffRef(0)->CheckLongSymbols();
+    const uint32_t id = slur->GetID();
+    InAction(s, [&] {
+        s.measure(0)->DivideMeasure(5334, s.measure(1), &s.op());
+        return s.measure(0);
+    });
+    CLongChunkData* data = s.manager().GetStaffRef(0)->FindLongChunkByID(id);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetBeginChunk()->GetMeasure(), s.measure(0));
+    EXPECT_EQ(data->GetBeginChunk()->GetLogicalPos(), 4000);
+    EXPECT_EQ(data->GetEndChunk()->GetMeasure(), s.measure(1));
+    EXPECT_EQ(data->GetEndChunk()->GetLogicalPos(), 7233);
+    EXPECT_EQ(s.measure(0)->GetFirstChunk(CVerticalEventChunk::kType)->GetLogicalPos(), 8000);
+    EXPECT_EQ(s.measure(1)->GetFirstChunk(CVerticalEventChunk::kType)->GetLogicalPos(), 7232);
+}
+
 // ---------------------------------------------------------------------------
 // Scaling and joining
 
@@ -243,6 +252,44 @@ TEST(MeasureDivideTest, JoiningWeighsHugeWidthsWithoutOverflow)
         return s.measure(0);
     });
     ExpectPlacements(right, {{0, false, 16384}}, s.measure(0), nullptr);
+}
+
+TEST(MeasureDivideTest, AJoinCountsAWidthBelowOneFromAFileAsOne)
+{
+    // The favourite width is read raw from a file: -5 counts as 1, so the
+    // right measure's chunks start at 1 / 10669 of the width.
+    ChunkScore source(2);
+    source.AddNote(source.AddStem(source.AddEvent(source.measure(1), 0), 0), 0x8004);
+    std::vector<char> bytes = SaveBytes(source.score());
+    const uint32_t id = source.manager().GetSystemRef(0)->GetID();
+    const char head[] = {'s', 'y', 's', 't'};
+    std::size_t at = 0;
+    for (; at + 10 <= bytes.size(); ++at)
+        if (std::equal(head, head + 4, bytes.begin() + static_cast<long>(at)) &&
+            static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 6]) << 24 |
+                                  static_cast<unsigned char>(bytes[at + 7]) << 16 |
+                                  static_cast<unsigned char>(bytes[at + 8]) << 8 |
+                                  static_cast<unsigned char>(bytes[at + 9])) == id)
+            break;
+    ASSERT_LT(at + 40, bytes.size());
+    // Record head (type 4, length 2, id 4), part, barlines and time
+    // signature (4 each), multi-rest (4), one measure id (2 + 4): then the
+    // width.
+    const std::size_t width = at + 10 + 16 + 4 + 6;
+    const int32_t value = -5;
+    for (int i = 0; i < 4; ++i)
+        bytes[width + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<uint32_t>(value) >> (24 - 8 * i)) & 0xFF);
+    ChunkScore s;
+    ASSERT_TRUE(LoadScore(s.doc, bytes).loaded);
+    ASSERT_EQ(s.manager().GetSystemRef(0)->GetFavouriteWidth(), -5);
+    const CMeasureChunk* event = s.measure(1)->GetFirstChunk(CVerticalEventChunk::kType);
+    ASSERT_NE(event, nullptr);
+    InAction(s, [&] {
+        s.measure(0)->JoinMeasureWith(s.measure(1), &s.op(), false);
+        return s.measure(0);
+    });
+    EXPECT_EQ(event->GetMeasure(), s.measure(0));
+    EXPECT_EQ(event->GetLogicalPos(), 3);
 }
 
 TEST(MeasureDivideTest, TheRepeatFlagAndTheRecognitionAreaOfAJoin)
@@ -436,7 +483,7 @@ TEST(MeasureDivideTest, EveryEditWithoutHistoryMakesTheSameScore)
 {
     for (const Edit& edit : Edits()) {
         SCOPED_TRACE(edit.name);
-        ExpectSameWithoutHistory(BuildPair, edit.change);
+        ExpectSameWithoutHistory(BuildPair, edit.change, 2);
     }
 }
 

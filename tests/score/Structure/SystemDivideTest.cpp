@@ -9,6 +9,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/ScoreIdGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,59 @@ TEST(SystemDivideTest, WhatAnEmptySystemRemovalKeeps)
         BuildWithNotes(s, {true, false, false});
         EXPECT_TRUE(SystemAt(s, 2)->RemoveSelfIfEmpty(nullptr, true));
         EXPECT_EQ(s.manager().GetNumOfSystems(), 2u);
+        ExpectSoundGrid(s.score());
+    }
+}
+
+TEST(SystemDivideTest, ADroppedEmptySystemHandsItsClefChangeOn)
+{
+    struct Case
+    {
+        const char* name;
+        ClefType middle;  // the clef at the start of the middle system (none: 0)
+        bool noteInMiddle;
+        ClefType nextOwn;  // the last system's own clef at its start (none: 0)
+        ClefType expected;  // the clef in force at the start of the last system
+        bool handedOn;
+    };
+    const std::vector<Case> cases = {
+        {"a change", kClefBass, false, static_cast<ClefType>(0), kClefBass, true},
+        {"no change", static_cast<ClefType>(0), false, static_cast<ClefType>(0), kClefTreble, false},
+        {"the same clef again", kClefTreble, false, static_cast<ClefType>(0), kClefTreble, true},
+        {"a system with a note", kClefBass, true, static_cast<ClefType>(0), kClefBass, false},
+        {"the next starts its own", kClefBass, false, kClefAlto, kClefAlto, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(3);
+        CClefChunk::InsertClef(nullptr, s.measure(0), 0, s.NewID())->SetClefType(nullptr, kClefTreble);
+        if (c.middle != 0)
+            CClefChunk::InsertClef(nullptr, s.measure(1), 0, s.NewID())->SetClefType(nullptr, c.middle);
+        if (c.noteInMiddle)
+            s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 16384), 0), 0x8004);
+        if (c.nextOwn != 0)
+            CClefChunk::InsertClef(nullptr, s.measure(2), 0, s.NewID())->SetClefType(nullptr, c.nextOwn);
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(2), 16384), 0), 0x8004);
+        s.Settle();
+        CScoreIdGenerator generator;
+        generator.m_nLastID = 9000;
+        const std::size_t before = s.measure(2)->GetChunks().size();
+        SystemAt(s, 1)->UpdateNextMeasuresClefsBeforeRemoval(&generator);
+        EXPECT_EQ(s.measure(2)->GetChunks().size(), before + (c.handedOn ? 1 : 0));
+        EXPECT_EQ(generator.m_nLastID, c.handedOn ? 9001u : 9000u);
+        if (c.handedOn) {
+            const CClefChunk* clef = s.measure(2)->GetZeroClef();
+            ASSERT_NE(clef, nullptr);
+            EXPECT_EQ(clef->GetID(), 9001u);
+        }
+        if (!c.noteInMiddle) {
+            EXPECT_TRUE(SystemAt(s, 1)->RemoveSelfIfEmpty(nullptr, false));
+        }
+        s.manager().CheckClefs();
+        s.Settle();
+        CMeasure* last = SystemAt(s, static_cast<int>(s.manager().GetNumOfSystems()) - 1)->GetMeasureRef(0);
+        ASSERT_NE(last->GetBeginingClef(), nullptr);
+        EXPECT_EQ(last->GetBeginingClef()->GetClefType(), c.expected);
         ExpectSoundGrid(s.score());
     }
 }
