@@ -10,6 +10,8 @@
 #include "Score/Structure/System.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <set>
 
 namespace qn {
@@ -273,9 +275,30 @@ bool CBarlineChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned c
     return (mode & 0x10) != 0 && (mode & 0x10000) != 0 && command == 0;
 }
 
-bool CBarlineChunk::Remove(CScoreOperator*, bool, CStaffRect*)
+bool CBarlineChunk::Remove(CScoreOperator* op, bool keepPositions, CStaffRect*)
 {
-    return false;
+    CSystem* left = m_pSystemBefore;
+    CSystem* right = m_pSystemAfter;
+    if (left == nullptr || right == nullptr)
+        return false;
+    CScopedScoreAction action(op);
+    RemoveJumpSymbols(op);
+    SetAltRepeatEnd(op, false);
+    SetAltRepeatNum(op, 0);
+    SetProperty(op, kBarlineParamRepeatCount, 2);
+    // Undo re-creates the barline as a new one: its other values are set
+    // to a new barline's first, so that undoing these gives them back.
+    if (OperatorRecords(op)) {
+        SetProperty(op, kBarlineParamType, kBarlineSingle);
+        SetProperty(op, kBarlineParamHidden, 0);
+        SetProperty(op, kBarlineParamBreak, 0);
+    }
+    const int64_t width = static_cast<int64_t>(left->GetFavouriteWidth()) + right->GetFavouriteWidth();
+    left->JoinSystemWith(right, op, keepPositions);
+    left->Resize(op, static_cast<int>(std::clamp<int64_t>(width, 1, INT_MAX)));
+    // The barline goes with the right system: nothing of it is used after.
+    right->Remove(op);
+    return true;
 }
 
 namespace {

@@ -125,9 +125,12 @@ public:
     // The same with the document's properties (defaults: on, 2).
     int GetShownNumber(bool firstInLine, bool lastInLine, bool lineStartRepeat) const;
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
-    // Joining the two systems around the barline waits for the joining of
-    // systems: false, nothing changed.
-    bool Remove(CScoreOperator* op, bool flag, CStaffRect* rect);
+    // Deletes the barline between two systems as an edit: its jumps and
+    // endings go, the system after it is joined into the one before
+    // (`keepPositions` keeps the chunks' logical positions), which takes
+    // both widths, and is removed with the barline.  False, with nothing
+    // changed, when a system is missing on either side.
+    bool Remove(CScoreOperator* op, bool keepPositions, CStaffRect* rect);
     using CChunk::Remove;
 
     // Makes the barline the system's begin (true) or end barline, releasing

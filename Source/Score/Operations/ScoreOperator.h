@@ -59,4 +59,27 @@ inline bool OperatorRecords(const CScoreOperator* op)
 // A new object identifier: the operator's, else the generator's, else 0.
 uint32_t NewScoreID(CScoreOperator* op, CScoreIdGenerator* generator);
 
+// Opens an action (caption 0, or nested in the caller's) on the operator
+// for the scope, so that a change made of several steps records them all;
+// nothing without an operator.
+class CScopedScoreAction
+{
+public:
+    explicit CScopedScoreAction(CScoreOperator* op, unsigned int captionId = 0) : m_op(op)
+    {
+        if (m_op != nullptr)
+            m_op->BeginOperation(captionId);
+    }
+    ~CScopedScoreAction()
+    {
+        if (m_op != nullptr)
+            m_op->FinishOperation();
+    }
+    CScopedScoreAction(const CScopedScoreAction&) = delete;
+    CScopedScoreAction& operator=(const CScopedScoreAction&) = delete;
+
+private:
+    CScoreOperator* m_op;
+};
+
 } // namespace qn

@@ -2,6 +2,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -597,6 +598,50 @@ bool COpMeasureMakeRepeatLast::Execute()
     if (!EnsurePointers())
         return false;
     GetMeasurePtr()->SetRepeatLastMeasureDirect(m_bNew);
+    return true;
+}
+
+COpSwapMeasures::COpSwapMeasures(CStaff* staff, CSystem* system, CStaff* otherStaff, CSystem* otherSystem)
+{
+    SetSystem(system, true);
+    SetStaff(staff);
+    SetSystem(otherSystem, m_nSecondIDs, m_pSecondPointers, true);
+    SetStaff(otherStaff, m_nSecondIDs, m_pSecondPointers);
+    // The second place lies in the first place's part.
+    m_nSecondIDs[kPart] = m_nIDs[kPart];
+}
+
+COperation* COpSwapMeasures::CreateInverted()
+{
+    auto* inverse = new COpSwapMeasures();
+    CopyPathTo(*inverse);
+    inverse->m_nSecondIDs = m_nSecondIDs;
+    return inverse;
+}
+
+bool COpSwapMeasures::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    if (!FindPointers(m_pScore, m_nSecondIDs, m_pSecondPointers))
+        return false;
+    return DoIt(GetStaffPtr(), GetSystemPtr(), static_cast<CStaff*>(m_pSecondPointers[kStaff]),
+                static_cast<CSystem*>(m_pSecondPointers[kSystem]));
+}
+
+bool COpSwapMeasures::DoIt(CStaff* staff, CSystem* system, CStaff* otherStaff, CSystem* otherSystem)
+{
+    if (staff == nullptr || system == nullptr || otherStaff == nullptr || otherSystem == nullptr)
+        return false;
+    CSystemManager* manager = system->GetSystemManager();
+    if (manager == nullptr || otherSystem->GetSystemManager() != manager || staff->GetSystemManager() != manager ||
+        otherStaff->GetSystemManager() != manager)
+        return false;
+    const unsigned long position = manager->FindSystemPosition(system);
+    const unsigned long otherPosition = manager->FindSystemPosition(otherSystem);
+    if (position == CSystemManager::kNotFound || otherPosition == CSystemManager::kNotFound)
+        return false;
+    manager->SwapMeasures(staff, position, otherStaff, otherPosition);
     return true;
 }
 

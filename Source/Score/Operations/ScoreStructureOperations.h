@@ -375,4 +375,26 @@ private:
     bool m_bOld = false;
 };
 
+// Exchanges the measures of two places, each a staff in a system of one
+// part; its own inverse.  The first place is the own path (part, system,
+// staff), the second a path of its own, always resolved again.
+class COpSwapMeasures : public CScoreAtomOperation
+{
+public:
+    COpSwapMeasures(CStaff* staff, CSystem* system, CStaff* otherStaff, CSystem* otherSystem);
+
+    COperation* CreateInverted() override;
+    // False, with nothing changed, when a place does not resolve.
+    bool Execute() override;
+    static bool DoIt(CStaff* staff, CSystem* system, CStaff* otherStaff, CSystem* otherSystem);
+
+    const IdPath& GetSecondIDs() const { return m_nSecondIDs; }
+
+private:
+    COpSwapMeasures() = default;
+
+    IdPath m_nSecondIDs{};
+    PointerPath m_pSecondPointers{};
+};
+
 } // namespace qn

@@ -524,6 +524,28 @@ public:
     static constexpr unsigned kRectBarline = 0x20;
     static constexpr unsigned kRectRepeatBarline = 0x60;
     static constexpr unsigned kRectInheritedClef = 0x80;
+    // Dividing, joining and scaling (MeasureDivide.cpp).  The logical width
+    // of a measure is 0..32768.  Markers of spanning symbols keep their
+    // positions (pedal steps move like other chunks); each vertical event,
+    // once placed, places the markers attached to it.
+    // Splits at x (layout units from the system's left edge): the chunks at
+    // and right of the split go to `right` (the empty measure of the new
+    // system on this staff) and both parts are stretched over the whole
+    // width; the recognition area is cut at the same fraction.  The split
+    // is kept strictly inside (1..32767), also for an inside width below 1.
+    void DivideMeasure(int x, CMeasure* right, CScoreOperator* op);
+    // Maps the whole logical width onto from..to.
+    void ScaleChunksPositions(int from, int to, CScoreOperator* op);
+    // Takes over every chunk of `other` (the measure of the next system on
+    // this staff), unless `keepPositions` squeezing both into the share of
+    // their systems' favourite widths (a width below 1 counts as 1); the
+    // repeat-last flag stays only when both have it, the recognition areas
+    // join when they lie on one page.
+    void JoinMeasureWith(CMeasure* other, CScoreOperator* op, bool keepPositions);
+    // A key that begins here and a clef at position 0 move to the target,
+    // unless it begins its own.
+    void MoveSignaturesTo(CScoreOperator* op, CMeasure* target);
+
     // Clefs, key signature and dynamics in force.
     // Clears the clef of every event (also visiting ones) that refers to
     // `clef`; true when all of them did (or there are none).

@@ -23,6 +23,7 @@ class CMeasure;
 class CPart;
 class CScore;
 class CScoreObjectList;
+class CScoreIdGenerator;
 class CScoreOperator;
 class CStaff;
 class CSystemManager;
@@ -267,6 +268,55 @@ public:
     void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
     void RenumberTextStylesInChunks(CScoreOperator* op, const std::multimap<int, int>* styles);
     void RecalculateTextsSizes(CDC* dc);
+    // Dividing, joining, merging and removing (SystemDivide.cpp).
+    // Splits the system at x (page units from its start) as one edit: a new
+    // system after it takes the measures' chunks right of x, the widths x
+    // and the rest, a multi-measure rest when x lies in the left half, and
+    // this system's properties.  The new system; null, with nothing
+    // changed, for an x not strictly inside the current width.
+    CSystem* DivideSystem(int x, CScoreOperator* op);
+    // Every measure's properties (CMeasure::CopyPropertiesTo), then the
+    // parameters 0 to 3 and, without `withVisibility`, the top offset.
+    void CopyPropertiesTo(CSystem* other, CScoreOperator* op, bool withVisibility, bool distancesOnly);
+    // Takes over the chunks of the following system `other`; the larger
+    // multi-measure rest count stays when no measure holds an event.
+    void JoinSystemWith(CSystem* other, CScoreOperator* op, bool keepPositions);
+    // This system's staves that hold something (or lie above one that
+    // does) move into the empty staves under those of `upper` (a staff of
+    // the part, made when none is free), then this system goes.  False,
+    // with nothing changed, for no upper system or one of another part.
+    bool MergeWithSystemUp(CSystem* upper, CScoreOperator* op);
+    bool MergeWithSystemDown(CSystem* lower, CScoreOperator* op);
+    // Some measure at the index or below it is visible.
+    bool MergeableMeasure(int start) const;
+    // The staff right under the last visible measure; when the last measure
+    // is visible, a new staff appended to the part (true).  Without a
+    // visible measure the first staff.
+    bool GetCreateFirstBottomEmptyStaff(CScoreOperator* op, CStaff*& staff);
+    // Every measure is empty and no time signature begins here.
+    bool IsEmpty() const;
+    // So are all the systems before (after) this one.
+    bool IsBeginingEmpty() const;
+    bool IsEndingEmpty() const;
+    // Drops an empty system (its end barline with it); with
+    // `keepBetween` only one at the beginning or end of the part.  The only
+    // system of a part stays.  True when the system is gone.
+    bool RemoveSelfIfEmpty(CScoreObjectList* removed, bool keepBetween);
+    // Before an empty system is dropped: a clef that one of its measures
+    // changes to (its ending clef differs from the previous measure's) goes
+    // on at the start of the next measure of the staff, with a new
+    // identifier from the generator; not for a next measure that starts
+    // with a clef of its own.  Not recorded.
+    void UpdateNextMeasuresClefsBeforeRemoval(CScoreIdGenerator* generator);
+    // Lists and removes every measure (CMeasure::Remove).
+    void RemoveAllMeasures(CScoreOperator* op, CScoreObjectList* removed);
+    // The favourite width recorded, a time signature that begins here
+    // removed, every measure emptied (kept shown).
+    void RemoveContents(CScoreOperator* op);
+    // Exchanges the measures of two places (a staff in a system each) of
+    // one part.
+    static void SwapMeasures(CScoreOperator* op, CStaff* staff, CSystem* system, CStaff* otherStaff,
+                             CSystem* otherSystem);
 
 private:
     void PrepareLoadData();

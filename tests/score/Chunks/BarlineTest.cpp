@@ -256,8 +256,11 @@ TEST(BarlineCommandTest, EachTypeHasItsPaletteCommand)
     EXPECT_TRUE(last->IsOperationRealizable(nullptr, 0x10, 16472, 0));
     EXPECT_TRUE(last->IsOperationRealizable(nullptr, 0x2000, 1, 0));
     EXPECT_FALSE(last->IsOperationRealizable(nullptr, 0x10, 16473, 0));
-    // Joining two systems is not there yet.
-    EXPECT_FALSE(inner->Remove(&s.op(), false, nullptr));
+    // The last barline has no system after it to join: nothing happens.
+    const std::vector<char> before = test::SaveBytes(s.score());
+    EXPECT_FALSE(last->Remove(&s.op(), false, nullptr));
+    EXPECT_TRUE(test::SaveBytes(s.score()) == before);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,287 @@
+// Dividing a system where a barline is inserted, joining two systems where
+// one is deleted, merging a system into the staves of one laid out above
+// it, and the emptiness tests and clean-up used when empty systems go.
+#include "Score/Structure/System.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/ScoreIdGenerator.h"
+#include "IO/ScoreObjectList.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+// The staff of the system's slot: its measure's, else the part's staff of
+// that index.
+CStaff* StaffOfSlot(const CSystem* system, int index)
+{
+    if (CStaff* staff = system->GetStaffRef(index))
+        return staff;
+    const CSystemManager* manager = system->GetSystemManager();
+    return manager != nullptr ? manager->GetStaffRef(index) : nullptr;
+}
+
+// Walks from the system along `step` (next or previous) while the systems
+// are empty; a walk longer than the part (a damaged chain) stops.
+template <typename Step>
+bool EmptyAlong(const CSystem* system, Step step)
+{
+    const CSystemManager* manager = system->GetSystemManager();
+    unsigned long left = manager != nullptr ? manager->GetNumOfSystems() + 1 : 1;
+    for (; system != nullptr && left > 0; system = step(system), --left)
+        if (!system->IsEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+CSystem* CSystem::DivideSystem(int x, CScoreOperator* op)
+{
+    const int width = m_nCurrentWidth;
+    CSystemManager* manager = m_pSystemManager;
+    // A split at an edge would leave a system without width.
+    if (manager == nullptr || x <= 0 || x >= width)
+        return nullptr;
+    const unsigned long position = manager->FindSystemPosition(this);
+    if (position == CSystemManager::kNotFound)
+        return nullptr;
+    CScopedScoreAction action(op);
+    if (manager->InsertNewSystem(op, position + 1, true) == nullptr)
+        return nullptr;
+    CSystem* created = GetNextSystem();
+    if (created == nullptr)
+        return nullptr;
+    const int count = std::min(GetNumOfMeasures(), created->GetNumOfMeasures());
+    for (int i = 0; i < count; ++i) {
+        CMeasure* measure = GetMeasureRef(i);
+        CMeasure* right = created->GetMeasureRef(i);
+        if (measure != nullptr && right != nullptr)
+            measure->DivideMeasure(x, right, op);
+    }
+    Resize(op, x);
+    created->Resize(op, width - x);
+    // A multi-measure rest goes with the larger part.
+    if (x < width / 2 && m_nMultiRest != 0) {
+        created->SetMultiRest(op, m_nMultiRest);
+        if (OperatorRecords(op)) {
+            op->BeginOperation(kCaptionMultiRest);
+            op->ExecuteAtom(new COpSystemSetMultiRest(this, 0));
+            op->FinishOperation();
+        } else {
+            COpSystemValue::DoIt(this, COpSystemValue::kMultiRest, 0);
+        }
+    }
+    CopyPropertiesTo(created, op, true, false);
+    return created;
+}
+
+void CSystem::CopyPropertiesTo(CSystem* other, CScoreOperator* op, bool withVisibility, bool distancesOnly)
+{
+    if (other == nullptr || other == this)
+        return;
+    CScopedScoreAction action(op);
+    const int count = std::min(GetNumOfMeasures(), other->GetNumOfMeasures());
+    for (int i = 0; i < count; ++i) {
+        const CMeasure* measure = GetMeasureRef(i);
+        CMeasure* target = other->GetMeasureRef(i);
+        if (measure != nullptr && target != nullptr)
+            measure->CopyPropertiesTo(target, op, withVisibility, distancesOnly);
+    }
+    for (int param = kSystemDistance; param <= kStaffNamePos; ++param)
+        other->SetFavouriteSystemParam(op, param, GetFavouriteSystemParam(param));
+    if (!withVisibility)
+        other->SetFavouriteSystemParam(op, kTopOffset, GetFavouriteSystemParam(kTopOffset));
+}
+
+void CSystem::JoinSystemWith(CSystem* other, CScoreOperator* op, bool keepPositions)
+{
+    if (other == nullptr || other == this)
+        return;
+    CScopedScoreAction action(op);
+    const int multiRest = std::max(m_nMultiRest, other->GetMultiRest());
+    const int count = std::min(GetNumOfMeasures(), other->GetNumOfMeasures());
+    for (int i = 0; i < count; ++i) {
+        CMeasure* measure = GetMeasureRef(i);
+        CMeasure* theirs = other->GetMeasureRef(i);
+        if (measure != nullptr && theirs != nullptr)
+            measure->JoinMeasureWith(theirs, op, keepPositions);
+    }
+    if (multiRest == 0)
+        return;
+    long events = 0;
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            events += measure->GetNumVEs();
+    if (events != 0)
+        return;
+    SetMultiRest(op, multiRest);
+}
+
+bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
+{
+    if (upper == nullptr || upper == this || m_pSystemManager == nullptr ||
+        upper->GetSystemManager() != m_pSystemManager)
+        return false;
+    CScopedScoreAction action(op);
+    const int count = GetNumOfMeasures();
+    for (int i = 0; i < count; ++i) {
+        if (!MergeableMeasure(i))
+            continue;
+        CStaff* staff = StaffOfSlot(this, i);
+        CStaff* empty = nullptr;
+        const bool created = upper->GetCreateFirstBottomEmptyStaff(op, empty);
+        if (staff == nullptr || empty == nullptr)
+            continue;
+        if (created) {
+            empty->SetBracketing(op, staff->GetBracketing());
+            empty->SetTemplateIndex(op, staff->GetTemplateIndex());
+        }
+        SwapMeasures(op, empty, upper, staff, this);
+    }
+    // (The tempo tracks of the systems' MIDI twins join here once systems
+    // have twins.)
+    Remove(op);
+    return true;
+}
+
+bool CSystem::MergeWithSystemDown(CSystem* lower, CScoreOperator* op)
+{
+    return lower != nullptr && lower->MergeWithSystemUp(this, op);
+}
+
+bool CSystem::MergeableMeasure(int start) const
+{
+    for (int i = std::max(0, start); i < GetNumOfMeasures(); ++i) {
+        const CMeasure* measure = GetMeasureRef(i);
+        if (measure != nullptr && measure->IsVisible())
+            return true;
+    }
+    return false;
+}
+
+bool CSystem::GetCreateFirstBottomEmptyStaff(CScoreOperator* op, CStaff*& staff)
+{
+    staff = nullptr;
+    const int count = GetNumOfMeasures();
+    int last = count - 1;
+    while (last >= 0 && (GetMeasureRef(last) == nullptr || !GetMeasureRef(last)->IsVisible()))
+        --last;
+    if (last < 0) {
+        staff = StaffOfSlot(this, 0);
+        return false;
+    }
+    if (last < count - 1) {
+        staff = StaffOfSlot(this, last + 1);
+        return false;
+    }
+    CSystemManager* manager = m_pSystemManager;
+    if (manager == nullptr)
+        return false;
+    CScopedScoreAction action(op);
+    const uint32_t id = NewScoreID(op, &manager->GetIDGenerator());
+    if (OperatorRecords(op)) {
+        if (!op->ExecuteAtom(new COpStaffIns(manager->GetPart(), count, id, kStaffNormal)))
+            return false;
+    } else if (COpStaffIns::DoIt(manager->GetPart(), count, id, kStaffNormal) == nullptr) {
+        return false;
+    }
+    staff = manager->CreateMeasuresForNewStaff(op, id, nullptr);
+    return staff != nullptr;
+}
+
+bool CSystem::IsEmpty() const
+{
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr && !measure->IsEmpty())
+            return false;
+    return m_pTimeSignature == nullptr || !m_pTimeSignature->IsFirst(this);
+}
+
+bool CSystem::IsBeginingEmpty() const
+{
+    return EmptyAlong(this, [](const CSystem* system) { return system->GetPrevSystem(); });
+}
+
+bool CSystem::IsEndingEmpty() const
+{
+    return EmptyAlong(this, [](const CSystem* system) { return system->GetNextSystem(); });
+}
+
+bool CSystem::RemoveSelfIfEmpty(CScoreObjectList* removed, bool keepBetween)
+{
+    if (!IsEmpty())
+        return false;
+    if (keepBetween && !IsEndingEmpty() && !IsBeginingEmpty())
+        return false;
+    // A part keeps at least one bar.
+    if (m_pSystemManager != nullptr && m_pSystemManager->GetNumOfSystems() <= 1)
+        return false;
+    RemoveSelf(false, removed);
+    return true;
+}
+
+void CSystem::UpdateNextMeasuresClefsBeforeRemoval(CScoreIdGenerator* generator)
+{
+    if (generator == nullptr || !IsEmpty())
+        return;
+    for (CMeasure* measure : m_measures) {
+        CClefChunk* ending = measure != nullptr ? measure->GetEndingClef() : nullptr;
+        CMeasure* next = ending != nullptr ? measure->GetNextMeasure() : nullptr;
+        if (next == nullptr)
+            continue;
+        const CMeasure* previous = measure->GetPrevMeasure();
+        if (previous != nullptr && previous->GetEndingClef() == ending)
+            continue;
+        // A clef of the next measure's own at its start governs there; a
+        // second one would replace it.
+        if (next->GetZeroClef() != nullptr)
+            continue;
+        next->InsertBeginingClef(ending, generator->GetNewID());
+    }
+}
+
+void CSystem::RemoveAllMeasures(CScoreOperator* op, CScoreObjectList* removed)
+{
+    CScopedScoreAction action(op);
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
+        if (measure == nullptr)
+            continue;
+        if (removed != nullptr)
+            removed->Add(measure);
+        measure->Remove(op);
+    }
+}
+
+void CSystem::RemoveContents(CScoreOperator* op)
+{
+    CScopedScoreAction action(op);
+    Resize(op, m_nFavouriteWidth);
+    if (m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this))
+        m_pTimeSignature->Remove(op, nullptr);
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
+        if (measure != nullptr)
+            measure->RemoveChunksAndHide(op, false);
+}
+
+void CSystem::SwapMeasures(CScoreOperator* op, CStaff* staff, CSystem* system, CStaff* otherStaff,
+                           CSystem* otherSystem)
+{
+    CScopedScoreAction action(op);
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpSwapMeasures(staff, system, otherStaff, otherSystem));
+    else
+        COpSwapMeasures::DoIt(staff, system, otherStaff, otherSystem);
+}
+
+} // namespace qn
