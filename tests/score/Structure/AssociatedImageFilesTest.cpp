@@ -158,23 +158,30 @@ TEST_F(AssociatedImageFiles, FilesThatMustNotBeReadAreRefusedPromptly)
     {
         const char* name;
         std::string path;
+        bool opens;   // as a file that may be read at all
         bool loads;
     } cases[] = {
-        {"regular file", Path("real.tif"), true},
-        {"link to a regular file", Path("link.tif"), true},
-        {"FIFO", Path("fifo.tif"), false},
-        {"folder", Path("folder.tif"), false},
-        {"character device", "/dev/zero", false},
-        {"link loop", Path("loop-a.tif"), false},
-        {"over the size cap", Path("huge.tif"), false},
-        {"damaged TIFF", Path("damaged.tif"), false},
-        {"empty file", Path("empty.tif"), false},
-        {"not an image", Path("text.bmp"), false},
-        {"side over the cap", Path("wide.tif"), false},
-        {"pixels over the cap", Path("many.tif"), false},
-        {"missing", Path("missing.tif"), false},
+        {"regular file", Path("real.tif"), true, true},
+        {"link to a regular file", Path("link.tif"), true, true},
+        {"FIFO", Path("fifo.tif"), false, false},
+        {"folder", Path("folder.tif"), false, false},
+        {"character device", "/dev/zero", false, false},
+        {"link loop", Path("loop-a.tif"), false, false},
+        {"over the size cap", Path("huge.tif"), false, false},
+        {"damaged TIFF", Path("damaged.tif"), true, false},
+        {"empty file", Path("empty.tif"), true, false},
+        {"not an image", Path("text.bmp"), true, false},
+        {"side over the cap", Path("wide.tif"), true, false},
+        {"pixels over the cap", Path("many.tif"), true, false},
+        {"missing", Path("missing.tif"), false, false},
     };
     for (const auto& c : cases) {
+        EXPECT_EQ(CanOpenRegularFile(c.path.c_str(), kMaxImageFileBytes), c.opens) << c.name;
+        CMultipleImg* set = LoadMultipleImgComp(c.path.c_str(), nullptr);
+        // Over a cap, the file is opened but its page is not decoded.
+        if (set != nullptr)
+            EXPECT_EQ(GetImage(set, 0) != nullptr, c.loads) << c.name;
+        FreeMultipleImg(set);
         const auto start = std::chrono::steady_clock::now();
         CAssociatedImage images;
         EXPECT_EQ(images.SetAssociation(0, c.path, 0, CString(), CString()), c.loads) << c.name;
@@ -391,13 +398,13 @@ TEST_F(AssociatedImageSearch, TheSearchRunsOnAWorkerAndBitmapsStayOnTheGuiThread
     CString message;
     std::thread worker([&] {
         found = images.SearchAssociationIn(nullptr, Home());
-        offThread = images.CreateZoomed(0, 100.0, 75600, 106920, message);
+        offThread = images.CreateZoomed(0, 10.0, 75600, 106920, message);
     });
     worker.join();
     EXPECT_TRUE(found);
     EXPECT_EQ(offThread, nullptr);
     EXPECT_FALSE(message.IsEmpty());
-    std::unique_ptr<CBitmap> onThread(images.CreateZoomed(0, 100.0, 75600, 106920, message));
+    std::unique_ptr<CBitmap> onThread(images.CreateZoomed(0, 10.0, 75600, 106920, message));
     EXPECT_NE(onThread, nullptr);
 }
 
@@ -406,15 +413,16 @@ TEST_F(AssociatedImageSearch, TheSearchRunsOnAWorkerAndBitmapsStayOnTheGuiThread
 
 TEST_F(AssociatedImageFiles, AZoomedBitmapCoversTheScanAtTheZoom)
 {
-    ASSERT_TRUE(WriteScanTiff(Path("scan.tif"), {ScanPage{100, 50, 0, 0, 50, 50, 300.0f}}));
+    ASSERT_TRUE(WriteScanTiff(Path("scan.tif"), {ScanPage{20, 10, 0, 0, 10, 10, 300.0f}}));
     CAssociatedImage images;
     ASSERT_TRUE(images.SetAssociation(0, Path("scan.tif"), 0, CString(), CString()));
-    // 11811 pixels per metre: 299.9994 dpi, 30.4801 units per pixel.
+    // 11811 pixels per metre: 299.9994 dpi, 30.4801 units per pixel; device
+    // pixels are whole (cut, not rounded).
     const struct
     {
         double zoom;
         int width, height;
-    } cases[] = {{100.0, 3048, 1524}, {10.0, 304, 152}, {3.3, 100, 50}, {1.0, 30, 15}};
+    } cases[] = {{100.0, 609, 304}, {10.0, 60, 30}, {3.3, 20, 10}, {1.0, 6, 3}};
     for (const auto& c : cases) {
         CString message;
         std::unique_ptr<CBitmap> bitmap(images.CreateZoomed(0, c.zoom, 75600, 106920, message));
@@ -426,8 +434,8 @@ TEST_F(AssociatedImageFiles, AZoomedBitmapCoversTheScanAtTheZoom)
     std::unique_ptr<CBitmap> same(images.CreateZoomed(0, 3.3, 75600, 106920, message));
     ASSERT_NE(same, nullptr);
     const QImage pixels = same->GetPixmap()->toImage();
-    EXPECT_EQ(qGray(pixels.pixel(10, 10)), 0);     // ink
-    EXPECT_EQ(qGray(pixels.pixel(80, 10)), 255);   // paper
+    EXPECT_EQ(qGray(pixels.pixel(2, 2)), 0);       // ink
+    EXPECT_EQ(qGray(pixels.pixel(16, 2)), 255);    // paper
 }
 
 TEST_F(AssociatedImageFiles, NoZoomedBitmapForAnUnreadEntryATooLargeZoomOrNoEntry)

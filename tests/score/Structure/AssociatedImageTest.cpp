@@ -79,6 +79,30 @@ TEST(AssociatedImageBlock, EntriesZeroAndTwoWriteCountThreeWithAnEmptyMiddleEntr
     EXPECT_EQ(SavedBlock(loaded), expected);
 }
 
+// A score file's scans are looked for beside it when their stored paths
+// are gone.
+TEST(AssociatedImageBlock, ReadingFindsMovedScansBesideTheScoreFile)
+{
+    ScanFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    ASSERT_TRUE(WriteScanTiff(folder.Path("scan.tif"), {ScanPage{16, 16}, ScanPage{24, 8}}));
+    const std::vector<char> block = Concat({U16(2), Str("/gone/away/scan.tif"), U16(1), Str("/gone/other.tif"), U16(0)});
+    CENFLoader loader(block, nullptr);
+    loader.m_version = 586;
+    loader.m_path = CString(folder.Path("piece.enf"));
+    CAssociatedImage images;
+    images.Load(loader);
+    ASSERT_EQ(images.GetCount(), 2);
+    EXPECT_EQ(PathOf(images, 0), folder.Path("scan.tif"));
+    EXPECT_TRUE(images.GetEntry(0)->IsLoaded());
+    EXPECT_EQ(images.GetEntry(0)->GetWidth(), 24u);
+    EXPECT_EQ(images.GetEntry(0)->GetPageCount(), 2);
+    EXPECT_EQ(PathOf(images, 1), "/gone/other.tif");
+    EXPECT_FALSE(images.GetEntry(1)->IsLoaded());
+    EXPECT_FALSE(images.ValidateImages());
+    EXPECT_TRUE(images.HasAnyValidImage());
+}
+
 struct BlockCase
 {
     const char* name;
