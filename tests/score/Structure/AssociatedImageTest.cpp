@@ -23,13 +23,6 @@ namespace {
 
 using namespace test;
 
-std::vector<char> SavedBlock(const CAssociatedImage& images)
-{
-    CENFSaver saver{CString()};
-    images.Save(saver);
-    return WrittenBytes(saver);
-}
-
 void LoadBlock(CAssociatedImage& images, const std::vector<char>& bytes, unsigned version)
 {
     CENFLoader loader(bytes, nullptr);

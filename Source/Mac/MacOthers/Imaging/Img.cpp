@@ -130,7 +130,9 @@ public:
 
     bool OpenTiff(int fd, const char* name)
     {
-        m_tiff = TIFFFdOpen(fd, name, "r");
+        // "m": read, not mapped, so that a file cut short meanwhile is a
+        // read error rather than a fault.
+        m_tiff = TIFFFdOpen(fd, name, "rm");
         if (m_tiff == nullptr) {
             ::close(fd);
             return false;
