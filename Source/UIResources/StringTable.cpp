@@ -682,6 +682,7 @@ const StringTableRow kStrings[] = {
     {46030, QT_TRANSLATE_NOOP("QObject", "Default Left")},
     {46031, QT_TRANSLATE_NOOP("QObject", "Default Right")},
     {46032, QT_TRANSLATE_NOOP("QObject", "Center on Page")},
+    {46035, QT_TRANSLATE_NOOP("QObject", "\n Image not found.\n\n File: %s\n page: %i")},
     {57601, QT_TRANSLATE_NOOP("QObject", "Open an existing document\nOpen")},
     {61443, QT_TRANSLATE_NOOP("QObject", "untitled")},
     {61446, QT_TRANSLATE_NOOP("QObject", "The file is unnamed")},

@@ -22,4 +22,13 @@ inline std::vector<char> WrittenBytes(const CENFSaver& writer)
     return std::vector<char>(writer.GetBytes(), writer.GetBytes() + writer.GetLength());
 }
 
+// The bytes an object's Save(CENFSaver&) writes, alone.
+template <typename T>
+std::vector<char> SavedBlock(const T& object)
+{
+    CENFSaver saver{CString()};
+    object.Save(saver);
+    return WrittenBytes(saver);
+}
+
 } // namespace qn::test

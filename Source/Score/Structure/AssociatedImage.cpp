@@ -1,19 +1,27 @@
 #include "Score/Structure/AssociatedImage.h"
 
+#include "Dialogs/ImageAssociation/ImgList.h"
 #include "IO/ENFNumbers.h"
+#include "Mac/MacMFC/Core/Utilities.h"
+#include "Mac/MacMFC/GDI/Bitmap.h"
 
 #include <cstdint>
 
 namespace qn {
 
-void CAssociatedImage::SetAssociation(int index, const std::string& path, int page)
+bool CAssociatedImage::SetAssociation(int index, const std::string& path, int page, const CString& folder,
+                                      const CString& scorePath)
 {
     if (index < 0)
-        return;
+        return false;
     if (static_cast<std::size_t>(index) >= m_pages.size())
         m_pages.resize(static_cast<std::size_t>(index) + 1);
-    m_pages[static_cast<std::size_t>(index)] =
-        path.empty() ? nullptr : std::make_unique<CAssociatedImagePage>(path, page);
+    std::unique_ptr<CAssociatedImagePage>& entry = m_pages[static_cast<std::size_t>(index)];
+    entry.reset();
+    if (path.empty())
+        return true;
+    entry = std::make_unique<CAssociatedImagePage>(path, page);
+    return entry->Load(folder, scorePath);
 }
 
 bool CAssociatedImage::GetImageData(int index, CString& path, int& page) const
@@ -38,14 +46,74 @@ void CAssociatedImage::Save(CENFSaver& saver) const
 void CAssociatedImage::Load(CENFLoader& loader)
 {
     const uint16_t count = GetENFNumber<uint16_t>(loader);
+    const CString scorePath = loader.m_path;
+    const CString folder = scorePath.IsEmpty() ? CString() : FileFolder(scorePath, 1);
     CAssociatedImage loaded;
     for (int index = 0; index < count; ++index) {
         const std::string path = loader.GetString(CEncodingConversion::UTF_8);
         const uint16_t page = GetENFNumber<uint16_t>(loader);
         if (!path.empty())
-            loaded.SetAssociation(index, path, page);
+            loaded.SetAssociation(index, path, page, folder, scorePath);
     }
     m_pages = std::move(loaded.m_pages);
+}
+
+bool CAssociatedImage::ValidateImages() const
+{
+    for (const auto& entry : m_pages) {
+        if (entry && !entry->IsLoaded())
+            return false;
+    }
+    return true;
+}
+
+bool CAssociatedImage::HasAnyValidImage() const
+{
+    for (const auto& entry : m_pages) {
+        if (entry && entry->IsLoaded())
+            return true;
+    }
+    return false;
+}
+
+CBitmap* CAssociatedImage::CreateZoomed(int index, double zoom, int pageWidth, int pageHeight, CString& message) const
+{
+    const CAssociatedImagePage* entry = GetEntry(index);
+    return entry != nullptr ? entry->GetZoomed(zoom, pageWidth, pageHeight, message) : nullptr;
+}
+
+void CAssociatedImage::CreateEmptyZoomed(std::vector<CBitmap*>& cache) const
+{
+    for (std::size_t slot = m_pages.size(); slot < cache.size(); ++slot)
+        delete cache[slot];
+    cache.resize(m_pages.size(), nullptr);
+    for (std::size_t slot = 0; slot < m_pages.size(); ++slot) {
+        if (m_pages[slot]) {
+            delete cache[slot];
+            cache[slot] = nullptr;
+        }
+    }
+}
+
+void CAssociatedImage::EnumerateImageFiles(CImgList* list, int partNumber) const
+{
+    if (list == nullptr)
+        return;
+    for (int index = 0; index < GetCount(); ++index) {
+        const CAssociatedImagePage* entry = m_pages[static_cast<std::size_t>(index)].get();
+        if (entry != nullptr)
+            list->AddItem(entry->GetPath().c_str(), entry->GetPage() + 1, entry->GetPageCount(), partNumber, index);
+        else
+            list->AddItem("", 0, 0, partNumber, index);
+    }
+}
+
+void CAssociatedImage::AddDataFrom(CAssociatedImage* other)
+{
+    if (other == nullptr || other == this)
+        return;
+    for (auto& entry : other->m_pages)
+        m_pages.push_back(std::move(entry));
 }
 
 } // namespace qn

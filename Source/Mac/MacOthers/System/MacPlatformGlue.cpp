@@ -48,23 +48,6 @@ bool PageSizeAcceptable(int width, int height)
            static_cast<long long>(width) * height <= kMaxPagePixels;
 }
 
-// The page drawn over white at 300 dots per inch into an 8-bit grey image.
-QImage RenderGreyPage(const Poppler::Page& page, int width, int height)
-{
-    const QImage rendered = page.renderToImage(300.0, 300.0, 0, 0, width, height);
-    if (rendered.isNull())
-        return {};
-    QImage canvas(width, height, QImage::Format_RGB32);
-    if (canvas.isNull())
-        return {};
-    canvas.fill(Qt::white);
-    {
-        QPainter painter(&canvas);
-        painter.drawImage(0, 0, rendered);
-    }
-    return canvas.convertToFormat(QImage::Format_Grayscale8);
-}
-
 PdfToTiffResult Fail(PdfToTiffResult result, const QString& error)
 {
     result.ok = false;
@@ -102,6 +85,22 @@ bool IsInDarkMode()
 
 void DisableAutomaticWindowTabbing()
 {
+}
+
+QImage RenderPdfPageGrey300(const Poppler::Page& page, int width, int height)
+{
+    const QImage rendered = page.renderToImage(300.0, 300.0, 0, 0, width, height);
+    if (rendered.isNull())
+        return {};
+    QImage canvas(width, height, QImage::Format_RGB32);
+    if (canvas.isNull())
+        return {};
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(0, 0, rendered);
+    }
+    return canvas.convertToFormat(QImage::Format_Grayscale8);
 }
 
 int PdfPointsToPixels300(double points)
@@ -151,7 +150,7 @@ PdfToTiffResult ConvertPdfToTiff(const std::string& pdfPath, const std::string& 
             const QSizeF points = page->pageSizeF();
             const int width = PdfPointsToPixels300(points.width());
             const int height = PdfPointsToPixels300(points.height());
-            const QImage grey = RenderGreyPage(*page, width, height);
+            const QImage grey = RenderPdfPageGrey300(*page, width, height);
             if (grey.isNull())
                 return Fail(result, QString("Cannot render PDF page %1").arg(i + 1));
             const vireo::TiffRW::Info info(width, height, vireo::TiffRW::Gray8MinIsBlack, 5, 300.0f, 300.0f);

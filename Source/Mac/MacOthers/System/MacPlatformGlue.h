@@ -9,6 +9,11 @@
 
 #include <string>
 
+class QImage;
+namespace Poppler {
+class Page;
+}
+
 namespace qn {
 
 // 0x400 while Caps Lock is engaged, else 0.  Asks the X server when the
@@ -28,6 +33,10 @@ void DisableAutomaticWindowTabbing();
 // Pixels of a page side of the given length in points at 300 dots per inch,
 // scaled by 300/72 in single precision and truncated (612 points give 2549).
 int PdfPointsToPixels300(double points);
+// The page drawn over white at 300 dots per inch into an 8-bit grey image of
+// width x height pixels (its size through PdfPointsToPixels300); a null
+// image when it cannot be rendered.
+QImage RenderPdfPageGrey300(const Poppler::Page& page, int width, int height);
 
 struct PdfToTiffResult
 {
