@@ -106,7 +106,8 @@ private:
     std::vector<std::unique_ptr<CMidiTrackEvent>> m_events;
 };
 
-class CMidiTrack
+// The track of one staff; its score twin is the staff.
+class CMidiTrack : public CMidiSyncObject
 {
 public:
     CMidiTrack(uint32_t id, CMidiPart* part) : m_nID(id), m_pPart(part) {}
