@@ -48,6 +48,7 @@ class CSystemManager;
 class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
+enum ClefType : int;
 
 // percent x value / 100, truncated toward zero; the product is taken in 64
 // bits and the result kept within the int range.
@@ -360,6 +361,45 @@ public:
     CMeasureChunk* GetFirstSelectedChunk(uint32_t type = 0) const;
     CMeasureChunk* GetLastSelectedChunk(uint32_t type = 0) const;
     CMeasureChunk* GetFirstNoClefChunk(uint32_t type = 0) const;
+
+    // Clefs, key signature and dynamics in force.
+    // Clears the clef of every event (also visiting ones) that refers to
+    // `clef`; true when all of them did (or there are none).
+    bool RemoveClefReferences(CClefChunk* clef);
+    // Gives every vertical event the dynamic mark in force where it stands
+    // (the beginning dynamics until the first mark of the measure).
+    void SetupDynamicsInVEs();
+    // Clears the dynamic mark of every vertical event that refers to
+    // `dynamics`; true when all of them did (or there are none).
+    bool RemoveDynamicsReferences(CDynaSymbolChunk* dynamics);
+    // The clef a walk from the beginning clef through the list reaches when
+    // it stops right after the first chunk past the position: a clef that is
+    // that first chunk counts.  Null when the measure has none in force.
+    CClefChunk* GetClefForPos(int position) const;
+    // The first clef chunk at position 0, or null.
+    CClefChunk* GetZeroClef() const;
+    // A clef like the model (type and tuning) at position 0, made directly
+    // with the identifier, for a measure about to lose the measure its clef
+    // came from; null without a model or when it cannot be filed.
+    CClefChunk* InsertBeginingClef(CClefChunk* model, uint32_t id);
+    // Gives the measure's start the clef type: its own clef at 0 changes
+    // type, a clef carried in stays and a new clef at 0 takes the type.
+    CClefChunk* SetBeginingClef(CScoreOperator* op, ClefType type);
+    // The clef type from `from` (-1: 0) up to `to` (-1 or 32768: the end of
+    // the measure); the clefs inside go, and the clef that governed after
+    // the range is put back at its end (at the start of the next measure
+    // for a range to the end).  The clef inserted at `from`, or null.
+    CClefChunk* SetClefForRange(CScoreOperator* op, ClefType type, int from, int to);
+    // Removes the clefs at position 0 that repeat the clef in force.
+    void RemoveUselessClefs(CScoreOperator* op);
+    // The widths the beginning clef and the key signature take at the start
+    // of a system for the unit size.
+    int GetClefSize(int size) const;
+    int GetKeySize(int size, bool always) const;
+    // Takes the dynamics carried in as the beginning dynamics, the last mark
+    // of the measure (else the carried one) as the ending dynamics, sets up
+    // the vertical events and returns the ending dynamics.
+    CDynaSymbolChunk* SetupDyna(CDynaSymbolChunk* carried);
 
     // Tablature conversion and automatic beaming.
     // Every vertical event stores its notes' MIDI pitches (so that they

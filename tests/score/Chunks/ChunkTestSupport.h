@@ -13,7 +13,10 @@
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
+#include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TextData.h"
@@ -148,7 +151,85 @@ public:
     // Runs the change and checks undo and redo against whole saves.
     void ExpectUndoAndRedo(const std::function<void()>& change) { test::ExpectUndoAndRedo(score(), undo(), change); }
 
+    // A clef of the type and a dynamic mark of the kind at the position,
+    // made directly (a clef sets the staff's clefs up at once, a mark does
+    // not).
+    CClefChunk* AddClef(CMeasure* in, int position, ClefType type = kClefTreble)
+    {
+        CClefChunk* clef = CClefChunk::InsertClef(nullptr, in, position, NewID());
+        if (clef != nullptr)
+            clef->SetClefType(nullptr, type);
+        return clef;
+    }
+    CDynaSymbolChunk* AddDynamics(CMeasure* in, int position, int kind = 0)
+    {
+        auto* mark = new CDynaSymbolChunk(NewID(), kind);
+        mark->SetLogicalPos(position);
+        mark->InsertSelfToMeasure(in);
+        return mark;
+    }
+
     CQuillatone4Doc doc;
+};
+
+// The score a change leaves when made with a recording operator and when
+// made with one that has no history: both must be the same, and only the
+// first records.
+inline void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& build,
+                                     const std::function<void(ChunkScore&, CScoreOperator&)>& change, int systems = 1)
+{
+    ChunkScore recorded(systems);
+    build(recorded);
+    recorded.op().BeginOperation(0);
+    change(recorded, recorded.op());
+    recorded.op().FinishOperation();
+    EXPECT_EQ(recorded.undo().GetUndoStackLength(), 1u);
+
+    ChunkScore direct(systems);
+    build(direct);
+    CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
+    plain.BeginOperation(0);
+    change(direct, plain);
+    plain.FinishOperation();
+    EXPECT_EQ(direct.undo().GetUndoStackLength(), 0u);
+    const std::vector<char> a = SaveBytes(recorded.score());
+    const std::vector<char> b = SaveBytes(direct.score());
+    EXPECT_TRUE(a == b) << FirstDifference(a, b);
+    ExpectSoundGrid(direct.score());
+}
+
+// Integer document properties for one scope: made after the documents,
+// it has every document answer them (and no other property).
+class ScopedDocumentIntProperties
+{
+public:
+    explicit ScopedDocumentIntProperties(const std::vector<std::pair<unsigned, int>>& values)
+    {
+        Owner().InitializeProperties(false);
+        for (const auto& [id, value] : values) {
+            Owner().CreateItem_int(id, false, value);
+            Owner().SetPropertyValue_int(id, value);
+        }
+        static const ScoreDocumentLink link = {
+            [](CQuillatone4Doc* document) { return document->GetScore(); },
+            [](CQuillatone4Doc* document) { return document->GetMidi(); },
+            [](CQuillatone4Doc*) {},
+            [](CQuillatone4Doc*) {},
+            [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
+            [](CQuillatone4Doc*) { return &Owner(); },
+        };
+        SetScoreDocumentLink(&link);
+    }
+    // A document puts its own link back.
+    ~ScopedDocumentIntProperties() { CQuillatone4Doc restore; }
+    ScopedDocumentIntProperties(const ScopedDocumentIntProperties&) = delete;
+    ScopedDocumentIntProperties& operator=(const ScopedDocumentIntProperties&) = delete;
+
+    static IPropertiesOwner& Owner()
+    {
+        static IPropertiesOwner owner;
+        return owner;
+    }
 };
 
 // Runs a creation inside an action of the score's operator, as the editor

@@ -28,32 +28,6 @@ using namespace test;
 
 constexpr uint32_t kRest = 0x72657374;  // 'rest'
 
-// The score a change leaves when made with a recording operator and when
-// made with one that has no history: both must be the same, and only the
-// first records.
-void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& build,
-                              const std::function<void(ChunkScore&, CScoreOperator&)>& change)
-{
-    ChunkScore recorded;
-    build(recorded);
-    recorded.op().BeginOperation(0);
-    change(recorded, recorded.op());
-    recorded.op().FinishOperation();
-    EXPECT_EQ(recorded.undo().GetUndoStackLength(), 1u);
-
-    ChunkScore direct;
-    build(direct);
-    CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
-    plain.BeginOperation(0);
-    change(direct, plain);
-    plain.FinishOperation();
-    EXPECT_EQ(direct.undo().GetUndoStackLength(), 0u);
-    const std::vector<char> a = SaveBytes(recorded.score());
-    const std::vector<char> b = SaveBytes(direct.score());
-    EXPECT_TRUE(a == b) << FirstDifference(a, b);
-    ExpectSoundGrid(direct.score());
-}
-
 // The rest of voice 0 of the measure's only vertical event.
 const CDurationChunk* WholeRestOf(const CMeasure* measure)
 {
