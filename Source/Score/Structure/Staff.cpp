@@ -340,7 +340,7 @@ void CStaff::LoadDrumSet(CENFLoader& loader)
 
 void CStaff::SaveInstrument(CENFSaver& saver, int voice) const
 {
-    const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)].get();
+    const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
     const CMidiInstrument defaults;
     if (instrument == nullptr)
         instrument = &defaults;
@@ -482,7 +482,7 @@ void CStaff::OnFinishLoading()
     CheckPedals();
     CheckKeySignatures();
     RecalculateClefInfo();
-    // Dynamics follow once they exist.
+    RecalculateDynamicsInfo();
     UpdateNameChunk(nullptr);
 }
 

@@ -155,4 +155,37 @@ void CStaff::SetupClefKeyInFirstHiddenMeasure(CScoreOperator* op)
         op->FinishOperation();
 }
 
+void CStaff::RemoveUselessClefs(CScoreOperator* op)
+{
+    TurnOffClefRecalculationAndSignatures();
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
+        if (measure != nullptr)
+            measure->RemoveUselessClefs(op);
+    TurnOnClefRecalculationAndSignatures();
+}
+
+void CStaff::RemoveDynamicsInfo()
+{
+    for (CMeasure* measure : m_measures) {
+        if (measure != nullptr) {
+            measure->SetBeginingDynamics(nullptr);
+            measure->SetEndingDynamics(nullptr);
+        }
+    }
+}
+
+void CStaff::SetupDynamicsInfo()
+{
+    CDynaSymbolChunk* carried = nullptr;
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            carried = measure->SetupDyna(carried);
+}
+
+void CStaff::RecalculateDynamicsInfo()
+{
+    RemoveDynamicsInfo();
+    SetupDynamicsInfo();
+}
+
 } // namespace qn

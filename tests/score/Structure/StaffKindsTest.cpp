@@ -6,6 +6,7 @@
 
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Settings/Voices.h"
@@ -141,6 +142,32 @@ TEST(StaffKinds, WithTheSwitchOffTheClefsInForceStayAsTheyAre)
     EXPECT_EQ(s.measure(2)->GetBeginingClef(), bass);
 }
 
+TEST(StaffKinds, TheDynamicsInForceAreRebuiltAlongTheStaff)
+{
+    ChunkScore s(3);
+    CDynaSymbolChunk* forte = s.AddDynamics(s.measure(0), 5000, 8);
+    CDynaSymbolChunk* piano = s.AddDynamics(s.measure(2), 3000, 4);
+    CStaff& staff = StaffOf(s);
+    staff.RecalculateDynamicsInfo();
+    const CDynaSymbolChunk* expected[3][2] = {{nullptr, forte}, {forte, forte}, {forte, piano}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.measure(i)->GetBeginingDynamics(), expected[i][0]) << i;
+        EXPECT_EQ(s.measure(i)->GetEndingDynamics(), expected[i][1]) << i;
+    }
+    staff.RemoveDynamicsInfo();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.measure(i)->GetBeginingDynamics(), nullptr) << i;
+        EXPECT_EQ(s.measure(i)->GetEndingDynamics(), nullptr) << i;
+    }
+    staff.SetupDynamicsInfo();
+    EXPECT_EQ(s.measure(2)->GetBeginingDynamics(), forte);
+    // A mark that goes leaves no measure pointing at it.
+    s.measure(0)->RemoveChunk(forte, true, nullptr);
+    staff.RecalculateDynamicsInfo();
+    EXPECT_EQ(s.measure(1)->GetBeginingDynamics(), nullptr);
+    EXPECT_EQ(s.measure(2)->GetEndingDynamics(), piano);
+}
+
 // ---------------------------------------------------------------------------
 // Keys
 
@@ -266,27 +293,18 @@ struct RecordedEdit
 void ExpectRecordedEdit(const RecordedEdit& edit)
 {
     SCOPED_TRACE(edit.name);
-    const auto run = [&edit](ChunkScore& s, CScoreOperator& op) {
-        if (edit.caption == 0)
-            op.BeginOperation(0);
-        edit.change(s, op);
-        if (edit.caption == 0)
-            op.FinishOperation();
-    };
     ChunkScore recorded;
     edit.build(recorded);
-    recorded.ExpectUndoAndRedo([&] { run(recorded, recorded.op()); });
+    recorded.ExpectUndoAndRedo([&] {
+        if (edit.caption == 0)
+            recorded.op().BeginOperation(0);
+        edit.change(recorded, recorded.op());
+        if (edit.caption == 0)
+            recorded.op().FinishOperation();
+    });
     ASSERT_NE(recorded.undo().GetLastOperation(), nullptr);
     EXPECT_EQ(recorded.undo().GetLastOperation()->GetCaptionID(), edit.caption);
-
-    ChunkScore direct;
-    edit.build(direct);
-    CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
-    run(direct, plain);
-    EXPECT_EQ(direct.undo().GetUndoStackLength(), 0u);
-    const std::vector<char> a = SaveBytes(recorded.score());
-    const std::vector<char> b = SaveBytes(direct.score());
-    EXPECT_TRUE(a == b) << FirstDifference(a, b);
+    ExpectSameWithoutHistory(edit.build, edit.change);
 }
 
 // Three systems; a voice table of two entries; a treble clef, a note and
