@@ -47,6 +47,13 @@ CMidiTrackEvent* CMidiMeasure::InsertEvent(std::unique_ptr<CMidiTrackEvent> even
 
 CMidiTrackEvent* CMidiMeasure::GetEventByID(uint32_t id) const { return FindByID(m_events, id); }
 
+void CMidiMeasure::OpRemoveAllEvents(CScoreOperator*)
+{
+    // Front first, as the events came in.
+    while (!m_events.empty())
+        m_events.erase(m_events.begin());
+}
+
 CMidiMeasure* CMidiTrack::GetMeasureByID(uint32_t id) const
 {
     for (CMidiMeasure* measure : m_measures)

@@ -14,6 +14,7 @@
 namespace qn {
 
 class CMidiMeasure;
+class CScoreOperator;
 class CMidiPart;
 class CMidiSystem;
 class CMidiTrack;
@@ -97,6 +98,14 @@ public:
     // Takes the event; the least model keeps events in insertion order.
     CMidiTrackEvent* InsertEvent(std::unique_ptr<CMidiTrackEvent> event);
     CMidiTrackEvent* GetEventByID(uint32_t id) const;
+    // Removal of every event and note group of the measure, and the
+    // repeat-last flag its score measure mirrors here.  The least model has
+    // no MIDI atoms yet: the events, twins that the conversion makes again
+    // from the score, go at once whatever the operator.
+    void OpRemoveAllEvents(CScoreOperator* op);
+    int GetNumEvents() const { return static_cast<int>(m_events.size()); }
+    bool IsRepeatLast() const { return m_bRepeatLast; }
+    void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
 
 private:
     friend class CMidiPart;
@@ -104,6 +113,7 @@ private:
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;
     std::vector<std::unique_ptr<CMidiTrackEvent>> m_events;
+    bool m_bRepeatLast = false;
 };
 
 // The track of one staff; its score twin is the staff.

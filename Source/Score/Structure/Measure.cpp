@@ -54,21 +54,19 @@ constexpr uint32_t kMeasureChunkCodes[] = {
     ChunkCode("text"), ChunkCode("tri["), ChunkCode("tri]"), ChunkCode("tup["), ChunkCode("tup]"), ChunkCode("vert"),
 };
 
-// The copies that chunks of other staves keep here: made again on demand,
-// never saved, and no content of the measure.
-bool IsVisitingCopy(const CMeasureChunk* chunk)
-{
-    const uint32_t type = chunk->GetType();
-    return type == CVisitingVe::kType || type == CLongPedalChunkData::kVisitingType ||
-           type == CVisitingPedalChunk::kType;
-}
-
 bool OfType(const CMeasureChunk* chunk, uint32_t type)
 {
     return type == 0 || chunk->GetType() == type;
 }
 
 } // namespace
+
+bool CMeasure::IsVisitingCopy(const CMeasureChunk* chunk)
+{
+    const uint32_t type = chunk->GetType();
+    return type == CVisitingVe::kType || type == CLongPedalChunkData::kVisitingType ||
+           type == CVisitingPedalChunk::kType;
+}
 
 CMeasure::CMeasure(uint32_t id)
     : CScoreObject(kType, id), m_params(kDefaultParams), m_nCurrentLineDistance(kDefaultParams[kLineDistance])
@@ -127,12 +125,16 @@ void CMeasure::RemoveMeasure(CScoreObjectList* removed)
 void CMeasure::Remove(CScoreOperator* op)
 {
     CarrySignaturesToNext(op);
-    if (!OperatorRecords(op)) {
+    const bool records = OperatorRecords(op);
+    if (records)
+        op->ExecuteAtom(new COpMeasureRecogRect(this, m_recogRect));
+    // Without recording too: a spanning symbol that reaches into another
+    // measure goes as a whole, not only its marker here.
+    RemoveChunksAndHide(op, true);
+    if (!records) {
         RemoveMeasure(nullptr);
         return;
     }
-    op->ExecuteAtom(new COpMeasureRecogRect(this, m_recogRect));
-    RemoveChunksAndHide(op, true);
     // The hidden-line mask too: undo would lose it otherwise.
     for (int param = 0; param < kParamCount; ++param)
         op->ExecuteAtom(new COpMeasureParam(this, static_cast<measure_param>(param), m_params[static_cast<std::size_t>(param)]));

@@ -36,6 +36,7 @@ class CMidiChunk;
 class CENFSaver;
 class CDurationChunk;
 class CKeySignatureChunk;
+class CLongChunkEnd;
 class CMeasureChunk;
 class CMidiMeasure;
 class CNoteChunk;
@@ -294,7 +295,8 @@ public:
     void RecalculateNumLyricLines();
 
     bool IsRepeatLast() const { return m_bRepeatLast; }
-    void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
+    // The flag, and the same flag of the MIDI twin.
+    void SetRepeatLastMeasureDirect(bool repeat);
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRectDirect(const CRecogRect& rect) { m_recogRect = rect; }
     // The length of the content in time units (172032 a whole note), as
@@ -317,8 +319,9 @@ public:
     int GetNumChunkIDs() const;
     void AddToList(CScoreObjectList& list) override;
     // Trimming of the spanning symbols whose markers lie before the first
-    // (after the last) vertical event of the measure; `removed` collects
-    // what goes.  Not there yet: they change nothing.
+    // (after the last) vertical event of the measure: every marker met
+    // from the start (the end) up to that event goes through
+    // TrimLongChunkEnd; chunks already in `removed` are passed over.
     void LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
     void RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* removed);
     // Every pedal step and pedal mark of the measure re-checks its visiting
@@ -361,6 +364,40 @@ public:
     CMeasureChunk* GetFirstSelectedChunk(uint32_t type = 0) const;
     CMeasureChunk* GetLastSelectedChunk(uint32_t type = 0) const;
     CMeasureChunk* GetFirstNoClefChunk(uint32_t type = 0) const;
+    // The copies that chunks of other staves keep here: made again on
+    // demand, never saved, and no content of the measure.
+    static bool IsVisitingCopy(const CMeasureChunk* chunk);
+    // Removal of chunks by kind, of the selection, and the direct emptying.
+    // The walks go over a copy of the chunk list: a removal may take other
+    // chunks with it (a spanning symbol its markers and pieces).  A type of
+    // 0 means every type.
+    // RemoveAllFromRange over the whole measure, at any position.
+    void RemoveAll(CScoreOperator* op, unsigned type, bool force);
+    // Every chunk of the type whose position lies in from..to (clamped to
+    // 0..32768), with `onlyAtStart` only those at position 0, through its
+    // own removal; without `force` the markers, pedal steps and pieces of
+    // spanning symbols stay.
+    void RemoveAllFromRange(CScoreOperator* op, unsigned type, int from, int to, bool force, bool onlyAtStart);
+    // Every chunk of the type taken out and destroyed, recording nothing.
+    void RemoveAllDirect(unsigned type);
+    // Every chunk whose type is not kept, then the repeat-last flag.
+    void RemoveChunksExcept(CScoreOperator* op, const std::list<unsigned>& keep);
+    // The whole measure when it is selected as such (emptied and hidden);
+    // else the system's time signature when selected, the selected parts of
+    // the vertical events and every other selected chunk.
+    void DeleteSelected(CScoreOperator* op);
+    // Takes every chunk out (listing it in `removed` when given) and
+    // destroys it, clears the repeat-last flag and, when asked, hides the
+    // measure; nothing is recorded.
+    void RemoveChunksAndHideDirect(CScoreObjectList* removed, bool hide);
+    void SetRecogRect(CScoreOperator* op, const CRecogRect& rect);
+    // Pulls a marker of a spanning symbol in to the measure's nearest
+    // vertical event (a begin marker to just before the first, an end
+    // marker to just after the last), or into the neighbouring measure of
+    // the staff when this one has none; deletes the symbol when nothing
+    // would be left for it to span.  Pedal steps and markers without a
+    // symbol are left alone.  `removed` (may be null) collects what goes.
+    void TrimLongChunkEnd(CScoreOperator* op, CLongChunkEnd* marker, CScoreObjectList* removed);
 
     // Clefs, key signature and dynamics in force.
     // Clears the clef of every event (also visiting ones) that refers to

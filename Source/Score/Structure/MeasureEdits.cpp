@@ -76,33 +76,6 @@ void CMeasure::SetRepeatLastMeasure(CScoreOperator* op, bool repeat)
         SetRepeatLastMeasureDirect(repeat);
 }
 
-void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
-{
-    while (!m_chunks.empty()) {
-        CMeasureChunk* chunk = m_chunks.front();
-        chunk->Remove(op, nullptr);
-        if (m_chunks.empty() || m_chunks.front() != chunk)
-            continue;
-        // A chunk that did not leave through its own removal goes through
-        // the generic one, so that the loop ends and undo still has it.
-        if (!OperatorRecords(op) || !op->ExecuteAtom(new COpMeasureChunkDel(chunk)))
-            if (!m_chunks.empty() && m_chunks.front() == chunk)
-                RemoveChunk(chunk, true, nullptr);
-    }
-    if (m_bRepeatLast)
-        SetRepeatLastMeasure(op, false);
-    if (hide)
-        Show(op, false);
-}
-
-void CMeasure::RemoveDurationChunks(CScoreOperator* op)
-{
-    const std::vector<CMeasureChunk*> snapshot(m_chunks.begin(), m_chunks.end());
-    for (CMeasureChunk* chunk : snapshot)
-        if (Contains(chunk) && chunk->GetType() == CVerticalEventChunk::kType)
-            chunk->Remove(op, nullptr);
-}
-
 CDurationChunk* CMeasure::InsertRestAtPercentPos(CScoreOperator* op, double fraction, int flags, int voice)
 {
     int value = kQuarter;

@@ -243,6 +243,49 @@ auto InAction(ChunkScore& s, F create)
     return made;
 }
 
+// The score a change leaves when made with a recording operator and when
+// made with one that has no history: both must be the same, and only the
+// first records (one action more than the build left).
+inline void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& build,
+                              const std::function<void(ChunkScore&, CScoreOperator&)>& change)
+{
+    ChunkScore recorded;
+    build(recorded);
+    const unsigned int built = recorded.undo().GetUndoStackLength();
+    recorded.op().BeginOperation(0);
+    change(recorded, recorded.op());
+    recorded.op().FinishOperation();
+    EXPECT_EQ(recorded.undo().GetUndoStackLength(), built + 1);
+
+    ChunkScore direct;
+    build(direct);
+    const unsigned int directBuilt = direct.undo().GetUndoStackLength();
+    CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
+    plain.BeginOperation(0);
+    change(direct, plain);
+    plain.FinishOperation();
+    EXPECT_EQ(direct.undo().GetUndoStackLength(), directBuilt);
+    const std::vector<char> a = SaveBytes(recorded.score());
+    const std::vector<char> b = SaveBytes(direct.score());
+    EXPECT_TRUE(a == b) << FirstDifference(a, b);
+    ExpectSoundGrid(direct.score());
+}
+
+// "code@position" of every chunk of the measure, in list order.
+inline std::string MeasureContents(const CMeasure* measure)
+{
+    std::string text;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        const uint32_t type = chunk->GetType();
+        if (!text.empty())
+            text += ' ';
+        for (int shift = 24; shift >= 0; shift -= 8)
+            text += static_cast<char>((type >> shift) & 0xFF);
+        text += '@' + std::to_string(chunk->GetLogicalPos());
+    }
+    return text;
+}
+
 // Loads the saved score into `doc`, which hands out fresh identifiers, and
 // checks that from then on the score saves and loads to the same bytes.
 inline void ExpectStableReload(const CScore& score, CQuillatone4Doc& doc)

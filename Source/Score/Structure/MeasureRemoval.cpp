@@ -1,0 +1,164 @@
+// Removal in a measure: chunks by kind or by selection, the emptying of the
+// whole measure (as an edit and directly), and the repeat-last flag and
+// recognition area that go with it.
+#include "Score/Structure/Measure.h"
+
+#include "IO/ScoreObjectList.h"
+#include "MIDI/MidiModel.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/MeasureChunkOperations.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Structure/System.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+// The chunk list as it is now: the walks below remove chunks, and a removal
+// may take others with it.
+std::vector<CMeasureChunk*> Snapshot(const std::list<CMeasureChunk*>& chunks)
+{
+    return std::vector<CMeasureChunk*>(chunks.begin(), chunks.end());
+}
+
+bool OfType(const CMeasureChunk* chunk, unsigned type)
+{
+    return type == 0 || chunk->GetType() == type;
+}
+
+} // namespace
+
+void CMeasure::SetRepeatLastMeasureDirect(bool repeat)
+{
+    m_bRepeatLast = repeat;
+    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
+        twin->SetRepeatLastMeasureDirect(repeat);
+}
+
+void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpMeasureRecogRect(this, rect));
+    else
+        SetRecogRectDirect(rect);
+}
+
+void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide)
+{
+    while (!m_chunks.empty()) {
+        CMeasureChunk* chunk = m_chunks.front();
+        // Visiting copies are no content: their owners make them again.
+        if (!IsVisitingCopy(chunk))
+            chunk->Remove(op, nullptr);
+        if (m_chunks.empty() || m_chunks.front() != chunk)
+            continue;
+        // Still first: its own removal did not take it (a marker whose
+        // symbol is gone, a visiting copy).  Recorded through the generic
+        // deletion when undo can make its kind again, else taken out
+        // directly; either way the loop comes to its end.
+        const bool recorded = OperatorRecords(op) && COpMeasureChunkIns::CreatesType(chunk->GetType()) &&
+                              op->ExecuteAtom(new COpMeasureChunkDel(chunk));
+        if (!recorded && !m_chunks.empty() && m_chunks.front() == chunk)
+            RemoveChunk(chunk, true, nullptr);
+    }
+    if (m_bRepeatLast)
+        SetRepeatLastMeasure(op, false);
+    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure())
+        twin->OpRemoveAllEvents(op);
+    if (hide)
+        Show(op, false);
+}
+
+void CMeasure::RemoveChunksAndHideDirect(CScoreObjectList* removed, bool hide)
+{
+    while (!m_chunks.empty()) {
+        CMeasureChunk* chunk = m_chunks.front();
+        // The chunk leaves through its own RemoveSelfFromMeasure (or, when
+        // it does not name this measure, is dropped from the list).
+        RemoveChunk(chunk, true, removed);
+        if (!m_chunks.empty() && m_chunks.front() == chunk)
+            m_chunks.pop_front();
+    }
+    SetRepeatLastMeasureDirect(false);
+    if (hide)
+        m_bVisible = false;
+}
+
+void CMeasure::RemoveDurationChunks(CScoreOperator* op)
+{
+    for (CMeasureChunk* chunk : Snapshot(m_chunks))
+        if (Contains(chunk) && chunk->GetType() == CVerticalEventChunk::kType)
+            chunk->Remove(op, nullptr);
+}
+
+void CMeasure::RemoveAll(CScoreOperator* op, unsigned type, bool force)
+{
+    RemoveAllFromRange(op, type, 0, kLogicalWidth, force, false);
+}
+
+void CMeasure::RemoveAllFromRange(CScoreOperator* op, unsigned type, int from, int to, bool force, bool onlyAtStart)
+{
+    from = std::max(from, 0);
+    to = std::min(to, kLogicalWidth);
+    for (CMeasureChunk* chunk : Snapshot(m_chunks)) {
+        // A chunk taken with an earlier one is gone: never look at it.
+        if (!Contains(chunk) || !OfType(chunk, type) || IsVisitingCopy(chunk))
+            continue;
+        const int position = chunk->GetLogicalPos();
+        if (onlyAtStart && position != 0)
+            continue;
+        if (position < from || position > to)
+            continue;
+        // Unless forced, the symbols that span measures keep their markers,
+        // pedal steps and pieces.
+        if (!force && (chunk->IsLongChunkEnd() || chunk->IsDynaChunk()))
+            continue;
+        chunk->Remove(op, nullptr);
+    }
+}
+
+void CMeasure::RemoveAllDirect(unsigned type)
+{
+    for (CMeasureChunk* chunk : Snapshot(m_chunks))
+        if (Contains(chunk) && OfType(chunk, type))
+            RemoveChunk(chunk, true, nullptr);
+}
+
+void CMeasure::RemoveChunksExcept(CScoreOperator* op, const std::list<unsigned>& keep)
+{
+    for (CMeasureChunk* chunk : Snapshot(m_chunks)) {
+        if (!Contains(chunk) || IsVisitingCopy(chunk))
+            continue;
+        if (std::find(keep.begin(), keep.end(), chunk->GetType()) == keep.end())
+            chunk->Remove(op, nullptr);
+    }
+    if (m_bRepeatLast)
+        SetRepeatLastMeasure(op, false);
+}
+
+void CMeasure::DeleteSelected(CScoreOperator* op)
+{
+    if (IsMeasureSelected()) {
+        RemoveChunksAndHide(op, true);
+        return;
+    }
+    if (m_pSystem != nullptr)
+        if (CTimeSignatureChunk* time = m_pSystem->GetTimeSignature(); time != nullptr && time->IsSelected())
+            time->Remove(op, nullptr);
+    for (CMeasureChunk* chunk : Snapshot(m_chunks)) {
+        if (!Contains(chunk) || IsVisitingCopy(chunk))
+            continue;
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            static_cast<CVerticalEventChunk*>(chunk)->DeleteSelected(op);
+        else if (chunk->IsSelected())
+            chunk->Remove(op, nullptr);
+    }
+}
+
+} // namespace qn
