@@ -9,6 +9,8 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Settings/Voices.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,31 @@ TEST(StaffKinds, TheDynamicsInForceAreRebuiltAlongTheStaff)
     EXPECT_EQ(s.measure(2)->GetEndingDynamics(), piano);
 }
 
+TEST(StaffKinds, ADynamicMarkMadeOrDeletedRenewsTheDynamicsInForce)
+{
+    for (const bool records : {true, false}) {
+        SCOPED_TRACE(records);
+        ChunkScore s(3);
+        CScoreOperator plain(&s.doc, nullptr, &s.doc.GetIdGenerator());
+        CScoreOperator& op = records ? s.op() : plain;
+        op.BeginOperation(0);
+        CDynaSymbolChunk* forte = CDynaSymbolChunk::Create(&op, s.measure(0), 8, 4000);
+        op.FinishOperation();
+        ASSERT_NE(forte, nullptr);
+        EXPECT_EQ(s.measure(2)->GetBeginingDynamics(), forte);
+        forte->Remove(&op, nullptr);
+        EXPECT_EQ(s.measure(1)->GetBeginingDynamics(), nullptr);
+        EXPECT_EQ(s.measure(2)->GetEndingDynamics(), nullptr);
+        if (!records)
+            continue;
+        // Undoing the deletion brings the mark back in force.
+        ASSERT_TRUE(s.undo().Undo());
+        const CMeasureChunk* back = s.measure(0)->GetFirstChunk(CDynaSymbolChunk::kType);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(s.measure(2)->GetBeginingDynamics(), back);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Keys
 
@@ -278,6 +305,228 @@ TEST(StaffKeys, TheKeySearchStopsAtTheFirstVisibleMeasure)
 }
 
 // ---------------------------------------------------------------------------
+// Conversions and staff-wide clefs
+
+// The types of the clef chunks of the staff, measure by measure.
+std::vector<std::vector<int>> ClefTypes(ChunkScore& s)
+{
+    std::vector<std::vector<int>> types;
+    for (int i = 0; i < StaffOf(s).GetNumOfMeasures(); ++i) {
+        types.emplace_back();
+        for (const CMeasureChunk* chunk : s.measure(i)->GetChunks())
+            if (chunk->GetType() == CClefChunk::kType)
+                types.back().push_back(static_cast<const CClefChunk*>(chunk)->GetClefType());
+    }
+    return types;
+}
+
+// Two systems with a treble clef, a bass clef later in the second, a
+// note and a key of two sharps.
+void BuildMelody(ChunkScore& s)
+{
+    s.manager().InsertNewSystem(1, CSystem::kDefaultWidth, 1);
+    CVoices voices = s.score().GetVoices();
+    voices.m_nCount = 14;
+    s.score().SetVoices(&voices);
+    AddClef(s, 0, 0, kClefTreble);
+    AddClef(s, 1, 12000, kClefBass);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 8000), 0), 0x8004);
+    CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(0))->Set(2, CKeySignatureChunk::kSharps, true);
+    s.Settle();
+}
+
+TEST(StaffConversions, ATablatureTakesItsLinesOffsetAndTemplateFromTheStringCount)
+{
+    struct Case
+    {
+        int strings;
+        int distance;  // line distance after, from 609 over five lines
+        int offset;
+        int templateIndex;
+    };
+    const Case cases[] = {
+        {6, 487, 0x7FFF, 9},    // 4 x 609 / 5
+        {4, 812, 0x8001, 13},   // 4 x 609 / 3
+        {5, 609, 0x8000, 13},
+        {2, 2436, 0x8003, 13},  // 4 x 609 / 1
+        {7, 406, 0x7FFE, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strings);
+        ChunkScore s;
+        BuildMelody(s);
+        ASSERT_TRUE(StaffOf(s).MakeTabulature(&s.op(), c.strings, {}, false, nullptr));
+        EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
+        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CStaff::kCaptionInsertClef);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(s.measure(i)->GetFavouriteMeasureParam(CMeasure::kLineCount), c.strings);
+            EXPECT_EQ(s.measure(i)->GetFavouriteMeasureParam(CMeasure::kLineDistance), c.distance);
+            EXPECT_EQ(s.measure(i)->GetFavouriteMeasureParam(CMeasure::kLineOffset), c.offset);
+            EXPECT_EQ(s.measure(i)->GetKeySignature(), nullptr);
+        }
+        EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{kClefTablature}, {}}));
+        EXPECT_TRUE(StaffOf(s).IsTabulature());
+        EXPECT_EQ(StaffOf(s).GetTemplateIndex(), c.templateIndex);
+        for (int voice = 0; voice < CStaff::kVoices; ++voice)
+            EXPECT_TRUE(StaffOf(s).IsTemplateInstrument(voice));
+    }
+}
+
+TEST(StaffConversions, FewerThanTwoStringsAreRefusedAndNothingIsRecorded)
+{
+    for (int strings : {1, 0, -4}) {
+        SCOPED_TRACE(strings);
+        ChunkScore s;
+        BuildMelody(s);
+        const std::vector<char> before = SaveBytes(s.score());
+        EXPECT_FALSE(StaffOf(s).MakeTabulature(&s.op(), strings, {40, 45}, true, nullptr));
+        EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+        EXPECT_EQ(SaveBytes(s.score()), before);
+    }
+}
+
+TEST(StaffConversions, TheTuningsFirstEntryTunesTheLastString)
+{
+    struct Case
+    {
+        const char* name;
+        int strings;
+        std::vector<int> tuning;
+        std::vector<int> pitches;  // strings 0 upwards
+    };
+    const Case cases[] = {
+        {"whole", 6, {64, 59, 55, 50, 45, 40}, {40, 45, 50, 55, 59, 64}},
+        {"longer than the strings", 4, {43, 38, 33, 28, 99, 99}, {28, 33, 38, 43}},
+        {"shorter", 6, {70, 71}, {52, 57, 62, 67, 71, 70}},
+        {"none", 6, {}, {52, 57, 62, 67, 71, 76}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        BuildMelody(s);
+        ASSERT_TRUE(StaffOf(s).MakeTabulature(&s.op(), c.strings, c.tuning, false, nullptr));
+        const CClefChunk* clef = s.measure(0)->GetBeginingClef();
+        ASSERT_NE(clef, nullptr);
+        std::vector<int> pitches;
+        for (int string = 0; string < c.strings; ++string)
+            pitches.push_back(clef->GetMidiPitchForTabulatureString(string));
+        EXPECT_EQ(pitches, c.pitches);
+    }
+}
+
+TEST(StaffConversions, BackToMelodyTheLineCountChoosesTheClef)
+{
+    struct Case
+    {
+        int strings;
+        ClefType clef;
+        int distance;  // after the round trip from 609
+    };
+    // 609 -> (4 x 609 / (n - 1)) -> ((n - 1) x that / 4).
+    const Case cases[] = {{4, kClefBass, 609}, {6, kClefTreble, 608}, {3, kClefBass, 609}, {7, kClefTreble, 609}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strings);
+        ChunkScore s;
+        BuildMelody(s);
+        ASSERT_TRUE(StaffOf(s).MakeTabulature(nullptr, c.strings, {}, false, nullptr));
+        StaffOf(s).MakeMelodyStaff(&s.op(), nullptr);
+        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CStaff::kCaptionInsertClef);
+        EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{c.clef}, {}}));
+        EXPECT_FALSE(StaffOf(s).IsTabulature());
+        EXPECT_EQ(s.measure(1)->GetFavouriteMeasureParam(CMeasure::kLineCount), 5);
+        EXPECT_EQ(s.measure(1)->GetFavouriteMeasureParam(CMeasure::kLineOffset), 0x8000);
+        EXPECT_EQ(s.measure(1)->GetFavouriteMeasureParam(CMeasure::kLineDistance), c.distance);
+    }
+}
+
+TEST(StaffConversions, AFewLinedStaffKeepsItsLineDistanceAsMelody)
+{
+    ChunkScore s;
+    BuildMelody(s);
+    s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 1);
+    s.measure(1)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 2);
+    StaffOf(s).MakeMelodyStaff(nullptr, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(s.measure(i)->GetFavouriteMeasureParam(CMeasure::kLineDistance), 609);
+        EXPECT_EQ(s.measure(i)->GetFavouriteMeasureParam(CMeasure::kLineCount), 5);
+    }
+}
+
+TEST(StaffConversions, APercussionStaffHasOnlyItsClefAndNoKey)
+{
+    ChunkScore s;
+    BuildMelody(s);
+    StaffOf(s).MakePercussionStaff(&s.op(), nullptr);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
+    EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{kClefPercussion}, {}}));
+    EXPECT_TRUE(StaffOf(s).IsPercussionStaff());
+    EXPECT_EQ(s.measure(0)->GetKeySignature(), nullptr);
+    // Again: nothing changes and nothing is recorded.
+    const std::vector<char> before = SaveBytes(s.score());
+    StaffOf(s).MakePercussionStaff(&s.op(), nullptr);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
+    EXPECT_EQ(SaveBytes(s.score()), before);
+}
+
+TEST(StaffConversions, ATablatureBecomesPercussionThroughMelody)
+{
+    ChunkScore s;
+    BuildMelody(s);
+    ASSERT_TRUE(StaffOf(s).MakeTabulature(nullptr, 4, {}, false, nullptr));
+    StaffOf(s).MakePercussionStaff(&s.op(), nullptr);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
+    EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{kClefPercussion}, {}}));
+    EXPECT_EQ(s.measure(0)->GetFavouriteMeasureParam(CMeasure::kLineCount), 5);
+}
+
+TEST(StaffConversions, EveryProgressRangeAConversionOpensItCloses)
+{
+    ChunkScore s;
+    BuildMelody(s);
+    CProgressInterface progress([](CProgressInterface*, void*) { return 0; }, nullptr, 0);
+    StaffOf(s).MakeMelodyStaff(&s.op(), &progress);
+    ASSERT_TRUE(StaffOf(s).MakeTabulature(&s.op(), 6, {}, false, &progress));
+    StaffOf(s).MakePercussionStaff(&s.op(), &progress);
+    EXPECT_TRUE(StaffOf(s).IsPercussionStaff());
+    // Back in the outermost range of one step: one step completes it.
+    progress.Step();
+    EXPECT_DOUBLE_EQ(progress.GetPos(), 1.0);
+}
+
+TEST(StaffClefs, OneClefOfTheFirstVisibleMeasuresType)
+{
+    const struct
+    {
+        const char* name;
+        int hidden;  // leading hidden measures
+        ClefType expected;
+    } cases[] = {{"first", 0, kClefTreble}, {"second", 1, kClefBass}, {"none visible", 2, kClefTreble}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        BuildMelody(s);
+        s.measure(0)->RemoveChunk(s.measure(0)->GetBeginingClef(), true, nullptr);
+        AddClef(s, 0, 0, kClefAlto);
+        AddClef(s, 1, 0, kClefBass);
+        s.Settle();
+        for (int i = 0; i < c.hidden; ++i)
+            s.measure(i)->SetVisibleDirect(false);
+        StaffOf(s).UnifyClefSigns_BasedOnFirstMeasure(nullptr, false);
+        const int first = c.hidden == 0 ? kClefAlto : static_cast<int>(c.expected);
+        EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{first}, {}}));
+    }
+}
+
+TEST(StaffClefs, AllClefsGo)
+{
+    ChunkScore s;
+    BuildMelody(s);
+    StaffOf(s).RemoveAllClefs(nullptr);
+    EXPECT_EQ(ClefTypes(s), (std::vector<std::vector<int>>{{}, {}}));
+    EXPECT_EQ(s.measure(1)->GetBeginingClef(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
 // Every recording edit: one action under its caption; undo gives the save
 // before it, redo the save after it; an operator without history makes the
 // same change and records nothing.
@@ -333,6 +582,28 @@ void BuildHiddenStart(ChunkScore& s)
     s.Settle();
 }
 
+// The staff above as a tablature of four strings, its note on a tablature
+// stem.
+void BuildTablature(ChunkScore& s)
+{
+    BuildStaff(s);
+    StaffOf(s).MakeTabulature(nullptr, 4, {}, false, nullptr);
+    auto* stem = new CTabulatureStemChunk(s.NewID(), kQuarter, 0);
+    EXPECT_TRUE(stem->InsertSelfToVE(s.AddEvent(s.measure(1), 6000)));
+    CTabulatureNoteChunk* note = stem->CreateNote(s.NewID());
+    note->SetParamDirect(kNoteParamLine, 1);
+    note->SetParamDirect(kNoteParamFret, 3);
+    s.Settle();
+}
+
+// A treble clef at the start of the second measure repeats the one in force.
+void BuildUselessClef(ChunkScore& s)
+{
+    BuildStaff(s);
+    AddClef(s, 1, 0, kClefTreble);
+    s.Settle();
+}
+
 TEST(StaffEditsUndo, EveryRecordingEditUndoesAndRedoesWhole)
 {
     const RecordedEdit edits[] = {
@@ -360,6 +631,25 @@ TEST(StaffEditsUndo, EveryRecordingEditUndoesAndRedoesWhole)
          [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).UnifyKeySignatures_BasedOnFirstMeasure(&op); }},
         {"hidden start", 0, BuildHiddenStart,
          [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).SetupClefKeyInFirstHiddenMeasure(&op); }},
+        {"tablature", CStaff::kCaptionInsertClef, BuildStaff,
+         [](ChunkScore& s, CScoreOperator& op) {
+             StaffOf(s).MakeTabulature(&op, 6, {64, 59, 55, 50, 45, 40}, true, nullptr);
+         }},
+        {"tablature of a tablature", CStaff::kCaptionInsertClef, BuildTablature,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakeTabulature(&op, 6, {}, true, nullptr); }},
+        {"percussion", CStaff::kCaptionInsertClef, BuildStaff,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakePercussionStaff(&op, nullptr); }},
+        {"percussion of a tablature", CStaff::kCaptionInsertClef, BuildTablature,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakePercussionStaff(&op, nullptr); }},
+        {"melody", CStaff::kCaptionInsertClef, BuildTablature,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakeMelodyStaff(&op, nullptr); }},
+        {"all clefs", 0, BuildStaff, [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveAllClefs(&op); }},
+        {"all beginning clefs", 0, BuildStaff,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveAllBegClefs(&op); }},
+        {"one clef", 0, BuildStaff,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).UnifyClefSigns_BasedOnFirstMeasure(&op, false); }},
+        {"useless clefs", 0, BuildUselessClef,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveUselessClefs(&op); }},
     };
     for (const RecordedEdit& edit : edits)
         ExpectRecordedEdit(edit);
