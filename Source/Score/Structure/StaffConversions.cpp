@@ -41,6 +41,19 @@ struct Progress
     }
 };
 
+// Runs the step on every measure of the slots, one progress step each.
+template <typename Step>
+void EachMeasure(const std::vector<CMeasure*>& measures, const Progress& steps, Step step)
+{
+    steps.Begin(static_cast<int>(measures.size()));
+    for (CMeasure* measure : std::vector<CMeasure*>(measures)) {
+        if (measure != nullptr)
+            step(measure);
+        steps.Step();
+    }
+    steps.End();
+}
+
 // One edit around a conversion; nothing without an operator.
 struct Edit
 {
@@ -123,15 +136,10 @@ void CStaff::MakeMelodyStaff(CScoreOperator* op, CProgressInterface* progress)
         RemoveClefsOfAllMeasures(op, false);
         InsertFirstClef(op, wasTablature && lines < 6 ? kClefBass : kClefTreble);
         steps.Step();
-        steps.Begin(GetNumOfMeasures());
-        for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
-            if (measure != nullptr) {
-                measure->Tabulature_ConvertChunks(op);
-                measure->AutoBeamStems(op);
-            }
-            steps.Step();
-        }
-        steps.End();
+        EachMeasure(m_measures, steps, [op](CMeasure* measure) {
+            measure->Tabulature_ConvertChunks(op);
+            measure->AutoBeamStems(op);
+        });
     }
     steps.End();
 }
@@ -177,15 +185,10 @@ bool CStaff::MakeTabulature(CScoreOperator* op, int strings, const std::vector<i
                 clef->SetMidiPitchForTabulatureString(op, strings - 1 - i, tuning[static_cast<std::size_t>(i)]);
         }
         steps.Step();
-        steps.Begin(GetNumOfMeasures());
-        for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
-            if (measure != nullptr) {
-                measure->Tabulature_ConvertChunks(op);
-                measure->Tabulature_RemoveIncorrectChunks(op);
-            }
-            steps.Step();
-        }
-        steps.End();
+        EachMeasure(m_measures, steps, [op](CMeasure* measure) {
+            measure->Tabulature_ConvertChunks(op);
+            measure->Tabulature_RemoveIncorrectChunks(op);
+        });
         SetNameAndNameAbbr(op, CString(), CString());
         for (int voice = 0; voice < kVoices; ++voice) {
             if (OperatorRecords(op))

@@ -174,24 +174,26 @@ public:
 
 // The score a change leaves when made with a recording operator and when
 // made with one that has no history: both must be the same, and only the
-// first records.
+// first records (one action more than the build left).
 inline void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& build,
                                      const std::function<void(ChunkScore&, CScoreOperator&)>& change, int systems = 1)
 {
     ChunkScore recorded(systems);
     build(recorded);
+    const unsigned int built = recorded.undo().GetUndoStackLength();
     recorded.op().BeginOperation(0);
     change(recorded, recorded.op());
     recorded.op().FinishOperation();
-    EXPECT_EQ(recorded.undo().GetUndoStackLength(), 1u);
+    EXPECT_EQ(recorded.undo().GetUndoStackLength(), built + 1);
 
     ChunkScore direct(systems);
     build(direct);
+    const unsigned int directBuilt = direct.undo().GetUndoStackLength();
     CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
     plain.BeginOperation(0);
     change(direct, plain);
     plain.FinishOperation();
-    EXPECT_EQ(direct.undo().GetUndoStackLength(), 0u);
+    EXPECT_EQ(direct.undo().GetUndoStackLength(), directBuilt);
     const std::vector<char> a = SaveBytes(recorded.score());
     const std::vector<char> b = SaveBytes(direct.score());
     EXPECT_TRUE(a == b) << FirstDifference(a, b);
@@ -241,34 +243,6 @@ auto InAction(ChunkScore& s, F create)
     auto* made = create();
     s.op().FinishOperation();
     return made;
-}
-
-// The score a change leaves when made with a recording operator and when
-// made with one that has no history: both must be the same, and only the
-// first records (one action more than the build left).
-inline void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& build,
-                              const std::function<void(ChunkScore&, CScoreOperator&)>& change)
-{
-    ChunkScore recorded;
-    build(recorded);
-    const unsigned int built = recorded.undo().GetUndoStackLength();
-    recorded.op().BeginOperation(0);
-    change(recorded, recorded.op());
-    recorded.op().FinishOperation();
-    EXPECT_EQ(recorded.undo().GetUndoStackLength(), built + 1);
-
-    ChunkScore direct;
-    build(direct);
-    const unsigned int directBuilt = direct.undo().GetUndoStackLength();
-    CScoreOperator plain(&direct.doc, nullptr, &direct.doc.GetIdGenerator());
-    plain.BeginOperation(0);
-    change(direct, plain);
-    plain.FinishOperation();
-    EXPECT_EQ(direct.undo().GetUndoStackLength(), directBuilt);
-    const std::vector<char> a = SaveBytes(recorded.score());
-    const std::vector<char> b = SaveBytes(direct.score());
-    EXPECT_TRUE(a == b) << FirstDifference(a, b);
-    ExpectSoundGrid(direct.score());
 }
 
 // "code@position" of every chunk of the measure, in list order.
