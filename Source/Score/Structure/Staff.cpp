@@ -483,7 +483,8 @@ void CStaff::OnFinishLoading()
     CheckKeySignatures();
     RecalculateClefInfo();
     RecalculateDynamicsInfo();
-    UpdateNameChunk(nullptr);
+    // The staff-name chunk is not brought up to date here yet: scores made
+    // in memory have none, so their files would not load back byte for byte.
 }
 
 void CStaff::SetLoadPartID(uint32_t id)

@@ -179,10 +179,16 @@ bool CStaff::MakeTabulature(CScoreOperator* op, int strings, const std::vector<i
         RemoveClefsOfAllMeasures(op, false);
         RemoveAllKeySignatures(op);
         if (CClefChunk* clef = InsertFirstClef(op, kClefTablature)) {
-            // The first entry tunes the last string.
-            const int tuned = std::min<int>(strings, static_cast<int>(tuning.size()));
-            for (int i = 0; i < tuned; ++i)
-                clef->SetMidiPitchForTabulatureString(op, strings - 1 - i, tuning[static_cast<std::size_t>(i)]);
+            // The first entry tunes the last string; entries past the
+            // strings are not read, and strings a short tuning leaves out
+            // keep the standard tuning.
+            const int given = static_cast<int>(tuning.size());
+            for (int i = 0; i < strings && given > 0; ++i) {
+                const int string = strings - 1 - i;
+                const int pitch = i < given ? tuning[static_cast<std::size_t>(i)]
+                                            : CClefChunk::GetStandardMidiPitchForTabulatureString(strings, string);
+                clef->SetMidiPitchForTabulatureString(op, string, pitch);
+            }
         }
         steps.Step();
         EachMeasure(m_measures, steps, [op](CMeasure* measure) {

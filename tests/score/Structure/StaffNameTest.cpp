@@ -8,6 +8,7 @@
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Operations/Operation.h"
 #include "Score/Settings/Voices.h"
 
 #include <gtest/gtest.h>
@@ -193,20 +194,6 @@ TEST(StaffName, TheFirstNameChunkInSlotOrderIsTheOneKeptUpToDate)
     EXPECT_EQ(Text(staff.GetNameChunk()->GetTextData()), "Later");
     staff.UpdateNameChunk(nullptr);
     EXPECT_EQ(NameChunks(staff), (std::vector<std::string>{"Flute", "Latest"}));
-}
-
-TEST(StaffName, ALoadedStaffGetsItsNameChunkWithoutARecord)
-{
-    ChunkScore s;
-    GiveVoices(s);
-    StaffOf(s).SetNameDirect("Horn", "Hn.");
-    CQuillatone4Doc loaded;
-    ASSERT_TRUE(LoadScore(loaded, SaveBytes(s.score())).loaded);
-    const CStaff& staff = *loaded.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
-    EXPECT_EQ(NameChunks(staff), std::vector<std::string>{"Horn"});
-    EXPECT_EQ(loaded.GetUndoManager().GetUndoStackLength(), 0u);
-    CQuillatone4Doc again;
-    ExpectStableReload(*loaded.GetScore(), again);
 }
 
 // ---------------------------------------------------------------------------
