@@ -1,5 +1,6 @@
 #include "Quillatone4Doc.h"
 
+#include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
@@ -20,7 +21,8 @@ const ScoreDocumentLink kDocumentLink = {
 
 } // namespace
 
-CQuillatone4Doc::CQuillatone4Doc() : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator)
+CQuillatone4Doc::CQuillatone4Doc()
+    : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator), m_pInstrumentList(std::make_unique<CInstrumentList>())
 {
     SetScoreDocumentLink(&kDocumentLink);
     m_UndoManager.SetDocument(this);

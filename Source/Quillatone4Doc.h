@@ -9,8 +9,11 @@
 #include "Score/Operations/UndoManager.h"
 #include "Score/ScoreIdGenerator.h"
 
+#include <memory>
+
 namespace qn {
 
+class CInstrumentList;
 class CMidi;
 class CScore;
 
@@ -31,6 +34,9 @@ public:
     CScoreIdGenerator& GetIdGenerator() { return m_IdGenerator; }
     CScoreOperator& GetScoreOperator() { return m_ScoreOperator; }
     CAutoSave& GetAutoSave() { return m_AutoSave; }
+    // The MIDI instruments of the document's staves (it outlives the
+    // score, which the destructor deletes first).
+    CInstrumentList& GetInstrumentList() { return *m_pInstrumentList; }
 
 private:
     CScore* m_pScore = nullptr;
@@ -39,6 +45,7 @@ private:
     CScoreIdGenerator m_IdGenerator;
     CScoreOperator m_ScoreOperator;
     CAutoSave m_AutoSave;
+    std::unique_ptr<CInstrumentList> m_pInstrumentList;
 };
 
 } // namespace qn

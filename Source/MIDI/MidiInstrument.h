@@ -7,6 +7,7 @@
 
 namespace qn {
 
+class CInstrumentList;
 class CStaff;
 
 class CMidiInstrument
@@ -54,11 +55,23 @@ public:
 
     CStaff* GetCorrespondingScoreStaff() const { return m_pStaff; }
     int GetCorrespondingVoice() const { return m_nVoice; }
-    void SetCorrespondingScoreStaff(CStaff* staff, int voice)
+    // Links the instrument to the staff's voice and stores it on the staff
+    // for that voice (null: forgets the staff on this side only).
+    void SetCorrespondingScoreStaff(CStaff* staff, int voice);
+    void SetCorrespondingScoreStaffDirect(CStaff* staff, int voice)
     {
         m_pStaff = staff;
         m_nVoice = voice;
     }
+
+    // The list that owns the instrument (null: free-standing) and the
+    // identifier it gave it (0: none).
+    CInstrumentList* GetOwnerList() const { return m_pOwnerList; }
+    void SetOwnerList(CInstrumentList* list) { m_pOwnerList = list; }
+    uint32_t GetID() const { return m_nID; }
+    void SetID(uint32_t id) { m_nID = id; }
+    bool IsPercussion() const { return m_bPercussion; }
+    void SetPercussion(bool percussion) { m_bPercussion = percussion; }
 
 private:
     int m_nDevice = 0;
@@ -74,6 +87,9 @@ private:
     bool m_bSolo = false;
     CStaff* m_pStaff = nullptr;
     int m_nVoice = 0;
+    CInstrumentList* m_pOwnerList = nullptr;
+    uint32_t m_nID = 0;
+    bool m_bPercussion = false;
 };
 
 } // namespace qn

@@ -116,7 +116,8 @@ private:
     bool m_bRepeatLast = false;
 };
 
-class CMidiTrack
+// The track of one staff; its score twin is the staff.
+class CMidiTrack : public CMidiSyncObject
 {
 public:
     CMidiTrack(uint32_t id, CMidiPart* part) : m_nID(id), m_pPart(part) {}

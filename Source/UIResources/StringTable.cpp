@@ -710,6 +710,8 @@ const StringTableRow kStrings[] = {
     {61869, QT_TRANSLATE_NOOP("QObject", "The disk is full")},
     {61870, QT_TRANSLATE_NOOP("QObject", "The end of file occured")},
     {63056, QT_TRANSLATE_NOOP("QObject", "Please Wait...")},
+    {63065, QT_TRANSLATE_NOOP("QObject", "Ossia (top)")},
+    {63066, QT_TRANSLATE_NOOP("QObject", "Ossia (bottom)")},
     {64147, QT_TRANSLATE_NOOP("QObject", "Exclamation")},
     {64201, QT_TRANSLATE_NOOP("QObject", "Question")},
     {64752, "GeneralUser GS"},

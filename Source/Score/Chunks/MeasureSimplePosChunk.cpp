@@ -8,6 +8,7 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 
 namespace qn {
 
@@ -152,7 +153,10 @@ void CSimpleMeasureChunk::OnFinishLoading()
 bool CSimpleMeasureChunk::Remove(CScoreOperator* op, CStaffRect*)
 {
     if (!OperatorRecords(op)) {
+        CStaff* staff = GetStaff();
         COpMeasureChunkDel::DoIt(this);
+        if (staff != nullptr)
+            staff->RecalculateDynamicsInfo();
         return true;
     }
     op->BeginOperation(kCaptionDeleteSymbol);

@@ -14,6 +14,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
 
@@ -207,6 +208,9 @@ bool COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, uint32_t type, int kind, 
         CSimpleMeasureChunk* chunk = row.create(id, kind);
         chunk->SetLogicalPos(position);
         chunk->InsertSelfToMeasure(measure);
+        // A dynamic mark changes what is in force from here on.
+        if (CStaff* staff = measure->GetStaff())
+            staff->RecalculateDynamicsInfo();
         return true;
     }
     return false;
@@ -240,8 +244,11 @@ bool COpSimpleMeasureChunkDel::Execute()
     CMeasureChunk* chunk = Chunk(*this);
     if (chunk == nullptr)
         return false;
+    CStaff* staff = chunk->GetMeasure() != nullptr ? chunk->GetMeasure()->GetStaff() : nullptr;
     COpMeasureChunkDel::DoIt(chunk);
     RemovePointers();
+    if (staff != nullptr)
+        staff->RecalculateDynamicsInfo();
     return true;
 }
 

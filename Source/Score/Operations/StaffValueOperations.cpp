@@ -9,7 +9,7 @@ COpStaffNameAbbr::COpStaffNameAbbr(CStaff* staff, const CString& name, const CSt
 {
     SetStaff(staff);
     if (staff != nullptr) {
-        m_strOldName = staff->GetName();
+        m_strOldName = staff->GetOwnName();
         m_strOldAbbreviation = staff->GetAbbreviation();
     }
 }

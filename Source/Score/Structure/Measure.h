@@ -585,6 +585,20 @@ public:
     // the vertical events and returns the ending dynamics.
     CDynaSymbolChunk* SetupDyna(CDynaSymbolChunk* carried);
 
+    // Tablature conversion and automatic beaming.
+    // Every vertical event stores its notes' MIDI pitches (so that they
+    // keep sounding the same when the clef changes).
+    void StoreMidiPitches();
+    // Every vertical event converts its chunks for the staff's kind.
+    void Tabulature_ConvertChunks(CScoreOperator* op);
+    // Vertical events left without a chunk in any voice go.
+    void Tabulature_RemoveIncorrectChunks(CScoreOperator* op);
+    // Hands the stems and tablature stems of each voice, in order, to the
+    // voice's grouping step.
+    void AutoBeamStems(CScoreOperator* op);
+    // The grouping step of one voice: it makes no beam.
+    void AutoBeamStems(CScoreOperator* op, const std::vector<CDurationChunk*>& stems);
+
 private:
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;

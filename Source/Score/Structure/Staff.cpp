@@ -43,6 +43,10 @@ CStaff::CStaff(uint32_t id) : CScoreObject(kType, id) {}
 
 CStaff::~CStaff()
 {
+    // Instruments a list holds outlive the staff: they forget it.
+    for (CMidiInstrument* instrument : m_instruments)
+        if (instrument != nullptr && instrument->GetCorrespondingScoreStaff() == this)
+            instrument->SetCorrespondingScoreStaffDirect(nullptr, 0);
     RemoveLongChunksDirect(nullptr);
     for (CMeasure* measure : m_measures)
         if (measure != nullptr && measure->GetStaff() == this)
@@ -89,18 +93,6 @@ void CStaff::SetNameDirect(const CString& name, const CString& abbreviation)
 {
     m_strName = name;
     m_strAbbreviation = abbreviation;
-}
-
-CMidiInstrument* CStaff::GetInstrument(int voice)
-{
-    if (voice < 0 || voice >= kVoices)
-        return nullptr;
-    auto& instrument = m_instruments[static_cast<std::size_t>(voice)];
-    if (!instrument) {
-        instrument = std::make_unique<CMidiInstrument>();
-        instrument->SetCorrespondingScoreStaff(this, voice);
-    }
-    return instrument.get();
 }
 
 CMeasure* CStaff::GetMeasure(int systemIndex) const
@@ -302,16 +294,10 @@ bool CStaff::IsEmpty() const
 
 void CStaff::RecalculateClefInfo()
 {
-    for (CMeasure* measure : m_measures) {
-        if (measure != nullptr) {
-            measure->SetBeginingClefDirect(nullptr);
-            measure->SetEndingClefDirect(nullptr);
-        }
-    }
-    CClefChunk* carried = nullptr;
-    for (CMeasure* measure : m_measures)
-        if (measure != nullptr)
-            carried = measure->SetupClefs(carried);
+    if (!m_bClefRecalculation)
+        return;
+    RemoveClefsInfo();
+    SetupClefsInfo();
 }
 
 void CStaff::CheckKeySignatures()
@@ -354,7 +340,7 @@ void CStaff::LoadDrumSet(CENFLoader& loader)
 
 void CStaff::SaveInstrument(CENFSaver& saver, int voice) const
 {
-    const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)].get();
+    const CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
     const CMidiInstrument defaults;
     if (instrument == nullptr)
         instrument = &defaults;
@@ -491,11 +477,14 @@ void CStaff::OnFinishLoading()
         data->CheckMeasures();
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         data->RecalculateSelf();
-    // The MIDI track and the document's instrument list come here once
-    // they exist.
+    // The MIDI track comes here once it exists.
+    AddInstrumentsToList();
     CheckPedals();
     CheckKeySignatures();
-    // Clefs, dynamics and the staff-name chunk follow once they exist.
+    RecalculateClefInfo();
+    RecalculateDynamicsInfo();
+    // The staff-name chunk is not brought up to date here yet: scores made
+    // in memory have none, so their files would not load back byte for byte.
 }
 
 void CStaff::SetLoadPartID(uint32_t id)

@@ -15,18 +15,26 @@
 
 namespace qn {
 
+class CClefChunk;
 class CDurationChunk;
 class CENFLoader;
 class CENFSaver;
 class CLongChunkData;
 class CMeasure;
+class CInstrumentList;
 class CMidiInstrument;
+class CMidiTrack;
+class CMetaEvChunk;
 class CPart;
+class CProgressInterface;
+class CQuillatone4Doc;
+struct tagVoice;
 class CScoreIdGenerator;
 class CScoreObjectList;
 class CScoreOperator;
 class CSystemManager;
 class CVerticalEventChunk;
+class CVoices;
 
 enum STAFF_TYPE
 {
@@ -62,7 +70,8 @@ public:
     CStaff* GetNextStaff() const;
     CStaff* GetPrevStaff() const;
 
-    const CString& GetName() const { return m_strName; }
+    // The staff's own name and abbreviation (empty: the template's).
+    const CString& GetOwnName() const { return m_strName; }
     const CString& GetAbbreviation() const { return m_strAbbreviation; }
     void SetNameDirect(const CString& name, const CString& abbreviation);
     uint32_t GetBracketing() const { return m_nBracketing; }
@@ -110,8 +119,9 @@ public:
     CMeasure* GetNextMeasure(const CMeasure* measure) const;
     CMeasure* GetPrevMeasure(const CMeasure* measure) const;
     bool IsEmpty() const;
-    // A tablature staff (set by its clef; none is built yet).
-    bool IsTabulature() const { return m_bTabulature; }
+    // A tablature staff: the clef in force at the start of the first
+    // measure is the tablature clef (or the staff was marked as one).
+    bool IsTabulature() const;
     void SetTabulatureDirect(bool tabulature) { m_bTabulature = tabulature; }
 
     // Along the staff, across the measures of all systems: the vertical
@@ -247,6 +257,104 @@ public:
     // For a failed load: forgets the measures without touching them.
     void ReleaseGrid() { std::fill(m_measures.begin(), m_measures.end(), nullptr); }
 
+    // Name, template and instruments.
+    static constexpr unsigned kCaptionChangeController = 44147;  // "Change controller value"
+    static constexpr int kNameMetaType = 3;                     // the MIDI track name
+    static constexpr int kPanController = 10;
+    // The name shown: "Ossia (top)" / "Ossia (bottom)" on an ossia staff,
+    // else the own name, or the template's when that is empty.
+    CString GetName() const;
+    // Empty on an ossia staff, else the own abbreviation or the template's.
+    CString GetNameAbbr() const;
+    // Stores the name as it is (no undo, no name chunk).
+    void SetNameDirect(const CString& name);
+    // A name (abbreviation) equal to the template's is stored empty, so the
+    // staff follows its template; undoable through the operator; then the
+    // name chunk follows.
+    void SetNameAndNameAbbr(CScoreOperator* op, const CString& name, const CString& abbreviation);
+    // The first track-name chunk of the staff's measures in slot order.
+    CMetaEvChunk* GetNameChunk() const;
+    // Brings the name chunk in line with GetName(): an ossia staff loses
+    // it, an ordinary staff gets one at time 0 of its first measure or its
+    // text renewed (op may be null: then without undo).
+    void UpdateNameChunk(CScoreOperator* op);
+    // The voice table's entries, null without a score; the entry of the
+    // staff's template, null when the index names none.
+    const CVoices* GetInstrumentTemplates() const;
+    const tagVoice* GetTemplateVoice() const;
+    // The voice's instrument, or on a percussion staff the document's
+    // percussion instrument (null when no document can be reached).
+    CMidiInstrument* GetInstrument(int voice, CQuillatone4Doc* document);
+    // A new instrument: made by the document's list (the given document,
+    // else the score's), else free-standing (the staff will own it).
+    CMidiInstrument* CreateInstrument(CQuillatone4Doc* document);
+    // Stores the instrument for the voice (0 to 3) unless it is there and
+    // links it back; one that no list owns becomes the staff's.
+    void SetInstrument(CMidiInstrument* instrument, int voice);
+    CMidiInstrument* GetPercussionInstrument() const;
+    // The program the voice plays: its instrument's own, else the
+    // template's; whether it is the template's.
+    int GetInstrumentNumber(int voice);
+    bool IsTemplateInstrument(int voice);
+    CString GetInstrumentName(int voice);
+    // Hands the instruments of the four voices to the document's list.
+    void AddInstrumentsToList();
+    // The staff's MIDI track (its twin), or null; links both ways.
+    CMidiTrack* GetCorrespondingMidiTrack() const;
+    void SetCorrespondingMidiTrack(CMidiTrack* track);
+    // One edit "Change controller value": a controller chunk at time 0 of
+    // the first measure (nothing without one).
+    void SetControllerValue(CScoreOperator* op, int voice, int controller, int value);
+    // One edit "Change controller value": a pan controller per voice, the
+    // 7-bit pan as the high byte of a 14-bit value.
+    void SetPan(CScoreOperator* op, int pan);
+
+    // Staff kinds, clefs, key signatures and dynamics.
+    static constexpr unsigned kCaptionInsertClef = 44070;  // "Insert clef"
+    static constexpr int kMinTablatureStrings = 2;
+    static constexpr int kSixStringTemplate = 9;
+    static constexpr int kOtherTablatureTemplate = 13;
+    bool IsClefRecalculationOn() const { return m_bClefRecalculation; }
+    // While off, RecalculateClefInfo and SetupClefsInfo do nothing.
+    void TurnOnClefRecalculationAndSignatures();
+    void TurnOffClefRecalculationAndSignatures() { m_bClefRecalculation = false; }
+    // Clears every measure's clefs in force; the walk that sets them.
+    void RemoveClefsInfo();
+    void SetupClefsInfo();
+    // Each removes a key through its undoable removal.
+    void RemoveAllKeySignatures(CScoreOperator* op);
+    // A key equal (kind and count) to the last different one goes.
+    void RemoveDuplicateSignatures(CScoreOperator* op);
+    // One key, the first visible measure's, in the first measure.
+    void UnifyKeySignatures_BasedOnFirstMeasure(CScoreOperator* op);
+    // A hidden first measure takes the clef and key that the first visible
+    // measure shows, so they are in force from the start.
+    void SetupClefKeyInFirstHiddenMeasure(CScoreOperator* op);
+    // Conversions between kinds, each one edit "Insert clef" (the progress
+    // may be null).  A melody staff keeps the notes' sounding pitches.
+    void MakeMelodyStaff(CScoreOperator* op, CProgressInterface* progress);
+    void MakePercussionStaff(CScoreOperator* op, CProgressInterface* progress);
+    // A tablature of `strings` lines (fewer than 2: refused, false, nothing
+    // recorded); the tuning, when not empty, gives the strings' pitches
+    // from the last string up (entries past the strings are not read, a
+    // shorter tuning sets the last strings only).
+    bool MakeTabulature(CScoreOperator* op, int strings, const std::vector<int>& tuning, bool convertTablatureFirst,
+                        CProgressInterface* progress);
+    // Every measure removes its clefs (with `force` also those at its
+    // start, see CMeasure::RemoveAll).
+    void RemoveAllClefs(CScoreOperator* op);
+    void RemoveAllBegClefs(CScoreOperator* op);
+    // One clef, of the type in force at the first visible measure (a G clef
+    // without one), at the start of the first measure.
+    void UnifyClefSigns_BasedOnFirstMeasure(CScoreOperator* op, bool force);
+    // Each measure drops the clefs that change nothing.
+    void RemoveUselessClefs(CScoreOperator* op);
+    // The dynamics in force at every measure's start and end: cleared,
+    // walked from none, or both.
+    void RemoveDynamicsInfo();
+    void SetupDynamicsInfo();
+    void RecalculateDynamicsInfo();
+
 private:
     void PrepareLoadData();
     // Every spanning symbol goes without undo (listed in `removed`).
@@ -264,11 +372,24 @@ private:
     CString m_strName;
     CString m_strAbbreviation;
     uint32_t m_nBracketing = kDefaultBracketing;
-    // No instrument list owns instruments yet: the staff does.
-    std::array<std::unique_ptr<CMidiInstrument>, kVoices> m_instruments;
+    // The voices' instruments; those that no list owns are the staff's.
+    std::array<CMidiInstrument*, kVoices> m_instruments{};
+    std::array<std::unique_ptr<CMidiInstrument>, kVoices> m_ownInstruments;
     CDrumSet m_drumSet;
     bool m_bTabulature = false;
     std::vector<CLongChunkData*> m_longChunks;  // owned
+    // Staff kinds, clefs, key signatures and dynamics.
+    bool m_bClefRecalculation = true;
+    // The document's instrument list, or null.
+    CInstrumentList* ReachInstrumentList(CQuillatone4Doc* document) const;
+    // Every measure stores its notes' MIDI pitches.
+    void StoreMidiPitches();
+    // Every measure takes the line count, distance and offset.
+    // Every measure of more than `scaleFrom` lines keeps its height over
+    // the new line count; every one takes the count and the offset.
+    void SetLinesOnAllMeasures(CScoreOperator* op, int lines, int scaleFrom, int denominator, int offset);
+    void RemoveClefsOfAllMeasures(CScoreOperator* op, bool force);
+    CClefChunk* InsertFirstClef(CScoreOperator* op, int type);
 };
 
 } // namespace qn

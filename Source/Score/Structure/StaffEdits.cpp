@@ -45,6 +45,7 @@ void CStaff::SetTemplateIndex(CScoreOperator* op, int index)
         op->ExecuteAtom(new COpStaffTemplate(this, index));
     else
         COpStaffTemplate::DoIt(this, index);
+    UpdateNameChunk(op);
 }
 
 void CStaff::SetInstrumentNumberDirect(int voice, int program)
@@ -70,8 +71,13 @@ void CStaff::SetInstrumentValuesDirect(int voice, const CMidiInstrument& values)
     CMidiInstrument* instrument = GetInstrument(voice);
     if (instrument == nullptr)
         return;
+    // The values only: the instrument stays in its list under its id.
+    CInstrumentList* owner = instrument->GetOwnerList();
+    const uint32_t id = instrument->GetID();
     *instrument = values;
-    instrument->SetCorrespondingScoreStaff(this, voice);
+    instrument->SetOwnerList(owner);
+    instrument->SetID(id);
+    instrument->SetCorrespondingScoreStaffDirect(this, voice);
 }
 
 void CStaff::SetDrumSet(CScoreOperator* op, const CDrumSet& drumSet)

@@ -202,7 +202,7 @@ TEST_P(StaffRecordVersions, ReadTheFieldsOfTheirVersion)
     EXPECT_TRUE(loader.IsAtEnd());
 
     EXPECT_EQ(staff.GetIndex(), 3);
-    EXPECT_EQ(staff.GetName(), "Flöte");
+    EXPECT_EQ(staff.GetOwnName(), "Flöte");
     EXPECT_EQ(staff.GetAbbreviation(), "");
     EXPECT_EQ(staff.GetBracketing(), 0x127u);
     EXPECT_EQ(staff.GetTemplateIndex(), 4);

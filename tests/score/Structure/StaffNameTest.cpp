@@ -1,0 +1,373 @@
+// The staff's name and its track-name chunk, its instrument template, the
+// instruments of its voices, its MIDI track and its controller shortcuts.
+#include "../Chunks/ChunkTestSupport.h"
+
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiInstruments.h"
+#include "MIDI/MidiModel.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/MidiChunk.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Settings/Voices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+void SetVoice(CVoices& voices, int index, const char* name, const char* shortName, int program)
+{
+    tagVoice& voice = voices.m_aVoices[static_cast<std::size_t>(index)];
+    std::memset(voice.szName, 0, sizeof voice.szName);
+    std::memset(voice.szShortName, 0, sizeof voice.szShortName);
+    std::strncpy(voice.szName, name, sizeof voice.szName - 1);
+    std::strncpy(voice.szShortName, shortName, sizeof voice.szShortName - 1);
+    voice.nProgram = static_cast<int16_t>(program);
+}
+
+// A score whose voice table holds a flute (0), an oboe (1) and a voice
+// whose name fills its whole field (2).
+void GiveVoices(ChunkScore& s)
+{
+    CVoices voices = s.score().GetVoices();
+    voices.m_nCount = 3;
+    SetVoice(voices, 0, "Flute", "Fl.", 73);
+    SetVoice(voices, 1, "Oboe", "Ob.", 68);
+    tagVoice& full = voices.m_aVoices[2];
+    std::memset(full.szName, 'N', sizeof full.szName);
+    std::memset(full.szShortName, 'S', sizeof full.szShortName);
+    full.nProgram = 40;
+    s.score().SetVoices(&voices);
+}
+
+CStaff& StaffOf(ChunkScore& s, int index = 0)
+{
+    return *s.manager().GetStaffRef(index);
+}
+
+std::string Text(const CString& text)
+{
+    return text.GetString();
+}
+
+// The texts of every track-name chunk of the staff, in slot order.
+std::vector<std::string> NameChunks(const CStaff& staff)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < staff.GetNumOfMeasures(); ++i)
+        for (const CMeasureChunk* chunk : staff.GetMeasure(i)->GetChunks())
+            if (chunk->GetType() == CMetaEvChunk::kType && chunk->GetChunkSubType() == CStaff::kNameMetaType)
+                texts.push_back(Text(static_cast<const CMetaEvChunk*>(chunk)->GetTextData()));
+    return texts;
+}
+
+TEST(StaffName, ANameEqualToTheTemplatesIsStoredEmptyAndFollowsTheTemplate)
+{
+    struct Case
+    {
+        const char* name;
+        const char* abbreviation;
+        const char* ownName;
+        const char* ownAbbreviation;
+        const char* shownAfterOboe;  // the name once the template is the oboe
+    };
+    const Case cases[] = {
+        {"Flute", "Fl.", "", "", "Oboe"},
+        {"Flute", "Flt", "", "Flt", "Oboe"},
+        {"Piccolo", "Fl.", "Piccolo", "", "Piccolo"},
+        {"flute", "fl.", "flute", "fl.", "flute"},  // byte for byte
+        {"", "", "", "", "Oboe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        GiveVoices(s);
+        CStaff& staff = StaffOf(s);
+        s.op().BeginOperation(0);
+        staff.SetNameAndNameAbbr(&s.op(), c.name, c.abbreviation);
+        s.op().FinishOperation();
+        EXPECT_EQ(Text(staff.GetOwnName()), c.ownName);
+        EXPECT_EQ(Text(staff.GetAbbreviation()), c.ownAbbreviation);
+        EXPECT_EQ(Text(staff.GetName()), std::string(*c.name != 0 ? c.name : "Flute"));
+        s.op().BeginOperation(0);
+        staff.SetTemplateIndex(&s.op(), 1);
+        s.op().FinishOperation();
+        EXPECT_EQ(Text(staff.GetName()), c.shownAfterOboe);
+        EXPECT_EQ(NameChunks(staff), std::vector<std::string>{c.shownAfterOboe});
+    }
+}
+
+TEST(StaffName, ATemplateNameThatFillsItsFieldIsReadToTheFieldsEnd)
+{
+    ChunkScore s;
+    GiveVoices(s);
+    StaffOf(s).SetTemplateIndexChecked(2);
+    EXPECT_EQ(Text(StaffOf(s).GetName()), std::string(26, 'N'));
+    EXPECT_EQ(Text(StaffOf(s).GetNameAbbr()), std::string(12, 'S'));
+}
+
+TEST(StaffName, AStaffWithoutScoreOrTemplateShowsItsOwnNameOrNothing)
+{
+    CStaff loose(7);
+    EXPECT_EQ(Text(loose.GetName()), "");
+    EXPECT_EQ(loose.GetInstrumentTemplates(), nullptr);
+    loose.SetNameDirect("Solo");
+    EXPECT_EQ(Text(loose.GetName()), "Solo");
+    ChunkScore s;  // an empty voice table
+    EXPECT_EQ(Text(StaffOf(s).GetName()), "");
+    EXPECT_EQ(Text(StaffOf(s).GetNameAbbr()), "");
+}
+
+TEST(StaffName, AnOssiaIsNamedByItsPlaceAndLosesItsNameChunk)
+{
+    const struct
+    {
+        STAFF_TYPE kind;
+        const char* name;
+    } cases[] = {{kStaffOssiaAbove, "Ossia (top)"}, {kStaffOssiaBelow, "Ossia (bottom)"}};
+    for (const auto& c : cases) {
+        ChunkScore s;
+        GiveVoices(s);
+        CStaff& staff = StaffOf(s);
+        staff.SetNameDirect("Violin", "Vl.");
+        staff.UpdateNameChunk(nullptr);
+        ASSERT_EQ(NameChunks(staff).size(), 1u);
+        staff.SetKind(c.kind);
+        EXPECT_EQ(Text(staff.GetName()), c.name);
+        EXPECT_EQ(Text(staff.GetNameAbbr()), "");
+        s.ExpectUndoAndRedo([&] {
+            s.op().BeginOperation(0);
+            staff.UpdateNameChunk(&s.op());
+            s.op().FinishOperation();
+        });
+        EXPECT_TRUE(NameChunks(staff).empty());
+        // Without an operator too, and nothing is made again.
+        staff.SetKind(kStaffNormal);
+        staff.UpdateNameChunk(nullptr);
+        staff.SetKind(c.kind);
+        staff.UpdateNameChunk(nullptr);
+        EXPECT_TRUE(NameChunks(staff).empty());
+        staff.UpdateNameChunk(nullptr);
+        EXPECT_TRUE(NameChunks(staff).empty());
+    }
+}
+
+TEST(StaffName, TheNameChunkIsMadeOnceAtTimeZeroOfTheFirstMeasureAndRenewed)
+{
+    ChunkScore s(2);
+    GiveVoices(s);
+    CStaff& staff = StaffOf(s);
+    EXPECT_EQ(staff.GetNameChunk(), nullptr);
+    staff.UpdateNameChunk(nullptr);
+    const CMetaEvChunk* chunk = staff.GetNameChunk();
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->GetMeasure(), s.measure(0));
+    EXPECT_EQ(chunk->GetTimePos(), 0u);
+    EXPECT_EQ(Text(chunk->GetTextData()), "Flute");
+    // An unchanged name changes and records nothing.
+    const std::vector<char> before = SaveBytes(s.score());
+    s.op().BeginOperation(0);
+    staff.UpdateNameChunk(&s.op());
+    s.op().FinishOperation();
+    EXPECT_EQ(SaveBytes(s.score()), before);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+    // A new name renews the text of the same chunk.
+    staff.SetNameDirect("Alto");
+    staff.UpdateNameChunk(nullptr);
+    EXPECT_EQ(NameChunks(staff), std::vector<std::string>{"Alto"});
+}
+
+TEST(StaffName, TheFirstNameChunkInSlotOrderIsTheOneKeptUpToDate)
+{
+    ChunkScore s(2);
+    GiveVoices(s);
+    CStaff& staff = StaffOf(s);
+    CMetaEvChunk::CreateText(nullptr, s.measure(1), s.NewID(), CStaff::kNameMetaType, 0, "Later");
+    CMetaEvChunk::CreateText(nullptr, s.measure(1), s.NewID(), CStaff::kNameMetaType, 0, "Latest");
+    EXPECT_EQ(Text(staff.GetNameChunk()->GetTextData()), "Later");
+    staff.UpdateNameChunk(nullptr);
+    EXPECT_EQ(NameChunks(staff), (std::vector<std::string>{"Flute", "Latest"}));
+}
+
+// ---------------------------------------------------------------------------
+// Template and instruments
+
+TEST(StaffInstruments, TheTemplatesProgramIsStoredAsNone)
+{
+    struct Case
+    {
+        int program;
+        int stored;
+        bool fromTemplate;
+    };
+    const Case cases[] = {{73, CMidiInstrument::kNoProgram, true}, {0, 0, false}, {74, 74, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        ChunkScore s;
+        GiveVoices(s);
+        CStaff& staff = StaffOf(s);
+        s.op().BeginOperation(0);
+        staff.SetInstrumentNumber(&s.op(), 2, c.program);
+        s.op().FinishOperation();
+        EXPECT_EQ(staff.GetInstrument(2)->GetBasicInstrument(), c.stored);
+        EXPECT_EQ(staff.IsTemplateInstrument(2), c.fromTemplate);
+        EXPECT_EQ(staff.GetInstrumentNumber(2), c.program);
+        EXPECT_EQ(Text(staff.GetInstrumentName(2)), CMidiInstruments::kGeneralMidiNames[c.program]);
+    }
+}
+
+TEST(StaffInstruments, ProgramNamesFollowTheVoiceTablesSet)
+{
+    EXPECT_EQ(Text(CMidiInstruments::GetInstrName(0, kInstrGeneralMidi)), "Acoustic Grand Piano");
+    EXPECT_EQ(Text(CMidiInstruments::GetInstrName(127, kInstrGeneralMidi)), "Gunshot");
+    EXPECT_EQ(Text(CMidiInstruments::GetInstrName(40, kInstrNumeric)), "41");
+    for (int program : {-1, 128, 255})
+        EXPECT_EQ(Text(CMidiInstruments::GetInstrName(program, kInstrGeneralMidi)), "") << program;
+    EXPECT_EQ(Text(CMidiInstruments::GetInstrName(3, static_cast<INSTR_IDENT>(99))), "");
+}
+
+TEST(StaffInstruments, APercussionStaffPlaysTheDocumentsPercussionInstrumentOnEveryVoice)
+{
+    ChunkScore s;
+    CStaff& staff = StaffOf(s);
+    CMidiInstrument* own = staff.GetInstrument(1, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(staff.GetInstrument(0, nullptr), own);
+    CClefChunk::InsertClef(nullptr, s.measure(0), 0, s.NewID())->SetClefType(nullptr, kClefPercussion);
+    s.Settle();
+    ASSERT_TRUE(staff.IsPercussionStaff());
+    CMidiInstrument* percussion = s.doc.GetInstrumentList().GetPercussionInstrument();
+    ASSERT_NE(percussion, nullptr);
+    EXPECT_TRUE(percussion->IsPercussion());
+    for (int voice = 0; voice < CStaff::kVoices; ++voice)
+        EXPECT_EQ(staff.GetInstrument(voice, nullptr), percussion) << voice;
+    EXPECT_EQ(staff.GetPercussionInstrument(), percussion);
+    // The voices keep their own instruments for the record.
+    EXPECT_EQ(staff.GetInstrument(1), own);
+}
+
+TEST(StaffInstruments, WithoutADocumentTheStaffOwnsFreeStandingInstruments)
+{
+    CStaff loose(3);
+    CMidiInstrument* instrument = loose.GetInstrument(2);
+    ASSERT_NE(instrument, nullptr);
+    EXPECT_EQ(instrument->GetOwnerList(), nullptr);
+    EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), &loose);
+    EXPECT_EQ(instrument->GetCorrespondingVoice(), 2);
+    EXPECT_EQ(loose.GetPercussionInstrument(), nullptr);
+    loose.AddInstrumentsToList();  // no list: nothing
+    EXPECT_EQ(loose.GetInstrument(2), instrument);
+    for (int voice : {-1, 4})
+        EXPECT_EQ(loose.GetInstrument(voice), nullptr);
+}
+
+TEST(StaffInstruments, TheDocumentsListMakesAndHoldsTheInstruments)
+{
+    ChunkScore s;
+    CInstrumentList& list = s.doc.GetInstrumentList();
+    CStaff* added = s.AddStaff();
+    for (int voice = 0; voice < CStaff::kVoices; ++voice) {
+        CMidiInstrument* instrument = added->GetInstrument(voice);
+        EXPECT_EQ(instrument->GetOwnerList(), &list);
+        EXPECT_TRUE(list.Contains(instrument));
+        EXPECT_NE(instrument->GetID(), 0u);
+    }
+    const int count = list.GetCount();
+    added->AddInstrumentsToList();
+    EXPECT_EQ(list.GetCount(), count) << "an instrument is listed once";
+    // Identifiers are not handed out twice.
+    auto* named = new CMidiInstrument;
+    named->SetID(500);
+    list.AddInstrument(named);
+    EXPECT_EQ(named->GetID(), 500u);
+    EXPECT_EQ(list.MakeInstrument()->GetID(), 501u);
+}
+
+TEST(StaffInstruments, AFreeStandingInstrumentGivenToAVoiceBecomesTheStaffsAndThenTheLists)
+{
+    ChunkScore s;
+    CStaff& staff = StaffOf(s);
+    auto* instrument = new CMidiInstrument;
+    instrument->SetBasicInstrument(12);
+    staff.SetInstrument(instrument, 3);
+    EXPECT_EQ(staff.GetInstrument(3), instrument);
+    EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), &staff);
+    EXPECT_EQ(instrument->GetCorrespondingVoice(), 3);
+    staff.AddInstrumentsToList();
+    EXPECT_TRUE(s.doc.GetInstrumentList().Contains(instrument));
+    // Linking from the instrument's side stores it on the staff.
+    CMidiInstrument* other = s.doc.GetInstrumentList().MakeInstrument();
+    other->SetCorrespondingScoreStaff(&staff, 0);
+    EXPECT_EQ(staff.GetInstrument(0), other);
+}
+
+TEST(StaffInstruments, InstrumentsOfADeletedStaffForgetIt)
+{
+    ChunkScore s;
+    CStaff* added = s.AddStaff();
+    CMidiInstrument* instrument = added->GetInstrument(0);
+    ASSERT_TRUE(added->RemoveSelf(nullptr));
+    EXPECT_EQ(instrument->GetCorrespondingScoreStaff(), nullptr);
+}
+
+TEST(StaffInstruments, TheMidiTrackIsTheStaffsTwinBothWays)
+{
+    ChunkScore s;
+    CStaff& staff = StaffOf(s);
+    CMidiPart part(1);
+    CMidiTrack* track = part.AddTrack(2, {3});
+    EXPECT_EQ(staff.GetCorrespondingMidiTrack(), nullptr);
+    staff.SetCorrespondingMidiTrack(track);
+    EXPECT_EQ(staff.GetCorrespondingMidiTrack(), track);
+    EXPECT_EQ(track->GetCorrespondingScoreObject(), &staff);
+    staff.SetCorrespondingMidiTrack(nullptr);
+    EXPECT_EQ(staff.GetCorrespondingMidiTrack(), nullptr);
+    EXPECT_EQ(track->GetCorrespondingScoreObject(), nullptr);
+}
+
+TEST(StaffInstruments, APanOf64GivesFourControllersOf8192)
+{
+    const struct
+    {
+        int pan;
+        int value;
+    } cases[] = {{64, 8192}, {0, 0}, {127, 16256}, {200, 9216}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pan);
+        ChunkScore s;
+        CStaff& staff = StaffOf(s);
+        staff.SetPan(&s.op(), c.pan);
+        EXPECT_EQ(s.undo().GetUndoStackLength(), 1u);
+        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CStaff::kCaptionChangeController);
+        std::vector<int> voices;
+        for (const CMeasureChunk* chunk : s.measure(0)->GetChunks()) {
+            const auto* control = dynamic_cast<const CControlEvChunk*>(chunk);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->GetValue1(), CStaff::kPanController);
+            EXPECT_EQ(control->GetValue2(), c.value);
+            EXPECT_EQ(control->GetTimePos(), 0u);
+            voices.push_back(control->GetVoice());
+        }
+        EXPECT_EQ(voices, (std::vector<int>{0, 1, 2, 3}));
+    }
+}
+
+TEST(StaffInstruments, AStaffWithoutMeasuresTakesNoController)
+{
+    CStaff loose(5);
+    CScoreOperator op(nullptr, nullptr, nullptr);
+    loose.SetControllerValue(&op, 0, 7, 100);
+    loose.SetPan(&op, 64);
+    loose.UpdateNameChunk(&op);
+    EXPECT_EQ(loose.GetNameChunk(), nullptr);
+}
+
+} // namespace
+} // namespace qn
