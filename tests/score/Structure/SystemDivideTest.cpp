@@ -59,7 +59,9 @@ TEST(SystemDivideTest, TheMultiRestGoesWithTheLargerPart)
         CSystem* created = nullptr;
         s.ExpectUndoAndRedo([&] { InOneAction(s, [&] { created = SystemAt(s, 0)->DivideSystem(c.x, &s.op()); }); });
         ASSERT_EQ(s.manager().GetNumOfSystems(), 2u);
-        ASSERT_EQ(created, SystemAt(s, 1));
+        // Redo made the new system again: the first one is gone.
+        ASSERT_NE(created, nullptr);
+        created = SystemAt(s, 1);
         EXPECT_EQ(SystemAt(s, 0)->GetFavouriteWidth(), c.leftWidth);
         EXPECT_EQ(SystemAt(s, 0)->GetMultiRest(), c.leftRest);
         EXPECT_EQ(SystemAt(s, 1)->GetFavouriteWidth(), c.rightWidth);
@@ -84,7 +86,9 @@ TEST(SystemDivideTest, DividingHandsTheRightChunksAndThePropertiesToTheNewSystem
     CSystem* created = nullptr;
     s.ExpectUndoAndRedo([&] { InOneAction(s, [&] { created = system->DivideSystem(5334, &s.op()); }); });
     ASSERT_EQ(s.manager().GetNumOfSystems(), 3u);
-    ASSERT_EQ(created, SystemAt(s, 1));
+    // Redo made the new system again: the first one is gone.
+    ASSERT_NE(created, nullptr);
+    created = SystemAt(s, 1);
     // The new system n+1 with its barline n+2 between the two; the old end
     // barline goes on after the new system.
     EXPECT_EQ(created->GetID(), n + 1);
