@@ -26,6 +26,7 @@ COperation* COpGuitarChordChunkIns::CreateInverted()
     CopyPathTo(*inverse);
     inverse->SetChunkDepth(1);
     inverse->m_nPosition = m_nPosition;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -33,16 +34,16 @@ bool COpGuitarChordChunkIns::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(GetMeasurePtr(), m_nIDs[kChunk], m_nPosition) != nullptr;
+    return DoIt(GetMeasurePtr(), m_nIDs[kChunk], m_nPosition, m_nRank) != nullptr;
 }
 
-CGuitarChordChunk* COpGuitarChordChunkIns::DoIt(CMeasure* measure, uint32_t id, int position)
+CGuitarChordChunk* COpGuitarChordChunkIns::DoIt(CMeasure* measure, uint32_t id, int position, int rank)
 {
     if (measure == nullptr || measure->FindChunkByID(id) != nullptr)
         return nullptr;
     auto* chord = new CGuitarChordChunk(id);
     chord->SetLogicalPos(position);
-    if (!chord->InsertSelfToMeasure(measure)) {
+    if (!measure->PlaceAtRank(chord, rank)) {
         delete chord;
         return nullptr;
     }
@@ -52,8 +53,10 @@ CGuitarChordChunk* COpGuitarChordChunkIns::DoIt(CMeasure* measure, uint32_t id, 
 COpGuitarChordChunkDel::COpGuitarChordChunkDel(CGuitarChordChunk* chord)
 {
     SetChunkPath(chord);
-    if (chord != nullptr)
+    if (chord != nullptr) {
         m_nPosition = chord->GetLogicalPos();
+        m_nRank = RankOf(chord);
+    }
 }
 
 COpGuitarChordChunkDel::COpGuitarChordChunkDel(CMeasure* measure, uint32_t id, int position) : m_nPosition(position)
@@ -71,6 +74,7 @@ COperation* COpGuitarChordChunkDel::CreateInverted()
     CopyPathTo(*inverse);
     inverse->SetChunkDepth(0);
     inverse->m_nPosition = m_nPosition;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -78,7 +82,10 @@ bool COpGuitarChordChunkDel::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(Chord(*this));
+    CGuitarChordChunk* chord = Chord(*this);
+    if (chord != nullptr)
+        m_nRank = RankOf(chord);
+    return DoIt(chord);
 }
 
 bool COpGuitarChordChunkDel::DoIt(CGuitarChordChunk* chord)

@@ -15,13 +15,16 @@ public:
     COperation* CreateInverted() override;
     // False when the measure already holds a chunk with the identifier.
     bool Execute() override;
-    static CGuitarChordChunk* DoIt(CMeasure* measure, uint32_t id, int position);
+    // Files the chord after `rank` of the chunks at the position (negative:
+    // after all of them).
+    static CGuitarChordChunk* DoIt(CMeasure* measure, uint32_t id, int position, int rank = -1);
 
 private:
     friend class COpGuitarChordChunkDel;
     COpGuitarChordChunkIns() = default;
 
     int m_nPosition = 0;
+    int m_nRank = -1;  // among the chunks at the position; -1: last
 };
 
 class COpGuitarChordChunkDel : public CScoreAtomOperation
@@ -40,6 +43,7 @@ private:
     COpGuitarChordChunkDel() = default;
 
     int m_nPosition = 0;
+    int m_nRank = -1;
 };
 
 // The chord record and the display-mode byte.

@@ -93,6 +93,7 @@ COperation* COpMeasureChunkIns::CreateInverted()
     inverse->m_nPosition = m_nPosition;
     inverse->m_nType = m_nType;
     inverse->m_nSubType = m_nSubType;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -100,7 +101,7 @@ bool COpMeasureChunkIns::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(m_nType, m_nIDs[kChunk], GetMeasurePtr(), m_nPosition, m_nSubType);
+    return DoIt(m_nType, m_nIDs[kChunk], GetMeasurePtr(), m_nPosition, m_nSubType, m_nRank);
 }
 
 bool COpMeasureChunkIns::CreatesType(uint32_t type)
@@ -111,7 +112,7 @@ bool COpMeasureChunkIns::CreatesType(uint32_t type)
     return false;
 }
 
-bool COpMeasureChunkIns::DoIt(uint32_t type, uint32_t id, CMeasure* measure, int position, int subType)
+bool COpMeasureChunkIns::DoIt(uint32_t type, uint32_t id, CMeasure* measure, int position, int subType, int rank)
 {
     if (measure == nullptr)
         return false;
@@ -120,7 +121,7 @@ bool COpMeasureChunkIns::DoIt(uint32_t type, uint32_t id, CMeasure* measure, int
             continue;
         CMeasureChunk* chunk = row.create(id, subType);
         chunk->SetLogicalPos(position);
-        chunk->InsertSelfToMeasure(measure);
+        measure->PlaceAtRank(chunk, rank);
         return true;
     }
     return false;
@@ -133,6 +134,7 @@ COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk* chunk)
         m_nPosition = chunk->GetLogicalPos();
         m_nType = chunk->GetType();
         m_nSubType = chunk->GetChunkSubType();
+        m_nRank = RankOf(chunk);
     }
 }
 
@@ -144,6 +146,7 @@ COperation* COpMeasureChunkDel::CreateInverted()
     inverse->m_nPosition = m_nPosition;
     inverse->m_nType = m_nType;
     inverse->m_nSubType = m_nSubType;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -154,6 +157,7 @@ bool COpMeasureChunkDel::Execute()
     CMeasureChunk* chunk = Chunk(*this);
     if (chunk == nullptr)
         return false;
+    m_nRank = RankOf(chunk);
     DoIt(chunk);
     // The chunk is gone: the next execution finds it again by identifier.
     RemovePointers();
@@ -188,6 +192,7 @@ COperation* COpSimpleMeasureChunkIns::CreateInverted()
     inverse->m_nType = m_nType;
     inverse->m_nKind = m_nKind;
     inverse->m_nPosition = m_nPosition;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -195,10 +200,10 @@ bool COpSimpleMeasureChunkIns::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(GetMeasurePtr(), m_nType, m_nKind, m_nIDs[kChunk], m_nPosition);
+    return DoIt(GetMeasurePtr(), m_nType, m_nKind, m_nIDs[kChunk], m_nPosition, m_nRank);
 }
 
-bool COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, uint32_t type, int kind, uint32_t id, int position)
+bool COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, uint32_t type, int kind, uint32_t id, int position, int rank)
 {
     if (measure == nullptr || type == 0)
         return false;
@@ -207,7 +212,7 @@ bool COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, uint32_t type, int kind, 
             continue;
         CSimpleMeasureChunk* chunk = row.create(id, kind);
         chunk->SetLogicalPos(position);
-        chunk->InsertSelfToMeasure(measure);
+        measure->PlaceAtRank(chunk, rank);
         // A dynamic mark changes what is in force from here on.
         if (CStaff* staff = measure->GetStaff())
             staff->RecalculateDynamicsInfo();
@@ -223,6 +228,7 @@ COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk)
         m_nType = chunk->GetType();
         m_nKind = chunk->GetKind();
         m_nPosition = chunk->GetLogicalPos();
+        m_nRank = RankOf(chunk);
     }
 }
 
@@ -234,6 +240,7 @@ COperation* COpSimpleMeasureChunkDel::CreateInverted()
     inverse->m_nType = m_nType;
     inverse->m_nKind = m_nKind;
     inverse->m_nPosition = m_nPosition;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -245,6 +252,7 @@ bool COpSimpleMeasureChunkDel::Execute()
     if (chunk == nullptr)
         return false;
     CStaff* staff = chunk->GetMeasure() != nullptr ? chunk->GetMeasure()->GetStaff() : nullptr;
+    m_nRank = RankOf(chunk);
     COpMeasureChunkDel::DoIt(chunk);
     RemovePointers();
     if (staff != nullptr)
@@ -317,6 +325,7 @@ COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk,
 {
     SetChunkPath(chunk);
     SetMeasure(target, m_nTargetIDs, m_pTargetPointers);
+    m_nSourceRank = RankOf(chunk);
 }
 
 COperation* COpMeasureChunkChangeMeasure::CreateInverted()
@@ -328,6 +337,7 @@ COperation* COpMeasureChunkChangeMeasure::CreateInverted()
         inverse->m_nIDs[static_cast<std::size_t>(level)] = m_nTargetIDs[static_cast<std::size_t>(level)];
         inverse->m_nTargetIDs[static_cast<std::size_t>(level)] = m_nIDs[static_cast<std::size_t>(level)];
     }
+    inverse->m_nRank = m_nSourceRank;
     return inverse;
 }
 
@@ -341,19 +351,20 @@ bool COpMeasureChunkChangeMeasure::Execute()
     auto* target = static_cast<CMeasure*>(m_pTargetPointers[kMeasure]);
     if (chunk == nullptr || target == nullptr)
         return false;
-    DoIt(chunk, target);
+    m_nSourceRank = RankOf(chunk);
+    DoIt(chunk, target, m_nRank);
     // The chunk now lies in the target: its own path is stale.
     InvalidatePointers();
     return true;
 }
 
-bool COpMeasureChunkChangeMeasure::DoIt(CMeasureChunk* chunk, CMeasure* target)
+bool COpMeasureChunkChangeMeasure::DoIt(CMeasureChunk* chunk, CMeasure* target, int rank)
 {
     if (chunk == nullptr || target == nullptr)
         return false;
     if (CMeasure* present = chunk->GetMeasure())
         chunk->RemoveSelfFromMeasure(present, false, nullptr);
-    chunk->InsertSelfToMeasure(target);
+    target->PlaceAtRank(chunk, rank);
     return true;
 }
 

@@ -4,7 +4,10 @@
 // rest in its vertical event).
 //
 // An insertion re-creates a chunk from its type code, identifier, logical
-// position and one value (sub-type or kind); the deleting code records, in
+// position and one value (sub-type or kind); a deletion also keeps the
+// chunk's rank among the chunks at its position, and its inverse files the
+// chunk back at that rank (CMeasure::PlaceAtRank), while a new insertion
+// goes after them.  The deleting code records, in
 // the same action and before the deletion, one property change per
 // property it keeps, so that undo brings those back after the re-creation.
 // Each atom has a constructor from live objects and one from identifiers
@@ -33,8 +36,9 @@ public:
     COperation* CreateInverted() override;
     bool Execute() override;
     // Creates the chunk of the class the type names (false for any other
-    // type), places it and files it in the measure.
-    static bool DoIt(uint32_t type, uint32_t id, CMeasure* measure, int position, int subType);
+    // type), places it and files it in the measure after `rank` of the
+    // chunks at the position (negative: after all of them).
+    static bool DoIt(uint32_t type, uint32_t id, CMeasure* measure, int position, int subType, int rank = -1);
     // Whether the insertion creates chunks of the type.
     static bool CreatesType(uint32_t type);
 
@@ -45,6 +49,7 @@ private:
     int m_nPosition = 0;
     uint32_t m_nType = 0;
     int m_nSubType = 0;
+    int m_nRank = -1;  // among the chunks at the position (CMeasure::GetRank); -1: last
 };
 
 class COpMeasureChunkDel : public CScoreAtomOperation
@@ -64,6 +69,7 @@ private:
     int m_nPosition = 0;
     uint32_t m_nType = 0;
     int m_nSubType = 0;
+    int m_nRank = -1;  // among the chunks at the position (CMeasure::GetRank); -1: last
 };
 
 // Creates a simple measure symbol (breath mark, dynamics, expression,
@@ -76,7 +82,7 @@ public:
     COperation* CreateInverted() override;
     bool Execute() override;
     // False for a type without a simple symbol class.
-    static bool DoIt(CMeasure* measure, uint32_t type, int kind, uint32_t id, int position);
+    static bool DoIt(CMeasure* measure, uint32_t type, int kind, uint32_t id, int position, int rank = -1);
 
 private:
     friend class COpSimpleMeasureChunkDel;
@@ -85,6 +91,7 @@ private:
     uint32_t m_nType = 0;
     int m_nKind = 0;
     int m_nPosition = 0;
+    int m_nRank = -1;
 };
 
 class COpSimpleMeasureChunkDel : public CScoreAtomOperation
@@ -102,6 +109,7 @@ private:
     uint32_t m_nType = 0;
     int m_nKind = 0;
     int m_nPosition = 0;
+    int m_nRank = -1;
 };
 
 // A move within the measure; moves of one chunk in one action join.
@@ -128,7 +136,9 @@ private:
     int m_nNewPosition = 0;
 };
 
-// A move of the same chunk object into another measure.
+// A move of the same chunk object into another measure, where it goes
+// after the chunks at its position; the move back puts it at the rank it
+// had among them in its own measure.
 class COpMeasureChunkChangeMeasure : public CScoreAtomOperation
 {
 public:
@@ -136,13 +146,15 @@ public:
 
     COperation* CreateInverted() override;
     bool Execute() override;
-    static bool DoIt(CMeasureChunk* chunk, CMeasure* target);
+    static bool DoIt(CMeasureChunk* chunk, CMeasure* target, int rank = -1);
 
 private:
     COpMeasureChunkChangeMeasure() = default;
 
     IdPath m_nTargetIDs{};
     PointerPath m_pTargetPointers{};
+    int m_nRank = -1;        // in the target; -1: last
+    int m_nSourceRank = -1;  // in the measure it leaves
 };
 
 class COpMeasureChunkSetUncommonName : public CScoreAtomOperation

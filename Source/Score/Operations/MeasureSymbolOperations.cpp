@@ -118,6 +118,7 @@ COperation* COpClefIns::CreateInverted()
     CopyPathTo(*inverse);
     inverse->SetChunkDepth(1);
     inverse->m_nPosition = m_nPosition;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -125,16 +126,16 @@ bool COpClefIns::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(GetMeasurePtr(), m_nPosition, m_nIDs[kChunk]) != nullptr;
+    return DoIt(GetMeasurePtr(), m_nPosition, m_nIDs[kChunk], m_nRank) != nullptr;
 }
 
-CClefChunk* COpClefIns::DoIt(CMeasure* measure, int position, uint32_t id)
+CClefChunk* COpClefIns::DoIt(CMeasure* measure, int position, uint32_t id, int rank)
 {
     if (measure == nullptr || measure->FindChunkByID(id) != nullptr)
         return nullptr;
     auto* clef = new CClefChunk(id);
     clef->SetLogicalPos(position);
-    if (!clef->InsertSelfToMeasure(measure)) {
+    if (!measure->PlaceAtRank(clef, rank)) {
         delete clef;
         return nullptr;
     }
@@ -144,8 +145,10 @@ CClefChunk* COpClefIns::DoIt(CMeasure* measure, int position, uint32_t id)
 COpClefDel::COpClefDel(CClefChunk* clef)
 {
     SetChunkPath(clef);
-    if (clef != nullptr)
+    if (clef != nullptr) {
         m_nPosition = clef->GetLogicalPos();
+        m_nRank = RankOf(clef);
+    }
 }
 
 COperation* COpClefDel::CreateInverted()
@@ -154,6 +157,7 @@ COperation* COpClefDel::CreateInverted()
     CopyPathTo(*inverse);
     inverse->SetChunkDepth(0);
     inverse->m_nPosition = m_nPosition;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -161,7 +165,10 @@ bool COpClefDel::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(AsClef(GetChunkPtr()));
+    CClefChunk* clef = AsClef(GetChunkPtr());
+    if (clef != nullptr)
+        m_nRank = RankOf(clef);
+    return DoIt(clef);
 }
 
 bool COpClefDel::DoIt(CClefChunk* clef)

@@ -1,8 +1,8 @@
 // Undoable changes of the symbols placed in a measure.  So far the clef's:
 // its insertion and deletion, its type and the pitch of a tablature string.
 //
-// A deletion keeps only what re-creates an empty clef (identifier and
-// position); the deleting code records, before it, the changes that take
+// A deletion keeps only what re-creates an empty clef (identifier, position
+// and rank among the chunks at the position); the deleting code records, before it, the changes that take
 // the clef to a visible treble clef with its tuning, whose inverses give
 // every property back after the re-creation.
 #pragma once
@@ -66,13 +66,16 @@ public:
     COperation* CreateInverted() override;
     // False when the measure already holds a chunk with the identifier.
     bool Execute() override;
-    static CClefChunk* DoIt(CMeasure* measure, int position, uint32_t id);
+    // Files the clef after `rank` of the chunks at the position (negative:
+    // after all of them).
+    static CClefChunk* DoIt(CMeasure* measure, int position, uint32_t id, int rank = -1);
 
 private:
     friend class COpClefDel;
     COpClefIns() = default;
 
     int m_nPosition = 0;
+    int m_nRank = -1;  // among the chunks at the position; -1: last
 };
 
 // Takes a clef out of its measure and destroys it.
@@ -90,6 +93,7 @@ private:
     COpClefDel() = default;
 
     int m_nPosition = 0;
+    int m_nRank = -1;
 };
 
 // The volume of a dynamic mark.

@@ -96,6 +96,15 @@ void CScoreAtomOperation::SetChunkPath(CMeasureChunk* chunk)
     m_nChunkDepth = 1;
 }
 
+int CScoreAtomOperation::RankOf(const CMeasureChunk* chunk)
+{
+    const CMeasure* measure = chunk != nullptr ? chunk->GetMeasure() : nullptr;
+    if (measure == nullptr)
+        return -1;
+    const int rank = measure->GetRank(chunk);
+    return rank == CMeasure::kLastRank ? -1 : rank;
+}
+
 void CScoreAtomOperation::SetDurationPath(CDurationChunk* chunk)
 {
     SetChunkPath(chunk != nullptr ? chunk->GetVe() : nullptr);

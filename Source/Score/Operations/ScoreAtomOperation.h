@@ -56,6 +56,10 @@ public:
     void SetDurationPath(CDurationChunk* chunk);
     void SetNotePath(CNoteBaseChunk* note);
     void SetChunkDepth(int depth) { m_nChunkDepth = depth; }
+    // The chunk's rank among the chunks at its position in its measure
+    // (CMeasure::GetRank), -1 outside a measure: what a deletion keeps so
+    // that its inverse files the chunk back in its place.
+    static int RankOf(const CMeasureChunk* chunk);
 
     // Resolves an identifier path against the score; every pointer found is
     // written at once, also on the way to a failure.

@@ -150,6 +150,7 @@ COperation* COpLongChunkEndCreate::CreateInverted()
     inverse->m_nChunkDepth = 1;
     inverse->m_nType = m_nType;
     inverse->m_nPosition = m_nPosition;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -165,10 +166,11 @@ bool COpLongChunkEndCreate::Execute()
     CLongChunkData* data = staff != nullptr ? staff->FindLongChunkByID(dataId) : nullptr;
     if (data == nullptr)
         data = FindInPart(GetPartPtr(), dataId);
-    return DoIt(data, measure, m_nType, m_nIDs[kChunk], m_nPosition);
+    return DoIt(data, measure, m_nType, m_nIDs[kChunk], m_nPosition, m_nRank);
 }
 
-bool COpLongChunkEndCreate::DoIt(CLongChunkData* data, CMeasure* measure, uint32_t type, uint32_t id, int position)
+bool COpLongChunkEndCreate::DoIt(CLongChunkData* data, CMeasure* measure, uint32_t type, uint32_t id, int position,
+                                 int rank)
 {
     if (data == nullptr || measure == nullptr || !IsSameLongChunkKind(data->GetType(), type) ||
         !IsLongChunkMarkerCode(type))
@@ -183,7 +185,7 @@ bool COpLongChunkEndCreate::DoIt(CLongChunkData* data, CMeasure* measure, uint32
         delete marker;
         return false;
     }
-    marker->InsertSelfToMeasure(measure);
+    measure->PlaceAtRank(marker, rank);
     return true;
 }
 
@@ -194,6 +196,7 @@ COpLongChunkEndDel::COpLongChunkEndDel(CLongChunkEnd* marker)
         m_nIDs[kSubChunk] = marker->GetOwner() != nullptr ? marker->GetOwner()->GetID() : 0;
         m_nType = marker->GetType();
         m_nPosition = marker->GetLogicalPos();
+        m_nRank = RankOf(marker);
     }
 }
 
@@ -204,6 +207,7 @@ COperation* COpLongChunkEndDel::CreateInverted()
     inverse->m_nChunkDepth = 0;
     inverse->m_nType = m_nType;
     inverse->m_nPosition = m_nPosition;
+    inverse->m_nRank = m_nRank;
     return inverse;
 }
 
@@ -211,7 +215,10 @@ bool COpLongChunkEndDel::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(dynamic_cast<CLongChunkEnd*>(GetChunkPtr(kChunk)));
+    auto* marker = dynamic_cast<CLongChunkEnd*>(GetChunkPtr(kChunk));
+    if (marker != nullptr)
+        m_nRank = RankOf(marker);
+    return DoIt(marker);
 }
 
 bool COpLongChunkEndDel::DoIt(CLongChunkEnd* marker)

@@ -80,8 +80,11 @@ public:
 
     COperation* CreateInverted() override;
     bool Execute() override;
-    // False, nothing created, when the data refuses the marker.
-    static bool DoIt(CLongChunkData* data, CMeasure* measure, uint32_t type, uint32_t id, int position);
+    // False, nothing created, when the data refuses the marker.  The
+    // marker goes after `rank` of the chunks at the position (negative:
+    // after all of them).
+    static bool DoIt(CLongChunkData* data, CMeasure* measure, uint32_t type, uint32_t id, int position,
+                     int rank = -1);
 
 private:
     friend class COpLongChunkEndDel;
@@ -89,6 +92,7 @@ private:
 
     uint32_t m_nType = 0;
     int m_nPosition = 0;
+    int m_nRank = -1;  // among the chunks at the position; -1: last
 };
 
 // Removes a marker from its measure and destroys it.
@@ -107,6 +111,7 @@ private:
 
     uint32_t m_nType = 0;
     int m_nPosition = 0;
+    int m_nRank = -1;
 };
 
 // Attaches (detaches) a chunk to the data by the data's kind: a stem to a

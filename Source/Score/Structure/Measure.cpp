@@ -228,9 +228,50 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
     if (!chunk->InsertSelfToMeasure(this) && chunk->GetMeasure() == this && !Contains(chunk))
         m_chunks.push_back(chunk);
     SortChunks();
+    if (chunk == m_pRankedChunk && Contains(chunk)) {
+        // Back among the chunks at its position after `rank` of them; the
+        // stable sort keeps that order from now on.
+        m_chunks.remove(chunk);
+        const int position = chunk->GetLogicalPos();
+        auto at = m_chunks.begin();
+        while (at != m_chunks.end() && (*at)->GetLogicalPos() < position)
+            ++at;
+        for (int passed = 0; at != m_chunks.end() && (*at)->GetLogicalPos() == position && passed < m_nRankedAt;
+             ++passed)
+            ++at;
+        m_chunks.insert(at, chunk);
+    }
     if (m_pSystem != nullptr)
         m_pSystem->SetupTimePositions();
     return true;
+}
+
+int CMeasure::GetRank(const CMeasureChunk* chunk) const
+{
+    int rank = 0;
+    for (const CMeasureChunk* present : m_chunks) {
+        if (present == chunk)
+            return rank;
+        if (present->GetLogicalPos() == chunk->GetLogicalPos())
+            ++rank;
+    }
+    return kLastRank;
+}
+
+bool CMeasure::PlaceAtRank(CMeasureChunk* chunk, int rank)
+{
+    if (chunk == nullptr)
+        return false;
+    // Whatever the chunk's own insertion sets up after filing it (clefs in
+    // force, events' clefs, visiting copies) sees it in its place.
+    const CMeasureChunk* outer = m_pRankedChunk;
+    const int outerRank = m_nRankedAt;
+    m_pRankedChunk = chunk;
+    m_nRankedAt = rank < 0 ? kLastRank : rank;
+    const bool placed = chunk->InsertSelfToMeasure(this);
+    m_pRankedChunk = outer;
+    m_nRankedAt = outerRank;
+    return placed;
 }
 
 bool CMeasure::RemoveChunk(CMeasureChunk* chunk, bool deleteIt, CScoreObjectList* removed)

@@ -137,6 +137,16 @@ public:
     bool InsertChunk(CMeasureChunk* chunk);
     bool RemoveChunk(CMeasureChunk* chunk, bool deleteIt, CScoreObjectList* removed);
     void SortChunks();
+    // Among the chunks at one logical position the list keeps the order in
+    // which they came.  GetRank: how many chunks at the chunk's position
+    // precede it (kLastRank for a chunk not in the list).  PlaceAtRank files the
+    // chunk as InsertChunk does (through its InsertSelfToMeasure), but after
+    // `rank` of the chunks at its position and before the others; a rank
+    // past them or a negative one puts it after all of them as InsertChunk
+    // does.  Undo of a deletion puts the chunk back where it was with it.
+    static constexpr int kLastRank = 0x7FFFFFFF;
+    int GetRank(const CMeasureChunk* chunk) const;
+    bool PlaceAtRank(CMeasureChunk* chunk, int rank);
     // Forgets the chunk without anything else (the chunk is going).
     void ForgetChunk(const CMeasureChunk* chunk) { m_chunks.remove(const_cast<CMeasureChunk*>(chunk)); }
     const std::list<CMeasureChunk*>& GetChunks() const { return m_chunks; }
@@ -620,6 +630,9 @@ private:
     CRecogRect m_recogRect;
     int m_nLeftX = 0;
     std::list<CMeasureChunk*> m_chunks;  // owned
+    // The chunk PlaceAtRank is filing and its rank (InsertChunk reads them).
+    const CMeasureChunk* m_pRankedChunk = nullptr;
+    int m_nRankedAt = kLastRank;
 };
 
 } // namespace qn

@@ -4,6 +4,7 @@
 // and the atoms' failures.
 #include "../Spanning/SpanningTestSupport.h"
 
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/SpanningOperations.h"
@@ -111,6 +112,22 @@ TEST_F(SpanningOperationsTest, StaffCorrectionUndoesAndRedoes)
     EXPECT_TRUE(s.staff(0)->GetLongChunks().empty());
     ASSERT_EQ(s.staff(1)->GetLongChunks().size(), 1u);
     EXPECT_EQ(s.staff(1)->GetLongChunks()[0]->GetVoice(), 1);
+}
+
+TEST_F(SpanningOperationsTest, AMarkerComesBackBeforeTheChunksThatFollowedItAtItsPosition)
+{
+    CTestSpanData* data = s.Create(s.measure(0), 2000, s.measure(2), 3000);
+    Edit([&] {
+        ASSERT_NE(CTextChunk::Create(&op(), s.measure(2), 3000), nullptr);
+        ASSERT_NE(CTextChunk::Create(&op(), s.measure(2), 3000), nullptr);
+    });
+    const uint32_t id = data->GetEndChunk()->GetID();
+    ASSERT_EQ(s.measure(2)->GetRank(data->GetEndChunk()), 0);
+    s.ExpectUndoAndRedo([&] { Edit([&] { op().ExecuteAtom(new COpLongChunkEndDel(data->GetEndChunk())); }); });
+    ASSERT_TRUE(undo().Undo());
+    const auto* marker = dynamic_cast<CMeasureChunk*>(s.measure(2)->FindChunkByID(id));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(s.measure(2)->GetRank(marker), 0);
 }
 
 TEST_F(SpanningOperationsTest, AMarkerWhoseDataLiesOnAnotherStaffIsRecreatedByUndo)

@@ -9,6 +9,7 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Operations/Operation.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Settings/Voices.h"
@@ -582,6 +583,20 @@ void BuildHiddenStart(ChunkScore& s)
     s.Settle();
 }
 
+// The staff above as a tablature of four strings, its note on a tablature
+// stem.
+void BuildTablature(ChunkScore& s)
+{
+    BuildStaff(s);
+    StaffOf(s).MakeTabulature(nullptr, 4, {}, false, nullptr);
+    auto* stem = new CTabulatureStemChunk(s.NewID(), kQuarter, 0);
+    EXPECT_TRUE(stem->InsertSelfToVE(s.AddEvent(s.measure(1), 6000)));
+    CTabulatureNoteChunk* note = stem->CreateNote(s.NewID());
+    note->SetParamDirect(kNoteParamLine, 1);
+    note->SetParamDirect(kNoteParamFret, 3);
+    s.Settle();
+}
+
 // A treble clef at the start of the second measure repeats the one in force.
 void BuildUselessClef(ChunkScore& s)
 {
@@ -621,8 +636,14 @@ TEST(StaffEditsUndo, EveryRecordingEditUndoesAndRedoesWhole)
          [](ChunkScore& s, CScoreOperator& op) {
              StaffOf(s).MakeTabulature(&op, 6, {64, 59, 55, 50, 45, 40}, true, nullptr);
          }},
+        {"tablature of a tablature", CStaff::kCaptionInsertClef, BuildTablature,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakeTabulature(&op, 6, {}, true, nullptr); }},
         {"percussion", CStaff::kCaptionInsertClef, BuildStaff,
          [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakePercussionStaff(&op, nullptr); }},
+        {"percussion of a tablature", CStaff::kCaptionInsertClef, BuildTablature,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakePercussionStaff(&op, nullptr); }},
+        {"melody", CStaff::kCaptionInsertClef, BuildTablature,
+         [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).MakeMelodyStaff(&op, nullptr); }},
         {"all clefs", 0, BuildStaff, [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveAllClefs(&op); }},
         {"all beginning clefs", 0, BuildStaff,
          [](ChunkScore& s, CScoreOperator& op) { StaffOf(s).RemoveAllBegClefs(&op); }},
