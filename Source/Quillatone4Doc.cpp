@@ -17,6 +17,7 @@ const ScoreDocumentLink kDocumentLink = {
     [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
     // The document holds no properties yet.
     nullptr,
+    [](CQuillatone4Doc* document) { return &document->GetInstrumentList(); },
 };
 
 } // namespace

@@ -48,4 +48,10 @@ IPropertiesOwner* GetDocumentProperties(CQuillatone4Doc* document)
     return document && link && link->properties ? link->properties(document) : nullptr;
 }
 
+CInstrumentList* GetDocumentInstrumentList(CQuillatone4Doc* document)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    return document && link && link->instrumentList ? link->instrumentList(document) : nullptr;
+}
+
 } // namespace qn

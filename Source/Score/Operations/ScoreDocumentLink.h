@@ -7,6 +7,7 @@
 
 namespace qn {
 
+class CInstrumentList;
 class CMidi;
 class CQuillatone4Doc;
 class CScore;
@@ -21,6 +22,7 @@ struct ScoreDocumentLink
     void (*actionAutoSave)(CQuillatone4Doc*) = nullptr;
     CScoreIdGenerator* (*idGenerator)(CQuillatone4Doc*) = nullptr;
     IPropertiesOwner* (*properties)(CQuillatone4Doc*) = nullptr;
+    CInstrumentList* (*instrumentList)(CQuillatone4Doc*) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -35,5 +37,7 @@ void CountDocumentAction(CQuillatone4Doc* document);
 // The document's identifier generator and its properties, or null.
 CScoreIdGenerator* GetDocumentIdGenerator(CQuillatone4Doc* document);
 IPropertiesOwner* GetDocumentProperties(CQuillatone4Doc* document);
+// The document's list of MIDI instruments, or null.
+CInstrumentList* GetDocumentInstrumentList(CQuillatone4Doc* document);
 
 } // namespace qn

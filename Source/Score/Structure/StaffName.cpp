@@ -6,7 +6,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiInstruments.h"
 #include "MIDI/MidiModel.h"
-#include "Quillatone4Doc.h"
+#include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -152,7 +152,7 @@ CInstrumentList* CStaff::ReachInstrumentList(CQuillatone4Doc* document) const
         const CScore* score = part != nullptr ? part->GetScore() : nullptr;
         document = score != nullptr ? score->GetDocument() : nullptr;
     }
-    return document != nullptr ? &document->GetInstrumentList() : nullptr;
+    return GetDocumentInstrumentList(document);
 }
 
 CMidiInstrument* CStaff::GetInstrument(int voice, CQuillatone4Doc* document)

@@ -232,6 +232,7 @@ public:
             [](CQuillatone4Doc*) {},
             [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
             [](CQuillatone4Doc*) { return Properties().get(); },
+            [](CQuillatone4Doc* document) { return &document->GetInstrumentList(); },
         };
         SetScoreDocumentLink(&link);
     }
