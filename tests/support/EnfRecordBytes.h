@@ -61,6 +61,14 @@ inline std::vector<char> PlainPageTemplatesBlock()
     return PageTemplatesBlock(1, {}, {}, {}, {});
 }
 
+// The payload of a staff-name chunk ('meta') with no text, as every staff
+// has in its first measure: measure, position 0, kind 3 (track name), time
+// 0, no voice, an empty text.
+inline std::vector<char> NameChunkPayload(uint32_t measure)
+{
+    return Concat({U32(measure), I32(0), U32(3), U32(0), U8(0xFF), U16(0)});
+}
+
 // A list of identifiers: 2-byte count and 4-byte identifiers.
 inline std::vector<char> IdList(std::initializer_list<uint32_t> ids)
 {

@@ -250,11 +250,12 @@ CPart* CPart::Clone(CScore* target)
     clone->SetScore(target);
     for (CScoreObject* object : list)
         object->OnFinishLoading();
-    clone->SetScore(nullptr);
     // Identifiers continue the target's counter, so that they stay unique
     // however many parts are cloned into one score.
     const CIDRecalculator renumber(&generator);
     renumber(list);
+    clone->UpdateStaffNameChunks();
+    clone->SetScore(nullptr);
     if (ownGenerator)
         clone->m_pOwnGenerator = std::move(ownGenerator);
     return clone;
@@ -369,6 +370,15 @@ void CPart::OnFinishLoading()
     m_pSystemManager->RemoveEmptySlots();
     m_pSystemManager->RenumberBarlines();
     m_pSystemManager->CheckTimeSignatures();
+}
+
+void CPart::UpdateStaffNameChunks()
+{
+    if (!m_pSystemManager)
+        return;
+    for (int i = 0; i < m_pSystemManager->GetNumOfStaffs(); ++i)
+        if (CStaff* staff = m_pSystemManager->GetStaffRef(i))
+            staff->UpdateNameChunk(nullptr);
 }
 
 void CPart::AddToList(CScoreObjectList& list)

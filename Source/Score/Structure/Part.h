@@ -131,6 +131,11 @@ public:
     void AddSystemID(uint32_t id);
     void ConnectSelfTo(CScoreObject* object) override;
     void OnFinishLoading() override;
+    // The last step of loading, run once every loaded object has finished:
+    // each staff brings its staff-name chunk up to date, without undo.  Not
+    // part of the staff's own finishing, because taking an ossia's chunk
+    // away frees an object the loaded list still names.
+    void UpdateStaffNameChunks();
     void AddToList(CScoreObjectList& list) override;
 
     void ToCopy(bool toCopy) override;

@@ -276,6 +276,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
         if (object != nullptr && object->RemoveSelfIfInvalid(nullptr))
             object = nullptr;
     }
+    for (const auto& part : m_parts)
+        part->UpdateStaffNameChunks();
     step();
     step();
     step();

@@ -483,8 +483,8 @@ void CStaff::OnFinishLoading()
     CheckKeySignatures();
     RecalculateClefInfo();
     RecalculateDynamicsInfo();
-    // The staff-name chunk is not brought up to date here yet: scores made
-    // in memory have none, so their files would not load back byte for byte.
+    // The staff-name chunk follows when every loaded object has finished
+    // (CPart::UpdateStaffNameChunks).
 }
 
 void CStaff::SetLoadPartID(uint32_t id)

@@ -493,6 +493,7 @@ TEST(Beam, ScoreWithABeamAcrossABarlineSavesAndLoadsAgain)
     BeamScore s(2);
     CBeamChunkData* beam = s.Beam({s.Stem(0, 24576, kEighth, kC5), s.Stem(1, 8192, kEighth, kG5)});
     beam->GetPitchesFromStems(nullptr);
+    NameStaves(s.score());
     const std::vector<char> bytes = SaveBytes(s.score());
 
     // Loading numbers the objects anew; from then on every save is the same.

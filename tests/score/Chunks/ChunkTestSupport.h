@@ -275,10 +275,11 @@ inline std::string MeasureContents(const CMeasure* measure)
     return text;
 }
 
-// Loads the saved score into `doc`, which hands out fresh identifiers, and
-// checks that from then on the score saves and loads to the same bytes.
-inline void ExpectStableReload(const CScore& score, CQuillatone4Doc& doc)
+// Names the staves, loads the saved score into `doc`, which hands out fresh
+// identifiers, and checks that from then on the score saves and loads to the same bytes.
+inline void ExpectStableReload(CScore& score, CQuillatone4Doc& doc)
 {
+    NameStaves(score);
     const std::vector<char> first = SaveBytes(score);
     ASSERT_TRUE(LoadScore(doc, first).loaded);
     const std::vector<char> again = SaveBytes(*doc.GetScore());

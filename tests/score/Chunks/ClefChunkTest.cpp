@@ -375,6 +375,7 @@ TEST(ClefRecord, AScoreFileWithAClefLoadsAndSavesByteForByte)
     clef->SetMidiPitchForTabulatureStringDirect(1, 47);
     AddClef(s, s.measure(1), 4000, kClefAlto)->SetHiddenDirect(true);
     s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 8000), 0), 0x88004);
+    NameStaves(s.score());
     const std::vector<char> saved = SaveBytes(s.score());
 
     CQuillatone4Doc doc;
@@ -387,7 +388,7 @@ TEST(ClefRecord, AScoreFileWithAClefLoadsAndSavesByteForByte)
 
     CSystemManager* manager = third.GetScore()->GetPart(0)->GetSystemManager();
     CMeasure* second = manager->GetSystemRef(1)->GetMeasure(0);
-    auto* loaded = dynamic_cast<CClefChunk*>(manager->GetSystemRef(0)->GetMeasure(0)->GetFirstChunk());
+    auto* loaded = dynamic_cast<CClefChunk*>(manager->GetSystemRef(0)->GetMeasure(0)->GetFirstChunk(CClefChunk::kType));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetClefType(), kClefTablature);
     EXPECT_EQ(loaded->GetStringPitches(), (std::vector<int>{0, 47}));

@@ -149,6 +149,7 @@ TEST(MidiChunkFile, EveryKindSavesLoadsAndSavesAgainByteForByte)
     ChunkScore built(2);
     for (const RecordCase& c : RecordCases())
         ASSERT_NE(c.create(built, built.measure(1)), nullptr) << c.name;
+    NameStaves(built.score());
     const std::vector<char> first = SaveBytes(built.score());
     CQuillatone4Doc second;
     ASSERT_TRUE(LoadScore(second, first).loaded);

@@ -154,6 +154,7 @@ TEST(RestChunk, TheFactoryMakesRestsAndAScoreWithRestsLoadsAndSavesAgain)
     CVerticalEventChunk* second = built.AddEvent(built.measure(), 17000);
     CRestChunk* whole = AddRest(second, 0, kWhole, 1);
     whole->SetFermataDirect(-1);
+    NameStaves(built.score());
     const std::vector<char> bytes = SaveBytes(built.score());
 
     CQuillatone4Doc doc;
@@ -164,8 +165,8 @@ TEST(RestChunk, TheFactoryMakesRestsAndAScoreWithRestsLoadsAndSavesAgain)
     EXPECT_EQ(SaveBytes(*third.GetScore()), again);
 
     CMeasure* measure = third.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
-    ASSERT_EQ(measure->GetChunks().size(), 2u);
-    auto* event = dynamic_cast<CVerticalEventChunk*>(measure->GetFirstChunk());
+    ASSERT_EQ(measure->GetChunks().size(), 3u);  // with the staff-name chunk
+    auto* event = dynamic_cast<CVerticalEventChunk*>(measure->GetFirstChunk(CVerticalEventChunk::kType));
     ASSERT_NE(event, nullptr);
     auto* rest = dynamic_cast<CRestChunk*>(event->GetVoiceChunk(1));
     ASSERT_NE(rest, nullptr);

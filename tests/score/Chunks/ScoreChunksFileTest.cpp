@@ -44,6 +44,7 @@ TEST(ScoreChunksFile, AScoreWithChordsInTwoVoicesSavesLoadsAndSavesAgainByteForB
 {
     ChunkScore built(2);
     BuildChords(built);
+    NameStaves(built.score());
     const std::vector<char> first = SaveBytes(built.score());
 
     CQuillatone4Doc second;
@@ -67,8 +68,9 @@ TEST(ScoreChunksFile, AScoreWithChordsInTwoVoicesSavesLoadsAndSavesAgainByteForB
         ASSERT_NE(measure, nullptr);
         EXPECT_EQ(measure->GetStaff(), staff);
         EXPECT_EQ(staff->GetMeasure(static_cast<int>(system)), measure);
-        ASSERT_EQ(measure->GetChunks().size(), 2u);
-        auto* event = dynamic_cast<CVerticalEventChunk*>(measure->GetFirstChunk());
+        // The first measure holds the staff-name chunk too.
+        ASSERT_EQ(measure->GetChunks().size(), system == 0 ? 3u : 2u);
+        auto* event = dynamic_cast<CVerticalEventChunk*>(measure->GetFirstChunk(CVerticalEventChunk::kType));
         ASSERT_NE(event, nullptr);
         EXPECT_EQ(event->GetLogicalPos(), 2000);
         auto* upper = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0));
@@ -119,6 +121,7 @@ TEST(ScoreChunksFile, TwoStavesWithAClefChangeLyricsAndPercussionSaveLoadAndSave
         built.AddNote(hit, 0x88004);
     }
     built.Settle();
+    NameStaves(built.score());
     const std::vector<char> first = SaveBytes(built.score());
 
     CQuillatone4Doc second;
@@ -132,7 +135,8 @@ TEST(ScoreChunksFile, TwoStavesWithAClefChangeLyricsAndPercussionSaveLoadAndSave
     CSystemManager* manager = third.GetScore()->GetPart(0)->GetSystemManager();
     ASSERT_EQ(manager->GetNumOfStaffs(), 2);
     EXPECT_EQ(manager->GetStaffRef(1)->GetDrumSet().GetEntry(5, 4), 38);
-    auto* event = dynamic_cast<CVerticalEventChunk*>(manager->GetSystemRef(0)->GetMeasure(0)->GetFirstChunk());
+    auto* event = dynamic_cast<CVerticalEventChunk*>(
+        manager->GetSystemRef(0)->GetMeasure(0)->GetFirstChunk(CVerticalEventChunk::kType));
     ASSERT_NE(event, nullptr);
     ASSERT_EQ(event->GetNumLyricLines(), 2);
     EXPECT_STREQ(event->GetLyric(1).GetText().GetString(), "Sing");

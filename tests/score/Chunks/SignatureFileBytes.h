@@ -37,6 +37,7 @@ struct SignatureFileSystem
 struct SignatureFileIds
 {
     std::vector<uint32_t> systems, measures, keys, times, endBarlines;
+    uint32_t nameChunk = 0;
 };
 
 inline std::vector<char> SignatureFileDrumSet()
@@ -47,8 +48,8 @@ inline std::vector<char> SignatureFileDrumSet()
 }
 
 // Identifiers: the part 1, the staff 2, the first begin barline 3, then per
-// system: the system, its measure, the key, the time signature, the end
-// barline.
+// system: the system, its measure, (in the first measure) the staff-name
+// chunk, the key, the time signature, the end barline.
 inline std::vector<char> SignatureFile(const std::vector<SignatureFileSystem>& systems,
                                        SignatureFileIds* idsOut = nullptr)
 {
@@ -57,6 +58,8 @@ inline std::vector<char> SignatureFile(const std::vector<SignatureFileSystem>& s
     for (const SignatureFileSystem& s : systems) {
         ids.systems.push_back(next++);
         ids.measures.push_back(next++);
+        if (ids.nameChunk == 0)
+            ids.nameChunk = next++;
         ids.keys.push_back(s.beginsKey ? next++ : 0);
         ids.times.push_back(s.beginsTime ? next++ : 0);
         ids.endBarlines.push_back(next++);
@@ -100,8 +103,11 @@ inline std::vector<char> SignatureFile(const std::vector<SignatureFileSystem>& s
                            I32(10668), U16(0), I32(0), I32(0), I32(0), I32(0), U8(1)})),
             Record("meas", ids.measures[i],
                    Concat({U32(ids.systems[i]), U32(2), U32(key), I32(2286), I32(2286), U16(609), U32(0x087FF900),
-                           I32(32768), I32(5), U32(0), U16(0xFFFF), U8(1), U8(0), IdList({})})),
+                           I32(32768), I32(5), U32(0), U16(0xFFFF), U8(1), U8(0),
+                           i == 0 ? IdList({ids.nameChunk}) : IdList({})})),
         });
+        if (i == 0)
+            records = Concat({records, Record("meta", ids.nameChunk, NameChunkPayload(ids.measures[0]))});
         if (s.beginsKey)
             records = Concat({records, Record("kysg", ids.keys[i],
                                               Concat({U8(s.keyKind), U8(s.keyCount), U8(0), U8(0)}))});

@@ -203,6 +203,7 @@ TEST_F(TablatureTest, AScoreWithTablatureSavesLoadsAndSavesAgain)
     AddTabNote(stem, 5, 0);
     AddTabNote(AddTabStem(event, 1, kEighth), 0, 7);
     s.Settle();
+    NameStaves(s.score());
     const std::vector<char> first = SaveBytes(s.score());
     CQuillatone4Doc second;
     const LoadResult result = LoadScore(second, first);
@@ -216,7 +217,7 @@ TEST_F(TablatureTest, AScoreWithTablatureSavesLoadsAndSavesAgain)
     ASSERT_TRUE(LoadScore(third, secondBytes).loaded);
     EXPECT_TRUE(SaveBytes(*third.GetScore()) == secondBytes);
     const CMeasure* measure = third.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
-    const auto* loadedEvent = dynamic_cast<const CVerticalEventChunk*>(measure->GetFirstChunk());
+    const auto* loadedEvent = dynamic_cast<const CVerticalEventChunk*>(measure->GetFirstChunk(CVerticalEventChunk::kType));
     ASSERT_NE(loadedEvent, nullptr);
     const auto* upper = dynamic_cast<const CTabulatureStemChunk*>(loadedEvent->GetVoiceChunk(0));
     const auto* lower = dynamic_cast<const CTabulatureStemChunk*>(loadedEvent->GetVoiceChunk(1));

@@ -257,7 +257,7 @@ TEST(TextFile, TextsAndMarksSaveLoadAndSaveAgain)
     // The loaded measures hold both, as they were.
     const CMeasure* first = second.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
     const CMeasure* next = second.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasure(0);
-    auto* loadedText = dynamic_cast<const CTextChunk*>(first->GetChunks().front());
+    auto* loadedText = dynamic_cast<const CTextChunk*>(first->GetFirstChunk(CTextChunk::kType));
     auto* loadedMark = dynamic_cast<const CRehearsalChunk*>(next->GetChunks().front());
     ASSERT_NE(loadedText, nullptr);
     ASSERT_NE(loadedMark, nullptr);

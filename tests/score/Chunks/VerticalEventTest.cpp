@@ -310,8 +310,11 @@ TEST(VerticalEvent, AnEventWithoutVoicesInAFileRemovesItself)
     CQuillatone4Doc doc;
     ASSERT_TRUE(LoadScore(doc, bytes).loaded);
     CMeasure* measure = doc.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
-    ASSERT_EQ(measure->GetChunks().size(), 1u);
-    EXPECT_EQ(measure->GetFirstChunk()->GetLogicalPos(), 200);
+    // The staff-name chunk and the full event stay.
+    ASSERT_EQ(measure->GetChunks().size(), 2u);
+    ASSERT_NE(measure->GetFirstChunk(CVerticalEventChunk::kType), nullptr);
+    EXPECT_EQ(measure->GetFirstChunk(CVerticalEventChunk::kType)->GetLogicalPos(), 200);
+    EXPECT_EQ(measure->GetLastChunk(CVerticalEventChunk::kType), measure->GetFirstChunk(CVerticalEventChunk::kType));
     (void)empty;
 }
 

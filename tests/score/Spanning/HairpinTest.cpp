@@ -111,6 +111,7 @@ TEST(Hairpin, ASavedScoreHoldsNoPiecesAndLoadedPiecesGetFreshIdentifiers)
     CHairpinChunkData* hairpin = score.AddHairpin(score.measure(0), 8000, score.measure(2), 20000, 1);
     ASSERT_NE(hairpin, nullptr);
     ASSERT_EQ(hairpin->GetNumPieces(), 3);
+    NameStaves(score.score());
     const std::vector<char> saved = SaveBytes(score.score());
     const std::vector<char> pieceCode = Code("dyn~");
     EXPECT_EQ(std::search(saved.begin(), saved.end(), pieceCode.begin(), pieceCode.end()), saved.end());

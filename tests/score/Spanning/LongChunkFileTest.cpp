@@ -4,6 +4,7 @@
 #include "SpanningTestSupport.h"
 
 #include "IO/ENFSaver.h"
+#include "Score/Chunks/MidiChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ TEST(LongChunkFile, SymbolsSaveAndLoadWithFreshPiecesAndNoPieceRecords)
     CTestSpanData* b = built.Create(built.measure(2), 100, built.measure(2), 200);
     a->SetVoiceDirect(1);
     b->SetHiddenDirect(true);
+    NameStaves(built.score());
     const std::vector<char> first = SaveBytes(built.score());
     EXPECT_EQ(CountCode(first, ChunkCode("al8~")), 0);
     EXPECT_EQ(CountCode(first, ChunkCode("al8-")), 2);
@@ -168,8 +170,11 @@ TEST(LongChunkFile, ASymbolSavedWithoutItsEndIsRemovedOnLoading)
     ASSERT_TRUE(LoadScore(loaded, bytes).loaded);
     CSystemManager* manager = loaded.GetScore()->GetPart(0)->GetSystemManager();
     EXPECT_TRUE(manager->GetStaffRef(0)->GetLongChunks().empty());
-    // Its begin marker, left without owner, goes too.
-    EXPECT_TRUE(manager->GetSystemRef(0)->GetMeasure(0)->GetChunks().empty());
+    // Its begin marker, left without owner, goes too: the staff-name chunk
+    // made on loading is all the measure holds.
+    const CMeasure* first = manager->GetSystemRef(0)->GetMeasure(0);
+    ASSERT_EQ(first->GetChunks().size(), 1u);
+    EXPECT_EQ(first->GetChunks().front(), manager->GetStaffRef(0)->GetNameChunk());
 }
 
 struct CraftCase

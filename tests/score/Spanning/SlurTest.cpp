@@ -154,6 +154,7 @@ TEST_F(SlurTest, SavedWithoutPiecesAndLoadedWithFreshIdentifiers)
     CSlurChunkData* slur = s.Slur(s.measure(0), 10000, s.measure(1), 25000);
     ASSERT_NE(slur, nullptr);
     ASSERT_EQ(slur->GetNumPieces(), 2);
+    NameStaves(s.score());
     const std::vector<char> bytes = SaveBytes(s.score());
     EXPECT_FALSE(HoldsCode(bytes, "slu~"));
     EXPECT_TRUE(HoldsCode(bytes, "slu["));

@@ -394,6 +394,7 @@ TEST(TieFile, SavedAndLoadedWithoutPiecesAndWithFreshIdentifiers)
     CNoteChunk* b = s.Note(0, 24576);
     CNoteChunk* c = s.Note(1, 8192);
     ASSERT_NE(b->TieWith(&s.op(), c, false, false), nullptr);
+    NameStaves(s.score());
     const std::vector<char> bytes = SaveBytes(s.score());
     EXPECT_FALSE(HoldsCode(bytes, "tie~"));
 

@@ -416,19 +416,20 @@ TEST(BarlineRecordTest, AFileOlderThan518KeepsTheRepeatCountOfTwo)
 // Whole files of the grid
 
 // Two parts: a piano of two staves and two systems, a flute of one staff
-// and one system.  Identifiers are those a new document gives in record
-// order, so the file saves back unchanged.
+// and one system; the first measure of each staff holds its staff-name
+// chunk.  Identifiers are those a new document gives in record order, so
+// the file saves back unchanged.
 struct GridFile
 {
-    std::vector<uint32_t> system5 = {6, 7};
-    std::vector<uint32_t> system9 = {10, 11};
-    std::vector<uint32_t> staff2 = {6, 10};
-    std::vector<uint32_t> staff3 = {7, 11};
-    uint32_t system9Begin = 8;
-    uint32_t system9End = 12;
-    uint32_t measure10System = 9;
-    uint32_t measure7Staff = 3;
-    int system9MultiRest = 0;
+    std::vector<uint32_t> system5 = {6, 8};
+    std::vector<uint32_t> system11 = {12, 13};
+    std::vector<uint32_t> staff2 = {6, 12};
+    std::vector<uint32_t> staff3 = {8, 13};
+    uint32_t system11Begin = 10;
+    uint32_t system11End = 14;
+    uint32_t measure12System = 11;
+    uint32_t measure8Staff = 3;
+    int system11MultiRest = 0;
 
     static std::vector<char> Ids(const std::vector<uint32_t>& ids)
     {
@@ -454,34 +455,37 @@ struct GridFile
         return Concat({U32(part), U32(begin), U32(end), U32(0), I32(multiRest), Ids(measures), I32(10668), U16(0),
                        I32(0), I32(0), I32(0), I32(0), U8(1)});
     }
-    static std::vector<char> Measure(uint32_t system, uint32_t staff)
+    static std::vector<char> Measure(uint32_t system, uint32_t staff, const std::vector<uint32_t>& chunks = {})
     {
         return Concat({U32(system), U32(staff), U32(0), I32(2286), I32(2286), U16(609), U32(0x087FF900), I32(32768),
-                       I32(5), U32(0), U16(0xFFFF), U8(1), U8(0), IdList({})});
+                       I32(5), U32(0), U16(0xFFFF), U8(1), U8(0), Ids(chunks)});
     }
 
     std::vector<char> Bytes() const
     {
-        return ScoreFile(586, {1, 13}, ScoreContents({}),
+        return ScoreFile(586, {1, 15}, ScoreContents({}),
                          Concat({
-                             Record("part", 1, PartPayload("Piano", {2, 3}, {5, 9})),
+                             Record("part", 1, PartPayload("Piano", {2, 3}, {5, 11})),
                              Record("staf", 2, Staff(1, 0, staff2)),
                              Record("staf", 3, Staff(1, 1, staff3)),
                              Record("brln", 4, Barline(1, 0, 5)),
-                             Record("syst", 5, System(1, 4, 8, 0, system5)),
-                             Record("meas", 6, Measure(5, 2)),
-                             Record("meas", 7, Measure(5, measure7Staff)),
-                             Record("brln", 8, Barline(1, 5, 9)),
-                             Record("syst", 9, System(1, system9Begin, system9End, system9MultiRest, system9)),
-                             Record("meas", 10, Measure(measure10System, 2)),
-                             Record("meas", 11, Measure(9, 3)),
-                             Record("brln", 12, Barline(1, 9, 0)),
-                             Record("part", 13, PartPayload("Flute", {14}, {16})),
-                             Record("staf", 14, Staff(13, 0, {17})),
-                             Record("brln", 15, Barline(13, 0, 16)),
-                             Record("syst", 16, System(13, 15, 18, 0, {17})),
-                             Record("meas", 17, Measure(16, 14)),
-                             Record("brln", 18, Barline(13, 16, 0)),
+                             Record("syst", 5, System(1, 4, 10, 0, system5)),
+                             Record("meas", 6, Measure(5, 2, {7})),
+                             Record("meta", 7, NameChunkPayload(6)),
+                             Record("meas", 8, Measure(5, measure8Staff, {9})),
+                             Record("meta", 9, NameChunkPayload(8)),
+                             Record("brln", 10, Barline(1, 5, 11)),
+                             Record("syst", 11, System(1, system11Begin, system11End, system11MultiRest, system11)),
+                             Record("meas", 12, Measure(measure12System, 2)),
+                             Record("meas", 13, Measure(11, 3)),
+                             Record("brln", 14, Barline(1, 11, 0)),
+                             Record("part", 15, PartPayload("Flute", {16}, {18})),
+                             Record("staf", 16, Staff(15, 0, {19})),
+                             Record("brln", 17, Barline(15, 0, 18)),
+                             Record("syst", 18, System(15, 17, 21, 0, {19})),
+                             Record("meas", 19, Measure(18, 16, {20})),
+                             Record("meta", 20, NameChunkPayload(19)),
+                             Record("brln", 21, Barline(15, 18, 0)),
                          }));
     }
 };
@@ -497,14 +501,14 @@ protected:
 TEST_F(GridFileTest, AStructureOnlyFileOfTwoPartsSavesBackByteForByte)
 {
     GridFile grid;
-    grid.system9MultiRest = 4;
+    grid.system11MultiRest = 4;
     const std::vector<char> file = grid.Bytes();
     ASSERT_TRUE(LoadScore(doc, file).loaded);
     ExpectSoundGrid(Score());
     const CSystemManager& piano = *Score().GetPart(0)->GetSystemManager();
     EXPECT_EQ(piano.GetNumOfStaffs(), 2);
     EXPECT_EQ(piano.GetNumOfSystems(), 2u);
-    EXPECT_EQ(piano.GetSystemRef(1)->GetMeasureRef(1)->GetID(), 11u);
+    EXPECT_EQ(piano.GetSystemRef(1)->GetMeasureRef(1)->GetID(), 13u);
     // Bar numbers: no first-bar property, the multi-rest counts four bars.
     EXPECT_EQ(piano.GetSystemRef(1)->GetEndBarline()->GetNumber(), 5);
     EXPECT_EQ(SaveBytes(Score()), file);
@@ -520,21 +524,21 @@ TEST_F(GridFileTest, AStaffSlotThatNamesNothingIsFilledFromItsSystem)
     grid.staff2 = {6, 99};
     ASSERT_TRUE(LoadScore(doc, grid.Bytes()).loaded);
     ExpectSoundGrid(Score());
-    EXPECT_EQ(Score().GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetMeasure(1)->GetID(), 10u);
+    EXPECT_EQ(Score().GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetMeasure(1)->GetID(), 12u);
 }
 
 TEST_F(GridFileTest, ACellThatNamesNothingGetsANewMeasure)
 {
     GridFile grid;
-    grid.system9 = {10, 99};
-    grid.staff3 = {7, 98};
+    grid.system11 = {12, 99};
+    grid.staff3 = {8, 98};
     ASSERT_TRUE(LoadScore(doc, grid.Bytes()).loaded);
     ExpectSoundGrid(Score());
-    // Measure 11 is claimed by no cell and goes; the new measure takes the
-    // next identifier after the seventeen that stay.
+    // Measure 13 is claimed by no cell and goes; the new measure takes the
+    // next identifier after the twenty that stay.
     const CMeasure* made = Score().GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(1);
-    EXPECT_EQ(made->GetID(), 18u);
-    EXPECT_EQ(doc.GetIdGenerator().m_nLastID, 18u);
+    EXPECT_EQ(made->GetID(), 21u);
+    EXPECT_EQ(doc.GetIdGenerator().m_nLastID, 21u);
 }
 
 struct BrokenGridCase
@@ -561,20 +565,20 @@ TEST_P(BrokenGrid, IsADamagedFile)
 INSTANTIATE_TEST_SUITE_P(
     Damaged, BrokenGrid,
     ::testing::Values(
-        BrokenGridCase{"ASystemWithFewerMeasuresThanStaves", [](GridFile& g) { g.system9 = {10}; }},
-        BrokenGridCase{"AMeasureInTwoSystems", [](GridFile& g) { g.system9 = {6, 11}; }},
-        BrokenGridCase{"AMeasureTwiceInOneSystem", [](GridFile& g) { g.system9 = {11, 11}; }},
-        BrokenGridCase{"AMeasureOfAnotherSystem", [](GridFile& g) { g.measure10System = 5; }},
-        BrokenGridCase{"AMeasureOfAnotherStaff", [](GridFile& g) { g.measure7Staff = 2; }},
-        BrokenGridCase{"AStaffListingAnotherCell", [](GridFile& g) { g.staff2 = {10, 6}; }},
-        BrokenGridCase{"ASystemWithoutEndBarline", [](GridFile& g) { g.system9End = 0; }},
-        BrokenGridCase{"NeighboursThatShareNoBarline", [](GridFile& g) { g.system9Begin = 4; }},
+        BrokenGridCase{"ASystemWithFewerMeasuresThanStaves", [](GridFile& g) { g.system11 = {12}; }},
+        BrokenGridCase{"AMeasureInTwoSystems", [](GridFile& g) { g.system11 = {6, 13}; }},
+        BrokenGridCase{"AMeasureTwiceInOneSystem", [](GridFile& g) { g.system11 = {13, 13}; }},
+        BrokenGridCase{"AMeasureOfAnotherSystem", [](GridFile& g) { g.measure12System = 5; }},
+        BrokenGridCase{"AMeasureOfAnotherStaff", [](GridFile& g) { g.measure8Staff = 2; }},
+        BrokenGridCase{"AStaffListingAnotherCell", [](GridFile& g) { g.staff2 = {12, 6}; }},
+        BrokenGridCase{"ASystemWithoutEndBarline", [](GridFile& g) { g.system11End = 0; }},
+        BrokenGridCase{"NeighboursThatShareNoBarline", [](GridFile& g) { g.system11Begin = 4; }},
         BrokenGridCase{"ABarlineOnBothSidesOfASystem",
                        [](GridFile& g) {
-                           g.system9Begin = 8;
-                           g.system9End = 8;
+                           g.system11Begin = 10;
+                           g.system11End = 10;
                        }},
-        BrokenGridCase{"ABarlineOfAnotherPart", [](GridFile& g) { g.system9End = 18; }}),
+        BrokenGridCase{"ABarlineOfAnotherPart", [](GridFile& g) { g.system11End = 21; }}),
     [](const ::testing::TestParamInfo<BrokenGridCase>& info) { return info.param.name; });
 
 } // namespace

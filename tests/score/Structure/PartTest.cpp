@@ -3,6 +3,7 @@
 
 #include "IO/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
@@ -246,6 +247,7 @@ TEST_F(PartTest, ACloneCarriesTheValuesAndTakesIdentifiersFromTheTarget)
     CPageInfoManager templates = part.GetPageTemplates();
     templates.m_nMode = 3;
     part.SetPageTemplatesDirect(templates);
+    NameStaves(score());
 
     CQuillatone4Doc target;
     target.SetScore(new CScore);
@@ -255,22 +257,25 @@ TEST_F(PartTest, ACloneCarriesTheValuesAndTakesIdentifiersFromTheTarget)
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetScore(), nullptr);
     EXPECT_EQ(clone->GetID(), 31u);
-    EXPECT_EQ(target.GetIdGenerator().m_nLastID, 36u);
+    EXPECT_EQ(target.GetIdGenerator().m_nLastID, 37u);
     EXPECT_EQ(clone->GetSystemManager()->GetStaffRef(0)->GetID(), 32u);
     EXPECT_EQ(clone->GetName(), "Viola");
     EXPECT_EQ(clone->GetParam(CPart::kComposerPosition), 720);
     EXPECT_EQ(clone->GetPageTemplates(), templates);
     // A second clone continues the counter.
     std::unique_ptr<CPart> second(part.Clone(target.GetScore()));
-    EXPECT_EQ(second->GetID(), 37u);
+    EXPECT_EQ(second->GetID(), 38u);
     ASSERT_EQ(clone->GetSystemManager()->GetNumOfSystems(), 1u);
     ASSERT_EQ(clone->GetSystemManager()->GetNumOfStaffs(), 1);
     const CSystem* system = clone->GetSystemManager()->GetSystemRef(0);
-    // Renumbered in hierarchy order: part, staff, system, barlines, measure.
+    // Renumbered in hierarchy order: part, staff, system, barlines, measure,
+    // the measure's staff-name chunk.
     EXPECT_EQ(system->GetID(), 33u);
     EXPECT_EQ(system->GetBegBarline()->GetID(), 34u);
     EXPECT_EQ(system->GetEndBarline()->GetID(), 35u);
     EXPECT_EQ(system->GetMeasure(0)->GetID(), 36u);
+    ASSERT_NE(clone->GetSystemManager()->GetStaffRef(0)->GetNameChunk(), nullptr);
+    EXPECT_EQ(clone->GetSystemManager()->GetStaffRef(0)->GetNameChunk()->GetID(), 37u);
     EXPECT_EQ(system->GetMeasure(0)->GetStaff(), clone->GetSystemManager()->GetStaffRef(0));
 }
 

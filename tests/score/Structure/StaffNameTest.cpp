@@ -196,6 +196,55 @@ TEST(StaffName, TheFirstNameChunkInSlotOrderIsTheOneKeptUpToDate)
     EXPECT_EQ(NameChunks(staff), (std::vector<std::string>{"Flute", "Latest"}));
 }
 
+TEST(StaffName, LoadingGivesAStaffWithoutANameChunkItsChunkAndRecordsNothing)
+{
+    ChunkScore s(2);
+    GiveVoices(s);
+    StaffOf(s).SetNameDirect("Viola");
+    ASSERT_EQ(StaffOf(s).GetNameChunk(), nullptr);
+    CQuillatone4Doc loaded;
+    ASSERT_TRUE(LoadScore(loaded, SaveBytes(s.score())).loaded);
+    CStaff& staff = *loaded.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    const CMetaEvChunk* chunk = staff.GetNameChunk();
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->GetMeasure(), staff.GetMeasure(0));
+    EXPECT_EQ(chunk->GetTimePos(), 0u);
+    EXPECT_EQ(NameChunks(staff), std::vector<std::string>{"Viola"});
+    EXPECT_FALSE(loaded.GetUndoManager().CanUndo());
+    // Loading the saved result again makes no second chunk.
+    CQuillatone4Doc again;
+    ASSERT_TRUE(LoadScore(again, SaveBytes(*loaded.GetScore())).loaded);
+    EXPECT_EQ(NameChunks(*again.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)),
+              std::vector<std::string>{"Viola"});
+}
+
+TEST(StaffName, LoadingRenewsAStaleNameAndTakesItFromAnOssia)
+{
+    ChunkScore s(2);
+    GiveVoices(s);
+    CStaff& staff = StaffOf(s);
+    staff.SetNameDirect("Viola");
+    staff.UpdateNameChunk(nullptr);
+    // A file whose chunk text no longer matches the stored name.
+    staff.GetNameChunk()->SetTextDataDirect("Old");
+    CQuillatone4Doc loaded;
+    ASSERT_TRUE(LoadScore(loaded, SaveBytes(s.score())).loaded);
+    EXPECT_EQ(NameChunks(*loaded.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)),
+              std::vector<std::string>{"Viola"});
+
+    staff.SetKind(kStaffOssiaAbove);
+    CQuillatone4Doc ossia;
+    ASSERT_TRUE(LoadScore(ossia, SaveBytes(s.score())).loaded);
+    EXPECT_EQ(ossia.GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetNameChunk(), nullptr);
+    // A clone of the part, which goes through the same loading, too.
+    CQuillatone4Doc target;
+    target.SetScore(new CScore);
+    target.GetScore()->CreateScoreEmpty(&target);
+    std::unique_ptr<CPart> clone(s.score().GetPart(0)->Clone(target.GetScore()));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetSystemManager()->GetStaffRef(0)->GetNameChunk(), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Template and instruments
 

@@ -180,6 +180,15 @@ private:
     bool m_old;
 };
 
+// Gives every staff its staff-name chunk, as a new score from a template
+// has and as loading adds: an in-memory score without them does not load
+// back to the same bytes.
+inline void NameStaves(CScore& score)
+{
+    for (int p = 0; p < score.GetPartCount(); ++p)
+        score.GetPart(p)->UpdateStaffNameChunks();
+}
+
 struct LoadResult
 {
     bool loaded = false;
