@@ -243,8 +243,9 @@ TEST(MeasureNoteInsertionTest, AVoiceNoSlotTakesLeavesNoEmptyEvent)
             EXPECT_EQ(s.measure()->GetNumVEs(), 1);
             const std::vector<char> after = SaveBytes(s.score());
             EXPECT_TRUE(after == before) << FirstDifference(after, before);
-            if (records && s.undo().CanUndo())
+            if (records && s.undo().CanUndo()) {
                 EXPECT_TRUE(s.undo().Undo());
+            }
             EXPECT_TRUE(SaveBytes(s.score()) == before) << FirstDifference(SaveBytes(s.score()), before);
         }
     }
