@@ -5,8 +5,6 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteValues.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -14,9 +12,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace qn {
 

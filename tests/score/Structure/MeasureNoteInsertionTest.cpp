@@ -207,6 +207,22 @@ TEST(MeasureNoteInsertionTest, AnOccupiedSlotOfAnotherKindRefusesTheNote)
     }
 }
 
+TEST(MeasureNoteInsertionTest, ATenthOfAFourFourMeasureIsPlacedAt3276)
+{
+    // 17203.2 rounds up to the time 17204, which no event has: a new event
+    // at the truncated position 3276.
+    ChunkScore s;
+    BuildQuarter(s);
+    CNoteBaseChunk* note = nullptr;
+    s.ExpectUndoAndRedo(
+        AsOneAction(s, [&] { note = s.measure()->InsertNoteAtPercentPos(&s.op(), 67, 0.1, 0x1C, 1); }));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetParent()->GetVe()->GetLogicalPos(), 3276);
+    EXPECT_EQ(note->GetParent()->GetDuration(), k32nd);
+    EXPECT_EQ(note->GetParent()->GetNumDots(), 2);
+    EXPECT_EQ(s.measure()->GetNumVEs(), 2);
+}
+
 TEST(MeasureNoteInsertionTest, AFractionOfOneOrMorePlacesTheEventPastTheEnd)
 {
     // Nothing checks room in the measure: the fraction alone places it.
