@@ -51,6 +51,7 @@ class CKeySignatureChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
 class CMidiMeasure;
+class CNoteBaseChunk;
 class CNoteChunk;
 class CScore;
 class CScoreObjectList;
@@ -58,6 +59,7 @@ class CScoreOperator;
 class CStaff;
 class CSystem;
 class CSystemManager;
+class CTabulatureNoteChunk;
 class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
@@ -608,6 +610,66 @@ public:
     void AutoBeamStems(CScoreOperator* op);
     // The grouping step of one voice: it makes no beam.
     void AutoBeamStems(CScoreOperator* op, const std::vector<CDurationChunk*>& stems);
+
+    // Beams, voices and stem directions (MeasureBeams.cpp).  Every change
+    // goes through the operator.
+    // The vertical events now, in list order.
+    std::vector<CVerticalEventChunk*> GetVerticalEvents() const;
+    // Beams this measure's stems of each voice whose times fall between the
+    // first and the last stem of a beam of that voice in the reference
+    // (runs as AutoBeamGroupOfStemsPhase1 makes them); tablature stems and
+    // the reference's parts in other measures are not copied.
+    void SetupBeams(CScoreOperator* op, const CMeasure* reference);
+    // Beams each run of at least two unbeamed chunks of an eighth or
+    // shorter; a quarter or longer ends a run, a beamed chunk is passed
+    // over without ending it.
+    void AutoBeamGroupOfStemsPhase1(CScoreOperator* op, const std::vector<CDurationChunk*>& stems);
+    // Beams the whole list as one beam (at least two chunks).
+    void AutoBeamGroupOfStemsPhase2(CScoreOperator* op, const std::vector<CDurationChunk*>& stems);
+    // Removes every beam that lies wholly in this measure, except grace
+    // beams.
+    void RemoveBeams(CScoreOperator* op);
+    // RemoveBeams, then the automatic beaming (which adds no beam).
+    void RegenerateAutoBeams(CScoreOperator* op);
+    // Turns the stems of voice slots 1 and 3 (a beamed one through its
+    // beam, once, at the beam's first stem).
+    void AutoStemDirs(CScoreOperator* op);
+    // Reorders the voices of this measure alone.
+    void AutoVoices(CScoreOperator* op);
+    // Every vertical event joins its equal chord stems; `used` (may be
+    // null, else four flags) marks the slots still occupied.
+    void AutoJoinVoices(CScoreOperator* op, int* used);
+
+    // Notes and rests put in at a fraction of the measure, voices and
+    // incomplete symbols removed, repeat-last sign (MeasureNoteInsertion.cpp).
+    static constexpr unsigned kCaptionRepeatLast = 44086;  // "Insert 'Repeat last measure' symbol"
+    // The time (the fraction of the measure's length, rounded up) and the
+    // logical position (the fraction of 32768, truncated) of a fraction;
+    // false when either lies outside the int range.
+    bool GetPercentPlace(double fraction, int& time, int& position) const;
+    // A note of the MIDI pitch and duration flags in the voice (0 to 3, or
+    // -1 for a free slot) at the fraction: on the stem of equal value and
+    // dots already in that slot at that time (a chord), else on a new stem
+    // in the vertical event at that time or in a new one.  Null when the
+    // slot holds something else or nothing could be made.
+    CNoteBaseChunk* InsertNoteAtPercentPos(CScoreOperator* op, int pitch, double fraction, int flags, int voice);
+    // The same with tablature stems and notes (string and fret from the
+    // pitch).
+    CTabulatureNoteChunk* InsertTabulatureNoteAtPercentPos(CScoreOperator* op, int pitch, double fraction, int flags,
+                                                           int voice);
+    // Removes the chunk of the voice (0 to 3) from every vertical event and
+    // every event left empty; nothing for another voice.
+    void RemoveVoice(CScoreOperator* op, int voice);
+    // Every vertical event drops its incomplete chunks; then every
+    // incomplete chunk goes.
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Empties the measure, shows it and makes it a repeat-last-measure
+    // sign, as one edit.
+    void MakeRepeatLast(CScoreOperator* op);
+    // The system's multi-measure rest count back to 0.
+    void RemoveMultiMeasureRest(CScoreOperator* op);
+    int GetPitchForMusicNote(int, int, int) const { return 0; }
+    bool IsPercussionMeasure() const;
 
 private:
     CStaff* m_pStaff = nullptr;

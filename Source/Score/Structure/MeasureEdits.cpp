@@ -1,12 +1,10 @@
-// The measure's edits as a whole: showing and hiding, emptying, rests that
-// fill it, its distances copied and scaled.
+// The measure's edits as a whole: showing and hiding, the repeat-last flag,
+// its distances copied and scaled.
 #include "Score/Structure/Measure.h"
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteValues.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -14,9 +12,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace qn {
 
@@ -74,45 +70,6 @@ void CMeasure::SetRepeatLastMeasure(CScoreOperator* op, bool repeat)
         op->ExecuteAtom(new COpMeasureMakeRepeatLast(this, repeat));
     else
         SetRepeatLastMeasureDirect(repeat);
-}
-
-CDurationChunk* CMeasure::InsertRestAtPercentPos(CScoreOperator* op, double fraction, int flags, int voice)
-{
-    int value = kQuarter;
-    int dots = 0;
-    DecodeDurationFlags(flags, value, dots);
-    const double time = std::ceil(static_cast<double>(GetTimeLength()) * fraction);
-    if (!(time >= INT_MIN && time <= INT_MAX))
-        return nullptr;
-    const int t = static_cast<int>(time);
-    CVerticalEventChunk* event = nullptr;
-    for (CMeasureChunk* chunk : m_chunks)
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            if (auto* each = static_cast<CVerticalEventChunk*>(chunk); each->GetTimePos() == t) {
-                event = each;
-                break;
-            }
-    if (event != nullptr) {
-        if (voice >= 0 && voice < CVerticalEventChunk::kVoices && event->GetVoiceChunk(voice) != nullptr)
-            return nullptr;
-    } else {
-        const double position = std::trunc(fraction * 32768.0);
-        if (!(position >= INT_MIN && position <= INT_MAX))
-            return nullptr;
-        event = CVerticalEventChunk::Create(op, this, static_cast<int>(position));
-        if (event == nullptr)
-            return nullptr;
-        event->SetTimePos(t);
-    }
-    CRestChunk* rest = CRestChunk::Create(op, event, voice, static_cast<ENF_DURATION>(value));
-    if (rest != nullptr && dots > 0)
-        rest->ChangeDots(op, dots, false);
-    return rest;
-}
-
-CDurationChunk* CMeasure::InsertWholeMeasureRest(CScoreOperator* op)
-{
-    return InsertRestAtPercentPos(op, 0.5, 0x200, 0);
 }
 
 void CMeasure::SetFavouriteDistances(CScoreOperator* op, int top, int bottom, int lineDistance)

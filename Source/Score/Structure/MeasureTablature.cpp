@@ -14,16 +14,6 @@ namespace qn {
 
 namespace {
 
-// The vertical events of the measure now, in list order.
-std::vector<CVerticalEventChunk*> EventsOf(const CMeasure& measure)
-{
-    std::vector<CVerticalEventChunk*> events;
-    for (CMeasureChunk* chunk : measure.GetChunks())
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            events.push_back(static_cast<CVerticalEventChunk*>(chunk));
-    return events;
-}
-
 bool HasAnyVoice(const CVerticalEventChunk& event)
 {
     for (const CDurationChunk* chunk : event.GetVoices())
@@ -36,21 +26,21 @@ bool HasAnyVoice(const CVerticalEventChunk& event)
 
 void CMeasure::StoreMidiPitches()
 {
-    for (CVerticalEventChunk* event : EventsOf(*this))
+    for (CVerticalEventChunk* event : GetVerticalEvents())
         event->StoreMidiPitches();
 }
 
 void CMeasure::Tabulature_ConvertChunks(CScoreOperator* op)
 {
     const bool tablature = m_pStaff != nullptr && m_pStaff->IsTabulature();
-    for (CVerticalEventChunk* event : EventsOf(*this))
+    for (CVerticalEventChunk* event : GetVerticalEvents())
         if (Contains(event))
             event->Tabulature_Convert(op, tablature);
 }
 
 void CMeasure::Tabulature_RemoveIncorrectChunks(CScoreOperator* op)
 {
-    for (CVerticalEventChunk* event : EventsOf(*this))
+    for (CVerticalEventChunk* event : GetVerticalEvents())
         if (Contains(event) && !HasAnyVoice(*event))
             event->Remove(op, nullptr);
 }
@@ -58,7 +48,7 @@ void CMeasure::Tabulature_RemoveIncorrectChunks(CScoreOperator* op)
 void CMeasure::AutoBeamStems(CScoreOperator* op)
 {
     std::array<std::vector<CDurationChunk*>, 4> voices;
-    for (const CVerticalEventChunk* event : EventsOf(*this)) {
+    for (const CVerticalEventChunk* event : GetVerticalEvents()) {
         for (std::size_t voice = 0; voice < voices.size(); ++voice) {
             CDurationChunk* chunk = event->GetVoiceChunk(static_cast<int>(voice));
             if (chunk != nullptr &&

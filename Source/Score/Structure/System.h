@@ -318,6 +318,15 @@ public:
     static void SwapMeasures(CScoreOperator* op, CStaff* staff, CSystem* system, CStaff* otherStaff,
                              CSystem* otherSystem);
 
+    // Beams and incomplete symbols of the measures (SystemMeasureBeams.cpp).
+    // The measures not on an ossia staff that are selected as such
+    // regenerate their automatic beams; whether any did.
+    bool ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op);
+    // Every measure not on an ossia staff regenerates its automatic beams.
+    void RegenerateAutoBeams(CScoreOperator* op);
+    // Every measure removes its incomplete symbols.
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+
 private:
     void PrepareLoadData();
 

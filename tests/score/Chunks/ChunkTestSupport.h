@@ -260,6 +260,16 @@ auto InAction(ChunkScore& s, F create)
     return made;
 }
 
+// Runs the steps as one undoable action.
+inline std::function<void()> AsOneAction(ChunkScore& built, const std::function<void()>& steps)
+{
+    return [&built, steps] {
+        built.op().BeginOperation(44136);
+        steps();
+        built.op().FinishOperation();
+    };
+}
+
 // "code@position" of every chunk of the measure, in list order.
 inline std::string MeasureContents(const CMeasure* measure)
 {

@@ -15,16 +15,6 @@ namespace {
 
 using namespace test;
 
-// Runs the steps as one undoable action.
-std::function<void()> AsOneAction(ChunkScore& built, const std::function<void()>& steps)
-{
-    return [&built, steps] {
-        built.op().BeginOperation(44136);
-        steps();
-        built.op().FinishOperation();
-    };
-}
-
 // An event with a one-note stem in each of the given slots (pitches
 // 0x88000 + 2 x slot).
 CVerticalEventChunk* EventWithStems(ChunkScore& built, CMeasure* measure, int position,
