@@ -414,11 +414,11 @@ TEST(MeasureContent, AllMidiPitchesAreFlaggedWithinTheirRange)
 {
     ChunkScore s;
     CStemChunk* chord = s.AddStem(s.AddEvent(s.measure(), 1000), 0);
-    s.AddNote(chord, kG4);
-    s.AddNote(chord, kB4);
-    s.AddNote(s.AddStem(s.AddEvent(s.measure(), 9000), 1), kD5);
+    s.AddNote(chord, kOwnBand | kG4);
+    s.AddNote(chord, kOwnBand | kB4);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(), 9000), 1), kOwnBand | kD5);
     // Far above the staff: its MIDI pitch may leave the range of 128.
-    s.AddNote(s.AddStem(s.AddEvent(s.measure(), 15000), 0), kB4 + 60);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(), 15000), 0), kOwnBand | (kB4 + 60));
     s.Settle();
 
     NoteMidiPitchList pitches;
