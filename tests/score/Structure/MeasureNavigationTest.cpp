@@ -8,6 +8,7 @@
 #include "Score/Chunks/ExistanceMap.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TextChunk.h"
 
 #include <gtest/gtest.h>
@@ -185,9 +186,13 @@ TEST(MeasureNavigation, NextNoteOnAPitchPassesRestsAndChordsWithoutIt)
     ChunkScore s(2);
     CNoteChunk* start = s.AddNote(s.AddStem(s.AddEvent(s.measure(), 1000), 0), kB4);
     s.AddRestTo(s.AddEvent(s.measure(), 5000), 0);
+    auto* tablature = new CTabulatureStemChunk(s.NewID(), kQuarter, 0);
+    tablature->SetVoice(0);
+    ASSERT_TRUE(tablature->InsertSelfToVE(s.AddEvent(s.measure(), 7000)));
     CStemChunk* chord = s.AddStem(s.AddEvent(s.measure(), 9000), 0);
     s.AddNote(chord, kG4);
     s.AddNote(chord, kD5);
+    // A rest, a tablature stem and a chord without the pitch come first.
     CNoteChunk* target = s.AddNote(s.AddStem(s.AddEvent(s.measure(), 13000), 0), kB4);
     // The same pitch in the next system is out of reach.
     s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 1000), 0), kB4);
