@@ -884,7 +884,7 @@ void CStemChunk::DrawLedgerLines(CScoreDC* dc, int bandOffset)
     const int widthType = GetGraceType() != kGraceNone ? 1 : (GetUsableDuration() <= kWhole ? 2 : 0);
     const CMeasure* measure = GetParentMeasure();
     const int bottomLine = measure != nullptr ? measure->GetBottomLinePitch() : kStaffBottomLine;
-    const int lines = measure != nullptr ? measure->GetRealNumStaffLines() : 5;
+    const int lines = measure != nullptr ? std::clamp(measure->GetNumStaffLines(), 1, 5) : 5;
     dc->DrawLedgerLines(rect->m_nAnchorX, m_leftHighest[band], m_leftLowest[band], m_rightLowest[band],
                         m_rightHighest[band], widthType, bottomLine, bottomLine + 2 * lines - 2);
 }

@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 
 namespace qn {
 
@@ -545,7 +544,15 @@ void CMeasure::SetFavouriteMeasureParam(CScoreOperator* op, measure_param param,
 
 int CMeasure::GetRealNumStaffLines() const
 {
-    return std::clamp(m_params[kLineCount], 1, 5);
+    const int lines = m_params[kLineCount];
+    const auto mask = static_cast<uint32_t>(m_params[kHiddenLines]);
+    if (mask == 0 || lines <= 0)
+        return lines;
+    int hidden = 0;
+    for (int line = 0; line < lines && line < 32; ++line)
+        if ((mask >> line) & 1u)
+            ++hidden;
+    return lines - hidden;
 }
 
 bool CMeasure::IsTabulatureMeasure() const
@@ -697,43 +704,6 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     if (CMidiMeasure* midi = GetCorrespondingMidiMeasure())
         midi->MarkForRecalculation(false);
     CVisitingVe::MarkOwnersForRecalculation(*this);
-}
-
-void CMeasure::GetTiedRegion(CMeasure*& first, CMeasure*& last)
-{
-    // A measure is in the run when one of its notes is tied to a note of
-    // the measure next to it; every measure is visited once.
-    auto tiedNeighbour = [](CMeasure* measure, bool forward) -> CMeasure* {
-        for (CMeasureChunk* chunk : measure->m_chunks) {
-            auto* event = dynamic_cast<CVerticalEventChunk*>(chunk);
-            if (event == nullptr)
-                continue;
-            for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
-                auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(voice));
-                for (CNoteChunk* note = stem != nullptr ? stem->GetFirstNote() : nullptr; note != nullptr;
-                     note = stem->GetNextNote(note)) {
-                    const CNoteChunk* other = forward ? note->GetNextTiedNote() : note->GetPrevTiedNote();
-                    CMeasure* at = other != nullptr ? other->GetParentMeasure() : nullptr;
-                    if (at != nullptr && at != measure)
-                        return at;
-                }
-            }
-        }
-        return nullptr;
-    };
-    std::set<const CMeasure*> seen{this};
-    first = this;
-    while (CMeasure* previous = tiedNeighbour(first, false)) {
-        if (!seen.insert(previous).second)
-            break;
-        first = previous;
-    }
-    last = this;
-    while (CMeasure* next = tiedNeighbour(last, true)) {
-        if (!seen.insert(next).second)
-            break;
-        last = next;
-    }
 }
 
 void CMeasure::CreateNoteMidiPitchList(NoteMidiPitchList& list) const

@@ -201,7 +201,8 @@ public:
     void SetFavouriteMeasureParam(CScoreOperator* op, measure_param param, int value);
     int GetLineDistance() const { return m_nCurrentLineDistance; }
     int GetNumStaffLines() const { return m_params[kLineCount]; }
-    // The line count limited to 1 to 5.
+    // The lines that show: the line count less the hidden lines among
+    // them (the count itself without a mask or for a count below 1).
     int GetRealNumStaffLines() const;
     // The staff pitch of the bottom line.
     int GetBottomLinePitch() const { return m_params[kLineOffset]; }
@@ -670,6 +671,46 @@ public:
     void RemoveMultiMeasureRest(CScoreOperator* op);
     int GetPitchForMusicNote(int, int, int) const { return 0; }
     bool IsPercussionMeasure() const;
+    // Navigation and content queries (MeasureNavigation.cpp).
+    // The duration chunk after `chunk` in its vertical event, else the
+    // first one of the next event (only that one); from null the first
+    // event is asked first.  Null for a chunk whose event is elsewhere.
+    CDurationChunk* GetNextStem(const CDurationChunk* chunk) const;
+    // The next note with the staff (music) pitch in a chord stem after the
+    // note's stem, in this measure; rests and tablature stems are passed
+    // over, an event without any duration chunk ends the search.
+    CNoteChunk* GetNextNoteChunkOnPitch(const CNoteChunk* note, int pitch) const;
+    CNoteChunk* GetNextNoteChunkOnMusicPitch(const CNoteChunk* note, int musicPitch) const;
+    // The staff's measure where the ties through this measure begin (end)
+    // when that is another system; null for a measure without chunks.
+    CMeasure* GetPrevTiedMeasure() const;
+    CMeasure* GetNextTiedMeasure() const;
+    // Appends every vertical event, in list order.
+    void AddVesToList(std::vector<CVerticalEventChunk*>& list) const;
+    // The smallest vertical place of the chunks of the type (only the
+    // selected ones when asked), INT_MAX when there is none; the setter
+    // gives the same chunks the place.
+    int GetMinPitchexForChunks(uint32_t type, bool onlySelected) const;
+    void SetPitchexForChunks(CScoreOperator* op, uint32_t type, bool onlySelected, int value);
+    // flags[p] becomes 1 for every MIDI pitch p the vertical events sound;
+    // pitches outside 0 to 127 are left out.
+    static constexpr int kMidiPitches = 128;
+    void GetAllMIDIPitches(std::array<unsigned char, kMidiPitches>& flags) const;
+    // The staff field of the pitch counted from the line offset (low 16
+    // bits of both).
+    int GetFieldForPitch(int pitch) const;
+    // The least common multiple, from 1, of the duration divisions of the
+    // chunks of every voice.
+    int CalculateOptimalDurationDivision() const;
+    // The line count (2 becomes 3 with the middle line hidden) and the
+    // bottom line 32773 - count, which is returned; nothing recorded.
+    int AutoSetupNumLines(int lines);
+
+    // Lyric lines (MeasureTexts.cpp): whether line i is empty in every
+    // vertical event; every event removes the line or opens an empty one.
+    bool IsLyricLineEmpty(int line) const;
+    void RemoveLyricLine(CScoreOperator* op, int line);
+    void InsertLyricLine(CScoreOperator* op, int line);
 
 private:
     CStaff* m_pStaff = nullptr;

@@ -135,6 +135,11 @@ TEST_F(NoteChunkTest, ATiedChainSoundsAsItsFirstNote)
     EXPECT_EQ(second->GetMidiPitch(false), 70);
     EXPECT_EQ(third->GetMidiPitch(false), 70);
 
+    // The region follows the ties' pieces, one in each measure they cross.
+    for (CTieChunkData* each : {&tie, &next}) {
+        each->SetStaffDirect(s.manager().GetStaffRef(0));
+        each->CheckMeasures();
+    }
     CMeasure* firstMeasure = nullptr;
     CMeasure* lastMeasure = nullptr;
     s.measure(0)->GetTiedRegion(firstMeasure, lastMeasure);

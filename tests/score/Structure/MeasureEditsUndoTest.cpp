@@ -114,6 +114,12 @@ const std::vector<EditCase>& Cases()
         {"renumber text styles", 44000,
          [](ChunkScore& s, CScoreOperator* op) { Sys(s)->RenumberTextStylesInChunks(op, &kStyles); }},
         {"delete selected", 44000, [](ChunkScore& s, CScoreOperator* op) { Sys(s)->DeleteSelected(op); }},
+        {"scale the distances", 44000, [](ChunkScore& s, CScoreOperator* op) { M(s)->Scale(op, 50); }},
+        {"vertical place of the texts", 44000,
+         [](ChunkScore& s, CScoreOperator* op) { M(s)->SetPitchexForChunks(op, CTextChunk::kType, false, 0x08600000); }},
+        {"vertical place of the selected texts", 44000,
+         [](ChunkScore& s, CScoreOperator* op) { M(s)->SetPitchexForChunks(op, CTextChunk::kType, true, 0x08600000); }},
+        {"measure's texts lose a style", 44000, [](ChunkScore& s, CScoreOperator* op) { M(s)->RemoveTextStyle(op, 2); }},
     };
     return cases;
 }
