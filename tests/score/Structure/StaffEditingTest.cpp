@@ -283,6 +283,40 @@ TEST(StaffEditingTest, ANoteAlreadyInATupletMovesTheSearchOnByOneCharacter)
     EXPECT_EQ(TupletSpans(staff), spans);
 }
 
+TEST(StaffEditingTest, LikeTupletsThatFollowClosely)
+{
+    ChunkScore s(4);
+    CStaff* staff = s.measure()->GetStaff();
+    struct Plan
+    {
+        int system;
+        int from;
+        int actual;
+        int normal;
+    };
+    // The walk starts at the first; each following tuplet lies in the
+    // measure of the last like one or the next measure, until the last.
+    const Plan plans[] = {{0, 1000, 3, 2}, {0, 5000, 3, 2}, {1, 1000, 5, 4}, {1, 5000, 3, 2}, {3, 1000, 3, 2}};
+    std::vector<CTupletChunkData*> tuplets;
+    s.op().BeginOperation(0);
+    for (const Plan& p : plans) {
+        CTupletChunkData* tuplet =
+            CTupletChunkData::Create(&s.op(), s.measure(p.system), p.from, s.measure(p.system), p.from + 1000);
+        ASSERT_NE(tuplet, nullptr);
+        tuplet->SetData(p.actual, p.normal, "x");
+        tuplets.push_back(tuplet);
+    }
+    s.op().FinishOperation();
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(0);
+        staff->SetupSubsequentTupletsVisibility(&s.op(), 3, 2, tuplets[0], true);
+        s.op().FinishOperation();
+    });
+    const bool hidden[] = {false, true, false, true, false};
+    for (std::size_t i = 0; i < tuplets.size(); ++i)
+        EXPECT_EQ(tuplets[i]->IsHidden(), hidden[i]) << i;
+}
+
 TEST(StaffEditingTest, ShowingMeasuresKeepsToTheStaffsSlots)
 {
     struct Case
