@@ -468,6 +468,20 @@ TEST(StaffEditingTest, EveryRecordingEditIsUndoneWhole)
          [&](ChunkScore& s, CScoreOperator& op) {
              staffOf(s)->AutoTuplets(&op, Eighths(3), 3, 2, "3", kAutoTupletsOneBeam);
          }},
+        {"split voices", 1,
+         [](ChunkScore& s) {
+             CStemChunk* chord = AddStems(s, {{kQuarter, 0, false, true}})[0];
+             s.AddNote(chord, 0x8008);
+             s.Settle();
+         },
+         [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->SplitVoices(&op); }},
+        {"default voices", 1,
+         [](ChunkScore& s) {
+             for (CStemChunk* stem : AddStems(s, {{kQuarter, 0, false, true}, {kQuarter, 0, false, false}}))
+                 stem->SetPermanentVoice(2);
+             s.Settle();
+         },
+         [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->DefaultVoices(&op); }},
         {"hide all", 3, BuildHidden, [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->HideAllMeasures(&op); }},
         {"show all", 3, BuildHidden, [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->ShowAll(&op); }},
         {"show with rests", 3, BuildHidden,
