@@ -147,10 +147,16 @@ TEST_P(ScoreSettingsEdits, AreOneActionUndoneAndRedoneWhole)
     s.ExpectUndoAndRedo([&] { c.change(s.score(), &s.op()); });
     EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), c.caption);
     const std::vector<char> after = SaveBytes(s.score());
-    // The saved score reads back as it was.
+    // The saved score reads back with the new settings.
     CQuillatone4Doc reread;
-    ASSERT_TRUE(LoadScore(reread, after).loaded);
-    EXPECT_TRUE(SaveBytes(*reread.GetScore()) == after);
+    ExpectStableReload(s.score(), reread);
+    const CScore& back = *reread.GetScore();
+    EXPECT_EQ(back.GetTitle(), s.score().GetTitle());
+    EXPECT_EQ(back.GetComposer(), s.score().GetComposer());
+    EXPECT_TRUE(back.GetTextStyles() == s.score().GetTextStyles());
+    EXPECT_TRUE(back.GetVoices() == s.score().GetVoices());
+    EXPECT_TRUE(back.GetDrumPatternList() == s.score().GetDrumPatternList());
+    EXPECT_EQ(back.GetPartNum(back.GetDrumPart()), s.score().GetPartNum(s.score().GetDrumPart()));
 
     // Without history, and without an operator, the same change is made
     // directly and nothing is recorded.
@@ -161,12 +167,16 @@ TEST_P(ScoreSettingsEdits, AreOneActionUndoneAndRedoneWhole)
     CScoreOperator plain(&s.doc, nullptr, &s.doc.GetIdGenerator());
     c.change(s.score(), &plain);
     EXPECT_TRUE(SaveBytes(s.score()) == after) << FirstDifference(SaveBytes(s.score()), after);
-    CQuillatone4Doc other;
-    ASSERT_TRUE(LoadScore(other, before).loaded);
-    c.change(*other.GetScore(), nullptr);
-    EXPECT_TRUE(SaveBytes(*other.GetScore()) == after);
     EXPECT_EQ(s.undo().GetUndoStackLength(), undoable);
     EXPECT_EQ(s.undo().GetRedoStackLength(), redoable);
+    // A twin score built the same way, changed without an operator.
+    ChunkScore twin;
+    twin.score().InsertPart(nullptr, 1);
+    c.setup(twin.score());
+    ASSERT_TRUE(SaveBytes(twin.score()) == before);
+    c.change(twin.score(), nullptr);
+    EXPECT_TRUE(SaveBytes(twin.score()) == after) << FirstDifference(SaveBytes(twin.score()), after);
+    EXPECT_FALSE(twin.undo().CanUndo());
 }
 
 TEST_P(ScoreSettingsEdits, UndoGivesTheOldValueAndRedoTheNewWhateverCameBetween)
