@@ -292,46 +292,6 @@ bool COpScoreTitleComposer::Execute()
     return true;
 }
 
-COpScoreTextStylesChange::COpScoreTextStylesChange(CScore* score, const CETextStyleMgr& styles)
-    : m_newStyles(styles), m_pTargetScore(score)
-{
-    if (score != nullptr)
-        m_oldStyles = score->GetTextStyles();
-}
-
-COperation* COpScoreTextStylesChange::CreateInverted()
-{
-    return new COpScoreTextStylesChange(m_pTargetScore, m_oldStyles);
-}
-
-bool COpScoreTextStylesChange::Execute()
-{
-    if (m_pTargetScore == nullptr)
-        return false;
-    m_pTargetScore->SetTextStylesDirect(m_newStyles);
-    return true;
-}
-
-COpScoreVoicesChange::COpScoreVoicesChange(CScore* score, const CVoices& voices)
-    : m_newVoices(voices), m_pTargetScore(score)
-{
-    if (score != nullptr)
-        m_oldVoices = score->GetVoices();
-}
-
-COperation* COpScoreVoicesChange::CreateInverted()
-{
-    return new COpScoreVoicesChange(m_pTargetScore, m_oldVoices);
-}
-
-bool COpScoreVoicesChange::Execute()
-{
-    if (m_pTargetScore == nullptr)
-        return false;
-    m_pTargetScore->SetVoices(&m_newVoices);
-    return true;
-}
-
 namespace {
 
 uint32_t DrumPartID(const CPart* part)

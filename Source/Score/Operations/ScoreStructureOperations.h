@@ -183,39 +183,53 @@ private:
     CScore* m_pTargetScore;  // not owned
 };
 
-// Replaces the score's text styles with a copy of a whole table.  The
-// inverse goes back to the old table and takes its own old table from the
-// score when it is built.
-class COpScoreTextStylesChange : public CScoreAtomOperation
+// Replaces a whole table the score keeps with a copy.  The inverse goes
+// back to the old table and copies its own old table from the score when
+// it is built.  `Derived` reads and writes the score's table.
+template <typename Derived, typename Table>
+class CScoreTableChange : public CScoreAtomOperation
 {
 public:
     // The old table is copied from the score now.
-    COpScoreTextStylesChange(CScore* score, const CETextStyleMgr& styles);
+    CScoreTableChange(CScore* score, const Table& table) : m_newTable(table), m_pTargetScore(score)
+    {
+        if (score != nullptr)
+            m_oldTable = Derived::Read(*score);
+    }
 
-    COperation* CreateInverted() override;
-    bool Execute() override;
+    COperation* CreateInverted() override { return new Derived(m_pTargetScore, m_oldTable); }
+    bool Execute() override
+    {
+        if (m_pTargetScore == nullptr)
+            return false;
+        Derived::Write(*m_pTargetScore, m_newTable);
+        return true;
+    }
 
 private:
-    CETextStyleMgr m_oldStyles;
-    CETextStyleMgr m_newStyles;
+    Table m_oldTable;
+    Table m_newTable;
     CScore* m_pTargetScore;  // not owned
 };
 
-// Copies a whole voice table over the score's voices; the inverse reads
-// the score as the text style change does.
-class COpScoreVoicesChange : public CScoreAtomOperation
+// The score's text styles.
+class COpScoreTextStylesChange : public CScoreTableChange<COpScoreTextStylesChange, CETextStyleMgr>
 {
 public:
-    // The old voices are copied from the score now.
-    COpScoreVoicesChange(CScore* score, const CVoices& voices);
+    using CScoreTableChange::CScoreTableChange;
 
-    COperation* CreateInverted() override;
-    bool Execute() override;
+    static const CETextStyleMgr& Read(const CScore& score) { return score.GetTextStyles(); }
+    static void Write(CScore& score, const CETextStyleMgr& styles) { score.SetTextStylesDirect(styles); }
+};
 
-private:
-    CVoices m_oldVoices;
-    CVoices m_newVoices;
-    CScore* m_pTargetScore;  // not owned
+// The score's voices (instrument templates).
+class COpScoreVoicesChange : public CScoreTableChange<COpScoreVoicesChange, CVoices>
+{
+public:
+    using CScoreTableChange::CScoreTableChange;
+
+    static const CVoices& Read(const CScore& score) { return score.GetVoices(); }
+    static void Write(CScore& score, const CVoices& voices) { score.SetVoices(&voices); }
 };
 
 // The score's automatic drum track: its pattern list and the part that
