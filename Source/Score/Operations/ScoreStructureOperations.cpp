@@ -262,6 +262,77 @@ bool COpScoreParam::Execute()
     return true;
 }
 
+COpScoreTitleComposer::COpScoreTitleComposer(CScore* score, const CString& title, const CString& composer)
+    : m_strNewTitle(title), m_strNewComposer(composer), m_pTargetScore(score)
+{
+    if (score != nullptr) {
+        m_strOldTitle = score->GetTitle();
+        m_strOldComposer = score->GetComposer();
+    }
+}
+
+COpScoreTitleComposer::COpScoreTitleComposer(CScore* score, const CString& title, const CString& composer,
+                                             const CString& oldTitle, const CString& oldComposer)
+    : m_strNewTitle(title), m_strOldTitle(oldTitle), m_strNewComposer(composer), m_strOldComposer(oldComposer),
+      m_pTargetScore(score)
+{
+}
+
+COperation* COpScoreTitleComposer::CreateInverted()
+{
+    return new COpScoreTitleComposer(m_pTargetScore, m_strOldTitle, m_strOldComposer, m_strNewTitle,
+                                     m_strNewComposer);
+}
+
+bool COpScoreTitleComposer::Execute()
+{
+    if (m_pTargetScore == nullptr)
+        return false;
+    m_pTargetScore->SetTitleAndComposerDirect(m_strNewTitle, m_strNewComposer);
+    return true;
+}
+
+namespace {
+
+uint32_t DrumPartID(const CPart* part)
+{
+    return part != nullptr ? part->GetID() : COpScoreDrumTrack::kNoPart;
+}
+
+CPart* FindDrumPart(const CScore& score, uint32_t id)
+{
+    return id != COpScoreDrumTrack::kNoPart ? score.FindPartByID(id) : nullptr;
+}
+
+} // namespace
+
+COpScoreDrumTrack::COpScoreDrumTrack(CScore* score, const CDrumPatternList& patterns, CPart* drumPart)
+    : m_newPatterns(patterns), m_nNewDrumPartID(DrumPartID(drumPart)), m_pTargetScore(score)
+{
+    if (score != nullptr) {
+        m_oldPatterns = score->GetDrumPatternList();
+        m_nOldDrumPartID = DrumPartID(score->GetDrumPart());
+    }
+}
+
+COperation* COpScoreDrumTrack::CreateInverted()
+{
+    auto* inverse = new COpScoreDrumTrack(m_pTargetScore, m_oldPatterns, nullptr);
+    // The old drum part is kept by identifier and found when the inverse
+    // runs: undo of a part deletion builds every inverse before the part
+    // is back, and looking it up now would lose it.
+    inverse->m_nNewDrumPartID = m_nOldDrumPartID;
+    return inverse;
+}
+
+bool COpScoreDrumTrack::Execute()
+{
+    if (m_pTargetScore == nullptr)
+        return false;
+    m_pTargetScore->SetDrumPatternList(&m_newPatterns, FindDrumPart(*m_pTargetScore, m_nNewDrumPartID));
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Staves, systems and measures
 
@@ -543,7 +614,25 @@ COperation* COpSystemValue::CreateInverted()
     inverse->m_nValue = m_nValue;
     inverse->m_nOld = m_nNew;
     inverse->m_nNew = m_nOld;
+    inverse->m_nJoinKind = m_nJoinKind;
     return inverse;
+}
+
+bool COpSystemValue::IsJoinableWith(COperation* newer)
+{
+    auto* change = dynamic_cast<COpSystemValue*>(newer);
+    return change != nullptr && change != this && m_nValue == kWidth && change->m_nValue == kWidth &&
+           IsTheSameKind(change) && change->m_nOld == m_nNew;
+}
+
+bool COpSystemValue::JoinWith(COperation* newer)
+{
+    auto* change = dynamic_cast<COpSystemValue*>(newer);
+    if (change == nullptr || change == this)
+        return false;
+    m_nNew = change->m_nNew;
+    delete change;
+    return true;
 }
 
 bool COpSystemValue::Execute()

@@ -163,6 +163,100 @@ private:
     CScore* m_pTargetScore;  // not owned
 };
 
+// The score's title and composer; the inverse exchanges old and new.
+class COpScoreTitleComposer : public CScoreAtomOperation
+{
+public:
+    // The old title and composer are read from the score now.
+    COpScoreTitleComposer(CScore* score, const CString& title, const CString& composer);
+    COpScoreTitleComposer(CScore* score, const CString& title, const CString& composer, const CString& oldTitle,
+                          const CString& oldComposer);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+private:
+    CString m_strNewTitle;
+    CString m_strOldTitle;
+    CString m_strNewComposer;
+    CString m_strOldComposer;
+    CScore* m_pTargetScore;  // not owned
+};
+
+// Replaces a whole table the score keeps with a copy.  The inverse goes
+// back to the old table and copies its own old table from the score when
+// it is built.  `Derived` reads and writes the score's table.
+template <typename Derived, typename Table>
+class CScoreTableChange : public CScoreAtomOperation
+{
+public:
+    // The old table is copied from the score now.
+    CScoreTableChange(CScore* score, const Table& table) : m_newTable(table), m_pTargetScore(score)
+    {
+        if (score != nullptr)
+            m_oldTable = Derived::Read(*score);
+    }
+
+    COperation* CreateInverted() override { return new Derived(m_pTargetScore, m_oldTable); }
+    bool Execute() override
+    {
+        if (m_pTargetScore == nullptr)
+            return false;
+        Derived::Write(*m_pTargetScore, m_newTable);
+        return true;
+    }
+
+private:
+    Table m_oldTable;
+    Table m_newTable;
+    CScore* m_pTargetScore;  // not owned
+};
+
+// The score's text styles.
+class COpScoreTextStylesChange : public CScoreTableChange<COpScoreTextStylesChange, CETextStyleMgr>
+{
+public:
+    using CScoreTableChange::CScoreTableChange;
+
+    static const CETextStyleMgr& Read(const CScore& score) { return score.GetTextStyles(); }
+    static void Write(CScore& score, const CETextStyleMgr& styles) { score.SetTextStylesDirect(styles); }
+};
+
+// The score's voices (instrument templates).
+class COpScoreVoicesChange : public CScoreTableChange<COpScoreVoicesChange, CVoices>
+{
+public:
+    using CScoreTableChange::CScoreTableChange;
+
+    static const CVoices& Read(const CScore& score) { return score.GetVoices(); }
+    static void Write(CScore& score, const CVoices& voices) { score.SetVoices(&voices); }
+};
+
+// The score's automatic drum track: its pattern list and the part that
+// plays it.  The part is kept by identifier (kNoPart: none) and looked up
+// at every execution; one the score no longer holds counts as none.
+class COpScoreDrumTrack : public CScoreAtomOperation
+{
+public:
+    static constexpr uint32_t kNoPart = 0xFFFFFFFF;
+
+    // The old list and drum part are read from the score now.
+    COpScoreDrumTrack(CScore* score, const CDrumPatternList& patterns, CPart* drumPart);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+
+    uint32_t GetNewDrumPartID() const { return m_nNewDrumPartID; }
+    uint32_t GetOldDrumPartID() const { return m_nOldDrumPartID; }
+
+private:
+    CDrumPatternList m_oldPatterns;
+    CDrumPatternList m_newPatterns;
+    uint32_t m_nOldDrumPartID = kNoPart;
+    uint32_t m_nNewDrumPartID = kNoPart;
+    CScore* m_pTargetScore;  // not owned
+};
+
 // A new staff of the kind with the identifier at the position of the
 // part's staves, without measures.
 class COpStaffIns : public CScoreAtomOperation
@@ -323,8 +417,18 @@ public:
 
     COperation* CreateInverted() override;
     bool Execute() override;
+    // Width changes (join kind 2) of one system join when the newer one
+    // starts at the width this one ends at: a drag is one undo step.
+    bool IsJoinableWith(COperation* newer) override;
+    bool JoinWith(COperation* newer) override;
     static int Get(const CSystem* system, int value);
     static void DoIt(CSystem* system, int value, int newValue);
+
+    int GetOldValue() const { return m_nOld; }
+    int GetNewValue() const { return m_nNew; }
+
+protected:
+    static constexpr int kResizeJoinKind = 2;
 
 private:
     COpSystemValue() = default;
@@ -338,7 +442,10 @@ private:
 class COpSystemResize : public COpSystemValue
 {
 public:
-    COpSystemResize(CSystem* system, int width) : COpSystemValue(system, kWidth, width) {}
+    COpSystemResize(CSystem* system, int width) : COpSystemValue(system, kWidth, width)
+    {
+        m_nJoinKind = kResizeJoinKind;
+    }
 };
 
 // Sets one layout parameter of a system.

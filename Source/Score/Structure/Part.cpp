@@ -188,6 +188,10 @@ bool CPart::Delete(CScoreOperator* op)
         SetParam(op, kHeaderFlag0, 0);
         SetParam(op, kComposerPosition, 0);
         SetParam(op, kTitlePosition, 0);
+        // Deleting the part clears the score's drum part; recorded, undo
+        // gives the drum track its part back.
+        if (m_pScore->GetDrumPart() == this)
+            m_pScore->SetDrumTrack(op, m_pScore->GetDrumPatternList(), nullptr);
     }
     const CStaff* staff = m_pSystemManager->GetStaffRef(0);
     const CSystem* system = m_pSystemManager->GetFirstSystem();

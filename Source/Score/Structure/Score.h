@@ -200,6 +200,16 @@ public:
     // The pool of the staff property markers of the laid-out lines.
     CRectManager<CStaffPropRect>* GetStaffPropRectPool();
 
+    // Score-wide settings as undoable edits (ScoreSettingsEdits.cpp): each
+    // one action with its caption, directly without an operator that
+    // records.
+    void SetTitleAndComposerDirect(const CString& title, const CString& composer);
+    void SetTitleAndComposer(CScoreOperator* op, const CString& title, const CString& composer);
+    void SetTextStylesDirect(const CETextStyleMgr& styles);
+    void SetTextStyles(CScoreOperator* op, const CETextStyleMgr& styles);
+    void SetVoices(CScoreOperator* op, const CVoices& voices);
+    void SetDrumTrack(CScoreOperator* op, const CDrumPatternList& patterns, CPart* drumPart);
+
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
