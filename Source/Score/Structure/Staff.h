@@ -355,6 +355,12 @@ public:
     void SetupDynamicsInfo();
     void RecalculateDynamicsInfo();
 
+    // Merging recognized pages (StaffMerge.cpp): the other staff's measure
+    // slots are appended after this staff's, each moved measure now on this
+    // staff and the other's slot emptied; then the other's spanning symbols
+    // move to this staff in their order.  Not recorded.
+    void AddDataFromStaff(CStaff* other);
+
 private:
     void PrepareLoadData();
     // Every spanning symbol goes without undo (listed in `removed`).

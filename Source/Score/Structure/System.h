@@ -318,6 +318,10 @@ public:
     static void SwapMeasures(CScoreOperator* op, CStaff* staff, CSystem* system, CStaff* otherStaff,
                              CSystem* otherSystem);
 
+    // Clean-up after recognition (MeasureRecogCleanup.cpp): every present
+    // measure runs its own.
+    void PostRecogRecalculation(CScoreOperator* op);
+
 private:
     void PrepareLoadData();
 
