@@ -208,6 +208,10 @@ public:
     // Whether two staves can carry each other's music: the same kind, both
     // percussion or neither, both tablature or neither.
     static bool StavesMatchForMerge(const CStaff* a, const CStaff* b);
+    // Recognized pages are merged pairing the staves from the bottom unless
+    // setting 524 is set (then from the top).
+    static constexpr unsigned kSettingMergeFromTop = 524;
+    static bool RecogMergeFromBottom();
 
     // Dynamics shared by a grand staff (GrandStaffDynamics.cpp): a dynamic
     // mark between the two staves of a grand staff gets a hidden copy on

@@ -3,6 +3,7 @@
 // staff without a partner gets an empty one on the other side.
 #include "Score/Structure/SystemManager.h"
 
+#include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
@@ -85,6 +86,11 @@ bool CSystemManager::StavesMatchForMerge(const CStaff* a, const CStaff* b)
 {
     return a != nullptr && b != nullptr && a->GetKind() == b->GetKind() &&
            a->IsPercussionStaff() == b->IsPercussionStaff() && a->IsTabulature() == b->IsTabulature();
+}
+
+bool CSystemManager::RecogMergeFromBottom()
+{
+    return CGProperties::GetHiddenInt(kSettingMergeFromTop, 0) == 0;
 }
 
 void CSystemManager::SetupRecogPosInMeasures(int pageOffset)

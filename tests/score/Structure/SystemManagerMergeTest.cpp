@@ -205,5 +205,21 @@ TEST(SystemManagerMerge, RecognitionPagesMoveOnByTheOffset)
     EXPECT_EQ(page.measureOf(1, 0)->GetRecogRect().m_nPage, -1);
 }
 
+TEST(SystemManagerMerge, PagesAreMergedFromTheBottomUnlessTheSettingSaysOtherwise)
+{
+    {
+        ScopedGlobalOwner none(nullptr);
+        EXPECT_TRUE(CSystemManager::RecogMergeFromBottom());
+    }
+    for (const auto& [value, fromBottom] : std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {-1, false}}) {
+        SCOPED_TRACE(value);
+        IPropertiesOwner owner;
+        owner.InitializeHiddenProperties(false);
+        owner.CreateItem_int(CSystemManager::kSettingMergeFromTop, false, value);
+        ScopedGlobalOwner global(&owner);
+        EXPECT_EQ(CSystemManager::RecogMergeFromBottom(), fromBottom);
+    }
+}
+
 } // namespace
 } // namespace qn
