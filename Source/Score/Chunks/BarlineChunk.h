@@ -181,6 +181,10 @@ public:
     // The jumps, then the barline.
     void AddToList(CScoreObjectList& list) override;
 
+    // Merging recognized pages: the barline passes to the part that takes
+    // over its system.
+    void SetPartDirect(CPart* part) { m_pPart = part; }
+
 private:
     friend class CSystem;
 

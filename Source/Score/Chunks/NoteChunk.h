@@ -29,6 +29,7 @@
 
 namespace qn {
 
+class CArcheInfo;
 class CDurationChunk;
 class CGlissChunkData;
 class CMeasure;
@@ -278,6 +279,12 @@ public:
     uint32_t GetTieID_Load(bool incoming) const;
     // The glissando id the record names on the side (0 for none).
     uint32_t GetGlissandoID_Load(bool incoming) const;
+
+    // Tie arcs found on a scanned page.
+    // Whether the head's recognized rectangle can carry the arc's left end
+    // (`start`) or right end; `distance` receives the weighted squared
+    // distance of that end from the head's centre (INT_MAX when not).
+    bool Recog_IsNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const;
 
 private:
     static constexpr std::size_t kLinkRow = 1;

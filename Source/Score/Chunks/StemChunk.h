@@ -29,6 +29,7 @@
 namespace qn {
 
 class CAll8ChunkData;
+class CArcheInfo;
 class CDynamicCommonChunkData;
 class CTrillChunkData;
 class CSlurChunkData;
@@ -292,6 +293,15 @@ public:
     void DeassociateSlur(CSlurChunkData* slur);
     CSlurChunkData* GetSlur(int i) const;
     int GetSlurCount() const { return static_cast<int>(m_slurs.size()); }
+
+    // Tie arcs found on a scanned page.
+    // Of the notes that can carry the arc's end, the one nearest to it (the
+    // lower note on equal distances); `distance` receives its distance,
+    // INT_MAX with null when none can.
+    CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const;
+    // Completes the ties recognition left open at the stem's notes.  Not
+    // built yet: it changes nothing.
+    void PostRecog_ManageTies(CScoreOperator* op);
 
 private:
     static constexpr std::size_t kNoteRow = 1;

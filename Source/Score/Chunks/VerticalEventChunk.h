@@ -31,6 +31,7 @@
 
 namespace qn {
 
+class CArcheInfo;
 class CClefChunk;
 class CDurationChunk;
 class CDynaSymbolChunk;
@@ -357,6 +358,17 @@ public:
     void FindSelectedChunks(CSelection* selection) const;
     void FindAllChunks(CSelection* selection) const;
     void RecalculateLyricSize(CDC* dc);
+
+    // Recognition clean-up of the measure (MeasureRecogCleanup.cpp).
+    // Every chord stem adds its recognized note-head widths to the sum and
+    // their number to the count.
+    void CalcRecogNoteheadWidth(double& sum, int& count) const;
+    // Every chord stem completes its recognized ties.
+    void PostRecog_ManageTies(CScoreOperator* op);
+    // Of the chord stems' answers, the note nearest to the arc's end (the
+    // earlier slot on equal distances); `distance` receives its distance,
+    // INT_MAX with null when no stem offers one.
+    CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const;
 
 private:
     static constexpr std::size_t kSlotRow = 2;

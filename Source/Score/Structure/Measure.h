@@ -29,6 +29,7 @@
 
 namespace qn {
 
+class CArcheInfo;
 class CBarlineChunk;
 class CChunk;
 class CClefChunk;
@@ -711,6 +712,43 @@ public:
     bool IsLyricLineEmpty(int line) const;
     void RemoveLyricLine(CScoreOperator* op, int line);
     void InsertLyricLine(CScoreOperator* op, int line);
+    // Clean-up after recognition (MeasureRecogCleanup.cpp).
+    // Setting 525 chooses the share of the average note-head width within
+    // which neighbouring vertical events are joined: index = the setting
+    // (5 and more: the last), a negative setting joins nothing.
+    static constexpr unsigned kSettingRecogJoin = 525;
+    static constexpr std::array<double, 6> kRecogJoinShares = {0.0, 0.125, 0.25, 0.5, 0.75, 1.0};
+    // The join distance for a setting and an average width; -1 for no
+    // joining.
+    static int RecogJoinThreshold(int setting, double width);
+    // Every chunk recalculates itself; close events are joined (setting
+    // 525); the lyric lines are compacted; the time positions are set up.
+    void PostRecogRecalculation(CScoreOperator* op);
+    // Joins each non-grace event into the receiver before it when the gap
+    // between their recognized extents is at most `threshold` and they can
+    // be joined; then drops the events left empty.  Never on more than five
+    // lines.
+    void PostRecogJoinVEs(int threshold, CScoreOperator* op);
+    // Events without any voice chunk leave and are destroyed (not recorded).
+    void PostRecogRemoveEmptyVEs();
+    // Removes the lyric lines that are empty in every event; with at most
+    // one syllable per event, every syllable goes to the first line.
+    int PostRecogOptimizeLyric();
+    void PostRecog_ManageTies(CScoreOperator* op);
+    // Tablature durations are not guessed: no change.
+    void PostRecogGuessTABDuration() {}
+    // The average recognized note-head width of the non-grace events; the
+    // favourite line distance without any.
+    double CalcRecogNoteheadWidth() const;
+    // The note head at the arc's left end (`start`) or right end: with
+    // `neighbours` the measures of this staff in the next and previous
+    // systems are searched too; `arcs` are the page's other arcs, among
+    // which two arcs that claim one note of a chord are spread over it.
+    // `distance` receives the head's distance, INT_MAX with null for none.
+    CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool start, bool neighbours, int& distance,
+                                         const std::vector<CArcheInfo*>* arcs);
+    CNoteChunk* Recog_ResolveDuplicateTies(const CArcheInfo& arc, bool start, CNoteChunk* head, int& distance,
+                                           const std::vector<CArcheInfo*>* arcs);
 
 private:
     CStaff* m_pStaff = nullptr;

@@ -454,6 +454,11 @@ public:
     // measure in slot order (from the first measure for null); null at the
     // end of the staff or at an empty slot.
     CMeasureChunk* GetNextChunk(const CMeasureChunk* chunk, uint32_t type) const;
+    // Merging recognized pages (StaffMerge.cpp): the other staff's measure
+    // slots are appended after this staff's, each moved measure now on this
+    // staff and the other's slot emptied; then the other's spanning symbols
+    // move to this staff in their order.  Not recorded.
+    void AddDataFromStaff(CStaff* other);
 
 private:
     // Staff-wide editing: the duration chunks of the staff in walk order.

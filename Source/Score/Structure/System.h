@@ -332,6 +332,10 @@ public:
     // Every measure removes its incomplete symbols.
     void RemoveIncompleteSymbols(CScoreOperator* op);
 
+    // Clean-up after recognition (MeasureRecogCleanup.cpp): every present
+    // measure runs its own.
+    void PostRecogRecalculation(CScoreOperator* op);
+
 private:
     void PrepareLoadData();
 

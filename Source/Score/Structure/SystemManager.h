@@ -16,6 +16,8 @@
 namespace qn {
 
 class CBarlineChunk;
+class CDynaSymbolChunk;
+class CLongChunkEnd;
 class CENFSaver;
 class CMeasure;
 class CPageInfoManager;
@@ -189,6 +191,44 @@ public:
     int CalculateMaximalWidth() const;
     // Asks the part to paginate itself through the score.
     void RearrangePages();
+
+    // Merging recognized pages (SystemManagerMerge.cpp).  Takes over every
+    // system of the other manager (appended after the last one) and the
+    // content of its staves: the staves of both are paired by kind, from
+    // the bottom or the top, and a staff without a partner gets an empty
+    // one on the other side.  The barline at the junction is this part's
+    // last end barline carrying the data of the other's first begin
+    // barline.  Nothing happens when either manager has no system.  Not
+    // recorded; the other manager is left without systems and with empty
+    // staves.
+    void AddDataFromSystemManager(CSystemManager* other, bool fromBottom);
+    // Every system moves its measures' recognition areas on by the page
+    // offset.
+    void SetupRecogPosInMeasures(int pageOffset);
+    // Whether two staves can carry each other's music: the same kind, both
+    // percussion or neither, both tablature or neither.
+    static bool StavesMatchForMerge(const CStaff* a, const CStaff* b);
+    // Recognized pages are merged pairing the staves from the bottom unless
+    // setting 524 is set (then from the top).
+    static constexpr unsigned kSettingMergeFromTop = 524;
+    static bool RecogMergeFromBottom();
+
+    // Dynamics shared by a grand staff (GrandStaffDynamics.cpp): a dynamic
+    // mark between the two staves of a grand staff gets a hidden copy on
+    // the other staff, which playback reads as its own.  Each call runs in
+    // one action (nested in the caller's).
+    // One dynamic symbol, when it stands on the side of its staff that
+    // faces the partner (bass staff: base pitch 0x8800400 and above,
+    // otherwise 0x88003FF and below).
+    void CreateDynaSymbolChunkForGrandStaff(CScoreOperator* op, CDynaSymbolChunk* mark);
+    // One hairpin or crescendo line, from its begin marker, at any height.
+    void CreateDynaLongChunkForGrandStaff(CScoreOperator* op, CLongChunkEnd* beginMarker);
+    // Every visible dynamic of the part, then every staff's dynamics
+    // information.
+    void SetupDynamics(CScoreOperator* op);
+    // The other staff of the grand staff for a mark on `staff` in the
+    // system at `position`, or null.
+    CStaff* FindGrandStaffPartner(const CStaff* staff, int position) const;
 
 private:
     std::vector<CStaff*> StaffList() const;

@@ -1,0 +1,398 @@
+// The measure's share of the clean-up after recognition: vertical events
+// that recognition split are joined again, lyric lines are compacted, ties
+// are completed, and the note heads that recognized tie arcs belong to are
+// found (two arcs that claim one chord note are spread over the chord).
+#include "Score/Structure/Measure.h"
+
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Recognition/ArcheInfo.h"
+#include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+constexpr int kNoDistance = INT_MAX;
+
+// The measure's vertical events in list order.
+std::vector<CVerticalEventChunk*> EventsOf(const std::list<CMeasureChunk*>& chunks)
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (CMeasureChunk* chunk : chunks)
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            events.push_back(event);
+    return events;
+}
+
+int ClampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The chunks' side
+
+bool CNoteChunk::Recog_IsNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const
+{
+    distance = kNoDistance;
+    if (m_recogRect.m_nPage == -1)
+        return false;
+    const CRect& r = m_recogRect.m_rect;
+    // 64 bits throughout: page coordinates come from recognition.
+    const long long left = r.left;
+    const long long right = r.right;
+    const long long top = r.top;
+    const long long bottom = r.bottom;
+    const long long w = right - left;
+    const long long h = bottom - top;
+    const CPoint& p = start ? arc.m_leftEnd : arc.m_rightEnd;
+    const long long px = p.x;
+    const long long py = p.y;
+    if (start ? px <= left - 3 * w : px >= right + 3 * w)
+        return false;
+    const bool turnedUp = arc.m_nTurned == 1;
+    const long long low = turnedUp ? top - h / 2 : top - h * 6 / 5;
+    const long long high = turnedUp ? bottom + h * 6 / 5 : bottom + h / 2;
+    if (py < low || py > high)
+        return false;
+    const long long cx = (left + right) / 2;
+    const long long cy = (top + bottom) / 2;
+    long long t = py - cy;
+    if ((turnedUp && py > cy) || (!turnedUp && py < cy))
+        t *= 2;
+    const long long dx = px - cx;
+    const long long squared = dx * dx + t * t;
+    if (squared >= 25 * (w * w + h * h))
+        return false;
+    distance = ClampToInt(squared);
+    return true;
+}
+
+CNoteChunk* CStemChunk::Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const
+{
+    distance = kNoDistance;
+    CNoteChunk* found = nullptr;
+    for (CNoteChunk* note : m_notes.GetList()) {
+        int d = kNoDistance;
+        if (note->Recog_IsNoteHeadForTie(arc, start, d) && (found == nullptr || d < distance)) {
+            found = note;
+            distance = d;
+        }
+    }
+    return found;
+}
+
+void CStemChunk::PostRecog_ManageTies(CScoreOperator*)
+{
+}
+
+void CVerticalEventChunk::CalcRecogNoteheadWidth(double& sum, int& count) const
+{
+    for (const CDurationChunk* chunk : m_voices)
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(chunk)) {
+            int widths = 0;
+            int heads = 0;
+            stem->CalcRecogNoteheadWidth(widths, heads);
+            sum += widths;
+            count += heads;
+        }
+}
+
+void CVerticalEventChunk::PostRecog_ManageTies(CScoreOperator* op)
+{
+    for (CDurationChunk* chunk : std::array<CDurationChunk*, kVoices>(m_voices))
+        if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
+            stem->PostRecog_ManageTies(op);
+}
+
+CNoteChunk* CVerticalEventChunk::Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const
+{
+    distance = kNoDistance;
+    CNoteChunk* found = nullptr;
+    for (const CDurationChunk* chunk : m_voices) {
+        const auto* stem = dynamic_cast<const CStemChunk*>(chunk);
+        if (stem == nullptr)
+            continue;
+        int d = kNoDistance;
+        CNoteChunk* note = stem->Recog_FindNoteHeadForTie(arc, start, d);
+        if (note != nullptr && (found == nullptr || d < distance)) {
+            found = note;
+            distance = d;
+        }
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// The measure
+
+int CMeasure::RecogJoinThreshold(int setting, double width)
+{
+    if (setting < 0)
+        return -1;
+    const auto index = static_cast<std::size_t>(std::min<int>(setting, static_cast<int>(kRecogJoinShares.size()) - 1));
+    const double scaled = std::trunc(width * kRecogJoinShares[index] + 0.5);
+    if (!(scaled > 0.0))
+        return 0;
+    return scaled >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(scaled);
+}
+
+void CMeasure::PostRecogRecalculation(CScoreOperator* op)
+{
+    for (CMeasureChunk* chunk : std::vector<CMeasureChunk*>(m_chunks.begin(), m_chunks.end()))
+        if (Contains(chunk))
+            chunk->PostRecogRecalculation();
+    const int setting = CGProperties::GetHiddenInt(kSettingRecogJoin, 1);
+    if (setting >= 0)
+        PostRecogJoinVEs(RecogJoinThreshold(setting, CalcRecogNoteheadWidth()), op);
+    PostRecogOptimizeLyric();
+    SetupTimePositions(false);
+}
+
+double CMeasure::CalcRecogNoteheadWidth() const
+{
+    const double favourite = GetFavouriteMeasureParam(kLineDistance);
+    if (m_chunks.empty())
+        return favourite;
+    double sum = 0.0;
+    int count = 0;
+    for (const CVerticalEventChunk* event : EventsOf(m_chunks))
+        if (event->GetGraceType() == kGraceNone)
+            event->CalcRecogNoteheadWidth(sum, count);
+    return count < 1 ? favourite : sum / count;
+}
+
+void CMeasure::PostRecogJoinVEs(int threshold, CScoreOperator* op)
+{
+    if (GetNumStaffLines() > 5)
+        return;
+    const std::vector<CVerticalEventChunk*> events = EventsOf(m_chunks);
+    auto first = std::find_if(events.begin(), events.end(), [](const CVerticalEventChunk* event) {
+        return event->GetGraceType() == kGraceNone && !event->HasTabulatureStems();
+    });
+    if (first == events.end())
+        return;
+    CVerticalEventChunk* receiver = *first;
+    unsigned char counter = 0;
+    for (auto it = first + 1; it != events.end(); ++it) {
+        CVerticalEventChunk* event = *it;
+        if (event->GetGraceType() != kGraceNone || event->GetVoicesCount(false) == 0)
+            continue;
+        const long long gap =
+            static_cast<long long>(event->GetRecogPosLeft()) - static_cast<long long>(receiver->GetRecogPosRight());
+        if (gap > threshold || !event->CanBeJoinedWith(receiver)) {
+            receiver = event;
+            counter = 0;
+            continue;
+        }
+        const int position = receiver->GetLogicalPos();
+        event->MoveAllLongSymbolBegsTo(op, position - 1, false, true);
+        event->MoveAllLongSymbolEndsTo(op, position + 1, false, true);
+        for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
+            CDurationChunk* chunk = event->GetVoiceChunk(slot);
+            if (chunk == nullptr)
+                continue;
+            chunk->RemoveSelf(false);
+            if (!chunk->InsertSelfToVE(receiver)) {
+                // The receiver is full after all: the chunk stays where it was.
+                chunk->InsertSelfToVE(event);
+                continue;
+            }
+            ++counter;
+            chunk->SetDrawPriorityDirect(counter);
+            receiver->SetupDravingPriorityByRecognition();
+        }
+        const int lines = std::max(receiver->GetNumLyricLines(), event->GetNumLyricLines());
+        for (int line = 0; line < lines; ++line) {
+            CLyricSyllabe joined = receiver->GetLyric(line);
+            if (joined.JoinWith(event->GetLyric(line)))
+                receiver->SetLyricLineDirect(joined, line);
+        }
+    }
+    PostRecogRemoveEmptyVEs();
+}
+
+void CMeasure::PostRecogRemoveEmptyVEs()
+{
+    for (CVerticalEventChunk* event : EventsOf(m_chunks))
+        if (event->GetVoicesCount(false) == 0)
+            event->RemoveSelfFromMeasure(this, true, nullptr);
+}
+
+int CMeasure::PostRecogOptimizeLyric()
+{
+    const std::vector<CVerticalEventChunk*> events = EventsOf(m_chunks);
+    int lines = 0;
+    for (const CVerticalEventChunk* event : events)
+        lines = std::max(lines, event->GetNumLyricLines());
+    std::vector<bool> emptyThroughout(static_cast<std::size_t>(lines), true);
+    for (const CVerticalEventChunk* event : events)
+        for (int i = 0; i < event->GetNumLyricLines(); ++i)
+            if (!event->GetLyric(i).IsEmpty())
+                emptyThroughout[static_cast<std::size_t>(i)] = false;
+
+    // Lines empty in every event close up; the last line is never shifted.
+    for (CVerticalEventChunk* event : events)
+        for (int i = lines - 2; i >= 0; --i) {
+            if (!emptyThroughout[static_cast<std::size_t>(i)])
+                continue;
+            for (int j = i; j <= lines - 2; ++j) {
+                event->SetLyricLineDirect(event->GetLyric(j + 1), j);
+                event->SetLyricLineDirect(CLyricSyllabe(), j + 1);
+            }
+        }
+
+    for (CVerticalEventChunk* event : events) {
+        event->OptimizeLyric();
+        const int filled = event->GetNumNonEmptyLyric();
+        if (filled > 1) {
+            RecalculateNumLyricLines();
+            return filled;
+        }
+    }
+
+    // At most one syllable per event: every syllable goes to the first line.
+    int result = 0;
+    for (CVerticalEventChunk* event : events) {
+        result = event->GetNumLyricLines();
+        if (event->GetNumLyricLines() < 2)
+            continue;
+        for (int k = 1; k < event->GetNumLyricLines(); ++k) {
+            const CLyricSyllabe syllable = event->GetLyric(k);
+            if (syllable.IsEmpty())
+                continue;
+            event->SetLyricLineDirect(syllable, 0);
+            event->SetLyricLineDirect(CLyricSyllabe(), k);
+            event->OptimizeLyric();
+            result = 0;
+            break;
+        }
+    }
+    RecalculateNumLyricLines();
+    return result;
+}
+
+void CMeasure::PostRecog_ManageTies(CScoreOperator* op)
+{
+    for (CVerticalEventChunk* event : EventsOf(m_chunks))
+        if (Contains(event))
+            event->PostRecog_ManageTies(op);
+}
+
+CNoteChunk* CMeasure::Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool start, bool neighbours, int& distance,
+                                               const std::vector<CArcheInfo*>* arcs)
+{
+    int best = kNoDistance;
+    CNoteChunk* head = nullptr;
+    if (neighbours && m_pStaff != nullptr && m_pSystem != nullptr) {
+        const int index = m_pStaff->GetIndex();
+        const CSystem* next = m_pSystem->GetNextSystem();
+        if (CMeasure* measure = next != nullptr ? next->GetMeasure(index) : nullptr) {
+            int d = kNoDistance;
+            if (CNoteChunk* note = measure->Recog_FindNoteHeadForTie(arc, start, false, d, nullptr)) {
+                head = note;
+                best = d;
+            }
+        }
+        const CSystem* previous = m_pSystem->GetPrevSystem();
+        if (CMeasure* measure = previous != nullptr ? previous->GetMeasure(index) : nullptr) {
+            CNoteChunk* nearest = nullptr;
+            int nearestDistance = kNoDistance;
+            for (const CVerticalEventChunk* event : EventsOf(measure->m_chunks)) {
+                int d = kNoDistance;
+                CNoteChunk* note = event->Recog_FindNoteHeadForTie(arc, start, d);
+                if (note != nullptr && d < nearestDistance) {
+                    nearest = note;
+                    nearestDistance = d;
+                }
+            }
+            if (nearest != nullptr && nearestDistance < best) {
+                head = nearest;
+                best = nearestDistance;
+            }
+        }
+    }
+    for (const CVerticalEventChunk* event : EventsOf(m_chunks)) {
+        int d = kNoDistance;
+        CNoteChunk* note = event->Recog_FindNoteHeadForTie(arc, start, d);
+        if (note != nullptr && d < best) {
+            head = note;
+            best = d;
+        }
+    }
+    head = Recog_ResolveDuplicateTies(arc, start, head, best, arcs);
+    distance = best;
+    return head;
+}
+
+CNoteChunk* CMeasure::Recog_ResolveDuplicateTies(const CArcheInfo& arc, bool start, CNoteChunk* head, int& distance,
+                                                 const std::vector<CArcheInfo*>* arcs)
+{
+    if (head == nullptr || arcs == nullptr || arcs->empty())
+        return head;
+    const CArcheInfo* competitor = nullptr;
+    for (const CArcheInfo* other : *arcs) {
+        // The arc itself in the list competes with nobody.
+        if (other == nullptr || other == &arc)
+            continue;
+        int scratch = kNoDistance;
+        if (Recog_FindNoteHeadForTie(*other, start, true, scratch, nullptr) != head)
+            continue;
+        if (competitor != nullptr)
+            return head;  // three arcs on one head: left as found
+        competitor = other;
+    }
+    if (competitor == nullptr)
+        return head;
+    const CStemChunk* stem = head->GetStem();
+    if (stem == nullptr)
+        return head;
+    const std::vector<CNoteChunk*> notes(stem->GetNotes().GetList().begin(), stem->GetNotes().GetList().end());
+    // Sums of two distances in 64 bits: each may be close to INT_MAX.
+    long long bestSum = kNoDistance;
+    CNoteChunk* result = head;
+    for (std::size_t a = 0; a < notes.size(); ++a)
+        for (std::size_t b = a + 1; b < notes.size(); ++b) {
+            int d1 = kNoDistance;
+            int d2 = kNoDistance;
+            if (notes[a]->Recog_IsNoteHeadForTie(arc, start, d1) &&
+                notes[b]->Recog_IsNoteHeadForTie(*competitor, start, d2) &&
+                static_cast<long long>(d1) + d2 < bestSum) {
+                bestSum = static_cast<long long>(d1) + d2;
+                result = notes[a];
+                distance = d1;
+            }
+            if (notes[b]->Recog_IsNoteHeadForTie(arc, start, d1) &&
+                notes[a]->Recog_IsNoteHeadForTie(*competitor, start, d2) &&
+                static_cast<long long>(d1) + d2 < bestSum) {
+                bestSum = static_cast<long long>(d1) + d2;
+                result = notes[b];
+                distance = d1;
+            }
+        }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The system
+
+void CSystem::PostRecogRecalculation(CScoreOperator* op)
+{
+    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
+        if (measure != nullptr)
+            measure->PostRecogRecalculation(op);
+}
+
+} // namespace qn

@@ -1,0 +1,440 @@
+// The measure's clean-up after recognition: joining the vertical events
+// that recognition split (setting 525), dropping the empty ones, compacting
+// the lyric lines, and finding the note head of a recognized tie arc (two
+// arcs on one chord note spread over the chord).  The page scores are built
+// directly, as the score builder does.
+#include "../Chunks/ChunkTestSupport.h"
+
+#include "Recognition/ArcheInfo.h"
+#include "Score/Chunks/LyricSyllabe.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// A chord stem in a new event at the position with one note per head
+// rectangle (page 0), the notes from the top down.
+struct RecognizedStem
+{
+    CVerticalEventChunk* event;
+    CStemChunk* stem;
+    std::vector<CNoteChunk*> notes;
+};
+
+RecognizedStem AddRecognized(ChunkScore& s, CMeasure* measure, int position, const std::vector<CRect>& heads)
+{
+    RecognizedStem made{s.AddEvent(measure, position), nullptr, {}};
+    made.stem = s.AddStem(made.event, 0);
+    int pitch = 0x8008;
+    for (const CRect& head : heads) {
+        CNoteChunk* note = s.AddNote(made.stem, pitch--);
+        note->SetRecogRect(CRecogRect(0, head));
+        made.notes.push_back(note);
+    }
+    return made;
+}
+
+// A head 40 wide from x.
+CRect Head(int x, int top = 100)
+{
+    return CRect(x, top, x + 40, top + 20);
+}
+
+std::vector<CVerticalEventChunk*> Events(const CMeasure* measure)
+{
+    std::vector<CVerticalEventChunk*> events;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            events.push_back(event);
+    return events;
+}
+
+// The properties with setting 525 at the value (none: no setting at all).
+class JoinSetting
+{
+public:
+    explicit JoinSetting(int value) : m_global(&m_owner)
+    {
+        m_owner.InitializeHiddenProperties(false);
+        m_owner.CreateItem_int(CMeasure::kSettingRecogJoin, false, value);
+    }
+
+private:
+    IPropertiesOwner m_owner;
+    ScopedGlobalOwner m_global;
+};
+
+// ---------------------------------------------------------------------------
+// The join distance
+
+TEST(MeasureRecogCleanup, TheJoinDistanceIsAShareOfTheHeadWidthRounded)
+{
+    struct Case
+    {
+        int setting;
+        double width;
+        int threshold;
+    };
+    const std::vector<Case> cases = {
+        {-1, 40.0, -1}, {-7, 40.0, -1}, {0, 40.0, 0},   {1, 40.0, 5},   {2, 40.0, 10},     {3, 40.0, 20},
+        {4, 40.0, 30},  {5, 40.0, 40},  {9, 40.0, 40},  {1, 44.0, 6},   {1, 43.9, 5},      {2, 609.0, 152},
+        {1, 0.0, 0},    {5, 1e12, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("setting " + std::to_string(c.setting) + " width " + std::to_string(c.width));
+        EXPECT_EQ(CMeasure::RecogJoinThreshold(c.setting, c.width), c.threshold);
+    }
+}
+
+TEST(MeasureRecogCleanup, TheAverageHeadWidthCountsOnlyRecognizedHeadsOfOrdinaryEvents)
+{
+    ChunkScore s;
+    CMeasure* measure = s.measure();
+    EXPECT_DOUBLE_EQ(measure->CalcRecogNoteheadWidth(), 609.0) << "no chunks: the line distance";
+    s.AddStem(s.AddEvent(measure, 1000), 0);
+    EXPECT_DOUBLE_EQ(measure->CalcRecogNoteheadWidth(), 609.0) << "no recognized head";
+    AddRecognized(s, measure, 2000, {CRect(0, 0, 30, 20), CRect(0, 20, 50, 40)});
+    RecognizedStem grace = AddRecognized(s, measure, 3000, {CRect(0, 0, 10, 10)});
+    grace.event->SetGraceTypeDirect(1);
+    EXPECT_DOUBLE_EQ(measure->CalcRecogNoteheadWidth(), 40.0);
+}
+
+// ---------------------------------------------------------------------------
+// Joining events
+
+struct JoinCase
+{
+    const char* name;
+    int setting;     // setting 525
+    int lines;       // the measure's line count
+    int secondLeft;  // left edge of the second head (the first spans 100..140)
+    int events;      // events left
+};
+
+TEST(MeasureRecogCleanup, CloseEventsAreJoinedWithinTheSettingsDistance)
+{
+    const std::vector<JoinCase> cases = {
+        {"5 apart at share 1/8 of 40", 1, 5, 145, 1},
+        {"6 apart", 1, 5, 146, 2},
+        {"overlapping", 1, 5, 120, 1},
+        {"setting 0, touching", 0, 5, 140, 1},
+        {"setting 0, 1 apart", 0, 5, 141, 2},
+        {"setting 5, 40 apart", 5, 5, 180, 1},
+        {"setting -1 joins nothing", -1, 5, 120, 2},
+        {"six lines are never joined", 1, 6, 120, 2},
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        JoinSetting setting(c.setting);
+        ChunkScore s;
+        CMeasure* measure = s.measure();
+        measure->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, c.lines);
+        RecognizedStem first = AddRecognized(s, measure, 4000, {Head(100)});
+        RecognizedStem second = AddRecognized(s, measure, 9000, {Head(c.secondLeft, 140)});
+        s.Settle();
+        measure->PostRecogRecalculation(&s.op());
+        ASSERT_EQ(Events(measure).size(), static_cast<std::size_t>(c.events));
+        EXPECT_EQ(Events(measure)[0], first.event);
+        if (c.events == 1) {
+            EXPECT_EQ(second.stem->GetVe(), first.event);
+            EXPECT_EQ(first.event->GetVoicesCount(false), 2);
+        }
+    }
+}
+
+TEST(MeasureRecogCleanup, WithoutSettingsTheEighthOfTheHeadWidthApplies)
+{
+    ScopedGlobalOwner none(nullptr);
+    ChunkScore s;
+    CMeasure* measure = s.measure();
+    AddRecognized(s, measure, 4000, {Head(100)});
+    AddRecognized(s, measure, 9000, {Head(145, 140)});
+    AddRecognized(s, measure, 14000, {Head(191, 160)});  // 6 after the joined extent
+    measure->PostRecogRecalculation(&s.op());
+    EXPECT_EQ(Events(measure).size(), 2u);
+}
+
+TEST(MeasureRecogCleanup, AChainOfCloseEventsJoinsIntoTheFirstStepByStep)
+{
+    JoinSetting setting(1);
+    ChunkScore s;
+    CMeasure* measure = s.measure();
+    RecognizedStem a = AddRecognized(s, measure, 2000, {Head(100)});
+    RecognizedStem b = AddRecognized(s, measure, 6000, {Head(143, 130)});
+    // 5 after b's right edge, 45 after a's: joined only because b was.
+    RecognizedStem c = AddRecognized(s, measure, 10000, {Head(188, 160)});
+    a.event->SetLyricLineDirect(CLyricSyllabe(CString("la"), '-', 0), 0);
+    b.event->SetLyricLineDirect(CLyricSyllabe(CString("ment"), ' ', 0), 0);
+    c.event->SetLyricLineDirect(CLyricSyllabe(CString("o"), ' ', 1), 1);
+    s.Settle();
+    measure->PostRecogRecalculation(&s.op());
+
+    ASSERT_EQ(Events(measure), std::vector<CVerticalEventChunk*>{a.event});
+    EXPECT_EQ(b.stem->GetVe(), a.event);
+    EXPECT_EQ(c.stem->GetVe(), a.event);
+    EXPECT_EQ(a.event->FindStem(b.stem), 1);
+    EXPECT_EQ(a.event->FindStem(c.stem), 2);
+    // The receiver ranks its voices again by their recognized left edges.
+    EXPECT_EQ(a.stem->GetDrawPriority(), 10);
+    EXPECT_EQ(b.stem->GetDrawPriority(), 11);
+    EXPECT_EQ(c.stem->GetDrawPriority(), 12);
+    EXPECT_EQ(a.event->GetLyric(0).GetText(), CString("lament"));
+    // With two syllables on the event, line 1 keeps its own.
+    EXPECT_EQ(a.event->GetLyric(1).GetText(), CString("o"));
+    EXPECT_EQ(measure->GetNumLyricLines(), 2);
+}
+
+TEST(MeasureRecogCleanup, GraceEventsEmptyEventsAndFullEventsAreNotJoined)
+{
+    JoinSetting setting(5);
+    ChunkScore s;
+    CMeasure* measure = s.measure();
+    RecognizedStem grace = AddRecognized(s, measure, 1000, {Head(60)});
+    grace.event->SetGraceTypeDirect(1);
+    RecognizedStem first = AddRecognized(s, measure, 2000, {Head(100)});
+    for (int voice = 1; voice < 4; ++voice)
+        s.AddRestTo(first.event, voice);
+    CVerticalEventChunk* empty = s.AddEvent(measure, 3000);
+    RecognizedStem full = AddRecognized(s, measure, 4000, {Head(110, 140)});
+    s.Settle();
+    measure->PostRecogJoinVEs(40, &s.op());
+    // The grace event stays, the empty one goes, the fifth voice does not fit.
+    EXPECT_EQ(Events(measure), (std::vector<CVerticalEventChunk*>{grace.event, first.event, full.event}));
+    EXPECT_EQ(full.stem->GetVe(), full.event);
+    (void)empty;
+}
+
+TEST(MeasureRecogCleanup, EventsWithoutVoicesAreRemovedWithoutARecord)
+{
+    ChunkScore s;
+    CMeasure* measure = s.measure();
+    s.AddEvent(measure, 1000);
+    RecognizedStem kept = AddRecognized(s, measure, 2000, {Head(100)});
+    s.AddEvent(measure, 3000);
+    const unsigned int recorded = s.undo().GetUndoStackLength();
+    measure->PostRecogRemoveEmptyVEs();
+    EXPECT_EQ(Events(measure), std::vector<CVerticalEventChunk*>{kept.event});
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+}
+
+// ---------------------------------------------------------------------------
+// Lyric lines
+
+struct LyricCase
+{
+    const char* name;
+    std::vector<std::vector<std::string>> before;  // per event, per line ("" empty)
+    std::vector<std::vector<std::string>> after;
+};
+
+TEST(MeasureRecogCleanup, LyricLinesCloseUpAndLoneSyllablesGoToTheFirstLine)
+{
+    const std::vector<LyricCase> cases = {
+        {"line 1 empty everywhere: line 2 moves up", {{"a", "", "c"}, {"d", "", "f"}}, {{"a", "c"}, {"d", "f"}}},
+        {"one syllable each, some on line 1", {{"", "x"}, {"y"}, {"", "", "z"}}, {{"x"}, {"y"}, {"z"}}},
+        {"two lines used in one event stay", {{"a", "b"}, {"", "c"}}, {{"a", "b"}, {"", "c"}}},
+        {"an empty middle line closes, then lone syllables go up", {{"a", "", ""}, {"", "", "q"}}, {{"a"}, {"q"}}},
+        {"no lyrics", {{}, {}}, {{}, {}}},
+    };
+    for (const LyricCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CMeasure* measure = s.measure();
+        std::vector<CVerticalEventChunk*> events;
+        for (std::size_t e = 0; e < c.before.size(); ++e) {
+            RecognizedStem made = AddRecognized(s, measure, 1000 + 4000 * static_cast<int>(e), {Head(1000 * static_cast<int>(e))});
+            for (std::size_t line = 0; line < c.before[e].size(); ++line)
+                if (!c.before[e][line].empty())
+                    made.event->SetLyricLineDirect(
+                        CLyricSyllabe(CString(c.before[e][line].c_str()), ' ', static_cast<int>(line)),
+                        static_cast<int>(line));
+            events.push_back(made.event);
+        }
+        measure->PostRecogOptimizeLyric();
+        std::size_t widest = 0;
+        for (std::size_t e = 0; e < events.size(); ++e) {
+            SCOPED_TRACE("event " + std::to_string(e));
+            ASSERT_EQ(events[e]->GetNumLyricLines(), static_cast<int>(c.after[e].size()));
+            for (std::size_t line = 0; line < c.after[e].size(); ++line)
+                EXPECT_EQ(events[e]->GetLyric(static_cast<int>(line)).GetText(),
+                          CString(c.after[e][line].c_str()));
+            widest = std::max(widest, c.after[e].size());
+        }
+        EXPECT_EQ(measure->GetNumLyricLines(), static_cast<int>(widest));
+    }
+}
+
+TEST(MeasureRecogCleanup, WithJoiningOffTheLyricsAndTimesAreStillSetUp)
+{
+    JoinSetting setting(-1);
+    ChunkScore s;
+    CMeasure* measure = s.measure();
+    RecognizedStem a = AddRecognized(s, measure, 2000, {Head(100)});
+    RecognizedStem b = AddRecognized(s, measure, 6000, {Head(100, 130)});
+    a.event->SetLyricLineDirect(CLyricSyllabe(CString("x"), ' ', 1), 1);
+    a.event->SetTimePos(777);
+    b.event->SetTimePos(777);
+    s.Settle();
+    measure->PostRecogRecalculation(&s.op());
+    EXPECT_EQ(Events(measure).size(), 2u);
+    EXPECT_EQ(a.event->GetNumLyricLines(), 1);
+    EXPECT_EQ(a.event->GetLyric(0).GetText(), CString("x"));
+    EXPECT_EQ(a.event->GetTimePos(), 0);
+    EXPECT_NE(b.event->GetTimePos(), 777);
+}
+
+// ---------------------------------------------------------------------------
+// Note heads for tie arcs
+
+TEST(MeasureRecogCleanup, AHeadCarriesAnArcEndNearItWeightedAwayFromTheCurve)
+{
+    // Head 20 x 10 at 100..120, 100..110: centre (110, 105).
+    ChunkScore s;
+    RecognizedStem made = AddRecognized(s, s.measure(), 1000, {CRect(100, 100, 120, 110)});
+    const CNoteChunk* note = made.notes[0];
+    struct Case
+    {
+        const char* name;
+        CPoint end;
+        bool turnedUp;
+        bool start;
+        bool carries;
+        int distance;
+    };
+    const std::vector<Case> cases = {
+        {"start right of the head", {125, 104}, false, true, true, 15 * 15 + 2 * 2},
+        {"start below the centre of an arch", {125, 109}, false, true, true, 15 * 15 + 4 * 4},
+        {"start above the centre of a bowl", {125, 101}, true, true, true, 15 * 15 + 4 * 4},
+        {"start below the centre of a bowl: doubled", {125, 109}, true, true, true, 15 * 15 + 8 * 8},
+        {"start at the left limit", {40, 105}, false, true, false, INT_MAX},
+        {"start just inside it", {41, 105}, false, true, true, 69 * 69},
+        {"end at the right limit", {180, 105}, false, false, false, INT_MAX},
+        {"end just inside it", {179, 105}, false, false, true, 69 * 69},
+        {"arch: too far above", {110, 87}, false, true, false, INT_MAX},
+        {"arch: highest", {110, 88}, false, true, true, 34 * 34},
+        {"arch: too far below", {110, 116}, false, true, false, INT_MAX},
+        {"bowl: too far above", {110, 94}, true, true, false, INT_MAX},
+        {"bowl: lowest", {110, 122}, true, true, true, 34 * 34},
+        {"just near enough", {221, 105}, false, true, true, 111 * 111},
+        {"too far within the window", {222, 105}, false, true, false, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPoint other{c.end.x + 200, c.end.y};
+        const CArcheInfo arc = c.start ? CArcheInfo(c.end, other, c.turnedUp) : CArcheInfo(other, c.end, c.turnedUp);
+        int distance = 0;
+        EXPECT_EQ(note->Recog_IsNoteHeadForTie(arc, c.start, distance), c.carries);
+        EXPECT_EQ(distance, c.distance);
+    }
+}
+
+// A two-note chord: top head centre (110, 105), bottom (110, 125).
+class ChordForTies : public ChunkScore
+{
+public:
+    ChordForTies()
+    {
+        chord = AddRecognized(*this, measure(), 2000, {CRect(100, 100, 120, 110), CRect(100, 120, 120, 130)});
+    }
+    CNoteChunk* top() { return chord.notes[0]; }
+    CNoteChunk* bottom() { return chord.notes[1]; }
+    RecognizedStem chord;
+    // Arches starting right of the chord: the first and the third only fit
+    // the top note; the second fits both but is nearer to the top.
+    CArcheInfo first{CPoint(125, 104), CPoint(300, 104), false};
+    CArcheInfo second{CPoint(125, 109), CPoint(300, 109), false};
+    CArcheInfo third{CPoint(124, 104), CPoint(300, 104), false};
+};
+
+TEST(MeasureRecogCleanup, TwoArcsOnOneChordNoteAreSpreadOverTheChord)
+{
+    ChordForTies s;
+    int distance = 0;
+    EXPECT_EQ(s.measure()->Recog_FindNoteHeadForTie(s.second, true, false, distance, nullptr), s.top());
+    EXPECT_EQ(distance, 15 * 15 + 4 * 4);
+
+    const std::vector<CArcheInfo*> othersOfSecond = {&s.first};
+    EXPECT_EQ(s.measure()->Recog_FindNoteHeadForTie(s.second, true, true, distance, &othersOfSecond), s.bottom());
+    EXPECT_EQ(distance, 15 * 15 + 32 * 32);
+    // The first keeps the top note: the pair (top, bottom) is the only one.
+    const std::vector<CArcheInfo*> othersOfFirst = {&s.second};
+    EXPECT_EQ(s.measure()->Recog_FindNoteHeadForTie(s.first, true, true, distance, &othersOfFirst), s.top());
+    EXPECT_EQ(distance, 15 * 15 + 2 * 2);
+}
+
+TEST(MeasureRecogCleanup, ThreeArcsOnOneNoteAndListsWithoutACompetitorLeaveTheNote)
+{
+    ChordForTies s;
+    int distance = 0;
+    const std::vector<CArcheInfo*> two = {&s.first, &s.third};
+    EXPECT_EQ(s.measure()->Recog_FindNoteHeadForTie(s.second, true, true, distance, &two), s.top());
+    EXPECT_EQ(distance, 15 * 15 + 4 * 4);
+    const std::vector<CArcheInfo*> none;
+    EXPECT_EQ(s.measure()->Recog_FindNoteHeadForTie(s.second, true, true, distance, &none), s.top());
+    // The arc itself in its list competes with nobody.
+    const std::vector<CArcheInfo*> itself = {&s.second, nullptr};
+    EXPECT_EQ(s.measure()->Recog_FindNoteHeadForTie(s.second, true, true, distance, &itself), s.top());
+    // An arc elsewhere does not compete.
+    CArcheInfo far(CPoint(900, 900), CPoint(950, 900), false);
+    const std::vector<CArcheInfo*> elsewhere = {&far};
+    EXPECT_EQ(s.measure()->Recog_FindNoteHeadForTie(s.second, true, true, distance, &elsewhere), s.top());
+}
+
+TEST(MeasureRecogCleanup, AnArcWithoutAHeadFindsNothing)
+{
+    ChordForTies s;
+    CArcheInfo far(CPoint(900, 900), CPoint(950, 900), false);
+    const std::vector<CArcheInfo*> others = {&s.first};
+    int distance = 0;
+    EXPECT_EQ(s.measure()->Recog_FindNoteHeadForTie(far, true, true, distance, &others), nullptr);
+    EXPECT_EQ(distance, INT_MAX);
+    ChunkScore empty;
+    EXPECT_EQ(empty.measure()->Recog_FindNoteHeadForTie(far, false, true, distance, nullptr), nullptr);
+    EXPECT_EQ(distance, INT_MAX);
+}
+
+TEST(MeasureRecogCleanup, TheNeighbouringSystemsAreSearchedNextFirstOnEqualDistances)
+{
+    // The same head in the measures of systems 0, 1 and 2 of the staff.
+    ChunkScore s(3);
+    std::vector<CNoteChunk*> heads;
+    for (int system = 0; system < 3; ++system)
+        heads.push_back(AddRecognized(s, s.measure(system), 2000, {CRect(100, 100, 120, 110)}).notes[0]);
+    const CArcheInfo arc(CPoint(125, 104), CPoint(300, 104), false);
+    int distance = 0;
+    EXPECT_EQ(s.measure(1)->Recog_FindNoteHeadForTie(arc, true, false, distance, nullptr), heads[1]);
+    EXPECT_EQ(s.measure(1)->Recog_FindNoteHeadForTie(arc, true, true, distance, nullptr), heads[2]);
+    EXPECT_EQ(distance, 229);
+    // A nearer head in the previous system wins over the next one.
+    const CArcheInfo nearer(CPoint(123, 105), CPoint(300, 105), false);
+    heads[0]->SetRecogRect(CRecogRect(0, CRect(102, 100, 122, 110)));
+    EXPECT_EQ(s.measure(1)->Recog_FindNoteHeadForTie(nearer, true, true, distance, nullptr), heads[0]);
+    EXPECT_EQ(distance, 11 * 11);
+    // The last system has no next one.
+    EXPECT_EQ(s.measure(2)->Recog_FindNoteHeadForTie(arc, true, true, distance, nullptr), heads[1]);
+}
+
+TEST(MeasureRecogCleanup, TheSystemCleansEveryMeasure)
+{
+    JoinSetting setting(1);
+    ChunkScore s;
+    s.AddStaff();
+    for (int staff = 0; staff < 2; ++staff) {
+        AddRecognized(s, s.measureOf(staff), 2000, {Head(100)});
+        AddRecognized(s, s.measureOf(staff), 6000, {Head(140, 130)});
+    }
+    s.Settle();
+    s.manager().GetSystemRef(0)->PostRecogRecalculation(&s.op());
+    EXPECT_EQ(Events(s.measureOf(0)).size(), 1u);
+    EXPECT_EQ(Events(s.measureOf(1)).size(), 1u);
+}
+
+} // namespace
+} // namespace qn
