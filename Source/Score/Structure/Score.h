@@ -42,6 +42,10 @@ class CQuillatone4Doc;
 class CScoreOperator;
 class CStaff;
 class CStaffPropRect;
+class CStaffRect;
+class CEditShapePoint;
+class CTempoControllerRect;
+class CVelocityControllerRect;
 class IPropertiesOwner;
 template <typename T>
 class CRectManager;
@@ -200,6 +204,14 @@ public:
     // The pool of the staff property markers of the laid-out lines.
     CRectManager<CStaffPropRect>* GetStaffPropRectPool();
 
+    // Layout pools: the hit rectangles, edit handles and controller-lane
+    // rectangles of the laid-out staves, made on first use with 1000
+    // entries (ScoreLayoutPools.cpp).
+    CRectManager<CStaffRect>* GetStaffRectPool();
+    CRectManager<CEditShapePoint>* GetEditShapePointPool();
+    CRectManager<CVelocityControllerRect>* GetVelocityRectPool();
+    CRectManager<CTempoControllerRect>* GetTempoRectPool();
+
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
@@ -232,6 +244,11 @@ private:
     // Laid-out pages: the parts own them, the list only refers to them.
     std::vector<CENFPage*> m_pages;
     std::unique_ptr<CRectManager<CStaffPropRect>> m_pStaffPropRects;
+    // Layout pools.
+    std::unique_ptr<CRectManager<CStaffRect>> m_pStaffRects;
+    std::unique_ptr<CRectManager<CEditShapePoint>> m_pEditShapePoints;
+    std::unique_ptr<CRectManager<CVelocityControllerRect>> m_pVelocityRects;
+    std::unique_ptr<CRectManager<CTempoControllerRect>> m_pTempoRects;
 };
 
 } // namespace qn
