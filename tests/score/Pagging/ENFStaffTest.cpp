@@ -12,6 +12,7 @@
 #include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ TEST_F(LaidOutStaffTest, PitchRangesLineDistancesAndTheStandardRange)
         {5, 0x8000, 5, 0x8000, 609, 0x8008, 0x8000, 609},
         {1, 0x8004, 1, 0x8004, 609, 0x8008, 0x8000, 609},  // range 0: the standard one
         {2, 0x8000, 2, 0x8002, 609, 0x8008, 0x8000, 609},  // range 4: the standard one
-        {3, 0x8000, 1, 0x8000, 609, 0x8004, 0x8000, 609},  // 4 lines: standard too (range 4)
+        {3, 0x8000, 1, 0x8000, 609, 0x8008, 0x8000, 609},  // three lines: range 4, the standard one too
         {6, 0x8000, 5, 0x7FFE, 609, 0x800A, 0x7FFE, 609},  // later measures widen the range
         {5, 0x8000, 5, 0x8000, 0, 0x8008, 0x8000, 1},      // a line distance of 0 uses 1
         {5, 0x8000, 5, 0x8000, -40, 0x8008, 0x8000, 1},
