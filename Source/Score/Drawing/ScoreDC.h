@@ -30,7 +30,9 @@
 namespace qn {
 
 class CDC;
+class CEditShapePoint;
 class CENFStaff;
+class CStaffRect;
 class CGuitarChordChunkDrawer;
 class CPoint;
 class CString;
@@ -300,6 +302,24 @@ public:
     virtual void DrawJumpSymbol(int /*x*/, int /*pitchEx*/, int /*type*/) {}
     // A text's lines in its style from x down from an extended pitch.
     virtual void DrawTextData(int /*x*/, int /*pitchEx*/, const CTextData* /*text*/) {}
+
+    // Laid-out staff: hit rectangles, ossia zones and edit handles.
+    // Whether a hit rectangle (x from the current x) may touch the device
+    // clip horizontally: the rectangle widened by its own device width on
+    // both sides overlaps it.  True when either is null.
+    bool CheckLeftRight(const CStaffRect* rect, const CRect* clip) const;
+    // Replaces the current staff record's ossia zones.
+    void SetOssiaDataForStaff(const std::vector<CENFOssiaEnds>& zones);
+    // Clips drawing to the zones of an ossia staff, and takes the clip off
+    // (not drawn yet: virtual, tests record them).
+    virtual void SetupOssiaDrawingRegion(const std::vector<CENFOssiaEnds>& /*zones*/) {}
+    virtual void FinishOssiaDrawing() {}
+    // An edit handle: its device position (x of its layout x, y of its
+    // pitch-ex on the current staff) is stored in it for hit tests; the
+    // square itself and the dotted line to a paired handle are not drawn
+    // yet (virtual: tests record them).
+    virtual void DrawEditShapePoint(CEditShapePoint* handle);
+    virtual void DrawEditShapePointConnection(CEditShapePoint* /*handle*/) {}
 
     // --- Painting, colours and page geometry --------------------------------
 

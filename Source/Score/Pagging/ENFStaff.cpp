@@ -1,28 +1,128 @@
 #include "Score/Pagging/ENFStaff.h"
 
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Pagging/ControllerRect.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/LayoutLength.h"
+#include "Score/Spanning/OssiaChunkData.h"
+#include "Score/Spanning/LongChunk.h"
+#include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace qn {
 
-bool CENFStaff::GetLocalPosInMeasure(const CMeasure* measure, int absoluteX, int* local) const
+namespace {
+
+// Application setting: colours on printed pages.
+constexpr int kPrintColoursSetting = 1539;
+// Document property: lyrics shown and printed (0) or not.
+constexpr int kShowLyricsProperty = 8247;
+// Colour flags of a row.
+constexpr unsigned kColourActive = 0x8;
+constexpr unsigned kColourPrintBlack = 0x80;
+constexpr unsigned kColourNudge = 0x1000;
+constexpr unsigned kColourHiddenSymbols = 0x2000;
+// Handles answer within this many device pixels on both axes.
+constexpr int kHandleReach = 3;
+
+const CENFSystemReferenceData& ReferenceAt(const std::vector<CENFSystemReferenceData>& references, std::size_t i)
 {
-    if (measure == nullptr || local == nullptr)
-        return false;
-    *local = absoluteX - m_nOriginX - measure->GetXOffset();
-    return true;
+    static const CENFSystemReferenceData kEmpty;
+    return i < references.size() ? references[i] : kEmpty;
 }
+
+bool Overlaps(const CStaffRect& rect, const CENFOssiaEnds& zone)
+{
+    const auto inside = [&zone](int x) { return zone.m_nBegin <= x && x <= zone.m_nEnd; };
+    return inside(rect.m_nLeft) || inside(rect.m_nRight) || (rect.m_nLeft <= zone.m_nBegin && zone.m_nEnd <= rect.m_nRight);
+}
+
+} // namespace
+
+CENFStaff::CENFStaff(CStaff* staff, CENFSystem* line, CRectManager<CStaffRect>* rects,
+                     CRectManager<CEditShapePoint>* handles, CRectManager<CVelocityControllerRect>* velocities,
+                     CRectManager<CTempoControllerRect>* tempos)
+    : m_pRectPool(rects),
+      m_bTabulature(staff != nullptr && staff->IsTabulature()),
+      m_pScoreStaff(staff),
+      m_pENFSystem(line),
+      m_pHandlePool(handles),
+      m_pVelocityPool(velocities),
+      m_pTempoPool(tempos),
+      m_nGroupFlags((staff != nullptr ? staff->GetBracketing() : 0u) | 0x1u)
+{
+    m_nWidth = 1;
+}
+
+CENFStaff::~CENFStaff()
+{
+    RemoveChunkRectangles(false);
+    RemoveEditShapePoints();
+    RemoveControllerRects();
+}
+
+bool CENFStaff::IsTabulature() const
+{
+    return m_pScoreStaff != nullptr ? m_pScoreStaff->IsTabulature() : m_bTabulature;
+}
+
+bool CENFStaff::IsOssia() const
+{
+    return m_pScoreStaff != nullptr && m_pScoreStaff->IsOssia();
+}
+
+bool CENFStaff::IsPercussionStaff() const
+{
+    return m_pScoreStaff != nullptr && m_pScoreStaff->IsPercussionStaff();
+}
+
+int CENFStaff::Number() const
+{
+    return m_pScoreStaff != nullptr ? m_pScoreStaff->GetIndex() : -1;
+}
+
+int CENFStaff::NumberNoOssia() const
+{
+    return m_pScoreStaff != nullptr ? m_pScoreStaff->GetNumberNoOssia() : -1;
+}
+
+CRect CENFStaff::GetRect() const
+{
+    return CRect(m_nOriginX, m_nRectTop, ClampLayoutLength(static_cast<long long>(m_nOriginX) + m_nWidth),
+                 m_nRectBottom);
+}
+
+// --- Building ----------------------------------------------------------------
 
 void CENFStaff::AddMesureRef(CMeasure* measure)
 {
     if (measure == nullptr)
         return;
+    const int bottom = measure->GetBottomLinePitch();
+    const int top = ClampLayoutLength(bottom + 2LL * (measure->GetNumStaffLines() - 1));
     if (m_measures.empty()) {
         m_pFirstMeasure = measure;
         m_nTopDistance = measure->GetFavouriteMeasureParam(CMeasure::kTopDistance);
         m_nBottomDistance = measure->GetFavouriteMeasureParam(CMeasure::kBottomDistance);
         const int distance = measure->GetFavouriteMeasureParam(CMeasure::kLineDistance);
         m_nLineDistance = distance < 1 ? 1 : distance;
+        m_nTopPitch = top;
+        m_nBottomPitch = bottom;
+    } else {
+        m_nTopPitch = std::max(m_nTopPitch, top);
+        m_nBottomPitch = std::min(m_nBottomPitch, bottom);
     }
     m_measures.push_back(measure);
     m_pLastMeasure = measure;
@@ -31,7 +131,7 @@ void CENFStaff::AddMesureRef(CMeasure* measure)
 
 void CENFStaff::FinishAddingMeasures()
 {
-    if (m_nTopPitch - m_nBottomPitch <= 4) {
+    if (static_cast<long long>(m_nTopPitch) - m_nBottomPitch <= 4) {
         m_nBottomPitch = 0x8000;
         m_nTopPitch = 0x8008;
     }
@@ -40,6 +140,625 @@ void CENFStaff::FinishAddingMeasures()
 int CENFStaff::GetHeight() const
 {
     return ClampLayoutLength(static_cast<long long>(m_nTopPitch - m_nBottomPitch) * m_nLineDistance / 2);
+}
+
+// --- Layout passes -----------------------------------------------------------
+
+void CENFStaff::CalculateSelf(CScoreDC* dc)
+{
+    if (dc == nullptr)
+        return;
+    CENFSystem* line = m_pENFSystem;
+    const int count = line != nullptr ? line->GetNumOfStaffs() : 1;
+    const bool first = line == nullptr || line->GetStaff(0) == this;
+    const bool last = line == nullptr || line->GetStaff(count - 1) == this;
+    dc->CalculateStaff(Number(), this, line != nullptr ? line->GetLeftIndent() : 0, m_nTopDistance, m_nLineDistance,
+                       m_nBottomDistance, count, (m_nGroupFlags & 0x2) == 0, (m_nGroupFlags & 0x4) == 0, first,
+                       last, IsOssia(), m_ossiaZones, m_nTopPitch, m_nBottomPitch);
+}
+
+void CENFStaff::SetupRect(CScoreDC* dc)
+{
+    if (dc == nullptr)
+        return;
+    dc->SetCurrentStaff(this);
+    m_nOriginX = dc->GetCurrentX();
+    m_nWidth = 0;
+    const std::pair<int, int> place = dc->SetCurrentStaff(this);
+    const CDCStaffInfo* info = dc->GetStaffInfo(place.first, place.second);
+    const long long zoom = static_cast<long long>(dc->GetZoom());
+    if (info == nullptr || zoom < 1)
+        return;  // no device rows to convert at a zoom below 1 %
+    const long long top = info->m_nTop;
+    const long long bottom =
+        top + static_cast<long long>((m_nTopPitch - m_nBottomPitch) / 2) * info->m_nLineDistance;
+    m_nRectTop = ClampLayoutLength(top * 100 / zoom);
+    m_nRectBottom = ClampLayoutLength(bottom * 100 / zoom);
+}
+
+void CENFStaff::CalculateChunkRectangles(const std::vector<CENFSystemReferenceData>& references, bool lyricsOnly)
+{
+    RemoveChunkRectangles(lyricsOnly);
+    CENFSystem* line = m_pENFSystem;
+    const bool firstStaff = line == nullptr || line->GetStaff(0) == this;
+    bool showLyrics = true;
+    if (lyricsOnly && !m_measures.empty()) {
+        const IPropertiesOwner* properties = m_measures.front()->GetDocProperties();
+        showLyrics = properties == nullptr || properties->GetPropertyValue_int(kShowLyricsProperty) == 0;
+    }
+    std::vector<int> symbols;
+    std::vector<int> barlines;
+    std::vector<int> lyrics;
+    long long x = 0;
+    for (std::size_t i = 0; i < m_measures.size(); ++i) {
+        CMeasure* measure = m_measures[i];
+        const CENFSystemReferenceData& reference = ReferenceAt(references, i);
+        const bool last = i + 1 == m_measures.size();
+        const int at = ClampLayoutLength(x);
+        if (!lyricsOnly) {
+            if (i == 0)
+                measure->CalculateBarlineRect(m_pRectPool, true, at, m_nLineDistance, symbols, barlines, firstStaff,
+                                              true, false, reference);
+            measure->CalculateChunksRectangles(m_pRectPool, at, m_nLineDistance, symbols, lyrics, i == 0, last,
+                                               reference);
+        } else if (showLyrics) {
+            measure->CalculateLyricRectangles(m_pRectPool, at, m_nLineDistance, lyrics);
+        }
+        x += measure->GetCurrentWidth();
+        if (!lyricsOnly)
+            measure->CalculateBarlineRect(m_pRectPool, false, ClampLayoutLength(x - reference.m_nEndWidth),
+                                          m_nLineDistance, symbols, barlines, firstStaff, false, last, reference);
+    }
+    if (!lyricsOnly) {
+        for (int index : symbols)
+            AddSymbolRect(index);
+        for (int index : barlines)
+            AddBarlineRect(index);
+    }
+    for (int index : lyrics)
+        AddLyricRect(index);
+    if (IsOssia()) {
+        CalculateOssiaZones();
+        RemoveOssiaInvisibleRectangles();
+    }
+    if (!lyricsOnly)
+        m_bRectanglesMade = true;
+}
+
+void CENFStaff::CalculateOssiaZones()
+{
+    m_ossiaZones.clear();
+    for (int index : m_symbolRects) {
+        const CStaffRect* rect = Rect(index);
+        if (rect == nullptr || rect->GetChunk() == nullptr || rect->GetChunk()->GetType() != COssiaChunkData::kPieceType)
+            continue;
+        const auto* piece = dynamic_cast<const CLongChunk*>(rect->GetChunk());
+        const uint32_t id = piece != nullptr && piece->GetData() != nullptr ? piece->GetData()->GetID() : 0u;
+        m_ossiaZones.insert(m_ossiaZones.begin(), CENFOssiaEnds{rect->m_nLeft, rect->m_nRight, id});
+    }
+}
+
+void CENFStaff::RemoveOssiaInvisibleRectangles()
+{
+    const std::vector<int> symbols = m_symbolRects;
+    for (int index : symbols) {
+        CStaffRect* rect = Rect(index);
+        if (rect == nullptr)
+            continue;
+        if (rect->GetChunk() != nullptr && rect->GetChunk()->GetType() == COssiaChunkData::kPieceType)
+            continue;
+        const bool shown = std::any_of(m_ossiaZones.begin(), m_ossiaZones.end(),
+                                       [rect](const CENFOssiaEnds& zone) { return Overlaps(*rect, zone); });
+        if (!shown)
+            rect->Free();
+    }
+}
+
+void CENFStaff::CalculateEditShapePoints()
+{
+    RemoveEditShapePoints();
+    std::vector<int> handles;
+    for (const std::vector<int>* list : {&m_symbolRects, &m_barlineRects}) {
+        const std::vector<int> indexes = *list;
+        for (int index : indexes)
+            if (CStaffRect* rect = Rect(index))
+                rect->CalculateEditShapePoints(m_pHandlePool, handles);
+    }
+    if (!m_lyricRects.empty())
+        if (CStaffRect* rect = Rect(m_lyricRects.front()))
+            if (rect->GetChunk() != nullptr && rect->GetChunk()->GetType() == CVerticalEventChunk::kType)
+                static_cast<CVerticalEventChunk*>(rect->GetChunk())
+                    ->CreateLyricEditShapePoints(m_pHandlePool, handles, rect);
+    for (int index : handles)
+        AddEditShapePoint(index);
+    m_bHandlesMade = true;
+}
+
+// --- Lists -------------------------------------------------------------------
+
+CStaffRect* CENFStaff::Rect(int index) const
+{
+    return m_pRectPool != nullptr ? m_pRectPool->Get(index) : nullptr;
+}
+
+void CENFStaff::AddSymbolRect(int index)
+{
+    CStaffRect* rect = Rect(index);
+    if (rect == nullptr)
+        return;
+    rect->m_pStaff = this;
+    rect->m_bListed = true;
+    // Smallest area first; an equal area goes after those listed.
+    const long long area = rect->GetCappedArea();
+    const auto at = std::upper_bound(m_symbolRects.begin(), m_symbolRects.end(), area, [this](long long value, int other) {
+        const CStaffRect* listed = Rect(other);
+        return value < (listed != nullptr ? listed->GetCappedArea() : 0);
+    });
+    m_symbolRects.insert(at, index);
+}
+
+void CENFStaff::AddBarlineRect(int index)
+{
+    if (CStaffRect* rect = Rect(index)) {
+        rect->m_pStaff = this;
+        rect->m_bListed = true;
+        m_barlineRects.push_back(index);
+    }
+}
+
+void CENFStaff::AddLyricRect(int index)
+{
+    if (CStaffRect* rect = Rect(index)) {
+        rect->m_pStaff = this;
+        rect->m_bListed = true;
+        m_lyricRects.push_back(index);
+    }
+}
+
+void CENFStaff::AddEditShapePoint(int index)
+{
+    CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
+    if (handle == nullptr)
+        return;
+    handle->m_pStaff = this;
+    handle->m_bListed = true;
+    m_editShapePoints.push_back(index);
+}
+
+void CENFStaff::FreeRectList(std::vector<int>& list)
+{
+    const std::vector<int> indexes = std::move(list);
+    list.clear();
+    for (int index : indexes) {
+        CStaffRect* rect = Rect(index);
+        if (rect == nullptr || rect->GetPool() == nullptr)
+            continue;
+        rect->m_bListed = false;
+        rect->m_pStaff = nullptr;
+        rect->Free();
+    }
+}
+
+void CENFStaff::RemoveChunkRectangles(bool lyricsOnly)
+{
+    if (!lyricsOnly) {
+        FreeRectList(m_symbolRects);
+        FreeRectList(m_barlineRects);
+        m_bRectanglesMade = false;
+    }
+    FreeRectList(m_lyricRects);
+}
+
+void CENFStaff::RemoveEditShapePoints()
+{
+    const std::vector<int> indexes = std::move(m_editShapePoints);
+    m_editShapePoints.clear();
+    for (int index : indexes) {
+        CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
+        if (handle == nullptr)
+            continue;
+        handle->m_bListed = false;
+        handle->m_pStaff = nullptr;
+        handle->Free();
+    }
+    m_bHandlesMade = false;
+}
+
+void CENFStaff::RemoveControllerRects()
+{
+    for (int index : m_velocityRects)
+        if (CVelocityControllerRect* rect = m_pVelocityPool != nullptr ? m_pVelocityPool->Get(index) : nullptr)
+            rect->Free();
+    for (int index : m_tempoRects)
+        if (CTempoControllerRect* rect = m_pTempoPool != nullptr ? m_pTempoPool->Get(index) : nullptr)
+            rect->Free();
+    m_velocityRects.clear();
+    m_tempoRects.clear();
+}
+
+void CENFStaff::RemoveAllRectsForChunk(CChunk* chunk)
+{
+    const std::vector<int> symbols = m_symbolRects;
+    for (int index : symbols)
+        if (CStaffRect* rect = Rect(index); rect != nullptr && rect->GetChunk() == chunk)
+            rect->Free();
+}
+
+void CENFStaff::RemoveRect(int index)
+{
+    for (std::vector<int>* list : {&m_lyricRects, &m_barlineRects, &m_symbolRects}) {
+        const auto found = std::find(list->begin(), list->end(), index);
+        if (found != list->end()) {
+            list->erase(found);
+            return;
+        }
+    }
+}
+
+void CENFStaff::RemoveEditShapePoint(int index)
+{
+    const auto found = std::find(m_editShapePoints.begin(), m_editShapePoints.end(), index);
+    if (found != m_editShapePoints.end())
+        m_editShapePoints.erase(found);
+}
+
+// --- Searches ----------------------------------------------------------------
+
+bool CENFStaff::FindStaffRect(int x, int pitch, unsigned mode, unsigned command, unsigned flags, CStaffRect*& out)
+{
+    out = nullptr;
+    const int local = ClampLayoutLength(static_cast<long long>(x) - m_nOriginX);
+    const long long pitchEx = static_cast<long long>(pitch) * 256;
+    for (const std::vector<int>* list : {&m_symbolRects, &m_barlineRects})
+        for (int index : *list) {
+            CStaffRect* rect = Rect(index);
+            if (rect == nullptr || local < rect->m_nLeft || local > rect->m_nRight ||
+                pitchEx < std::min(rect->m_nTop, rect->m_nBottom) || pitchEx > std::max(rect->m_nTop, rect->m_nBottom))
+                continue;
+            if (rect->IsOperationRealizable(mode, command, flags)) {
+                out = rect;
+                return true;
+            }
+        }
+    return false;
+}
+
+int CENFStaff::FindStaffRectForLyricVE(const CVerticalEventChunk* event) const
+{
+    for (int index : m_lyricRects)
+        if (const CStaffRect* rect = Rect(index); rect != nullptr && rect->GetChunk() == event)
+            return index;
+    return -1;
+}
+
+int CENFStaff::FindStaffRectForVerticalEvent(const CVerticalEventChunk* event) const
+{
+    for (int index : m_symbolRects)
+        if (const CStaffRect* rect = Rect(index); rect != nullptr && rect->GetChunk() != nullptr &&
+                                                  rect->GetChunk()->GetType() == CVerticalEventChunk::kType &&
+                                                  rect->GetChunk() == event)
+            return index;
+    return -1;
+}
+
+CEditShapePoint* CENFStaff::FindEditShapePoint(const CPoint& device) const
+{
+    for (int index : m_editShapePoints) {
+        CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
+        if (handle != nullptr && std::llabs(static_cast<long long>(handle->m_nDeviceX) - device.x) <= kHandleReach &&
+            std::llabs(static_cast<long long>(handle->m_nDeviceY) - device.y) <= kHandleReach)
+            return handle;
+    }
+    return nullptr;
+}
+
+CEditShapePoint* CENFStaff::FindEditShapePoint(const EditShapeKey& key) const
+{
+    for (int index : m_editShapePoints) {
+        CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
+        if (handle != nullptr && handle->GetKey() == key)
+            return handle;
+    }
+    return nullptr;
+}
+
+CEditShapePoint* CENFStaff::FindEditShapePoint(ESMoveType moveType, int subIndex) const
+{
+    for (int index : m_editShapePoints) {
+        CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
+        if (handle != nullptr && handle->m_nMoveType == moveType && handle->GetSubIndex() == subIndex)
+            return handle;
+    }
+    return nullptr;
+}
+
+int CENFStaff::FindMeasure(const CMeasure* measure) const
+{
+    const auto found = std::find(m_measures.begin(), m_measures.end(), measure);
+    return found != m_measures.end() ? static_cast<int>(found - m_measures.begin()) : -1;
+}
+
+CMeasure* CENFStaff::FindMeasure(int x, int* local, bool clamp) const
+{
+    if (m_measures.empty())
+        return nullptr;
+    long long start = 0;
+    for (CMeasure* measure : m_measures) {
+        const long long width = measure->GetCurrentWidth();
+        if (start <= x && x < start + width) {
+            if (local != nullptr)
+                *local = ClampLayoutLength(x - start);
+            return measure;
+        }
+        start += width;
+    }
+    if (!clamp)
+        return nullptr;
+    if (x < 0) {
+        if (local != nullptr)
+            *local = x;
+        return m_measures.front();
+    }
+    const long long lastStart = start - m_measures.back()->GetCurrentWidth();
+    if (local != nullptr)
+        *local = ClampLayoutLength(x - lastStart);
+    return m_measures.back();
+}
+
+bool CENFStaff::FindMeasureForScreenX(int x, CMeasure*& measure, int& local, bool clamp) const
+{
+    measure = FindMeasure(ClampLayoutLength(static_cast<long long>(x) - m_nOriginX), &local, clamp);
+    return measure != nullptr;
+}
+
+bool CENFStaff::GetLocalPosInMeasure(const CMeasure* measure, int absoluteX, int* local) const
+{
+    if (measure == nullptr || local == nullptr)
+        return false;
+    long long start = 0;
+    if (m_measures.empty()) {
+        start = measure->GetXOffset();
+    } else {
+        const int at = FindMeasure(measure);
+        if (at < 0)
+            return false;
+        for (int i = 0; i < at; ++i)
+            start += m_measures[static_cast<std::size_t>(i)]->GetCurrentWidth();
+    }
+    *local = ClampLayoutLength(static_cast<long long>(absoluteX) - m_nOriginX - start);
+    return true;
+}
+
+CMeasure* CENFStaff::GetNextMeasure(const CMeasure* measure) const
+{
+    if (measure == nullptr)
+        return m_measures.empty() ? nullptr : m_measures.front();
+    const int at = FindMeasure(measure);
+    return at >= 0 && static_cast<std::size_t>(at) + 1 < m_measures.size() ? m_measures[static_cast<std::size_t>(at) + 1]
+                                                                             : nullptr;
+}
+
+CMeasure* CENFStaff::GetPrevMeasure(const CMeasure* measure) const
+{
+    if (measure == nullptr)
+        return m_measures.empty() ? nullptr : m_measures.front();
+    const int at = FindMeasure(measure);
+    return at > 0 ? m_measures[static_cast<std::size_t>(at) - 1] : nullptr;
+}
+
+CMeasureChunk* CENFStaff::GetNextChunk(const CMeasureChunk* chunk, uint32_t kinds) const
+{
+    int at = chunk != nullptr ? FindMeasure(chunk->GetMeasure()) : 0;
+    if (at < 0)
+        return nullptr;
+    for (std::size_t i = static_cast<std::size_t>(at); i < m_measures.size(); ++i) {
+        const CMeasureChunk* from = i == static_cast<std::size_t>(at) ? chunk : nullptr;
+        if (CMeasureChunk* next = m_measures[i]->GetNextChunk(from, kinds))
+            return next;
+    }
+    return nullptr;
+}
+
+CMeasureChunk* CENFStaff::GetPrevChunk(const CMeasureChunk* chunk, uint32_t kinds) const
+{
+    int at = chunk != nullptr ? FindMeasure(chunk->GetMeasure()) : static_cast<int>(m_measures.size()) - 1;
+    if (at < 0)
+        return nullptr;
+    for (int i = at; i >= 0; --i) {
+        const CMeasureChunk* from = i == at ? chunk : nullptr;
+        if (CMeasureChunk* previous = m_measures[static_cast<std::size_t>(i)]->GetPrevChunk(from, kinds))
+            return previous;
+    }
+    return nullptr;
+}
+
+CVerticalEventChunk* CENFStaff::FindFirstVeInStaff() const
+{
+    for (CMeasure* measure : m_measures)
+        if (CMeasureChunk* chunk = measure->GetFirstChunk(CVerticalEventChunk::kType))
+            return static_cast<CVerticalEventChunk*>(chunk);
+    return nullptr;
+}
+
+uint32_t CENFStaff::IsPointInOssia(int x) const
+{
+    for (const CENFOssiaEnds& zone : m_ossiaZones)
+        if (zone.m_nBegin <= x && x <= zone.m_nEnd)
+            return zone.m_nOssiaID;
+    return 0;
+}
+
+bool CENFStaff::ContainsVoice(int voice) const
+{
+    return std::any_of(m_measures.begin(), m_measures.end(),
+                       [voice](const CMeasure* measure) { return measure->ContainsVoice(voice); });
+}
+
+bool CENFStaff::HasLyric() const
+{
+    return m_bHasLyric || std::any_of(m_measures.begin(), m_measures.end(),
+                                      [](const CMeasure* measure) { return measure->GetNumLyricLines() > 0; });
+}
+
+int CENFStaff::GetNumLyricLines() const
+{
+    int lines = 0;
+    for (const CMeasure* measure : m_measures)
+        lines = std::max(lines, measure->GetNumLyricLines());
+    return lines;
+}
+
+int CENFStaff::GetClefSize(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_measures.size()
+               ? m_measures[static_cast<std::size_t>(index)]->GetClefSize(m_nLineDistance)
+               : 0;
+}
+
+int CENFStaff::GetKeySize(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_measures.size()
+               ? m_measures[static_cast<std::size_t>(index)]->GetKeySize(m_nLineDistance, index == 0)
+               : 0;
+}
+
+void CENFStaff::FindActiveMeasures(CSelection* selection, CScoreDC* dc, const CPoint& begin, const CPoint& end)
+{
+    if (selection == nullptr || dc == nullptr)
+        return;
+    dc->SetCurrentStaff(this);
+    const auto pitchEx = [dc](int y) { return dc->GetStaffPitchNumber(y, true, 0x80000) * 256LL; };
+    const long long left = static_cast<long long>(std::min(begin.x, end.x)) - m_nOriginX;
+    const long long right = static_cast<long long>(std::max(begin.x, end.x)) - m_nOriginX;
+    const long long top = pitchEx(std::min(begin.y, end.y));
+    const long long bottom = pitchEx(std::max(begin.y, end.y));
+    long long x = 0;
+    for (CMeasure* measure : m_measures) {
+        CStaffRect probe;
+        probe.m_nLeft = ClampLayoutLength(x);
+        probe.m_nRight = ClampLayoutLength(x + measure->GetCurrentWidth());
+        probe.m_nTop = 0x88008 * 256;
+        probe.m_nBottom = 0x88000 * 256;
+        if (probe.ClippingRects(ClampLayoutLength(left), ClampLayoutLength(top), ClampLayoutLength(right),
+                                ClampLayoutLength(bottom)))
+            selection->AddMeasure(measure);
+        x += measure->GetCurrentWidth();
+    }
+}
+
+// --- Drawing -----------------------------------------------------------------
+
+unsigned CENFStaff::GetColourFlags(CScoreDC* dc, CScoreContext* context) const
+{
+    const bool printing = dc != nullptr && dc->IsPrintMode();
+    if (context == nullptr || context->IsInPrintPreview() || context->IsPrinting() || printing)
+        return CGProperties::GetInt(kPrintColoursSetting, 0) != 0 ? kColourActive : kColourPrintBlack;
+    unsigned flags = context->DrawStaffAsActive(this) ? kColourActive : 0u;
+    if (context->IsInNudgeMode())
+        flags |= kColourNudge;
+    if (context->IsInHiddenSymbolsMode())
+        flags |= kColourHiddenSymbols;
+    return flags;
+}
+
+void CENFStaff::Draw(CScoreDC* dc, CScoreContext* context, const CRect*)
+{
+    if (dc == nullptr)
+        return;
+    const int savedX = dc->GetCurrentX();
+    dc->SetCurrentStaff(this);
+    dc->SetupDrawingPositionForStaff(this);
+    if (!m_bRectanglesMade) {
+        static const std::vector<CENFSystemReferenceData> kNone;
+        CalculateChunkRectangles(m_pENFSystem != nullptr ? m_pENFSystem->GetReferences() : kNone, false);
+        dc->SetOssiaDataForStaff(m_ossiaZones);
+    }
+    SetupRect(dc);
+    const bool ossia = IsOssia();
+    if (ossia)
+        dc->SetupOssiaDrawingRegion(m_ossiaZones);
+    if (context != nullptr && context->IsInNudgeMode() && context->GetCurrentStaff() == this) {
+        if (!m_bHandlesMade)
+            CalculateEditShapePoints();
+        const std::vector<int> handles = m_editShapePoints;
+        for (int index : handles)
+            if (CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr;
+                handle != nullptr && handle->GetPair() != nullptr)
+                dc->DrawEditShapePointConnection(handle);
+    }
+    dc->SetDefaultColor(GetColourFlags(dc, context), -1, 0);
+    const int start = dc->GetCurrentX();
+    for (std::size_t i = 0; i < m_measures.size(); ++i) {
+        CMeasure* measure = m_measures[i];
+        measure->Draw(dc, GetColourFlags(dc, context), this, false);
+        const int width = measure->GetCurrentWidth();
+        dc->SetCurrentX(ClampLayoutLength(static_cast<long long>(dc->GetCurrentX()) + width));
+        m_nWidth = ClampLayoutLength(static_cast<long long>(m_nWidth) + width);
+    }
+    // Ledger lines stand at their rectangles' x in the row.
+    dc->SetCurrentX(start);
+    for (CMeasure* measure : m_measures)
+        measure->DrawLedgerLines(dc);
+    dc->SetCurrentX(savedX);
+    dc->RestoreColor(1);
+    if (ossia)
+        dc->FinishOssiaDrawing();
+}
+
+void CENFStaff::DrawObjects(CScoreDC* dc, CScoreContext* context, const CRect* clip)
+{
+    if (dc == nullptr)
+        return;
+    dc->SetCurrentStaff(this);
+    dc->SetupDrawingPositionForStaff(this);
+    const unsigned flags = GetColourFlags(dc, context);
+    // A chunk's drawing may rebuild rectangles: walk a copy.
+    const std::vector<int> symbols = m_symbolRects;
+    for (int index : symbols)
+        if (CStaffRect* rect = Rect(index); rect != nullptr && rect->GetPool() != nullptr)
+            rect->Draw(dc, flags, clip, false);
+}
+
+void CENFStaff::DrawBarlines(CScoreDC* dc, const CRect* clip)
+{
+    if (dc == nullptr)
+        return;
+    dc->SetCurrentStaff(this);
+    dc->SetupDrawingPositionForStaff(this);
+    const unsigned flags = clip != nullptr ? kColourActive : kColourPrintBlack;
+    const std::vector<int> barlines = m_barlineRects;
+    for (int index : barlines)
+        if (CStaffRect* rect = Rect(index); rect != nullptr && rect->GetPool() != nullptr)
+            rect->Draw(dc, flags, clip, false);
+}
+
+void CENFStaff::DrawLyric(CScoreDC* dc)
+{
+    if (dc == nullptr)
+        return;
+    dc->SetCurrentStaff(this);
+    dc->SetupDrawingPositionForStaff(this);
+    const std::vector<int> lyrics = m_lyricRects;
+    for (std::size_t i = 0; i < lyrics.size(); ++i) {
+        CStaffRect* rect = Rect(lyrics[i]);
+        if (rect == nullptr)
+            continue;
+        CStaffRect* previous = i > 0 ? Rect(lyrics[i - 1]) : nullptr;
+        CStaffRect* next = i + 1 < lyrics.size() ? Rect(lyrics[i + 1]) : nullptr;
+        rect->DrawLyric(dc, previous, next);
+    }
+}
+
+void CENFStaff::DrawEditShapePoints(CScoreDC* dc)
+{
+    if (dc == nullptr)
+        return;
+    dc->SetCurrentStaff(this);
+    dc->SetupDrawingPositionForStaff(this);
+    const std::vector<int> handles = m_editShapePoints;
+    for (int index : handles)
+        if (CEditShapePoint* handle = m_pHandlePool != nullptr ? m_pHandlePool->Get(index) : nullptr)
+            dc->DrawEditShapePoint(handle);
 }
 
 } // namespace qn

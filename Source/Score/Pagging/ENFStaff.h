@@ -1,58 +1,81 @@
-// One staff of a laid-out line of music: the run of a staff's measures from
-// the line's first system to its last.  So far the least of it: what the
-// chunks read (its line distance and its first and last measure) and the
-// selection's pitch change, which the layout fills in later.
+// One staff of a laid-out line of music: the row of a score staff's
+// measures from the line's first system to its last.  It keeps the staff's
+// vertical geometry in the line, the pool indexes of the hit rectangles
+// (symbols, barlines, lyrics), edit handles and controller-lane rectangles
+// of what it shows, and, on an ossia staff, the zones where the ossia is
+// shown.  It draws the row, answers the editor's hit tests and carries the
+// staff-wide edits.
+//
+// x: layout units from the left edge of the row (its rectangle's left, the
+// line's left indent included); y: staff pitches (0x8000 the bottom line
+// of a five-line staff) and, in hit rectangles, extended pitches.
 #pragma once
 
+#include "Score/Pagging/ENFOssiaEnds.h"
+#include "Score/Pagging/StaffRect.h"
+
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace qn {
 
+class CChunk;
 class CENFSystem;
 class CMeasure;
+class CMeasureChunk;
+class CPoint;
+class CRect;
+class CScoreContext;
+class CScoreDC;
 class CScoreOperator;
+class CSelection;
 class CStaff;
 class CStaffRect;
+class CTempoControllerRect;
+class CVelocityControllerRect;
 class CVerticalEventChunk;
-template <typename T>
-class CRectManager;
+struct CENFSystemReferenceData;
 
 class CENFStaff
 {
 public:
-    virtual ~CENFStaff() = default;
+    // An empty row (tests and the least line fill the fields by hand).
+    CENFStaff() = default;
+    // The row of `staff` on `line`, with the score's pools: flags = the
+    // staff's bracketing | 0x1, pitch range 0x8004..0x8004.
+    CENFStaff(CStaff* staff, CENFSystem* line, CRectManager<CStaffRect>* rects,
+              CRectManager<CEditShapePoint>* handles, CRectManager<CVelocityControllerRect>* velocities,
+              CRectManager<CTempoControllerRect>* tempos);
+    // Gives every rectangle, handle and lane rectangle back to its pool.
+    ~CENFStaff();
+    CENFStaff(const CENFStaff&) = delete;
+    CENFStaff& operator=(const CENFStaff&) = delete;
 
     int GetLineDistance() const { return m_nLineDistance; }
     CMeasure* GetFirstMeasure() const { return m_pFirstMeasure; }
     CMeasure* GetLastMeasure() const { return m_pLastMeasure; }
-    bool IsTabulature() const { return m_bTabulature; }
-    // The line's x on the page.
+    bool IsTabulature() const;
+    // The row's left edge on the page (its rectangle's left).
     int GetOriginX() const { return m_nOriginX; }
-    // The x local to the measure of an absolute x: false when the measure
-    // is not laid out on this line.  The least line places its measures at
-    // their x offsets from the origin and maps any measure of its run.
-    virtual bool GetLocalPosInMeasure(const CMeasure* measure, int absoluteX, int* local) const;
+    // local = x - the row's left - the widths of the measures before it;
+    // false when the measure is not in the row.  A row built without its
+    // measure list takes the measure's laid-out x offset.
+    bool GetLocalPosInMeasure(const CMeasure* measure, int absoluteX, int* local) const;
 
-    // Moves the pitches of the selected symbols of the line by `delta`
-    // steps, into the staff below (+1) or above (-1) when `staffChange`
-    // says so.  The layout does this; the least line does nothing.
-    virtual void MassPitchChange(CScoreOperator*, int /*delta*/, int /*staffChange*/) {}
+    // Moves the pitches of the selected symbols of every measure of the
+    // row by `delta` steps, into the staff below (+1) or above (-1) when
+    // `staffChange` says so.
+    void MassPitchChange(CScoreOperator* op, int delta, int staffChange);
 
-    // Lyrics: the line's lyric base position, whether it shows lyrics, and
-    // the index (in the line's rectangle pool) of the rectangle that shows
-    // an event's lyrics, negative when none does.
+    // Lyrics: the row's lyric base position and whether it shows lyrics
+    // (set by the line, or some measure has a lyric line).
     int GetLyricBasePos() const { return m_nLyricBasePos; }
-    bool HasLyric() const { return m_bHasLyric; }
-    int FindStaffRectForLyricVE(const CVerticalEventChunk* event) const
-    {
-        for (const auto& entry : m_lyricRects)
-            if (entry.first == event)
-                return entry.second;
-        return -1;
-    }
+    bool HasLyric() const;
+    // The pool index of the first lyric rectangle of the event, -1.
+    int FindStaffRectForLyricVE(const CVerticalEventChunk* event) const;
     CRectManager<CStaffRect>* GetRectPool() const { return m_pRectPool; }
-    // The width of the line's rectangle.
+    // The width of the row's rectangle.
     int GetWidth() const { return m_nWidth; }
 
     int m_nLineDistance = 609;
@@ -60,7 +83,8 @@ public:
     bool m_bHasLyric = false;
     int m_nWidth = 0;
     CRectManager<CStaffRect>* m_pRectPool = nullptr;
-    std::vector<std::pair<const CVerticalEventChunk*, int>> m_lyricRects;
+    // Pool indexes of the lyric rectangles, left to right.
+    std::vector<int> m_lyricRects;
     CMeasure* m_pFirstMeasure = nullptr;
     CMeasure* m_pLastMeasure = nullptr;
     bool m_bTabulature = false;
@@ -68,8 +92,9 @@ public:
 
     // Building by the laid-out line.
     // Appends the measure of the next system of the line.  The first one
-    // gives the staff its distances and its line distance (at least 1),
-    // which every measure of the line takes as its current line distance.
+    // gives the staff its distances, its line distance (at least 1) and
+    // its pitch range; later ones widen the range.  Every measure takes
+    // the staff's line distance as its current one.
     void AddMesureRef(CMeasure* measure);
     // A pitch range of 4 steps or fewer becomes the five-line range.
     void FinishAddingMeasures();
@@ -86,6 +111,145 @@ public:
     int m_nBottomDistance = 0;
     int m_nTopPitch = 0x8004;
     int m_nBottomPitch = 0x8004;
+
+    // Laid-out staff: geometry, rectangles, hit tests, drawing and edits
+    // (ENFStaff.cpp, ENFStaffEdits.cpp).
+    // Kinds.
+    bool IsOssia() const;
+    bool IsPercussionStaff() const;
+    bool IsMelodyStaff() const { return !IsTabulature() && !IsPercussionStaff(); }
+    // The score staff's index in the part, and among its non-ossia staves
+    // (-1 without a staff).
+    int Number() const;
+    int NumberNoOssia() const;
+    uint32_t GetGroupFlags() const { return m_nGroupFlags; }
+    void SetGroupFlags(uint32_t flags) { m_nGroupFlags = flags; }
+    // The row's box on the page: left and right in layout units from the
+    // page's left edge, top and bottom from the page's top.
+    CRect GetRect() const;
+    int GetRectTop() const { return m_nRectTop; }
+    int GetRectBottom() const { return m_nRectBottom; }
+
+    // Layout passes.
+    // Registers the staff with the drawing context's calculation pass.
+    void CalculateSelf(CScoreDC* dc);
+    // Top and bottom from the staff's device record at the context's zoom
+    // (truncated to a whole percentage; a zoom below 1 leaves them); left
+    // = right = the context's current x.
+    void SetupRect(CScoreDC* dc);
+    // Rebuilds the symbol, barline and lyric rectangles (only the lyric
+    // ones with `lyricsOnly`) from the line's reference records, one per
+    // measure (missing records count as empty).
+    void CalculateChunkRectangles(const std::vector<CENFSystemReferenceData>& references, bool lyricsOnly);
+    void CalculateEditShapePoints();
+    void CalculateOssiaZones();
+    void RemoveOssiaInvisibleRectangles();
+    bool AreRectanglesMade() const { return m_bRectanglesMade; }
+    bool AreEditShapePointsMade() const { return m_bHandlesMade; }
+
+    // Drawing.  The editing context may be null (a printed page).
+    void Draw(CScoreDC* dc, CScoreContext* context, const CRect* clip);
+    void DrawObjects(CScoreDC* dc, CScoreContext* context, const CRect* clip);
+    void DrawBarlines(CScoreDC* dc, const CRect* clip);
+    void DrawLyric(CScoreDC* dc);
+    void DrawEditShapePoints(CScoreDC* dc);
+    // The colour flags of the row: 8 or 128 (print colours or not) for a
+    // printed or previewed page; else 8 for the active staff, 0x1000 in
+    // nudge mode, 0x2000 showing hidden symbols.
+    unsigned GetColourFlags(CScoreDC* dc, CScoreContext* context) const;
+
+    // Giving rectangles and handles back to their pools.
+    void RemoveChunkRectangles(bool lyricsOnly);
+    void RemoveEditShapePoints();
+    void RemoveAllRectsForChunk(CChunk* chunk);
+    // Called by a listed rectangle or handle that frees itself.
+    void RemoveRect(int index);
+    void RemoveEditShapePoint(int index);
+    // The lane rectangles (the lanes fill the lists).
+    void RemoveControllerRects();
+    std::vector<int>& GetVelocityRects() { return m_velocityRects; }
+    std::vector<int>& GetTempoRects() { return m_tempoRects; }
+    const std::vector<int>& GetSymbolRects() const { return m_symbolRects; }
+    const std::vector<int>& GetBarlineRects() const { return m_barlineRects; }
+    const std::vector<int>& GetEditShapePointList() const { return m_editShapePoints; }
+    CRectManager<CEditShapePoint>* GetEditShapePointPool() const { return m_pHandlePool; }
+    // Adopts a rectangle into one of the lists (the staff becomes its
+    // staff; its Free takes it out again).  Symbol rectangles are kept
+    // smallest area first (each side capped at 65535), equal areas in the
+    // order they came.
+    void AddSymbolRect(int index);
+    void AddBarlineRect(int index);
+    void AddLyricRect(int index);
+    void AddEditShapePoint(int index);
+
+    // Searches.
+    // x relative to the row's left; the first symbol rectangle, then the
+    // first barline rectangle, containing (x, pitch x 256) that accepts
+    // the operation.
+    bool FindStaffRect(int x, int pitch, unsigned mode, unsigned command, unsigned flags, CStaffRect*& out);
+    int FindStaffRectForVerticalEvent(const CVerticalEventChunk* event) const;
+    // The first handle drawn within 3 device pixels on both axes.
+    CEditShapePoint* FindEditShapePoint(const CPoint& device) const;
+    CEditShapePoint* FindEditShapePoint(const EditShapeKey& key) const;
+    CEditShapePoint* FindEditShapePoint(ESMoveType moveType, int subIndex) const;
+    int FindMeasure(const CMeasure* measure) const;
+    // The measure under x (from the row's left): s <= x < s + width, local
+    // = x - s; outside the row the first (last) measure with `clamp`, else
+    // null.
+    CMeasure* FindMeasure(int x, int* local, bool clamp) const;
+    // The same with x on the page.
+    bool FindMeasureForScreenX(int x, CMeasure*& measure, int& local, bool clamp) const;
+    // The neighbouring measure in the row; the first one for null.
+    CMeasure* GetNextMeasure(const CMeasure* measure) const;
+    CMeasure* GetPrevMeasure(const CMeasure* measure) const;
+    CMeasureChunk* GetNextChunk(const CMeasureChunk* chunk, uint32_t kinds) const;
+    CMeasureChunk* GetPrevChunk(const CMeasureChunk* chunk, uint32_t kinds) const;
+    CVerticalEventChunk* FindFirstVeInStaff() const;
+    // The ossia identifier of the first zone holding x, 0 outside.
+    uint32_t IsPointInOssia(int x) const;
+    const std::vector<CENFOssiaEnds>& GetOssiaZones() const { return m_ossiaZones; }
+    bool ContainsVoice(int voice) const;
+    int GetNumLyricLines() const;
+    int GetClefSize(int index) const;
+    int GetKeySize(int index) const;
+    // The selection's measures and chunks under the selection rectangle
+    // (layout x, device y) with this staff current in the context.
+    void FindActiveMeasures(CSelection* selection, CScoreDC* dc, const CPoint& begin, const CPoint& end);
+
+    // Edits through the operator (the caller opens the action).
+    void SetTopDistance(CScoreOperator* op, int distance);
+    void SetBottomDistance(CScoreOperator* op, int distance);
+    void SetLineDistance(CScoreOperator* op, int distance);
+    // Not recorded: the line squeezes its staves.
+    void ChangeTopDistanceBy(int delta);
+    void RemoveChunksAndHide(CScoreOperator* op);
+    void MoveSignatures(CScoreOperator* op);
+    // Every handle of the sub-index and move type whose chunk is selected
+    // moves by (dx, dy).
+    void DoMultiMoveBy(CScoreOperator* op, int dx, int dy, int subIndex, ESMoveType moveType);
+    // Deletes the staff from its line as one action "Delete staff":
+    // neighbouring ossias emptied, signatures passed on, measures emptied
+    // and hidden, the voices of the part's first system reordered.
+    void Remove(CScoreOperator* op);
+
+private:
+    CRectManager<CEditShapePoint>* m_pHandlePool = nullptr;
+    CRectManager<CVelocityControllerRect>* m_pVelocityPool = nullptr;
+    CRectManager<CTempoControllerRect>* m_pTempoPool = nullptr;
+    std::vector<CENFOssiaEnds> m_ossiaZones;
+    std::vector<int> m_symbolRects;
+    std::vector<int> m_barlineRects;
+    std::vector<int> m_editShapePoints;
+    std::vector<int> m_velocityRects;
+    std::vector<int> m_tempoRects;
+    uint32_t m_nGroupFlags = 0x1;
+    int m_nRectTop = 0;
+    int m_nRectBottom = 1;
+    bool m_bRectanglesMade = false;
+    bool m_bHandlesMade = false;
+    // Frees the listed rectangles (detached first) and empties the list.
+    void FreeRectList(std::vector<int>& list);
+    CStaffRect* Rect(int index) const;
 };
 
 } // namespace qn

@@ -1,8 +1,12 @@
-// A pool of layout entries (hit rectangles, edit handles) addressed by
-// index, with a stack of free indexes.  When no index is free the pool
-// grows by 1000 entries.  Entries never move, so a reference stays valid
-// while the pool grows.  A pool that goes makes every chunk forget the
-// entries it still holds (each entry's LeaveChunk).
+// A pool of layout entries (hit rectangles, edit handles, lane rectangles,
+// property markers) addressed by index, with a stack of free indexes.
+// Reserve grows the pool; when no index is free TakeFree grows it by 1000
+// entries.  The new indexes go on the stack in rising order, so the highest
+// new one is handed out first (999 from a fresh pool of 1000, then 998 ...;
+// 1999 after the first growth).  Entries never move, so an entry's index
+// and any reference to it stay valid while the pool grows; holders still
+// keep indexes.  A pool that goes makes every chunk forget the entries it
+// still holds (each entry's LeaveChunk).
 #pragma once
 
 #include <deque>
@@ -25,16 +29,23 @@ public:
     CRectManager(const CRectManager&) = delete;
     CRectManager& operator=(const CRectManager&) = delete;
 
-    // Takes a free entry, prepares it (its Initialize) and returns its index.
+    // Grows the pool to `capacity` entries; nothing below the capacity.
+    void Reserve(int capacity)
+    {
+        const int first = GetSize();
+        if (capacity <= first)
+            return;
+        m_entries.resize(static_cast<std::size_t>(capacity));
+        for (int index = first; index < capacity; ++index)
+            m_free.push_back(index);
+    }
+
+    // Takes the free index on top of the stack, prepares its entry (its
+    // Initialize) and returns the index.
     int TakeFree()
     {
-        if (m_free.empty()) {
-            const int first = static_cast<int>(m_entries.size());
-            m_entries.resize(m_entries.size() + kGrowth);
-            // The lowest new index is taken first.
-            for (int index = first + kGrowth - 1; index >= first; --index)
-                m_free.push_back(index);
-        }
+        if (m_free.empty())
+            Reserve(GetSize() + kGrowth);
         const int index = m_free.back();
         m_free.pop_back();
         m_entries[static_cast<std::size_t>(index)].Initialize(this, index);

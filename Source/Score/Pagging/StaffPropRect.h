@@ -1,8 +1,7 @@
 // The property marker of one staff on a laid-out line: the handle that the
 // properties mode draws beside every staff (also beside a staff hidden in
 // that line) and hit-tests.  Markers live in the score's pool
-// (CRectManager) and are addressed by index.  So far the least of it: the
-// values a marker holds; the line does not place or draw markers yet.
+// (CRectManager) and are addressed by index.
 #pragma once
 
 #include "Score/Pagging/RectManager.h"
@@ -24,6 +23,7 @@ public:
         m_pENFStaff = nullptr;
         m_pSystem = nullptr;
         m_nX = m_nY = 0;
+        m_nLeft = m_nTop = m_nRight = m_nBottom = 0;
     }
     // A marker refers to no chunk: nothing to forget when the pool goes.
     void LeaveChunk() {}
@@ -36,6 +36,18 @@ public:
     }
 
     int GetIndex() const { return m_nIndex; }
+    // Places the marker of the staff (shown by `enfStaff`, null when
+    // hidden) on the line.
+    void Set(int x, int y, CStaff* staff, CENFSystem* line, CENFStaff* enfStaff)
+    {
+        m_nX = x;
+        m_nY = y;
+        m_pStaff = staff;
+        m_pSystem = line;
+        m_pENFStaff = enfStaff;
+    }
+    // Whether the entry is in use (a free one has no pool).
+    bool IsInUse() const { return m_pPool != nullptr; }
 
     // The score staff, the laid-out staff that shows it (null when it is
     // hidden in the line) and the line.
@@ -45,6 +57,11 @@ public:
     // Relative to the top line of the line's first staff.
     int m_nX = 0;
     int m_nY = 0;
+    // The marker's box, filled by its user.
+    int m_nLeft = 0;
+    int m_nTop = 0;
+    int m_nRight = 0;
+    int m_nBottom = 0;
 
 private:
     CRectManager<CStaffPropRect>* m_pPool = nullptr;

@@ -1,18 +1,25 @@
 // The hit rectangles and edit handles of chunks on a laid-out staff line,
-// kept in pools (CRectManager) and addressed by index.  So far the least of
-// them: the values the chunks set and read.
+// kept in pools (CRectManager) and addressed by index.
 //
-// A rectangle's horizontal edges are page x positions; its vertical edges
-// are extended pitches (staff pitch x 256), so "top" is the higher pitch.
+// A rectangle's horizontal edges are x positions of the staff's row; its
+// vertical edges are extended pitches (staff pitch x 256), so "top" is the
+// higher pitch.  A chunk fills its rectangles and registers them itself
+// (AddRect); the laid-out staff lists them and hands them back to the pool.
 #pragma once
 
 #include "Score/Pagging/RectManager.h"
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
 
 namespace qn {
 
 class CChunk;
 class CENFStaff;
+class CRect;
 class CScoreDC;
+class CScoreOperator;
 
 class CStaffRect
 {
@@ -27,12 +34,12 @@ public:
     void Set(CChunk* chunk, int x1, int pitchEx1, int x2, int pitchEx2, int anchorX);
     void SetChunk(CChunk* chunk) { m_pChunk = chunk; }
     CChunk* GetChunk() const { return m_pChunk; }
-    // Leaves the chunk and puts the entry back on its pool's free stack.
+    // Leaves the chunk, leaves the staff's lists when the staff listed it,
+    // and puts the entry back on its pool's free stack (once: a free entry
+    // has no pool).
     void Free();
     // The chunk forgets the entry (its pool is going).
     void LeaveChunk();
-    // Lets the chunk draw itself for this rectangle.
-    void Draw(CScoreDC* dc, unsigned flags, CStaffRect* rect, bool drawAll);
     // Grows this rectangle to hold the other one too.
     void UnionRect(const CStaffRect& other);
     // The line distance of the rectangle's staff line, 0 without one.
@@ -48,6 +55,43 @@ public:
     int m_nAnchorX = 0;
     unsigned m_nFlags = 0;
     CENFStaff* m_pStaff = nullptr;
+
+    // Hit tests, drawing and edits (StaffRect.cpp).
+    // Whether the state flags a chunk is drawn with: 1 selected, 2
+    // highlighted, 16 hidden.
+    static constexpr unsigned kDrawSelected = 0x1;
+    static constexpr unsigned kDrawHighlighted = 0x2;
+    static constexpr unsigned kDrawHidden = 0x10;
+    // Draws the chunk unless the rectangle lies horizontally outside the
+    // clip (CScoreDC::CheckLeftRight) or the chunk is a tempo mark that is
+    // not shown; the chunk's own state joins the flags.
+    void Draw(CScoreDC* dc, unsigned flags, const CRect* clip, bool print);
+    // A vertical event's syllables between its neighbours; 0 otherwise.
+    int DrawLyric(CScoreDC* dc, CStaffRect* previous, CStaffRect* next);
+    void DrawAll(CScoreDC* dc, CENFStaff* staff, unsigned flags, bool print);
+    void Highlight();
+    void Unhighlight();
+    // The chunk's voice, -1 without a chunk.
+    int GetVoice() const;
+    bool IsOperationRealizable(unsigned mode, unsigned command, unsigned flags);
+    // Whether the other rectangle's centre lies within this rectangle
+    // grown by the other's half sizes (edges included): the two overlap.
+    bool ClippingRects(const CRect& other) const;
+    bool ClippingRects(int left, int top, int right, int bottom) const;
+    // Whether (x, pitchEx) lies inside, edges included.
+    bool Contains(int x, int pitchEx) const;
+    // Above the middle of the two vertical edges.
+    bool IsInUpperPart(int pitchEx) const;
+    // The chunk's handles for this rectangle (none without a staff, none
+    // for a barline on an ossia staff); their indexes go to the list.
+    void CalculateEditShapePoints(CRectManager<class CEditShapePoint>* pool, std::vector<int>& list);
+    void SetStaff(CENFStaff* staff) { m_pStaff = staff; }
+    // The area, each side capped at 65535 (the staff sorts by it).
+    long long GetCappedArea() const;
+    // A value its user keeps with the rectangle, cleared by Initialize.
+    void* m_pValue = nullptr;
+    // Set by the staff that lists the index (its Free tells the staff).
+    bool m_bListed = false;
 
 private:
     CRectManager<CStaffRect>* m_pPool = nullptr;
@@ -70,13 +114,18 @@ enum ESMoveType : int
     kMoveBoth = 3
 };
 
+// What identifies a handle again after the handles are rebuilt: the
+// chunk's important identifier, the move type and the sub-index.
+using EditShapeKey = std::tuple<uint32_t, int, int>;
+
 class CEditShapePoint
 {
 public:
     void Initialize(CRectManager<CEditShapePoint>* pool, int index);
     // Places the handle and registers it with the chunk (AddEditShapePoint).
     void Set(int x, int pitchEx, ESMoveType moveType, CChunk* chunk, int subIndex);
-    // Puts the entry back on its pool's free stack.
+    // Leaves the chunk, leaves the staff's list when the staff listed it,
+    // unpairs its partner and puts the entry back on the free stack (once).
     void Free();
     // The chunk forgets the handle (its pool is going).
     void LeaveChunk();
@@ -97,11 +146,35 @@ public:
     unsigned m_nFlags = 0;
     static constexpr unsigned kRelativeX = 2;
 
+    // Pairing, keys and dragging (StaffRect.cpp).
+    // The paired handle, or null.
+    CEditShapePoint* GetPair() const;
+    int GetPairIndex() const { return m_nPair; }
+    // Pairs the two handles; their earlier partners become unpaired.  An
+    // index outside the pool (or its own) changes nothing.
+    void ConnectWith(int index);
+    EditShapeKey GetKey() const;
+    // The device position the drawing context wrote when it drew the
+    // handle last.
+    int m_nDeviceX = 0;
+    int m_nDeviceY = 0;
+    // Set by the staff that lists the index (its Free tells the staff).
+    bool m_bListed = false;
+    void BeginDraging();
+    // The chunk exists and is selected.
+    bool ReadyForMultiMove() const;
+    // A selected chunk moves the staff's whole selection of such handles;
+    // any other handle moves alone.
+    void MovePointTo(int x, int pitchEx, CScoreOperator* op);
+    void MovePointBy(int dx, int dy, CScoreOperator* op);
+    void RealizeMovePointTo(int x, int pitchEx, CScoreOperator* op);
+
 private:
     CRectManager<CEditShapePoint>* m_pPool = nullptr;
     int m_nIndex = -1;
     CChunk* m_pChunk = nullptr;
     int m_nSubIndex = 0;
+    int m_nPair = -1;
 };
 
 using CStaffRectPool = CRectManager<CStaffRect>;

@@ -42,6 +42,10 @@ class CQuillatone4Doc;
 class CScoreOperator;
 class CStaff;
 class CStaffPropRect;
+class CStaffRect;
+class CEditShapePoint;
+class CTempoControllerRect;
+class CVelocityControllerRect;
 class IPropertiesOwner;
 template <typename T>
 class CRectManager;
@@ -209,6 +213,13 @@ public:
     void SetTextStyles(CScoreOperator* op, const CETextStyleMgr& styles);
     void SetVoices(CScoreOperator* op, const CVoices& voices);
     void SetDrumTrack(CScoreOperator* op, const CDrumPatternList& patterns, CPart* drumPart);
+    // Layout pools: the hit rectangles, edit handles and controller-lane
+    // rectangles of the laid-out staves, made on first use with 1000
+    // entries (ScoreLayoutPools.cpp).
+    CRectManager<CStaffRect>* GetStaffRectPool();
+    CRectManager<CEditShapePoint>* GetEditShapePointPool();
+    CRectManager<CVelocityControllerRect>* GetVelocityRectPool();
+    CRectManager<CTempoControllerRect>* GetTempoRectPool();
 
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
@@ -242,6 +253,11 @@ private:
     // Laid-out pages: the parts own them, the list only refers to them.
     std::vector<CENFPage*> m_pages;
     std::unique_ptr<CRectManager<CStaffPropRect>> m_pStaffPropRects;
+    // Layout pools.
+    std::unique_ptr<CRectManager<CStaffRect>> m_pStaffRects;
+    std::unique_ptr<CRectManager<CEditShapePoint>> m_pEditShapePoints;
+    std::unique_ptr<CRectManager<CVelocityControllerRect>> m_pVelocityRects;
+    std::unique_ptr<CRectManager<CTempoControllerRect>> m_pTempoRects;
 };
 
 } // namespace qn

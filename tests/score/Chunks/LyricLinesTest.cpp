@@ -208,7 +208,7 @@ protected:
             pool.Get(rects[i])->Set(events[i], xs[i], 0, xs[i] + 500, 0, xs[i]);
             pool.Get(rects[i])->m_pStaff = &line;
             events[i]->AddRect(&pool, rects[i]);
-            line.m_lyricRects.push_back({events[i], rects[i]});
+            line.m_lyricRects.push_back(rects[i]);
         }
     }
 

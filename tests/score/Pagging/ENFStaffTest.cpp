@@ -1,0 +1,786 @@
+// The laid-out staff: its measures and geometry, its hit rectangles and
+// handles in the score's pools, the hit tests, drawing through a recording
+// drawing context, and the staff-wide edits with undo.
+#include "../Chunks/ChunkTestSupport.h"
+#include "../Drawing/ScoreDCTestSupport.h"
+#include "StaffTestSupport.h"
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Pagging/ControllerRect.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PageInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// A score of two systems with a chord and a high note in each measure of
+// the first staff.
+class LaidOutStaffTest : public ::testing::Test
+{
+protected:
+    LaidOutStaffTest() : s(2)
+    {
+        for (int system = 0; system < 2; ++system) {
+            CVerticalEventChunk* chord = s.AddEvent(s.measure(system), 4000);
+            CStemChunk* stem = s.AddStem(chord, 0);
+            s.AddNote(stem, 0x8002);
+            s.AddNote(stem, 0x8004);
+            CVerticalEventChunk* high = s.AddEvent(s.measure(system), 20000);
+            CStemChunk* single = s.AddStem(high, 0, kEighth);
+            s.AddNote(single, 0x800E);
+            stems.push_back(stem);
+            stems.push_back(single);
+        }
+        s.Settle();
+    }
+
+    std::unique_ptr<CENFStaff> MakeStaff(int staffIndex = 0)
+    {
+        auto staff = std::make_unique<CENFStaff>(s.manager().GetStaffRef(staffIndex), nullptr,
+                                                 s.score().GetStaffRectPool(), s.score().GetEditShapePointPool(),
+                                                 s.score().GetVelocityRectPool(), s.score().GetTempoRectPool());
+        for (int system = 0; system < 2; ++system)
+            staff->AddMesureRef(s.measureOf(staffIndex, system));
+        staff->FinishAddingMeasures();
+        return staff;
+    }
+
+    ChunkScore s;
+    std::vector<CStemChunk*> stems;
+};
+
+TEST_F(LaidOutStaffTest, ANewStaffTakesItsRangeDistancesAndFlagsFromItsFirstMeasure)
+{
+    s.manager().GetStaffRef(0)->SetBracketingDirect(0x6);
+    s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kTopDistance, 1111);
+    s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kBottomDistance, 2222);
+    s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, 500);
+    s.measure(1)->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, 900);
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    EXPECT_EQ(staff->GetGroupFlags(), 0x7u);
+    EXPECT_EQ(staff->m_nTopDistance, 1111);
+    EXPECT_EQ(staff->m_nBottomDistance, 2222);
+    EXPECT_EQ(staff->GetLineDistance(), 500);
+    EXPECT_EQ(staff->m_nBottomPitch, 0x8000);
+    EXPECT_EQ(staff->m_nTopPitch, 0x8008);
+    EXPECT_EQ(staff->GetHeight(), 8 * 500 / 2);
+    // Every measure draws with the staff's line distance.
+    EXPECT_EQ(s.measure(1)->GetLineDistance(), 500);
+    EXPECT_EQ(staff->GetFirstMeasure(), s.measure(0));
+    EXPECT_EQ(staff->GetLastMeasure(), s.measure(1));
+}
+
+TEST_F(LaidOutStaffTest, PitchRangesLineDistancesAndTheStandardRange)
+{
+    struct Case
+    {
+        int lines0, offset0, lines1, offset1;
+        int lineDistance;
+        int top, bottom, usedDistance;
+    };
+    const Case cases[] = {
+        {5, 0x8000, 5, 0x8000, 609, 0x8008, 0x8000, 609},
+        {1, 0x8004, 1, 0x8004, 609, 0x8008, 0x8000, 609},  // range 0: the standard one
+        {2, 0x8000, 2, 0x8002, 609, 0x8008, 0x8000, 609},  // range 4: the standard one
+        {3, 0x8000, 1, 0x8000, 609, 0x8008, 0x8000, 609},  // three lines: range 4, the standard one too
+        {6, 0x8000, 5, 0x7FFE, 609, 0x800A, 0x7FFE, 609},  // later measures widen the range
+        {5, 0x8000, 5, 0x8000, 0, 0x8008, 0x8000, 1},      // a line distance of 0 uses 1
+        {5, 0x8000, 5, 0x8000, -40, 0x8008, 0x8000, 1},
+    };
+    for (const Case& c : cases) {
+        s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, c.lines0);
+        s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kLineOffset, c.offset0);
+        s.measure(1)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, c.lines1);
+        s.measure(1)->SetFavouriteMeasureParamDirect(CMeasure::kLineOffset, c.offset1);
+        s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, c.lineDistance);
+        const std::unique_ptr<CENFStaff> staff = MakeStaff();
+        EXPECT_EQ(staff->m_nTopPitch, c.top) << c.lines0 << " " << c.lines1;
+        EXPECT_EQ(staff->m_nBottomPitch, c.bottom) << c.lines0 << " " << c.lines1;
+        EXPECT_EQ(staff->GetLineDistance(), c.usedDistance);
+    }
+}
+
+TEST_F(LaidOutStaffTest, RectanglesComeFromThePoolsSmallestFirstAndGoBackWithTheStaff)
+{
+    CStaffRectPool* pool = s.score().GetStaffRectPool();
+    const int free = pool->GetFreeCount();
+    {
+        const std::unique_ptr<CENFStaff> staff = MakeStaff();
+        staff->CalculateChunkRectangles({}, false);
+        EXPECT_TRUE(staff->AreRectanglesMade());
+        ASSERT_FALSE(staff->GetSymbolRects().empty());
+        ASSERT_FALSE(staff->GetBarlineRects().empty());
+        long long previous = -1;
+        for (int index : staff->GetSymbolRects()) {
+            const CStaffRect* rect = pool->Get(index);
+            ASSERT_NE(rect, nullptr);
+            EXPECT_EQ(rect->m_pStaff, staff.get());
+            EXPECT_GE(rect->GetCappedArea(), previous) << "not smallest first";
+            previous = rect->GetCappedArea();
+        }
+        for (int index : staff->GetBarlineRects()) {
+            EXPECT_EQ(pool->Get(index)->m_pStaff, staff.get());
+            EXPECT_EQ(pool->Get(index)->GetChunk()->GetType(), CBarlineChunk::kType);
+        }
+        // The measures know their place in the row.
+        EXPECT_EQ(s.measure(0)->GetXOffset(), 0);
+        EXPECT_EQ(s.measure(1)->GetXOffset(), s.measure(0)->GetCurrentWidth());
+        // A rebuild gives the old entries back first.
+        const std::size_t count = staff->GetSymbolRects().size() + staff->GetBarlineRects().size();
+        staff->CalculateChunkRectangles({}, false);
+        EXPECT_EQ(staff->GetSymbolRects().size() + staff->GetBarlineRects().size(), count);
+        EXPECT_EQ(pool->GetFreeCount(), free - static_cast<int>(count));
+        // A lyrics-only rebuild keeps the symbols.
+        staff->CalculateChunkRectangles({}, true);
+        EXPECT_EQ(staff->GetSymbolRects().size() + staff->GetBarlineRects().size(), count);
+    }
+    EXPECT_EQ(pool->GetFreeCount(), free);
+    for (int system = 0; system < 2; ++system)
+        for (CMeasureChunk* chunk : s.measure(system)->GetChunks())
+            EXPECT_TRUE(chunk->GetRects().empty()) << "a chunk still names a freed rectangle";
+}
+
+TEST_F(LaidOutStaffTest, RemovingTheRectanglesEmptiesTheListsAndTheChunksForgetThem)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    staff->CalculateChunkRectangles({}, false);
+    staff->RemoveChunkRectangles(true);
+    EXPECT_FALSE(staff->GetSymbolRects().empty()) << "lyrics only";
+    staff->RemoveChunkRectangles(false);
+    EXPECT_TRUE(staff->GetSymbolRects().empty());
+    EXPECT_TRUE(staff->GetBarlineRects().empty());
+    EXPECT_FALSE(staff->AreRectanglesMade());
+    for (CMeasureChunk* chunk : s.measure(0)->GetChunks())
+        EXPECT_TRUE(chunk->GetRects().empty());
+}
+
+TEST_F(LaidOutStaffTest, TheChunkOfARectangleDeletedBeforeTheStaffLeavesItsLists)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    staff->CalculateChunkRectangles({}, false);
+    const std::size_t before = staff->GetSymbolRects().size();
+    CMeasureChunk* event = s.measure(1)->GetFirstChunk(CVerticalEventChunk::kType);
+    ASSERT_NE(event, nullptr);
+    const std::size_t held = event->GetRects().size();
+    ASSERT_GT(held, 0u);
+    s.measure(1)->ForgetChunk(event);
+    delete event;
+    EXPECT_LE(staff->GetSymbolRects().size(), before - held);
+    for (int index : staff->GetSymbolRects())
+        EXPECT_NE(s.score().GetStaffRectPool()->Get(index)->GetChunk(), nullptr);
+}
+
+TEST_F(LaidOutStaffTest, MeasureLookupByX)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    const int w = s.measure(0)->GetCurrentWidth();
+    ASSERT_GT(w, 0);
+    struct Case
+    {
+        int x;
+        bool clamp;
+        int measure;  // -1 none
+        int local;
+    };
+    const Case cases[] = {
+        {0, false, 0, 0},
+        {w - 1, false, 0, w - 1},
+        {w, false, 1, 0},  // the left edge belongs to the measure
+        {2 * w - 1, false, 1, w - 1},
+        {2 * w, false, -1, 0},
+        {-5, false, -1, 0},
+        {-5, true, 0, -5},
+        {2 * w, true, 1, w},
+        {2 * w + 70, true, 1, w + 70},
+    };
+    for (const Case& c : cases) {
+        int local = 12345;
+        CMeasure* found = staff->FindMeasure(c.x, &local, c.clamp);
+        EXPECT_EQ(found, c.measure < 0 ? nullptr : s.measure(c.measure)) << c.x << " " << c.clamp;
+        if (c.measure >= 0) {
+            EXPECT_EQ(local, c.local) << c.x;
+        }
+    }
+    staff->m_nOriginX = 500;
+    CMeasure* measure = nullptr;
+    int local = 0;
+    EXPECT_TRUE(staff->FindMeasureForScreenX(500 + w + 3, measure, local, false));
+    EXPECT_EQ(measure, s.measure(1));
+    EXPECT_EQ(local, 3);
+    EXPECT_TRUE(staff->GetLocalPosInMeasure(s.measure(1), 500 + w + 9, &local));
+    EXPECT_EQ(local, 9);
+    EXPECT_TRUE(staff->GetLocalPosInMeasure(s.measure(0), 400, &local));
+    EXPECT_EQ(local, -100);
+    CMeasure* other = s.measureOf(0, 0);
+    CENFStaff lone;
+    EXPECT_EQ(lone.FindMeasure(0, &local, true), nullptr);
+    EXPECT_EQ(lone.GetNextMeasure(nullptr), nullptr);
+    EXPECT_EQ(staff->FindMeasure(other), 0);
+    EXPECT_EQ(staff->GetNextMeasure(nullptr), s.measure(0));
+    EXPECT_EQ(staff->GetNextMeasure(s.measure(0)), s.measure(1));
+    EXPECT_EQ(staff->GetNextMeasure(s.measure(1)), nullptr);
+    EXPECT_EQ(staff->GetPrevMeasure(s.measure(1)), s.measure(0));
+    EXPECT_EQ(staff->GetPrevMeasure(s.measure(0)), nullptr);
+}
+
+TEST_F(LaidOutStaffTest, AMeasureOutsideTheRowHasNoLocalPosition)
+{
+    s.AddStaff();
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    int local = 0;
+    EXPECT_FALSE(staff->GetLocalPosInMeasure(s.measureOf(1, 0), 100, &local));
+    EXPECT_FALSE(staff->GetLocalPosInMeasure(nullptr, 100, &local));
+    EXPECT_EQ(staff->FindMeasure(s.measureOf(1, 0)), -1);
+}
+
+TEST_F(LaidOutStaffTest, ChunksAndEventsAcrossTheRow)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    CMeasureChunk* first = staff->GetNextChunk(nullptr, CVerticalEventChunk::kType);
+    ASSERT_EQ(first, s.measure(0)->GetFirstChunk(CVerticalEventChunk::kType));
+    EXPECT_EQ(staff->FindFirstVeInStaff(), first);
+    CMeasureChunk* second = staff->GetNextChunk(first, CVerticalEventChunk::kType);
+    CMeasureChunk* third = staff->GetNextChunk(second, CVerticalEventChunk::kType);
+    EXPECT_EQ(third, s.measure(1)->GetFirstChunk(CVerticalEventChunk::kType)) << "into the next measure";
+    EXPECT_EQ(staff->GetPrevChunk(third, CVerticalEventChunk::kType), second);
+    CMeasureChunk* last = staff->GetPrevChunk(nullptr, CVerticalEventChunk::kType);
+    EXPECT_EQ(last, s.measure(1)->GetLastChunk(CVerticalEventChunk::kType));
+    EXPECT_EQ(staff->GetNextChunk(last, CVerticalEventChunk::kType), nullptr);
+    EXPECT_TRUE(staff->ContainsVoice(0));
+    EXPECT_FALSE(staff->ContainsVoice(3));
+}
+
+// A staff whose lists hold rectangles of probe chunks.
+class ProbeStaffTest : public ::testing::Test
+{
+protected:
+    ProbeStaffTest()
+    {
+        rects.Reserve(100);
+        handles.Reserve(100);
+        staff = std::make_unique<CENFStaff>(nullptr, nullptr, &rects, &handles, nullptr, nullptr);
+    }
+    int AddRect(ProbeChunk& chunk, int left, int bottom, int right, int top, bool barline = false)
+    {
+        const int index = rects.TakeFree();
+        rects.Get(index)->Set(&chunk, left, bottom, right, top, left);
+        chunk.AddRect(&rects, index);
+        if (barline)
+            staff->AddBarlineRect(index);
+        else
+            staff->AddSymbolRect(index);
+        return index;
+    }
+
+    ProbeChunk big{1};
+    ProbeChunk small{2};
+    ProbeChunk bar{3};
+    ProbeChunk oss{4, ChunkCode("oss~")};
+    CStaffRectPool rects;
+    CEditShapePointPool handles;
+    std::unique_ptr<CENFStaff> staff;
+};
+
+TEST_F(ProbeStaffTest, TheSmallerOfTwoRectanglesUnderThePointIsFound)
+{
+    const int large = AddRect(big, 0, 0, 1000, 100 * 256);
+    const int inner = AddRect(small, 400, 40 * 256, 600, 60 * 256);
+    AddRect(bar, 0, 0, 2000, 200 * 256, true);
+    EXPECT_EQ(staff->GetSymbolRects(), (std::vector<int>{inner, large}));
+    staff->m_nOriginX = 100;
+    struct Case
+    {
+        int x, pitch;
+        unsigned mode;
+        const CChunk* found;
+    };
+    const Case cases[] = {
+        {600, 50, 0x10, &small},  // both hold it
+        {500, 50, 0x10, &small},  // on the small one's left edge
+        {700, 60, 0x10, &small},  // its top right corner
+        {701, 60, 0x10, &big},
+        {600, 61, 0x10, &big},
+        {1100, 100, 0x10, &big},   // the large one's corner
+        {1101, 100, 0x10, &bar},   // only the barline
+        {600, 150, 0x10, &bar},
+        {2101, 50, 0x10, nullptr},
+        {600, 50, 0x40, nullptr},  // nobody accepts the mode
+    };
+    for (const Case& c : cases) {
+        CStaffRect* out = reinterpret_cast<CStaffRect*>(1);
+        EXPECT_EQ(staff->FindStaffRect(c.x, c.pitch, c.mode, 0, 0, out), c.found != nullptr) << c.x << " " << c.pitch;
+        EXPECT_EQ(out != nullptr ? out->GetChunk() : nullptr, c.found) << c.x << " " << c.pitch;
+    }
+    small.accepts = 0;
+    CStaffRect* out = nullptr;
+    ASSERT_TRUE(staff->FindStaffRect(600, 50, 0x10, 0, 0, out));
+    EXPECT_EQ(out->GetChunk(), &big) << "a rectangle that refuses is passed over";
+}
+
+TEST_F(ProbeStaffTest, EqualAreasKeepTheirOrderAndHugeSidesAreCapped)
+{
+    const int a = AddRect(big, 0, 0, 100, 100);
+    const int b = AddRect(small, 50, 0, 150, 100);
+    const int huge = AddRect(bar, -2000000000, -2000000000, 2000000000, 2000000000);
+    const int c = AddRect(oss, 0, 0, 10, 10);
+    EXPECT_EQ(staff->GetSymbolRects(), (std::vector<int>{c, a, b, huge}));
+    EXPECT_EQ(rects.Get(huge)->GetCappedArea(), 65535LL * 65535LL);
+}
+
+TEST_F(ProbeStaffTest, HandlesAnswerWithinThreePixels)
+{
+    staff->CalculateChunkRectangles({}, false);
+    AddRect(big, 0, 0, 1000, 100 * 256);
+    AddRect(bar, 0, 0, 2000, 200 * 256, true);
+    staff->CalculateEditShapePoints();
+    ASSERT_EQ(staff->GetEditShapePointList().size(), 2u);
+    EXPECT_TRUE(staff->AreEditShapePointsMade());
+    CEditShapePoint* handle = handles.Get(staff->GetEditShapePointList().front());
+    EXPECT_EQ(handle->m_pStaff, staff.get());
+    handles.Get(staff->GetEditShapePointList().back())->m_nDeviceX = 1000;
+    handle->m_nDeviceX = 100;
+    handle->m_nDeviceY = 200;
+    struct Case
+    {
+        int x, y;
+        bool found;
+    };
+    const Case cases[] = {
+        {100, 200, true}, {103, 203, true}, {97, 197, true}, {103, 197, true},
+        {104, 203, false}, {103, 204, false}, {96, 200, false}, {100, 196, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(staff->FindEditShapePoint(CPoint(c.x, c.y)) == handle, c.found) << c.x << " " << c.y;
+    EXPECT_EQ(staff->FindEditShapePoint(handle->GetKey()), handle);
+    EXPECT_EQ(staff->FindEditShapePoint(kMoveBoth, 4), handle);
+    EXPECT_EQ(staff->FindEditShapePoint(kMoveVertical, 4), nullptr);
+    EXPECT_EQ(staff->FindEditShapePoint(EditShapeKey(99u, kMoveBoth, 4)), nullptr);
+    // Freeing a handle takes it off the list; removing them all empties it.
+    handle->Free();
+    EXPECT_EQ(staff->GetEditShapePointList().size(), 1u);
+    staff->RemoveEditShapePoints();
+    EXPECT_TRUE(staff->GetEditShapePointList().empty());
+    EXPECT_EQ(handles.GetFreeCount(), 100);
+}
+
+TEST_F(ProbeStaffTest, AMultipleMoveMovesTheSelectedHandlesOfTheSameKind)
+{
+    AddRect(big, 0, 0, 100, 100);
+    AddRect(small, 200, 0, 300, 100);
+    AddRect(bar, 400, 0, 500, 100);
+    staff->m_nOriginX = 1000;
+    staff->CalculateEditShapePoints();
+    ASSERT_EQ(staff->GetEditShapePointList().size(), 3u);
+    for (int index : staff->GetEditShapePointList())
+        handles.Get(index)->m_nFlags = CEditShapePoint::kRelativeX;
+    big.Select();
+    small.Select();
+    // Dragging the big chunk's handle (at x 0) to 1030 moves both selected
+    // handles by 1030 horizontally and 7 vertically.
+    CEditShapePoint* dragged = staff->FindEditShapePoint(EditShapeKey(1u, kMoveBoth, 4));
+    ASSERT_NE(dragged, nullptr);
+    dragged->MovePointTo(dragged->m_nX + 1030, dragged->m_nPitchEx + 7, nullptr);
+    EXPECT_EQ(big.moves, (std::vector<std::vector<int>>{{4, 30, 107}}));
+    EXPECT_EQ(small.moves, (std::vector<std::vector<int>>{{4, 230, 107}}));
+    EXPECT_TRUE(bar.moves.empty());
+    // Another sub-index or move type moves nothing.
+    staff->DoMultiMoveBy(nullptr, 1, 1, 5, kMoveBoth);
+    staff->DoMultiMoveBy(nullptr, 1, 1, 4, kMoveVertical);
+    EXPECT_EQ(big.moves.size(), 1u);
+}
+
+TEST_F(ProbeStaffTest, WithoutAZoneOnlyTheOssiaRectanglesStay)
+{
+    const int ossia = AddRect(oss, 100, 0, 200, 100);
+    AddRect(big, 120, 0, 130, 100);
+    AddRect(small, 300, 0, 400, 100);
+    staff->RemoveOssiaInvisibleRectangles();
+    EXPECT_EQ(staff->GetSymbolRects(), std::vector<int>{ossia});
+    EXPECT_TRUE(big.GetRects().empty());
+}
+
+TEST_F(ProbeStaffTest, OnAnOssiaStaffOnlyWhatReachesAZoneStays)
+{
+    ProbeChunk spanning{5};
+    ProbeChunk touching{6};
+    AddRect(oss, 100, 0, 200, 100);
+    const int inside = AddRect(big, 120, 0, 130, 100);
+    AddRect(small, 300, 0, 400, 100);
+    const int across = AddRect(spanning, 50, 0, 250, 100);
+    const int edge = AddRect(touching, 200, 0, 260, 100);
+    staff->CalculateOssiaZones();
+    ASSERT_EQ(staff->GetOssiaZones().size(), 1u);
+    EXPECT_EQ(staff->GetOssiaZones()[0].m_nBegin, 100);
+    EXPECT_EQ(staff->GetOssiaZones()[0].m_nEnd, 200);
+    staff->RemoveOssiaInvisibleRectangles();
+    const std::vector<int>& left = staff->GetSymbolRects();
+    for (int index : {inside, across, edge})
+        EXPECT_NE(std::find(left.begin(), left.end(), index), left.end()) << index;
+    EXPECT_EQ(left.size(), 4u);
+    EXPECT_TRUE(small.GetRects().empty());
+    EXPECT_EQ(staff->IsPointInOssia(400), 0u);
+}
+
+TEST_F(ProbeStaffTest, RemovingAChunksRectanglesLeavesTheOthers)
+{
+    AddRect(big, 0, 0, 10, 10);
+    AddRect(big, 20, 0, 30, 10);
+    const int kept = AddRect(small, 0, 0, 100, 100);
+    staff->RemoveAllRectsForChunk(&big);
+    EXPECT_EQ(staff->GetSymbolRects(), std::vector<int>{kept});
+    EXPECT_TRUE(big.GetRects().empty());
+}
+
+TEST_F(ProbeStaffTest, DrawingObjectsSkipsWhatLiesOutsideTheClip)
+{
+    AddRect(big, 0, 0, 10, 10);
+    AddRect(small, 5000, 0, 5010, 10);
+    AddRect(bar, 0, 0, 10, 10, true);
+    CScoreDC dc;
+    const CRect clip(0, 0, 100, 100);
+    staff->DrawObjects(&dc, nullptr, &clip);
+    EXPECT_EQ(big.drawn.size(), 1u);
+    EXPECT_TRUE(small.drawn.empty());
+    EXPECT_TRUE(bar.drawn.empty()) << "barlines draw apart";
+    staff->DrawBarlines(&dc, &clip);
+    staff->DrawBarlines(&dc, nullptr);
+    EXPECT_EQ(bar.drawn, (std::vector<unsigned>{0x8, 0x80}));
+}
+
+// A recording drawing context that also records the staff's own calls.
+class StaffRecordingDC : public RecordingDC
+{
+public:
+    void DrawStaffLines(int lineCount, int lineOffset, unsigned hiddenMask, int width, bool repeatLast,
+                        bool selected, bool errorShade, bool last) override
+    {
+        RecordingDC::DrawStaffLines(lineCount, lineOffset, hiddenMask, width, repeatLast, selected, errorShade,
+                                    last);
+        calls.back() += " at " + std::to_string(GetCurrentX());
+    }
+    void DrawLedgerLines(int x, int leftHighest, int leftLowest, int rightLowest, int rightHighest, int widthType,
+                         int lowestLine, int highestLine) override
+    {
+        ledgers.push_back({x, GetCurrentX()});
+        RecordingDC::DrawLedgerLines(x, leftHighest, leftLowest, rightLowest, rightHighest, widthType, lowestLine,
+                                     highestLine);
+    }
+    void SetupOssiaDrawingRegion(const std::vector<CENFOssiaEnds>& zones) override
+    {
+        calls.push_back("ossia region " + std::to_string(zones.size()));
+    }
+    void FinishOssiaDrawing() override { calls.push_back("ossia end"); }
+    void DrawEditShapePointConnection(CEditShapePoint* handle) override
+    {
+        calls.push_back("connection " + std::to_string(handle->GetIndex()));
+    }
+
+    // (x in the row, current x) of every ledger-line call.
+    std::vector<std::pair<int, int>> ledgers;
+};
+
+class StaffDrawingTest : public LaidOutStaffTest
+{
+protected:
+    // Registers the staff on one page of the drawing context.
+    void Register(CENFStaff& staff, double zoom)
+    {
+        dc.SetZoom(zoom);
+        dc.BeginCalculations(static_cast<ViewModeType>(4));
+        dc.CalculatePage(&page, 20000, 30000, 0, 0, 0, 0, 0, 0, false);
+        dc.SetCurrentX(700);
+        staff.CalculateSelf(&dc);
+        dc.FinishCalculations();
+    }
+
+    TestPage page;
+    StaffRecordingDC dc;
+};
+
+TEST_F(StaffDrawingTest, AStaffDrawsItsMeasuresSideBySideInItsColourAndPutsTheXBack)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    Register(*staff, 100.0);
+    dc.SetCurrentX(-3);
+    const std::size_t pens = dc.PenDepth();
+    const std::size_t brushes = dc.BrushDepth();
+    const std::size_t texts = dc.TextColourDepth();
+    staff->Draw(&dc, nullptr, nullptr);
+    const int w = s.measure(0)->GetCurrentWidth();
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 0);
+    ASSERT_NE(info, nullptr);
+    const int x = info->m_nStaffX;
+    std::vector<std::string> lines;
+    for (const std::string& call : dc.calls)
+        if (call.rfind("staff lines", 0) == 0 || call.rfind("colour", 0) == 0 || call.rfind("restore", 0) == 0)
+            lines.push_back(call);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "colour 128 -1");
+    EXPECT_NE(lines[1].find(" at " + std::to_string(x)), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(" at " + std::to_string(x + w)), std::string::npos) << lines[2];
+    EXPECT_EQ(lines.back(), "restore");
+    // Every stem's ledger lines: at its x in the row, from the row's start
+    // (two stems in each measure).
+    ASSERT_EQ(dc.ledgers.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dc.ledgers[i].second, x) << i;
+        if (i < 2) {
+            EXPECT_LT(dc.ledgers[i].first, w) << i;
+        } else {
+            EXPECT_GE(dc.ledgers[i].first, w) << i;
+        }
+    }
+    EXPECT_EQ(dc.GetCurrentX(), -3);
+    EXPECT_EQ(staff->GetOriginX(), x);
+    EXPECT_EQ(staff->GetWidth(), 2 * w);
+    EXPECT_TRUE(staff->AreRectanglesMade()) << "the first draw makes the rectangles";
+    EXPECT_EQ(dc.PenDepth(), pens);
+    EXPECT_EQ(dc.BrushDepth(), brushes);
+    EXPECT_EQ(dc.TextColourDepth(), texts);
+}
+
+TEST_F(StaffDrawingTest, ColourFlagsByContext)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    CENFStaff other;
+    struct Case
+    {
+        bool context;
+        bool preview, printing, nudge, hidden;
+        bool otherCurrent;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false, false, 0x80},
+        {true, true, false, true, true, false, 0x80},
+        {true, false, true, false, false, false, 0x80},
+        {true, false, false, false, false, false, 0x8},
+        {true, false, false, false, false, true, 0x0},
+        {true, false, false, true, false, false, 0x1008},
+        {true, false, false, false, true, true, 0x2000},
+        {true, false, false, true, true, false, 0x3008},
+    };
+    for (const Case& c : cases) {
+        CScoreContext context;
+        context.m_bPrintPreview = c.preview;
+        context.m_bPrinting = c.printing;
+        context.m_bNudgeMode = c.nudge;
+        context.m_bHiddenSymbolsMode = c.hidden;
+        context.m_pCurrentStaff = c.otherCurrent ? &other : staff.get();
+        EXPECT_EQ(staff->GetColourFlags(&dc, c.context ? &context : nullptr), c.flags)
+            << c.preview << c.printing << c.nudge << c.hidden << c.otherCurrent;
+    }
+    dc.SetPrintMode(true);
+    CScoreContext context;
+    EXPECT_EQ(staff->GetColourFlags(&dc, &context), 0x80u);
+}
+
+TEST_F(StaffDrawingTest, InNudgeModeTheCurrentStaffMakesItsHandlesAndDrawsTheirConnections)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    Register(*staff, 100.0);
+    staff->CalculateChunkRectangles({}, false);
+    staff->CalculateEditShapePoints();
+    const std::vector<int> list = staff->GetEditShapePointList();
+    ASSERT_GE(list.size(), 2u);
+    CEditShapePointPool* pool = s.score().GetEditShapePointPool();
+    pool->Get(list[0])->ConnectWith(list[1]);
+    CScoreContext context;
+    context.m_bNudgeMode = true;
+    context.m_pCurrentStaff = staff.get();
+    staff->Draw(&dc, &context, nullptr);
+    std::vector<std::string> connections;
+    for (const std::string& call : dc.calls)
+        if (call.rfind("connection", 0) == 0)
+            connections.push_back(call);
+    EXPECT_EQ(connections, (std::vector<std::string>{"connection " + std::to_string(list[0]),
+                                                     "connection " + std::to_string(list[1])}));
+    // The handles' drawn positions answer the hit test.
+    staff->DrawEditShapePoints(&dc);
+    CEditShapePoint* handle = pool->Get(list[0]);
+    EXPECT_EQ(staff->FindEditShapePoint(CPoint(handle->m_nDeviceX + 3, handle->m_nDeviceY - 3)), handle);
+}
+
+TEST_F(StaffDrawingTest, TheRectangleIsTruncatedAtAWholeZoomAndAZoomBelowOneDividesByNothing)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    staff->m_nTopDistance = 1001;
+    Register(*staff, 150.7);
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 0);
+    ASSERT_NE(info, nullptr);
+    staff->SetupRect(&dc);
+    EXPECT_EQ(staff->GetRectTop(), info->m_nTop * 100 / 150);
+    EXPECT_EQ(staff->GetRectBottom(), (info->m_nTop + 4 * info->m_nLineDistance) * 100 / 150);
+    EXPECT_EQ(staff->GetOriginX(), dc.GetCurrentX());
+
+    const std::unique_ptr<CENFStaff> tiny = MakeStaff();
+    Register(*tiny, 0.5);
+    tiny->SetupRect(&dc);
+    EXPECT_EQ(tiny->GetRectTop(), 0);
+    EXPECT_EQ(tiny->GetRectBottom(), 1);
+}
+
+TEST_F(StaffDrawingTest, AnUnregisteredStaffDrawsWithoutReadingOutsideTheTables)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    staff->Draw(&dc, nullptr, nullptr);
+    staff->SetupRect(&dc);
+    staff->DrawLyric(&dc);
+    staff->DrawEditShapePoints(&dc);
+    dc.SetOssiaDataForStaff({CENFOssiaEnds{1, 2, 3}});
+    EXPECT_FALSE(dc.calls.empty());
+}
+
+TEST_F(StaffDrawingTest, SetOssiaDataReplacesTheCurrentStaffsZones)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    Register(*staff, 100.0);
+    dc.SetCurrentStaff(staff.get());
+    dc.SetOssiaDataForStaff({CENFOssiaEnds{10, 20, 7}, CENFOssiaEnds{40, 50, 8}});
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 0);
+    ASSERT_EQ(info->m_ossiaZones.size(), 2u);
+    EXPECT_EQ(info->m_ossiaZones[1].m_nBegin, 40);
+    EXPECT_EQ(info->m_ossiaZones[1].m_nOssiaID, 8u);
+}
+
+TEST_F(LaidOutStaffTest, SelectedMeasuresUnderTheSelectionRectangle)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    TestPage page;
+    CScoreDC dc;
+    dc.BeginCalculations(static_cast<ViewModeType>(4));
+    dc.CalculatePage(&page, 20000, 30000, 0, 0, 0, 0, 0, 0, false);
+    staff->CalculateSelf(&dc);
+    dc.FinishCalculations();
+    const int w = s.measure(0)->GetCurrentWidth();
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 0);
+    ASSERT_NE(info, nullptr);
+    const int y = info->m_nTop + 2 * info->m_nLineDistance;
+    struct Case
+    {
+        int from, to;
+        std::vector<int> measures;
+    };
+    const std::vector<Case> cases = {
+        {10, 20, {0}},
+        {w + 10, w + 20, {1}},
+        {w - 10, w + 10, {0, 1}},
+        {3 * w, 3 * w + 10, {}},
+    };
+    for (const Case& c : cases) {
+        CSelection selection;
+        staff->FindActiveMeasures(&selection, &dc, CPoint(c.to, y + 5), CPoint(c.from, y - 5));
+        std::vector<CMeasure*> expected;
+        for (int i : c.measures)
+            expected.push_back(s.measure(i));
+        EXPECT_EQ(selection.GetMeasures(), expected) << c.from;
+    }
+}
+
+// --- Staff-wide edits with undo ---------------------------------------------
+
+class StaffEditsTest : public LaidOutStaffTest
+{
+protected:
+    // Runs the edit inside one action of the operator.
+    void InAction(const std::function<void(CScoreOperator*)>& edit)
+    {
+        s.op().BeginOperation(44000);
+        edit(&s.op());
+        s.op().FinishOperation();
+    }
+};
+
+TEST_F(StaffEditsTest, DistanceEditsChangeEveryMeasureOfTheRowAndUndoWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CENFStaff&, CScoreOperator*)> edit;
+        int param;
+    };
+    const std::vector<Case> cases = {
+        {"top", [](CENFStaff& st, CScoreOperator* op) { st.SetTopDistance(op, 3333); }, CMeasure::kTopDistance},
+        {"bottom", [](CENFStaff& st, CScoreOperator* op) { st.SetBottomDistance(op, 3333); },
+         CMeasure::kBottomDistance},
+        {"line", [](CENFStaff& st, CScoreOperator* op) { st.SetLineDistance(op, 3333); }, CMeasure::kLineDistance},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<CENFStaff> staff = MakeStaff();
+        const int other = c.param == CMeasure::kTopDistance ? CMeasure::kBottomDistance : CMeasure::kTopDistance;
+        const int kept = s.measure(1)->GetFavouriteMeasureParam(other);
+        s.ExpectUndoAndRedo([&] { InAction([&](CScoreOperator* op) { c.edit(*staff, op); }); });
+        for (int system = 0; system < 2; ++system)
+            EXPECT_EQ(s.measure(system)->GetFavouriteMeasureParam(c.param), 3333) << c.name;
+        EXPECT_EQ(s.measure(1)->GetFavouriteMeasureParam(other), kept) << c.name;
+        ASSERT_TRUE(s.undo().Undo());
+    }
+}
+
+TEST_F(StaffEditsTest, PitchChangeAndEmptyingUndoWhole)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    for (CStemChunk* stem : stems)
+        stem->Select();
+    s.ExpectUndoAndRedo([&] { InAction([&](CScoreOperator* op) { staff->MassPitchChange(op, 2, 0); }); });
+    s.ExpectUndoAndRedo([&] { InAction([&](CScoreOperator* op) { staff->RemoveChunksAndHide(op); }); });
+    for (int system = 0; system < 2; ++system) {
+        EXPECT_TRUE(s.measure(system)->GetChunks().empty());
+        EXPECT_FALSE(s.measure(system)->IsVisible());
+    }
+}
+
+TEST_F(StaffEditsTest, TopDistanceChangeByIsDirectAndRecordsNothing)
+{
+    const std::unique_ptr<CENFStaff> staff = MakeStaff();
+    const int before = staff->m_nTopDistance;
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    staff->ChangeTopDistanceBy(-100);
+    EXPECT_EQ(staff->m_nTopDistance, before - 100);
+    EXPECT_EQ(s.measure(1)->GetFavouriteMeasureParam(CMeasure::kTopDistance), before - 100);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+}
+
+TEST_F(StaffEditsTest, RemovingAStaffEmptiesAndHidesItsRowAsOneActionThatUndoesWhole)
+{
+    s.AddStaff();
+    s.AddNote(s.AddStem(s.AddEvent(s.measureOf(1, 0), 8000), 0), 0x8003);
+    s.AddNote(s.AddStem(s.AddEvent(s.measureOf(1, 1), 8000), 0), 0x8005);
+    s.Settle();
+    const std::unique_ptr<CENFStaff> staff = MakeStaff(1);
+    s.ExpectUndoAndRedo([&] { staff->Remove(&s.op()); });
+    for (int system = 0; system < 2; ++system) {
+        EXPECT_TRUE(s.measureOf(1, system)->GetChunks().empty());
+        EXPECT_FALSE(s.measureOf(1, system)->IsVisible());
+        EXPECT_FALSE(s.measureOf(0, system)->GetChunks().empty()) << "the other staff keeps its notes";
+    }
+}
+
+TEST_F(StaffEditsTest, RemovingWithoutAnOperatorChangesDirectly)
+{
+    s.AddStaff();
+    s.AddNote(s.AddStem(s.AddEvent(s.measureOf(1, 0), 8000), 0), 0x8003);
+    s.Settle();
+    const std::unique_ptr<CENFStaff> staff = MakeStaff(1);
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    staff->Remove(nullptr);
+    EXPECT_TRUE(s.measureOf(1, 0)->GetChunks().empty());
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+}
+
+} // namespace
+} // namespace qn
