@@ -146,6 +146,11 @@ public:
     void OnFinishLoading() override;
     void SaveContents(CENFSaver& saver, bool copyMode) const override;
 
+    // A mark kept in memory only (never saved): non-zero keeps a beam of
+    // one stem when the staff drops single-stem beams.
+    int GetNoRemovalMarker() const { return m_nNoRemovalMarker; }
+    void SetNoRemovalMarkerDirect(int marker) { m_nNoRemovalMarker = marker; }
+
 private:
     // Pending row of the stem ids read from the file.
     static constexpr std::size_t kStemRow = 2;
@@ -158,6 +163,7 @@ private:
     int m_nFirstNaturalEnd = 0;
     int m_nLeftPitchEx = kInitialEnd;
     int m_nRightPitchEx = kInitialEnd;
+    int m_nNoRemovalMarker = 0;
 };
 
 class CBeamChunk : public CLongChunk

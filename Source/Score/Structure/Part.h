@@ -164,6 +164,10 @@ public:
     // The system manager's maximal width (0 without one).
     int GetMaximalWidth() const;
 
+    // Bracketing: the missing begin and end marks of every group added,
+    // written back as one step "Change bracketing".
+    void CorrectBracketing(CScoreOperator* op);
+
 private:
     void PrepareLoadData();
     // The score's generator, or the part's own without a score.

@@ -11,16 +11,22 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
 
 class CClefChunk;
 class CDurationChunk;
+class CDurString;
+class CNoteChunk;
+class CTupletChunkData;
+enum StemParamType : int;
 class CENFLoader;
 class CENFSaver;
 class CLongChunkData;
 class CMeasure;
+class CMeasureChunk;
 class CInstrumentList;
 class CMidiInstrument;
 class CMidiTrack;
@@ -35,6 +41,17 @@ class CScoreOperator;
 class CSystemManager;
 class CVerticalEventChunk;
 class CVoices;
+
+// The beaming a run of chunks must have to become a tuplet: exactly one
+// beam group, inside one beam but not all of it, or no beam; any other
+// value asks nothing.
+enum AutoTupletsGroup : int
+{
+    kAutoTupletsOneBeam = 0,
+    kAutoTupletsInsideBeam = 1,
+    kAutoTupletsNoBeam = 2,
+    kAutoTupletsAny = 3
+};
 
 enum STAFF_TYPE
 {
@@ -355,7 +372,94 @@ public:
     void SetupDynamicsInfo();
     void RecalculateDynamicsInfo();
 
+    // Ossia staves: shown where they hold an ossia passage, emptied, and
+    // dropped when empty.
+    // On an ossia staff every measure with an ossia piece is shown, every
+    // other visible one is emptied (its clefs stay) and hidden; whether
+    // some measure held a piece.  An ordinary staff answers true.
+    bool ManageOssiaStaff(CScoreOperator* op);
+    // An ordinary staff, or an ossia staff that holds an ossia passage.
+    bool IsUsefull() const;
+    // The staff's ossias first (above, then below), then its spanning
+    // symbols and the chunks of every measure go and the measures are
+    // hidden, as edits.
+    void RemoveAllChunkAndHideMeasures(CScoreOperator* op);
+    // RemoveSelf when every measure is empty; false otherwise.
+    bool RemoveSelfIfEmpty(CScoreObjectList* removed);
+
+    // Staff-wide editing (StaffEditing.cpp).  The stems walked are the
+    // duration chunks of the vertical events, measure by measure in slot
+    // order, voice slot by voice slot.
+    static constexpr int kBeamableDuration = 4;  // a quarter; beamed: shorter values
+    // A new beam for the selected stems and tablature stems of the voice
+    // shorter than a quarter that are grace notes exactly when `grace`.
+    void BeamNotes(CScoreOperator* op, int voice, bool grace);
+    // The selected stems leave their beams; true when all of them had one
+    // and the same beam (also for no selected stem).
+    bool UnBeamNotes(CScoreOperator* op);
+    // Stems alone in their beam leave it, unless the beam keeps them.
+    void UnBeamSingleNotes(CScoreOperator* op);
+    // The selected stems turn; the voices are reordered when one did.
+    bool FlipStems(CScoreOperator* op);
+    void SplitVoices(CScoreOperator* op);
+    void DefaultVoices(CScoreOperator* op);
+    void VerticalAlignment_split(CScoreOperator* op);
+    void VerticalAlignment_join(CScoreOperator* op);
+    // Every run of chunks whose rhythm matches the pattern (two characters
+    // a chunk) and whose beaming fits the group becomes a tuplet with the
+    // counts and text.  An empty pattern or one of odd length does nothing.
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, const std::string& text,
+                     AutoTupletsGroup group);
+    // From the tuplet on: the following tuplets of the counts, each in the
+    // measure of the one before or the next measure, are hidden or shown.
+    void SetupSubsequentTupletsVisibility(CScoreOperator* op, int actual, int normal, CTupletChunkData* tuplet,
+                                          bool hide);
+    // Measure display and spacing.  Slot ranges include both ends and are
+    // kept within the staff's slots.
+    void ShowAll(CScoreOperator* op);
+    void HideAllMeasures(CScoreOperator* op);
+    void ShowMeasures(CScoreOperator* op, int from, int to, bool wholeRests);
+    void SetDistances(CScoreOperator* op, int top, int bottom, int line);
+    void SetFavouriteMeasureDistances(CScoreOperator* op, int top, int bottom, int line);
+    void SetLineDistance(CScoreOperator* op, int distance, int from, int to);
+    void SetNumOfStafflines(CScoreOperator* op, int from, int to, int lines, int offset, int mask);
+    void SetMeasuresTopDistance(int value);
+    void SetMeasuresBottomDistance(int value);
+    void SetMeasuresLineDistance(int value);
+    // The measures before the first visible one take its distances
+    // (unless its line distance is -1).
+    void SetupDistancesInHiddenMeasures(CScoreOperator* op);
+    // Handed to every measure in slot order; a result is true when any
+    // measure's was.
+    bool NormalizeVelocity(CScoreOperator* op, double factor);
+    bool ClearVelocity(CScoreOperator* op);
+    bool NormalizeTempo(CScoreOperator* op, double factor);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char property);
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    void MassSetNoteheads(CScoreOperator* op, CNoteChunk* model, int head);
+    void SetNoteheadsInSelected(CScoreOperator* op, int head);
+    void MassPitchChange(CScoreOperator* op, int steps, int staffChange);
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, int type, bool above);
+    // Every measure removes itself, from the last slot to the first.
+    void RemoveAllMeasures(CScoreOperator* op);
+    void SetupTimePositions();
+    void RecalculateAllVEs();
+    // The next chunk of the type (0: any) after the chunk, from measure to
+    // measure in slot order (from the first measure for null); null at the
+    // end of the staff or at an empty slot.
+    CMeasureChunk* GetNextChunk(const CMeasureChunk* chunk, uint32_t type) const;
+
 private:
+    // Staff-wide editing: the duration chunks of the staff in walk order.
+    std::vector<CDurationChunk*> CollectStems() const;
+    // Every measure reorders its voices from the first on.
+    void ReorderVoicesFromFirst(CScoreOperator* op);
     void PrepareLoadData();
     // Every spanning symbol goes without undo (listed in `removed`).
     void RemoveLongChunksDirect(CScoreObjectList* removed);

@@ -238,8 +238,11 @@ bool CStaff::Remove(CScoreOperator* op)
             if (!below->Remove(op))
                 break;
     }
+    CPart* part = manager->GetPart();
     if (!records) {
         const bool removed = RemoveSelf(nullptr);
+        if (removed && part != nullptr)
+            part->CorrectBracketing(op);
         return removed;
     }
     RemoveAllLongSymbols(op);
@@ -256,6 +259,8 @@ bool CStaff::Remove(CScoreOperator* op)
     SetDrumSet(op, m_drumSet);
     // The staff is gone after this atom: nothing of it is touched again.
     const bool removed = op->ExecuteAtom(new COpStaffDel(this));
+    if (removed && part != nullptr)
+        part->CorrectBracketing(op);
     op->FinishOperation();
     return removed;
 }
@@ -265,8 +270,10 @@ bool CStaff::RemoveSelf(CScoreObjectList* removed)
     CSystemManager* manager = m_pSystemManager;
     RemoveLongChunksDirect(removed);
     for (int i = GetNumOfMeasures() - 1; i >= 0; --i)
-        if (CMeasure* measure = GetMeasure(i))
+        if (CMeasure* measure = GetMeasure(i)) {
+            measure->RemoveChunksAndHideDirect(removed, false);
             measure->RemoveMeasure(removed);
+        }
     if (manager == nullptr)
         return false;
     if (removed != nullptr)

@@ -319,6 +319,11 @@ public:
     // one part.
     static void SwapMeasures(CScoreOperator* op, CStaff* staff, CSystem* system, CStaff* otherStaff,
                              CSystem* otherSystem);
+    // Exchanges the measures of the two staves' ossia staves in the two
+    // systems, top ossia k with top ossia k, bottom with bottom; an ossia
+    // one staff lacks is made next to it first, after the other's.
+    static void SwapMeasureOssias(CScoreOperator* op, CStaff* staff, CSystem* system, CStaff* otherStaff,
+                                  CSystem* otherSystem);
 
     // Pasting a system and relinking staves (SystemPaste.cpp).
     // Pastes this copied system into the manager at `position` (advanced by
