@@ -212,8 +212,10 @@ void CSystem::RelinkStaves(const int* map, int count, CScoreOperator* op, int le
         for (const auto& [s, d] : *exchanges) {
             CStaff* first = manager->GetNoOssiaStaffRef(s);
             CStaff* second = manager->GetNoOssiaStaffRef(d);
-            if (first != nullptr && second != nullptr)
-                SwapMeasures(op, first, system, second, system);
+            if (first == nullptr || second == nullptr)
+                continue;
+            SwapMeasures(op, first, system, second, system);
+            SwapMeasureOssias(op, first, system, second, system);
         }
     }
 }

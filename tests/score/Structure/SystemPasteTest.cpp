@@ -369,6 +369,26 @@ TEST(RelinkStaves, LevelEightGoesOnThroughTheFollowingSystemsUntilOneDoesNotFit)
     }
 }
 
+TEST(RelinkStaves, TheOssiaMeasuresGoAlong)
+{
+    // Staff A with a top ossia, staff B without: after the exchange B has
+    // a top ossia holding A's ossia measure.
+    RelinkScore r({true, true});
+    CStaff* ossia = r.s.manager().InsertNewStaff(r.s.NewID(), kStaffOssiaAbove, 0);
+    r.s.manager().InsertNewMeasuresToStaff(0, nullptr, &r.s.doc.GetIdGenerator());
+    CMeasure* ossiaMeasure = ossia->GetMeasure(0);
+    r.s.AddStem(r.s.AddEvent(ossiaMeasure, 5000), 0);
+    r.s.Settle();
+    CStaff* a = r.s.manager().GetStaffRef(1);
+    CStaff* b = r.s.manager().GetStaffRef(2);
+    ASSERT_EQ(a->GetTopOssia(0), ossia);
+    const int map[] = {1, 0};
+    r.s.ExpectUndoAndRedo([&] { SystemOf(r.s, 0)->RelinkStaves(map, 2, &r.s.op(), 0); });
+    ASSERT_NE(b->GetTopOssia(0), nullptr);
+    EXPECT_EQ(b->GetTopOssia(0)->GetMeasure(0), ossiaMeasure);
+    EXPECT_EQ(EventPositions(ossia->GetMeasure(0)), "");
+}
+
 // ---------------------------------------------------------------------------
 // Undo
 
