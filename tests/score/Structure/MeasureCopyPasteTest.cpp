@@ -77,7 +77,7 @@ TEST(MeasureCopyMarking, SelectedToCopyFollowsTheMeasureOrTheChunksSelection)
     };
     const std::vector<Case> cases = {
         {"selected measure", true, false, true, true, false, true, true},
-        {"one selected note", false, true, true, true, false, false, false},
+        {"one selected stem", false, true, true, true, false, false, false},
         {"nothing selected", false, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -85,7 +85,8 @@ TEST(MeasureCopyMarking, SelectedToCopyFollowsTheMeasureOrTheChunksSelection)
         ChunkScore s;
         CMeasure* m = s.measure(0);
         CVerticalEventChunk* event = s.AddEvent(m, 4000);
-        CNoteChunk* note = s.AddNote(s.AddStem(event, 0), 0x08800000);
+        CStemChunk* stem = s.AddStem(event, 0);
+        s.AddNote(stem, 0x08800000);
         auto* meta = AddChunk(m, new CMetaEvChunk(s.NewID(), 3), 0);
         auto* text = AddChunk(m, new CTextChunk(s.NewID()), 9000);
         CKeySignatureChunk* key = m->SetKeySignature(nullptr, 2, 128, false);
@@ -94,7 +95,7 @@ TEST(MeasureCopyMarking, SelectedToCopyFollowsTheMeasureOrTheChunksSelection)
         if (c.measureSelected)
             m->SelectMeasure();
         if (c.noteSelected)
-            note->Select();
+            stem->Select();
         EXPECT_EQ(m->SelectedToCopy(), c.answer);
         EXPECT_EQ(m->IsToCopy(), c.answer);
         EXPECT_EQ(event->IsToCopy(), c.event);

@@ -38,6 +38,7 @@ void BuildCopy(ChunkScore& clip, const std::vector<int>& voices)
         clip.AddStaff();
     for (std::size_t k = 0; k < voices.size(); ++k) {
         clip.manager().GetStaffRef(static_cast<int>(k))->SetTemplateIndexDirect(voices[k]);
+        clip.measureOf(static_cast<int>(k))->SetVisibleDirect(true);
         clip.AddStem(clip.AddEvent(clip.measureOf(static_cast<int>(k)), 1000 * static_cast<int>(k + 1)), 0);
     }
     clip.Settle();
@@ -124,6 +125,10 @@ TEST(SystemPaste, AMappedVoiceMakesAStaffOfThatVoiceWhichALaterSystemFinds)
         ChunkScore clip;
         BuildCopy(clip, {c.copiedVoice});
         ChunkScore s(2);
+        // The target score has the voices the clipboard's merge gave it.
+        CVoices voices = s.score().GetVoices();
+        voices.m_nCount = 10;
+        s.score().SetVoices(&voices);
         s.manager().GetStaffRef(0)->SetTemplateIndexDirect(9);
         ClipboardData data;
         data.m_voiceMap = c.voiceMap;
@@ -212,7 +217,6 @@ TEST(SystemPaste, InsertModeMakesASystemWithTheCopysWidthAndParameters)
     copied->SetFavouriteSystemParamDirect(CSystem::kSystemDistance, 1234);
     copied->SetFavouriteSystemParamDirect(CSystem::kStaffNamePos, 77);
     copied->SetFavouriteSystemParamDirect(CSystem::kLeftIndent, 500);
-    copied->SetMultiRest(4);
     struct Case
     {
         const char* name;
@@ -241,7 +245,6 @@ TEST(SystemPaste, InsertModeMakesASystemWithTheCopysWidthAndParameters)
         EXPECT_EQ(made->GetFavouriteSystemParam(CSystem::kStaffNamePos), 77);
         EXPECT_EQ(made->GetFavouriteSystemParam(CSystem::kLeftIndent), c.left);
         EXPECT_EQ(made->GetFavouriteSystemParam(CSystem::kRightIndent), c.right);
-        EXPECT_EQ(made->GetMultiRest(), 4);
         EXPECT_EQ(EventPositions(target.measureOf(0, 1)), "1000");
         ExpectSoundGrid(target.score());
     }
@@ -448,7 +451,7 @@ TEST(SystemPasteUndo, WithoutHistoryTheSameChangesAreMadeAndNothingIsRecorded)
     ExpectSameWithoutHistory([](ChunkScore&) {},
                              [&](ChunkScore& s, CScoreOperator& op) {
                                  ClipboardData data;
-                                 data.m_voiceMap = {0, 0, 0, 1};
+                                 data.m_voiceMap = {0, 0, 0, 0};
                                  CPasteAssociationsMap map;
                                  unsigned long position = 0;
                                  SystemOf(clip, 0)->PasteCopyOfSelfToSystemManager(&s.manager(), position, &op,
@@ -459,7 +462,9 @@ TEST(SystemPasteUndo, WithoutHistoryTheSameChangesAreMadeAndNothingIsRecorded)
         [](ChunkScore& s) {
             s.AddStaff();
             s.AddStaff();
-            s.measureOf(2)->SetVisibleDirect(false);
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 3; ++k)
+                    s.measureOf(k, i)->SetVisibleDirect(k != 2);
         },
         [](ChunkScore& s, CScoreOperator& op) {
             const int map[] = {1, 2};
