@@ -74,7 +74,8 @@ bool IsTextOrTempo(const CMeasureChunk* chunk)
 
 bool CMeasure::SelectedToCopy()
 {
-    const bool selected = IsMeasureSelected();
+    // A measure selected as an object counts as selected whole.
+    const bool selected = IsMeasureSelected() || IsSelected();
     CScoreObject::ToCopy(selected);
     auto mark = [&](CScoreObject* chunk) {
         if (chunk->GetType() == CMetaEvChunk::kType)
