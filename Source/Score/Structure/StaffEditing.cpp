@@ -58,6 +58,27 @@ bool RunHasBeaming(const std::vector<CDurationChunk*>& run, AutoTupletsGroup gro
     }
 }
 
+// Runs the step on every measure in slot order (over a copy of the slots:
+// a step may change them); whether any step answered true.
+template <typename Step>
+bool AnyMeasure(const std::vector<CMeasure*>& measures, Step step)
+{
+    bool any = false;
+    for (CMeasure* measure : std::vector<CMeasure*>(measures))
+        if (measure != nullptr && step(measure))
+            any = true;
+    return any;
+}
+
+template <typename Step>
+void EachMeasure(const std::vector<CMeasure*>& measures, Step step)
+{
+    AnyMeasure(measures, [&](CMeasure* measure) {
+        step(measure);
+        return false;
+    });
+}
+
 } // namespace
 
 std::vector<CDurationChunk*> CStaff::CollectStems() const
@@ -161,17 +182,13 @@ void CStaff::DefaultVoices(CScoreOperator* op)
 
 void CStaff::VerticalAlignment_split(CScoreOperator* op)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->VerticalAlignment_split(op);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->VerticalAlignment_split(op); });
     ReorderVoicesFromFirst(op);
 }
 
 void CStaff::VerticalAlignment_join(CScoreOperator* op)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->VerticalAlignment_join(op);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->VerticalAlignment_join(op); });
     ReorderVoicesFromFirst(op);
 }
 
@@ -271,16 +288,12 @@ CMeasureChunk* CStaff::GetNextChunk(const CMeasureChunk* chunk, uint32_t type) c
 
 void CStaff::ShowAll(CScoreOperator* op)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->Show(op, true);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->Show(op, true); });
 }
 
 void CStaff::HideAllMeasures(CScoreOperator* op)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->Show(op, false);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->Show(op, false); });
 }
 
 void CStaff::ShowMeasures(CScoreOperator* op, int from, int to, bool wholeRests)
@@ -304,9 +317,7 @@ void CStaff::SetDistances(CScoreOperator* op, int top, int bottom, int line)
 
 void CStaff::SetFavouriteMeasureDistances(CScoreOperator* op, int top, int bottom, int line)
 {
-    for (CMeasure* measure : m_measures)
-        if (measure != nullptr)
-            measure->SetFavouriteDistances(op, top, bottom, line);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->SetFavouriteDistances(op, top, bottom, line); });
 }
 
 void CStaff::SetLineDistance(CScoreOperator* op, int distance, int from, int to)
@@ -332,23 +343,17 @@ void CStaff::SetNumOfStafflines(CScoreOperator* op, int from, int to, int lines,
 
 void CStaff::SetMeasuresTopDistance(int value)
 {
-    for (CMeasure* measure : m_measures)
-        if (measure != nullptr)
-            measure->SetFavouriteMeasureParamDirect(CMeasure::kTopDistance, value);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->SetFavouriteMeasureParamDirect(CMeasure::kTopDistance, value); });
 }
 
 void CStaff::SetMeasuresBottomDistance(int value)
 {
-    for (CMeasure* measure : m_measures)
-        if (measure != nullptr)
-            measure->SetFavouriteMeasureParamDirect(CMeasure::kBottomDistance, value);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->SetFavouriteMeasureParamDirect(CMeasure::kBottomDistance, value); });
 }
 
 void CStaff::SetMeasuresLineDistance(int value)
 {
-    for (CMeasure* measure : m_measures)
-        if (measure != nullptr)
-            measure->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, value);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, value); });
 }
 
 void CStaff::SetupDistancesInHiddenMeasures(CScoreOperator* op)
@@ -370,115 +375,77 @@ void CStaff::SetupDistancesInHiddenMeasures(CScoreOperator* op)
 
 bool CStaff::NormalizeVelocity(CScoreOperator* op, double factor)
 {
-    bool changed = false;
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr && measure->NormalizeVelocity(op, factor))
-            changed = true;
-    return changed;
+    return AnyMeasure(m_measures, [&](CMeasure* measure) { return measure->NormalizeVelocity(op, factor); });
 }
 
 bool CStaff::ClearVelocity(CScoreOperator* op)
 {
-    bool changed = false;
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr && measure->ClearVelocity(op))
-            changed = true;
-    return changed;
+    return AnyMeasure(m_measures, [&](CMeasure* measure) { return measure->ClearVelocity(op); });
 }
 
 bool CStaff::NormalizeTempo(CScoreOperator* op, double factor)
 {
-    bool changed = false;
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr && measure->NormalizeTempo(op, factor))
-            changed = true;
-    return changed;
+    return AnyMeasure(m_measures, [&](CMeasure* measure) { return measure->NormalizeTempo(op, factor); });
 }
 
 bool CStaff::ClearTempo(CScoreOperator* op)
 {
-    bool changed = false;
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr && measure->ClearTempo(op))
-            changed = true;
-    return changed;
+    return AnyMeasure(m_measures, [&](CMeasure* measure) { return measure->ClearTempo(op); });
 }
 
 void CStaff::ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->ChangeAllDynamicSymbolsVolumes(op, volume, kind);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->ChangeAllDynamicSymbolsVolumes(op, volume, kind); });
 }
 
 void CStaff::ChangeAllTempos(CScoreOperator* op, int value, int kind)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->ChangeAllTempos(op, value, kind);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->ChangeAllTempos(op, value, kind); });
 }
 
 void CStaff::ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char property)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->ChangeAllArpeggioProperties(op, property);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->ChangeAllArpeggioProperties(op, property); });
 }
 
 void CStaff::ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->ChangeAllStemsProperty(op, param, value, stems, rests);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->ChangeAllStemsProperty(op, param, value, stems, rests); });
 }
 
 void CStaff::MassSetNoteheads(CScoreOperator* op, CNoteChunk* model, int head)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->MassSetNoteheads(op, model, head);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->MassSetNoteheads(op, model, head); });
 }
 
 void CStaff::SetNoteheadsInSelected(CScoreOperator* op, int head)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->SetNoteheadsInSelected(op, head);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->SetNoteheadsInSelected(op, head); });
 }
 
 void CStaff::MassPitchChange(CScoreOperator* op, int steps, int staffChange)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->MassPitchChange(op, steps, staffChange);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->MassPitchChange(op, steps, staffChange); });
 }
 
 void CStaff::SwapStems(CScoreOperator* op)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->SwapStems(op);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->SwapStems(op); });
 }
 
 void CStaff::HalfBeamDirection(CScoreOperator* op)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->HalfBeamDirection(op);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->HalfBeamDirection(op); });
 }
 
 void CStaff::DeleteSelectedArticulations(CScoreOperator* op)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->DeleteSelectedArticulations(op);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->DeleteSelectedArticulations(op); });
 }
 
 void CStaff::InsertArticulationToSelectedStems(CScoreOperator* op, int type, bool above)
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_measures))
-        if (measure != nullptr)
-            measure->InsertArticulationToSelectedStems(op, type, above);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->InsertArticulationToSelectedStems(op, type, above); });
 }
 
 void CStaff::RemoveAllMeasures(CScoreOperator* op)
@@ -490,16 +457,12 @@ void CStaff::RemoveAllMeasures(CScoreOperator* op)
 
 void CStaff::SetupTimePositions()
 {
-    for (CMeasure* measure : m_measures)
-        if (measure != nullptr)
-            measure->SetupTimePositions(false);
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->SetupTimePositions(false); });
 }
 
 void CStaff::RecalculateAllVEs()
 {
-    for (CMeasure* measure : m_measures)
-        if (measure != nullptr)
-            measure->RecalculateAllVEs();
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->RecalculateAllVEs(); });
 }
 
 } // namespace qn

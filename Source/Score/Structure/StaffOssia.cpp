@@ -70,27 +70,39 @@ void CPart::CorrectBracketing(CScoreOperator* op)
     info.SetBracketing(op);
 }
 
+namespace {
+
+// The ossia counts, the ossia n, and the ossia n or a new one next to the
+// others, on one side of a staff.
+struct OssiaSide
+{
+    int (CStaff::*count)() const;
+    CStaff* (CStaff::*get)(int) const;
+    CStaff* (CStaff::*getCreate)(CScoreOperator*, int, const CStaff*);
+};
+
+constexpr OssiaSide kOssiaSides[] = {
+    {&CStaff::GetTopOssiasCount, &CStaff::GetTopOssia, &CStaff::GetCreateTopOssia},
+    {&CStaff::GetBottomOssiasCount, &CStaff::GetBottomOssia, &CStaff::GetCreateBottomOssia},
+};
+
+} // namespace
+
 void CSystem::SwapMeasureOssias(CScoreOperator* op, CStaff* staff, CSystem* system, CStaff* otherStaff,
                                 CSystem* otherSystem)
 {
     if (staff == nullptr || otherStaff == nullptr || system == nullptr || otherSystem == nullptr)
         return;
-    // The ossia counts of the two places; an ossia staff has none.
-    const int top = std::max(staff->GetTopOssiasCount(), otherStaff->GetTopOssiasCount());
-    for (int k = 0; k < top; ++k) {
-        CStaff* first = staff->GetCreateTopOssia(op, k, otherStaff->GetTopOssia(k));
-        CStaff* second = otherStaff->GetCreateTopOssia(op, k, staff->GetTopOssia(k));
-        if (first == nullptr || second == nullptr)
-            break;
-        SwapMeasures(op, first, system, second, otherSystem);
-    }
-    const int bottom = std::max(staff->GetBottomOssiasCount(), otherStaff->GetBottomOssiasCount());
-    for (int k = 0; k < bottom; ++k) {
-        CStaff* first = staff->GetCreateBottomOssia(op, k, otherStaff->GetBottomOssia(k));
-        CStaff* second = otherStaff->GetCreateBottomOssia(op, k, staff->GetBottomOssia(k));
-        if (first == nullptr || second == nullptr)
-            break;
-        SwapMeasures(op, first, system, second, otherSystem);
+    // Top ossias first, then bottom ones; an ossia staff has none.
+    for (const OssiaSide& side : kOssiaSides) {
+        const int count = std::max((staff->*side.count)(), (otherStaff->*side.count)());
+        for (int k = 0; k < count; ++k) {
+            CStaff* first = (staff->*side.getCreate)(op, k, (otherStaff->*side.get)(k));
+            CStaff* second = (otherStaff->*side.getCreate)(op, k, (staff->*side.get)(k));
+            if (first == nullptr || second == nullptr)
+                break;
+            SwapMeasures(op, first, system, second, otherSystem);
+        }
     }
 }
 

@@ -283,6 +283,40 @@ TEST(StaffEditingTest, ANoteAlreadyInATupletMovesTheSearchOnByOneCharacter)
     EXPECT_EQ(TupletSpans(staff), spans);
 }
 
+TEST(StaffEditingTest, LikeTupletsThatFollowClosely)
+{
+    ChunkScore s(4);
+    CStaff* staff = s.measure()->GetStaff();
+    struct Plan
+    {
+        int system;
+        int from;
+        int actual;
+        int normal;
+    };
+    // The walk starts at the first; each following tuplet lies in the
+    // measure of the last like one or the next measure, until the last.
+    const Plan plans[] = {{0, 1000, 3, 2}, {0, 5000, 3, 2}, {1, 1000, 5, 4}, {1, 5000, 3, 2}, {3, 1000, 3, 2}};
+    std::vector<CTupletChunkData*> tuplets;
+    s.op().BeginOperation(0);
+    for (const Plan& p : plans) {
+        CTupletChunkData* tuplet =
+            CTupletChunkData::Create(&s.op(), s.measure(p.system), p.from, s.measure(p.system), p.from + 1000);
+        ASSERT_NE(tuplet, nullptr);
+        tuplet->SetData(p.actual, p.normal, "x");
+        tuplets.push_back(tuplet);
+    }
+    s.op().FinishOperation();
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(0);
+        staff->SetupSubsequentTupletsVisibility(&s.op(), 3, 2, tuplets[0], true);
+        s.op().FinishOperation();
+    });
+    const bool hidden[] = {false, true, false, true, false};
+    for (std::size_t i = 0; i < tuplets.size(); ++i)
+        EXPECT_EQ(tuplets[i]->IsHidden(), hidden[i]) << i;
+}
+
 TEST(StaffEditingTest, ShowingMeasuresKeepsToTheStaffsSlots)
 {
     struct Case
@@ -434,6 +468,20 @@ TEST(StaffEditingTest, EveryRecordingEditIsUndoneWhole)
          [&](ChunkScore& s, CScoreOperator& op) {
              staffOf(s)->AutoTuplets(&op, Eighths(3), 3, 2, "3", kAutoTupletsOneBeam);
          }},
+        {"split voices", 1,
+         [](ChunkScore& s) {
+             CStemChunk* chord = AddStems(s, {{kQuarter, 0, false, true}})[0];
+             s.AddNote(chord, 0x8008);
+             s.Settle();
+         },
+         [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->SplitVoices(&op); }},
+        {"default voices", 1,
+         [](ChunkScore& s) {
+             for (CStemChunk* stem : AddStems(s, {{kQuarter, 0, false, true}, {kQuarter, 0, false, false}}))
+                 stem->SetPermanentVoice(2);
+             s.Settle();
+         },
+         [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->DefaultVoices(&op); }},
         {"hide all", 3, BuildHidden, [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->HideAllMeasures(&op); }},
         {"show all", 3, BuildHidden, [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->ShowAll(&op); }},
         {"show with rests", 3, BuildHidden,

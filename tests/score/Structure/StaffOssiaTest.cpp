@@ -215,11 +215,11 @@ TEST(StaffOssiaTest, DeletingAGroupsLastStaffGivesTheStaffAboveTheEndMark)
     ChunkScore s(1);
     s.AddStaff();
     s.AddStaff();
-    const uint32_t flags[] = {0x023, 0x011, 0x055};
+    const uint32_t flags[] = {0x033, 0x011, 0x055};
     for (int i = 0; i < 3; ++i)
         s.manager().GetStaffRef(i)->SetBracketingDirect(flags[i]);
     s.ExpectUndoAndRedo([&] { EXPECT_TRUE(s.manager().GetStaffRef(2)->Remove(&s.op())); });
-    EXPECT_EQ(s.manager().GetStaffRef(0)->GetBracketing(), 0x023u);
+    EXPECT_EQ(s.manager().GetStaffRef(0)->GetBracketing(), 0x033u);
     EXPECT_EQ(s.manager().GetStaffRef(1)->GetBracketing(), 0x055u);
 }
 
