@@ -1,15 +1,29 @@
 // The editing context of a score view: which page, line and staff are
 // current and which editor modes are on.  So far the least of it: the
-// flags and the current staff that drawing asks for, set by hand.
+// flags and the current staff that drawing asks for, set by hand, and the
+// highlighting of staff rectangles, which it records (rectangle, on,
+// redraw) in the order asked, for the view to show once it exists.
 #pragma once
+
+#include <vector>
 
 namespace qn {
 
 class CENFStaff;
+class CStaffRect;
 
 class CScoreContext
 {
 public:
+    struct HilightCall
+    {
+        const CStaffRect* rect;
+        bool on;
+        bool redraw;
+    };
+
+    virtual ~CScoreContext() = default;
+
     bool IsPrinting() const { return m_bPrinting; }
     bool IsInPrintPreview() const { return m_bPrintPreview; }
     // Edit handles shown and movable.
@@ -24,12 +38,19 @@ public:
         return m_pCurrentStaff == nullptr || m_pCurrentStaff == staff;
     }
 
+    // Highlights (on) or clears the highlight of a rectangle in the view.
+    virtual void Hilight(const CStaffRect* rect, bool on, bool redraw) { m_hilights.push_back({rect, on, redraw}); }
+    const std::vector<HilightCall>& GetHilights() const { return m_hilights; }
+
     bool m_bPrinting = false;
     bool m_bPrintPreview = false;
     bool m_bNudgeMode = false;
     bool m_bHiddenSymbolsMode = false;
     bool m_bPropertiesMode = false;
     CENFStaff* m_pCurrentStaff = nullptr;
+
+private:
+    std::vector<HilightCall> m_hilights;
 };
 
 } // namespace qn

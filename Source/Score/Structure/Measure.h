@@ -55,6 +55,8 @@ class CMidiMeasure;
 class CNoteBaseChunk;
 class CNoteChunk;
 class CScore;
+class CPasteAssociationsMap;
+class CScoreContext;
 class CScoreObjectList;
 class CScoreOperator;
 class CStaff;
@@ -65,6 +67,7 @@ class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
 enum ClefType : int;
+struct ClipboardData;
 
 // percent x value / 100, truncated toward zero; the product is taken in 64
 // bits and the result kept within the int range.
@@ -749,6 +752,32 @@ public:
                                          const std::vector<CArcheInfo*>* arcs);
     CNoteChunk* Recog_ResolveDuplicateTies(const CArcheInfo& arc, bool start, CNoteChunk* head, int& distance,
                                            const std::vector<CArcheInfo*>* arcs);
+    // Copy and paste (MeasureCopyPaste.cpp).
+    // The to-copy flag becomes the measure's selection; every chunk but a
+    // MIDI meta event, and the key signature, is marked when the measure is
+    // selected, else marks its own selection (which marks the measure too).
+    bool SelectedToCopy() override;
+    // Marks the clefs, the voice in every vertical event and the key
+    // signature.
+    void ToCopyVoice(int voice, bool flag);
+    // Kinds: 1 the vertical events' listed voices, 2 the tuplet markers, 4
+    // (with 2) the markers of octave lines, crescendo lines, hairpins and
+    // slurs, which mark themselves for the listed voices; every other chunk
+    // and the key signature are marked.  `onlyVEs` is kinds 1, else 7.
+    void ToCopyVoices(const int* voices, int count, bool flag, bool onlyVEs);
+    void ToCopyVoices(const int* voices, int count, bool flag, unsigned char kinds);
+    // Pastes the measure into the target with its position 0 at the
+    // offset (beyond 32767 the staff's next measures); see the file.
+    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* data,
+                         int offset);
+    // Tempo marks, tempo words and texts move undoably into the target at
+    // their positions.
+    void MoveTextAndTempo(CScoreOperator* op, CMeasure* target);
+    // Every chunk goes into the target (sorted in by position) and the list
+    // is emptied; nothing is destroyed or recorded.
+    void MoveAllChunksTo(CMeasure* target);
+    // The context highlights (clears) every chunk's single staff rectangle.
+    void HighlightStaffRects(CScoreContext* context, bool on);
 
 private:
     CStaff* m_pStaff = nullptr;

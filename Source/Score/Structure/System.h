@@ -21,6 +21,7 @@ class CENFLoader;
 class CENFSaver;
 class CMeasure;
 class CPart;
+class CPasteAssociationsMap;
 class CScore;
 class CScoreObjectList;
 class CScoreIdGenerator;
@@ -29,6 +30,7 @@ class CStaff;
 class CSystemManager;
 class CTimeSignatureChunk;
 class IPropertiesOwner;
+struct ClipboardData;
 
 class CSystem : public CScoreObject
 {
@@ -335,6 +337,25 @@ public:
     // Clean-up after recognition (MeasureRecogCleanup.cpp): every present
     // measure runs its own.
     void PostRecogRecalculation(CScoreOperator* op);
+    // Pasting a system and relinking staves (SystemPaste.cpp).
+    // Pastes this copied system into the manager at `position` (advanced by
+    // one): a new system in insert mode (or where there is none), else the
+    // system there; each measure goes to the staff of its instrument, then,
+    // by the options, the time signature, the parameters, a barline and the
+    // multi-rest count.  The target system; null without options or target.
+    CSystem* PasteCopyOfSelfToSystemManager(CSystemManager* manager, unsigned long& position, CScoreOperator* op,
+                                            CPasteAssociationsMap* map, ClipboardData* options);
+    // The measure of this (target) system for a copied measure of the staff:
+    // the k-th staff of the mapped voice for the k-th use in this paste, or
+    // the measure of a staff of that voice appended for it.
+    CMeasure* FindCreateMeasureForInstrument(const CStaff* copiedStaff, CScoreOperator* op, ClipboardData& options);
+    // Gives the k-th visible measure of the ordinary staves to ordinary
+    // staff map[k] by exchanges (ossia measures go along); level 8 goes on
+    // through the following systems.  A map whose length is not the number
+    // of visible ordinary measures, or that names a staff outside them,
+    // changes nothing here and ends the walk.
+    static constexpr int kRelinkFollowing = 8;
+    void RelinkStaves(const int* map, int count, CScoreOperator* op, int level);
 
 private:
     void PrepareLoadData();
