@@ -36,6 +36,19 @@ int ReadInt(unsigned int id, int fallback, bool hidden)
     return manager->GetPropertyValue_int(id);
 }
 
+bool ReadBool(unsigned int id, bool fallback, bool hidden)
+{
+    const std::lock_guard<std::mutex> guard(ReadLock());
+    const IPropertiesOwner* owner = CGProperties::getInstance();
+    const CPropertiesManager* manager = nullptr;
+    if (owner != nullptr)
+        manager = hidden ? owner->GetHiddenPropertiesManager() : owner->GetPropertiesManager();
+    const CPropertyItem* item = manager != nullptr ? manager->GetItem(id) : nullptr;
+    if (item == nullptr || item->GetType() != kPropertyBool)
+        return fallback;
+    return manager->GetPropertyValue_bool(id);
+}
+
 } // namespace
 
 int CGProperties::GetHiddenInt(unsigned int id, int fallback)
@@ -50,13 +63,12 @@ int CGProperties::GetInt(unsigned int id, int fallback)
 
 bool CGProperties::GetHiddenBool(unsigned int id, bool fallback)
 {
-    const std::lock_guard<std::mutex> guard(ReadLock());
-    const IPropertiesOwner* owner = getInstance();
-    const CPropertiesManager* hidden = owner != nullptr ? owner->GetHiddenPropertiesManager() : nullptr;
-    const CPropertyItem* item = hidden != nullptr ? hidden->GetItem(id) : nullptr;
-    if (item == nullptr || item->GetType() != kPropertyBool)
-        return fallback;
-    return hidden->GetPropertyValue_bool(id);
+    return ReadBool(id, fallback, true);
+}
+
+bool CGProperties::GetBool(unsigned int id, bool fallback)
+{
+    return ReadBool(id, fallback, false);
 }
 
 unsigned int CGProperties::GetDword(unsigned int id, unsigned int fallback)
