@@ -12,6 +12,7 @@
 #include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@ protected:
             stems.push_back(single);
         }
         s.Settle();
+        // The two systems share one line, so their measures are equally wide.
+        s.score().RearrangePages(&s.part());
     }
 
     std::unique_ptr<CENFStaff> MakeStaff(int staffIndex = 0)

@@ -328,7 +328,7 @@ CPart* GroupedPart(LayoutScore& s, const std::vector<uint32_t>& flags, const std
     CPart* part = s.AddPart({3000});
     CSystemManager& manager = *part->GetSystemManager();
     for (std::size_t i = 1; i < flags.size(); ++i)
-        manager.InsertNewStaff(nullptr, kStaffNormal, static_cast<unsigned long>(i));
+        LayoutScore::AddShownStaff(*part, kStaffNormal, static_cast<unsigned long>(i));
     for (std::size_t i = 0; i < flags.size(); ++i)
         manager.GetStaffRef(static_cast<int>(i))->SetBracketingDirect(flags[i]);
     for (int staff : hidden)
@@ -347,7 +347,7 @@ struct GroupCase
 };
 
 const GroupCase kGroupCases[] = {
-    {"a brace of three", {0x11 | 0x20, 0x11, 0x11 | 0x40}, {}, {0x33, 0x11, 0x51},
+    {"a brace of three", {0x11 | 0x20, 0x11, 0x11 | 0x40}, {}, {0x33, 0x11, 0x55},
      {"brace 0 2"}},
     // Barline groups: each staff of its own by the default 0x7.
     {"the top of a brace hidden", {0x17 | 0x20, 0x17, 0x17 | 0x40}, {0}, {0x37, 0x57}, {"brace 1 2"}},
@@ -439,9 +439,12 @@ TEST_F(LaidOutDrawingTest, OssiaStavesShowNoName)
     ScopedDocProperties properties({{8240, 4}});
     CPart* part = AddPart({3000});
     CSystemManager& manager = *part->GetSystemManager();
-    manager.InsertNewStaff(nullptr, kStaffOssiaAbove, 0);
-    manager.InsertNewStaff(nullptr, kStaffNormal, 2);
+    AddShownStaff(*part, kStaffOssiaAbove, 0);
+    AddShownStaff(*part, kStaffNormal, 2);
+    for (int staff = 0; staff < 3; ++staff)
+        manager.GetFirstSystem()->GetMeasureRef(staff)->SetVisibleDirect(true);
     score().RearrangePages(part);
+    ASSERT_EQ(Line(*part, 0, 0)->GetNumOfStaffs(), 3);
     LayoutRecordingDC dc;
     Line(*part, 0, 0)->Draw(&dc, nullptr, nullptr);
     const std::vector<std::string> names = dc.Of({"name"});
@@ -464,7 +467,7 @@ TEST_F(LaidOutDrawingTest, ALineWithoutStavesDrawsNothing)
 TEST_F(LaidOutDrawingTest, PropertiesModeDrawsEveryMarkerAndKeepsItsRectangle)
 {
     CPart* part = AddPart({3000});
-    part->GetSystemManager()->InsertNewStaff(nullptr, kStaffNormal, 1);
+    AddShownStaff(*part, kStaffNormal, 1);
     score().RearrangePages(part);
     LayoutRecordingDC dc;
     Calculate(*part, dc);
@@ -490,7 +493,7 @@ TEST_F(LaidOutDrawingTest, DrawingLeavesTheStacksAsItFoundThem)
 {
     CPart* part = AddPart({6000, 6000, 6000, 6000});
     part->SetParamDirect(CPart::kHeaderFlag0, 1);
-    part->GetSystemManager()->InsertNewStaff(nullptr, kStaffNormal, 1);
+    AddShownStaff(*part, kStaffNormal, 1);
     score().RearrangePages(part);
     for (double zoom : {33.0, 100.0, 150.0}) {
         CScoreDC dc;
@@ -538,7 +541,7 @@ TEST_F(LaidOutDrawingTest, TheLineMovesTheRunningYByItsDistances)
 TEST_F(LaidOutDrawingTest, APointFindsTheStaffWhoseLinesItIsOn)
 {
     CPart* part = AddPart({3000});
-    part->GetSystemManager()->InsertNewStaff(nullptr, kStaffNormal, 1);
+    AddShownStaff(*part, kStaffNormal, 1);
     score().RearrangePages(part);
     CScoreDC dc;
     dc.SetZoom(100.0);
@@ -615,6 +618,7 @@ TEST(LaidOutPageEditsTest, StavesRemovedFromTheLinesFromAnIndexUndoWhole)
     ChunkScore s(4);
     s.AddStaff();
     for (int system = 0; system < 4; ++system) {
+        s.measureOf(1, system)->SetVisibleDirect(true);
         s.manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(60000);
         s.AddNote(s.AddStem(s.AddEvent(s.measureOf(1, system), 8000), 0), 0x8003);
     }

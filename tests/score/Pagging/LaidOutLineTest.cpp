@@ -172,10 +172,10 @@ TEST_F(LaidOutLineTest, TheFirstSystemOfALineOpeningARepeatMakesRoomForIt)
 
 TEST_F(LaidOutLineTest, ANewTimeSignatureTakesTwoLineDistancesAndATablatureCountsAThird)
 {
-    CPart* part = AddPart({5000, 5000, 5000});
+    CPart* part = AddPart({5000, 5000, 5000}, TestTemplate(12000, 100000));
     // Staff 1 is a tablature with line distance 2400: a third is 800.
     CSystemManager& manager = *part->GetSystemManager();
-    CStaff* tab = manager.InsertNewStaff(nullptr, kStaffNormal, 1);
+    CStaff* tab = AddShownStaff(*part, kStaffNormal, 1);
     tab->SetTabulatureDirect(true);
     SetLineDistance(*part, 0, 600);
     SetLineDistance(*part, 1, 2400);
@@ -258,7 +258,7 @@ TEST_F(LaidOutLineTest, MarkersOfHiddenStavesStandByIndexBetweenTheShownOnes)
     CPart* part = AddPart({3000});
     CSystemManager& manager = *part->GetSystemManager();
     for (unsigned long i = 1; i < 5; ++i)
-        manager.InsertNewStaff(nullptr, kStaffNormal, i);
+        AddShownStaff(*part, kStaffNormal, i);
     // Staves 1 and 2 hidden between 0 and 3; staff 4 hidden at the end.
     for (int staff : {1, 2, 4})
         MeasureOf(*part, 0, staff)->SetVisibleDirect(false);
@@ -296,7 +296,7 @@ TEST_F(LaidOutLineTest, AHiddenFirstStaffStandsAboveTheFirstShownOne)
 {
     CPart* part = AddPart({3000});
     CSystemManager& manager = *part->GetSystemManager();
-    manager.InsertNewStaff(nullptr, kStaffNormal, 1);
+    AddShownStaff(*part, kStaffNormal, 1);
     MeasureOf(*part, 0, 0)->SetVisibleDirect(false);
     score().RearrangePages(part);
     CENFSystem* line = Line(*part, 0, 0);
@@ -310,9 +310,11 @@ TEST_F(LaidOutLineTest, OssiaStavesKeepNoMarkerAndMarkersGoBackToThePool)
 {
     CPart* part = AddPart({3000});
     CSystemManager& manager = *part->GetSystemManager();
-    manager.InsertNewStaff(nullptr, kStaffOssiaAbove, 0);
+    AddShownStaff(*part, kStaffOssiaAbove, 0);
+    MeasureOf(*part, 0, 0)->SetVisibleDirect(true);
     score().RearrangePages(part);
     CENFSystem* line = Line(*part, 0, 0);
+    ASSERT_EQ(line->GetNumOfStaffs(), 2);
     CRectManager<CStaffPropRect>* pool = score().GetStaffPropRectPool();
     ASSERT_NE(pool, nullptr);
     line->CreateStaffPropRects();
@@ -332,10 +334,10 @@ TEST_F(LaidOutLineTest, OssiaStavesKeepNoMarkerAndMarkersGoBackToThePool)
 
 TEST_F(LaidOutLineTest, LinesAndStavesStandUnderTheTitleAndTheLinesAbove)
 {
-    CPart* part = AddPart({6000, 6000, 6000});
+    CPart* part = AddPart({6000, 6000, 6000}, TestTemplate(12000, 100000));
     part->SetParamDirect(CPart::kHeaderFlag0, 1);
     CSystemManager& manager = *part->GetSystemManager();
-    manager.InsertNewStaff(nullptr, kStaffNormal, 1);
+    AddShownStaff(*part, kStaffNormal, 1);
     for (unsigned long s = 0; s < 3; ++s) {
         manager.GetSystemRef(s)->SetFavouriteSystemParamDirect(CSystem::kSystemDistance, 100);
         manager.GetSystemRef(s)->SetFavouriteSystemParamDirect(CSystem::kTopOffset, 50);
@@ -366,8 +368,10 @@ TEST_F(LaidOutLineTest, StaffQueriesSkipOssiaStaves)
 {
     CPart* part = AddPart({3000});
     CSystemManager& manager = *part->GetSystemManager();
-    manager.InsertNewStaff(nullptr, kStaffOssiaAbove, 0);
-    manager.InsertNewStaff(nullptr, kStaffNormal, 2);
+    AddShownStaff(*part, kStaffOssiaAbove, 0);
+    AddShownStaff(*part, kStaffNormal, 2);
+    for (int staff = 0; staff < 3; ++staff)
+        MeasureOf(*part, 0, staff)->SetVisibleDirect(true);
     score().RearrangePages(part);
     const CENFSystem* line = Line(*part, 0, 0);
     ASSERT_EQ(line->GetNumOfStaffs(), 3);

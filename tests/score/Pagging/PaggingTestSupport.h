@@ -7,6 +7,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"
@@ -65,6 +66,17 @@ public:
         part->SetPageTemplatesDirect(templates);
         score().AddPart(part);
         return part;
+    }
+
+    // A staff of the kind inserted at the index, shown in every system (a
+    // new staff's measures are hidden).
+    static CStaff* AddShownStaff(CPart& part, STAFF_TYPE kind, unsigned long index)
+    {
+        CSystemManager& manager = *part.GetSystemManager();
+        CStaff* staff = manager.InsertNewStaff(nullptr, kind, index);
+        for (unsigned long s = 0; s < manager.GetNumOfSystems(); ++s)
+            manager.GetSystemRef(s)->GetMeasureRef(static_cast<int>(index))->SetVisibleDirect(true);
+        return staff;
     }
 
     CQuillatone4Doc doc;
