@@ -204,26 +204,25 @@ void CENFPage::InvalidateContexts() const
         m_pPart->InvalidateContexts();
 }
 
-CENFSystem* CENFPage::FindMeasureByNumber(int number) const
+CENFSystem* CENFPage::FindLineAround(int value, int (CSystem::*key)() const) const
 {
     for (const auto& line : m_lines) {
         const CSystem* first = line->GetFirstSystem();
         const CSystem* last = line->GetLastSystem();
-        if (first != nullptr && first->GetNumber() <= number && last->GetNumber() >= number)
+        if (first != nullptr && (first->*key)() <= value && (last->*key)() >= value)
             return line.get();
     }
     return nullptr;
 }
 
+CENFSystem* CENFPage::FindMeasureByNumber(int number) const
+{
+    return FindLineAround(number, &CSystem::GetNumber);
+}
+
 CENFSystem* CENFPage::FindMeasureByIndex(int index) const
 {
-    for (const auto& line : m_lines) {
-        const CSystem* first = line->GetFirstSystem();
-        const CSystem* last = line->GetLastSystem();
-        if (first != nullptr && first->GetPosition() <= index && last->GetPosition() >= index)
-            return line.get();
-    }
-    return nullptr;
+    return FindLineAround(index, &CSystem::GetPosition);
 }
 
 void CENFPage::RemoveAllENFStaffsForStaff(CScoreOperator* op, const CStaff* staff, int fromIndex)

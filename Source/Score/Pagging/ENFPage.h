@@ -149,6 +149,9 @@ public:
     // The alignment the page number takes by the alignment setting: -1
     // left, 0 centred, +1 right; inside and outside by the page position.
     int GetPageNumberAlignment(int setting) const;
+    // The first line whose first and last systems' keys lie around the
+    // value.
+    CENFSystem* FindLineAround(int value, int (CSystem::*key)() const) const;
     // The score's title; with two or more parts, " - " and the part's name
     // unless it has none.
     CString GetTitleText() const;

@@ -157,13 +157,7 @@ TEST_P(NumberCases, PageNumbers)
         EXPECT_EQ(numbers, (std::vector<std::string>{c.expected}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, NumberCases, ::testing::ValuesIn(kNumberCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Settings, NumberCases, ::testing::ValuesIn(kNumberCases), CaseName<NumberCase>);
 
 TEST_F(LaidOutDrawingTest, WithoutADocumentEveryPageShowsItsNumberFromOneCentredAtTheBottom)
 {
@@ -276,13 +270,7 @@ TEST_P(MarginCases, FrameAndMargins)
     EXPECT_EQ(dc.Of({"page", "margins"}), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, MarginCases, ::testing::ValuesIn(kMarginCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Views, MarginCases, ::testing::ValuesIn(kMarginCases), CaseName<MarginCase>);
 
 TEST_F(LaidOutDrawingTest, TheCurrentLineOfTheCurrentPageShowsItsHighlightAndSpacing)
 {
@@ -380,13 +368,7 @@ TEST_P(GroupCases, GroupsClosedAndDrawn)
     EXPECT_EQ(dc.Of({"brace", "grand"}), c.drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, GroupCases, ::testing::ValuesIn(kGroupCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Groups, GroupCases, ::testing::ValuesIn(kGroupCases), CaseName<GroupCase>);
 
 struct NameCase
 {

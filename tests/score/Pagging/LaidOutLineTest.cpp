@@ -87,13 +87,7 @@ TEST_P(WidthCases, SystemsShareTheLineWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, WidthCases, ::testing::ValuesIn(kWidthCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         CaseName<WidthCase>);
 
 TEST_F(LaidOutLineTest, ALineWithoutSystemsSharesNothing)
 {

@@ -13,9 +13,25 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace qn::test {
+
+// The name of a table case as a test name: its `name` with every character
+// that is not a letter or digit made '_'.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
 
 // A line of one ordinary staff with the measure defaults: top and bottom
 // distance 2286 each, a five-line staff of line distance 609.

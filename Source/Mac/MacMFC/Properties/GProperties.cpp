@@ -23,7 +23,9 @@ std::mutex& ReadLock()
     return lock;
 }
 
-int ReadInt(unsigned int id, int fallback, bool hidden)
+// The value of a visible or hidden item of the type, or the fallback.
+template <typename T, typename Get>
+T ReadItem(unsigned int id, T fallback, bool hidden, int type, Get get)
 {
     const std::lock_guard<std::mutex> guard(ReadLock());
     const IPropertiesOwner* owner = CGProperties::getInstance();
@@ -31,22 +33,21 @@ int ReadInt(unsigned int id, int fallback, bool hidden)
     if (owner != nullptr)
         manager = hidden ? owner->GetHiddenPropertiesManager() : owner->GetPropertiesManager();
     const CPropertyItem* item = manager != nullptr ? manager->GetItem(id) : nullptr;
-    if (item == nullptr || item->GetType() != kPropertyInt)
+    if (item == nullptr || item->GetType() != type)
         return fallback;
-    return manager->GetPropertyValue_int(id);
+    return get(*manager);
+}
+
+int ReadInt(unsigned int id, int fallback, bool hidden)
+{
+    return ReadItem(id, fallback, hidden, kPropertyInt,
+                    [id](const CPropertiesManager& manager) { return manager.GetPropertyValue_int(id); });
 }
 
 bool ReadBool(unsigned int id, bool fallback, bool hidden)
 {
-    const std::lock_guard<std::mutex> guard(ReadLock());
-    const IPropertiesOwner* owner = CGProperties::getInstance();
-    const CPropertiesManager* manager = nullptr;
-    if (owner != nullptr)
-        manager = hidden ? owner->GetHiddenPropertiesManager() : owner->GetPropertiesManager();
-    const CPropertyItem* item = manager != nullptr ? manager->GetItem(id) : nullptr;
-    if (item == nullptr || item->GetType() != kPropertyBool)
-        return fallback;
-    return manager->GetPropertyValue_bool(id);
+    return ReadItem(id, fallback, hidden, kPropertyBool,
+                    [id](const CPropertiesManager& manager) { return manager.GetPropertyValue_bool(id); });
 }
 
 } // namespace
