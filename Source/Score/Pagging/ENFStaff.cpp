@@ -695,11 +695,10 @@ void CENFStaff::Draw(CScoreDC* dc, CScoreContext* context, const CRect*)
         dc->SetCurrentX(ClampLayoutLength(static_cast<long long>(dc->GetCurrentX()) + width));
         m_nWidth = ClampLayoutLength(static_cast<long long>(m_nWidth) + width);
     }
+    // Ledger lines stand at their rectangles' x in the row.
     dc->SetCurrentX(start);
-    for (CMeasure* measure : m_measures) {
+    for (CMeasure* measure : m_measures)
         measure->DrawLedgerLines(dc);
-        dc->SetCurrentX(ClampLayoutLength(static_cast<long long>(dc->GetCurrentX()) + measure->GetCurrentWidth()));
-    }
     dc->SetCurrentX(savedX);
     dc->RestoreColor(1);
     if (ossia)

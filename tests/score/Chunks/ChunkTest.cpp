@@ -81,9 +81,10 @@ TEST(Chunk, RectanglesComeFromThePoolAndGoBackToIt)
         CENFStaff other;
         EXPECT_EQ(chunk.GetRectForStaff(&other), nullptr);
 
-        // An index the chunk does not hold changes nothing.
+        // An index the chunk does not hold (a and b are 999 and 998) changes
+        // nothing.
         const int freeBefore = pool.GetFreeCount();
-        chunk.RemoveRect(999, true);
+        chunk.RemoveRect(5, true);
         EXPECT_EQ(chunk.GetRects().size(), 2u);
         EXPECT_EQ(pool.GetFreeCount(), freeBefore);
         // Without release the entry only leaves the chunk.

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,7 +98,7 @@ TEST_F(LaidOutStaffTest, PitchRangesLineDistancesAndTheStandardRange)
         {5, 0x8000, 5, 0x8000, 609, 0x8008, 0x8000, 609},
         {1, 0x8004, 1, 0x8004, 609, 0x8008, 0x8000, 609},  // range 0: the standard one
         {2, 0x8000, 2, 0x8002, 609, 0x8008, 0x8000, 609},  // range 4: the standard one
-        {3, 0x8000, 1, 0x8000, 609, 0x8004, 0x8000, 609},  // 4 lines: standard too (range 4)
+        {3, 0x8000, 1, 0x8000, 609, 0x8008, 0x8000, 609},  // three lines: range 4, the standard one too
         {6, 0x8000, 5, 0x7FFE, 609, 0x800A, 0x7FFE, 609},  // later measures widen the range
         {5, 0x8000, 5, 0x8000, 0, 0x8008, 0x8000, 1},      // a line distance of 0 uses 1
         {5, 0x8000, 5, 0x8000, -40, 0x8008, 0x8000, 1},
@@ -473,6 +474,13 @@ public:
                                     last);
         calls.back() += " at " + std::to_string(GetCurrentX());
     }
+    void DrawLedgerLines(int x, int leftHighest, int leftLowest, int rightLowest, int rightHighest, int widthType,
+                         int lowestLine, int highestLine) override
+    {
+        ledgers.push_back({x, GetCurrentX()});
+        RecordingDC::DrawLedgerLines(x, leftHighest, leftLowest, rightLowest, rightHighest, widthType, lowestLine,
+                                     highestLine);
+    }
     void SetupOssiaDrawingRegion(const std::vector<CENFOssiaEnds>& zones) override
     {
         calls.push_back("ossia region " + std::to_string(zones.size()));
@@ -482,6 +490,9 @@ public:
     {
         calls.push_back("connection " + std::to_string(handle->GetIndex()));
     }
+
+    // (x in the row, current x) of every ledger-line call.
+    std::vector<std::pair<int, int>> ledgers;
 };
 
 class StaffDrawingTest : public LaidOutStaffTest
@@ -524,6 +535,17 @@ TEST_F(StaffDrawingTest, AStaffDrawsItsMeasuresSideBySideInItsColourAndPutsTheXB
     EXPECT_NE(lines[1].find(" at " + std::to_string(x)), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find(" at " + std::to_string(x + w)), std::string::npos) << lines[2];
     EXPECT_EQ(lines.back(), "restore");
+    // Every stem's ledger lines: at its x in the row, from the row's start
+    // (two stems in each measure).
+    ASSERT_EQ(dc.ledgers.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dc.ledgers[i].second, x) << i;
+        if (i < 2) {
+            EXPECT_LT(dc.ledgers[i].first, w) << i;
+        } else {
+            EXPECT_GE(dc.ledgers[i].first, w) << i;
+        }
+    }
     EXPECT_EQ(dc.GetCurrentX(), -3);
     EXPECT_EQ(staff->GetOriginX(), x);
     EXPECT_EQ(staff->GetWidth(), 2 * w);
