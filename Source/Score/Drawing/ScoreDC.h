@@ -442,13 +442,13 @@ public:
     CPoint GetPageOrigin(int page) const;
     CPoint GetPageZoomedOrigin(int page) const;
 
-    // Page drawing.
-    void PageRectangle(const CENFPage* page, bool imagePage);
-    void DrawMargins(const CENFPage* page, int top, int bottom, int left, int right);
-    void DrawPageNumber(const CENFPage* page, bool atTop, int offset, int leftMargin, int rightMargin, int alignment,
-                        int number);
-    void DrawPageImage(const CENFPage* page, CBitmap* image, CRect* clip);
-    void DrawPageImageAltText(const CENFPage* page, const CString& text, CRect* clip);
+    // Page drawing (virtual: tests of the laid-out page record them).
+    virtual void PageRectangle(const CENFPage* page, bool imagePage);
+    virtual void DrawMargins(const CENFPage* page, int top, int bottom, int left, int right);
+    virtual void DrawPageNumber(const CENFPage* page, bool atTop, int offset, int leftMargin, int rightMargin,
+                                int alignment, int number);
+    virtual void DrawPageImage(const CENFPage* page, CBitmap* image, CRect* clip);
+    virtual void DrawPageImageAltText(const CENFPage* page, const CString& text, CRect* clip);
     void DrawDragRect(const CRect* rect, CSize size, const CRect* lastRect, CSize lastSize, CBrush* brush,
                       CBrush* lastBrush);
     // A rectangle in page units with the current pen and brush.
@@ -493,6 +493,25 @@ public:
     // and clipped half a line distance in at each end.
     void DrawBeamLine(int length, int rise, int x, int clipFrom, int clipTo, int startPitchEx, bool small,
                       bool narrowed);
+
+    // --- Laid-out lines and pages --------------------------------------------
+
+    // The calculation pass's vertical cursor (page units); lines move it by
+    // their distances between their staves.
+    int GetRunningY() const { return m_nRunningY; }
+    void AddToRunningY(int delta) { m_nRunningY += delta; }
+    // Braces, grand-staff braces, staff names, titles, the active line's
+    // background, spacing guides and staff-property markers: these draw
+    // nothing yet (virtual: tests record them).  A marker answers the device
+    // rectangle drawn, empty without a device.
+    virtual void DrawBrace(CENFStaff* /*upper*/, CENFStaff* /*lower*/) {}
+    virtual void DrawGrandStaff(CENFStaff* /*upper*/, CENFStaff* /*lower*/, bool /*shifted*/) {}
+    virtual void DrawStaffName(CENFStaff* /*staff*/, const CString& /*name*/, int /*x*/, bool /*small*/) {}
+    virtual void DrawTitle(int /*y*/, const CString& /*text*/) {}
+    virtual void DrawComposer(int /*y*/, const CString& /*text*/) {}
+    virtual void DrawSystemRect(CENFStaff* /*first*/, CENFStaff* /*last*/) {}
+    virtual void DrawSpacings(CENFStaff* /*first*/, CENFStaff* /*last*/) {}
+    virtual CRect DrawStaffPropRect(int /*x*/, int /*y*/) { return CRect(0, 0, 0, 0); }
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

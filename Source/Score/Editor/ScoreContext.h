@@ -9,7 +9,10 @@
 
 namespace qn {
 
+class CENFPage;
 class CENFStaff;
+class CENFSystem;
+class CScore;
 class CStaffRect;
 
 class CScoreContext
@@ -48,6 +51,27 @@ public:
     bool m_bHiddenSymbolsMode = false;
     bool m_bPropertiesMode = false;
     CENFStaff* m_pCurrentStaff = nullptr;
+
+    // Pages and lines: the current page and line, the layout generation
+    // they were derived under, and the line's editing aids.
+    CENFPage* GetCurrentPage() const { return m_pCurrentPage; }
+    CENFSystem* GetCurrentSystem() const { return m_pCurrentSystem; }
+    // The score's layout generation when the current page, line and staff
+    // were derived.
+    unsigned int GetLayoutGeneration() const { return m_nLayoutGeneration; }
+    // Derives them again after a pagination: the least context forgets
+    // them (no pointer into an older layout is kept) and takes the score's
+    // generation.
+    void Validate_Correct();
+    bool ShowsSystemHighlight() const { return m_bShowHighlight; }
+    bool ShowsSpacing() const { return m_bShowSpacing; }
+
+    CScore* m_pScore = nullptr;
+    CENFPage* m_pCurrentPage = nullptr;
+    CENFSystem* m_pCurrentSystem = nullptr;
+    unsigned int m_nLayoutGeneration = 0;
+    bool m_bShowHighlight = false;
+    bool m_bShowSpacing = false;
 
 private:
     std::vector<HilightCall> m_hilights;

@@ -2,6 +2,9 @@
 
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
 
 #include "Score/Pagging/LayoutLength.h"
 
@@ -22,8 +25,12 @@ bool CENFPage::AddSystem(CENFSystem* line)
     if (line == nullptr)
         return false;
     line->CorrectWidth(GetInsideWidth());
-    // The score keeps no hit-rectangle pool yet: the staves get none.
-    line->CreateENFStaffs(nullptr);
+    CScore* score = m_pPart != nullptr ? m_pPart->GetScore() : nullptr;
+    if (score != nullptr)
+        line->CreateENFStaffs(score->GetStaffRectPool(), score->GetEditShapePointPool(), score->GetVelocityRectPool(),
+                              score->GetTempoRectPool());
+    else
+        line->CreateENFStaffs(nullptr, nullptr, nullptr, nullptr);
     const long long inside = GetInsideHeight();
     if (!m_lines.empty()) {
         const long long needed = static_cast<long long>(m_nUsedHeight) + line->GetHeight() + m_nTitleHeight +
@@ -89,6 +96,175 @@ CENFStaff* CENFPage::FindENFStaffForMeasure(const CMeasure* measure) const
         if (CENFStaff* staff = line->FindENFStaffForMeasure(measure))
             return staff;
     return nullptr;
+}
+
+} // namespace qn
+
+namespace qn {
+
+CSize CENFPage::GetDimensions() const
+{
+    return CSize(m_pageTemplate.m_nWidth, m_pageTemplate.m_nHeight);
+}
+
+std::string CENFPage::GetTemplateName() const
+{
+    return m_pageTemplate.m_name;
+}
+
+CString CENFPage::GetTemplateSizeDescription() const
+{
+    return m_pageTemplate.GetSizeDescription();
+}
+
+int CENFPage::GetSystemPosOnPage(const CENFSystem* line) const
+{
+    long long y = static_cast<long long>(m_pageTemplate.m_nTop) + m_nTitleHeight + m_nComposerHeight;
+    for (const auto& each : m_lines) {
+        if (each.get() == line)
+            break;
+        y += each->GetHeight();
+    }
+    return ClampLayoutLength(y);
+}
+
+bool CENFPage::GetAssociatedImageData(CString& file, int& index) const
+{
+    return m_pPart != nullptr && m_pPart->GetImageData(m_nPageIndex, file, index);
+}
+
+CENFPage* CENFPage::GetPrevPage() const
+{
+    return m_pPart != nullptr ? m_pPart->GetPrevPage(this) : nullptr;
+}
+
+CENFPage* CENFPage::GetNextPage() const
+{
+    return m_pPart != nullptr ? m_pPart->GetNextPage(this) : nullptr;
+}
+
+bool CENFPage::IsFirstInPart() const
+{
+    return m_pPart != nullptr ? m_pPart->IsFirst(this) : m_nPageIndex == 0;
+}
+
+bool CENFPage::IsFirst(const CENFSystem* line) const
+{
+    return !m_lines.empty() && m_lines.front().get() == line;
+}
+
+bool CENFPage::IsLast(const CENFSystem* line) const
+{
+    return !m_lines.empty() && m_lines.back().get() == line;
+}
+
+int CENFPage::GetNumOfSystem(const CENFSystem* line) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].get() == line)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CENFSystem* CENFPage::GetPrevENFSystem(const CENFSystem* line, bool crossPages) const
+{
+    if (m_lines.empty())
+        return nullptr;
+    if (line == nullptr)
+        return m_lines.back().get();
+    const int index = GetNumOfSystem(line);
+    if (index < 0)
+        return nullptr;
+    if (index > 0)
+        return m_lines[static_cast<std::size_t>(index - 1)].get();
+    if (!crossPages)
+        return nullptr;
+    const CENFPage* previous = GetPrevPage();
+    return previous != nullptr ? previous->GetPrevENFSystem(nullptr, false) : nullptr;
+}
+
+CENFSystem* CENFPage::GetNextENFSystem(const CENFSystem* line, bool crossPages) const
+{
+    if (m_lines.empty())
+        return nullptr;
+    const int index = GetNumOfSystem(line);
+    if (line == nullptr || index < 0)
+        return m_lines.front().get();
+    if (static_cast<std::size_t>(index) + 1 < m_lines.size())
+        return m_lines[static_cast<std::size_t>(index) + 1].get();
+    if (!crossPages)
+        return nullptr;
+    const CENFPage* next = GetNextPage();
+    return next != nullptr ? next->GetNextENFSystem(nullptr, false) : nullptr;
+}
+
+void CENFPage::InvalidateContexts() const
+{
+    if (m_pPart != nullptr)
+        m_pPart->InvalidateContexts();
+}
+
+CENFSystem* CENFPage::FindLineAround(int value, int (CSystem::*key)() const) const
+{
+    for (const auto& line : m_lines) {
+        const CSystem* first = line->GetFirstSystem();
+        const CSystem* last = line->GetLastSystem();
+        if (first != nullptr && (first->*key)() <= value && (last->*key)() >= value)
+            return line.get();
+    }
+    return nullptr;
+}
+
+CENFSystem* CENFPage::FindMeasureByNumber(int number) const
+{
+    return FindLineAround(number, &CSystem::GetNumber);
+}
+
+CENFSystem* CENFPage::FindMeasureByIndex(int index) const
+{
+    return FindLineAround(index, &CSystem::GetPosition);
+}
+
+void CENFPage::RemoveAllENFStaffsForStaff(CScoreOperator* op, const CStaff* staff, int fromIndex)
+{
+    for (const auto& line : m_lines) {
+        const CSystem* first = line->GetFirstSystem();
+        if (first == nullptr || first->GetPosition() < fromIndex)
+            continue;
+        if (CENFStaff* shown = line->FindStaff(staff))
+            shown->Remove(op);
+    }
+}
+
+bool CENFPage::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const
+{
+    for (const auto& each : m_lines) {
+        CENFStaff* found = nullptr;
+        if (each->FindStaffForPoint(point, dc, found)) {
+            staff = found;
+            line = each.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CENFPage::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff,
+                                        CENFSystem*& line) const
+{
+    bool kept = false;
+    double best = 0.0;
+    for (const auto& each : m_lines) {
+        CENFStaff* found = nullptr;
+        const double distance = each->FindClosestStaffForPoint(point, dc, found);
+        if (found != nullptr && (!kept || distance < best)) {
+            kept = true;
+            best = distance;
+            staff = found;
+            line = each.get();
+        }
+    }
+    return true;
 }
 
 } // namespace qn

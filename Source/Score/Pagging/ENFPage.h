@@ -5,21 +5,33 @@
 // line to the current page (AddSystem); the page decides by height and page
 // breaks and owns the lines it takes.  Nothing of it is saved.
 //
-// So far the least of it: what pagination needs and the plain queries.
-// Drawing, hit tests, the layout passes and the recorded edits come later.
+// The page registers itself and its lines with the drawing context,
+// draws its number, title, composer line and lines, and answers the
+// searches and hit tests of the editing context.
 #pragma once
 
+#include "Mac/MacMFC/Core/Geometry.h"
 #include "Score/Pagging/PageInfo.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
 
+class CBitmap;
+class CChunk;
 class CENFStaff;
 class CENFSystem;
 class CMeasure;
 class CPart;
+class CPointEx;
+class CRect;
+class CScoreContext;
+class CScoreDC;
+class CScoreOperator;
+class CStaff;
+class CString;
 class CSystem;
 
 class CENFPage
@@ -71,6 +83,78 @@ public:
     CENFSystem* FindSystem(const CSystem* system) const;
     // The first laid-out staff of the page that holds the measure, or null.
     CENFStaff* FindENFStaffForMeasure(const CMeasure* measure) const;
+
+    // Navigation, searches, passes and drawing.
+    CSize GetDimensions() const;
+    std::string GetTemplateName() const;
+    CString GetTemplateSizeDescription() const;
+    // The top of the line on the page: top margin, title, composer line and
+    // the lines above it; for a line not on the page, the top of the room
+    // under the last line.
+    int GetSystemPosOnPage(const CENFSystem* line) const;
+    // The scanned image of this page (the part's), false when none.
+    bool GetAssociatedImageData(CString& file, int& index) const;
+
+    CENFPage* GetPrevPage() const;
+    CENFPage* GetNextPage() const;
+    bool IsFirstInPart() const;
+    // The line is the page's first (last); false on an empty page.
+    bool IsFirst(const CENFSystem* line) const;
+    bool IsLast(const CENFSystem* line) const;
+    // The index of the line on the page, -1 when it is not there.
+    int GetNumOfSystem(const CENFSystem* line) const;
+    // The line above: the page's last for null; across to the previous
+    // page's last when `crossPages`; null for a line not on the page.
+    CENFSystem* GetPrevENFSystem(const CENFSystem* line, bool crossPages) const;
+    // The line below: the page's first for null and for a line not on the
+    // page; across to the next page's first when `crossPages`.
+    CENFSystem* GetNextENFSystem(const CENFSystem* line, bool crossPages) const;
+    // The score's layout generation advances (through the part).
+    void InvalidateContexts() const;
+
+    // The first line whose first and last systems' beginning barlines
+    // carry numbers around `number` (by measure number), or around the
+    // system index (by index); null when none.
+    CENFSystem* FindMeasureByNumber(int number) const;
+    CENFSystem* FindMeasureByIndex(int index) const;
+
+    // Registers the page (and through its lines their staves) with the
+    // drawing context.
+    void CalculateSelf(CScoreDC* dc);
+    // Every line's staves take their rectangles from the drawing context.
+    void CalculateStaffs(CScoreDC* dc);
+    // Every line's zones, hit rectangles and edit handles.
+    void CreateRectangles();
+    // Every line frees the hit rectangles of the chunk.
+    void RemoveAllRectsForChunk(CChunk* chunk);
+    // Draws the page: with an editing context its frame and margins, its
+    // number, title and composer line, then its lines.
+    void Draw(CScoreDC* dc, CScoreContext* context, CRect* clip);
+    // The page in image mode: its frame, then the scanned image or the text
+    // shown in its place.
+    void DrawImage(CScoreDC* dc, CBitmap* image, CRect* clip, CString& text);
+
+    // Every line whose first system's index is `fromIndex` or more removes
+    // its laid-out staff of the score staff, when it shows it (each removal
+    // one undoable action through the operator).
+    void RemoveAllENFStaffsForStaff(CScoreOperator* op, const CStaff* staff, int fromIndex);
+
+    // The first line with a staff under the point; outputs unchanged when
+    // none.
+    bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;
+    // The staff nearest to the point over the lines (the upper one on
+    // ties); true, with the outputs unchanged on a page without lines.
+    bool FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff, CENFSystem*& line) const;
+
+    // The alignment the page number takes by the alignment setting: -1
+    // left, 0 centred, +1 right; inside and outside by the page position.
+    int GetPageNumberAlignment(int setting) const;
+    // The first line whose first and last systems' keys lie around the
+    // value.
+    CENFSystem* FindLineAround(int value, int (CSystem::*key)() const) const;
+    // The score's title; with two or more parts, " - " and the part's name
+    // unless it has none.
+    CString GetTitleText() const;
 
 private:
     CPageInfo m_pageTemplate;

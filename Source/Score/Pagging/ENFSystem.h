@@ -5,11 +5,10 @@
 // places it (CENFPage::AddSystem).  The line refers to the systems and
 // measures without owning them; it owns its laid-out staves.
 //
-// So far the least of it: widths, staves, heights and the page placement
-// that pagination decides by.  The systems are not stretched to the line
-// yet (they keep their favourite widths), the zones are not computed yet (they need
-// the clef and key sizes of the laid-out staves), nor are drawing, hit
-// tests, property markers and the line edits.
+// The line also computes the zones its systems leave free for the clef,
+// key and time signature at their start and for the courtesy signatures
+// at the end of the line, keeps a property marker for every staff of the
+// part, draws itself and answers the hit tests of the editing context.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +17,23 @@
 
 namespace qn {
 
+class CChunk;
+class CEditShapePoint;
 class CENFPage;
 class CENFStaff;
 class CMeasure;
+class CPointEx;
+class CString;
+class IPropertiesOwner;
+class CRect;
+class CScoreContext;
+class CScoreDC;
 class CStaff;
 class CStaffPropRect;
 class CStaffRect;
 class CSystem;
+class CTempoControllerRect;
+class CVelocityControllerRect;
 template <typename T>
 class CRectManager;
 
@@ -87,12 +96,23 @@ public:
 
     // The page's steps when it takes the line.
     // The line's width becomes the inside width less the indents (at least
-    // 1).  Not yet: the systems' current widths as their shares of it.
+    // 1).  The systems keep their favourite widths as their current ones
+    // while the chunks' placement and its tests rest on them
+    // (kStretchSystems); StretchSystems gives every system its share of the
+    // line's width, in proportion to its favourite width.
+    static constexpr bool kStretchSystems = false;
+    // The same holds for the zones: the line computes them into its
+    // references but does not store them into the systems yet.
+    static constexpr bool kStoreZones = false;
     void CorrectWidth(int insideWidth);
-    // Rebuilds the laid-out staves: one for every staff shown in any of the
-    // systems (at least the part's first ordinary staff); the measures of a
-    // shown staff are marked laid out, the others not.
-    void CreateENFStaffs(CRectManager<CStaffRect>* rects);
+    void StretchSystems();
+    // Rebuilds the laid-out staves over the score's pools: one for every
+    // staff shown in any of the systems (at least the part's first ordinary
+    // staff); the measures of a shown staff are marked laid out, the others
+    // not; then the staves' groups are closed.
+    void CreateENFStaffs(CRectManager<CStaffRect>* rects, CRectManager<CEditShapePoint>* handles,
+                         CRectManager<CVelocityControllerRect>* velocities,
+                         CRectManager<CTempoControllerRect>* tempos);
     // Staff distances and heights, twice the system distance and the top
     // offset; computed again when the cache is 0.
     int GetHeight();
@@ -100,7 +120,9 @@ public:
     // Compresses the staves' top and bottom distances by the excess; no
     // change when they cannot absorb it.
     void CorrectHeight(int excess);
-    // The beginning and end zones of the systems (not computed yet).
+    // The beginning zones (clef, key and time signature) of every system
+    // and the end zone (courtesy time and key signatures) of the last one,
+    // kept in the references and stored into the systems.
     void CalculateBegZones();
     void CalculateEndZones();
     void CreateBegEndZones();
@@ -128,6 +150,94 @@ private:
     int m_nSystemDistance = 0;
     int m_nTopOffset = 0;
     std::vector<bool> m_visibleStaves;
+
+    // Zones, property markers, placement, drawing and hit tests.
+public:
+    // The widest line distance of the staves; a tablature staff counts a
+    // third of its own when `tabulatureThird`.
+    int GetWidestLineDistance(bool tabulatureThird) const;
+    // The staves shown in the line, one flag per staff of the first system.
+    const std::vector<bool>& GetVisibleStaves() const { return m_visibleStaves; }
+
+    CENFStaff* GetFirstStaff() const;
+    CENFStaff* GetLastStaff() const;
+    CENFStaff* GetFirstNonOssiaStaff() const;
+    int GetNumENFNoOssiaStaffs() const;
+    // The n-th (from 0) staff that is not an ossia staff, or null.
+    CENFStaff* GetNoOssiaStaffOfNum(int n) const;
+    // The index of the staff in the line, -1 when it is not there.
+    int GetNumOfStaff(const CENFStaff* staff) const;
+
+    // Property markers: one per staff of the part (ossia staves left out),
+    // placed at the middle of their staff, or by index between the shown
+    // staves around a staff hidden in the line.
+    void CreateStaffPropRects();
+    void RemoveStaffPropRects();
+    const std::vector<int>& GetStaffPropRects() const { return m_propRects; }
+    // The marker of the staff, or null.
+    CStaffPropRect* FindPropStaffRect(const CStaff* staff) const;
+
+    // Where the line stands on its page (0 without a page).
+    int GetTopPosOnPage() const;
+    int GetTopOffsetPosOnPage() const;
+    // The top line of the staff on the page: line top, top offset, system
+    // distance, the staves above with their distances, its top distance.
+    int GetTopPosOnPageForStaff(const CENFStaff* staff) const;
+    bool IsFirstOnPage() const;
+    bool IsLastOnPage() const;
+    // First on its page, and its page is the part's first.
+    bool IsFirstInPart() const;
+    // The neighbouring lines, across pages; null at either end.
+    CENFSystem* GetPrevENFSystem() const;
+    CENFSystem* GetNextENFSystem() const;
+    // The score's layout generation advances (through the page's part).
+    void InvalidateContexts() const;
+
+    // The staves' rectangles from the drawing context's records.
+    void CalculateStaffs(CScoreDC* dc);
+    // Zones again, then every staff's hit rectangles (only the lyrics' with
+    // `lyricsOnly`) and edit handles.
+    void CreateRectangles(bool lyricsOnly);
+    // Zones again; the staves drop their rectangles, handles and lane
+    // rectangles, to be rebuilt when next drawn.
+    void RecreateRectangles();
+    // Every staff frees the hit rectangles of the chunk.
+    void RemoveAllRectsForChunk(CChunk* chunk);
+    // The first marker whose drawn rectangle holds the point's device
+    // position, or null.
+    CStaffPropRect* FindPropStaffRect(const CPointEx& point) const;
+
+    // Registers the staves with the drawing context (its running y moves
+    // by the system distance and top offset above them and by the system
+    // distance below) and rebuilds the property markers.
+    void CalculateSelf(CScoreDC* dc);
+    // Draws the line: braces, staff names, staves, symbols and barlines,
+    // with the editing aids of the context (null: none).
+    void Draw(CScoreDC* dc, CScoreContext* context, CRect* clip);
+    // The tinted background of the current line; the spacing guides.
+    void DrawSystemHighlight(CScoreDC* dc);
+    void DrawSpacing(CScoreDC* dc);
+    // The property markers; each keeps the rectangle drawn as its hit area.
+    void DrawStaffPropRects(CScoreDC* dc);
+
+    // The first staff whose box spans the point's x and whose lines (with
+    // the spaces between) lie under its y; false when none does.
+    bool FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
+    // The staff nearest to the point (the upper one on ties) and its
+    // squared distance in layout units; 2147483647 without staves.
+    double FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const;
+
+    // The name a staff shows by the part-names setting (8240) in the
+    // part's first line or elsewhere; `abbreviated` false only for a full
+    // name.  Empty when nothing is shown.
+    CString GetStaffNameText(const CENFStaff& staff, int setting, bool firstInPart, bool* abbreviated) const;
+
+private:
+    void DrawStaffNames(CScoreDC* dc);
+    IPropertiesOwner* GetDocProperties() const;
+    // Completes the barline, brace and grand-staff groups of the staves
+    // where their first or last member is hidden in the line.
+    void CloseGroups();
 };
 
 } // namespace qn

@@ -23,4 +23,10 @@ void PagesStorageType::Add(CENFPage* page)
         m_pages.push_back(page);
 }
 
+void PagesStorageType::RemoveAllRectsForChunk(CChunk* chunk)
+{
+    for (CENFPage* page : m_pages)
+        page->RemoveAllRectsForChunk(chunk);
+}
+
 } // namespace qn

@@ -7,6 +7,7 @@
 
 namespace qn {
 
+class CChunk;
 class CENFPage;
 
 class PagesStorageType
@@ -22,6 +23,8 @@ public:
     void TotalClear();
     // Appends the page, which the list then owns (null is ignored).
     void Add(CENFPage* page);
+    // Every line of every page frees the hit rectangles of the chunk.
+    void RemoveAllRectsForChunk(CChunk* chunk);
 
     std::size_t size() const { return m_pages.size(); }
     bool empty() const { return m_pages.empty(); }

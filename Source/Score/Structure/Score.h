@@ -154,6 +154,8 @@ public:
     void SwitchToView(ViewModeType mode);
     const CString& GetTitle() const { return m_strTitle; }
     const CString& GetComposer() const { return m_strComposer; }
+    void SetTitleDirect(const CString& title) { m_strTitle = title; }
+    void SetComposerDirect(const CString& composer) { m_strComposer = composer; }
     const CVoices& GetVoices() const { return m_voices; }
     void SetVoices(const CVoices* voices);
     const CETextStyleMgr& GetTextStyles() const { return m_textStyles; }

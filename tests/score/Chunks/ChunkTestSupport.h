@@ -491,7 +491,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::pair<CENFStaff*, CENFStaff*>> arpeggioStaves;
 
-private:
+protected:
     void Add(const std::string& name, const std::vector<int>& values)
     {
         std::ostringstream text;

@@ -135,6 +135,7 @@ protected:
         // A second part for the drum track to name.
         s.score().InsertPart(nullptr, 1);
         GetParam().setup(s.score());
+        NameStaves(s.score());
     }
 
     ChunkScore s;
@@ -173,6 +174,7 @@ TEST_P(ScoreSettingsEdits, AreOneActionUndoneAndRedoneWhole)
     ChunkScore twin;
     twin.score().InsertPart(nullptr, 1);
     c.setup(twin.score());
+    NameStaves(twin.score());
     ASSERT_TRUE(SaveBytes(twin.score()) == before);
     c.change(twin.score(), nullptr);
     EXPECT_TRUE(SaveBytes(twin.score()) == after) << FirstDifference(SaveBytes(twin.score()), after);

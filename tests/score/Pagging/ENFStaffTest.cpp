@@ -46,6 +46,8 @@ protected:
             stems.push_back(single);
         }
         s.Settle();
+        // The two systems share one line, so their measures are equally wide.
+        s.score().RearrangePages(&s.part());
     }
 
     std::unique_ptr<CENFStaff> MakeStaff(int staffIndex = 0)

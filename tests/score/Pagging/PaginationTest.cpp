@@ -1,6 +1,6 @@
 // Pagination: a part's systems laid onto lines and pages, the pages and
 // lines themselves, and the page lists of the part and of the score.
-#include "../Structure/StructureTestSupport.h"
+#include "PaggingTestSupport.h"
 
 #include "IO/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -29,24 +29,8 @@ namespace {
 
 using namespace test;
 
-// A line of one ordinary staff with the measure defaults: top and bottom
-// distance 2286 each, a five-line staff of line distance 609.
-constexpr int kLineHeight = 2286 + 2286 + 4 * 609;  // 7008
 constexpr int kTitle = 4572;
 constexpr int kComposer = 3048;
-
-// Usable width 10000; inside height three lines exactly.
-CPageInfo TestTemplate(int width = 12000, int insideHeight = 3 * kLineHeight)
-{
-    CPageInfo info;
-    info.m_nWidth = width;
-    info.m_nLeft = 1000;
-    info.m_nRight = 1000;
-    info.m_nTop = 1000;
-    info.m_nBottom = 1000;
-    info.m_nHeight = insideHeight + 2000;
-    return info;
-}
 
 // A barline setting: the system whose begin barline carries it (the end
 // barline of the system before), and the value (1 page break, 2 never
@@ -77,39 +61,9 @@ std::string Layout(const CPart& part)
     return text;
 }
 
-class PaginationTest : public ::testing::Test
+class PaginationTest : public ::testing::Test, protected LayoutScore
 {
 protected:
-    PaginationTest()
-    {
-        doc.SetScore(new CScore);
-        score().CreateScoreEmpty(&doc);
-    }
-
-    CScore& score() { return *doc.GetScore(); }
-
-    // A part of one staff with systems of the widths (none for an empty
-    // list), on loose-leaf pages of the template, added to the score.
-    CPart* AddPart(const std::vector<int>& widths, const CPageInfo& pageTemplate = TestTemplate())
-    {
-        auto* part = new CPart(doc.GetIdGenerator().GetNewID());
-        if (widths.empty()) {
-            part->CreatePart(&score(), doc.GetIdGenerator().GetNewID(), 0, 0, 0, 0);
-        } else {
-            part->CreatePart(&score());
-            CSystemManager& manager = *part->GetSystemManager();
-            manager.GetFirstSystem()->SetFavouriteWidth(widths[0]);
-            for (std::size_t i = 1; i < widths.size(); ++i)
-                manager.InsertNewSystem(static_cast<unsigned long>(i), widths[i], kBarlineSingle);
-        }
-        CPageInfoManager templates;
-        templates.m_nMode = 1;
-        templates.SetPageAtPosition(kPageLooseLeaf, pageTemplate);
-        part->SetPageTemplatesDirect(templates);
-        score().AddPart(part);
-        return part;
-    }
-
     static void SetBreak(CPart& part, const Break& setting)
     {
         CSystem* system = part.GetSystemManager()->GetSystemRef(static_cast<unsigned long>(setting.system));
@@ -137,8 +91,6 @@ protected:
         }
         EXPECT_EQ(next, manager.GetNumOfSystems());
     }
-
-    CQuillatone4Doc doc;
 };
 
 // The worked examples: usable width 10000, three lines to a page (two

@@ -23,7 +23,9 @@ std::mutex& ReadLock()
     return lock;
 }
 
-int ReadInt(unsigned int id, int fallback, bool hidden)
+// The value of a visible or hidden item of the type, or the fallback.
+template <typename T, typename Get>
+T ReadItem(unsigned int id, T fallback, bool hidden, int type, Get get)
 {
     const std::lock_guard<std::mutex> guard(ReadLock());
     const IPropertiesOwner* owner = CGProperties::getInstance();
@@ -31,9 +33,21 @@ int ReadInt(unsigned int id, int fallback, bool hidden)
     if (owner != nullptr)
         manager = hidden ? owner->GetHiddenPropertiesManager() : owner->GetPropertiesManager();
     const CPropertyItem* item = manager != nullptr ? manager->GetItem(id) : nullptr;
-    if (item == nullptr || item->GetType() != kPropertyInt)
+    if (item == nullptr || item->GetType() != type)
         return fallback;
-    return manager->GetPropertyValue_int(id);
+    return get(*manager);
+}
+
+int ReadInt(unsigned int id, int fallback, bool hidden)
+{
+    return ReadItem(id, fallback, hidden, kPropertyInt,
+                    [id](const CPropertiesManager& manager) { return manager.GetPropertyValue_int(id); });
+}
+
+bool ReadBool(unsigned int id, bool fallback, bool hidden)
+{
+    return ReadItem(id, fallback, hidden, kPropertyBool,
+                    [id](const CPropertiesManager& manager) { return manager.GetPropertyValue_bool(id); });
 }
 
 } // namespace
@@ -50,13 +64,12 @@ int CGProperties::GetInt(unsigned int id, int fallback)
 
 bool CGProperties::GetHiddenBool(unsigned int id, bool fallback)
 {
-    const std::lock_guard<std::mutex> guard(ReadLock());
-    const IPropertiesOwner* owner = getInstance();
-    const CPropertiesManager* hidden = owner != nullptr ? owner->GetHiddenPropertiesManager() : nullptr;
-    const CPropertyItem* item = hidden != nullptr ? hidden->GetItem(id) : nullptr;
-    if (item == nullptr || item->GetType() != kPropertyBool)
-        return fallback;
-    return hidden->GetPropertyValue_bool(id);
+    return ReadBool(id, fallback, true);
+}
+
+bool CGProperties::GetBool(unsigned int id, bool fallback)
+{
+    return ReadBool(id, fallback, false);
 }
 
 unsigned int CGProperties::GetDword(unsigned int id, unsigned int fallback)

@@ -21,6 +21,8 @@ public:
     static int GetInt(unsigned int id, int fallback);
     // The same for a hidden boolean.
     static bool GetHiddenBool(unsigned int id, bool fallback);
+    // The same for a visible boolean.
+    static bool GetBool(unsigned int id, bool fallback);
     // The same for a visible 32-bit value (colours).
     static unsigned int GetDword(unsigned int id, unsigned int fallback);
 };

@@ -1,0 +1,313 @@
+// The laid-out line in the calculation pass, on screen and under the
+// mouse: registering its staves, closing its staff groups, drawing, and
+// the hit tests of the editing context.
+#include "Score/Pagging/ENFSystem.h"
+
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/PointEx.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/LayoutLength.h"
+#include "Score/Pagging/LayoutProperties.h"
+#include "Score/Pagging/StaffPropRect.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <cstdint>
+
+namespace qn {
+
+namespace {
+
+// Member, first and last bits of the barline, brace and grand-staff groups.
+struct GroupBits
+{
+    uint32_t member;
+    uint32_t first;
+    uint32_t last;
+};
+constexpr GroupBits kGroups[] = {{0x1, 0x2, 0x4}, {0x10, 0x20, 0x40}, {0x100, 0x200, 0x400}};
+constexpr uint32_t kBraceBits = 0x10 | 0x20 | 0x40;
+constexpr uint32_t kBraceFirst = 0x20;
+constexpr uint32_t kBraceLast = 0x40;
+constexpr uint32_t kGrandFirst = 0x200;
+constexpr uint32_t kGrandLast = 0x400;
+constexpr unsigned kDefaultColourFlags = 8;
+constexpr int kTaggedBottomLine = 0x88000;
+constexpr int kTaggedTopLine = 0x88008;
+
+// Walking from `from` by `step` up to (not including) `until`: a staff
+// carrying `bit` is met, or the walk runs out of staves.
+bool MeetsBitOrRunsOut(const CStaff* from, CStaff* (CStaff::*step)() const, const CStaff* until, uint32_t bit)
+{
+    for (const CStaff* staff = from; staff != until; staff = (staff->*step)()) {
+        if (staff == nullptr)
+            return true;
+        if (staff != from && (staff->GetBracketing() & bit) != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CENFSystem::CloseGroups()
+{
+    for (std::size_t i = 0; i < m_staves.size(); ++i) {
+        CENFStaff& staff = *m_staves[i];
+        const CStaff* own = staff.GetStaff();
+        const CStaff* prev = i > 0 ? m_staves[i - 1]->GetStaff() : nullptr;
+        const CStaff* next = i + 1 < m_staves.size() ? m_staves[i + 1]->GetStaff() : nullptr;
+        uint32_t flags = staff.GetGroupFlags();
+        for (const GroupBits& group : kGroups) {
+            if ((flags & group.member) == 0)
+                continue;
+            if ((flags & group.first) == 0 &&
+                (i == 0 || own == nullptr || MeetsBitOrRunsOut(own, &CStaff::GetPrevStaff, prev, group.first)))
+                flags |= group.first;
+            if ((flags & group.last) == 0 && (i + 1 == m_staves.size() || own == nullptr ||
+                                              MeetsBitOrRunsOut(own, &CStaff::GetNextStaff, next, group.last)))
+                flags |= group.last;
+        }
+        staff.SetGroupFlags(flags);
+    }
+}
+
+void CENFSystem::CalculateSelf(CScoreDC* dc)
+{
+    if (dc == nullptr)
+        return;
+    dc->AddToRunningY(m_nSystemDistance + m_nTopOffset);
+    for (const auto& staff : m_staves)
+        staff->CalculateSelf(dc);
+    dc->AddToRunningY(m_nSystemDistance);
+    CreateStaffPropRects();
+}
+
+void CENFSystem::CalculateStaffs(CScoreDC* dc)
+{
+    for (const auto& staff : m_staves)
+        staff->SetupRect(dc);
+}
+
+void CENFSystem::CreateRectangles(bool lyricsOnly)
+{
+    CreateBegEndZones();
+    for (const auto& staff : m_staves) {
+        staff->CalculateChunkRectangles(m_references, lyricsOnly);
+        staff->CalculateEditShapePoints();
+    }
+}
+
+void CENFSystem::RecreateRectangles()
+{
+    CreateBegEndZones();
+    for (const auto& staff : m_staves) {
+        staff->RemoveChunkRectangles(false);
+        staff->RemoveEditShapePoints();
+        staff->RemoveControllerRects();
+    }
+}
+
+void CENFSystem::RemoveAllRectsForChunk(CChunk* chunk)
+{
+    for (const auto& staff : m_staves)
+        staff->RemoveAllRectsForChunk(chunk);
+}
+
+void CENFSystem::Draw(CScoreDC* dc, CScoreContext* context, CRect* clip)
+{
+    if (dc == nullptr || m_staves.empty())
+        return;
+    dc->SetDefaultColor(kDefaultColourFlags, -1, 0);
+
+    // Braces and grand-staff braces.
+    CENFStaff* braceOpen = nullptr;
+    std::size_t grandOpen = m_staves.size();
+    for (std::size_t i = 0; i < m_staves.size(); ++i) {
+        CENFStaff* staff = m_staves[i].get();
+        const uint32_t flags = staff->GetGroupFlags();
+        if ((flags & kBraceFirst) != 0)
+            braceOpen = staff;
+        if ((flags & kBraceLast) != 0 && braceOpen != nullptr) {
+            dc->DrawBrace(braceOpen, staff);
+            braceOpen = nullptr;
+        }
+        if ((flags & kGrandFirst) != 0)
+            grandOpen = i;
+        if ((flags & kGrandLast) != 0 && grandOpen < m_staves.size()) {
+            bool braced = false;
+            for (std::size_t j = grandOpen; j <= i; ++j)
+                braced = braced || (m_staves[j]->GetGroupFlags() & kBraceBits) != 0;
+            dc->DrawGrandStaff(m_staves[grandOpen].get(), staff, braced);
+            grandOpen = m_staves.size();
+        }
+    }
+
+    DrawStaffNames(dc);
+
+    dc->PushCurrentX();
+    dc->SetCurrentX(dc->GetCurrentX() + m_nLeftIndent);
+    for (const auto& staff : m_staves)
+        staff->Draw(dc, context, clip);
+    const IPropertiesOwner* properties = GetDocProperties();
+    const bool lyrics = LayoutProperty(properties, kLyricAppearanceProperty, kLyricAppearanceDefault) != 1;
+    for (const auto& staff : m_staves) {
+        staff->DrawObjects(dc, context, clip);
+        if (lyrics)
+            staff->DrawLyric(dc);
+    }
+    m_staves.back()->DrawBarlines(dc, clip);
+
+    if (context != nullptr && context->GetCurrentSystem() == this) {
+        if (context->IsInNudgeMode() && context->GetCurrentStaff() != nullptr &&
+            GetNumOfStaff(context->GetCurrentStaff()) >= 0)
+            context->GetCurrentStaff()->DrawEditShapePoints(dc);
+        if (context->IsInPropertiesMode())
+            DrawStaffPropRects(dc);
+    }
+    dc->PopCurrentX();
+    dc->RestoreColor(1);
+}
+
+CString CENFSystem::GetStaffNameText(const CENFStaff& staff, int setting, bool firstInPart, bool* abbreviated) const
+{
+    const CStaff* score = staff.GetStaff();
+    *abbreviated = true;
+    if (score == nullptr)
+        return CString();
+    switch (setting) {
+    case 0:
+        *abbreviated = !firstInPart;
+        return firstInPart ? score->GetName() : score->GetNameAbbr();
+    case 1:
+        *abbreviated = false;
+        return firstInPart ? score->GetName() : CString();
+    case 2:
+        return score->GetNameAbbr();
+    case 3:
+        return firstInPart ? score->GetNameAbbr() : CString();
+    case 4: {
+        CString number;
+        number.Format("%i.", staff.NumberNoOssia() + 1);
+        return number;
+    }
+    default:
+        return CString();
+    }
+}
+
+void CENFSystem::DrawStaffNames(CScoreDC* dc)
+{
+    const int setting = LayoutProperty(GetDocProperties(), kPartNamesProperty, kPartNamesDefault);
+    const bool firstInPart = IsFirstInPart();
+    const int left = m_pPage != nullptr ? m_pPage->GetPageInfo().m_nLeft : 0;
+    const int x = ClampLayoutLength(static_cast<long long>(m_nStaffNamePos) + left);
+    for (const auto& staff : m_staves) {
+        if (staff->IsOssia())
+            continue;
+        bool abbreviated = true;
+        const CString text = GetStaffNameText(*staff, setting, firstInPart, &abbreviated);
+        if (!text.IsEmpty())
+            dc->DrawStaffName(staff.get(), text, x, abbreviated);
+    }
+}
+
+IPropertiesOwner* CENFSystem::GetDocProperties() const
+{
+    const CSystem* first = GetFirstSystem();
+    return first != nullptr ? first->GetDocProperties() : nullptr;
+}
+
+void CENFSystem::DrawSystemHighlight(CScoreDC* dc)
+{
+    if (dc != nullptr && !m_staves.empty())
+        dc->DrawSystemRect(GetFirstStaff(), GetLastStaff());
+}
+
+void CENFSystem::DrawSpacing(CScoreDC* dc)
+{
+    if (dc != nullptr && !m_staves.empty())
+        dc->DrawSpacings(GetFirstStaff(), GetLastStaff());
+}
+
+void CENFSystem::DrawStaffPropRects(CScoreDC* dc)
+{
+    if (dc == nullptr || m_staves.empty() || m_pPropRects == nullptr)
+        return;
+    dc->SetCurrentStaff(GetFirstStaff());
+    for (int index : m_propRects) {
+        CStaffPropRect* marker = m_pPropRects->Get(index);
+        if (marker == nullptr)
+            continue;
+        const CRect drawn = dc->DrawStaffPropRect(marker->m_nX, marker->m_nY);
+        marker->m_nLeft = drawn.left;
+        marker->m_nTop = drawn.top;
+        marker->m_nRight = drawn.right;
+        marker->m_nBottom = drawn.bottom;
+    }
+}
+
+CStaffPropRect* CENFSystem::FindPropStaffRect(const CPointEx& point) const
+{
+    if (m_pPropRects == nullptr)
+        return nullptr;
+    const CPoint& p = point.GetDevicePoint();
+    for (int index : m_propRects) {
+        CStaffPropRect* marker = m_pPropRects->Get(index);
+        if (marker != nullptr && CRect(marker->m_nLeft, marker->m_nTop, marker->m_nRight, marker->m_nBottom).PtInRect(p))
+            return marker;
+    }
+    return nullptr;
+}
+
+bool CENFSystem::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const
+{
+    if (dc == nullptr)
+        return false;
+    const CPoint& logical = point.GetLogicalPoint();
+    for (const auto& each : m_staves) {
+        const CRect rect = each->GetRect();
+        if (logical.x < rect.left || logical.x > rect.right)
+            continue;
+        dc->SetCurrentStaff(each.get());
+        const int pitch = dc->GetStaffPitchNumber(point.GetDevicePoint().y, true, CScoreDC::kSelectorOwn);
+        if (pitch >= kTaggedBottomLine && pitch <= kTaggedTopLine) {
+            staff = each.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+double CENFSystem::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaff*& staff) const
+{
+    double best = 2147483647.0;
+    if (dc == nullptr || m_staves.empty())
+        return best;
+    const double zoom = dc->GetZoom() > 0.0 ? dc->GetZoom() : 100.0;
+    const double x = point.GetLogicalPoint().x;
+    const double y = point.GetDevicePoint().y;
+    bool found = false;
+    for (const auto& each : m_staves) {
+        const CRect rect = each->GetRect();
+        const double dx = x < rect.left ? rect.left - x : (x > rect.right ? x - rect.right : 0.0);
+        dc->SetCurrentStaff(each.get());
+        const double top = dc->GetScaledPosForPitch(each->m_nTopPitch | CScoreDC::kSelectorOwn);
+        const double bottom = dc->GetScaledPosForPitch(each->m_nBottomPitch | CScoreDC::kSelectorOwn);
+        const double deviceDy = y < top ? top - y : (y > bottom ? y - bottom : 0.0);
+        const double dy = deviceDy * 100.0 / zoom;
+        const double distance = dx * dx + dy * dy;
+        if (!found || distance < best) {
+            found = true;
+            best = distance;
+            staff = each.get();
+        }
+    }
+    return best;
+}
+
+} // namespace qn

@@ -1,0 +1,629 @@
+// The laid-out page and line on screen and under the mouse: the calls they
+// make on the drawing context, with their arguments, and the hit tests.
+#include "PaggingTestSupport.h"
+
+#include "../Chunks/ChunkTestSupport.h"
+#include "../Drawing/ScoreDCTestSupport.h"
+#include "Score/Editor/PointEx.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/StaffPropRect.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// Records the page's and line's own calls besides the chunks'.
+class LayoutRecordingDC : public RecordingDC
+{
+public:
+    void PageRectangle(const CENFPage*, bool image) override { Add("page", {image ? 1 : 0}); }
+    void DrawMargins(const CENFPage*, int top, int bottom, int left, int right) override
+    {
+        Add("margins", {top, bottom, left, right});
+    }
+    void DrawPageNumber(const CENFPage*, bool atTop, int offset, int left, int right, int alignment,
+                        int number) override
+    {
+        Add("number", {atTop ? 1 : 0, offset, left, right, alignment, number});
+    }
+    void DrawPageImage(const CENFPage*, CBitmap*, CRect*) override { Add("image", {}); }
+    void DrawPageImageAltText(const CENFPage*, const CString& text, CRect*) override
+    {
+        Add("alt text", {});
+        calls.back() += std::string(" ") + text.GetString();
+    }
+    void DrawTitle(int y, const CString& text) override
+    {
+        Add("title", {y});
+        calls.back() += std::string(" ") + text.GetString();
+    }
+    void DrawComposer(int y, const CString& text) override
+    {
+        Add("composer", {y});
+        calls.back() += std::string(" ") + text.GetString();
+    }
+    void DrawBrace(CENFStaff* upper, CENFStaff* lower) override { Add("brace", {Number(upper), Number(lower)}); }
+    void DrawGrandStaff(CENFStaff* upper, CENFStaff* lower, bool shifted) override
+    {
+        Add("grand", {Number(upper), Number(lower), shifted ? 1 : 0});
+    }
+    void DrawStaffName(CENFStaff* staff, const CString& name, int x, bool small) override
+    {
+        Add("name", {Number(staff), x, small ? 1 : 0});
+        calls.back() += std::string(" ") + name.GetString();
+    }
+    void DrawSystemRect(CENFStaff* first, CENFStaff* last) override { Add("highlight", {Number(first), Number(last)}); }
+    void DrawSpacings(CENFStaff* first, CENFStaff* last) override { Add("spacing", {Number(first), Number(last)}); }
+    CRect DrawStaffPropRect(int x, int y) override
+    {
+        Add("marker", {x, y});
+        return CRect(x, y / 100, x + 7, y / 100 + 14);
+    }
+
+    // The calls whose line starts with one of the prefixes.
+    std::vector<std::string> Of(const std::vector<std::string>& prefixes) const
+    {
+        std::vector<std::string> kept;
+        for (const std::string& call : calls)
+            for (const std::string& prefix : prefixes)
+                if (call.compare(0, prefix.size(), prefix) == 0 &&
+                    (call.size() == prefix.size() || call[prefix.size()] == ' ')) {
+                    kept.push_back(call);
+                    break;
+                }
+        return kept;
+    }
+
+private:
+    static int Number(const CENFStaff* staff) { return staff != nullptr ? staff->Number() : -1; }
+};
+
+class LaidOutDrawingTest : public ::testing::Test, protected LayoutScore
+{
+protected:
+    // Registers every page of the part with the drawing context.
+    static void Calculate(CPart& part, CScoreDC& dc)
+    {
+        dc.BeginCalculations(kViewVertical);
+        for (int p = 0; p < part.GetNumberOfPages(); ++p)
+            part.GetPage(p)->CalculateSelf(&dc);
+        dc.FinishCalculations();
+        for (int p = 0; p < part.GetNumberOfPages(); ++p)
+            part.GetPage(p)->CalculateStaffs(&dc);
+    }
+    static CENFSystem* Line(CPart& part, int page, int line) { return part.GetPage(page)->GetENFSystem(line); }
+};
+
+// --- Page numbers ---------------------------------------------------------------
+
+struct NumberCase
+{
+    const char* name;
+    int which;      // 8244
+    int align;      // 8245
+    int place;      // 8246
+    int first;      // 8300
+    int position;   // the template's page position
+    int pageIndex;
+    const char* expected;  // "" when no number is drawn
+};
+
+// Margins: top 1000, bottom 1000, left 1000, right 1000.
+const NumberCase kNumberCases[] = {
+    {"all pages, middle, bottom", 0, 2, 1, 1, 5, 0, "number 0 1000 1000 1000 0 1"},
+    {"without the first: first page", 1, 2, 1, 1, 5, 0, ""},
+    {"without the first: second page", 1, 2, 1, 1, 5, 1, "number 0 1000 1000 1000 0 2"},
+    {"none", 2, 2, 1, 1, 5, 1, ""},
+    {"other value draws none", 7, 2, 1, 1, 5, 1, ""},
+    {"beginning number", 0, 2, 1, 8, 5, 2, "number 0 1000 1000 1000 0 10"},
+    {"top", 0, 0, 0, 1, 5, 0, "number 1 1000 1000 1000 -1 1"},
+    {"right", 0, 1, 1, 1, 5, 0, "number 0 1000 1000 1000 1 1"},
+    {"inside on a left page", 0, 3, 1, 1, 2, 0, "number 0 1000 1000 1000 1 1"},
+    {"inside on a right page", 0, 3, 1, 1, 3, 0, "number 0 1000 1000 1000 -1 1"},
+    {"outside on a left page", 0, 4, 1, 1, 2, 0, "number 0 1000 1000 1000 -1 1"},
+    {"outside on a right page", 0, 4, 1, 1, 3, 0, "number 0 1000 1000 1000 1 1"},
+    {"other alignment is centred", 0, 9, 1, 1, 3, 0, "number 0 1000 1000 1000 0 1"},
+};
+
+class NumberCases : public LaidOutDrawingTest, public ::testing::WithParamInterface<NumberCase>
+{
+};
+
+TEST_P(NumberCases, PageNumbers)
+{
+    const NumberCase& c = GetParam();
+    ScopedDocProperties properties({{8244, c.which}, {8245, c.align}, {8246, c.place}, {8300, c.first}});
+    CPart* part = AddPart({3000});
+    CPageInfo info = TestTemplate();
+    info.m_nPagePosition = c.position;
+    CENFPage page(info, c.pageIndex, part);
+    LayoutRecordingDC dc;
+    page.Draw(&dc, nullptr, nullptr);
+    const std::vector<std::string> numbers = dc.Of({"number"});
+    if (*c.expected == '\0')
+        EXPECT_TRUE(numbers.empty());
+    else
+        EXPECT_EQ(numbers, (std::vector<std::string>{c.expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NumberCases, ::testing::ValuesIn(kNumberCases), CaseName<NumberCase>);
+
+TEST_F(LaidOutDrawingTest, WithoutADocumentEveryPageShowsItsNumberFromOneCentredAtTheBottom)
+{
+    CPart* part = AddPart({6000, 6000, 6000, 6000});
+    score().RearrangePages(part);
+    ASSERT_EQ(part->GetNumberOfPages(), 2);
+    LayoutRecordingDC dc;
+    part->GetPage(1)->Draw(&dc, nullptr, nullptr);
+    EXPECT_EQ(dc.Of({"number"}), (std::vector<std::string>{"number 0 1000 1000 1000 0 2"}));
+}
+
+// --- Title and composer -----------------------------------------------------------
+
+TEST_F(LaidOutDrawingTest, TitleAndComposerStandByTheirHeightsAndThePartsOffsets)
+{
+    score().SetTitleDirect("Sonata");
+    score().SetComposerDirect("Anon");
+    CPart* part = AddPart({3000});
+    part->SetParamDirect(CPart::kHeaderFlag0, 1);
+    part->SetParamDirect(CPart::kHeaderFlag1, 1);
+    part->SetParamDirect(CPart::kTitlePosition, 100);
+    part->SetParamDirect(CPart::kComposerPosition, 20);
+    part->SetNameDirect("Violin");
+    score().RearrangePages(part);
+    LayoutRecordingDC dc;
+    part->GetPage(0)->Draw(&dc, nullptr, nullptr);
+    // One part: the title alone.
+    EXPECT_EQ(dc.Of({"title", "composer"}),
+              (std::vector<std::string>{"title 4672 Sonata", "composer 7640 Anon"}));
+
+    // Two parts: title - part name, unless the part has none.
+    CPart* other = AddPart({3000});
+    (void)other;
+    dc.calls.clear();
+    part->GetPage(0)->Draw(&dc, nullptr, nullptr);
+    EXPECT_EQ(dc.Of({"title"}), (std::vector<std::string>{"title 4672 Sonata - Violin"}));
+    part->SetNameDirect("");
+    dc.calls.clear();
+    part->GetPage(0)->Draw(&dc, nullptr, nullptr);
+    EXPECT_EQ(dc.Of({"title"}), (std::vector<std::string>{"title 4672 Sonata"}));
+}
+
+TEST_F(LaidOutDrawingTest, OnlyTheFirstPageHasRoomForTitleAndComposer)
+{
+    CPart* part = AddPart({6000, 6000, 6000, 6000, 6000});
+    part->SetParamDirect(CPart::kHeaderFlag0, 1);
+    part->SetParamDirect(CPart::kHeaderFlag1, 1);
+    score().RearrangePages(part);
+    ASSERT_GE(part->GetNumberOfPages(), 2);
+    EXPECT_EQ(part->GetPage(0)->GetTitleHeight(), 4572);
+    EXPECT_EQ(part->GetPage(0)->GetComposerHeight(), 3048);
+    LayoutRecordingDC dc;
+    part->GetPage(1)->Draw(&dc, nullptr, nullptr);
+    EXPECT_TRUE(dc.Of({"title", "composer"}).empty());
+    EXPECT_EQ(part->GetPage(1)->GetTitleHeight(), 0);
+}
+
+// --- The page with and without an editing context ---------------------------------
+
+TEST_F(LaidOutDrawingTest, WithoutAContextNoFrameMarginsOrEditingAids)
+{
+    CPart* part = AddPart({3000});
+    score().RearrangePages(part);
+    LayoutRecordingDC dc;
+    part->GetPage(0)->Draw(&dc, nullptr, nullptr);
+    EXPECT_TRUE(dc.Of({"page", "margins", "highlight", "spacing", "marker"}).empty());
+    // The line is drawn: its default colour first, put back at the end.
+    ASSERT_FALSE(dc.Of({"colour"}).empty());
+    EXPECT_EQ(dc.Of({"colour"}).front(), "colour 8 -1");
+}
+
+struct MarginCase
+{
+    const char* name;
+    bool printing;
+    bool preview;
+    int mode;
+    bool margins;
+};
+
+// Without the "Show margins" setting the margins show only in the preview
+// of a page centred on its paper.
+const MarginCase kMarginCases[] = {
+    {"screen", false, false, 1, false},
+    {"preview", false, true, 1, false},
+    {"preview centred on the paper", false, true, 5, true},
+    {"printing centred on the paper", true, true, 5, false},
+};
+
+class MarginCases : public LaidOutDrawingTest, public ::testing::WithParamInterface<MarginCase>
+{
+};
+
+TEST_P(MarginCases, FrameAndMargins)
+{
+    const MarginCase& c = GetParam();
+    CPart* part = AddPart({3000});
+    CPageInfoManager templates = part->GetPageTemplates();
+    templates.m_nMode = c.mode;
+    part->SetPageTemplatesDirect(templates);
+    CENFPage page(TestTemplate(), 0, part);
+    CScoreContext context;
+    context.m_bPrinting = c.printing;
+    context.m_bPrintPreview = c.preview;
+    LayoutRecordingDC dc;
+    page.Draw(&dc, &context, nullptr);
+    std::vector<std::string> expected{"page 0"};
+    if (c.margins)
+        expected.push_back("margins 1000 1000 1000 1000");
+    EXPECT_EQ(dc.Of({"page", "margins"}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, MarginCases, ::testing::ValuesIn(kMarginCases), CaseName<MarginCase>);
+
+TEST_F(LaidOutDrawingTest, TheCurrentLineOfTheCurrentPageShowsItsHighlightAndSpacing)
+{
+    CPart* part = AddPart({6000, 6000});
+    score().RearrangePages(part);
+    CENFPage* page = part->GetPage(0);
+    CScoreContext context;
+    context.m_pScore = &score();
+    context.m_nLayoutGeneration = score().GetLayoutGeneration();
+    context.m_pCurrentPage = page;
+    context.m_pCurrentSystem = page->GetENFSystem(1);
+    context.m_bShowHighlight = true;
+    context.m_bShowSpacing = true;
+    LayoutRecordingDC dc;
+    page->Draw(&dc, &context, nullptr);
+    EXPECT_EQ(dc.Of({"highlight", "spacing"}), (std::vector<std::string>{"highlight 0 0", "spacing 0 0"}));
+
+    // After a pagination the context forgets its line before drawing.
+    score().RearrangePages(part);
+    page = part->GetPage(0);
+    context.m_pCurrentPage = page;
+    dc.calls.clear();
+    page->Draw(&dc, &context, nullptr);
+    EXPECT_TRUE(dc.Of({"highlight", "spacing"}).empty());
+    EXPECT_EQ(context.GetLayoutGeneration(), score().GetLayoutGeneration());
+}
+
+TEST_F(LaidOutDrawingTest, ImageModeDrawsTheImageOrItsText)
+{
+    CENFPage page(TestTemplate(), 0, nullptr);
+    LayoutRecordingDC dc;
+    CString text("No image");
+    page.DrawImage(&dc, nullptr, nullptr, text);
+    EXPECT_EQ(dc.calls, (std::vector<std::string>{"page 1", "alt text No image"}));
+}
+
+// --- The line --------------------------------------------------------------------
+
+// Three staves with the given group flags, the measures of the staves in
+// `hidden` not shown.
+CPart* GroupedPart(LayoutScore& s, const std::vector<uint32_t>& flags, const std::vector<int>& hidden = {})
+{
+    CPart* part = s.AddPart({3000});
+    CSystemManager& manager = *part->GetSystemManager();
+    for (std::size_t i = 1; i < flags.size(); ++i)
+        LayoutScore::AddShownStaff(*part, kStaffNormal, static_cast<unsigned long>(i));
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        manager.GetStaffRef(static_cast<int>(i))->SetBracketingDirect(flags[i]);
+    for (int staff : hidden)
+        manager.GetFirstSystem()->GetMeasureRef(staff)->SetVisibleDirect(false);
+    s.score().RearrangePages(part);
+    return part;
+}
+
+struct GroupCase
+{
+    const char* name;
+    std::vector<uint32_t> flags;
+    std::vector<int> hidden;
+    std::vector<uint32_t> laidOut;  // the shown staves' flags
+    std::vector<std::string> drawn;  // braces and grand staves
+};
+
+const GroupCase kGroupCases[] = {
+    {"a brace of three", {0x11 | 0x20, 0x11, 0x11 | 0x40}, {}, {0x33, 0x11, 0x55},
+     {"brace 0 2"}},
+    // Barline groups: each staff of its own by the default 0x7.
+    {"the top of a brace hidden", {0x17 | 0x20, 0x17, 0x17 | 0x40}, {0}, {0x37, 0x57}, {"brace 1 2"}},
+    {"the bottom of a brace hidden", {0x17 | 0x20, 0x17, 0x17 | 0x40}, {2}, {0x37, 0x57}, {"brace 0 1"}},
+    {"a grand staff inside a brace is shifted", {0x117 | 0x220, 0x117 | 0x440, 0x7}, {}, {0x337, 0x557, 0x7},
+     {"brace 0 1", "grand 0 1 1"}},
+    {"a grand staff alone", {0x107 | 0x200, 0x107 | 0x400, 0x7}, {}, {0x307, 0x507, 0x7}, {"grand 0 1 0"}},
+    {"a grand staff's top hidden", {0x107 | 0x200, 0x107, 0x107 | 0x400}, {0}, {0x307, 0x507}, {"grand 1 2 0"}},
+    {"barline group closed under a hidden last", {0x1 | 0x2, 0x1, 0x1 | 0x4}, {2}, {0x3, 0x5}, {}},
+    {"a staff without bits joins the one above", {0x0 | 0x2, 0x0, 0x0 | 0x4}, {}, {0x3, 0x1, 0x5}, {}},
+};
+
+class GroupCases : public LaidOutDrawingTest, public ::testing::WithParamInterface<GroupCase>
+{
+};
+
+TEST_P(GroupCases, GroupsClosedAndDrawn)
+{
+    const GroupCase& c = GetParam();
+    CPart* part = GroupedPart(*this, c.flags, c.hidden);
+    CENFSystem* line = Line(*part, 0, 0);
+    ASSERT_EQ(static_cast<std::size_t>(line->GetNumOfStaffs()), c.laidOut.size());
+    for (std::size_t i = 0; i < c.laidOut.size(); ++i)
+        EXPECT_EQ(line->GetStaff(static_cast<int>(i))->GetGroupFlags(), c.laidOut[i]) << i;
+    // The score staves keep their own flags.
+    for (std::size_t i = 0; i < c.flags.size(); ++i)
+        EXPECT_EQ(part->GetSystemManager()->GetStaffRef(static_cast<int>(i))->GetBracketing(), c.flags[i]) << i;
+    LayoutRecordingDC dc;
+    line->Draw(&dc, nullptr, nullptr);
+    EXPECT_EQ(dc.Of({"brace", "grand"}), c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GroupCases, ::testing::ValuesIn(kGroupCases), CaseName<GroupCase>);
+
+struct NameCase
+{
+    int setting;
+    const char* first;  // the part's first line ("" nothing)
+    const char* other;  // its other lines
+};
+
+const NameCase kNameCases[] = {
+    {0, "name 0 -100 0 Flute", "name 0 -100 1 Fl."},
+    {1, "name 0 -100 0 Flute", ""},
+    {2, "name 0 -100 1 Fl.", "name 0 -100 1 Fl."},
+    {3, "name 0 -100 1 Fl.", ""},
+    {4, "name 0 -100 1 1.", "name 0 -100 1 1."},
+    {5, "", ""},
+};
+
+class NameCases : public LaidOutDrawingTest, public ::testing::WithParamInterface<NameCase>
+{
+};
+
+TEST_P(NameCases, StaffNamesBySetting)
+{
+    const NameCase& c = GetParam();
+    ScopedDocProperties properties({{8240, c.setting}});
+    // Page left margin 1000; staff-name position 900 - 1000 = -100.
+    CPart* part = AddPart({6000, 6000});
+    CSystemManager& manager = *part->GetSystemManager();
+    for (unsigned long s = 0; s < 2; ++s)
+        manager.GetSystemRef(s)->SetFavouriteSystemParamDirect(CSystem::kStaffNamePos, -1100);
+    CStaff* staff = manager.GetStaffRef(0);
+    staff->SetNameAndNameAbbr(nullptr, "Flute", "Fl.");
+    score().RearrangePages(part);
+    ASSERT_EQ(part->GetPage(0)->GetNumOfSystems(), 2);
+    for (int l = 0; l < 2; ++l) {
+        LayoutRecordingDC dc;
+        Line(*part, 0, l)->Draw(&dc, nullptr, nullptr);
+        const char* expected = l == 0 ? c.first : c.other;
+        if (*expected == '\0')
+            EXPECT_TRUE(dc.Of({"name"}).empty()) << l;
+        else
+            EXPECT_EQ(dc.Of({"name"}), (std::vector<std::string>{expected})) << l;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NameCases, ::testing::ValuesIn(kNameCases));
+
+TEST_F(LaidOutDrawingTest, OssiaStavesShowNoName)
+{
+    ScopedDocProperties properties({{8240, 4}});
+    CPart* part = AddPart({3000});
+    CSystemManager& manager = *part->GetSystemManager();
+    AddShownStaff(*part, kStaffOssiaAbove, 0);
+    AddShownStaff(*part, kStaffNormal, 2);
+    for (int staff = 0; staff < 3; ++staff)
+        manager.GetFirstSystem()->GetMeasureRef(staff)->SetVisibleDirect(true);
+    score().RearrangePages(part);
+    ASSERT_EQ(Line(*part, 0, 0)->GetNumOfStaffs(), 3);
+    LayoutRecordingDC dc;
+    Line(*part, 0, 0)->Draw(&dc, nullptr, nullptr);
+    const std::vector<std::string> names = dc.Of({"name"});
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].substr(names[0].size() - 3), " 1.");
+    EXPECT_EQ(names[1].substr(names[1].size() - 3), " 2.");
+}
+
+TEST_F(LaidOutDrawingTest, ALineWithoutStavesDrawsNothing)
+{
+    CENFSystem line(nullptr);
+    LayoutRecordingDC dc;
+    line.Draw(&dc, nullptr, nullptr);
+    line.DrawSystemHighlight(&dc);
+    line.DrawSpacing(&dc);
+    line.DrawStaffPropRects(&dc);
+    EXPECT_TRUE(dc.calls.empty());
+}
+
+TEST_F(LaidOutDrawingTest, PropertiesModeDrawsEveryMarkerAndKeepsItsRectangle)
+{
+    CPart* part = AddPart({3000});
+    AddShownStaff(*part, kStaffNormal, 1);
+    score().RearrangePages(part);
+    LayoutRecordingDC dc;
+    Calculate(*part, dc);
+    CENFSystem* line = Line(*part, 0, 0);
+    CScoreContext context;
+    context.m_pScore = &score();
+    context.m_nLayoutGeneration = score().GetLayoutGeneration();
+    context.m_pCurrentPage = part->GetPage(0);
+    context.m_pCurrentSystem = line;
+    context.m_bPropertiesMode = true;
+    dc.calls.clear();
+    part->GetPage(0)->Draw(&dc, &context, nullptr);
+    // Middles: 1218 and 7008 + 1218.
+    EXPECT_EQ(dc.Of({"marker"}), (std::vector<std::string>{"marker 0 1218", "marker 0 8226"}));
+    CPointEx point(CPoint(3, 82 + 5), CPoint(0, 0));
+    const CStaffPropRect* hit = line->FindPropStaffRect(point);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->m_pStaff, part->GetSystemManager()->GetStaffRef(1));
+    EXPECT_EQ(line->FindPropStaffRect(CPointEx(CPoint(100, 100), CPoint(0, 0))), nullptr);
+}
+
+TEST_F(LaidOutDrawingTest, DrawingLeavesTheStacksAsItFoundThem)
+{
+    CPart* part = AddPart({6000, 6000, 6000, 6000});
+    part->SetParamDirect(CPart::kHeaderFlag0, 1);
+    AddShownStaff(*part, kStaffNormal, 1);
+    score().RearrangePages(part);
+    for (double zoom : {33.0, 100.0, 150.0}) {
+        CScoreDC dc;
+        dc.SetZoom(zoom);
+        Calculate(*part, dc);
+        RecordingCDC device;
+        dc.BeginPainting(&device, false, false);
+        const std::size_t pens = dc.PenDepth();
+        const std::size_t brushes = dc.BrushDepth();
+        const std::size_t texts = dc.TextColourDepth();
+        const int x = dc.GetCurrentX();
+        for (int p = 0; p < part->GetNumberOfPages(); ++p)
+            part->GetPage(p)->Draw(&dc, nullptr, nullptr);
+        EXPECT_EQ(dc.PenDepth(), pens) << zoom;
+        EXPECT_EQ(dc.BrushDepth(), brushes) << zoom;
+        EXPECT_EQ(dc.TextColourDepth(), texts) << zoom;
+        EXPECT_FALSE(device.calls.empty()) << zoom;
+        (void)x;
+        dc.EndPainting();
+    }
+}
+
+// --- Registering and hit tests -----------------------------------------------------
+
+TEST_F(LaidOutDrawingTest, TheLineMovesTheRunningYByItsDistances)
+{
+    CPart* part = AddPart({3000});
+    CSystem* system = part->GetSystemManager()->GetFirstSystem();
+    system->SetFavouriteSystemParamDirect(CSystem::kSystemDistance, 300);
+    system->SetFavouriteSystemParamDirect(CSystem::kTopOffset, 40);
+    score().RearrangePages(part);
+    CScoreDC dc;
+    dc.BeginCalculations(kViewVertical);
+    dc.CalculatePage(part->GetPage(0), 12000, 30000, 1000, 1000, 1000, 1000, 0, 0, false);
+    const int start = dc.GetRunningY();
+    Line(*part, 0, 0)->CalculateSelf(&dc);
+    EXPECT_EQ(dc.GetRunningY(), start + 300 + 40 + kLineHeight + 300);
+    // The staff's top line: under the system distance, top offset and its
+    // own top distance.
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->m_nTop, dc.Zoomed(start + 340 + 2286));
+}
+
+TEST_F(LaidOutDrawingTest, APointFindsTheStaffWhoseLinesItIsOn)
+{
+    CPart* part = AddPart({3000});
+    AddShownStaff(*part, kStaffNormal, 1);
+    score().RearrangePages(part);
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(*part, dc);
+    CENFPage* page = part->GetPage(0);
+    CENFSystem* line = page->GetENFSystem(0);
+    CENFStaff* lower = line->GetStaff(1);
+    const CDCStaffInfo* info = dc.GetStaffInfo(0, 1);
+    ASSERT_NE(info, nullptr);
+    const CRect rect = lower->GetRect();
+    // On the middle line of the second staff, inside its x range.
+    const int y = info->m_nTop + 2 * info->m_nLineDistance;
+    CENFStaff* staff = nullptr;
+    CENFSystem* found = nullptr;
+    EXPECT_TRUE(page->FindStaffForPoint(CPointEx(CPoint(rect.left, y), CPoint(rect.left, y)), &dc, staff, found));
+    EXPECT_EQ(staff, lower);
+    EXPECT_EQ(found, line);
+    // Left of every staff: nothing, outputs unchanged.
+    staff = nullptr;
+    found = nullptr;
+    EXPECT_FALSE(page->FindStaffForPoint(CPointEx(CPoint(0, y), CPoint(rect.left - 1, y)), &dc, staff, found));
+    EXPECT_EQ(staff, nullptr);
+    EXPECT_EQ(found, nullptr);
+
+    // The closest staff: the point between both staves, nearer the lower.
+    const CDCStaffInfo* upperInfo = dc.GetStaffInfo(0, 0);
+    const int upperBottom = upperInfo->m_nTop + 4 * upperInfo->m_nLineDistance;
+    const int between = upperBottom + (info->m_nTop - upperBottom) * 3 / 4;
+    EXPECT_TRUE(page->FindClosestStaffForPoint(CPointEx(CPoint(rect.left, between), CPoint(rect.left, between)),
+                                               &dc, staff, found));
+    EXPECT_EQ(staff, lower);
+    CENFStaff* closest = nullptr;
+    EXPECT_DOUBLE_EQ(line->FindClosestStaffForPoint(CPointEx(CPoint(rect.left, y), CPoint(rect.left, y)), &dc,
+                                                    closest),
+                     0.0);
+    EXPECT_EQ(closest, lower);
+}
+
+TEST_F(LaidOutDrawingTest, OnATieTheUpperLineKeepsTheClosestStaff)
+{
+    CPart* part = AddPart({6000, 6000});
+    score().RearrangePages(part);
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(*part, dc);
+    CENFPage* page = part->GetPage(0);
+    ASSERT_EQ(page->GetNumOfSystems(), 2);
+    const CDCStaffInfo* a = dc.GetStaffInfo(0, 0);
+    const CDCStaffInfo* b = dc.GetStaffInfo(0, 1);
+    const int aBottom = a->m_nTop + 4 * a->m_nLineDistance;
+    ASSERT_EQ((b->m_nTop - aBottom) % 2, 0);
+    const int middle = (aBottom + b->m_nTop) / 2;
+    const int x = page->GetENFSystem(0)->GetStaff(0)->GetRect().left;
+    CENFStaff* staff = nullptr;
+    CENFSystem* line = nullptr;
+    EXPECT_TRUE(page->FindClosestStaffForPoint(CPointEx(CPoint(x, middle), CPoint(x, middle)), &dc, staff, line));
+    EXPECT_EQ(line, page->GetENFSystem(0));
+    // A page without lines: true, outputs unchanged.
+    CENFPage empty(TestTemplate(), 0, nullptr);
+    staff = nullptr;
+    line = nullptr;
+    EXPECT_TRUE(empty.FindClosestStaffForPoint(CPointEx(), &dc, staff, line));
+    EXPECT_EQ(staff, nullptr);
+    EXPECT_EQ(line, nullptr);
+    CENFSystem bare(nullptr);
+    EXPECT_DOUBLE_EQ(bare.FindClosestStaffForPoint(CPointEx(), &dc, staff), 2147483647.0);
+}
+
+// --- Removing a staff from the lines of a page --------------------------------------
+
+TEST(LaidOutPageEditsTest, StavesRemovedFromTheLinesFromAnIndexUndoWhole)
+{
+    // Four systems, one to a line; notes on staff 1 everywhere.
+    ChunkScore s(4);
+    s.AddStaff();
+    for (int system = 0; system < 4; ++system) {
+        s.measureOf(1, system)->SetVisibleDirect(true);
+        s.manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(60000);
+        s.AddNote(s.AddStem(s.AddEvent(s.measureOf(1, system), 8000), 0), 0x8003);
+    }
+    s.Settle();
+    s.score().RearrangePages(&s.part());
+    CENFPage* page = s.part().GetPage(0);
+    ASSERT_EQ(page->GetNumOfSystems(), 4);
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    page->RemoveAllENFStaffsForStaff(&s.op(), s.manager().GetStaffRef(1), 2);
+    // One action per line from the third.
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded + 2);
+    for (int system = 0; system < 4; ++system)
+        EXPECT_EQ(s.measureOf(1, system)->GetChunks().empty(), system >= 2) << system;
+    const std::vector<char> after = SaveBytes(s.score());
+    ASSERT_TRUE(s.undo().Undo());
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
+    ASSERT_TRUE(s.undo().Redo());
+    ASSERT_TRUE(s.undo().Redo());
+    EXPECT_TRUE(SaveBytes(s.score()) == after);
+    ExpectSoundGrid(s.score());
+}
+
+} // namespace
+} // namespace qn
