@@ -459,6 +459,24 @@ public:
     // staff and the other's slot emptied; then the other's spanning symbols
     // move to this staff in their order.  Not recorded.
     void AddDataFromStaff(CStaff* other);
+    // Voices and measure queries over the staff (StaffEditing.cpp).
+    // The measures from `first`'s slot (slot 0 for null) to `last`'s (the
+    // last slot for null) remove the voice; nothing when a measure given is
+    // not the staff's or the range is empty.
+    void RemoveVoice(CScoreOperator* op, CMeasure* first, CMeasure* last, int voice);
+    // Every measure marks (or clears) the voice's chunks for copying, and
+    // its system's time signature with them.
+    void ToCopyVoice(int voice, bool mark);
+    // The same for the listed voices; then the spanning symbols mark
+    // themselves for them.
+    void ToCopyVoices(const int* voices, int count, bool mark);
+    void SetPitchexForChunks(CScoreOperator* op, uint32_t type, bool onlySelected, int value);
+    // The smallest value any measure gives, INT_MAX without measures.
+    int GetMinPitchexForChunks(uint32_t type, bool onlySelected) const;
+    // flags[p] becomes 1 for every MIDI pitch p a measure sounds.
+    void GetAllMIDIPitches(std::array<unsigned char, 128>& flags) const;
+    // The least common multiple, from 1, of the measures' divisions.
+    int CalculateOptimalDurationDivision() const;
 
 private:
     // Staff-wide editing: the duration chunks of the staff in walk order.

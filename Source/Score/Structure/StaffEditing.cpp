@@ -3,11 +3,13 @@
 // operations the staff hands to each of its measures.
 #include "Score/Structure/Staff.h"
 
+#include "Mac/MacMFC/Core/Utilities.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DurString.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/TupletChunkData.h"
@@ -15,6 +17,7 @@
 #include "Score/Structure/System.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace qn {
@@ -463,6 +466,77 @@ void CStaff::SetupTimePositions()
 void CStaff::RecalculateAllVEs()
 {
     EachMeasure(m_measures, [&](CMeasure* measure) { measure->RecalculateAllVEs(); });
+}
+
+void CStaff::RemoveVoice(CScoreOperator* op, CMeasure* first, CMeasure* last, int voice)
+{
+    const int from = first != nullptr ? FindMeasure(first) : 0;
+    const int to = last != nullptr ? FindMeasure(last) : GetNumOfMeasures() - 1;
+    if (from < 0 || to < 0 || from > to)
+        return;
+    for (int i = from; i <= to; ++i)
+        if (CMeasure* measure = GetMeasure(i))
+            measure->RemoveVoice(op, voice);
+}
+
+namespace {
+
+// A measure's system's time signature goes to the clipboard with it.
+void MarkTimeSignatureOf(CMeasure* measure, bool mark)
+{
+    CSystem* system = measure->GetSystem();
+    if (system != nullptr && system->GetTimeSignature() != nullptr)
+        system->GetTimeSignature()->ToCopy(mark);
+}
+
+} // namespace
+
+void CStaff::ToCopyVoice(int voice, bool mark)
+{
+    EachMeasure(m_measures, [&](CMeasure* measure) {
+        measure->ToCopyVoice(voice, mark);
+        MarkTimeSignatureOf(measure, mark);
+    });
+}
+
+void CStaff::ToCopyVoices(const int* voices, int count, bool mark)
+{
+    EachMeasure(m_measures, [&](CMeasure* measure) {
+        measure->ToCopyVoices(voices, count, mark, false);
+        MarkTimeSignatureOf(measure, mark);
+    });
+    LongSymbolsToCopyVoices(voices, count);
+}
+
+void CStaff::SetPitchexForChunks(CScoreOperator* op, uint32_t type, bool onlySelected, int value)
+{
+    EachMeasure(m_measures, [&](CMeasure* measure) { measure->SetPitchexForChunks(op, type, onlySelected, value); });
+}
+
+int CStaff::GetMinPitchexForChunks(uint32_t type, bool onlySelected) const
+{
+    int least = std::numeric_limits<int>::max();
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            least = std::min(least, measure->GetMinPitchexForChunks(type, onlySelected));
+    return least;
+}
+
+void CStaff::GetAllMIDIPitches(std::array<unsigned char, 128>& flags) const
+{
+    static_assert(CMeasure::kMidiPitches == 128, "one flag a MIDI pitch");
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->GetAllMIDIPitches(flags);
+}
+
+int CStaff::CalculateOptimalDurationDivision() const
+{
+    int division = 1;
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            division = LCM(division, measure->CalculateOptimalDurationDivision());
+    return division;
 }
 
 } // namespace qn

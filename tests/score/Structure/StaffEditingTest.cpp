@@ -7,13 +7,19 @@
 
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DurString.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/TupletChunkData.h"
 
 #include <gtest/gtest.h>
 
+#include "Mac/MacMFC/Core/Utilities.h"
+
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -444,6 +450,95 @@ void BuildHidden(ChunkScore& s)
     s.measure(2)->SetFavouriteDistances(nullptr, 100, 200, 300);
 }
 
+// A quarter in voices 0 and 1 in the first measure of each system.
+void BuildTwoVoicesEverywhere(ChunkScore& s)
+{
+    for (int system = 0; system < static_cast<int>(s.manager().GetNumOfSystems()); ++system)
+        AddStems(s, {{kQuarter, 0, false, false}, {kQuarter, 1, false, false}}, system);
+    s.Settle();
+}
+
+TEST(StaffEditingTest, RemovingAVoiceKeepsToTheMeasuresGiven)
+{
+    ChunkScore other;
+    struct Case
+    {
+        const char* name;
+        int first;  // slot, -1 for none, 9 for a measure of another staff
+        int last;
+        std::vector<bool> keeps;  // whether each measure still has voice 1
+    };
+    const Case cases[] = {
+        {"the whole staff", -1, -1, {false, false, false}},
+        {"from the second measure on", 1, -1, {true, false, false}},
+        {"up to the first measure", -1, 0, {false, true, true}},
+        {"one measure", 1, 1, {true, false, true}},
+        {"an empty range", 2, 0, {true, true, true}},
+        {"a last measure of another staff", -1, 9, {true, true, true}},
+        {"a first measure of another staff", 9, -1, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(3);
+        BuildTwoVoicesEverywhere(s);
+        const auto measureAt = [&](int slot) -> CMeasure* {
+            return slot < 0 ? nullptr : slot == 9 ? other.measure() : s.measure(slot);
+        };
+        s.measure()->GetStaff()->RemoveVoice(nullptr, measureAt(c.first), measureAt(c.last), 1);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(s.measure(i)->ContainsVoice(1), c.keeps[static_cast<std::size_t>(i)]) << "measure " << i;
+            EXPECT_TRUE(s.measure(i)->ContainsVoice(0));
+        }
+    }
+}
+
+TEST(StaffEditingTest, MeasureQueriesOverTheWholeStaff)
+{
+    ChunkScore s(2);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 2000), 0), 0x88004);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 2000), 0), 0x88008);
+    s.Settle();
+    CStaff* staff = s.measure()->GetStaff();
+    std::array<unsigned char, 128> staffFlags{};
+    staff->GetAllMIDIPitches(staffFlags);
+    std::array<unsigned char, 128> measureFlags{};
+    s.measure(0)->GetAllMIDIPitches(measureFlags);
+    s.measure(1)->GetAllMIDIPitches(measureFlags);
+    EXPECT_EQ(staffFlags, measureFlags);
+    EXPECT_EQ(std::count(staffFlags.begin(), staffFlags.end(), 1), 2);
+    EXPECT_EQ(staff->GetMinPitchexForChunks(CStemChunk::kType, false),
+              std::min(s.measure(0)->GetMinPitchexForChunks(CStemChunk::kType, false),
+                       s.measure(1)->GetMinPitchexForChunks(CStemChunk::kType, false)));
+    EXPECT_EQ(staff->CalculateOptimalDurationDivision(),
+              LCM(s.measure(0)->CalculateOptimalDurationDivision(), s.measure(1)->CalculateOptimalDurationDivision()));
+
+    // A staff without measures.
+    CStaff empty(99);
+    EXPECT_EQ(empty.GetMinPitchexForChunks(CStemChunk::kType, false), std::numeric_limits<int>::max());
+    EXPECT_EQ(empty.CalculateOptimalDurationDivision(), 1);
+}
+
+TEST(StaffEditingTest, MarkingVoicesForCopyingMarksEveryMeasure)
+{
+    ChunkScore s(2);
+    BuildTwoVoicesEverywhere(s);
+    CStaff* staff = s.measure()->GetStaff();
+    staff->ToCopyVoice(1, true);
+    for (int i = 0; i < 2; ++i) {
+        auto* event = static_cast<CVerticalEventChunk*>(s.measure(i)->GetFirstChunk(CVerticalEventChunk::kType));
+        ASSERT_NE(event, nullptr);
+        EXPECT_TRUE(event->GetVoiceChunk(1)->IsToCopy()) << "measure " << i;
+    }
+    staff->ToCopyVoice(1, false);
+    const int voices[] = {0};
+    staff->ToCopyVoices(voices, 1, true);
+    for (int i = 0; i < 2; ++i) {
+        auto* event = static_cast<CVerticalEventChunk*>(s.measure(i)->GetFirstChunk(CVerticalEventChunk::kType));
+        EXPECT_TRUE(event->GetVoiceChunk(0)->IsToCopy()) << "measure " << i;
+        EXPECT_FALSE(event->GetVoiceChunk(1)->IsToCopy()) << "measure " << i;
+    }
+}
+
 TEST(StaffEditingTest, EveryRecordingEditIsUndoneWhole)
 {
     const auto staffOf = [](ChunkScore& s) { return s.measure()->GetStaff(); };
@@ -495,6 +590,17 @@ TEST(StaffEditingTest, EveryRecordingEditIsUndoneWhole)
          [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->SetNumOfStafflines(&op, 0, 1, 3, 32770, 2); }},
         {"hidden measures' distances", 3, BuildHidden,
          [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->SetupDistancesInHiddenMeasures(&op); }},
+        {"remove a voice", 3, BuildTwoVoicesEverywhere,
+         [&](ChunkScore& s, CScoreOperator& op) { staffOf(s)->RemoveVoice(&op, s.measure(1), nullptr, 1); }},
+        {"vertical place of dynamics", 2,
+         [](ChunkScore& s) {
+             s.AddDynamics(s.measure(0), 1000);
+             s.AddDynamics(s.measure(1), 3000);
+             s.Settle();
+         },
+         [&](ChunkScore& s, CScoreOperator& op) {
+             staffOf(s)->SetPitchexForChunks(&op, CDynaSymbolChunk::kType, false, 0x8800400);
+         }},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
