@@ -5,15 +5,10 @@
 // through the score drawing context.  Goal: the whole layout well under one
 // second on one core, one page drawn in a few milliseconds.
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Quillatone4Doc.h"
-#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/ENFPage.h"
-#include "Score/Structure/Part.h"
-#include "Score/Structure/Score.h"
-#include "Score/Structure/System.h"
-#include "Score/Structure/SystemManager.h"
 
+#include "PartBenchSupport.h"
 #include "QtBenchMain.h"
 
 #include <QImage>
@@ -29,18 +24,7 @@ constexpr int kSystemWidth = 15000;
 // A score of one part of `systems` systems on the default pages.
 qn::CPart* BuildScore(qn::CQuillatone4Doc& doc, int systems)
 {
-    doc.SetScore(new qn::CScore);
-    doc.GetScore()->CreateScoreEmpty(&doc);
-    qn::CPart* part = doc.GetScore()->InsertPart(nullptr, 0);
-    qn::CSystemManager& manager = *part->GetSystemManager();
-    for (int staff = 1; staff < kStaves; ++staff) {
-        manager.InsertNewStaff(0u, qn::kStaffNormal, static_cast<unsigned long>(staff));
-        manager.InsertNewMeasuresToStaff(static_cast<unsigned long>(staff), nullptr, nullptr);
-    }
-    manager.GetFirstSystem()->SetFavouriteWidth(kSystemWidth);
-    while (manager.GetNumOfSystems() < static_cast<unsigned long>(systems))
-        manager.InsertNewSystem(manager.GetNumOfSystems(), kSystemWidth, qn::kBarlineSingle);
-    return part;
+    return qn::bench::BuildPartScore(doc, kStaves, systems, kSystemWidth);
 }
 
 void LayOut(qn::CScore& score, qn::CPart* part, qn::CScoreDC& dc)

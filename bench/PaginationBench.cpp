@@ -2,13 +2,7 @@
 // free barlines and with every barline set to "never break" (the whole
 // part one chain on one line).  The walk is linear: 10,000 systems should
 // take no more than about ten times as long as 1,000 (within 12 times).
-#include "Quillatone4Doc.h"
-#include "Score/Chunks/BarlineChunk.h"
-#include "Score/Structure/Part.h"
-#include "Score/Structure/Score.h"
-#include "Score/Structure/System.h"
-#include "Score/Structure/SystemManager.h"
-
+#include "PartBenchSupport.h"
 #include "QtBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -22,17 +16,8 @@ constexpr int kNeverBreak = 2;
 // on the default pages.
 qn::CPart* BuildScore(qn::CQuillatone4Doc& doc, int systems, bool neverBreak)
 {
-    doc.SetScore(new qn::CScore);
-    doc.GetScore()->CreateScoreEmpty(&doc);
-    qn::CPart* part = doc.GetScore()->InsertPart(nullptr, 0);
+    qn::CPart* part = qn::bench::BuildPartScore(doc, kStaves, systems, 3000);
     qn::CSystemManager& manager = *part->GetSystemManager();
-    for (int staff = 1; staff < kStaves; ++staff) {
-        manager.InsertNewStaff(0u, qn::kStaffNormal, static_cast<unsigned long>(staff));
-        manager.InsertNewMeasuresToStaff(static_cast<unsigned long>(staff), nullptr, nullptr);
-    }
-    manager.GetFirstSystem()->SetFavouriteWidth(3000);
-    while (manager.GetNumOfSystems() < static_cast<unsigned long>(systems))
-        manager.InsertNewSystem(manager.GetNumOfSystems(), 3000, qn::kBarlineSingle);
     if (neverBreak)
         for (unsigned long i = 0; i + 1 < manager.GetNumOfSystems(); ++i)
             manager.GetSystemRef(i)->GetEndBarline()->SetPropertyDirect(qn::kBarlineParamBreak, kNeverBreak);
