@@ -218,7 +218,8 @@ namespace {
 template <typename Test>
 CVerticalEventChunk* WalkEvents(const CStaff& staff, const CVerticalEventChunk* event, bool forward, Test accept)
 {
-    CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    // Without an event the walk starts in the first measure.
+    CMeasure* measure = event != nullptr ? event->GetMeasure() : staff.GetNextMeasure(nullptr);
     const CMeasureChunk* from = event;
     while (measure != nullptr) {
         for (CMeasureChunk* chunk = forward ? measure->GetNextChunk(from, CVerticalEventChunk::kType)
@@ -282,6 +283,25 @@ CDurationChunk* CStaff::FindPrevStemInVoice(const CDurationChunk* chunk, int voi
     CVerticalEventChunk* found =
         WalkEvents(*this, event, false, [voice](const CVerticalEventChunk& each) { return each.GetVoiceChunk(voice) != nullptr; });
     return found != nullptr ? found->GetVoiceChunk(voice) : nullptr;
+}
+
+CDurationChunk* CStaff::GetNextStem(const CDurationChunk* chunk) const
+{
+    const CVerticalEventChunk* event = chunk != nullptr ? chunk->GetVe() : nullptr;
+    if (event != nullptr)
+        if (CDurationChunk* next = event->GetNextStem(chunk))
+            return next;
+    CVerticalEventChunk* found =
+        WalkEvents(*this, event, true, [](const CVerticalEventChunk& each) { return each.GetNextStem(nullptr) != nullptr; });
+    return found != nullptr ? found->GetNextStem(nullptr) : nullptr;
+}
+
+bool CStaff::ContainsVoice(int voice) const
+{
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->ContainsVoice(voice))
+            return true;
+    return false;
 }
 
 bool CStaff::IsEmpty() const

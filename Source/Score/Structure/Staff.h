@@ -150,6 +150,12 @@ public:
     CVerticalEventChunk* GetPrevNoGraceVE(const CVerticalEventChunk* event) const;
     CDurationChunk* FindNextStemInVoice(const CDurationChunk* chunk, int voice) const;
     CDurationChunk* FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const;
+    // The duration chunk after the chunk (the staff's first for null), in
+    // its event's slot order and then event by event along the staff;
+    // events without any are passed over.
+    CDurationChunk* GetNextStem(const CDurationChunk* chunk) const;
+    // Some measure has a chunk of the voice (never for one outside 0..3).
+    bool ContainsVoice(int voice) const;
 
     // Which percussion note each place of a percussion staff plays.
     const CDrumSet& GetDrumSet() const { return m_drumSet; }

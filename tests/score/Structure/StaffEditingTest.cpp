@@ -518,6 +518,31 @@ TEST(StaffEditingTest, MeasureQueriesOverTheWholeStaff)
     EXPECT_EQ(empty.CalculateOptimalDurationDivision(), 1);
 }
 
+TEST(StaffEditingTest, TheStemWalkCrossesEmptyEventsAndMeasures)
+{
+    ChunkScore s(3);
+    const std::vector<CStemChunk*> first = AddStems(s, {{kQuarter, 0, false, false}, {kQuarter, 1, false, false}}, 0);
+    const std::vector<CStemChunk*> last = AddStems(s, {{kHalf, 0, false, false}}, 2);
+    s.Settle();
+    // An event without duration chunks after the first, and an empty
+    // second measure.
+    s.AddEvent(s.measure(0), 20000);
+    CStaff* staff = s.measure()->GetStaff();
+    std::vector<const CDurationChunk*> walked;
+    for (const CDurationChunk* c = staff->GetNextStem(nullptr); c != nullptr && walked.size() < 10;
+         c = staff->GetNextStem(c))
+        walked.push_back(c);
+    EXPECT_EQ(walked, (std::vector<const CDurationChunk*>{first[0], first[1], last[0]}));
+
+    const struct
+    {
+        int voice;
+        bool contained;
+    } voices[] = {{0, true}, {1, true}, {2, false}, {4, false}, {-1, false}};
+    for (const auto& v : voices)
+        EXPECT_EQ(staff->ContainsVoice(v.voice), v.contained) << "voice " << v.voice;
+}
+
 TEST(StaffEditingTest, MarkingVoicesForCopyingMarksEveryMeasure)
 {
     ChunkScore s(2);
