@@ -6,6 +6,7 @@
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/MeasureChunkLists.h"
 
 #include <array>
 #include <vector>
@@ -26,11 +27,7 @@ bool IsChordStem(const CDurationChunk* chunk)
 
 std::vector<CVerticalEventChunk*> CMeasure::GetVerticalEvents() const
 {
-    std::vector<CVerticalEventChunk*> events;
-    for (CMeasureChunk* chunk : m_chunks)
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            events.push_back(static_cast<CVerticalEventChunk*>(chunk));
-    return events;
+    return ChunksOfClass<CVerticalEventChunk>(*this);
 }
 
 void CMeasure::AutoBeamGroupOfStemsPhase1(CScoreOperator* op, const std::vector<CDurationChunk*>& stems)
