@@ -1074,8 +1074,14 @@ protected:
     static void Build(ChunkScore& s)
     {
         BuildChordsAndHighNotes(s);
-        for (STAFF_TYPE kind : GetParam().added)
+        // A new staff's measures are hidden: show them, so the line has a
+        // row for every staff.
+        for (STAFF_TYPE kind : GetParam().added) {
+            const int staff = s.manager().GetNumOfStaffs();
             s.AddStaff(kind);
+            for (int system = 0; system < 2; ++system)
+                s.measureOf(staff, system)->SetVisibleDirect(true);
+        }
         AddTextsAndTempi(s, GetParam().removed);
         s.Settle();
     }
