@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -1057,6 +1058,11 @@ struct RemovalCase
     int heir;  // the staff that takes the texts, -1 for none
     std::vector<int> emptied;  // ossia staves emptied with it
 };
+
+void PrintTo(const RemovalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const RemovalCase kRemovalCases[] = {
     {"first of two hands down", {kStaffNormal}, 0, 1, {}},
