@@ -227,10 +227,31 @@ public:
     // Every handle of the sub-index and move type whose chunk is selected
     // moves by (dx, dy).
     void DoMultiMoveBy(CScoreOperator* op, int dx, int dy, int subIndex, ESMoveType moveType);
-    // Deletes the staff from its line as one action "Delete staff":
+    // Deletes the staff from its line as one action "Delete staff": texts
+    // and tempo marks moved to a neighbouring row (FindTextHeir),
     // neighbouring ossias emptied, signatures passed on, measures emptied
     // and hidden, the voices of the part's first system reordered.
     void Remove(CScoreOperator* op);
+
+    // Lyric lines, voices, texts and tempo marks over the row (ENFStaffEdits.cpp).
+    // No measure of the row has a syllable on the lyric line.
+    bool IsLyricLineEmpty(int line) const;
+    // Every measure of the row opens an empty lyric line at `line` (the
+    // lines below move down) or removes it (the lines below move up).
+    void InsertLyricLine(CScoreOperator* op, int line);
+    void RemoveLyricLine(CScoreOperator* op, int line);
+    // The score staff removes the voice from the row's first measure to
+    // its last, or to the staff's end with `toEnd`; nothing for an empty
+    // row.
+    void RemoveVoice(CScoreOperator* op, int voice, bool toEnd);
+    // Each measure's texts, tempo marks and tempo words move to the measure
+    // of `other` in the same system, left to right; nothing unless both
+    // rows hold the same number of measures (at least one).
+    void MoveTextAndTempo(CScoreOperator* op, CENFStaff* other);
+    // The row of the line that takes this row's texts and tempo marks when
+    // it is removed: the next non-ossia row below, else the nearest one
+    // above; null without one.
+    CENFStaff* FindTextHeir() const;
 
 private:
     CRectManager<CEditShapePoint>* m_pHandlePool = nullptr;

@@ -138,12 +138,12 @@ public:
         return rest;
     }
 
-    // A staff appended below the others, with a measure in every system;
+    // A staff of the kind appended below the others, with a measure in every system;
     // the measure of a staff in a system.
-    CStaff* AddStaff()
+    CStaff* AddStaff(STAFF_TYPE kind = kStaffNormal)
     {
         const auto index = static_cast<unsigned long>(manager().GetNumOfStaffs());
-        CStaff* staff = manager().InsertNewStaff(NewID(), kStaffNormal, index);
+        CStaff* staff = manager().InsertNewStaff(NewID(), kind, index);
         manager().InsertNewMeasuresToStaff(index, nullptr, &doc.GetIdGenerator());
         return staff;
     }
@@ -283,6 +283,24 @@ inline std::string MeasureContents(const CMeasure* measure)
         text += '@' + std::to_string(chunk->GetLogicalPos());
     }
     return text;
+}
+
+// The syllables of every vertical event of the measure, one row per event
+// with its lines joined by '|' ("-" for an empty line).
+inline std::vector<std::string> LyricRows(const CMeasure* measure)
+{
+    std::vector<std::string> rows;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        std::string row;
+        for (int line = 0; line < event->GetNumLyricLines(); ++line)
+            row += (line > 0 ? "|" : "") +
+                   (event->GetLyric(line).IsEmpty() ? std::string("-") : event->GetLyric(line).GetText().GetString());
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // Names the staves, loads the saved score into `doc`, which hands out fresh

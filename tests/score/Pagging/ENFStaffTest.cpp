@@ -3,10 +3,13 @@
 // drawing context, and the staff-wide edits with undo.
 #include "../Chunks/ChunkTestSupport.h"
 #include "../Drawing/ScoreDCTestSupport.h"
+#include "PaggingTestSupport.h"
 #include "StaffTestSupport.h"
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Editor/ScoreContext.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Pagging/ControllerRect.h"
@@ -17,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,38 +33,45 @@ namespace {
 using namespace test;
 
 // A score of two systems with a chord and a high note in each measure of
-// the first staff.
+// the first staff; the stems made, chord first.
+std::vector<CStemChunk*> BuildChordsAndHighNotes(ChunkScore& s)
+{
+    std::vector<CStemChunk*> stems;
+    for (int system = 0; system < 2; ++system) {
+        CVerticalEventChunk* chord = s.AddEvent(s.measure(system), 4000);
+        CStemChunk* stem = s.AddStem(chord, 0);
+        s.AddNote(stem, 0x8002);
+        s.AddNote(stem, 0x8004);
+        CVerticalEventChunk* high = s.AddEvent(s.measure(system), 20000);
+        CStemChunk* single = s.AddStem(high, 0, kEighth);
+        s.AddNote(single, 0x800E);
+        stems.push_back(stem);
+        stems.push_back(single);
+    }
+    s.Settle();
+    // The two systems share one line, so their measures are equally wide.
+    s.score().RearrangePages(&s.part());
+    return stems;
+}
+
+// The row of the staff over the systems from `first` to `last`, on no line.
+std::unique_ptr<CENFStaff> MakeRow(ChunkScore& s, int staffIndex = 0, int first = 0, int last = 1)
+{
+    auto staff = std::make_unique<CENFStaff>(s.manager().GetStaffRef(staffIndex), nullptr,
+                                             s.score().GetStaffRectPool(), s.score().GetEditShapePointPool(),
+                                             s.score().GetVelocityRectPool(), s.score().GetTempoRectPool());
+    for (int system = first; system <= last; ++system)
+        staff->AddMesureRef(s.measureOf(staffIndex, system));
+    staff->FinishAddingMeasures();
+    return staff;
+}
+
 class LaidOutStaffTest : public ::testing::Test
 {
 protected:
-    LaidOutStaffTest() : s(2)
-    {
-        for (int system = 0; system < 2; ++system) {
-            CVerticalEventChunk* chord = s.AddEvent(s.measure(system), 4000);
-            CStemChunk* stem = s.AddStem(chord, 0);
-            s.AddNote(stem, 0x8002);
-            s.AddNote(stem, 0x8004);
-            CVerticalEventChunk* high = s.AddEvent(s.measure(system), 20000);
-            CStemChunk* single = s.AddStem(high, 0, kEighth);
-            s.AddNote(single, 0x800E);
-            stems.push_back(stem);
-            stems.push_back(single);
-        }
-        s.Settle();
-        // The two systems share one line, so their measures are equally wide.
-        s.score().RearrangePages(&s.part());
-    }
+    LaidOutStaffTest() : s(2) { stems = BuildChordsAndHighNotes(s); }
 
-    std::unique_ptr<CENFStaff> MakeStaff(int staffIndex = 0)
-    {
-        auto staff = std::make_unique<CENFStaff>(s.manager().GetStaffRef(staffIndex), nullptr,
-                                                 s.score().GetStaffRectPool(), s.score().GetEditShapePointPool(),
-                                                 s.score().GetVelocityRectPool(), s.score().GetTempoRectPool());
-        for (int system = 0; system < 2; ++system)
-            staff->AddMesureRef(s.measureOf(staffIndex, system));
-        staff->FinishAddingMeasures();
-        return staff;
-    }
+    std::unique_ptr<CENFStaff> MakeStaff(int staffIndex = 0) { return MakeRow(s, staffIndex); }
 
     ChunkScore s;
     std::vector<CStemChunk*> stems;
@@ -782,6 +794,363 @@ TEST_F(StaffEditsTest, RemovingWithoutAnOperatorChangesDirectly)
     staff->Remove(nullptr);
     EXPECT_TRUE(s.measureOf(1, 0)->GetChunks().empty());
     EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+}
+
+// --- Lyric lines, voices, texts and tempo marks over the row ---------------
+
+CLyricSyllabe Sung(const char* text, int line)
+{
+    return CLyricSyllabe{CString(text), ' ', line};
+}
+
+CVerticalEventChunk* FirstEvent(CMeasure* measure)
+{
+    return static_cast<CVerticalEventChunk*>(measure->GetFirstChunk(CVerticalEventChunk::kType));
+}
+
+// The fixture's score with lyrics on the chords: "a|b" in the first
+// system, only line 2 ("-|-|c") in the second; the high notes sing nothing.
+void BuildRowLyrics(ChunkScore& s)
+{
+    BuildChordsAndHighNotes(s);
+    FirstEvent(s.measure(0))->SetLyricLineDirect(Sung("a", 0), 0);
+    FirstEvent(s.measure(0))->SetLyricLineDirect(Sung("b", 1), 1);
+    FirstEvent(s.measure(1))->SetLyricLineDirect(Sung("c", 2), 2);
+}
+
+TEST(StaffRowLyrics, ALineIsEmptyOnlyWhenNoMeasureOfTheRowSingsOnIt)
+{
+    ChunkScore s(2);
+    BuildRowLyrics(s);
+    const std::unique_ptr<CENFStaff> row = MakeRow(s);
+    const std::unique_ptr<CENFStaff> firstOnly = MakeRow(s, 0, 0, 0);
+    const std::unique_ptr<CENFStaff> secondOnly = MakeRow(s, 0, 1, 1);
+    const std::unique_ptr<CENFStaff> empty = MakeRow(s, 0, 1, 0);
+    const struct
+    {
+        const CENFStaff* row;
+        int line;
+        bool empty;
+    } cases[] = {
+        {row.get(), 0, false},        {row.get(), 1, false},       {row.get(), 2, false},
+        {row.get(), 3, true},         {row.get(), -1, true},       {firstOnly.get(), 2, true},
+        {secondOnly.get(), 0, true},  {secondOnly.get(), 2, false}, {empty.get(), 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.row->IsLyricLineEmpty(c.line), c.empty)
+            << "line " << c.line << " of a row of " << c.row->GetMeasures().size() << " measures";
+}
+
+TEST(StaffRowLyrics, OpeningAndRemovingALineChangesEveryMeasureOfTheRowAndUndoesWhole)
+{
+    const struct
+    {
+        const char* name;
+        bool insert;
+        int line;
+        std::vector<std::string> first, second;
+    } cases[] = {
+        {"remove line 0", false, 0, {"b", ""}, {"-|c", ""}},
+        {"remove line 1", false, 1, {"a", ""}, {"-|c", ""}},
+        {"remove line 2", false, 2, {"a|b", ""}, {"", ""}},
+        {"open line 0", true, 0, {"-|a|b", ""}, {"-|-|-|c", ""}},
+        {"open line 1", true, 1, {"a|-|b", ""}, {"-|-|-|c", ""}},
+        {"open line 2", true, 2, {"a|b", ""}, {"-|-|-|c", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto edit = [&c](CENFStaff& row, CScoreOperator* op) {
+            if (c.insert)
+                row.InsertLyricLine(op, c.line);
+            else
+                row.RemoveLyricLine(op, c.line);
+        };
+        ChunkScore s(2);
+        BuildRowLyrics(s);
+        const std::unique_ptr<CENFStaff> row = MakeRow(s);
+        s.ExpectUndoAndRedo(AsOneAction(s, [&] { edit(*row, &s.op()); }));
+        EXPECT_EQ(LyricRows(s.measure(0)), c.first);
+        EXPECT_EQ(LyricRows(s.measure(1)), c.second);
+
+        ExpectSameWithoutHistory(BuildRowLyrics,
+                                 [&](ChunkScore& built, CScoreOperator& op) { edit(*MakeRow(built), &op); }, 2);
+    }
+}
+
+TEST(StaffRowLyrics, ALineNoMeasureHasLeavesTheScoreAndTheHistoryAlone)
+{
+    ChunkScore s(2);
+    BuildRowLyrics(s);
+    const std::unique_ptr<CENFStaff> row = MakeRow(s);
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    AsOneAction(s, [&] {
+        row->RemoveLyricLine(&s.op(), 5);
+        row->RemoveLyricLine(&s.op(), -1);
+        row->InsertLyricLine(&s.op(), -1);
+    })();
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+}
+
+// The fixture's score in three systems with a second voice at 8000 in
+// every measure of the first staff.
+void BuildSecondVoice(ChunkScore& s)
+{
+    BuildChordsAndHighNotes(s);
+    for (int system = 0; system < 3; ++system)
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(system), 8000), 1), 0x8003);
+    s.Settle();
+}
+
+TEST(StaffRowVoices, AVoiceGoesFromTheRowOrFromTheRowToTheStaffsEnd)
+{
+    const struct
+    {
+        const char* name;
+        int first, last;  // the row's systems
+        int voice;
+        bool toEnd;
+        bool kept[3];  // voice 1 in the staff's three measures afterwards
+    } cases[] = {
+        {"the row of the first two", 0, 1, 1, false, {false, false, true}},
+        {"the first two and on to the end", 0, 1, 1, true, {false, false, false}},
+        {"the row of the second", 1, 1, 1, false, {true, false, true}},
+        {"the row of the second to the end", 1, 1, 1, true, {true, false, false}},
+        {"a voice the row does not have", 0, 1, 2, true, {true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(3);
+        BuildSecondVoice(s);
+        const std::unique_ptr<CENFStaff> row = MakeRow(s, 0, c.first, c.last);
+        const auto edit = [&] { row->RemoveVoice(&s.op(), c.voice, c.toEnd); };
+        if (c.voice == 1)
+            s.ExpectUndoAndRedo(AsOneAction(s, edit));
+        else
+            AsOneAction(s, edit)();
+        for (int system = 0; system < 3; ++system) {
+            EXPECT_EQ(s.measure(system)->ContainsVoice(1), c.kept[system]) << "system " << system;
+            EXPECT_EQ(s.measure(system)->ContainsVoice(0), system < 2) << "system " << system;
+        }
+        if (c.voice == 1)
+            ExpectSameWithoutHistory(
+                BuildSecondVoice,
+                [&](ChunkScore& built, CScoreOperator& op) {
+                    MakeRow(built, 0, c.first, c.last)->RemoveVoice(&op, c.voice, c.toEnd);
+                },
+                3);
+    }
+}
+
+TEST(StaffRowVoices, ARowWithoutMeasuresRemovesNothingFromItsStaff)
+{
+    ChunkScore s(3);
+    BuildSecondVoice(s);
+    const std::unique_ptr<CENFStaff> row = MakeRow(s, 0, 1, 0);
+    ASSERT_EQ(row->GetStaff(), s.manager().GetStaffRef(0));
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    AsOneAction(s, [&] {
+        row->RemoveVoice(&s.op(), 1, true);
+        row->RemoveVoice(&s.op(), 1, false);
+    })();
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+}
+
+// The texts ('text') and tempo marks ('temk') of the measure as
+// "code@position", in list order.
+std::string TextsAndTempi(const CMeasure* measure)
+{
+    std::string found;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk->GetType() != CTextChunk::kType && chunk->GetType() != CTempoMarkChunk::kType)
+            continue;
+        found += std::string(found.empty() ? "" : " ") +
+                 (chunk->GetType() == CTextChunk::kType ? "text@" : "temk@") + std::to_string(chunk->GetLogicalPos());
+    }
+    return found;
+}
+
+// A text at 9000 and a tempo mark at 12000 in the first system's measure
+// of the staff, 10000 and 13000 in the second's.
+void AddTextsAndTempi(ChunkScore& s, int staff)
+{
+    for (int system = 0; system < 2; ++system) {
+        CMeasure* measure = s.measureOf(staff, system);
+        auto* text = new CTextChunk(s.NewID());
+        text->SetLogicalPos(9000 + 1000 * system);
+        text->InsertSelfToMeasure(measure);
+        auto* tempo = new CTempoMarkChunk(s.NewID());
+        tempo->SetLogicalPos(12000 + 1000 * system);
+        tempo->InsertSelfToMeasure(measure);
+    }
+}
+
+const char* const kTextsOfSystem[] = {"text@9000 temk@12000", "text@10000 temk@13000"};
+
+// The fixture's score with a second ordinary staff and texts and tempo
+// marks in the first staff.
+void BuildTextsOverTwoStaves(ChunkScore& s)
+{
+    BuildChordsAndHighNotes(s);
+    s.AddStaff();
+    AddTextsAndTempi(s, 0);
+    s.Settle();
+}
+
+TEST(StaffRowTexts, TextsAndTempoMarksMoveMeasureByMeasureAndUndoWhole)
+{
+    ChunkScore s(2);
+    BuildTextsOverTwoStaves(s);
+    const std::unique_ptr<CENFStaff> from = MakeRow(s, 0);
+    const std::unique_ptr<CENFStaff> to = MakeRow(s, 1);
+    s.ExpectUndoAndRedo(AsOneAction(s, [&] { from->MoveTextAndTempo(&s.op(), to.get()); }));
+    for (int system = 0; system < 2; ++system) {
+        EXPECT_EQ(TextsAndTempi(s.measureOf(0, system)), "") << "system " << system;
+        EXPECT_EQ(TextsAndTempi(s.measureOf(1, system)), kTextsOfSystem[system]) << "system " << system;
+        EXPECT_EQ(FirstEvent(s.measureOf(0, system))->GetMeasure(), s.measureOf(0, system)) << "notes stay";
+    }
+    ExpectSameWithoutHistory(
+        BuildTextsOverTwoStaves,
+        [](ChunkScore& built, CScoreOperator& op) { MakeRow(built, 0)->MoveTextAndTempo(&op, MakeRow(built, 1).get()); },
+        2);
+}
+
+TEST(StaffRowTexts, NothingMovesBetweenRowsOfDifferentLengthsEmptyRowsOrOntoItself)
+{
+    ChunkScore s(2);
+    BuildTextsOverTwoStaves(s);
+    const std::unique_ptr<CENFStaff> whole = MakeRow(s, 0);
+    const std::unique_ptr<CENFStaff> shortRow = MakeRow(s, 1, 0, 0);
+    const std::unique_ptr<CENFStaff> emptyFrom = MakeRow(s, 0, 1, 0);
+    const std::unique_ptr<CENFStaff> emptyTo = MakeRow(s, 1, 1, 0);
+    const struct
+    {
+        const char* name;
+        CENFStaff* from;
+        CENFStaff* to;
+    } cases[] = {
+        {"two measures onto one", whole.get(), shortRow.get()},
+        {"two measures onto none", whole.get(), emptyTo.get()},
+        {"none onto none", emptyFrom.get(), emptyTo.get()},
+        {"onto itself", whole.get(), whole.get()},
+        {"onto no row", whole.get(), nullptr},
+    };
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    for (const auto& c : cases) {
+        AsOneAction(s, [&] { c.from->MoveTextAndTempo(&s.op(), c.to); })();
+        EXPECT_TRUE(SaveBytes(s.score()) == before) << c.name;
+        EXPECT_EQ(s.undo().GetUndoStackLength(), recorded) << c.name;
+    }
+}
+
+// Removing a row of a line: its texts and tempo marks go to the next
+// ordinary row below, else to the nearest one above; the ossias that belong
+// to it are emptied and hidden with it.
+struct RemovalCase
+{
+    const char* name;
+    std::vector<STAFF_TYPE> added;  // the staves below the fixture's first
+    int removed;
+    int heir;  // the staff that takes the texts, -1 for none
+    std::vector<int> emptied;  // ossia staves emptied with it
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RemovalCase kRemovalCases[] = {
+    {"first of two hands down", {kStaffNormal}, 0, 1, {}},
+    {"last of two hands up", {kStaffNormal}, 1, 0, {}},
+    {"last hands past its ossia above", {kStaffOssiaAbove, kStaffNormal}, 2, 0, {1}},
+    {"first hands past its ossia below", {kStaffOssiaBelow, kStaffNormal}, 0, 2, {1}},
+    {"only an ossia below it hands up", {kStaffNormal, kStaffOssiaBelow}, 1, 0, {2}},
+    {"an ossia hands down to its staff", {kStaffOssiaAbove, kStaffNormal}, 1, 2, {}},
+    {"alone it keeps nothing", {}, 0, -1, {}},
+};
+
+class StaffRowRemoval : public ::testing::TestWithParam<RemovalCase>
+{
+protected:
+    static void Build(ChunkScore& s)
+    {
+        BuildChordsAndHighNotes(s);
+        // A new staff's measures are hidden: show them, so the line has a
+        // row for every staff.
+        for (STAFF_TYPE kind : GetParam().added) {
+            const int staff = s.manager().GetNumOfStaffs();
+            s.AddStaff(kind);
+            for (int system = 0; system < 2; ++system)
+                s.measureOf(staff, system)->SetVisibleDirect(true);
+        }
+        AddTextsAndTempi(s, GetParam().removed);
+        s.Settle();
+    }
+
+    // The line of both systems with a row for every staff.
+    static std::unique_ptr<CENFSystem> MakeLine(ChunkScore& s)
+    {
+        auto line = std::make_unique<CENFSystem>(nullptr);
+        for (unsigned long system = 0; system < 2; ++system)
+            line->AddSystemRef(s.manager().GetSystemRef(system));
+        line->CreateENFStaffs(s.score().GetStaffRectPool(), s.score().GetEditShapePointPool(),
+                              s.score().GetVelocityRectPool(), s.score().GetTempoRectPool());
+        return line;
+    }
+
+    static CENFStaff* RowOf(ChunkScore& s, CENFSystem& line, int staff)
+    {
+        return line.FindStaff(s.manager().GetStaffRef(staff));
+    }
+};
+
+TEST_P(StaffRowRemoval, TextsAndTempoMarksStayOnANeighbouringRow)
+{
+    const RemovalCase& c = GetParam();
+    ChunkScore s(2);
+    Build(s);
+    const std::unique_ptr<CENFSystem> line = MakeLine(s);
+    const int staves = static_cast<int>(c.added.size()) + 1;
+    ASSERT_EQ(line->GetNumOfStaffs(), staves);
+    CENFStaff* removed = RowOf(s, *line, c.removed);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(removed->FindTextHeir(), c.heir < 0 ? nullptr : RowOf(s, *line, c.heir));
+
+    s.ExpectUndoAndRedo([&] { removed->Remove(&s.op()); });
+    for (int staff = 0; staff < staves; ++staff) {
+        const bool emptied = staff == c.removed ||
+                             std::find(c.emptied.begin(), c.emptied.end(), staff) != c.emptied.end();
+        for (int system = 0; system < 2; ++system) {
+            CMeasure* measure = s.measureOf(staff, system);
+            EXPECT_EQ(TextsAndTempi(measure), staff == c.heir ? kTextsOfSystem[system] : "")
+                << "staff " << staff << ", system " << system;
+            EXPECT_EQ(measure->IsVisible(), !emptied) << "staff " << staff << ", system " << system;
+            if (emptied)
+                EXPECT_TRUE(measure->GetChunks().empty()) << "staff " << staff << ", system " << system;
+        }
+    }
+
+    ExpectSameWithoutHistory(
+        Build,
+        [](ChunkScore& built, CScoreOperator& op) {
+            const std::unique_ptr<CENFSystem> again = MakeLine(built);
+            RowOf(built, *again, GetParam().removed)->Remove(&op);
+        },
+        2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, StaffRowRemoval, ::testing::ValuesIn(kRemovalCases), CaseName<RemovalCase>);
+
+TEST(StaffRowTexts, ARowOffAnyLineHasNoHeir)
+{
+    ChunkScore s(2);
+    BuildTextsOverTwoStaves(s);
+    EXPECT_EQ(MakeRow(s, 0)->FindTextHeir(), nullptr);
 }
 
 } // namespace

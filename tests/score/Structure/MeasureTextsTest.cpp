@@ -23,23 +23,6 @@ CLyricSyllabe Syllable(const char* text, int line)
     return CLyricSyllabe{CString(text), ' ', line};
 }
 
-// The syllables of every event, line by line ("-" for an empty one).
-std::vector<std::string> Lyrics(const CMeasure* measure)
-{
-    std::vector<std::string> rows;
-    for (CMeasureChunk* chunk : measure->GetChunks()) {
-        if (chunk->GetType() != CVerticalEventChunk::kType)
-            continue;
-        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
-        std::string row;
-        for (int line = 0; line < event->GetNumLyricLines(); ++line)
-            row += (line > 0 ? "|" : "") +
-                   (event->GetLyric(line).IsEmpty() ? std::string("-") : event->GetLyric(line).GetText().GetString());
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // Two events with a stem each: the first sings "a" on line 0 and "b" on
 // line 1, the second "c" on line 0 only.
 void BuildLyrics(ChunkScore& s)
@@ -109,7 +92,7 @@ TEST(MeasureLyrics, RemovingAndOpeningLines)
         SCOPED_TRACE(each.name);
         ChunkScore s;
         BuildLyrics(s);
-        ASSERT_EQ(Lyrics(s.measure()), (std::vector<std::string>{"a|b", "c"}));
+        ASSERT_EQ(LyricRows(s.measure()), (std::vector<std::string>{"a|b", "c"}));
         s.ExpectUndoAndRedo([&] {
             s.op().BeginOperation(44000);
             if (each.insert)
@@ -118,7 +101,7 @@ TEST(MeasureLyrics, RemovingAndOpeningLines)
                 s.measure()->RemoveLyricLine(&s.op(), each.line);
             s.op().FinishOperation();
         });
-        EXPECT_EQ(Lyrics(s.measure()), each.after);
+        EXPECT_EQ(LyricRows(s.measure()), each.after);
 
         ExpectSameWithoutHistory(BuildLyrics, [&](ChunkScore& score, CScoreOperator& op) {
             if (each.insert)
