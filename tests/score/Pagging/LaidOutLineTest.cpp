@@ -79,8 +79,6 @@ TEST_P(WidthCases, SystemsShareTheLineWidth)
     score().RearrangePages(part);
     ASSERT_EQ(part->GetPage(0)->GetNumOfSystems(), 1);
     EXPECT_EQ(Line(*part, 0, 0)->GetWidth(), c.lineWidth);
-    if (!CENFSystem::kStretchSystems)
-        Line(*part, 0, 0)->StretchSystems();
     for (std::size_t i = 0; i < c.current.size(); ++i)
         EXPECT_EQ(part->GetSystemManager()->GetSystemRef(i)->GetCurrentWidth(), c.current[i]) << i;
     // The favourite widths stay.
@@ -128,8 +126,7 @@ TEST_F(LaidOutLineTest, BeginningZonesWithTheWidestLineDistance600)
     EXPECT_EQ(r0.m_nKeyEnd, 300 + 2100 + 1500);
     EXPECT_EQ(r0.m_nTimeEnd, 3900 + (timeStarts ? 1200 : 0));
     EXPECT_EQ(r0.m_nBeginZone, r0.m_nTimeEnd);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(part->GetSystemManager()->GetSystemRef(0)->GetBeginZone(), r0.m_nBeginZone);
+    EXPECT_EQ(part->GetSystemManager()->GetSystemRef(0)->GetBeginZone(), r0.m_nBeginZone);
     // A later system opening a repeat: clef area to a + 2 half; no key
     // begins there.
     const CENFSystemReferenceData& r1 = line->GetReferences()[1];
@@ -137,8 +134,7 @@ TEST_F(LaidOutLineTest, BeginningZonesWithTheWidestLineDistance600)
     EXPECT_EQ(r1.m_nClefEnd, 600 + 2 * 300);
     EXPECT_EQ(r1.m_nKeyEnd, 1200);
     EXPECT_EQ(r1.m_nBeginZone, 1200);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(part->GetSystemManager()->GetSystemRef(1)->GetBeginZone(), 1200);
+    EXPECT_EQ(part->GetSystemManager()->GetSystemRef(1)->GetBeginZone(), 1200);
 
     // The next line's first system: its clef and the key without
     // naturals, no time signature beginning there.
@@ -210,23 +206,21 @@ TEST_F(LaidOutLineTest, CourtesySignaturesAtTheEndOfALine)
     EXPECT_EQ(end0.m_nEndKeyPart, key->GetWidth(600, true));
     EXPECT_EQ(end0.m_nEndWidth, key->GetWidth(600, true) + 300);
     EXPECT_EQ(first->GetReferences()[0].m_nEndWidth, 0);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(manager.GetSystemRef(1)->GetEndingZone(), end0.m_nEndWidth);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(manager.GetSystemRef(0)->GetEndingZone(), 0);
+    EXPECT_EQ(manager.GetSystemRef(1)->GetEndingZone(), end0.m_nEndWidth);
+    EXPECT_EQ(manager.GetSystemRef(0)->GetEndingZone(), 0);
 
     // Only the time changes: exactly 2 a.
     const CENFSystemReferenceData& end1 = Line(*part, 0, 1)->GetReferences()[1];
     EXPECT_EQ(end1.m_nEndTimePart, 1200);
     EXPECT_EQ(end1.m_nEndKeyPart, 1200);
     EXPECT_EQ(end1.m_nEndWidth, 1200);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(manager.GetSystemRef(3)->GetEndingZone(), 1200);
+    EXPECT_EQ(manager.GetSystemRef(3)->GetEndingZone(), 1200);
 
     // A time signature shown at no change leaves no room.
     manager.GetSystemRef(4)->GetTimeSignature()->Set(3, 4, false);
     Line(*part, 0, 1)->CalculateEndZones();
     EXPECT_EQ(Line(*part, 0, 1)->GetReferences()[1].m_nEndWidth, 0);
+    EXPECT_EQ(manager.GetSystemRef(3)->GetEndingZone(), 0);
 }
 
 TEST_F(LaidOutLineTest, TheLastLineOfAPartLeavesTheEndZonesAsTheyWere)
