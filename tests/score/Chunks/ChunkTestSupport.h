@@ -171,6 +171,14 @@ public:
     {
         return manager().GetSystemRef(static_cast<unsigned long>(system))->GetMeasure(staff);
     }
+    // The x (from the system's left edge) of the middle of a system's
+    // inside: after the begin zone its line gave it, halfway to its ending
+    // zone.
+    int InsideMiddleX(int system = 0)
+    {
+        const CSystem* laid = manager().GetSystemRef(static_cast<unsigned long>(system));
+        return laid->GetBeginZone() + (laid->GetCurrentWidth() - laid->GetBeginZone() - laid->GetEndingZone()) / 2;
+    }
 
     // Brings every measure's clefs and accidentals in force up to date, as
     // the editing operations and the score loader do (the direct builders
