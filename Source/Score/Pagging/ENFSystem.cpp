@@ -86,12 +86,6 @@ void CENFSystem::CorrectWidth(int insideWidth)
     // Indents wider than the page leave the systems the least width.
     const long long shared = static_cast<long long>(insideWidth) - m_nLeftIndent - m_nRightIndent;
     m_nWidth = shared < 1 ? 1 : ClampLayoutLength(shared);
-    if (kStretchSystems)
-        StretchSystems();
-}
-
-void CENFSystem::StretchSystems()
-{
     // Without a summed width (no systems) there is nothing to share.
     if (m_nSummedWidth <= 0)
         return;
@@ -239,8 +233,7 @@ void CENFSystem::CalculateBegZones()
         }
         reference.m_nTimeEnd = ClampLayoutLength(timeEnd);
         reference.m_nBeginZone = ClampLayoutLength(zone);
-        if (kStoreZones)
-            system->SetZones(reference.m_nBeginZone, system->GetEndingZone());
+        system->SetZones(reference.m_nBeginZone, system->GetEndingZone());
     }
 }
 
@@ -270,9 +263,8 @@ void CENFSystem::CalculateEndZones()
     last.m_nEndKeyPart = ClampLayoutLength(keyPart);
     last.m_nEndWidth = last.m_nEndKeyPart != timePart ? ClampLayoutLength(keyPart + a / 2) : timePart;
     last.m_nEndWidth2 = last.m_nEndWidth;
-    if (kStoreZones)
-        for (const CENFSystemReferenceData& reference : m_references)
-            reference.m_pSystem->SetZones(reference.m_pSystem->GetBeginZone(), reference.m_nEndWidth);
+    for (const CENFSystemReferenceData& reference : m_references)
+        reference.m_pSystem->SetZones(reference.m_pSystem->GetBeginZone(), reference.m_nEndWidth);
 }
 
 void CENFSystem::CreateBegEndZones()

@@ -96,16 +96,9 @@ public:
 
     // The page's steps when it takes the line.
     // The line's width becomes the inside width less the indents (at least
-    // 1).  The systems keep their favourite widths as their current ones
-    // while the chunks' placement and its tests rest on them
-    // (kStretchSystems); StretchSystems gives every system its share of the
-    // line's width, in proportion to its favourite width.
-    static constexpr bool kStretchSystems = false;
-    // The same holds for the zones: the line computes them into its
-    // references but does not store them into the systems yet.
-    static constexpr bool kStoreZones = false;
+    // 1); every system's current width becomes its share of it, in
+    // proportion to its favourite width.
     void CorrectWidth(int insideWidth);
-    void StretchSystems();
     // Rebuilds the laid-out staves over the score's pools: one for every
     // staff shown in any of the systems (at least the part's first ordinary
     // staff); the measures of a shown staff are marked laid out, the others

@@ -207,11 +207,32 @@ void CLongChunkEnd::MoveToScreenPos(int x, CENFStaff* staffLine, CScoreOperator*
     int local = 0;
     if (!staffLine->GetLocalPosInMeasure(measure, x + staffLine->GetOriginX(), &local))
         return;
-    const int inside = measure->GetCurrentInsideWidth();
+    // A point past either end of the measure is placed on the scale of the
+    // measure of the line it falls in (each has its own zones), counted on
+    // from this one in whole measure widths.
+    const CMeasure* target = measure;
+    double whole = 0.0;
+    while (target != staffLine->GetLastMeasure() && local >= target->GetCurrentWidth()) {
+        const CMeasure* next = target->GetNextMeasure();
+        if (next == nullptr)
+            break;
+        local -= target->GetCurrentWidth();
+        target = next;
+        whole += kLogicalWidth;
+    }
+    while (target != staffLine->GetFirstMeasure() && local < 0) {
+        const CMeasure* previous = target->GetPrevMeasure();
+        if (previous == nullptr)
+            break;
+        local += previous->GetCurrentWidth();
+        target = previous;
+        whole -= kLogicalWidth;
+    }
+    const int inside = target->GetCurrentInsideWidth();
     if (inside <= 0)
         return;
-    const double exact =
-        static_cast<double>(local - measure->GetCurrentBeginZoneWidth()) / static_cast<double>(inside) * 32768.0;
+    const double exact = whole + static_cast<double>(local - target->GetCurrentBeginZoneWidth()) /
+                                     static_cast<double>(inside) * 32768.0;
     Move(staffLine, static_cast<int>(std::trunc(exact)), op);
     if (m_pOwner != nullptr) {
         m_pOwner->CheckMeasures();

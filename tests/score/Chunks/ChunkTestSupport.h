@@ -25,6 +25,7 @@
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
+#include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -91,8 +92,27 @@ public:
         doc.SetScore(new CScore);
         score().CreateScoreEmpty(&doc);
         score().InsertPart(nullptr, 0);
+        LayOutAtFavouriteWidth();
         for (int i = 1; i < systems; ++i)
             manager().InsertNewSystem(static_cast<unsigned long>(i), CSystem::kDefaultWidth, 1);
+    }
+
+    // Lays the part out again on loose-leaf pages whose lines are exactly
+    // as wide as the first system's favourite width: a page stretches the
+    // systems of a line to its width, and this one leaves the first system
+    // its favourite width as its current one.  Its zones are those the
+    // line gives it.
+    void LayOutAtFavouriteWidth()
+    {
+        const CSystem* first = manager().GetFirstSystem();
+        CPageInfo page;
+        page.m_nWidth = first->GetFavouriteWidth() + first->GetFavouriteSystemParam(CSystem::kLeftIndent) +
+                        first->GetFavouriteSystemParam(CSystem::kRightIndent) + page.m_nLeft + page.m_nRight;
+        CPageInfoManager templates;
+        templates.m_nMode = 1;
+        templates.SetPageAtPosition(kPageLooseLeaf, page);
+        part().SetPageTemplatesDirect(templates);
+        score().RearrangePages(&part());
     }
 
     CScore& score() { return *doc.GetScore(); }
@@ -150,6 +170,14 @@ public:
     CMeasure* measureOf(int staff, int system = 0)
     {
         return manager().GetSystemRef(static_cast<unsigned long>(system))->GetMeasure(staff);
+    }
+    // The x (from the system's left edge) of the middle of a system's
+    // inside: after the begin zone its line gave it, halfway to its ending
+    // zone.
+    int InsideMiddleX(int system = 0)
+    {
+        const CSystem* laid = manager().GetSystemRef(static_cast<unsigned long>(system));
+        return laid->GetBeginZone() + (laid->GetCurrentWidth() - laid->GetBeginZone() - laid->GetEndingZone()) / 2;
     }
 
     // Brings every measure's clefs and accidentals in force up to date, as

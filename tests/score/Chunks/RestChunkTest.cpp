@@ -186,10 +186,13 @@ class RestLayoutTest : public ::testing::Test
 protected:
     RestLayoutTest()
     {
-        event = s.AddEvent(s.measure(), 16384);  // x 5334 in a 10668 system without zones
+        // Halfway across the inside width the line leaves after the begin
+        // zone it gives the 10668 wide system.
+        event = s.AddEvent(s.measure(), 16384);
+        eventX = event->GetCurrentPos();
         line.m_nLineDistance = 609;
         eventRect = pool.TakeFree();
-        pool.Get(eventRect)->Set(event, 5334, kMiddleLine * 256, 5334, kMiddleLine * 256, 5334);
+        pool.Get(eventRect)->Set(event, eventX, kMiddleLine * 256, eventX, kMiddleLine * 256, eventX);
         pool.Get(eventRect)->m_pStaff = &line;
         event->AddRect(&pool, eventRect);
     }
@@ -206,6 +209,7 @@ protected:
     CENFStaff line;
     CVerticalEventChunk* event;
     int eventRect = -1;
+    int eventX = 0;
 };
 
 TEST_F(RestLayoutTest, RectangleWidthsPerNoteValue)
@@ -227,7 +231,7 @@ TEST_F(RestLayoutTest, RectangleWidthsPerNoteValue)
         const std::vector<int> list = Layout(rest, 100);
         ASSERT_EQ(list.size(), 1u) << c.value;
         const CStaffRect* rect = pool.Get(list[0]);
-        const int left = 100 + 5334 + w * 2 / 4;
+        const int left = 100 + eventX + w * 2 / 4;
         EXPECT_EQ(rect->GetChunk(), rest);
         EXPECT_EQ(rect->m_nLeft, left) << c.value;
         EXPECT_EQ(rect->m_nRight, left + c.right) << c.value;
@@ -244,18 +248,18 @@ TEST_F(RestLayoutTest, AWholeRestAloneIsCentredOnItsEventAndBesideAnotherVoiceSt
     CRestChunk* whole = AddRest(event, 0, kWhole);
     std::vector<int> list = Layout(whole);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(pool.Get(list[0])->m_nLeft, 5334 - w);
-    EXPECT_EQ(pool.Get(list[0])->m_nRight, 5334 + w);
+    EXPECT_EQ(pool.Get(list[0])->m_nLeft, eventX - w);
+    EXPECT_EQ(pool.Get(list[0])->m_nRight, eventX + w);
     // The event's rectangle grew to hold it.
-    EXPECT_EQ(pool.Get(eventRect)->m_nLeft, 5334 - w);
+    EXPECT_EQ(pool.Get(eventRect)->m_nLeft, eventX - w);
     EXPECT_EQ(pool.Get(eventRect)->m_nBottom, kMiddleLine * 256);
     EXPECT_EQ(pool.Get(eventRect)->m_nTop, kMiddleLine * 256 + 512);
 
     AddRest(event, 1, kQuarter);
     list = Layout(whole);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(pool.Get(list[0])->m_nLeft, 5334);
-    EXPECT_EQ(pool.Get(list[0])->m_nRight, 5334 + 2 * w);
+    EXPECT_EQ(pool.Get(list[0])->m_nLeft, eventX);
+    EXPECT_EQ(pool.Get(list[0])->m_nRight, eventX + 2 * w);
 }
 
 TEST_F(RestLayoutTest, FermataZonesAboveAndBelow)
@@ -403,8 +407,8 @@ TEST_F(RestLayoutTest, TablatureRestsSpanTheStaffByVoiceAndDrawOnlyOnTheirOwnLin
 
     std::vector<int> list = Layout(first, 10);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(pool.Get(list[0])->m_nLeft, 10 + 5334 - half);
-    EXPECT_EQ(pool.Get(list[0])->m_nRight, 10 + 5334 + half);
+    EXPECT_EQ(pool.Get(list[0])->m_nLeft, 10 + eventX - half);
+    EXPECT_EQ(pool.Get(list[0])->m_nRight, 10 + eventX + half);
     EXPECT_EQ(pool.Get(list[0])->m_nBottom, bottom | 0x08000000);
     EXPECT_EQ(pool.Get(list[0])->m_nTop, (top + 1280) | 0x08000000);
     list = Layout(second, 10);
@@ -429,7 +433,7 @@ TEST_F(RestLayoutTest, TablatureRestsSpanTheStaffByVoiceAndDrawOnlyOnTheirOwnLin
     second->Draw(&own, nullptr, 0x100, true);
     const std::vector<std::string> expected = {
         "colour " + std::to_string(0x100 | 0x10) + " 1",
-        "tab rest " + std::to_string(10 + 5334 - half) + " 5 1 0",
+        "tab rest " + std::to_string(10 + eventX - half) + " 5 1 0",
         "restore",
     };
     EXPECT_EQ(own.calls, expected);

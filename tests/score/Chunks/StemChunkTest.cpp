@@ -197,12 +197,15 @@ class StemLayoutTest : public ::testing::Test
 protected:
     StemLayoutTest()
     {
-        event = s.AddEvent(s.measure(), 16384);  // x 5334 in a 10668 system without zones
+        // Halfway across the inside width the line leaves after the begin
+        // zone it gives the 10668 wide system.
+        event = s.AddEvent(s.measure(), 16384);
+        eventX = event->GetCurrentPos();
         stem = s.AddStem(event, 0, kQuarter);
         note = s.AddNote(stem, kMiddleLine);
         line.m_nLineDistance = 609;
         eventRect = pool.TakeFree();
-        pool.Get(eventRect)->Set(event, 5334, kMiddleLine * 256, 5334, kMiddleLine * 256, 5334);
+        pool.Get(eventRect)->Set(event, eventX, kMiddleLine * 256, eventX, kMiddleLine * 256, eventX);
         pool.Get(eventRect)->m_pStaff = &line;
         event->AddRect(&pool, eventRect);
     }
@@ -214,6 +217,7 @@ protected:
     CStemChunk* stem;
     CNoteChunk* note;
     int eventRect = -1;
+    int eventX = 0;
 };
 
 TEST_F(StemLayoutTest, RectanglesOfStemAndHeads)
@@ -225,7 +229,7 @@ TEST_F(StemLayoutTest, RectanglesOfStemAndHeads)
     // Stem, head, accidental zone, top articulation area.
     ASSERT_EQ(list.size(), 4u);
     const int headWidth = 609 * 9 / 8;  // 685
-    const int stemX = 100 + 5334 + headWidth;
+    const int stemX = 100 + eventX + headWidth;
     const CStaffRect* stemRect = pool.Get(list[0]);
     EXPECT_EQ(stemRect->m_nLeft, stemX - headWidth);
     EXPECT_EQ(stemRect->m_nRight, stemX);
@@ -240,15 +244,15 @@ TEST_F(StemLayoutTest, RectanglesOfStemAndHeads)
     EXPECT_EQ(head->m_nBottom, kMiddleLine * 256 - 256);
     const CStaffRect* accidental = pool.Get(list[2]);
     EXPECT_EQ(accidental->m_nFlags, CStaffRect::kAccidentalZone);
-    EXPECT_EQ(accidental->m_nRight, 5334);
-    EXPECT_EQ(accidental->m_nLeft, 5334 - headWidth);
+    EXPECT_EQ(accidental->m_nRight, eventX);
+    EXPECT_EQ(accidental->m_nLeft, eventX - headWidth);
     EXPECT_EQ(accidental->m_nTop, kMiddleLine * 256 + 768);
     const CStaffRect* area = pool.Get(list[3]);
     EXPECT_EQ(area->m_nFlags, CStaffRect::kTopArticulationZone);
     EXPECT_EQ(area->m_nBottom, kMiddleLine * 256 + 1792 + 512);
     EXPECT_EQ(area->m_nTop, kMiddleLine * 256 + 1792 + 1536);
     // The event's rectangle grew to hold the stem.
-    EXPECT_EQ(pool.Get(eventRect)->m_nLeft, 5334);
+    EXPECT_EQ(pool.Get(eventRect)->m_nLeft, eventX);
     EXPECT_EQ(pool.Get(eventRect)->m_nRight, stemX);
     EXPECT_EQ(pool.Get(eventRect)->m_nTop, kMiddleLine * 256 + 1792);
     // Commands of the hits.
@@ -267,7 +271,7 @@ TEST_F(StemLayoutTest, DrawingCalls)
     stem->CalculateChunkRectangles(&pool, eventRect, 609, 0, list);
     RecordingDC dc;
     stem->Draw(&dc, nullptr, 0, true);
-    const int x = 5334 + 685;
+    const int x = eventX + 685;
     const std::vector<std::string> expected = {
         "colour 1 0",
         "stem " + std::to_string(x) + " 4 " + std::to_string(kMiddleLine - 2) + " " + std::to_string(kMiddleLine) +
@@ -276,7 +280,7 @@ TEST_F(StemLayoutTest, DrawingCalls)
             std::to_string(kMiddleLine - 2 - 3) + " 0",
         "colour 1 0",
         "head " + std::to_string(x) + " " + std::to_string(kMiddleLine - 2) + " 4 1 0",
-        "accidental 5334 " + std::to_string(kMiddleLine - 2) + " 32",
+        "accidental " + std::to_string(eventX) + " " + std::to_string(kMiddleLine - 2) + " 32",
         "restore",
         "colour 1 0",
         "head " + std::to_string(x) + " " + std::to_string(kMiddleLine) + " 4 1 0",
@@ -304,7 +308,7 @@ TEST_F(StemLayoutTest, LedgerLinesAndSizes)
     stem->CalculateChunkRectangles(&pool, eventRect, 609, 0, list);
     RecordingDC dc;
     event->DrawLedgerLines(&dc, 0);
-    const int x = 5334 + 685;
+    const int x = eventX + 685;
     EXPECT_EQ(dc.calls, std::vector<std::string>{"ledger " + std::to_string(x) + " " + std::to_string(0x8004) + " " +
                                                  std::to_string(0x7FFE) + " " + std::to_string(0x7FFF) + " " +
                                                  std::to_string(0x7FFF) + " 0 32768 32776"});

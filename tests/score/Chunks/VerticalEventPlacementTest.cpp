@@ -16,12 +16,14 @@ namespace {
 using namespace test;
 
 // A measure whose note head is 400 logical units wide: a line distance of
-// 800 (heads of 900) on an inside width of 73728.
+// 800 (heads of 900) on an inside width of 73728 between the zones the
+// line gave the system.
 void UseHeadWidth400(ChunkScore& built)
 {
     for (int staff = 0; staff < built.manager().GetNumOfStaffs(); ++staff)
         built.measureOf(staff)->SetCurrentLineDistance(800);
-    built.manager().GetSystemRef(0)->SetFavouriteWidth(73728);
+    CSystem* system = built.manager().GetSystemRef(0);
+    system->SetFavouriteWidth(73728 + system->GetBeginZone() + system->GetEndingZone());
     ASSERT_EQ(built.measure()->GetNoteheadWidthInLogicalUnits_Current(), 400);
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,8 +80,6 @@ TEST_P(WidthCases, SystemsShareTheLineWidth)
     score().RearrangePages(part);
     ASSERT_EQ(part->GetPage(0)->GetNumOfSystems(), 1);
     EXPECT_EQ(Line(*part, 0, 0)->GetWidth(), c.lineWidth);
-    if (!CENFSystem::kStretchSystems)
-        Line(*part, 0, 0)->StretchSystems();
     for (std::size_t i = 0; i < c.current.size(); ++i)
         EXPECT_EQ(part->GetSystemManager()->GetSystemRef(i)->GetCurrentWidth(), c.current[i]) << i;
     // The favourite widths stay.
@@ -128,8 +127,7 @@ TEST_F(LaidOutLineTest, BeginningZonesWithTheWidestLineDistance600)
     EXPECT_EQ(r0.m_nKeyEnd, 300 + 2100 + 1500);
     EXPECT_EQ(r0.m_nTimeEnd, 3900 + (timeStarts ? 1200 : 0));
     EXPECT_EQ(r0.m_nBeginZone, r0.m_nTimeEnd);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(part->GetSystemManager()->GetSystemRef(0)->GetBeginZone(), r0.m_nBeginZone);
+    EXPECT_EQ(part->GetSystemManager()->GetSystemRef(0)->GetBeginZone(), r0.m_nBeginZone);
     // A later system opening a repeat: clef area to a + 2 half; no key
     // begins there.
     const CENFSystemReferenceData& r1 = line->GetReferences()[1];
@@ -137,8 +135,7 @@ TEST_F(LaidOutLineTest, BeginningZonesWithTheWidestLineDistance600)
     EXPECT_EQ(r1.m_nClefEnd, 600 + 2 * 300);
     EXPECT_EQ(r1.m_nKeyEnd, 1200);
     EXPECT_EQ(r1.m_nBeginZone, 1200);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(part->GetSystemManager()->GetSystemRef(1)->GetBeginZone(), 1200);
+    EXPECT_EQ(part->GetSystemManager()->GetSystemRef(1)->GetBeginZone(), 1200);
 
     // The next line's first system: its clef and the key without
     // naturals, no time signature beginning there.
@@ -210,23 +207,21 @@ TEST_F(LaidOutLineTest, CourtesySignaturesAtTheEndOfALine)
     EXPECT_EQ(end0.m_nEndKeyPart, key->GetWidth(600, true));
     EXPECT_EQ(end0.m_nEndWidth, key->GetWidth(600, true) + 300);
     EXPECT_EQ(first->GetReferences()[0].m_nEndWidth, 0);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(manager.GetSystemRef(1)->GetEndingZone(), end0.m_nEndWidth);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(manager.GetSystemRef(0)->GetEndingZone(), 0);
+    EXPECT_EQ(manager.GetSystemRef(1)->GetEndingZone(), end0.m_nEndWidth);
+    EXPECT_EQ(manager.GetSystemRef(0)->GetEndingZone(), 0);
 
     // Only the time changes: exactly 2 a.
     const CENFSystemReferenceData& end1 = Line(*part, 0, 1)->GetReferences()[1];
     EXPECT_EQ(end1.m_nEndTimePart, 1200);
     EXPECT_EQ(end1.m_nEndKeyPart, 1200);
     EXPECT_EQ(end1.m_nEndWidth, 1200);
-    if (CENFSystem::kStoreZones)
-        EXPECT_EQ(manager.GetSystemRef(3)->GetEndingZone(), 1200);
+    EXPECT_EQ(manager.GetSystemRef(3)->GetEndingZone(), 1200);
 
     // A time signature shown at no change leaves no room.
     manager.GetSystemRef(4)->GetTimeSignature()->Set(3, 4, false);
     Line(*part, 0, 1)->CalculateEndZones();
     EXPECT_EQ(Line(*part, 0, 1)->GetReferences()[1].m_nEndWidth, 0);
+    EXPECT_EQ(manager.GetSystemRef(3)->GetEndingZone(), 0);
 }
 
 TEST_F(LaidOutLineTest, TheLastLineOfAPartLeavesTheEndZonesAsTheyWere)
@@ -250,6 +245,89 @@ TEST_F(LaidOutLineTest, TheFirstClefAreaOfALineNeverShrinks)
     MeasureOf(*part, 0)->SetBeginingClefDirect(nullptr);
     line->CreateBegEndZones();
     EXPECT_EQ(line->GetReferences()[0].m_nClefEnd, 2400);
+}
+
+// --- What the systems and their measures receive ---------------------------
+
+// Four systems of 4000 on a usable width of 10000: lines 0 1 | 2 3, each
+// system stretched to 5000; line distance 600 (a = 600, half 300).
+struct ReceivedCase
+{
+    const char* name;
+    std::function<void(CPart&)> setup;
+    unsigned long system;
+    int beginZone;
+    int endingZone;
+};
+
+const ReceivedCase kReceivedCases[] = {
+    // 300 + a treble clef 2100 + two sharps 1500, no time signature begins.
+    {"clef and key at a line start",
+     [](CPart& part) {
+         CMeasure* first = part.GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+         first->SetBeginingClef(nullptr, kClefTreble);
+         first->SetKeySignature(nullptr, 2, kSharps, false);
+     },
+     2, 3900, 0},
+    // A later system opening a repeat: its clef area ends at a + 2 half.
+    {"repeat start inside a line",
+     [](CPart& part) {
+         part.GetSystemManager()->GetSystemRef(1)->GetBegBarline()->SetPropertyDirect(kBarlineParamType,
+                                                                                        kBarlineBeginRepeat);
+     },
+     1, 1200, 0},
+    // A later system without repeat or key: half a line distance.
+    {"plain system inside a line", [](CPart&) {}, 1, 300, 0},
+    // The next line begins a new time signature: the courtesy one is 2a.
+    {"time change after the line",
+     [](CPart& part) { part.GetSystemManager()->GetSystemRef(2)->SetTimeSignature(nullptr, 3, 4); }, 1, 300,
+     1200},
+};
+
+class ReceivedCases : public LaidOutLineTest, public ::testing::WithParamInterface<ReceivedCase>
+{
+};
+
+TEST_P(ReceivedCases, SystemsAndMeasuresTakeTheLinesWidthAndZones)
+{
+    const ReceivedCase& c = GetParam();
+    CPart* part = AddPart({4000, 4000, 4000, 4000});
+    SetLineDistance(*part, 0, 600);
+    c.setup(*part);
+    score().RearrangePages(part);
+    ASSERT_EQ(part->GetPage(0)->GetNumOfSystems(), 2);
+    CSystem* system = part->GetSystemManager()->GetSystemRef(c.system);
+    const CENFSystem* line = Line(*part, 0, static_cast<int>(c.system / 2));
+    const CENFSystemReferenceData& reference = line->GetReferences()[c.system % 2];
+    ASSERT_EQ(reference.m_pSystem, system);
+    EXPECT_EQ(reference.m_nBeginZone, c.beginZone);
+    EXPECT_EQ(reference.m_nEndWidth, c.endingZone);
+    // The system keeps them, and its measures place their chunks between.
+    EXPECT_EQ(system->GetBeginZone(), c.beginZone);
+    EXPECT_EQ(system->GetEndingZone(), c.endingZone);
+    EXPECT_EQ(system->GetCurrentWidth(), 5000);
+    EXPECT_EQ(system->GetFavouriteWidth(), 4000);
+    const CMeasure* measure = system->GetMeasureRef(0);
+    EXPECT_EQ(measure->GetCurrentBeginZoneWidth(), c.beginZone);
+    EXPECT_EQ(measure->GetCurrentEndingZoneWidth(), c.endingZone);
+    EXPECT_EQ(measure->GetCurrentInsideWidth(), 5000 - c.beginZone - c.endingZone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReceivedCases, ::testing::ValuesIn(kReceivedCases), CaseName<ReceivedCase>);
+
+TEST_F(LaidOutLineTest, ARepaginationOnAnotherPageGivesTheSystemsItsWidth)
+{
+    CPart* part = AddPart({4000, 4000});
+    score().RearrangePages(part);
+    ASSERT_EQ(part->GetSystemManager()->GetSystemRef(0)->GetCurrentWidth(), 5000);
+    CPageInfoManager templates = part->GetPageTemplates();
+    templates.SetPageAtPosition(kPageLooseLeaf, TestTemplate(8000));
+    part->SetPageTemplatesDirect(templates);
+    score().RearrangePages(part);
+    // 6000 usable: a line for each system, each stretched to it.
+    ASSERT_EQ(part->GetPage(0)->GetNumOfSystems(), 2);
+    EXPECT_EQ(part->GetSystemManager()->GetSystemRef(0)->GetCurrentWidth(), 6000);
+    EXPECT_EQ(part->GetSystemManager()->GetSystemRef(1)->GetCurrentWidth(), 6000);
 }
 
 // --- Property markers --------------------------------------------------------

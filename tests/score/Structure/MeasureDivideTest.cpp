@@ -64,7 +64,8 @@ std::vector<int> Befores(const std::vector<Placement>& cases)
 
 TEST(MeasureDivideTest, DividingAtTheMiddleStretchesBothHalves)
 {
-    // Width 10668 without zones: x 5334 splits at 16384.
+    // Width 10668 and the zones of its line: the middle of the inside
+    // splits at 16384.
     const std::vector<Placement> cases = {
         {0, false, 0},         {8192, false, 16384}, {16383, false, 32766},
         {16384, true, 0},      {24576, true, 16384}, {32767, true, 32766},
@@ -72,8 +73,9 @@ TEST(MeasureDivideTest, DividingAtTheMiddleStretchesBothHalves)
     ChunkScore s(2);
     const auto events = AddEvents(s, s.measure(0), Befores(cases));
     s.Settle();
+    const int middle = s.InsideMiddleX();
     InAction(s, [&] {
-        s.measure(0)->DivideMeasure(5334, s.measure(1), &s.op());
+        s.measure(0)->DivideMeasure(middle, s.measure(1), &s.op());
         return s.measure(0);
     });
     ExpectPlacements(events, cases, s.measure(0), s.measure(1));
@@ -168,8 +170,9 @@ TEST(MeasureDivideTest, TheMarkersOfASlurKeepTheirPositions)
     ASSERT_NE(slur, nullptr);
     s.manager().GetStaffRef(0)->CheckLongSymbols();
     const uint32_t id = slur->GetID();
+    const int middle = s.InsideMiddleX();
     InAction(s, [&] {
-        s.measure(0)->DivideMeasure(5334, s.measure(1), &s.op());
+        s.measure(0)->DivideMeasure(middle, s.measure(1), &s.op());
         return s.measure(0);
     });
     CLongChunkData* data = s.manager().GetStaffRef(0)->FindLongChunkByID(id);

@@ -437,8 +437,13 @@ TEST_F(MeasurePositionTest, EventsMoveUndoablyToTheReferenceMeasuresPositions)
 TEST_F(MeasurePositionTest, ANoteheadIsNineEighthsOfALineDistance)
 {
     System()->SetFavouriteWidth(10668);
-    // 609 x 9 / 8 = 685 page units of a 10668 wide measure.
+    // 609 x 9 / 8 = 685 page units of a 10668 wide measure; the current
+    // one of the inside the line's zones leave, truncated.
     EXPECT_EQ(Measure()->GetNoteheadWidthInLogicalUnits_Favourite(), 2104);
+    const int inside = 10668 - System()->GetBeginZone() - System()->GetEndingZone();
+    ASSERT_GT(System()->GetBeginZone(), 0);
+    EXPECT_EQ(Measure()->GetNoteheadWidthInLogicalUnits_Current(), 685 * 32768 / inside);
+    System()->SetZones(0, 0);
     EXPECT_EQ(Measure()->GetNoteheadWidthInLogicalUnits_Current(), 2104);
     System()->SetZones(6000, 5000);  // nothing left inside
     EXPECT_EQ(Measure()->GetNoteheadWidthInLogicalUnits_Current(), 0);

@@ -84,7 +84,9 @@ TEST(SystemDivideTest, DividingHandsTheRightChunksAndThePropertiesToTheNewSystem
     const uint32_t endBarline = system->GetEndBarline()->GetID();
     const uint32_t n = s.doc.GetIdGenerator().m_nLastID;
     CSystem* created = nullptr;
-    s.ExpectUndoAndRedo([&] { InOneAction(s, [&] { created = system->DivideSystem(5334, &s.op()); }); });
+    // The middle of the inside the line left the system splits at 16384.
+    const int middle = s.InsideMiddleX();
+    s.ExpectUndoAndRedo([&] { InOneAction(s, [&] { created = system->DivideSystem(middle, &s.op()); }); });
     ASSERT_EQ(s.manager().GetNumOfSystems(), 3u);
     // Redo made the new system again: the first one is gone.
     ASSERT_NE(created, nullptr);
