@@ -374,8 +374,8 @@ TEST(EditShapePointTest, SetRegistersWithTheChunkAndTheKeyNamesIt)
 
 TEST(EditShapePointTest, ARelativeHandleMovesByTheStaffsLeftEdge)
 {
+    CEditShapePointPool pool;  // outlives the chunk, which frees its handles
     ProbeChunk chunk;
-    CEditShapePointPool pool;
     CENFStaff staff;
     staff.m_nOriginX = 1000;
     CEditShapePoint* handle = pool.Get(pool.TakeFree());
@@ -388,8 +388,8 @@ TEST(EditShapePointTest, ARelativeHandleMovesByTheStaffsLeftEdge)
 
 TEST(EditShapePointTest, AHandleWithoutAStaffOrChunkMovesNothing)
 {
+    CEditShapePointPool pool;  // outlives the chunk, which frees its handles
     ProbeChunk chunk;
-    CEditShapePointPool pool;
     CEditShapePoint* handle = pool.Get(pool.TakeFree());
     handle->Set(0, 0, kMoveBoth, &chunk, 2);
     handle->RealizeMovePointTo(1500, 77, nullptr);

@@ -468,12 +468,12 @@ TEST(MeasureChunkMoves, MoveAllChunksToSortsThemInAndEmptiesTheMeasure)
 
 TEST(MeasureHighlight, EveryChunkWithAStaffRectangleIsHighlightedThroughTheContext)
 {
+    CStaffRectPool pool;  // outlives the chunks, which free their rectangles
     ChunkScore s;
     CMeasure* m = s.measure(0);
     CVerticalEventChunk* first = s.AddEvent(m, 1000);
     s.AddEvent(m, 2000);  // no rectangle
     CVerticalEventChunk* third = s.AddEvent(m, 3000);
-    CStaffRectPool pool;
     const int r1 = pool.TakeFree();
     const int r3 = pool.TakeFree();
     first->AddRect(&pool, r1);

@@ -129,6 +129,25 @@ void BuildQuarter(ChunkScore& s)
     s.Settle();
 }
 
+// The measure's chunk with the identifier: what a redo made again (the
+// pointer taken before the undo names a freed object).
+template <typename Chunk>
+Chunk* Again(CMeasure* measure, uint32_t id)
+{
+    for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+        for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice) {
+            CDurationChunk* chunk = event->GetVoiceChunk(voice);
+            if (chunk == nullptr)
+                continue;
+            if (chunk->GetID() == id)
+                return dynamic_cast<Chunk*>(chunk);
+            for (CNoteBaseChunk* note = chunk->GetFirstNote(); note != nullptr; note = chunk->GetNextNote(note))
+                if (note->GetID() == id)
+                    return dynamic_cast<Chunk*>(note);
+        }
+    return nullptr;
+}
+
 TEST(MeasureNoteInsertionTest, ANoteGoesIntoANewEventAtItsPosition)
 {
     ChunkScore s;
@@ -138,7 +157,12 @@ TEST(MeasureNoteInsertionTest, ANoteGoesIntoANewEventAtItsPosition)
     s.ExpectUndoAndRedo(
         AsOneAction(s, [&] { note = s.measure()->InsertNoteAtPercentPos(&s.op(), 62, 0.25, 0xC0, 0); }));
     ASSERT_NE(note, nullptr);
-    const CDurationChunk* stem = note->GetParent();
+    // The redo made the event, stem and note again: take them afresh.
+    const CVerticalEventChunk* event = s.measure()->GetVerticalEvents().back();
+    const CDurationChunk* stem = event->GetVoiceChunk(0);
+    ASSERT_NE(stem, nullptr);
+    note = stem->GetFirstNote();
+    ASSERT_NE(note, nullptr);
     EXPECT_EQ(stem->GetType(), kStem);
     EXPECT_EQ(stem->GetDuration(), kQuarter);
     EXPECT_EQ(stem->GetNumDots(), 1);
@@ -160,8 +184,12 @@ TEST(MeasureNoteInsertionTest, AnEqualStemAtThatTimeTakesTheNoteAsAChord)
     s.op().FinishOperation();
     ASSERT_NE(first, nullptr);
     CNoteBaseChunk* second = nullptr;
-    s.ExpectUndoAndRedo(
-        AsOneAction(s, [&] { second = s.measure()->InsertNoteAtPercentPos(&s.op(), 66, 0.25, 0xC0, 0); }));
+    uint32_t id = 0;
+    s.ExpectUndoAndRedo(AsOneAction(s, [&] {
+        second = s.measure()->InsertNoteAtPercentPos(&s.op(), 66, 0.25, 0xC0, 0);
+        id = second != nullptr ? second->GetID() : 0;
+    }));
+    second = Again<CNoteBaseChunk>(s.measure(), id);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetParent(), first->GetParent());
     EXPECT_EQ(static_cast<const CStemChunk*>(first->GetParent())->GetNotesCount(), 2);
@@ -214,8 +242,12 @@ TEST(MeasureNoteInsertionTest, ATenthOfAFourFourMeasureIsPlacedAt3276)
     ChunkScore s;
     BuildQuarter(s);
     CNoteBaseChunk* note = nullptr;
-    s.ExpectUndoAndRedo(
-        AsOneAction(s, [&] { note = s.measure()->InsertNoteAtPercentPos(&s.op(), 67, 0.1, 0x1C, 1); }));
+    uint32_t id = 0;
+    s.ExpectUndoAndRedo(AsOneAction(s, [&] {
+        note = s.measure()->InsertNoteAtPercentPos(&s.op(), 67, 0.1, 0x1C, 1);
+        id = note != nullptr ? note->GetID() : 0;
+    }));
+    note = Again<CNoteBaseChunk>(s.measure(), id);
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetParent()->GetVe()->GetLogicalPos(), 3276);
     EXPECT_EQ(note->GetParent()->GetDuration(), k32nd);
@@ -287,9 +319,12 @@ TEST(MeasureNoteInsertionTest, TablatureNotesTakeTheirStringFromThePitch)
     ChunkScore s;
     BuildTablature(s);
     CTabulatureNoteChunk* low = nullptr;
+    uint32_t id = 0;
     s.ExpectUndoAndRedo(AsOneAction(s, [&] {
         low = s.measure()->InsertTabulatureNoteAtPercentPos(&s.op(), 57, 0.0, 0x40, 0);
+        id = low != nullptr ? low->GetID() : 0;
     }));
+    low = Again<CTabulatureNoteChunk>(s.measure(), id);
     ASSERT_NE(low, nullptr);
     const CDurationChunk* stem = low->GetParent();
     EXPECT_EQ(stem->GetType(), CTabulatureStemChunk::kType);
@@ -357,7 +392,12 @@ TEST(MeasureNoteInsertionTest, ARestJoinsAFreeSlotAtItsTimeAndNeverATakenOne)
     EXPECT_TRUE(SaveBytes(s.score()) == before);
 
     const CDurationChunk* rest = nullptr;
-    s.ExpectUndoAndRedo(AsOneAction(s, [&] { rest = s.measure()->InsertRestAtPercentPos(&s.op(), 0.25, 0x80, 1); }));
+    uint32_t id = 0;
+    s.ExpectUndoAndRedo(AsOneAction(s, [&] {
+        rest = s.measure()->InsertRestAtPercentPos(&s.op(), 0.25, 0x80, 1);
+        id = rest != nullptr ? rest->GetID() : 0;
+    }));
+    rest = Again<const CDurationChunk>(s.measure(), id);
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(rest->GetType(), kRest);
     EXPECT_EQ(rest->GetVe()->GetTimePos(), 43008);
@@ -385,7 +425,12 @@ TEST(MeasureNoteInsertionTest, AWholeMeasureRestInThreeFourLooksForTheEventAt645
     ChunkScore empty;
     SetTime(empty, 3);
     const CDurationChunk* rest = nullptr;
-    empty.ExpectUndoAndRedo(AsOneAction(empty, [&] { rest = empty.measure()->InsertWholeMeasureRest(&empty.op()); }));
+    uint32_t id = 0;
+    empty.ExpectUndoAndRedo(AsOneAction(empty, [&] {
+        rest = empty.measure()->InsertWholeMeasureRest(&empty.op());
+        id = rest != nullptr ? rest->GetID() : 0;
+    }));
+    rest = Again<const CDurationChunk>(empty.measure(), id);
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(rest->GetDuration(), kWhole);
     EXPECT_EQ(rest->GetVoice(), 0);
