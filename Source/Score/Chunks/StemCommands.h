@@ -5,9 +5,7 @@
 
 namespace qn::stemcommands {
 
-// Mode bits.
-inline constexpr unsigned kModeInsert = 0x10;
-inline constexpr unsigned kModeDelete = 0x40;
+// Mode bits besides CChunk's insert and delete modes.
 inline constexpr unsigned kModeStem = 0x100;
 inline constexpr unsigned kModeNote = 0x400;
 inline constexpr unsigned kModeNoCommand = 0x10000;

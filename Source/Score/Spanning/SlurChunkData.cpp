@@ -32,10 +32,7 @@ constexpr int kStemDistance = 512;
 constexpr int kLevelDifference = 511;
 constexpr int kLevelControl = 512;
 constexpr int kSlopeControl = 375;
-// Editor mode bits of IsOperationRealizable.
-constexpr unsigned kModeDelete = 0x40;
-constexpr unsigned kModeInsert = 0x10;
-constexpr unsigned kModeNoCommand = 0x10000;
+// Editor mode bits of IsOperationRealizable besides CChunk's own.
 constexpr unsigned kModesAlways = 0x100500;
 constexpr unsigned kColourPiece = 0x100;
 
@@ -645,11 +642,11 @@ bool CSlurChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned comm
 {
     if ((flags & 1) != 0)
         return true;
-    if ((mode & kModeDelete) != 0 && (command == 0 || command == CSlurChunkData::kSlurCommand))
+    if ((mode & CChunk::kModeDelete) != 0 && (command == 0 || command == CSlurChunkData::kSlurCommand))
         return true;
     if ((mode & kModesAlways) != 0)
         return true;
-    return (mode & kModeInsert) != 0 && (mode & kModeNoCommand) != 0 && command == 0;
+    return (mode & CChunk::kModeInsert) != 0 && (mode & CChunk::kModeInsertAny) != 0 && command == 0;
 }
 
 } // namespace qn
