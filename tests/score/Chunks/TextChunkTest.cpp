@@ -278,9 +278,14 @@ TEST(TextChunk, SizeAndHitRectangle)
     EXPECT_EQ(text->GetBasePitchEx(), 0x8801000);
     text->SetDataDirect(Text({"abc", "d\xC3\xA9"}));
     text->RecalculateSize(nullptr);
-    // Two lines; the longest has three characters.
-    EXPECT_EQ(text->GetHeight(), 2 * CTextDataDrawer::kLineHeight);
-    EXPECT_EQ(text->GetWidth(), 3 * CTextDataDrawer::kCharacterWidth);
+    // Two lines of the style's scaled height; the width of the widest line.
+    const CTextData data = Text({"abc", "d\xC3\xA9"});
+    const CTextDataDrawer drawer(nullptr, &data, &s.score().GetTextStyles(), 100.0, false);
+    ASSERT_GT(drawer.GetLineHeight(), 0);
+    EXPECT_EQ(text->GetHeight(), 2 * drawer.GetLineHeight());
+    EXPECT_EQ(text->GetWidth(), std::max(drawer.GetLineWidthFast(0), drawer.GetLineWidthFast(1)));
+    EXPECT_GT(text->GetWidth(), 0);
+    const int height = text->GetHeight();
 
     // Left at x + begin zone + half the inside (position 16384).
     const CMeasure* measure = s.measure();
@@ -291,7 +296,7 @@ TEST(TextChunk, SizeAndHitRectangle)
         int lineDistance;
         int bottom;
     };
-    for (const Case c : {Case{256, 0x8801000 - 800 * 512 / 256}, Case{200, 0x8801000 - 800 * 512 / 200},
+    for (const Case c : {Case{256, 0x8801000 - height * 512 / 256}, Case{200, 0x8801000 - height * 512 / 200},
                          // A line without line distance gives no height.
                          Case{0, 0x8801000}}) {
         CStaffRectPool pool;
@@ -300,7 +305,7 @@ TEST(TextChunk, SizeAndHitRectangle)
         ASSERT_EQ(list.size(), 1u);
         const CStaffRect* rect = pool.Get(list[0]);
         EXPECT_EQ(rect->m_nLeft, left) << c.lineDistance;
-        EXPECT_EQ(rect->m_nRight, left + 600) << c.lineDistance;
+        EXPECT_EQ(rect->m_nRight, left + text->GetWidth()) << c.lineDistance;
         EXPECT_EQ(rect->m_nAnchorX, left) << c.lineDistance;
         EXPECT_EQ(rect->m_nTop, 0x8801000) << c.lineDistance;
         EXPECT_EQ(rect->m_nBottom, c.bottom) << c.lineDistance;
