@@ -330,22 +330,24 @@ void CGuitarChordChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, boo
     const bool bold = properties != nullptr && properties->GetPropertyValue_bool(kBoldSetting);
     const bool italic = properties != nullptr && properties->GetPropertyValue_bool(kItalicSetting);
     const CString face = properties != nullptr ? properties->GetPropertyValue_string(kFontSetting) : CString();
-    GuitarChordFont font;
+    tagLOGFONTA font{};
     FillGuchFont(font, face, bold, italic, GetDocInt(kFontSizeSetting, 100),
                  GetDocInt(kDisplayModeSetting, kNameAndDiagram));
-    const CGuitarChordChunkDrawer drawer(m_chord, name, font, static_cast<unsigned>(GetDocInt(kColorSetting, 0)));
+    CGuitarChordChunkDrawer drawer(&m_chord, name, font, static_cast<unsigned>(GetDocInt(kColorSetting, 0)));
+    drawer.SetScaleMode(1);
     dc->SetDefaultColor(flags | (IsSelected() ? CScoreDC::kStateSelected : 0), -1, 0);
     dc->DrawGuitarChord(rect->m_nAnchorX, GetBasePitchEx(), GetViewScale(), drawer, flags, GetEffectiveDisplayMode());
     dc->RestoreColor(1);
 }
 
-void CGuitarChordChunk::FillGuchFont(GuitarChordFont& font, const CString& face, bool bold, bool italic, int size,
+void CGuitarChordChunk::FillGuchFont(tagLOGFONTA& font, const CString& face, bool bold, bool italic, int size,
                                      int documentMode)
 {
-    font.face = face;
-    font.weight = bold ? 700 : 0;
-    font.italic = italic;
-    font.height = -(size * (documentMode == kNameOnly ? 10 : 8) / 100);
+    std::strncpy(font.lfFaceName, face.GetString(), LF_FACESIZE - 1);
+    font.lfFaceName[LF_FACESIZE - 1] = '\0';
+    font.lfWeight = bold ? 700 : 0;
+    font.lfItalic = italic ? 1 : 0;
+    font.lfHeight = -(size * (documentMode == kNameOnly ? 10 : 8) / 100);
 }
 
 void CGuitarChordChunk::CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int width,

@@ -14,7 +14,7 @@
 
 namespace qn {
 
-struct GuitarChordFont;
+struct tagLOGFONTA;
 
 struct CGuitarChunkData
 {
@@ -145,7 +145,7 @@ public:
     static CGuitarChordChunk* Create(CScoreOperator* op, CMeasure* measure, int position);
     // The name's font: weight 700 when bold, height -(size x 8 / 100), or
     // x 10 / 100 when the document shows names only.
-    static void FillGuchFont(GuitarChordFont& font, const CString& face, bool bold, bool italic, int size,
+    static void FillGuchFont(tagLOGFONTA& font, const CString& face, bool bold, bool italic, int size,
                              int documentMode);
 
 private:

@@ -1,41 +1,74 @@
-// What the drawing context needs to draw a chord symbol: the chord, its
-// name, the name's font and colour.  The diagram itself (grid, dots, open
-// and muted marks, barré arcs) is drawn by the drawing context from these.
+// Draws a chord symbol: the fret grid with open-string circles, muted-string
+// crosses, finger dots and barré arcs, the fret-shift label beside the grid,
+// and the chord name above the grid or alone.  The chord chunk makes one per
+// paint; the score drawing context calls Draw with the device, the music
+// font, the place, the diagram size and the zoom.
+//
+// Chord data: the grid byte holds the strings n (high four bits) and the
+// horizontal lines f (low four bits, nut and frets); a byte of 0 in either
+// half is drawn as 6 strings or 5 lines.  Each string's word: bits 0-3 the
+// mark's fret, bits 4-5 the mark (1 a dot, or an open circle at fret 0; 2 a
+// cross), bit 7 a barré arc beginning, bits 8-11 its fret, bits 12-15 the
+// string where it ends.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/GDI/LogFont.h"
 
 namespace qn {
 
+class CDC;
+class COrlaneFont;
 struct CGuitarChunkData;
-
-struct GuitarChordFont
-{
-    CString face;
-    int weight = 0;  // 700 bold
-    bool italic = false;
-    int height = 0;  // negative: character height
-};
 
 class CGuitarChordChunkDrawer
 {
 public:
-    CGuitarChordChunkDrawer(const CGuitarChunkData& chord, const CString& name, const GuitarChordFont& font,
-                            unsigned color)
-        : m_chord(chord), m_name(name), m_font(font), m_nColor(color)
-    {
-    }
+    // What Draw shows: the grid with a small name above it, the grid only,
+    // or the name only.
+    enum Part { kGridAndName = 0, kGridOnly = 1, kNameOnly = 2 };
 
-    const CGuitarChunkData& GetChord() const { return m_chord; }
+    // The chord stays the caller's; the drawer works on a copy of it, so
+    // drawing never changes the chord a score holds.
+    CGuitarChordChunkDrawer(const CGuitarChunkData* data, const CString& name, const tagLOGFONTA& font,
+                            unsigned colour);
+    virtual ~CGuitarChordChunkDrawer() = default;
+
+    void SetScaleMode(int mode) { m_nScaleMode = mode; }
+    int GetScaleMode() const { return m_nScaleMode; }
+
+    // x is the grid's horizontal centre, y its bottom line, size the diagram
+    // size in percent, zoom in percent.  When given, stringXs receives the x
+    // of each string line (at most 15) and fretYs the y of each horizontal
+    // line (at most 15).
+    void Draw(CDC* dc, COrlaneFont* font, int x, int y, int size, double zoom, int* stringXs, int* fretYs,
+              unsigned gridColour, unsigned markColour, unsigned flags, int part) const;
+
+    const CGuitarChunkData* GetChord() const { return m_pData; }
     const CString& GetName() const { return m_name; }
-    const GuitarChordFont& GetFont() const { return m_font; }
-    unsigned GetColor() const { return m_nColor; }
+    const tagLOGFONTA& GetFont() const { return m_font; }
+    unsigned GetColor() const { return m_nColour; }
+
+    // The metrics of a diagram of size c at zoom z (S = z x 28.3464... / 100).
+    struct Metrics
+    {
+        int stringSpacing;  // dx
+        int fretSpacing;    // dy
+        int fretSpacingUp;  // the grid's upward placement step (negative)
+        int lineWidth;
+        int nutThickness;
+        int markRadius;
+        int markLift;
+        int markDrop;
+    };
+    static Metrics ComputeMetrics(double zoom, int size);
 
 private:
-    const CGuitarChunkData& m_chord;
+    const CGuitarChunkData* m_pData;
     CString m_name;
-    GuitarChordFont m_font;
-    unsigned m_nColor;
+    tagLOGFONTA m_font;
+    unsigned m_nColour;
+    int m_nScaleMode = 0;
 };
 
 } // namespace qn

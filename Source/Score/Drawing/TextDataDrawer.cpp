@@ -99,8 +99,9 @@ void CTextDataDrawer::DrawTextLine(int line, int x, int y)
 void CTextDataDrawer::DrawRehearsalFrame(int x, int y)
 {
     CPen pen(PS_SOLID, Truncate(2 * m_fZoom), 0);
-    CGdiObject* oldBrush = m_pDC->SelectStockObject(NULL_BRUSH);
+    CBrush empty;  // no style: no fill
     CPen* oldPen = m_pDC->SelectObject(&pen);
+    CBrush* oldBrush = m_pDC->SelectObject(&empty);
     const int margin = Truncate(6 * m_fZoom);
     int widest = 0;
     const int lines = m_pText->GetLineCount();
@@ -108,9 +109,8 @@ void CTextDataDrawer::DrawRehearsalFrame(int x, int y)
         widest = std::max(widest, GetLineWidthFast(i));
     m_pDC->Rectangle(x - margin, y - margin, Truncate(static_cast<double>(x) + margin + widest),
                      Truncate(static_cast<double>(y) + margin + static_cast<double>(lines) * m_nLineHeight));
+    m_pDC->SelectObject(oldBrush);
     m_pDC->SelectObject(oldPen);
-    if (oldBrush != nullptr)
-        m_pDC->SelectObject(oldBrush);
 }
 
 int CTextDataDrawer::GetXCarretPos(int line, int column) const

@@ -208,7 +208,7 @@ public:
     void DrawGuitarChord(int x, int pitch, int scale, const CGuitarChordChunkDrawer& drawer, unsigned, int mode) override
     {
         calls.push_back(std::to_string(x) + " " + std::to_string(pitch) + " " + std::to_string(scale) + " " +
-                        drawer.GetName().GetString() + " " + std::to_string(drawer.GetFont().height) + " " +
+                        drawer.GetName().GetString() + " " + std::to_string(drawer.GetFont().lfHeight) + " " +
                         std::to_string(mode));
     }
     std::vector<std::string> calls;
@@ -226,10 +226,11 @@ TEST(GuitarChord, DrawsItsNameAndDiagramAtTheAnchor)
     chord.Draw(&dc, nullptr, 0, false);
     ASSERT_EQ(dc.calls.size(), 1u);
     EXPECT_EQ(dc.calls[0], "100 " + std::to_string(0x8800C00) + " 100 GM7 -8 0");
-    GuitarChordFont font;
+    tagLOGFONTA font{};
     CGuitarChordChunk::FillGuchFont(font, CString("Arial"), true, false, 150, CGuitarChordChunk::kNameOnly);
-    EXPECT_EQ(font.weight, 700);
-    EXPECT_EQ(font.height, -15);
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_EQ(font.lfHeight, -15);
+    EXPECT_STREQ(font.lfFaceName, "Arial");
 }
 
 TEST(GuitarChord, DeletionAndChangesUndoAndPasteCopies)

@@ -109,6 +109,16 @@ public:
         Add("polygon", values);
         return 1;
     }
+    int PolyBezier(const tagPOINT* points, int count) override
+    {
+        std::vector<int> values;
+        for (int i = 0; i < count; ++i) {
+            values.push_back(points[i].x);
+            values.push_back(points[i].y);
+        }
+        Add("bezier", values);
+        return 1;
+    }
     void Mac_DragRect(const CRect* rect) override { Add("drag", {rect->left, rect->top, rect->right, rect->bottom}); }
     void DrawBitmap(const CRect& destination, const CBitmap&, const CRect& source) override
     {

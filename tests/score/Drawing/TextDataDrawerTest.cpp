@@ -93,6 +93,7 @@ TEST(TextDataDrawer, RehearsalFrameAroundTheWidestLine)
     drawer.Draw(1000, 2000);
     // Pen of width 2 x zoom, margin 6 x zoom, two lines of 3048.
     EXPECT_EQ(dc.Only("pen"), (std::vector<std::string>{"pen 0x0 200 0", "pen none"}));
+    EXPECT_EQ(dc.Only("brush"), (std::vector<std::string>{"brush 0x0", "brush none"}));
     EXPECT_EQ(dc.Only("rect"),
               (std::vector<std::string>{Call("rect", {400, 1400, 1600 + widest, 2600 + 2 * 3048})}));
 }
