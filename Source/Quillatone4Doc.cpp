@@ -1,5 +1,6 @@
 #include "Quillatone4Doc.h"
 
+#include "IO/ENFSaver.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/ScoreDocumentLink.h"
@@ -18,6 +19,7 @@ const ScoreDocumentLink kDocumentLink = {
     // The document holds no properties yet.
     nullptr,
     [](CQuillatone4Doc* document) { return &document->GetInstrumentList(); },
+    [](CQuillatone4Doc* document, const char* path) { return document->AutoSave(path); },
 };
 
 } // namespace
@@ -27,6 +29,7 @@ CQuillatone4Doc::CQuillatone4Doc()
 {
     SetScoreDocumentLink(&kDocumentLink);
     m_UndoManager.SetDocument(this);
+    m_AutoSave.SetDocument(this);
 }
 
 CQuillatone4Doc::~CQuillatone4Doc()
@@ -40,6 +43,21 @@ void CQuillatone4Doc::SetScore(CScore* score)
     if (score != m_pScore)
         delete m_pScore;
     m_pScore = score;
+}
+
+bool CQuillatone4Doc::AutoSave(const char* path)
+{
+    if (m_pScore == nullptr || path == nullptr)
+        return false;
+    CENFSaver saver{CString(path)};
+    m_pScore->Save(saver, false);
+    return saver.SaveToDisk();
+}
+
+void CQuillatone4Doc::Timer(unsigned id)
+{
+    if (id == kAutoSaveTimer)
+        m_AutoSave.TimerAutoSave();
 }
 
 void CQuillatone4Doc::SetMidi(CMidi* midi)

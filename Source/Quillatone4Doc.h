@@ -1,6 +1,6 @@
 // The score document.  So far the least of it: the score and its MIDI twin,
 // the undo history, the identifier counter and the score operator built over
-// both, and the crash-recovery counter.
+// both, and the crash-recovery copy.
 #pragma once
 
 #include "IO/AutoSave.h"
@@ -20,6 +20,8 @@ class CScore;
 class CQuillatone4Doc : public CDocument
 {
 public:
+    static constexpr unsigned kAutoSaveTimer = 1;
+
     CQuillatone4Doc();
     ~CQuillatone4Doc() override;
 
@@ -34,6 +36,11 @@ public:
     CScoreIdGenerator& GetIdGenerator() { return m_IdGenerator; }
     CScoreOperator& GetScoreOperator() { return m_ScoreOperator; }
     CAutoSave& GetAutoSave() { return m_AutoSave; }
+    // Writes the score to the path as a score file (atomically); false
+    // without a score or when the write fails.
+    bool AutoSave(const char* path);
+    // The document's timers: 1 counts a minute for the crash-recovery copy.
+    void Timer(unsigned id);
     // The MIDI instruments of the document's staves (it outlives the
     // score, which the destructor deletes first).
     CInstrumentList& GetInstrumentList() { return *m_pInstrumentList; }

@@ -1,18 +1,104 @@
-// Crash-recovery copies of an open score.  So far it only counts the edit
-// actions it is told of; writing the copies comes later.
+// Crash-recovery copies of an open score.  Each document keeps one copy,
+// "recover%04d.enf" in the auto-save folder, rewritten every few minutes or
+// every few edits as the user's save rule says (setting 112: 0 by minutes,
+// 1 by edits, 2 whichever comes first, 3 never; 116 minutes and 118 edits,
+// below 1 read as 1), and deleted when the document closes.  A copy still
+// there at start belongs to a run that ended abnormally: the program offers
+// to open such copies as new, unsaved documents, one after the other, with
+// one question per run.
+//
+// The folder is "$TEMP/Autosave" when TEMP is set, otherwise "Autosave" in
+// the user's application data; it is made with mode 0700 and used only when
+// it is a directory of the user's own and not a link (else the application
+// data one is used).  Only regular files of the user's own named recover +
+// four digits + .enf, whose lock is not held by a running instance, are
+// offered or deleted; every live copy holds a lock file beside it.
 #pragma once
 
+#include "Mac/MacMFC/Core/String.h"
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
 namespace qn {
+
+class CQuillatone4Doc;
 
 class CAutoSave
 {
 public:
-    // Counts one edit action (recorded, undone or redone).
-    void ActionAutoSave() { ++m_nActionCount; }
-    int GetActionCount() const { return m_nActionCount; }
+    static constexpr unsigned kSaveRuleSetting = 112;
+    static constexpr unsigned kMinutesSetting = 116;
+    static constexpr unsigned kActionsSetting = 118;
+    static constexpr unsigned kLastFileNumberSetting = 1537;  // hidden
+    enum SaveRule { kByMinutes = 0, kByActions = 1, kWhicheverFirst = 2, kNever = 3 };
+
+    // Takes the next file number: (setting 1537 + 1) modulo 10000, skipping
+    // numbers whose copy is still in the folder, and writes it back.
+    CAutoSave();
+    // Deletes the document's copy.
+    ~CAutoSave();
+
+    CAutoSave(const CAutoSave&) = delete;
+    CAutoSave& operator=(const CAutoSave&) = delete;
+
+    void SetDocument(CQuillatone4Doc* document) { m_pDocument = document; }
+    int GetFileNumber() const { return m_nFileNumber; }
+    const CString& GetFileName() const { return m_fileName; }
+
+    // The folder with a final "/", made when missing; empty when no folder
+    // of the user's own can be had.
+    static CString GetAutoSaveDir();
+    CString CreateFullFileName() const;
+    CString GetDocFilePath() const { return CreateFullFileName(); }
+    static CString CreateAllFilesMask();
+
+    // Writes the copy (atomically; a failed write keeps the previous copy
+    // and is not reported).
+    void AutoSave();
+    // One recorded, undone or redone edit; one minute of the document's timer.
+    void ActionAutoSave();
+    void TimerAutoSave();
+    int GetActionCount() const { return m_nActionCounter; }
+    int GetTimerCount() const { return m_nTimerCounter; }
+
+    // Deletes the document's copy; the static form deletes a copy at a path
+    // when it is one of ours.  Failures are ignored.
+    void Delete();
+    static void Delete(const CString& path);
+
+    // Whether the folder holds a copy to offer.
+    static bool IsAnythingToRetrieve();
+    // Offers the next copy (the question is asked once per run): Yes opens
+    // it as a new, unsaved document and deletes it once opened (a copy that
+    // cannot be opened stays and the next is offered); No deletes it and
+    // offers nothing more in this run.
+    static void Retrieve();
+    // Posts the offer of the next copy to the GUI thread.
+    static void RetrievingFinished();
+
+    // The copy being retrieved; the answer once the user was asked.
+    static CString actfilename;
+    static std::unique_ptr<bool> sRetrieveAnswer;
+
+    // Opens a recovery copy as a new, unsaved document; true when a
+    // document holds it.  The application's File New road sets it.
+    using RetrieveOpener = std::function<bool(const CString& path)>;
+    static void SetRetrieveOpener(RetrieveOpener opener);
+    // Forgets the answer, the copy being retrieved and the copies that could
+    // not be opened (a new run).
+    static void ResetRetrieval();
 
 private:
-    int m_nActionCount = 0;
+    CQuillatone4Doc* m_pDocument = nullptr;
+    int m_nActionCounter = 0;
+    int m_nTimerCounter = 0;
+    int m_nFileNumber = 0;
+    CString m_fileName;
+    // Held from the first copy on, so that no other instance offers it.
+    std::unique_ptr<QLockFile> m_pLock;
 };
 
 } // namespace qn

@@ -29,6 +29,8 @@ void EnterSandbox()
         QFile::setPermissions(QString::fromUtf8(dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         setenv(var, dir.constData(), 1);
     }
+    // Crash-recovery copies go below TEMP when it is set: only tests set it.
+    unsetenv("TEMP");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QN_NOT_IMPLEMENTED", "ignore", 0);
 }

@@ -54,4 +54,10 @@ CInstrumentList* GetDocumentInstrumentList(CQuillatone4Doc* document)
     return document && link && link->instrumentList ? link->instrumentList(document) : nullptr;
 }
 
+bool SaveDocumentCopy(CQuillatone4Doc* document, const char* path)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    return document && link && link->autoSave && path ? link->autoSave(document, path) : false;
+}
+
 } // namespace qn

@@ -1,6 +1,6 @@
 // What the score model needs of the document that owns it: its score, its
-// MIDI twin, its modified flag, its auto-save counter, its identifier
-// generator and its properties.  The model sits
+// MIDI twin, its modified flag, its auto-save counter and copy, its
+// identifier generator and its properties.  The model sits
 // below the document, so the score document installs these when it is
 // built; without a document every answer is null and nothing happens.
 #pragma once
@@ -23,6 +23,7 @@ struct ScoreDocumentLink
     CScoreIdGenerator* (*idGenerator)(CQuillatone4Doc*) = nullptr;
     IPropertiesOwner* (*properties)(CQuillatone4Doc*) = nullptr;
     CInstrumentList* (*instrumentList)(CQuillatone4Doc*) = nullptr;
+    bool (*autoSave)(CQuillatone4Doc*, const char*) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -39,5 +40,8 @@ CScoreIdGenerator* GetDocumentIdGenerator(CQuillatone4Doc* document);
 IPropertiesOwner* GetDocumentProperties(CQuillatone4Doc* document);
 // The document's list of MIDI instruments, or null.
 CInstrumentList* GetDocumentInstrumentList(CQuillatone4Doc* document);
+// Writes the document's crash-recovery copy to the path; false without a
+// document or score, or when the write fails.
+bool SaveDocumentCopy(CQuillatone4Doc* document, const char* path);
 
 } // namespace qn
