@@ -1,5 +1,7 @@
 #include "Score/Structure/Part.h"
 
+#include "Score/Pagging/MinimalizeReformating.h"
+
 #include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
@@ -8,6 +10,7 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Pagging/MinimalizeReformating.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
@@ -153,18 +156,25 @@ void CPart::SetParam(CScoreOperator* op, part_param param, int value)
     op->ExecuteAtom(new COpPartParam(this, param, value));
 }
 
-void CPart::SetPageTemplates(CScoreOperator* op, const CPageInfoManager& templates, bool, CProgressInterface* progress)
+void CPart::SetPageTemplates(CScoreOperator* op, const CPageInfoManager& templates, bool keepLayout,
+                             CProgressInterface* progress)
 {
-    if (progress != nullptr) {
+    CMinimalizeReformating reformating(progress, this);
+    if (progress != nullptr)
         progress->BeginSubproces(3);
+    if (keepLayout)
+        reformating.Prepare(true);
+    if (progress != nullptr)
         progress->Step();
-    }
     if (OperatorRecords(op))
         op->ExecuteAtom(new COpPartPageTemplates(this, templates));
     else
         COpPartPageTemplates::DoIt(this, templates);
-    if (progress != nullptr) {
+    if (progress != nullptr)
         progress->Step();
+    if (keepLayout)
+        reformating.Reformat(op);
+    if (progress != nullptr) {
         progress->Step();
         progress->EndSubproces();
     }
