@@ -9,6 +9,7 @@
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Editor/Selection.h"
@@ -559,6 +560,27 @@ TEST(SystemManagerPartOps, ClefCleanUpStepsTheProgressOncePerStaffOrRunsWithout)
     const std::vector<char> b = SaveBytes(plain.score());
     EXPECT_TRUE(a == b) << FirstDifference(a, b);
     InOneAction(plain, [&](CScoreOperator& op) { plain.manager().RemoveDuplicateSignatures(&op, nullptr); });
+}
+
+TEST(SystemManagerPartOps, SettingUpClefsAndSignaturesLinksTheKeysAlongEachStaff)
+{
+    ChunkScore s(4);
+    CKeySignatureChunk* flats = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(0));
+    flats->Set(nullptr, 3, CKeySignatureChunk::kFlats, false);
+    CKeySignatureChunk* sharps = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(2));
+    sharps->Set(nullptr, 2, CKeySignatureChunk::kSharps, false);
+    // A measure the first key governs has lost it, and the links are gone.
+    flats->DeassociateFromMeasure(s.measure(1), false, nullptr);
+    flats->SetNextKeySignature(nullptr);
+    sharps->SetPrevKeySignature(nullptr);
+    ASSERT_EQ(s.measure(1)->GetKeySignature(), nullptr);
+
+    s.manager().SetupClefsAndSignatures();
+    EXPECT_EQ(s.measure(1)->GetKeySignature(), flats);
+    EXPECT_EQ(s.measure(3)->GetKeySignature(), sharps);
+    EXPECT_EQ(flats->GetNextKeySignature(), sharps);
+    EXPECT_EQ(sharps->GetPrevKeySignature(), flats);
+    EXPECT_EQ(sharps->GetNextKeySignature(), nullptr);
 }
 
 struct ManagerEdit
