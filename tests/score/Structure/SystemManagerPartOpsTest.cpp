@@ -583,6 +583,27 @@ TEST(SystemManagerPartOps, SettingUpClefsAndSignaturesLinksTheKeysAlongEachStaff
     EXPECT_EQ(sharps->GetNextKeySignature(), nullptr);
 }
 
+TEST(SystemManagerPartOps, SelectionCountsAndSpacingOfSelectedMeasuresAcrossSystems)
+{
+    ChunkScore s(3);
+    for (int system = 0; system < 3; ++system) {
+        CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(system), 2000), 0);
+        s.AddNote(stem, 0x8004);
+        if (system != 1)
+            stem->Select();
+    }
+    s.Settle();
+    EXPECT_EQ(s.manager().CalculateNumVEsWithSelection(), 2);
+    EXPECT_FALSE(s.manager().ApplyAutoSpaceInSelectedMeasures(nullptr));
+    EXPECT_TRUE(s.manager().ApplyAutoSpaceInAllMeasures(nullptr));
+    s.measure(2)->SelectMeasure();
+    EXPECT_TRUE(s.manager().ApplyAutoSpaceInSelectedMeasures(nullptr));
+    s.manager().ClearSelection();
+    EXPECT_EQ(s.manager().CalculateNumVEsWithSelection(), 0);
+    EXPECT_FALSE(s.measure(2)->IsMeasureSelected());
+    EXPECT_FALSE(s.manager().ApplyAutoSpaceInSelectedMeasures(nullptr));
+}
+
 struct ManagerEdit
 {
     const char* name;
