@@ -12,26 +12,32 @@
 
 namespace qn {
 
+namespace {
+
+// The lowest place of the chunks of the type (only the selected ones with
+// `fromSelected`) given to the chunks of the type (only the selected ones
+// with `toSelected`) on every staff; false without staves or such chunks.
+bool AlignChunks(CSystemManager& manager, CScoreOperator* op, uint32_t type, bool fromSelected, bool toSelected)
+{
+    const int lowest = manager.GetMinPitchexForChunks(type, fromSelected);
+    if (manager.GetNumOfStaffs() == 0 || lowest == INT_MAX)
+        return false;
+    for (int i = 0; i < manager.GetNumOfStaffs(); ++i)
+        if (CStaff* staff = manager.GetStaffRef(i))
+            staff->SetPitchexForChunks(op, type, toSelected, lowest);
+    return true;
+}
+
+} // namespace
+
 bool CSystemManager::ChunksAlignBottom(CScoreOperator* op, uint32_t type, bool selectedOnly)
 {
-    const int lowest = GetMinPitchexForChunks(type, selectedOnly);
-    if (GetNumOfStaffs() == 0 || lowest == INT_MAX)
-        return false;
-    for (int i = 0; i < GetNumOfStaffs(); ++i)
-        if (CStaff* staff = GetStaffRef(i))
-            staff->SetPitchexForChunks(op, type, selectedOnly, lowest);
-    return true;
+    return AlignChunks(*this, op, type, selectedOnly, selectedOnly);
 }
 
 bool CSystemManager::ChunksAlignToSelected(CScoreOperator* op, uint32_t type)
 {
-    const int lowest = GetMinPitchexForChunks(type, true);
-    if (GetNumOfStaffs() == 0 || lowest == INT_MAX)
-        return false;
-    for (int i = 0; i < GetNumOfStaffs(); ++i)
-        if (CStaff* staff = GetStaffRef(i))
-            staff->SetPitchexForChunks(op, type, false, lowest);
-    return true;
+    return AlignChunks(*this, op, type, true, false);
 }
 
 void CSystemManager::UnifyTimeSignatures_BasedOnFirstSystem(CScoreOperator* op)
