@@ -109,6 +109,16 @@ public:
         Add("polygon", values);
         return 1;
     }
+    int PolyBezier(const tagPOINT* points, int count) override
+    {
+        std::vector<int> values;
+        for (int i = 0; i < count; ++i) {
+            values.push_back(points[i].x);
+            values.push_back(points[i].y);
+        }
+        Add("bezier", values);
+        return 1;
+    }
     void Mac_DragRect(const CRect* rect) override { Add("drag", {rect->left, rect->top, rect->right, rect->bottom}); }
     void DrawBitmap(const CRect& destination, const CBitmap&, const CRect& source) override
     {
@@ -174,18 +184,26 @@ inline std::vector<std::string> FontGlyphs(int lineDistance, int typical, double
     return dc.Only("glyph");
 }
 
+// A staff of OnePage: its distances (page units), number, and its place
+// in barline groups and ossia zones.
+struct PageStaff
+{
+    int spaceAbove;
+    int lineDistance;
+    int spaceBelow;
+    int number;
+    bool joinedAbove = false;
+    bool notLastOfGroup = false;
+    bool ossia = false;
+    std::vector<CENFOssiaEnds> zones = {};
+};
+
 // A drawing context with one page (origin 0, 0) holding five-line staves
 // (page units), painting on a recording device.  At the default zoom 10 the
 // first staff has its top line at y 100 and a line distance of 20 pixels.
 struct OnePage
 {
-    struct Staff
-    {
-        int spaceAbove;
-        int lineDistance;
-        int spaceBelow;
-        int number;
-    };
+    using Staff = PageStaff;
 
     explicit OnePage(const std::vector<Staff>& staves = {{1000, 200, 400, 0}}, double zoom = 10.0)
         : enfStaves(staves.size())
@@ -195,8 +213,9 @@ struct OnePage
         dc.CalculatePage(&page, 20000, 30000, 0, 0, 0, 0, 0, 0, false);
         for (std::size_t i = 0; i < staves.size(); ++i)
             dc.CalculateStaff(staves[i].number, &enfStaves[i], 0, staves[i].spaceAbove, staves[i].lineDistance,
-                              staves[i].spaceBelow, static_cast<int>(staves.size()), false, false, i == 0,
-                              i + 1 == staves.size(), false, {}, 0x8008, 0x8000);
+                              staves[i].spaceBelow, static_cast<int>(staves.size()), staves[i].joinedAbove,
+                              staves[i].notLastOfGroup, i == 0, i + 1 == staves.size(), staves[i].ossia,
+                              staves[i].zones, 0x8008, 0x8000);
         dc.FinishCalculations();
         dc.BeginPainting(&device, false, false);
         if (!enfStaves.empty())
