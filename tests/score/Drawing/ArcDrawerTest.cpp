@@ -116,11 +116,11 @@ TEST(ArcDrawer, BandIsThinAtItsEndsAndFullInTheMiddle)
     const Edges edges = ReadEdges(dc.calls);
     ASSERT_GE(edges.steps.size(), 4u);
 
-    // The first painted step (the first one moved 2 units): 0.3125 x 6 =
-    // 1.875 wide, drawn 2 apart around the centre.
-    EXPECT_EQ(edges.steps.front().first.x, 12);
+    // The first painted step (120 steps of 10: the first one moved 2
+    // units): 0.3125 x 6 = 1.875 wide, drawn 2 apart around the centre.
+    EXPECT_EQ(edges.steps.front().first.x, 10);
     EXPECT_EQ(edges.steps.front().first.y, -1);
-    EXPECT_EQ(edges.steps.front().second.x, 12);
+    EXPECT_EQ(edges.steps.front().second.x, 10);
     EXPECT_EQ(edges.steps.front().second.y, 1);
 
     int widest = 0;
