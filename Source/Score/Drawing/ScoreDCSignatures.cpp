@@ -3,22 +3,16 @@
 #include "Score/Drawing/ScoreDC.h"
 
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/OrlaneFont.h"
 
-#include <cstddef>
+#include <algorithm>
 #include <iterator>
 
 namespace qn {
 
 namespace {
-
-// Clef types drawn here from a base glyph of the music font and an "8".
-constexpr int kTrebleClef = 1;
-constexpr int kBassClef = 2;
-constexpr int kTrebleOctaveUp = 6;
-constexpr int kTrebleOctaveDown = 7;
-constexpr int kBassOctaveUp = 8;
-constexpr int kBassOctaveDown = 9;
 
 // The pitch a time signature is centred on: the middle line.
 constexpr int kTimeSignaturePitch = 0x8004;
@@ -28,7 +22,6 @@ constexpr int kNaturalCode = 8;
 // How a jump symbol is drawn.
 enum class JumpDrawing
 {
-    kNothing,
     kRightText,    // right-aligned one line distance right of x
     kCentredText,  // centred on x
     kSegno,
@@ -38,25 +31,24 @@ enum class JumpDrawing
 
 struct JumpSymbol
 {
+    int type;
     JumpDrawing drawing;
     const char* text;
 };
 
-// By repeat type; types past the end draw nothing.
+// The repeat types that draw something; all others draw nothing.
 constexpr JumpSymbol kJumpSymbols[] = {
-    {JumpDrawing::kNothing, nullptr},
-    {JumpDrawing::kRightText, "d.c. al coda"},
-    {JumpDrawing::kRightText, "d.s. al coda"},
-    {JumpDrawing::kRightText, "d.c. al fine"},
-    {JumpDrawing::kRightText, "d.c. al segno"},
-    {JumpDrawing::kRightText, "Fine"},
-    {JumpDrawing::kSegno, nullptr},
-    {JumpDrawing::kRightText, "d.s. al fine"},
-    {JumpDrawing::kCoda, nullptr},
-    {JumpDrawing::kToCoda, nullptr},
-    {JumpDrawing::kNothing, nullptr},
-    {JumpDrawing::kCentredText, "D.C."},
-    {JumpDrawing::kCentredText, "D.S."},
+    {kDaCapoAlCoda, JumpDrawing::kRightText, "d.c. al coda"},
+    {kDalSegnoAlCoda, JumpDrawing::kRightText, "d.s. al coda"},
+    {kDaCapoAlFine, JumpDrawing::kRightText, "d.c. al fine"},
+    {kDaCapoAlSegno, JumpDrawing::kRightText, "d.c. al segno"},
+    {kFine, JumpDrawing::kRightText, "Fine"},
+    {kSegno, JumpDrawing::kSegno, nullptr},
+    {kDalSegnoAlFine, JumpDrawing::kRightText, "d.s. al fine"},
+    {kCoda, JumpDrawing::kCoda, nullptr},
+    {kToCoda, JumpDrawing::kToCoda, nullptr},
+    {kDaCapo, JumpDrawing::kCentredText, "D.C."},
+    {kDalSegno, JumpDrawing::kCentredText, "D.S."},
 };
 
 } // namespace
@@ -76,19 +68,19 @@ void CScoreDC::DrawClef(int type, int x, int staffPitch, bool small)
         font.DrawClef(base, small, xd, y);
     };
     switch (type) {
-    case kTrebleOctaveUp: {
+    case kClefTrebleOttavaAlta: {
         const int o = small ? l / 2 : l;
-        octave(kTrebleClef, xd + o / 2, y - 3 * o);
+        octave(kClefTreble, xd + o / 2, y - 3 * o);
         break;
     }
-    case kTrebleOctaveDown:
-        octave(kTrebleClef, xd + c / 2 + 2 * c, y + c / 2 + 2 * c);
+    case kClefTrebleOttavaBassa:
+        octave(kClefTreble, xd + c / 2 + 2 * c, y + c / 2 + 2 * c);
         break;
-    case kBassOctaveUp:
-        octave(kBassClef, xd + c / 2, y - c);
+    case kClefBassOttavaAlta:
+        octave(kClefBass, xd + c / 2, y - c);
         break;
-    case kBassOctaveDown:
-        octave(kBassClef, xd + 2 * c, y + 3 * c);
+    case kClefBassOttavaBassa:
+        octave(kClefBass, xd + 2 * c, y + 3 * c);
         break;
     default:
         font.DrawClef(type, small, xd, y);
@@ -131,11 +123,11 @@ void CScoreDC::DrawKeySignature(int x, int kind, int naturalCount, const int* na
 void CScoreDC::DrawJumpSymbol(int x, int pitchEx, int type)
 {
     const CDCStaffInfo* staff = CurrentStaffInfo();
-    if (m_pDC == nullptr || staff == nullptr || type < 0 || type >= static_cast<int>(std::size(kJumpSymbols)))
+    const auto found = std::find_if(std::begin(kJumpSymbols), std::end(kJumpSymbols),
+                                    [type](const JumpSymbol& symbol) { return symbol.type == type; });
+    if (m_pDC == nullptr || staff == nullptr || found == std::end(kJumpSymbols))
         return;
-    const JumpSymbol& symbol = kJumpSymbols[type];
-    if (symbol.drawing == JumpDrawing::kNothing)
-        return;
+    const JumpSymbol& symbol = *found;
     const int xd = DeviceX(x);
     const int y = GetScaledPosForPitchEx(pitchEx);
     COrlaneFont& font = UseFont();
@@ -154,8 +146,6 @@ void CScoreDC::DrawJumpSymbol(int x, int pitchEx, int type)
         break;
     case JumpDrawing::kToCoda:
         font.DrawToCoda(xd, y);
-        break;
-    case JumpDrawing::kNothing:
         break;
     }
 }
