@@ -413,9 +413,7 @@ TEST(EndingBrackets, KeepAThicknessOfOneAtSmallZooms)
 
 // --- Without a device and the drawing stacks ------------------------------------
 
-using Operation = std::function<void(CScoreDC&)>;
-
-std::vector<std::pair<const char*, Operation>> BarlineOperations()
+std::vector<NamedDrawing> BarlineOperations()
 {
     return {
         {"barline", [](CScoreDC& dc) { dc.DrawBarline(6, false, false); }},
@@ -430,38 +428,19 @@ std::vector<std::pair<const char*, Operation>> BarlineOperations()
     };
 }
 
+void AtTheBarline(OnePage& page)
+{
+    page.dc.SetCurrentX(1000);
+}
+
 TEST(BarlineDrawing, LeavesTheStacksAsItFoundThem)
 {
-    for (const auto& [name, draw] : BarlineOperations()) {
-        Zoom10 page;
-        page.dc.SetColor(0x123456);
-        page.device.calls.clear();
-        const std::size_t pens = page.dc.PenDepth();
-        const std::size_t brushes = page.dc.BrushDepth();
-        const std::size_t texts = page.dc.TextColourDepth();
-        draw(page.dc);
-        EXPECT_FALSE(page.device.calls.empty()) << name;
-        EXPECT_EQ(page.dc.PenDepth(), pens) << name;
-        EXPECT_EQ(page.dc.BrushDepth(), brushes) << name;
-        EXPECT_EQ(page.dc.TextColourDepth(), texts) << name;
-        EXPECT_EQ(page.dc.GetCurrentX(), 1000) << name;
-        page.dc.RestoreColor(1);
-    }
+    ExpectDrawingKeepsTheStacks(BarlineOperations(), AtTheBarline);
 }
 
 TEST(BarlineDrawing, DrawsNothingWithoutADeviceOrAStaff)
 {
-    for (const auto& [name, draw] : BarlineOperations()) {
-        Zoom10 page;
-        page.dc.EndPainting();
-        draw(page.dc);
-        EXPECT_EQ(page.device.calls, Calls{}) << name;
-
-        OnePage empty({}, 10.0);
-        empty.device.calls.clear();
-        draw(empty.dc);
-        EXPECT_EQ(empty.device.calls, Calls{}) << name;
-    }
+    ExpectNothingWithoutADeviceOrAStaff(BarlineOperations(), AtTheBarline);
 }
 
 } // namespace

@@ -213,9 +213,7 @@ TEST(SignaturePositions, TruncateTowardZero)
     EXPECT_EQ(page.device.Only("glyph"), Glyphs([](COrlaneFont& f) { f.DrawCoda(100, 140); }));
 }
 
-using Operation = std::function<void(CScoreDC&)>;
-
-std::vector<std::pair<const char*, Operation>> SignatureOperations()
+std::vector<NamedDrawing> SignatureOperations()
 {
     static const int pitches[] = {0x8008, 0x8005};
     return {
@@ -229,37 +227,16 @@ std::vector<std::pair<const char*, Operation>> SignatureOperations()
     };
 }
 
+void AsItIs(OnePage&) {}
+
 TEST(SignatureDrawing, LeavesTheStacksAsItFoundThem)
 {
-    for (const auto& [name, draw] : SignatureOperations()) {
-        Zoom10 page;
-        page.dc.SetColor(0x123456);
-        page.device.calls.clear();
-        const std::size_t pens = page.dc.PenDepth();
-        const std::size_t brushes = page.dc.BrushDepth();
-        const std::size_t texts = page.dc.TextColourDepth();
-        draw(page.dc);
-        EXPECT_FALSE(page.device.Only("glyph").empty()) << name;
-        EXPECT_EQ(page.dc.PenDepth(), pens) << name;
-        EXPECT_EQ(page.dc.BrushDepth(), brushes) << name;
-        EXPECT_EQ(page.dc.TextColourDepth(), texts) << name;
-        page.dc.RestoreColor(1);
-    }
+    ExpectDrawingKeepsTheStacks(SignatureOperations(), AsItIs);
 }
 
 TEST(SignatureDrawing, DrawsNothingWithoutADeviceOrAStaff)
 {
-    for (const auto& [name, draw] : SignatureOperations()) {
-        Zoom10 page;
-        page.dc.EndPainting();
-        draw(page.dc);
-        EXPECT_EQ(page.device.calls, Calls{}) << name;
-
-        OnePage empty({}, 10.0);
-        empty.device.calls.clear();
-        draw(empty.dc);
-        EXPECT_EQ(empty.device.calls, Calls{}) << name;
-    }
+    ExpectNothingWithoutADeviceOrAStaff(SignatureOperations(), AsItIs);
 }
 
 } // namespace

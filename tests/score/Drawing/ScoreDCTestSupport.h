@@ -228,4 +228,52 @@ struct OnePage
     RecordingCDC device;
 };
 
+// Drawing operations of the context by name, for checks over all of them.
+using NamedDrawing = std::pair<const char*, std::function<void(CScoreDC&)>>;
+
+// Each operation, on a fresh page made ready by `prepare` and with a colour
+// set, draws something and leaves the pen, brush and text-colour stacks and
+// the current x as it found them.
+inline void ExpectDrawingKeepsTheStacks(const std::vector<NamedDrawing>& operations,
+                                        const std::function<void(OnePage&)>& prepare)
+{
+    for (const auto& [name, draw] : operations) {
+        OnePage page;
+        prepare(page);
+        page.dc.SetColor(0x123456);
+        page.device.calls.clear();
+        const std::size_t pens = page.dc.PenDepth();
+        const std::size_t brushes = page.dc.BrushDepth();
+        const std::size_t texts = page.dc.TextColourDepth();
+        const int x = page.dc.GetCurrentX();
+        draw(page.dc);
+        EXPECT_FALSE(page.device.calls.empty()) << name;
+        EXPECT_EQ(page.dc.PenDepth(), pens) << name;
+        EXPECT_EQ(page.dc.BrushDepth(), brushes) << name;
+        EXPECT_EQ(page.dc.TextColourDepth(), texts) << name;
+        EXPECT_EQ(page.dc.GetCurrentX(), x) << name;
+        page.dc.RestoreColor(1);
+    }
+}
+
+// Each operation draws nothing once painting has ended, nor on a page
+// without staves.
+inline void ExpectNothingWithoutADeviceOrAStaff(const std::vector<NamedDrawing>& operations,
+                                                const std::function<void(OnePage&)>& prepare)
+{
+    for (const auto& [name, draw] : operations) {
+        OnePage page;
+        prepare(page);
+        page.dc.EndPainting();
+        page.device.calls.clear();
+        draw(page.dc);
+        EXPECT_EQ(page.device.calls, std::vector<std::string>{}) << name;
+
+        OnePage empty({}, 10.0);
+        empty.device.calls.clear();
+        draw(empty.dc);
+        EXPECT_EQ(empty.device.calls, std::vector<std::string>{}) << name;
+    }
+}
+
 } // namespace qn::test
