@@ -15,8 +15,8 @@
 // current x.  Colours are 0x00BBGGRR.
 //
 // The chunks' drawing calls are virtual so that tests can record them; the
-// drawing calls of lines, barlines, clefs, signatures, spanning symbols and
-// texts still draw nothing.
+// drawing calls of lines, spanning symbols (but arcs) and texts still draw
+// nothing.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -131,20 +131,20 @@ public:
     {
     }
     // A clef symbol of a type (as the clef chunk draws it) at a staff pitch,
-    // small for a clef change inside a line.
-    virtual void DrawClef(int /*type*/, int /*x*/, int /*staffPitch*/, bool /*small*/) {}
+    // small for a clef change inside a line; the octave clefs (6 to 9) add
+    // their "8" to the treble or bass glyph.
+    virtual void DrawClef(int type, int x, int staffPitch, bool small);
     // A note name of a tablature clef's string at the string's staff pitch.
     virtual void DrawSpecialTabClef(int x, int staffPitch, const CString& text);
     // A key signature from x: the naturals (at their staff pitches) first,
-    // then the accidentals of the kind (32 flats, else sharps), one
-    // accidental width apart from half a width right of x.
-    virtual void DrawKeySignature(int /*x*/, int /*kind*/, int /*naturalCount*/, const int* /*naturalPitches*/,
-                                  int /*count*/, const int* /*keyPitches*/)
-    {
-    }
+    // then the accidentals of the kind (its accidental code: 32 flats, 128
+    // sharps), one line distance apart from half a line distance right of x.
+    virtual void DrawKeySignature(int x, int kind, int naturalCount, const int* naturalPitches, int count,
+                                  const int* keyPitches);
     // A time signature centred at x: the numerator over the denominator, or
-    // the common-time or cut-time glyph for a denominator of 0.
-    virtual void DrawTimeSignature(int /*centreX*/, int /*numerator*/, int /*denominator*/, bool /*tablature*/) {}
+    // the common-time or cut-time glyph for a denominator of 0; small (the
+    // tablature's) at half size above the staff.
+    virtual void DrawTimeSignature(int centreX, int numerator, int denominator, bool small);
 
     // A stem with its flags (none when beamed or for values up to 4), grace
     // slash and single-note tremolo strokes; pitches in staff pitches,
@@ -219,8 +219,9 @@ public:
     {
     }
     // The cubic Bezier curve of four points (begin, two controls, end; x in
-    // page units, y extended pitches), clipped to the x range left..right.
-    virtual void DrawArc(const CPoint* /*points*/, int /*left*/, int /*right*/) {}
+    // page units, y extended pitches), clipped to the x range left..right,
+    // drawn as a band by the arc drawer.
+    virtual void DrawArc(const CPoint* points, int left, int right);
     // A pedal mark of a kind (1 press, else release) at x and an extended
     // pitch.
     virtual void DrawPedalSymbol(int /*x*/, int /*pitchEx*/, int /*kind*/) {}
@@ -297,9 +298,9 @@ public:
     {
     }
     // A jump symbol of a repeat type at the anchor x and an extended pitch:
-    // its text (right-aligned to one music-font size right of x, or
-    // centred on x) or its glyph; nothing for the types that draw nothing.
-    virtual void DrawJumpSymbol(int /*x*/, int /*pitchEx*/, int /*type*/) {}
+    // its text (right-aligned to one line distance right of x, or centred
+    // on x) or its glyph; nothing for the types that draw nothing.
+    virtual void DrawJumpSymbol(int x, int pitchEx, int type);
     // A text's lines in its style from x down from an extended pitch.
     virtual void DrawTextData(int /*x*/, int /*pitchEx*/, const CTextData* /*text*/) {}
 
@@ -513,6 +514,49 @@ public:
     virtual void DrawSpacings(CENFStaff* /*first*/, CENFStaff* /*last*/) {}
     virtual CRect DrawStaffPropRect(int /*x*/, int /*y*/) { return CRect(0, 0, 0, 0); }
 
+    // --- Barlines, endings and measure numbers (ScoreDCBarlines.cpp) --------
+
+    // Device widths of barline parts at a zoom: the gap unit and its half,
+    // the thin bar and its half, the heavy bar and its half, the offset of
+    // repeat dots (each at least 1 however small the zoom).
+    struct BarlineWidths
+    {
+        int gap;
+        int halfGap;
+        int thin;
+        int halfThin;
+        int heavy;
+        int halfHeavy;
+        int dotOffset;
+    };
+    static BarlineWidths GetBarlineWidths(double zoom);
+    // Layout widths of the barline gap and the heavy bar.
+    static constexpr int kBarlineGapWidth = 182;
+    static constexpr int kHeavyBarlineWidth = 274;
+    // Every part of a barline of a type at the current x, through the staves
+    // of the current staff's line; at a line start every type is one bar
+    // joined through all staves, at a line end the repeat starts are left
+    // out.
+    virtual void DrawBarline(int type, bool lineStart, bool lineEnd);
+    // One bar at a device x and width through every staff of the current
+    // staff's line shown at the current x, joined to the staff above where
+    // the staves' flags (or joinAll) say so.
+    virtual void DrawBarlineLine(int deviceX, int width, bool joinAll);
+    // The bar of one staff of the current page, reaching up over
+    // `joinCount` staves.
+    virtual void DrawBarlineLineForStaff(int staffIndex, int deviceX, int width, int joinCount);
+    // Repeat dots at a device x on every staff of the line shown there.
+    virtual void DrawBarlineDots(int deviceX);
+    // The measure number centred above the current staff at the current x;
+    // nothing for 0 or less.
+    virtual void DrawBarlineNumber(int number);
+    // The bracket of alternative endings at the current x: its opening hook
+    // and label where endings begin (not at a line end), the closing hook of
+    // the previous ending where one ends (not at a line start).
+    virtual void DrawBarlineAltRepeat(bool lineStart, bool lineEnd, unsigned endingMask, bool closePrevious);
+    virtual void DrawAltRepeatBeg(int deviceX, unsigned endingMask, int thickness);
+    virtual void DrawAltRepeatEnd(int deviceX, int thickness);
+
 private:
     CENFStaff* m_pCurrentStaff = nullptr;
     bool m_bPrintMode = false;
@@ -558,6 +602,15 @@ private:
     int m_nRowHeight = 0;
     int m_nPagesInRow = 0;
     int m_nViewMode = 0;
+
+    // Barlines.
+    // Whether a staff record of the current page shows at x from its left
+    // end (page units): always, or for an ossia inside one of its zones.
+    static bool IsStaffShownAt(const CDCStaffInfo& staff, int x);
+    // An ending bracket's hook at device x on the current staff: its
+    // vertical stroke and its bar, `reach` pixels long (leftward when
+    // negative).
+    void DrawEndingHook(int deviceX, int thickness, int reach);
 };
 
 } // namespace qn

@@ -184,18 +184,26 @@ inline std::vector<std::string> FontGlyphs(int lineDistance, int typical, double
     return dc.Only("glyph");
 }
 
+// A staff of OnePage: its distances (page units), number, and its place
+// in barline groups and ossia zones.
+struct PageStaff
+{
+    int spaceAbove;
+    int lineDistance;
+    int spaceBelow;
+    int number;
+    bool joinedAbove = false;
+    bool notLastOfGroup = false;
+    bool ossia = false;
+    std::vector<CENFOssiaEnds> zones = {};
+};
+
 // A drawing context with one page (origin 0, 0) holding five-line staves
 // (page units), painting on a recording device.  At the default zoom 10 the
 // first staff has its top line at y 100 and a line distance of 20 pixels.
 struct OnePage
 {
-    struct Staff
-    {
-        int spaceAbove;
-        int lineDistance;
-        int spaceBelow;
-        int number;
-    };
+    using Staff = PageStaff;
 
     explicit OnePage(const std::vector<Staff>& staves = {{1000, 200, 400, 0}}, double zoom = 10.0)
         : enfStaves(staves.size())
@@ -205,8 +213,9 @@ struct OnePage
         dc.CalculatePage(&page, 20000, 30000, 0, 0, 0, 0, 0, 0, false);
         for (std::size_t i = 0; i < staves.size(); ++i)
             dc.CalculateStaff(staves[i].number, &enfStaves[i], 0, staves[i].spaceAbove, staves[i].lineDistance,
-                              staves[i].spaceBelow, static_cast<int>(staves.size()), false, false, i == 0,
-                              i + 1 == staves.size(), false, {}, 0x8008, 0x8000);
+                              staves[i].spaceBelow, static_cast<int>(staves.size()), staves[i].joinedAbove,
+                              staves[i].notLastOfGroup, i == 0, i + 1 == staves.size(), staves[i].ossia,
+                              staves[i].zones, 0x8008, 0x8000);
         dc.FinishCalculations();
         dc.BeginPainting(&device, false, false);
         if (!enfStaves.empty())
@@ -218,5 +227,53 @@ struct OnePage
     CScoreDC dc;
     RecordingCDC device;
 };
+
+// Drawing operations of the context by name, for checks over all of them.
+using NamedDrawing = std::pair<const char*, std::function<void(CScoreDC&)>>;
+
+// Each operation, on a fresh page made ready by `prepare` and with a colour
+// set, draws something and leaves the pen, brush and text-colour stacks and
+// the current x as it found them.
+inline void ExpectDrawingKeepsTheStacks(const std::vector<NamedDrawing>& operations,
+                                        const std::function<void(OnePage&)>& prepare)
+{
+    for (const auto& [name, draw] : operations) {
+        OnePage page;
+        prepare(page);
+        page.dc.SetColor(0x123456);
+        page.device.calls.clear();
+        const std::size_t pens = page.dc.PenDepth();
+        const std::size_t brushes = page.dc.BrushDepth();
+        const std::size_t texts = page.dc.TextColourDepth();
+        const int x = page.dc.GetCurrentX();
+        draw(page.dc);
+        EXPECT_FALSE(page.device.calls.empty()) << name;
+        EXPECT_EQ(page.dc.PenDepth(), pens) << name;
+        EXPECT_EQ(page.dc.BrushDepth(), brushes) << name;
+        EXPECT_EQ(page.dc.TextColourDepth(), texts) << name;
+        EXPECT_EQ(page.dc.GetCurrentX(), x) << name;
+        page.dc.RestoreColor(1);
+    }
+}
+
+// Each operation draws nothing once painting has ended, nor on a page
+// without staves.
+inline void ExpectNothingWithoutADeviceOrAStaff(const std::vector<NamedDrawing>& operations,
+                                                const std::function<void(OnePage&)>& prepare)
+{
+    for (const auto& [name, draw] : operations) {
+        OnePage page;
+        prepare(page);
+        page.dc.EndPainting();
+        page.device.calls.clear();
+        draw(page.dc);
+        EXPECT_EQ(page.device.calls, std::vector<std::string>{}) << name;
+
+        OnePage empty({}, 10.0);
+        empty.device.calls.clear();
+        draw(empty.dc);
+        EXPECT_EQ(empty.device.calls, std::vector<std::string>{}) << name;
+    }
+}
 
 } // namespace qn::test

@@ -3,6 +3,7 @@
 // notes' own records, bends and heights, chains, pieces and drawing, and
 // their undoable changes compared by whole saves.
 #include "ArcTestSupport.h"
+#include "../Drawing/ScoreDCTestSupport.h"
 
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -628,6 +629,36 @@ TEST(TieStaff, ATieFollowsItsNotesToTheirStaffAndGoesWhenTheyPart)
     EXPECT_TRUE(lower->GetLongChunks().empty());
     EXPECT_EQ(x->GetTie(1), nullptr);
     EXPECT_EQ(upper->GetTie(0), nullptr);
+}
+
+// On a real drawing context the piece becomes a band of lines inside a clip
+// around the curve (line distance 20 pixels: a band 3 thick).
+TEST_F(TieTest, APieceOnAPageIsABandOfLinesInsideItsClip)
+{
+    CTieChunkData* tie = Tie(a, b);
+    ASSERT_NE(tie, nullptr);
+    auto* piece = static_cast<CTieChunk*>(tie->GetPieces()[0]);
+    CENFStaff line;
+    line.m_nLineDistance = 200;
+    line.m_nWidth = 20000;
+    CStaffRectPool pool;
+    std::vector<int> list;
+    piece->CalculateChunkRectangles(&pool, 1000, 200, list, 0);
+    ASSERT_EQ(list.size(), 1u);
+    CStaffRect* rect = pool.Get(list[0]);
+    rect->m_pStaff = &line;
+
+    OnePage page;
+    page.device.calls.clear();
+    const std::size_t pens = page.dc.PenDepth();
+    piece->Draw(&page.dc, rect, 0, true);
+    EXPECT_EQ(page.dc.PenDepth(), pens);
+    const std::vector<std::string> clips = page.device.Only("clip");
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips.front().rfind("clip " + std::to_string(rect->m_nLeft / 10) + " ", 0), 0u) << clips.front();
+    EXPECT_EQ(clips.back(), "clip off");
+    EXPECT_TRUE(page.device.Only("bezier").empty());
+    EXPECT_GT(page.device.Only("line").size(), 10u);
 }
 
 } // namespace
