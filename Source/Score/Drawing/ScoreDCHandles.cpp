@@ -29,39 +29,42 @@ constexpr int kVelocityBasePitch = 0x7FF9;
 // Lane labels are written in this text slot of the music font.
 constexpr int kLaneLabelSlot = 4;
 
+// One straight stroke with a pen of its own, taken back after it.
+void Stroke(CScoreDC& dc, CDC& device, unsigned colour, int width, int style, const CPoint& from, const CPoint& to)
+{
+    dc.SetPen(colour, width, style);
+    device.MoveTo(from.x, from.y);
+    device.LineTo(to.x, to.y);
+    dc.RestorePen(1);
+}
+
 } // namespace
 
 void CScoreDC::DrawVLineForGrctController(int x, int pitchEx)
 {
     if (m_pDC == nullptr)
         return;
-    SetPen(kVelocityStrokeColour, kLaneStrokeWidth, PS_SOLID);
     const int xd = DeviceX(x);
-    m_pDC->MoveTo(xd, GetScaledPosForPitchEx(pitchEx));
-    m_pDC->LineTo(xd, GetScaledPosForPitch(kVelocityBasePitch));
-    RestorePen(1);
+    Stroke(*this, *m_pDC, kVelocityStrokeColour, kLaneStrokeWidth, PS_SOLID,
+           CPoint(xd, GetScaledPosForPitchEx(pitchEx)), CPoint(xd, GetScaledPosForPitch(kVelocityBasePitch)));
 }
 
 void CScoreDC::DrawVLineForGrctController(int x, int pitchExFrom, int pitchExTo, unsigned colour)
 {
     if (m_pDC == nullptr)
         return;
-    SetPen(colour, kLaneStrokeWidth, PS_SOLID);
     const int xd = DeviceX(x);
-    m_pDC->MoveTo(xd, GetScaledPosForPitchEx(pitchExFrom));
-    m_pDC->LineTo(xd, GetScaledPosForPitchEx(pitchExTo));
-    RestorePen(1);
+    Stroke(*this, *m_pDC, colour, kLaneStrokeWidth, PS_SOLID, CPoint(xd, GetScaledPosForPitchEx(pitchExFrom)),
+           CPoint(xd, GetScaledPosForPitchEx(pitchExTo)));
 }
 
 void CScoreDC::DrawHLineForGrctController(int xFrom, int xTo, int pitchEx)
 {
     if (m_pDC == nullptr)
         return;
-    SetPen(kTempoLevelColour, kLaneStrokeWidth, PS_SOLID);
     const int y = GetScaledPosForPitchEx(pitchEx);
-    m_pDC->MoveTo(DeviceX(xFrom), y);
-    m_pDC->LineTo(DeviceX(xTo), y);
-    RestorePen(1);
+    Stroke(*this, *m_pDC, kTempoLevelColour, kLaneStrokeWidth, PS_SOLID, CPoint(DeviceX(xFrom), y),
+           CPoint(DeviceX(xTo), y));
 }
 
 void CScoreDC::DrawText(int x, int pitchEx, const CString& text)
@@ -96,10 +99,9 @@ void CScoreDC::DrawEditShapePointConnection(CEditShapePoint* handle)
     const CEditShapePoint* pair = handle->GetPair();
     if (pair == nullptr)
         return;
-    SetPen(m_colours[kColourHighlighted], 0, PS_DOT);
-    m_pDC->MoveTo(DeviceX(handle->m_nX), GetScaledPosForPitchEx(handle->m_nPitchEx));
-    m_pDC->LineTo(DeviceX(pair->m_nX), GetScaledPosForPitchEx(pair->m_nPitchEx));
-    RestorePen(1);
+    Stroke(*this, *m_pDC, m_colours[kColourHighlighted], 0, PS_DOT,
+           CPoint(DeviceX(handle->m_nX), GetScaledPosForPitchEx(handle->m_nPitchEx)),
+           CPoint(DeviceX(pair->m_nX), GetScaledPosForPitchEx(pair->m_nPitchEx)));
 }
 
 CRect CScoreDC::DrawStaffPropRect(int x, int y)
@@ -142,11 +144,9 @@ void CScoreDC::DrawVLine(int x, int pitchExFrom, int pitchExTo)
 {
     if (m_pDC == nullptr)
         return;
-    SetPen(kGuideColour, 0, PS_SOLID);
     const int xd = DeviceX(x);
-    m_pDC->MoveTo(xd, GetScaledPosForPitchEx(pitchExFrom));
-    m_pDC->LineTo(xd, GetScaledPosForPitchEx(pitchExTo));
-    RestorePen(1);
+    Stroke(*this, *m_pDC, kGuideColour, 0, PS_SOLID, CPoint(xd, GetScaledPosForPitchEx(pitchExFrom)),
+           CPoint(xd, GetScaledPosForPitchEx(pitchExTo)));
 }
 
 void CScoreDC::DrawDotedLine(int x1, int y1, int x2, int y2, int step)

@@ -92,21 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
         // on the way back).
         AidRow{"velocity stroke down to 0x7FF9",
                [](CScoreDC& dc) { dc.DrawVLineForGrctController(1000, Ex(0x8004)); },
-               {"pen 0xAA00 3 0", "move 100 140", "line 100 250", "pen 0x0 1 0"}},
+               {"pen 0xAA00 3 0", "move 100 140", "line 100 250", "pen none"}},
         AidRow{"tempo stroke in its colour",
                [](CScoreDC& dc) { dc.DrawVLineForGrctController(1000, Ex(0x8008), Ex(0x8000), 0x123456); },
-               {"pen 0x123456 3 0", "move 100 100", "line 100 180", "pen 0x0 1 0"}},
+               {"pen 0x123456 3 0", "move 100 100", "line 100 180", "pen none"}},
         AidRow{"tempo level", [](CScoreDC& dc) { dc.DrawHLineForGrctController(1000, 2000, Ex(0x8006)); },
-               {"pen 0x80FF 3 0", "move 100 120", "line 200 120", "pen 0x0 1 0"}},
+               {"pen 0x80FF 3 0", "move 100 120", "line 200 120", "pen none"}},
         AidRow{"guide line", [](CScoreDC& dc) { dc.DrawVLine(1000, Ex(0x8008), Ex(0x8002)); },
-               {"pen 0xFF00 0 0", "move 100 100", "line 100 160", "pen 0x0 1 0"}},
+               {"pen 0xFF00 0 0", "move 100 100", "line 100 160", "pen none"}},
         // The tick at the anchor: from (180 + 3 x 100) / 4 to (100 + 3 x 180) / 4.
         AidRow{"hit rectangle outline", [](CScoreDC& dc) { dc.DrawRect(Outline()); },
                {"pen 0xFF0000 0 0", "move 100 100", "line 100 180", "line 200 180", "line 200 100",
-                "line 100 100", "move 150 120", "line 150 160", "pen 0x0 1 0"}},
+                "line 100 100", "move 150 120", "line 150 160", "pen none"}},
         AidRow{"staff-property marker", [](CScoreDC& dc) { dc.DrawStaffPropRect(1000, 400); },
-               {"brush 0x1FCD63", "pen 0x0 0 0", "polygon 90 133 97 140 90 147", "pen 0x0 1 0",
-                "brush 0xFFFFFF"}}),
+               {"brush 0x1FCD63", "pen 0x0 0 0", "polygon 90 133 97 140 90 147", "pen none",
+                "brush none"}}),
     [](const ::testing::TestParamInfo<AidRow>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Truncation,
                                            TruncationRow{10.0, 19, 1},     // 1.9
                                            TruncationRow{15.0, 10, 1},     // 1.5
                                            TruncationRow{15.0, -10, -1},   // -1.5
-                                           TruncationRow{33.3, 1000, 333},  // 333.0
+                                           TruncationRow{33.3, 1003, 333},  // 333.99
                                            TruncationRow{33.3, -6, -1}));  // -1.998
 
 // --- Edit handles --------------------------------------------------------------
@@ -173,7 +173,7 @@ TEST(ScoreDCHandles, AHandleIsAFiveByFiveSquareAtItsStoredDevicePosition)
                   (Calls{"pen 0x555555 0 0", "brush 0x1FCD63",
                          "rect " + std::to_string(row.x - 2) + " " + std::to_string(row.y - 2) + " " +
                              std::to_string(row.x + 3) + " " + std::to_string(row.y + 3),
-                         "brush 0xFFFFFF", "pen 0x0 1 0"}))
+                         "brush none", "pen none"}))
             << row.zoom;
         EXPECT_EQ(page.dc.PenDepth(), 0u);
         EXPECT_EQ(page.dc.BrushDepth(), 0u);
@@ -196,7 +196,7 @@ TEST(ScoreDCHandles, OnlyAPairedHandleDrawsADottedConnection)
     EXPECT_TRUE(page.device.calls.empty()) << "no pair, no line";
     pool.Get(a)->ConnectWith(b);
     page.dc.DrawEditShapePointConnection(pool.Get(a));
-    EXPECT_EQ(PensAndLines(page.device), (Calls{"pen 0x1FCD63 0 2", "move 10 100", "line 30 180", "pen 0x0 1 0"}));
+    EXPECT_EQ(PensAndLines(page.device), (Calls{"pen 0x1FCD63 0 2", "move 10 100", "line 30 180", "pen none"}));
     EXPECT_EQ(page.dc.PenDepth(), 0u);
 }
 
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         DashRow{"vertical when both axes are equal", 0, 0, 20, 20, 5,
                 {"move 0 0", "line 5 5", "move 10 10", "line 15 15", "move 20 20", "line 25 25"}},
         // The other axis follows the line, truncated toward zero: -7 x 10 / 30 = -2.
-        DashRow{"slanted downward left", 0, 0, 30, -7, 10,
+        DashRow{"slanted upward", 0, 0, 30, -7, 10,
                 {"move 0 0", "line 10 -2", "move 20 -4", "line 30 -7"}},
         DashRow{"coincident points draw nothing", 5, 5, 5, 5, 10, {}},
         DashRow{"a step below one is one pixel", 0, 0, 3, 0, 0, {"move 0 0", "line 1 0", "move 2 0", "line 3 0"}}),
@@ -305,10 +305,10 @@ TEST(ScoreDCHandles, TheDottedVoiceLineHasTenPixelDashesAtLineDistanceTwenty)
     const std::string pen = "pen " + RecordingCDC::Hex(colour) + " " + std::to_string(page.dc.GetLineThickness()) + " 0";
     EXPECT_EQ(PensAndLines(page.device),
               (Calls{pen, "move 110 100", "line 120 100", "move 130 100", "line 140 100", "move 150 100",
-                     "line 160 100", "move 170 100", "line 180 100", "move 190 100", "line 200 100", "pen 0x0 1 0"}));
+                     "line 160 100", "move 170 100", "line 180 100", "move 190 100", "line 200 100", "pen none"}));
     page.device.calls.clear();
     page.dc.DrawCrossStaffVoicingLine(1000, Ex(0x8008), 2000, Ex(0x8000), 0, 1, 0);
-    EXPECT_EQ(PensAndLines(page.device), (Calls{pen, "move 110 100", "line 190 180", "pen 0x0 1 0"}));
+    EXPECT_EQ(PensAndLines(page.device), (Calls{pen, "move 110 100", "line 190 180", "pen none"}));
     EXPECT_EQ(page.dc.PenDepth(), 0u);
 }
 

@@ -674,7 +674,7 @@ CSelectionRect Band(int x1, int y1, int x2, int y2)
 TEST_F(LaidOutDrawingTest, APagePassesTheSelectionToEveryLineAndStaffInOrder)
 {
     // Two lines of two staves on the first page.
-    CPart* part = AddPart({6000, 6000});
+    CPart* part = AddPart({6000, 6000}, TestTemplate(12000, 6 * kLineHeight));
     AddShownStaff(*part, kStaffNormal, 1);
     score().RearrangePages(part);
     CScoreDC dc;
@@ -717,11 +717,12 @@ TEST_F(LaidOutDrawingTest, APagePassesTheSelectionToEveryLineAndStaffInOrder)
 
 TEST(LaidOutPageSelectionTest, TheRectanglesOfTheLinesUnderTheBandJoinTheSelection)
 {
-    // Four systems, one to a line, a note in each.
+    // Four systems, one to a line, a note in each (its pitch tagged as the
+    // staff's own, as the editor makes them).
     ChunkScore s(4);
     for (int system = 0; system < 4; ++system) {
         s.manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(60000);
-        s.AddNote(s.AddStem(s.AddEvent(s.measure(system), 8000), 0), 0x8003);
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(system), 8000), 0), 0x88003);
     }
     s.Settle();
     s.score().RearrangePages(&s.part());

@@ -31,6 +31,9 @@ protected:
         rects = s.score().GetStaffRectPool();
         handles = s.score().GetEditShapePointPool();
         props = s.score().GetStaffPropRectPool();
+        // The pools are made on first use: make them before counting.
+        delete NewLine();
+        delete NewRow();
     }
 
     // A line of both systems with its staves and their rectangles made.

@@ -14,6 +14,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/OrlaneFontRegistration.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -125,10 +126,11 @@ QImage DrawFirstPage(CPart& part, CScoreDC& dc)
     }
     CENFPage* page = part.GetPage(0);
     const CRect rect = dc.GetPageWithShadowRect(page->GetPageNumber());
-    QImage image(dc.Zoomed(rect.right - rect.left) + 1, dc.Zoomed(rect.bottom - rect.top) + 1, QImage::Format_RGB32);
+    // The rectangle is in device pixels already.
+    QImage image(rect.right - rect.left + 1, rect.bottom - rect.top + 1, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.translate(-dc.Zoomed(rect.left), -dc.Zoomed(rect.top));
+    painter.translate(-rect.left, -rect.top);
     CDC device;
     device.Attach(&painter);
     dc.BeginPainting(&device, false, false);
@@ -152,6 +154,7 @@ int DarkPixels(const QImage& image, int top, int bottom)
 
 TEST(PageImage, ALoadedTwoStaffPageIsPaintedThroughThePageDrawing)
 {
+    ASSERT_TRUE(RegisterMusicFont());
     TwoStaffScore built;
     CQuillatone4Doc doc;
     ASSERT_TRUE(LoadScore(doc, SaveBytes(built.score())).loaded);
@@ -173,18 +176,22 @@ TEST(PageImage, ALoadedTwoStaffPageIsPaintedThroughThePageDrawing)
     ASSERT_NE(upper, nullptr);
     ASSERT_NE(lower, nullptr);
     const CRect rect = dc.GetPageWithShadowRect(page->GetPageNumber());
-    const int shift = dc.Zoomed(rect.top);
+    const int shift = rect.top;
     const auto rows = [&](const CDCStaffInfo* staff) {
         return DarkPixels(image, staff->m_nTop - shift, staff->m_nTop - shift + 4 * staff->m_nLineDistance + 1);
     };
     EXPECT_GT(rows(upper), 0);
     EXPECT_GT(rows(lower), 0);
     const int belowLine = lower->m_nTop - shift + 20 * lower->m_nLineDistance;
-    EXPECT_EQ(DarkPixels(image, belowLine, image.height() - dc.Zoomed(3000)), 0);
+    // Nothing else down to the page number near the bottom.
+    const int quarter = image.height() * 3 / 4;
+    EXPECT_EQ(DarkPixels(image, belowLine, quarter), 0);
+    EXPECT_GT(DarkPixels(image, quarter, image.height()), 0) << "the page number";
 }
 
 TEST(PageImage, APageIsPaintedAgainAfterARepagination)
 {
+    ASSERT_TRUE(RegisterMusicFont());
     TwoStaffScore s;
     CScoreDC dc;
     const QImage first = DrawFirstPage(s.part(), dc);
