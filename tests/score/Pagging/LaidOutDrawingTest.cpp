@@ -715,7 +715,7 @@ TEST_F(LaidOutDrawingTest, APagePassesTheSelectionToEveryLineAndStaffInOrder)
     }
 }
 
-TEST(LaidOutPageSelectionTest, TheRectanglesOfTheLinesUnderTheBandJoinTheSelection)
+TEST_F(LaidOutDrawingTest, TheRectanglesOfTheLinesUnderTheBandJoinTheSelection)
 {
     // Four systems, one to a line, a note in each (its pitch tagged as the
     // staff's own, as the editor makes them).
@@ -726,16 +726,11 @@ TEST(LaidOutPageSelectionTest, TheRectanglesOfTheLinesUnderTheBandJoinTheSelecti
     }
     s.Settle();
     s.score().RearrangePages(&s.part());
-    CPart& part = s.part();
     CScoreDC dc;
     dc.SetZoom(100.0);
-    dc.BeginCalculations(kViewVertical);
-    for (int p = 0; p < part.GetNumberOfPages(); ++p)
-        part.GetPage(p)->CalculateSelf(&dc);
-    dc.FinishCalculations();
-    CENFPage* page = part.GetPage(0);
+    Calculate(s.part(), dc);
+    CENFPage* page = s.part().GetPage(0);
     ASSERT_EQ(page->GetNumOfSystems(), 4);
-    page->CalculateStaffs(&dc);
     page->CreateRectangles();
     // The band covers the first two lines from left to right.
     const CDCStaffInfo* top = dc.GetStaffInfo(0, 0);
