@@ -66,7 +66,8 @@ void BM_DrawOnePage(benchmark::State& state)
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.translate(-dc.Zoomed(rect.left), -dc.Zoomed(rect.top));
+        // The page's rectangle is in device pixels already.
+        painter.translate(-rect.left, -rect.top);
         qn::CDC device;
         device.Attach(&painter);
         dc.BeginPainting(&device, false, false);

@@ -272,6 +272,8 @@ void CScoreDC::BeginCalculations(ViewModeType mode)
     m_nPagesInRow = 0;
     m_nCurrentPage = 0;
     m_nCurrentStaffIndex = -1;
+    // The staves of the last pass may be gone with their pagination.
+    m_pCurrentStaff = nullptr;
 }
 
 void CScoreDC::CalculatePage(const CENFPage* page, int width, int height, int leftMargin, int topMargin,

@@ -160,11 +160,11 @@ public:
     // Ledger lines for the two head columns of a stem.
     virtual void DrawLedgerLines(int x, int leftHighest, int leftLowest, int rightLowest, int rightHighest,
                                  int headWidthType, int lowestLine, int highestLine);
-    // The line joining a cross-staff chord to its neighbour in the voice.
-    virtual void DrawCrossStaffVoicingLine(int /*xFrom*/, int /*pitchExFrom*/, int /*xTo*/, int /*pitchExTo*/,
-                                           int /*style*/, int /*voice*/, unsigned /*flags*/)
-    {
-    }
+    // The line joining a cross-staff chord to its neighbour in the voice:
+    // half a line distance in from both ends, dashed for a style other
+    // than 0, in the voice's colour for the state flags.
+    virtual void DrawCrossStaffVoicingLine(int xFrom, int pitchExFrom, int xTo, int pitchExTo, int style, int voice,
+                                           unsigned flags);
     // `count` stacked beams from xStart to xEnd along the line leftEnd +
     // slope x (x - xOrigin) / totalWidth (extended pitches), below the
     // notes when inverted, small for grace and tablature beams.
@@ -316,11 +316,11 @@ public:
     virtual void SetupOssiaDrawingRegion(const std::vector<CENFOssiaEnds>& /*zones*/) {}
     virtual void FinishOssiaDrawing() {}
     // An edit handle: its device position (x of its layout x, y of its
-    // pitch-ex on the current staff) is stored in it for hit tests; the
-    // square itself and the dotted line to a paired handle are not drawn
-    // yet (virtual: tests record them).
+    // pitch-ex on the current staff) is stored in it for hit tests (also
+    // without a device), and a 5 x 5 pixel square is drawn there; a dotted
+    // line joins a paired handle to its pair (virtual: tests record them).
     virtual void DrawEditShapePoint(CEditShapePoint* handle);
-    virtual void DrawEditShapePointConnection(CEditShapePoint* /*handle*/) {}
+    virtual void DrawEditShapePointConnection(CEditShapePoint* handle);
 
     // --- Painting, colours and page geometry --------------------------------
 
@@ -512,7 +512,29 @@ public:
     virtual void DrawComposer(int /*y*/, const CString& /*text*/) {}
     virtual void DrawSystemRect(CENFStaff* /*first*/, CENFStaff* /*last*/) {}
     virtual void DrawSpacings(CENFStaff* /*first*/, CENFStaff* /*last*/) {}
-    virtual CRect DrawStaffPropRect(int /*x*/, int /*y*/) { return CRect(0, 0, 0, 0); }
+    virtual CRect DrawStaffPropRect(int x, int y);
+
+    // Controller lines, the outline of a hit rectangle and guide lines
+    // (ScoreDCHandles.cpp).  x from the current x, heights as extended
+    // pitches of the current staff; nothing without a device, and every
+    // pen or brush set is taken back.
+    // A velocity-lane stroke from the pitch down to staff pitch 0x7FF9.
+    void DrawVLineForGrctController(int x, int pitchEx);
+    // A tempo-lane stroke between two heights in a colour.
+    void DrawVLineForGrctController(int x, int pitchExFrom, int pitchExTo, unsigned colour);
+    // A tempo-lane level from one x to another.
+    void DrawHLineForGrctController(int xFrom, int xTo, int pitchEx);
+    // A lane label centred at x and the height.
+    void DrawText(int x, int pitchEx, const CString& text);
+    // The outline of a hit rectangle with a tick at its anchor x.
+    void DrawRect(const CStaffRect& rect);
+    // A thin green guide line between two heights.
+    void DrawVLine(int x, int pitchExFrom, int pitchExTo);
+    // Device coordinates: dashes of `step` pixels along the longer axis,
+    // one every 2 x step from the first point while a dash's start has not
+    // passed the second point, in the current pen; nothing when the points
+    // coincide.
+    void DrawDotedLine(int x1, int y1, int x2, int y2, int step);
 
     // --- Barlines, endings and measure numbers (ScoreDCBarlines.cpp) --------
 

@@ -1,5 +1,5 @@
 // The drawing context's part of the laid-out staff: hit-rectangle
-// visibility, ossia zones and edit handles.
+// visibility and ossia zones (edit handles: ScoreDCHandles.cpp).
 #include "Score/Drawing/ScoreDC.h"
 
 #include "Score/Pagging/StaffRect.h"
@@ -28,14 +28,6 @@ void CScoreDC::SetOssiaDataForStaff(const std::vector<CENFOssiaEnds>& zones)
     if (m_nCurrentStaffIndex < 0 || static_cast<std::size_t>(m_nCurrentStaffIndex) >= staves.size())
         return;
     staves[static_cast<std::size_t>(m_nCurrentStaffIndex)].m_ossiaZones = zones;
-}
-
-void CScoreDC::DrawEditShapePoint(CEditShapePoint* handle)
-{
-    if (handle == nullptr)
-        return;
-    handle->m_nDeviceX = DeviceX(handle->m_nX);
-    handle->m_nDeviceY = GetScaledPosForPitchEx(handle->m_nPitchEx);
 }
 
 } // namespace qn

@@ -1,14 +1,22 @@
-// What the editor has selected: the chunks gathered from the measures and
-// the list of measures selected as a whole.  So far the least of it: the two
-// lists, filled by the measures and systems, in the order they came.
+// What the editor has selected: the hit rectangles found under the
+// selection rectangle, the chunks gathered from the measures and the list
+// of measures selected as a whole, with the rubber band that produced it.
+// So far the least of it: the lists, filled by the measures, systems and
+// laid-out staves in the order they came.  The selection owns nothing it
+// lists.
 #pragma once
 
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Score/Editor/SelectionRect.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace qn {
 
 class CChunk;
 class CMeasure;
+class CStaffRect;
 
 class CSelection
 {
@@ -32,9 +40,47 @@ public:
         m_measures.clear();
     }
 
+    // Hit rectangles under the selection rectangle (laid-out staves'
+    // FindActiveRects).
+    // Appends the rectangle (null is ignored).
+    void AddStaffRect(CStaffRect* rect)
+    {
+        if (rect != nullptr)
+            m_staffRects.push_back(rect);
+    }
+    // Takes the rectangle out of the list wherever it stands.
+    void RemoveStaffRect(CStaffRect* rect)
+    {
+        m_staffRects.erase(std::remove(m_staffRects.begin(), m_staffRects.end(), rect), m_staffRects.end());
+    }
+    const std::vector<CStaffRect*>& GetStaffRects() const { return m_staffRects; }
+    bool IsInSelection(const CStaffRect* rect) const
+    {
+        return std::find(m_staffRects.begin(), m_staffRects.end(), rect) != m_staffRects.end();
+    }
+    bool IsInSelection(const CMeasure* measure) const
+    {
+        return std::find(m_measures.begin(), m_measures.end(), measure) != m_measures.end();
+    }
+    bool IsEmpty() const { return m_staffRects.empty() && m_chunks.empty() && m_measures.empty(); }
+    // The rubber band (not owned; null for none); the bitmap rectangle
+    // becomes its device corners as they stand, not normalised.
+    void SetSelectionRect(CSelectionRect* rect)
+    {
+        m_pSelectionRect = rect;
+        if (rect != nullptr)
+            m_bitmapRect = CRect(rect->GetSelBegin().m_device.x, rect->GetSelBegin().m_device.y,
+                                 rect->GetSelEnd().m_device.x, rect->GetSelEnd().m_device.y);
+    }
+    CSelectionRect* GetSelectionRect() const { return m_pSelectionRect; }
+    const CRect& GetBitmapRect() const { return m_bitmapRect; }
+
 private:
     std::vector<CChunk*> m_chunks;      // not owned
     std::vector<CMeasure*> m_measures;  // not owned
+    std::vector<CStaffRect*> m_staffRects;  // not owned
+    CSelectionRect* m_pSelectionRect = nullptr;  // not owned
+    CRect m_bitmapRect{0, 0, 0, 0};
 };
 
 } // namespace qn

@@ -30,6 +30,7 @@ class CRect;
 class CScoreContext;
 class CScoreDC;
 class CScoreOperator;
+class CSelection;
 class CStaff;
 class CString;
 class CSystem;
@@ -155,6 +156,10 @@ public:
     // The score's title; with two or more parts, " - " and the part's name
     // unless it has none.
     CString GetTitleText() const;
+
+    // Selection passes (ENFStaffSelection.cpp): every line in order.
+    void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
+    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags);
 
 private:
     CPageInfo m_pageTemplate;

@@ -8,7 +8,6 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/ScoreContext.h"
-#include "Score/Editor/Selection.h"
 #include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/LayoutLength.h"
@@ -620,30 +619,6 @@ int CENFStaff::GetKeySize(int index) const
     return index >= 0 && static_cast<std::size_t>(index) < m_measures.size()
                ? m_measures[static_cast<std::size_t>(index)]->GetKeySize(m_nLineDistance, index == 0)
                : 0;
-}
-
-void CENFStaff::FindActiveMeasures(CSelection* selection, CScoreDC* dc, const CPoint& begin, const CPoint& end)
-{
-    if (selection == nullptr || dc == nullptr)
-        return;
-    dc->SetCurrentStaff(this);
-    const auto pitchEx = [dc](int y) { return dc->GetStaffPitchNumber(y, true, 0x80000) * 256LL; };
-    const long long left = static_cast<long long>(std::min(begin.x, end.x)) - m_nOriginX;
-    const long long right = static_cast<long long>(std::max(begin.x, end.x)) - m_nOriginX;
-    const long long top = pitchEx(std::min(begin.y, end.y));
-    const long long bottom = pitchEx(std::max(begin.y, end.y));
-    long long x = 0;
-    for (CMeasure* measure : m_measures) {
-        CStaffRect probe;
-        probe.m_nLeft = ClampLayoutLength(x);
-        probe.m_nRight = ClampLayoutLength(x + measure->GetCurrentWidth());
-        probe.m_nTop = 0x88008 * 256;
-        probe.m_nBottom = 0x88000 * 256;
-        if (probe.ClippingRects(ClampLayoutLength(left), ClampLayoutLength(top), ClampLayoutLength(right),
-                                ClampLayoutLength(bottom)))
-            selection->AddMeasure(measure);
-        x += measure->GetCurrentWidth();
-    }
 }
 
 // --- Drawing -----------------------------------------------------------------

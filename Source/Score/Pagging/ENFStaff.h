@@ -212,9 +212,6 @@ public:
     int GetNumLyricLines() const;
     int GetClefSize(int index) const;
     int GetKeySize(int index) const;
-    // The selection's measures and chunks under the selection rectangle
-    // (layout x, device y) with this staff current in the context.
-    void FindActiveMeasures(CSelection* selection, CScoreDC* dc, const CPoint& begin, const CPoint& end);
 
     // Edits through the operator (the caller opens the action).
     void SetTopDistance(CScoreOperator* op, int distance);
@@ -252,6 +249,27 @@ public:
     // it is removed: the next non-ossia row below, else the nearest one
     // above; null without one.
     CENFStaff* FindTextHeir() const;
+
+    // Selection passes and bracketing (ENFStaffSelection.cpp,
+    // ENFStaffBracketing.cpp).
+    // The selection rectangle (layout x, device y) is taken into the row
+    // with this staff current in the context: x from the row's left, y as
+    // tagged pitches x 256.  Appends to the selection's measures every
+    // measure of the row whose box (its x span, the staff's five lines)
+    // meets it; nothing without a selection rectangle.
+    void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
+    // Every symbol rectangle that accepts the operation joins the
+    // selection when it meets the selection rectangle and leaves it
+    // otherwise; nothing without a selection or a selection rectangle.
+    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags);
+    // Closes the staff's barline, brace and grand-staff groups against the
+    // score staves of the rows above and below it in the line (null at the
+    // line's ends): a member becomes first (last) when its group begins
+    // (ends) in a staff hidden between it and that row, or above (below)
+    // every staff.
+    void SetupBracketing(CStaff* prev, CStaff* next);
+    void SetupBracketingTop(CStaff* prev, uint32_t member, uint32_t first);
+    void SetupBracketingBottom(CStaff* next, uint32_t member, uint32_t last);
 
 private:
     CRectManager<CEditShapePoint>* m_pHandlePool = nullptr;

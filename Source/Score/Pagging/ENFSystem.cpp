@@ -136,7 +136,7 @@ void CENFSystem::CreateENFStaffs(CRectManager<CStaffRect>* rects, CRectManager<C
         staff->FinishAddingMeasures();
         m_staves.push_back(std::move(staff));
     }
-    CloseGroups();
+    SetupBracketingInStaffs();
 }
 
 int CENFSystem::GetHeight()

@@ -28,6 +28,7 @@ class IPropertiesOwner;
 class CRect;
 class CScoreContext;
 class CScoreDC;
+class CSelection;
 class CStaff;
 class CStaffPropRect;
 class CStaffRect;
@@ -225,12 +226,18 @@ public:
     // name.  Empty when nothing is shown.
     CString GetStaffNameText(const CENFStaff& staff, int setting, bool firstInPart, bool* abbreviated) const;
 
+    // Selection passes and bracketing (ENFStaffSelection.cpp,
+    // ENFStaffBracketing.cpp).
+    // Every staff in order adds what the selection rectangle meets.
+    void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
+    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned command, unsigned kinds, unsigned flags);
+    // Completes the barline, brace and grand-staff groups of the staves
+    // where their first or last member is hidden in the line.
+    void SetupBracketingInStaffs();
+
 private:
     void DrawStaffNames(CScoreDC* dc);
     IPropertiesOwner* GetDocProperties() const;
-    // Completes the barline, brace and grand-staff groups of the staves
-    // where their first or last member is hidden in the line.
-    void CloseGroups();
 };
 
 } // namespace qn

@@ -22,14 +22,6 @@ namespace qn {
 
 namespace {
 
-// Member, first and last bits of the barline, brace and grand-staff groups.
-struct GroupBits
-{
-    uint32_t member;
-    uint32_t first;
-    uint32_t last;
-};
-constexpr GroupBits kGroups[] = {{0x1, 0x2, 0x4}, {0x10, 0x20, 0x40}, {0x100, 0x200, 0x400}};
 constexpr uint32_t kBraceBits = 0x10 | 0x20 | 0x40;
 constexpr uint32_t kBraceFirst = 0x20;
 constexpr uint32_t kBraceLast = 0x40;
@@ -39,42 +31,7 @@ constexpr unsigned kDefaultColourFlags = 8;
 constexpr int kTaggedBottomLine = 0x88000;
 constexpr int kTaggedTopLine = 0x88008;
 
-// Walking from `from` by `step` up to (not including) `until`: a staff
-// carrying `bit` is met, or the walk runs out of staves.
-bool MeetsBitOrRunsOut(const CStaff* from, CStaff* (CStaff::*step)() const, const CStaff* until, uint32_t bit)
-{
-    for (const CStaff* staff = from; staff != until; staff = (staff->*step)()) {
-        if (staff == nullptr)
-            return true;
-        if (staff != from && (staff->GetBracketing() & bit) != 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
-
-void CENFSystem::CloseGroups()
-{
-    for (std::size_t i = 0; i < m_staves.size(); ++i) {
-        CENFStaff& staff = *m_staves[i];
-        const CStaff* own = staff.GetStaff();
-        const CStaff* prev = i > 0 ? m_staves[i - 1]->GetStaff() : nullptr;
-        const CStaff* next = i + 1 < m_staves.size() ? m_staves[i + 1]->GetStaff() : nullptr;
-        uint32_t flags = staff.GetGroupFlags();
-        for (const GroupBits& group : kGroups) {
-            if ((flags & group.member) == 0)
-                continue;
-            if ((flags & group.first) == 0 &&
-                (i == 0 || own == nullptr || MeetsBitOrRunsOut(own, &CStaff::GetPrevStaff, prev, group.first)))
-                flags |= group.first;
-            if ((flags & group.last) == 0 && (i + 1 == m_staves.size() || own == nullptr ||
-                                              MeetsBitOrRunsOut(own, &CStaff::GetNextStaff, next, group.last)))
-                flags |= group.last;
-        }
-        staff.SetGroupFlags(flags);
-    }
-}
 
 void CENFSystem::CalculateSelf(CScoreDC* dc)
 {

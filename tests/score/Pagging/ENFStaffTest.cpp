@@ -11,7 +11,9 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Editor/ScoreContext.h"
+#include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -64,6 +66,16 @@ std::unique_ptr<CENFStaff> MakeRow(ChunkScore& s, int staffIndex = 0, int first 
         staff->AddMesureRef(s.measureOf(staffIndex, system));
     staff->FinishAddingMeasures();
     return staff;
+}
+
+// A selection rectangle dragged from (x1, y1) to (x2, y2): x in layout
+// units and y in device pixels, as the staves read it.
+CSelectionRect Band(int x1, int y1, int x2, int y2)
+{
+    CSelectionRect band;
+    band.SetSelBegin(CPointEx(CPoint(x1, y1), CPoint(x1, y1)));
+    band.SetSelEnd(CPointEx(CPoint(x2, y2), CPoint(x2, y2)));
+    return band;
 }
 
 class LaidOutStaffTest : public ::testing::Test
@@ -696,12 +708,129 @@ TEST_F(LaidOutStaffTest, SelectedMeasuresUnderTheSelectionRectangle)
         {3 * w, 3 * w + 10, {}},
     };
     for (const Case& c : cases) {
+        // Dragged from the bottom right to the top left: normalised.
+        CSelectionRect band = Band(c.to, y + 5, c.from, y - 5);
         CSelection selection;
-        staff->FindActiveMeasures(&selection, &dc, CPoint(c.to, y + 5), CPoint(c.from, y - 5));
+        selection.SetSelectionRect(&band);
+        staff->FindActiveMeasures(&selection, &dc);
         std::vector<CMeasure*> expected;
         for (int i : c.measures)
             expected.push_back(s.measure(i));
         EXPECT_EQ(selection.GetMeasures(), expected) << c.from;
+    }
+    // A band wholly above or below the staff's lines meets no measure.
+    for (const int off : {-3 * info->m_nLineDistance, 7 * info->m_nLineDistance}) {
+        CSelectionRect band = Band(0, info->m_nTop + off, 3 * w, info->m_nTop + off + 10);
+        CSelection selection;
+        selection.SetSelectionRect(&band);
+        staff->FindActiveMeasures(&selection, &dc);
+        EXPECT_TRUE(selection.GetMeasures().empty()) << off;
+    }
+    // Without a band, a selection or a context nothing is looked at.
+    CSelection bare;
+    staff->FindActiveMeasures(&bare, &dc);
+    staff->FindActiveMeasures(nullptr, &dc);
+    CSelectionRect band = Band(0, y, w, y);
+    bare.SetSelectionRect(&band);
+    staff->FindActiveMeasures(&bare, nullptr);
+    EXPECT_TRUE(bare.GetMeasures().empty());
+}
+
+// --- Symbol rectangles under the selection rectangle ------------------------
+
+class SelectionStaffTest : public ProbeStaffTest
+{
+protected:
+    SelectionStaffTest()
+    {
+        staff->m_nTopPitch = 0x8008;
+        staff->m_nBottomPitch = 0x8000;
+        staff->m_nOriginX = 100;
+        dc.SetZoom(100.0);
+        dc.BeginCalculations(kViewVertical);
+        dc.CalculatePage(&page, 20000, 30000, 0, 0, 0, 0, 0, 0, false);
+        staff->CalculateSelf(&dc);
+        dc.FinishCalculations();
+        info = dc.GetStaffInfo(0, 0);
+    }
+    // The device y of a pitch of the staff (0x8008 its top line).
+    int Y(int pitch) const { return info->m_nTop + (0x8008 - pitch) * info->m_nLineDistance / 2; }
+    // A rectangle of the chunk from x `left` to `right` of the row and
+    // pitch `low` to `high`, tagged as the staff's own.
+    int AddPitchRect(ProbeChunk& chunk, int left, int low, int right, int high)
+    {
+        return AddRect(chunk, left, (0x80000 | low) * 256, right, (0x80000 | high) * 256);
+    }
+
+    TestPage page;
+    CScoreDC dc;
+    const CDCStaffInfo* info = nullptr;
+};
+
+TEST_F(SelectionStaffTest, RectanglesThatAcceptTheToolJoinOrLeaveBySelectionRectangle)
+{
+    ASSERT_NE(info, nullptr);
+    ProbeChunk inside{10}, edge{11}, right{12}, above{13}, refusing{14}, below{15};
+    refusing.accepts = 0x20;
+    // The band: page x 500 to 700 (row x 400 to 600), pitches 0x8002 to 0x8006.
+    const int a = AddPitchRect(inside, 450, 0x8003, 550, 0x8005);
+    const int b = AddPitchRect(edge, 550, 0x8004, 800, 0x8004);
+    const int c = AddPitchRect(right, 700, 0x8003, 800, 0x8005);
+    const int d = AddPitchRect(above, 450, 0x800A, 550, 0x800C);
+    const int e = AddPitchRect(refusing, 450, 0x8003, 550, 0x8005);
+    const int f = AddPitchRect(below, 450, 0x7FF0, 550, 0x7FFE);
+    CSelectionRect band = Band(700, Y(0x8002), 500, Y(0x8006));
+    CSelection selection;
+    selection.SetSelectionRect(&band);
+    // Listed before: one that leaves, one that does not take the tool.
+    selection.AddStaffRect(rects.Get(c));
+    selection.AddStaffRect(rects.Get(e));
+    staff->FindActiveRects(&selection, &dc, 0x10, 0, 0);
+    struct Case
+    {
+        int index;
+        bool selected;
+    };
+    const Case cases[] = {{a, true}, {b, true}, {c, false}, {d, false}, {e, true}, {f, false}};
+    for (const Case& x : cases)
+        EXPECT_EQ(selection.IsInSelection(rects.Get(x.index)), x.selected) << x.index;
+    EXPECT_EQ(selection.GetStaffRects().size(), 3u);
+    // Without a band (or selection) nothing joins or leaves.
+    CSelection bare;
+    bare.AddStaffRect(rects.Get(c));
+    staff->FindActiveRects(&bare, &dc, 0x10, 0, 0);
+    staff->FindActiveRects(nullptr, &dc, 0x10, 0, 0);
+    EXPECT_EQ(bare.GetStaffRects(), std::vector<CStaffRect*>{rects.Get(c)});
+}
+
+TEST_F(SelectionStaffTest, TheBandIsReadAsLayoutXAndDeviceYFromTheRowsLeft)
+{
+    ProbeChunk chunk{10};
+    const int index = AddPitchRect(chunk, 0, 0x8004, 10, 0x8004);
+    struct Case
+    {
+        int origin;  // the row's left on the page
+        int deviceX;  // ignored: only the layout x counts
+        int from, to;
+        bool selected;
+    };
+    const Case cases[] = {
+        {100, 0, 100, 110, true},
+        {100, 5000, 100, 110, true},
+        {100, 0, 112, 130, false},   // right of the rectangle by the row's left
+        {0, 0, 112, 130, false},
+        {200, 0, 100, 110, false},   // the row moved right: the band lies left of it
+        {200, 0, 200, 205, true},
+    };
+    for (const Case& c : cases) {
+        staff->m_nOriginX = c.origin;
+        CSelectionRect band;
+        band.SetSelBegin(CPointEx(CPoint(c.deviceX, Y(0x8005)), CPoint(c.from, 0)));
+        band.SetSelEnd(CPointEx(CPoint(c.deviceX, Y(0x8003)), CPoint(c.to, 0)));
+        CSelection selection;
+        selection.SetSelectionRect(&band);
+        staff->FindActiveRects(&selection, &dc, 0x10, 0, 0);
+        EXPECT_EQ(selection.IsInSelection(rects.Get(index)), c.selected) << c.origin << " " << c.from;
     }
 }
 

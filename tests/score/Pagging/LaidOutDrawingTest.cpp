@@ -6,6 +6,8 @@
 #include "../Drawing/ScoreDCTestSupport.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/ScoreContext.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -370,6 +372,72 @@ TEST_P(GroupCases, GroupsClosedAndDrawn)
 
 INSTANTIATE_TEST_SUITE_P(Groups, GroupCases, ::testing::ValuesIn(kGroupCases), CaseName<GroupCase>);
 
+// One laid-out staff closing its groups against the rows above and below
+// it, with the score staves' own flags (four staves).
+struct BracketingCase
+{
+    const char* name;
+    std::vector<uint32_t> flags;
+    int row;   // the score staff the laid-out staff shows
+    int prev;  // the score staff of the row above, -1 none
+    int next;  // of the row below, -1 none
+    uint32_t expected;
+};
+
+// Brace bits 0x10 member, 0x20 first, 0x40 last; barline 0x1, 0x2, 0x4.
+const BracketingCase kBracketingCases[] = {
+    {"inside a brace, both neighbours shown", {0x30, 0x10, 0x10, 0x50}, 1, 0, 2, 0x11},
+    {"no row above: first of both groups", {0x30, 0x10, 0x10, 0x50}, 1, -1, 2, 0x33},
+    {"no row below: last of both groups", {0x30, 0x10, 0x10, 0x50}, 2, 1, -1, 0x55},
+    {"a hidden plain member above", {0x30, 0x10, 0x10, 0x50}, 2, 0, 3, 0x11},
+    {"the group begins in the hidden staff above", {0x10, 0x30, 0x10, 0x50}, 2, 0, 3, 0x31},
+    {"the group ends in the hidden staff below", {0x30, 0x10, 0x50, 0x10}, 1, 0, 3, 0x51},
+    {"a row above that lies below runs out", {0x30, 0x10, 0x10, 0x50}, 1, 3, 2, 0x33},
+    {"alone in the line: first and last of its groups", {0x30, 0x10, 0x10, 0x50}, 0, -1, -1, 0x77},
+    {"not a brace member", {0x30, 0x00, 0x10, 0x50}, 1, 0, 2, 0x01},
+    {"grand staff too", {0x300, 0x100, 0x100, 0x500}, 2, 1, -1, 0x505},
+};
+
+class BracketingCases : public LaidOutDrawingTest, public ::testing::WithParamInterface<BracketingCase>
+{
+};
+
+TEST_P(BracketingCases, AStaffClosesItsGroupsAgainstItsNeighbours)
+{
+    const BracketingCase& c = GetParam();
+    CPart* part = GroupedPart(*this, c.flags);
+    CSystemManager& manager = *part->GetSystemManager();
+    const auto staffAt = [&manager](int i) { return i < 0 ? nullptr : manager.GetStaffRef(i); };
+    CENFStaff row(staffAt(c.row), nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(row.GetGroupFlags(), c.flags[static_cast<std::size_t>(c.row)] | 0x1);
+    row.SetupBracketing(staffAt(c.prev), staffAt(c.next));
+    EXPECT_EQ(row.GetGroupFlags(), c.expected);
+    // Each half sets only the bit it is given.
+    CENFStaff half(staffAt(c.row), nullptr, nullptr, nullptr, nullptr, nullptr);
+    half.SetupBracketingTop(staffAt(c.prev), 0x10, 0x20);
+    half.SetupBracketingBottom(staffAt(c.next), 0x100, 0x400);
+    const uint32_t own = c.flags[static_cast<std::size_t>(c.row)] | 0x1;
+    EXPECT_EQ(half.GetGroupFlags(), own | (c.expected & 0x20) | (c.expected & 0x400));
+}
+
+INSTANTIATE_TEST_SUITE_P(Staves, BracketingCases, ::testing::ValuesIn(kBracketingCases),
+                         CaseName<BracketingCase>);
+
+TEST_F(LaidOutDrawingTest, TheLineClosesItsGroupsAgainWhenAsked)
+{
+    // A brace over three staves, the top one hidden: the second becomes first.
+    CPart* part = GroupedPart(*this, {0x17 | 0x20, 0x17, 0x17 | 0x40}, {0});
+    CENFSystem* line = Line(*part, 0, 0);
+    ASSERT_EQ(line->GetNumOfStaffs(), 2);
+    EXPECT_EQ(line->GetStaff(0)->GetGroupFlags(), 0x37u);
+    // Flags taken back to the score staff's are closed again the same way.
+    line->GetStaff(0)->SetGroupFlags(0x17);
+    line->GetStaff(1)->SetGroupFlags(0x17 | 0x40);
+    line->SetupBracketingInStaffs();
+    EXPECT_EQ(line->GetStaff(0)->GetGroupFlags(), 0x37u);
+    EXPECT_EQ(line->GetStaff(1)->GetGroupFlags(), 0x57u);
+}
+
 struct NameCase
 {
     int setting;
@@ -590,6 +658,103 @@ TEST_F(LaidOutDrawingTest, OnATieTheUpperLineKeepsTheClosestStaff)
     EXPECT_EQ(line, nullptr);
     CENFSystem bare(nullptr);
     EXPECT_DOUBLE_EQ(bare.FindClosestStaffForPoint(CPointEx(), &dc, staff), 2147483647.0);
+}
+
+// --- The selection rectangle over a page ---------------------------------------
+
+// A band from (x1, y1) to (x2, y2), layout x and device y.
+CSelectionRect Band(int x1, int y1, int x2, int y2)
+{
+    CSelectionRect band;
+    band.SetSelBegin(CPointEx(CPoint(x1, y1), CPoint(x1, y1)));
+    band.SetSelEnd(CPointEx(CPoint(x2, y2), CPoint(x2, y2)));
+    return band;
+}
+
+TEST_F(LaidOutDrawingTest, APagePassesTheSelectionToEveryLineAndStaffInOrder)
+{
+    // Two lines of two staves on the first page.
+    CPart* part = AddPart({6000, 6000}, TestTemplate(12000, 6 * kLineHeight));
+    AddShownStaff(*part, kStaffNormal, 1);
+    score().RearrangePages(part);
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(*part, dc);
+    CENFPage* page = part->GetPage(0);
+    ASSERT_EQ(page->GetNumOfSystems(), 2);
+    CSystemManager& manager = *part->GetSystemManager();
+    const auto measure = [&manager](int staff, int system) {
+        return manager.GetSystemRef(static_cast<unsigned long>(system))->GetMeasureRef(staff);
+    };
+    const CRect first = page->GetENFSystem(0)->GetStaff(0)->GetRect();
+    const int x = first.left + 100;
+    struct Case
+    {
+        const char* name;
+        int fromStaff, toStaff;  // registered staves 0..3, top to bottom
+        std::vector<CMeasure*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the first line's upper staff", 0, 0, {measure(0, 0)}},
+        {"the first line", 0, 1, {measure(0, 0), measure(1, 0)}},
+        {"across both lines", 1, 2, {measure(1, 0), measure(0, 1)}},
+        {"the whole page", 0, 3, {measure(0, 0), measure(1, 0), measure(0, 1), measure(1, 1)}},
+    };
+    for (const Case& c : cases) {
+        const CDCStaffInfo* top = dc.GetStaffInfo(0, c.fromStaff);
+        const CDCStaffInfo* bottom = dc.GetStaffInfo(0, c.toStaff);
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(bottom, nullptr);
+        // From the middle line of one staff to the middle line of the other.
+        CSelectionRect band = Band(x, top->m_nTop + 2 * top->m_nLineDistance, x + 10,
+                                   bottom->m_nTop + 2 * bottom->m_nLineDistance);
+        CSelection selection;
+        selection.SetSelectionRect(&band);
+        page->FindActiveMeasures(&selection, &dc);
+        EXPECT_EQ(selection.GetMeasures(), c.expected) << c.name;
+    }
+}
+
+TEST_F(LaidOutDrawingTest, TheRectanglesOfTheLinesUnderTheBandJoinTheSelection)
+{
+    // Four systems, one to a line, a note in each (its pitch tagged as the
+    // staff's own, as the editor makes them).
+    ChunkScore s(4);
+    for (int system = 0; system < 4; ++system) {
+        s.manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(60000);
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(system), 8000), 0), 0x88003);
+    }
+    s.Settle();
+    s.score().RearrangePages(&s.part());
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(s.part(), dc);
+    CENFPage* page = s.part().GetPage(0);
+    ASSERT_EQ(page->GetNumOfSystems(), 4);
+    page->CreateRectangles();
+    // The band covers the first two lines from left to right.
+    const CDCStaffInfo* top = dc.GetStaffInfo(0, 0);
+    const CDCStaffInfo* second = dc.GetStaffInfo(0, 1);
+    CSelectionRect band = Band(-100000, top->m_nTop - 10, 100000, second->m_nTop + 4 * second->m_nLineDistance + 10);
+    CSelection selection;
+    selection.SetSelectionRect(&band);
+    page->FindActiveRects(&selection, &dc, CChunk::kModeSelectAll, 0, 0);
+    ASSERT_FALSE(selection.GetStaffRects().empty());
+    std::vector<int> perLine(4, 0);
+    for (const CStaffRect* rect : selection.GetStaffRects()) {
+        ASSERT_NE(rect->m_pStaff, nullptr);
+        ++perLine[static_cast<std::size_t>(page->GetNumOfSystem(rect->m_pStaff->GetENFSystem()))];
+    }
+    EXPECT_GT(perLine[0], 0);
+    EXPECT_GT(perLine[1], 0);
+    EXPECT_EQ(perLine[2], 0);
+    EXPECT_EQ(perLine[3], 0);
+    // The lines' own passes give the same, line by line.
+    CSelection byLines;
+    byLines.SetSelectionRect(&band);
+    for (int line = 0; line < 4; ++line)
+        page->GetENFSystem(line)->FindActiveRects(&byLines, &dc, CChunk::kModeSelectAll, 0, 0);
+    EXPECT_EQ(byLines.GetStaffRects(), selection.GetStaffRects());
 }
 
 // --- Removing a staff from the lines of a page --------------------------------------
