@@ -778,6 +778,11 @@ public:
     void MoveAllChunksTo(CMeasure* target);
     // The context highlights (clears) every chunk's single staff rectangle.
     void HighlightStaffRects(CScoreContext* context, bool on);
+    // Rank among the chunks of one position (MeasureChunkRank.cpp).
+    // Puts a listed chunk after `rank` of the other chunks at its position
+    // and before the rest (a rank past them, or a negative one: after all);
+    // false, with nothing changed, for a chunk that is not listed.
+    bool SetRank(CMeasureChunk* chunk, int rank);
 
 private:
     CStaff* m_pStaff = nullptr;
