@@ -550,6 +550,31 @@ TEST(PunctuationArranger, ClefChangesAndGraceNotesKeepBeforeTheirNotes)
     EXPECT_GT(note->GetLogicalPos(), 9000);
 }
 
+// A spaced system is spaced again without a move: the second run records
+// nothing.
+TEST(PunctuationArranger, ASpacedSystemStaysAsItIs)
+{
+    ChunkScore s;
+    s.AddStaff();
+    UseFavouriteWidth(s, 73728);
+    AddNoteEvent(s, s.measureOf(0), 2000);
+    s.AddClef(s.measureOf(0), 6000, kClefBass);
+    CVerticalEventChunk* grace = AddNoteEvent(s, s.measureOf(0), 8000, kEighth);
+    grace->SetGraceTypeDirect(kGraceAcciaccatura);
+    AddNoteEvent(s, s.measureOf(0), 9000);
+    s.AddDynamics(s.measureOf(0), 11000);
+    Quarters(s, 3, 1);
+    s.AddDynamics(s.measureOf(1), 0);
+    s.AddDynamics(s.measureOf(1), 30000);
+    Settle(s, 3);
+    PunctuateSystem(s);
+    const std::vector<char> spaced = SaveBytes(s.score());
+    const unsigned stack = s.undo().GetUndoStackLength();
+    PunctuateSystem(s);
+    EXPECT_EQ(SaveBytes(s.score()), spaced);
+    EXPECT_EQ(s.undo().GetUndoStackLength(), stack);
+}
+
 // An event that never settles: wherever it is asked to go, it offers the
 // place one unit to the right of where it stands.
 class RestlessEvent : public CVerticalEventChunk
