@@ -101,6 +101,13 @@ void PunctuateSystem(ChunkScore& s)
     s.op().FinishOperation();
 }
 
+// Document properties with "Constrain measure widths" off (and the first
+// bar number the grid checks).
+std::vector<std::pair<unsigned, int>> WideningAllowed()
+{
+    return {{CSystem::kConstrainWidthsProperty, 0}, {8242, 0}};
+}
+
 // --- The columns and their positions.
 
 struct Column
@@ -378,8 +385,7 @@ TEST(PunctuationArranger, WideningAndPacking)
         // the setting is off.
         std::unique_ptr<ScopedDocProperties> properties;
         if (c.mayWiden)
-            properties = std::make_unique<ScopedDocProperties>(
-                std::vector<std::pair<unsigned, int>>{{CSystem::kConstrainWidthsProperty, 0}});
+            properties = std::make_unique<ScopedDocProperties>(WideningAllowed());
         UseFavouriteWidth(s, c.width);
         const std::vector<CVerticalEventChunk*> events = Quarters(s, c.notes);
         Settle(s, c.notes);
@@ -398,8 +404,9 @@ TEST(PunctuationArranger, WideningAndPacking)
         // The events stand in the columns a fresh calculation gives now.
         CPunctuationArranger check(Sys(s), nullptr, false, 0, 0);
         check.GenerateTimeInfo();
-        if (!check.CalculatePositions())
+        if (!check.CalculatePositions()) {
             ASSERT_TRUE(check.CalculatePositions());
+        }
         EXPECT_EQ(Positions(events), NewPositions(check));
     }
 }
@@ -446,10 +453,12 @@ TEST(PunctuationArranger, TwoStavesShareTheirColumns)
     EXPECT_LT(quarters[0]->GetLogicalPos(), quarters[1]->GetLogicalPos());
     EXPECT_LT(quarters[1]->GetLogicalPos(), quarters[2]->GetLogicalPos());
     // The lower staff's column at 1/4 takes the same share of the first
-    // half's time as its own column at 3/4 of the second's.
+    // half's time as its own column at 3/4 of the second's; the column at
+    // 2/4 keeps one head more after it, which the upper staff's last note
+    // asks for.
     const int firstGap = quarters[1]->GetLogicalPos() - quarters[0]->GetLogicalPos();
     const int secondGap = quarters[3]->GetLogicalPos() - quarters[2]->GetLogicalPos();
-    EXPECT_EQ(firstGap, secondGap);
+    EXPECT_EQ(firstGap + Head(s), secondGap);
 }
 
 // Spacing one staff through its measure takes every staff's needs, moves
@@ -465,7 +474,7 @@ TEST(PunctuationArranger, OneStaffSpacingNeverWidens)
         Settle(s, 3);
     };
     ChunkScore s;
-    ScopedDocProperties properties({{CSystem::kConstrainWidthsProperty, 0}});
+    ScopedDocProperties properties(WideningAllowed());
     build(s);
     const std::string lower = MeasureContents(s.measureOf(1));
     s.ExpectUndoAndRedo([&] {
@@ -479,7 +488,7 @@ TEST(PunctuationArranger, OneStaffSpacingNeverWidens)
     // The same columns as the packed spacing of both staves.
     ChunkScore packed;
     build(packed);
-    CPunctuationArranger(Sys(packed), &packed.op(), false, 0, 1).Punctuate();
+    CPunctuationArranger(Sys(packed), nullptr, false, 0, 1).Punctuate();
     EXPECT_EQ(Sys(packed)->GetFavouriteWidth(), 7372);
     EXPECT_EQ(MeasureContents(s.measureOf(0)), MeasureContents(packed.measureOf(0)));
     EXPECT_NE(MeasureContents(packed.measureOf(1)), lower);
