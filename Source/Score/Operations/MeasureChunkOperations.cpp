@@ -282,6 +282,7 @@ COperation* COpMeasureChunkMove::CreateInverted()
     CopyPathTo(*inverse);
     inverse->m_nOldPosition = m_nNewPosition;
     inverse->m_nNewPosition = m_nOldPosition;
+    inverse->m_nRank = m_nSourceRank;
     return inverse;
 }
 
@@ -289,16 +290,20 @@ bool COpMeasureChunkMove::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(Chunk(*this), m_nNewPosition);
+    CMeasureChunk* chunk = Chunk(*this);
+    m_nSourceRank = chunk != nullptr ? RankOf(chunk) : -1;
+    return DoIt(chunk, m_nNewPosition, m_nRank);
 }
 
-bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position)
+bool COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, int rank)
 {
     if (chunk == nullptr)
         return false;
     chunk->SetLogicalPos(position);
     if (CMeasure* measure = chunk->GetMeasure()) {
         measure->SortChunks();
+        if (rank >= 0)
+            measure->SetRank(chunk, rank);
         measure->SetupClefAndSignaturesinVEs();
         measure->SetupTimePositions(false);
     }

@@ -112,7 +112,9 @@ private:
     int m_nRank = -1;
 };
 
-// A move within the measure; moves of one chunk in one action join.
+// A move within the measure; moves of one chunk in one action join.  The
+// move back puts the chunk at the rank it had among the chunks of its old
+// position.
 class COpMeasureChunkMove : public CScoreAtomOperation
 {
 public:
@@ -122,9 +124,10 @@ public:
     bool Execute() override;
     bool IsJoinableWith(COperation* newer) override;
     bool JoinWith(COperation* newer) override;
-    // Places the chunk and lets its measure sort, set up its events' clefs
-    // and accidentals, and re-time.
-    static bool DoIt(CMeasureChunk* chunk, int position);
+    // Places the chunk and lets its measure sort (with a rank of 0 or more
+    // the chunk goes after that many chunks of its new position), set up
+    // its events' clefs and accidentals, and re-time.
+    static bool DoIt(CMeasureChunk* chunk, int position, int rank = -1);
 
     int GetOldPosition() const { return m_nOldPosition; }
     int GetNewPosition() const { return m_nNewPosition; }
@@ -134,6 +137,8 @@ private:
 
     int m_nOldPosition = 0;
     int m_nNewPosition = 0;
+    int m_nRank = -1;        // at the new position; -1: sorted in
+    int m_nSourceRank = -1;  // at the position it leaves
 };
 
 // A move of the same chunk object into another measure, where it goes

@@ -1,28 +1,112 @@
-// The horizontal spacing of a range of staves of a system: places the
-// events of the measures by their times and widths.  So far the least of
-// it: the constructor the measures call and a Punctuate that leaves the
-// positions as they are.
+// The horizontal spacing of one system: every time at which a vertical
+// event of some staff starts becomes one column shared by all staves, with
+// the widest left and right space any staff needs there; the rest of the
+// measure's inside width is shared out in proportion to the time between
+// columns.  When the fixed space does not fit the system may be widened
+// once and spaced again.  Every move goes through the score operator.
+//
+// Units: times of the measure (a whole note is 172032), logical positions
+// (0 to 32768 across the measure's inside width), and the note-head width
+// nw of each measure in logical units of the system's favourite width.
+//
+// A short-lived object: made on the stack for one run, Punctuate called
+// once; it never owns score objects.
 #pragma once
+
+#include <climits>
+#include <utility>
+#include <vector>
 
 namespace qn {
 
+class CClefChunk;
+class CMeasure;
+class CMeasureChunk;
 class CScoreOperator;
 class CSystem;
+class CVerticalEventChunk;
 
 class CPunctuationArranger
 {
 public:
-    // `mayWiden`: whether the system may grow to fit; the staves from
-    // `firstStaff` to `lastStaff` (indexes in the system) are spaced.
-    CPunctuationArranger(CSystem* system, CScoreOperator* op, bool mayWiden, int firstStaff, int lastStaff)
-        : m_pSystem(system), m_pOperator(op), m_bMayWiden(mayWiden), m_nFirstStaff(firstStaff),
-          m_nLastStaff(lastStaff)
+    // A staff without an event at a column's time.
+    static constexpr int kNoPosition = INT_MIN;
+    // The right edge of the measure's inside, and the share of it the fixed
+    // space may take at the first attempt (three quarters).
+    static constexpr int kFullWidth = 0x8000;
+    static constexpr int kFirstAttemptLimit = 0x6000;
+    // Where a whole-measure rest stands.
+    static constexpr int kFullRestPosition = 0x4000;
+    // A widened system takes this much more than its fixed space needs.
+    static constexpr double kWidenFactor = 1.25;
+    // Extra spaces in note-head widths: before the first column of a
+    // measure, before a note behind a clef change, after the last event,
+    // and how far a clef change keeps in front of the next column.
+    static constexpr int kFirstColumnHeads = 2;
+    static constexpr int kClefChangeHeads = 3;
+    static constexpr int kLastEventHeads = 1;
+    static constexpr int kClefBeforeColumnHeads = 2;
+
+    // One column: a time and what the staves need there.
+    struct TimeInfo
     {
-    }
+        unsigned time = 0;
+        int left = 0;
+        int right = 0;
+        int newPos = 0;
+        // Per staff index of the system: the position its event at this
+        // time had before spacing, or kNoPosition.
+        std::vector<int> oldPos;
+    };
 
-    // Computes and applies the positions (not there yet: nothing moves).
-    void Punctuate() {}
+    // `mayWiden`: whether the system may grow to fit; the staves from
+    // `firstStaff` to `lastStaff` (indexes in the system; the last is kept
+    // below the system's measure count) are moved.
+    CPunctuationArranger(CSystem* system, CScoreOperator* op, bool mayWiden, int firstStaff, int lastStaff);
 
+    // The whole run: columns, positions (a second attempt after a failed
+    // first, widened when allowed), then the moves.
+    void Punctuate();
+
+    // Empties the list and collects the columns of every staff's measure
+    // (not only those of the range), skipping empty slots and ossia staves.
+    void GenerateTimeInfo();
+    void GenerateTimeInfoForMeasure(CMeasure* measure);
+    // Merges one staff's need at the time into the list (kept in ascending
+    // order of time, one entry per time).
+    void AddTimeInfo(unsigned time, int left, int right, int staffIndex, int oldPos);
+    // Every column's new position; false when the system has no length or
+    // the fixed space does not fit (the width it needs is then recorded).
+    bool CalculatePositions();
+
+    // Moves the symbols of the staves of the range.
+    void Apply();
+    // One pass each; true when they moved something.
+    bool ApplyInMeasureToVes(CMeasure* measure);
+    bool ApplyInMeasureToClefsGraces(CMeasure* measure);
+    void ApplyInMeasureToOthers(CMeasure* measure);
+    // A whole-measure rest goes to the middle of the measure.
+    void ManageFullRestPos(CMeasure* measure);
+
+    // The position of a symbol at `oldPos`, interpolated between the
+    // columns the staff has around it.
+    int CalculateNewPos(int staffIndex, int oldPos) const;
+    // The last column of the staff whose old position lies below `oldPos`
+    // (0, 0 without one) and the first at or above it (32768, 32768).
+    void GetPrevNextPos(int staffIndex, int oldPos, int& prevOld, int& prevNew, int& nextOld, int& nextNew) const;
+    // A clef change goes two heads before the next column (at least one
+    // unit behind the previous one); its place before spacing decides
+    // which columns those are, also once it has moved.
+    int CalculateNewPosForClef(int staffIndex, CClefChunk* clef) const;
+    int CalculateNewPosForGrace(int staffIndex, CVerticalEventChunk* grace) const;
+
+    // How many rounds the events and the clefs and grace notes of one
+    // measure may take before Apply goes on regardless: a measure settles
+    // long before, unless its chunks refuse one another's places forever.
+    static int MaxApplyRounds(const CMeasure* measure);
+
+    const std::vector<TimeInfo>& GetTimeInfo() const { return m_times; }
+    int GetRequiredWidth() const { return m_nRequiredWidth; }
     CSystem* GetSystem() const { return m_pSystem; }
     CScoreOperator* GetOperator() const { return m_pOperator; }
     bool MayWiden() const { return m_bMayWiden; }
@@ -30,11 +114,21 @@ public:
     int GetLastStaff() const { return m_nLastStaff; }
 
 private:
+    // The common move step: the target, else the nearest place the chunk
+    // allows, else nowhere; true when it moved the chunk.
+    bool MoveChunk(CMeasureChunk* chunk, int target);
+    // The spaced measure of the staff, or null (empty slot, ossia staff).
+    CMeasure* SpacedMeasure(int staffIndex) const;
+
     CSystem* m_pSystem;
     CScoreOperator* m_pOperator;
     bool m_bMayWiden;
     int m_nFirstStaff;
     int m_nLastStaff;
+    int m_nRequiredWidth = 0;
+    std::vector<TimeInfo> m_times;
+    // The clefs of the measure being applied with their places before it.
+    std::vector<std::pair<const CClefChunk*, int>> m_clefStarts;
 };
 
 } // namespace qn

@@ -782,6 +782,11 @@ public:
     // Tablature unification (StaffPitchesList.cpp): every vertical event
     // appends its pitch list, in list order.
     void GeneratePitchesList(std::list<MidiPitchesList>& list) const;
+    // Rank among the chunks of one position (MeasureChunkRank.cpp).
+    // Puts a listed chunk after `rank` of the other chunks at its position
+    // and before the rest (a rank past them, or a negative one: after all);
+    // false, with nothing changed, for a chunk that is not listed.
+    bool SetRank(CMeasureChunk* chunk, int rank);
 
 private:
     CStaff* m_pStaff = nullptr;

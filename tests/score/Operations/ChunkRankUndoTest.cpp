@@ -156,6 +156,38 @@ TEST(ChunkRankUndo, AChunkMovedToAnotherMeasureGoesBackToItsRank)
     EXPECT_EQ(IdsAt(from, kPosition), order);
 }
 
+// Moves within the measure: a chunk that leaves the chunks of its position
+// and one that joins another's come back, on undo, to their ranks, also
+// when several moves of one action undo each other's order (the first
+// chunk leaves, the second follows it, both return).
+TEST(ChunkRankUndo, ChunksMovedWithinTheMeasureGoBackToTheirRanks)
+{
+    for (int leaving = 0; leaving < 3; ++leaving) {
+        SCOPED_TRACE("leaving rank " + std::to_string(leaving));
+        ChunkScore s;
+        CMeasure* measure = s.measure();
+        std::vector<CMeasureChunk*> chunks;
+        s.op().BeginOperation(44000);
+        for (int i = 0; i < 3; ++i)
+            chunks.push_back(i % 2 == 0 ? static_cast<CMeasureChunk*>(CTextChunk::Create(&s.op(), measure, kPosition))
+                                        : CDynaSymbolChunk::Create(&s.op(), measure, 5, kPosition));
+        s.op().FinishOperation();
+        const std::vector<uint32_t> order = IdsAt(measure, kPosition);
+        CMeasureChunk* follower = chunks[static_cast<std::size_t>((leaving + 1) % 3)];
+        s.ExpectUndoAndRedo([&] {
+            s.op().BeginOperation(44000);
+            chunks[static_cast<std::size_t>(leaving)]->MoveTo(&s.op(), kPosition + 1000);
+            follower->MoveTo(&s.op(), kPosition + 1000);
+            s.op().FinishOperation();
+        });
+        ASSERT_TRUE(s.undo().Undo());
+        EXPECT_EQ(IdsAt(measure, kPosition), order);
+        ASSERT_TRUE(s.undo().Redo());
+        ASSERT_TRUE(s.undo().Undo());
+        EXPECT_EQ(IdsAt(measure, kPosition), order);
+    }
+}
+
 // A new chunk still goes after the chunks at its position, and a rank past
 // them or a negative one files a chunk last.
 TEST(ChunkRankUndo, NewChunksAndRanksPastTheChunksGoLast)

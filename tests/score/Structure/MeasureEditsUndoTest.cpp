@@ -120,6 +120,8 @@ const std::vector<EditCase>& Cases()
         {"vertical place of the selected texts", 44000,
          [](ChunkScore& s, CScoreOperator* op) { M(s)->SetPitchexForChunks(op, CTextChunk::kType, true, 0x08600000); }},
         {"measure's texts lose a style", 44000, [](ChunkScore& s, CScoreOperator* op) { M(s)->RemoveTextStyle(op, 2); }},
+        {"space the staff", 44000, [](ChunkScore& s, CScoreOperator* op) { M(s)->Punctuate(op); }},
+        {"space the system", 44000, [](ChunkScore& s, CScoreOperator* op) { Sys(s)->Punctuate(op); }},
     };
     return cases;
 }
@@ -153,7 +155,6 @@ TEST(MeasureEditsUndo, CommandsWithNothingToDoRecordNothing)
 {
     const std::vector<std::pair<const char*, std::function<void(ChunkScore&, CScoreOperator*)>>> cases = {
         {"reorder voices", [](ChunkScore& s, CScoreOperator* op) { M(s)->ReorderVoices(op, false, false); }},
-        {"punctuate", [](ChunkScore& s, CScoreOperator* op) { M(s)->Punctuate(op); }},
         {"normalize at 1", [](ChunkScore& s, CScoreOperator* op) { EXPECT_FALSE(M(s)->NormalizeVelocity(op, 1)); }},
         {"join without selection",
          [](ChunkScore& s, CScoreOperator* op) {

@@ -211,6 +211,8 @@ TEST(MeasureMassChanges, RecalculatingEventsAndSpacingRecordNothing)
 {
     ChunkScore s;
     EventsWithVelocities(s, {60, 70});
+    // Spaced once: a second spacing finds every event in its column.
+    s.measure()->Punctuate(nullptr);
     const std::vector<char> before = SaveBytes(s.score());
     const unsigned recorded = s.undo().GetUndoStackLength();
     s.op().BeginOperation(44000);

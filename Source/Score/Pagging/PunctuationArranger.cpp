@@ -1,0 +1,385 @@
+#include "Score/Pagging/PunctuationArranger.h"
+
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <list>
+
+namespace qn {
+
+namespace {
+
+// The markers of spanning symbols that follow their events (the events
+// move them) rather than the columns.
+constexpr uint32_t kFollowingMarkers[] = {
+    ChunkCode("acc["), ChunkCode("acc]"), ChunkCode("al8["), ChunkCode("al8]"), ChunkCode("cre["),
+    ChunkCode("cre]"), ChunkCode("dyn["), ChunkCode("dyn]"), ChunkCode("slu["), ChunkCode("slu]"),
+    ChunkCode("tri["), ChunkCode("tri]"), ChunkCode("tup["), ChunkCode("tup]"),
+};
+
+CVerticalEventChunk* AsEvent(CMeasureChunk* chunk)
+{
+    return chunk != nullptr && chunk->GetType() == CVerticalEventChunk::kType
+               ? static_cast<CVerticalEventChunk*>(chunk)
+               : nullptr;
+}
+
+bool IsGrace(const CVerticalEventChunk* event)
+{
+    return event->GetGraceType() != kGraceNone;
+}
+
+// The event's time less what its own appoggiaturas borrowed from it.
+unsigned NominalTime(const CVerticalEventChunk* event)
+{
+    return static_cast<unsigned>(event->GetTimePos() - event->GetAppoggiaturaShift());
+}
+
+// Sizes in quarters of a note head as logical units.
+int HeadQuarters(int quarters, int headWidth)
+{
+    return quarters * headWidth / 4;
+}
+
+// Chunks that Apply's other passes place, or that are never moved on their
+// own: events, clefs, texts, markers that follow their events, the pieces
+// of spanning symbols (rebuilt from their ends) and the copies that chunks
+// of other staves keep here (they follow their owners).
+bool IsLeftToOthers(const CMeasureChunk* chunk)
+{
+    const uint32_t type = chunk->GetType();
+    if (type == CVerticalEventChunk::kType || type == CClefChunk::kType || type == CTextChunk::kType)
+        return false;
+    if (std::find(std::begin(kFollowingMarkers), std::end(kFollowingMarkers), type) != std::end(kFollowingMarkers))
+        return false;
+    return !chunk->IsLongChunk() && !CMeasure::IsVisitingCopy(chunk);
+}
+
+std::vector<CMeasureChunk*> ChunksNow(const CMeasure* measure)
+{
+    return {measure->GetChunks().begin(), measure->GetChunks().end()};
+}
+
+} // namespace
+
+CPunctuationArranger::CPunctuationArranger(CSystem* system, CScoreOperator* op, bool mayWiden, int firstStaff,
+                                           int lastStaff)
+    : m_pSystem(system), m_pOperator(op), m_bMayWiden(mayWiden), m_nFirstStaff(firstStaff), m_nLastStaff(lastStaff)
+{
+    if (m_pSystem != nullptr)
+        m_nLastStaff = std::min(m_nLastStaff, m_pSystem->GetNumOfMeasures() - 1);
+}
+
+void CPunctuationArranger::Punctuate()
+{
+    if (m_pSystem == nullptr)
+        return;
+    GenerateTimeInfo();
+    if (!CalculatePositions()) {
+        if (m_nRequiredWidth != 0 && m_bMayWiden) {
+            const int required = std::max(m_nRequiredWidth, kFullWidth);
+            const double width = std::ceil(static_cast<double>(m_pSystem->GetFavouriteWidth()) * required /
+                                           kFullWidth * kWidenFactor);
+            m_pSystem->Resize(m_pOperator, static_cast<int>(std::min(width, static_cast<double>(INT_MAX))));
+        }
+        // The recorded width lifts the first attempt's limit, so a system
+        // that may not grow is packed up to its full width.
+        GenerateTimeInfo();
+        if (!CalculatePositions())
+            return;
+    }
+    Apply();
+}
+
+CMeasure* CPunctuationArranger::SpacedMeasure(int staffIndex) const
+{
+    CMeasure* measure = m_pSystem->GetMeasureRef(staffIndex);
+    if (measure == nullptr || (measure->GetStaff() != nullptr && measure->GetStaff()->IsOssia()))
+        return nullptr;
+    return measure;
+}
+
+void CPunctuationArranger::GenerateTimeInfo()
+{
+    m_times.clear();
+    for (int staff = 0; staff < m_pSystem->GetNumOfMeasures(); ++staff)
+        if (CMeasure* measure = SpacedMeasure(staff))
+            GenerateTimeInfoForMeasure(measure);
+}
+
+void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure)
+{
+    const int staff = m_pSystem->FindMeasure(measure);
+    if (staff < 0)
+        return;
+    const int head = measure->GetNoteheadWidthInLogicalUnits_Favourite();
+    const std::list<CMeasureChunk*>& chunks = measure->GetChunks();
+    for (auto at = chunks.begin(); at != chunks.end(); ++at) {
+        const CVerticalEventChunk* event = AsEvent(*at);
+        if (event == nullptr || IsGrace(event))
+            continue;
+        int left = HeadQuarters(event->CalculateLeftSize(), head);
+        // What stands between the previous note and this one: a clef
+        // change, grace notes.
+        for (auto back = std::make_reverse_iterator(at); back != chunks.rend(); ++back) {
+            const CMeasureChunk* before = *back;
+            if (const CVerticalEventChunk* grace = AsEvent(const_cast<CMeasureChunk*>(before))) {
+                if (!IsGrace(grace))
+                    break;
+                left += HeadQuarters(grace->CalculateLeftSize(), head) + HeadQuarters(grace->CalculateRightSize(), head);
+            } else if (before->GetType() == CClefChunk::kType && before->GetLogicalPos() != 0) {
+                left += kClefChangeHeads * head;
+            }
+        }
+        int right = HeadQuarters(event->CalculateRightSize(), head);
+        const unsigned time = NominalTime(event);
+        if (time == 0)
+            left += kFirstColumnHeads * head;
+        if (std::next(at) == chunks.end())
+            right += kLastEventHeads * head;
+        AddTimeInfo(time, left, right, staff, event->GetLogicalPos());
+    }
+}
+
+void CPunctuationArranger::AddTimeInfo(unsigned time, int left, int right, int staffIndex, int oldPos)
+{
+    if (staffIndex < 0)
+        return;
+    const auto slot = static_cast<std::size_t>(staffIndex);
+    for (TimeInfo& entry : m_times)
+        if (entry.time == time) {
+            entry.left = std::max(entry.left, left);
+            entry.right = std::max(entry.right, right);
+            if (entry.oldPos.size() <= slot)
+                entry.oldPos.resize(slot + 1, kNoPosition);
+            if (entry.oldPos[slot] == kNoPosition)
+                entry.oldPos[slot] = oldPos;
+            return;
+        }
+    TimeInfo entry;
+    entry.time = time;
+    entry.left = left;
+    entry.right = right;
+    entry.oldPos.assign(std::max(slot + 1, static_cast<std::size_t>(std::max(0, m_pSystem->GetNumOfMeasures()))),
+                        kNoPosition);
+    entry.oldPos[slot] = oldPos;
+    m_times.push_back(std::move(entry));
+    std::stable_sort(m_times.begin(), m_times.end(),
+                     [](const TimeInfo& a, const TimeInfo& b) { return a.time < b.time; });
+}
+
+bool CPunctuationArranger::CalculatePositions()
+{
+    long long sum = 0;
+    for (const TimeInfo& entry : m_times)
+        sum += static_cast<long long>(entry.left) + entry.right;
+    long long duration = m_pSystem->GetFullTime();
+    if (m_pSystem->LockToTimeSignature())
+        if (const CTimeSignatureChunk* signature = m_pSystem->GetTimeSignature())
+            duration = std::max(duration, static_cast<long long>(signature->GetTimeDuration()));
+    if (duration <= 0)
+        return false;
+    const int recorded = static_cast<int>(std::min(sum, static_cast<long long>(INT_MAX)));
+    if (sum > kFullWidth) {
+        m_nRequiredWidth = recorded;
+        return false;
+    }
+    if (sum > kFirstAttemptLimit && m_nRequiredWidth == 0) {
+        m_nRequiredWidth = recorded;
+        return false;
+    }
+    const double share = static_cast<double>(kFullWidth - sum) / static_cast<double>(duration);
+    unsigned previousTime = 0;
+    double previousEnd = 0.0;
+    for (TimeInfo& entry : m_times) {
+        const double x = entry.left + share * static_cast<double>(entry.time - previousTime) + previousEnd;
+        entry.newPos = static_cast<int>(x);
+        previousTime = entry.time;
+        previousEnd = x + entry.right;
+    }
+    return true;
+}
+
+int CPunctuationArranger::MaxApplyRounds(const CMeasure* measure)
+{
+    // Each round that still moves something settles at least one more
+    // chunk in an orderly measure; one more round sees that nothing moves.
+    return static_cast<int>(measure->GetChunks().size()) + 2;
+}
+
+void CPunctuationArranger::Apply()
+{
+    for (int staff = std::max(0, m_nFirstStaff); staff <= m_nLastStaff; ++staff) {
+        CMeasure* measure = SpacedMeasure(staff);
+        if (measure == nullptr)
+            continue;
+        m_clefStarts.clear();
+        for (const CMeasureChunk* chunk : measure->GetChunks())
+            if (chunk->GetType() == CClefChunk::kType)
+                m_clefStarts.emplace_back(static_cast<const CClefChunk*>(chunk), chunk->GetLogicalPos());
+        const int rounds = MaxApplyRounds(measure);
+        for (int round = 0; round < rounds; ++round) {
+            const bool events = ApplyInMeasureToVes(measure);
+            const bool others = ApplyInMeasureToClefsGraces(measure);
+            if (!events && !others)
+                break;
+        }
+        ApplyInMeasureToOthers(measure);
+        ManageFullRestPos(measure);
+    }
+    m_clefStarts.clear();
+}
+
+bool CPunctuationArranger::MoveChunk(CMeasureChunk* chunk, int target)
+{
+    const int present = chunk->GetLogicalPos();
+    if (target == present)
+        return false;
+    int allowed = present;
+    if (chunk->CanBeMovedTo(target, &allowed)) {
+        chunk->MoveTo(m_pOperator, target);
+        return true;
+    }
+    if (allowed != present) {
+        chunk->MoveTo(m_pOperator, allowed);
+        return true;
+    }
+    return false;
+}
+
+bool CPunctuationArranger::ApplyInMeasureToVes(CMeasure* measure)
+{
+    bool moved = false;
+    for (CMeasureChunk* chunk : ChunksNow(measure)) {
+        CVerticalEventChunk* event = AsEvent(chunk);
+        if (event == nullptr || IsGrace(event) || event->GetMeasure() != measure)
+            continue;
+        // Moves re-time the measure: the time is read now.
+        const unsigned time = NominalTime(event);
+        const auto entry = std::find_if(m_times.begin(), m_times.end(),
+                                        [time](const TimeInfo& each) { return each.time == time; });
+        if (entry != m_times.end() && MoveChunk(event, entry->newPos))
+            moved = true;
+    }
+    return moved;
+}
+
+bool CPunctuationArranger::ApplyInMeasureToClefsGraces(CMeasure* measure)
+{
+    const int staff = m_pSystem->FindMeasure(measure);
+    bool moved = false;
+    const std::vector<CMeasureChunk*> chunks = ChunksNow(measure);
+    for (auto at = chunks.rbegin(); at != chunks.rend(); ++at) {
+        CMeasureChunk* chunk = *at;
+        if (chunk->GetMeasure() != measure)
+            continue;
+        if (chunk->GetType() == CClefChunk::kType) {
+            if (chunk->GetLogicalPos() != 0 &&
+                MoveChunk(chunk, CalculateNewPosForClef(staff, static_cast<CClefChunk*>(chunk))))
+                moved = true;
+        } else if (CVerticalEventChunk* event = AsEvent(chunk)) {
+            if (IsGrace(event) && MoveChunk(event, CalculateNewPosForGrace(staff, event)))
+                moved = true;
+        }
+    }
+    return moved;
+}
+
+void CPunctuationArranger::ApplyInMeasureToOthers(CMeasure* measure)
+{
+    const int staff = m_pSystem->FindMeasure(measure);
+    const std::vector<CMeasureChunk*> chunks = ChunksNow(measure);
+    for (auto at = chunks.rbegin(); at != chunks.rend(); ++at) {
+        CMeasureChunk* chunk = *at;
+        // A move may take other chunks along out of the measure.
+        if (!measure->Contains(chunk) || !IsLeftToOthers(chunk))
+            continue;
+        MoveChunk(chunk, CalculateNewPos(staff, chunk->GetLogicalPos()));
+    }
+}
+
+void CPunctuationArranger::ManageFullRestPos(CMeasure* measure)
+{
+    const CDurationChunk* rest = measure->GetFullRest();
+    if (rest == nullptr || rest->GetVe() == nullptr)
+        return;
+    MoveChunk(rest->GetVe(), kFullRestPosition);
+}
+
+void CPunctuationArranger::GetPrevNextPos(int staffIndex, int oldPos, int& prevOld, int& prevNew, int& nextOld,
+                                          int& nextNew) const
+{
+    prevOld = prevNew = 0;
+    nextOld = nextNew = kFullWidth;
+    bool nextFound = false;
+    const auto slot = static_cast<std::size_t>(staffIndex);
+    for (const TimeInfo& entry : m_times) {
+        if (staffIndex < 0 || slot >= entry.oldPos.size() || entry.oldPos[slot] == kNoPosition)
+            continue;
+        const int old = entry.oldPos[slot];
+        if (old < oldPos) {
+            prevOld = old;
+            prevNew = entry.newPos;
+        } else if (!nextFound) {
+            nextFound = true;
+            nextOld = old;
+            nextNew = entry.newPos;
+        }
+    }
+}
+
+int CPunctuationArranger::CalculateNewPos(int staffIndex, int oldPos) const
+{
+    int prevOld = 0;
+    int prevNew = 0;
+    int nextOld = 0;
+    int nextNew = 0;
+    GetPrevNextPos(staffIndex, oldPos, prevOld, prevNew, nextOld, nextNew);
+    // Only a symbol at 0 with a column at 0 and none before it meets both
+    // ends: it stands with that column.
+    if (nextOld == prevOld)
+        return nextNew;
+    const double target = prevNew + static_cast<double>(nextNew - prevNew) * (static_cast<double>(oldPos) - prevOld) /
+                                        (static_cast<double>(nextOld) - prevOld);
+    return static_cast<int>(std::clamp(target, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+int CPunctuationArranger::CalculateNewPosForClef(int staffIndex, CClefChunk* clef) const
+{
+    int prevOld = 0;
+    int prevNew = 0;
+    int nextOld = 0;
+    int nextNew = 0;
+    // Compared with the columns' old places, the clef's own old place: the
+    // place it has reached in an earlier round would find other columns.
+    int start = clef->GetLogicalPos();
+    for (const auto& [known, position] : m_clefStarts)
+        if (known == clef)
+            start = position;
+    GetPrevNextPos(staffIndex, start, prevOld, prevNew, nextOld, nextNew);
+    const CMeasure* measure = clef->GetMeasure();
+    const int head = measure != nullptr ? measure->GetNoteheadWidthInLogicalUnits_Favourite() : 0;
+    return std::max(nextNew - kClefBeforeColumnHeads * head, prevNew + 1);
+}
+
+int CPunctuationArranger::CalculateNewPosForGrace(int /*staffIndex*/, CVerticalEventChunk* grace) const
+{
+    if (const CVerticalEventChunk* next = grace->GetNextVE(true, false))
+        return next->GetLogicalPos() - 1;
+    if (const CVerticalEventChunk* previous = grace->GetPrevVE(true, false))
+        return previous->GetLogicalPos() + 1;
+    return grace->GetLogicalPos();
+}
+
+} // namespace qn
