@@ -24,10 +24,13 @@
 namespace qn {
 
 class CBarlineChunk;
+class CBitmap;
 class CENFPage;
 class CENFSaver;
 class CENFStaff;
 class CENFSystem;
+class CImgList;
+class CPlaybackOrder;
 class CProgressInterface;
 class CScore;
 class CScoreIdGenerator;
@@ -172,6 +175,55 @@ public:
     // Bracketing: the missing begin and end marks of every group added,
     // written back as one step "Change bracketing".
     void CorrectBracketing(CScoreOperator* op);
+
+    // Part-wide layout and staff operations (PartWideOps.cpp).  Each
+    // change goes through the system's or measure's own undoable setter
+    // inside the caller's action.
+    // The first system gets the left indent, every other none; no system
+    // keeps a right indent.
+    void SetupIdents(CScoreOperator* op, int indent);
+    // Every system gets the system distance, every measure the top and
+    // bottom distances with its own current line distance.
+    void SetupSpacing(CScoreOperator* op, int systemDistance, int top, int bottom);
+    // Every measure keeps its top and bottom distances and gets the line
+    // distance.
+    void SetupLineDistances(CScoreOperator* op, int lineDistance);
+    // Every system and the page templates scaled by the percentage (64-bit
+    // products, truncated toward zero).
+    void Scale(CScoreOperator* op, int percent);
+    // Appends `count` pages' worth of empty lines, each of `measuresPerLine`
+    // systems (at least 1) that share the line's width, with the properties
+    // of the part's last system.
+    void AddEmptyPages(CScoreOperator* op, int count, int measuresPerLine);
+    // From system `first` to `last` (clamped to the part), every laid-out
+    // line's width is shared by `count` systems (at least 1).
+    void SetNumMeasuresPerSystem(CScoreOperator* op, int first, int last, int count);
+    static constexpr unsigned kCaptionCreateStaff = 44112;  // "Create staff"
+    // A staff of the kind at the position as one action "Create staff": its
+    // measures made on the model staff's and all hidden, the staff taken
+    // into the bracketing at its position.  The new staff, or null.
+    CStaff* CreateNewStaff(CScoreOperator* op, int position, STAFF_TYPE kind, CStaff* model);
+    // The least common multiple, from 1, of every staff's optimal duration
+    // division.
+    int CalculateOptimalDurationDivision() const;
+    // Fills the order in which the part's systems are played.
+    void SetupPlaybackOrder(CPlaybackOrder& order);
+
+    // Merging a recognized page's part (PartWideOps.cpp): the other part's
+    // recognition areas move on by this part's scan count, its scans and
+    // page templates are appended to this part's, then its systems and
+    // staves' contents (staves paired from the bottom or the top).  Not
+    // recorded.
+    void AddDataFromPart(CPart* other, bool fromBottom);
+    // Scans of the laid-out pages.  Names the scan of the page (page number
+    // from 1), read with the folder.
+    void AssociateImage(int pageIndex, const char* path, int pageNumber, const CString& folder);
+    bool ValidateImages() const { return m_images.ValidateImages(); }
+    bool HasAnyValidAssociation() const { return m_images.HasAnyValidImage(); }
+    void CreateEmptyZoomedImages(std::vector<CBitmap*>& cache) const { m_images.CreateEmptyZoomed(cache); }
+    // The scan list's rows, then an empty row for every laid-out page
+    // beyond it.
+    void EnumerateImageFiles(CImgList* list) const;
 
 private:
     void PrepareLoadData();

@@ -27,11 +27,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace qn {
 
+class CBitmap;
 class CENFLoader;
 class CENFPage;
 class CENFSaver;
@@ -44,6 +46,7 @@ class CStaff;
 class CStaffPropRect;
 class CStaffRect;
 class CEditShapePoint;
+class CImgList;
 class CTempoControllerRect;
 class CVelocityControllerRect;
 class IPropertiesOwner;
@@ -222,6 +225,39 @@ public:
     CRectManager<CEditShapePoint>* GetEditShapePointPool();
     CRectManager<CVelocityControllerRect>* GetVelocityRectPool();
     CRectManager<CTempoControllerRect>* GetTempoRectPool();
+
+    // Score-wide operations (ScoreWideOps.cpp).
+    // Styles from 6 on get percent x height / 100 (64-bit product,
+    // truncated toward zero) through one text-styles change; then every
+    // part scales.  In the caller's action.
+    void Scale(CScoreOperator* op, int percent);
+    // Merges a recognized page score: its text styles from 6 on are found
+    // or added as recognized-text styles here and its texts renumbered;
+    // then its first part is appended to this score's last part, or, when
+    // it starts a new part (or this score has none), becomes a part of
+    // this score.  The page score is left without parts.  Not recorded.
+    void AddDataFromScore(CScore* page, bool newPart, bool fromBottom);
+    // The clipboard's copy: the other score's voices and text styles.
+    void CopyDataFromScore(const CScore* other);
+    // The target gets the voices (text styles) of this score it lacks, as
+    // one change through the operator; the map tells where each of this
+    // score's voices (styles) is found there.
+    void MergeSelfVoicesInto(CScore* target, CScoreOperator* op, int* map) const;
+    void MergeSelfTextStylesInto(CScore* target, CScoreOperator* op, std::multimap<int, int>* map) const;
+    // The number of parts marked for copying (each asked afresh), and the
+    // first part whose copy mark is set, or null.
+    int SelectedPartsToCopy();
+    CPart* GetPartWithSelection() const;
+    // Scans.  The association of a part's page (page number from 1); a
+    // part index outside the parts does nothing.
+    void AssociateImage(int partIndex, int pageIndex, const char* path, int pageNumber);
+    bool HasAssociatedImages() const;
+    bool HasAnyValidAssociation() const;
+    // Every part's scans were read.
+    bool ValidateImages() const;
+    void EnumerateImageFiles(CImgList* list) const;
+    // One cache per part, each made as long as the part's scan list.
+    void CreateEmptyZoomedImages(std::vector<std::vector<CBitmap*>>& caches) const;
 
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
