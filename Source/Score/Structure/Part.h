@@ -27,12 +27,15 @@ class CBarlineChunk;
 class CBitmap;
 class CENFPage;
 class CENFSaver;
+class CRect;
 class CENFStaff;
 class CENFSystem;
 class CImgList;
 class CPlaybackOrder;
 class CProgressInterface;
 class CScore;
+class CScoreContext;
+class CScoreDC;
 class CScoreIdGenerator;
 class CScoreOperator;
 class CSystem;
@@ -224,6 +227,16 @@ public:
     // The scan list's rows, then an empty row for every laid-out page
     // beyond it.
     void EnumerateImageFiles(CImgList* list) const;
+    // Drawing the laid-out pages (PartWideOps.cpp).  A page is drawn when
+    // its place on the drawing surface (with its shadow) meets the clip; a
+    // null clip takes every page.  Every page registers with the context.
+    void CalculateSelf(CScoreDC* dc);
+    void DrawPages(CScoreDC* dc, CScoreContext* context, CRect* clip);
+    // The scan of every such page: the cached bitmap of the page's index,
+    // made at the context's zoom when its slot is empty; a page past the
+    // cache gets one made for the drawing alone; a missing scan draws the
+    // reason in its place.
+    void DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<CBitmap*>& cache);
 
 private:
     void PrepareLoadData();

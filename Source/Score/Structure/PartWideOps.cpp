@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PlaybackOrderGenerator.h"
@@ -16,6 +17,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace qn {
 
@@ -201,6 +203,60 @@ void CPart::EnumerateImageFiles(CImgList* list) const
     m_images.EnumerateImageFiles(list, m_nNumber);
     for (int page = m_images.GetCount(); page < GetNumberOfPages(); ++page)
         list->AddItem("", 0, 0, m_nNumber, page);
+}
+
+namespace {
+
+// The page's place on the drawing surface meets the clip (any place for a
+// null clip).
+bool PageMeetsClip(const CScoreDC* dc, const CENFPage* page, const CRect* clip)
+{
+    if (clip == nullptr)
+        return true;
+    CRect place = dc->GetPageWithShadowRect(page->GetPageNumber());
+    CRect common;
+    return common.IntersectRect(&place, clip);
+}
+
+} // namespace
+
+void CPart::CalculateSelf(CScoreDC* dc)
+{
+    for (CENFPage* page : m_pages)
+        page->CalculateSelf(dc);
+}
+
+void CPart::DrawPages(CScoreDC* dc, CScoreContext* context, CRect* clip)
+{
+    if (dc == nullptr)
+        return;
+    for (CENFPage* page : m_pages)
+        if (PageMeetsClip(dc, page, clip))
+            page->Draw(dc, context, clip);
+}
+
+void CPart::DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<CBitmap*>& cache)
+{
+    if (dc == nullptr)
+        return;
+    for (CENFPage* page : m_pages) {
+        if (!PageMeetsClip(dc, page, clip))
+            continue;
+        const int index = page->GetPageIndex();
+        int width = 0;
+        int height = 0;
+        page->GetDimensions(width, height);
+        CString message;
+        if (index >= 0 && index < static_cast<int>(cache.size())) {
+            CBitmap*& slot = cache[static_cast<std::size_t>(index)];
+            if (slot == nullptr)
+                slot = m_images.CreateZoomed(index, dc->GetZoom(), width, height, message);
+            page->DrawImage(dc, slot, clip, message);
+        } else {
+            std::unique_ptr<CBitmap> image(m_images.CreateZoomed(index, dc->GetZoom(), width, height, message));
+            page->DrawImage(dc, image.get(), clip, message);
+        }
+    }
 }
 
 } // namespace qn

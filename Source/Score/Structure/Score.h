@@ -41,6 +41,9 @@ class CPageInfoManager;
 class CPart;
 class CProgressInterface;
 class CQuillatone4Doc;
+class CRect;
+class CScoreContext;
+class CScoreDC;
 class CScoreOperator;
 class CStaff;
 class CStaffPropRect;
@@ -258,6 +261,15 @@ public:
     void EnumerateImageFiles(CImgList* list) const;
     // One cache per part, each made as long as the part's scan list.
     void CreateEmptyZoomedImages(std::vector<std::vector<CBitmap*>>& caches) const;
+    // Drawing: the score itself draws nothing; every part registers its
+    // pages, then the context closes the calculation; every part draws its
+    // pages, and the scans of the first parts that have a cache.
+    void Draw(CScoreDC*) {}
+    void CalculateSelf(CScoreDC* dc);
+    void DrawPages(CScoreDC* dc, CScoreContext* context, CRect* clip);
+    void DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<std::vector<CBitmap*>>& caches);
+    // Every page of the score's list makes its hit rectangles.
+    void CreateAllChunkRectangles();
 
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"

@@ -4,11 +4,15 @@
 #include "Score/Structure/Score.h"
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+
+#include <algorithm>
 
 namespace qn {
 
@@ -152,6 +156,34 @@ void CScore::CreateEmptyZoomedImages(std::vector<std::vector<CBitmap*>>& caches)
     caches.resize(m_parts.size());
     for (std::size_t i = 0; i < m_parts.size(); ++i)
         m_parts[i]->CreateEmptyZoomedImages(caches[i]);
+}
+
+void CScore::CalculateSelf(CScoreDC* dc)
+{
+    if (dc == nullptr)
+        return;
+    for (const auto& part : m_parts)
+        part->CalculateSelf(dc);
+    dc->FinishCalculations();
+}
+
+void CScore::DrawPages(CScoreDC* dc, CScoreContext* context, CRect* clip)
+{
+    for (const auto& part : m_parts)
+        part->DrawPages(dc, context, clip);
+}
+
+void CScore::DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<std::vector<CBitmap*>>& caches)
+{
+    const std::size_t count = std::min(m_parts.size(), caches.size());
+    for (std::size_t i = 0; i < count; ++i)
+        m_parts[i]->DrawImagePages(dc, clip, caches[i]);
+}
+
+void CScore::CreateAllChunkRectangles()
+{
+    for (CENFPage* page : m_pages)
+        page->CreateRectangles();
 }
 
 } // namespace qn

@@ -4,6 +4,7 @@
 
 #include "Dialogs/ImageAssociation/ImgList.h"
 #include "Score/Chunks/TextChunk.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Settings/Voices.h"
 
@@ -418,6 +419,32 @@ TEST(ScoreWideOpsTest, TheImageListHasARowForEveryScanAndEveryPageWithout)
     ASSERT_EQ(caches.size(), 2u);
     EXPECT_EQ(caches[0].size(), 0u);
     EXPECT_EQ(caches[1].size(), 1u);
+}
+
+// Records the page calls of image drawing.
+class PageImageDC : public CScoreDC
+{
+public:
+    void PageRectangle(const CENFPage* page, bool imagePage) override
+    {
+        calls.push_back(std::string(imagePage ? "image page " : "page ") + std::to_string(page->GetPageIndex()));
+    }
+    void DrawPageImage(const CENFPage*, CBitmap*, CRect*) override { calls.emplace_back("image"); }
+    void DrawPageImageAltText(const CENFPage*, const CString&, CRect*) override { calls.emplace_back("no image"); }
+
+    std::vector<std::string> calls;
+};
+
+TEST(ScoreWideOpsTest, ScanPagesAreDrawnForThePartsThatHaveACacheOnly)
+{
+    ChunkScore s(1);
+    s.score().InsertPart(nullptr, 1);
+    ASSERT_EQ(s.part().GetNumberOfPages(), 1);
+    std::vector<std::vector<CBitmap*>> caches(1);
+    PageImageDC dc;
+    s.score().DrawImagePages(&dc, nullptr, caches);
+    EXPECT_EQ(dc.calls, (std::vector<std::string>{"image page 0", "no image"}));
+    EXPECT_TRUE(caches[0].empty());
 }
 
 } // namespace
