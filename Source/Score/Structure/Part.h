@@ -19,11 +19,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
 
 class CBarlineChunk;
+class CDurString;
+class CSelection;
+enum ArticulationType : int;
+using LongChunkSubType = int;
 class CBitmap;
 class CENFPage;
 class CENFSaver;
@@ -41,6 +46,19 @@ class CScoreOperator;
 class CSystem;
 class CSystemManager;
 class IPropertiesOwner;
+
+// What unifying a part does: five 32-bit values, one unused, then the clef
+// option (the record a caller hands the progress worker).
+struct UnifyScoreOptions
+{
+    int32_t unifyKeys = 0;
+    int32_t unifyTimes = 0;
+    int32_t unifyClefs = 0;
+    int32_t unifySpacing = 0;
+    int32_t keyBasis = 0;  // nonzero: on the first measure, else the first staff
+    int32_t unused = 0;
+    int32_t clefOption = 0;  // 1 forces the clefs
+};
 
 class CPart : public CScoreObject
 {
@@ -237,6 +255,67 @@ public:
     // cache gets one made for the drawing alone; a missing scan draws the
     // reason in its place.
     void DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<CBitmap*>& cache);
+
+    // Part-wide commands (PartCommands.cpp), handed to the system manager.
+    // These clear the selection after the manager's run.
+    void DeleteSelected(CScoreOperator* op);
+    void BeamNotes(CScoreOperator* op);
+    void SplitVoices(CScoreOperator* op);
+    void VerticalAlignment(CScoreOperator* op);
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    void DefaultVoices(CScoreOperator* op);
+    // Clears the selection only when a stem flipped; whether one did.
+    bool FlipStems(CScoreOperator* op);
+    // Handed on as they are.
+    void ClearSelection();
+    bool RemoveAllButOne(CScoreOperator* op);
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
+    void RemoveDuplicateSignatures(CScoreOperator* op, CProgressInterface* progress);
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    void UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op);
+    void UnifyKeySignatures_BasedOnFirstMeasure(CScoreOperator* op);
+    void UnifyTimeSignatures_BasedOnFirstSystem(CScoreOperator* op);
+    void UnifyClefSigns_BasedOnFirstMeasure(CScoreOperator* op, bool force);
+    void UnifySpaces_BasedOnSystem(CScoreOperator* op, CSystem* model);
+    void FindSelectedChunks(CSelection* selection);
+    void FindAllChunks(CSelection* selection, int first, int last, int flag);
+    void FindAllMeasures(CSelection* selection, int first, int last, int flag);
+    void GetVoiceUsage(unsigned short* masks) const;
+    void ConvertMultiRestsToMeasures(CScoreOperator* op);
+    void UnhighlightAll();
+    bool NormalizeVelocity(CScoreOperator* op, double factor);
+    bool ClearVelocity(CScoreOperator* op);
+    bool ClearTempo(CScoreOperator* op);
+    bool NormalizeTempo(CScoreOperator* op, double factor);
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, const std::string& text,
+                     AutoTupletsGroup group);
+    void SetupRecogPosInMeasures(int pageOffset);
+    // Every staff.
+    void MassPitchChange(CScoreOperator* op, int steps, int staffChange);
+    // The manager removes the voices the table clears; then the part is
+    // paginated.
+    void RemoveVoice(CScoreOperator* op, int (*usage)[4]);
+    // Horizontal spacing of every system.
+    void Repunctuate(CScoreOperator* op);
+    static constexpr unsigned kCaptionUnifyScore = 44157;  // "Unify Score"
+    // One action "Unify Score" in six progress steps (the progress may be
+    // null): duplicate signatures and useless clefs go, then what the
+    // options ask is unified (spacing on the model system); the part is
+    // paginated after.
+    void UnifyScore(CScoreOperator* op, CProgressInterface* progress, CSystem* model,
+                    const UnifyScoreOptions& options);
+    // The same with the options in the progress interface's user data;
+    // nothing without them.
+    void UnifyScore(CScoreOperator* op, CProgressInterface* progress, CSystem* model);
 
 private:
     void PrepareLoadData();

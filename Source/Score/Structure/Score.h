@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
@@ -46,6 +47,10 @@ class CScoreContext;
 class CScoreDC;
 class CScoreOperator;
 class CStaff;
+class CDurString;
+class CSystemManager;
+enum StemParamType : int;
+enum AutoTupletsGroup : int;
 class CStaffPropRect;
 class CStaffRect;
 class CEditShapePoint;
@@ -271,6 +276,39 @@ public:
     // Every page of the score's list makes its hit rectangles.
     void CreateAllChunkRectangles();
 
+    // Score-wide commands over every part in part order (ScoreCommands.cpp).
+    // Each of these is one action of its own caption; a boolean result is
+    // true when any part changed.
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    bool NormalizeVelocity(CScoreOperator* op, double factor);
+    bool ClearVelocity(CScoreOperator* op);
+    bool ClearTempo(CScoreOperator* op);
+    bool NormalizeTempo(CScoreOperator* op, double factor);
+    // With a progress interface one step per part.
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    // These run in the caller's action.
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char property);
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, const std::string& text,
+                     AutoTupletsGroup group);
+    void DeleteSelected(CScoreOperator* op);
+    void SetupDynamics(CScoreOperator* op);
+    void SetupDistancesInHiddenMeasures(CScoreOperator* op);
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RemoveEmptyOssias(CScoreOperator* op);
+    void RecalculateAllVEs();
+    void SetupLockToTimeSignatureInMIDI();
+    void UnhighlightAll();
+    // True when any part's system manager answered true.
+    bool ChunksAlignBottom(CScoreOperator* op, unsigned type, bool selectedOnly);
+    bool ChunksAlignToSelected(CScoreOperator* op, unsigned type);
+    bool ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op);
+    bool ApplyAutoSpaceInSelectedMeasures(CScoreOperator* op);
+    bool HasOssia() const;
+
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
@@ -279,6 +317,11 @@ private:
     void ForEachStaff(const std::function<void(CStaff*)>& action) const;
     // Back to the state of a new score (after a failed load).
     void Reset();
+    // Score-wide commands: the action over every part in its own caption
+    // (none without an operator), and the call of every part's system
+    // manager; whether any call answered true (every one is made).
+    bool ForEachPartInAction(CScoreOperator* op, unsigned caption, const std::function<bool(CPart&)>& action);
+    bool ForEachManager(const std::function<bool(CSystemManager&)>& action) const;
 
     CQuillatone4Doc* m_pDocument = nullptr;
     CVoices m_voices;

@@ -334,13 +334,13 @@ TEST(ScoreWideOpsTest, MergedTextsTakeTheRecognizedStylesOfTheDocument)
 TEST(ScoreWideOpsTest, AContinuedPageAppendsItsScansAndMovesItsRecognitionAreasOn)
 {
     ChunkScore s(1);
-    s.part().GetImages().SetAssociation(1, "", 0, CString(), CString());
-    s.part().GetImages().SetAssociation(0, "", 0, CString(), CString());
+    s.part().GetImages().SetAssociation(1, "/nonexistent/b.tif", 0, CString(), CString());
     const int scans = s.part().GetImages().GetCount();
+    ASSERT_EQ(scans, 2);
     std::unique_ptr<CScore> page = PageScore(&s.doc, 1, 1);
     CMeasure* measure = page->GetPart(0)->GetSystemManager()->GetFirstSystem()->GetMeasure(0);
     measure->SetRecogRectDirect(CRecogRect(0, CRect(1, 2, 3, 4)));
-    page->GetPart(0)->GetImages().SetAssociation(0, "", 0, CString(), CString());
+    page->GetPart(0)->GetImages().SetAssociation(0, "/nonexistent/c.tif", 0, CString(), CString());
     s.score().AddDataFromScore(page.get(), false, true);
     ASSERT_EQ(s.score().GetPartCount(), 1);
     ASSERT_EQ(s.manager().GetNumOfSystems(), 2u);
