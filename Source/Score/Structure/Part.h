@@ -17,6 +17,7 @@
 #include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/Staff.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class CSelection;
 enum ArticulationType : int;
 using LongChunkSubType = int;
 class CBitmap;
+class CDictionary;
 class CENFPage;
 class CENFSaver;
 class CRect;
@@ -316,6 +318,26 @@ public:
     // The same with the options in the progress interface's user data;
     // nothing without them.
     void UnifyScore(CScoreOperator* op, CProgressInterface* progress, CSystem* model);
+
+    // Clean-up after recognition (PartRecog.cpp), run in one edit of an
+    // operator of its own that records nothing: the system manager's
+    // passes, then instrument templates or numbered names for the staves,
+    // piano pairs, joined ossias, tablature templates and voice order.
+    // Settings 1872 to 1881 give the templates of parts of one to four
+    // ordinary staves (1872; 1873-1874; 1875-1877; 1878-1881), with these
+    // defaults.
+    static constexpr unsigned kSettingFirstRecogTemplate = 1872;
+    static constexpr std::array<int, 10> kRecogTemplateDefaults = {9, 0, 1, 24, 0, 1, 66, 67, 0, 1};
+    static constexpr int kMaxRecogTemplateStaves = 4;
+    // The setting that gives the template of ordinary staff `index` (from
+    // 0) of a part of `staves` ordinary staves, 0 outside the table.
+    static unsigned RecogTemplateSetting(int staves, int index);
+    static constexpr unsigned kStringPartName = 63524;  // "Part %i"
+    static constexpr unsigned kStringPartAbbr = 63525;  // "Prt%i"
+    void PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* progress);
+    // Each pair of neighbouring ordinary staves of templates 0 and 1 gets
+    // the piano pan; a part of just that pair becomes a grand staff.
+    void PostRecognitionSetupPianoParts(CScoreOperator& op);
 
 private:
     void PrepareLoadData();
