@@ -11,9 +11,7 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned kCaptionUnifyScore = 44157;  // "Unify Score"
 constexpr int kUnifySteps = 6;
-
 
 // The commands that act on the selection, which is cleared after them.
 void RunAndClearSelection(CPart& part, void (CSystemManager::*command)(CScoreOperator*), CScoreOperator* op)

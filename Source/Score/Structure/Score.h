@@ -47,6 +47,7 @@ class CScoreContext;
 class CScoreDC;
 class CScoreOperator;
 class CStaff;
+class CDictionary;
 class CDurString;
 class CSystemManager;
 enum StemParamType : int;
@@ -308,6 +309,12 @@ public:
     bool ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op);
     bool ApplyAutoSpaceInSelectedMeasures(CScoreOperator* op);
     bool HasOssia() const;
+    // After recognized pages were merged: every part's own clean-up (one
+    // progress step each; the progress may be null), then, in one edit of
+    // an operator that records nothing: dynamics, time positions, layout,
+    // useless clefs, hidden measures' distances, the tempo of a 2/2 score,
+    // guitar chords aligned at the bottom.
+    void PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* progress);
 
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"

@@ -4,6 +4,7 @@
 #include "Score/Structure/Score.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Score/Chunks/GuitarChordChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/SystemManager.h"
@@ -219,6 +220,34 @@ bool CScore::ApplyAutoSpaceInSelectedMeasures(CScoreOperator* op)
 bool CScore::HasOssia() const
 {
     return ForEachManager([](CSystemManager& manager) { return manager.HasOssia(); });
+}
+
+void CScore::PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* progress)
+{
+    if (progress != nullptr)
+        progress->BeginSubproces(GetPartCount());
+    for (const auto& part : m_parts) {
+        part->PostRecogRecalculation(dictionary, progress);
+        if (progress != nullptr)
+            progress->Step();
+    }
+    if (progress != nullptr)
+        progress->EndSubproces();
+
+    CScoreOperator op(m_pDocument, nullptr, &GetIDGenerator());
+    op.m_pOverrideScore = this;
+    op.BeginOperation(0);
+    SetupDynamics(&op);
+    SetupTimePositions();
+    RearrangePages(nullptr);
+    ForEachPartInAction(&op, kCaptionRemoveUselessClefs, [&op](CPart& part) {
+        part.RemoveUselessClefs(&op, nullptr);
+        return false;
+    });
+    SetupDistancesInHiddenMeasures(&op);
+    SetTempoAutomaticalyFor_2_2(&op);
+    ChunksAlignBottom(&op, CGuitarChordChunk::kType, false);
+    op.FinishOperation();
 }
 
 } // namespace qn

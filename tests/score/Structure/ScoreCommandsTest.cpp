@@ -162,5 +162,28 @@ TEST(ScoreCommandsTest, ScoreQueriesCombineTheParts)
     EXPECT_TRUE(s.score().HasOssia());
 }
 
+TEST(ScoreCommandsTest, TheRecalculationAfterRecognitionCleansUpWithoutRecordingAnything)
+{
+    for (bool withProgress : {false, true}) {
+        SCOPED_TRACE(withProgress ? "with progress" : "without progress");
+        ChunkScore s(2);
+        s.manager().GetFirstSystem()->SetTimeSignature(nullptr, 2, 2);
+        s.AddClef(s.measure(1), 0, kClefTreble);
+        s.Settle();
+        const unsigned int recorded = s.undo().GetUndoStackLength();
+        CProgressInterface progress([](CProgressInterface*) { return true; }, 0);
+        s.score().PostRecogRecalculation(nullptr, withProgress ? &progress : nullptr);
+        EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+        EXPECT_EQ(MeasureContents(s.measure(1)).find("clef"), std::string::npos) << MeasureContents(s.measure(1));
+        ENF_DURATION value = kQuarter;
+        int dots = -1;
+        int tempo = 0;
+        s.score().GetDefaultTempo(value, dots, tempo);
+        EXPECT_EQ(value, kHalf);
+        EXPECT_EQ(tempo, 60);
+        ExpectSoundGrid(s.score());
+    }
+}
+
 } // namespace
 } // namespace qn
