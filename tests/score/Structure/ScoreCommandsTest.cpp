@@ -96,8 +96,11 @@ TEST(ScoreCommandsTest, UselessClefsGoInOneStepOverAllPartsWithOrWithoutProgress
         CPart* other = s.score().InsertPart(nullptr, 1);
         other->GetSystemManager()->InsertNewSystem(1, CSystem::kDefaultWidth, 1);
         // A treble clef at the start of a bar after a bar that ends in treble.
+        s.AddClef(s.measure(0), 0, kClefTreble);
         s.AddClef(s.measure(1), 0, kClefTreble);
-        s.AddClef(other->GetSystemManager()->GetSystemRef(1)->GetMeasure(0), 0, kClefTreble);
+        s.AddEvent(s.measure(1), 20000);
+        for (unsigned long system : {0ul, 1ul})
+            s.AddClef(other->GetSystemManager()->GetSystemRef(system)->GetMeasure(0), 0, kClefTreble);
         s.Settle();
         CProgressInterface progress([](CProgressInterface*) { return true; }, 0);
         s.ExpectUndoAndRedo(
@@ -113,11 +116,11 @@ TEST(ScoreCommandsTest, SelectionCommandsClearTheSelectionAndAFlipThatChangesNot
     CStemChunk* stem = s.AddStem(event, 0);
     s.AddNote(stem, 0x8004);
     s.Settle();
-    s.measure()->Select();
+    s.measure()->SelectMeasure();
     EXPECT_FALSE(s.part().FlipStems(&s.op()));
-    EXPECT_TRUE(s.measure()->IsSelected());
+    EXPECT_TRUE(s.measure()->IsMeasureSelected());
     s.part().SwapStems(&s.op());
-    EXPECT_FALSE(s.measure()->IsSelected());
+    EXPECT_FALSE(s.measure()->IsMeasureSelected());
 }
 
 TEST(ScoreCommandsTest, UnifyingAPartIsOneActionAndTheProgressFormReadsTheSameOptions)
@@ -168,12 +171,18 @@ TEST(ScoreCommandsTest, TheRecalculationAfterRecognitionCleansUpWithoutRecording
         SCOPED_TRACE(withProgress ? "with progress" : "without progress");
         ChunkScore s(2);
         s.manager().GetFirstSystem()->SetTimeSignature(nullptr, 2, 2);
+        // Bars with music in them, the second beginning with a clef that
+        // changes nothing.
+        for (int system : {0, 1})
+            s.AddNote(s.AddStem(s.AddEvent(s.measure(system), 16000), 0, kHalf), 0x8004);
+        s.AddClef(s.measure(0), 0, kClefTreble);
         s.AddClef(s.measure(1), 0, kClefTreble);
         s.Settle();
         const unsigned int recorded = s.undo().GetUndoStackLength();
         CProgressInterface progress([](CProgressInterface*) { return true; }, 0);
         s.score().PostRecogRecalculation(nullptr, withProgress ? &progress : nullptr);
         EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+        ASSERT_EQ(s.manager().GetNumOfSystems(), 2u);
         EXPECT_EQ(MeasureContents(s.measure(1)).find("clef"), std::string::npos) << MeasureContents(s.measure(1));
         ENF_DURATION value = kQuarter;
         int dots = -1;

@@ -22,13 +22,13 @@ namespace {
 
 using namespace test;
 
-CTextChunk* AddText(CQuillatone4Doc& doc, CMeasure* measure, int style)
+CTextChunk* AddText(CQuillatone4Doc& doc, CMeasure* measure, int style, int position)
 {
     auto* text = new CTextChunk(doc.GetIdGenerator().GetNewID());
     CTextData data;
     data.SetStyle(style);
     text->SetDataDirect(data);
-    text->SetLogicalPos(100);
+    text->SetLogicalPos(position);
     text->InsertSelfToMeasure(measure);
     return text;
 }
@@ -58,7 +58,7 @@ std::unique_ptr<CScore> PageScore(CQuillatone4Doc* doc, int staves, int systems)
     CPart* part = page->InsertPart(nullptr, 0);
     CSystemManager& manager = *part->GetSystemManager();
     for (int j = 1; j < staves; ++j) {
-        manager.InsertNewStaff(0, kStaffNormal, static_cast<unsigned long>(j));
+        manager.InsertNewStaff(0u, kStaffNormal, static_cast<unsigned long>(j));
         manager.InsertNewMeasuresToStaff(static_cast<unsigned long>(j), nullptr, &page->GetIDGenerator());
     }
     for (int i = 1; i < systems; ++i)
@@ -313,9 +313,9 @@ TEST(ScoreWideOpsTest, MergedTextsTakeTheRecognizedStylesOfTheDocument)
     pageStyles.AddRecogStyle(20, false);  // 7: the document's 6
     page->SetTextStylesDirect(pageStyles);
     CMeasure* measure = page->GetPart(0)->GetSystemManager()->GetFirstSystem()->GetMeasure(0);
-    AddText(s.doc, measure, 6);
-    AddText(s.doc, measure, 7);
-    AddText(s.doc, measure, 2);
+    AddText(s.doc, measure, 6, 100);
+    AddText(s.doc, measure, 7, 200);
+    AddText(s.doc, measure, 2, 300);
     s.score().AddDataFromScore(page.get(), true, true);
 
     ASSERT_EQ(s.score().GetTextStyles().GetSize(), 8);
@@ -325,10 +325,12 @@ TEST(ScoreWideOpsTest, MergedTextsTakeTheRecognizedStylesOfTheDocument)
     const std::vector<const CTextChunk*> texts =
         Texts(s.score().GetPart(1)->GetSystemManager()->GetFirstSystem()->GetMeasure(0));
     ASSERT_EQ(texts.size(), 3u);
-    std::multiset<int> found;
+    // By position: the page's 6 (new here), its 7 (the document's 6), a
+    // standard style kept.
+    std::map<int, int> styleAt;
     for (const CTextChunk* text : texts)
-        found.insert(text->GetData().GetStyle());
-    EXPECT_EQ(found, (std::multiset<int>{2, 6, 7}));
+        styleAt[text->GetLogicalPos()] = text->GetData().GetStyle();
+    EXPECT_EQ(styleAt, (std::map<int, int>{{100, 7}, {200, 6}, {300, 2}}));
 }
 
 TEST(ScoreWideOpsTest, AContinuedPageAppendsItsScansAndMovesItsRecognitionAreasOn)
