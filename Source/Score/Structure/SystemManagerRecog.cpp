@@ -16,6 +16,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/UnifyTABDurations.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -141,17 +142,14 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
         staff->OnFinishLoading();
         GuessStaffKind(op, staff, progress);
     }
-    for (CStaff* staff : StaffList())
-        staff->CheckLongSymbols();
+    CheckLongSymbols();
     for (std::size_t i = 0; i < m_systems.size(); ++i)
         if (CSystem* system = m_systems[i].get())
             system->PostRecogRecalculation(op);
     ManageDoubledBarlines(op);
     PostRecogGuessAltRepeatNumbers(op);
-    for (CStaff* staff : StaffList())
-        staff->CheckLongSymbols();
-    for (CStaff* staff : StaffList())
-        staff->RemoveDuplicateSignatures(op);
+    CheckLongSymbols();
+    RemoveDuplicateSignatures(op, nullptr);
     CheckTimeSignatures();
     for (CStaff* staff : StaffList())
         staff->RecalculateClefInfo();
@@ -165,10 +163,8 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
             steps.Step(1);
         }
     }
-    for (CStaff* staff : StaffList())
-        staff->CheckLongSymbols();
-    for (CStaff* staff : StaffList())
-        staff->CheckPedals();
+    CheckLongSymbols();
+    ChceckPedals();
     ReorderVoices(op);
     PostRecogGuessTABDurations();
 }
@@ -283,6 +279,14 @@ void CSystemManager::PostRecogGuessTABDurations()
         for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
             if (CMeasure* measure = staff->GetMeasure(i))
                 measure->PostRecogGuessTABDuration();
+    }
+    // A tablature under a staff of notes takes the rhythm of those notes.
+    for (int i = 1; i < GetNumOfStaffs(); ++i) {
+        CStaff* tablature = GetStaffRef(i);
+        CStaff* above = GetStaffRef(i - 1);
+        if (tablature != nullptr && above != nullptr && tablature->IsTabulature() && !above->IsTabulature() &&
+            !above->IsPercussionStaff())
+            CUnifyTABDurations().Unify(tablature, above);
     }
 }
 
