@@ -356,6 +356,9 @@ public:
     // changes nothing here and ends the walk.
     static constexpr int kRelinkFollowing = 8;
     void RelinkStaves(const int* map, int count, CScoreOperator* op, int level);
+    // Clean-up after recognition (SystemManagerRecog.cpp).
+    // Some present measure repeats the last measure.
+    bool HasRepeatLastMeasure() const;
 
     // Part-wide operations (SystemManagerPartOps.cpp).
     static constexpr unsigned kConstrainWidthsProperty = 8352;

@@ -17,6 +17,7 @@
 namespace qn {
 
 class CBarlineChunk;
+class CDictionary;
 class CDC;
 class CDurString;
 class CDynaSymbolChunk;
@@ -238,6 +239,58 @@ public:
     // system at `position`, or null.
     CStaff* FindGrandStaffPartner(const CStaff* staff, int position) const;
 
+    // Clean-up after recognition (SystemManagerRecog.cpp).  Each pass takes
+    // a null progress interface.
+    // Whether a staff of few lines that could be either becomes a
+    // percussion staff (set) or a four-string tablature.
+    static constexpr unsigned kSettingPercussionOverTablature = 547;
+    static constexpr int kPianoUpperPan = 114;
+    static constexpr int kPianoLowerPan = 14;
+    // Bracketing flags of a piano pair: the brace and grand-staff groups
+    // that are cleared, then the member, first and last marks.
+    static constexpr uint32_t kPianoGroupBits = 0x770;
+    static constexpr uint32_t kGrandStaffMember = 0x100;
+    static constexpr uint32_t kGrandStaffFirst = 0x300;
+    static constexpr uint32_t kGrandStaffLast = 0x500;
+    // What a staff's line counts and clefs make of it: a percussion staff,
+    // a tablature of `strings` strings, both, or neither (a staff without
+    // a visible measure is left as it is).
+    struct RecogStaffKind
+    {
+        bool percussion = false;
+        bool tablature = false;
+        int strings = 0;
+    };
+    static RecogStaffKind GuessRecogStaffKind(const CStaff& staff, bool percussionOverTablature);
+    // Turns the staff into what GuessRecogStaffKind makes of it (setting
+    // 547 chooses).
+    void GuessStaffKind(CScoreOperator* op, CStaff* staff, CProgressInterface* progress);
+    // The whole clean-up, its passes in their fixed order; the dictionary
+    // goes to the staves' lyric check.
+    void PostRecogRecalculation(CScoreOperator* op, CDictionary* dictionary, CProgressInterface* progress);
+    // Dissolves the narrow systems that recognition makes of a double
+    // barline in front of a clef, key or time change or a begin repeat.
+    void ManageDoubledBarlines(CScoreOperator* op);
+    // The type of a barline that also begins a repeat: a double or final
+    // line or an end repeat takes the begin repeat in (7, 8, 6), any other
+    // type becomes a plain begin repeat (4).
+    static int WithBeginRepeat(int type);
+    // Endings whose numbers could not be read (255) take the next numbers.
+    static constexpr uint32_t kUnreadEnding = 255;
+    void PostRecogGuessAltRepeatNumbers(CScoreOperator* op);
+    // Every tablature measure guesses its durations (no change yet).
+    void PostRecogGuessTABDurations();
+    // From the first laid-out measure down the first system, each laid-out
+    // measure reorders its voices along its staff.
+    void ReorderVoices(CScoreOperator* op);
+    // Neighbouring ossia staves become one: the upper one's content moves
+    // into the lower one.
+    void PostRecogJoinOssias();
+    // With exactly two ordinary staves: the piano brace over them (and the
+    // ossias between them).
+    void SetPianoGrandStaff(CScoreOperator* op);
+    // The upper staff of a piano pair to the right, the lower to the left.
+    void SetPianoPan(CScoreOperator* op, CStaff* first, CStaff* second);
     // Part-wide editing, checking and unification (SystemManagerPartOps.cpp,
     // SystemManagerUnify.cpp).  Each runs over every staff (or every
     // system) in order and hands the request to the staff's (system's)
