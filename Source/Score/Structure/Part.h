@@ -32,7 +32,9 @@ class CProgressInterface;
 class CScore;
 class CScoreIdGenerator;
 class CScoreOperator;
+class CScoreSetup;
 class CSystem;
+class CSystemSetup;
 class CSystemManager;
 class IPropertiesOwner;
 
@@ -172,6 +174,20 @@ public:
     // Bracketing: the missing begin and end marks of every group added,
     // written back as one step "Change bracketing".
     void CorrectBracketing(CScoreOperator* op);
+
+    // Parts from the New Score dialog's setups (PartTemplates.cpp).
+    // Fills a freshly inserted part (one staff, one system): header flags
+    // and name, systems x measures-per-system columns (the first indented),
+    // the staves with their bracketing and instrument templates, common
+    // time, clefs, keys and distances, the page templates, the measures per
+    // line and, for the piano template, the piano pan.  Null operator: made
+    // directly.
+    void CreatePartFromTemplate(CScore* score, CScoreOperator* op, CPageInfo page, CScoreSetup scoreSetup,
+                                CSystemSetup systemSetup, CPageInfoManager pages);
+    // Every staff's distances, and with the setup's clefs flag its clef
+    // (each staff its own slot) and, unless the part is built from the
+    // setups alone, its key.  Then each staff finishes as after loading.
+    bool CreateStavesFromTemplate(CScore* score, CScoreSetup scoreSetup, CScoreOperator* op);
 
 private:
     void PrepareLoadData();
