@@ -713,6 +713,8 @@ const StringTableRow kStrings[] = {
     {63056, QT_TRANSLATE_NOOP("QObject", "Please Wait...")},
     {63065, QT_TRANSLATE_NOOP("QObject", "Ossia (top)")},
     {63066, QT_TRANSLATE_NOOP("QObject", "Ossia (bottom)")},
+    {63524, QT_TRANSLATE_NOOP("QObject", "Part %i")},
+    {63525, QT_TRANSLATE_NOOP("QObject", "Prt%i")},
     {64147, QT_TRANSLATE_NOOP("QObject", "Exclamation")},
     {64201, QT_TRANSLATE_NOOP("QObject", "Question")},
     {64752, "GeneralUser GS"},

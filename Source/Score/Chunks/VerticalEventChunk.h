@@ -42,6 +42,7 @@ class CSelection;
 class CDC;
 class CVisitingVe;
 class CTempoChunkData;
+class MidiPitchesList;
 
 class CVeBaseChunk : public CMeasureChunk
 {
@@ -369,6 +370,10 @@ public:
     // earlier slot on equal distances); `distance` receives its distance,
     // INT_MAX with null when no stem offers one.
     CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const;
+
+    // Tablature unification (StaffPitchesList.cpp): the notes of every
+    // voice grouped by MIDI pitch, sorted.
+    MidiPitchesList GenerateMidiPitchesList() const;
 
 private:
     static constexpr std::size_t kSlotRow = 2;

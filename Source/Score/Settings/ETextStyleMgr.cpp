@@ -176,6 +176,57 @@ void CETextStyleMgr::Load(CENFLoader& loader)
     m_styles = std::move(styles);
 }
 
+bool SameTextStyle(const tagETextStyle& a, const tagETextStyle& b)
+{
+    return a.colour == b.colour && a.attributes == b.attributes && a.font.lfHeight == b.font.lfHeight &&
+           a.font.lfWidth == b.font.lfWidth && a.font.lfItalic == b.font.lfItalic &&
+           a.font.lfUnderline == b.font.lfUnderline && std::strncmp(a.name, b.name, sizeof a.name) == 0 &&
+           std::strncmp(a.font.lfFaceName, b.font.lfFaceName, sizeof a.font.lfFaceName) == 0;
+}
+
+int CETextStyleMgr::Find(const tagETextStyle& style) const
+{
+    for (std::size_t i = 0; i < m_styles.size(); ++i)
+        if (SameTextStyle(m_styles[i], style))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CETextStyleMgr::FindRecogStyle(int size, bool italic) const
+{
+    for (std::size_t i = kStandardStyles; i < m_styles.size(); ++i)
+        if (static_cast<long long>(m_styles[i].font.lfHeight) == -static_cast<long long>(size) &&
+            (m_styles[i].font.lfItalic != 0) == italic)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CETextStyleMgr::AddRecogStyle(int size, bool italic)
+{
+    tagETextStyle style = GetAt(0);
+    style.font.lfHeight = -size;
+    style.font.lfItalic = italic ? 1 : 0;
+    CopyText(style.name, sizeof style.name, QByteArray("Recognition ") + QByteArray::number(size));
+    m_styles.push_back(style);
+    return GetSize() - 1;
+}
+
+void CETextStyleMgr::AddNonExistTextStyles(const CETextStyleMgr* other, std::multimap<int, int>* map)
+{
+    if (other == nullptr)
+        return;
+    for (int i = 0; i < other->GetSize(); ++i) {
+        const tagETextStyle style = other->m_styles[static_cast<std::size_t>(i)];
+        int j = Find(style);
+        if (j < 0) {
+            m_styles.push_back(style);
+            j = GetSize() - 1;
+        }
+        if (map != nullptr)
+            map->emplace(i, j);
+    }
+}
+
 bool CETextStyleMgr::operator==(const CETextStyleMgr& other) const
 {
     if (m_styles.size() != other.m_styles.size())

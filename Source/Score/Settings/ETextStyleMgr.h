@@ -14,6 +14,7 @@
 #include "Mac/MacMFC/GDI/LogFont.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace qn {
@@ -30,6 +31,11 @@ struct tagETextStyle
 };
 
 static_assert(sizeof(tagETextStyle) == 356, "a text style is a 356-byte record");
+
+// Two styles are the same when colour, attributes, height, width, italic
+// and underline bytes, name and face name are; weight and the other font
+// fields do not count.
+bool SameTextStyle(const tagETextStyle& a, const tagETextStyle& b);
 
 class CETextStyleMgr
 {
@@ -58,6 +64,19 @@ public:
     // Byte-for-byte equal tables.
     bool operator==(const CETextStyleMgr& other) const;
     bool operator!=(const CETextStyleMgr& other) const { return !(*this == other); }
+
+    // Searching and merging tables (recognized pages, the clipboard).
+    // The first entry the same as the style, or -1.
+    int Find(const tagETextStyle& style) const;
+    // The first entry from 6 on whose height is minus `size` and whose
+    // italic byte is set exactly when `italic` is; -1 when none.
+    int FindRecogStyle(int size, bool italic) const;
+    // Appends a copy of style 0 with height minus `size`, the italic flag
+    // and the name "Recognition <size>"; its index.
+    int AddRecogStyle(int size, bool italic);
+    // Every style of the other table, in order, is found here or appended;
+    // the pair (its index there, its index here) goes into the map.
+    void AddNonExistTextStyles(const CETextStyleMgr* other, std::multimap<int, int>* map);
 
 private:
     std::vector<tagETextStyle> m_styles;

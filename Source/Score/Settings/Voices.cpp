@@ -324,6 +324,36 @@ void CVoices::Load(CENFLoader& loader)
     m_nInstrSet = instrumentSet;
 }
 
+int CVoices::Find(const CVoices& other, int j) const
+{
+    if (j < 0 || j >= kMaxVoices)
+        return -1;
+    tagVoice wanted = other.m_aVoices[static_cast<std::size_t>(j)];
+    for (int i = 0; i < std::min<int>(m_nCount, kMaxVoices); ++i) {
+        wanted.nIndex = m_aVoices[static_cast<std::size_t>(i)].nIndex;
+        if (SameVoice(m_aVoices[static_cast<std::size_t>(i)], wanted))
+            return i;
+    }
+    return -1;
+}
+
+void CVoices::AddNonExistVoices(const CVoices* other, int* map)
+{
+    if (other == nullptr)
+        return;
+    for (int j = 0; j < std::min<int>(other->m_nCount, kMaxVoices); ++j) {
+        int position = Find(*other, j);
+        if (position < 0 && m_nCount >= 0 && m_nCount < kMaxVoices) {
+            position = m_nCount++;
+            tagVoice& added = m_aVoices[static_cast<std::size_t>(position)];
+            added = other->m_aVoices[static_cast<std::size_t>(j)];
+            added.nIndex = static_cast<int16_t>(position);
+        }
+        if (map != nullptr)
+            map[j] = position;
+    }
+}
+
 bool CVoices::operator==(const CVoices& other) const
 {
     if (m_nCount != other.m_nCount || m_nInstrSet != other.m_nInstrSet || m_nDrumSet != other.m_nDrumSet)

@@ -81,6 +81,15 @@ public:
     static std::string FormatTemplateLine(int position, const char* name, const char* shortName, int program,
                                           int transpose, uint32_t color, bool padByCharacters = false);
 
+    // The first voice the same as voice j of the other table (its
+    // position aside), or -1.
+    int Find(const CVoices& other, int j) const;
+    // Every voice of the other table, in order: entry j of the map becomes
+    // the position of the same voice here, of an appended copy when there
+    // is none, or -1 when the table is full.  The map has room for the
+    // other table's count.
+    void AddNonExistVoices(const CVoices* other, int* map);
+
     int16_t m_nCount = 0;
     int16_t m_nInstrSet = 0;
     int16_t m_nDrumSet = 0;

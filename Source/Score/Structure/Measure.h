@@ -66,6 +66,7 @@ class CTabulatureNoteChunk;
 class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
+class MidiPitchesList;
 enum ClefType : int;
 struct ClipboardData;
 
@@ -778,6 +779,9 @@ public:
     void MoveAllChunksTo(CMeasure* target);
     // The context highlights (clears) every chunk's single staff rectangle.
     void HighlightStaffRects(CScoreContext* context, bool on);
+    // Tablature unification (StaffPitchesList.cpp): every vertical event
+    // appends its pitch list, in list order.
+    void GeneratePitchesList(std::list<MidiPitchesList>& list) const;
 
 private:
     CStaff* m_pStaff = nullptr;

@@ -17,19 +17,32 @@
 #include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/Staff.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
 
 class CBarlineChunk;
+class CDurString;
+class CSelection;
+enum ArticulationType : int;
+using LongChunkSubType = int;
+class CBitmap;
+class CDictionary;
 class CENFPage;
 class CENFSaver;
+class CRect;
 class CENFStaff;
 class CENFSystem;
+class CImgList;
+class CPlaybackOrder;
 class CProgressInterface;
 class CScore;
+class CScoreContext;
+class CScoreDC;
 class CScoreIdGenerator;
 class CScoreOperator;
 class CScoreSetup;
@@ -37,6 +50,19 @@ class CSystem;
 class CSystemSetup;
 class CSystemManager;
 class IPropertiesOwner;
+
+// What unifying a part does: five 32-bit values, one unused, then the clef
+// option (the record a caller hands the progress worker).
+struct UnifyScoreOptions
+{
+    int32_t unifyKeys = 0;
+    int32_t unifyTimes = 0;
+    int32_t unifyClefs = 0;
+    int32_t unifySpacing = 0;
+    int32_t keyBasis = 0;  // nonzero: on the first measure, else the first staff
+    int32_t unused = 0;
+    int32_t clefOption = 0;  // 1 forces the clefs
+};
 
 class CPart : public CScoreObject
 {
@@ -174,6 +200,146 @@ public:
     // Bracketing: the missing begin and end marks of every group added,
     // written back as one step "Change bracketing".
     void CorrectBracketing(CScoreOperator* op);
+
+    // Part-wide layout and staff operations (PartWideOps.cpp).  Each
+    // change goes through the system's or measure's own undoable setter
+    // inside the caller's action.
+    // The first system gets the left indent, every other none; no system
+    // keeps a right indent.
+    void SetupIdents(CScoreOperator* op, int indent);
+    // Every system gets the system distance, every measure the top and
+    // bottom distances with its own current line distance.
+    void SetupSpacing(CScoreOperator* op, int systemDistance, int top, int bottom);
+    // Every measure keeps its top and bottom distances and gets the line
+    // distance.
+    void SetupLineDistances(CScoreOperator* op, int lineDistance);
+    // Every system and the page templates scaled by the percentage (64-bit
+    // products, truncated toward zero).
+    void Scale(CScoreOperator* op, int percent);
+    // Appends `count` pages' worth of empty lines, each of `measuresPerLine`
+    // systems (at least 1) that share the line's width, with the properties
+    // of the part's last system.
+    void AddEmptyPages(CScoreOperator* op, int count, int measuresPerLine);
+    // From system `first` to `last` (clamped to the part), every laid-out
+    // line's width is shared by `count` systems (at least 1).
+    void SetNumMeasuresPerSystem(CScoreOperator* op, int first, int last, int count);
+    static constexpr unsigned kCaptionCreateStaff = 44112;  // "Create staff"
+    // A staff of the kind at the position as one action "Create staff": its
+    // measures made on the model staff's and all hidden, the staff taken
+    // into the bracketing at its position.  The new staff, or null.
+    CStaff* CreateNewStaff(CScoreOperator* op, int position, STAFF_TYPE kind, CStaff* model);
+    // The least common multiple, from 1, of every staff's optimal duration
+    // division.
+    int CalculateOptimalDurationDivision() const;
+    // Fills the order in which the part's systems are played.
+    void SetupPlaybackOrder(CPlaybackOrder& order);
+
+    // Merging a recognized page's part (PartWideOps.cpp): the other part's
+    // recognition areas move on by this part's scan count, its scans and
+    // page templates are appended to this part's, then its systems and
+    // staves' contents (staves paired from the bottom or the top).  Not
+    // recorded.
+    void AddDataFromPart(CPart* other, bool fromBottom);
+    // Scans of the laid-out pages.  Names the scan of the page (page number
+    // from 1), read with the folder.
+    void AssociateImage(int pageIndex, const char* path, int pageNumber, const CString& folder);
+    bool ValidateImages() const { return m_images.ValidateImages(); }
+    bool HasAnyValidAssociation() const { return m_images.HasAnyValidImage(); }
+    void CreateEmptyZoomedImages(std::vector<CBitmap*>& cache) const { m_images.CreateEmptyZoomed(cache); }
+    // The scan list's rows, then an empty row for every laid-out page
+    // beyond it.
+    void EnumerateImageFiles(CImgList* list) const;
+    // Drawing the laid-out pages (PartWideOps.cpp).  A page is drawn when
+    // its place on the drawing surface (with its shadow) meets the clip; a
+    // null clip takes every page.  Every page registers with the context.
+    void CalculateSelf(CScoreDC* dc);
+    void DrawPages(CScoreDC* dc, CScoreContext* context, CRect* clip);
+    // The scan of every such page: the cached bitmap of the page's index,
+    // made at the context's zoom when its slot is empty; a page past the
+    // cache gets one made for the drawing alone; a missing scan draws the
+    // reason in its place.
+    void DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<CBitmap*>& cache);
+
+    // Part-wide commands (PartCommands.cpp), handed to the system manager.
+    // These clear the selection after the manager's run.
+    void DeleteSelected(CScoreOperator* op);
+    void BeamNotes(CScoreOperator* op);
+    void SplitVoices(CScoreOperator* op);
+    void VerticalAlignment(CScoreOperator* op);
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    void DefaultVoices(CScoreOperator* op);
+    // Clears the selection only when a stem flipped; whether one did.
+    bool FlipStems(CScoreOperator* op);
+    // Handed on as they are.
+    void ClearSelection();
+    bool RemoveAllButOne(CScoreOperator* op);
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
+    void RemoveDuplicateSignatures(CScoreOperator* op, CProgressInterface* progress);
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    void UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op);
+    void UnifyKeySignatures_BasedOnFirstMeasure(CScoreOperator* op);
+    void UnifyTimeSignatures_BasedOnFirstSystem(CScoreOperator* op);
+    void UnifyClefSigns_BasedOnFirstMeasure(CScoreOperator* op, bool force);
+    void UnifySpaces_BasedOnSystem(CScoreOperator* op, CSystem* model);
+    void FindSelectedChunks(CSelection* selection);
+    void FindAllChunks(CSelection* selection, int first, int last, int flag);
+    void FindAllMeasures(CSelection* selection, int first, int last, int flag);
+    void GetVoiceUsage(unsigned short* masks) const;
+    void ConvertMultiRestsToMeasures(CScoreOperator* op);
+    void UnhighlightAll();
+    bool NormalizeVelocity(CScoreOperator* op, double factor);
+    bool ClearVelocity(CScoreOperator* op);
+    bool ClearTempo(CScoreOperator* op);
+    bool NormalizeTempo(CScoreOperator* op, double factor);
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, const std::string& text,
+                     AutoTupletsGroup group);
+    void SetupRecogPosInMeasures(int pageOffset);
+    // Every staff.
+    void MassPitchChange(CScoreOperator* op, int steps, int staffChange);
+    // The manager removes the voices the table clears; then the part is
+    // paginated.
+    void RemoveVoice(CScoreOperator* op, int (*usage)[4]);
+    // Horizontal spacing of every system.
+    void Repunctuate(CScoreOperator* op);
+    static constexpr unsigned kCaptionUnifyScore = 44157;  // "Unify Score"
+    // One action "Unify Score" in six progress steps (the progress may be
+    // null): duplicate signatures and useless clefs go, then what the
+    // options ask is unified (spacing on the model system); the part is
+    // paginated after.
+    void UnifyScore(CScoreOperator* op, CProgressInterface* progress, CSystem* model,
+                    const UnifyScoreOptions& options);
+    // The same with the options in the progress interface's user data;
+    // nothing without them.
+    void UnifyScore(CScoreOperator* op, CProgressInterface* progress, CSystem* model);
+
+    // Clean-up after recognition (PartRecog.cpp), run in one edit of an
+    // operator of its own that records nothing: the system manager's
+    // passes, then instrument templates or numbered names for the staves,
+    // piano pairs, joined ossias, tablature templates and voice order.
+    // Settings 1872 to 1881 give the templates of parts of one to four
+    // ordinary staves (1872; 1873-1874; 1875-1877; 1878-1881), with these
+    // defaults.
+    static constexpr unsigned kSettingFirstRecogTemplate = 1872;
+    static constexpr std::array<int, 10> kRecogTemplateDefaults = {9, 0, 1, 24, 0, 1, 66, 67, 0, 1};
+    static constexpr int kMaxRecogTemplateStaves = 4;
+    // The setting that gives the template of ordinary staff `index` (from
+    // 0) of a part of `staves` ordinary staves, 0 outside the table.
+    static unsigned RecogTemplateSetting(int staves, int index);
+    static constexpr unsigned kStringPartName = 63524;  // "Part %i"
+    static constexpr unsigned kStringPartAbbr = 63525;  // "Prt%i"
+    void PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* progress);
+    // Each pair of neighbouring ordinary staves of templates 0 and 1 gets
+    // the piano pan; a part of just that pair becomes a grand staff.
+    void PostRecognitionSetupPianoParts(CScoreOperator& op);
 
     // Parts from the New Score dialog's setups (PartTemplates.cpp).
     // Fills a freshly inserted part (one staff, one system): header flags

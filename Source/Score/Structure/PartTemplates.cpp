@@ -103,10 +103,10 @@ void CPart::CreatePartFromTemplate(CScore* score, CScoreOperator* op, CPageInfo 
 
     SetPageTemplates(op, pages, false, nullptr);
     score->RearrangePages(this);
-    //MERGE SetNumMeasuresPerSystem(op, 0, INT_MAX, scoreSetup.m_nMeasuresPerSystem);
+    SetNumMeasuresPerSystem(op, 0, INT_MAX, scoreSetup.m_nMeasuresPerSystem);
 
-    //MERGE if (scoreSetup.m_nTemplate == 1 && manager->GetNumOfNoOssiaStaffs() == 2)
-    //MERGE     manager->SetPianoPan(op, manager->GetNoOssiaStaffRef(1), manager->GetNoOssiaStaffRef(0));
+    if (scoreSetup.m_nTemplate == 1 && manager->GetNumOfNoOssiaStaffs() == 2)
+        manager->SetPianoPan(op, manager->GetNoOssiaStaffRef(1), manager->GetNoOssiaStaffRef(0));
 }
 
 bool CPart::CreateStavesFromTemplate(CScore* score, CScoreSetup scoreSetup, CScoreOperator* op)

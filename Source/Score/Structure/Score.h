@@ -27,11 +27,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
 
+class CBitmap;
 class CENFLoader;
 class CENFPage;
 class CENFSaver;
@@ -42,14 +45,23 @@ class CPageInfoManager;
 class CPart;
 class CProgressInterface;
 class CQuillatone4Doc;
+class CRect;
+class CScoreContext;
+class CScoreDC;
 class CScoreOperator;
 class CStaff;
+class CDictionary;
+class CDurString;
+class CSystemManager;
+enum StemParamType : int;
+enum AutoTupletsGroup : int;
 class CStaffPropRect;
 class CStaffRect;
 class CScoreSetup;
 class CSystemSetup;
 class CTextChunk;
 class CEditShapePoint;
+class CImgList;
 class CTempoControllerRect;
 class CVelocityControllerRect;
 class IPropertiesOwner;
@@ -254,6 +266,87 @@ public:
     // into the measure, unrecorded.  The text, or null.
     CTextChunk* InsertDrumInstructions(CMeasure* measure);
 
+    // Score-wide operations (ScoreWideOps.cpp).
+    // Styles from 6 on get percent x height / 100 (64-bit product,
+    // truncated toward zero) through one text-styles change; then every
+    // part scales.  In the caller's action.
+    void Scale(CScoreOperator* op, int percent);
+    // Merges a recognized page score: its text styles from 6 on are found
+    // or added as recognized-text styles here and its texts renumbered;
+    // then its first part is appended to this score's last part, or, when
+    // it starts a new part (or this score has none), becomes a part of
+    // this score.  The page score is left without parts.  Not recorded.
+    void AddDataFromScore(CScore* page, bool newPart, bool fromBottom);
+    // The clipboard's copy: the other score's voices and text styles.
+    void CopyDataFromScore(const CScore* other);
+    // The target gets the voices (text styles) of this score it lacks, as
+    // one change through the operator; the map tells where each of this
+    // score's voices (styles) is found there.
+    void MergeSelfVoicesInto(CScore* target, CScoreOperator* op, int* map) const;
+    void MergeSelfTextStylesInto(CScore* target, CScoreOperator* op, std::multimap<int, int>* map) const;
+    // The number of parts marked for copying (each asked afresh), and the
+    // first part whose copy mark is set, or null.
+    int SelectedPartsToCopy();
+    CPart* GetPartWithSelection() const;
+    // Scans.  The association of a part's page (page number from 1); a
+    // part index outside the parts does nothing.
+    void AssociateImage(int partIndex, int pageIndex, const char* path, int pageNumber);
+    bool HasAssociatedImages() const;
+    bool HasAnyValidAssociation() const;
+    // Every part's scans were read.
+    bool ValidateImages() const;
+    void EnumerateImageFiles(CImgList* list) const;
+    // One cache per part, each made as long as the part's scan list.
+    void CreateEmptyZoomedImages(std::vector<std::vector<CBitmap*>>& caches) const;
+    // Drawing: the score itself draws nothing; every part registers its
+    // pages, then the context closes the calculation; every part draws its
+    // pages, and the scans of the first parts that have a cache.
+    void Draw(CScoreDC*) {}
+    void CalculateSelf(CScoreDC* dc);
+    void DrawPages(CScoreDC* dc, CScoreContext* context, CRect* clip);
+    void DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<std::vector<CBitmap*>>& caches);
+    // Every page of the score's list makes its hit rectangles.
+    void CreateAllChunkRectangles();
+
+    // Score-wide commands over every part in part order (ScoreCommands.cpp).
+    // Each of these is one action of its own caption; a boolean result is
+    // true when any part changed.
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    bool NormalizeVelocity(CScoreOperator* op, double factor);
+    bool ClearVelocity(CScoreOperator* op);
+    bool ClearTempo(CScoreOperator* op);
+    bool NormalizeTempo(CScoreOperator* op, double factor);
+    // With a progress interface one step per part.
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    // These run in the caller's action.
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char property);
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, const std::string& text,
+                     AutoTupletsGroup group);
+    void DeleteSelected(CScoreOperator* op);
+    void SetupDynamics(CScoreOperator* op);
+    void SetupDistancesInHiddenMeasures(CScoreOperator* op);
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RemoveEmptyOssias(CScoreOperator* op);
+    void RecalculateAllVEs();
+    void SetupLockToTimeSignatureInMIDI();
+    void UnhighlightAll();
+    // True when any part's system manager answered true.
+    bool ChunksAlignBottom(CScoreOperator* op, unsigned type, bool selectedOnly);
+    bool ChunksAlignToSelected(CScoreOperator* op, unsigned type);
+    bool ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op);
+    bool ApplyAutoSpaceInSelectedMeasures(CScoreOperator* op);
+    bool HasOssia() const;
+    // After recognized pages were merged: every part's own clean-up (one
+    // progress step each; the progress may be null), then, in one edit of
+    // an operator that records nothing: dynamics, time positions, layout,
+    // useless clefs, hidden measures' distances, the tempo of a 2/2 score,
+    // guitar chords aligned at the bottom.
+    void PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* progress);
+
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"
@@ -262,6 +355,11 @@ private:
     void ForEachStaff(const std::function<void(CStaff*)>& action) const;
     // Back to the state of a new score (after a failed load).
     void Reset();
+    // Score-wide commands: the action over every part in its own caption
+    // (none without an operator), and the call of every part's system
+    // manager; whether any call answered true (every one is made).
+    bool ForEachPartInAction(CScoreOperator* op, unsigned caption, const std::function<bool(CPart&)>& action);
+    bool ForEachManager(const std::function<bool(CSystemManager&)>& action) const;
 
     CQuillatone4Doc* m_pDocument = nullptr;
     CVoices m_voices;

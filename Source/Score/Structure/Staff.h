@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class CScoreOperator;
 class CSystemManager;
 class CVerticalEventChunk;
 class CVoices;
+class MidiPitchesList;
 
 // The beaming a run of chunks must have to become a tuplet: exactly one
 // beam group, inside one beam but not all of it, or no beam; any other
@@ -483,6 +485,13 @@ public:
     void GetAllMIDIPitches(std::array<unsigned char, 128>& flags) const;
     // The least common multiple, from 1, of the measures' divisions.
     int CalculateOptimalDurationDivision() const;
+    // Part-wide editing (SystemManagerPartOps.cpp): some measure has a
+    // selected chunk of the type (0: any).
+    bool HasSelected(uint32_t type) const;
+    // Tablature unification (StaffPitchesList.cpp): one list per measure
+    // slot, each holding its vertical events' pitch lists in order (an
+    // empty slot gives an empty list).
+    void GeneratePitchesList(std::vector<std::list<MidiPitchesList>>& lists) const;
 
 private:
     // Staff-wide editing: the duration chunks of the staff in walk order.

@@ -356,6 +356,18 @@ public:
     // changes nothing here and ends the walk.
     static constexpr int kRelinkFollowing = 8;
     void RelinkStaves(const int* map, int count, CScoreOperator* op, int level);
+    // Clean-up after recognition (SystemManagerRecog.cpp).
+    // Some present measure repeats the last measure.
+    bool HasRepeatLastMeasure() const;
+
+    // Part-wide operations (SystemManagerPartOps.cpp).
+    static constexpr unsigned kConstrainWidthsProperty = 8352;
+    // Re-times every measure, then spaces the whole system, widening it
+    // only when the document does not constrain measure widths.
+    void Punctuate(CScoreOperator* op);
+    // Hands the lock in force to the MIDI twin; the MIDI systems keep no
+    // lock yet, so nothing changes.
+    void SetupLockToTimeSignatureInMIDI();
 
 private:
     void PrepareLoadData();

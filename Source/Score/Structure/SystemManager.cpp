@@ -661,8 +661,10 @@ void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) con
 void CSystemManager::SetupClefsAndSignatures()
 {
     for (const auto& staff : m_staves)
-        if (staff)
+        if (staff) {
+            staff->CheckKeySignatures();
             staff->RecalculateClefInfo();
+        }
     // A measure that no staff reaches still gives its events their clefs.
     for (const auto& system : m_systems)
         if (system)

@@ -11,24 +11,32 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace qn {
 
 class CBarlineChunk;
+class CDictionary;
+class CDC;
+class CDurString;
 class CDynaSymbolChunk;
 class CLongChunkEnd;
 class CENFSaver;
 class CMeasure;
 class CPageInfoManager;
 class CPart;
+class CProgressInterface;
 class CScoreIdGenerator;
 class CScoreObjectList;
 class CScoreOperator;
+class CSelection;
 class CSystem;
 class CTimeSignatureChunk;
 class IPropertiesOwner;
 class PagesStorageType;
+enum ArticulationType : int;
+using LongChunkSubType = int;
 
 class CSystemManager
 {
@@ -122,8 +130,9 @@ public:
     void CheckClefs();
     // Lets every staff check its pedals after the bracketing changed.
     void ChceckPedals();
-    // Steps of the load sequences: every measure sets up the clefs and
-    // accidentals of its events.
+    // Steps of the load sequences: every staff links its key signatures
+    // in order and recalculates its clefs; every measure sets up the clefs
+    // and accidentals of its events.
     void SetupClefsAndSignatures();
     void SetupTimePositions();
     // A system without a time signature takes the one of the system before
@@ -229,6 +238,171 @@ public:
     // The other staff of the grand staff for a mark on `staff` in the
     // system at `position`, or null.
     CStaff* FindGrandStaffPartner(const CStaff* staff, int position) const;
+
+    // Clean-up after recognition (SystemManagerRecog.cpp).  Each pass takes
+    // a null progress interface.
+    // Whether a staff of few lines that could be either becomes a
+    // percussion staff (set) or a four-string tablature.
+    static constexpr unsigned kSettingPercussionOverTablature = 547;
+    static constexpr int kPianoUpperPan = 114;
+    static constexpr int kPianoLowerPan = 14;
+    // Bracketing flags of a piano pair: the brace and grand-staff groups
+    // that are cleared, then the member, first and last marks.
+    static constexpr uint32_t kPianoGroupBits = 0x770;
+    static constexpr uint32_t kGrandStaffMember = 0x100;
+    static constexpr uint32_t kGrandStaffFirst = 0x300;
+    static constexpr uint32_t kGrandStaffLast = 0x500;
+    // What a staff's line counts and clefs make of it: a percussion staff,
+    // a tablature of `strings` strings, both, or neither (a staff without
+    // a visible measure is left as it is).
+    struct RecogStaffKind
+    {
+        bool percussion = false;
+        bool tablature = false;
+        int strings = 0;
+    };
+    static RecogStaffKind GuessRecogStaffKind(const CStaff& staff, bool percussionOverTablature);
+    // Turns the staff into what GuessRecogStaffKind makes of it (setting
+    // 547 chooses).
+    void GuessStaffKind(CScoreOperator* op, CStaff* staff, CProgressInterface* progress);
+    // The whole clean-up, its passes in their fixed order; the dictionary
+    // goes to the staves' lyric check.
+    void PostRecogRecalculation(CScoreOperator* op, CDictionary* dictionary, CProgressInterface* progress);
+    // Dissolves the narrow systems that recognition makes of a double
+    // barline in front of a clef, key or time change or a begin repeat.
+    void ManageDoubledBarlines(CScoreOperator* op);
+    // The type of a barline that also begins a repeat: a double or final
+    // line or an end repeat takes the begin repeat in (7, 8, 6), any other
+    // type becomes a plain begin repeat (4).
+    static int WithBeginRepeat(int type);
+    // Endings whose numbers could not be read (255) take the next numbers.
+    static constexpr uint32_t kUnreadEnding = 255;
+    void PostRecogGuessAltRepeatNumbers(CScoreOperator* op);
+    // Every tablature measure guesses its durations (no change yet).
+    void PostRecogGuessTABDurations();
+    // From the first laid-out measure down the first system, each laid-out
+    // measure reorders its voices along its staff.
+    void ReorderVoices(CScoreOperator* op);
+    // Neighbouring ossia staves become one: the upper one's content moves
+    // into the lower one.
+    void PostRecogJoinOssias();
+    // With exactly two ordinary staves: the piano brace over them (and the
+    // ossias between them).
+    void SetPianoGrandStaff(CScoreOperator* op);
+    // The upper staff of a piano pair to the right, the lower to the left.
+    void SetPianoPan(CScoreOperator* op, CStaff* first, CStaff* second);
+    // Part-wide editing, checking and unification (SystemManagerPartOps.cpp,
+    // SystemManagerUnify.cpp).  Each runs over every staff (or every
+    // system) in order and hands the request to the staff's (system's)
+    // operation of the same name; a boolean result is true when any staff
+    // (system) answered true, and every one is still asked.
+    void SplitVoices(CScoreOperator* op);
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void DefaultVoices(CScoreOperator* op);
+    void VerticalAlignment_join(CScoreOperator* op);
+    void VerticalAlignment_split(CScoreOperator* op);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
+    void SetNoteheadsInSelected(CScoreOperator* op, int head);
+    bool FlipStems(CScoreOperator* op);
+    bool NormalizeVelocity(CScoreOperator* op, double factor);
+    bool NormalizeTempo(CScoreOperator* op, double factor);
+    bool ClearVelocity(CScoreOperator* op);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType subType);
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char property);
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    void ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text);
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, const std::string& text,
+                     AutoTupletsGroup group);
+    void UnifyKeySignatures_BasedOnFirstMeasure(CScoreOperator* op);
+    void UnifyClefSigns_BasedOnFirstMeasure(CScoreOperator* op, bool force);
+    void CorrectLongSymbols(CScoreOperator* op);
+    void SetupDistancesInHiddenMeasures(CScoreOperator* op);
+    void SetupClefsKeysInFirstHiddenMeasures(CScoreOperator* op);
+    // Only the staff with the identifier (nothing when there is none).
+    void SetFavouriteMeasureDistancesForStaff(CScoreOperator* op, uint32_t staffId, int top, int bottom, int line);
+    void CheckLongSymbols();
+    void RecalculateLongSymbols();
+    void RecalculateAllVEs();
+    // With a progress interface a range of one step per staff is opened
+    // and stepped after each staff; the progress may be null.
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    void RemoveDuplicateSignatures(CScoreOperator* op, CProgressInterface* progress);
+    // The smallest of the staves' answers; INT_MAX without staves or
+    // chunks of the type.
+    int GetMinPitchexForChunks(uint32_t type, bool selectedOnly) const;
+    // Over the systems.
+    void ClearSelection();
+    // The systems first, then every staff.
+    void UnhighlightAll();
+    void FindSelectedChunks(CSelection* selection);
+    int CalculateNumVEsWithSelection() const;
+    // Horizontal spacing of every system; the second always answers true.
+    void Punctuate(CScoreOperator* op);
+    bool ApplyAutoSpaceInAllMeasures(CScoreOperator* op);
+    // Spacing of the systems with a selected measure; whether there was one.
+    bool ApplyAutoSpaceInSelectedMeasures(CScoreOperator* op);
+    bool ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op);
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op);
+    void SetupLockToTimeSignatureInMIDI();
+    void RecalculateTextSizes(CDC* dc);
+    // Every system's distance (parameter 0), recorded.
+    void SetSystemDistances(CScoreOperator* op, int distance);
+    // Every system's favourite width becomes width x percent / 100,
+    // directly (never recorded); the product is taken in 64 bits and the
+    // result kept within the int range.
+    void ResizeAllSystemsInPercent(int percent);
+    // The systems `first` to `last` (both included; -1: the first, the
+    // last), each with the staff flag; nothing when `last` < `first`.
+    void FindAllChunks(CSelection* selection, int first, int last, int flag);
+    void FindAllMeasures(CSelection* selection, int first, int last, int flag);
+    // A toggle over the staves with a selected stem or tablature stem: a
+    // selection that is exactly one beam group loses its beam, any other is
+    // beamed voice by voice (plain notes, then grace notes).
+    void BeamNotes(CScoreOperator* op);
+    // One selected vertical event: every staff splits; more: every staff
+    // joins; none: nothing.
+    void VerticalAlignment(CScoreOperator* op);
+    // Every system deletes its selected content; a system left hidden goes,
+    // unless the part has fewer than two systems left: then the part is
+    // reduced to one bar on one staff and nothing else is done.  Then the
+    // first system reorders its voices.
+    void DeleteSelected(CScoreOperator* op);
+    // Bits 0 to 3 of masks[i] for the i-th ordinary staff: whether it holds
+    // the voice (other bits kept).  The caller's array holds one entry per
+    // ordinary staff.
+    void GetVoiceUsage(unsigned short* masks) const;
+    // The table is cleared, then row s of the first 100 staves (ossias
+    // too) tells which of the four voices the staff holds.
+    static constexpr int kVoiceUsageRows = 100;
+    void GetVoiceUsage(int (*usage)[4]) const;
+    // Every voice whose entry is 0 goes from the staff (first 100 staves).
+    void RemoveVoice(CScoreOperator* op, int (*usage)[4]);
+    // The chunks of the type (the selected ones) all take the lowest
+    // vertical place any of them has; false, with nothing changed, without
+    // staves or such chunks.
+    bool ChunksAlignBottom(CScoreOperator* op, uint32_t type, bool selectedOnly);
+    // Every chunk of the type takes the lowest place of the selected ones.
+    bool ChunksAlignToSelected(CScoreOperator* op, uint32_t type);
+    // One time signature for the part: a system without one makes the
+    // first system's a new 4/4 (common time) signature, a signature that
+    // begins at a later system goes.  Nothing with fewer than two systems.
+    void UnifyTimeSignatures_BasedOnFirstSystem(CScoreOperator* op);
+    // Every other system takes the model's distance and, where the model's
+    // measure of a staff is laid out, its measure distances 0 to 3.
+    void UnifySpaces_BasedOnSystem(CScoreOperator* op, CSystem* model);
+    // Every ossia staff whose check finds no ossia passage goes.
+    void RemoveEmptyOssias(CScoreOperator* op);
 
 private:
     std::vector<CStaff*> StaffList() const;

@@ -80,6 +80,9 @@ public:
     // Calls the worker, stores its result, then sets the done flag.
     void RunWorker();
 
+    // What the caller hands the worker (set before Run; not owned).
+    void* m_pUserData = nullptr;
+
 private:
     struct Range
     {

@@ -1,0 +1,328 @@
+// The part's clean-up after recognition: the passes over its staves,
+// systems and measures in their fixed order, what recognition's line counts
+// and clefs make of a staff, the narrow systems that a double barline in
+// front of a change leaves, the numbers of endings that could not be read,
+// the joining of split ossia staves and the piano set-up.
+#include "Score/Structure/SystemManager.h"
+
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacOthers/System/ProgressSink.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/ExistanceMap.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/BarlineSignatureOperations.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+constexpr int kFiveLines = 5;
+constexpr int kFourLines = 4;
+constexpr int kSixLines = 6;
+
+// Writes the numbers of the endings that begin at the barline; the type
+// stays as it is.
+void SetEndingNumbers(CScoreOperator* op, CBarlineChunk* barline, uint32_t mask)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpBarlineAltRepeatNum(barline, mask));
+    else
+        COpBarlineAltRepeatNum::DoIt(barline, mask);
+}
+
+} // namespace
+
+bool CSystem::HasRepeatLastMeasure() const
+{
+    for (const CMeasure* measure : m_measures)
+        if (measure != nullptr && measure->IsRepeatLast())
+            return true;
+    return false;
+}
+
+CSystemManager::RecogStaffKind CSystemManager::GuessRecogStaffKind(const CStaff& staff, bool percussionOverTablature)
+{
+    RecogStaffKind kind;
+    const int count = staff.GetNumOfMeasures();
+    int firstVisible = -1;
+    for (int i = 0; i < count && firstVisible < 0; ++i) {
+        const CMeasure* measure = staff.GetMeasure(i);
+        if (measure != nullptr && measure->IsVisible())
+            firstVisible = i;
+    }
+    if (firstVisible < 0)
+        return kind;
+
+    // Few lines from the first visible measure on, or a percussion clef
+    // further on when the staff starts without a clef.
+    bool percussion = staff.GetMeasure(firstVisible)->GetNumStaffLines() < kFiveLines;
+    for (int i = firstVisible + 1; i < count && percussion; ++i) {
+        const CMeasure* measure = staff.GetMeasure(i);
+        if (measure != nullptr && measure->GetNumStaffLines() >= kFiveLines)
+            percussion = false;
+    }
+    const CMeasure* first = staff.GetMeasure(0);
+    if (first == nullptr || first->GetBeginingClef() == nullptr) {
+        for (int i = 1; i < count; ++i) {
+            const CMeasure* measure = staff.GetMeasure(i);
+            const CClefChunk* clef = measure != nullptr ? measure->GetBeginingClef() : nullptr;
+            if (clef != nullptr && clef->GetClefType() == kClefPercussion)
+                percussion = true;
+        }
+    }
+
+    int six = 0;
+    int five = 0;
+    int four = 0;
+    for (int i = 0; i < count; ++i) {
+        const CMeasure* measure = staff.GetMeasure(i);
+        if (measure == nullptr || !measure->IsVisible())
+            continue;
+        switch (measure->GetNumStaffLines()) {
+        case kSixLines:
+            ++six;
+            break;
+        case kFiveLines:
+            ++five;
+            break;
+        case kFourLines:
+            ++four;
+            break;
+        default:
+            break;
+        }
+    }
+    // Five-line measures fewer than those of six or of four lines.
+    const bool tablature = five < six || five < four;
+    const int strings = four <= six ? kSixLines : kFourLines;
+
+    if (six < four && percussion && tablature) {
+        // Few lines, mostly four: one or the other, as the setting says.
+        if (percussionOverTablature) {
+            kind.percussion = true;
+        } else {
+            kind.tablature = true;
+            kind.strings = strings;
+        }
+        return kind;
+    }
+    kind.percussion = percussion;
+    kind.tablature = tablature;
+    kind.strings = tablature ? strings : 0;
+    return kind;
+}
+
+void CSystemManager::GuessStaffKind(CScoreOperator* op, CStaff* staff, CProgressInterface* progress)
+{
+    if (staff == nullptr)
+        return;
+    const RecogStaffKind kind =
+        GuessRecogStaffKind(*staff, CGProperties::GetHiddenBool(kSettingPercussionOverTablature, false));
+    if (kind.percussion)
+        staff->MakePercussionStaff(op, progress);
+    if (kind.tablature)
+        staff->MakeTabulature(op, kind.strings, {}, false, progress);
+}
+
+void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dictionary, CProgressInterface* progress)
+{
+    const ProgressSink steps(progress);
+    for (CStaff* staff : StaffList()) {
+        staff->OnFinishLoading();
+        GuessStaffKind(op, staff, progress);
+    }
+    for (CStaff* staff : StaffList())
+        staff->CheckLongSymbols();
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        if (CSystem* system = m_systems[i].get())
+            system->PostRecogRecalculation(op);
+    ManageDoubledBarlines(op);
+    PostRecogGuessAltRepeatNumbers(op);
+    for (CStaff* staff : StaffList())
+        staff->CheckLongSymbols();
+    for (CStaff* staff : StaffList())
+        staff->RemoveDuplicateSignatures(op);
+    CheckTimeSignatures();
+    for (CStaff* staff : StaffList())
+        staff->RecalculateClefInfo();
+    {
+        const ScopedSubprocess range(steps, GetNumOfStaffs());
+        ReorderVoices(op);
+        for (CStaff* staff : StaffList()) {
+            //PENDING staff->PostRecog_ManageTies(op);
+            staff->PostRecog_ManageLongChunks(op);
+            //PENDING staff->PostRecog_VerifyLyric(dictionary, progress);
+            steps.Step(1);
+        }
+    }
+    for (CStaff* staff : StaffList())
+        staff->CheckLongSymbols();
+    for (CStaff* staff : StaffList())
+        staff->CheckPedals();
+    ReorderVoices(op);
+    PostRecogGuessTABDurations();
+}
+
+int CSystemManager::WithBeginRepeat(int type)
+{
+    switch (type) {
+    case kBarlineDouble:
+        return kBarlineBeginRepeatAfterDouble;
+    case kBarlineFinal:
+        return kBarlineBeginRepeatAfterFinal;
+    case kBarlineEndRepeat:
+        return kBarlineDoubleRepeat;
+    default:
+        return kBarlineBeginRepeat;
+    }
+}
+
+void CSystemManager::ManageDoubledBarlines(CScoreOperator* op)
+{
+    // The count is read again on every turn: each join takes a system out.
+    // A system that moves into an index already examined is not examined
+    // again; the last system never is.
+    for (std::size_t i = 0; i + 1 < m_systems.size(); ++i) {
+        CSystem* system = m_systems[i].get();
+        CSystem* previous = i > 0 ? m_systems[i - 1].get() : nullptr;
+        CSystem* next = m_systems[i + 1].get();
+        if (system == nullptr || next == nullptr)
+            continue;
+        if (system->HasRepeatLastMeasure() || (previous != nullptr && previous->HasRepeatLastMeasure()))
+            continue;
+        CExistanceMap census;
+        system->FillExistance(census);
+        if (census.Contains(CVerticalEventChunk::kType))
+            continue;
+        CBarlineChunk* begin = system->GetBegBarline();
+        CBarlineChunk* end = system->GetEndBarline();
+        if (begin == nullptr || end == nullptr)
+            continue;
+
+        if (census.Contains(CClefChunk::kType)) {
+            // A clef in front of a begin repeat: the clef's system takes the
+            // one after it in, and the barline before the clef begins the
+            // repeat.
+            if (end->GetBarlineType() == kBarlineBeginRepeat && end->Remove(op, true, nullptr))
+                begin->SetProperty(op, kBarlineParamType, WithBeginRepeat(begin->GetBarlineType()));
+            continue;
+        }
+        if (previous == nullptr)
+            continue;
+
+        // A key or time change alone (or nothing, in front of a key change
+        // of the next system): the system joins the one before, behind the
+        // type of the barline it began with.
+        bool keys = census.Contains(CKeySignatureChunk::kType);
+        const bool times = census.Contains(CTimeSignatureChunk::kType);
+        if (!keys && !times) {
+            CExistanceMap nextCensus;
+            next->FillExistance(nextCensus);
+            if (!nextCensus.Contains(CKeySignatureChunk::kType))
+                continue;
+            keys = true;
+        }
+        if (keys) {
+            next->ShowKeySignatureChanges(op);
+            system->ShowKeySignatureChanges(op);
+        }
+        if (times) {
+            next->ShowTimeSignatureChanges(op);
+            system->ShowTimeSignatureChanges(op);
+        }
+        end->SetProperty(op, kBarlineParamType, begin->GetBarlineType());
+        begin->Remove(op, true, nullptr);
+    }
+}
+
+void CSystemManager::PostRecogGuessAltRepeatNumbers(CScoreOperator* op)
+{
+    if (m_systems.empty() || m_systems.front() == nullptr)
+        return;
+    const CBarlineChunk* first = m_systems.front()->GetBegBarline();
+    uint32_t open = first != nullptr ? first->GetAltRepeatNum() : 0;
+    for (const auto& system : m_systems) {
+        CBarlineChunk* barline = system != nullptr ? system->GetEndBarline() : nullptr;
+        if (barline == nullptr)
+            continue;
+        uint32_t numbers = barline->GetAltRepeatNum();
+        if (!barline->GetAltRepeatEnd()) {
+            if (numbers == 0)
+                continue;
+            if (numbers == kUnreadEnding) {
+                numbers = 1;
+                SetEndingNumbers(op, barline, numbers);
+            }
+            open = numbers;
+            continue;
+        }
+        if (numbers == kUnreadEnding) {
+            // The ending after the one that ends here.
+            numbers = open != 0 ? open << 1 : 1;
+            SetEndingNumbers(op, barline, numbers);
+        }
+        open = numbers;
+    }
+}
+
+void CSystemManager::PostRecogGuessTABDurations()
+{
+    for (CStaff* staff : StaffList()) {
+        if (staff == nullptr || !staff->IsTabulature())
+            continue;
+        for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
+            if (CMeasure* measure = staff->GetMeasure(i))
+                measure->PostRecogGuessTABDuration();
+    }
+}
+
+void CSystemManager::ReorderVoices(CScoreOperator* op)
+{
+    for (CMeasure* measure = GetFirstMeasure(true); measure != nullptr; measure = measure->GetDownMeasure(true))
+        measure->ReorderVoices(op, false, false);
+}
+
+void CSystemManager::PostRecogJoinOssias()
+{
+    for (int i = 0; i + 1 < GetNumOfStaffs(); ++i) {
+        CStaff* staff = GetStaffRef(i);
+        CStaff* below = GetStaffRef(i + 1);
+        if (staff != nullptr && below != nullptr && staff->IsOssia() && below->IsOssia())
+            ;//PENDING staff->MergeTo(below);
+    }
+}
+
+void CSystemManager::SetPianoGrandStaff(CScoreOperator* op)
+{
+    if (GetNumOfNoOssiaStaffs() != 2)
+        return;
+    int ordinary = 0;
+    for (CStaff* staff : StaffList()) {
+        uint32_t flags = staff->GetBracketing() & ~kPianoGroupBits;
+        if (!staff->IsOssia())
+            flags |= ordinary++ == 0 ? kGrandStaffFirst : kGrandStaffLast;
+        else if (ordinary == 1)
+            flags |= kGrandStaffMember;
+        staff->SetBracketing(op, flags);
+    }
+}
+
+void CSystemManager::SetPianoPan(CScoreOperator* op, CStaff* first, CStaff* second)
+{
+    if (first != nullptr)
+        first->SetPan(op, kPianoUpperPan);
+    if (second != nullptr)
+        second->SetPan(op, kPianoLowerPan);
+}
+
+} // namespace qn

@@ -1,0 +1,763 @@
+// The part's clean-up after recognition on page scores built directly, as
+// the score creator builds them: what line counts and clefs make of a
+// staff, the narrow systems of doubled barlines dissolved, endings whose
+// numbers were not read, the piano set-up, the part's templates and names,
+// and the whole clean-up as one edit.
+#include "../Chunks/ChunkTestSupport.h"
+
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Recognition/ocr/Dictionary.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Settings/Voices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// Global settings for one scope: visible integers and hidden booleans.
+class RecogSettings
+{
+public:
+    RecogSettings(const std::vector<std::pair<unsigned, int>>& visible,
+                  const std::vector<std::pair<unsigned, bool>>& hidden)
+        : m_global(&m_owner)
+    {
+        m_owner.InitializeProperties(false);
+        for (const auto& [id, value] : visible)
+            m_owner.CreateItem_int(id, false, value);
+        m_owner.InitializeHiddenProperties(false);
+        for (const auto& [id, value] : hidden)
+            m_owner.CreateItem_bool(id, false, value);
+    }
+
+private:
+    IPropertiesOwner m_owner;
+    ScopedGlobalOwner m_global;
+};
+
+namespace test_recog {
+
+// Builders on a page score (direct, nothing recorded).
+CSystem* SystemOf(ChunkScore& s, int index)
+{
+    return s.manager().GetSystemRef(static_cast<unsigned long>(index));
+}
+void SetLines(ChunkScore& s, int staffIndex, int systemIndex, int lines)
+{
+    s.measureOf(staffIndex, systemIndex)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, lines);
+}
+// A quarter note on the middle line of every staff of the system.
+void AddNotes(ChunkScore& s, int systemIndex)
+{
+    for (int j = 0; j < s.manager().GetNumOfStaffs(); ++j)
+        s.AddNote(s.AddStem(s.AddEvent(s.measureOf(j, systemIndex), 8000), 0), 0x8004);
+}
+// A key of `count` sharps that begins in every staff's measure of the
+// system.
+void AddKey(ChunkScore& s, int systemIndex, int count)
+{
+    for (int j = 0; j < s.manager().GetNumOfStaffs(); ++j) {
+        CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measureOf(j, systemIndex));
+        key->Set(count, CKeySignatureChunk::kSharps, false);
+        s.manager().GetStaffRef(j)->CheckKeySignatures();
+    }
+}
+CTimeSignatureChunk* AddTime(ChunkScore& s, int systemIndex, int numerator, int denominator)
+{
+    CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, SystemOf(s, systemIndex), s.NewID());
+    time->Set(numerator, denominator, false);
+    return time;
+}
+CBarlineChunk* EndBarline(ChunkScore& s, int systemIndex)
+{
+    return SystemOf(s, systemIndex)->GetEndBarline();
+}
+void SetBarlineType(CBarlineChunk* barline, int type)
+{
+    barline->SetPropertyDirect(kBarlineParamType, type);
+}
+
+} // namespace test_recog
+
+using namespace test_recog;
+
+// A recognized page: `staves` ordinary staves through `systems` systems,
+// every measure visible with five lines, the built-in instrument templates.
+class RecogScore : public ChunkScore
+{
+public:
+    RecogScore(int staves, int systems) : ChunkScore(systems)
+    {
+        for (int i = 1; i < staves; ++i)
+            AddStaff();
+        CVoices voices;
+        voices.LoadTemplate();
+        score().SetVoices(&voices);
+    }
+
+    CStaff* staff(int index) { return manager().GetStaffRef(index); }
+    CSystem* system(int index) { return SystemOf(*this, index); }
+    void SetLines(int staffIndex, int systemIndex, int lines) { test_recog::SetLines(*this, staffIndex, systemIndex, lines); }
+    void AddNotes(int systemIndex) { test_recog::AddNotes(*this, systemIndex); }
+    void AddKey(int systemIndex, int count) { test_recog::AddKey(*this, systemIndex, count); }
+    CTimeSignatureChunk* AddTime(int systemIndex, int numerator, int denominator)
+    {
+        return test_recog::AddTime(*this, systemIndex, numerator, denominator);
+    }
+    CBarlineChunk* EndBarline(int systemIndex) { return test_recog::EndBarline(*this, systemIndex); }
+    CBarlineChunk* BeginBarline(int systemIndex) { return system(systemIndex)->GetBegBarline(); }
+    void SetBarlineType(CBarlineChunk* barline, int type) { test_recog::SetBarlineType(barline, type); }
+};
+
+// The type of the part's first barline and of every system's end barline.
+std::vector<int> BarlineTypes(CSystemManager& manager)
+{
+    std::vector<int> types{manager.GetFirstSystem()->GetBegBarline()->GetBarlineType()};
+    for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i)
+        types.push_back(manager.GetSystemRef(i)->GetEndBarline()->GetBarlineType());
+    return types;
+}
+
+// What a system holds, from its census: "n" notes, "c" clef, "k" key begins,
+// "t" time signature begins.
+std::string Holds(const CSystem* system)
+{
+    CExistanceMap census;
+    system->FillExistance(census);
+    std::string text;
+    if (census.Contains(CVerticalEventChunk::kType))
+        text += 'n';
+    if (census.Contains(CClefChunk::kType))
+        text += 'c';
+    if (census.Contains(CKeySignatureChunk::kType))
+        text += 'k';
+    if (census.Contains(CTimeSignatureChunk::kType))
+        text += 't';
+    return text.empty() ? "-" : text;
+}
+
+std::vector<std::string> Systems(CSystemManager& manager)
+{
+    std::vector<std::string> rows;
+    for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i)
+        rows.push_back(Holds(manager.GetSystemRef(i)));
+    return rows;
+}
+
+// ---------------------------------------------------------------------------
+// Staff kinds
+
+TEST(RecogStaffKinds, LineCountsAndClefsTellWhatAStaffBecomes)
+{
+    enum Result
+    {
+        kNormal,
+        kPercussion,
+        kTablature4,
+        kTablature6
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> lines;  // per measure; 0 for a hidden measure of five lines
+        bool percussionClefInThird;
+        bool percussionOverTablature;  // hidden setting 547
+        Result result;
+    };
+    const std::vector<Case> cases = {
+        {"five lines stay", {5, 5, 5, 5}, false, false, kNormal},
+        {"six lines everywhere", {6, 6, 6, 6}, false, false, kTablature6},
+        {"a four-line majority over fewer five-line measures", {4, 4, 4, 5}, false, false, kTablature4},
+        {"five lines as many as four stay", {4, 4, 5, 5}, false, false, kNormal},
+        {"six and four lines as many: six strings", {6, 6, 4, 4}, false, false, kTablature6},
+        {"one line: percussion", {1, 1, 1, 1}, false, false, kPercussion},
+        {"four lines only: tablature", {4, 4, 4, 4}, false, false, kTablature4},
+        {"four lines only, setting 547: percussion", {4, 4, 4, 4}, false, true, kPercussion},
+        {"one line with setting 547 stays percussion", {1, 1, 1, 1}, false, true, kPercussion},
+        {"a percussion clef in the third measure", {5, 5, 5, 5}, true, false, kPercussion},
+        {"a percussion clef and six lines: both, tablature last", {6, 6, 6, 6}, true, false, kTablature6},
+        {"a hidden first measure of five lines is not counted", {0, 6, 6, 6}, false, false, kTablature6},
+        {"a later five-line measure ends percussion", {1, 1, 5, 1}, false, false, kNormal},
+        {"every measure hidden: kept", {0, 0, 0, 0}, false, false, kNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogSettings settings({}, {{CSystemManager::kSettingPercussionOverTablature, c.percussionOverTablature}});
+        RecogScore s(1, static_cast<int>(c.lines.size()));
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            if (c.lines[i] == 0)
+                s.measureOf(0, static_cast<int>(i))->SetVisibleDirect(false);
+            else
+                s.SetLines(0, static_cast<int>(i), c.lines[i]);
+        }
+        if (c.percussionClefInThird)
+            s.AddClef(s.measureOf(0, 2), 0, kClefPercussion);
+        s.manager().GuessStaffKind(nullptr, s.staff(0), nullptr);
+
+        const CStaff* staff = s.staff(0);
+        EXPECT_EQ(staff->IsPercussionStaff(), c.result == kPercussion);
+        EXPECT_EQ(staff->IsTabulature(), c.result == kTablature4 || c.result == kTablature6);
+        if (c.result == kTablature4 || c.result == kTablature6) {
+            EXPECT_EQ(s.measureOf(0, 1)->GetNumStaffLines(), c.result == kTablature6 ? 6 : 4);
+        }
+        if (c.result == kNormal) {
+            EXPECT_EQ(s.measureOf(0, 0)->GetBeginingClef() == nullptr ? 0 : 1, c.percussionClefInThird ? 1 : 0);
+        }
+    }
+}
+
+TEST(RecogStaffKinds, AStaffThatStartsWithAClefIsNotMadePercussionByALaterOne)
+{
+    RecogScore s(1, 4);
+    s.AddClef(s.measureOf(0, 0), 0, kClefTreble);
+    s.AddClef(s.measureOf(0, 2), 0, kClefPercussion);
+    const CSystemManager::RecogStaffKind kind = CSystemManager::GuessRecogStaffKind(*s.staff(0), false);
+    EXPECT_FALSE(kind.percussion);
+    EXPECT_FALSE(kind.tablature);
+}
+
+TEST(RecogStaffKinds, WithoutSettingsFourLinesMakeATablature)
+{
+    ScopedGlobalOwner none(nullptr);
+    RecogScore s(1, 2);
+    s.SetLines(0, 0, 4);
+    s.SetLines(0, 1, 4);
+    const CSystemManager::RecogStaffKind kind = CSystemManager::GuessRecogStaffKind(*s.staff(0), false);
+    EXPECT_FALSE(kind.percussion);
+    EXPECT_TRUE(kind.tablature);
+    EXPECT_EQ(kind.strings, 4);
+    s.manager().GuessStaffKind(nullptr, s.staff(0), nullptr);
+    EXPECT_TRUE(s.staff(0)->IsTabulature());
+}
+
+// ---------------------------------------------------------------------------
+// Doubled barlines
+
+TEST(RecogDoubledBarlines, TheBeginRepeatTakesInTheTypeBeforeIt)
+{
+    const std::vector<std::pair<int, int>> table = {
+        {kBarlineSingle, kBarlineBeginRepeat},
+        {kBarlineDouble, kBarlineBeginRepeatAfterDouble},
+        {kBarlineFinal, kBarlineBeginRepeatAfterFinal},
+        {kBarlineEndRepeat, kBarlineDoubleRepeat},
+        {kBarlineBeginRepeat, kBarlineBeginRepeat},
+        {kBarlineDoubleRepeat, kBarlineBeginRepeat},
+    };
+    for (const auto& [before, combined] : table)
+        EXPECT_EQ(CSystemManager::WithBeginRepeat(before), combined) << before;
+}
+
+TEST(RecogDoubledBarlines, AClefSystemBeforeABeginRepeatJoinsTheSystemAfterIt)
+{
+    // [notes | clef | notes] with a begin repeat after the clef.
+    const std::vector<std::pair<int, int>> cases = {
+        {kBarlineSingle, kBarlineBeginRepeat},
+        {kBarlineDouble, kBarlineBeginRepeatAfterDouble},
+        {kBarlineFinal, kBarlineBeginRepeatAfterFinal},
+        {kBarlineEndRepeat, kBarlineDoubleRepeat},
+    };
+    for (const auto& [before, combined] : cases) {
+        SCOPED_TRACE(before);
+        RecogScore s(2, 3);
+        s.AddNotes(0);
+        s.AddClef(s.measureOf(1, 1), 0, kClefBass);
+        s.AddNotes(2);
+        s.SetBarlineType(s.EndBarline(0), before);
+        s.SetBarlineType(s.EndBarline(1), kBarlineBeginRepeat);
+        s.SetBarlineType(s.EndBarline(2), kBarlineFinal);
+
+        s.manager().ManageDoubledBarlines(nullptr);
+
+        EXPECT_EQ(Systems(s.manager()), (std::vector<std::string>{"n", "nc"}));
+        EXPECT_EQ(BarlineTypes(s.manager()), (std::vector<int>{kBarlineSingle, combined, kBarlineFinal}));
+        ExpectSoundGrid(s.score());
+    }
+}
+
+TEST(RecogDoubledBarlines, WhatStaysAsItIs)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(RecogScore&)> build;
+    };
+    const std::vector<Case> cases = {
+        {"a clef system without a begin repeat after it",
+         [](RecogScore& s) {
+             s.AddNotes(0);
+             s.AddClef(s.measureOf(0, 1), 0, kClefBass);
+             s.AddNotes(2);
+         }},
+        {"a system of notes", [](RecogScore& s) {
+             s.AddNotes(0);
+             s.AddNotes(1);
+             s.AddNotes(2);
+         }},
+        {"the first system holding only a key",
+         [](RecogScore& s) {
+             s.AddKey(0, 2);
+             s.AddNotes(1);
+             s.AddNotes(2);
+         }},
+        {"an empty system before a system without a key change",
+         [](RecogScore& s) {
+             s.AddNotes(0);
+             s.AddNotes(2);
+         }},
+        {"the last system holding only a key",
+         [](RecogScore& s) {
+             s.AddNotes(0);
+             s.AddNotes(1);
+             s.AddKey(2, 3);
+         }},
+        {"a key system that repeats the last measure",
+         [](RecogScore& s) {
+             s.AddNotes(0);
+             s.AddKey(1, 1);
+             s.measureOf(0, 1)->SetRepeatLastMeasureDirect(true);
+             s.AddNotes(2);
+         }},
+        {"a key system after one that repeats the last measure",
+         [](RecogScore& s) {
+             s.AddNotes(0);
+             s.measureOf(1, 0)->SetRepeatLastMeasureDirect(true);
+             s.AddKey(1, 1);
+             s.AddNotes(2);
+         }},
+        {"a clef in front of a begin repeat in a system that repeats the last measure",
+         [](RecogScore& s) {
+             s.AddNotes(0);
+             s.AddClef(s.measureOf(0, 1), 0, kClefBass);
+             s.measureOf(1, 1)->SetRepeatLastMeasureDirect(true);
+             s.SetBarlineType(s.EndBarline(1), kBarlineBeginRepeat);
+             s.AddNotes(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogScore s(2, 3);
+        c.build(s);
+        const std::vector<char> before = SaveBytes(s.score());
+        s.manager().ManageDoubledBarlines(&s.op());
+        EXPECT_EQ(s.manager().GetNumOfSystems(), 3u);
+        EXPECT_TRUE(SaveBytes(s.score()) == before);
+        EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+    }
+}
+
+TEST(RecogDoubledBarlines, AKeySystemJoinsTheSystemBeforeBehindTheDoubleBarline)
+{
+    // [notes | key | notes], a double barline in front of the key.
+    RecogScore s(2, 3);
+    s.AddNotes(0);
+    s.AddKey(1, 2);
+    s.AddNotes(2);
+    s.SetBarlineType(s.EndBarline(0), kBarlineDouble);
+    CKeySignatureChunk* key = s.measureOf(0, 1)->GetKeySignature();
+    ASSERT_FALSE(key->GetShowChange());
+
+    s.manager().ManageDoubledBarlines(nullptr);
+
+    ASSERT_EQ(s.manager().GetNumOfSystems(), 2u);
+    EXPECT_EQ(BarlineTypes(s.manager()), (std::vector<int>{kBarlineSingle, kBarlineDouble, kBarlineSingle}));
+    for (int j = 0; j < 2; ++j) {
+        const CKeySignatureChunk* inForce = s.measureOf(j, 1)->GetKeySignature();
+        ASSERT_NE(inForce, nullptr);
+        EXPECT_EQ(inForce->GetAccidentalCount(), 2);
+        EXPECT_TRUE(inForce->GetShowChange()) << "the key change is shown";
+    }
+    ExpectSoundGrid(s.score());
+}
+
+TEST(RecogDoubledBarlines, ATimeSystemAndAnEmptySystemBeforeAKeyChangeJoinToo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(RecogScore&)> build;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"a time signature alone",
+         [](RecogScore& s) {
+             s.AddNotes(0);
+             s.AddTime(1, 3, 4);
+             s.AddNotes(2);
+         },
+         {"n", "n"}},
+        {"an empty system in front of a key change",
+         [](RecogScore& s) {
+             s.AddNotes(0);
+             s.AddKey(2, 1);
+             s.AddNotes(2);
+         },
+         {"n", "nk"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogScore s(1, 3);
+        c.build(s);
+        s.SetBarlineType(s.EndBarline(0), kBarlineFinal);
+        s.manager().ManageDoubledBarlines(nullptr);
+        EXPECT_EQ(Systems(s.manager()), c.after);
+        EXPECT_EQ(BarlineTypes(s.manager()), (std::vector<int>{kBarlineSingle, kBarlineFinal, kBarlineSingle}));
+        ExpectSoundGrid(s.score());
+    }
+}
+
+TEST(RecogDoubledBarlines, ASystemThatMovesIntoAnExaminedPlaceIsNotExaminedAgain)
+{
+    // [notes | key | time | notes]: the key system joins the first; the time
+    // system, now second, is passed over.
+    RecogScore s(1, 4);
+    s.AddNotes(0);
+    s.AddKey(1, 2);
+    s.AddTime(2, 3, 4);
+    s.AddNotes(3);
+    s.manager().ManageDoubledBarlines(nullptr);
+    EXPECT_EQ(Systems(s.manager()), (std::vector<std::string>{"n", "t", "n"}));
+    ExpectSoundGrid(s.score());
+}
+
+TEST(RecogDoubledBarlines, JoinsNeverReachPastTheLastSystem)
+{
+    // Clef systems, each in front of a begin repeat: every join takes the
+    // next system in, down to one.
+    for (int systems = 1; systems <= 5; ++systems) {
+        SCOPED_TRACE(systems);
+        RecogScore s(1, systems);
+        for (int i = 0; i < systems; ++i) {
+            s.AddClef(s.measureOf(0, i), 0, kClefBass);
+            s.SetBarlineType(s.EndBarline(i), kBarlineBeginRepeat);
+        }
+        s.manager().ManageDoubledBarlines(nullptr);
+        EXPECT_EQ(s.manager().GetNumOfSystems(), 1u);
+        ExpectSoundGrid(s.score());
+    }
+}
+
+TEST(RecogDoubledBarlines, EveryJoinIsOneUndoableAction)
+{
+    RecogScore s(2, 5);
+    s.AddNotes(0);
+    s.AddKey(1, 2);
+    s.AddNotes(2);
+    s.AddClef(s.measureOf(0, 3), 0, kClefBass);
+    s.AddNotes(4);
+    s.SetBarlineType(s.EndBarline(0), kBarlineDouble);
+    s.SetBarlineType(s.EndBarline(2), kBarlineDouble);
+    s.SetBarlineType(s.EndBarline(3), kBarlineBeginRepeat);
+    s.ExpectUndoAndRedo(AsOneAction(s, [&s] { s.manager().ManageDoubledBarlines(&s.op()); }));
+    EXPECT_EQ(Systems(s.manager()), (std::vector<std::string>{"nk", "n", "nc"}));
+    EXPECT_EQ(BarlineTypes(s.manager()),
+              (std::vector<int>{kBarlineSingle, kBarlineDouble, kBarlineBeginRepeatAfterDouble, kBarlineSingle}));
+}
+
+// ---------------------------------------------------------------------------
+// Endings
+
+TEST(RecogEndings, UnreadEndingsTakeTheNextNumbers)
+{
+    struct Barline
+    {
+        uint32_t numbers;
+        bool endingEnds;
+    };
+    struct Case
+    {
+        const char* name;
+        uint32_t first;                // the part's first barline
+        std::vector<Barline> ends;     // every system's end barline
+        std::vector<uint32_t> after;   // their numbers afterwards
+    };
+    constexpr uint32_t kUnread = CSystemManager::kUnreadEnding;
+    const std::vector<Case> cases = {
+        {"two unread endings become 1 and 2", 0, {{0, false}, {kUnread, false}, {kUnread, true}, {0, true}},
+         {0, 1, 2, 0}},
+        {"an unread ending after no ending is 1", 0, {{kUnread, true}, {0, false}}, {1, 0}},
+        {"after an ending of the first barline", 1, {{kUnread, true}, {0, true}}, {2, 0}},
+        {"the set shifts one place up", 0, {{3, false}, {kUnread, true}, {0, true}}, {3, 6, 0}},
+        {"an ending end without numbers closes the set", 0, {{1, false}, {0, true}, {kUnread, true}},
+         {1, 0, 1}},
+        {"read numbers stay", 0, {{2, false}, {5, true}, {0, true}}, {2, 5, 0}},
+        {"the third of three", 0, {{kUnread, false}, {kUnread, true}, {kUnread, true}, {0, true}},
+         {1, 2, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogScore s(1, static_cast<int>(c.ends.size()));
+        s.BeginBarline(0)->SetAltRepeatNumDirect(c.first);
+        std::vector<int> types;
+        for (std::size_t i = 0; i < c.ends.size(); ++i) {
+            CBarlineChunk* barline = s.EndBarline(static_cast<int>(i));
+            barline->SetAltRepeatNumDirect(c.ends[i].numbers);
+            barline->SetAltRepeatEndDirect(c.ends[i].endingEnds);
+            types.push_back(barline->GetBarlineType());
+        }
+        s.manager().PostRecogGuessAltRepeatNumbers(nullptr);
+        for (std::size_t i = 0; i < c.ends.size(); ++i) {
+            const CBarlineChunk* barline = s.EndBarline(static_cast<int>(i));
+            EXPECT_EQ(barline->GetAltRepeatNum(), c.after[i]) << i;
+            EXPECT_EQ(barline->GetBarlineType(), types[i]) << "the type stays";
+        }
+        EXPECT_EQ(s.BeginBarline(0)->GetAltRepeatNum(), c.first);
+    }
+}
+
+TEST(RecogEndings, WithARecordingOperatorTheNumbersUndo)
+{
+    RecogScore s(1, 3);
+    s.EndBarline(0)->SetAltRepeatNumDirect(CSystemManager::kUnreadEnding);
+    s.EndBarline(1)->SetAltRepeatNumDirect(CSystemManager::kUnreadEnding);
+    s.EndBarline(1)->SetAltRepeatEndDirect(true);
+    s.ExpectUndoAndRedo(AsOneAction(s, [&s] { s.manager().PostRecogGuessAltRepeatNumbers(&s.op()); }));
+    EXPECT_EQ(s.EndBarline(0)->GetAltRepeatNum(), 1u);
+    EXPECT_EQ(s.EndBarline(1)->GetAltRepeatNum(), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// Piano set-up
+
+TEST(RecogPiano, TwoOrdinaryStavesBecomeAGrandStaff)
+{
+    struct Case
+    {
+        const char* name;
+        std::string staves;              // 'n' ordinary, 'a' ossia above, 'b' ossia below
+        std::vector<uint32_t> before;    // bracketing flags
+        std::vector<uint32_t> after;
+    };
+    const std::vector<Case> cases = {
+        {"two staves", "nn", {7, 7}, {0x307, 0x507}},
+        {"old brace and group bits go", "nn", {0x777, 0x0F0}, {0x307, 0x500}},
+        {"an ossia between them is a member", "nbn", {7, 7, 7}, {0x307, 0x107, 0x507}},
+        {"ossias outside are left out", "anna", {0x7, 0x7, 0x7, 0x777}, {0x7, 0x307, 0x507, 0x7}},
+        {"three staves stay", "nnn", {7, 0x777, 7}, {7, 0x777, 7}},
+        {"one staff stays", "n", {0x777}, {0x777}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogScore s(1, 2);
+        for (std::size_t i = 1; i < c.staves.size(); ++i)
+            s.AddStaff(c.staves[i] == 'a' ? kStaffOssiaAbove : c.staves[i] == 'b' ? kStaffOssiaBelow : kStaffNormal);
+        if (c.staves[0] == 'a')
+            s.staff(0)->SetKind(kStaffOssiaAbove);
+        for (std::size_t i = 0; i < c.before.size(); ++i)
+            s.staff(static_cast<int>(i))->SetBracketingDirect(c.before[i]);
+        s.manager().SetPianoGrandStaff(nullptr);
+        for (std::size_t i = 0; i < c.after.size(); ++i)
+            EXPECT_EQ(s.staff(static_cast<int>(i))->GetBracketing(), c.after[i]) << i;
+    }
+}
+
+// The pan every voice of the staff's first measure is given (-1: none, -2:
+// the voices disagree).
+int PanOf(const CStaff* staff)
+{
+    int pan = -1;
+    for (const CMeasureChunk* chunk : staff->GetMeasure(0)->GetChunks()) {
+        const auto* control = dynamic_cast<const CControlEvChunk*>(chunk);
+        if (control == nullptr || control->GetValue1() != CStaff::kPanController)
+            continue;
+        const int value = control->GetValue2() >> 7;
+        pan = pan == -1 || pan == value ? value : -2;
+    }
+    return pan;
+}
+
+TEST(RecogPiano, TheUpperStaffPansRightTheLowerLeft)
+{
+    RecogScore s(2, 1);
+    s.manager().SetPianoPan(nullptr, s.staff(0), s.staff(1));
+    EXPECT_EQ(PanOf(s.staff(0)), 114);
+    EXPECT_EQ(PanOf(s.staff(1)), 14);
+}
+
+TEST(RecogPiano, PanAndGrandStaffUndoAsOneAction)
+{
+    RecogScore s(2, 2);
+    NameStaves(s.score());
+    s.ExpectUndoAndRedo(AsOneAction(s, [&s] {
+        s.manager().SetPianoPan(&s.op(), s.staff(0), s.staff(1));
+        s.manager().SetPianoGrandStaff(&s.op());
+    }));
+    EXPECT_EQ(s.staff(0)->GetBracketing(), CStaff::kDefaultBracketing | CSystemManager::kGrandStaffFirst);
+}
+
+// ---------------------------------------------------------------------------
+// The part's templates and names
+
+TEST(RecogPart, TheSettingOfEachStaffFollowsTheRowOfItsStaffCount)
+{
+    const std::vector<std::pair<std::pair<int, int>, unsigned>> table = {
+        {{1, 0}, 1872}, {{2, 0}, 1873}, {{2, 1}, 1874}, {{3, 0}, 1875}, {{3, 2}, 1877},
+        {{4, 0}, 1878}, {{4, 3}, 1881}, {{5, 0}, 0},    {{2, 2}, 0},    {{0, 0}, 0},
+        {{3, -1}, 0},
+    };
+    for (const auto& [key, setting] : table)
+        EXPECT_EQ(CPart::RecogTemplateSetting(key.first, key.second), setting) << key.first << "," << key.second;
+}
+
+// The template index of every staff.
+std::vector<int> Templates(RecogScore& s)
+{
+    std::vector<int> templates;
+    for (int j = 0; j < s.manager().GetNumOfStaffs(); ++j)
+        templates.push_back(s.staff(j)->GetTemplateIndex());
+    return templates;
+}
+
+TEST(RecogPart, StavesTakeTheTemplatesOfTheirSettingsAndPianoPairsArePanned)
+{
+    struct Case
+    {
+        const char* name;
+        int staves;
+        std::vector<std::pair<unsigned, int>> settings;
+        std::vector<int> templates;
+        std::vector<int> pans;
+        bool grandStaff;
+    };
+    const std::vector<Case> cases = {
+        {"one staff", 1, {{1872, 5}}, {5}, {-1}, false},
+        {"one staff, the default", 1, {}, {9}, {-1}, false},
+        {"two staves: a piano", 2, {{1873, 0}, {1874, 1}}, {0, 1}, {114, 14}, true},
+        {"two staves that are no piano", 2, {{1873, 3}, {1874, 1}}, {3, 1}, {-1, -1}, false},
+        {"three staves, settings 1875 to 1877", 3, {{1875, 40}, {1876, 0}, {1877, 1}}, {40, 0, 1}, {-1, 114, 14},
+         false},
+        {"three staves, the defaults", 3, {}, {24, 0, 1}, {-1, 114, 14}, false},
+        {"four staves, two pianos", 4, {{1878, 0}, {1879, 1}, {1880, 0}, {1881, 1}}, {0, 1, 0, 1},
+         {114, 14, 114, 14}, false},
+        {"four staves, the defaults", 4, {}, {66, 67, 0, 1}, {-1, -1, 114, 14}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecogSettings settings(c.settings, {});
+        RecogScore s(c.staves, 2);
+        s.AddNotes(0);
+        s.AddNotes(1);
+        s.part().PostRecogRecalculation(nullptr, nullptr);
+        EXPECT_EQ(Templates(s), c.templates);
+        for (int j = 0; j < c.staves; ++j) {
+            EXPECT_EQ(PanOf(s.staff(j)), c.pans[static_cast<std::size_t>(j)]) << j;
+            EXPECT_EQ((s.staff(j)->GetBracketing() & 0x700) != 0, c.grandStaff) << j;
+        }
+        EXPECT_EQ(s.undo().GetUndoStackLength(), 0u) << "nothing recorded";
+    }
+}
+
+TEST(RecogPart, FiveStavesAreNamedAndNumbered)
+{
+    RecogScore s(5, 1);
+    s.AddStaff(kStaffOssiaBelow);  // ossias keep their own names
+    s.part().PostRecogRecalculation(nullptr, nullptr);
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(std::string(s.staff(j)->GetName().GetString()), "Part " + std::to_string(j + 1));
+        EXPECT_EQ(std::string(s.staff(j)->GetNameAbbr().GetString()), "Prt" + std::to_string(j + 1));
+        EXPECT_EQ(s.staff(j)->GetTemplateIndex(), 0);
+    }
+    EXPECT_EQ(std::string(s.staff(5)->GetName().GetString()), "Ossia (bottom)");
+    EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
+}
+
+TEST(RecogPart, TablatureStavesTakeTheirTemplateByTheFirstMeasuresLines)
+{
+    // Staff 0 stays ordinary; staff 1 reads as six-line, staff 2 as
+    // four-line tablature.
+    RecogSettings settings({}, {});
+    RecogScore s(3, 2);
+    for (int i = 0; i < 2; ++i) {
+        s.SetLines(1, i, 6);
+        s.SetLines(2, i, 4);
+    }
+    s.part().PostRecogRecalculation(nullptr, nullptr);
+    EXPECT_FALSE(s.staff(0)->IsTabulature());
+    ASSERT_TRUE(s.staff(1)->IsTabulature());
+    ASSERT_TRUE(s.staff(2)->IsTabulature());
+    EXPECT_EQ(Templates(s), (std::vector<int>{24, CStaff::kSixStringTemplate, CStaff::kOtherTablatureTemplate}));
+    EXPECT_TRUE(s.staff(1)->GetOwnName().IsEmpty());
+    EXPECT_TRUE(s.staff(2)->GetAbbreviation().IsEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// The whole clean-up
+
+// A page with a bit of every pass: a six-line staff under an ordinary one,
+// a key system behind a double barline, a clef system before a begin
+// repeat, and two endings that were not read.
+void BuildRecognizedPage(ChunkScore& s)
+{
+    for (int i = 0; i < 6; ++i)
+        SetLines(s, 1, i, 6);
+    AddNotes(s, 0);
+    AddKey(s, 1, 2);
+    AddNotes(s, 2);
+    s.AddClef(s.measureOf(0, 3), 0, kClefBass);
+    AddNotes(s, 4);
+    AddNotes(s, 5);
+    SetBarlineType(EndBarline(s, 0), kBarlineDouble);
+    SetBarlineType(EndBarline(s, 3), kBarlineBeginRepeat);
+    EndBarline(s, 4)->SetAltRepeatNumDirect(CSystemManager::kUnreadEnding);
+    EndBarline(s, 5)->SetAltRepeatNumDirect(CSystemManager::kUnreadEnding);
+    EndBarline(s, 5)->SetAltRepeatEndDirect(true);
+    s.Settle();
+    NameStaves(s.score());
+}
+
+TEST(RecogRecalculation, ThePassesRunInTheirOrder)
+{
+    RecogScore s(2, 7);
+    BuildRecognizedPage(s);
+    CDictionary dictionary;
+    s.manager().PostRecogRecalculation(nullptr, &dictionary, nullptr);
+    EXPECT_FALSE(s.staff(0)->IsTabulature());
+    EXPECT_TRUE(s.staff(1)->IsTabulature());
+    EXPECT_EQ(Systems(s.manager()), (std::vector<std::string>{"nk", "n", "nc", "n", "-"}));
+    // The endings are numbered after the joins: 1 then 2.
+    EXPECT_EQ(s.EndBarline(2)->GetAltRepeatNum(), 1u);
+    EXPECT_EQ(s.EndBarline(3)->GetAltRepeatNum(), 2u);
+    ExpectSoundGrid(s.score());
+}
+
+TEST(RecogRecalculation, TheWholeCleanUpIsOneUndoableAction)
+{
+    RecogScore s(2, 7);
+    BuildRecognizedPage(s);
+    s.ExpectUndoAndRedo(AsOneAction(s, [&s] { s.manager().PostRecogRecalculation(&s.op(), nullptr, nullptr); }));
+}
+
+TEST(RecogRecalculation, WithoutHistoryTheSameChangeIsMadeAndNothingRecorded)
+{
+    ExpectSameWithoutHistory(
+        [](ChunkScore& built) {
+            built.AddStaff();
+            BuildRecognizedPage(built);
+        },
+        [](ChunkScore& built, CScoreOperator& op) { built.manager().PostRecogRecalculation(&op, nullptr, nullptr); },
+        7);
+}
+
+TEST(RecogRecalculation, EveryProgressRangeItOpensItCloses)
+{
+    RecogScore s(2, 7);
+    BuildRecognizedPage(s);
+    CProgressInterface progress([](CProgressInterface*, void*) { return 0; }, nullptr, 0);
+    s.manager().PostRecogRecalculation(nullptr, nullptr, &progress);
+    progress.Step();
+    EXPECT_DOUBLE_EQ(progress.GetPos(), 1.0);
+}
+
+} // namespace
+} // namespace qn
