@@ -1,5 +1,8 @@
 #include "ScoreTemplateBuilder.h"
 
+// The framework headers below need the widget class complete.
+#include <QtWidgets/QWidget>
+
 #include "Dialogs/NewScore/NewScoreTemplates.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"

@@ -4,6 +4,7 @@
 #include "Score/Structure/Part.h"
 
 #include "Dialogs/ImageAssociation/ImgList.h"
+#include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"

@@ -10,6 +10,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/PageInfo.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfoManager.h"
 
 #include <QtCore/QFile>
@@ -267,6 +268,17 @@ TEST_F(InsertPartTest, ThePartHasTheSetupsColumnsStavesAndSignatures)
         EXPECT_EQ(column->GetFavouriteSystemParam(3), -4572) << i;
         EXPECT_EQ(column->GetFavouriteSystemParam(CSystem::kSystemDistance), distance) << i;
     }
+    // Three columns to a line.
+    std::vector<const CENFSystem*> lines;
+    for (unsigned long i = 0; i < 6; ++i)
+        lines.push_back(part->FindSystem(parts.GetSystemRef(i)));
+    ASSERT_NE(lines[0], nullptr);
+    ASSERT_NE(lines[3], nullptr);
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], lines[0]);
+    EXPECT_NE(lines[3], lines[0]);
+    EXPECT_EQ(lines[4], lines[3]);
+    EXPECT_EQ(lines[5], lines[3]);
     const CTimeSignatureChunk* time = parts.GetFirstSystem()->GetTimeSignature();
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->GetNumerator(), 4);
@@ -305,6 +317,38 @@ TEST_F(InsertPartTest, ThePartHasTheSetupsColumnsStavesAndSignatures)
         }
     }
     ExpectSoundGrid(score());
+}
+
+TEST_F(InsertPartTest, APianoPartOfTwoStavesIsPannedAsAPiano)
+{
+    // The piano template's part is the same part with the lower staff
+    // panned first and the upper second.
+    setup.m_nStaves = 2;
+    setup.m_nTemplate = 0;
+    CPart* plain = Insert(&doc.GetScoreOperator());
+    ASSERT_NE(plain, nullptr);
+    CSystemManager& plainStaves = *plain->GetSystemManager();
+    plainStaves.SetPianoPan(nullptr, plainStaves.GetStaffRef(1), plainStaves.GetStaffRef(0));
+    CENFSaver expected{CString()};
+    plain->Save(expected, false);
+
+    CQuillatone4Doc other;
+    other.SetScore(new CScore);
+    other.GetScore()->CreateScoreEmpty(&other);
+    other.GetScore()->InsertPart(nullptr, 0);
+    NameStaves(*other.GetScore());
+    setup.m_nTemplate = 1;
+    CPart* piano = other.GetScore()->InsertPart(1, &other.GetScoreOperator(), page, setup, system, pages);
+    ASSERT_NE(piano, nullptr);
+    CENFSaver saved{CString()};
+    piano->Save(saved, false);
+    EXPECT_TRUE(WrittenBytes(saved) == WrittenBytes(expected))
+        << FirstDifference(WrittenBytes(saved), WrittenBytes(expected));
+    // Three staves are no piano.
+    setup.m_nStaves = 3;
+    CPart* trio = other.GetScore()->InsertPart(2, &other.GetScoreOperator(), page, setup, system, pages);
+    ASSERT_NE(trio, nullptr);
+    EXPECT_EQ(trio->GetSystemManager()->GetNumOfStaffs(), 3);
 }
 
 TEST_F(InsertPartTest, WithoutClefsTheStavesGetNeitherClefsNorKeys)
