@@ -12,6 +12,7 @@
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Settings/Voices.h"
 
 #include <QtCore/QFile>
 
@@ -60,6 +61,7 @@ protected:
         setup.m_strComposer = "Anon.";
         setup.m_nTempoNoteValue = 3;
         setup.m_nTempoValue = 66;
+        setup.m_nStaves = staves;
         setup.m_nSystems = 2;
         setup.m_nMeasuresPerSystem = 3;
         setup.m_nLineSpacing = 43;
@@ -155,10 +157,10 @@ TEST_F(ScoreTemplatesTest, TheDrumTemplateCarriesTheInstructionsLeftOfTheFirstPo
     const CTextChunk* text = FirstText(measure);
     ASSERT_NE(text, nullptr);
     const std::vector<CString>& lines = text->GetData().GetLines();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_STREQ(lines[0].GetString(), "To create a new drum accompaniment style:");
     EXPECT_STREQ(lines[4].GetString(), "");
-    EXPECT_STREQ(lines[6].GetString(),
+    EXPECT_STREQ(lines[5].GetString(),
                  "You will then be able to select it from the Automatic Drum Pattern Library.");
     EXPECT_EQ(text->GetBasePitchEx(), CScore::kDrumTextBasePitch);
     EXPECT_LT(text->GetLogicalPos(), 0);
@@ -213,6 +215,10 @@ class InsertPartTest : public ScoreTemplatesTest
 protected:
     InsertPartTest()
     {
+        // Instrument templates index the score's voices.
+        CVoices voices;
+        voices.LoadTemplate();
+        score().SetVoices(&voices);
         score().InsertPart(nullptr, 0);
         NameStaves(score());
         setup.m_nTemplate = 0;
@@ -335,6 +341,7 @@ TEST_F(InsertPartTest, APianoPartOfTwoStavesIsPannedAsAPiano)
     CQuillatone4Doc other;
     other.SetScore(new CScore);
     other.GetScore()->CreateScoreEmpty(&other);
+    other.GetScore()->SetVoices(&score().GetVoices());
     other.GetScore()->InsertPart(nullptr, 0);
     NameStaves(*other.GetScore());
     setup.m_nTemplate = 1;
@@ -396,6 +403,7 @@ TEST_F(InsertPartTest, AnOperatorThatDoesNotRecordMakesTheSameChange)
     CQuillatone4Doc other;
     other.SetScore(new CScore);
     other.GetScore()->CreateScoreEmpty(&other);
+    other.GetScore()->SetVoices(&score().GetVoices());
     other.GetScore()->InsertPart(nullptr, 0);
     NameStaves(*other.GetScore());
     CScoreOperator plain(&other, nullptr, &other.GetIdGenerator());

@@ -58,7 +58,7 @@ std::unique_ptr<CScore> PageScore(CQuillatone4Doc* doc, int staves, int systems)
     CPart* part = page->InsertPart(nullptr, 0);
     CSystemManager& manager = *part->GetSystemManager();
     for (int j = 1; j < staves; ++j) {
-        manager.InsertNewStaff(0, kStaffNormal, static_cast<unsigned long>(j));
+        manager.InsertNewStaff(0u, kStaffNormal, static_cast<unsigned long>(j));
         manager.InsertNewMeasuresToStaff(static_cast<unsigned long>(j), nullptr, &page->GetIDGenerator());
     }
     for (int i = 1; i < systems; ++i)
