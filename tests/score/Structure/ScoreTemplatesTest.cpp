@@ -152,6 +152,7 @@ TEST_F(ScoreTemplatesTest, AnEmptyTemplateListMakesNoScore)
 TEST_F(ScoreTemplatesTest, TheDrumTemplateCarriesTheInstructionsLeftOfTheFirstPosition)
 {
     ASSERT_TRUE(Create(list.FindTemplateById("IDR_ST_SYSTEM_DRUM"), 1));
+    EXPECT_TRUE(manager().GetStaffRef(0)->IsPercussionStaff());
     CMeasure* measure = manager().GetFirstMeasure(false);
     ASSERT_NE(measure, nullptr);
     const CTextChunk* text = FirstText(measure);
