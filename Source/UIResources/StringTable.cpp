@@ -456,6 +456,7 @@ const StringTableRow kStrings[] = {
     {20530, QT_TRANSLATE_NOOP("QObject", "C ")},
     {24580, QT_TRANSLATE_NOOP("QObject", "Default")},
     {24581, QT_TRANSLATE_NOOP("QObject", "Lyric")},
+    {24613, QT_TRANSLATE_NOOP("QObject", "Untitled")},
     {24694, QT_TRANSLATE_NOOP("QObject", " Part %d / %d")},
     {24695, QT_TRANSLATE_NOOP("QObject", " Page %d / %d")},
     {24700, QT_TRANSLATE_NOOP("QObject", " A4 (210x297 mm)")},

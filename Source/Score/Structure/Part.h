@@ -45,7 +45,9 @@ class CScoreContext;
 class CScoreDC;
 class CScoreIdGenerator;
 class CScoreOperator;
+class CScoreSetup;
 class CSystem;
+class CSystemSetup;
 class CSystemManager;
 class IPropertiesOwner;
 
@@ -338,6 +340,20 @@ public:
     // Each pair of neighbouring ordinary staves of templates 0 and 1 gets
     // the piano pan; a part of just that pair becomes a grand staff.
     void PostRecognitionSetupPianoParts(CScoreOperator& op);
+
+    // Parts from the New Score dialog's setups (PartTemplates.cpp).
+    // Fills a freshly inserted part (one staff, one system): header flags
+    // and name, systems x measures-per-system columns (the first indented),
+    // the staves with their bracketing and instrument templates, common
+    // time, clefs, keys and distances, the page templates, the measures per
+    // line and, for the piano template, the piano pan.  Null operator: made
+    // directly.
+    void CreatePartFromTemplate(CScore* score, CScoreOperator* op, CPageInfo page, CScoreSetup scoreSetup,
+                                CSystemSetup systemSetup, CPageInfoManager pages);
+    // Every staff's distances, and with the setup's clefs flag its clef
+    // (each staff its own slot) and, unless the part is built from the
+    // setups alone, its key.  Then each staff finishes as after loading.
+    bool CreateStavesFromTemplate(CScore* score, CScoreSetup scoreSetup, CScoreOperator* op);
 
 private:
     void PrepareLoadData();

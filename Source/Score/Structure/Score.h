@@ -38,6 +38,9 @@ class CBitmap;
 class CENFLoader;
 class CENFPage;
 class CENFSaver;
+class CMeasure;
+class CNewScoreTemplates;
+class CPageInfo;
 class CPageInfoManager;
 class CPart;
 class CProgressInterface;
@@ -54,6 +57,9 @@ enum StemParamType : int;
 enum AutoTupletsGroup : int;
 class CStaffPropRect;
 class CStaffRect;
+class CScoreSetup;
+class CSystemSetup;
+class CTextChunk;
 class CEditShapePoint;
 class CImgList;
 class CTempoControllerRect;
@@ -234,6 +240,31 @@ public:
     CRectManager<CEditShapePoint>* GetEditShapePointPool();
     CRectManager<CVelocityControllerRect>* GetVelocityRectPool();
     CRectManager<CTempoControllerRect>* GetTempoRectPool();
+    // New scores and parts from templates and setups (ScoreTemplates.cpp).
+    // The template index that asks for a part built from the setups alone.
+    static constexpr int kTemplateFromSetups = 13;
+    // The drum text's base pitch and its distance before the measure's
+    // first position (page units).
+    static constexpr int kDrumTextBasePitch = 0x8803800;
+    static constexpr int kDrumTextGap = 4000;
+    // The score of the New Score dialog's choice: a built-in template file
+    // read and adjusted, or (template index 13) one part built from the
+    // setups.  When the index is the custom entry's or past it, the template
+    // is chosen by the system's staff count (1 to 4).  False when no entry
+    // answers the index or the template file cannot be read.
+    bool CreateScoreFromTemplate(CQuillatone4Doc* document, CPageInfo page, CScoreSetup scoreSetup,
+                                 CSystemSetup systemSetup, CPageInfoManager pages, CNewScoreTemplates& templates);
+    // Inserts a part built from the setups at the position as the operation
+    // "Insert part" (an operator is required), then paginates every part.
+    // The new part, or null.
+    CPart* InsertPart(int position, CScoreOperator* op, CPageInfo page, CScoreSetup scoreSetup,
+                      CSystemSetup systemSetup, CPageInfoManager pages);
+    // The logical position of the drum text: its gap to the left of the
+    // measure's first position; 0 for a measure without an inside width.
+    static int DrumTextPosition(int beginZoneWidth, int insideWidth);
+    // Puts the drum-pattern instructions (translated, one line per line)
+    // into the measure, unrecorded.  The text, or null.
+    CTextChunk* InsertDrumInstructions(CMeasure* measure);
 
     // Score-wide operations (ScoreWideOps.cpp).
     // Styles from 6 on get percent x height / 100 (64-bit product,

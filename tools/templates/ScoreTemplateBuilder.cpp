@@ -1,0 +1,119 @@
+#include "ScoreTemplateBuilder.h"
+
+// The framework headers below need the widget class complete.
+#include <QtWidgets/QWidget>
+
+#include "Dialogs/NewScore/NewScoreTemplates.h"
+#include "IO/ENFLoader.h"
+#include "IO/ENFSaver.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Quillatone4Doc.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/PageInfo.h"
+#include "Score/Pagging/PageInfoManager.h"
+#include "Score/Settings/InstrumentTemplates.h"
+#include "Score/Settings/Voices.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QLocale>
+
+#include <algorithm>
+
+namespace qn::templates {
+
+namespace {
+
+std::vector<char> Save(const CScore& score)
+{
+    CENFSaver saver{CString()};
+    score.Save(saver, false);
+    return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
+}
+
+// Progress workers run on the calling thread while building.
+class SyncProgress
+{
+public:
+    SyncProgress() : m_old(CProgressInterface::sWorkSyncAndDontShowProgress.exchange(true)) {}
+    ~SyncProgress() { CProgressInterface::sWorkSyncAndDontShowProgress = m_old; }
+    SyncProgress(const SyncProgress&) = delete;
+    SyncProgress& operator=(const SyncProgress&) = delete;
+
+private:
+    bool m_old;
+};
+
+} // namespace
+
+std::vector<int> TemplatesWithFiles(const CNewScoreTemplates& list)
+{
+    std::vector<int> indexes;
+    for (int i = 0; i + 1 < list.GetCount(); ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+std::vector<char> BuildTemplateFile(const CNewScoreTemplates& list, int index)
+{
+    if (index < 0 || index >= list.GetCount())
+        return {};
+    SyncProgress sync;
+    const CNewScoreTemplates::Record& record = list.GetTemplate(index);
+
+    // The Letter page and its templates.
+    CPageInfo page;
+    page.SetValues(0, 0);
+    CPageInfoManager pages;
+    CSystemSetup system;
+    system.LoadTemplate(list, index, page.m_nPaper);
+    CScoreSetup setup;
+    setup.m_strTitle = CString();
+    setup.m_nTemplate = index;
+    setup.TakeClefsAndSignatures(system);
+    setup.m_nStaves = system.m_nStaves;
+    setup.m_nSystems = system.m_nSystemsPerPage;
+    setup.m_nMeasuresPerSystem = system.m_nMeasuresPerSystem;
+    setup.m_nLineSpacing = system.m_staves[0].lineSpacing;
+    // Staves stand at the first staff's distance; the last staff's
+    // distance reaches the next system.
+    setup.m_nStaffSpacing = system.m_staves[0].distance;
+    setup.m_nSystemSpacing = system.m_staves[static_cast<std::size_t>(std::max(record.staffCount - 1, 0))].distance;
+
+    std::vector<char> built;
+    {
+        CQuillatone4Doc doc;
+        doc.SetScore(new CScore);
+        CScore& score = *doc.GetScore();
+        score.CreateScoreEmpty(&doc);
+        // The English voices, whatever the interface language: a new score
+        // takes the user's voices in place of the file's.
+        QByteArray text = Resources::getInstempDat(QLocale::English);
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        CVoices voices;
+        if (!voices.LoadFromStream(buffer))
+            return {};
+        score.SetVoices(&voices);
+        CScoreOperator op(&doc, nullptr, &doc.GetIdGenerator());
+        op.BeginOperation(0);
+        CPart* part = score.InsertPart(0, &op, page, setup, system, pages);
+        op.FinishOperation();
+        if (part == nullptr)
+            return {};
+        part->UpdateStaffNameChunks();
+        built = Save(score);
+    }
+    // Loading gives every object its identifier in record order: the file
+    // is the score as it loads.
+    CQuillatone4Doc doc;
+    doc.SetScore(new CScore);
+    CENFLoader loader(std::move(built), &doc);
+    if (!doc.GetScore()->CreateScore(&doc, loader))
+        return {};
+    return Save(*doc.GetScore());
+}
+
+} // namespace qn::templates
