@@ -8,6 +8,7 @@
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
 
 #include <gtest/gtest.h>
 
