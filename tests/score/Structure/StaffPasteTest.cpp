@@ -11,6 +11,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
 
 #include <gtest/gtest.h>
 
