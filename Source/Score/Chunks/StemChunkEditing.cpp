@@ -220,8 +220,12 @@ void CStemChunk::InsertMultiTie(CScoreOperator* op, bool flip)
         if (!note->CanInsertTie())
             continue;
         CTieChunkData* tie = note->InsertTie(op, false);
-        if (tie != nullptr && flip)
+        if (tie != nullptr && flip) {
             tie->SetProperty(op, kLongChunkTieDirection, tie->GetProperty(kLongChunkTieDirection) != 0 ? 0 : 1);
+            // The shape of the turned tie, recorded so that redo gives it.
+            tie->RecalculateSelf();
+            tie->RecordShape(op);
+        }
     }
     if (op != nullptr)
         op->FinishOperation();

@@ -66,7 +66,7 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
     // last as the end: systems are inserted there, never at a wrapped index.
     const auto systems = static_cast<int>(manager->GetNumOfSystems());
     int f = firstSystem < 0 ? 0 : firstSystem > systems ? systems : firstSystem;
-    if (f >= target->GetNumOfMeasures() || target->GetMeasure(f) == nullptr) {
+    if (firstSystem < 0 || f >= target->GetNumOfMeasures() || target->GetMeasure(f) == nullptr) {
         CSystem* inserted = InsertSystemAt(manager, op, static_cast<unsigned long>(f));
         if (inserted == nullptr)
             return;

@@ -7,6 +7,7 @@
 
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
 

@@ -299,6 +299,10 @@ TEST(PasteCleanUp, TemplateIndexesAreRenumberedWithinTheVoiceMapOnly)
     for (const RenumberCase& c : cases) {
         SCOPED_TRACE(c.name);
         ChunkScore s;
+        // A voice table of ten entries: every index of the cases names one.
+        CVoices voices = s.score().GetVoices();
+        voices.m_nCount = 10;
+        s.score().SetVoices(&voices);
         for (std::size_t i = 1; i < c.indexes.size(); ++i)
             s.AddStaff();
         for (std::size_t i = 0; i < c.indexes.size(); ++i)
