@@ -9,7 +9,6 @@
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/LongChunkData.h"
-#include "Score/Spanning/LongChunkEnd.h"
 
 #include <gtest/gtest.h>
 
