@@ -72,6 +72,18 @@ public:
     void SetID(uint32_t id) { m_nID = id; }
     bool IsPercussion() const { return m_bPercussion; }
     void SetPercussion(bool percussion) { m_bPercussion = percussion; }
+    // Program, channel, device, transposition, lock and percussion mark
+    // of the other instrument, as stored (kNoProgram and kNoTransposition
+    // stay); a pasted staff's voices sound as the copied ones did.
+    void CopyInfoFrom(const CMidiInstrument& other)
+    {
+        m_nProgram = other.m_nProgram;
+        m_nChannel = other.m_nChannel;
+        m_nDevice = other.m_nDevice;
+        m_nTransposition = other.m_nTransposition;
+        m_bLock = other.m_bLock;
+        m_bPercussion = other.m_bPercussion;
+    }
 
 private:
     int m_nDevice = 0;

@@ -299,9 +299,16 @@ public:
     // lower note on equal distances); `distance` receives its distance,
     // INT_MAX with null when none can.
     CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool start, int& distance) const;
-    // Completes the ties recognition left open at the stem's notes.  Not
-    // built yet: it changes nothing.
+    // Completes the ties recognition left open at the stem's notes: a tie
+    // without its first note takes the note before (FindTiePairCandidateBack),
+    // one without its last note the note after (FindTiePairCandidate); a
+    // tie that finds no partner goes.  Then every stem so tied gets ties on
+    // all its notes that can take one (InsertMultiTie).
     void PostRecog_ManageTies(CScoreOperator* op);
+    // Multiple ties: one edit "Insert multiple tie" that ties every note
+    // that can take a tie; with `flip` each new tie turns to the other side.
+    static constexpr unsigned kCaptionInsertMultipleTie = 44051;  // "Insert multiple tie"
+    void InsertMultiTie(CScoreOperator* op, bool flip);
 
 private:
     static constexpr std::size_t kNoteRow = 1;

@@ -211,6 +211,26 @@ void CStemChunk::DeleteMultiTie(CScoreOperator* op)
         op->FinishOperation();
 }
 
+void CStemChunk::InsertMultiTie(CScoreOperator* op, bool flip)
+{
+    if (op != nullptr)
+        op->BeginOperation(kCaptionInsertMultipleTie);
+    const std::vector<CNoteChunk*> notes(m_notes.GetList().begin(), m_notes.GetList().end());
+    for (CNoteChunk* note : notes) {
+        if (!note->CanInsertTie())
+            continue;
+        CTieChunkData* tie = note->InsertTie(op, false);
+        if (tie != nullptr && flip) {
+            tie->SetProperty(op, kLongChunkTieDirection, tie->GetProperty(kLongChunkTieDirection) != 0 ? 0 : 1);
+            // The shape of the turned tie, recorded so that redo gives it.
+            tie->RecalculateSelf();
+            tie->RecordShape(op);
+        }
+    }
+    if (op != nullptr)
+        op->FinishOperation();
+}
+
 bool CStemChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
 {
     if ((flags & 0x1) != 0)

@@ -283,6 +283,7 @@ COperation* COpLongChunkAssociate::CreateInverted()
     auto* inverse = new COpLongChunkDeassociate();
     CopyPathTo(*inverse);
     inverse->m_nDataID = m_nDataID;
+    inverse->m_nSide = m_nSide;
     inverse->SetDepthFromIDs();
     return inverse;
 }
@@ -291,7 +292,9 @@ bool COpLongChunkAssociate::Execute()
 {
     CLongChunkData* data = nullptr;
     CChunk* chunk = nullptr;
-    return Resolve(data, chunk) && DoIt(data, chunk);
+    if (!Resolve(data, chunk))
+        return false;
+    return m_nSide >= 0 ? data->AssociateDirect(chunk, m_nSide) : DoIt(data, chunk);
 }
 
 bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CChunk* chunk)
@@ -302,6 +305,7 @@ bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CChunk* chunk)
 COpLongChunkDeassociate::COpLongChunkDeassociate(CLongChunkData* data, CChunk* chunk)
 {
     SetPaths(data, chunk);
+    m_nSide = data != nullptr ? data->GetAssociationSide(chunk) : -1;
 }
 
 COperation* COpLongChunkDeassociate::CreateInverted()
@@ -309,6 +313,7 @@ COperation* COpLongChunkDeassociate::CreateInverted()
     auto* inverse = new COpLongChunkAssociate();
     CopyPathTo(*inverse);
     inverse->m_nDataID = m_nDataID;
+    inverse->m_nSide = m_nSide;
     inverse->SetDepthFromIDs();
     return inverse;
 }

@@ -104,6 +104,25 @@ bool CTieChunkData::AssociateDirect(CChunk* chunk)
     return true;
 }
 
+int CTieChunkData::GetAssociationSide(const CChunk* chunk) const
+{
+    if (chunk == nullptr)
+        return -1;
+    if (chunk == GetFirstNote())
+        return 0;
+    return chunk == GetLastNote() ? 1 : -1;
+}
+
+bool CTieChunkData::AssociateDirect(CChunk* chunk, int side)
+{
+    if (chunk == nullptr || chunk->GetType() != CNoteChunk::kType)
+        return false;
+    if (side != 0 && side != 1)
+        return AssociateDirect(chunk);
+    AssociateDirect(side, static_cast<CNoteChunk*>(chunk));
+    return true;
+}
+
 bool CTieChunkData::DeassociateDirect(CChunk* chunk)
 {
     if (chunk == nullptr || chunk->GetType() != CNoteChunk::kType)

@@ -107,6 +107,9 @@ public:
     unsigned GetRemoveCaption() const override { return kCaptionDelete; }
     bool AssociateDirect(CChunk* chunk) override;
     bool DeassociateDirect(CChunk* chunk) override;
+    // A tie that lost its first note gets its last note back on the end.
+    int GetAssociationSide(const CChunk* chunk) const override;
+    bool AssociateDirect(CChunk* chunk, int side) override;
 
 private:
     friend class CNotePair<CTieChunkData>;

@@ -10,6 +10,9 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/SpanningOperations.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
@@ -94,8 +97,59 @@ CNoteChunk* CStemChunk::Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool sta
     return found;
 }
 
-void CStemChunk::PostRecog_ManageTies(CScoreOperator*)
+namespace {
+
+// The note takes the free side of the half tie.  The shape is recorded
+// before (so that undo gives the old one back) and after it is rebuilt from
+// both notes (so that redo gives the same tie).
+void CompleteTie(CScoreOperator* op, CTieChunkData* tie, CNoteChunk* note)
 {
+    const bool records = OperatorRecords(op);
+    if (records) {
+        tie->RecordShape(op);
+        op->ExecuteAtom(new COpLongChunkAssociate(tie, note));
+    } else {
+        COpLongChunkAssociate::DoIt(tie, note);
+    }
+    tie->CheckMeasures();
+    if (records)
+        tie->RecordShape(op);
+}
+
+} // namespace
+
+void CStemChunk::PostRecog_ManageTies(CScoreOperator* op)
+{
+    std::vector<CStemChunk*> tied{this};
+    const std::vector<CNoteChunk*> notes(m_notes.GetList().begin(), m_notes.GetList().end());
+    for (CNoteChunk* note : notes) {
+        CTieChunkData* incoming = note->GetTie(0);
+        if (incoming != nullptr && !incoming->IsUsefull()) {
+            CNoteChunk* before = note->FindTiePairCandidateBack();
+            if (before != nullptr) {
+                CompleteTie(op, incoming, before);
+                CStemChunk* stem = before->GetStem();
+                if (stem != nullptr && std::find(tied.begin(), tied.end(), stem) == tied.end())
+                    tied.push_back(stem);
+            } else {
+                incoming->Remove(op, nullptr);
+            }
+        }
+        CTieChunkData* outgoing = note->GetTie(1);
+        if (outgoing != nullptr && !outgoing->IsUsefull()) {
+            CNoteChunk* after = note->FindTiePairCandidate();
+            if (after != nullptr) {
+                if (CTieChunkData* taken = after->GetTie(0))
+                    taken->Remove(op, nullptr);
+                CompleteTie(op, outgoing, after);
+            } else {
+                outgoing->Remove(op, nullptr);
+            }
+        }
+    }
+    for (CStemChunk* stem : tied)
+        if (stem->CanDeleteMultiTie())
+            stem->InsertMultiTie(op, false);
 }
 
 void CVerticalEventChunk::CalcRecogNoteheadWidth(double& sum, int& count) const

@@ -19,8 +19,11 @@ namespace qn {
 
 class CClefChunk;
 class CDurationChunk;
+class CDictionary;
 class CDurString;
 class CNoteChunk;
+class CPasteAssociationsMap;
+struct ClipboardData;
 class CTupletChunkData;
 enum StemParamType : int;
 class CENFLoader;
@@ -492,6 +495,30 @@ public:
     // slot, each holding its vertical events' pitch lists in order (an
     // empty slot gives an empty list).
     void GeneratePitchesList(std::vector<std::list<MidiPitchesList>>& lists) const;
+    // Staff merge and recognition passes (StaffMerge.cpp).  Not recorded.
+    // The other staff's measure i goes to this staff's slot at + i (a slot
+    // this staff lacks leaves that measure where it is), then its spanning
+    // symbols move here in their order.
+    void InsertDataFromStaff(CStaff* other, int at);
+    // This staff's spanning symbols move to the other staff; then each
+    // measure moves its chunks into the other staff's measure of the same
+    // slot (a measure without a partner there keeps them).
+    void MergeTo(CStaff* other);
+    // Every measure completes the ties recognition left open.
+    void PostRecog_ManageTies(CScoreOperator* op);
+    // The lyric check against the recognition dictionary: nothing to do.
+    void PostRecog_VerifyLyric(CDictionary* dictionary, CProgressInterface* progress);
+    // Staff paste (StaffPaste.cpp): this staff of the clipboard's score
+    // pastes into the target from the target part's system `firstSystem`
+    // on (before the first: the first; past the last: appended), a system
+    // per measure, inserting systems where the part has none or one of
+    // width 0; then its spanning symbols (with `offset`), its voices'
+    // instruments and, unless `symbolsOnly`, its bracketing, template and
+    // name.  With `symbolsOnly` no measure, barline or time signature is
+    // pasted.  The map records this staff as pasted to the target.
+    virtual void PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                        ClipboardData* options, CProgressInterface* progress, int firstSystem,
+                                        int offset, bool symbolsOnly);
 
 private:
     // Staff-wide editing: the duration chunks of the staff in walk order.
@@ -532,6 +559,9 @@ private:
     void SetLinesOnAllMeasures(CScoreOperator* op, int lines, int scaleFrom, int denominator, int offset);
     void RemoveClefsOfAllMeasures(CScoreOperator* op, bool force);
     CClefChunk* InsertFirstClef(CScoreOperator* op, int type);
+    // Staff merge: the other staff's spanning symbols come here in their
+    // order and its list is emptied.
+    void MoveLongChunksFrom(CStaff* other);
 };
 
 } // namespace qn

@@ -9,6 +9,7 @@
 #include "Score/Structure/Staff.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@ class CMeasure;
 class CPageInfoManager;
 class CPart;
 class CProgressInterface;
+class CPasteAssociationsMap;
 class CScoreIdGenerator;
 class CScoreObjectList;
 class CScoreOperator;
@@ -34,6 +36,7 @@ class CSelection;
 class CSystem;
 class CTimeSignatureChunk;
 class IPropertiesOwner;
+struct ClipboardData;
 class PagesStorageType;
 enum ArticulationType : int;
 using LongChunkSubType = int;
@@ -403,6 +406,30 @@ public:
     void UnifySpaces_BasedOnSystem(CScoreOperator* op, CSystem* model);
     // Every ossia staff whose check finds no ossia passage goes.
     void RemoveEmptyOssias(CScoreOperator* op);
+    // Copy and paste of the part's systems (SystemManagerPaste.cpp).
+    // This (clipboard) manager's systems paste into the target from the
+    // system index on (one action); with the insert option the clefs
+    // around the inserted stretch are cleaned up on every staff; then each
+    // staff the map holds pastes its spanning symbols onto its target
+    // staff, and the target part corrects its bracketing.
+    void PasteCopyOfSelf(CSystemManager* target, unsigned long position, CScoreOperator* op,
+                         CPasteAssociationsMap* map, ClipboardData* options);
+    // Around an inserted stretch of one staff: a clef at the stretch's
+    // start that repeats the clef in force before it goes; when the
+    // stretch changes the clef and the measure after it has no clef of its
+    // own, that measure gets the clef in force before the stretch.
+    void SetupClefsAfterPasteInsert(CScoreOperator* op, CMeasure* first, CMeasure* last);
+    // The same for every staff index of the first system, pairing its
+    // measures with the last system's.
+    void SetupClefsAfterPasteInsert(CScoreOperator* op, CSystem* first, CSystem* last);
+    // Every system, then every staff, removes its incomplete symbols.
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Every staff whose template index t lies within the map's `count`
+    // entries and differs from newIndex[t] takes newIndex[t] (recorded);
+    // an index outside the map is left alone.
+    void RenumberStaffTemplateIndexes(CScoreOperator* op, const int* newIndex, int count);
+    // Every system renumbers the text styles of its chunks (old -> new).
+    void RenumberTextStylesInChunks(CScoreOperator* op, const std::multimap<int, int>* styles);
 
 private:
     std::vector<CStaff*> StaffList() const;

@@ -157,9 +157,9 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
         const ScopedSubprocess range(steps, GetNumOfStaffs());
         ReorderVoices(op);
         for (CStaff* staff : StaffList()) {
-            //PENDING staff->PostRecog_ManageTies(op);
+            staff->PostRecog_ManageTies(op);
             staff->PostRecog_ManageLongChunks(op);
-            //PENDING staff->PostRecog_VerifyLyric(dictionary, progress);
+            staff->PostRecog_VerifyLyric(dictionary, progress);
             steps.Step(1);
         }
     }
@@ -302,7 +302,7 @@ void CSystemManager::PostRecogJoinOssias()
         CStaff* staff = GetStaffRef(i);
         CStaff* below = GetStaffRef(i + 1);
         if (staff != nullptr && below != nullptr && staff->IsOssia() && below->IsOssia())
-            ;//PENDING staff->MergeTo(below);
+            staff->MergeTo(below);
     }
 }
 

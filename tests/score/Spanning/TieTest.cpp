@@ -120,6 +120,27 @@ TEST_F(TieTest, ANewTieTakesANoteFromAHalfTieThatBothSidesForget)
     EXPECT_TRUE(Ties().empty());
 }
 
+TEST_F(TieTest, UndoingTheDeletionOfAHalfTiePutsItsNoteBackOnItsSide)
+{
+    for (bool keepFirst : {true, false}) {
+        SCOPED_TRACE(keepFirst ? "first note kept" : "last note kept");
+        ArcScore fresh;
+        CNoteChunk* from = fresh.Note(0, 8192);
+        CNoteChunk* to = fresh.Note(0, 24576);
+        fresh.Settle();
+        CTieChunkData* half = from->TieWith(&fresh.op(), to, false, true);
+        ASSERT_NE(half, nullptr);
+        COpLongChunkDeassociate::DoIt(half, keepFirst ? to : from);
+        fresh.ExpectUndoAndRedo([&] { half->Remove(&fresh.op(), nullptr); });
+        ASSERT_TRUE(fresh.undo().Undo());
+        const std::vector<CTieChunkData*> ties = fresh.All<CTieChunkData>();
+        ASSERT_EQ(ties.size(), 1u);
+        EXPECT_EQ(ties[0]->GetFirstNote(), keepFirst ? from : nullptr);
+        EXPECT_EQ(ties[0]->GetLastNote(), keepFirst ? nullptr : to);
+        EXPECT_EQ((keepFirst ? from : to)->GetTie(keepFirst ? 1 : 0), ties[0]);
+    }
+}
+
 TEST_F(TieTest, WithoutADirectionATieGoesBelowANoteOnTheMiddleLineOrLower)
 {
     CNoteChunk* high = s.Note(2, 1000, 32773);

@@ -535,6 +535,36 @@ TEST(RecogEndings, WithARecordingOperatorTheNumbersUndo)
 }
 
 // ---------------------------------------------------------------------------
+// Ossias
+
+TEST(RecogOssias, NeighbouringOssiaStavesBecomeOne)
+{
+    // [ordinary, ossia, ossia, ordinary, ossia]: the first ossia's notes go
+    // into the second; the lone ossia below stays as it is.
+    RecogScore s(1, 2);
+    s.AddStaff(kStaffOssiaBelow);
+    s.AddStaff(kStaffOssiaBelow);
+    s.AddStaff(kStaffNormal);
+    s.AddStaff(kStaffOssiaBelow);
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 2; ++i)
+            s.measureOf(j, i)->SetVisibleDirect(true);
+    s.AddNote(s.AddStem(s.AddEvent(s.measureOf(1, 0), 4000), 0), 0x8004);
+    s.AddNote(s.AddStem(s.AddEvent(s.measureOf(2, 1), 9000), 0), 0x8002);
+    s.AddNote(s.AddStem(s.AddEvent(s.measureOf(4, 1), 5000), 0), 0x8006);
+    const std::string last = MeasureContents(s.measureOf(4, 1));
+
+    s.manager().PostRecogJoinOssias();
+
+    EXPECT_EQ(s.manager().GetNumOfStaffs(), 5);
+    EXPECT_EQ(MeasureContents(s.measureOf(1, 0)), "");
+    EXPECT_EQ(MeasureContents(s.measureOf(2, 0)), "vert@4000");
+    EXPECT_EQ(MeasureContents(s.measureOf(2, 1)), "vert@9000");
+    EXPECT_EQ(MeasureContents(s.measureOf(4, 1)), last);
+    ExpectSoundGrid(s.score());
+}
+
+// ---------------------------------------------------------------------------
 // Piano set-up
 
 TEST(RecogPiano, TwoOrdinaryStavesBecomeAGrandStaff)
