@@ -7,6 +7,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Quillatone4Doc.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/PageInfo.h"
@@ -33,19 +34,6 @@ std::vector<char> Save(const CScore& score)
     return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
 }
 
-// Progress workers run on the calling thread while building.
-class SyncProgress
-{
-public:
-    SyncProgress() : m_old(CProgressInterface::sWorkSyncAndDontShowProgress.exchange(true)) {}
-    ~SyncProgress() { CProgressInterface::sWorkSyncAndDontShowProgress = m_old; }
-    SyncProgress(const SyncProgress&) = delete;
-    SyncProgress& operator=(const SyncProgress&) = delete;
-
-private:
-    bool m_old;
-};
-
 } // namespace
 
 std::vector<int> TemplatesWithFiles(const CNewScoreTemplates& list)
@@ -60,7 +48,7 @@ std::vector<char> BuildTemplateFile(const CNewScoreTemplates& list, int index)
 {
     if (index < 0 || index >= list.GetCount())
         return {};
-    SyncProgress sync;
+    CSyncProgressScope sync;
     const CNewScoreTemplates::Record& record = list.GetTemplate(index);
 
     // The Letter page and its templates.

@@ -119,6 +119,8 @@ public:
     CPart& part() { return *score().GetPart(0); }
     CSystemManager& manager() { return *part().GetSystemManager(); }
     CMeasure* measure(int system = 0) { return manager().GetSystemRef(static_cast<unsigned long>(system))->GetMeasure(0); }
+    CSystem* system(int index) { return manager().GetSystemRef(static_cast<unsigned long>(index)); }
+    CStaff* staff(int index = 0) { return manager().GetStaffRef(index); }
     CScoreOperator& op() { return doc.GetScoreOperator(); }
     CUndoManager& undo() { return doc.GetUndoManager(); }
     uint32_t NewID() { return doc.GetIdGenerator().GetNewID(); }

@@ -72,7 +72,7 @@ protected:
         return score().CreateScoreFromTemplate(&doc, page, setup, system, pages, list);
     }
 
-    SyncProgress sync;
+    CSyncProgressScope sync;
     CQuillatone4Doc doc;
     CNewScoreTemplates list;
     CPageInfo page;

@@ -22,11 +22,6 @@ namespace {
 
 using namespace test;
 
-CStaff* StaffOf(ChunkScore& s, int index = 0)
-{
-    return s.manager().GetStaffRef(index);
-}
-
 // A hairpin's data on the staff without markers: it lives in the staff's
 // list only, so it can move between scores in a test.
 CLongChunkData* LooseHairpin(ChunkScore& s, CStaff* staff)
@@ -53,7 +48,7 @@ std::string Slots(const CStaff* staff, const std::map<const CMeasure*, std::stri
 std::map<const CMeasure*, std::string> Label(ChunkScore& s, char letter)
 {
     std::map<const CMeasure*, std::string> labels;
-    const CStaff* staff = StaffOf(s);
+    const CStaff* staff = s.staff();
     for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
         labels[staff->GetMeasure(i)] = std::string(1, letter) + std::to_string(i);
     return labels;
@@ -64,8 +59,8 @@ TEST(StaffMerge, AddDataFromStaffAppendsTheOtherSlotsAndSymbols)
     // The page outlives the score that takes its measures.
     ChunkScore page(4);
     ChunkScore mine(3);
-    CStaff* other = StaffOf(page);
-    CStaff* staff = StaffOf(mine);
+    CStaff* other = page.staff();
+    CStaff* staff = mine.staff();
     CLongChunkData* own = LooseHairpin(mine, staff);
     CLongChunkData* first = LooseHairpin(page, other);
     CLongChunkData* second = LooseHairpin(page, other);
@@ -113,8 +108,8 @@ TEST(StaffMerge, InsertDataFromStaffFillsTheSlotsItHasFromThePosition)
         SCOPED_TRACE(c.name);
         ChunkScore page(2);
         ChunkScore mine(5);
-        CStaff* other = StaffOf(page);
-        CStaff* staff = StaffOf(mine);
+        CStaff* other = page.staff();
+        CStaff* staff = mine.staff();
         CLongChunkData* moved = LooseHairpin(page, other);
         ASSERT_NE(moved, nullptr);
         std::map<const CMeasure*, std::string> labels = Label(mine, 'm');
@@ -156,7 +151,7 @@ TEST(StaffMerge, MergeToHandsChunksAndSymbolsToTheOtherStaff)
 {
     ChunkScore s(2);
     CStaff* ossia = s.AddStaff(kStaffOssiaBelow);
-    CStaff* staff = StaffOf(s);
+    CStaff* staff = s.staff();
     CVerticalEventChunk* kept = s.AddEvent(s.measureOf(0, 0), 4096);
     CVerticalEventChunk* first = s.AddEvent(s.measureOf(1, 0), 2048);
     CVerticalEventChunk* second = s.AddEvent(s.measureOf(1, 1), 8192);
@@ -201,7 +196,7 @@ TEST(StaffMerge, AMeasureWithoutAPartnerSlotKeepsItsChunks)
     std::vector<CVerticalEventChunk*> events;
     for (int system = 0; system < 3; ++system)
         events.push_back(mine.AddEvent(mine.measure(system), 1000 * (system + 1)));
-    StaffOf(mine)->MergeTo(StaffOf(page));
+    mine.staff()->MergeTo(page.staff());
     EXPECT_EQ(events[0]->GetMeasure(), page.measure(0));
     EXPECT_EQ(ChunkIDs(page.measure(0)), std::vector<uint32_t>{events[0]->GetID()});
     EXPECT_TRUE(mine.measure(0)->GetChunks().empty());
@@ -216,12 +211,12 @@ TEST(StaffMerge, MergeToItselfOrToNoStaffChangesNothing)
 {
     ChunkScore s(2);
     s.AddEvent(s.measure(0), 1000);
-    LooseHairpin(s, StaffOf(s));
+    LooseHairpin(s, s.staff());
     const std::vector<char> before = SaveBytes(s.score());
-    StaffOf(s)->MergeTo(StaffOf(s));
-    StaffOf(s)->MergeTo(nullptr);
-    StaffOf(s)->InsertDataFromStaff(StaffOf(s), 0);
-    StaffOf(s)->InsertDataFromStaff(nullptr, 0);
+    s.staff()->MergeTo(s.staff());
+    s.staff()->MergeTo(nullptr);
+    s.staff()->InsertDataFromStaff(s.staff(), 0);
+    s.staff()->InsertDataFromStaff(nullptr, 0);
     EXPECT_TRUE(SaveBytes(s.score()) == before);
 }
 

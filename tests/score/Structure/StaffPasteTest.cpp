@@ -23,16 +23,6 @@ namespace {
 
 using namespace test;
 
-CSystem* SystemOf(ChunkScore& s, int index)
-{
-    return s.manager().GetSystemRef(static_cast<unsigned long>(index));
-}
-
-CStaff* StaffOf(ChunkScore& s, int index = 0)
-{
-    return s.manager().GetStaffRef(index);
-}
-
 // The positions of the events of a measure, as "p p ...".
 std::string EventPositions(const CMeasure* measure)
 {
@@ -68,7 +58,7 @@ std::vector<int> Format(const CSystem* system)
 void BuildClip(ChunkScore& clip, int systems)
 {
     for (int i = 0; i < systems; ++i) {
-        CSystem* system = SystemOf(clip, i);
+        CSystem* system = clip.system(i);
         clip.AddStem(clip.AddEvent(clip.measure(i), 1000 * (i + 1)), 0);
         system->Resize(nullptr, 9000 + 100 * i);
         system->SetFavouriteSystemParam(nullptr, CSystem::kSystemDistance, 300 + i);
@@ -76,7 +66,7 @@ void BuildClip(ChunkScore& clip, int systems)
         system->SetFavouriteSystemParam(nullptr, CSystem::kRightIndent, 20 + i);
         system->SetFavouriteSystemParam(nullptr, CSystem::kStaffNamePos, 7 + i);
     }
-    CStaff* staff = StaffOf(clip);
+    CStaff* staff = clip.staff();
     staff->SetNameDirect("Flute", "Fl.");
     staff->SetBracketingDirect(3);
     staff->GetInstrument(0)->SetBasicInstrument(73);
@@ -88,7 +78,7 @@ void Paste(ChunkScore& clip, ChunkScore& s, CScoreOperator* op, int first, Clipb
            bool symbolsOnly = false)
 {
     CPasteAssociationsMap map;
-    StaffOf(clip)->PasteCopyOfSelfToStaff(StaffOf(s), op, &map, options, nullptr, first, 0, symbolsOnly);
+    clip.staff()->PasteCopyOfSelfToStaff(s.staff(), op, &map, options, nullptr, first, 0, symbolsOnly);
 }
 
 TEST(StaffPaste, ThreeMeasuresAtSystemFiveOfSixFillTwoAndInsertASeventh)
@@ -96,23 +86,23 @@ TEST(StaffPaste, ThreeMeasuresAtSystemFiveOfSixFillTwoAndInsertASeventh)
     ChunkScore clip(3);
     BuildClip(clip, 3);
     ChunkScore s(6);
-    const std::vector<int> kept4 = Format(SystemOf(s, 4));
+    const std::vector<int> kept4 = Format(s.system(4));
     ClipboardData options;
     s.ExpectUndoAndRedo(AsOneAction(s, [&] { Paste(clip, s, &s.op(), 4, &options); }));
     EXPECT_EQ(Music(s), (std::vector<std::string>{"", "", "", "", "1000", "2000", "3000"}));
     // The inserted system is sized like the source's third.
-    EXPECT_EQ(Format(SystemOf(s, 6)), Format(SystemOf(clip, 2)));
+    EXPECT_EQ(Format(s.system(6)), Format(clip.system(2)));
     // Reused systems keep their width; parameter 0 is the source's.
     std::vector<int> expected = kept4;
     expected[1] = 300;
-    EXPECT_EQ(Format(SystemOf(s, 4)), expected);
-    EXPECT_EQ(SystemOf(s, 5)->GetFavouriteSystemParam(CSystem::kSystemDistance), 301);
+    EXPECT_EQ(Format(s.system(4)), expected);
+    EXPECT_EQ(s.system(5)->GetFavouriteSystemParam(CSystem::kSystemDistance), 301);
     // Name, bracketing and the voice's instrument come along.
-    EXPECT_EQ(StaffOf(s)->GetOwnName(), CString("Flute"));
-    EXPECT_EQ(StaffOf(s)->GetAbbreviation(), CString("Fl."));
-    EXPECT_EQ(StaffOf(s)->GetBracketing(), 3u);
-    EXPECT_EQ(StaffOf(s)->GetInstrument(0)->GetBasicInstrument(), 73);
-    EXPECT_EQ(StaffOf(s)->GetInstrument(0)->GetChannel(), 5);
+    EXPECT_EQ(s.staff()->GetOwnName(), CString("Flute"));
+    EXPECT_EQ(s.staff()->GetAbbreviation(), CString("Fl."));
+    EXPECT_EQ(s.staff()->GetBracketing(), 3u);
+    EXPECT_EQ(s.staff()->GetInstrument(0)->GetBasicInstrument(), 73);
+    EXPECT_EQ(s.staff()->GetInstrument(0)->GetChannel(), 5);
 }
 
 TEST(StaffPaste, BothFormatOptionsResizeTheSystemsThatAreReused)
@@ -130,7 +120,7 @@ TEST(StaffPaste, BothFormatOptionsResizeTheSystemsThatAreReused)
         ChunkScore clip(2);
         BuildClip(clip, 2);
         ChunkScore s(3);
-        const std::vector<int> before = Format(SystemOf(s, 1));
+        const std::vector<int> before = Format(s.system(1));
         ClipboardData options;
         options.m_bInsert = c.insert;
         options.m_bSystemLevel = c.systemLevel;
@@ -138,7 +128,7 @@ TEST(StaffPaste, BothFormatOptionsResizeTheSystemsThatAreReused)
         EXPECT_EQ(s.manager().GetNumOfSystems(), 3u);
         std::vector<int> expected = before;
         expected[1] = 301;
-        EXPECT_EQ(Format(SystemOf(s, 1)), c.resized ? Format(SystemOf(clip, 1)) : expected);
+        EXPECT_EQ(Format(s.system(1)), c.resized ? Format(clip.system(1)) : expected);
     }
 }
 
@@ -155,9 +145,9 @@ TEST(StaffPaste, ASystemOfWidthZeroIsNotReused)
     ASSERT_EQ(s.manager().GetNumOfSystems(), 4u);
     // A new system in front of it at the same index takes the music.
     EXPECT_EQ(Music(s), (std::vector<std::string>{"", "1000", "", ""}));
-    EXPECT_EQ(SystemOf(s, 2), zero);
+    EXPECT_EQ(s.system(2), zero);
     EXPECT_EQ(zero->GetFavouriteWidth(), 0);
-    EXPECT_EQ(Format(SystemOf(s, 1)), Format(SystemOf(clip, 0)));
+    EXPECT_EQ(Format(s.system(1)), Format(clip.system(0)));
 }
 
 TEST(StaffPaste, PositionsOutsideThePartInsertAtItsEnds)
@@ -188,14 +178,14 @@ TEST(StaffPaste, TheTimeSignatureBeginningInACopiedSystemComesAlong)
 {
     ChunkScore clip(2);
     BuildClip(clip, 2);
-    ASSERT_NE(SystemOf(clip, 1)->SetTimeSignature(nullptr, 3, 4), nullptr);
+    ASSERT_NE(clip.system(1)->SetTimeSignature(nullptr, 3, 4), nullptr);
     ChunkScore s(2);
     ClipboardData options;
     s.ExpectUndoAndRedo(AsOneAction(s, [&] { Paste(clip, s, &s.op(), 0, &options); }));
-    const CTimeSignatureChunk* signature = SystemOf(s, 1)->GetTimeSignature();
+    const CTimeSignatureChunk* signature = s.system(1)->GetTimeSignature();
     ASSERT_NE(signature, nullptr);
     EXPECT_EQ(signature->GetNumerator(), 3);
-    EXPECT_TRUE(signature->IsFirst(SystemOf(s, 1)));
+    EXPECT_TRUE(signature->IsFirst(s.system(1)));
 }
 
 TEST(StaffPaste, SymbolsOnlyPastesSpanningSymbolsAndInstrumentsAndNothingElse)
@@ -207,7 +197,7 @@ TEST(StaffPaste, SymbolsOnlyPastesSpanningSymbolsAndInstrumentsAndNothingElse)
         CHairpinChunkData::Create(&clip.op(), clip.measure(0), 1000, clip.measure(1), 9000, kLongChunkCrescendo);
     clip.op().FinishOperation();
     ASSERT_NE(hairpin, nullptr);
-    ASSERT_NE(SystemOf(clip, 0)->SetTimeSignature(nullptr, 3, 4), nullptr);
+    ASSERT_NE(clip.system(0)->SetTimeSignature(nullptr, 3, 4), nullptr);
     ChunkScore s(2);
     // The measures went over first, as a paste of the systems does; the
     // map knows where.
@@ -218,24 +208,24 @@ TEST(StaffPaste, SymbolsOnlyPastesSpanningSymbolsAndInstrumentsAndNothingElse)
         clip.measure(i)->PasteCopyOfSelf(s.measure(i), &s.op(), &map, &options, 0);
     s.op().FinishOperation();
     const std::vector<std::string> music = Music(s);
-    const std::vector<int> format = Format(SystemOf(s, 0));
-    const CTimeSignatureChunk* signature = SystemOf(s, 0)->GetTimeSignature();
+    const std::vector<int> format = Format(s.system(0));
+    const CTimeSignatureChunk* signature = s.system(0)->GetTimeSignature();
 
     s.ExpectUndoAndRedo(AsOneAction(s, [&] {
-        StaffOf(clip)->PasteCopyOfSelfToStaff(StaffOf(s), &s.op(), &map, nullptr, nullptr, 0, 0, true);
+        clip.staff()->PasteCopyOfSelfToStaff(s.staff(), &s.op(), &map, nullptr, nullptr, 0, 0, true);
     }));
     EXPECT_EQ(Music(s), music);
-    EXPECT_EQ(Format(SystemOf(s, 0)), format);
-    EXPECT_EQ(SystemOf(s, 0)->GetTimeSignature(), signature);
-    EXPECT_EQ(StaffOf(s)->GetOwnName(), CString());
-    EXPECT_EQ(StaffOf(s)->GetBracketing(), CStaff::kDefaultBracketing);
-    ASSERT_EQ(StaffOf(s)->GetLongChunks().size(), 1u);
-    const CLongChunkData* pasted = StaffOf(s)->GetLongChunks().front();
+    EXPECT_EQ(Format(s.system(0)), format);
+    EXPECT_EQ(s.system(0)->GetTimeSignature(), signature);
+    EXPECT_EQ(s.staff()->GetOwnName(), CString());
+    EXPECT_EQ(s.staff()->GetBracketing(), CStaff::kDefaultBracketing);
+    ASSERT_EQ(s.staff()->GetLongChunks().size(), 1u);
+    const CLongChunkData* pasted = s.staff()->GetLongChunks().front();
     EXPECT_EQ(pasted->GetType(), CHairpinChunkData::kType);
     EXPECT_EQ(pasted->GetBeginChunk()->GetMeasure(), s.measure(0));
     EXPECT_EQ(pasted->GetEndChunk()->GetMeasure(), s.measure(1));
-    EXPECT_EQ(map.findStaff(StaffOf(clip)->GetID()), StaffOf(s));
-    EXPECT_EQ(StaffOf(s)->GetInstrument(0)->GetBasicInstrument(), 73);
+    EXPECT_EQ(map.findStaff(clip.staff()->GetID()), s.staff());
+    EXPECT_EQ(s.staff()->GetInstrument(0)->GetBasicInstrument(), 73);
 }
 
 TEST(StaffPaste, AStaffWithoutMeasuresStillPastesItsStaffValues)
@@ -243,18 +233,18 @@ TEST(StaffPaste, AStaffWithoutMeasuresStillPastesItsStaffValues)
     ChunkScore clip(1);
     BuildClip(clip, 1);
     // A staff of the clipboard's part that lost its measure.
-    CStaff* bare = StaffOf(clip);
+    CStaff* bare = clip.staff();
     CMeasure* measure = bare->RemoveMeasureAtPos(0, true);
     ChunkScore s(2);
     ClipboardData options;
     s.ExpectUndoAndRedo(AsOneAction(s, [&] {
         CPasteAssociationsMap map;
-        bare->PasteCopyOfSelfToStaff(StaffOf(s), &s.op(), &map, &options, nullptr, 1, 0, false);
+        bare->PasteCopyOfSelfToStaff(s.staff(), &s.op(), &map, &options, nullptr, 1, 0, false);
     }));
     EXPECT_EQ(s.manager().GetNumOfSystems(), 2u);
     EXPECT_EQ(Music(s), (std::vector<std::string>{"", ""}));
-    EXPECT_EQ(StaffOf(s)->GetOwnName(), CString("Flute"));
-    EXPECT_EQ(StaffOf(s)->GetBracketing(), 3u);
+    EXPECT_EQ(s.staff()->GetOwnName(), CString("Flute"));
+    EXPECT_EQ(s.staff()->GetBracketing(), 3u);
     bare->SetMeasure(0, measure);
 }
 
@@ -264,10 +254,10 @@ TEST(StaffPaste, NoTargetChangesNothing)
     BuildClip(clip, 1);
     const std::vector<char> before = SaveBytes(clip.score());
     CPasteAssociationsMap map;
-    StaffOf(clip)->PasteCopyOfSelfToStaff(nullptr, &clip.op(), &map, nullptr, nullptr, 0, 0, false);
-    StaffOf(clip)->PasteCopyOfSelfToStaff(StaffOf(clip), &clip.op(), &map, nullptr, nullptr, 0, 0, false);
+    clip.staff()->PasteCopyOfSelfToStaff(nullptr, &clip.op(), &map, nullptr, nullptr, 0, 0, false);
+    clip.staff()->PasteCopyOfSelfToStaff(clip.staff(), &clip.op(), &map, nullptr, nullptr, 0, 0, false);
     EXPECT_TRUE(SaveBytes(clip.score()) == before);
-    EXPECT_EQ(map.findStaff(StaffOf(clip)->GetID()), nullptr);
+    EXPECT_EQ(map.findStaff(clip.staff()->GetID()), nullptr);
 }
 
 TEST(StaffPaste, WithoutHistoryThePasteIsTheSameAndRecordsNothing)

@@ -4,6 +4,7 @@
 #include "EnfRecordBytes.h"
 #include "EnfTestSupport.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Quillatone4Doc.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
@@ -167,19 +168,6 @@ inline void ExpectUndoAndRedoChain(const CScore& score, CUndoManager& undo,
     ExpectSoundGrid(score);
 }
 
-// Runs progress workers on the calling thread for the lifetime of a scope.
-class SyncProgress
-{
-public:
-    SyncProgress() : m_old(CProgressInterface::sWorkSyncAndDontShowProgress.exchange(true)) {}
-    ~SyncProgress() { CProgressInterface::sWorkSyncAndDontShowProgress = m_old; }
-    SyncProgress(const SyncProgress&) = delete;
-    SyncProgress& operator=(const SyncProgress&) = delete;
-
-private:
-    bool m_old;
-};
-
 // Gives every staff its staff-name chunk, as a new score from a template
 // has and as loading adds: an in-memory score without them does not load
 // back to the same bytes.
@@ -203,7 +191,7 @@ inline LoadResult LoadScore(CQuillatone4Doc& doc, std::vector<char> bytes)
         result.messages.push_back(request.text.toStdString());
         return QVariant(1);
     });
-    SyncProgress sync;
+    CSyncProgressScope sync;
     CENFLoader loader(std::move(bytes), &doc);
     auto* score = new CScore;
     doc.SetScore(score);

@@ -21,16 +21,6 @@ namespace {
 
 using namespace test;
 
-CSystem* SystemOf(ChunkScore& s, int index)
-{
-    return s.manager().GetSystemRef(static_cast<unsigned long>(index));
-}
-
-CStaff* StaffOf(ChunkScore& s, int index = 0)
-{
-    return s.manager().GetStaffRef(index);
-}
-
 char ClefLetter(ClefType type)
 {
     return type == kClefTreble ? 'T' : type == kClefBass ? 'B' : type == kClefAlto ? 'A' : '?';
@@ -128,7 +118,7 @@ TEST(PasteClefs, TheSystemFormCleansEveryStaff)
     PlaceClefs(s, "B T -", 1);
     s.Settle();
     s.ExpectUndoAndRedo(AsOneAction(s, [&] {
-        s.manager().SetupClefsAfterPasteInsert(&s.op(), SystemOf(s, 1), SystemOf(s, 1));
+        s.manager().SetupClefsAfterPasteInsert(&s.op(), s.system(1), s.system(1));
     }));
     EXPECT_EQ(Clefs(s, 0), "T - -");
     EXPECT_EQ(Clefs(s, 1), "B T B");
@@ -161,15 +151,15 @@ TEST(PartCopyMarks, OnlyTheLastStaffsSelectionMarksItsStaffAndItsSystem)
     stem->Select();
     // The systems are asked first: the staves read their measures' marks.
     EXPECT_TRUE(s.manager().SelectedToCopy());
-    EXPECT_FALSE(SystemOf(s, 0)->IsToCopy());
-    EXPECT_TRUE(SystemOf(s, 1)->IsToCopy());
-    EXPECT_FALSE(StaffOf(s, 0)->IsToCopy());
-    EXPECT_FALSE(StaffOf(s, 1)->IsToCopy());
-    EXPECT_TRUE(StaffOf(s, 2)->IsToCopy());
+    EXPECT_FALSE(s.system(0)->IsToCopy());
+    EXPECT_TRUE(s.system(1)->IsToCopy());
+    EXPECT_FALSE(s.staff(0)->IsToCopy());
+    EXPECT_FALSE(s.staff(1)->IsToCopy());
+    EXPECT_TRUE(s.staff(2)->IsToCopy());
     s.manager().ToCopy(false);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(StaffOf(s, i)->IsToCopy());
-    EXPECT_FALSE(SystemOf(s, 1)->IsToCopy());
+        EXPECT_FALSE(s.staff(i)->IsToCopy());
+    EXPECT_FALSE(s.system(1)->IsToCopy());
     stem->Unselect();
     EXPECT_FALSE(s.manager().SelectedToCopy());
 }
@@ -237,8 +227,8 @@ TEST(PartPaste, SystemsThenSpanningSymbolsWithTheClefCleanUpOnlyWhenInserting)
             [&] { clip.manager().PasteCopyOfSelf(&s.manager(), 1, &s.op(), &map, &options); });
         EXPECT_EQ(Music(s), c.music);
         EXPECT_EQ(Clefs(s), c.clefs);
-        ASSERT_EQ(StaffOf(s)->GetLongChunks().size(), 1u);
-        const CLongChunkData* hairpin = StaffOf(s)->GetLongChunks().front();
+        ASSERT_EQ(s.staff()->GetLongChunks().size(), 1u);
+        const CLongChunkData* hairpin = s.staff()->GetLongChunks().front();
         EXPECT_EQ(hairpin->GetType(), CHairpinChunkData::kType);
         EXPECT_EQ(hairpin->GetBeginChunk()->GetMeasure(), s.measure(1));
         EXPECT_EQ(hairpin->GetEndChunk()->GetMeasure(), s.measure(2));
@@ -306,7 +296,7 @@ TEST(PasteCleanUp, TemplateIndexesAreRenumberedWithinTheVoiceMapOnly)
         for (std::size_t i = 1; i < c.indexes.size(); ++i)
             s.AddStaff();
         for (std::size_t i = 0; i < c.indexes.size(); ++i)
-            StaffOf(s, static_cast<int>(i))->SetTemplateIndexDirect(c.indexes[i]);
+            s.staff(static_cast<int>(i))->SetTemplateIndexDirect(c.indexes[i]);
         const auto renumber = [&] {
             s.manager().RenumberStaffTemplateIndexes(&s.op(), c.map.data(), static_cast<int>(c.map.size()));
         };
@@ -319,14 +309,14 @@ TEST(PasteCleanUp, TemplateIndexesAreRenumberedWithinTheVoiceMapOnly)
         }
         std::vector<int> indexes;
         for (int i = 0; i < s.manager().GetNumOfStaffs(); ++i)
-            indexes.push_back(StaffOf(s, i)->GetTemplateIndex());
+            indexes.push_back(s.staff(i)->GetTemplateIndex());
         EXPECT_EQ(indexes, c.after);
     }
     // No map at all.
     ChunkScore s;
-    StaffOf(s)->SetTemplateIndexDirect(2);
+    s.staff()->SetTemplateIndexDirect(2);
     s.manager().RenumberStaffTemplateIndexes(&s.op(), nullptr, 5);
-    EXPECT_EQ(StaffOf(s)->GetTemplateIndex(), 2);
+    EXPECT_EQ(s.staff()->GetTemplateIndex(), 2);
 }
 
 TEST(PasteCleanUp, IncompleteSymbolsAndTextStylesAcrossTheSystems)

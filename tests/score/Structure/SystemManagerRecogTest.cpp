@@ -51,10 +51,6 @@ private:
 namespace test_recog {
 
 // Builders on a page score (direct, nothing recorded).
-CSystem* SystemOf(ChunkScore& s, int index)
-{
-    return s.manager().GetSystemRef(static_cast<unsigned long>(index));
-}
 void SetLines(ChunkScore& s, int staffIndex, int systemIndex, int lines)
 {
     s.measureOf(staffIndex, systemIndex)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, lines);
@@ -77,13 +73,13 @@ void AddKey(ChunkScore& s, int systemIndex, int count)
 }
 CTimeSignatureChunk* AddTime(ChunkScore& s, int systemIndex, int numerator, int denominator)
 {
-    CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, SystemOf(s, systemIndex), s.NewID());
+    CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(systemIndex), s.NewID());
     time->Set(numerator, denominator, false);
     return time;
 }
 CBarlineChunk* EndBarline(ChunkScore& s, int systemIndex)
 {
-    return SystemOf(s, systemIndex)->GetEndBarline();
+    return s.system(systemIndex)->GetEndBarline();
 }
 void SetBarlineType(CBarlineChunk* barline, int type)
 {
@@ -112,8 +108,6 @@ public:
         score().SetVoices(&voices);
     }
 
-    CStaff* staff(int index) { return manager().GetStaffRef(index); }
-    CSystem* system(int index) { return SystemOf(*this, index); }
     void SetLines(int staffIndex, int systemIndex, int lines) { test_recog::SetLines(*this, staffIndex, systemIndex, lines); }
     void AddNotes(int systemIndex) { test_recog::AddNotes(*this, systemIndex); }
     void AddKey(int systemIndex, int count) { test_recog::AddKey(*this, systemIndex, count); }

@@ -15,11 +15,6 @@ namespace {
 
 using namespace test;
 
-CSystem* SystemOf(ChunkScore& s, int index)
-{
-    return s.manager().GetSystemRef(static_cast<unsigned long>(index));
-}
-
 // The positions of the events of a measure, as "p p ...".
 std::string EventPositions(const CMeasure* measure)
 {
@@ -47,7 +42,7 @@ void BuildCopy(ChunkScore& clip, const std::vector<int>& voices)
 CSystem* PasteSystem(ChunkScore& clip, ChunkScore& s, unsigned long& position, ClipboardData& data,
                      CPasteAssociationsMap& map)
 {
-    return SystemOf(clip, 0)->PasteCopyOfSelfToSystemManager(&s.manager(), position, &s.op(), &map, &data);
+    return clip.system(0)->PasteCopyOfSelfToSystemManager(&s.manager(), position, &s.op(), &map, &data);
 }
 
 // ---------------------------------------------------------------------------
@@ -85,7 +80,7 @@ TEST(SystemPaste, TwoStavesOfOneVoiceFillTheStaffAndAppendASecond)
     ClipboardData data;
     CPasteAssociationsMap map;
     unsigned long position = 0;
-    EXPECT_EQ(PasteSystem(clip, s, position, data, map), SystemOf(s, 0));
+    EXPECT_EQ(PasteSystem(clip, s, position, data, map), s.system(0));
     EXPECT_EQ(position, 1u);
     ASSERT_EQ(s.manager().GetNumOfStaffs(), 2);
     const CStaff* added = s.manager().GetStaffRef(1);
@@ -98,7 +93,7 @@ TEST(SystemPaste, TwoStavesOfOneVoiceFillTheStaffAndAppendASecond)
 
     // The same copy into the next system: the counts start again, so the
     // measures go to the same two staves.
-    EXPECT_EQ(PasteSystem(clip, s, position, data, map), SystemOf(s, 1));
+    EXPECT_EQ(PasteSystem(clip, s, position, data, map), s.system(1));
     EXPECT_EQ(position, 2u);
     EXPECT_EQ(s.manager().GetNumOfStaffs(), 2);
     EXPECT_EQ(EventPositions(s.measureOf(0, 1)), "1000");
@@ -194,15 +189,15 @@ TEST(SystemPaste, TheBeforeOptionChoosesTheBarlineCopied)
         SCOPED_TRACE(before);
         ChunkScore clip;
         BuildCopy(clip, {0});
-        SystemOf(clip, 0)->GetBegBarline()->SetPropertyDirect(kBarlineParamType, kBarlineDouble);
-        SystemOf(clip, 0)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineEndRepeat);
+        clip.system(0)->GetBegBarline()->SetPropertyDirect(kBarlineParamType, kBarlineDouble);
+        clip.system(0)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineEndRepeat);
         ChunkScore s(3);
         ClipboardData data;
         data.m_bBefore = before;
         CPasteAssociationsMap map;
         unsigned long position = 1;
         CSystem* target = PasteSystem(clip, s, position, data, map);
-        ASSERT_EQ(target, SystemOf(s, 1));
+        ASSERT_EQ(target, s.system(1));
         EXPECT_EQ(target->GetBegBarline()->GetProperty(kBarlineParamType), before ? kBarlineDouble : kBarlineSingle);
         EXPECT_EQ(target->GetEndBarline()->GetProperty(kBarlineParamType), before ? kBarlineSingle : kBarlineEndRepeat);
     }
@@ -212,7 +207,7 @@ TEST(SystemPaste, InsertModeMakesASystemWithTheCopysWidthAndParameters)
 {
     ChunkScore clip;
     BuildCopy(clip, {0});
-    CSystem* copied = SystemOf(clip, 0);
+    CSystem* copied = clip.system(0);
     copied->SetFavouriteWidth(8000);
     copied->SetFavouriteSystemParamDirect(CSystem::kSystemDistance, 1234);
     copied->SetFavouriteSystemParamDirect(CSystem::kStaffNamePos, 77);
@@ -226,8 +221,8 @@ TEST(SystemPaste, InsertModeMakesASystemWithTheCopysWidthAndParameters)
     for (const Case& c : {Case{"insert at system level", false, 900, 300}, Case{"structure copy", true, 500, 0}}) {
         SCOPED_TRACE(c.name);
         ChunkScore target(2);
-        SystemOf(target, 1)->SetFavouriteSystemParamDirect(CSystem::kLeftIndent, 900);
-        SystemOf(target, 1)->SetFavouriteSystemParamDirect(CSystem::kRightIndent, 300);
+        target.system(1)->SetFavouriteSystemParamDirect(CSystem::kLeftIndent, 900);
+        target.system(1)->SetFavouriteSystemParamDirect(CSystem::kRightIndent, 300);
         ClipboardData data;
         data.m_bInsert = true;
         data.m_bSystemLevel = !c.structure;
@@ -239,7 +234,7 @@ TEST(SystemPaste, InsertModeMakesASystemWithTheCopysWidthAndParameters)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(position, 2u);
         ASSERT_EQ(target.manager().GetNumOfSystems(), 3u);
-        EXPECT_EQ(made, SystemOf(target, 1));
+        EXPECT_EQ(made, target.system(1));
         EXPECT_EQ(made->GetFavouriteWidth(), 8000);
         EXPECT_EQ(made->GetFavouriteSystemParam(CSystem::kSystemDistance), 1234);
         EXPECT_EQ(made->GetFavouriteSystemParam(CSystem::kStaffNamePos), 77);
@@ -258,7 +253,7 @@ TEST(SystemPaste, WithoutOptionsNothingHappens)
     const std::vector<char> before = SaveBytes(s.score());
     CPasteAssociationsMap map;
     unsigned long position = 0;
-    EXPECT_EQ(SystemOf(clip, 0)->PasteCopyOfSelfToSystemManager(&s.manager(), position, &s.op(), &map, nullptr),
+    EXPECT_EQ(clip.system(0)->PasteCopyOfSelfToSystemManager(&s.manager(), position, &s.op(), &map, nullptr),
               nullptr);
     EXPECT_EQ(position, 0u);
     EXPECT_TRUE(SaveBytes(s.score()) == before);
@@ -334,7 +329,7 @@ TEST(RelinkStaves, WorkedExamples)
         r.Note();
         const std::vector<char> before = SaveBytes(r.s.score());
         r.s.op().BeginOperation(44000);
-        SystemOf(r.s, 0)->RelinkStaves(c.map.data(), static_cast<int>(c.map.size()), &r.s.op(), 0);
+        r.s.system(0)->RelinkStaves(c.map.data(), static_cast<int>(c.map.size()), &r.s.op(), 0);
         r.s.op().FinishOperation();
         EXPECT_EQ(r.Order(), c.order);
         ExpectSoundGrid(r.s.score());
@@ -365,7 +360,7 @@ TEST(RelinkStaves, LevelEightGoesOnThroughTheFollowingSystemsUntilOneDoesNotFit)
         r.Note();
         const int map[] = {1, 0};
         r.s.op().BeginOperation(44000);
-        SystemOf(r.s, 0)->RelinkStaves(map, 2, &r.s.op(), c.level);
+        r.s.system(0)->RelinkStaves(map, 2, &r.s.op(), c.level);
         r.s.op().FinishOperation();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(r.Order(i), c.orders[static_cast<std::size_t>(i)]) << "system " << i;
@@ -386,7 +381,7 @@ TEST(RelinkStaves, TheOssiaMeasuresGoAlong)
     CStaff* b = r.s.manager().GetStaffRef(2);
     ASSERT_EQ(a->GetTopOssia(0), ossia);
     const int map[] = {1, 0};
-    r.s.ExpectUndoAndRedo([&] { SystemOf(r.s, 0)->RelinkStaves(map, 2, &r.s.op(), 0); });
+    r.s.ExpectUndoAndRedo([&] { r.s.system(0)->RelinkStaves(map, 2, &r.s.op(), 0); });
     ASSERT_NE(b->GetTopOssia(0), nullptr);
     EXPECT_EQ(b->GetTopOssia(0)->GetMeasure(0), ossiaMeasure);
     EXPECT_EQ(EventPositions(ossia->GetMeasure(0)), "");
@@ -411,7 +406,7 @@ TEST(SystemPasteUndo, PastesAndRelinksUndoAndRedoWhole)
         SCOPED_TRACE("inserting paste");
         ChunkScore clip;
         BuildCopy(clip, {0, 4});
-        SystemOf(clip, 0)->SetFavouriteWidth(7000);
+        clip.system(0)->SetFavouriteWidth(7000);
         ChunkScore s(2);
         ClipboardData data;
         data.m_bInsert = true;
@@ -440,7 +435,7 @@ TEST(SystemPasteUndo, PastesAndRelinksUndoAndRedoWhole)
         r.s.AddStem(r.s.AddEvent(r.s.measureOf(0), 3000), 0);
         r.s.Settle();
         const int map[] = {1, 2};
-        r.s.ExpectUndoAndRedo([&] { SystemOf(r.s, 0)->RelinkStaves(map, 2, &r.s.op(), 8); });
+        r.s.ExpectUndoAndRedo([&] { r.s.system(0)->RelinkStaves(map, 2, &r.s.op(), 8); });
     }
 }
 
@@ -454,7 +449,7 @@ TEST(SystemPasteUndo, WithoutHistoryTheSameChangesAreMadeAndNothingIsRecorded)
                                  data.m_voiceMap = {0, 0, 0, 0};
                                  CPasteAssociationsMap map;
                                  unsigned long position = 0;
-                                 SystemOf(clip, 0)->PasteCopyOfSelfToSystemManager(&s.manager(), position, &op,
+                                 clip.system(0)->PasteCopyOfSelfToSystemManager(&s.manager(), position, &op,
                                                                                    &map, &data);
                              },
                              2);
@@ -468,7 +463,7 @@ TEST(SystemPasteUndo, WithoutHistoryTheSameChangesAreMadeAndNothingIsRecorded)
         },
         [](ChunkScore& s, CScoreOperator& op) {
             const int map[] = {1, 2};
-            SystemOf(s, 0)->RelinkStaves(map, 2, &op, 8);
+            s.system(0)->RelinkStaves(map, 2, &op, 8);
         },
         2);
 }
