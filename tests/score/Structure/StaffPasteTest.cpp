@@ -23,16 +23,6 @@ namespace {
 
 using namespace test;
 
-// The positions of the events of a measure, as "p p ...".
-std::string EventPositions(const CMeasure* measure)
-{
-    std::string text;
-    for (const CMeasureChunk* chunk : measure->GetChunks())
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            text += (text.empty() ? "" : " ") + std::to_string(chunk->GetLogicalPos());
-    return text;
-}
-
 // The events of every system's measure of staff 0, one string a system.
 std::vector<std::string> Music(ChunkScore& s)
 {

@@ -9,6 +9,7 @@
 #include "Quillatone4Doc.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Operations/UndoManager.h"
@@ -197,6 +198,16 @@ inline LoadResult LoadScore(CQuillatone4Doc& doc, std::vector<char> bytes)
     doc.SetScore(score);
     result.loaded = score->CreateScore(&doc, loader);
     return result;
+}
+
+inline // The positions of the events of a measure, as "p p ...".
+std::string EventPositions(const CMeasure* measure)
+{
+    std::string text;
+    for (const CMeasureChunk* chunk : measure->GetChunks())
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            text += (text.empty() ? "" : " ") + std::to_string(chunk->GetLogicalPos());
+    return text;
 }
 
 } // namespace qn::test

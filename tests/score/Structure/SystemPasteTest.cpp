@@ -15,16 +15,6 @@ namespace {
 
 using namespace test;
 
-// The positions of the events of a measure, as "p p ...".
-std::string EventPositions(const CMeasure* measure)
-{
-    std::string text;
-    for (const CMeasureChunk* chunk : measure->GetChunks())
-        if (chunk->GetType() == CVerticalEventChunk::kType)
-            text += (text.empty() ? "" : " ") + std::to_string(chunk->GetLogicalPos());
-    return text;
-}
-
 // A clipboard score of one system: a staff per entry of `voices` (its
 // template index), staff k holding an event at 1000 x (k + 1).
 void BuildCopy(ChunkScore& clip, const std::vector<int>& voices)
