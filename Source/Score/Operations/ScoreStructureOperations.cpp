@@ -408,6 +408,36 @@ bool COpStaffDel::Execute()
     return true;
 }
 
+COpPartClefRecalculation::COpPartClefRecalculation(CPart* part)
+{
+    SetPart(part);
+}
+
+COperation* COpPartClefRecalculation::CreateInverted()
+{
+    auto* inverse = new COpPartClefRecalculation();
+    CopyPathTo(*inverse);
+    return inverse;
+}
+
+bool COpPartClefRecalculation::Execute()
+{
+    if (!EnsurePointers())
+        return false;
+    DoIt(static_cast<CPart*>(m_pPointers[kPart]));
+    return true;
+}
+
+void COpPartClefRecalculation::DoIt(CPart* part)
+{
+    CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    if (manager == nullptr)
+        return;
+    for (int i = 0; i < manager->GetNumOfStaffs(); ++i)
+        if (CStaff* staff = manager->GetStaffRef(i))
+            staff->RecalculateClefInfo();
+}
+
 COpSystemIns::COpSystemIns(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
                            bool keepBarlineAfter)
     : m_nBarlineID(barlineId), m_nPosition(position), m_bKeepBarlineAfter(keepBarlineAfter)

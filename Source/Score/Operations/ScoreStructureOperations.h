@@ -318,6 +318,24 @@ private:
     bool m_bKeepBarlineAfter = false;
 };
 
+// Sets the clefs of every staff of a part up again (its measures' first and
+// last clefs and their events' clefs).  It changes nothing of its own and is
+// its own inverse: an edit that moves events between measures records one
+// before and one after its steps, so that undo and redo both end with the
+// events' clefs worked out from where the events are then.
+class COpPartClefRecalculation : public CScoreAtomOperation
+{
+public:
+    explicit COpPartClefRecalculation(CPart* part);
+
+    COperation* CreateInverted() override;
+    bool Execute() override;
+    static void DoIt(CPart* part);
+
+private:
+    COpPartClefRecalculation() = default;
+};
+
 // Deletes a system whose measures are gone, with its begin barline (true)
 // or its end barline.
 class COpSystemDel : public CScoreAtomOperation

@@ -109,6 +109,12 @@ void CSystem::JoinSystemWith(CSystem* other, CScoreOperator* op, bool keepPositi
     if (other == nullptr || other == this)
         return;
     CScopedScoreAction action(op);
+    // The events that move here take the clefs of this system; undoing the
+    // moves must give them back the clefs of theirs.
+    CPart* part = m_pSystemManager != nullptr ? m_pSystemManager->GetPart() : nullptr;
+    const bool recordClefs = OperatorRecords(op) && part != nullptr;
+    if (recordClefs)
+        op->ExecuteAtom(new COpPartClefRecalculation(part));
     const int multiRest = std::max(m_nMultiRest, other->GetMultiRest());
     const int count = std::min(GetNumOfMeasures(), other->GetNumOfMeasures());
     for (int i = 0; i < count; ++i) {
@@ -117,6 +123,8 @@ void CSystem::JoinSystemWith(CSystem* other, CScoreOperator* op, bool keepPositi
         if (measure != nullptr && theirs != nullptr)
             measure->JoinMeasureWith(theirs, op, keepPositions);
     }
+    if (recordClefs)
+        op->ExecuteAtom(new COpPartClefRecalculation(part));
     if (multiRest == 0)
         return;
     long events = 0;

@@ -447,9 +447,7 @@ TEST(RecogDoubledBarlines, JoinsNeverReachPastTheLastSystem)
 
 TEST(RecogDoubledBarlines, EveryJoinIsOneUndoableAction)
 {
-    // [notes | key | notes | time | notes]; a clef join is left out: undoing
-    // a barline deletion does not set the clefs of the events it gives back
-    // up again.
+    // [notes | key | notes | time | notes].
     RecogScore s(2, 5);
     s.AddNotes(0);
     s.AddKey(1, 2);
@@ -464,6 +462,22 @@ TEST(RecogDoubledBarlines, EveryJoinIsOneUndoableAction)
     EXPECT_EQ(Systems(s.manager()), (std::vector<std::string>{"n", "nk", "nt"}));
     EXPECT_EQ(BarlineTypes(s.manager()),
               (std::vector<int>{kBarlineSingle, kBarlineDouble, kBarlineFinal, kBarlineSingle}));
+}
+
+TEST(RecogDoubledBarlines, UndoingAClefJoinGivesTheEventsTheirClefsBack)
+{
+    // [notes | bass clef | notes]: the clef system joins the notes after it;
+    // undo must give those notes the clef they had before (the treble clef
+    // carried from the first system), redo the bass clef again.
+    RecogScore s(1, 3);
+    s.AddNotes(0);
+    s.AddClef(s.measureOf(0, 1), 0, kClefBass);
+    s.AddNotes(2);
+    s.SetBarlineType(s.EndBarline(1), kBarlineBeginRepeat);
+    s.Settle();
+    s.manager().SetupTimePositions();
+    s.ExpectUndoAndRedo(AsOneAction(s, [&s] { s.manager().ManageDoubledBarlines(&s.op()); }));
+    EXPECT_EQ(s.manager().GetNumOfSystems(), 2u);
 }
 
 // ---------------------------------------------------------------------------
