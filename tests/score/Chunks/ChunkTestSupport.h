@@ -243,22 +243,17 @@ inline void ExpectSameWithoutHistory(const std::function<void(ChunkScore&)>& bui
 }
 
 // Document properties for one scope: a document link like the document's
-// own that also answers the given integer (and switch) properties.
+// own that also answers the given integer properties.
 class ScopedDocProperties
 {
 public:
-    explicit ScopedDocProperties(const std::vector<std::pair<unsigned, int>>& values,
-                                 const std::vector<std::pair<unsigned, bool>>& switches = {})
+    explicit ScopedDocProperties(const std::vector<std::pair<unsigned, int>>& values)
     {
         Properties() = std::make_unique<IPropertiesOwner>();
         Properties()->InitializeProperties(false);
         for (const auto& [id, value] : values) {
             Properties()->CreateItem_int(id, false, value);
             Properties()->SetPropertyValue_int(id, value);
-        }
-        for (const auto& [id, value] : switches) {
-            Properties()->CreateItem_bool(id, false, value);
-            Properties()->SetPropertyValue_bool(id, value);
         }
         static const ScoreDocumentLink link = {
             [](CQuillatone4Doc* document) { return document->GetScore(); },

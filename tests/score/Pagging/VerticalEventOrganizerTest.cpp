@@ -256,8 +256,13 @@ TEST(VerticalEventOrganizer, ADownStemThatMayShareHeadsIsPlacedBeforeTheUpStem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.overlap);
         ChunkScore s;
-        // After the document, which puts its own link in place.
-        ScopedDocProperties properties({}, {{CNoteChunk::kOverlapSetting, c.overlap}});
+        // After the document, which puts its own link in place; the
+        // setting is a switch.
+        ScopedDocProperties properties({});
+        IPropertiesOwner* settings = s.score().GetDocProperties();
+        ASSERT_NE(settings, nullptr);
+        settings->CreateItem_bool(CNoteChunk::kOverlapSetting, false, c.overlap);
+        settings->SetPropertyValue_bool(CNoteChunk::kOverlapSetting, c.overlap);
         CVerticalEventChunk* event =
             Build(s, {{Kind::kUp, kQuarter, Plain({kLine3})}, {Kind::kDown, kQuarter, Plain({kLine3})}});
         auto* up = static_cast<CStemChunk*>(event->GetVoiceChunk(0));
@@ -515,6 +520,7 @@ TEST(VerticalEventOrganizer, ANewNoteMovesTheAccidentalsAndUndoPutsThemBack)
 {
     ChunkScore s;
     CVerticalEventChunk* event = Build(s, {{Kind::kUp, kQuarter, {{kLine1 + 2, kAccidentalSharp}}}});
+    s.Settle();
     auto* stem = static_cast<CStemChunk*>(event->GetVoiceChunk(0));
     const std::vector<std::string> before = AccidentalPositions(event);
     ASSERT_EQ(before, (std::vector<std::string>{"2:-1"}));
