@@ -347,19 +347,19 @@ TEST(VerticalEventOrganizer, MergingAndOrderingOfAccidentalRecords)
     using Data = CVerticalEventOrganizer::VEOAccidentalData;
     ChunkScore s;
     CVerticalEventOrganizer organizer(s.AddEvent(s.measure(), 1000));
-    Data sharp;
-    sharp.pitch = kLine3;
-    sharp.leftOffset = 4;
-    sharp.above = 3;
-    sharp.below = 3;
-    sharp.width = 4;
-    Data flat = sharp;
-    flat.leftOffset = 1;
-    flat.above = 4;
-    flat.below = 2;
-    flat.width = 3;
-    Data other = sharp;
-    other.pitch = kLine3 + 2;
+    // Pitch, left offset, above, below, width.
+    const auto record = [](int pitch, int left, int above, int below, int width) {
+        Data data;
+        data.pitch = pitch;
+        data.leftOffset = left;
+        data.above = above;
+        data.below = below;
+        data.width = width;
+        return data;
+    };
+    const Data sharp = record(kLine3, 4, 3, 3, 4);
+    const Data flat = record(kLine3, 1, 4, 2, 3);
+    const Data other = record(kLine3 + 2, 4, 3, 3, 4);
     organizer.AddAccidental(sharp);
     organizer.AddAccidental(flat);
     organizer.AddAccidental(other);
