@@ -177,8 +177,10 @@ void CVerticalEventOrganizer::ManageStem(CStemChunk* stem)
     if (stem == nullptr)
         return;
     const int h = FarSideWidth(stem);
-    const int bottom = std::clamp(PitchOf(stem->GetDownEnd(false)), m_nLowest + 2, std::max(m_nLowest + 2, m_nHighest - 2));
-    const int top = std::clamp(PitchOf(stem->GetUpEnd(false)) + 1, m_nLowest + 2, std::max(m_nLowest + 2, m_nHighest - 2));
+    const int rowLow = m_nLowest + 2;
+    const int rowHigh = std::max(rowLow, m_nHighest - 2);
+    const int bottom = std::clamp(PitchOf(stem->GetDownEnd(false)), rowLow, rowHigh);
+    const int top = std::clamp(PitchOf(stem->GetUpEnd(false)) + 1, rowLow, rowHigh);
 
     // The heads of the left-hand column stand right of what their rows
     // hold; until one is counted, a head that may share the head already
