@@ -537,6 +537,28 @@ TEST(VerticalEventOrganizer, ANewNoteMovesTheAccidentalsAndUndoPutsThemBack)
     EXPECT_EQ(AccidentalPositions(event), after);
 }
 
+// Voices of equal draw priority are placed in slot order: exchanging the
+// slots re-arranges the event, and undo gives the old places back.
+TEST(VerticalEventOrganizer, ExchangedVoicesAreArrangedAgain)
+{
+    ChunkScore s;
+    CVerticalEventChunk* event = Build(s, {{Kind::kDown, kQuarter, Plain({kLine3}), 1},
+                                           {Kind::kUp, kQuarter, Plain({kLine3 + 1}), 1}});
+    s.Settle();
+    CDurationChunk* down = event->GetVoiceChunk(0);
+    ASSERT_EQ(Shifts(event), (std::vector<int>{0, 4}));
+    s.ExpectUndoAndRedo(AsOneAction(s, [&] { down->ChangeVoice(&s.op(), 1); }));
+    ASSERT_EQ(event->GetVoiceChunk(1), down);
+    // Now the up stem goes first and the down stem clears its line.
+    EXPECT_EQ(Shifts(event), (std::vector<int>{0, 1}));
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(Shifts(event), (std::vector<int>{0, 4}));
+
+    const int exchange[] = {1, 0, 2, 3};
+    ASSERT_TRUE(event->ReorderVoices(exchange));
+    EXPECT_EQ(Shifts(event), (std::vector<int>{0, 1}));
+}
+
 TEST(VerticalEventOrganizer, ALoadedScoreIsArrangedAgain)
 {
     ChunkScore s;
