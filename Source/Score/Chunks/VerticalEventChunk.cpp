@@ -260,6 +260,8 @@ bool CVerticalEventChunk::ChangeStemVoice(CDurationChunk* chunk, int to, int fro
     }
     m_voices[static_cast<std::size_t>(to)] = chunk;
     chunk->SetVoice(to);
+    // Equal draw priorities are placed in slot order.
+    ManageStemPositions();
     if (CMeasure* measure = GetMeasure())
         if (CSystem* system = measure->GetSystem())
             system->SetupTimePositions();
@@ -284,6 +286,7 @@ bool CVerticalEventChunk::ReorderVoices(const int* permutation)
         if (chunk != nullptr)
             chunk->SetVoice(i);
     }
+    ManageStemPositions();
     if (CMeasure* measure = GetMeasure())
         if (CSystem* system = measure->GetSystem())
             system->SetupTimePositions();

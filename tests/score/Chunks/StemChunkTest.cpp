@@ -244,8 +244,11 @@ TEST_F(StemLayoutTest, RectanglesOfStemAndHeads)
     EXPECT_EQ(head->m_nBottom, kMiddleLine * 256 - 256);
     const CStaffRect* accidental = pool.Get(list[2]);
     EXPECT_EQ(accidental->m_nFlags, CStaffRect::kAccidentalZone);
-    EXPECT_EQ(accidental->m_nRight, eventX);
-    EXPECT_EQ(accidental->m_nLeft, eventX - headWidth);
+    // The event's arrangement puts a lone accidental a quarter head left
+    // of the event (position -1).
+    EXPECT_EQ(note->GetAccidentalShift(), -1);
+    EXPECT_EQ(accidental->m_nRight, eventX - headWidth / 4);
+    EXPECT_EQ(accidental->m_nLeft, eventX - headWidth / 4 - headWidth);
     EXPECT_EQ(accidental->m_nTop, kMiddleLine * 256 + 768);
     const CStaffRect* area = pool.Get(list[3]);
     EXPECT_EQ(area->m_nFlags, CStaffRect::kTopArticulationZone);
@@ -280,7 +283,8 @@ TEST_F(StemLayoutTest, DrawingCalls)
             std::to_string(kMiddleLine - 2 - 3) + " 0",
         "colour 1 0",
         "head " + std::to_string(x) + " " + std::to_string(kMiddleLine - 2) + " 4 1 0",
-        "accidental " + std::to_string(eventX) + " " + std::to_string(kMiddleLine - 2) + " 32",
+        // A quarter head (171) left of the event: its accidental position -1.
+        "accidental " + std::to_string(eventX - 171) + " " + std::to_string(kMiddleLine - 2) + " 32",
         "restore",
         "colour 1 0",
         "head " + std::to_string(x) + " " + std::to_string(kMiddleLine) + " 4 1 0",
