@@ -2,7 +2,9 @@
 
 #include "Mac/MacMFC/Core/String.h"
 
-#include <QtCore/QObject>
+#include <QtCore/QCoreApplication>
+
+#include <cstddef>
 
 namespace qn {
 
@@ -14,435 +16,524 @@ using Nodes = std::vector<Node>;
 // The identifier whose string is the product-and-edition name.
 constexpr unsigned int kProductNameId = 128;
 
-Node Item(const QString& text, unsigned int commandId)
+// The tables are rows, one per menu node, in menu order.  A row's depth says
+// where it hangs: each row at depth d + 1 after a Menu row at depth d is one of
+// that menu's entries.
+enum class RowKind : unsigned char
 {
-    return Node::MakeItem(commandId, text);
+    Item,       // a command: id is its identifier
+    Separator,  // a separator
+    Menu,       // a sub-menu whose entries follow
+    PopupOf,    // a sub-menu filled from popup id of the popup table
+    Shared,     // the rows of shared block id, at this row's depth
+    Caption,    // the item with command id of the shared block just before reads text instead
+    About,      // the about item (command id), whose caption is composed
+};
+
+struct MenuRow
+{
+    int depth;
+    RowKind kind;
+    unsigned int id;
+    const char* text;  // untranslated; translated in the context "QObject"
+};
+
+struct MenuRows
+{
+    const MenuRow* rows;
+    size_t count;
+};
+
+template <size_t N>
+constexpr MenuRows RowsOf(const MenuRow (&rows)[N])
+{
+    return {rows, N};
 }
 
-Node Separator()
+// Shared blocks, by their place in kSharedBlocks.
+enum SharedBlock : unsigned int
 {
-    return Node::MakeSeparator();
-}
-
-Node Menu(const QString& text, Nodes children)
-{
-    return Node::MakePopup(text, std::move(children));
-}
-
-// A sub-menu filled from the popup table in its place, under the popup's title.
-Node PopupOf(unsigned int popupId)
-{
-    return Node::MakePopupOf(popupId);
-}
-
-Nodes operator+(Nodes first, const Nodes& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
+    kNewMenuBlock,
+    kScanMenuBlock,
+    kTileMenuBlock,
+    kShortPlaybackMenuBlock,
+    kHelpMenuBlock,
+    kFileMenuEndBlock,
+};
 
 // --- Menus that several bars share -----------------------------------------
 
-Node NewSubMenu()
-{
-    return Menu(QObject::tr("&New"), {
-        Item(QObject::tr("New E&NF..."), 57600),
-        Item(QObject::tr("New &MIDI"), 32923),
-    });
-}
+// The first entry of every "File" menu.
+constexpr MenuRow kNewMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&New")},
+    {1, RowKind::Item, 57600, QT_TRANSLATE_NOOP("QObject", "New E&NF...")},
+    {1, RowKind::Item, 32923, QT_TRANSLATE_NOOP("QObject", "New &MIDI")},
+};
 
-Node ScanSubMenu()
-{
-    return Menu(QObject::tr("&Scan Music"), {
-        Item(QObject::tr("&Acquire..."), 32867),
-        Item(QObject::tr("&Select Scanner..."), 32868),
-        Menu(QObject::tr("Choose &Interface"), {
-            Item(QObject::tr("&Quillatone's"), 32949),
-            Item(QObject::tr("&Your Scanner's"), 32950),
-        }),
-    });
-}
+// Scanning, in the "File" menus of the main window, score and image bars.
+constexpr MenuRow kScanMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Scan Music")},
+    {1, RowKind::Item, 32867, QT_TRANSLATE_NOOP("QObject", "&Acquire...")},
+    {1, RowKind::Item, 32868, QT_TRANSLATE_NOOP("QObject", "&Select Scanner...")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Choose &Interface")},
+    {2, RowKind::Item, 32949, QT_TRANSLATE_NOOP("QObject", "&Quillatone's")},
+    {2, RowKind::Item, 32950, QT_TRANSLATE_NOOP("QObject", "&Your Scanner's")},
+};
 
-Node TileSubMenu()
-{
-    return Menu(QObject::tr("&Tile"), {
-        Item(QObject::tr("&Horizontally"), 57651),
-        Item(QObject::tr("&Vertically"), 57652),
-        Item(QObject::tr("&Smart"), 57649),
-    });
-}
+// Window tiling, in every long "Window" menu.
+constexpr MenuRow kTileMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Tile")},
+    {1, RowKind::Item, 57651, QT_TRANSLATE_NOOP("QObject", "&Horizontally")},
+    {1, RowKind::Item, 57652, QT_TRANSLATE_NOOP("QObject", "&Vertically")},
+    {1, RowKind::Item, 57649, QT_TRANSLATE_NOOP("QObject", "&Smart")},
+};
 
-Node ShortPlaybackMenu()
-{
-    return Menu(QObject::tr("Playback"), {
-        Item(QObject::tr("Playback &Setup..."), 22433),
-        Item(QObject::tr("MIDI Panic"), 22444),
-        Separator(),
-        Item(QObject::tr("Jukebox..."), 22445),
-    });
-}
+// The playback menu of the bars without a transport.
+constexpr MenuRow kShortPlaybackMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Playback")},
+    {1, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
+    {1, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+};
 
-// The last menu of every bar; the factory-settings item's caption differs
-// between the main window's bar and the others.
-Node HelpMenu(const QString& factorySettings, const QString& about)
-{
-    return Menu(QObject::tr("&Help"), {
-        Item(QObject::tr("Quick-keys Map PDF"), 64773),
-        Item(QObject::tr("Quillatone User Guide"), 335),
-        Item(QObject::tr("Check for &Updates..."), 336),
-        Separator(),
-        Item(factorySettings, 64526),
-        Item(about, 57664),
-    });
-}
+// The last menu of every bar; the main window's bar renames its factory-settings item.
+constexpr MenuRow kHelpMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Help")},
+    {1, RowKind::Item, 64773, QT_TRANSLATE_NOOP("QObject", "Quick-keys Map PDF")},
+    {1, RowKind::Item, 335, QT_TRANSLATE_NOOP("QObject", "Quillatone User Guide")},
+    {1, RowKind::Item, 336, QT_TRANSLATE_NOOP("QObject", "Check for &Updates...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 64526, QT_TRANSLATE_NOOP("QObject", "Revert to Factory Settings...")},
+    {1, RowKind::About, 57664, nullptr},
+};
 
 // The end of every "File" menu: the place of the recent-file list and Quit.
-Nodes FileMenuEnd()
-{
-    return {
-        Item(QObject::tr("Recent ENF Files"), 57616),
-        Separator(),
-        Item(QObject::tr("Quit Quillatone"), 57665),
-    };
-}
+constexpr MenuRow kFileMenuEnd[] = {
+    {0, RowKind::Item, 57616, QT_TRANSLATE_NOOP("QObject", "Recent ENF Files")},
+    {0, RowKind::Separator, 0, ""},
+    {0, RowKind::Item, 57665, QT_TRANSLATE_NOOP("QObject", "Quit Quillatone")},
+};
+
+
+constexpr MenuRows kSharedBlocks[] = {
+    RowsOf(kNewMenu),     RowsOf(kScanMenu),  RowsOf(kTileMenu),
+    RowsOf(kShortPlaybackMenu), RowsOf(kHelpMenu), RowsOf(kFileMenuEnd),
+};
 
 // --- The bars ----------------------------------------------------------------
 
 // The main window's own bar, shown while no document window is open.
-Nodes MainWindowBar(const QString& about)
-{
-    return {
-        Menu(QObject::tr("&File"), Nodes{
-            NewSubMenu(),
-            Item(QObject::tr("&Open..."), 57601),
-            Item(QObject::tr("Task Window..."), 32899),
-            Separator(),
-            ScanSubMenu(),
-            Item(QObject::tr("&Recognize..."), 32863),
-            Separator(),
-        } + FileMenuEnd()),
-        Menu(QObject::tr("&Edit"), {
-            Item(QObject::tr("Program Preferences..."), 35023),
-        }),
-        ShortPlaybackMenu(),
-        HelpMenu(QObject::tr("Reset to Factory Settings..."), about),
-    };
-}
+constexpr MenuRow kMainWindowBar[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
+    {1, RowKind::Shared, kNewMenuBlock, nullptr},
+    {1, RowKind::Item, 57601, QT_TRANSLATE_NOOP("QObject", "&Open...")},
+    {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Shared, kScanMenuBlock, nullptr},
+    {1, RowKind::Item, 32863, QT_TRANSLATE_NOOP("QObject", "&Recognize...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Shared, kFileMenuEndBlock, nullptr},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Edit")},
+    {1, RowKind::Item, 35023, QT_TRANSLATE_NOOP("QObject", "Program Preferences...")},
+    {0, RowKind::Shared, kShortPlaybackMenuBlock, nullptr},
+    {0, RowKind::Shared, kHelpMenuBlock, nullptr},
+    {0, RowKind::Caption, 64526, QT_TRANSLATE_NOOP("QObject", "Reset to Factory Settings...")},
+};
 
 // The bar of score document windows.
-Nodes ScoreBar(const QString& about)
-{
-    Node file = Menu(QObject::tr("&File"), Nodes{
-        NewSubMenu(),
-        Item(QObject::tr("&Open..."), 57601),
-        Item(QObject::tr("&Close"), 57602),
-        Item(QObject::tr("&Save"), 57603),
-        Item(QObject::tr("Save &As..."), 57604),
-        Item(QObject::tr("Save as MP3..."), 64719),
-        Item(QObject::tr("Task Window..."), 32899),
-        Separator(),
-        ScanSubMenu(),
-        Item(QObject::tr("&Recognize..."), 32863),
-        Separator(),
-        Separator(),
-    } + FileMenuEnd());
-
-    Node edit = Menu(QObject::tr("&Edit"), {
-        Item(QObject::tr("&Undo"), 57643),
-        Item(QObject::tr("&Redo"), 57644),
-        Separator(),
-        Item(QObject::tr("Cu&t"), 57635),
-        Item(QObject::tr("&Copy"), 57634),
-        Item(QObject::tr("&Paste"), 57637),
-        Item(QObject::tr("Paste &Replace"), 57639),
-        Item(QObject::tr("&Delete"), 57632),
-        Item(QObject::tr("Select &All"), 57642),
-        Separator(),
-        Item(QObject::tr("Score Properties..."), 32821),
-        Item(QObject::tr("&Format Score..."), 32947),
-        Item(QObject::tr("Staff Spacing..."), 35025),
-        Item(QObject::tr("Part &Linking..."), 32939),
-        Separator(),
-        Menu(QObject::tr("&Bracketing"), {
-            Item(QObject::tr("&None"), 32951),
-            Item(QObject::tr("&Brace"), 32952),
-            Item(QObject::tr("&Grand Staff"), 32953),
-        }),
-        Item(QObject::tr("Add empty pages..."), 906),
-        Item(QObject::tr("&Unify Signatures...\tU"), 32853),
-        Separator(),
-        Item(QObject::tr("Restore Defa&ult Voices"), 32892),
-        Item(QObject::tr("Score &Header..."), 32888),
-        Item(QObject::tr("Default &Tempo..."), 32889),
-        Item(QObject::tr("Automatic Drum Track..."), 33174),
-        Separator(),
-        Menu(QObject::tr("Edit &Mode"), {
-            Item(QObject::tr("&Zoom"), 375),
-            Item(QObject::tr("S&elect\tO"), 32855),
-            Item(QObject::tr("&Insert\tC"), 32834),
-            Item(QObject::tr("Delete by &Group\tX"), 32836),
-            Item(QObject::tr("&Properties\tEsc"), 33186),
-            Item(QObject::tr("&Hand\tShift+H"), 33207),
-            Item(QObject::tr("Nudge mode\tShift"), 32957),
-            Separator(),
-            Item(QObject::tr("Auto-Spacing"), 63505),
-            Item(QObject::tr("Auto-Beaming"), 63506),
-        }),
-        Menu(QObject::tr("&Special"), {
-            Item(QObject::tr("Apply Auto-Spacing\tShift+A"), 63545),
-            Item(QObject::tr("Apply Auto-Beaming"), 63546),
-            Separator(),
-            Item(QObject::tr("&Beam Notes\tB"), 32776),
-            Item(QObject::tr("Change Half-beam Direction\tF"), 63547),
-            Item(QObject::tr("&Vertical Alignment\tY"), 32901),
-            Item(QObject::tr("Split Voices\tH"), 32936),
-            Item(QObject::tr("&Flip Stem\tS"), 32837),
-            Item(QObject::tr("&Delete Selected Articulations\tG"), 32900),
-            Item(QObject::tr("&Swap Stems\tL"), 63502),
-        }),
-        Separator(),
-        Item(QObject::tr("Document Preferences..."), 35024),
-        Item(QObject::tr("Program Preferences..."), 35023),
-    });
-
-    Node view = Menu(QObject::tr("&View"), {
-        Menu(QObject::tr("Show"), {
-            Item(QObject::tr("Active Staff"), 32918),
-            Item(QObject::tr("Error Measures"), 32960),
-            Menu(QObject::tr("Part Names"), {
-                Item(QObject::tr("1st System Abbreviations"), 63585),
-                Item(QObject::tr("Part Names and Abbreviations"), 63580),
-                Item(QObject::tr("Part Names Only"), 63581),
-                Item(QObject::tr("Part Abbreviations Only"), 63582),
-                Item(QObject::tr("Part Numbers"), 63583),
-                Item(QObject::tr("Do Not Show"), 63584),
-            }),
-            Item(QObject::tr("Measure Numbers"), 63591),
-            Item(QObject::tr("Margins"), 64310),
-        }),
-        Separator(),
-        Item(QObject::tr("&Associate Image Files..."), 32814),
-        Item(QObject::tr("Image &Information..."), 32815),
-        Menu(QObject::tr("View Mode"), {
-            Item(QObject::tr("Horizontal"), 904),
-            Item(QObject::tr("Vertical"), 905),
-            Item(QObject::tr("Facing"), 903),
-            Item(QObject::tr("Long View"), 902),
-        }),
-        Separator(),
-        Item(QObject::tr("&Next Page"), 32808),
-        Item(QObject::tr("&Previous Page"), 32807),
-        Item(QObject::tr("&Go To..."), 32876),
-        Separator(),
-        PopupOf(63577),
-        Separator(),
-        Item(QObject::tr("&Overview"), 33133),
-        Item(QObject::tr("&Piano Roll"), 33131),
-        Item(QObject::tr("&Event List"), 33132),
-    });
-
-    Node playback = Menu(QObject::tr("&Playback"), {
-        Item(QObject::tr("Set Play &Range..."), 32881),
-        Separator(),
-        Item(QObject::tr("Play-Pause\tSpace"), 32869),
-        Item(QObject::tr("Stop"), 32870),
-        Item(QObject::tr("Rewind\t,"), 32871),
-        Separator(),
-        Item(QObject::tr("Playback Console..."), 32872),
-        Item(QObject::tr("Floating &Mini-Console..."), 32935),
-        Separator(),
-        Item(QObject::tr("Playback &Setup..."), 22433),
-        Item(QObject::tr("Percussion Map..."), 22446),
-        Item(QObject::tr("MIDI Panic"), 22444),
-        Separator(),
-        Item(QObject::tr("Jukebox..."), 22445),
-        Separator(),
-        Item(QObject::tr("Ra&ndomizer"), 32800),
-        Item(QObject::tr("S&wing"), 32794),
-        Item(QObject::tr("Play as written"), 32770),
-        Separator(),
-        Item(QObject::tr("&Velocity"), 32988),
-        Item(QObject::tr("&Reset Velocity"), 32991),
-        Menu(QObject::tr("&Normalize Velocity"), {
-            Item(QObject::tr("&20%"), 33140),
-            Item(QObject::tr("&40%"), 33141),
-            Item(QObject::tr("&60%"), 33142),
-            Item(QObject::tr("&80%"), 33143),
-        }),
-        Item(QObject::tr("Ru&bato"), 32989),
-        Item(QObject::tr("R&eset Rubato"), 32992),
-    });
-
-    Node window = Menu(QObject::tr("&Window"), {
-        Item(QObject::tr("Task Window..."), 32899),
-        Separator(),
-        Menu(QObject::tr("Scan View Window"), {
-            Item(QObject::tr("&Show"), 288),
-            Separator(),
-            Item(QObject::tr("&Image View"), 64776),
-            Item(QObject::tr("&Enf View"), 64777),
-            Separator(),
-            Item(QObject::tr("Zoom &Normal"), 285),
-            Item(QObject::tr("Zoom &50%"), 286),
-            Item(QObject::tr("Zoom &25%"), 287),
-        }),
-        Menu(QObject::tr("View Panes"), {
-            Item(QObject::tr("View TIFF and ENF"), 33218),
-            Item(QObject::tr("View ENF only"), 33219),
-            Item(QObject::tr("View TIFF only"), 33220),
-        }),
-        Menu(QObject::tr("Split screen"), {
-            Item(QObject::tr("Horizontal"), 852),
-            Item(QObject::tr("Vertical"), 853),
-        }),
-        Separator(),
-        Item(QObject::tr("&Cascade"), 57650),
-        TileSubMenu(),
-        Item(QObject::tr("Tabbed View"), 64309),
-    });
-
-    return {file, edit, view, playback, window, HelpMenu(QObject::tr("Revert to Factory Settings..."), about)};
-}
+constexpr MenuRow kScoreBar[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
+    {1, RowKind::Shared, kNewMenuBlock, nullptr},
+    {1, RowKind::Item, 57601, QT_TRANSLATE_NOOP("QObject", "&Open...")},
+    {1, RowKind::Item, 57602, QT_TRANSLATE_NOOP("QObject", "&Close")},
+    {1, RowKind::Item, 57603, QT_TRANSLATE_NOOP("QObject", "&Save")},
+    {1, RowKind::Item, 57604, QT_TRANSLATE_NOOP("QObject", "Save &As...")},
+    {1, RowKind::Item, 64719, QT_TRANSLATE_NOOP("QObject", "Save as MP3...")},
+    {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Shared, kScanMenuBlock, nullptr},
+    {1, RowKind::Item, 32863, QT_TRANSLATE_NOOP("QObject", "&Recognize...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Shared, kFileMenuEndBlock, nullptr},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Edit")},
+    {1, RowKind::Item, 57643, QT_TRANSLATE_NOOP("QObject", "&Undo")},
+    {1, RowKind::Item, 57644, QT_TRANSLATE_NOOP("QObject", "&Redo")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 57635, QT_TRANSLATE_NOOP("QObject", "Cu&t")},
+    {1, RowKind::Item, 57634, QT_TRANSLATE_NOOP("QObject", "&Copy")},
+    {1, RowKind::Item, 57637, QT_TRANSLATE_NOOP("QObject", "&Paste")},
+    {1, RowKind::Item, 57639, QT_TRANSLATE_NOOP("QObject", "Paste &Replace")},
+    {1, RowKind::Item, 57632, QT_TRANSLATE_NOOP("QObject", "&Delete")},
+    {1, RowKind::Item, 57642, QT_TRANSLATE_NOOP("QObject", "Select &All")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32821, QT_TRANSLATE_NOOP("QObject", "Score Properties...")},
+    {1, RowKind::Item, 32947, QT_TRANSLATE_NOOP("QObject", "&Format Score...")},
+    {1, RowKind::Item, 35025, QT_TRANSLATE_NOOP("QObject", "Staff Spacing...")},
+    {1, RowKind::Item, 32939, QT_TRANSLATE_NOOP("QObject", "Part &Linking...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Bracketing")},
+    {2, RowKind::Item, 32951, QT_TRANSLATE_NOOP("QObject", "&None")},
+    {2, RowKind::Item, 32952, QT_TRANSLATE_NOOP("QObject", "&Brace")},
+    {2, RowKind::Item, 32953, QT_TRANSLATE_NOOP("QObject", "&Grand Staff")},
+    {1, RowKind::Item, 906, QT_TRANSLATE_NOOP("QObject", "Add empty pages...")},
+    {1, RowKind::Item, 32853, QT_TRANSLATE_NOOP("QObject", "&Unify Signatures...\tU")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32892, QT_TRANSLATE_NOOP("QObject", "Restore Defa&ult Voices")},
+    {1, RowKind::Item, 32888, QT_TRANSLATE_NOOP("QObject", "Score &Header...")},
+    {1, RowKind::Item, 32889, QT_TRANSLATE_NOOP("QObject", "Default &Tempo...")},
+    {1, RowKind::Item, 33174, QT_TRANSLATE_NOOP("QObject", "Automatic Drum Track...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Edit &Mode")},
+    {2, RowKind::Item, 375, QT_TRANSLATE_NOOP("QObject", "&Zoom")},
+    {2, RowKind::Item, 32855, QT_TRANSLATE_NOOP("QObject", "S&elect\tO")},
+    {2, RowKind::Item, 32834, QT_TRANSLATE_NOOP("QObject", "&Insert\tC")},
+    {2, RowKind::Item, 32836, QT_TRANSLATE_NOOP("QObject", "Delete by &Group\tX")},
+    {2, RowKind::Item, 33186, QT_TRANSLATE_NOOP("QObject", "&Properties\tEsc")},
+    {2, RowKind::Item, 33207, QT_TRANSLATE_NOOP("QObject", "&Hand\tShift+H")},
+    {2, RowKind::Item, 32957, QT_TRANSLATE_NOOP("QObject", "Nudge mode\tShift")},
+    {2, RowKind::Separator, 0, ""},
+    {2, RowKind::Item, 63505, QT_TRANSLATE_NOOP("QObject", "Auto-Spacing")},
+    {2, RowKind::Item, 63506, QT_TRANSLATE_NOOP("QObject", "Auto-Beaming")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Special")},
+    {2, RowKind::Item, 63545, QT_TRANSLATE_NOOP("QObject", "Apply Auto-Spacing\tShift+A")},
+    {2, RowKind::Item, 63546, QT_TRANSLATE_NOOP("QObject", "Apply Auto-Beaming")},
+    {2, RowKind::Separator, 0, ""},
+    {2, RowKind::Item, 32776, QT_TRANSLATE_NOOP("QObject", "&Beam Notes\tB")},
+    {2, RowKind::Item, 63547, QT_TRANSLATE_NOOP("QObject", "Change Half-beam Direction\tF")},
+    {2, RowKind::Item, 32901, QT_TRANSLATE_NOOP("QObject", "&Vertical Alignment\tY")},
+    {2, RowKind::Item, 32936, QT_TRANSLATE_NOOP("QObject", "Split Voices\tH")},
+    {2, RowKind::Item, 32837, QT_TRANSLATE_NOOP("QObject", "&Flip Stem\tS")},
+    {2, RowKind::Item, 32900, QT_TRANSLATE_NOOP("QObject", "&Delete Selected Articulations\tG")},
+    {2, RowKind::Item, 63502, QT_TRANSLATE_NOOP("QObject", "&Swap Stems\tL")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 35024, QT_TRANSLATE_NOOP("QObject", "Document Preferences...")},
+    {1, RowKind::Item, 35023, QT_TRANSLATE_NOOP("QObject", "Program Preferences...")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Show")},
+    {2, RowKind::Item, 32918, QT_TRANSLATE_NOOP("QObject", "Active Staff")},
+    {2, RowKind::Item, 32960, QT_TRANSLATE_NOOP("QObject", "Error Measures")},
+    {2, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Part Names")},
+    {3, RowKind::Item, 63585, QT_TRANSLATE_NOOP("QObject", "1st System Abbreviations")},
+    {3, RowKind::Item, 63580, QT_TRANSLATE_NOOP("QObject", "Part Names and Abbreviations")},
+    {3, RowKind::Item, 63581, QT_TRANSLATE_NOOP("QObject", "Part Names Only")},
+    {3, RowKind::Item, 63582, QT_TRANSLATE_NOOP("QObject", "Part Abbreviations Only")},
+    {3, RowKind::Item, 63583, QT_TRANSLATE_NOOP("QObject", "Part Numbers")},
+    {3, RowKind::Item, 63584, QT_TRANSLATE_NOOP("QObject", "Do Not Show")},
+    {2, RowKind::Item, 63591, QT_TRANSLATE_NOOP("QObject", "Measure Numbers")},
+    {2, RowKind::Item, 64310, QT_TRANSLATE_NOOP("QObject", "Margins")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32814, QT_TRANSLATE_NOOP("QObject", "&Associate Image Files...")},
+    {1, RowKind::Item, 32815, QT_TRANSLATE_NOOP("QObject", "Image &Information...")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "View Mode")},
+    {2, RowKind::Item, 904, QT_TRANSLATE_NOOP("QObject", "Horizontal")},
+    {2, RowKind::Item, 905, QT_TRANSLATE_NOOP("QObject", "Vertical")},
+    {2, RowKind::Item, 903, QT_TRANSLATE_NOOP("QObject", "Facing")},
+    {2, RowKind::Item, 902, QT_TRANSLATE_NOOP("QObject", "Long View")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32808, QT_TRANSLATE_NOOP("QObject", "&Next Page")},
+    {1, RowKind::Item, 32807, QT_TRANSLATE_NOOP("QObject", "&Previous Page")},
+    {1, RowKind::Item, 32876, QT_TRANSLATE_NOOP("QObject", "&Go To...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::PopupOf, 63577, nullptr},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 33133, QT_TRANSLATE_NOOP("QObject", "&Overview")},
+    {1, RowKind::Item, 33131, QT_TRANSLATE_NOOP("QObject", "&Piano Roll")},
+    {1, RowKind::Item, 33132, QT_TRANSLATE_NOOP("QObject", "&Event List")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Playback")},
+    {1, RowKind::Item, 32881, QT_TRANSLATE_NOOP("QObject", "Set Play &Range...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32869, QT_TRANSLATE_NOOP("QObject", "Play-Pause\tSpace")},
+    {1, RowKind::Item, 32870, QT_TRANSLATE_NOOP("QObject", "Stop")},
+    {1, RowKind::Item, 32871, QT_TRANSLATE_NOOP("QObject", "Rewind\t,")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32872, QT_TRANSLATE_NOOP("QObject", "Playback Console...")},
+    {1, RowKind::Item, 32935, QT_TRANSLATE_NOOP("QObject", "Floating &Mini-Console...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
+    {1, RowKind::Item, 22446, QT_TRANSLATE_NOOP("QObject", "Percussion Map...")},
+    {1, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32800, QT_TRANSLATE_NOOP("QObject", "Ra&ndomizer")},
+    {1, RowKind::Item, 32794, QT_TRANSLATE_NOOP("QObject", "S&wing")},
+    {1, RowKind::Item, 32770, QT_TRANSLATE_NOOP("QObject", "Play as written")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32988, QT_TRANSLATE_NOOP("QObject", "&Velocity")},
+    {1, RowKind::Item, 32991, QT_TRANSLATE_NOOP("QObject", "&Reset Velocity")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Normalize Velocity")},
+    {2, RowKind::Item, 33140, QT_TRANSLATE_NOOP("QObject", "&20%")},
+    {2, RowKind::Item, 33141, QT_TRANSLATE_NOOP("QObject", "&40%")},
+    {2, RowKind::Item, 33142, QT_TRANSLATE_NOOP("QObject", "&60%")},
+    {2, RowKind::Item, 33143, QT_TRANSLATE_NOOP("QObject", "&80%")},
+    {1, RowKind::Item, 32989, QT_TRANSLATE_NOOP("QObject", "Ru&bato")},
+    {1, RowKind::Item, 32992, QT_TRANSLATE_NOOP("QObject", "R&eset Rubato")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Window")},
+    {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Scan View Window")},
+    {2, RowKind::Item, 288, QT_TRANSLATE_NOOP("QObject", "&Show")},
+    {2, RowKind::Separator, 0, ""},
+    {2, RowKind::Item, 64776, QT_TRANSLATE_NOOP("QObject", "&Image View")},
+    {2, RowKind::Item, 64777, QT_TRANSLATE_NOOP("QObject", "&Enf View")},
+    {2, RowKind::Separator, 0, ""},
+    {2, RowKind::Item, 285, QT_TRANSLATE_NOOP("QObject", "Zoom &Normal")},
+    {2, RowKind::Item, 286, QT_TRANSLATE_NOOP("QObject", "Zoom &50%")},
+    {2, RowKind::Item, 287, QT_TRANSLATE_NOOP("QObject", "Zoom &25%")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "View Panes")},
+    {2, RowKind::Item, 33218, QT_TRANSLATE_NOOP("QObject", "View TIFF and ENF")},
+    {2, RowKind::Item, 33219, QT_TRANSLATE_NOOP("QObject", "View ENF only")},
+    {2, RowKind::Item, 33220, QT_TRANSLATE_NOOP("QObject", "View TIFF only")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Split screen")},
+    {2, RowKind::Item, 852, QT_TRANSLATE_NOOP("QObject", "Horizontal")},
+    {2, RowKind::Item, 853, QT_TRANSLATE_NOOP("QObject", "Vertical")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 57650, QT_TRANSLATE_NOOP("QObject", "&Cascade")},
+    {1, RowKind::Shared, kTileMenuBlock, nullptr},
+    {1, RowKind::Item, 64309, QT_TRANSLATE_NOOP("QObject", "Tabbed View")},
+    {0, RowKind::Shared, kHelpMenuBlock, nullptr},
+};
 
 // --- The popups --------------------------------------------------------------
 
-Node LineWidthPopup()
-{
-    return Menu(QObject::tr("&Line Width"), {
-        Item(QObject::tr("1"), 950),
-        Item(QObject::tr("2"), 951),
-        Item(QObject::tr("3"), 952),
-        Item(QObject::tr("4"), 953),
-        Item(QObject::tr("5"), 954),
-        Item(QObject::tr("7"), 955),
-        Item(QObject::tr("10"), 956),
-        Item(QObject::tr("15"), 957),
-        Item(QObject::tr("20"), 958),
-        Item(QObject::tr("30"), 959),
-        Item(QObject::tr("50"), 960),
-    });
-}
+// The line widths of the image editor; there is no width 6.
+constexpr MenuRow kLineWidthPopup[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Line Width")},
+    {1, RowKind::Item, 950, QT_TRANSLATE_NOOP("QObject", "1")},
+    {1, RowKind::Item, 951, QT_TRANSLATE_NOOP("QObject", "2")},
+    {1, RowKind::Item, 952, QT_TRANSLATE_NOOP("QObject", "3")},
+    {1, RowKind::Item, 953, QT_TRANSLATE_NOOP("QObject", "4")},
+    {1, RowKind::Item, 954, QT_TRANSLATE_NOOP("QObject", "5")},
+    {1, RowKind::Item, 955, QT_TRANSLATE_NOOP("QObject", "7")},
+    {1, RowKind::Item, 956, QT_TRANSLATE_NOOP("QObject", "10")},
+    {1, RowKind::Item, 957, QT_TRANSLATE_NOOP("QObject", "15")},
+    {1, RowKind::Item, 958, QT_TRANSLATE_NOOP("QObject", "20")},
+    {1, RowKind::Item, 959, QT_TRANSLATE_NOOP("QObject", "30")},
+    {1, RowKind::Item, 960, QT_TRANSLATE_NOOP("QObject", "50")},
+};
 
 // The score view's context menu; the view shows its own title instead.
-Node ScorePropertiesPopup()
-{
-    return Menu(QObject::tr("001"), {
-        Item(QObject::tr("Line/Staff Spacing..."), 35025),
-        Item(QObject::tr("Staff Properties"), 35027),
-        Menu(QObject::tr("&Bracketing"), {
-            Item(QObject::tr("None"), 32951),
-            Item(QObject::tr("Brace"), 32952),
-            Item(QObject::tr("Grand Staff"), 32953),
-        }),
-        Item(QObject::tr("Part &Linking..."), 32939),
-        Separator(),
-        Item(QObject::tr("Add empty pages..."), 906),
-        Menu(QObject::tr("System"), {
-            Item(QObject::tr("Insert above"), 32827),
-            Item(QObject::tr("Insert below"), 32830),
-            Item(QObject::tr("Remove"), 32833),
-        }),
-        Menu(QObject::tr("Staff / Part"), {
-            Item(QObject::tr("Insert above"), 64774),
-            Item(QObject::tr("Insert below"), 64775),
-            Item(QObject::tr("Remove"), 32921),
-        }),
-        Menu(QObject::tr("Ossia"), {
-            Item(QObject::tr("Insert above"), 33213),
-            Item(QObject::tr("Insert below"), 33214),
-            Item(QObject::tr("Remove"), 33215),
-        }),
-        Separator(),
-        Item(QObject::tr("Go To..."), 32876),
-    });
-}
+constexpr MenuRow kScorePropertiesPopup[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "001")},
+    {1, RowKind::Item, 35025, QT_TRANSLATE_NOOP("QObject", "Line/Staff Spacing...")},
+    {1, RowKind::Item, 35027, QT_TRANSLATE_NOOP("QObject", "Staff Properties")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Bracketing")},
+    {2, RowKind::Item, 32951, QT_TRANSLATE_NOOP("QObject", "None")},
+    {2, RowKind::Item, 32952, QT_TRANSLATE_NOOP("QObject", "Brace")},
+    {2, RowKind::Item, 32953, QT_TRANSLATE_NOOP("QObject", "Grand Staff")},
+    {1, RowKind::Item, 32939, QT_TRANSLATE_NOOP("QObject", "Part &Linking...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 906, QT_TRANSLATE_NOOP("QObject", "Add empty pages...")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "System")},
+    {2, RowKind::Item, 32827, QT_TRANSLATE_NOOP("QObject", "Insert above")},
+    {2, RowKind::Item, 32830, QT_TRANSLATE_NOOP("QObject", "Insert below")},
+    {2, RowKind::Item, 32833, QT_TRANSLATE_NOOP("QObject", "Remove")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Staff / Part")},
+    {2, RowKind::Item, 64774, QT_TRANSLATE_NOOP("QObject", "Insert above")},
+    {2, RowKind::Item, 64775, QT_TRANSLATE_NOOP("QObject", "Insert below")},
+    {2, RowKind::Item, 32921, QT_TRANSLATE_NOOP("QObject", "Remove")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Ossia")},
+    {2, RowKind::Item, 33213, QT_TRANSLATE_NOOP("QObject", "Insert above")},
+    {2, RowKind::Item, 33214, QT_TRANSLATE_NOOP("QObject", "Insert below")},
+    {2, RowKind::Item, 33215, QT_TRANSLATE_NOOP("QObject", "Remove")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32876, QT_TRANSLATE_NOOP("QObject", "Go To...")},
+};
 
 // The palettes by their shortcut keys F2 to F8, not by command.
-Node PalettesPopup()
+constexpr MenuRow kPalettesPopup[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Palettes")},
+    {1, RowKind::Item, 16384, QT_TRANSLATE_NOOP("QObject", "&Notes\tF2")},
+    {1, RowKind::Item, 16387, QT_TRANSLATE_NOOP("QObject", "&Articulations\tF3")},
+    {1, RowKind::Item, 16386, QT_TRANSLATE_NOOP("QObject", "&Clefs and signatures\tF4")},
+    {1, RowKind::Item, 16385, QT_TRANSLATE_NOOP("QObject", "&Barlines && Repeats\tF5")},
+    {1, RowKind::Item, 16389, QT_TRANSLATE_NOOP("QObject", "&Tempo\tF6")},
+    {1, RowKind::Item, 16390, QT_TRANSLATE_NOOP("QObject", "Text and Too&ls\tF7")},
+    {1, RowKind::Item, 16388, QT_TRANSLATE_NOOP("QObject", "&Dynamics\tF8")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32897, QT_TRANSLATE_NOOP("QObject", "Sh&ow All")},
+    {1, RowKind::Item, 32898, QT_TRANSLATE_NOOP("QObject", "&Hide All")},
+    {1, RowKind::Item, 32877, QT_TRANSLATE_NOOP("QObject", "R&eset")},
+    {1, RowKind::Item, 99, QT_TRANSLATE_NOOP("QObject", "Rec&ycle")},
+};
+
+// The zoom factors: the status bar's zoom button and the score bar's zoom sub-menu.
+constexpr MenuRow kZoomPopup[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Zoom")},
+    {1, RowKind::Item, 40270, QT_TRANSLATE_NOOP("QObject", "8%")},
+    {1, RowKind::Item, 40271, QT_TRANSLATE_NOOP("QObject", "10%")},
+    {1, RowKind::Item, 40272, QT_TRANSLATE_NOOP("QObject", "12%")},
+    {1, RowKind::Item, 40273, QT_TRANSLATE_NOOP("QObject", "14%")},
+    {1, RowKind::Item, 40274, QT_TRANSLATE_NOOP("QObject", "16%")},
+    {1, RowKind::Item, 40275, QT_TRANSLATE_NOOP("QObject", "20%")},
+    {1, RowKind::Item, 40276, QT_TRANSLATE_NOOP("QObject", "25%")},
+    {1, RowKind::Item, 40277, QT_TRANSLATE_NOOP("QObject", "33%")},
+    {1, RowKind::Item, 40278, QT_TRANSLATE_NOOP("QObject", "50%")},
+    {1, RowKind::Item, 40279, QT_TRANSLATE_NOOP("QObject", "100%")},
+    {1, RowKind::Item, 40280, QT_TRANSLATE_NOOP("QObject", "200%")},
+    {1, RowKind::Item, 40281, QT_TRANSLATE_NOOP("QObject", "400%")},
+    {1, RowKind::Item, 40282, QT_TRANSLATE_NOOP("QObject", "800%")},
+    {1, RowKind::Item, 40283, QT_TRANSLATE_NOOP("QObject", "1600%")},
+    {1, RowKind::Item, 40284, QT_TRANSLATE_NOOP("QObject", "Fit page width")},
+    {1, RowKind::Item, 40285, QT_TRANSLATE_NOOP("QObject", "Fit page height")},
+};
+
+// The saved palette states.
+constexpr MenuRow kPaletteStatesPopup[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Reset Palettes")},
+    {1, RowKind::Item, 64313, QT_TRANSLATE_NOOP("QObject", "Default")},
+    {1, RowKind::Item, 64314, QT_TRANSLATE_NOOP("QObject", "State 1")},
+    {1, RowKind::Item, 64315, QT_TRANSLATE_NOOP("QObject", "State 2")},
+    {1, RowKind::Item, 64316, QT_TRANSLATE_NOOP("QObject", "State 3")},
+    {1, RowKind::Item, 64317, QT_TRANSLATE_NOOP("QObject", "State 4")},
+    {1, RowKind::Item, 64318, QT_TRANSLATE_NOOP("QObject", "State 5")},
+    {1, RowKind::Item, 64319, QT_TRANSLATE_NOOP("QObject", "State 6")},
+    {1, RowKind::Item, 64320, QT_TRANSLATE_NOOP("QObject", "State 7")},
+    {1, RowKind::Item, 64321, QT_TRANSLATE_NOOP("QObject", "State 8")},
+    {1, RowKind::Item, 64322, QT_TRANSLATE_NOOP("QObject", "State 9")},
+    {1, RowKind::Item, 64323, QT_TRANSLATE_NOOP("QObject", "State 10")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 64311, QT_TRANSLATE_NOOP("QObject", "&Save current state...")},
+    {1, RowKind::Item, 64312, QT_TRANSLATE_NOOP("QObject", "&Manage states...")},
+};
+
+// The four voices.
+constexpr MenuRow kVoicesPopup[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Set Voice")},
+    {1, RowKind::Item, 64754, QT_TRANSLATE_NOOP("QObject", "Voice 1")},
+    {1, RowKind::Item, 64755, QT_TRANSLATE_NOOP("QObject", "Voice 2")},
+    {1, RowKind::Item, 64756, QT_TRANSLATE_NOOP("QObject", "Voice 3")},
+    {1, RowKind::Item, 64757, QT_TRANSLATE_NOOP("QObject", "Voice 4")},
+};
+
+// The symbol locator.
+constexpr MenuRow kSymbolLocatorPopup[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Symbol Locator")},
+    {1, RowKind::Item, 64268, QT_TRANSLATE_NOOP("QObject", "Add New Images...")},
+    {1, RowKind::Item, 64269, QT_TRANSLATE_NOOP("QObject", "Open...")},
+    {1, RowKind::Item, 64270, QT_TRANSLATE_NOOP("QObject", "Remove...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 64271, QT_TRANSLATE_NOOP("QObject", "Sync Now")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Local Database")},
+    {2, RowKind::Item, 64272, QT_TRANSLATE_NOOP("QObject", "Clean Up...\tCtrl+N")},
+    {2, RowKind::Item, 64273, QT_TRANSLATE_NOOP("QObject", "Delete...")},
+    {1, RowKind::Item, 64275, QT_TRANSLATE_NOOP("QObject", "Help")},
+};
+
+struct TableEntry
 {
-    return Menu(QObject::tr("&Palettes"), {
-        Item(QObject::tr("&Notes\tF2"), 16384),
-        Item(QObject::tr("&Articulations\tF3"), 16387),
-        Item(QObject::tr("&Clefs and signatures\tF4"), 16386),
-        Item(QObject::tr("&Barlines && Repeats\tF5"), 16385),
-        Item(QObject::tr("&Tempo\tF6"), 16389),
-        Item(QObject::tr("Text and Too&ls\tF7"), 16390),
-        Item(QObject::tr("&Dynamics\tF8"), 16388),
-        Separator(),
-        Item(QObject::tr("Sh&ow All"), 32897),
-        Item(QObject::tr("&Hide All"), 32898),
-        Item(QObject::tr("R&eset"), 32877),
-        Item(QObject::tr("Rec&ycle"), 99),
-    });
+    unsigned int id;
+    MenuRows rows;
+};
+
+constexpr TableEntry kMenuBars[] = {
+    {128, RowsOf(kMainWindowBar)},
+    {129, RowsOf(kScoreBar)},
+};
+
+constexpr TableEntry kPopups[] = {
+    {847, RowsOf(kLineWidthPopup)},
+    {22502, RowsOf(kScorePropertiesPopup)},
+    {63576, RowsOf(kPalettesPopup)},
+    {63577, RowsOf(kZoomPopup)},
+    {64332, RowsOf(kPaletteStatesPopup)},
+    {64754, RowsOf(kVoicesPopup)},
+    {64758, RowsOf(kSymbolLocatorPopup)},
+};
+
+// --- From rows to node trees ---------------------------------------------------
+
+QString Translated(const char* text)
+{
+    return QCoreApplication::translate("QObject", text);
 }
 
-Node ZoomPopup()
+// A row with its shared blocks spliced in: its depth counted from the table's
+// top and its caption translated.
+struct PlacedRow
 {
-    return Menu(QObject::tr("&Zoom"), {
-        Item(QObject::tr("8%"), 40270),
-        Item(QObject::tr("10%"), 40271),
-        Item(QObject::tr("12%"), 40272),
-        Item(QObject::tr("14%"), 40273),
-        Item(QObject::tr("16%"), 40274),
-        Item(QObject::tr("20%"), 40275),
-        Item(QObject::tr("25%"), 40276),
-        Item(QObject::tr("33%"), 40277),
-        Item(QObject::tr("50%"), 40278),
-        Item(QObject::tr("100%"), 40279),
-        Item(QObject::tr("200%"), 40280),
-        Item(QObject::tr("400%"), 40281),
-        Item(QObject::tr("800%"), 40282),
-        Item(QObject::tr("1600%"), 40283),
-        Item(QObject::tr("Fit page width"), 40284),
-        Item(QObject::tr("Fit page height"), 40285),
-    });
+    int depth;
+    RowKind kind;
+    unsigned int id;
+    QString text;
+};
+
+void Place(MenuRows rows, int baseDepth, const QString& about, std::vector<PlacedRow>& placed)
+{
+    for (size_t i = 0; i < rows.count; ++i) {
+        const MenuRow& row = rows.rows[i];
+        const int depth = baseDepth + row.depth;
+        switch (row.kind) {
+        case RowKind::Shared: {
+            const size_t first = placed.size();
+            Place(kSharedBlocks[row.id], depth, about, placed);
+            // The captions this place gives some of the block's items.
+            for (; i + 1 < rows.count && rows.rows[i + 1].kind == RowKind::Caption; ++i) {
+                const MenuRow& caption = rows.rows[i + 1];
+                for (size_t p = first; p < placed.size(); ++p) {
+                    if (placed[p].kind == RowKind::Item && placed[p].id == caption.id)
+                        placed[p].text = Translated(caption.text);
+                }
+            }
+            break;
+        }
+        case RowKind::Caption:
+            break;  // only after a shared block
+        case RowKind::About:
+            placed.push_back({depth, RowKind::Item, row.id, about});
+            break;
+        case RowKind::PopupOf:
+            placed.push_back({depth, row.kind, row.id, QString()});
+            break;
+        case RowKind::Item:
+        case RowKind::Separator:
+        case RowKind::Menu:
+            placed.push_back({depth, row.kind, row.id, Translated(row.text)});
+            break;
+        }
+    }
 }
 
-Node PaletteStatesPopup()
+// The nodes at one depth from position `next` on, each menu with its entries.
+Nodes Tree(const std::vector<PlacedRow>& placed, size_t& next, int depth)
 {
-    return Menu(QObject::tr("Reset Palettes"), {
-        Item(QObject::tr("Default"), 64313),
-        Item(QObject::tr("State 1"), 64314),
-        Item(QObject::tr("State 2"), 64315),
-        Item(QObject::tr("State 3"), 64316),
-        Item(QObject::tr("State 4"), 64317),
-        Item(QObject::tr("State 5"), 64318),
-        Item(QObject::tr("State 6"), 64319),
-        Item(QObject::tr("State 7"), 64320),
-        Item(QObject::tr("State 8"), 64321),
-        Item(QObject::tr("State 9"), 64322),
-        Item(QObject::tr("State 10"), 64323),
-        Separator(),
-        Item(QObject::tr("&Save current state..."), 64311),
-        Item(QObject::tr("&Manage states..."), 64312),
-    });
+    Nodes nodes;
+    while (next < placed.size() && placed[next].depth == depth) {
+        const PlacedRow& row = placed[next++];
+        switch (row.kind) {
+        case RowKind::Item:
+            nodes.push_back(Node::MakeItem(row.id, row.text));
+            break;
+        case RowKind::Separator: {
+            Node separator = Node::MakeSeparator();
+            separator.text = row.text;
+            nodes.push_back(std::move(separator));
+            break;
+        }
+        case RowKind::Menu: {
+            Nodes children = Tree(placed, next, depth + 1);
+            nodes.push_back(Node::MakePopup(row.text, std::move(children)));
+            break;
+        }
+        case RowKind::PopupOf:
+            nodes.push_back(Node::MakePopupOf(row.id));
+            break;
+        default:
+            break;
+        }
+    }
+    return nodes;
 }
 
-Node VoicesPopup()
+Nodes TopLevelNodes(MenuRows rows, const QString& about)
 {
-    return Menu(QObject::tr("&Set Voice"), {
-        Item(QObject::tr("Voice 1"), 64754),
-        Item(QObject::tr("Voice 2"), 64755),
-        Item(QObject::tr("Voice 3"), 64756),
-        Item(QObject::tr("Voice 4"), 64757),
-    });
-}
-
-Node SymbolLocatorPopup()
-{
-    return Menu(QObject::tr("&Symbol Locator"), {
-        Item(QObject::tr("Add New Images..."), 64268),
-        Item(QObject::tr("Open..."), 64269),
-        Item(QObject::tr("Remove..."), 64270),
-        Separator(),
-        Item(QObject::tr("Sync Now"), 64271),
-        Separator(),
-        Menu(QObject::tr("Local Database"), {
-            Item(QObject::tr("Clean Up...\tCtrl+N"), 64272),
-            Item(QObject::tr("Delete..."), 64273),
-        }),
-        Item(QObject::tr("Help"), 64275),
-    });
+    std::vector<PlacedRow> placed;
+    Place(rows, 0, about, placed);
+    size_t next = 0;
+    return Tree(placed, next, 0);
 }
 
 } // namespace
@@ -452,24 +543,23 @@ MenuBarTable BuildMenuBarTable()
     // The one composed caption: the product name stays as it is in every
     // language.
     const QString about =
-        QObject::tr("&About ") + QString(CString::LoadString_(kProductNameId)) + QStringLiteral(" ...");
-    return {
-        {128, MainWindowBar(about)},
-        {129, ScoreBar(about)},
-    };
+        Translated(QT_TRANSLATE_NOOP("QObject", "&About ")) + QString(CString::LoadString_(kProductNameId)) +
+        QStringLiteral(" ...");
+    MenuBarTable table;
+    for (const TableEntry& bar : kMenuBars)
+        table.emplace(bar.id, TopLevelNodes(bar.rows, about));
+    return table;
 }
 
 PopupTable BuildPopupTable()
 {
-    return {
-        {847, LineWidthPopup()},
-        {22502, ScorePropertiesPopup()},
-        {63576, PalettesPopup()},
-        {63577, ZoomPopup()},
-        {64332, PaletteStatesPopup()},
-        {64754, VoicesPopup()},
-        {64758, SymbolLocatorPopup()},
-    };
+    PopupTable table;
+    for (const TableEntry& popup : kPopups) {
+        Nodes nodes = TopLevelNodes(popup.rows, QString());
+        if (!nodes.empty())
+            table.emplace(popup.id, std::move(nodes.front()));
+    }
+    return table;
 }
 
 const MenuBarTable& MenuBars()
