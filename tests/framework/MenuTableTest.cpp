@@ -410,6 +410,51 @@ TEST(MenuTables, BarsAndPopupsAsListed)
     EXPECT_EQ(Popups().size(), std::size(cases) - 2) << "seven popups, no others";
 }
 
+// Every node of the tables names a command or a popup, never a callable; a
+// separator or a menu holding its own entries carries no identifier.
+void ExpectOnlyIdentifiers(const Node& node, const std::string& where)
+{
+    const auto* id = std::get_if<unsigned int>(&node.action);
+    ASSERT_NE(id, nullptr) << where << " holds a callable";
+    switch (node.type) {
+    case Node::Separator:
+        EXPECT_EQ(*id, 0u) << where;
+        EXPECT_TRUE(node.text.isEmpty()) << where;
+        break;
+    case Node::Item:
+        EXPECT_NE(*id, 0u) << where << " " << node.text.toStdString();
+        EXPECT_FALSE(node.text.isEmpty()) << where;
+        break;
+    case Node::Popup:
+        if (*id == 0)
+            EXPECT_FALSE(node.text.isEmpty()) << where;
+        else
+            EXPECT_TRUE(node.children.empty()) << where;
+        break;
+    }
+    if (node.type != Node::Popup)
+        EXPECT_TRUE(node.children.empty()) << where;
+    for (const Node& child : node.children)
+        ExpectOnlyIdentifiers(child, where + " > " + node.text.toStdString());
+}
+
+TEST(MenuTables, TopLevelMenusHoldTheirOwnEntriesAndNodesNameOnlyIdentifiers)
+{
+    for (const auto& [bar, menus] : MenuBars()) {
+        ASSERT_FALSE(menus.empty()) << bar;
+        for (const Node& menu : menus) {
+            EXPECT_EQ(menu.type, Node::Popup) << bar;
+            EXPECT_EQ(std::get<unsigned int>(menu.action), 0u) << "bar " << bar << " names a popup at its top";
+            ExpectOnlyIdentifiers(menu, "bar " + std::to_string(bar));
+        }
+    }
+    for (const auto& [id, popup] : Popups()) {
+        EXPECT_EQ(popup.type, Node::Popup) << id;
+        EXPECT_EQ(std::get<unsigned int>(popup.action), 0u) << id;
+        ExpectOnlyIdentifiers(popup, "popup " + std::to_string(id));
+    }
+}
+
 TEST(MenuTables, UnknownIdentifiersGiveNothing)
 {
     EXPECT_TRUE(CreateMenuCollection(999).empty());
@@ -629,6 +674,9 @@ TEST(MenuCollections, TheCaptionOfTheMenuLoadedLastIsShown)
         {35025, [&] { return popup(22502); }, "Line/Staff Spacing..."},
         {32951, [] { return Collection(129); }, "&None"},
         {32951, [&] { return popup(22502); }, "None"},
+        {32951, [] { return Collection(129); }, "&None"},
+        {32869, [] { return Collection(129); }, "Play-Pause\tSpace"},
+        {57642, [] { return Collection(129); }, "Select &All"},
     };
     std::vector<std::unique_ptr<CMenu>> keep;  // menus loaded before stay open
     for (const Case& c : cases) {
