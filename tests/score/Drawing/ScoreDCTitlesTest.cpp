@@ -218,8 +218,9 @@ TEST(LyricFillRows, CountTheirCopiesBetweenTheEnds)
         {"not snapped", 23, 71, 10, false, 23, 5},
         // A multiple moves to the next one.
         {"snapped from a multiple", 20, 70, 10, true, 30, 5},
-        {"snapped too short", 23, 29, 10, true, 30, 1},
-        {"snapped shorter", 23, 19, 10, true, 30, 0},
+        {"snapped to one copy", 23, 39, 10, true, 30, 1},
+        // 29 snaps back to 20, before the start at 30.
+        {"snapped too short", 23, 29, 10, true, 30, 0},
         {"backward", 71, 23, 10, false, 71, 0},
         {"one copy at the same place", 40, 40, 10, false, 40, 1},
         // A fill text of no width draws nothing (and divides by nothing).
