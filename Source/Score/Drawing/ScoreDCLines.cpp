@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace qn {
 
@@ -31,6 +32,18 @@ constexpr unsigned kBracketColourFlags = CScoreDC::kStateActiveStaff;
 int BottomLineY(const CDCStaffInfo& staff)
 {
     return staff.m_nTop + ((staff.m_nTopPitch - staff.m_nBottomPitch) / 2) * staff.m_nLineDistance;
+}
+
+// The records of two staves joined by a brace or bracket, each looked up
+// in turn (the lower one stays current); false when either has none.
+bool LookUpPair(CScoreDC& dc, CENFStaff* upper, CENFStaff* lower, const CDCStaffInfo** top,
+                const CDCStaffInfo** bottom)
+{
+    const std::pair<int, int> first = dc.SetCurrentStaff(upper);
+    *top = dc.GetStaffInfo(first.first, first.second);
+    const std::pair<int, int> second = dc.SetCurrentStaff(lower);
+    *bottom = dc.GetStaffInfo(second.first, second.second);
+    return *top != nullptr && *bottom != nullptr;
 }
 
 } // namespace
@@ -106,11 +119,9 @@ void CScoreDC::DrawGrandStaff(int deviceX, int deviceTop, int deviceBottom)
 
 void CScoreDC::DrawGrandStaff(CENFStaff* upper, CENFStaff* lower, bool shifted)
 {
-    SetCurrentStaff(upper);
-    const CDCStaffInfo* top = CurrentStaffInfo();
-    SetCurrentStaff(lower);
-    const CDCStaffInfo* bottom = CurrentStaffInfo();
-    if (top == nullptr || bottom == nullptr)
+    const CDCStaffInfo* top = nullptr;
+    const CDCStaffInfo* bottom = nullptr;
+    if (!LookUpPair(*this, upper, lower, &top, &bottom))
         return;
     int x = Zoomed(top->m_nStaffX);
     if (shifted) {
@@ -135,11 +146,9 @@ void CScoreDC::DrawBrace(int deviceX, int deviceTop, int deviceBottom)
 
 void CScoreDC::DrawBrace(CENFStaff* upper, CENFStaff* lower)
 {
-    SetCurrentStaff(upper);
-    const CDCStaffInfo* top = CurrentStaffInfo();
-    SetCurrentStaff(lower);
-    const CDCStaffInfo* bottom = CurrentStaffInfo();
-    if (top == nullptr || bottom == nullptr)
+    const CDCStaffInfo* top = nullptr;
+    const CDCStaffInfo* bottom = nullptr;
+    if (!LookUpPair(*this, upper, lower, &top, &bottom))
         return;
     DrawBrace(Zoomed(top->m_nStaffX), top->m_nTop, BottomLineY(*bottom));
 }

@@ -48,6 +48,26 @@ void DrawInColour(CScoreDC& dc, CTextDataDrawer& drawer, int x, int y, unsigned 
     dc.RestoreTextColor(1);
 }
 
+// A heading of the current page in a style: standing on y below the page's
+// top margin, centred on the page or right-aligned at its right margin.
+void DrawHeading(CScoreDC& dc, int y, const CString& text, int style, bool centred)
+{
+    const CDCPageInfo* page = dc.GetPageInfo(dc.GetCurrentPageIndex());
+    CETextStyleMgr* styles = dc.GetTextStyleMgr();
+    if (dc.GetDC() == nullptr || page == nullptr || styles == nullptr)
+        return;
+    const double zoom = dc.GetZoom();
+    const CTextData block(text, style);
+    CTextDataDrawer drawer(dc.GetDC(), &block, styles, zoom, false);
+    const int w = drawer.GetLineWidth(0);
+    const int h = drawer.GetTextHeight();
+    const int top = ZoomedLength(static_cast<double>(y) + page->m_rect.top + page->m_nTopMargin, zoom) - h;
+    const int left =
+        centred ? ZoomedLength((static_cast<double>(page->m_rect.left) + page->m_rect.right) / 2, zoom) - w / 2
+                : ZoomedLength(static_cast<double>(page->m_rect.right) - page->m_nRightMargin, zoom) - w;
+    DrawInColour(dc, drawer, left, top, StyleColour(styles, style));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -73,31 +93,12 @@ void CScoreDC::DrawStaffName(CENFStaff* staff, const CString& name, int x, bool 
 
 void CScoreDC::DrawTitle(int y, const CString& text)
 {
-    const CDCPageInfo* page = GetPageInfo(m_nCurrentPage);
-    if (m_pDC == nullptr || page == nullptr || m_pTextStyles == nullptr)
-        return;
-    const CTextData block(text, kTitleStyle);
-    CTextDataDrawer drawer(m_pDC, &block, m_pTextStyles, m_fZoom, false);
-    const int w = drawer.GetLineWidth(0);
-    const int h = drawer.GetTextHeight();
-    const int top = ZoomedLength(static_cast<double>(y) + page->m_rect.top + page->m_nTopMargin, m_fZoom) - h;
-    const int centre = ZoomedLength((static_cast<double>(page->m_rect.left) + page->m_rect.right) / 2, m_fZoom);
-    DrawInColour(*this, drawer, centre - w / 2, top, StyleColour(m_pTextStyles, kTitleStyle));
+    DrawHeading(*this, y, text, kTitleStyle, true);
 }
 
 void CScoreDC::DrawComposer(int y, const CString& text)
 {
-    const CDCPageInfo* page = GetPageInfo(m_nCurrentPage);
-    if (m_pDC == nullptr || page == nullptr || m_pTextStyles == nullptr)
-        return;
-    const CTextData block(text, kComposerStyle);
-    CTextDataDrawer drawer(m_pDC, &block, m_pTextStyles, m_fZoom, false);
-    const int w = drawer.GetLineWidth(0);
-    const int h = drawer.GetTextHeight();
-    const int top = ZoomedLength(static_cast<double>(y) + page->m_rect.top + page->m_nTopMargin, m_fZoom) - h;
-    const int right =
-        ZoomedLength(static_cast<double>(page->m_rect.right) - page->m_nRightMargin, m_fZoom);
-    DrawInColour(*this, drawer, right - w, top, StyleColour(m_pTextStyles, kComposerStyle));
+    DrawHeading(*this, y, text, kComposerStyle, false);
 }
 
 // ---------------------------------------------------------------------------
