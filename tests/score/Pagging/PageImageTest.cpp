@@ -172,8 +172,9 @@ QImage DrawFirstPage(CPart& part, CScoreDC& dc)
     for (int p = 0; p < part.GetNumberOfPages(); ++p) {
         part.GetPage(p)->CalculateStaffs(&dc);
         part.GetPage(p)->CreateRectangles();
-        // The lines do not place their lyric rows yet: five steps below
-        // each staff's bottom line.
+        // The lines do not place their lyric rows yet (nor do the vertical
+        // events make lyric rectangles): five steps below each staff's
+        // bottom line.
         for (int l = 0; l < part.GetPage(p)->GetNumOfSystems(); ++l)
             for (int s = 0; s < part.GetPage(p)->GetENFSystem(l)->GetNumOfStaffs(); ++s)
                 part.GetPage(p)->GetENFSystem(l)->GetStaff(s)->m_nLyricBasePos = (0x7FFB | 0x80000) * 256;
