@@ -203,6 +203,26 @@ TEST(LyricSyllables, StandOnTheirLineFromTheCurrentXInTheLyricColour)
     EXPECT_EQ(page.device.Only("text colour"), (Calls{"text colour 0x0", "text colour 0x0"}));
 }
 
+TEST(LyricSyllables, TheirXIsTruncatedTowardZero)
+{
+    struct Row
+    {
+        int x;
+        int deviceX;
+    };
+    // At zoom 33: -1 x 0.33 = -0.33 gives 0 (not -1), -4 gives -1, 4 gives 1.
+    const Row rows[] = {{-1, 0}, {-4, -1}, {4, 1}, {-3, 0}};
+    for (const Row& row : rows) {
+        OnePage page({{1000, 200, 400, 0}}, 33.0);
+        ColourStyles(page.styles);
+        page.device.calls.clear();
+        page.dc.DrawLyricSyllabe(row.x, OwnPitchEx(0x8000), 0, 0, CString("la"));
+        const Calls glyphs = page.device.Only("glyph");
+        ASSERT_EQ(glyphs.size(), 1u) << row.x;
+        EXPECT_EQ(glyphs[0].rfind("glyph " + std::to_string(row.deviceX) + " ", 0), 0u) << glyphs[0];
+    }
+}
+
 TEST(LyricFillRows, CountTheirCopiesBetweenTheEnds)
 {
     struct Row
