@@ -124,14 +124,8 @@ public:
         op().BeginOperation(44000);
         CSlurChunkData::Create(&op(), measureOf(0, 1), 3000, measureOf(0, 1), 8400);
         CHairpinChunkData::Create(&op(), measureOf(1, 1), 3000, measureOf(1, 1), 15000, 1);
-        if (CGuitarChordChunk* chord = CGuitarChordChunk::Create(&op(), measureOf(0, 2), 3000)) {
-            chord->GetChord().SetChordData(0x45, 0x82, "m", "7", "b5");
-            chord->GetChord().stringsAndFrets = 0x35;
-            chord->GetChord().firstFret = 0x01;
-            chord->GetChord().shapes[0] = 0x11;
-            chord->GetChord().shapes[1] = 0x22;
-            chord->GetChord().shapes[2] = 0x380;
-        }
+        if (CGuitarChordChunk* chord = CGuitarChordChunk::Create(&op(), measureOf(0, 2), 3000))
+            chord->GetChord().SetChordData(0x45, 0x82, "m", "7", "");
         if (CTextChunk* text = CTextChunk::Create(&op(), measureOf(1, 2), 3000)) {
             CTextData data(CString("dolce"), 0);
             text->SetDataDirect(data);
