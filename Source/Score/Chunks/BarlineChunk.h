@@ -143,8 +143,12 @@ public:
     // appended to it and stays readable while the caller processes it).
     void RemoveSelfFromSystem(CSystem* system, CScoreObjectList* removed);
 
-    // Drawing and commands come with the barline's own work.
-    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    // Drawn once per laid-out line, when asked for the line's last staff
+    // (or on every staff when drawing everything, then with its jumps on
+    // that staff): from the line's first staff at the rectangle's x, in the
+    // colour of the state flags, the barline as GetDrawnBarline says, its
+    // shown measure number and its ending bracket (BarlineDrawing.cpp).
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawAll) override;
     // 16456 "Barline", 16457 double, 16458 final, 16459 left repeat (also
     // 7 and 8), 16460 right repeat, 16461 double repeat.
     unsigned GetMainCommand(CStaffRect*) override;
@@ -184,6 +188,24 @@ public:
     // Merging recognized pages: the barline passes to the part that takes
     // over its system.
     void SetPartDirect(CPart* part) { m_pPart = part; }
+
+    // Drawing on a laid-out line.
+    // What one hit rectangle of a barline draws, from the rectangle's flags
+    // (line start, line end, the repeat sign after a new line's clef and
+    // key): the type (a begin repeat for that sign), whether it counts as
+    // first or last in its line (the sign is neither), the endings that
+    // begin (none at a line start of a repeat barline: its sign draws them)
+    // and whether the bracket of an ending closes (not at a line start).
+    struct DrawnBarline
+    {
+        int type;
+        bool first;
+        bool last;
+        bool lineStartRepeat;
+        uint32_t endingMask;
+        bool closeEnding;
+    };
+    static DrawnBarline GetDrawnBarline(unsigned rectFlags, int type, uint32_t endingMask, bool endingEnd);
 
 private:
     friend class CSystem;

@@ -15,8 +15,8 @@
 // current x.  Colours are 0x00BBGGRR.
 //
 // The chunks' drawing calls are virtual so that tests can record them; the
-// drawing calls of lines, spanning symbols (but arcs) and texts still draw
-// nothing.
+// drawing calls of spanning symbols (but arcs) and of text symbols still
+// draw nothing.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -125,11 +125,10 @@ public:
     virtual void RestoreColor(int count);
 
     // An arpeggio's wavy line at x from an extended pitch on one staff line
-    // down to one on another, with an arrowhead at its lower end.
-    virtual void DrawArpeggio(int /*x*/, CENFStaff* /*topStaff*/, int /*topPitchEx*/, CENFStaff* /*bottomStaff*/,
-                              int /*bottomPitchEx*/, bool /*arrow*/)
-    {
-    }
+    // down to one on another, with an arrowhead at its lower end; the
+    // current staff stays (ScoreDCLines.cpp).
+    virtual void DrawArpeggio(int x, CENFStaff* topStaff, int topPitchEx, CENFStaff* bottomStaff, int bottomPitchEx,
+                              bool arrow);
     // A clef symbol of a type (as the clef chunk draws it) at a staff pitch,
     // small for a clef change inside a line; the octave clefs (6 to 9) add
     // their "8" to the treble or bass glyph.
@@ -194,16 +193,14 @@ public:
     // A tablature rest, marked for voice 0 or not (above or below the
     // staff).
     virtual void DrawTabulatureRest(int x, int value, int dots, bool firstVoice);
-    // A syllable, or an extender line under a text, on a lyric line; the
-    // vertical place follows from the staff's lyric base position, the line
-    // and the measure's number of lyric lines.
-    virtual void DrawLyricSyllabe(int /*x*/, int /*basePos*/, int /*line*/, int /*lineCount*/, const CString& /*text*/)
-    {
-    }
-    virtual void DrawLyricUnderline(int /*xLeft*/, int /*xRight*/, int /*basePos*/, int /*line*/,
-                                    int /*lineCount*/, const CString& /*text*/, bool /*snap*/)
-    {
-    }
+    // A syllable, or a row of copies of a fill text (extender or hyphens)
+    // from xLeft to xRight, on a lyric line (ScoreDCTitles.cpp): the place
+    // is GetLyricPositionToDraw(basePos, line, lineCount); the vertical
+    // event passes its measure's number of lyric lines as the raise.
+    // Snapped rows start and end on multiples of the fill text's width.
+    virtual void DrawLyricSyllabe(int x, int basePos, int line, int lineCount, const CString& text);
+    virtual void DrawLyricUnderline(int xLeft, int xRight, int basePos, int line, int lineCount,
+                                    const CString& text, bool snap);
     // A hairpin wedge whole from xStart to xEnd, clipped to clipLeft ..
     // clipRight: its two lines meet at the middle of upper and lower
     // (extended pitches) at the start when closedAtStart, else at the end.
@@ -311,10 +308,11 @@ public:
     bool CheckLeftRight(const CStaffRect* rect, const CRect* clip) const;
     // Replaces the current staff record's ossia zones.
     void SetOssiaDataForStaff(const std::vector<CENFOssiaEnds>& zones);
-    // Clips drawing to the zones of an ossia staff, and takes the clip off
-    // (not drawn yet: virtual, tests record them).
-    virtual void SetupOssiaDrawingRegion(const std::vector<CENFOssiaEnds>& /*zones*/) {}
-    virtual void FinishOssiaDrawing() {}
+    // Clips drawing to the zones of an ossia staff (from device row 0 down
+    // to just below the current staff; no zone: nothing shows), and takes
+    // the clip off (ScoreDCLines.cpp; virtual: tests record them).
+    virtual void SetupOssiaDrawingRegion(const std::vector<CENFOssiaEnds>& zones);
+    virtual void FinishOssiaDrawing();
     // An edit handle: its device position (x of its layout x, y of its
     // pitch-ex on the current staff) is stored in it for hit tests (also
     // without a device), and a 5 x 5 pixel square is drawn there; a dotted
@@ -502,16 +500,26 @@ public:
     int GetRunningY() const { return m_nRunningY; }
     void AddToRunningY(int delta) { m_nRunningY += delta; }
     // Braces, grand-staff braces, staff names, titles, the active line's
-    // background, spacing guides and staff-property markers: these draw
-    // nothing yet (virtual: tests record them).  A marker answers the device
-    // rectangle drawn, empty without a device.
-    virtual void DrawBrace(CENFStaff* /*upper*/, CENFStaff* /*lower*/) {}
-    virtual void DrawGrandStaff(CENFStaff* /*upper*/, CENFStaff* /*lower*/, bool /*shifted*/) {}
-    virtual void DrawStaffName(CENFStaff* /*staff*/, const CString& /*name*/, int /*x*/, bool /*small*/) {}
-    virtual void DrawTitle(int /*y*/, const CString& /*text*/) {}
-    virtual void DrawComposer(int /*y*/, const CString& /*text*/) {}
-    virtual void DrawSystemRect(CENFStaff* /*first*/, CENFStaff* /*last*/) {}
-    virtual void DrawSpacings(CENFStaff* /*first*/, CENFStaff* /*last*/) {}
+    // background, spacing guides and staff-property markers (virtual: tests
+    // record them; ScoreDCLines.cpp and ScoreDCTitles.cpp).  Those that take
+    // two staves look both up, so the second becomes the current staff.  A
+    // marker answers the device rectangle drawn, empty without a device.
+    // The bracket joining staves from the upper's top to the lower's bottom
+    // line, at the upper's left end.
+    virtual void DrawBrace(CENFStaff* upper, CENFStaff* lower);
+    // The curly brace of a grand staff, moved left of a bracket when shifted.
+    virtual void DrawGrandStaff(CENFStaff* upper, CENFStaff* lower, bool shifted);
+    // The name centred on the staff from page x `x`, at three quarters of
+    // the size when small, in the part-name style.
+    virtual void DrawStaffName(CENFStaff* staff, const CString& name, int x, bool small);
+    // The title centred on the current page, the composer right-aligned at
+    // its right margin, each standing on y below the top margin.
+    virtual void DrawTitle(int y, const CString& text);
+    virtual void DrawComposer(int y, const CString& text);
+    // The tinted background of the active line, 10 pixels inside the page.
+    virtual void DrawSystemRect(CENFStaff* first, CENFStaff* last);
+    // Bands at the outer edges of the spaces above and below each staff.
+    virtual void DrawSpacings(CENFStaff* first, CENFStaff* last);
     virtual CRect DrawStaffPropRect(int x, int y);
 
     // Controller lines, the outline of a hit rectangle and guide lines
@@ -578,6 +586,39 @@ public:
     virtual void DrawBarlineAltRepeat(bool lineStart, bool lineEnd, unsigned endingMask, bool closePrevious);
     virtual void DrawAltRepeatBeg(int deviceX, unsigned endingMask, int thickness);
     virtual void DrawAltRepeatEnd(int deviceX, int thickness);
+
+    // --- Lines, braces, titles and lyrics (ScoreDCLines.cpp, ScoreDCTitles.cpp)
+    // The curly brace "{" of a grand staff in device pixels: a text font as
+    // tall as the span (and a ninth more), standing right-aligned on the
+    // bottom.
+    void DrawGrandStaff(int deviceX, int deviceTop, int deviceBottom);
+    // The bracket of a staff group in device pixels: a bar left of x and the
+    // music font's hooks at both ends, in the active staff's colour.
+    void DrawBrace(int deviceX, int deviceTop, int deviceBottom);
+    // The device y of a lyric line: `line` lyric text heights below the
+    // extended pitch, raised by `raise` eighths of a text height.
+    int GetLyricPositionToDraw(int pitchEx, int line, int raise);
+    // Where a row of fill-text copies of device width `width` starts, and
+    // how many copies it holds, between two device x: (to - from) / width
+    // + 1 copies from `from`; snapped, `from` moves on to
+    // from + width - from % width and `to` back to to - to % width.  No
+    // copies for a width of 0 or less; at most kMostLyricFillCopies.
+    struct LyricFillRow
+    {
+        int start;
+        int copies;
+    };
+    static constexpr int kMostLyricFillCopies = 4096;
+    static LyricFillRow GetLyricFillRow(int deviceFrom, int deviceTo, int width, bool snap);
+    // Layout widths of the bracket bar and of the grand-staff brace's font.
+    static constexpr int kBraceBarWidth = 274;
+    static constexpr int kBraceFontSize = 914;
+    static constexpr int kGrandStaffFontWidth = 1524;
+    // Indexes of the standard text styles these use.
+    static constexpr int kLyricStyle = 1;
+    static constexpr int kTitleStyle = 2;
+    static constexpr int kComposerStyle = 3;
+    static constexpr int kPartNameStyle = 4;
 
 private:
     CENFStaff* m_pCurrentStaff = nullptr;

@@ -239,6 +239,46 @@ TEST(BarlineDrawTest, MeasureNumbersByTheDocumentsSettings)
     EXPECT_EQ(inner->GetShownNumber(true, 2, false, false, false), 0);
 }
 
+TEST(BarlineDrawTest, EachRectangleDrawsWhatItsPlaceInTheLineCallsFor)
+{
+    // Rectangle flags: 0x20 a barline, 0x4 at a line start, 0x8 at a line
+    // end, 0x60 the repeat sign after a new line's clef and key.
+    struct Row
+    {
+        const char* name;
+        unsigned flags;
+        int type;
+        uint32_t mask;
+        bool endingEnd;
+        CBarlineChunk::DrawnBarline drawn;  // type, first, last, repeat sign, mask, close
+    };
+    const Row rows[] = {
+        {"inside a line", 0x20, kBarlineBeginRepeat, 0x5, true, {kBarlineBeginRepeat, false, false, false, 0x5, true}},
+        // A repeat barline leaves its endings to its sign after the clef.
+        {"repeat at a line start", 0x24, kBarlineBeginRepeat, 0x5, true,
+         {kBarlineBeginRepeat, true, false, false, 0, false}},
+        {"double repeat at a line start", 0x24, kBarlineDoubleRepeat, 0x1, false,
+         {kBarlineDoubleRepeat, true, false, false, 0, false}},
+        {"single at a line start", 0x24, kBarlineSingle, 0x5, true, {kBarlineSingle, true, false, false, 0x5, false}},
+        {"at a line end", 0x28, kBarlineDoubleRepeat, 0x1, true, {kBarlineDoubleRepeat, false, true, false, 0x1, true}},
+        {"the repeat sign", 0x60, kBarlineDoubleRepeat, 0x3, true,
+         {kBarlineBeginRepeat, false, false, true, 0x3, false}},
+        {"the repeat sign ignores line flags", 0x6C, kBarlineBeginRepeatAfterFinal, 0x2, false,
+         {kBarlineBeginRepeat, false, false, true, 0x2, false}},
+        {"a line of one measure", 0x2C, kBarlineFinal, 0, true, {kBarlineFinal, true, true, false, 0, false}},
+    };
+    for (const Row& row : rows) {
+        const CBarlineChunk::DrawnBarline drawn =
+            CBarlineChunk::GetDrawnBarline(row.flags, row.type, row.mask, row.endingEnd);
+        EXPECT_EQ(drawn.type, row.drawn.type) << row.name;
+        EXPECT_EQ(drawn.first, row.drawn.first) << row.name;
+        EXPECT_EQ(drawn.last, row.drawn.last) << row.name;
+        EXPECT_EQ(drawn.lineStartRepeat, row.drawn.lineStartRepeat) << row.name;
+        EXPECT_EQ(drawn.endingMask, row.drawn.endingMask) << row.name;
+        EXPECT_EQ(drawn.closeEnding, row.drawn.closeEnding) << row.name;
+    }
+}
+
 TEST(BarlineCommandTest, EachTypeHasItsPaletteCommand)
 {
     const unsigned commands[] = {16456, 16456, 16457, 16458, 16459, 16460, 16461, 16459, 16459};

@@ -12,6 +12,7 @@
 #include "Score/OrlaneFont.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Structure/Score.h"
 
 #include <functional>
@@ -196,26 +197,28 @@ struct PageStaff
     bool notLastOfGroup = false;
     bool ossia = false;
     std::vector<CENFOssiaEnds> zones = {};
+    int lineX = 0;  // the staff's left end from the page's left edge
 };
 
 // A drawing context with one page (origin 0, 0) holding five-line staves
-// (page units), painting on a recording device.  At the default zoom 10 the
-// first staff has its top line at y 100 and a line distance of 20 pixels.
+// (page units), painting on a recording device, with the standard text
+// styles.  At the default zoom 10 the first staff has its top line at y 100
+// and a line distance of 20 pixels.
 struct OnePage
 {
     using Staff = PageStaff;
 
     explicit OnePage(const std::vector<Staff>& staves = {{1000, 200, 400, 0}}, double zoom = 10.0)
-        : enfStaves(staves.size())
+        : enfStaves(staves.size()), dc(&styles)
     {
         dc.SetZoom(zoom);
         dc.BeginCalculations(static_cast<ViewModeType>(4));
         dc.CalculatePage(&page, 20000, 30000, 0, 0, 0, 0, 0, 0, false);
         for (std::size_t i = 0; i < staves.size(); ++i)
-            dc.CalculateStaff(staves[i].number, &enfStaves[i], 0, staves[i].spaceAbove, staves[i].lineDistance,
-                              staves[i].spaceBelow, static_cast<int>(staves.size()), staves[i].joinedAbove,
-                              staves[i].notLastOfGroup, i == 0, i + 1 == staves.size(), staves[i].ossia,
-                              staves[i].zones, 0x8008, 0x8000);
+            dc.CalculateStaff(staves[i].number, &enfStaves[i], staves[i].lineX, staves[i].spaceAbove,
+                              staves[i].lineDistance, staves[i].spaceBelow, static_cast<int>(staves.size()),
+                              staves[i].joinedAbove, staves[i].notLastOfGroup, i == 0, i + 1 == staves.size(),
+                              staves[i].ossia, staves[i].zones, 0x8008, 0x8000);
         dc.FinishCalculations();
         dc.BeginPainting(&device, false, false);
         if (!enfStaves.empty())
@@ -224,6 +227,7 @@ struct OnePage
 
     TestPage page;
     std::vector<CENFStaff> enfStaves;
+    CETextStyleMgr styles;
     CScoreDC dc;
     RecordingCDC device;
 };

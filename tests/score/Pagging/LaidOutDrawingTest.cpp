@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -788,6 +789,78 @@ TEST(LaidOutPageEditsTest, StavesRemovedFromTheLinesFromAnIndexUndoWhole)
     ASSERT_TRUE(s.undo().Redo());
     EXPECT_TRUE(SaveBytes(s.score()) == after);
     ExpectSoundGrid(s.score());
+}
+
+// --- Barlines ------------------------------------------------------------------------
+
+// Records the barline calls with the current x and the current staff.
+class BarlineRecordingDC : public LayoutRecordingDC
+{
+public:
+    void DrawBarline(int type, bool lineStart, bool lineEnd) override
+    {
+        Add("barline", {type, lineStart ? 1 : 0, lineEnd ? 1 : 0, GetCurrentX(), StaffNumber()});
+    }
+    void DrawBarlineNumber(int number) override { Add("measure number", {number, GetCurrentX()}); }
+    void DrawBarlineAltRepeat(bool lineStart, bool lineEnd, unsigned mask, bool close) override
+    {
+        Add("ending", {lineStart ? 1 : 0, lineEnd ? 1 : 0, static_cast<int>(mask), close ? 1 : 0, GetCurrentX()});
+    }
+
+private:
+    int StaffNumber() const { return GetCurrentStaff() != nullptr ? GetCurrentStaff()->Number() : -1; }
+};
+
+TEST_F(LaidOutDrawingTest, BarlinesDrawOnceALineFromItsFirstStaffWithNumbersAndEndings)
+{
+    CPart* part = AddPart({3000, 3000, 3000});
+    AddShownStaff(*part, kStaffNormal, 1);
+    CSystemManager& manager = *part->GetSystemManager();
+    for (int s = 0; s < 3; ++s)
+        manager.GetSystemRef(s)->GetBegBarline()->SetNumber(s + 1);
+    manager.GetSystemRef(2)->GetEndBarline()->SetNumber(4);
+    // Endings 1 and 2 begin at the second barline; one ends at the third.
+    CBarlineChunk* endingsBegin = manager.GetSystemRef(1)->GetBegBarline();
+    endingsBegin->SetAltRepeatNumDirect(0x3);
+    manager.GetSystemRef(2)->GetBegBarline()->SetAltRepeatEndDirect(true);
+    score().RearrangePages(part);
+    CENFSystem* line = Line(*part, 0, 0);
+    ASSERT_EQ(line->GetNumOfStaffs(), 2);
+
+    BarlineRecordingDC dc;
+    Calculate(*part, dc);
+    const auto [page, index] = dc.SetCurrentStaff(line->GetFirstStaff());
+    const CDCStaffInfo* first = dc.GetStaffInfo(page, index);
+    ASSERT_NE(first, nullptr);
+    dc.SetCurrentStaff(nullptr);
+    line->Draw(&dc, nullptr, nullptr);
+
+    // The x of each barline: the first staff's left end and the barline's
+    // place in the row.
+    CENFStaff* last = line->GetLastStaff();
+    std::vector<std::string> x;
+    for (int rect : last->GetBarlineRects())
+        x.push_back(std::to_string(first->m_nStaffX + last->GetRectPool()->Get(rect)->m_nAnchorX));
+    ASSERT_EQ(x.size(), 4u);
+    EXPECT_EQ(dc.Of({"barline", "measure number", "ending"}),
+              (std::vector<std::string>{
+                  "barline 1 1 0 " + x[0] + " 0", "measure number 1 " + x[0],
+                  // Where endings begin, no number.
+                  "barline 1 0 0 " + x[1] + " 0", "ending 0 0 3 0 " + x[1],
+                  "barline 1 0 0 " + x[2] + " 0", "measure number 3 " + x[2], "ending 0 0 0 1 " + x[2],
+                  // The last of the line shows no number.
+                  "barline 1 0 1 " + x[3] + " 0"}));
+    // Each in the colour of the printed page, taken back after.
+    const auto at = std::find(dc.calls.begin(), dc.calls.end(), "barline 1 1 0 " + x[0] + " 0");
+    ASSERT_NE(at, dc.calls.end());
+    EXPECT_EQ(*(at - 1), "colour 128 -1");
+    EXPECT_EQ(*(at + 2), "restore");
+
+    // Drawing everything draws the barline on each staff it has a
+    // rectangle on.
+    dc.calls.clear();
+    endingsBegin->DrawAll(&dc, nullptr, CScoreDC::kStateActiveStaff, true);
+    EXPECT_EQ(dc.Of({"barline"}).size(), 2u);
 }
 
 } // namespace

@@ -11,14 +11,22 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemArticulations.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/TextData.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/OrlaneFontRegistration.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
 
 #include <QColor>
 #include <QImage>
@@ -38,7 +46,9 @@ using namespace test;
 constexpr double kZoom = 1.6;  // about 1240 x 1600 pixels for the page
 
 // Notes, chords, beams, rests, dots, ledger lines and marks on two staves
-// (treble above, bass below), three systems on one line.
+// (treble above, bass below) joined by a bracket and a grand-staff brace,
+// three systems on one line, with the staves' names, a title and composer,
+// lyrics, a slur, a hairpin, a chord symbol and a text.
 class TwoStaffScore : public ChunkScore
 {
 public:
@@ -90,6 +100,39 @@ public:
         AddRestTo(AddEvent(measureOf(1, 1), 12000), 0, kHalf);
         Note(1, 2, 4000, kWhole, {0x7FF8, 0x8000});
         AddRestTo(AddEvent(measureOf(1, 2), 12000), 0, kWhole);
+
+        // Bracket and grand-staff brace over both staves (first 0x220, last
+        // 0x440, members 0x110, each staff its own barline group 0x7).
+        manager().GetStaffRef(0)->SetBracketingDirect(0x117 | 0x220);
+        manager().GetStaffRef(1)->SetBracketingDirect(0x117 | 0x440);
+        manager().GetStaffRef(0)->SetNameDirect(CString("Right hand"), CString("R.h."));
+        manager().GetStaffRef(1)->SetNameDirect(CString("Left hand"), CString("L.h."));
+        score().SetTitleDirect(CString("Two-Staff Study"));
+        score().SetComposerDirect(CString("Quillatone"));
+        part().SetParamDirect(CPart::kHeaderFlag0, 1);
+        part().SetParamDirect(CPart::kHeaderFlag1, 1);
+        // Lyrics under the first system's treble notes: "Sing a-long___".
+        const char* const words[] = {"Sing", "a", "long", "_", "", ""};
+        const char separators[] = {' ', '-', '_', ' ', ' ', ' '};
+        int i = 0;
+        for (CMeasureChunk* chunk : measureOf(0, 0)->GetChunks())
+            if (chunk->GetType() == CVerticalEventChunk::kType && i < 4) {
+                static_cast<CVerticalEventChunk*>(chunk)->SetLyricLineDirect(
+                    CLyricSyllabe(CString(words[i]), separators[i], 0), 0);
+                ++i;
+            }
+        op().BeginOperation(44000);
+        CSlurChunkData::Create(&op(), measureOf(0, 1), 3000, measureOf(0, 1), 8400);
+        CHairpinChunkData::Create(&op(), measureOf(1, 1), 3000, measureOf(1, 1), 15000, 1);
+        if (CGuitarChordChunk* chord = CGuitarChordChunk::Create(&op(), measureOf(0, 2), 3000))
+            chord->GetChord().SetChordData(0x45, 0x82, "m", "7", "");
+        if (CTextChunk* text = CTextChunk::Create(&op(), measureOf(1, 2), 3000)) {
+            CTextData data(CString("dolce"), 0);
+            text->SetDataDirect(data);
+        }
+        op().FinishOperation();
+        for (int staff = 0; staff < 2; ++staff)
+            manager().GetStaffRef(staff)->CheckLongSymbols();
         Settle();
         score().RearrangePages(&part());
     }
@@ -123,6 +166,12 @@ QImage DrawFirstPage(CPart& part, CScoreDC& dc)
     for (int p = 0; p < part.GetNumberOfPages(); ++p) {
         part.GetPage(p)->CalculateStaffs(&dc);
         part.GetPage(p)->CreateRectangles();
+        // The lines do not place their lyric rows yet (nor do the vertical
+        // events make lyric rectangles): five steps below each staff's
+        // bottom line.
+        for (int l = 0; l < part.GetPage(p)->GetNumOfSystems(); ++l)
+            for (int s = 0; s < part.GetPage(p)->GetENFSystem(l)->GetNumOfStaffs(); ++s)
+                part.GetPage(p)->GetENFSystem(l)->GetStaff(s)->m_nLyricBasePos = (0x7FFB | 0x80000) * 256;
     }
     CENFPage* page = part.GetPage(0);
     const CRect rect = dc.GetPageWithShadowRect(page->GetPageNumber());
@@ -165,7 +214,8 @@ TEST(PageImage, ALoadedTwoStaffPageIsPaintedThroughThePageDrawing)
     ASSERT_EQ(page->GetNumOfSystems(), 1);
     ASSERT_EQ(page->GetENFSystem(0)->GetNumOfStaffs(), 2);
 
-    CScoreDC dc;
+    CETextStyleMgr styles = doc.GetScore()->GetTextStyles();
+    CScoreDC dc(&styles);
     const QImage image = DrawFirstPage(part, dc);
     if (const char* file = std::getenv("QN_PAGE_PNG"))
         EXPECT_TRUE(image.save(QString::fromLocal8Bit(file), "PNG"));
