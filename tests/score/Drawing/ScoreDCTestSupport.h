@@ -205,8 +205,10 @@ struct OnePage
 {
     using Staff = PageStaff;
 
-    explicit OnePage(const std::vector<Staff>& staves = {{1000, 200, 400, 0}}, double zoom = 10.0)
-        : enfStaves(staves.size())
+    // `styles`: the text styles the context draws styled texts with.
+    explicit OnePage(const std::vector<Staff>& staves = {{1000, 200, 400, 0}}, double zoom = 10.0,
+                     CETextStyleMgr* styles = nullptr)
+        : enfStaves(staves.size()), dc(styles)
     {
         dc.SetZoom(zoom);
         dc.BeginCalculations(static_cast<ViewModeType>(4));
