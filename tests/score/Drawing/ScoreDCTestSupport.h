@@ -12,6 +12,7 @@
 #include "Score/OrlaneFont.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Structure/Score.h"
 
 #include <functional>
@@ -199,16 +200,15 @@ struct PageStaff
 };
 
 // A drawing context with one page (origin 0, 0) holding five-line staves
-// (page units), painting on a recording device.  At the default zoom 10 the
-// first staff has its top line at y 100 and a line distance of 20 pixels.
+// (page units), painting on a recording device, with the standard text
+// styles.  At the default zoom 10 the first staff has its top line at y 100
+// and a line distance of 20 pixels.
 struct OnePage
 {
     using Staff = PageStaff;
 
-    // `styles`: the text styles the context draws styled texts with.
-    explicit OnePage(const std::vector<Staff>& staves = {{1000, 200, 400, 0}}, double zoom = 10.0,
-                     CETextStyleMgr* styles = nullptr)
-        : enfStaves(staves.size()), dc(styles)
+    explicit OnePage(const std::vector<Staff>& staves = {{1000, 200, 400, 0}}, double zoom = 10.0)
+        : enfStaves(staves.size()), dc(&styles)
     {
         dc.SetZoom(zoom);
         dc.BeginCalculations(static_cast<ViewModeType>(4));
@@ -226,6 +226,7 @@ struct OnePage
 
     TestPage page;
     std::vector<CENFStaff> enfStaves;
+    CETextStyleMgr styles;
     CScoreDC dc;
     RecordingCDC device;
 };

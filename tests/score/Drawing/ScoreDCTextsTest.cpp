@@ -164,16 +164,15 @@ CTextData TwoLines()
 
 TEST(StyledTexts, AreTheTextBlockDrawersCallsAtTheirPlace)
 {
-    CETextStyleMgr styles;
-    styles.GetAt(0).font.lfHeight = -16;
     const CTextData text = TwoLines();
-    OnePage page({{1000, 200, 400, 0}}, 10.0, &styles);
+    OnePage page;
+    page.styles.GetAt(0).font.lfHeight = -16;
     page.dc.SetColor(0x123456);
     page.device.calls.clear();
     page.dc.DrawTextData(1000, Own(0x800C), &text);
 
     RecordingCDC reference;
-    CTextDataDrawer drawer(&reference, &text, &styles, 10.0, false);
+    CTextDataDrawer drawer(&reference, &text, &page.styles, 10.0, false);
     drawer.Draw(100, 60);
     EXPECT_FALSE(reference.calls.empty());
     EXPECT_EQ(page.device.calls, reference.calls);
@@ -182,19 +181,12 @@ TEST(StyledTexts, AreTheTextBlockDrawersCallsAtTheirPlace)
     EXPECT_EQ(page.dc.TextColourDepth(), 1u);
 }
 
-TEST(StyledTexts, NoTextOrNoStylesDrawNothing)
+TEST(StyledTexts, NoTextDrawsNothing)
 {
-    CETextStyleMgr styles;
-    OnePage page({{1000, 200, 400, 0}}, 10.0, &styles);
+    OnePage page;
     page.device.calls.clear();
     page.dc.DrawTextData(1000, Own(0x800C), nullptr);
     EXPECT_EQ(page.device.calls, Calls{});
-
-    const CTextData text = TwoLines();
-    OnePage unstyled;
-    unstyled.device.calls.clear();
-    unstyled.dc.DrawTextData(1000, Own(0x800C), &text);
-    EXPECT_EQ(unstyled.device.calls, Calls{});
 }
 
 // --- Stacks, devices and staves ---------------------------------------------------
@@ -203,6 +195,7 @@ std::vector<NamedDrawing> PointOperations()
 {
     static const CGuitarChunkData chord = EmptyGridChord();
     static const CGuitarChordChunkDrawer drawer(&chord, "Am", tagLOGFONTA{}, 0);
+    static const CTextData text = TwoLines();
     return {
         {"dynamic", [](CScoreDC& dc) { dc.DrawDynaSymbol(1000, Own(0x8004), 7); }},
         {"own dynamic", [](CScoreDC& dc) { dc.DrawDynaSymbolUncommon(1000, Own(0x8004), "sfz"); }},
@@ -215,6 +208,7 @@ std::vector<NamedDrawing> PointOperations()
         {"metronome mark", [](CScoreDC& dc) { dc.DrawTempoMark(1000, Own(0x8004), 3, 2, 60); }},
         {"rubato", [](CScoreDC& dc) { dc.DrawTempoRubato(1000, Own(0x8004), 120); }},
         {"chord", [](CScoreDC& dc) { dc.DrawGuitarChord(1000, Own(0x8004), 100, drawer, 0, 0); }},
+        {"styled text", [](CScoreDC& dc) { dc.DrawTextData(1000, Own(0x8004), &text); }},
     };
 }
 
@@ -228,17 +222,6 @@ TEST(PointSymbols, LeaveTheStacksAsTheyFoundThem)
 TEST(PointSymbols, DrawNothingWithoutADeviceOrAStaff)
 {
     ExpectNothingWithoutADeviceOrAStaff(PointOperations(), AsItIs);
-    CETextStyleMgr styles;
-    const CTextData text = TwoLines();
-    OnePage page({{1000, 200, 400, 0}}, 10.0, &styles);
-    page.dc.EndPainting();
-    page.device.calls.clear();
-    page.dc.DrawTextData(1000, Own(0x8004), &text);
-    EXPECT_EQ(page.device.calls, Calls{});
-    OnePage empty({}, 10.0, &styles);
-    empty.device.calls.clear();
-    empty.dc.DrawTextData(1000, Own(0x8004), &text);
-    EXPECT_EQ(empty.device.calls, Calls{});
 }
 
 } // namespace
