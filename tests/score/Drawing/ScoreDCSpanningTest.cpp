@@ -328,6 +328,8 @@ TEST(OctaveLines, TheFirstPieceWritesItsSignAtTheBegin)
 
 TEST(Trills, TheWaveStartsTwoLineDistancesRightOfTheSign)
 {
+    // The wave is a row of wave glyphs, more than none at this length.
+    ASSERT_FALSE(Glyphs([](COrlaneFont& f) { f.DrawTrillWave(140, 60, 260); }).empty());
     Ready page;
     page.dc.DrawTrill(true, 1000, 1000, 3000, 4000, Own(0x800C), 128);
     EXPECT_EQ(page.device.calls,
