@@ -24,11 +24,6 @@ namespace {
 using Calls = std::vector<std::string>;
 using Draw = std::function<void(COrlaneFont&)>;
 
-constexpr int Own(int pitch, int fraction = 0)
-{
-    return (0x80000 | pitch) * 256 + fraction;
-}
-
 struct Row
 {
     const char* name;
@@ -45,21 +40,21 @@ TEST(PointSymbols, AreTheMusicFontsCallsAtTheirPlace)
     const CString grave("Grave");
     const CString dolce("dolce");
     const std::vector<Row> rows = {
-        {"dynamic", [](CScoreDC& dc) { dc.DrawDynaSymbol(1000, Own(0x8004), 7); }, 20,
+        {"dynamic", [](CScoreDC& dc) { dc.DrawDynaSymbol(1000, OwnEx(0x8004), 7); }, 20,
          [](COrlaneFont& f) { f.DrawDynaSymbol(100, 140, 7); }},
-        {"own dynamic", [&](CScoreDC& dc) { dc.DrawDynaSymbolUncommon(1000, Own(0x7FFC), sfz); }, 20,
+        {"own dynamic", [&](CScoreDC& dc) { dc.DrawDynaSymbolUncommon(1000, OwnEx(0x7FFC), sfz); }, 20,
          [&](COrlaneFont& f) { f.DrawDynaSymbolUncommon(100, 220, sfz); }},
-        {"tempo word", [](CScoreDC& dc) { dc.DrawTempoSymbol(1000, Own(0x800C), 3); }, 20,
+        {"tempo word", [](CScoreDC& dc) { dc.DrawTempoSymbol(1000, OwnEx(0x800C), 3); }, 20,
          [](COrlaneFont& f) { f.DrawTempoSymbol(100, 60, 3); }},
-        {"own tempo word", [&](CScoreDC& dc) { dc.DrawTempoSymbolUncommon(1000, Own(0x800C), grave); }, 20,
+        {"own tempo word", [&](CScoreDC& dc) { dc.DrawTempoSymbolUncommon(1000, OwnEx(0x800C), grave); }, 20,
          [&](COrlaneFont& f) { f.DrawTempoSymbolUncommon(100, 60, grave); }},
-        {"expression", [&](CScoreDC& dc) { dc.DrawExpressionSymbol(1000, Own(0x7FFC), dolce); }, 20,
+        {"expression", [&](CScoreDC& dc) { dc.DrawExpressionSymbol(1000, OwnEx(0x7FFC), dolce); }, 20,
          [&](COrlaneFont& f) { f.DrawExpression(100, 220, dolce); }},
-        {"breath", [](CScoreDC& dc) { dc.DrawBreathSymbol(1000, Own(0x800A)); }, 20,
+        {"breath", [](CScoreDC& dc) { dc.DrawBreathSymbol(1000, OwnEx(0x800A)); }, 20,
          [](COrlaneFont& f) { f.DrawBreathSymbol(100, 80); }},
-        {"pedal press", [](CScoreDC& dc) { dc.DrawPedalSymbol(1000, Own(0x7FF8), 1); }, 20,
+        {"pedal press", [](CScoreDC& dc) { dc.DrawPedalSymbol(1000, OwnEx(0x7FF8), 1); }, 20,
          [](COrlaneFont& f) { f.DrawPedalSymbol(100, 260, 1); }},
-        {"pedal release", [](CScoreDC& dc) { dc.DrawPedalSymbol(1000, Own(0x7FF8), 0); }, 20,
+        {"pedal release", [](CScoreDC& dc) { dc.DrawPedalSymbol(1000, OwnEx(0x7FF8), 0); }, 20,
          [](COrlaneFont& f) { f.DrawPedalSymbol(100, 260, 0); }},
         // Heights of the program-change chunk: above and below its staff.
         {"program change above", [](CScoreDC& dc) { dc.DrawProgramChangeSign(1000, 0x8800C00); }, 20,
@@ -72,9 +67,9 @@ TEST(PointSymbols, AreTheMusicFontsCallsAtTheirPlace)
         {"program change just under the middle line",
          [](CScoreDC& dc) { dc.DrawProgramChangeSign(1000, CScoreDC::kHookTurnPitchEx - 1); }, 20,
          [](COrlaneFont& f) { f.DrawProgramChangeSign(100, 140, false); }},
-        {"metronome mark", [](CScoreDC& dc) { dc.DrawTempoMark(1000, Own(0x800C), 4, 1, 96); }, 15,
+        {"metronome mark", [](CScoreDC& dc) { dc.DrawTempoMark(1000, OwnEx(0x800C), 4, 1, 96); }, 15,
          [](COrlaneFont& f) { f.DrawTempoMark(100, 60, 4, 1, 96); }},
-        {"rubato", [](CScoreDC& dc) { dc.DrawTempoRubato(1000, Own(0x800C), 250); }, 15,
+        {"rubato", [](CScoreDC& dc) { dc.DrawTempoRubato(1000, OwnEx(0x800C), 250); }, 15,
          [](COrlaneFont& f) { f.DrawCenteredText(100, 60, COrlaneFont::kSmallTextSlot, "R=250\xE2\x80\xB0"); }},
     };
     for (const Row& row : rows) {
@@ -91,7 +86,7 @@ TEST(PointSymbols, TheRubatoMarkWritesItsPerMilleWithTheSign)
 {
     OnePage page;
     page.device.calls.clear();
-    page.dc.DrawTempoRubato(1000, Own(0x800C), -7);
+    page.dc.DrawTempoRubato(1000, OwnEx(0x800C), -7);
     const Calls glyphs = page.device.Only("glyph");
     ASSERT_EQ(glyphs.size(), 1u);
     // "R=-7" and the three bytes of U+2030.
@@ -106,7 +101,7 @@ TEST(PointSymbols, AMetronomeMarkIsSetUpAtThreeQuartersOfTheStaff)
     const Calls atStaffSize = FontGlyphs(20, 20, 10.0, [](COrlaneFont& f) { f.DrawTempoMark(100, 60, 4, 1, 96); });
     OnePage page;
     page.device.calls.clear();
-    page.dc.DrawTempoMark(1000, Own(0x800C), 4, 1, 96);
+    page.dc.DrawTempoMark(1000, OwnEx(0x800C), 4, 1, 96);
     EXPECT_NE(page.device.calls, atStaffSize);
 }
 
@@ -133,7 +128,7 @@ TEST(ChordSymbols, AreTheDiagramDrawersCallsInTheStateColourAndLeaveTheChord)
         for (const unsigned flags : {0u, CScoreDC::kStateSelected | CScoreDC::kStateActiveStaff}) {
             OnePage page;
             page.device.calls.clear();
-            page.dc.DrawGuitarChord(1000, Own(0x800C), 120, drawer, flags, part);
+            page.dc.DrawGuitarChord(1000, OwnEx(0x800C), 120, drawer, flags, part);
 
             RecordingCDC reference;
             COrlaneFont referenceFont;
@@ -169,7 +164,7 @@ TEST(StyledTexts, AreTheTextBlockDrawersCallsAtTheirPlace)
     page.styles.GetAt(0).font.lfHeight = -16;
     page.dc.SetColor(0x123456);
     page.device.calls.clear();
-    page.dc.DrawTextData(1000, Own(0x800C), &text);
+    page.dc.DrawTextData(1000, OwnEx(0x800C), &text);
 
     RecordingCDC reference;
     CTextDataDrawer drawer(&reference, &text, &page.styles, 10.0, false);
@@ -185,7 +180,7 @@ TEST(StyledTexts, NoTextDrawsNothing)
 {
     OnePage page;
     page.device.calls.clear();
-    page.dc.DrawTextData(1000, Own(0x800C), nullptr);
+    page.dc.DrawTextData(1000, OwnEx(0x800C), nullptr);
     EXPECT_EQ(page.device.calls, Calls{});
 }
 
@@ -197,18 +192,18 @@ std::vector<NamedDrawing> PointOperations()
     static const CGuitarChordChunkDrawer drawer(&chord, "Am", tagLOGFONTA{}, 0);
     static const CTextData text = TwoLines();
     return {
-        {"dynamic", [](CScoreDC& dc) { dc.DrawDynaSymbol(1000, Own(0x8004), 7); }},
-        {"own dynamic", [](CScoreDC& dc) { dc.DrawDynaSymbolUncommon(1000, Own(0x8004), "sfz"); }},
-        {"tempo word", [](CScoreDC& dc) { dc.DrawTempoSymbol(1000, Own(0x8004), 1); }},
-        {"own tempo word", [](CScoreDC& dc) { dc.DrawTempoSymbolUncommon(1000, Own(0x8004), "Grave"); }},
-        {"expression", [](CScoreDC& dc) { dc.DrawExpressionSymbol(1000, Own(0x8004), "dolce"); }},
-        {"breath", [](CScoreDC& dc) { dc.DrawBreathSymbol(1000, Own(0x8004)); }},
-        {"pedal", [](CScoreDC& dc) { dc.DrawPedalSymbol(1000, Own(0x8004), 1); }},
-        {"program change", [](CScoreDC& dc) { dc.DrawProgramChangeSign(1000, Own(0x8004)); }},
-        {"metronome mark", [](CScoreDC& dc) { dc.DrawTempoMark(1000, Own(0x8004), 3, 2, 60); }},
-        {"rubato", [](CScoreDC& dc) { dc.DrawTempoRubato(1000, Own(0x8004), 120); }},
-        {"chord", [](CScoreDC& dc) { dc.DrawGuitarChord(1000, Own(0x8004), 100, drawer, 0, 0); }},
-        {"styled text", [](CScoreDC& dc) { dc.DrawTextData(1000, Own(0x8004), &text); }},
+        {"dynamic", [](CScoreDC& dc) { dc.DrawDynaSymbol(1000, OwnEx(0x8004), 7); }},
+        {"own dynamic", [](CScoreDC& dc) { dc.DrawDynaSymbolUncommon(1000, OwnEx(0x8004), "sfz"); }},
+        {"tempo word", [](CScoreDC& dc) { dc.DrawTempoSymbol(1000, OwnEx(0x8004), 1); }},
+        {"own tempo word", [](CScoreDC& dc) { dc.DrawTempoSymbolUncommon(1000, OwnEx(0x8004), "Grave"); }},
+        {"expression", [](CScoreDC& dc) { dc.DrawExpressionSymbol(1000, OwnEx(0x8004), "dolce"); }},
+        {"breath", [](CScoreDC& dc) { dc.DrawBreathSymbol(1000, OwnEx(0x8004)); }},
+        {"pedal", [](CScoreDC& dc) { dc.DrawPedalSymbol(1000, OwnEx(0x8004), 1); }},
+        {"program change", [](CScoreDC& dc) { dc.DrawProgramChangeSign(1000, OwnEx(0x8004)); }},
+        {"metronome mark", [](CScoreDC& dc) { dc.DrawTempoMark(1000, OwnEx(0x8004), 3, 2, 60); }},
+        {"rubato", [](CScoreDC& dc) { dc.DrawTempoRubato(1000, OwnEx(0x8004), 120); }},
+        {"chord", [](CScoreDC& dc) { dc.DrawGuitarChord(1000, OwnEx(0x8004), 100, drawer, 0, 0); }},
+        {"styled text", [](CScoreDC& dc) { dc.DrawTextData(1000, OwnEx(0x8004), &text); }},
     };
 }
 
