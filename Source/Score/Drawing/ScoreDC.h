@@ -15,8 +15,7 @@
 // current x.  Colours are 0x00BBGGRR.
 //
 // The chunks' drawing calls are virtual so that tests can record them; the
-// drawing calls of spanning symbols (but arcs) and of text symbols still
-// draw nothing.
+// context's own framework calls are recorded through a recording qn::CDC.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -97,19 +96,17 @@ public:
     bool IsPrintMode() const { return m_bPrintMode; }
     void SetPrintMode(bool print) { m_bPrintMode = print; }
     // The program-change sign at x and an extended pitch.
-    virtual void DrawProgramChangeSign(int /*x*/, int /*pitchEx*/) {}
+    virtual void DrawProgramChangeSign(int x, int pitchEx);
     // A dynamic mark of a kind, or the text written in its place; an
     // expression's text; the breath mark.
-    virtual void DrawDynaSymbol(int /*x*/, int /*pitchEx*/, int /*kind*/) {}
-    virtual void DrawDynaSymbolUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
-    virtual void DrawExpressionSymbol(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
-    virtual void DrawBreathSymbol(int /*x*/, int /*pitchEx*/) {}
+    virtual void DrawDynaSymbol(int x, int pitchEx, int kind);
+    virtual void DrawDynaSymbolUncommon(int x, int pitchEx, const CString& text);
+    virtual void DrawExpressionSymbol(int x, int pitchEx, const CString& text);
+    virtual void DrawBreathSymbol(int x, int pitchEx);
     // A chord symbol at x and its base pitch, its diagram at a scale in
     // percent, in a display mode (name and diagram, diagram, name, nothing).
-    virtual void DrawGuitarChord(int /*x*/, int /*pitchEx*/, int /*scale*/, const CGuitarChordChunkDrawer& /*drawer*/,
-                                 unsigned /*flags*/, int /*mode*/)
-    {
-    }
+    virtual void DrawGuitarChord(int x, int pitchEx, int scale, const CGuitarChordChunkDrawer& drawer, unsigned flags,
+                                 int mode);
 
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
     // Makes the laid-out staff current (its page and index in the last
@@ -204,65 +201,46 @@ public:
     // A hairpin wedge whole from xStart to xEnd, clipped to clipLeft ..
     // clipRight: its two lines meet at the middle of upper and lower
     // (extended pitches) at the start when closedAtStart, else at the end.
-    virtual void DrawHarpin(int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
-                            bool /*closedAtStart*/, int /*upperPitchEx*/, int /*lowerPitchEx*/)
-    {
-    }
+    virtual void DrawHarpin(int xStart, int clipLeft, int clipRight, int xEnd, bool closedAtStart, int upperPitchEx,
+                            int lowerPitchEx);
     // A trill line from xStart to xEnd at an extended pitch, clipped to
     // clipLeft .. clipRight; the piece that begins it (first) also draws the
     // trill sign with the accidental code.
-    virtual void DrawTrill(bool /*first*/, int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
-                           int /*pitchEx*/, int /*accidental*/)
-    {
-    }
+    virtual void DrawTrill(bool first, int xStart, int clipLeft, int clipRight, int xEnd, int pitchEx, int accidental);
     // The cubic Bezier curve of four points (begin, two controls, end; x in
     // page units, y extended pitches), clipped to the x range left..right,
     // drawn as a band by the arc drawer.
     virtual void DrawArc(const CPoint* points, int left, int right);
     // A pedal mark of a kind (1 press, else release) at x and an extended
     // pitch.
-    virtual void DrawPedalSymbol(int /*x*/, int /*pitchEx*/, int /*kind*/) {}
+    virtual void DrawPedalSymbol(int x, int pitchEx, int kind);
     // A long pedal whole from xStart to xEnd, clipped to clipLeft ..
     // clipRight, along basePitchEx with hooks up to topPitchEx: a single
     // diagonal line, or a line with a notch at each of `count` x positions
     // (measured from clipLeft).
-    virtual void DrawLongPedalN(int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
-                                int /*basePitchEx*/, int /*topPitchEx*/)
-    {
-    }
-    virtual void DrawLongPedalMultiV(int /*xStart*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
-                                     int /*basePitchEx*/, int /*topPitchEx*/, const int* /*notches*/, int /*count*/)
-    {
-    }
+    virtual void DrawLongPedalN(int xStart, int clipLeft, int clipRight, int xEnd, int basePitchEx, int topPitchEx);
+    virtual void DrawLongPedalMultiV(int xStart, int clipLeft, int clipRight, int xEnd, int basePitchEx, int topPitchEx,
+                                     const int* notches, int count);
     // A metronome mark: the dotted note value of the beat and the number of
     // beats per minute; a tempo word of a kind (1 Lento .. 9 a tempo) or the
     // text written in its place; a rubato mark's "R=%i‰" with its per
     // mille.  All at x and an extended pitch.
-    virtual void DrawTempoMark(int /*x*/, int /*pitchEx*/, int /*unit*/, int /*dots*/, int /*value*/) {}
-    virtual void DrawTempoSymbol(int /*x*/, int /*pitchEx*/, int /*kind*/) {}
-    virtual void DrawTempoSymbolUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/) {}
-    virtual void DrawTempoRubato(int /*x*/, int /*pitchEx*/, int /*perMille*/) {}
+    virtual void DrawTempoMark(int x, int pitchEx, int unit, int dots, int value);
+    virtual void DrawTempoSymbol(int x, int pitchEx, int kind);
+    virtual void DrawTempoSymbolUncommon(int x, int pitchEx, const CString& text);
+    virtual void DrawTempoRubato(int x, int pitchEx, int perMille);
     // A tuplet's bracket from (xStart, leftPitchEx) to (xEnd, rightPitchEx)
     // with its text, clipped to clipLeft..clipRight; angle: 0 flat, 1 beamed,
     // 2 round, 3 none; inside: the document's inside-bracket setting.
-    virtual void DrawTuplet(int /*xStart*/, int /*leftPitchEx*/, int /*clipLeft*/, int /*clipRight*/, int /*xEnd*/,
-                            int /*rightPitchEx*/, const CString& /*text*/, int /*angle*/, bool /*tablature*/,
-                            int /*inside*/)
-    {
-    }
+    virtual void DrawTuplet(int xStart, int leftPitchEx, int clipLeft, int clipRight, int xEnd, int rightPitchEx,
+                            const CString& text, int angle, bool tablature, int inside);
     // An octave line from lineStart to lineEnd at an extended pitch, clipped
     // to left .. right: "8va" (alta) or "8vb" on its first piece, then a
     // dashed line ending in a vertical stroke.
-    virtual void DrawAll8(bool /*first*/, int /*lineStart*/, int /*left*/, int /*right*/, int /*lineEnd*/,
-                          bool /*alta*/, int /*pitchEx*/)
-    {
-    }
+    virtual void DrawAll8(bool first, int lineStart, int left, int right, int lineEnd, bool alta, int pitchEx);
     // The straight glissando line from (x1, pitchEx1) to (x2, pitchEx2),
     // clipped to the x range left..right.
-    virtual void DrawGlissando(int /*x1*/, int /*pitchEx1*/, int /*x2*/, int /*pitchEx2*/, int /*left*/,
-                               int /*right*/)
-    {
-    }
+    virtual void DrawGlissando(int x1, int pitchEx1, int x2, int pitchEx2, int left, int right);
     // The strokes of a two-note tremolo: their count, the tremolo's whole
     // length and the rise of its ends, its left x, the piece's clip range,
     // the first stem's free end and whether the strokes are inverted.
@@ -272,34 +250,24 @@ public:
     // to clipLeft) the word "crescendo" (or "decrescendo") at (x, pitchEx);
     // with dashes the dashed extension from lineStart on to lineEnd, clipped
     // to clipLeft .. clipRight.
-    virtual void DrawCresc(int /*x*/, int /*pitchEx*/, bool /*crescendo*/, unsigned /*flags*/, bool /*dashes*/,
-                           int /*lineStart*/, int /*clipLeft*/, int /*clipRight*/, int /*lineEnd*/)
-    {
-    }
+    virtual void DrawCresc(int x, int pitchEx, bool crescendo, unsigned flags, bool dashes, int lineStart, int clipLeft,
+                           int clipRight, int lineEnd);
     // The same with the user's text instead of the word.
-    virtual void DrawCrescUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/, unsigned /*flags*/,
-                                   bool /*dashes*/, int /*lineStart*/, int /*clipLeft*/, int /*clipRight*/,
-                                   int /*lineEnd*/)
-    {
-    }
+    virtual void DrawCrescUncommon(int x, int pitchEx, const CString& text, unsigned flags, bool dashes, int lineStart,
+                                   int clipLeft, int clipRight, int lineEnd);
     // A tempo line: "accel." (sub-type 3), "decel." (4) or "rit." (9),
     // nothing for others, with the extension as DrawCresc.
-    virtual void DrawAccelerando(int /*x*/, int /*pitchEx*/, int /*subType*/, unsigned /*flags*/, bool /*dashes*/,
-                                 int /*lineStart*/, int /*clipLeft*/, int /*clipRight*/, int /*lineEnd*/)
-    {
-    }
+    virtual void DrawAccelerando(int x, int pitchEx, int subType, unsigned flags, bool dashes, int lineStart,
+                                 int clipLeft, int clipRight, int lineEnd);
     // The same with the user's text in the tempo-text style.
-    virtual void DrawAccelerandoUncommon(int /*x*/, int /*pitchEx*/, const CString& /*text*/, unsigned /*flags*/,
-                                         bool /*dashes*/, int /*lineStart*/, int /*clipLeft*/, int /*clipRight*/,
-                                         int /*lineEnd*/)
-    {
-    }
+    virtual void DrawAccelerandoUncommon(int x, int pitchEx, const CString& text, unsigned flags, bool dashes,
+                                         int lineStart, int clipLeft, int clipRight, int lineEnd);
     // A jump symbol of a repeat type at the anchor x and an extended pitch:
     // its text (right-aligned to one line distance right of x, or centred
     // on x) or its glyph; nothing for the types that draw nothing.
     virtual void DrawJumpSymbol(int x, int pitchEx, int type);
     // A text's lines in its style from x down from an extended pitch.
-    virtual void DrawTextData(int /*x*/, int /*pitchEx*/, const CTextData* /*text*/) {}
+    virtual void DrawTextData(int x, int pitchEx, const CTextData* text);
 
     // Laid-out staff: hit rectangles, ossia zones and edit handles.
     // Whether a hit rectangle (x from the current x) may touch the device
@@ -620,6 +588,23 @@ public:
     static constexpr int kComposerStyle = 3;
     static constexpr int kPartNameStyle = 4;
 
+    // --- Spanning lines and text symbols (ScoreDCSpanning.cpp, ScoreDCTexts.cpp)
+
+    // Extended pitches up to this one (the middle line of the own staff)
+    // lie low: hooks of dashed extensions turn upward there, program-change
+    // signs and tuplet brackets take their lower form.
+    static constexpr int kHookTurnPitchEx = 0x88004 * 256;
+    // The dashed extension of a text line from the device x of xStart plus
+    // startOffset (pixels) to that of xEnd, along the line pitch, ending in
+    // a hook to the hook pitch; clipped to clipLeft .. clipRight.  Nothing,
+    // not even the hook, when the start is not left of the end.  Pen style
+    // dashed, width and colour of the device's pen.
+    void DrawDashes(int xStart, int clipLeft, int clipRight, int xEnd, int linePitchEx, int hookPitchEx,
+                    int startOffset);
+    // The hook pitch of a dashed extension along pitchEx: one step up from
+    // a low line, one step down from a high one.
+    static int GetHookPitchEx(int pitchEx);
+
 private:
     CENFStaff* m_pCurrentStaff = nullptr;
     bool m_bPrintMode = false;
@@ -674,6 +659,28 @@ private:
     // vertical stroke and its bar, `reach` pixels long (leftward when
     // negative).
     void DrawEndingHook(int deviceX, int thickness, int reach);
+
+    // Spanning lines and text symbols.
+    struct DevicePen
+    {
+        int style = 0;
+        int width = 0;
+        unsigned colour = 0;
+    };
+    bool CanDrawOnStaff() const;
+    // Clips drawing to a device rectangle (offset by the viewport origin).
+    void SelectDeviceClip(int left, int top, int right, int bottom);
+    // Style, width and colour of the device's selected pen (a solid black
+    // hairline when none is selected).
+    DevicePen GetDevicePen() const;
+    // The music font set up for a staff size other than the current one.
+    COrlaneFont& UseFont(int staffSize);
+    // The dashes of a crescendo or accelerando line in the hidden colour;
+    // true on the line that holds the symbol's start, where its text goes.
+    bool DrawTextLineDashes(int pitchEx, unsigned flags, bool dashes, int lineStart, int clipLeft, int clipRight,
+                            int lineEnd, int offset);
+    void DrawPedalLine(int xStart, int clipLeft, int clipRight, int xEnd, int basePitchEx, int topPitchEx,
+                       const int* notches, int count, bool notched);
 };
 
 } // namespace qn

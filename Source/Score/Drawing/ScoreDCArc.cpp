@@ -3,7 +3,6 @@
 #include "Score/Drawing/ScoreDC.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Mac/MacMFC/GDI/Rgn.h"
 #include "Score/Drawing/ArcDrawer.h"
 
 #include <algorithm>
@@ -29,11 +28,8 @@ void CScoreDC::DrawArc(const CPoint* points, int left, int right)
     for (int i = 0; i < 4; ++i)
         device[i] = CPoint(DeviceX(points[i].x), GetScaledPosForPitchEx(points[i].y));
     const auto [lowest, highest] = std::minmax({device[0].y, device[1].y, device[2].y, device[3].y});
-    const CPoint origin = m_pDC->GetViewportOrg();
-    CRgn clip;
-    clip.CreateRectRgn(DeviceX(left) + origin.x, std::max(0, lowest - kArcClipMargin) + origin.y,
-                       DeviceX(right) + origin.x, highest + kArcClipMargin + origin.y);
-    m_pDC->SelectClipRgn(&clip);
+    SelectDeviceClip(DeviceX(left), std::max(0, lowest - kArcClipMargin), DeviceX(right),
+                     highest + kArcClipMargin);
     const int l = GetScaledLineDistance();
     CArcDrawer::Draw(m_pDC, device, l < kThinArcLineDistance ? 1 : l / kArcThicknessDivisor, true);
     m_pDC->SelectClipRgn(nullptr);

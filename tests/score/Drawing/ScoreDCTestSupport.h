@@ -200,6 +200,13 @@ struct PageStaff
     int lineX = 0;  // the staff's left end from the page's left edge
 };
 
+// The extended pitch of a staff pitch on the own staff (selector 0x80000,
+// as point queries set it), with a fraction of a step.
+constexpr int OwnEx(int pitch, int fraction = 0)
+{
+    return (0x80000 | pitch) * 256 + fraction;
+}
+
 // A drawing context with one page (origin 0, 0) holding five-line staves
 // (page units), painting on a recording device, with the standard text
 // styles.  At the default zoom 10 the first staff has its top line at y 100
