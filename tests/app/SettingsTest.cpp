@@ -295,10 +295,14 @@ TEST_F(SettingsTest, AnEmptyStoreGivesEveryDeclaredDefaultAndWritesNothing)
 {
     // Declaring stores nothing; values are stored only when changed.
     EXPECT_TRUE(StoredEntries().empty());
-    CQuillatone4Doc document;
+    // The application's sets come first: a document takes a crash-recovery
+    // number (1537) when it is made.
+    std::unique_ptr<CQuillatone4Doc> document;
     for (const SetCase& set : SetCases()) {
         SCOPED_TRACE(set.name);
-        IPropertiesOwner& owner = set.document ? static_cast<IPropertiesOwner&>(document) : *App();
+        if (set.document && !document)
+            document = std::make_unique<CQuillatone4Doc>();
+        IPropertiesOwner& owner = set.document ? static_cast<IPropertiesOwner&>(*document) : *App();
         CPropertiesManager* manager = SetOf(owner, set.hidden);
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->IsPersistent(), !set.document);
@@ -355,39 +359,71 @@ TEST_F(SettingsTest, TempoMarksOfKinds1To8StartAtTheirTempos)
         EXPECT_EQ(App()->GetHiddenPropertyValue_int(1052 + kind), tempos[kind - 1]) << kind;
 }
 
+// The rows a restart test changes: the first of every type and start kind
+// in each of the application's sets (every store write rewrites the
+// settings file, so not all of them).
+std::vector<std::pair<SettingRow, bool>> SampleRows()
+{
+    std::vector<std::pair<SettingRow, bool>> rows;
+    for (const SetCase& set : SetCases()) {
+        if (set.document)
+            continue;
+        std::set<std::pair<SettingType, bool>> taken;
+        ForEachItem(set, [&](const SettingRow& row) {
+            if (row.type != SettingType::Command && taken.insert({row.type, row.stored}).second)
+                rows.emplace_back(row, set.hidden);
+        });
+    }
+    return rows;
+}
+
 // Every change goes to the store under the identifier in lower-case
 // hexadecimal at once; after a restart stored settings keep it and reset
 // settings are back at their defaults.
 TEST_F(SettingsTest, ChangesAreWrittenThroughAndStoredOnesSurviveARestart)
 {
+    const std::vector<std::pair<SettingRow, bool>> rows = SampleRows();
+    // Every type of both sets, stored and reset.
+    EXPECT_EQ(rows.size(), 5u + 7u);
     std::map<unsigned, std::string> changed;
-    for (const SetCase& set : SetCases()) {
-        if (set.document)
-            continue;
-        ForEachItem(set, [&](const SettingRow& row) {
-            if (row.type == SettingType::Command)
-                return;
-            SCOPED_TRACE(row.id);
-            changed[row.id] = Change(*App(), row, set.hidden);
-            EXPECT_TRUE(StoredEntry(row.id).isValid()) << "not written at once under " << Key(row.id).toStdString();
-            if (row.type == SettingType::Int || row.type == SettingType::Bool)
-                EXPECT_EQ(std::to_string(StoredEntry(row.id).toInt()), changed[row.id]);
-        });
+    for (const auto& [row, hidden] : rows)
+        changed[row.id] = Change(*App(), row, hidden);
+    // Read behind the program's back, before any restart.
+    const std::map<QString, QVariant> stored = StoredEntries();
+    EXPECT_EQ(stored.size(), rows.size());
+    for (const auto& [row, hidden] : rows) {
+        SCOPED_TRACE(row.id);
+        const auto entry = stored.find(Key(row.id));
+        ASSERT_NE(entry, stored.end()) << "not written at once under " << Key(row.id).toStdString();
+        if (row.type == SettingType::Int || row.type == SettingType::Bool) {
+            EXPECT_EQ(std::to_string(entry->second.toInt()), changed[row.id]);
+        }
     }
     // Command items keep nothing.
     EXPECT_FALSE(StoredEntry(217).isValid());
 
     Restart();
+    for (const auto& [row, hidden] : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(ValueOf(*App(), row, hidden), row.stored ? changed[row.id] : DefaultOf(row));
+    }
+}
+
+// Exactly these hidden settings start from their defaults at every start;
+// every other setting of the application is read from the store.
+TEST_F(SettingsTest, OnlyTheRecognitionPreferencesAreReset)
+{
+    const std::set<unsigned> reset = {513, 525, 8359, 515, 517, 533, 547, 522, 520, 523, 524, 529};
+    std::set<unsigned> found;
     for (const SetCase& set : SetCases()) {
-        if (set.document)
-            continue;
         ForEachItem(set, [&](const SettingRow& row) {
             if (row.type == SettingType::Command)
-                return;
-            SCOPED_TRACE(row.id);
-            EXPECT_EQ(ValueOf(*App(), row, set.hidden), row.stored ? changed[row.id] : DefaultOf(row));
+                EXPECT_FALSE(row.stored) << row.id;
+            else if (!set.document && !row.stored)
+                found.insert(row.id);
         });
     }
+    EXPECT_EQ(found, reset);
 }
 
 TEST_F(SettingsTest, EntryNamesAreTheIdentifiersInLowerCaseHexadecimal)
