@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EnfBytes.h"
+#include "EnfRecordBytes.h"
 #include "SettingsTable.h"
 
 #include <algorithm>
@@ -87,6 +88,14 @@ inline std::vector<char> DocumentPropertyBlocks(const std::map<unsigned, std::ve
         PropertyBlock({DocumentTextSymbolsTable(), SharedSettingsTable(), DocumentPlaybackTable()}, visible),
         PropertyBlock({DocumentHiddenSettingsTable()}, hidden),
     });
+}
+
+// The score record's contents as a score with a new document writes them:
+// the document's settings in place of the two empty blocks.
+inline std::vector<char> DocumentScoreContents(ScoreContentsFields contents = {})
+{
+    contents.properties = DocumentPropertyBlocks();
+    return ScoreContents(contents);
 }
 
 } // namespace qn::test
