@@ -35,7 +35,7 @@ inline std::vector<char> PropString(unsigned id, const std::string& value)
 
 // The records of a set: the defaults of the tables' settings, or the record
 // given for an identifier, in ascending identifier order; 0 ends the block.
-// Command items write nothing.
+// Command items write their identifier only.
 inline std::vector<char> PropertyBlock(const std::vector<SettingTable>& tables,
                                        const std::map<unsigned, std::vector<char>>& changed)
 {
@@ -57,9 +57,11 @@ inline std::vector<char> PropertyBlock(const std::vector<SettingTable>& tables,
             case SettingType::String:
                 records[row.id] = PropString(row.id, row.text != nullptr ? row.text : "");
                 break;
+            case SettingType::Command:
+                records[row.id] = U32(row.id);  // the identifier alone
+                break;
             case SettingType::Double:
             case SettingType::Binary:
-            case SettingType::Command:
                 break;
             }
         }

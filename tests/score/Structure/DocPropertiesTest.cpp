@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,6 @@ TEST_F(DocPropertiesTest, SavedValuesComeBackInAnotherDocument)
 TEST_F(DocPropertiesTest, ADamagedFileChangesNoSetting)
 {
     doc.SetPropertyValue_int(8240, 3);
-    ScoreContentsFields contents;
-    const std::vector<char> good = ScoreFile(586, {}, ScoreContents(contents), {});
     const std::vector<char> blocks = Concat({
         U32(8240), U8('i'), I32(1),
         U32(8213), U8('s'), Str("Arial"),
@@ -147,14 +146,12 @@ TEST_F(DocPropertiesTest, ADamagedFileChangesNoSetting)
         U32(8299), U8('i'), I32(0),
         U32(0),
     });
-    // The file with its two empty blocks replaced by these.
-    const std::vector<char> empty = Concat({U32(0), U32(0)});
-    auto at = std::search(good.begin(), good.end(), empty.begin(), empty.end());
-    ASSERT_NE(at, good.end());
-    std::vector<char> file(good.begin(), at);
-    file.insert(file.end(), blocks.begin(), blocks.end());
-    const std::size_t afterBlocks = file.size();
-    file.insert(file.end(), at + static_cast<long>(empty.size()), good.end());
+    ScoreContentsFields contents;
+    contents.properties = blocks;
+    const std::vector<char> file = ScoreFile(586, {}, ScoreContents(contents), {});
+    const auto at = std::search(file.begin(), file.end(), blocks.begin(), blocks.end());
+    ASSERT_NE(at, file.end());
+    const auto afterBlocks = static_cast<std::size_t>(at - file.begin()) + blocks.size();
     ASSERT_TRUE(LoadScore(doc, file).loaded);
     ASSERT_EQ(doc.GetPropertyValue_int(8240), 1);
     doc.SetPropertyValue_int(8240, 3);

@@ -510,8 +510,9 @@ TEST_F(GridFileTest, AStructureOnlyFileOfTwoPartsSavesBackByteForByte)
     EXPECT_EQ(piano.GetNumOfStaffs(), 2);
     EXPECT_EQ(piano.GetNumOfSystems(), 2u);
     EXPECT_EQ(piano.GetSystemRef(1)->GetMeasureRef(1)->GetID(), 13u);
-    // Bar numbers: no first-bar property, the multi-rest counts four bars.
-    EXPECT_EQ(piano.GetSystemRef(1)->GetEndBarline()->GetNumber(), 5);
+    // Bar numbers: the document's first bar is 1, the multi-rest counts
+    // four bars.
+    EXPECT_EQ(piano.GetSystemRef(1)->GetEndBarline()->GetNumber(), 6);
     EXPECT_EQ(SaveBytes(Score()), file);
     // And a save of the loaded score loads again into the same bytes.
     CQuillatone4Doc again;
