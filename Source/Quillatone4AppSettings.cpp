@@ -173,10 +173,7 @@ SettingTable ApplicationSettingsTable()
 
 void CQuillatone4App::InitializeProperties()
 {
-    IPropertiesOwner::InitializeProperties(true);
-    CString caption;
-    caption.LoadStringA(kCaption);
-    SetPropertiesDialogCaption(caption);
+    StartVisibleSettings(this, true, kCaption);
     DeclareSettings(this, ApplicationSettingsTable());
     CommonProperties(this);
 }

@@ -76,10 +76,7 @@ SettingTable DocumentHiddenSettingsTable()
 
 void CQuillatone4Doc::InitializeProperties()
 {
-    IPropertiesOwner::InitializeProperties(false);
-    CString caption;
-    caption.LoadStringA(kCaption);
-    SetPropertiesDialogCaption(caption);
+    StartVisibleSettings(this, false, kCaption);
     DeclareSettings(this, DocumentTextSymbolsTable());
     CommonProperties(this);
     DeclareSettings(this, DocumentPlaybackTable());

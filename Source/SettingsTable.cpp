@@ -207,6 +207,16 @@ CString SettingTextDefaultOf(const SettingRow& row)
     return CString();
 }
 
+void StartVisibleSettings(IPropertiesOwner* owner, bool persistent, unsigned captionId)
+{
+    if (owner == nullptr)
+        return;
+    owner->InitializeProperties(persistent);
+    CString caption;
+    caption.LoadStringA(captionId);
+    owner->SetPropertiesDialogCaption(caption);
+}
+
 void DeclareSettings(IPropertiesOwner* owner, const SettingTable& table)
 {
     if (owner == nullptr)

@@ -98,6 +98,9 @@ SettingTable DocumentTextSymbolsTable();
 SettingTable DocumentPlaybackTable();
 SettingTable DocumentHiddenSettingsTable();
 
+// Starts the owner's visible set (discarding the one before) with the
+// dialog caption of the string identifier.
+void StartVisibleSettings(IPropertiesOwner* owner, bool persistent, unsigned captionId);
 // Declares the rows on the owner, into the set initialised last.
 void DeclareSettings(IPropertiesOwner* owner, const SettingTable& table);
 // The default of a string row.
