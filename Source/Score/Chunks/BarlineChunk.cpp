@@ -6,6 +6,7 @@
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/LayoutProperties.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/System.h"
 
@@ -226,10 +227,8 @@ int CBarlineChunk::GetShownNumber(bool firstInLine, bool lastInLine, bool lineSt
     bool numberFirst = true;
     int mode = kNumbersEverywhere;
     if (const IPropertiesOwner* properties = m_pPart != nullptr ? m_pPart->GetDocProperties() : nullptr) {
-        const int first = properties->GetPropertyValue_int(kNumberFirstMeasureProperty);
+        numberFirst = LayoutFlag(properties, kNumberFirstMeasureProperty, numberFirst);
         const int shown = properties->GetPropertyValue_int(kMeasureNumbersProperty);
-        if (first >= 0)
-            numberFirst = first != 0;
         if (shown >= 0)
             mode = shown;
     }

@@ -3,6 +3,7 @@
 #include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
+#include "Mac/MacMFC/Properties/PropertiesManager.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Drawing/GuitarChordChunkDrawer.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -329,7 +330,11 @@ void CGuitarChordChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, boo
     const IPropertiesOwner* properties = GetDocProperties();
     const bool bold = properties != nullptr && properties->GetPropertyValue_bool(kBoldSetting);
     const bool italic = properties != nullptr && properties->GetPropertyValue_bool(kItalicSetting);
-    const CString face = properties != nullptr ? properties->GetPropertyValue_string(kFontSetting) : CString();
+    // A document that declares no chord font leaves the drawer's own.
+    const CPropertiesManager* settings = properties != nullptr ? properties->GetPropertiesManager() : nullptr;
+    const CString face = settings != nullptr && settings->GetItem(kFontSetting) != nullptr
+                             ? properties->GetPropertyValue_string(kFontSetting)
+                             : CString();
     tagLOGFONTA font{};
     FillGuchFont(font, face, bold, italic, GetDocInt(kFontSizeSetting, 100),
                  GetDocInt(kDisplayModeSetting, kNameAndDiagram));

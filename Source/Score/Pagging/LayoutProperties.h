@@ -30,4 +30,8 @@ inline int LayoutProperty(const IPropertiesOwner* properties, unsigned id, int f
     return properties != nullptr ? properties->GetPropertyValue_int(id) : fallback;
 }
 
+// A yes-or-no property's value (a number kept for it reads as not zero), or
+// the default when the owner has no such property.
+bool LayoutFlag(const IPropertiesOwner* properties, unsigned id, bool fallback);
+
 } // namespace qn

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Pagging/LayoutProperties.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -174,7 +175,7 @@ void CTupletChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
     const int lineDistance = rect->GetLineDistance();
     const CMeasure* measure = GetMeasure();
     const IPropertiesOwner* properties = measure != nullptr ? measure->GetDocProperties() : nullptr;
-    const int inside = properties != nullptr ? properties->GetPropertyValue_int(kInsideBracketProperty) : 0;
+    const int inside = LayoutFlag(properties, kInsideBracketProperty, false) ? 1 : 0;
     dc->SetDefaultColor(colour, data->GetVoice(), 0);
     dc->DrawTuplet(rect->m_nLeft - GetPrevLength(), data->GetLeftHeight(), rect->m_nLeft, rect->m_nRight,
                    rect->m_nRight + GetNextLengthWithOffset(lineDistance), GetDrawnRightHeight(), data->GetText(),

@@ -14,6 +14,7 @@
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/LayoutProperties.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/System.h"
 
@@ -139,7 +140,7 @@ void CMeasure::Draw(CScoreDC* dc, unsigned flags, CENFStaff*, bool last)
         return;
     const bool printing = (flags & kPrinting) != 0;
     const bool selected = !printing && (IsMeasureSelected() || IsMeasureHighlighted());
-    const bool errorShade = !printing && HasErrors() && DocProperty(*this, kShowRhythmErrorsProperty) != 0;
+    const bool errorShade = !printing && HasErrors() && LayoutFlag(GetDocProperties(), kShowRhythmErrorsProperty, false);
     dc->DrawStaffLines(GetNumStaffLines(), GetBottomLinePitch(), static_cast<unsigned>(m_params[kHiddenLines]),
                        GetCurrentWidth(), IsRepeatLast(), selected, errorShade, last);
     if (m_pSystem != nullptr && m_pSystem->GetMultiRest() != 0) {

@@ -394,10 +394,11 @@ TEST_F(ScoreStructureOperationsTest, AMultiRestAdvancesTheBarNumbersByItsCount)
     manager.InsertNewSystem(1, 5000, kBarlineSingle);
     manager.GetFirstSystem()->SetMultiRest(4);
     ExpectSoundGrid(score());
-    EXPECT_EQ(manager.GetSystemRef(0)->GetEndBarline()->GetNumber(), 4);
-    EXPECT_EQ(manager.GetSystemRef(1)->GetEndBarline()->GetNumber(), 5);
-    EXPECT_EQ(manager.GetSystemRef(1)->GetNumber(), 4);
-    EXPECT_EQ(manager.GetLastMeasureNumber(), 4);
+    // The document's first bar is 1.
+    EXPECT_EQ(manager.GetSystemRef(0)->GetEndBarline()->GetNumber(), 5);
+    EXPECT_EQ(manager.GetSystemRef(1)->GetEndBarline()->GetNumber(), 6);
+    EXPECT_EQ(manager.GetSystemRef(1)->GetNumber(), 5);
+    EXPECT_EQ(manager.GetLastMeasureNumber(), 5);
 }
 
 } // namespace

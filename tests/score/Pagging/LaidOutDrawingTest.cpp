@@ -167,6 +167,8 @@ TEST_F(LaidOutDrawingTest, WithoutADocumentEveryPageShowsItsNumberFromOneCentred
     CPart* part = AddPart({6000, 6000, 6000, 6000});
     score().RearrangePages(part);
     ASSERT_EQ(part->GetNumberOfPages(), 2);
+    score().CreateScoreEmpty(nullptr);  // the score leaves its document
+    ASSERT_EQ(part->GetDocProperties(), nullptr);
     LayoutRecordingDC dc;
     part->GetPage(1)->Draw(&dc, nullptr, nullptr);
     EXPECT_EQ(dc.Of({"number"}), (std::vector<std::string>{"number 0 1000 1000 1000 0 2"}));

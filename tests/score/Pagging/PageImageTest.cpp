@@ -207,6 +207,7 @@ TEST(PageImage, ALoadedTwoStaffPageIsPaintedThroughThePageDrawing)
     TwoStaffScore built;
     CQuillatone4Doc doc;
     ASSERT_TRUE(LoadScore(doc, SaveBytes(built.score())).loaded);
+    doc.SetPropertyValue_int(8244, 0);  // page numbers on all pages
     CPart& part = *doc.GetScore()->GetPart(0);
     doc.GetScore()->RearrangePages(&part);
     ASSERT_GE(part.GetNumberOfPages(), 1);

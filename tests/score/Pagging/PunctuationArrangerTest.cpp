@@ -102,10 +102,10 @@ void PunctuateSystem(ChunkScore& s)
 }
 
 // Document properties with "Constrain measure widths" off (and the first
-// bar number the grid checks).
+// bar number the grid checks: the document's, 1, which numbered the bars).
 std::vector<std::pair<unsigned, int>> WideningAllowed()
 {
-    return {{CSystem::kConstrainWidthsProperty, 0}, {8242, 0}};
+    return {{CSystem::kConstrainWidthsProperty, 0}, {8242, 1}};
 }
 
 // --- The columns and their positions.

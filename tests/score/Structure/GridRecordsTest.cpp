@@ -2,6 +2,7 @@
 // hand-built bytes of every file version that changed them, whole
 // structure-only files that load and save back byte for byte, and grids
 // that are not whole, which are damaged files.
+#include "DocPropertiesBytes.h"
 #include "StructureTestSupport.h"
 
 #include "../Chunks/ChunkTestSupport.h"
@@ -463,7 +464,7 @@ struct GridFile
 
     std::vector<char> Bytes() const
     {
-        return ScoreFile(586, {1, 15}, ScoreContents({}),
+        return ScoreFile(586, {1, 15}, DocumentScoreContents(),
                          Concat({
                              Record("part", 1, PartPayload("Piano", {2, 3}, {5, 11})),
                              Record("staf", 2, Staff(1, 0, staff2)),
@@ -509,8 +510,9 @@ TEST_F(GridFileTest, AStructureOnlyFileOfTwoPartsSavesBackByteForByte)
     EXPECT_EQ(piano.GetNumOfStaffs(), 2);
     EXPECT_EQ(piano.GetNumOfSystems(), 2u);
     EXPECT_EQ(piano.GetSystemRef(1)->GetMeasureRef(1)->GetID(), 13u);
-    // Bar numbers: no first-bar property, the multi-rest counts four bars.
-    EXPECT_EQ(piano.GetSystemRef(1)->GetEndBarline()->GetNumber(), 5);
+    // Bar numbers: the document's first bar is 1, the multi-rest counts
+    // four bars.
+    EXPECT_EQ(piano.GetSystemRef(1)->GetEndBarline()->GetNumber(), 6);
     EXPECT_EQ(SaveBytes(Score()), file);
     // And a save of the loaded score loads again into the same bytes.
     CQuillatone4Doc again;

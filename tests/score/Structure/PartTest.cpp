@@ -62,9 +62,9 @@ TEST_F(PartTest, ANewPartHasOneStaffAndOneSystemWithIdentifiersInCreationOrder)
     EXPECT_EQ(system->GetEndBarline()->GetID(), 15u);
     EXPECT_EQ(system->GetBegBarline()->GetBarlineType(), kBarlineSingle);
     EXPECT_EQ(system->GetEndBarline()->GetBarlineType(), kBarlineSingle);
-    // Without a first-bar setting the bars count from 0.
-    EXPECT_EQ(system->GetBegBarline()->GetNumber(), 0);
-    EXPECT_EQ(system->GetEndBarline()->GetNumber(), 1);
+    // The bars count from the document's first bar number, 1.
+    EXPECT_EQ(system->GetBegBarline()->GetNumber(), 1);
+    EXPECT_EQ(system->GetEndBarline()->GetNumber(), 2);
     EXPECT_EQ(doc.GetIdGenerator().m_nLastID, 15u);
 }
 
@@ -111,7 +111,7 @@ TEST_F(PartTest, SystemsInsertedShareTheirBarlines)
     EXPECT_EQ(last->GetBegBarline(), manager.GetSystemRef(0)->GetEndBarline());
     EXPECT_EQ(last->GetBegBarline()->GetSystemBefore(), manager.GetSystemRef(0));
     EXPECT_EQ(last->GetBegBarline()->GetSystemAfter(), last);
-    EXPECT_EQ(last->GetEndBarline()->GetNumber(), 2);
+    EXPECT_EQ(last->GetEndBarline()->GetNumber(), 3);
 
     CSystem* first = manager.InsertNewSystem(0, 5000, kBarlineSingle);
     EXPECT_EQ(manager.FindSystemPosition(first), 0u);
@@ -119,8 +119,8 @@ TEST_F(PartTest, SystemsInsertedShareTheirBarlines)
     EXPECT_EQ(first->GetEndBarline(), manager.GetSystemRef(1)->GetBegBarline());
     // The old first begin barline went with its last system.
     EXPECT_EQ(part.FindBarlineByID(14), nullptr);
-    EXPECT_EQ(first->GetBegBarline()->GetNumber(), 0);
-    EXPECT_EQ(manager.GetLastSystem()->GetEndBarline()->GetNumber(), 3);
+    EXPECT_EQ(first->GetBegBarline()->GetNumber(), 1);
+    EXPECT_EQ(manager.GetLastSystem()->GetEndBarline()->GetNumber(), 4);
     EXPECT_EQ(manager.GetStaffRef(0)->GetNumOfMeasures(), 3);
     EXPECT_EQ(manager.GetStaffRef(0)->GetMeasure(0), first->GetMeasure(0));
 }

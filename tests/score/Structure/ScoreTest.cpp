@@ -99,7 +99,7 @@ TEST_F(ScoreTest, ANewScoreStartsWithItsDefaults)
     EXPECT_EQ(score().GetLayoutGeneration(), 1u);
     EXPECT_EQ(score().GetTextStyles().GetSize(), CETextStyleMgr::kStandardStyles);
     EXPECT_EQ(score().GetIDGen(), &doc.GetIdGenerator());
-    EXPECT_EQ(score().GetDocProperties(), nullptr);
+    EXPECT_EQ(score().GetDocProperties(), static_cast<IPropertiesOwner*>(&doc));  // the document's settings
     EXPECT_EQ(score().GetScoreParam(static_cast<ScoreParamType>(1)), 0);
 }
 
