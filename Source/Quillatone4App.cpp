@@ -4,10 +4,8 @@
 #include "Score/OrlaneFontRegistration.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/IO/FileNames.h"
-#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CommandLineInfo.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
-#include "Mac/MacMFC/Threads/ThreadIdentity.h"
 
 namespace qn {
 
@@ -81,32 +79,6 @@ void CQuillatone4App::OpenPendingDocuments()
     const QStringList pending = std::exchange(m_pendingDocuments, {});
     for (const QString& path : pending)
         OpenDocumentFile(FileNameFromQString(path).constData());
-}
-
-bool CQuillatone4App::ExecInMainThread(const std::function<void()>& fn)
-{
-    if (IsMainThread()) {
-        fn();
-        return true;
-    }
-    std::lock_guard<std::recursive_mutex> serialise(m_mutex);
-    return RunInMainThreadAndWait(fn);
-}
-
-int CQuillatone4App::MessageBoxInMainThread(const char* text, const char* caption)
-{
-    int result = 0;
-    ExecInMainThread([&] { result = MessageBoxA(QApplication::activeWindow(), text, caption, MB_OK); });
-    return result;
-}
-
-int CQuillatone4App::MessageBoxInMainThread(int textId, int captionId)
-{
-    CString text;
-    CString caption;
-    text.LoadStringA(static_cast<unsigned int>(textId));
-    caption.LoadStringA(static_cast<unsigned int>(captionId));
-    return MessageBoxInMainThread(text, caption);
 }
 
 } // namespace qn

@@ -32,12 +32,21 @@ public:
     // of start-up.
     CDocument* OpenDocumentFile(const char* lpszFileName) override;
 
+    // GUI-thread services (Quillatone4AppGuiThread.cpp).
     // Runs fn on the GUI thread and returns when it has run; on the GUI thread
-    // it runs at once.  Callers from other threads are served one at a time.
+    // it runs at once.  Callers from other threads are served one at a time:
+    // the next request is posted only after the one before has completed.
+    // An exception leaving fn is handed back and rethrown in the caller.
     // False, with fn not run, once the event loop no longer serves tasks.
     bool ExecInMainThread(const std::function<void()>& fn);
+    // The dialog's end code (IDOK, IDCANCEL ...); 0 when it could not run.
+    int DoModalInMainThread(CDialog* dialog);
+    // An OK / Cancel message box over the active modal window; IDOK or
+    // IDCANCEL, 0 when the event loop no longer serves tasks.  On the GUI
+    // thread it is shown at once.
     int MessageBoxInMainThread(const char* text, const char* caption);
-    int MessageBoxInMainThread(int textId, int captionId);
+    // The same with the texts of two string-table rows, caption first.
+    int MessageBoxInMainThread(int captionId, int textId);
 
     // The paths handed over before the main window existed.
     const QStringList& PendingDocuments() const { return m_pendingDocuments; }
