@@ -1,11 +1,13 @@
 // The program's application object.
 #pragma once
 
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 
@@ -14,7 +16,7 @@ namespace qn {
 class GlobalEventFilter;
 class CDialog;
 
-class CQuillatone4App : public CWinApp
+class CQuillatone4App : public CWinApp, public IPropertiesOwner
 {
     Q_OBJECT
 public:
@@ -50,6 +52,13 @@ public:
 
     // The paths handed over before the main window existed.
     const QStringList& PendingDocuments() const { return m_pendingDocuments; }
+
+    // Settings: the visible set (the preference dialog's pages, the shared
+    // pages last) and the hidden set, both persistent.
+    void InitializeProperties();
+    void InitializeHiddenProperties();
+    // Appends the names of the built-in instrument templates, in order.
+    static void PreparePartTemplateList(std::list<CString>& names);
 
 public Q_SLOTS:
     int OnIdle(long lCount) override { return CWinApp::OnIdle(lCount); }

@@ -5,6 +5,7 @@
 
 #include "IO/AutoSave.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/ScoreIdGenerator.h"
@@ -24,7 +25,7 @@ class CScore;
 // What a document can be written as.
 enum SaveDocTypes { kSaveDocEnf = 0, kSaveDocMidiFormat0 = 1, kSaveDocMidiFormat1 = 2 };
 
-class CQuillatone4Doc : public CDocument
+class CQuillatone4Doc : public CDocument, public IPropertiesOwner
 {
 public:
     static constexpr unsigned kAutoSaveTimer = 1;
@@ -105,6 +106,12 @@ public:
     // Fills this new document with a copy of the source's score, or of the
     // one part; TRUE when the framework took the new document.
     int Clone(CQuillatone4Doc* source, CPart* part);
+
+    // Settings of this score, kept in its file: the visible set (Text
+    // symbols, the shared pages, Playback) and the hidden set, neither
+    // persistent.  The constructor declares both.
+    void InitializeProperties();
+    void InitializeHiddenProperties();
 
 private:
     CScore* m_pScore = nullptr;
