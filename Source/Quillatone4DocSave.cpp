@@ -74,20 +74,6 @@ bool IsQuietMode()
     return false && kQuietModeBit != 0;
 }
 
-// Clears the document's ready flag for a scope and restores it after.
-class ReadyFlagScope
-{
-public:
-    explicit ReadyFlagScope(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
-    ~ReadyFlagScope() { m_flag = m_saved; }
-    ReadyFlagScope(const ReadyFlagScope&) = delete;
-    ReadyFlagScope& operator=(const ReadyFlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_saved;
-};
-
 } // namespace
 
 CString CQuillatone4Doc::HiddenString(unsigned int id)

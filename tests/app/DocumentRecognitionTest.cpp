@@ -238,6 +238,10 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     source.doc.SetMidi(new CMidi);
     source.doc.SetPathName("/scores/source.enf", 0);
     source.doc.SetModifiedFlag(1);
+    constexpr unsigned kSwingSlider = 8324;   // a visible document setting
+    constexpr unsigned kHiddenNumbers = 8299; // a hidden one
+    source.doc.SetPropertyValue_int(kSwingSlider, 17);
+    source.doc.SetHiddenPropertyValue_int(kHiddenNumbers, 7);
     ASSERT_EQ(source.score().GetPartCount(), 2);
     CPart* second = source.score().GetPart(1);
 
@@ -254,6 +258,8 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     EXPECT_TRUE(clone.GetPathName().IsEmpty());
     EXPECT_FALSE(clone.IsModified());
     EXPECT_TRUE(clone.m_bReady);
+    EXPECT_EQ(clone.GetPropertyValue_int(kSwingSlider), 17);
+    EXPECT_EQ(clone.GetHiddenPropertyValue_int(kHiddenNumbers), 7);
     // The source is untouched.
     EXPECT_EQ(source.score().GetPartCount(), 2);
     EXPECT_STREQ(source.doc.GetPathName(), "/scores/source.enf");
