@@ -67,4 +67,6 @@ void CQuillatone4Doc::SetMidi(CMidi* midi)
     m_pMidi = midi;
 }
 
+IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
+
 } // namespace qn

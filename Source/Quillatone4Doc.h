@@ -45,6 +45,9 @@ public:
     // score, which the destructor deletes first).
     CInstrumentList& GetInstrumentList() { return *m_pInstrumentList; }
 
+    // Made by the document templates from the class record.
+    DECLARE_DYNCREATE(CQuillatone4Doc)
+
 private:
     CScore* m_pScore = nullptr;
     CMidi* m_pMidi = nullptr;
