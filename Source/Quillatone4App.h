@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,13 @@ public:
 
     // The paths handed over before the main window existed.
     const QStringList& PendingDocuments() const { return m_pendingDocuments; }
+
+    // Settings: the visible set (the preference dialog's pages, the shared
+    // pages last) and the hidden set, both persistent.
+    void InitializeProperties();
+    void InitializeHiddenProperties();
+    // Appends the names of the built-in instrument templates, in order.
+    static void PreparePartTemplateList(std::list<CString>& names);
 
     // Start-up, shut-down, templates and opening files
     // (Quillatone4AppStartup.cpp, Quillatone4AppOpen.cpp).

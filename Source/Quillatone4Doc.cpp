@@ -16,8 +16,7 @@ const ScoreDocumentLink kDocumentLink = {
     [](CQuillatone4Doc* document) { document->SetModifiedFlag(1); },
     [](CQuillatone4Doc* document) { document->GetAutoSave().ActionAutoSave(); },
     [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
-    // The document holds no properties yet.
-    nullptr,
+    [](CQuillatone4Doc* document) -> IPropertiesOwner* { return document; },
     [](CQuillatone4Doc* document) { return &document->GetInstrumentList(); },
     [](CQuillatone4Doc* document, const char* path) { return document->AutoSave(path); },
 };
@@ -30,6 +29,8 @@ CQuillatone4Doc::CQuillatone4Doc()
     SetScoreDocumentLink(&kDocumentLink);
     m_UndoManager.SetDocument(this);
     m_AutoSave.SetDocument(this);
+    InitializeProperties();
+    InitializeHiddenProperties();
 }
 
 CQuillatone4Doc::~CQuillatone4Doc()

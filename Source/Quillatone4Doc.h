@@ -5,6 +5,7 @@
 
 #include "IO/AutoSave.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/ScoreIdGenerator.h"
@@ -17,7 +18,7 @@ class CInstrumentList;
 class CMidi;
 class CScore;
 
-class CQuillatone4Doc : public CDocument
+class CQuillatone4Doc : public CDocument, public IPropertiesOwner
 {
 public:
     static constexpr unsigned kAutoSaveTimer = 1;
@@ -44,6 +45,12 @@ public:
     // The MIDI instruments of the document's staves (it outlives the
     // score, which the destructor deletes first).
     CInstrumentList& GetInstrumentList() { return *m_pInstrumentList; }
+
+    // Settings of this score, kept in its file: the visible set (Text
+    // symbols, the shared pages, Playback) and the hidden set, neither
+    // persistent.  The constructor declares both.
+    void InitializeProperties();
+    void InitializeHiddenProperties();
 
     // Made by the document templates from the class record.
     DECLARE_DYNCREATE(CQuillatone4Doc)
