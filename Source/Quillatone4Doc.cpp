@@ -1,8 +1,8 @@
 #include "Quillatone4Doc.h"
 
-#include "IO/ENFSaver.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
+#include "Recognition/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
 
@@ -44,15 +44,6 @@ void CQuillatone4Doc::SetScore(CScore* score)
     if (score != m_pScore)
         delete m_pScore;
     m_pScore = score;
-}
-
-bool CQuillatone4Doc::AutoSave(const char* path)
-{
-    if (m_pScore == nullptr || path == nullptr)
-        return false;
-    CENFSaver saver{CString(path)};
-    m_pScore->Save(saver, false);
-    return saver.SaveToDisk();
 }
 
 void CQuillatone4Doc::Timer(unsigned id)

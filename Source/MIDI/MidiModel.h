@@ -186,6 +186,10 @@ public:
     CMidiPart* AddPart(uint32_t id);
     int GetPartCount() const { return static_cast<int>(m_parts.size()); }
 
+    // Standard MIDI Files.
+    // Set for format 1, clear for format 0: the format a plain save writes.
+    bool m_bFormat1 = false;
+
 private:
     std::vector<std::unique_ptr<CMidiPart>> m_parts;
 };
