@@ -1,11 +1,11 @@
 #include "Quillatone4Doc.h"
 
-#include "IO/ENFSaver.h"
 #include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/View.h"
+#include "Recognition/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
 
@@ -19,8 +19,7 @@ const ScoreDocumentLink kDocumentLink = {
     [](CQuillatone4Doc* document) { document->SetModifiedFlag(1); },
     [](CQuillatone4Doc* document) { document->GetAutoSave().ActionAutoSave(); },
     [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
-    // The document holds no properties yet.
-    nullptr,
+    [](CQuillatone4Doc* document) -> IPropertiesOwner* { return document; },
     [](CQuillatone4Doc* document) { return &document->GetInstrumentList(); },
     [](CQuillatone4Doc* document, const char* path) { return document->AutoSave(path); },
 };
@@ -34,6 +33,8 @@ CQuillatone4Doc::CQuillatone4Doc()
     SetScoreDocumentLink(&kDocumentLink);
     m_UndoManager.SetDocument(this);
     m_AutoSave.SetDocument(this);
+    InitializeProperties();
+    InitializeHiddenProperties();
 }
 
 CQuillatone4Doc::~CQuillatone4Doc()
@@ -49,15 +50,6 @@ void CQuillatone4Doc::SetScore(CScore* score)
     m_pScore = score;
 }
 
-bool CQuillatone4Doc::AutoSave(const char* path)
-{
-    if (m_pScore == nullptr || path == nullptr)
-        return false;
-    CENFSaver saver{CString(path)};
-    m_pScore->Save(saver, false);
-    return saver.SaveToDisk();
-}
-
 void CQuillatone4Doc::Timer(unsigned id)
 {
     if (id == kAutoSaveTimer)
@@ -70,6 +62,8 @@ void CQuillatone4Doc::SetMidi(CMidi* midi)
         delete m_pMidi;
     m_pMidi = midi;
 }
+
+IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
 
 // Core and new documents.
 

@@ -8,11 +8,11 @@
 
 #include "IO/AutoSave.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Recognition/SummaryAfterRecogData.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/ScoreIdGenerator.h"
-
-#include "Recognition/SummaryAfterRecogData.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,16 +22,23 @@ namespace qn {
 class CDrumData;
 class CInstrumentList;
 class CMidi;
+class CMultithreadProgressInterface;
 class CNewScoreTemplates;
 class CObject;
 class CPageInfo;
 class CPageInfoManager;
+class CPart;
+class CProgressInterface;
+class CRecogList;
 class CScore;
 class CScoreSetup;
 class CSystemSetup;
 class CView;
 
-class CQuillatone4Doc : public CDocument
+// What a document can be written as.
+enum SaveDocTypes { kSaveDocEnf = 0, kSaveDocMidiFormat0 = 1, kSaveDocMidiFormat1 = 2 };
+
+class CQuillatone4Doc : public CDocument, public IPropertiesOwner
 {
 public:
     static constexpr unsigned kAutoSaveTimer = 1;
@@ -50,8 +57,9 @@ public:
     CScoreIdGenerator& GetIdGenerator() { return m_IdGenerator; }
     CScoreOperator& GetScoreOperator() { return m_ScoreOperator; }
     CAutoSave& GetAutoSave() { return m_AutoSave; }
-    // Writes the score to the path as a score file (atomically); false
-    // without a score or when the write fails.
+    // Writes the crash-recovery copy: the score as a score file
+    // (atomically); false without a score or when the write fails.  Path,
+    // modified flag and settings stay as they are.
     bool AutoSave(const char* path);
     // The document's timers: 1 counts a minute for the crash-recovery copy.
     void Timer(unsigned id);
@@ -85,9 +93,6 @@ public:
         CQuillatone4Doc& m_document;
         bool m_saved;
     };
-
-    // The dynamic creation the templates use.
-    static CQuillatone4Doc* CreateObject() { return new CQuillatone4Doc; }
 
     void OnChangedViewList() override;
     int OnNewDocument() override;
@@ -132,6 +137,68 @@ public:
     // modified; true when one holds it.  The auto-save object's opener.
     static bool OpenRecoveryCopy(const CString& path);
 
+    // Saving and crash-recovery copies (Quillatone4DocSave.cpp).
+    // Settings the save roads keep: the last score file, the score and MIDI
+    // folders (hidden), the last answer to the articulation question and
+    // whether it is asked.
+    static constexpr unsigned kLastScorePathSetting = 265;
+    static constexpr unsigned kScoreFolderSetting = 266;
+    static constexpr unsigned kMidiFolderSetting = 267;
+    static constexpr unsigned kArticulationAnswerSetting = 1442;
+    static constexpr unsigned kAskArticulationSetting = 1443;
+    // A plain save: a document without a path, or made by recognition, asks
+    // for a name first.
+    void OnFileSave() override;
+    // Asks for a path and a file type (score file, MIDI format 0 or 1) and
+    // writes the document.
+    void OnFileSaveAs() override;
+    // Writes the document as the type.  A score file or the MIDI file of a
+    // document without score makes the path the document's and clears its
+    // modified flag; a score document written as MIDI keeps both.  The flag
+    // writes MIDI for playback without asking.  False, with a message and
+    // the document and any old file as they were, when it was not written.
+    bool SaveDocument(const char* path, SaveDocTypes type, bool forPlayback);
+    // The framework's save entry: TRUE when the file was written completely.
+    int OnSaveDocument(const char* path) override;
+    // The name the save dialog proposes: the path without the extension of
+    // its file name; for a new score the score folder with the score's title
+    // (or "Unnamed.enf").
+    CString CreateSaveAsFilePath(const char* path, const char* extension) const;
+    // Writes every part as a MusicXML file of its own; true when all were.
+    bool SaveAsMusicXMLProc(const char* path, CProgressInterface* progress);
+    // The same behind a progress dialog.
+    bool SaveAsMusicXML(const char* path);
+
+    // Recognition road (Quillatone4DocRecog.cpp).
+    // Fills the document by recognizing the pages the user chooses; true
+    // when it holds a recognized score, named after the first page.
+    bool Recognize();
+    // The pages the user chose, measured; null when cancelled.
+    std::unique_ptr<CRecogList> PrepareRecogList();
+    // Loads and measures the pages (behind a progress dialog from six pages
+    // on); false when cancelled.
+    bool PrepareRecogListImages(CRecogList* list);
+    bool PrepareRecogListImagesProc(CRecogList* list, CProgressInterface* progress);
+    // The work of the recognition run, on the progress worker.
+    bool RecognizeProc(CMultithreadProgressInterface* progress);
+    static int __RecognizeProc(CMultithreadProgressInterface* progress, void* document);
+    // The input list while Recognize runs, else null.
+    CRecogList* GetRecogList() const { return m_pRecogList.get(); }
+
+    // Cloning (Quillatone4DocClone.cpp).
+    // Fills this new document with a copy of the source's score, or of the
+    // one part; TRUE when the framework took the new document.
+    int Clone(CQuillatone4Doc* source, CPart* part);
+
+    // Settings of this score, kept in its file: the visible set (Text
+    // symbols, the shared pages, Playback) and the hidden set, neither
+    // persistent.  The constructor declares both.
+    void InitializeProperties();
+    void InitializeHiddenProperties();
+
+    // Made by the document templates from the class record.
+    DECLARE_DYNCREATE(CQuillatone4Doc)
+
 private:
     CScore* m_pScore = nullptr;
     CMidi* m_pMidi = nullptr;
@@ -158,6 +225,40 @@ private:
     CView* m_pRecordView = nullptr;
     CView* m_pRecordView2 = nullptr;
     int m_nSplitPitch = 0;
+
+    // Saving and recognition.
+    // Writes the score as a score file; false without a score or when not
+    // every byte was written (the old file is then as it was).
+    bool WriteScoreFile(const char* path) const;
+    // The path without the extension of its file name ("/a/v1.2/score"
+    // stays whole).
+    static CString WithoutExtension(const CString& path);
+    // The name in the folder: a "/" between them unless the folder is empty
+    // or ends in one.
+    static CString InFolder(const CString& folder, const CString& name);
+    // A hidden string setting of the application; empty without settings.
+    static CString HiddenString(unsigned int id);
+    // The MIDI writer's time type (0 playback, 1 notation programs); asks
+    // the articulation question when the settings say so.
+    int ChooseMidiTimeType(bool forPlayback);
+    // Makes the written file the document's path (no recent-file entry);
+    // false, with a message, when the document cannot carry the name.
+    bool TakeSavedPath(const char* path);
+    // String-table rows of the save roads.
+    static constexpr unsigned kUnnamedScoreString = 63527;
+    static constexpr unsigned kApplicationTitleString = 57344;
+    static constexpr unsigned kArticulationQuestionString = 303;
+    static constexpr unsigned kDontAskAgainString = 30;
+    static constexpr unsigned kRemoveArticulationsString = 304;
+    static constexpr unsigned kLeaveArticulationsString = 305;
+    std::unique_ptr<CRecogList> m_pRecogList;
+
+public:
+    // Flags of the new and open roads.
+    // Set when the document was made by recognition.
+    bool m_bRecognized = false;
+    // Cleared for the length of every new, open, save and clone road.
+    bool m_bReady = true;
 };
 
 } // namespace qn

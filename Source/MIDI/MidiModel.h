@@ -252,7 +252,9 @@ public:
     uint32_t GenID() { return m_nNextID++; }
     void SetGlobalLock(bool lock) { m_bGlobalLock = lock; }
     bool IsGlobalLock() const { return m_bGlobalLock; }
-    // Set for a Standard MIDI File of format 1.
+
+    // Standard MIDI Files.
+    // Set for format 1, clear for format 0: the format a plain save writes.
     bool m_bFormat1 = false;
 
 private:

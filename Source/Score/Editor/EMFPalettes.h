@@ -8,6 +8,8 @@
 
 namespace qn {
 
+class IPropertiesOwner;
+
 class CEMFPalettes
 {
 public:
@@ -16,6 +18,10 @@ public:
 
     bool IsShowHidden() const { return m_bShowHidden.load(std::memory_order_relaxed); }
     void SetShowHidden(bool show) { m_bShowHidden.store(show, std::memory_order_relaxed); }
+
+    // Settings: declares on the owner the hidden binary setting 8349 (read
+    // from the store) that keeps the palettes' layout.
+    static void InitializeHiddenProperties(IPropertiesOwner* owner);
 
 private:
     std::atomic<bool> m_bShowHidden{false};

@@ -43,6 +43,7 @@ class CNewScoreTemplates;
 class CPageInfo;
 class CPageInfoManager;
 class CPart;
+class CDC;
 class CProgressInterface;
 class CQuillatone4Doc;
 class CRect;
@@ -346,6 +347,10 @@ public:
     // useless clefs, hidden measures' distances, the tempo of a 2/2 score,
     // guitar chords aligned at the bottom.
     void PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* progress);
+
+    // Finishing a recognized score (ScoreRecognitionFinish.cpp).
+    // Measures the texts with the drawing context and paginates every part.
+    void FinishRecognition(CDC* dc);
 
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
