@@ -20,6 +20,7 @@
 namespace qn {
 
 class CDrumData;
+class CDocTemplate;
 class CInstrumentList;
 class CMidi;
 class CMultithreadProgressInterface;
@@ -136,6 +137,9 @@ public:
     // Opens a crash-recovery copy as a document of its own, untitled and
     // modified; true when one holds it.  The auto-save object's opener.
     static bool OpenRecoveryCopy(const CString& path);
+    // The auto-save object's opener: a new document of the template that
+    // opens the current recovery copy instead; true when the copy is open.
+    static bool RetrieveRecoveryCopy(CDocTemplate* scoreTemplate);
 
     // Saving and crash-recovery copies (Quillatone4DocSave.cpp).
     // Settings the save roads keep: the last score file, the score and MIDI
@@ -216,6 +220,9 @@ private:
     void ResetDocumentSettings();
     // The MIDI twin built from the score, when there is none yet.
     void LinkMidiToScore();
+    // Writes a hidden string setting of the application; nothing without
+    // settings.
+    static void SetHiddenString(unsigned int id, const CString& value);
 
     uint8_t m_bBusy = 0;
     uint8_t m_bPostRecogDialogsShown = 0;

@@ -161,8 +161,11 @@ CMidiPart* CMidi::InsertNewPart(int index)
 {
     const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_parts.size());
     auto it = m_parts.insert(m_parts.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<CMidiPart>(GenID()));
-    (*it)->SetMidi(this);
-    return it->get();
+    CMidiPart* part = it->get();
+    part->SetMidi(this);
+    // Every part starts with its tempo track.
+    part->InsertTrack(0, new CMidiTrack(GenID(), part, true));
+    return part;
 }
 
 CMidiPart* CMidi::GetPart(int index) const

@@ -14,6 +14,7 @@
 namespace qn {
 
 class CDrumData;
+class CMidi;
 class CMidiMeasure;
 class CQuillatone4Doc;
 class CScore;
@@ -244,7 +245,8 @@ public:
     CScore* GetCorrespondingScore() const { return m_pScore; }
     void RecalculateAllParts(bool force);
     int GetRecalculationCount() const { return m_nRecalculations; }
-    // A new part with a fresh identifier at the index (clamped to the end).
+    // A new part with a fresh identifier at the index (clamped to the end),
+    // holding its tempo track.
     CMidiPart* InsertNewPart(int index);
     CMidiPart* GetPart(int index) const;
     int GetNumParts() const { return GetPartCount(); }
