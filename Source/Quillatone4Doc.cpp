@@ -1,7 +1,10 @@
 #include "Quillatone4Doc.h"
 
+#include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Document/ChildFrame.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Recognition/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
@@ -24,7 +27,8 @@ const ScoreDocumentLink kDocumentLink = {
 } // namespace
 
 CQuillatone4Doc::CQuillatone4Doc()
-    : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator), m_pInstrumentList(std::make_unique<CInstrumentList>())
+    : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator), m_pInstrumentList(std::make_unique<CInstrumentList>()),
+      m_pDrumData(std::make_unique<CDrumData>())
 {
     SetScoreDocumentLink(&kDocumentLink);
     m_UndoManager.SetDocument(this);
@@ -57,6 +61,70 @@ void CQuillatone4Doc::SetMidi(CMidi* midi)
     if (midi != m_pMidi)
         delete m_pMidi;
     m_pMidi = midi;
+}
+
+IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
+
+// Core and new documents.
+
+bool CQuillatone4Doc::HasScore() const
+{
+    return m_pScore != nullptr && m_pScore->GetDocument() == this;
+}
+
+bool CQuillatone4Doc::HasMidi() const
+{
+    return m_pMidi != nullptr && m_pMidi->GetDocument() == this;
+}
+
+void CQuillatone4Doc::ClearRecordingState()
+{
+    m_pRecordView = nullptr;
+    m_pRecordView2 = nullptr;
+    m_nSplitPitch = 0;
+}
+
+void CQuillatone4Doc::SetViewTitle(CView* view, const CString& suffix)
+{
+    if (view == nullptr)
+        return;
+    auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame());
+    if (frame == nullptr)
+        return;
+    const CString title = suffix.IsEmpty() ? CString() : CString(" : ") + suffix;
+    frame->SetTitleSuffix(title);
+    frame->OnUpdateFrameTitle(1);
+}
+
+void CQuillatone4Doc::UpdateMidiViews(CView*, long long, CObject*)
+{
+    // The MIDI editor views and the MIDI console are not built yet: no view
+    // of a document is a MIDI view and no console shows a twin.
+}
+
+void CQuillatone4Doc::OnMidiDevicesChanged()
+{
+    m_pInstrumentList->ForceUpdateInstrumentAssignment();
+    // No native sound device exists yet: the global lock stays off.
+    if (m_pMidi != nullptr)
+        m_pMidi->SetGlobalLock(false);
+}
+
+void CQuillatone4Doc::OnChangedViewList()
+{
+    // The MIDI console, which alone would not keep a document open, is not
+    // built yet: the framework's handling is all.
+    CDocument::OnChangedViewList();
+}
+
+void CQuillatone4Doc::OnCloseDocument()
+{
+    CDocument::OnCloseDocument();
+}
+
+int CQuillatone4Doc::SaveModified()
+{
+    return CDocument::SaveModified();
 }
 
 } // namespace qn

@@ -13,8 +13,9 @@ namespace {
 // Sorted by identifier; every identifier once.  The texts are the English
 // sources in UTF-8, translated under the context "QObject" when looked up
 // (hence QT_TRANSLATE_NOOP("QObject", ...) on every row that is translated).
-// Rows 1300 to 1303 are kept empty: nothing reads them.
-const StringTableRow kStrings[] = {
+// Rows 1300 to 1303 are kept empty: nothing reads them.  Addresses are our
+// own (rows 388, 1176, 1178 and 1188 name no outside host).
+constexpr StringTableRow kStrings[] = {
     {0, QT_TRANSLATE_NOOP("QObject", "NULL")},
     {11, QT_TRANSLATE_NOOP("QObject", "Software\\Tessmor")},
     {13, QT_TRANSLATE_NOOP("QObject", "Settings\nImageDocument\n0")},
@@ -283,8 +284,8 @@ const StringTableRow kStrings[] = {
     {1175, QT_TRANSLATE_NOOP("QObject", "Spring-loaded tempo slider\nTempo")},
     {1176, QT_TRANSLATE_NOOP("QObject", "A critical error has occurred. Please close all opened files and close "
         "Quillatone. Try to rerun Quillatone and if the error will occur try to restart the system.\n"
-        "Please send an email to Quillatone support with detailed description of this error and attach the file "
-        "which caused the error to the email.")},
+        "Please send an email to support@quillatone.example with detailed description of this error and attach "
+        "the file which caused the error to the email.")},
     {1177, QT_TRANSLATE_NOOP("QObject", "Quillatone User Guide.pdf")},
     {1178, QT_TRANSLATE_NOOP("QObject", "https://quillatone.example/guide/")},
     {1179, QT_TRANSLATE_NOOP("QObject", "viewhlp.chm")},
@@ -454,6 +455,8 @@ const StringTableRow kStrings[] = {
     {16574, QT_TRANSLATE_NOOP("QObject", "Acciaccatura")},
     {16575, QT_TRANSLATE_NOOP("QObject", "Appoggiatura")},
     {20530, QT_TRANSLATE_NOOP("QObject", "C ")},
+    {20753, QT_TRANSLATE_NOOP("QObject", "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\n"
+        "Midi Document")},
     {24580, QT_TRANSLATE_NOOP("QObject", "Default")},
     {24581, QT_TRANSLATE_NOOP("QObject", "Lyric")},
     {24613, QT_TRANSLATE_NOOP("QObject", "Untitled")},
@@ -684,6 +687,9 @@ const StringTableRow kStrings[] = {
     {46031, QT_TRANSLATE_NOOP("QObject", "Default Right")},
     {46032, QT_TRANSLATE_NOOP("QObject", "Center on Page")},
     {46035, QT_TRANSLATE_NOOP("QObject", "\n Image not found.\n\n File: %s\n page: %i")},
+    {54016, QT_TRANSLATE_NOOP("QObject", "Document Preferences")},
+    {54017, QT_TRANSLATE_NOOP("QObject", "Program Preferences")},
+    {57349, QT_TRANSLATE_NOOP("QObject", "%1!\nCongratulations!")},
     {57601, QT_TRANSLATE_NOOP("QObject", "Open an existing document\nOpen")},
     {61443, QT_TRANSLATE_NOOP("QObject", "untitled")},
     {61446, QT_TRANSLATE_NOOP("QObject", "The file is unnamed")},
@@ -715,11 +721,25 @@ const StringTableRow kStrings[] = {
     {63066, QT_TRANSLATE_NOOP("QObject", "Ossia (bottom)")},
     {63524, QT_TRANSLATE_NOOP("QObject", "Part %i")},
     {63525, QT_TRANSLATE_NOOP("QObject", "Prt%i")},
+    {63527, QT_TRANSLATE_NOOP("QObject", "Unnamed.enf")},
+    {63539, QT_TRANSLATE_NOOP("QObject", "Quillatone Sample Files")},
     {64147, QT_TRANSLATE_NOOP("QObject", "Exclamation")},
     {64201, QT_TRANSLATE_NOOP("QObject", "Question")},
     {64752, "GeneralUser GS"},
     {64778, QT_TRANSLATE_NOOP("QObject", "MP3 Export")},
 };
+
+// The lookup's binary search relies on this; checked when compiling.
+constexpr bool IsSortedOnceEach(const StringTableRow* first, const StringTableRow* last)
+{
+    for (const StringTableRow* row = first; row != last && row + 1 != last; ++row) {
+        if (!(row->id < (row + 1)->id))
+            return false;
+    }
+    return true;
+}
+static_assert(IsSortedOnceEach(std::begin(kStrings), std::end(kStrings)),
+              "string table rows must be sorted by identifier, every identifier once");
 
 // A sound font's name: the one row that is never translated.
 constexpr unsigned int kUntranslatedId = 64752;

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTextCodec>
 #include <QtCore/QTranslator>
 
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qn {
@@ -203,6 +205,22 @@ TEST(StringTable, PromptAndToolTipOfCommands)
         {285, "Set Zoom Normal", "Zoom Normal"},
         {1171, "Jump to the beginning", "To beginning"},
         {40270, "", ""},  // a zoom factor has no row
+        {304, "Remove Articulations", "(For notation programs)"},
+        // Only the first line feed splits: the rest stays in the tooltip.
+        {129, "ENF\nENF\nENF Files (*.enf)\n.enf\nenffile\nEnhanced Notation Format",
+         "ENF\nENF\nENF Files (*.enf)\n.enf\nenffile\nEnhanced Notation Format"},
+        {0, "NULL", "NULL"},
+        {128, "Quillatone Tarvel Edition", "Quillatone Tarvel Edition"},  // the title, not a row
+        {1, "", ""},
+        {1300, "", ""},  // a row with an empty text
+        {0xFFFFFFFF, "", ""},
+        {500, "", ""},  // refused identifiers give nothing
+        {502, "", ""},
+        {503, "", ""},
+        {504, "", ""},
+        {505, "", ""},
+        {506, "", ""},
+        {507, "", ""},
     };
     for (const Case& c : cases) {
         const std::pair<QString, QString> tips = LoadToolTips(c.id);
@@ -211,28 +229,179 @@ TEST(StringTable, PromptAndToolTipOfCommands)
     }
 }
 
+// A row split at its line feeds: exactly these fields and no further one.
+struct FieldsCase
+{
+    unsigned int id;
+    std::vector<const char*> fields;
+};
+
+void ExpectFields(const FieldsCase& c)
+{
+    const CString row = CString::LoadString_(c.id);
+    for (size_t i = 0; i < c.fields.size(); ++i) {
+        CString field;
+        EXPECT_TRUE(AfxExtractSubString(field, row, static_cast<int>(i)));
+        EXPECT_STREQ(field, c.fields[i]) << c.id << " field " << i;
+    }
+    CString beyond("x");
+    EXPECT_FALSE(AfxExtractSubString(beyond, row, static_cast<int>(c.fields.size()))) << c.id;
+}
+
 TEST(StringTable, DocumentTemplateFields)
+{
+    // Window title, document name, new-file name, filter name, extensions,
+    // file type identifier, file type name.
+    const FieldsCase cases[] = {
+        {129, {"", "ENF", "ENF", "ENF Files (*.enf)", ".enf", "enffile", "Enhanced Notation Format"}},
+        {130, {"", " Image", "Image", "Image Files", ".tif;.tiff;.bmp;.pdf", "Image.Document", "Image Document"}},
+        {271, {"", " Mid", "Mid Document", "MIDI (*.mid;*.rmi)", ".mid;.midi;.rmi", "Mid.Document", "Midi Document"}},
+        {20753, {"", " Mid", "Mid Document", "MIDI (*.mid;*.rmi)", ".mid;.midi;.rmi", "Mid.Document", "Midi Document"}},
+        {136, {"", " MIDI", "MIDI", "MIDI Files (*.mid)", ".mid", "midfile", "MIDI Music File"}},
+        {249, {"", " Image", "Image", "Tiff Files", ".tif;.tiff;", "Image.Document", "Symbol Locator Document"}},
+    };
+    for (const FieldsCase& c : cases)
+        ExpectFields(c);
+}
+
+TEST(StringTable, SettingsKeyFields)
+{
+    // Section, entry and default; a single settings path is one field.
+    const FieldsCase cases[] = {
+        {296, {"Settings", "ZoomWndFlags", "65796"}},
+        {297, {"Settings", "ZoomWndRect", "0"}},
+        {23, {"Settings", "AutoSaveFile", "%sAutoSave.ENF"}},
+        {93, {"Settings", "DirSaveEMF", ""}},  // an empty default is a field of its own
+        {269, {"ControlBars", "OpenAtStartup", "1"}},
+        {1019, {"ControlBars", "IsToolBarPrintPreview", "0"}},
+        {184, {"ControlBars\\DefaultToolBar"}},
+        {11, {"Software\\Tessmor"}},
+    };
+    for (const FieldsCase& c : cases)
+        ExpectFields(c);
+}
+
+TEST(StringTable, ExactTextsOfRowsInUse)
 {
     struct Case
     {
         unsigned int id;
-        std::vector<const char*> fields;
+        const char* text;
     };
+    // Escapes of the source lists: line feed, carriage return, tab and one
+    // backslash; leading and trailing blanks belong to the text.
     const Case cases[] = {
-        {129, {"", "ENF", "ENF", "ENF Files (*.enf)", ".enf", "enffile", "Enhanced Notation Format"}},
-        {130, {"", " Image", "Image", "Image Files", ".tif;.tiff;.bmp;.pdf", "Image.Document", "Image Document"}},
-        {271, {"", " Mid", "Mid Document", "MIDI (*.mid;*.rmi)", ".mid;.midi;.rmi", "Mid.Document", "Midi Document"}},
+        {11, "Software\\Tessmor"},
+        {24, "\tApplication version:\t%s\r\n\tInstance version:\t%d\r\n\tTotal running time:\t%d:%02d:%02d\r\n"
+             "\tRecognitions cnt:\t%d\r\n\tMIDI Convs cnt:\t%d\r\n\tCompilation date:\t%s"},
+        {26, "Document %1 has been modified since last saving.\nReload ?"},
+        {30, "Do not display this dialog box in the future"},
+        {35, "Incorrect file version"},
+        {93, "Settings\nDirSaveEMF\n"},
+        {162, "File corrupted"},
+        {303, "Articulations such as slurs, staccatos and legatos will result in a MIDI file that will not import "
+              "properly into a notation program.\n Choose whether you want your MIDI file for importing into a "
+              "notation program or for playback only."},
+        {304, "Remove Articulations\n(For notation programs)"},
+        {305, "Leave Articulations\n(For playback)"},
+        {313, "Error while opening MIDI file"},
+        {314, "MIDI file"},
+        {315, " at position %X"},
+        {1158, "Item is derived from '%s'.\r\n"},
+        {54016, "Document Preferences"},
+        {54017, "Program Preferences"},
+        {57349, "%1!\nCongratulations!"},
+        {63527, "Unnamed.enf"},
+        {63539, "Quillatone Sample Files"},
+        {64752, "GeneralUser GS"},
     };
     for (const Case& c : cases) {
-        const CString row = CString::LoadString_(c.id);
-        for (size_t i = 0; i < c.fields.size(); ++i) {
-            CString field;
-            EXPECT_TRUE(AfxExtractSubString(field, row, static_cast<int>(i)));
-            EXPECT_STREQ(field, c.fields[i]) << c.id << " field " << i;
-        }
-        CString beyond("x");
-        EXPECT_FALSE(AfxExtractSubString(beyond, row, static_cast<int>(c.fields.size()))) << c.id;
+        CString text("unchanged");
+        EXPECT_TRUE(text.LoadStringA(c.id)) << c.id;
+        EXPECT_STREQ(text, c.text) << c.id;
     }
+}
+
+TEST(StringTable, PositionalArgumentsOfRows)
+{
+    struct Case
+    {
+        unsigned int id;
+        std::vector<const char*> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {26, {"song.enf"}, "Document song.enf has been modified since last saving.\nReload ?"},
+        {118, {"2", "Violin"}, "Error at part 2 (Violin)"},
+        {118, {"2"}, "Error at part 2 (?)"},  // a marker beyond the arguments
+        {57349, {"Done"}, "Done!\nCongratulations!"},
+        {1002, {"/tmp/a b.enf"}, "Error during loading file: /tmp/a b.enf"},
+        {39, {"%s"}, "%s not implemented."},  // an argument is not read as a format
+    };
+    for (const Case& c : cases) {
+        CString result;
+        AfxFormatStrings(result, c.id, c.args.data(), static_cast<int>(c.args.size()));
+        EXPECT_STREQ(result, c.expected) << c.id;
+    }
+    CString two;
+    AfxFormatString2(two, 118, "1", "Flute");
+    EXPECT_STREQ(two, "Error at part 1 (Flute)");
+}
+
+TEST(StringTable, PrintfConversionsOfRows)
+{
+    CString text;
+    text.Format(315u, 0x1A2B);
+    EXPECT_STREQ(text, " at position 1A2B");
+    text.Format(24695u, 3, 12);
+    EXPECT_STREQ(text, " Page 3 / 12");
+    text.Format(24694u, 1, 4);
+    EXPECT_STREQ(text, " Part 1 / 4");
+    text.Format(262u, "/tmp/song.enf");
+    EXPECT_STREQ(text, "Loading file\n/tmp/song.enf\nplease wait...");
+    text.Format(381u, 150, 300);
+    EXPECT_STREQ(text, "This image was scanned at original 150 dpi and will be rescaled to new 300 dpi.");
+}
+
+TEST(StringTable, NoRowNamesAnOutsideAddress)
+{
+    // Web addresses and e-mail addresses in the table are our own.
+    const QRegularExpression address(QStringLiteral("(\\w+://[^\\s/]+|www\\.[^\\s/]+|[\\w.-]+@[\\w-]+(\\.[\\w-]+)+)"));
+    int found = 0;
+    for (const StringTableRow& row : GetStringTableRows()) {
+        QRegularExpressionMatchIterator it = address.globalMatch(QString::fromUtf8(row.text));
+        while (it.hasNext()) {
+            const QString match = it.next().captured(0);
+            ++found;
+            EXPECT_TRUE(match.endsWith(QStringLiteral("quillatone.example"))) << row.id << ": " << match.toStdString();
+        }
+    }
+    EXPECT_GE(found, 3) << "rows 1176, 1178 and 1188 hold addresses";
+}
+
+TEST(StringTable, LookupsFromSeveralThreadsAgree)
+{
+    // Recognition workers look texts up while the GUI thread does.
+    std::vector<QString> expected;
+    for (const StringTableRow& row : GetStringTableRows())
+        expected.push_back(GetMFCString(row.id));
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < mismatches.size(); ++t) {
+        workers.emplace_back([&expected, &mismatches, t] {
+            for (int round = 0; round < 5; ++round) {
+                size_t i = 0;
+                for (const StringTableRow& row : GetStringTableRows()) {
+                    if (CString::LoadString_(row.id) != CString(expected[i++]))
+                        ++mismatches[t];
+                }
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (size_t t = 0; t < mismatches.size(); ++t)
+        EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 TEST(StringTable, BufferCutKeepsWholeCharactersAndItsConversions)

@@ -1,0 +1,16 @@
+#include "MidiViews.h"
+
+namespace qn {
+
+IMPLEMENT_DYNCREATE(CMidiBaseFrame, CChildFrame)
+IMPLEMENT_DYNCREATE(CMidiFrame, CMidiBaseFrame)
+IMPLEMENT_DYNCREATE(CMidiKaraokeFrame, CMidiBaseFrame)
+IMPLEMENT_DYNAMIC(CMidiView, CView)
+IMPLEMENT_DYNCREATE(CMidiOverView, CMidiView)
+IMPLEMENT_DYNCREATE(CMidiPianoRoll, CMidiView)
+IMPLEMENT_DYNCREATE(CMidiEventList, CMidiView)
+IMPLEMENT_DYNCREATE(CMidiKaraokeView, CMidiView)
+
+void CMidiView::OnDraw(CDC*) {}
+
+} // namespace qn
