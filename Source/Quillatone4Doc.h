@@ -234,19 +234,6 @@ private:
     int m_nSplitPitch = 0;
 
     // Saving and recognition.
-    // Clears the ready flag for a scope and restores it after.
-    class ReadyFlagScope
-    {
-    public:
-        explicit ReadyFlagScope(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
-        ~ReadyFlagScope() { m_flag = m_saved; }
-        ReadyFlagScope(const ReadyFlagScope&) = delete;
-        ReadyFlagScope& operator=(const ReadyFlagScope&) = delete;
-
-    private:
-        bool& m_flag;
-        bool m_saved;
-    };
     // Writes the score as a score file; false without a score or when not
     // every byte was written (the old file is then as it was).
     bool WriteScoreFile(const char* path) const;

@@ -11,7 +11,7 @@ namespace qn {
 
 int CQuillatone4Doc::Clone(CQuillatone4Doc* source, CPart* part)
 {
-    const ReadyFlagScope notReady(m_bReady);
+    const ReadyScope notReady(*this);
 
     if (source == nullptr || source->GetScore() == nullptr)
         return 0;
@@ -24,7 +24,7 @@ int CQuillatone4Doc::Clone(CQuillatone4Doc* source, CPart* part)
     source->SaveProperties(settings);
     CENFLoader reader(&settings, this);
     LoadProperties(reader);
-    SetMidi(new CMidi);
+    LinkMidiToScore();
     return CDocument::OnNewDocument();
 }
 
