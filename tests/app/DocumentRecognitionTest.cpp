@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/Recognition.h"
@@ -174,7 +175,15 @@ TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
     auto answer = Answer(IDCANCEL);
     CQuillatone4Doc doc;
     EXPECT_EQ(doc.PrepareRecogList(), nullptr);
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    const unsigned int modeBefore = app->GetModeWord();
+    app->SetModeBits(0xA033 | CQuillatone4App::kModeQuiet | CQuillatone4App::kModeScannerPresent);
     EXPECT_FALSE(doc.Recognize());
+    EXPECT_EQ(app->GetModeWord() & 0xA033u, 0u) << "recognize, refuse-new and the scan bits go";
+    EXPECT_NE(app->GetModeWord() & CQuillatone4App::kModeQuiet, 0u);
+    EXPECT_NE(app->GetModeWord() & CQuillatone4App::kModeScannerPresent, 0u);
+    app->ClearModeBits(~0u);
+    app->SetModeBits(modeBefore);
     EXPECT_EQ(doc.GetRecogList(), nullptr);
     EXPECT_EQ(doc.GetScore(), nullptr);
     const std::vector<std::string> calls = TakeStandInCalls();
