@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QSplashScreen;
+
 namespace qn {
 
 class GlobalEventFilter;
@@ -176,7 +178,7 @@ private:
     CMultiExtDocTemplate* m_pEventListTemplate = nullptr;
     CMultiExtDocTemplate* m_pKaraokeTemplate = nullptr;
     CMultiExtDocTemplate* m_pImageTemplate = nullptr;
-    std::unique_ptr<class QSplashScreen> m_pSplash;
+    std::unique_ptr<QSplashScreen> m_pSplash;
 
 private:
 
