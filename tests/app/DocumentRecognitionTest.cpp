@@ -203,7 +203,7 @@ TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFol
     ASSERT_NE(d.doc.GetScore(), nullptr);
     EXPECT_EQ(d.doc.GetScore()->GetDocument(), &d.doc);
     EXPECT_EQ(d.doc.GetRecogList(), nullptr) << "the input list lives only during the run";
-    EXPECT_TRUE(d.doc.m_bReady);
+    EXPECT_TRUE(d.doc.IsReady());
     const std::vector<std::string> calls = TakeStandInCalls();
     const std::vector<std::string> run(calls.end() - 3, calls.end());
     EXPECT_EQ(run, (std::vector<std::string>{"CRecognition::Recognize(2 items)", "CRecognition::FinishRecognition",
@@ -238,6 +238,10 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     source.doc.SetMidi(new CMidi);
     source.doc.SetPathName("/scores/source.enf", 0);
     source.doc.SetModifiedFlag(1);
+    constexpr unsigned kSwingSlider = 8324;   // a visible document setting
+    constexpr unsigned kHiddenNumbers = 8299; // a hidden one
+    source.doc.SetPropertyValue_int(kSwingSlider, 17);
+    source.doc.SetHiddenPropertyValue_int(kHiddenNumbers, 7);
     ASSERT_EQ(source.score().GetPartCount(), 2);
     CPart* second = source.score().GetPart(1);
 
@@ -253,7 +257,9 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     EXPECT_NE(clone.GetMidi(), source.doc.GetMidi());
     EXPECT_TRUE(clone.GetPathName().IsEmpty());
     EXPECT_FALSE(clone.IsModified());
-    EXPECT_TRUE(clone.m_bReady);
+    EXPECT_TRUE(clone.IsReady());
+    EXPECT_EQ(clone.GetPropertyValue_int(kSwingSlider), 17);
+    EXPECT_EQ(clone.GetHiddenPropertyValue_int(kHiddenNumbers), 7);
     // The source is untouched.
     EXPECT_EQ(source.score().GetPartCount(), 2);
     EXPECT_STREQ(source.doc.GetPathName(), "/scores/source.enf");

@@ -64,7 +64,10 @@ struct ScoreDocument
 {
     ScoreDocument()
     {
-        s.doc.SetMidi(new CMidi);
+        auto* midi = new CMidi;
+        midi->CreateMidi(&s.doc);
+        midi->SetNewCorrespondingScore(s.doc.GetScore());
+        s.doc.SetMidi(midi);
         s.doc.SetModifiedFlag(1);
     }
     ChunkScore s;
@@ -76,7 +79,9 @@ struct MidiDocument
 {
     MidiDocument()
     {
-        doc.SetMidi(new CMidi);
+        auto* midi = new CMidi;
+        midi->CreateMidi(&doc);
+        doc.SetMidi(midi);
         doc.SetModifiedFlag(1);
     }
     CQuillatone4Doc doc;
@@ -107,7 +112,7 @@ TEST_F(DocumentSaveTest, AScoreFileBecomesTheDocumentsPathAndSettings)
     EXPECT_EQ(Hidden(CQuillatone4Doc::kLastScorePathSetting), Dir() + "/song.enf");
     EXPECT_EQ(Hidden(CQuillatone4Doc::kScoreFolderSetting), Dir());
     EXPECT_EQ(Hidden(CQuillatone4Doc::kMidiFolderSetting), "/midi");
-    EXPECT_TRUE(d.doc.m_bReady) << "the ready flag comes back after the save";
+    EXPECT_TRUE(d.doc.IsReady()) << "the ready flag comes back after the save";
 }
 
 struct MidiSaveCase
@@ -183,14 +188,16 @@ TEST_P(ArticulationQuestion, DecidesHowTheMidiFileIsWritten)
     const ArticulationCase& c = GetParam();
     m_owner.SetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting, c.ask);
     m_owner.SetPropertyValue_int(CQuillatone4Doc::kArticulationAnswerSetting, c.lastAnswer);
-    std::vector<ModalRequest> asked;
-    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
-        asked.push_back(request);
-        return QVariant(QVariantList{c.button, c.tick});
-    });
     ScoreDocument withScore;
     MidiDocument midiOnly;
     CQuillatone4Doc& doc = c.withScore ? withScore.doc : midiOnly.doc;
+    std::vector<ModalRequest> asked;
+    bool readyWhileAsking = true;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        asked.push_back(request);
+        readyWhileAsking = doc.IsReady();
+        return QVariant(QVariantList{c.button, c.tick});
+    });
 
     ASSERT_TRUE(doc.SaveDocument(CPath("a.mid"), kSaveDocMidiFormat1, c.forPlayback));
 
@@ -208,7 +215,9 @@ TEST_P(ArticulationQuestion, DecidesHowTheMidiFileIsWritten)
         check.LoadStringA(CQuillatone4Doc::kDontAskAgainString);
         EXPECT_EQ(detail[0].toString(), QString::fromUtf8(check));
         EXPECT_EQ(detail[3].toInt(), c.expectDefault);
+        EXPECT_FALSE(readyWhileAsking) << "a save clears the ready flag while it runs";
     }
+    EXPECT_TRUE(doc.IsReady());
     EXPECT_EQ(m_owner.GetPropertyValue_int(CQuillatone4Doc::kArticulationAnswerSetting), c.expectAnswer);
     EXPECT_EQ(m_owner.GetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting), c.expectAsk);
 }
@@ -251,7 +260,7 @@ TEST_F(DocumentSaveTest, AFailedScoreSaveKeepsTheOldFileThePathAndTheModifiedFla
     EXPECT_TRUE(d.doc.IsModified());
     EXPECT_EQ(Hidden(CQuillatone4Doc::kScoreFolderSetting), "/elsewhere");
     EXPECT_EQ(messages.size(), 2u) << "each failure says so";
-    EXPECT_TRUE(d.doc.m_bReady);
+    EXPECT_TRUE(d.doc.IsReady());
 }
 
 TEST_F(DocumentSaveTest, ASaveUnderARegularFileUsedAsAFolderFails)
