@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Structure/Score.h"
@@ -52,26 +53,26 @@ int CQuillatone4Doc::OnNewDocument()
 {
     const ReadyScope ready(*this);
     if (!CDocument::OnNewDocument())
-        return FALSE;
+        return 0;
 
-    int result = TRUE;
+    int result = 1;
     const unsigned int mode = ModeWord();
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     if (mode & CQuillatone4App::kModeRecognize) {
         ClearModeBits(CQuillatone4App::kModeRecognize);
-        result = Recognize() ? TRUE : FALSE;
+        result = Recognize() ? 1 : 0;
         m_bRecognized = true;
         palettes->Flags(kPaletteImageBit, kPaletteEditBit);
         if (!result)
-            return FALSE;
+            return 0;
     } else if (mode & CQuillatone4App::kModeRefuseNewScore) {
-        return FALSE;
+        return 0;
     } else if (mode & CQuillatone4App::kModeRetrieveAutoSaved) {
         // The copy opens as a document of its own; this one is not kept.
         // When it cannot be opened the auto-save object, which asked for it,
         // moves on to the next copy.
         OpenRecoveryCopy(CAutoSave::actfilename);
-        return FALSE;
+        return 0;
     } else if (mode & CQuillatone4App::kModeMidiDocument) {
         NewMidiDoc();
     } else if (mode & CQuillatone4App::kModeDrumTemplateScore) {
@@ -81,7 +82,7 @@ int CQuillatone4Doc::OnNewDocument()
         // A drum score that cannot be built is refused like the dialog's.
         if (!NewDocTemplate(dialog.m_PageInfo, dialog.m_ScoreSetup, dialog.m_SystemSetup, dialog.m_PageTemplates,
                             dialog.m_Templates))
-            return FALSE;
+            return 0;
         ResetDocumentSettings();
         palettes->Flags(CEMFPalettes::kEditModeMask, kPaletteImageBit | kPaletteEditBit);
     } else if (mode & CQuillatone4App::kModeDrumTrackPattern) {
@@ -89,10 +90,10 @@ int CQuillatone4Doc::OnNewDocument()
     } else {
         CNewEmfDlg dialog;
         if (dialog.DoModal() != IDOK)
-            return FALSE;
+            return 0;
         if (!NewDocTemplate(dialog.m_PageInfo, dialog.m_ScoreSetup, dialog.m_SystemSetup, dialog.m_PageTemplates,
                             dialog.m_Templates))
-            return FALSE;
+            return 0;
         ResetDocumentSettings();
         palettes->Flags(kPaletteDialogClear, kPaletteEditBit);
     }
@@ -110,9 +111,9 @@ int CQuillatone4Doc::NewDocTemplate(const CPageInfo& page, const CScoreSetup& sc
     auto score = std::make_unique<CScore>();
     CNewScoreTemplates list = templates;
     if (!score->CreateScoreFromTemplate(this, page, scoreSetup, systemSetup, pages, list))
-        return FALSE;
+        return 0;
     SetScore(score.release());
-    return TRUE;
+    return 1;
 }
 
 int CQuillatone4Doc::NewMidiDoc()
@@ -129,7 +130,7 @@ int CQuillatone4Doc::NewMidiDoc()
     RecordStandInCall("CQNMiniConsole::OnUpdateData(13)");
     RecordStandInCall("CMidiConsole::UpdateData(13)");
     ClearModeBits(CQuillatone4App::kModeMidiDocument | kModeMidiDocumentToo);
-    return TRUE;
+    return 1;
 }
 
 int CQuillatone4Doc::EditDrumTrackPattern()
@@ -152,7 +153,7 @@ int CQuillatone4Doc::EditDrumTrackPattern()
                                            kDrumThirtySeconds);
         measure->UpdateDrumTrack(m_pDrumData.get());
     }
-    return TRUE;
+    return 1;
 }
 
 bool CQuillatone4Doc::OpenRecoveryCopy(const CString& path)

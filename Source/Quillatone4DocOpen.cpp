@@ -82,9 +82,9 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
 {
     const ReadyScope ready(*this);
     if (lpszPathName == nullptr || !IsRegularFile(lpszPathName))
-        return FALSE;
+        return 0;
     if (!CDocument::OnOpenDocument(lpszPathName))
-        return FALSE;
+        return 0;
 
     POSITION pos = GetFirstViewPosition();
     if (pos != nullptr && dynamic_cast<CQuillatone4View*>(GetNextView(pos)) != nullptr)
@@ -93,7 +93,7 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
         m_bRecoveryCopy = 1;
 
     const std::string extension = LowerExtension(lpszPathName);
-    int opened = FALSE;
+    int opened = 0;
     if (extension == "mid" || extension == "midi" || extension == "rmi")
         opened = OpenMidiFile(lpszPathName);
     else if (extension == "enf")
@@ -101,9 +101,9 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
     else if (extension == "xml")
         opened = OpenMusicXMLFile(lpszPathName);
     if (!opened)
-        return FALSE;
+        return 0;
     ClearRecordingState();
-    return TRUE;
+    return 1;
 }
 
 int CQuillatone4Doc::OpenMidiFile(const char* path)
@@ -117,14 +117,14 @@ int CQuillatone4Doc::OpenMidiFile(const char* path)
             RecordStandInCall("CQNMiniConsole::SetMidi");
             RecordStandInCall("CQuillatone4Doc::OnMidiConsole");
         }
-        return TRUE;
+        return 1;
     }
     CString text = reader.GetErrorText().IsEmpty() ? StringRow(kMidiOpenErrorString) : reader.GetErrorText();
     CString position;
     position.Format(kAtPositionString, static_cast<unsigned>(reader.GetPosition()));
     text += position;
     MessageBoxA(nullptr, text.GetString(), StringRow(kMidiFileString).GetString(), kIconStop);
-    return FALSE;
+    return 0;
 }
 
 int CQuillatone4Doc::OpenScoreFile(const char* path)
@@ -132,20 +132,20 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
     // Refused before a byte is read: the whole file would go into memory.
     if (QFileInfo(QString::fromUtf8(path)).size() > kMaxScoreFileSize) {
         AfxMessageBox(QObject::tr("The file is too large to be a score file.").toUtf8().constData(), MB_ICONERROR);
-        return FALSE;
+        return 0;
     }
     auto score = std::make_unique<CScore>();
     CENFLoader loader(CString(path), this);
     if (!loader.LoadFromDisk()) {
         AfxMessageBox(kFileCorruptedString, MB_ICONERROR);
-        return FALSE;
+        return 0;
     }
     if (!score->CreateScore(this, loader)) {
         // A file that is no score file at all gets the damaged-file message
         // too; the version and damage messages are the loader's own.
         if (loader.m_magic != kENFMagic && loader.m_magic != kENFMagicOld)
             AfxMessageBox(kFileCorruptedString, MB_ICONERROR);
-        return FALSE;
+        return 0;
     }
     SetScore(score.release());
     SetHiddenString(kLastScorePathSetting, CString(path));
@@ -158,18 +158,18 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
     m_pMidi->RecalculateAllParts(true);
     RecordStandInCall("CQuillatone4App::ViewActivated(1, false)");
     SetHiddenString(kScoreFolderSetting, FileFolder(CString(path), 0));
-    return TRUE;
+    return 1;
 }
 
 int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
 {
     auto score = std::make_unique<CScore>();
     if (!score->CreateScoreFromMusicXML(this, CString(path)))
-        return FALSE;
+        return 0;
     SetScore(score.release());
     LinkMidiToScore();
     RecordStandInCall("CQuillatone4App::ViewActivated(1, false)");
-    return TRUE;
+    return 1;
 }
 
 void CQuillatone4Doc::AskForMissingImages()

@@ -4,6 +4,7 @@
 
 #include "MainFrm.h"
 #include "Quillatone4App.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
 #include <string>

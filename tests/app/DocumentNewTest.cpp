@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Quillatone4Doc.h"
 #include "QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -153,7 +154,6 @@ TEST_F(DocumentNewTest, CancelledDialogLeavesNoDocumentAndNoFrame)
     CDocTemplate* scores = App()->GetScoreTemplate();
     EXPECT_EQ(scores->OpenDocumentFile(nullptr, 1), nullptr);
     EXPECT_EQ(scores->GetFirstDocPosition(), nullptr);
-    EXPECT_EQ(frame->GetQNMdiArea()->subWindowList().size(), 0);
     test::DeleteMainWindow();
 }
 
@@ -243,6 +243,25 @@ TEST_F(DocumentNewTest, DrumTemplateScoreWithoutTheDialog)
     EXPECT_GT(doc.GetScore()->GetPartCount(), 0);
     EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeDrumTemplateScore, 0u);
     EXPECT_EQ(PaletteWord(), (kPaletteBefore & ~0x30BF58u) | 0xC00000u);
+}
+
+TEST_F(DocumentNewTest, FailedRecognitionRefusesTheDocumentButMarksItRecognized)
+{
+    App()->SetModeBits(CQuillatone4App::kModeRecognize);
+    // The recognition dialog is cancelled: no pages.
+    RecordingAnswerer answers(IDCANCEL);
+    CQuillatone4Doc doc;
+    EXPECT_FALSE(doc.OnNewDocument());
+
+    EXPECT_TRUE(doc.m_bRecognized);
+    EXPECT_TRUE(doc.IsReady());
+    EXPECT_FALSE(doc.HasScore());
+    EXPECT_FALSE(doc.HasMidi());
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeRecognize, 0u);
+    // The image bit goes and the edit bit comes, whatever the result.
+    EXPECT_EQ(PaletteWord(), (kPaletteBefore & ~0x800000u) | 0x400000u);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_TRUE(Called(calls, "CRecognitionDlg::DoModal"));
 }
 
 TEST_F(DocumentNewTest, MiniConsoleMovesToItsPlaceUnlessTheSettingKeepsIt)

@@ -184,8 +184,9 @@ TEST_F(OpenDocumentTest, AModifiedOpenFileIsReloadedOnlyWhenTheUserSaysSo)
         EXPECT_EQ(yes.calls[0], question);
         // The edited document is gone; at most the file's fresh copy is open.
         EXPECT_LE(DocumentCount(App()->GetScoreTemplate()), 1);
-        if (reopened != nullptr)
+        if (reopened != nullptr) {
             EXPECT_FALSE(reopened->IsModified());
+        }
     }
 }
 

@@ -16,12 +16,14 @@
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "vireo/Environment.h"
 #include "InstallLayout.h"
+#include "QuillatoneMultiDocTemplate.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 
@@ -184,8 +186,9 @@ TEST_F(StartupTest, TableOfStarts)
         });
         EXPECT_EQ(App()->InitInstance(), c.result);
         EXPECT_EQ(answers.calls, c.asked);
-        if (!c.asked.empty() && c.asked[0] == "dialog:CLanguageSettingsDlg")
+        if (!c.asked.empty() && c.asked[0] == "dialog:CLanguageSettingsDlg") {
             EXPECT_TRUE(languageAskedWithoutMainWindow);
+        }
         EXPECT_EQ(App()->GetHiddenPropertyValue_int(kStartCounter), c.startsAfter);
         EXPECT_EQ(CGProperties::getInstance(), static_cast<IPropertiesOwner*>(App()));
         EXPECT_EQ(App()->m_pMainWnd != nullptr, c.result == 1);
@@ -203,8 +206,9 @@ TEST_F(StartupTest, TableOfStarts)
         } else {
             EXPECT_EQ(answers.calls.size(), askedDuringStart);
         }
-        if (c.resetEntry)
+        if (c.resetEntry) {
             EXPECT_EQ(App()->GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 77), 77u);
+        }
         if (c.failingMainWindow) {
             // The queued documents stay queued; nothing was posted for them.
             EXPECT_EQ(App()->PendingDocuments().size(), static_cast<int>(c.queued.size()));
@@ -219,7 +223,9 @@ TEST_F(StartupTest, TableOfStarts)
 
 TEST_F(StartupTest, ResetClearsRecentFilesAndTheLanguage)
 {
-    StartCase fixture{"reset", 12, true, true};
+    StartCase fixture{};
+    fixture.storedStarts = 12;
+    fixture.resetEntry = true;
     WriteFixture(fixture);
     App()->WriteProfileString("Recent File List", "File1", "/scores/old.enf");
     RecordingAnswerer answers(IDOK);
@@ -251,7 +257,8 @@ TEST_F(StartupTest, QuietHeadlessStartAsksNothing)
 
 TEST_F(StartupTest, StartUpServicesAndScannerBit)
 {
-    StartCase fixture{"services", 5};
+    StartCase fixture{};
+    fixture.storedStarts = 5;
     WriteFixture(fixture);
     const QString data = m_temp.filePath("Resources");
     RedirectInstalledData(data);
