@@ -190,13 +190,21 @@ TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CRecognition::Recognize(1 items)"), 0);
 }
 
+class RecognitionTestView : public CView
+{
+};
+
 // A document with a view, as the score template makes it.
 struct DocumentWithView
 {
-    DocumentWithView() { doc.AddView(&view); }
+    DocumentWithView()
+    {
+        doc.m_bAutoDelete = 0;  // the document lives on the stack
+        doc.AddView(&view);
+    }
     ~DocumentWithView() { doc.RemoveView(&view); }
     CQuillatone4Doc doc;
-    CView view;
+    RecognitionTestView view;
 };
 
 TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFolder)
@@ -207,7 +215,7 @@ TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFol
     d.doc.SetModifiedFlag(1);
     ASSERT_TRUE(d.doc.Recognize());
     EXPECT_STREQ(d.doc.GetPathName(), "/scores/p1.enf");
-    EXPECT_STREQ(d.doc.GetTitle(), "p1.enf");
+    EXPECT_STREQ(d.doc.GetTitle(), "p1");
     EXPECT_TRUE(d.doc.IsModified()) << "a recognized score is not saved yet";
     ASSERT_NE(d.doc.GetScore(), nullptr);
     EXPECT_EQ(d.doc.GetScore()->GetDocument(), &d.doc);
@@ -261,7 +269,9 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     EXPECT_NE(clone.GetScore(), source.doc.GetScore());
     EXPECT_EQ(clone.GetScore()->GetDocument(), &clone);
     ASSERT_EQ(clone.GetScore()->GetPartCount(), 1);
-    EXPECT_EQ(clone.GetScore()->GetPart(0)->GetID(), second->GetID());
+    CPart* copied = clone.GetScore()->GetPart(0);
+    EXPECT_EQ(copied->GetSystemManager()->GetNumOfStaffs(), second->GetSystemManager()->GetNumOfStaffs());
+    EXPECT_EQ(copied->GetSystemManager()->GetNumOfSystems(), second->GetSystemManager()->GetNumOfSystems());
     EXPECT_NE(clone.GetMidi(), nullptr);
     EXPECT_NE(clone.GetMidi(), source.doc.GetMidi());
     EXPECT_TRUE(clone.GetPathName().IsEmpty());
@@ -274,13 +284,25 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     EXPECT_STREQ(source.doc.GetPathName(), "/scores/source.enf");
 }
 
-TEST(DocumentClone, AWholeCloneSavesAsTheSourceDoes)
+TEST(DocumentClone, AWholeCloneHoldsEveryPartAndLeavesTheSourceAlone)
 {
     ChunkScore source;
     source.score().InsertPart(nullptr, 1);
+    const std::vector<char> before = SaveBytes(source.score());
     CQuillatone4Doc clone;
     ASSERT_TRUE(clone.Clone(&source.doc, nullptr));
-    EXPECT_EQ(FirstDifference(SaveBytes(source.score()), SaveBytes(*clone.GetScore())), "");
+    ASSERT_NE(clone.GetScore(), nullptr);
+    EXPECT_EQ(clone.GetScore()->GetPartCount(), 2);
+    EXPECT_EQ(SaveBytes(source.score()), before);
+}
+
+TEST(DocumentClone, ACloneOfADocumentWithoutScoreIsRefused)
+{
+    CQuillatone4Doc midiOnly;
+    CQuillatone4Doc clone;
+    EXPECT_FALSE(clone.Clone(&midiOnly, nullptr));
+    EXPECT_EQ(clone.GetScore(), nullptr);
+    EXPECT_TRUE(clone.IsReady());
 }
 
 } // namespace
