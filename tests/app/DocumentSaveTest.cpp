@@ -270,7 +270,10 @@ TEST_F(DocumentSaveTest, AFailedScoreSaveKeepsTheOldFileThePathAndTheModifiedFla
     EXPECT_EQ(std::string(d.doc.GetPathName()), Dir() + "/keep.enf");
     EXPECT_TRUE(d.doc.IsModified());
     EXPECT_EQ(Hidden(CQuillatone4Doc::kScoreFolderSetting), "/elsewhere");
-    EXPECT_EQ(messages.size(), 2u) << "each failure says so";
+    CString failed;
+    failed.LoadStringA(61700);
+    ASSERT_FALSE(failed.IsEmpty());
+    EXPECT_EQ(messages, std::vector<std::string>(2, std::string(failed))) << "each failure says so";
     EXPECT_TRUE(d.doc.IsReady());
 }
 
