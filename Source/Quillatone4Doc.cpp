@@ -5,6 +5,7 @@
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/View.h"
+#include "MidiViews.h"
 #include "Recognition/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
@@ -96,10 +97,17 @@ void CQuillatone4Doc::SetViewTitle(CView* view, const CString& suffix)
     frame->OnUpdateFrameTitle(1);
 }
 
-void CQuillatone4Doc::UpdateMidiViews(CView*, long long, CObject*)
+void CQuillatone4Doc::UpdateMidiViews(CView* sender, long long hint, CObject* object)
 {
-    // The MIDI editor views and the MIDI console are not built yet: no view
-    // of a document is a MIDI view and no console shows a twin.
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* view = GetNextView(pos);
+        if (view == sender)
+            continue;
+        if (auto* midiView = dynamic_cast<CMidiView*>(view))
+            midiView->Update(sender, hint, object);
+    }
+    // The MIDI console is not built yet: no console shows a twin.
 }
 
 void CQuillatone4Doc::OnMidiDevicesChanged()

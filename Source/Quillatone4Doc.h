@@ -150,6 +150,13 @@ public:
     static constexpr unsigned kMidiFolderSetting = 267;
     static constexpr unsigned kArticulationAnswerSetting = 1442;
     static constexpr unsigned kAskArticulationSetting = 1443;
+    // String-table rows of the save roads.
+    static constexpr unsigned kUnnamedScoreString = 63527;
+    static constexpr unsigned kApplicationTitleString = 57344;
+    static constexpr unsigned kArticulationQuestionString = 303;
+    static constexpr unsigned kDontAskAgainString = 30;
+    static constexpr unsigned kRemoveArticulationsString = 304;
+    static constexpr unsigned kLeaveArticulationsString = 305;
     // A plain save: a document without a path, or made by recognition, asks
     // for a name first.
     void OnFileSave() override;
@@ -251,13 +258,6 @@ private:
     // Makes the written file the document's path (no recent-file entry);
     // false, with a message, when the document cannot carry the name.
     bool TakeSavedPath(const char* path);
-    // String-table rows of the save roads.
-    static constexpr unsigned kUnnamedScoreString = 63527;
-    static constexpr unsigned kApplicationTitleString = 57344;
-    static constexpr unsigned kArticulationQuestionString = 303;
-    static constexpr unsigned kDontAskAgainString = 30;
-    static constexpr unsigned kRemoveArticulationsString = 304;
-    static constexpr unsigned kLeaveArticulationsString = 305;
     std::unique_ptr<CRecogList> m_pRecogList;
 
 public:

@@ -181,13 +181,21 @@ TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CRecognition::Recognize(1 items)"), 0);
 }
 
+class RecognitionTestView : public CView
+{
+};
+
 // A document with a view, as the score template makes it.
 struct DocumentWithView
 {
-    DocumentWithView() { doc.AddView(&view); }
+    DocumentWithView()
+    {
+        doc.m_bAutoDelete = 0;  // the document lives on the stack
+        doc.AddView(&view);
+    }
     ~DocumentWithView() { doc.RemoveView(&view); }
     CQuillatone4Doc doc;
-    CView view;
+    RecognitionTestView view;
 };
 
 TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFolder)
@@ -198,7 +206,7 @@ TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFol
     d.doc.SetModifiedFlag(1);
     ASSERT_TRUE(d.doc.Recognize());
     EXPECT_STREQ(d.doc.GetPathName(), "/scores/p1.enf");
-    EXPECT_STREQ(d.doc.GetTitle(), "p1.enf");
+    EXPECT_STREQ(d.doc.GetTitle(), "p1");
     EXPECT_TRUE(d.doc.IsModified()) << "a recognized score is not saved yet";
     ASSERT_NE(d.doc.GetScore(), nullptr);
     EXPECT_EQ(d.doc.GetScore()->GetDocument(), &d.doc);

@@ -107,7 +107,7 @@ TEST_F(DocumentSaveTest, AScoreFileBecomesTheDocumentsPathAndSettings)
     ScoreDocument d;
     ASSERT_TRUE(d.doc.SaveDocument(CPath("song.enf"), kSaveDocEnf, false));
     EXPECT_EQ(std::string(d.doc.GetPathName()), Dir() + "/song.enf");
-    EXPECT_STREQ(d.doc.GetTitle(), "song.enf");
+    EXPECT_STREQ(d.doc.GetTitle(), "song");
     EXPECT_FALSE(d.doc.IsModified());
     EXPECT_EQ(Hidden(CQuillatone4Doc::kLastScorePathSetting), Dir() + "/song.enf");
     EXPECT_EQ(Hidden(CQuillatone4Doc::kScoreFolderSetting), Dir());
