@@ -217,7 +217,12 @@ int CQuillatone4App::ExitInstance()
 
 void CQuillatone4App::ShowSplash()
 {
+    // Without its image (none is among the resources yet) there is nothing to show.
     const QPixmap image(SplashImage(m_pLanguageManager->GetSelectedLanguage()));
+    if (image.isNull()) {
+        m_pSplash.reset();
+        return;
+    }
     if (!m_pSplash)
         m_pSplash = std::make_unique<QSplashScreen>(image);
     else

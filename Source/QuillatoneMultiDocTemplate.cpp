@@ -26,7 +26,15 @@ CQuillatone4Doc* CQuillatoneMultiDocTemplate::Clone(CQuillatone4Doc* source, CPa
         return nullptr;
     }
     SetDefaultTitle(doc);
-    doc->Clone(source, part);
+    // A document without the copy would be a window on nothing.
+    if (!doc->Clone(source, part)) {
+        // The frame takes the document with its last view.
+        const bool goesWithFrame = doc->GetViewCount() != 0 && doc->m_bAutoDelete;
+        frame->DestroyWindow();
+        if (!goesWithFrame)
+            delete doc;
+        return nullptr;
+    }
     ++m_nUntitledCount;
     InitialUpdateFrame(frame, doc, 1);
     return doc;

@@ -16,8 +16,9 @@ public:
     using CMultiExtDocTemplate::CMultiExtDocTemplate;
 
     // A new, untitled score document with its window, holding a copy of
-    // source's score (of one part when part is not null); null, with the
-    // failure shown and nothing left open, when it cannot be made.
+    // source's score (of one part when part is not null); null, with
+    // nothing left open, when it cannot be made (a document or frame that
+    // cannot be created is reported; a source without a score is not).
     CQuillatone4Doc* Clone(CQuillatone4Doc* source, CPart* part);
 };
 

@@ -4,9 +4,11 @@
 
 #include "MainFrm.h"
 #include "Quillatone4App.h"
+#include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,20 @@ public:
 private:
     ScopedModalAnswerer m_answerer;
 };
+
+// The settings of a start that asks nothing: a language, not the first
+// start, and none of the start-up questions (task window, quick reference,
+// quick-keys map).  Written to the store the program under test reads.
+inline void WriteQuietStartSettings()
+{
+    App()->GetLanguageManager().SetSelectedLanguage(QLocale::English);
+    App()->InitializeProperties();
+    App()->InitializeHiddenProperties();
+    App()->SetHiddenPropertyValue_int(146, std::max(1, App()->GetHiddenPropertyValue_int(146)));
+    App()->SetPropertyValue_bool(67, false);
+    App()->SetHiddenPropertyValue_bool(82, false);
+    App()->SetHiddenPropertyValue_bool(8367, false);
+}
 
 // Deletes the application's main window, if any.
 inline void DeleteMainWindow()
