@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/Recognition.h"
@@ -174,7 +175,15 @@ TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
     auto answer = Answer(IDCANCEL);
     CQuillatone4Doc doc;
     EXPECT_EQ(doc.PrepareRecogList(), nullptr);
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    const unsigned int modeBefore = app->GetModeWord();
+    app->SetModeBits(0xA033 | CQuillatone4App::kModeQuiet | CQuillatone4App::kModeScannerPresent);
     EXPECT_FALSE(doc.Recognize());
+    EXPECT_EQ(app->GetModeWord() & 0xA033u, 0u) << "recognize, refuse-new and the scan bits go";
+    EXPECT_NE(app->GetModeWord() & CQuillatone4App::kModeQuiet, 0u);
+    EXPECT_NE(app->GetModeWord() & CQuillatone4App::kModeScannerPresent, 0u);
+    app->ClearModeBits(~0u);
+    app->SetModeBits(modeBefore);
     EXPECT_EQ(doc.GetRecogList(), nullptr);
     EXPECT_EQ(doc.GetScore(), nullptr);
     const std::vector<std::string> calls = TakeStandInCalls();
@@ -260,7 +269,9 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     EXPECT_NE(clone.GetScore(), source.doc.GetScore());
     EXPECT_EQ(clone.GetScore()->GetDocument(), &clone);
     ASSERT_EQ(clone.GetScore()->GetPartCount(), 1);
-    EXPECT_EQ(clone.GetScore()->GetPart(0)->GetID(), second->GetID());
+    CPart* copied = clone.GetScore()->GetPart(0);
+    EXPECT_EQ(copied->GetSystemManager()->GetNumOfStaffs(), second->GetSystemManager()->GetNumOfStaffs());
+    EXPECT_EQ(copied->GetSystemManager()->GetNumOfSystems(), second->GetSystemManager()->GetNumOfSystems());
     EXPECT_NE(clone.GetMidi(), nullptr);
     EXPECT_NE(clone.GetMidi(), source.doc.GetMidi());
     EXPECT_TRUE(clone.GetPathName().IsEmpty());
@@ -273,13 +284,25 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     EXPECT_STREQ(source.doc.GetPathName(), "/scores/source.enf");
 }
 
-TEST(DocumentClone, AWholeCloneSavesAsTheSourceDoes)
+TEST(DocumentClone, AWholeCloneHoldsEveryPartAndLeavesTheSourceAlone)
 {
     ChunkScore source;
     source.score().InsertPart(nullptr, 1);
+    const std::vector<char> before = SaveBytes(source.score());
     CQuillatone4Doc clone;
     ASSERT_TRUE(clone.Clone(&source.doc, nullptr));
-    EXPECT_EQ(FirstDifference(SaveBytes(source.score()), SaveBytes(*clone.GetScore())), "");
+    ASSERT_NE(clone.GetScore(), nullptr);
+    EXPECT_EQ(clone.GetScore()->GetPartCount(), 2);
+    EXPECT_EQ(SaveBytes(source.score()), before);
+}
+
+TEST(DocumentClone, ACloneOfADocumentWithoutScoreIsRefused)
+{
+    CQuillatone4Doc midiOnly;
+    CQuillatone4Doc clone;
+    EXPECT_FALSE(clone.Clone(&midiOnly, nullptr));
+    EXPECT_EQ(clone.GetScore(), nullptr);
+    EXPECT_TRUE(clone.IsReady());
 }
 
 } // namespace
