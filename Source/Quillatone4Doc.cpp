@@ -1,4 +1,5 @@
 #include "Quillatone4Doc.h"
+#include "Quillatone4App.h"
 
 #include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"
@@ -67,6 +68,12 @@ void CQuillatone4Doc::SetMidi(CMidi* midi)
 IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
 
 // Core and new documents.
+
+unsigned int CQuillatone4Doc::AppModeWord()
+{
+    const CQuillatone4App* app = CQuillatone4App::GetInstance();
+    return app != nullptr ? app->GetModeWord() : 0;
+}
 
 bool CQuillatone4Doc::HasScore() const
 {
