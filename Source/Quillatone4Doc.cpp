@@ -1,10 +1,12 @@
 #include "Quillatone4Doc.h"
+#include "Quillatone4App.h"
 
 #include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/View.h"
+#include "MidiViews.h"
 #include "Recognition/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
@@ -67,6 +69,12 @@ IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
 
 // Core and new documents.
 
+unsigned int CQuillatone4Doc::AppModeWord()
+{
+    const CQuillatone4App* app = CQuillatone4App::GetInstance();
+    return app != nullptr ? app->GetModeWord() : 0;
+}
+
 bool CQuillatone4Doc::HasScore() const
 {
     return m_pScore != nullptr && m_pScore->GetDocument() == this;
@@ -96,10 +104,17 @@ void CQuillatone4Doc::SetViewTitle(CView* view, const CString& suffix)
     frame->OnUpdateFrameTitle(1);
 }
 
-void CQuillatone4Doc::UpdateMidiViews(CView*, long long, CObject*)
+void CQuillatone4Doc::UpdateMidiViews(CView* sender, long long hint, CObject* object)
 {
-    // The MIDI editor views and the MIDI console are not built yet: no view
-    // of a document is a MIDI view and no console shows a twin.
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* view = GetNextView(pos);
+        if (view == sender)
+            continue;
+        if (auto* midiView = dynamic_cast<CMidiView*>(view))
+            midiView->Update(sender, hint, object);
+    }
+    // The MIDI console is not built yet: no console shows a twin.
 }
 
 void CQuillatone4Doc::OnMidiDevicesChanged()

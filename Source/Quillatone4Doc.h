@@ -230,6 +230,8 @@ private:
     // Writes a hidden string setting of the application; nothing without
     // settings.
     static void SetHiddenString(unsigned int id, const CString& value);
+    // The application's mode word; 0 without an application.
+    static unsigned int AppModeWord();
 
     uint8_t m_bBusy = 0;
     uint8_t m_bPostRecogDialogsShown = 0;

@@ -35,12 +35,6 @@ constexpr int kDrumDenominator = 4;
 constexpr int kDrumClocks = 120;
 constexpr int kDrumThirtySeconds = 8;
 
-unsigned int ModeWord()
-{
-    const CQuillatone4App* app = CQuillatone4App::GetInstance();
-    return app != nullptr ? app->GetModeWord() : 0;
-}
-
 void ClearModeBits(unsigned int bits)
 {
     if (CQuillatone4App* app = CQuillatone4App::GetInstance())
@@ -56,7 +50,7 @@ int CQuillatone4Doc::OnNewDocument()
         return 0;
 
     int result = 1;
-    const unsigned int mode = ModeWord();
+    const unsigned int mode = AppModeWord();
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     if (mode & CQuillatone4App::kModeRecognize) {
         ClearModeBits(CQuillatone4App::kModeRecognize);

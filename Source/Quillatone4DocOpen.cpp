@@ -57,18 +57,6 @@ bool IsRegularFile(const char* path)
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool IsRecoveryMode()
-{
-    const CQuillatone4App* app = CQuillatone4App::GetInstance();
-    return app != nullptr && (app->GetModeWord() & CQuillatone4App::kModeRetrieveAutoSaved) != 0;
-}
-
-bool IsQuietMode()
-{
-    const CQuillatone4App* app = CQuillatone4App::GetInstance();
-    return app != nullptr && (app->GetModeWord() & CQuillatone4App::kModeQuiet) != 0;
-}
-
 CString StringRow(unsigned id)
 {
     CString text;
@@ -89,7 +77,7 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
     POSITION pos = GetFirstViewPosition();
     if (pos != nullptr && dynamic_cast<CQuillatone4View*>(GetNextView(pos)) != nullptr)
         RecordStandInCall("CMainFrame::SetLastActiveScoreView");
-    if (IsRecoveryMode())
+    if (AppModeWord() & CQuillatone4App::kModeRetrieveAutoSaved)
         m_bRecoveryCopy = 1;
 
     const std::string extension = LowerExtension(lpszPathName);
@@ -150,7 +138,7 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
     SetScore(score.release());
     SetHiddenString(kLastScorePathSetting, CString(path));
 
-    if (!IsQuietMode())
+    if ((AppModeWord() & CQuillatone4App::kModeQuiet) == 0)
         AskForMissingImages();
 
     LinkMidiToScore();

@@ -3,6 +3,7 @@
 // editor, the mini console's task, and a crash-recovery copy opened as a
 // document of its own.
 #include "AppTestSupport.h"
+#include "TestSupport.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
 
@@ -31,6 +32,9 @@
 
 namespace qn {
 namespace {
+
+using test::ChunkScore;
+using test::ScopedGlobalOwner;
 
 using test::App;
 using test::RecordingAnswerer;
