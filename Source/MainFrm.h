@@ -51,6 +51,20 @@ public:
     // Shows the command's prompt in pane 0 of the active frame's status bar.
     void SetActionHoverTooltip(unsigned int nID);
 
+    // Start-up: loading, geometry and the prompts posted after start-up
+    // (MainFrmStartup.cpp).  The prompts and the geometry record their calls so far.
+    static constexpr unsigned int kIdShowTaskWindow = 32899;
+    static constexpr unsigned int kIdAskForQuickRefGuide = 32885;
+    int LoadFrame(unsigned int nIDResource, unsigned int dwDefaultStyle, CWnd* pParentWnd,
+                  CCreateContext* pContext) override;
+    void RestoreGeometry();
+    // Offers the crash-recovery copies.
+    void OnRetrieveAutoSaved();
+    void OnShowTaskWindow();
+    void OnAskForShowingQuickRefGuide();
+    void OnAskForShowingQuickKeysMap();
+    void ForceCloseShownQuickRefGuideInquiry();
+
 private:
     void CreateTabBar(QWidget* window);
     void CreatePaletteSelector();

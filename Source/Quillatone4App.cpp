@@ -1,18 +1,24 @@
 #include "Quillatone4App.h"
 
 #include "MainFrm.h"
-#include "Score/OrlaneFontRegistration.h"
+#include "ProgramCommandLine.h"
+#include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
-#include "Mac/MacMFC/IO/FileNames.h"
-#include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Mac/MacMFC/Window/CommandLineInfo.h"
+#include "Mac/MacOthers/System/MacPlatformGlue.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
-#include "Mac/MacMFC/Threads/ThreadIdentity.h"
+
+#include <QtWidgets/QSplashScreen>
 
 namespace qn {
 
-CQuillatone4App::CQuillatone4App(int& argc, char** argv) : CWinApp(kApplicationName, argc, argv)
+CQuillatone4App::CQuillatone4App(int& argc, char** argv)
+    : CWinApp(kApplicationName, argc, argv), m_pLanguageManager(std::make_unique<CLanguageManager>())
 {
+    // Qt has taken its own switches out of argv by now; every other switch
+    // stays a switch, and the plain arguments are documents to open.
+    m_commandLineDocuments = ParseProgramCommandLine(argc, argv).arguments;
+    m_nMode = 0;
+    DisableAutomaticWindowTabbing();
     delete m_pGlobalEventFilter;
     m_pGlobalEventFilter = new GlobalEventFilter;
     m_pGlobalEventFilter->Install(this);
@@ -30,83 +36,9 @@ CQuillatone4App* CQuillatone4App::GetInstance()
     return static_cast<CQuillatone4App*>(AfxGetApp());
 }
 
-int CQuillatone4App::InitInstance()
-{
-    CWinApp::InitInstance();
-    RegisterMusicFont();
-    LoadStdProfileSettings(4);
-    // A document named on the command line waits in the queue with those
-    // handed over by the platform until the main window exists.
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
-    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
-        ProcessShellCommand(cmdInfo);
-
-    auto* frame = new CMainFrame;
-    if (!frame->LoadFrame()) {
-        delete frame;
-        return 0;
-    }
-    m_pMainWnd = frame;
-    frame->ShowWindow();
-
-    m_startupFinished = true;
-    OpenPendingDocuments();
-    return 1;
-}
-
-int CQuillatone4App::ExitInstance()
-{
-    if (m_pGlobalEventFilter != nullptr)
-        m_pGlobalEventFilter->Remove(this);
-    return CWinApp::ExitInstance();
-}
-
 void CQuillatone4App::InstallHandlers()
 {
     CWinApp::InstallHandlers();
-}
-
-CDocument* CQuillatone4App::OpenDocumentFile(const char* lpszFileName)
-{
-    if (!m_startupFinished || m_pMainWnd == nullptr || m_pMainWnd->GetSafeHwnd() == nullptr) {
-        m_pendingDocuments.append(FileNameToQString(lpszFileName));
-        return nullptr;
-    }
-    return CWinApp::OpenDocumentFile(lpszFileName);
-}
-
-void CQuillatone4App::OpenPendingDocuments()
-{
-    const QStringList pending = std::exchange(m_pendingDocuments, {});
-    for (const QString& path : pending)
-        OpenDocumentFile(FileNameFromQString(path).constData());
-}
-
-bool CQuillatone4App::ExecInMainThread(const std::function<void()>& fn)
-{
-    if (IsMainThread()) {
-        fn();
-        return true;
-    }
-    std::lock_guard<std::recursive_mutex> serialise(m_mutex);
-    return RunInMainThreadAndWait(fn);
-}
-
-int CQuillatone4App::MessageBoxInMainThread(const char* text, const char* caption)
-{
-    int result = 0;
-    ExecInMainThread([&] { result = MessageBoxA(QApplication::activeWindow(), text, caption, MB_OK); });
-    return result;
-}
-
-int CQuillatone4App::MessageBoxInMainThread(int textId, int captionId)
-{
-    CString text;
-    CString caption;
-    text.LoadStringA(static_cast<unsigned int>(textId));
-    caption.LoadStringA(static_cast<unsigned int>(captionId));
-    return MessageBoxInMainThread(text, caption);
 }
 
 } // namespace qn

@@ -1,6 +1,7 @@
 // The program's application object.
 #pragma once
 
+#include "MIDI/DrumData.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 
@@ -10,11 +11,22 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
+
+class QSplashScreen;
 
 namespace qn {
 
 class GlobalEventFilter;
 class CDialog;
+class CCmdUI;
+class CDocTemplate;
+class CLanguageManager;
+class CMainFrame;
+class CMultiExtDocTemplate;
+class CQuillatoneMultiDocTemplate;
+class CView;
 
 class CQuillatone4App : public CWinApp, public IPropertiesOwner
 {
@@ -34,12 +46,21 @@ public:
     // of start-up.
     CDocument* OpenDocumentFile(const char* lpszFileName) override;
 
+    // GUI-thread services (Quillatone4AppGuiThread.cpp).
     // Runs fn on the GUI thread and returns when it has run; on the GUI thread
-    // it runs at once.  Callers from other threads are served one at a time.
+    // it runs at once.  Callers from other threads are served one at a time:
+    // the next request is posted only after the one before has completed.
+    // An exception leaving fn is handed back and rethrown in the caller.
     // False, with fn not run, once the event loop no longer serves tasks.
     bool ExecInMainThread(const std::function<void()>& fn);
+    // The dialog's end code (IDOK, IDCANCEL ...); 0 when it could not run.
+    int DoModalInMainThread(CDialog* dialog);
+    // An OK / Cancel message box over the active modal window; IDOK or
+    // IDCANCEL, 0 when the event loop no longer serves tasks.  On the GUI
+    // thread it is shown at once.
     int MessageBoxInMainThread(const char* text, const char* caption);
-    int MessageBoxInMainThread(int textId, int captionId);
+    // The same with the texts of two string-table rows, caption first.
+    int MessageBoxInMainThread(int captionId, int textId);
 
     // The paths handed over before the main window existed.
     const QStringList& PendingDocuments() const { return m_pendingDocuments; }
@@ -51,16 +72,127 @@ public:
     // Appends the names of the built-in instrument templates, in order.
     static void PreparePartTemplateList(std::list<CString>& names);
 
+    // Start-up, shut-down, templates and opening files
+    // (Quillatone4AppStartup.cpp, Quillatone4AppOpen.cpp).
+    // The mode word: how the next new or opened document comes into being.
+    enum ModeBits : unsigned int {
+        kModeRecognize = 0x1,
+        kModeGoToPage = 0x100,
+        kModeGoToMeasure = 0x200,
+        kModeQuiet = 0x400,
+        kModeScannerPresent = 0x1000,
+        kModeRefuseNewScore = 0x2000,
+        kModeRetrieveAutoSaved = 0x10000,
+        kModeMidiDocument = 0x20000,
+        kModeDrumTemplateScore = 0x100000,
+        kModeDrumTrackPattern = 0x200000,
+    };
+    unsigned int GetModeWord() const { return m_nMode; }
+    void SetModeBits(unsigned int bits) { m_nMode |= bits; }
+    void ClearModeBits(unsigned int bits) { m_nMode &= ~bits; }
+    // The commands of the application's file menu this file builds.
+    static constexpr unsigned int kIdFileNew = 57600;
+    static constexpr unsigned int kIdFileNewMidi = 32923;
+    static constexpr unsigned int kIdFileOpen = 57601;
+    static constexpr unsigned int kIdFileOpenEnf = 32914;
+    static constexpr unsigned int kIdFileOpenImage = 63528;
+    static constexpr unsigned int kIdFileOpenRecentEnf = 63529;
+    static constexpr unsigned int kIdFileOpenMidiConvert = 63530;
+    static constexpr unsigned int kIdRecognition = 32863;
+    static constexpr unsigned int kIdAcquire = 32867;
+    // The names of the sample scans copied into the user's sample folder.
+    static const char* const kSampleFiles[5];
+
+    CLanguageManager& GetLanguageManager() { return *m_pLanguageManager; }
+    const CLanguageManager& GetLanguageManager() const { return *m_pLanguageManager; }
+    // The active view of the main window's active frame, or null.
+    CView* GetActiveView() const;
+    // The mask's bit of the active view's kind: 0x1 a score view, 0x20 an
+    // image view, 0x1E any MIDI view; 0 for anything else or no view.
+    int IsActive(int mask) const;
+    // The first template, in registration order (bits 1, 2, 4 ...), whose
+    // bit is in the mask; null when none.
+    CDocTemplate* GetTemplate(int mask) const;
+    CQuillatoneMultiDocTemplate* GetScoreTemplate() const { return m_pScoreTemplate; }
+    void* GetInstanceHandle() const { return nullptr; }
+    GlobalEventFilter* GetGlobalEventFilter() const { return m_pGlobalEventFilter; }
+
+    int VerifyFontVersion();
+    void CopySampleTiffFiles();
+    // Copies each sample missing from targetFolder out of sourceFolder.  A
+    // target is created exclusively: an existing file or link is never
+    // opened for writing; a failed copy leaves no file behind.
+    static void CopySampleTiffFiles(const CString& targetFolder, const CString& sourceFolder);
+    void HandleResetToFactorySettings();
+    // Registers the six document templates once.
+    void RegisterDocTemplates();
+    // How start-up makes its main window; tests hand in their own.
+    static void SetMainFrameFactory(std::function<CMainFrame*()> factory);
+
+    // The file commands.
+    void OnFileNew() override;
+    void OnFileOpen() override;
+    virtual void OnFileNewMidi();
+    virtual void OnFileOpenEnf();
+    virtual void OnFileOpenImage();
+    virtual void OnFileOpenRecentEnf();
+    virtual void OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI);
+    virtual void OnFileOpenMidiConvert();
+    // Recognition and scanning start here; so far they only record the call.
+    virtual void OnRecognition();
+    virtual void OnAcquire();
+    // Registers the commands above and the main window's start-up prompts.
+    static void RegisterStartupActions();
+
+    // Posts one open task per queued path, in queue order.
+    void ProcessDeferredDocumentFileOpens();
+    // The template for a path: the first whose confidence is above
+    // yesAttemptForeign, else the first registered.
+    CDocTemplate* MatchDocTemplate(const char* path);
+    // Opens the path with the template; a path already open is not opened
+    // twice (a modified document may be reloaded after asking).
+    CDocument* OpenDocumentFileFooter(CDocTemplate* pTemplate, const char* path);
+    // The plain arguments of the command line, in order.
+    const std::vector<std::string>& GetCommandLineDocuments() const { return m_commandLineDocuments; }
+    // Forgets the queued paths (a start-up that failed keeps them).
+    void ClearPendingDocuments() { m_pendingDocuments.clear(); }
+
+    // Drum patterns.
+    // The drum pattern a document copies when it edits a drum track.
+    CDrumData& GetDrumData() { return m_DrumData; }
+
 public Q_SLOTS:
     int OnIdle(long lCount) override { return CWinApp::OnIdle(lCount); }
 
 private:
-    void OpenPendingDocuments();
+    void ShowSplash();
+    void RunStartCounter();
+    void PostStartPrompts();
+
+    unsigned int m_nMode = 0;
+    std::unique_ptr<CLanguageManager> m_pLanguageManager;
+    std::vector<std::string> m_commandLineDocuments;
+    CQuillatoneMultiDocTemplate* m_pScoreTemplate = nullptr;
+    CMultiExtDocTemplate* m_pMidiOverTemplate = nullptr;
+    CMultiExtDocTemplate* m_pPianoRollTemplate = nullptr;
+    CMultiExtDocTemplate* m_pEventListTemplate = nullptr;
+    CMultiExtDocTemplate* m_pKaraokeTemplate = nullptr;
+    CMultiExtDocTemplate* m_pImageTemplate = nullptr;
+    std::unique_ptr<QSplashScreen> m_pSplash;
+
+private:
 
     GlobalEventFilter* m_pGlobalEventFilter = nullptr;
     std::recursive_mutex m_mutex;
     QStringList m_pendingDocuments;
-    bool m_startupFinished = false;
+    // Drum patterns.
+    CDrumData m_DrumData;
 };
+
+// The executable's folder, set at start-up.
+extern CString sExeDir;
+// The filter the open dialog starts with for the file kind last chosen
+// (hidden setting 177): 1 scores, 2 MIDI files, 3 page images, else all files.
+int OpenDialogFilterFor(int lastOpenKind);
 
 } // namespace qn

@@ -1,5 +1,8 @@
+#include "Logging.h"
 #include "Quillatone4App.h"
+#include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
+#include "Mac/MacMFC/WinApi/WinApiFiles.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -13,12 +16,20 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("Tessmor");
     QCoreApplication::setOrganizationDomain("quillatone.org");
     QCoreApplication::setApplicationName(qn::CQuillatone4App::kApplicationName);
+    // A folder that cannot be made is reported by whoever writes there later.
+    qn::CreateDirectoryA(qn::GetDefaultUserDir(qn::CString()), nullptr);
+    qn::InitLogging(argc, argv);
     qn::InitThreading();
 
+    int exitCode = 0;
     qn::CQuillatone4App app(argc, argv);
     if (app.InitApplication()) {
-        app.InitInstance();
+        // A start-up that ends without a main window is a failed start.
+        if (!app.InitInstance()) {
+            QN_LOG(Error) << "start-up ended without a main window";
+            exitCode = 1;
+        }
         app.Run();
     }
-    return 0;
+    return exitCode;
 }

@@ -28,6 +28,10 @@ public:
     static CString GetInstrName(int program, INSTR_IDENT set);
     // The General MIDI names, program 0 first.
     static const char* const kGeneralMidiNames[kPrograms];
+
+    // Custom instrument names
+    // Loads the user's own program names; none are kept yet (it records the call).
+    static void InitializeCustomInstrNames();
 };
 
 } // namespace qn

@@ -21,6 +21,9 @@ public:
         // belong to; tests make and delete many, so the actions are made
         // first and belong to none of them.
         qn::QNQtActionManager::Get();
+        // The program's templates come first, as start-up registers them
+        // before anything else can; tests add their own after them.
+        m_app->RegisterDocTemplates();
     }
 
     void TearDown() override

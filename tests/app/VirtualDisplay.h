@@ -1,6 +1,8 @@
 // A headless X server (Xvfb) for the duration of one test.
 #pragma once
 
+#include "AppTestSupport.h"
+
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -50,6 +52,8 @@ private:
 // false when it did not start.
 inline bool StartProgramOn(QProcess& program, const QString& display, const QString& executable)
 {
+    // The program shares the tests' settings store: it starts quietly.
+    WriteQuietStartSettings();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");

@@ -43,6 +43,7 @@ class CNewScoreTemplates;
 class CPageInfo;
 class CPageInfoManager;
 class CPart;
+class CDC;
 class CProgressInterface;
 class CQuillatone4Doc;
 class CRect;
@@ -346,6 +347,17 @@ public:
     // useless clefs, hidden measures' distances, the tempo of a 2/2 score,
     // guitar chords aligned at the bottom.
     void PostRecogRecalculation(CDictionary* dictionary, CProgressInterface* progress);
+
+    // Finishing a recognized score (ScoreRecognitionFinish.cpp).
+    // Measures the texts with the drawing context and paginates every part.
+    void FinishRecognition(CDC* dc);
+
+    // MusicXML import (ScoreMusicXML.cpp).
+    // Builds the score from a partwise MusicXML file on the progress worker
+    // (changes are not recorded), then paginates every part twice; false
+    // when the import failed (no message).
+    bool CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path);
+    bool CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path);
 
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"

@@ -1,0 +1,7 @@
+#include "EMFFrame.h"
+
+namespace qn {
+
+IMPLEMENT_DYNCREATE(CEMFFrame, CChildFrame)
+
+} // namespace qn

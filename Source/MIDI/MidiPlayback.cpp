@@ -1,0 +1,64 @@
+#include "MidiPlayback.h"
+
+#include "Mac/MacMFC/Core/StandInCalls.h"
+
+namespace qn {
+
+CMidiPlayback* CMidiPlayback::m_pInstance = nullptr;
+
+CMidiPlayback* CMidiPlayback::GetInstance()
+{
+    if (m_pInstance == nullptr)
+        m_pInstance = new CMidiPlayback;
+    return m_pInstance;
+}
+
+void CMidiPlayback::DeleteInstance()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+CMidiPlayback::~CMidiPlayback()
+{
+    RecordStandInCall("CMidiPlayback::~CMidiPlayback");
+}
+
+void CMidiPlayback::LoadDLL()
+{
+    RecordStandInCall("CMidiPlayback::LoadDLL");
+    m_bLoaded = true;
+}
+
+CMidiInstrumentManager* CMidiInstrumentManager::m_pInstance = nullptr;
+
+CMidiInstrumentManager* CMidiInstrumentManager::GetInstance()
+{
+    if (m_pInstance == nullptr)
+        m_pInstance = new CMidiInstrumentManager;
+    return m_pInstance;
+}
+
+void CMidiInstrumentManager::DeleteInstance()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+CMidiInstrumentManager::~CMidiInstrumentManager()
+{
+    RecordStandInCall("CMidiInstrumentManager::~CMidiInstrumentManager");
+}
+
+CNativeSoundsPlayer* CNativeSoundsPlayer::GetInstance()
+{
+    static CNativeSoundsPlayer player;
+    return &player;
+}
+
+void CNativeSoundsPlayer::DeleteDevices()
+{
+    RecordStandInCall("CNativeSoundsPlayer::DeleteDevices");
+}
+
+} // namespace qn

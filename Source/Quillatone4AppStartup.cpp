@@ -1,0 +1,362 @@
+// Start-up and shut-down of the application: the services, settings,
+// templates and main window in their order, and the prompts posted for
+// after start-up.
+#include "Quillatone4App.h"
+
+#include "EMFFrame.h"
+#include "ImageDoc.h"
+#include "InstallLayout.h"
+#include "MainFrm.h"
+#include "MidiViews.h"
+#include "MultiExtDocTemplate.h"
+#include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
+#include "QuillatoneMultiDocTemplate.h"
+#include "ScanDlg.h"
+#include "Dialogs/AboutDlg.h"
+#include "IO/AutoSave.h"
+#include "LanguageManager/LanguageManager.h"
+#include "LanguageManager/LanguageSettingsDlg.h"
+#include "MIDI/MidiInstruments.h"
+#include "MIDI/MidiPlayback.h"
+#include "Score/OrlaneFontRegistration.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Core/Utilities.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/WinApi/WinApiBasics.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Mac/MacOthers/System/MacPreferences.h"
+#include "vireo/Environment.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDir>
+#include <QtGui/QKeySequence>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QShortcut>
+#include <QtWidgets/QSplashScreen>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qn {
+
+CString sExeDir;
+
+const char* const CQuillatone4App::kSampleFiles[5] = {"Chorale.tif", "Fandango.tif", "Nocturne.tif", "Guitar.tif",
+                                                      "Songbook.tif"};
+
+namespace {
+
+constexpr unsigned int kIdMainFrame = 128;
+constexpr unsigned int kMainFrameStyle = 0xCF8000;
+constexpr unsigned int kIdCongratulations = 57349;
+constexpr unsigned int kIdSampleFolder = 63539;
+constexpr unsigned int kStartCounter = 146;
+constexpr unsigned int kShowTaskWindowOnStart = 67;
+constexpr unsigned int kIdScoreTemplate = 129;
+constexpr unsigned int kIdMidiTemplate = 20753;
+constexpr unsigned int kIdKaraokeTemplate = 271;
+constexpr unsigned int kIdImageTemplate = 130;
+
+std::function<CMainFrame*()>& MainFrameFactory()
+{
+    static std::function<CMainFrame*()> factory;
+    return factory;
+}
+
+QString SplashImage(QLocale::Language language)
+{
+    QString name = QStringLiteral("{edition}Splash_{language}.png");
+    name.replace(QLatin1String("{edition}"), QLatin1String("Tarvel"));
+    name.replace(QLatin1String("{language}"), language == QLocale::German ? QLatin1String("ger") : QLatin1String("eng"));
+    return QStringLiteral(":/splash/") + name;
+}
+
+// The whole file, or nothing when it cannot be read in full or is empty.
+QByteArray ReadWholeFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    QByteArray content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            content.clear();
+            break;
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<int>(n));
+    }
+    close(fd);
+    return content;
+}
+
+bool WriteWhole(int fd, const QByteArray& content)
+{
+    qint64 written = 0;
+    while (written < content.size()) {
+        const ssize_t n = write(fd, content.constData() + written, static_cast<size_t>(content.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return fsync(fd) == 0 || errno == EINVAL;
+}
+
+} // namespace
+
+void CQuillatone4App::SetMainFrameFactory(std::function<CMainFrame*()> factory)
+{
+    MainFrameFactory() = std::move(factory);
+}
+
+int CQuillatone4App::InitInstance()
+{
+    InitCommonControls();
+    CWinApp::InitInstance();
+    // Posted tasks are served from here on (again, after an earlier shut-down).
+    if (m_pGlobalEventFilter != nullptr)
+        m_pGlobalEventFilter->Install(this);
+    // Documents named on the command line wait in the queue with those the
+    // platform hands over until the main window exists.
+    for (const std::string& path : m_commandLineDocuments)
+        OpenDocumentFile(path.c_str());
+
+    char module[260] = {};
+    GetModuleFileName(nullptr, module, sizeof module);
+    sExeDir = module;
+    const int slash = sExeDir.ReverseFind('/');
+    if (slash >= 0)
+        sExeDir = sExeDir.Left(slash);
+
+    ShowSplash();
+    HandleResetToFactorySettings();
+    VerifyFontVersion();
+    LoadStdProfileSettings(4);
+    CGProperties::getInstance() = this;
+
+    if (m_pLanguageManager->GetSelectedLanguage() == QLocale::AnyLanguage) {
+        if (m_pSplash)
+            m_pSplash->hide();
+        CLanguageSettingsDlg languageDialog(m_pLanguageManager.get());
+        languageDialog.DoModal();
+        ShowSplash();
+    }
+    if (m_pLanguageManager->GetSelectedLanguage() != QLocale::English)
+        m_pLanguageManager->InstallTranslator(this);
+
+    InitializeProperties();
+    InitializeHiddenProperties();
+
+    vireo::Environment::init(GetInstalledDataDir("vireo").GetString());
+    CopySampleTiffFiles();
+    RegisterDocTemplates();
+    RegisterStartupActions();
+
+    CMainFrame* frame = MainFrameFactory() ? MainFrameFactory()() : new CMainFrame;
+    processEvents();
+    if (frame == nullptr || !frame->LoadFrame(kIdMainFrame, kMainFrameStyle, nullptr, nullptr)) {
+        delete frame;
+        if (AfxGetModuleState()->m_pMainWnd == frame)
+            AfxGetModuleState()->m_pMainWnd = nullptr;
+        m_pMainWnd = nullptr;
+        m_pSplash.reset();
+        return 0;
+    }
+    m_pMainWnd = frame;
+
+    CMidiPlayback::GetInstance()->LoadDLL();
+    CMidiInstruments::InitializeCustomInstrNames();
+
+    QWidget* window = frame->GetSafeHwnd();
+    if (m_pSplash && window != nullptr)
+        m_pSplash->finish(window);
+    if (window != nullptr) {
+        auto* ignored = new QShortcut(QKeySequence(QObject::tr("Ctrl+Shift+D")), window);
+        ignored->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(ignored, &QShortcut::activated, [] {});
+    }
+    frame->RestoreGeometry();
+    frame->ShowWindow();
+    processEvents();
+
+    RunStartCounter();
+    if (CScanDlg::IsScannerPresent())
+        SetModeBits(kModeScannerPresent);
+    PostStartPrompts();
+    QNQtActionManager::Get().UpdateCommandUI();
+    ProcessDeferredDocumentFileOpens();
+    m_pSplash.reset();
+    return 1;
+}
+
+int CQuillatone4App::ExitInstance()
+{
+    if (m_pGlobalEventFilter != nullptr)
+        m_pGlobalEventFilter->Remove(this);
+    if (CMidiPlayback::m_pInstance != nullptr)
+        CMidiPlayback::DeleteInstance();
+    if (CMidiInstrumentManager::m_pInstance != nullptr)
+        CMidiInstrumentManager::DeleteInstance();
+    CScannerDeviceManager::Get()->Release();
+    CNativeSoundsPlayer::GetInstance()->DeleteDevices();
+    return CWinApp::ExitInstance();
+}
+
+void CQuillatone4App::ShowSplash()
+{
+    // Without its image (none is among the resources yet) there is nothing to show.
+    const QPixmap image(SplashImage(m_pLanguageManager->GetSelectedLanguage()));
+    if (image.isNull()) {
+        m_pSplash.reset();
+        return;
+    }
+    if (!m_pSplash)
+        m_pSplash = std::make_unique<QSplashScreen>(image);
+    else
+        m_pSplash->setPixmap(image);
+    m_pSplash->show();
+    processEvents();
+}
+
+void CQuillatone4App::HandleResetToFactorySettings()
+{
+    if (GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 0) == 0)
+        return;
+    m_pLanguageManager->SetSelectedLanguage(QLocale::AnyLanguage);
+    CMacPreferences store(GetRegistryKey(), GetProfileName(), CMacPreferences::kCurrentUser,
+                          CMacPreferences::kAnyHost);
+    store.Clear();
+}
+
+int CQuillatone4App::VerifyFontVersion()
+{
+    RegisterMusicFont();
+    return 1;
+}
+
+void CQuillatone4App::CopySampleTiffFiles()
+{
+    CString folderName;
+    folderName.LoadStringA(kIdSampleFolder);
+    CopySampleTiffFiles(GetDocumentsDir(folderName), GetInstalledDataDir("Samples"));
+}
+
+void CQuillatone4App::CopySampleTiffFiles(const CString& targetFolder, const CString& sourceFolder)
+{
+    const QString target = QString::fromUtf8(targetFolder.GetString());
+    QDir().mkpath(target);
+    for (const char* name : kSampleFiles) {
+        const QString targetPath = target + QLatin1Char('/') + QLatin1String(name);
+        const QByteArray targetName = QFile::encodeName(targetPath);
+        // Exclusive creation: a sample the user has, or anything else under
+        // its name (a link included), is left alone.
+        const int fd = open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0)
+            continue;
+        const QByteArray content =
+            ReadWholeFile(QString::fromUtf8(sourceFolder.GetString()) + QLatin1Char('/') + QLatin1String(name));
+        const bool copied = !content.isEmpty() && WriteWhole(fd, content);
+        close(fd);
+        if (!copied)
+            unlink(targetName.constData());
+    }
+}
+
+void CQuillatone4App::RegisterDocTemplates()
+{
+    if (m_pScoreTemplate != nullptr)
+        return;
+    m_pScoreTemplate = new CQuillatoneMultiDocTemplate(kIdScoreTemplate, RUNTIME_CLASS(CQuillatone4Doc),
+                                                       RUNTIME_CLASS(CEMFFrame), RUNTIME_CLASS(CQuillatone4View));
+    AddDocTemplate(m_pScoreTemplate);
+    m_pMidiOverTemplate = new CMultiExtDocTemplate(kIdMidiTemplate, RUNTIME_CLASS(CQuillatone4Doc),
+                                                   RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView));
+    AddDocTemplate(m_pMidiOverTemplate);
+    m_pPianoRollTemplate = new CMultiExtDocTemplate(kIdMidiTemplate, RUNTIME_CLASS(CQuillatone4Doc),
+                                                    RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiPianoRoll));
+    AddDocTemplate(m_pPianoRollTemplate);
+    m_pEventListTemplate = new CMultiExtDocTemplate(kIdMidiTemplate, RUNTIME_CLASS(CQuillatone4Doc),
+                                                    RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiEventList));
+    AddDocTemplate(m_pEventListTemplate);
+    m_pKaraokeTemplate = new CMultiExtDocTemplate(kIdKaraokeTemplate, RUNTIME_CLASS(CQuillatone4Doc),
+                                                  RUNTIME_CLASS(CMidiKaraokeFrame), RUNTIME_CLASS(CMidiKaraokeView));
+    AddDocTemplate(m_pKaraokeTemplate);
+    m_pImageTemplate = new CMultiExtDocTemplate(kIdImageTemplate, RUNTIME_CLASS(CImageDoc),
+                                                RUNTIME_CLASS(CImageFrame), RUNTIME_CLASS(CImageView));
+    AddDocTemplate(m_pImageTemplate);
+
+    // A crash-recovery copy opens through File New as an untitled, modified
+    // document.
+    CAutoSave::SetRetrieveOpener(
+        [this](const CString&) { return CQuillatone4Doc::RetrieveRecoveryCopy(m_pScoreTemplate); });
+}
+
+void CQuillatone4App::RunStartCounter()
+{
+    const int before = GetHiddenPropertyValue_int(kStartCounter);
+    const int count = before + 1;
+    SetHiddenPropertyValue_int(kStartCounter, count);
+    if (count % 1000 == 0) {
+        CString text;
+        text.LoadStringA(kIdCongratulations);
+        text.Replace("%1", std::to_string(count).c_str());
+        MessageBoxA(m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr, text, GetAppName(), MB_ICONINFORMATION);
+        CAboutDlg(1).DoModal();
+    }
+    if (before == 0)
+        CAboutDlg(1).DoModal();
+}
+
+void CQuillatone4App::PostStartPrompts()
+{
+    if (CAutoSave::IsAnythingToRetrieve()) {
+        PostTask([] {
+            if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+                frame->OnRetrieveAutoSaved();
+        });
+        return;
+    }
+    if (GetPropertyValue_bool(kShowTaskWindowOnStart))
+        QNQtActionManager::Get().PostAction(CMainFrame::kIdShowTaskWindow);
+    QNQtActionManager::Get().PostAction(CMainFrame::kIdAskForQuickRefGuide);
+    PostTask([] {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->OnAskForShowingQuickKeysMap();
+    });
+}
+
+void CQuillatone4App::RegisterStartupActions()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    QNQtActionManager& registry = QNQtActionManager::Get();
+    registry.RegisterAction<CMainFrame>(CMainFrame::kIdShowTaskWindow, &CMainFrame::OnShowTaskWindow);
+    registry.RegisterAction<CMainFrame>(CMainFrame::kIdAskForQuickRefGuide, &CMainFrame::OnAskForShowingQuickRefGuide);
+    registry.RegisterAction<CQuillatone4App>(kIdFileNew, &CQuillatone4App::OnFileNew);
+    registry.RegisterAction<CQuillatone4App>(kIdFileNewMidi, &CQuillatone4App::OnFileNewMidi);
+    registry.RegisterAction<CQuillatone4App>(kIdFileOpen, &CQuillatone4App::OnFileOpen);
+    registry.RegisterAction<CQuillatone4App>(kIdFileOpenEnf, &CQuillatone4App::OnFileOpenEnf);
+    registry.RegisterAction<CQuillatone4App>(kIdFileOpenImage, &CQuillatone4App::OnFileOpenImage);
+    registry.RegisterAction<CQuillatone4App>(kIdFileOpenRecentEnf, &CQuillatone4App::OnFileOpenRecentEnf,
+                                             &CQuillatone4App::OnUpdateFileOpenRecentEnf);
+    registry.RegisterAction<CQuillatone4App>(kIdFileOpenMidiConvert, &CQuillatone4App::OnFileOpenMidiConvert);
+    registry.RegisterAction<CQuillatone4App>(kIdRecognition, &CQuillatone4App::OnRecognition);
+    registry.RegisterAction<CQuillatone4App>(kIdAcquire, &CQuillatone4App::OnAcquire);
+}
+
+} // namespace qn

@@ -1,0 +1,72 @@
+// Helpers of the application tests: a recording answerer for the modal
+// seam, and a main window for the shared application object.
+#pragma once
+
+#include "MainFrm.h"
+#include "Quillatone4App.h"
+#include "LanguageManager/LanguageManager.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+
+inline CQuillatone4App* App()
+{
+    return CQuillatone4App::GetInstance();
+}
+
+// Answers every modal call with `answer` (or what the hook returns when it
+// returns a valid value) and keeps each as "box:<text>" or "dialog:<class>".
+class RecordingAnswerer
+{
+public:
+    using Hook = std::function<QVariant(const ModalRequest&)>;
+
+    explicit RecordingAnswerer(int answer = 1, Hook hook = {})
+        : m_answerer([this, answer, hook](const ModalRequest& request) {
+              const char* kind = request.kind == ModalRequest::Kind::MessageBox ? "box:"
+                                 : request.kind == ModalRequest::Kind::Dialog   ? "dialog:"
+                                                                                : "other:";
+              calls.push_back(kind + request.text.toStdString());
+              if (hook) {
+                  const QVariant hooked = hook(request);
+                  if (hooked.isValid())
+                      return hooked;
+              }
+              return QVariant(answer);
+          })
+    {
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    ScopedModalAnswerer m_answerer;
+};
+
+// The settings of a start that asks nothing: a language, not the first
+// start, and none of the start-up questions (task window, quick reference,
+// quick-keys map).  Written to the store the program under test reads.
+inline void WriteQuietStartSettings()
+{
+    App()->GetLanguageManager().SetSelectedLanguage(QLocale::English);
+    App()->InitializeProperties();
+    App()->InitializeHiddenProperties();
+    App()->SetHiddenPropertyValue_int(146, std::max(1, App()->GetHiddenPropertyValue_int(146)));
+    App()->SetPropertyValue_bool(67, false);
+    App()->SetHiddenPropertyValue_bool(82, false);
+    App()->SetHiddenPropertyValue_bool(8367, false);
+}
+
+// Deletes the application's main window, if any.
+inline void DeleteMainWindow()
+{
+    delete dynamic_cast<CMainFrame*>(App()->m_pMainWnd);
+    App()->m_pMainWnd = nullptr;
+}
+
+} // namespace qn::test

@@ -1,0 +1,309 @@
+// The recognition road of a new score document over the least recognition
+// run, and cloning a score document.
+#include "../score/Chunks/ChunkTestSupport.h"
+
+#include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Quillatone4App.h"
+#include "Quillatone4Doc.h"
+#include "Recognition/RecogList.h"
+#include "Recognition/Recognition.h"
+#include "Recognition/RecognitionDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+
+// A white one-bit page image of the size at the resolution, as PNG.
+void WritePage(const QString& path, int width, int height, int dpi)
+{
+    QImage page(width, height, QImage::Format_Mono);
+    page.fill(1);
+    const int perMetre = static_cast<int>(dpi / kMetresPerInch + 0.5);
+    page.setDotsPerMeterX(perMetre);
+    page.setDotsPerMeterY(perMetre);
+    ASSERT_TRUE(page.save(path, "PNG"));
+}
+
+// Answers the recognition dialog and the progress dialogs, and records
+// which dialogs ran.
+class RecognitionRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_owner.InitializeHiddenProperties(false);
+        m_owner.CreateItem_string(CQuillatone4Doc::kScoreFolderSetting, false, CString("/scores"), false);
+        TakeStandInCalls();
+        CRecognition::SetStandInResult(true);
+    }
+    void TearDown() override
+    {
+        CRecognitionDlg::SetStandInPages({});
+        CRecognition::SetStandInResult(true);
+    }
+
+    QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
+    CString CPath(const QString& name) const { return CString(QFile::encodeName(Path(name)).constData()); }
+
+    // Pages the dialog offers: image files in the folder, or names only.
+    void OfferPages(const std::vector<CString>& paths) { CRecognitionDlg::SetStandInPages(paths); }
+
+    ScopedModalAnswerer Answer(int recognitionDialog)
+    {
+        return ScopedModalAnswerer([this, recognitionDialog](const ModalRequest& request) {
+            m_dialogs.push_back(request.text.toStdString());
+            if (request.text == "CRecognitionDlg")
+                return QVariant(recognitionDialog);
+            // Progress dialogs return at once; their work is joined.
+            return QVariant(IDOK);
+        });
+    }
+
+    QTemporaryDir m_dir;
+    IPropertiesOwner m_owner;
+    ScopedGlobalOwner m_global{&m_owner};
+    std::vector<std::string> m_dialogs;
+};
+
+struct PageCase
+{
+    const char* name;
+    int width;
+    int height;
+    int dpi;
+    double expectedWidth;   // inches
+    double expectedHeight;
+};
+
+class PageMeasuring : public RecognitionRoad, public ::testing::WithParamInterface<PageCase>
+{
+};
+
+TEST_P(PageMeasuring, OnlyPagesOfUsualResolutionsSetTheLargestPage)
+{
+    const PageCase& c = GetParam();
+    WritePage(Path("page.png"), c.width, c.height, c.dpi);
+    CRecogList list;
+    list.AddElement(std::make_unique<CRecogItem>(CPath("page.png"), 0));
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(doc.PrepareRecogListImagesProc(&list, nullptr));
+    EXPECT_DOUBLE_EQ(list.m_dMaxPageWidth, c.expectedWidth);
+    EXPECT_DOUBLE_EQ(list.m_dMaxPageHeight, c.expectedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageMeasuring,
+                         ::testing::Values(PageCase{"Letter300", 2550, 3300, 300, 8.5, 11.0},
+                                           PageCase{"Scan150", 1275, 1650, 150, 0.0, 0.0},
+                                           PageCase{"Lowest200", 400, 600, 200, 2.0, 3.0},
+                                           PageCase{"Below200", 398, 597, 199, 0.0, 0.0},
+                                           PageCase{"Highest1200", 2400, 1200, 1200, 2.0, 1.0},
+                                           PageCase{"Above1200", 2402, 1201, 1201, 0.0, 0.0}),
+                         [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RecognitionRoad, TheLargestPageTakesEachSideFromAnyPage)
+{
+    WritePage(Path("wide.png"), 1400, 600, 200);   // 7 x 3 in
+    WritePage(Path("tall.png"), 800, 1800, 200);   // 4 x 9 in
+    CRecogList list;
+    list.AddElement(std::make_unique<CRecogItem>(CPath("wide.png"), 0));
+    list.AddElement(std::make_unique<CRecogItem>(CPath("missing.png"), 0));
+    auto group = std::make_unique<CRecogList>();
+    group->AddElement(std::make_unique<CRecogItem>(CPath("wide.png"), 0));
+    list.AddElement(std::make_unique<CRecogItem>(std::move(group)));
+    list.AddElement(std::make_unique<CRecogItem>(CPath("tall.png"), 0));
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(doc.PrepareRecogListImagesProc(&list, nullptr));
+    EXPECT_DOUBLE_EQ(list.m_dMaxPageWidth, 7.0);
+    EXPECT_DOUBLE_EQ(list.m_dMaxPageHeight, 9.0);
+    // The group is not loaded; the missing page is tried.
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>(3, "CRecogItem::LoadImage"));
+}
+
+struct ItemCountCase
+{
+    int items;
+    bool progressDialog;
+};
+
+class PreProcessing : public RecognitionRoad, public ::testing::WithParamInterface<ItemCountCase>
+{
+};
+
+TEST_P(PreProcessing, RunsBehindAProgressDialogFromSixPagesOn)
+{
+    WritePage(Path("p.png"), 600, 800, 200);
+    std::vector<CString> pages(static_cast<size_t>(GetParam().items), CPath("p.png"));
+    OfferPages(pages);
+    auto answer = Answer(IDOK);
+    CQuillatone4Doc doc;
+    std::unique_ptr<CRecogList> list = doc.PrepareRecogList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetNumElements(), GetParam().items);
+    EXPECT_DOUBLE_EQ(list->m_dMaxPageWidth, 3.0);
+    EXPECT_DOUBLE_EQ(list->m_dMaxPageHeight, 4.0);
+    std::vector<std::string> expected{"CRecognitionDlg"};
+    if (GetParam().progressDialog)
+        expected.push_back("CProgressInterface");
+    EXPECT_EQ(m_dialogs, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreProcessing,
+                         ::testing::Values(ItemCountCase{1, false}, ItemCountCase{5, false},
+                                           ItemCountCase{6, true}));
+
+TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
+{
+    OfferPages({CPath("p.png")});
+    auto answer = Answer(IDCANCEL);
+    CQuillatone4Doc doc;
+    EXPECT_EQ(doc.PrepareRecogList(), nullptr);
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    const unsigned int modeBefore = app->GetModeWord();
+    app->SetModeBits(0xA033 | CQuillatone4App::kModeQuiet | CQuillatone4App::kModeScannerPresent);
+    EXPECT_FALSE(doc.Recognize());
+    EXPECT_EQ(app->GetModeWord() & 0xA033u, 0u) << "recognize, refuse-new and the scan bits go";
+    EXPECT_NE(app->GetModeWord() & CQuillatone4App::kModeQuiet, 0u);
+    EXPECT_NE(app->GetModeWord() & CQuillatone4App::kModeScannerPresent, 0u);
+    app->ClearModeBits(~0u);
+    app->SetModeBits(modeBefore);
+    EXPECT_EQ(doc.GetRecogList(), nullptr);
+    EXPECT_EQ(doc.GetScore(), nullptr);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CRecognition::Recognize(1 items)"), 0);
+}
+
+class RecognitionTestView : public CView
+{
+};
+
+// A document with a view, as the score template makes it.
+struct DocumentWithView
+{
+    DocumentWithView()
+    {
+        doc.m_bAutoDelete = 0;  // the document lives on the stack
+        doc.AddView(&view);
+    }
+    ~DocumentWithView() { doc.RemoveView(&view); }
+    CQuillatone4Doc doc;
+    RecognitionTestView view;
+};
+
+TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFolder)
+{
+    OfferPages({CString("/pages/p1.tif"), CString("/pages/p2.tif")});
+    auto answer = Answer(IDOK);
+    DocumentWithView d;
+    d.doc.SetModifiedFlag(1);
+    ASSERT_TRUE(d.doc.Recognize());
+    EXPECT_STREQ(d.doc.GetPathName(), "/scores/p1.enf");
+    EXPECT_STREQ(d.doc.GetTitle(), "p1");
+    EXPECT_TRUE(d.doc.IsModified()) << "a recognized score is not saved yet";
+    ASSERT_NE(d.doc.GetScore(), nullptr);
+    EXPECT_EQ(d.doc.GetScore()->GetDocument(), &d.doc);
+    EXPECT_EQ(d.doc.GetRecogList(), nullptr) << "the input list lives only during the run";
+    EXPECT_TRUE(d.doc.IsReady());
+    const std::vector<std::string> calls = TakeStandInCalls();
+    const std::vector<std::string> run(calls.end() - 3, calls.end());
+    EXPECT_EQ(run, (std::vector<std::string>{"CRecognition::Recognize(2 items)", "CRecognition::FinishRecognition",
+                                             "CRecognition::CreateSummary"}));
+    EXPECT_EQ(m_dialogs, (std::vector<std::string>{"CRecognitionDlg", "CMultithreadProgressInterface"}));
+}
+
+TEST_F(RecognitionRoad, AFailedRunOrADocumentWithoutViewIsRefused)
+{
+    OfferPages({CString("/pages/p1.tif")});
+    auto answer = Answer(IDOK);
+    {
+        CRecognition::SetStandInResult(false);
+        DocumentWithView d;
+        EXPECT_FALSE(d.doc.Recognize());
+        EXPECT_TRUE(d.doc.GetPathName().IsEmpty());
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CRecognition::FinishRecognition"), 0);
+    }
+    {
+        CRecognition::SetStandInResult(true);
+        CQuillatone4Doc withoutView;
+        EXPECT_FALSE(withoutView.Recognize());
+        EXPECT_TRUE(withoutView.GetPathName().IsEmpty());
+    }
+}
+
+TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
+{
+    ChunkScore source;
+    source.score().InsertPart(nullptr, 1);
+    source.doc.SetMidi(new CMidi);
+    source.doc.SetPathName("/scores/source.enf", 0);
+    source.doc.SetModifiedFlag(1);
+    constexpr unsigned kSwingSlider = 8324;   // a visible document setting
+    constexpr unsigned kHiddenNumbers = 8299; // a hidden one
+    source.doc.SetPropertyValue_int(kSwingSlider, 17);
+    source.doc.SetHiddenPropertyValue_int(kHiddenNumbers, 7);
+    ASSERT_EQ(source.score().GetPartCount(), 2);
+    CPart* second = source.score().GetPart(1);
+
+    CQuillatone4Doc clone;
+    clone.SetModifiedFlag(1);
+    ASSERT_TRUE(clone.Clone(&source.doc, second));
+    ASSERT_NE(clone.GetScore(), nullptr);
+    EXPECT_NE(clone.GetScore(), source.doc.GetScore());
+    EXPECT_EQ(clone.GetScore()->GetDocument(), &clone);
+    ASSERT_EQ(clone.GetScore()->GetPartCount(), 1);
+    CPart* copied = clone.GetScore()->GetPart(0);
+    EXPECT_EQ(copied->GetSystemManager()->GetNumOfStaffs(), second->GetSystemManager()->GetNumOfStaffs());
+    EXPECT_EQ(copied->GetSystemManager()->GetNumOfSystems(), second->GetSystemManager()->GetNumOfSystems());
+    EXPECT_NE(clone.GetMidi(), nullptr);
+    EXPECT_NE(clone.GetMidi(), source.doc.GetMidi());
+    EXPECT_TRUE(clone.GetPathName().IsEmpty());
+    EXPECT_FALSE(clone.IsModified());
+    EXPECT_TRUE(clone.IsReady());
+    EXPECT_EQ(clone.GetPropertyValue_int(kSwingSlider), 17);
+    EXPECT_EQ(clone.GetHiddenPropertyValue_int(kHiddenNumbers), 7);
+    // The source is untouched.
+    EXPECT_EQ(source.score().GetPartCount(), 2);
+    EXPECT_STREQ(source.doc.GetPathName(), "/scores/source.enf");
+}
+
+TEST(DocumentClone, AWholeCloneHoldsEveryPartAndLeavesTheSourceAlone)
+{
+    ChunkScore source;
+    source.score().InsertPart(nullptr, 1);
+    const std::vector<char> before = SaveBytes(source.score());
+    CQuillatone4Doc clone;
+    ASSERT_TRUE(clone.Clone(&source.doc, nullptr));
+    ASSERT_NE(clone.GetScore(), nullptr);
+    EXPECT_EQ(clone.GetScore()->GetPartCount(), 2);
+    EXPECT_EQ(SaveBytes(source.score()), before);
+}
+
+TEST(DocumentClone, ACloneOfADocumentWithoutScoreIsRefused)
+{
+    CQuillatone4Doc midiOnly;
+    CQuillatone4Doc clone;
+    EXPECT_FALSE(clone.Clone(&midiOnly, nullptr));
+    EXPECT_EQ(clone.GetScore(), nullptr);
+    EXPECT_TRUE(clone.IsReady());
+}
+
+} // namespace
+} // namespace qn::test

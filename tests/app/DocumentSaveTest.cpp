@@ -1,0 +1,467 @@
+// Saving score documents: score files, MIDI files, the articulation
+// question, the name proposal, the crash-recovery copy and failed saves.
+#include "../score/Chunks/ChunkTestSupport.h"
+
+#include "FileFaults.h"
+#include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/Window/QNQtFileDialog.h"
+#include "Quillatone4Doc.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+std::vector<char> FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::vector<char>(bytes.begin(), bytes.end());
+}
+
+// The settings the save roads read and write, in a scratch owner, and a
+// folder for the files.
+class DocumentSaveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_owner.InitializeProperties(false);
+        m_owner.CreateItem_int(CQuillatone4Doc::kArticulationAnswerSetting, false, 1);
+        m_owner.CreateItem_bool(CQuillatone4Doc::kAskArticulationSetting, false, true);
+        m_owner.InitializeHiddenProperties(false);
+        m_owner.CreateItem_string(CQuillatone4Doc::kLastScorePathSetting, false, CString(), false);
+        m_owner.CreateItem_string(CQuillatone4Doc::kScoreFolderSetting, false, CString("/scores"), false);
+        m_owner.CreateItem_string(CQuillatone4Doc::kMidiFolderSetting, false, CString("/midi"), false);
+        TakeStandInCalls();
+    }
+
+    QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
+    CString CPath(const QString& name) const { return CString(QFile::encodeName(Path(name)).constData()); }
+    std::string Hidden(unsigned id) const { return std::string(m_owner.GetHiddenPropertyValue_string(id)); }
+    std::string Dir() const { return QFile::encodeName(m_dir.path()).toStdString(); }
+
+    QTemporaryDir m_dir;
+    IPropertiesOwner m_owner;
+    ScopedGlobalOwner m_global{&m_owner};
+};
+
+// A document with a score that was edited, and a MIDI twin.
+struct ScoreDocument
+{
+    ScoreDocument()
+    {
+        auto* midi = new CMidi;
+        midi->CreateMidi(&s.doc);
+        midi->SetNewCorrespondingScore(s.doc.GetScore());
+        s.doc.SetMidi(midi);
+        s.doc.SetModifiedFlag(1);
+    }
+    ChunkScore s;
+    CQuillatone4Doc& doc = s.doc;
+};
+
+// A document of a MIDI file: a twin and no score.
+struct MidiDocument
+{
+    MidiDocument()
+    {
+        auto* midi = new CMidi;
+        midi->CreateMidi(&doc);
+        doc.SetMidi(midi);
+        doc.SetModifiedFlag(1);
+    }
+    CQuillatone4Doc doc;
+};
+
+TEST_F(DocumentSaveTest, AScoreFileReopenedAndSavedAgainIsByteIdentical)
+{
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(IDOK); });
+    ScoreDocument first;
+    NameStaves(first.s.score());
+    ASSERT_TRUE(first.doc.SaveDocument(CPath("one.enf"), kSaveDocEnf, false));
+    const std::vector<char> built = FileBytes(Path("one.enf"));
+    EXPECT_EQ(built, SaveBytes(*first.doc.GetScore()));
+
+    // Opened through the document's own road, and saved again.  Loading
+    // renumbers the identifiers of a score built in memory once; from then
+    // on a file comes back byte for byte.
+    CQuillatone4Doc second;
+    ASSERT_TRUE(second.OnOpenDocument(CPath("one.enf")));
+    ASSERT_TRUE(second.SaveDocument(CPath("two.enf"), kSaveDocEnf, false));
+    const std::vector<char> reopened = FileBytes(Path("two.enf"));
+    EXPECT_EQ(reopened.size(), built.size());
+
+    CQuillatone4Doc third;
+    ASSERT_TRUE(third.OnOpenDocument(CPath("two.enf")));
+    ASSERT_TRUE(third.SaveDocument(CPath("three.enf"), kSaveDocEnf, false));
+    EXPECT_EQ(FirstDifference(reopened, FileBytes(Path("three.enf"))), "same");
+    EXPECT_FALSE(third.IsModified());
+    EXPECT_EQ(std::string(third.GetPathName()), Dir() + "/three.enf");
+}
+
+TEST_F(DocumentSaveTest, AScoreFileBecomesTheDocumentsPathAndSettings)
+{
+    ScoreDocument d;
+    ASSERT_TRUE(d.doc.SaveDocument(CPath("song.enf"), kSaveDocEnf, false));
+    EXPECT_EQ(std::string(d.doc.GetPathName()), Dir() + "/song.enf");
+    EXPECT_STREQ(d.doc.GetTitle(), "song");
+    EXPECT_FALSE(d.doc.IsModified());
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kLastScorePathSetting), Dir() + "/song.enf");
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kScoreFolderSetting), Dir());
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kMidiFolderSetting), "/midi");
+    EXPECT_TRUE(d.doc.IsReady()) << "the ready flag comes back after the save";
+}
+
+struct MidiSaveCase
+{
+    const char* name;
+    bool withScore;
+    SaveDocTypes type;
+    char formatByte;      // byte 9 of the header chunk
+    bool takesPath;       // the document now carries the file's path
+};
+
+class MidiSaveRules : public DocumentSaveTest, public ::testing::WithParamInterface<MidiSaveCase>
+{
+};
+
+TEST_P(MidiSaveRules, OnlyADocumentWithoutScoreTakesTheMidiFilesPath)
+{
+    const MidiSaveCase& c = GetParam();
+    ScoreDocument withScore;
+    MidiDocument midiOnly;
+    CQuillatone4Doc& doc = c.withScore ? withScore.doc : midiOnly.doc;
+    doc.GetMidi()->m_bFormat1 = c.type == kSaveDocMidiFormat0;  // the opposite of what is written
+    const bool formatBefore = doc.GetMidi()->m_bFormat1;
+    m_owner.SetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting, false);
+
+    ASSERT_TRUE(doc.SaveDocument(CPath("out.mid"), c.type, false));
+    const std::vector<char> bytes = FileBytes(Path("out.mid"));
+    ASSERT_GE(bytes.size(), 14u);
+    EXPECT_EQ(std::string(bytes.data(), 4), "MThd");
+    EXPECT_EQ(bytes[9], c.formatByte);
+    EXPECT_EQ(doc.GetMidi()->m_bFormat1, formatBefore) << "the twin's format comes back";
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kMidiFolderSetting), Dir());
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kLastScorePathSetting), "");
+    if (c.takesPath) {
+        EXPECT_EQ(std::string(doc.GetPathName()), Dir() + "/out.mid");
+        EXPECT_FALSE(doc.IsModified());
+    } else {
+        EXPECT_TRUE(doc.GetPathName().IsEmpty());
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MidiSaveRules,
+    ::testing::Values(MidiSaveCase{"ScoreAsFormat1", true, kSaveDocMidiFormat1, 1, false},
+                      MidiSaveCase{"ScoreAsFormat0", true, kSaveDocMidiFormat0, 0, false},
+                      MidiSaveCase{"MidiOnlyAsFormat0", false, kSaveDocMidiFormat0, 0, true},
+                      MidiSaveCase{"MidiOnlyAsFormat1", false, kSaveDocMidiFormat1, 1, true}),
+    [](const ::testing::TestParamInfo<MidiSaveCase>& info) { return std::string(info.param.name); });
+
+struct ArticulationCase
+{
+    const char* name;
+    bool withScore;
+    bool forPlayback;
+    bool ask;            // setting 1443 before
+    int lastAnswer;      // setting 1442 before
+    int button;          // the answer given, when asked
+    bool tick;           // "Do not display ..." ticked, when asked
+    bool expectAsked;
+    int expectDefault;   // the default button, when asked
+    int expectTimeType;  // 1 notation programs, 0 playback
+    int expectAnswer;    // setting 1442 after
+    bool expectAsk;      // setting 1443 after
+};
+
+class ArticulationQuestion : public DocumentSaveTest, public ::testing::WithParamInterface<ArticulationCase>
+{
+};
+
+TEST_P(ArticulationQuestion, DecidesHowTheMidiFileIsWritten)
+{
+    const ArticulationCase& c = GetParam();
+    m_owner.SetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting, c.ask);
+    m_owner.SetPropertyValue_int(CQuillatone4Doc::kArticulationAnswerSetting, c.lastAnswer);
+    ScoreDocument withScore;
+    MidiDocument midiOnly;
+    CQuillatone4Doc& doc = c.withScore ? withScore.doc : midiOnly.doc;
+    std::vector<ModalRequest> asked;
+    bool readyWhileAsking = true;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        asked.push_back(request);
+        readyWhileAsking = doc.IsReady();
+        return QVariant(QVariantList{c.button, c.tick});
+    });
+
+    ASSERT_TRUE(doc.SaveDocument(CPath("a.mid"), kSaveDocMidiFormat1, c.forPlayback));
+
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiFileWriter::WriteToMIDIFile(" +
+                                                             std::to_string(c.expectTimeType) + ", format 1)"}));
+    ASSERT_EQ(asked.size(), c.expectAsked ? 1u : 0u);
+    if (c.expectAsked) {
+        CString text;
+        text.LoadStringA(CQuillatone4Doc::kArticulationQuestionString);
+        EXPECT_EQ(asked[0].text, QString::fromUtf8(text));
+        EXPECT_EQ(asked[0].type, static_cast<unsigned>(MB_YESNO | MB_ICONQUESTION));
+        const QVariantList detail = asked[0].detail.toList();
+        ASSERT_EQ(detail.size(), 4);
+        CString check;
+        check.LoadStringA(CQuillatone4Doc::kDontAskAgainString);
+        EXPECT_EQ(detail[0].toString(), QString::fromUtf8(check));
+        EXPECT_EQ(detail[3].toInt(), c.expectDefault);
+        EXPECT_FALSE(readyWhileAsking) << "a save clears the ready flag while it runs";
+    }
+    EXPECT_TRUE(doc.IsReady());
+    EXPECT_EQ(m_owner.GetPropertyValue_int(CQuillatone4Doc::kArticulationAnswerSetting), c.expectAnswer);
+    EXPECT_EQ(m_owner.GetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting), c.expectAsk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArticulationQuestion,
+    ::testing::Values(
+        // name, score, playback, ask, last, button, tick -> asked, default, time type, 1442, 1443
+        ArticulationCase{"FirstButtonForNotation", true, false, true, 1, IDYES, false, true, 2, 1, 0, true},
+        ArticulationCase{"SecondButtonTickedForPlayback", true, false, true, 0, IDNO, true, true, 1, 0, 1, false},
+        ArticulationCase{"ClosedBoxMeansPlayback", true, false, true, 0, IDCANCEL, false, true, 1, 0, 1, true},
+        ArticulationCase{"NotAskedLastNotation", true, false, false, 0, IDNO, false, false, 0, 1, 0, false},
+        ArticulationCase{"NotAskedLastPlayback", true, false, false, 1, IDYES, false, false, 0, 0, 1, false},
+        ArticulationCase{"ForPlaybackNeverAsks", true, true, true, 0, IDYES, false, false, 0, 0, 0, true},
+        ArticulationCase{"MidiOnlyNeverAsks", false, false, true, 0, IDYES, false, false, 0, 0, 0, true}),
+    [](const ::testing::TestParamInfo<ArticulationCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentSaveTest, AFailedScoreSaveKeepsTheOldFileThePathAndTheModifiedFlag)
+{
+    ScoreDocument d;
+    ASSERT_TRUE(d.doc.SaveDocument(CPath("keep.enf"), kSaveDocEnf, false));
+    const std::vector<char> good = FileBytes(Path("keep.enf"));
+    d.doc.SetModifiedFlag(1);
+    m_owner.SetHiddenPropertyValue_string(CQuillatone4Doc::kScoreFolderSetting, "/elsewhere");
+
+    std::vector<std::string> messages;
+    ScopedModalAnswerer answerer([&messages](const ModalRequest& request) {
+        messages.push_back(request.text.toStdString());
+        return QVariant(IDOK);
+    });
+    {
+        // The new file cannot grow: the write fails for root as well.
+        ScopedFileSizeLimit limit(16);
+        ASSERT_TRUE(limit.IsActive());
+        EXPECT_FALSE(d.doc.SaveDocument(CPath("keep.enf"), kSaveDocEnf, false));
+        EXPECT_EQ(d.doc.OnSaveDocument(CPath("keep.enf")), 0);
+    }
+    EXPECT_EQ(FileBytes(Path("keep.enf")), good);
+    EXPECT_EQ(std::string(d.doc.GetPathName()), Dir() + "/keep.enf");
+    EXPECT_TRUE(d.doc.IsModified());
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kScoreFolderSetting), "/elsewhere");
+    CString failed;
+    failed.LoadStringA(61700);
+    ASSERT_FALSE(failed.IsEmpty());
+    EXPECT_EQ(messages, std::vector<std::string>(2, std::string(failed))) << "each failure says so";
+    EXPECT_TRUE(d.doc.IsReady());
+}
+
+TEST_F(DocumentSaveTest, ASaveUnderARegularFileUsedAsAFolderFails)
+{
+    QFile plain(Path("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(IDOK); });
+
+    struct Case
+    {
+        bool withScore;
+        SaveDocTypes type;
+    };
+    for (const Case c : {Case{true, kSaveDocEnf}, Case{true, kSaveDocMidiFormat1}, Case{false, kSaveDocMidiFormat0}}) {
+        ScoreDocument withScore;
+        MidiDocument midiOnly;
+        CQuillatone4Doc& doc = c.withScore ? withScore.doc : midiOnly.doc;
+        m_owner.SetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting, false);
+        EXPECT_FALSE(doc.SaveDocument(CPath("plain/x.enf"), c.type, false)) << c.type;
+        EXPECT_TRUE(doc.GetPathName().IsEmpty());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.OnSaveDocument(CPath("plain/x.enf")), 0) << "also for a document without score";
+    }
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kMidiFolderSetting), "/midi");
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kLastScorePathSetting), "");
+}
+
+TEST_F(DocumentSaveTest, AnUnknownSaveTypeIsNotImplemented)
+{
+    std::vector<ModalRequest> asked;
+    ScopedModalAnswerer answerer([&asked](const ModalRequest& request) {
+        asked.push_back(request);
+        return QVariant(IDOK);
+    });
+    ScoreDocument d;
+    EXPECT_FALSE(d.doc.SaveDocument(CPath("x"), static_cast<SaveDocTypes>(3), false));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Not Implemented!");
+    EXPECT_EQ(asked[0].caption, "");
+    EXPECT_FALSE(QFile::exists(Path("x")));
+}
+
+struct ProposalCase
+{
+    const char* path;
+    const char* title;
+    const char* folder;
+    const char* expected;
+};
+
+class SaveNameProposal : public DocumentSaveTest, public ::testing::WithParamInterface<ProposalCase>
+{
+};
+
+TEST_P(SaveNameProposal, CutsTheExtensionOfTheFileNameOnly)
+{
+    const ProposalCase& c = GetParam();
+    m_owner.SetHiddenPropertyValue_string(CQuillatone4Doc::kScoreFolderSetting, c.folder);
+    ScoreDocument d;
+    d.doc.GetScore()->SetTitleDirect(c.title);
+    CString unnamed;
+    unnamed.LoadStringA(CQuillatone4Doc::kUnnamedScoreString);
+    std::string expected = c.expected;
+    const auto marker = expected.find('*');
+    if (marker != std::string::npos)
+        expected.replace(marker, 1, std::string(unnamed));
+    EXPECT_EQ(std::string(d.doc.CreateSaveAsFilePath(c.path, "enf")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveNameProposal,
+    ::testing::Values(ProposalCase{"/a/song.enf", "", "/s", "/a/song"},
+                      ProposalCase{"/a/v1.2/score", "", "/s", "/a/v1.2/score"},
+                      ProposalCase{"/a/v1.2/score.mid", "", "/s", "/a/v1.2/score"},
+                      ProposalCase{"/a/archive.tar.gz", "", "/s", "/a/archive.tar"},
+                      ProposalCase{"", "Sonata", "/s", "/s/Sonata"},
+                      ProposalCase{"", "Sonata", "/s/", "/s/Sonata"},
+                      ProposalCase{"", "Sonata", "", "Sonata"},
+                      ProposalCase{"", "Op. 2", "/s", "/s/Op. 2"},
+                      ProposalCase{"", "", "/s", "/s/*"}));
+
+TEST_F(DocumentSaveTest, ANeverSavedScoreAsksForANameAndARecognizedOneAsksOnce)
+{
+    std::vector<ModalRequest> asked;
+    QString answer = Path("chosen.enf");
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        asked.push_back(request);
+        return QVariant(QStringList{answer, QNQtFileDialog::FilterString(QNQtFileDialog::FilterEnf)});
+    });
+    ScoreDocument d;
+    d.doc.GetScore()->SetTitleDirect("Air");
+    d.doc.m_bRecognized = true;
+    d.doc.OnFileSave();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, ModalRequest::Kind::FileDialog);
+    EXPECT_EQ(asked[0].text, "/scores/Air");
+    EXPECT_EQ(asked[0].detail.toString(), QNQtFileDialog::FilterString(QNQtFileDialog::FilterEnf |
+                                                                       QNQtFileDialog::FilterMidiFormat0 |
+                                                                       QNQtFileDialog::FilterMidiFormat1));
+    EXPECT_FALSE(d.doc.m_bRecognized);
+    EXPECT_EQ(std::string(d.doc.GetPathName()), Dir() + "/chosen.enf");
+
+    // Now a plain save writes to the chosen path without asking.
+    d.doc.SetModifiedFlag(1);
+    d.doc.OnFileSave();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(d.doc.IsModified());
+}
+
+TEST_F(DocumentSaveTest, ACancelledSaveAsWritesNothing)
+{
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(); });
+    ScoreDocument d;
+    d.doc.m_bRecognized = true;
+    d.doc.OnFileSaveAs();
+    EXPECT_TRUE(d.doc.IsModified());
+    EXPECT_TRUE(d.doc.m_bRecognized);
+    EXPECT_TRUE(d.doc.GetPathName().IsEmpty());
+}
+
+TEST_F(DocumentSaveTest, SaveAsMapsTheChosenFilterToTheFileType)
+{
+    struct Case
+    {
+        QNQtFileDialog::Filter filter;
+        char formatByte;   // -1: a score file
+    };
+    m_owner.SetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting, false);
+    for (const Case c : {Case{QNQtFileDialog::FilterEnf, -1}, Case{QNQtFileDialog::FilterMidiFormat0, 0},
+                         Case{QNQtFileDialog::FilterMidiFormat1, 1}, Case{QNQtFileDialog::FilterAllFiles, -1}}) {
+        const QString target = Path(QString("f%1").arg(int(c.filter)));
+        ScopedModalAnswerer answerer([&](const ModalRequest&) {
+            return QVariant(QStringList{target, QNQtFileDialog::FilterString(c.filter)});
+        });
+        ScoreDocument d;
+        d.doc.OnFileSaveAs();
+        const std::vector<char> bytes = FileBytes(target);
+        ASSERT_GE(bytes.size(), 10u) << c.filter;
+        if (c.formatByte < 0)
+            EXPECT_EQ(bytes, SaveBytes(*d.doc.GetScore())) << c.filter;
+        else
+            EXPECT_EQ(bytes[9], c.formatByte) << c.filter;
+    }
+}
+
+TEST_F(DocumentSaveTest, AMidiDocumentsSaveAsOffersOnlyMidiFormats)
+{
+    std::vector<ModalRequest> asked;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        asked.push_back(request);
+        return QVariant();
+    });
+    MidiDocument d;
+    d.doc.OnFileSave();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].detail.toString(),
+              QNQtFileDialog::FilterString(QNQtFileDialog::FilterMidiFormat0 | QNQtFileDialog::FilterMidiFormat1));
+}
+
+TEST_F(DocumentSaveTest, ACrashRecoveryCopyLeavesTheDocumentAlone)
+{
+    ScoreDocument d;
+    d.doc.SetPathName(CPath("own.enf"), 0);
+    d.doc.SetModifiedFlag(1);
+    ASSERT_TRUE(d.doc.AutoSave(CPath("recover0001.enf")));
+    EXPECT_EQ(FileBytes(Path("recover0001.enf")), SaveBytes(*d.doc.GetScore()));
+    EXPECT_EQ(std::string(d.doc.GetPathName()), Dir() + "/own.enf");
+    EXPECT_TRUE(d.doc.IsModified());
+    EXPECT_EQ(Hidden(CQuillatone4Doc::kScoreFolderSetting), "/scores");
+
+    MidiDocument midiOnly;
+    EXPECT_FALSE(midiOnly.doc.AutoSave(CPath("recover0002.enf")));
+    EXPECT_FALSE(QFile::exists(Path("recover0002.enf")));
+}
+
+TEST_F(DocumentSaveTest, MusicXmlExportsEveryPartAndReportsTheWhole)
+{
+    ScoreDocument d;
+    d.doc.GetScore()->InsertPart(nullptr, 1);
+    CSyncProgressScope sync;
+    EXPECT_TRUE(d.doc.SaveAsMusicXML(CPath("out.xml")));
+    EXPECT_EQ(TakeStandInCalls(),
+              (std::vector<std::string>{"CENFtoMusicXML::Export(0)", "CENFtoMusicXML::Export(1)"}));
+    MidiDocument midiOnly;
+    EXPECT_FALSE(midiOnly.doc.SaveAsMusicXML(CPath("none.xml")));
+}
+
+} // namespace
+} // namespace qn::test

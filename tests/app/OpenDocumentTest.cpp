@@ -1,0 +1,297 @@
+// Opening files through the application: the template by extension, a file
+// that is already open (modified or not), the two special names, the queue
+// of what arrives before the main window, and the Open dialog.
+#include "AppTestSupport.h"
+#include "TestSupport.h"
+
+#include "MultiExtDocTemplate.h"
+#include "QuillatoneMultiDocTemplate.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Window/QNQtFileDialog.h"
+#include "Mac/MacMFC/Window/TestCmdUI.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <algorithm>
+
+namespace qn {
+namespace {
+
+using test::App;
+using test::RecordingAnswerer;
+
+void RunPostedTasks()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The calls of the application's recognition and scanning commands.
+std::vector<std::string> CommandCalls()
+{
+    std::vector<std::string> calls;
+    for (const std::string& call : TakeStandInCalls())
+        if (call == "CQuillatone4App::OnRecognition" || call == "CQuillatone4App::OnAcquire")
+            calls.push_back(call);
+    return calls;
+}
+
+int DocumentCount(CDocTemplate* docTemplate)
+{
+    int count = 0;
+    POSITION pos = docTemplate->GetFirstDocPosition();
+    while (pos != nullptr) {
+        docTemplate->GetNextDoc(pos);
+        ++count;
+    }
+    return count;
+}
+
+class OpenDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App()->ClearPendingDocuments();
+        App()->InitializeProperties();
+        App()->InitializeHiddenProperties();
+        App()->RegisterDocTemplates();
+        CQuillatone4App::RegisterStartupActions();
+        ASSERT_TRUE(m_frame->LoadFrame());
+        App()->m_pMainWnd = m_frame;
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = m_dir.filePath("score.enf");
+        test::WriteBytes(m_path, "not a score");
+        TakeStandInCalls();
+    }
+
+    void TearDown() override
+    {
+        RunPostedTasks();
+        App()->CloseAllDocuments(1);
+        test::DeleteMainWindow();
+        App()->ClearPendingDocuments();
+        TakeStandInCalls();
+    }
+
+    // A score document that holds the file, as if it had been opened.
+    CDocument* OpenScoreDocument(bool modified)
+    {
+        CDocument* doc = App()->GetScoreTemplate()->CreateNewDocument();
+        doc->SetPathName(m_path.toUtf8().constData(), 0);
+        doc->SetModifiedFlag(modified ? 1 : 0);
+        return doc;
+    }
+
+    CMainFrame* m_frame = new CMainFrame;
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+TEST_F(OpenDocumentTest, TemplateByExtension)
+{
+    const struct { const char* path; int bit; CDocTemplate::Confidence score; } cases[] = {
+        {"/s/a.enf", 1, CDocTemplate::yesAttemptNative},
+        {"/s/a.ENF", 1, CDocTemplate::yesAttemptNative},
+        {"/s/a.mid", 2, CDocTemplate::yesAttemptForeign},
+        {"/s/a.MID", 2, CDocTemplate::yesAttemptForeign},
+        {"/s/a.midi", 2, CDocTemplate::yesAttemptForeign},
+        {"/s/a.rmi", 2, CDocTemplate::yesAttemptForeign},
+        {"/s/a.tif", 32, CDocTemplate::yesAttemptForeign},
+        {"/s/a.Tiff", 32, CDocTemplate::yesAttemptForeign},
+        {"/s/a.bmp", 32, CDocTemplate::yesAttemptForeign},
+        {"/s/a.pdf", 32, CDocTemplate::yesAttemptForeign},
+        {"/s/a.xml", 1, CDocTemplate::yesAttemptForeign},
+        {"/s/a.txt", 1, CDocTemplate::yesAttemptForeign},
+        {"/s/none", 1, CDocTemplate::yesAttemptForeign},
+        {"/s/a.", 1, CDocTemplate::yesAttemptForeign},
+        {"/s/a.en", 1, CDocTemplate::yesAttemptForeign},
+        {"/s/a.enff", 1, CDocTemplate::yesAttemptForeign},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(App()->MatchDocTemplate(c.path), App()->GetTemplate(c.bit));
+        CDocument* match = reinterpret_cast<CDocument*>(1);
+        EXPECT_EQ(App()->GetScoreTemplate()->MatchDocType(c.path, match), c.score);
+        EXPECT_EQ(match, nullptr);
+    }
+}
+
+TEST(MultiExtDocTemplate, ExtensionLists)
+{
+    const struct { const char* extension; const char* list; bool found; } cases[] = {
+        {".mid", ".mid;.midi;.rmi", true},   {".RMI", ".mid;.midi;.rmi", true}, {".mi", ".mid;.midi;.rmi", false},
+        {".midi;", ".mid;.midi;.rmi", false}, {"", ".mid;", false},              {".tif", "", false},
+        {".tif", ";;.tif", true},             {"tif", ".tif", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " in " + c.list);
+        EXPECT_EQ(IsExtensionInList(c.extension, c.list), c.found);
+    }
+}
+
+TEST_F(OpenDocumentTest, AnOpenFileIsNotOpenedTwice)
+{
+    CDocument* doc = OpenScoreDocument(false);
+    const std::string shown = "box:Document " + std::string(doc->GetPathName()) + " is already open.";
+    // The same file under other spellings of its path.
+    QDir(m_dir.path()).mkdir("sub");
+    const QString link = m_dir.filePath("link.enf");
+    ASSERT_TRUE(QFile::link(m_path, link));
+    for (const QString& path : {m_path, m_dir.path() + "/sub/../score.enf", link}) {
+        SCOPED_TRACE(path.toStdString());
+        RecordingAnswerer answers(IDOK);
+        EXPECT_EQ(App()->OpenDocumentFile(path.toUtf8().constData()), nullptr);
+        EXPECT_EQ(answers.calls, std::vector<std::string>{shown});
+        EXPECT_EQ(DocumentCount(App()->GetScoreTemplate()), 1);
+        EXPECT_FALSE(doc->IsModified());
+    }
+}
+
+TEST_F(OpenDocumentTest, LetterCaseNamesAnotherFile)
+{
+    OpenScoreDocument(false);
+    const QString other = m_dir.filePath("SCORE.enf");
+    RecordingAnswerer answers(IDOK);
+    App()->OpenDocumentFile(other.toUtf8().constData());
+    for (const std::string& call : answers.calls)
+        EXPECT_EQ(call.find("already open"), std::string::npos) << call;
+}
+
+TEST_F(OpenDocumentTest, AModifiedOpenFileIsReloadedOnlyWhenTheUserSaysSo)
+{
+    CDocument* doc = OpenScoreDocument(true);
+    const std::string question =
+        "box:Document " + std::string(doc->GetPathName()) + " has been modified since last saving.\nReload ?";
+    {
+        RecordingAnswerer no(IDNO);
+        EXPECT_EQ(App()->OpenDocumentFile(m_path.toUtf8().constData()), nullptr);
+        EXPECT_EQ(no.calls, std::vector<std::string>{question});
+        ASSERT_EQ(DocumentCount(App()->GetScoreTemplate()), 1);
+        EXPECT_TRUE(doc->IsModified());
+    }
+    {
+        RecordingAnswerer yes(IDYES);
+        CDocument* reopened = App()->OpenDocumentFile(m_path.toUtf8().constData());
+        ASSERT_FALSE(yes.calls.empty());
+        EXPECT_EQ(yes.calls[0], question);
+        // The edited document is gone; at most the file's fresh copy is open.
+        EXPECT_LE(DocumentCount(App()->GetScoreTemplate()), 1);
+        if (reopened != nullptr) {
+            EXPECT_FALSE(reopened->IsModified());
+        }
+    }
+}
+
+TEST_F(OpenDocumentTest, SpecialNamesStartRecognitionOrScanningAndOpenNothing)
+{
+    const struct { const char* path; std::vector<std::string> calls; } cases[] = {
+        {"/any/folder/.startrecognition", {"CQuillatone4App::OnRecognition"}},
+        {".startrecognition", {"CQuillatone4App::OnRecognition"}},
+        {"relative/.startscanning", {"CQuillatone4App::OnAcquire"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        RecordingAnswerer answers(IDOK);
+        EXPECT_EQ(App()->OpenDocumentFile(c.path), nullptr);
+        const std::vector<std::string> first = TakeStandInCalls();
+        EXPECT_EQ(first, (std::vector<std::string>{"CTaskDlg::CloseTaskDlg",
+                                                   "CMainFrame::ForceCloseShownQuickRefGuideInquiry"}));
+        RunPostedTasks();
+        EXPECT_EQ(CommandCalls(), c.calls);
+        EXPECT_TRUE(answers.calls.empty());
+        EXPECT_EQ(DocumentCount(App()->GetScoreTemplate()), 0);
+    }
+    // Only the whole file name is special.
+    RecordingAnswerer answers(IDOK);
+    App()->OpenDocumentFile("/x/.startrecognition.enf");
+    RunPostedTasks();
+    EXPECT_TRUE(CommandCalls().empty());
+}
+
+TEST_F(OpenDocumentTest, WhatArrivesBeforeTheMainWindowOpensAfterItInOrder)
+{
+    App()->m_pMainWnd = nullptr;
+    for (const char* path : {"/1/.startscanning", "/2/.startrecognition", "/3/.startscanning"})
+        EXPECT_EQ(App()->OpenDocumentFile(path), nullptr);
+    RunPostedTasks();
+    EXPECT_TRUE(CommandCalls().empty());
+    EXPECT_EQ(App()->PendingDocuments(),
+              (QStringList{"/1/.startscanning", "/2/.startrecognition", "/3/.startscanning"}));
+
+    App()->m_pMainWnd = m_frame;
+    App()->ProcessDeferredDocumentFileOpens();
+    EXPECT_TRUE(App()->PendingDocuments().isEmpty());
+    RunPostedTasks();
+    EXPECT_EQ(CommandCalls(), (std::vector<std::string>{"CQuillatone4App::OnAcquire", "CQuillatone4App::OnRecognition",
+                                                        "CQuillatone4App::OnAcquire"}));
+}
+
+TEST_F(OpenDocumentTest, OpenDialogStartsWithTheFilterOfTheLastKind)
+{
+    const struct { int kind; int filter; } cases[] = {
+        {0, QNQtFileDialog::FilterAllFiles}, {1, QNQtFileDialog::FilterEnf}, {2, QNQtFileDialog::FilterMidi},
+        {3, QNQtFileDialog::FilterImages},   {6, QNQtFileDialog::FilterAllFiles}, {-1, QNQtFileDialog::FilterAllFiles},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(OpenDialogFilterFor(c.kind), c.filter);
+    }
+    const struct { void (CQuillatone4App::*command)(); int kind; } commands[] = {
+        {&CQuillatone4App::OnFileOpenEnf, 6},
+        {&CQuillatone4App::OnFileOpenImage, 3},
+        {&CQuillatone4App::OnFileOpenMidiConvert, 2},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.kind);
+        RecordingAnswerer cancel(0, [](const ModalRequest&) { return QVariant(QStringList()); });
+        (App()->*c.command)();
+        EXPECT_EQ(App()->GetHiddenPropertyValue_int(177), c.kind);
+        ASSERT_EQ(cancel.calls.size(), 1u);
+        EXPECT_EQ(cancel.calls[0].rfind("other:", 0), 0u);
+        RunPostedTasks();
+        EXPECT_TRUE(CommandCalls().empty());
+    }
+}
+
+TEST_F(OpenDocumentTest, OpenDialogOpensEveryChosenFileInItsOrder)
+{
+    RecordingAnswerer chosen(0, [](const ModalRequest&) {
+        return QVariant(QStringList{"/a/.startrecognition", "/b/.startscanning"});
+    });
+    App()->OnFileOpen();
+    RunPostedTasks();
+    EXPECT_EQ(CommandCalls(), (std::vector<std::string>{"CQuillatone4App::OnRecognition", "CQuillatone4App::OnAcquire"}));
+}
+
+TEST_F(OpenDocumentTest, RecentScoreCommandNeedsAStoredPath)
+{
+    App()->SetHiddenPropertyValue_string(265, CString());
+    CTestCmdUI state;
+    App()->OnUpdateFileOpenRecentEnf(&state);
+    EXPECT_FALSE(state.m_bEnabled);
+    App()->SetHiddenPropertyValue_string(265, CString("/c/.startscanning"));
+    CTestCmdUI enabled;
+    App()->OnUpdateFileOpenRecentEnf(&enabled);
+    EXPECT_TRUE(enabled.m_bEnabled);
+    App()->OnFileOpenRecentEnf();
+    RunPostedTasks();
+    EXPECT_EQ(CommandCalls(), std::vector<std::string>{"CQuillatone4App::OnAcquire"});
+    App()->SetHiddenPropertyValue_string(265, CString());
+}
+
+TEST_F(OpenDocumentTest, NoViewIsActiveWithoutDocuments)
+{
+    EXPECT_EQ(App()->GetActiveView(), nullptr);
+    EXPECT_EQ(App()->IsActive(0x3F), 0);
+}
+
+} // namespace
+} // namespace qn
