@@ -287,6 +287,28 @@ TEST_F(OpenDocumentTest, RecentScoreCommandNeedsAStoredPath)
     App()->SetHiddenPropertyValue_string(265, CString());
 }
 
+TEST_F(OpenDocumentTest, TheActiveViewsKindGivesItsBits)
+{
+    RecordingAnswerer answers(IDOK);
+    const QString image = m_dir.filePath("page.tif");
+    CDocument* imageDoc = App()->GetTemplate(32)->OpenDocumentFile(image.toUtf8().constData(), 1);
+    ASSERT_NE(imageDoc, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(App()->GetActiveView(), nullptr);
+    EXPECT_EQ(App()->IsActive(0x20), 0x20);
+    EXPECT_EQ(App()->IsActive(0x1E), 0);
+    EXPECT_EQ(App()->IsActive(0x1), 0);
+
+    App()->OnFileNewMidi();
+    EXPECT_TRUE(App()->GetModeWord() & CQuillatone4App::kModeMidiDocument);
+    App()->ClearModeBits(CQuillatone4App::kModeMidiDocument);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(DocumentCount(App()->GetTemplate(2)), 1);
+    EXPECT_EQ(App()->IsActive(0x1E), 0x1E);
+    EXPECT_EQ(App()->IsActive(0x2), 0x2);
+    EXPECT_EQ(App()->IsActive(0x21), 0);
+}
+
 TEST_F(OpenDocumentTest, NoViewIsActiveWithoutDocuments)
 {
     EXPECT_EQ(App()->GetActiveView(), nullptr);
