@@ -10,6 +10,7 @@
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
