@@ -1,5 +1,9 @@
 #include "MidiViews.h"
 
+#include "Mac/MacMFC/Core/StandInCalls.h"
+
+#include <string>
+
 namespace qn {
 
 IMPLEMENT_DYNCREATE(CMidiBaseFrame, CChildFrame)
@@ -12,5 +16,12 @@ IMPLEMENT_DYNCREATE(CMidiEventList, CMidiView)
 IMPLEMENT_DYNCREATE(CMidiKaraokeView, CMidiView)
 
 void CMidiView::OnDraw(CDC*) {}
+
+// Document updates.
+
+void CMidiView::Update(CView*, long long lHint, CObject*)
+{
+    RecordStandInCall("CMidiView::Update(" + std::to_string(lHint) + ")");
+}
 
 } // namespace qn

@@ -30,6 +30,10 @@ class CMidiView : public CView
     DECLARE_DYNAMIC(CMidiView)
 public:
     void OnDraw(CDC* pDC) override;
+
+    // Document updates.
+    // A change of the document's MIDI twin; so far it records the hint.
+    virtual void Update(CView* pSender, long long lHint, CObject* pHint);
 };
 
 class CMidiOverView : public CMidiView

@@ -36,4 +36,9 @@ CQuillatone4App* CQuillatone4App::GetInstance()
     return static_cast<CQuillatone4App*>(AfxGetApp());
 }
 
+void CQuillatone4App::InstallHandlers()
+{
+    CWinApp::InstallHandlers();
+}
+
 } // namespace qn

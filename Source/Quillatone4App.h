@@ -1,6 +1,7 @@
 // The program's application object.
 #pragma once
 
+#include "MIDI/DrumData.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 
@@ -156,6 +157,10 @@ public:
     // Forgets the queued paths (a start-up that failed keeps them).
     void ClearPendingDocuments() { m_pendingDocuments.clear(); }
 
+    // Drum patterns.
+    // The drum pattern a document copies when it edits a drum track.
+    CDrumData& GetDrumData() { return m_DrumData; }
+
 public Q_SLOTS:
     int OnIdle(long lCount) override { return CWinApp::OnIdle(lCount); }
 
@@ -180,6 +185,8 @@ private:
     GlobalEventFilter* m_pGlobalEventFilter = nullptr;
     std::recursive_mutex m_mutex;
     QStringList m_pendingDocuments;
+    // Drum patterns.
+    CDrumData m_DrumData;
 };
 
 // The executable's folder, set at start-up.

@@ -305,12 +305,8 @@ void CQuillatone4App::RegisterDocTemplates()
 
     // A crash-recovery copy opens through File New as an untitled, modified
     // document.
-    CAutoSave::SetRetrieveOpener([this](const CString&) {
-        SetModeBits(kModeRetrieveAutoSaved);
-        CDocument* doc = m_pScoreTemplate->OpenDocumentFile(nullptr, 1);
-        ClearModeBits(kModeRetrieveAutoSaved);
-        return doc != nullptr;
-    });
+    CAutoSave::SetRetrieveOpener(
+        [this](const CString&) { return CQuillatone4Doc::RetrieveRecoveryCopy(m_pScoreTemplate); });
 }
 
 void CQuillatone4App::RunStartCounter()

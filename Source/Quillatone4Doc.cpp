@@ -1,7 +1,12 @@
 #include "Quillatone4Doc.h"
+#include "Quillatone4App.h"
 
+#include "MIDI/DrumData.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Document/ChildFrame.h"
+#include "Mac/MacMFC/Document/View.h"
+#include "MidiViews.h"
 #include "Recognition/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
@@ -24,7 +29,8 @@ const ScoreDocumentLink kDocumentLink = {
 } // namespace
 
 CQuillatone4Doc::CQuillatone4Doc()
-    : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator), m_pInstrumentList(std::make_unique<CInstrumentList>())
+    : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator), m_pInstrumentList(std::make_unique<CInstrumentList>()),
+      m_pDrumData(std::make_unique<CDrumData>())
 {
     SetScoreDocumentLink(&kDocumentLink);
     m_UndoManager.SetDocument(this);
@@ -60,5 +66,80 @@ void CQuillatone4Doc::SetMidi(CMidi* midi)
 }
 
 IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
+
+// Core and new documents.
+
+unsigned int CQuillatone4Doc::AppModeWord()
+{
+    const CQuillatone4App* app = CQuillatone4App::GetInstance();
+    return app != nullptr ? app->GetModeWord() : 0;
+}
+
+bool CQuillatone4Doc::HasScore() const
+{
+    return m_pScore != nullptr && m_pScore->GetDocument() == this;
+}
+
+bool CQuillatone4Doc::HasMidi() const
+{
+    return m_pMidi != nullptr && m_pMidi->GetDocument() == this;
+}
+
+void CQuillatone4Doc::ClearRecordingState()
+{
+    m_pRecordView = nullptr;
+    m_pRecordView2 = nullptr;
+    m_nSplitPitch = 0;
+}
+
+void CQuillatone4Doc::SetViewTitle(CView* view, const CString& suffix)
+{
+    if (view == nullptr)
+        return;
+    auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame());
+    if (frame == nullptr)
+        return;
+    const CString title = suffix.IsEmpty() ? CString() : CString(" : ") + suffix;
+    frame->SetTitleSuffix(title);
+    frame->OnUpdateFrameTitle(1);
+}
+
+void CQuillatone4Doc::UpdateMidiViews(CView* sender, long long hint, CObject* object)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* view = GetNextView(pos);
+        if (view == sender)
+            continue;
+        if (auto* midiView = dynamic_cast<CMidiView*>(view))
+            midiView->Update(sender, hint, object);
+    }
+    // The MIDI console is not built yet: no console shows a twin.
+}
+
+void CQuillatone4Doc::OnMidiDevicesChanged()
+{
+    m_pInstrumentList->ForceUpdateInstrumentAssignment();
+    // No native sound device exists yet: the global lock stays off.
+    if (m_pMidi != nullptr)
+        m_pMidi->SetGlobalLock(false);
+}
+
+void CQuillatone4Doc::OnChangedViewList()
+{
+    // The MIDI console, which alone would not keep a document open, is not
+    // built yet: the framework's handling is all.
+    CDocument::OnChangedViewList();
+}
+
+void CQuillatone4Doc::OnCloseDocument()
+{
+    CDocument::OnCloseDocument();
+}
+
+int CQuillatone4Doc::SaveModified()
+{
+    return CDocument::SaveModified();
+}
 
 } // namespace qn

@@ -1,26 +1,40 @@
-// The score document.  So far the least of it: the score and its MIDI twin,
-// the undo history, the identifier counter and the score operator built over
-// both, and the crash-recovery copy.
+// The score document: the score and its MIDI twin, the undo history, the
+// identifier counter and the score operator built over both, the instrument
+// list, the crash-recovery copy, the drum pattern it edits, the recognition
+// summary and the recording state.  Core services in Quillatone4Doc.cpp, the
+// new-document roads in Quillatone4DocNew.cpp, opening in
+// Quillatone4DocOpen.cpp.
 #pragma once
 
 #include "IO/AutoSave.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Recognition/SummaryAfterRecogData.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
 #include "Score/ScoreIdGenerator.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace qn {
 
+class CDrumData;
+class CDocTemplate;
 class CInstrumentList;
 class CMidi;
 class CMultithreadProgressInterface;
+class CNewScoreTemplates;
+class CObject;
+class CPageInfo;
+class CPageInfoManager;
 class CPart;
 class CProgressInterface;
 class CRecogList;
 class CScore;
+class CScoreSetup;
+class CSystemSetup;
+class CView;
 
 // What a document can be written as.
 enum SaveDocTypes { kSaveDocEnf = 0, kSaveDocMidiFormat0 = 1, kSaveDocMidiFormat1 = 2 };
@@ -54,6 +68,79 @@ public:
     // score, which the destructor deletes first).
     CInstrumentList& GetInstrumentList() { return *m_pInstrumentList; }
 
+    // Core and new documents (Quillatone4Doc.cpp, Quillatone4DocNew.cpp,
+    // Quillatone4DocOpen.cpp).
+    // The mode word's bit of the second MIDI-document request, cleared with
+    // the first by a new MIDI document.
+    static constexpr unsigned int kModeMidiDocumentToo = 0x40000;
+    // The built-in template of a drum-track score.
+    static constexpr const char* kDrumTemplateId = "IDR_ST_SYSTEM_DRUM";
+    // An ENF file larger than this is refused before it is read.
+    static constexpr long long kMaxScoreFileSize = 256LL * 1024 * 1024;
+
+    // Clears the ready flag for its lifetime and restores the value it found.
+    class ReadyScope
+    {
+    public:
+        explicit ReadyScope(CQuillatone4Doc& document) : m_document(document), m_saved(document.m_bReady)
+        {
+            document.m_bReady = false;
+        }
+        ~ReadyScope() { m_document.m_bReady = m_saved; }
+        ReadyScope(const ReadyScope&) = delete;
+        ReadyScope& operator=(const ReadyScope&) = delete;
+
+    private:
+        CQuillatone4Doc& m_document;
+        bool m_saved;
+    };
+
+    void OnChangedViewList() override;
+    int OnNewDocument() override;
+    int OnOpenDocument(const char* lpszPathName) override;
+    void OnCloseDocument() override;
+    int SaveModified() override;
+
+    bool HasScore() const;
+    bool HasMidi() const;
+    bool IsDuringOperation() const { return m_bBusy != 0; }
+    void SetDuringOperation(bool busy) { m_bBusy = busy ? 1 : 0; }
+    bool IsReady() const { return m_bReady; }
+    bool ArePostRecogDialogsShown() const { return m_bPostRecogDialogsShown != 0; }
+    void SetPostRecogDialogsShown(bool shown) { m_bPostRecogDialogsShown = shown ? 1 : 0; }
+    bool IsRecoveryCopy() const { return m_bRecoveryCopy != 0; }
+    void SetRecoveryCopy(bool copy) { m_bRecoveryCopy = copy ? 1 : 0; }
+    CSummaryAfterRecogData& GetSummary() { return m_Summary; }
+    CDrumData& GetDrumData() { return *m_pDrumData; }
+
+    // Recording state: the MIDI view recording writes into, a second one,
+    // and the upper pitch of the first recording track.
+    CView* GetRecordView() const { return m_pRecordView; }
+    void SetRecordView(CView* view) { m_pRecordView = view; }
+    CView* GetSecondRecordView() const { return m_pRecordView2; }
+    int GetSplitPitch() const { return m_nSplitPitch; }
+    void ClearRecordingState();
+
+    // The frame title suffix: empty, or " : " and the suffix.
+    void SetViewTitle(CView* view, const CString& suffix);
+    // Update of every MIDI view but the sender, then the MIDI console.
+    void UpdateMidiViews(CView* sender, long long hint, CObject* object);
+    void UpdateViewsMode() {}
+    void UpdatePalettesData() {}
+    void OnMidiDevicesChanged();
+
+    // New-document variants; TRUE or FALSE.
+    int NewMidiDoc();
+    int NewDocTemplate(const CPageInfo& page, const CScoreSetup& scoreSetup, const CSystemSetup& systemSetup,
+                       const CPageInfoManager& pages, const CNewScoreTemplates& templates);
+    int EditDrumTrackPattern();
+    // Opens a crash-recovery copy as a document of its own, untitled and
+    // modified; true when one holds it.  The auto-save object's opener.
+    static bool OpenRecoveryCopy(const CString& path);
+    // The auto-save object's opener: a new document of the template that
+    // opens the current recovery copy instead; true when the copy is open.
+    static bool RetrieveRecoveryCopy(CDocTemplate* scoreTemplate);
+
     // Saving and crash-recovery copies (Quillatone4DocSave.cpp).
     // Settings the save roads keep: the last score file, the score and MIDI
     // folders (hidden), the last answer to the articulation question and
@@ -63,6 +150,13 @@ public:
     static constexpr unsigned kMidiFolderSetting = 267;
     static constexpr unsigned kArticulationAnswerSetting = 1442;
     static constexpr unsigned kAskArticulationSetting = 1443;
+    // String-table rows of the save roads.
+    static constexpr unsigned kUnnamedScoreString = 63527;
+    static constexpr unsigned kApplicationTitleString = 57344;
+    static constexpr unsigned kArticulationQuestionString = 303;
+    static constexpr unsigned kDontAskAgainString = 30;
+    static constexpr unsigned kRemoveArticulationsString = 304;
+    static constexpr unsigned kLeaveArticulationsString = 305;
     // A plain save: a document without a path, or made by recognition, asks
     // for a name first.
     void OnFileSave() override;
@@ -125,6 +219,29 @@ private:
     CAutoSave m_AutoSave;
     std::unique_ptr<CInstrumentList> m_pInstrumentList;
 
+    // Core and new documents.
+    int OpenMidiFile(const char* path);
+    int OpenScoreFile(const char* path);
+    int OpenMusicXMLFile(const char* path);
+    void AskForMissingImages();
+    void ResetDocumentSettings();
+    // The MIDI twin built from the score, when there is none yet.
+    void LinkMidiToScore();
+    // Writes a hidden string setting of the application; nothing without
+    // settings.
+    static void SetHiddenString(unsigned int id, const CString& value);
+    // The application's mode word; 0 without an application.
+    static unsigned int AppModeWord();
+
+    uint8_t m_bBusy = 0;
+    uint8_t m_bPostRecogDialogsShown = 0;
+    uint8_t m_bRecoveryCopy = 0;
+    CSummaryAfterRecogData m_Summary;
+    std::unique_ptr<CDrumData> m_pDrumData;
+    CView* m_pRecordView = nullptr;
+    CView* m_pRecordView2 = nullptr;
+    int m_nSplitPitch = 0;
+
     // Saving and recognition.
     // Writes the score as a score file; false without a score or when not
     // every byte was written (the old file is then as it was).
@@ -143,13 +260,6 @@ private:
     // Makes the written file the document's path (no recent-file entry);
     // false, with a message, when the document cannot carry the name.
     bool TakeSavedPath(const char* path);
-    // String-table rows of the save roads.
-    static constexpr unsigned kUnnamedScoreString = 63527;
-    static constexpr unsigned kApplicationTitleString = 57344;
-    static constexpr unsigned kArticulationQuestionString = 303;
-    static constexpr unsigned kDontAskAgainString = 30;
-    static constexpr unsigned kRemoveArticulationsString = 304;
-    static constexpr unsigned kLeaveArticulationsString = 305;
     std::unique_ptr<CRecogList> m_pRecogList;
 
 public:

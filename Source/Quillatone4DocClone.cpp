@@ -2,6 +2,8 @@
 // score, or of one part of it.
 #include "Quillatone4Doc.h"
 
+#include "IO/ENFLoader.h"
+#include "IO/ENFSaver.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Structure/Score.h"
 
@@ -9,14 +11,7 @@ namespace qn {
 
 int CQuillatone4Doc::Clone(CQuillatone4Doc* source, CPart* part)
 {
-    const bool readyBefore = m_bReady;
-    m_bReady = false;
-    struct RestoreReady
-    {
-        bool& flag;
-        bool value;
-        ~RestoreReady() { flag = value; }
-    } restore{m_bReady, readyBefore};
+    const ReadyScope notReady(*this);
 
     if (source == nullptr || source->GetScore() == nullptr)
         return 0;
@@ -24,9 +19,12 @@ int CQuillatone4Doc::Clone(CQuillatone4Doc* source, CPart* part)
     if (copy == nullptr)
         return 0;
     SetScore(copy);
-    // SETTINGS: the source's document settings through an in-memory score
-    // file block.
-    SetMidi(new CMidi);
+    // The source's settings, through the block a score file keeps them in.
+    CENFSaver settings{CString()};
+    source->SaveProperties(settings);
+    CENFLoader reader(&settings, this);
+    LoadProperties(reader);
+    LinkMidiToScore();
     return CDocument::OnNewDocument();
 }
 

@@ -39,20 +39,14 @@ int DotsPerInch(int pixelsPerMetre)
     return static_cast<int>(pixelsPerMetre * 0.0254 + 0.5);
 }
 
-void ClearApplicationModeBits(unsigned int bits)
-{
-    // MODEWORD: clear the bits of the application's mode word once it has one.
-    (void)bits;
-}
-
 } // namespace
 
 bool CQuillatone4Doc::Recognize()
 {
-    // MODEWORD: reset the application's page-resolution marker.
     m_pRecogList = PrepareRecogList();
     if (m_pRecogList == nullptr) {
-        ClearApplicationModeBits(kModeBitsClearedWithoutInput);
+        if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+            app->ClearModeBits(kModeBitsClearedWithoutInput);
         return false;
     }
 
@@ -73,7 +67,7 @@ bool CQuillatone4Doc::Recognize()
 
     POSITION position = GetFirstViewPosition();
     CView* view = position != nullptr ? GetNextView(position) : nullptr;
-    if (view == nullptr || m_pScore == nullptr)
+    if (view == nullptr || !HasScore())
         return false;
     CDC* dc = view->GetDC();
     m_pScore->FinishRecognition(dc);
@@ -158,8 +152,7 @@ bool CQuillatone4Doc::RecognizeProc(CMultithreadProgressInterface* progress)
     const bool recognized = recognition.Recognize(progress);
     if (recognized) {
         recognition.FinishRecognition();
-        // SUMMARY: the run's summary goes into the document's.
-        recognition.CreateSummary(nullptr);
+        recognition.CreateSummary(&m_Summary);
     }
     return recognized;
 }

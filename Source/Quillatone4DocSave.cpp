@@ -45,9 +45,6 @@ constexpr SaveFilterRow kSaveFilters[] = {
 constexpr int kMidiForPlayback = 0;
 constexpr int kMidiForNotation = 1;
 
-// The application's quiet mode: no recent-file entry for a MIDI file.
-constexpr unsigned int kQuietModeBit = 0x400;
-
 SaveDocTypes SaveTypeOfFilter(QNQtFileDialog::Filter filter)
 {
     for (const SaveFilterRow& row : kSaveFilters) {
@@ -57,37 +54,11 @@ SaveDocTypes SaveTypeOfFilter(QNQtFileDialog::Filter filter)
     return kSaveDocEnf;
 }
 
-void SetHiddenString(unsigned int id, const CString& value)
-{
-    if (IPropertiesOwner* owner = CGProperties::getInstance())
-        owner->SetHiddenPropertyValue_string(id, value);
-}
-
 void AddToRecentFiles(const CString& path)
 {
     if (CWinApp* app = AfxGetApp())
         app->AddToRecentFileList(path);
 }
-
-bool IsQuietMode()
-{
-    // MODEWORD: read the application's mode word once it has one.
-    return false && kQuietModeBit != 0;
-}
-
-// Clears the document's ready flag for a scope and restores it after.
-class ReadyFlagScope
-{
-public:
-    explicit ReadyFlagScope(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
-    ~ReadyFlagScope() { m_flag = m_saved; }
-    ReadyFlagScope(const ReadyFlagScope&) = delete;
-    ReadyFlagScope& operator=(const ReadyFlagScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_saved;
-};
 
 } // namespace
 
@@ -113,7 +84,7 @@ CString CQuillatone4Doc::InFolder(const CString& folder, const CString& name)
 
 bool CQuillatone4Doc::WriteScoreFile(const char* path) const
 {
-    if (m_pScore == nullptr || path == nullptr || *path == '\0')
+    if (!HasScore() || path == nullptr || *path == '\0')
         return false;
     CENFSaver saver{CString(path)};
     m_pScore->Save(saver, false);
@@ -132,16 +103,16 @@ void CQuillatone4Doc::OnFileSave()
         OnFileSaveAs();
         return;
     }
-    if (m_pScore != nullptr)
+    if (HasScore())
         SaveDocument(path, kSaveDocEnf, false);
-    else if (m_pMidi != nullptr)
+    else if (HasMidi())
         SaveDocument(path, m_pMidi->m_bFormat1 ? kSaveDocMidiFormat1 : kSaveDocMidiFormat0, false);
 }
 
 void CQuillatone4Doc::OnFileSaveAs()
 {
     const CString proposal = CreateSaveAsFilePath(GetPathName(), "enf");
-    const bool withScore = m_pScore != nullptr;
+    const bool withScore = HasScore();
     const int filters = (withScore ? QNQtFileDialog::FilterEnf : 0) | QNQtFileDialog::FilterMidiFormat0 |
                         QNQtFileDialog::FilterMidiFormat1;
     const QNQtFileDialog::Filter preselected =
@@ -158,7 +129,7 @@ void CQuillatone4Doc::OnFileSaveAs()
 CString CQuillatone4Doc::CreateSaveAsFilePath(const char* path, const char* extension) const
 {
     CString result = path != nullptr ? CString(path) : CString();
-    if (result.IsEmpty() && m_pScore != nullptr) {
+    if (result.IsEmpty() && HasScore()) {
         CString name = m_pScore->GetTitle();
         if (name.IsEmpty())
             name.LoadStringA(kUnnamedScoreString);
@@ -169,7 +140,7 @@ CString CQuillatone4Doc::CreateSaveAsFilePath(const char* path, const char* exte
 
 bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool forPlayback)
 {
-    const ReadyFlagScope notReady(m_bReady);
+    const ReadyScope notReady(*this);
     switch (type) {
     case kSaveDocEnf: {
         if (!WriteScoreFile(path)) {
@@ -186,7 +157,7 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
     }
     case kSaveDocMidiFormat0:
     case kSaveDocMidiFormat1: {
-        if (m_pMidi == nullptr || path == nullptr || *path == '\0') {
+        if (!HasMidi() || path == nullptr || *path == '\0') {
             ReportSaveLoadException(path, nullptr, 1, kFailedToSaveDocString);
             return false;
         }
@@ -199,10 +170,12 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
             ReportSaveLoadException(path, nullptr, 1, kFailedToSaveDocString);
             return false;
         }
-        if (!IsQuietMode())
+        // Quiet work (the CD writer, audio export) adds no recent file.
+        const CQuillatone4App* app = CQuillatone4App::GetInstance();
+        if (app == nullptr || (app->GetModeWord() & CQuillatone4App::kModeQuiet) == 0)
             AddToRecentFiles(path);
         // A score document written as MIDI keeps its own path and state.
-        if (m_pScore == nullptr) {
+        if (!HasScore()) {
             if (!TakeSavedPath(path))
                 return false;
             SetModifiedFlag(0);
@@ -217,7 +190,7 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
 
 int CQuillatone4Doc::ChooseMidiTimeType(bool forPlayback)
 {
-    if (forPlayback || m_pScore == nullptr)
+    if (forPlayback || m_pMidi->GetCorrespondingScore() == nullptr)
         return kMidiForPlayback;
     IPropertiesOwner* owner = CGProperties::getInstance();
     const int lastAnswer = CGProperties::GetInt(kArticulationAnswerSetting, 1);
@@ -252,7 +225,7 @@ bool CQuillatone4Doc::TakeSavedPath(const char* path)
 
 int CQuillatone4Doc::OnSaveDocument(const char* path)
 {
-    if (m_pScore != nullptr) {
+    if (HasScore()) {
         if (!WriteScoreFile(path)) {
             ReportSaveLoadException(path, nullptr, 1, kFailedToSaveDocString);
             return 0;
@@ -268,7 +241,7 @@ int CQuillatone4Doc::OnSaveDocument(const char* path)
         SetHiddenString(kScoreFolderSetting, FileFolder(GetPathName(), 0));
         return 1;
     }
-    if (m_pMidi != nullptr) {
+    if (HasMidi()) {
         if (!SaveDocument(path, m_pMidi->m_bFormat1 ? kSaveDocMidiFormat1 : kSaveDocMidiFormat0, false))
             return 0;
         SetHiddenString(kMidiFolderSetting, FileFolder(CString(path), 0));
@@ -279,7 +252,7 @@ int CQuillatone4Doc::OnSaveDocument(const char* path)
 
 bool CQuillatone4Doc::SaveAsMusicXMLProc(const char* path, CProgressInterface* progress)
 {
-    if (m_pScore == nullptr)
+    if (!HasScore())
         return false;
     const int parts = m_pScore->GetPartCount();
     if (progress != nullptr)

@@ -31,10 +31,17 @@ public:
     // The percussion instrument (channel 10 of the MIDI channels).
     CMidiInstrument* GetPercussionInstrument() const { return m_pPercussion; }
 
+    // Device changes.
+    // Flags every instrument for a new device assignment; so far it counts
+    // the requests, the assignment comes with playback.
+    void ForceUpdateInstrumentAssignment() { ++m_nAssignmentRequests; }
+    int GetAssignmentRequests() const { return m_nAssignmentRequests; }
+
 private:
     uint32_t m_nNextID = 1;
     std::vector<std::unique_ptr<CMidiInstrument>> m_instruments;
     CMidiInstrument* m_pPercussion = nullptr;
+    int m_nAssignmentRequests = 0;
 };
 
 } // namespace qn

@@ -122,4 +122,55 @@ CMidiPart* CMidi::AddPart(uint32_t id)
     return m_parts.back().get();
 }
 
+// New documents.
+
+CMidiMeasure* CMidiTrack::GetMeasure(int index) const
+{
+    return index >= 0 && index < GetMeasureCount() ? m_measures[static_cast<size_t>(index)] : nullptr;
+}
+
+void CMidiPart::InsertTrack(int index, CMidiTrack* track)
+{
+    const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_tracks.size());
+    m_tracks.insert(m_tracks.begin() + static_cast<std::ptrdiff_t>(at), std::unique_ptr<CMidiTrack>(track));
+    track->m_pPart = this;
+    for (const auto& system : m_systems)
+        LinkNewMeasure(track, system.get(), m_pMidi != nullptr ? m_pMidi->GenID() : 0);
+}
+
+CMidiSystem* CMidiPart::AppendNewSystem(bool)
+{
+    m_systems.push_back(std::make_unique<CMidiSystem>(m_pMidi != nullptr ? m_pMidi->GenID() : 0, this));
+    CMidiSystem* system = m_systems.back().get();
+    for (const auto& track : m_tracks)
+        LinkNewMeasure(track.get(), system, m_pMidi != nullptr ? m_pMidi->GenID() : 0);
+    return system;
+}
+
+void CMidi::SetNewCorrespondingScore(CScore* score)
+{
+    m_pScore = score;
+}
+
+void CMidi::RecalculateAllParts(bool)
+{
+    ++m_nRecalculations;
+}
+
+CMidiPart* CMidi::InsertNewPart(int index)
+{
+    const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_parts.size());
+    auto it = m_parts.insert(m_parts.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<CMidiPart>(GenID()));
+    CMidiPart* part = it->get();
+    part->SetMidi(this);
+    // Every part starts with its tempo track.
+    part->InsertTrack(0, new CMidiTrack(GenID(), part, true));
+    return part;
+}
+
+CMidiPart* CMidi::GetPart(int index) const
+{
+    return index >= 0 && index < GetPartCount() ? m_parts[static_cast<size_t>(index)].get() : nullptr;
+}
+
 } // namespace qn

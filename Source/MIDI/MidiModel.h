@@ -13,7 +13,11 @@
 
 namespace qn {
 
+class CDrumData;
+class CMidi;
 class CMidiMeasure;
+class CQuillatone4Doc;
+class CScore;
 class CScoreOperator;
 class CMidiPart;
 class CMidiSystem;
@@ -107,6 +111,12 @@ public:
     bool IsRepeatLast() const { return m_bRepeatLast; }
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
 
+    // Drum patterns.
+    // Fills the measure with the pattern's hits (null empties it); so far
+    // it keeps the pattern it was given.
+    void UpdateDrumTrack(CDrumData* pattern) { m_pDrumPattern = pattern; }
+    CDrumData* GetDrumPattern() const { return m_pDrumPattern; }
+
 private:
     friend class CMidiPart;
     uint32_t m_nID;
@@ -114,6 +124,7 @@ private:
     CMidiSystem* m_pSystem = nullptr;
     std::vector<std::unique_ptr<CMidiTrackEvent>> m_events;
     bool m_bRepeatLast = false;
+    CDrumData* m_pDrumPattern = nullptr;
 };
 
 // The track of one staff; its score twin is the staff.
@@ -121,17 +132,27 @@ class CMidiTrack : public CMidiSyncObject
 {
 public:
     CMidiTrack(uint32_t id, CMidiPart* part) : m_nID(id), m_pPart(part) {}
+    // A track not yet in its part; the tempo track carries the tempo map.
+    CMidiTrack(uint32_t id, CMidiPart* part, bool tempoTrack) : m_nID(id), m_pPart(part), m_bTempoTrack(tempoTrack)
+    {
+    }
 
     uint32_t GetID() const { return m_nID; }
     CMidiPart* GetPart() const { return m_pPart; }
     // The track's measure with the identifier, in any system, or null.
     CMidiMeasure* GetMeasureByID(uint32_t id) const;
 
+    // New documents.
+    bool IsTempoTrack() const { return m_bTempoTrack; }
+    int GetMeasureCount() const { return static_cast<int>(m_measures.size()); }
+    CMidiMeasure* GetMeasure(int index) const;
+
 private:
     friend class CMidiPart;
     uint32_t m_nID;
     CMidiPart* m_pPart;
     std::vector<CMidiMeasure*> m_measures;  // one per system, owned by the systems
+    bool m_bTempoTrack = false;
 };
 
 class CMidiSystem
@@ -143,11 +164,30 @@ public:
     CMidiPart* GetPart() const { return m_pPart; }
     CMidiMeasure* GetMeasureByID(uint32_t id) const;
 
+    // New documents.
+    // The time signature: numerator over denominator, MIDI clocks per
+    // metronome click and thirty-seconds per quarter.
+    void SetSignature(int numerator, int denominator, int clocks, int thirtySeconds)
+    {
+        m_nNumerator = numerator;
+        m_nDenominator = denominator;
+        m_nClocks = clocks;
+        m_nThirtySeconds = thirtySeconds;
+    }
+    int GetNumerator() const { return m_nNumerator; }
+    int GetDenominator() const { return m_nDenominator; }
+    int GetClocks() const { return m_nClocks; }
+    int GetThirtySeconds() const { return m_nThirtySeconds; }
+
 private:
     friend class CMidiPart;
     uint32_t m_nID;
     CMidiPart* m_pPart;
     std::vector<std::unique_ptr<CMidiMeasure>> m_measures;  // one per track
+    int m_nNumerator = 4;
+    int m_nDenominator = 4;
+    int m_nClocks = 24;
+    int m_nThirtySeconds = 8;
 };
 
 class CMidiPart
@@ -170,6 +210,16 @@ public:
     // The measure of the track in the system.
     CMidiMeasure* GetMeasure(const CMidiTrack* track, const CMidiSystem* system) const;
 
+    // New documents.
+    // Takes the track, inserted at the index (clamped to the end), with a
+    // new measure in every system.
+    void InsertTrack(int index, CMidiTrack* track);
+    // Appends a system with a new measure for every track; identifiers
+    // come from the part's MIDI twin when it has one.
+    CMidiSystem* AppendNewSystem(bool recalculate);
+    void SetMidi(CMidi* midi) { m_pMidi = midi; }
+    CMidi* GetMidi() const { return m_pMidi; }
+
 private:
     // A new measure of the track in the system, owned by the system.
     static void LinkNewMeasure(CMidiTrack* track, CMidiSystem* system, uint32_t id);
@@ -177,6 +227,7 @@ private:
     uint32_t m_nID;
     std::vector<std::unique_ptr<CMidiTrack>> m_tracks;
     std::vector<std::unique_ptr<CMidiSystem>> m_systems;
+    CMidi* m_pMidi = nullptr;
 };
 
 class CMidi
@@ -186,12 +237,35 @@ public:
     CMidiPart* AddPart(uint32_t id);
     int GetPartCount() const { return static_cast<int>(m_parts.size()); }
 
+    // The document's twin.  So far building it from the score, recalculating
+    // and the global instrument lock only keep what they are told.
+    void CreateMidi(CQuillatone4Doc* document) { m_pDocument = document; }
+    CQuillatone4Doc* GetDocument() const { return m_pDocument; }
+    void SetNewCorrespondingScore(CScore* score);
+    CScore* GetCorrespondingScore() const { return m_pScore; }
+    void RecalculateAllParts(bool force);
+    int GetRecalculationCount() const { return m_nRecalculations; }
+    // A new part with a fresh identifier at the index (clamped to the end),
+    // holding its tempo track.
+    CMidiPart* InsertNewPart(int index);
+    CMidiPart* GetPart(int index) const;
+    int GetNumParts() const { return GetPartCount(); }
+    // A fresh identifier for an object of the twin.
+    uint32_t GenID() { return m_nNextID++; }
+    void SetGlobalLock(bool lock) { m_bGlobalLock = lock; }
+    bool IsGlobalLock() const { return m_bGlobalLock; }
+
     // Standard MIDI Files.
     // Set for format 1, clear for format 0: the format a plain save writes.
     bool m_bFormat1 = false;
 
 private:
     std::vector<std::unique_ptr<CMidiPart>> m_parts;
+    CQuillatone4Doc* m_pDocument = nullptr;
+    CScore* m_pScore = nullptr;
+    uint32_t m_nNextID = 1;
+    int m_nRecalculations = 0;
+    bool m_bGlobalLock = false;
 };
 
 } // namespace qn

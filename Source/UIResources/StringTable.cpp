@@ -695,6 +695,7 @@ constexpr StringTableRow kStrings[] = {
     {61446, QT_TRANSLATE_NOOP("QObject", "The file is unnamed")},
     {61697, QT_TRANSLATE_NOOP("QObject", "%1 was not found.")},
     {61699, QT_TRANSLATE_NOOP("QObject", "Save changes to %1?")},
+    {61700, QT_TRANSLATE_NOOP("QObject", "Failed to save document.")},
     {61702, QT_TRANSLATE_NOOP("QObject", "Failed to start printing.")},
     {61712, QT_TRANSLATE_NOOP("QObject", "Please enter an integer")},
     {61713, QT_TRANSLATE_NOOP("QObject", "Please enter an real value")},

@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/Recognition.h"
@@ -174,20 +175,36 @@ TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
     auto answer = Answer(IDCANCEL);
     CQuillatone4Doc doc;
     EXPECT_EQ(doc.PrepareRecogList(), nullptr);
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    const unsigned int modeBefore = app->GetModeWord();
+    app->SetModeBits(0xA033 | CQuillatone4App::kModeQuiet | CQuillatone4App::kModeScannerPresent);
     EXPECT_FALSE(doc.Recognize());
+    EXPECT_EQ(app->GetModeWord() & 0xA033u, 0u) << "recognize, refuse-new and the scan bits go";
+    EXPECT_NE(app->GetModeWord() & CQuillatone4App::kModeQuiet, 0u);
+    EXPECT_NE(app->GetModeWord() & CQuillatone4App::kModeScannerPresent, 0u);
+    app->ClearModeBits(~0u);
+    app->SetModeBits(modeBefore);
     EXPECT_EQ(doc.GetRecogList(), nullptr);
     EXPECT_EQ(doc.GetScore(), nullptr);
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CRecognition::Recognize(1 items)"), 0);
 }
 
+class RecognitionTestView : public CView
+{
+};
+
 // A document with a view, as the score template makes it.
 struct DocumentWithView
 {
-    DocumentWithView() { doc.AddView(&view); }
+    DocumentWithView()
+    {
+        doc.m_bAutoDelete = 0;  // the document lives on the stack
+        doc.AddView(&view);
+    }
     ~DocumentWithView() { doc.RemoveView(&view); }
     CQuillatone4Doc doc;
-    CView view;
+    RecognitionTestView view;
 };
 
 TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFolder)
@@ -198,12 +215,12 @@ TEST_F(RecognitionRoad, ARecognizedDocumentIsNamedAfterItsFirstPageInTheScoreFol
     d.doc.SetModifiedFlag(1);
     ASSERT_TRUE(d.doc.Recognize());
     EXPECT_STREQ(d.doc.GetPathName(), "/scores/p1.enf");
-    EXPECT_STREQ(d.doc.GetTitle(), "p1.enf");
+    EXPECT_STREQ(d.doc.GetTitle(), "p1");
     EXPECT_TRUE(d.doc.IsModified()) << "a recognized score is not saved yet";
     ASSERT_NE(d.doc.GetScore(), nullptr);
     EXPECT_EQ(d.doc.GetScore()->GetDocument(), &d.doc);
     EXPECT_EQ(d.doc.GetRecogList(), nullptr) << "the input list lives only during the run";
-    EXPECT_TRUE(d.doc.m_bReady);
+    EXPECT_TRUE(d.doc.IsReady());
     const std::vector<std::string> calls = TakeStandInCalls();
     const std::vector<std::string> run(calls.end() - 3, calls.end());
     EXPECT_EQ(run, (std::vector<std::string>{"CRecognition::Recognize(2 items)", "CRecognition::FinishRecognition",
@@ -238,6 +255,10 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     source.doc.SetMidi(new CMidi);
     source.doc.SetPathName("/scores/source.enf", 0);
     source.doc.SetModifiedFlag(1);
+    constexpr unsigned kSwingSlider = 8324;   // a visible document setting
+    constexpr unsigned kHiddenNumbers = 8299; // a hidden one
+    source.doc.SetPropertyValue_int(kSwingSlider, 17);
+    source.doc.SetHiddenPropertyValue_int(kHiddenNumbers, 7);
     ASSERT_EQ(source.score().GetPartCount(), 2);
     CPart* second = source.score().GetPart(1);
 
@@ -248,24 +269,40 @@ TEST(DocumentClone, AOnePartCloneHoldsThatPartATwinAndNoPath)
     EXPECT_NE(clone.GetScore(), source.doc.GetScore());
     EXPECT_EQ(clone.GetScore()->GetDocument(), &clone);
     ASSERT_EQ(clone.GetScore()->GetPartCount(), 1);
-    EXPECT_EQ(clone.GetScore()->GetPart(0)->GetID(), second->GetID());
+    CPart* copied = clone.GetScore()->GetPart(0);
+    EXPECT_EQ(copied->GetSystemManager()->GetNumOfStaffs(), second->GetSystemManager()->GetNumOfStaffs());
+    EXPECT_EQ(copied->GetSystemManager()->GetNumOfSystems(), second->GetSystemManager()->GetNumOfSystems());
     EXPECT_NE(clone.GetMidi(), nullptr);
     EXPECT_NE(clone.GetMidi(), source.doc.GetMidi());
     EXPECT_TRUE(clone.GetPathName().IsEmpty());
     EXPECT_FALSE(clone.IsModified());
-    EXPECT_TRUE(clone.m_bReady);
+    EXPECT_TRUE(clone.IsReady());
+    EXPECT_EQ(clone.GetPropertyValue_int(kSwingSlider), 17);
+    EXPECT_EQ(clone.GetHiddenPropertyValue_int(kHiddenNumbers), 7);
     // The source is untouched.
     EXPECT_EQ(source.score().GetPartCount(), 2);
     EXPECT_STREQ(source.doc.GetPathName(), "/scores/source.enf");
 }
 
-TEST(DocumentClone, AWholeCloneSavesAsTheSourceDoes)
+TEST(DocumentClone, AWholeCloneHoldsEveryPartAndLeavesTheSourceAlone)
 {
     ChunkScore source;
     source.score().InsertPart(nullptr, 1);
+    const std::vector<char> before = SaveBytes(source.score());
     CQuillatone4Doc clone;
     ASSERT_TRUE(clone.Clone(&source.doc, nullptr));
-    EXPECT_EQ(FirstDifference(SaveBytes(source.score()), SaveBytes(*clone.GetScore())), "");
+    ASSERT_NE(clone.GetScore(), nullptr);
+    EXPECT_EQ(clone.GetScore()->GetPartCount(), 2);
+    EXPECT_EQ(SaveBytes(source.score()), before);
+}
+
+TEST(DocumentClone, ACloneOfADocumentWithoutScoreIsRefused)
+{
+    CQuillatone4Doc midiOnly;
+    CQuillatone4Doc clone;
+    EXPECT_FALSE(clone.Clone(&midiOnly, nullptr));
+    EXPECT_EQ(clone.GetScore(), nullptr);
+    EXPECT_TRUE(clone.IsReady());
 }
 
 } // namespace

@@ -64,7 +64,9 @@ TEST_F(TemplateCloneTest, OnePartIntoANewUntitledDocumentWithItsWindow)
     EXPECT_EQ(CString(clone->GetTitle()), CString(("ENF" + std::to_string(untitled + 1)).c_str()));
     ASSERT_NE(clone->GetScore(), nullptr);
     ASSERT_EQ(clone->GetScore()->GetPartCount(), 1);
-    EXPECT_EQ(clone->GetScore()->GetPart(0)->GetID(), second->GetID());
+    // The copy takes identifiers of the new document.
+    EXPECT_EQ(clone->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfStaffs(),
+              second->GetSystemManager()->GetNumOfStaffs());
 }
 
 TEST_F(TemplateCloneTest, ASourceWithoutAScoreLeavesNothingOpen)

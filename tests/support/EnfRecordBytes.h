@@ -129,6 +129,7 @@ struct ScoreContentsFields
     unsigned noteValue = 4, dots = 0, tempo = 100;
     std::vector<char> voices = Concat({U16(0), U16(0)});                  // no voices, instrument set 0
     std::vector<char> textStyles = Concat({I32(1), TextStyle({})});       // one style
+    std::vector<char> properties = Concat({U32(0), U32(0)});              // properties: two empty sets
     std::vector<char> palette = U8(0);                                    // palette state: none (581)
     std::vector<char> drumPatterns = U16(0);                              // no placed pattern
     uint32_t drumPartId = 0;
@@ -147,7 +148,7 @@ inline std::vector<char> ScoreContents(const ScoreContentsFields& c)
         U16(c.noteValue), U8(c.dots), U16(c.tempo),                       // default tempo
         c.voices,                                                         // voices
         c.textStyles,                                                     // text styles
-        U32(0), U32(0),                                                   // properties: two empty sets
+        c.properties,                                                     // the document's settings
         c.palette,                                                        // palette state (581)
         c.drumPatterns,                                                   // drum patterns
         U32(c.drumPartId),                                                // drum part (513)

@@ -101,6 +101,10 @@ std::vector<char> BuildTemplateFile(const CNewScoreTemplates& list, int index)
     CENFLoader loader(std::move(built), &doc);
     if (!doc.GetScore()->CreateScore(&doc, loader))
         return {};
+    // A template holds no document settings: a document made from it keeps
+    // the ones it starts with.  Saved without its document, the score
+    // writes two empty blocks in their place.
+    doc.GetScore()->CreateScoreEmpty(nullptr);
     return Save(*doc.GetScore());
 }
 

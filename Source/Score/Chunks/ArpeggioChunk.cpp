@@ -77,7 +77,7 @@ int VeLeftSize(const CVerticalEventChunk* ve)
 
 CArpeggioChunk::CArpeggioChunk(uint32_t id, int type)
     : CChunk(kType, id), m_nType(type),
-      m_nSpread(static_cast<unsigned char>(std::clamp(CGProperties::GetInt(kSpreadSetting, kDefaultSpread), 0, 255)))
+      m_nSpread(static_cast<unsigned char>(std::clamp(CGProperties::GetHiddenInt(kSpreadSetting, kDefaultSpread), 0, 255)))
 {
 }
 

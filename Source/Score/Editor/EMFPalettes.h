@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace qn {
 
@@ -23,8 +24,20 @@ public:
     // from the store) that keeps the palettes' layout.
     static void InitializeHiddenProperties(IPropertiesOwner* owner);
 
+    // The mode word: the current tool and edit mode, shared by every view.
+    static constexpr uint32_t kEditModeMask = 0x30BF58;
+    uint32_t GetModeWord() const { return m_nModeWord.load(std::memory_order_relaxed); }
+    // The word becomes (word without `clear`) with `set`.
+    void Flags(uint32_t clear, uint32_t set)
+    {
+        uint32_t word = m_nModeWord.load(std::memory_order_relaxed);
+        while (!m_nModeWord.compare_exchange_weak(word, (word & ~clear) | set, std::memory_order_relaxed)) {
+        }
+    }
+
 private:
     std::atomic<bool> m_bShowHidden{false};
+    std::atomic<uint32_t> m_nModeWord{0};
 };
 
 // Whether a hidden symbol takes hit rectangles: never hidden, or shown by

@@ -627,7 +627,7 @@ unsigned CENFStaff::GetColourFlags(CScoreDC* dc, CScoreContext* context) const
 {
     const bool printing = dc != nullptr && dc->IsPrintMode();
     if (context == nullptr || context->IsInPrintPreview() || context->IsPrinting() || printing)
-        return CGProperties::GetInt(kPrintColoursSetting, 0) != 0 ? kColourActive : kColourPrintBlack;
+        return CGProperties::GetBool(kPrintColoursSetting, false) ? kColourActive : kColourPrintBlack;
     unsigned flags = context->DrawStaffAsActive(this) ? kColourActive : 0u;
     if (context->IsInNudgeMode())
         flags |= kColourNudge;

@@ -89,6 +89,33 @@ public:
     }
 };
 
+// The document's settings as they were before a load: a load that fails
+// puts them back, so that a damaged file changes nothing of the document.
+class CDocPropertiesRollback
+{
+public:
+    explicit CDocPropertiesRollback(IPropertiesOwner* owner) : m_owner(owner), m_before(CString())
+    {
+        if (m_owner != nullptr)
+            m_owner->SaveProperties(m_before);
+    }
+    ~CDocPropertiesRollback()
+    {
+        if (m_owner == nullptr)
+            return;
+        CENFLoader loader(&m_before, nullptr);
+        m_owner->LoadProperties(loader);
+    }
+    CDocPropertiesRollback(const CDocPropertiesRollback&) = delete;
+    CDocPropertiesRollback& operator=(const CDocPropertiesRollback&) = delete;
+
+    void Commit() { m_owner = nullptr; }
+
+private:
+    IPropertiesOwner* m_owner;
+    CENFSaver m_before;
+};
+
 void ShowError(unsigned int stringId)
 {
     AfxMessageBox(stringId, MB_ICONERROR);
@@ -193,6 +220,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
 
     CScoreObjectList list;
     std::vector<unsigned> partIds;
+    CDocPropertiesRollback rollback(GetDocProperties());
     try {
         // The score's own record: its length is not relied on.
         GetENFNumber<uint32_t>(loader);
@@ -289,6 +317,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     SetupTimePositions();
     step();
     RenumberParts();
+    rollback.Commit();
     return finish(true);
 }
 

@@ -352,6 +352,13 @@ public:
     // Measures the texts with the drawing context and paginates every part.
     void FinishRecognition(CDC* dc);
 
+    // MusicXML import (ScoreMusicXML.cpp).
+    // Builds the score from a partwise MusicXML file on the progress worker
+    // (changes are not recorded), then paginates every part twice; false
+    // when the import failed (no message).
+    bool CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path);
+    bool CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path);
+
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"

@@ -398,9 +398,7 @@ TEST(ArpeggioRange, ANewArpeggioTakesTheUsersSpread)
 {
     EXPECT_EQ(CArpeggioChunk(1).GetSpread(), 32);  // no settings
     IPropertiesOwner owner;
-    owner.InitializeProperties(false);
-    owner.CreatePage("Hidden");
-    owner.CreateGroup("Arpeggio", CRect(0, 0, 100, 100));
+    owner.InitializeHiddenProperties(false);
     owner.CreateItem_int(1062, false, 64);
     ScopedGlobalOwner global(&owner);
     const CArpeggioChunk arpeggio(2);

@@ -4,6 +4,7 @@
 // them, so that such a file saves back unchanged.
 #pragma once
 
+#include "DocPropertiesBytes.h"
 #include "EnfRecordBytes.h"
 #include "EnfTestSupport.h"
 
@@ -119,7 +120,7 @@ inline std::vector<char> SignatureFile(const std::vector<SignatureFileSystem>& s
     }
     if (idsOut != nullptr)
         *idsOut = ids;
-    return ScoreFile(586, {1}, ScoreContents({}), records);
+    return ScoreFile(586, {1}, DocumentScoreContents(), records);
 }
 
 } // namespace qn::test

@@ -2,6 +2,7 @@
 // hand-built bytes of every file version that changed them, whole
 // structure-only files that load and save back byte for byte, and grids
 // that are not whole, which are damaged files.
+#include "DocPropertiesBytes.h"
 #include "StructureTestSupport.h"
 
 #include "../Chunks/ChunkTestSupport.h"
@@ -463,7 +464,7 @@ struct GridFile
 
     std::vector<char> Bytes() const
     {
-        return ScoreFile(586, {1, 15}, ScoreContents({}),
+        return ScoreFile(586, {1, 15}, DocumentScoreContents(),
                          Concat({
                              Record("part", 1, PartPayload("Piano", {2, 3}, {5, 11})),
                              Record("staf", 2, Staff(1, 0, staff2)),

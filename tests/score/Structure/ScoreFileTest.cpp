@@ -1,6 +1,7 @@
 // Score files into scores and back: the 'scor' record, the part records
 // that follow it, the load sequence with its renumbering, and the files
 // that are refused or damaged.
+#include "DocPropertiesBytes.h"
 #include "StructureTestSupport.h"
 
 #include "Score/Structure/Part.h"
@@ -58,6 +59,7 @@ TEST_F(ScoreFileTest, ALoadedFileSavesBackByteForByte)
     contents.textStyles = Concat({I32(2), TextStyle({}), TextStyle(fancy)});
     contents.drumPatterns = Concat({U16(1), U32(0), U32(7), Str("Rock")});  // "Rock" over measures 0 to 7
     contents.drumPartId = 2;
+    contents.properties = DocumentPropertyBlocks();
     contents.leftVolume = 100;
     contents.rightVolume = 27;
     contents.scanSynchronised = 1;
@@ -348,9 +350,9 @@ TEST_F(ScoreFileTest, AFileOfVersion576)
 TEST_F(ScoreFileTest, SavingOnlyThePartsMarkedForCopyingWhenNoneIsWritesNoPart)
 {
     const std::vector<char> file =
-        ScoreFile(586, {1}, ScoreContents({}), Record("part", 1, PartPayload("Solo", {}, {})));
+        ScoreFile(586, {1}, DocumentScoreContents(), Record("part", 1, PartPayload("Solo", {}, {})));
     ASSERT_TRUE(LoadScore(doc, file).loaded);
-    EXPECT_EQ(SaveBytes(Score(), true), ScoreFile(586, {}, ScoreContents({}), {}));
+    EXPECT_EQ(SaveBytes(Score(), true), ScoreFile(586, {}, DocumentScoreContents(), {}));
     Score().GetPart(0)->ToCopy(true);
     EXPECT_EQ(SaveBytes(Score(), true), file);
 }

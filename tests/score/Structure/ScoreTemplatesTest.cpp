@@ -449,6 +449,9 @@ TEST_F(ScoreTemplatesTest, EveryTemplateFileLoadsAndSavesBackToTheSameBytes)
         const LoadResult result = LoadScore(loaded, bytes);
         ASSERT_TRUE(result.loaded);
         EXPECT_TRUE(result.messages.empty());
+        // Template files hold no document settings: saved without its
+        // document, the score writes the two empty blocks the file has.
+        loaded.GetScore()->CreateScoreEmpty(nullptr);
         const std::vector<char> saved = SaveBytes(*loaded.GetScore());
         EXPECT_TRUE(saved == bytes) << FirstDifference(saved, bytes);
         ExpectSoundGrid(*loaded.GetScore());

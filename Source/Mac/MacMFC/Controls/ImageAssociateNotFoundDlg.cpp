@@ -17,6 +17,8 @@ using FormImpl = QNQtDialogUIImpl<Ui::CImageAssociateNotFoundDlg>;
 
 } // namespace
 
+IMPLEMENT_DYNAMIC(CImageAssociateNotFoundDlg, CDialog)
+
 CImageAssociateNotFoundDlg::CImageAssociateNotFoundDlg(CWnd* pParentWnd)
     : CDialog(static_cast<unsigned int>(-1), pParentWnd)
 {

@@ -16,6 +16,7 @@ namespace qn {
 class CImageAssociateNotFoundDlg : public CDialog
 {
     Q_OBJECT
+    DECLARE_DYNAMIC(CImageAssociateNotFoundDlg)
 public:
     enum Option : int { kSearchImages = 0, kAssociateImages = 1, kIgnoreImages = 2 };
 

@@ -93,6 +93,10 @@ public:
     int m_bAutoDelete = 1;
     int m_bEmbedded = 0;
 
+    // Untitled documents.
+    // Forgets the path: the document no longer names a file.
+    void ClearPathName() { m_strPathName.Empty(); }
+
 protected:
     CDocument() = default;
 

@@ -31,6 +31,24 @@ struct WaitState
 
 constexpr auto kShutdownPoll = std::chrono::milliseconds(50);
 
+// A posted task that hands what its poster wrote to the GUI thread through
+// a release and an acquire of its own, besides the queue's lock inside Qt:
+// race detectors that do not see Qt's locks see this edge.
+class PostedTaskEvent : public QNQtTaskEventTmpl<void>
+{
+public:
+    using QNQtTaskEventTmpl<void>::QNQtTaskEventTmpl;
+    void Publish() { m_published.store(true, std::memory_order_release); }
+    std::any Run() override
+    {
+        (void)m_published.load(std::memory_order_acquire);
+        return QNQtTaskEventTmpl<void>::Run();
+    }
+
+private:
+    std::atomic<bool> m_published{false};
+};
+
 // The thread the application object lives on, which runs the event loop.
 bool OnGuiThread()
 {
@@ -82,7 +100,9 @@ void PostTask(std::function<void()> task)
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr)
         return;
-    QCoreApplication::postEvent(app, new QNQtTaskEventTmpl<void>(std::move(task)), Qt::NormalEventPriority);
+    auto* event = new PostedTaskEvent(std::move(task));
+    event->Publish();
+    QCoreApplication::postEvent(app, event, Qt::NormalEventPriority);
 }
 
 bool AreTasksServed()

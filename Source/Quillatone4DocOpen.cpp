@@ -1,0 +1,208 @@
+// Opening a file into a new score document: a Standard MIDI File becomes a
+// MIDI-only document, a score file a score with its MIDI twin, a MusicXML
+// file an imported score with its twin.  Only regular files are read.
+#include "Quillatone4App.h"
+#include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
+
+#include "IO/ENFLoader.h"
+#include "IO/ENFSaver.h"
+#include "MIDI/MidiFileReader.h"
+#include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Controls/ImageAssociateNotFoundDlg.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Core/Utilities.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QObject>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned kMidiOpenErrorString = 313;  // "Error while opening MIDI file"
+constexpr unsigned kMidiFileString = 314;       // "MIDI file"
+constexpr unsigned kAtPositionString = 315;     // " at position %X"
+constexpr unsigned kFileCorruptedString = 162;  // "File corrupted"
+// The main window's command that opens the image association dialog.
+constexpr unsigned kAssociateImagesCommand = 32814;
+constexpr unsigned kIconStop = 16;
+constexpr unsigned kIconExclamation = 48;
+
+// The file's extension in lower case: the text after the last "." of its
+// name, empty when the name has none.
+std::string LowerExtension(const char* path)
+{
+    const QString name = QFileInfo(QString::fromUtf8(path)).fileName();
+    const int dot = name.lastIndexOf('.');
+    return dot < 0 ? std::string() : name.mid(dot + 1).toLower().toStdString();
+}
+
+// A regular file (after links); a folder, a device or a pipe is never
+// read, not even opened (opening a pipe would wait for a writer).
+bool IsRegularFile(const char* path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+CString StringRow(unsigned id)
+{
+    CString text;
+    text.LoadStringA(id);
+    return text;
+}
+
+} // namespace
+
+int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
+{
+    const ReadyScope ready(*this);
+    if (lpszPathName == nullptr || !IsRegularFile(lpszPathName))
+        return 0;
+    if (!CDocument::OnOpenDocument(lpszPathName))
+        return 0;
+
+    POSITION pos = GetFirstViewPosition();
+    if (pos != nullptr && dynamic_cast<CQuillatone4View*>(GetNextView(pos)) != nullptr)
+        RecordStandInCall("CMainFrame::SetLastActiveScoreView");
+    if (AppModeWord() & CQuillatone4App::kModeRetrieveAutoSaved)
+        m_bRecoveryCopy = 1;
+
+    const std::string extension = LowerExtension(lpszPathName);
+    int opened = 0;
+    if (extension == "mid" || extension == "midi" || extension == "rmi")
+        opened = OpenMidiFile(lpszPathName);
+    else if (extension == "enf")
+        opened = OpenScoreFile(lpszPathName);
+    else if (extension == "xml")
+        opened = OpenMusicXMLFile(lpszPathName);
+    if (!opened)
+        return 0;
+    ClearRecordingState();
+    return 1;
+}
+
+int CQuillatone4Doc::OpenMidiFile(const char* path)
+{
+    CMidiFileReader reader(path);
+    auto midi = std::make_unique<CMidi>();
+    midi->CreateMidi(this);
+    if (reader.ReadFromDisk(midi.get())) {
+        SetMidi(midi.release());
+        if (GetViewCount() > 0) {
+            RecordStandInCall("CQNMiniConsole::SetMidi");
+            RecordStandInCall("CQuillatone4Doc::OnMidiConsole");
+        }
+        return 1;
+    }
+    CString text = reader.GetErrorText().IsEmpty() ? StringRow(kMidiOpenErrorString) : reader.GetErrorText();
+    CString position;
+    position.Format(kAtPositionString, static_cast<unsigned>(reader.GetPosition()));
+    text += position;
+    MessageBoxA(nullptr, text.GetString(), StringRow(kMidiFileString).GetString(), kIconStop);
+    return 0;
+}
+
+int CQuillatone4Doc::OpenScoreFile(const char* path)
+{
+    // Refused before a byte is read: the whole file would go into memory.
+    if (QFileInfo(QString::fromUtf8(path)).size() > kMaxScoreFileSize) {
+        AfxMessageBox(QObject::tr("The file is too large to be a score file.").toUtf8().constData(), MB_ICONERROR);
+        return 0;
+    }
+    auto score = std::make_unique<CScore>();
+    CENFLoader loader(CString(path), this);
+    if (!loader.LoadFromDisk()) {
+        AfxMessageBox(kFileCorruptedString, MB_ICONERROR);
+        return 0;
+    }
+    if (!score->CreateScore(this, loader)) {
+        // A file that is no score file at all gets the damaged-file message
+        // too; the version and damage messages are the loader's own.
+        if (loader.m_magic != kENFMagic && loader.m_magic != kENFMagicOld)
+            AfxMessageBox(kFileCorruptedString, MB_ICONERROR);
+        return 0;
+    }
+    SetScore(score.release());
+    SetHiddenString(kLastScorePathSetting, CString(path));
+
+    if ((AppModeWord() & CQuillatone4App::kModeQuiet) == 0)
+        AskForMissingImages();
+
+    LinkMidiToScore();
+    m_pScore->SetupTimePositions();
+    m_pMidi->RecalculateAllParts(true);
+    RecordStandInCall("CQuillatone4App::ViewActivated(1, false)");
+    SetHiddenString(kScoreFolderSetting, FileFolder(CString(path), 0));
+    return 1;
+}
+
+int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
+{
+    auto score = std::make_unique<CScore>();
+    if (!score->CreateScoreFromMusicXML(this, CString(path)))
+        return 0;
+    SetScore(score.release());
+    LinkMidiToScore();
+    RecordStandInCall("CQuillatone4App::ViewActivated(1, false)");
+    return 1;
+}
+
+void CQuillatone4Doc::AskForMissingImages()
+{
+    if (m_pScore->ValidateImages())
+        return;
+    CImageAssociateNotFoundDlg dialog;
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (dialog.GetSelectedOption() == CImageAssociateNotFoundDlg::kAssociateImages) {
+        RecordStandInCall("CMainFrame::PostMessage(" + std::to_string(kAssociateImagesCommand) + ")");
+        return;
+    }
+    if (dialog.GetSelectedOption() != CImageAssociateNotFoundDlg::kSearchImages)
+        return;
+
+    CScore* score = m_pScore;
+    CProgressInterface progress(
+        [score](CProgressInterface* p) {
+            p->BeginSubproces(score->GetPartCount());
+            bool found = true;
+            for (int i = 0; i < score->GetPartCount(); ++i) {
+                if (!score->GetPart(i)->GetImages().SearchAssociation(p))
+                    found = false;
+                if (p->WasCancel())
+                    return false;
+                p->Step(1);
+            }
+            return found;
+        },
+        0);
+    progress.SetMessage(CString(QObject::tr("Searching associated image files").toUtf8().constData()));
+    if (progress.Run() == 0)
+        MessageBoxA(nullptr,
+                    QObject::tr("Searching failed.\nThe TIF image associated with this file was not found in home "
+                                "directory.\nYou may reconnect TIF/ENF files here: VIEW > Associate Image Files.")
+                        .toUtf8()
+                        .constData(),
+                    nullptr, kIconExclamation);
+}
+
+void CQuillatone4Doc::SetHiddenString(unsigned int id, const CString& value)
+{
+    if (IPropertiesOwner* owner = CGProperties::getInstance())
+        owner->SetHiddenPropertyValue_string(id, value);
+}
+
+} // namespace qn

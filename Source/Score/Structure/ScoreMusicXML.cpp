@@ -1,0 +1,38 @@
+#include "Score/Structure/Score.h"
+
+#include "IO/MusicXML_Import/MusicXMLImport.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Score/Operations/ScoreOperator.h"
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned int kStringLoadingFile = 262;
+
+} // namespace
+
+bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path)
+{
+    m_pDocument = document;
+    CProgressInterface progress([this, &path](CProgressInterface* p) { return CreateScoreFromMusicXMLProc(p, path); },
+                                0);
+    CString message;
+    message.Format(kStringLoadingFile, path.GetString());
+    progress.SetMessage(message);
+    if (progress.Run() == 0)
+        return false;
+    // Texts are measured by the views (not built yet).
+    for (int pass = 0; pass < 2; ++pass)
+        RearrangePages(nullptr);
+    return true;
+}
+
+bool CScore::CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path)
+{
+    CScoreOperator op(m_pDocument, nullptr, &GetIDGenerator());
+    CMusicXMLImport importer(this, progress);
+    return importer.Import(&op, path);
+}
+
+} // namespace qn

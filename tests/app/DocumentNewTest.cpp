@@ -1,0 +1,375 @@
+// New score documents: the New Score dialog, its cancel, the refused new
+// document, new MIDI documents, the drum template and the drum-pattern
+// editor, the mini console's task, and a crash-recovery copy opened as a
+// document of its own.
+#include "AppTestSupport.h"
+#include "TestSupport.h"
+
+#include "../score/Chunks/ChunkTestSupport.h"
+
+#include "Dialogs/NewScore/NewEmfDlg.h"
+#include "MIDI/DrumData.h"
+#include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Quillatone4Doc.h"
+#include "QuillatoneMultiDocTemplate.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Structure/Score.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::ChunkScore;
+using test::ScopedGlobalOwner;
+
+using test::App;
+using test::RecordingAnswerer;
+
+constexpr unsigned kModeBits = CQuillatone4App::kModeRecognize | CQuillatone4App::kModeRefuseNewScore |
+                               CQuillatone4App::kModeRetrieveAutoSaved | CQuillatone4App::kModeMidiDocument |
+                               CQuillatone4Doc::kModeMidiDocumentToo | CQuillatone4App::kModeDrumTemplateScore |
+                               CQuillatone4App::kModeDrumTrackPattern;
+
+void RunPostedTasks()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool Called(const std::vector<std::string>& calls, const std::string& call)
+{
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// The application's settings as the global owner, the mode word clear, and
+// the palettes' mode word at a known value.
+class DocumentNewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App()->InitializeProperties();
+        App()->InitializeHiddenProperties();
+        App()->ClearModeBits(kModeBits);
+        CEMFPalettes::GetInstance()->Flags(0xFFFFFFFF, kPaletteBefore);
+        TakeStandInCalls();
+    }
+    void TearDown() override
+    {
+        App()->ClearModeBits(kModeBits);
+        CNewEmfDlg::SetChoiceHook({});
+        RunPostedTasks();
+        TakeStandInCalls();
+    }
+
+    static constexpr uint32_t kPaletteBefore = 0xFFFFFFFF & ~0x400000u;
+    CSyncProgressScope m_sync;
+    ScopedGlobalOwner m_global{App()};
+};
+
+uint32_t PaletteWord()
+{
+    return CEMFPalettes::GetInstance()->GetModeWord();
+}
+
+TEST_F(DocumentNewTest, NewScoreFromTheDialogHasItsMidiTwinAndTheStoredSharedSettings)
+{
+    // The application stores the shared settings; the document's own
+    // values, changed after construction, go back to the stored ones.
+    App()->SetPropertyValue_int(8240, 2);
+    App()->SetPropertyValue_string(8213, CString("Palatino"));
+    CQuillatone4Doc doc;
+    doc.SetPropertyValue_int(8240, 4);
+    doc.SetPropertyValue_string(8213, CString("Courier"));
+    bool readyDuringDialog = true;
+    CNewEmfDlg::SetChoiceHook([&](CNewEmfDlg&) { readyDuringDialog = doc.IsReady(); });
+    RecordingAnswerer answers(IDOK);
+
+    ASSERT_TRUE(doc.OnNewDocument());
+
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CNewEmfDlg"});
+    EXPECT_FALSE(readyDuringDialog);
+    EXPECT_TRUE(doc.IsReady());
+    ASSERT_TRUE(doc.HasScore());
+    ASSERT_TRUE(doc.HasMidi());
+    EXPECT_EQ(doc.GetMidi()->GetCorrespondingScore(), doc.GetScore());
+    EXPECT_GT(doc.GetScore()->GetPartCount(), 0);
+    EXPECT_EQ(doc.GetPropertyValue_int(8240), 2);
+    EXPECT_EQ(std::string(doc.GetPropertyValue_string(8213)), "Palatino");
+    // The image and score tool bits go, the edit bit comes.
+    EXPECT_EQ(PaletteWord(), (kPaletteBefore & ~0xB0BF58u) | 0x400000u);
+    EXPECT_EQ(doc.GetRecordView(), nullptr);
+    EXPECT_EQ(doc.GetSplitPitch(), 0);
+    App()->SetPropertyValue_int(8240, 5);
+    App()->SetPropertyValue_string(8213, CString("Times New Roman"));
+}
+
+// What the New Score road does with each answer and mode bit: whether a
+// document comes out, and what it holds.
+TEST_F(DocumentNewTest, RoadsThatRefuseTheNewDocument)
+{
+    const struct
+    {
+        const char* name;
+        unsigned mode;
+        int dialogAnswer;
+        bool dialogAsked;
+    } cases[] = {
+        {"dialog cancelled", 0, IDCANCEL, true},
+        {"dialog closed", 0, 0, true},
+        {"score-structure documents being built", CQuillatone4App::kModeRefuseNewScore, IDOK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App()->SetModeBits(c.mode);
+        RecordingAnswerer answers(c.dialogAnswer);
+        CQuillatone4Doc doc;
+        EXPECT_FALSE(doc.OnNewDocument());
+        EXPECT_EQ(answers.calls.size(), c.dialogAsked ? 1u : 0u);
+        EXPECT_FALSE(doc.HasScore());
+        EXPECT_FALSE(doc.HasMidi());
+        EXPECT_TRUE(doc.IsReady());
+        EXPECT_EQ(PaletteWord(), kPaletteBefore);
+        App()->ClearModeBits(kModeBits);
+    }
+}
+
+TEST_F(DocumentNewTest, CancelledDialogLeavesNoDocumentAndNoFrame)
+{
+    test::RecordingAnswerer answers(IDCANCEL);
+    CMainFrame* frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame());
+    App()->m_pMainWnd = frame;
+    App()->RegisterDocTemplates();
+    CDocTemplate* scores = App()->GetScoreTemplate();
+    EXPECT_EQ(scores->OpenDocumentFile(nullptr, 1), nullptr);
+    EXPECT_EQ(scores->GetFirstDocPosition(), nullptr);
+    test::DeleteMainWindow();
+}
+
+TEST_F(DocumentNewTest, NewMidiDocumentHasOnePartOneTrackOneSystemAndNoScore)
+{
+    App()->SetModeBits(CQuillatone4App::kModeMidiDocument | CQuillatone4Doc::kModeMidiDocumentToo);
+    RecordingAnswerer answers(IDCANCEL);
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+
+    EXPECT_TRUE(answers.calls.empty());
+    EXPECT_FALSE(doc.HasScore());
+    ASSERT_TRUE(doc.HasMidi());
+    const CMidi& midi = *doc.GetMidi();
+    ASSERT_EQ(midi.GetNumParts(), 1);
+    const CMidiPart& part = *midi.GetPart(0);
+    // The tempo track first, then track 1, the one the user writes into.
+    ASSERT_EQ(part.GetTrackCount(), 2);
+    EXPECT_TRUE(part.GetTrack(0)->IsTempoTrack());
+    EXPECT_FALSE(part.GetTrack(1)->IsTempoTrack());
+    EXPECT_EQ(part.GetSystemCount(), 1);
+    EXPECT_EQ(part.GetTrack(1)->GetMeasureCount(), 1);
+    EXPECT_EQ(App()->GetModeWord() & (CQuillatone4App::kModeMidiDocument | CQuillatone4Doc::kModeMidiDocumentToo),
+              0u);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_TRUE(Called(calls, "CQNMiniConsole::OnUpdateData(13)"));
+    EXPECT_TRUE(Called(calls, "CMidiConsole::UpdateData(13)"));
+    // A MIDI document leaves the palettes as they were.
+    EXPECT_EQ(PaletteWord(), kPaletteBefore);
+}
+
+TEST_F(DocumentNewTest, DrumPatternGivesOneSystemPerMeasureWithThePatternsSignature)
+{
+    const struct
+    {
+        uint16_t measures;
+        uint16_t beats;
+    } cases[] = {{4, 3}, {1, 4}, {2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.measures) + " measures of " + std::to_string(c.beats));
+        CDrumData& pattern = App()->GetDrumData();
+        pattern = CDrumData();
+        pattern.SetName(CString("Shuffle"));
+        pattern.AddEvent({0, 0, 0, 36, 250, 100});
+        pattern.AddEvent({static_cast<uint16_t>(c.measures - 1), static_cast<uint8_t>(c.beats - 1), 500, 38, 250, 90});
+        pattern.m_nStyle = 3;
+        App()->SetModeBits(CQuillatone4App::kModeDrumTrackPattern);
+
+        CQuillatone4Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+
+        EXPECT_FALSE(doc.HasScore());
+        EXPECT_EQ(App()->GetModeWord() & (CQuillatone4App::kModeDrumTrackPattern | CQuillatone4App::kModeMidiDocument),
+                  0u);
+        const CDrumData& copy = doc.GetDrumData();
+        EXPECT_EQ(std::string(copy.GetName()), "Shuffle");
+        EXPECT_EQ(copy.GetEvents(), pattern.GetEvents());
+        EXPECT_EQ(copy.m_nStyle, 3);
+        EXPECT_EQ(copy.m_nMeasures, c.measures);
+        const CMidiPart& part = *doc.GetMidi()->GetPart(0);
+        ASSERT_EQ(part.GetSystemCount(), c.measures);
+        const CMidiTrack& track = *part.GetTrack(1);
+        ASSERT_EQ(track.GetMeasureCount(), c.measures);
+        for (int i = 0; i < track.GetMeasureCount(); ++i) {
+            const CMidiMeasure& measure = *track.GetMeasure(i);
+            EXPECT_EQ(measure.GetSystem(), part.GetSystem(i));
+            EXPECT_EQ(measure.GetSystem()->GetNumerator(), c.beats);
+            EXPECT_EQ(measure.GetSystem()->GetDenominator(), 4);
+            EXPECT_EQ(measure.GetSystem()->GetClocks(), 120);
+            EXPECT_EQ(measure.GetSystem()->GetThirtySeconds(), 8);
+            EXPECT_EQ(measure.GetDrumPattern(), &doc.GetDrumData());
+        }
+    }
+    App()->GetDrumData() = CDrumData();
+}
+
+TEST_F(DocumentNewTest, DrumTemplateScoreWithoutTheDialog)
+{
+    App()->SetModeBits(CQuillatone4App::kModeDrumTemplateScore);
+    RecordingAnswerer answers(IDCANCEL);
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+
+    EXPECT_TRUE(answers.calls.empty());
+    ASSERT_TRUE(doc.HasScore());
+    EXPECT_TRUE(doc.HasMidi());
+    EXPECT_GT(doc.GetScore()->GetPartCount(), 0);
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeDrumTemplateScore, 0u);
+    EXPECT_EQ(PaletteWord(), (kPaletteBefore & ~0x30BF58u) | 0xC00000u);
+}
+
+TEST_F(DocumentNewTest, FailedRecognitionRefusesTheDocumentButMarksItRecognized)
+{
+    App()->SetModeBits(CQuillatone4App::kModeRecognize);
+    // The recognition dialog is cancelled: no pages.
+    RecordingAnswerer answers(IDCANCEL);
+    CQuillatone4Doc doc;
+    EXPECT_FALSE(doc.OnNewDocument());
+
+    EXPECT_TRUE(doc.m_bRecognized);
+    EXPECT_TRUE(doc.IsReady());
+    EXPECT_FALSE(doc.HasScore());
+    EXPECT_FALSE(doc.HasMidi());
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeRecognize, 0u);
+    // The image bit goes and the edit bit comes, whatever the result.
+    EXPECT_EQ(PaletteWord(), (kPaletteBefore & ~0x800000u) | 0x400000u);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_TRUE(Called(calls, "CRecognitionDlg::DoModal"));
+}
+
+TEST_F(DocumentNewTest, MiniConsoleMovesToItsPlaceUnlessTheSettingKeepsIt)
+{
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "moved");
+        App()->SetPropertyValue_bool(8366, keep);
+        App()->SetModeBits(CQuillatone4App::kModeMidiDocument);
+        CQuillatone4Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        TakeStandInCalls();
+        RunPostedTasks();
+        EXPECT_EQ(Called(TakeStandInCalls(), "CQNMiniConsole::MoveToDefaultFloatingPosition"), !keep);
+    }
+    App()->SetPropertyValue_bool(8366, false);
+}
+
+// A crash-recovery copy opens through the score template as a document of
+// its own, untitled, modified and marked as a copy; the empty document that
+// was asked for does not stay.
+class RecoveryCopyTest : public DocumentNewTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentNewTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        App()->RegisterDocTemplates();
+        ASSERT_TRUE(m_frame->LoadFrame());
+        App()->m_pMainWnd = m_frame;
+    }
+    void TearDown() override
+    {
+        App()->CloseAllDocuments(1);
+        test::DeleteMainWindow();
+        CAutoSave::actfilename = CString();
+        DocumentNewTest::TearDown();
+    }
+
+    int DocumentCount() const
+    {
+        int count = 0;
+        POSITION pos = App()->GetScoreTemplate()->GetFirstDocPosition();
+        while (pos != nullptr) {
+            App()->GetScoreTemplate()->GetNextDoc(pos);
+            ++count;
+        }
+        return count;
+    }
+
+    CMainFrame* m_frame = new CMainFrame;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(RecoveryCopyTest, CopyOpensUntitledAndModified)
+{
+    const QString path = m_dir.filePath("recover0001.enf");
+    {
+        ChunkScore source;
+        ASSERT_TRUE(source.doc.AutoSave(QFile::encodeName(path).constData()));
+    }
+    CAutoSave::actfilename = CString(QFile::encodeName(path).constData());
+    RecordingAnswerer answers(IDCANCEL);
+
+    EXPECT_TRUE(CQuillatone4Doc::RetrieveRecoveryCopy(App()->GetScoreTemplate()));
+
+    EXPECT_TRUE(answers.calls.empty());
+    ASSERT_EQ(DocumentCount(), 1);
+    POSITION pos = App()->GetScoreTemplate()->GetFirstDocPosition();
+    auto* copy = dynamic_cast<CQuillatone4Doc*>(App()->GetScoreTemplate()->GetNextDoc(pos));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->HasScore());
+    EXPECT_TRUE(copy->HasMidi());
+    EXPECT_TRUE(copy->GetPathName().IsEmpty());
+    EXPECT_NE(std::string(copy->GetTitle()), "recover0001.enf");
+    EXPECT_TRUE(copy->IsModified());
+    EXPECT_TRUE(copy->IsRecoveryCopy());
+    EXPECT_TRUE(copy->IsReady());
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeRetrieveAutoSaved, 0u);
+}
+
+TEST_F(RecoveryCopyTest, CopyThatCannotBeOpenedLeavesNothing)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool write;
+    } cases[] = {
+        {"damaged", "ENF \x02\x4a garbage", true},
+        {"gone", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QString("recover%1.enf").arg(c.name));
+        if (c.write)
+            test::WriteBytes(path, c.bytes);
+        CAutoSave::actfilename = CString(QFile::encodeName(path).constData());
+        RecordingAnswerer answers(IDOK);
+        EXPECT_FALSE(CQuillatone4Doc::RetrieveRecoveryCopy(App()->GetScoreTemplate()));
+        EXPECT_EQ(DocumentCount(), 0);
+        EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeRetrieveAutoSaved, 0u);
+    }
+}
+
+} // namespace
+} // namespace qn
