@@ -215,11 +215,6 @@ int CQuillatone4App::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-void CQuillatone4App::InstallHandlers()
-{
-    CWinApp::InstallHandlers();
-}
-
 void CQuillatone4App::ShowSplash()
 {
     // Without its image (none is among the resources yet) there is nothing to show.
