@@ -1,7 +1,6 @@
 #include "MultiExtDocTemplate.h"
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
-#include "Mac/MacMFC/Document/Document.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -34,14 +33,9 @@ CDocTemplate::Confidence CMultiExtDocTemplate::MatchDocType(const char* lpszPath
     rpDocMatch = nullptr;
     if (lpszPathName == nullptr)
         return yesAttemptForeign;
-    POSITION pos = GetFirstDocPosition();
-    while (pos != nullptr) {
-        CDocument* doc = GetNextDoc(pos);
-        if (IsSameDocumentPath(doc->GetPathName(), lpszPathName)) {
-            rpDocMatch = doc;
-            return yesAlreadyOpen;
-        }
-    }
+    rpDocMatch = FindDocumentWithPath(lpszPathName);
+    if (rpDocMatch != nullptr)
+        return yesAlreadyOpen;
     CString extensions;
     if (!GetDocString(extensions, filterExt) || extensions.IsEmpty())
         return yesAttemptForeign;

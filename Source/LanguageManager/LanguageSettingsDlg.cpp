@@ -12,6 +12,8 @@
 
 namespace qn {
 
+IMPLEMENT_DYNAMIC(CLanguageSettingsDlg, CDialog)
+
 namespace {
 
 using FormImpl = QNQtDialogUIImpl<Ui::CLanguageSettingsDlg>;

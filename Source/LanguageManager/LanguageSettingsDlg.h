@@ -17,6 +17,7 @@ class CLanguageManager;
 class CLanguageSettingsDlg : public CDialog
 {
     Q_OBJECT
+    DECLARE_DYNAMIC(CLanguageSettingsDlg)
 public:
     CLanguageSettingsDlg(CLanguageManager* pManager, CWnd* pParentWnd = nullptr);
     ~CLanguageSettingsDlg() override;

@@ -1,7 +1,5 @@
 #include "MIDI/MidiInstruments.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
-
 #include <string>
 
 namespace qn {
@@ -57,15 +55,6 @@ CString CMidiInstruments::GetInstrName(int program, INSTR_IDENT set)
         return CString(std::to_string(program + 1).c_str());
     }
     return CString();
-}
-
-} // namespace qn
-
-namespace qn {
-
-void CMidiInstruments::InitializeCustomInstrNames()
-{
-    RecordStandInCall("CMidiInstruments::InitializeCustomInstrNames");
 }
 
 } // namespace qn

@@ -1,5 +1,7 @@
 #include "MidiPlayback.h"
 
+#include "MidiInstruments.h"
+
 #include "Mac/MacMFC/Core/StandInCalls.h"
 
 namespace qn {
@@ -59,6 +61,12 @@ CNativeSoundsPlayer* CNativeSoundsPlayer::GetInstance()
 void CNativeSoundsPlayer::DeleteDevices()
 {
     RecordStandInCall("CNativeSoundsPlayer::DeleteDevices");
+}
+
+// Kept beside the playback stand-ins: start-up is its only caller so far.
+void CMidiInstruments::InitializeCustomInstrNames()
+{
+    RecordStandInCall("CMidiInstruments::InitializeCustomInstrNames");
 }
 
 } // namespace qn

@@ -9,6 +9,8 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
 
@@ -18,6 +20,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
 
@@ -41,6 +45,20 @@ std::vector<std::string> CommandCalls()
         if (call == "CQuillatone4App::OnRecognition" || call == "CQuillatone4App::OnAcquire")
             calls.push_back(call);
     return calls;
+}
+
+// Makes the document's first view the main window's active view (the
+// offscreen platform activates no window by itself).
+void ActivateFirstView(CDocument* doc)
+{
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+    ASSERT_NE(view, nullptr);
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+        static_cast<CMainFrame*>(AfxGetMainWnd())->GetMDIArea()->setActiveSubWindow(sub);
+    frame->SetActiveView(view);
 }
 
 int DocumentCount(CDocTemplate* docTemplate)
@@ -285,6 +303,29 @@ TEST_F(OpenDocumentTest, RecentScoreCommandNeedsAStoredPath)
     RunPostedTasks();
     EXPECT_EQ(CommandCalls(), std::vector<std::string>{"CQuillatone4App::OnAcquire"});
     App()->SetHiddenPropertyValue_string(265, CString());
+}
+
+TEST_F(OpenDocumentTest, TheActiveViewsKindGivesItsBits)
+{
+    RecordingAnswerer answers(IDOK);
+    const QString image = m_dir.filePath("page.tif");
+    CDocument* imageDoc = App()->GetTemplate(32)->OpenDocumentFile(image.toUtf8().constData(), 1);
+    ASSERT_NE(imageDoc, nullptr);
+    ActivateFirstView(imageDoc);
+    ASSERT_NE(App()->GetActiveView(), nullptr);
+    EXPECT_EQ(App()->IsActive(0x20), 0x20);
+    EXPECT_EQ(App()->IsActive(0x1E), 0);
+    EXPECT_EQ(App()->IsActive(0x1), 0);
+
+    App()->OnFileNewMidi();
+    // The new MIDI document took the request.
+    EXPECT_FALSE(App()->GetModeWord() & CQuillatone4App::kModeMidiDocument);
+    ASSERT_EQ(DocumentCount(App()->GetTemplate(2)), 1);
+    POSITION midiPos = App()->GetTemplate(2)->GetFirstDocPosition();
+    ActivateFirstView(App()->GetTemplate(2)->GetNextDoc(midiPos));
+    EXPECT_EQ(App()->IsActive(0x1E), 0x1E);
+    EXPECT_EQ(App()->IsActive(0x2), 0x2);
+    EXPECT_EQ(App()->IsActive(0x21), 0);
 }
 
 TEST_F(OpenDocumentTest, NoViewIsActiveWithoutDocuments)

@@ -34,7 +34,7 @@ TEST(SampleCopy, EachSampleByItsOwnCase)
 
     const char* const* names = CQuillatone4App::kSampleFiles;
     // Chorale: missing at the user's, so it is copied.
-    test::WriteBytes(source + "/" + names[0], "II*\0chorale");
+    test::WriteBytes(source + "/" + names[0], QByteArray("II*\0chorale", 11));
     // Fandango: the user's own file under the name stays.
     test::WriteBytes(source + "/" + names[1], "II*\0fandango");
     test::WriteBytes(target + "/" + names[1], "edited by the user");

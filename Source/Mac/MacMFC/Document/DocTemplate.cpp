@@ -118,15 +118,9 @@ int CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
 
 CDocTemplate::Confidence CDocTemplate::MatchDocType(const char* lpszPathName, CDocument*& rpDocMatch)
 {
-    rpDocMatch = nullptr;
-    POSITION pos = GetFirstDocPosition();
-    while (pos != nullptr) {
-        CDocument* doc = GetNextDoc(pos);
-        if (IsSameDocumentPath(doc->GetPathName(), lpszPathName)) {
-            rpDocMatch = doc;
-            return yesAlreadyOpen;
-        }
-    }
+    rpDocMatch = FindDocumentWithPath(lpszPathName);
+    if (rpDocMatch != nullptr)
+        return yesAlreadyOpen;
     CString extension;
     if (!GetDocString(extension, filterExt) || extension.IsEmpty())
         return yesAttemptForeign;
@@ -244,7 +238,7 @@ void CDocTemplate::ReportCreateFailure()
     AfxMessageBox(kIdsFailedToCreateDoc, 0, 0xFFFFFFFFu);
 }
 
-CDocument* CDocTemplate::OpenInNewFrame(const char* lpszPathName, int bMakeVisible, CFrameWnd*& rpFrame)
+CDocument* CDocTemplate::CreateDocumentAndFrame(CFrameWnd*& rpFrame)
 {
     rpFrame = nullptr;
     CDocument* doc = CreateNewDocument();
@@ -261,15 +255,38 @@ CDocument* CDocTemplate::OpenInNewFrame(const char* lpszPathName, int bMakeVisib
         delete doc;
         return nullptr;
     }
+    rpFrame = frame;
+    return doc;
+}
 
-    // Destroys the frame, and the document with it (by its last view going,
-    // or at once when it never had a view).
-    auto abandon = [&] {
-        const bool hasViews = doc->GetViewCount() != 0 && doc->m_bAutoDelete;
-        frame->DestroyWindow();
-        if (!hasViews)
-            delete doc;
-    };
+void CDocTemplate::AbandonDocument(CDocument* pDoc, CFrameWnd* pFrame)
+{
+    // The document goes with its last view, or at once when it never had one.
+    const bool hasViews = pDoc->GetViewCount() != 0 && pDoc->m_bAutoDelete;
+    pFrame->DestroyWindow();
+    if (!hasViews)
+        delete pDoc;
+}
+
+CDocument* CDocTemplate::FindDocumentWithPath(const char* lpszPathName) const
+{
+    POSITION pos = GetFirstDocPosition();
+    while (pos != nullptr) {
+        CDocument* doc = GetNextDoc(pos);
+        if (IsSameDocumentPath(doc->GetPathName(), lpszPathName))
+            return doc;
+    }
+    return nullptr;
+}
+
+CDocument* CDocTemplate::OpenInNewFrame(const char* lpszPathName, int bMakeVisible, CFrameWnd*& rpFrame)
+{
+    rpFrame = nullptr;
+    CFrameWnd* frame = nullptr;
+    CDocument* doc = CreateDocumentAndFrame(frame);
+    if (doc == nullptr)
+        return nullptr;
+    auto abandon = [&] { AbandonDocument(doc, frame); };
 
     if (lpszPathName != nullptr) {
         CWinApp* app = AfxGetApp();

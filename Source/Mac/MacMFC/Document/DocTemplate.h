@@ -76,6 +76,13 @@ protected:
     // Creates the frame and the document's content; on failure nothing of
     // the attempt is left behind.  Shared by the templates' OpenDocumentFile.
     CDocument* OpenInNewFrame(const char* lpszPathName, int bMakeVisible, CFrameWnd*& rpFrame);
+    // A new document with its frame; on failure it is reported and nothing
+    // is left.
+    CDocument* CreateDocumentAndFrame(CFrameWnd*& rpFrame);
+    // Destroys the frame, and the document with it.
+    static void AbandonDocument(CDocument* pDoc, CFrameWnd* pFrame);
+    // The document of this template with the very same file, or null.
+    CDocument* FindDocumentWithPath(const char* lpszPathName) const;
 };
 
 class CMultiDocTemplate : public CDocTemplate
