@@ -12,11 +12,13 @@
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TextData.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/OrlaneFontRegistration.h"
 #include "Score/Pagging/ENFPage.h"
@@ -59,7 +61,15 @@ public:
             manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(20000);
             measureOf(1, system)->SetVisibleDirect(true);
         }
+        AddClef(measureOf(0, 0), 0, kClefTreble);
         AddClef(measureOf(1, 0), 0, kClefBass);
+        // Two sharps and common four-four from the first bar on.
+        for (int staff = 0; staff < 2; ++staff) {
+            CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, NewID(), measureOf(staff, 0));
+            key->Set(2, CKeySignatureChunk::kSharps, false);
+            manager().GetStaffRef(staff)->CheckKeySignatures();
+        }
+        CTimeSignatureChunk::InsertTimeSignature(nullptr, system(0), NewID())->Set(4, 4, false);
         CPageInfoManager templates;
         templates.m_nMode = 1;
         templates.SetPageAtPosition(kPageLooseLeaf, CPageInfo());
