@@ -5,6 +5,7 @@
 #include "MainFrm.h"
 #include "Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
@@ -63,6 +64,18 @@ inline void WriteQuietStartSettings()
 }
 
 // Deletes the application's main window, if any.
+// The documents a template holds open.
+inline int DocumentCount(CDocTemplate* docTemplate)
+{
+    int count = 0;
+    POSITION pos = docTemplate->GetFirstDocPosition();
+    while (pos != nullptr) {
+        docTemplate->GetNextDoc(pos);
+        ++count;
+    }
+    return count;
+}
+
 inline void DeleteMainWindow()
 {
     delete dynamic_cast<CMainFrame*>(App()->m_pMainWnd);

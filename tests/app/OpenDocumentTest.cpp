@@ -29,6 +29,7 @@ namespace qn {
 namespace {
 
 using test::App;
+using test::DocumentCount;
 using test::RecordingAnswerer;
 
 void RunPostedTasks()
@@ -59,17 +60,6 @@ void ActivateFirstView(CDocument* doc)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
         static_cast<CMainFrame*>(AfxGetMainWnd())->GetMDIArea()->setActiveSubWindow(sub);
     frame->SetActiveView(view);
-}
-
-int DocumentCount(CDocTemplate* docTemplate)
-{
-    int count = 0;
-    POSITION pos = docTemplate->GetFirstDocPosition();
-    while (pos != nullptr) {
-        docTemplate->GetNextDoc(pos);
-        ++count;
-    }
-    return count;
 }
 
 class OpenDocumentTest : public ::testing::Test

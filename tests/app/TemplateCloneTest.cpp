@@ -14,17 +14,6 @@
 namespace qn::test {
 namespace {
 
-int DocumentCount(CDocTemplate* docTemplate)
-{
-    int count = 0;
-    POSITION pos = docTemplate->GetFirstDocPosition();
-    while (pos != nullptr) {
-        docTemplate->GetNextDoc(pos);
-        ++count;
-    }
-    return count;
-}
-
 class TemplateCloneTest : public ::testing::Test
 {
 protected:
