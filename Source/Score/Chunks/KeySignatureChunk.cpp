@@ -235,7 +235,7 @@ void CKeySignatureChunk::SortMeasures()
 }
 
 void CKeySignatureChunk::CalculateChunkRectangles(CStaffRectPool* pool, int x, int unit, std::vector<int>& list,
-                                                  unsigned flags)
+                                                  unsigned flags, CClefChunk* clef)
 {
     if (pool == nullptr)
         return;
@@ -258,8 +258,16 @@ void CKeySignatureChunk::CalculateChunkRectangles(CStaffRectPool* pool, int x, i
         return;
     rect->Set(this, x, kRectTop, x + width, kRectBottom, x);
     rect->m_nFlags = flags;
+    rect->m_pClef = clef;
     AddRect(pool, index);
     list.push_back(index);
+}
+
+void CKeySignatureChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool)
+{
+    if (rect == nullptr)
+        return;
+    DrawAt(dc, rect->m_nLeft, rect->m_pClef != nullptr ? rect->m_pClef->GetClefType() : 0, rect->m_nFlags, flags);
 }
 
 void CKeySignatureChunk::DrawAt(CScoreDC* dc, int x, int clefType, unsigned rectFlags, unsigned drawFlags)

@@ -106,12 +106,16 @@ public:
 
     // Takes a rectangle as wide as the key (with its naturals unless bit 0
     // of `flags` says the key is repeated at the start of a line); none when
-    // nothing would be written.
-    void CalculateChunkRectangles(CStaffRectPool* pool, int x, int unit, std::vector<int>& list, unsigned flags);
+    // nothing would be written.  The rectangle keeps the clef in effect
+    // there, which places the accidentals when it is drawn.
+    void CalculateChunkRectangles(CStaffRectPool* pool, int x, int unit, std::vector<int>& list, unsigned flags,
+                                  CClefChunk* clef = nullptr);
     // Draws the naturals and the key from x under the clef type; nothing
     // under a percussion or tablature clef.
     void DrawAt(CScoreDC* dc, int x, int clefType, unsigned rectFlags, unsigned drawFlags);
-    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    // Draws at the rectangle's left edge under the rectangle's clef
+    // (treble without one).
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     unsigned GetMainCommand(CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
     bool HasSelected(int) const { return IsSelected(); }

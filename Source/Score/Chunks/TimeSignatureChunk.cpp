@@ -6,6 +6,7 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/ScoreIdGenerator.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -233,6 +234,15 @@ void CTimeSignatureChunk::CalculateChunkRectangles(CStaffRectPool* pool, int x, 
     rect->Set(this, x, kRectTop, x + 2 * unit, kRectBottom, x);
     AddRect(pool, index);
     list.push_back(index);
+}
+
+void CTimeSignatureChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print)
+{
+    if (rect == nullptr)
+        return;
+    const bool tablature = rect->m_pStaff != nullptr && rect->m_pStaff->IsTabulature();
+    const int centre = static_cast<int>((static_cast<long long>(rect->m_nLeft) + rect->m_nRight) / 2);
+    DrawAt(dc, centre, tablature, flags, print);
 }
 
 void CTimeSignatureChunk::DrawAt(CScoreDC* dc, int centreX, bool tablature, unsigned flags, bool print)

@@ -95,7 +95,9 @@ public:
     // Draws at the horizontal centre; on a tablature staff only on screen
     // with the flag 0x8, and then as hidden.
     void DrawAt(CScoreDC* dc, int centreX, bool tablature, unsigned flags, bool print);
-    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    // Draws at the rectangle's horizontal centre; on a tablature staff only
+    // as DrawAt allows.
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     unsigned GetMainCommand(CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
 

@@ -17,6 +17,7 @@ namespace qn {
 
 class CChunk;
 class CENFStaff;
+class CClefChunk;
 class CRect;
 class CScoreDC;
 class CScoreOperator;
@@ -55,6 +56,9 @@ public:
     int m_nAnchorX = 0;
     unsigned m_nFlags = 0;
     CENFStaff* m_pStaff = nullptr;
+    // The clef in effect where a key signature's rectangle stands (it
+    // places the accidentals); null for other chunks.
+    CClefChunk* m_pClef = nullptr;
 
     // Hit tests, drawing and edits (StaffRect.cpp).
     // Whether the state flags a chunk is drawn with: 1 selected, 2

@@ -67,7 +67,7 @@ void CMeasure::CalculateChunksRectangles(CStaffRectPool* pool, int x, int lineDi
     if (m_pKeySignature != nullptr && (lineStart || m_pKeySignature->IsFirst(this)) &&
         TakesHitRectangles(m_pKeySignature->IsHidden()))
         m_pKeySignature->CalculateChunkRectangles(pool, x + reference.m_nClefEnd, lineDistance, chunkRects,
-                                                  lineStart ? kKeyAtLineStart : 0u);
+                                                  lineStart ? kKeyAtLineStart : 0u, m_pBeginingClef);
     CTimeSignatureChunk* signature = m_pSystem != nullptr ? m_pSystem->GetTimeSignature() : nullptr;
     if (signature != nullptr && signature->IsFirst(m_pSystem) && TakesHitRectangles(signature->IsHidden()))
         signature->CalculateChunkRectangles(pool, x + reference.m_nKeyEnd, lineDistance, chunkRects, 0);
@@ -90,7 +90,7 @@ void CMeasure::CalculateChunksRectangles(CStaffRectPool* pool, int x, int lineDi
     if (nextKey != nullptr && nextKey != m_pKeySignature && nextKey->GetShowChange() &&
         TakesHitRectangles(nextKey->IsHidden()))
         nextKey->CalculateChunkRectangles(pool, lineEndX - reference.m_nEndKeyPart, lineDistance, chunkRects,
-                                          0);
+                                          0, m_pEndingClef);
 }
 
 void CMeasure::CalculateLyricRectangles(CStaffRectPool* pool, int x, int lineDistance, std::vector<int>& lyricRects)

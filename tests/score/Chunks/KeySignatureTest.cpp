@@ -215,6 +215,30 @@ TEST(KeySignatureDrawTest, NaturalsFirstThenTheKeyAndNothingUnderPercussionOrTab
     EXPECT_EQ(dc.calls[1], (std::vector<int>{100, 0x80, 0, 1, 0x8008}));
 }
 
+TEST(KeySignatureDrawTest, ARectangleDrawsUnderTheClefItWasMadeUnder)
+{
+    CKeySignatureChunk key(2, kSharps);
+    CClefChunk bass(1, kClefBass);
+    CClefChunk percussion(2, kClefPercussion);
+    CStaffRectPool pool;
+    std::vector<int> list;
+    key.CalculateChunkRectangles(&pool, 2000, 100, list, 0, &bass);
+    key.CalculateChunkRectangles(&pool, 4000, 100, list, 0);
+    key.CalculateChunkRectangles(&pool, 6000, 100, list, 0, &percussion);
+    ASSERT_EQ(list.size(), 3u);
+    KeyRecordingDC dc;
+    for (int index : list)
+        key.Draw(&dc, pool.Get(index), 0, false);
+    ASSERT_EQ(dc.calls.size(), 2u) << "nothing under the percussion clef";
+    const int* bassPitches = CClefChunk::GetKeyPitches(kClefBass, false);
+    const int* treblePitches = CClefChunk::GetKeyPitches(kClefTreble, false);
+    EXPECT_EQ(dc.calls[0], (std::vector<int>{2000, 0x80, 0, 2, bassPitches[0], bassPitches[1]}));
+    EXPECT_EQ(dc.calls[1], (std::vector<int>{4000, 0x80, 0, 2, treblePitches[0], treblePitches[1]}));
+    // A rectangle taken again for another chunk forgets the clef.
+    pool.Get(list[0])->Set(nullptr, 0, 0, 10, 10, 0);
+    EXPECT_EQ(pool.Get(list[0])->m_pClef, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // The staff's key check
 

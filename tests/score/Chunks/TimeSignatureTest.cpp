@@ -5,6 +5,7 @@
 #include "SignatureFileBytes.h"
 
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Pagging/StaffRect.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,20 @@ public:
     std::vector<unsigned> colours;
     std::vector<std::vector<int>> drawn;
 };
+
+TEST(TimeSignatureDrawTest, ARectangleDrawsAtItsCentre)
+{
+    CTimeSignatureChunk signature(1);
+    signature.Set(3, 4, true);
+    CStaffRectPool pool;
+    std::vector<int> list;
+    signature.CalculateChunkRectangles(&pool, 1000, 150, list, 0);
+    ASSERT_EQ(list.size(), 1u);
+    TimeRecordingDC dc;
+    signature.Draw(&dc, pool.Get(list[0]), 0, false);
+    ASSERT_EQ(dc.drawn.size(), 1u);
+    EXPECT_EQ(dc.drawn[0], (std::vector<int>{1150, 3, 4, 0}));
+}
 
 TEST(TimeSignatureDrawTest, OnTablatureOnlyOnScreenWhenAskedAndThenAsHidden)
 {
