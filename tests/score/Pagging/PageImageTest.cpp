@@ -9,6 +9,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/GuitarChordChunk.h"
@@ -58,7 +59,7 @@ public:
     {
         AddStaff();
         for (int system = 0; system < 3; ++system) {
-            manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(20000);
+            manager().GetSystemRef(static_cast<unsigned long>(system))->SetFavouriteWidth(18000);
             measureOf(1, system)->SetVisibleDirect(true);
         }
         AddClef(measureOf(0, 0), 0, kClefTreble);
@@ -117,6 +118,10 @@ public:
         manager().GetStaffRef(1)->SetBracketingDirect(0x117 | 0x440);
         manager().GetStaffRef(0)->SetNameDirect(CString("Right hand"), CString("R.h."));
         manager().GetStaffRef(1)->SetNameDirect(CString("Left hand"), CString("L.h."));
+        // Full staff names in a left indent of the first line.
+        if (IPropertiesOwner* properties = score().GetDocProperties())
+            properties->SetPropertyValue_int(8240, 0);
+        system(0)->SetFavouriteSystemParamDirect(CSystem::kLeftIndent, 8000);
         score().SetTitleDirect(CString("Two-Staff Study"));
         score().SetComposerDirect(CString("Quillatone"));
         part().SetParamDirect(CPart::kHeaderFlag0, 1);
