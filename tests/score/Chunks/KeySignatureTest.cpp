@@ -217,10 +217,11 @@ TEST(KeySignatureDrawTest, NaturalsFirstThenTheKeyAndNothingUnderPercussionOrTab
 
 TEST(KeySignatureDrawTest, ARectangleDrawsUnderTheClefItWasMadeUnder)
 {
+    // The pool outlives the key, whose destructor gives its rectangles back.
+    CStaffRectPool pool;
     CKeySignatureChunk key(2, kSharps);
     CClefChunk bass(1, kClefBass);
     CClefChunk percussion(2, kClefPercussion);
-    CStaffRectPool pool;
     std::vector<int> list;
     key.CalculateChunkRectangles(&pool, 2000, 100, list, 0, &bass);
     key.CalculateChunkRectangles(&pool, 4000, 100, list, 0);

@@ -163,9 +163,9 @@ public:
 
 TEST(TimeSignatureDrawTest, ARectangleDrawsAtItsCentre)
 {
+    CStaffRectPool pool;
     CTimeSignatureChunk signature(1);
     signature.Set(3, 4, true);
-    CStaffRectPool pool;
     std::vector<int> list;
     signature.CalculateChunkRectangles(&pool, 1000, 150, list, 0);
     ASSERT_EQ(list.size(), 1u);
