@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::size_t kChunkLoadRows = 3;
 
+// A lyric rectangle stands for a vertical event's syllables, never for the
+// chunk itself.
+bool IsLyricRect(const CStaffRect* rect)
+{
+    return (rect->m_nFlags & CStaffRect::kLyricRect) != 0;
+}
+
 bool Take(std::vector<int>& list, int index)
 {
     const auto found = std::find(list.begin(), list.end(), index);
@@ -127,7 +134,7 @@ void CChunk::DrawAll(CScoreDC* dc, CENFStaff* staff, unsigned flags, bool drawAl
     const std::vector<int> rects = m_rects;
     for (int index : rects) {
         CStaffRect* rect = GetRect(index);
-        if (rect == nullptr)
+        if (rect == nullptr || IsLyricRect(rect))
             continue;
         dc->SetCurrentStaff(rect->m_pStaff);
         dc->SetupDrawingPositionForStaff(rect->m_pStaff);
@@ -149,7 +156,7 @@ void CChunk::DrawAllOnStaff(CENFStaff* staff, CScoreDC* dc, CENFStaff* current, 
     const std::vector<int> rects = m_rects;
     for (int index : rects) {
         CStaffRect* rect = GetRect(index);
-        if (rect == nullptr || rect->m_pStaff != staff)
+        if (rect == nullptr || IsLyricRect(rect) || rect->m_pStaff != staff)
             continue;
         if (current == rect->m_pStaff)
             flags |= kDrawOnOwnStaff;
@@ -162,17 +169,14 @@ void CChunk::DrawAllOnStaff(CENFStaff* staff, CScoreDC* dc, CENFStaff* current, 
 
 CStaffRect* CChunk::GetSingleStaffRect() const
 {
-    return m_rects.empty() ? nullptr : GetRect(m_rects.front());
+    return GetRectForStaff(nullptr);
 }
 
 CStaffRect* CChunk::GetRectForStaff(const CENFStaff* staff) const
 {
-    if (m_rects.empty())
-        return nullptr;
-    if (staff == nullptr)
-        return GetRect(m_rects.front());
     for (int index : m_rects)
-        if (CStaffRect* rect = GetRect(index); rect != nullptr && rect->m_pStaff == staff)
+        if (CStaffRect* rect = GetRect(index);
+            rect != nullptr && !IsLyricRect(rect) && (staff == nullptr || rect->m_pStaff == staff))
             return rect;
     return nullptr;
 }

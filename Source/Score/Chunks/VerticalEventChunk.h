@@ -293,7 +293,11 @@ public:
     void MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, bool anyMeasure, bool force);
     void CalculateChunkRectangles(CStaffRectPool* pool, int xOffset, int lineDistance, std::vector<int>& list,
                                   unsigned flags) override;
-    void CalculateLyricRectangles(CStaffRectPool*, int, int, std::vector<int>&, unsigned) {}
+    // One rectangle for the event's syllables, centred on the event (its
+    // anchor), from the measure's lyric base down over its lyric lines;
+    // none when every syllable is empty.
+    void CalculateLyricRectangles(CStaffRectPool* pool, int xOffset, int lineDistance, std::vector<int>& lyricRects,
+                                  unsigned flags);
     void CreateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect) override;
     void CreateLyricEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list, CStaffRect* rect);
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool draw) override;

@@ -13,6 +13,7 @@
 #include "Score/Pagging/ENFStaff.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace qn {
 
@@ -131,13 +132,37 @@ void CVerticalEventChunk::OptimizeLyric()
     m_lyrics.resize(static_cast<std::size_t>(last + 1));
 }
 
+void CVerticalEventChunk::CalculateLyricRectangles(CStaffRectPool* pool, int xOffset, int, std::vector<int>& lyricRects,
+                                                   unsigned)
+{
+    if (pool == nullptr || GetNumNonEmptyLyric() == 0)
+        return;
+    // A lyric line takes about two staff spaces (four staff steps).
+    constexpr long long kLineDepthEx = 4LL * 256;
+    long long width = 1;
+    for (int i = 0; i < GetNumLyricLines(); ++i)
+        width = std::max<long long>(width, GetLyricWidth(i));
+    const CMeasure* measure = GetMeasure();
+    const long long lines = std::max(GetNumLyricLines(), measure != nullptr ? measure->GetNumLyricLines() : 0);
+    const long long top = measure != nullptr ? measure->GetFavouriteMeasureParam(CMeasure::kVerticalBase) : 0;
+    const long long x = static_cast<long long>(xOffset) + GetCurrentPos();
+    const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    const int index = pool->TakeFree();
+    CStaffRect* rect = pool->Get(index);
+    rect->Set(this, clamp(x - width / 2), clamp(top), clamp(x + width - width / 2), clamp(top - lines * kLineDepthEx),
+              clamp(x));
+    rect->m_nFlags |= CStaffRect::kLyricRect;
+    AddRect(pool, index);
+    lyricRects.push_back(index);
+}
+
 void CVerticalEventChunk::DrawLyric(CScoreDC* dc, CStaffRect* staffRect, CStaffRect* prevRect, CStaffRect* nextRect)
 {
     CMeasure* measure = GetMeasure();
     if (measure == nullptr || dc == nullptr || staffRect == nullptr)
         return;
     const CENFStaff* staff = staffRect->m_pStaff;
-    const int x = staffRect->m_nLeft;
+    const int x = staffRect->m_nAnchorX;
     const int base = staff != nullptr ? staff->GetLyricBasePos() : 0;
     const int count = measure->GetNumLyricLines();
     const CVerticalEventChunk* prevEvent = EventOf(prevRect);
@@ -151,10 +176,10 @@ void CVerticalEventChunk::DrawLyric(CScoreDC* dc, CStaffRect* staffRect, CStaffR
         const int width = syllable.GetWidth();
         int nextStart = x + ((staff != nullptr ? staff->GetWidth() : 0) - x) / 2;
         if (nextRect != nullptr)
-            nextStart = nextRect->m_nLeft - (nextEvent != nullptr ? nextEvent->GetLyricWidth(i) : 0) / 2;
+            nextStart = nextRect->m_nAnchorX - (nextEvent != nullptr ? nextEvent->GetLyricWidth(i) : 0) / 2;
         int prevEnd = x / 2;
         if (prevRect != nullptr)
-            prevEnd = prevRect->m_nLeft + (prevEvent != nullptr ? prevEvent->GetLyricWidth(i) : 0) / 2;
+            prevEnd = prevRect->m_nAnchorX + (prevEvent != nullptr ? prevEvent->GetLyricWidth(i) : 0) / 2;
 
         if (IsText(syllable, "_")) {
             // The extender runs on from the last syllable sung on the line.
@@ -164,7 +189,7 @@ void CVerticalEventChunk::DrawLyric(CScoreDC* dc, CStaffRect* staffRect, CStaffR
             if (earlier != nullptr && staff != nullptr && staff->GetRectPool() != nullptr) {
                 const int index = staff->FindStaffRectForLyricVE(earlier);
                 if (const CStaffRect* rect = index >= 0 ? staff->GetRectPool()->Get(index) : nullptr)
-                    prevEnd = rect->m_nLeft + earlier->GetLyricWidth(i) / 2;
+                    prevEnd = rect->m_nAnchorX + earlier->GetLyricWidth(i) / 2;
             }
             dc->DrawLyricUnderline(prevEnd, x, base, i, count, extender, false);
         } else {

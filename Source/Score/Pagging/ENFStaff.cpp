@@ -117,6 +117,7 @@ void CENFStaff::AddMesureRef(CMeasure* measure)
         m_nBottomDistance = measure->GetFavouriteMeasureParam(CMeasure::kBottomDistance);
         const int distance = measure->GetFavouriteMeasureParam(CMeasure::kLineDistance);
         m_nLineDistance = distance < 1 ? 1 : distance;
+        m_nLyricBasePos = measure->GetFavouriteMeasureParam(CMeasure::kVerticalBase);
         m_nTopPitch = top;
         m_nBottomPitch = bottom;
     } else {

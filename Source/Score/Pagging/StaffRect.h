@@ -29,6 +29,9 @@ public:
     static constexpr unsigned kAccidentalZone = 0x100;
     static constexpr unsigned kTopArticulationZone = 0x200;
     static constexpr unsigned kBottomArticulationZone = 0x400;
+    // A vertical event's syllables (on the staff's lyric list): its chunk
+    // draws and answers through its other rectangles.
+    static constexpr unsigned kLyricRect = 0x10;
 
     void Initialize(CRectManager<CStaffRect>* pool, int index);
     // The chunk and the two corners (in any order) with the anchor x.

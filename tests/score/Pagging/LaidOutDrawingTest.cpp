@@ -11,6 +11,7 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Pagging/StaffPropRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
@@ -863,6 +864,82 @@ TEST_F(LaidOutDrawingTest, BarlinesDrawOnceALineFromItsFirstStaffWithNumbersAndE
     dc.calls.clear();
     endingsBegin->DrawAll(&dc, nullptr, CScoreDC::kStateActiveStaff, true);
     EXPECT_EQ(dc.Of({"barline"}).size(), 2u);
+}
+
+
+// --- Lyrics ---------------------------------------------------------------------
+
+TEST_F(LaidOutDrawingTest, EveryEventWithASyllableGetsOneLyricRectangleUnderItsMeasure)
+{
+    ChunkScore s;
+    s.manager().GetSystemRef(0)->SetFavouriteWidth(60000);
+    const int base = (0x7FF6 | 0x80000) * 256;
+    s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kVerticalBase, base);
+    CVerticalEventChunk* events[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        events[i] = s.AddEvent(s.measure(0), 4000 + 8000 * i);
+        s.AddNote(s.AddStem(events[i], 0), 0x88003);
+    }
+    // The middle event has no syllable; the last one only on line 1.
+    events[0]->SetLyricLineDirect(CLyricSyllabe(CString("Sing"), ' ', 0), 0);
+    events[2]->SetLyricLineDirect(CLyricSyllabe(CString("long"), '_', 1), 1);
+    s.Settle();
+    s.score().RearrangePages(&s.part());
+    CScoreDC dc;
+    dc.SetZoom(100.0);
+    Calculate(s.part(), dc);
+    s.part().GetPage(0)->CreateRectangles();
+    CENFStaff* staff = Line(s.part(), 0, 0)->GetStaff(0);
+    EXPECT_EQ(staff->GetLyricBasePos(), base);
+    ASSERT_EQ(staff->m_lyricRects.size(), 2u);
+
+    const struct
+    {
+        CVerticalEventChunk* event;
+        int line;
+    } expected[] = {{events[0], 0}, {events[2], 1}};
+    std::vector<int> anchors;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CStaffRect* rect = staff->GetRectPool()->Get(staff->m_lyricRects[i]);
+        CVerticalEventChunk* event = expected[i].event;
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->GetChunk(), event);
+        EXPECT_EQ(rect->m_nFlags, CStaffRect::kLyricRect);
+        EXPECT_EQ(rect->m_pStaff, staff);
+        // The event's own rectangle stays the one that stands for it, at
+        // the same x as its syllables' centre.
+        const CStaffRect* own = event->GetSingleStaffRect();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->m_nFlags & CStaffRect::kLyricRect, 0u);
+        EXPECT_EQ(rect->m_nAnchorX, own->m_nAnchorX);
+        const int width = std::max(1, event->GetLyricWidth(expected[i].line));
+        EXPECT_EQ(rect->m_nLeft, rect->m_nAnchorX - width / 2);
+        EXPECT_EQ(rect->m_nRight, rect->m_nAnchorX + width - width / 2);
+        // From the lyric base down over the measure's two lyric lines.
+        EXPECT_EQ(rect->m_nTop, base);
+        EXPECT_EQ(rect->m_nBottom, base - 2 * 4 * 256);
+        anchors.push_back(rect->m_nAnchorX);
+    }
+    EXPECT_EQ(staff->FindStaffRectForLyricVE(events[1]), -1);
+    EXPECT_EQ(staff->FindStaffRectForLyricVE(events[2]), staff->m_lyricRects[1]);
+
+    // The staff draws the syllables at their events; the events' own
+    // drawing does not run a second time through the lyric rectangles.
+    LayoutRecordingDC drawing;
+    drawing.SetCurrentStaff(staff);
+    staff->DrawLyric(&drawing);
+    EXPECT_EQ(drawing.Of({"syllable"}),
+              (std::vector<std::string>{"syllable " + std::to_string(anchors[0]) + " " + std::to_string(base) + " 0 2 Sing",
+                                        "syllable " + std::to_string(anchors[1]) + " " + std::to_string(base) +
+                                            " 1 2 long"}));
+    drawing.calls.clear();
+    events[0]->DrawAll(&drawing, nullptr, 0, true);
+    EXPECT_TRUE(drawing.Of({"syllable"}).empty());
+
+    // Rectangles made again replace the old ones.
+    staff->RemoveChunkRectangles(false);
+    EXPECT_TRUE(staff->m_lyricRects.empty());
+    EXPECT_EQ(events[0]->GetSingleStaffRect(), nullptr);
 }
 
 } // namespace

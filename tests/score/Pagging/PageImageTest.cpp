@@ -173,6 +173,9 @@ public:
 // Registers every page with the context, then paints the first one.
 QImage DrawFirstPage(CPart& part, CScoreDC& dc)
 {
+    // Texts are measured before anything is drawn; this gives each measure
+    // its number of lyric lines too.
+    part.GetSystemManager()->RecalculateTextSizes(nullptr);
     dc.SetZoom(kZoom);
     dc.BeginCalculations(kViewVertical);
     for (int p = 0; p < part.GetNumberOfPages(); ++p)
@@ -181,12 +184,6 @@ QImage DrawFirstPage(CPart& part, CScoreDC& dc)
     for (int p = 0; p < part.GetNumberOfPages(); ++p) {
         part.GetPage(p)->CalculateStaffs(&dc);
         part.GetPage(p)->CreateRectangles();
-        // The lines do not place their lyric rows yet (nor do the vertical
-        // events make lyric rectangles): five steps below each staff's
-        // bottom line.
-        for (int l = 0; l < part.GetPage(p)->GetNumOfSystems(); ++l)
-            for (int s = 0; s < part.GetPage(p)->GetENFSystem(l)->GetNumOfStaffs(); ++s)
-                part.GetPage(p)->GetENFSystem(l)->GetStaff(s)->m_nLyricBasePos = (0x7FFB | 0x80000) * 256;
     }
     CENFPage* page = part.GetPage(0);
     const CRect rect = dc.GetPageWithShadowRect(page->GetPageNumber());
