@@ -193,12 +193,13 @@ TEST(MusicXmlExportMeasures, ALoneWholeRestIsLeftToTheClosingForward)
             s.AddRestTo(s.AddEvent(s.measure(0), 16384), 0, kQuarter);
         EXPECT_EQ(Moves(s.AllParts()), c.moves) << c.name;
     }
-    // A dotted whole rest needs 20 divisions: 60 of 80 are written.
+    // A dotted whole rest is written as an event: with 20 divisions it
+    // takes 120 of the measure's 80, and the cursor goes back 40.
     ExportScore dotted;
     CVerticalEventChunk* event = dotted.AddEvent(dotted.measure(0), 0);
-    CRestChunk* rest = dotted.AddRestTo(event, 0, kHalf);
+    CRestChunk* rest = dotted.AddRestTo(event, 0, kWhole);
     rest->SetNumDotsDirect(1);
-    EXPECT_EQ(Moves(dotted.AllParts()), (std::vector<std::string>{"f20"}));
+    EXPECT_EQ(Moves(dotted.AllParts()), (std::vector<std::string>{"b40"}));
 }
 
 // ---------------------------------------------------------------------------
