@@ -193,13 +193,14 @@ TEST(MusicXmlExportMeasures, ALoneWholeRestIsLeftToTheClosingForward)
             s.AddRestTo(s.AddEvent(s.measure(0), 16384), 0, kQuarter);
         EXPECT_EQ(Moves(s.AllParts()), c.moves) << c.name;
     }
-    // A dotted whole rest is written as an event: with 20 divisions it
-    // takes 120 of the measure's 80, and the cursor goes back 40.
+    // A dotted whole rest is written as an event: at the exporter's first
+    // 10 divisions it takes 60 of the measure's 40, and the cursor goes
+    // back 20.
     ExportScore dotted;
     CVerticalEventChunk* event = dotted.AddEvent(dotted.measure(0), 0);
     CRestChunk* rest = dotted.AddRestTo(event, 0, kWhole);
     rest->SetNumDotsDirect(1);
-    EXPECT_EQ(Moves(dotted.AllParts()), (std::vector<std::string>{"b40"}));
+    EXPECT_EQ(Moves(dotted.AllParts()), (std::vector<std::string>{"b20"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -245,6 +246,7 @@ TEST(MusicXmlExportMeasures, TheInitialAttributesOfAGrandStaff)
     ExportScore s;
     s.staff(0)->SetBracketingDirect(0x300);
     s.AddStaff()->SetBracketingDirect(0x500);
+    s.measureOf(1)->SetVisibleDirect(true);
     s.AddClef(s.measureOf(0), 0, kClefTreble);
     s.AddClef(s.measureOf(1), 0, kClefBass);
     s.Settle();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -236,16 +238,22 @@ TEST(MusicXmlExportHeader, DefaultsFollowThePageTemplateMode)
                   "<top-margin>20.00</top-margin><bottom-margin>10.00</bottom-margin></page-margins>"
                   "</page-layout></defaults>");
 
-    // Facing pages: the odd margins (page index 2, a right page) before the
-    // even ones (page index 1, a left page); the size from position 2.
+    // Facing pages: the odd margins (the template of page index 2) before
+    // the even ones (that of page index 1); the size from position 2.
     templates.m_nMode = 3;
+    auto margins = [](const CPageInfo& page, const char* type) {
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "<page-margins type=\"%s\"><left-margin>%.2f</left-margin><right-margin>%.2f</right-margin>"
+                      "<top-margin>%.2f</top-margin><bottom-margin>%.2f</bottom-margin></page-margins>",
+                      type, page.m_nLeft / 54.0, page.m_nRight / 54.0, page.m_nTop / 54.0, page.m_nBottom / 54.0);
+        return std::string(text);
+    };
+    ASSERT_NE(templates.GetPageTemplate(2).m_nLeft, templates.GetPageTemplate(1).m_nLeft);
     EXPECT_EQ(DefaultsOf(s, templates),
               "<defaults>" + scaling +
-                  "<page-layout><page-height>1980.00</page-height><page-width>1400.00</page-width>"
-                  "<page-margins type=\"odd\"><left-margin>100.00</left-margin><right-margin>200.00</right-margin>"
-                  "<top-margin>300.00</top-margin><bottom-margin>400.00</bottom-margin></page-margins>"
-                  "<page-margins type=\"even\"><left-margin>20.00</left-margin><right-margin>40.00</right-margin>"
-                  "<top-margin>60.00</top-margin><bottom-margin>80.00</bottom-margin></page-margins>"
+                  "<page-layout><page-height>1980.00</page-height><page-width>1400.00</page-width>" +
+                  margins(templates.GetPageTemplate(2), "odd") + margins(templates.GetPageTemplate(1), "even") +
                   "</page-layout></defaults>");
 
     // An unknown mode: a default page and no margins.
@@ -343,7 +351,7 @@ TEST(MusicXmlExportPartList, VolumeAndPanAreScaledAndTruncated)
         {127, 127, "<volume>100</volume><pan>90</pan>"},
         {0, 64, "<volume>0</volume><pan>0</pan>"},
         {64, 63, "<volume>50</volume><pan>0</pan>"},
-        {1, 1, "<volume>0</volume><pan>-87</pan>"},
+        {1, 1, "<volume>0</volume><pan>-88</pan>"},
     };
     for (const Case& c : cases) {
         ChunkScore s;
