@@ -8,21 +8,4 @@ void CENFtoMusicXML::AddStem(CXMLCreator&, CStemChunk*, int, int, bool, const CM
 void CENFtoMusicXML::AddTabulatureStem(CXMLCreator&, CTabulatureStemChunk*, int, int, bool) {}
 void CENFtoMusicXML::AddRest(CXMLCreator&, CRestChunk*, int, bool) {}
 
-void CENFtoMusicXML::AddPrintNewSystem(CXMLCreator&, CENFSystem*, CMusicXMLPart&) {}
-void CENFtoMusicXML::AddPrintNoNewSystem(CXMLCreator&) {}
-void CENFtoMusicXML::AddBarlineInfo(CXMLCreator&, CBarlineChunk*, bool) {}
-void CENFtoMusicXML::AddDynamicsSymbol(CXMLCreator&, CDynaSymbolChunk*, int) {}
-void CENFtoMusicXML::AddPedalSymbol(CXMLCreator&, CPedalChunk*, int) {}
-void CENFtoMusicXML::AddTempoSymbol(CXMLCreator&, CTempoSymbolChunk*, int) {}
-void CENFtoMusicXML::AddAccelerando(CXMLCreator&, CLongChunkEnd*, int) {}
-void CENFtoMusicXML::AddExpression(CXMLCreator&, CExpressionChunk*, int) {}
-void CENFtoMusicXML::AddTempoMark(CXMLCreator&, CTempoMarkChunk*, int) {}
-void CENFtoMusicXML::AddTempoRubato(CXMLCreator&, CTempoRubatoChunk*, int) {}
-void CENFtoMusicXML::AddHairpinStart(CXMLCreator&, CDynamicCommonChunkData*, int) {}
-void CENFtoMusicXML::AddHairpinEnd(CXMLCreator&, CDynamicCommonChunkData*, int) {}
-void CENFtoMusicXML::AddAll8Start(CXMLCreator&, CAll8ChunkData*, int) {}
-void CENFtoMusicXML::AddAll8End(CXMLCreator&, CAll8ChunkData*, int) {}
-void CENFtoMusicXML::AddRehearsalMark(CXMLCreator&, CRehearsalChunk*, int, int, int) {}
-void CENFtoMusicXML::AddText(CXMLCreator&, CTextChunk*, int, int, int) {}
-
 } // namespace qn
