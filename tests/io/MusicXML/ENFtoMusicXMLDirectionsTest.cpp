@@ -199,6 +199,19 @@ TEST(MusicXmlDirections, TempoWordsByKindOrTheUsersOwnText)
     }
 }
 
+TEST(MusicXmlDirections, ATempoWordOfAKindOutsideTheTableWritesNoWord)
+{
+    for (const int kind : {0, 10, -3, 2147483647}) {
+        DirectionScore s;
+        auto* word = s.Place(new CTempoSymbolChunk(s.NewID(), 5), s.measure(0), 0, kThreshold - 1);
+        word->SetKindDirect(kind);
+        EXPECT_EQ(s.Written([&](CXMLCreator& w) { s.exporter.AddTempoSymbol(w, word, 0); }),
+                  "<direction placement=\"below\"><direction-type><words font-weight=\"bold\"></words>"
+                  "</direction-type><staff>1</staff></direction>")
+            << kind;
+    }
+}
+
 TEST(MusicXmlDirections, AccelerandoWordsAboveInItalics)
 {
     struct Case
