@@ -1,8 +1,9 @@
 // Helpers of the MusicXML export's direction, barline and layout tests: a
 // one-part score with spans (the score tests' helpers), an exporter on it,
-// symbols placed directly into measures, and what a writer holds as one
-// line of text.
+// and symbols placed directly into measures.
 #pragma once
+
+#include "MusicXmlExportTestSupport.h"
 
 #include "../../score/Spanning/DynamicSpanTestSupport.h"
 
@@ -16,19 +17,6 @@
 
 namespace qn::test {
 
-// The writer's bytes without the line breaks and indentation between
-// elements (text inside elements holds neither).
-inline std::string CompactXml(const CXMLCreator& writer)
-{
-    std::string text;
-    for (int i = 0; i < writer.GetLength(); ++i) {
-        const char c = writer.GetBytes()[i];
-        if (c != '\r' && c != '\n' && c != '\t')
-            text += c;
-    }
-    return text;
-}
-
 // A score of a few systems and an exporter on it.
 class DirectionScore : public DynamicSpanScore
 {
@@ -38,9 +26,7 @@ public:
     // What the steps write, compacted.
     std::string Written(const std::function<void(CXMLCreator&)>& steps)
     {
-        CXMLCreator writer;
-        steps(writer);
-        return CompactXml(writer);
+        return test::Written(steps);
     }
 
     // The symbol at the position of the measure and at the vertical
