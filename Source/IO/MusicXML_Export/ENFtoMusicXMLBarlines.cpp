@@ -28,6 +28,21 @@ const MusicXmlJumpRow* MusicXmlJump(int kind)
     return found != std::end(kMusicXmlJumps) ? found : nullptr;
 }
 
+namespace {
+
+// The jumps of the kinds, in their order, that the barline carries.
+template <std::size_t N>
+void AddJumps(CENFtoMusicXML& exporter, CXMLCreator& writer, const CBarlineChunk* barline, const int (&kinds)[N])
+{
+    if (barline == nullptr)
+        return;
+    for (const int kind : kinds)
+        if (barline->HasJumpSymbol(kind))
+            exporter.AddJumpSymbol(writer, static_cast<RepeatType>(kind));
+}
+
+} // namespace
+
 CString CENFtoMusicXML::GenerateEndingsText(unsigned mask)
 {
     std::string text;
@@ -60,20 +75,12 @@ void CENFtoMusicXML::AddJumpSymbol(CXMLCreator& writer, RepeatType kind)
 
 void CENFtoMusicXML::AddBeginingJumpSymbols(CXMLCreator& writer, CBarlineChunk* barline)
 {
-    if (barline == nullptr)
-        return;
-    for (const int kind : kMusicXmlBeginningJumps)
-        if (barline->HasJumpSymbol(static_cast<RepeatType>(kind)))
-            AddJumpSymbol(writer, static_cast<RepeatType>(kind));
+    AddJumps(*this, writer, barline, kMusicXmlBeginningJumps);
 }
 
 void CENFtoMusicXML::AddEndingJumpSymbols(CXMLCreator& writer, CBarlineChunk* barline)
 {
-    if (barline == nullptr)
-        return;
-    for (const int kind : kMusicXmlEndingJumps)
-        if (barline->HasJumpSymbol(static_cast<RepeatType>(kind)))
-            AddJumpSymbol(writer, static_cast<RepeatType>(kind));
+    AddJumps(*this, writer, barline, kMusicXmlEndingJumps);
 }
 
 void CENFtoMusicXML::AddBarlineInfo(CXMLCreator& writer, CBarlineChunk* barline, bool left)

@@ -96,6 +96,72 @@ void EmptyTypedElement(CXMLCreator& writer, const char* name, const char* type, 
     writer.FinishAttributeSection();
 }
 
+// One direction holding the empty element of a numbered span.
+void SpanDirection(CENFtoMusicXML& exporter, CXMLCreator& writer, int basePitch, const char* element,
+                   const char* type, int number, int staffIndex)
+{
+    exporter.StartDirection(writer, MusicXmlPlacement(basePitch));
+    StartDirectionType(writer);
+    EmptyTypedElement(writer, element, type, number);
+    writer.FinishElement();  // direction-type
+    exporter.AddStaffElement(writer, staffIndex);
+    writer.FinishElement();  // direction
+}
+
+// One direction holding `words` with one font attribute and the text.
+void WordsDirection(CENFtoMusicXML& exporter, CXMLCreator& writer, int placement, const char* attribute,
+                    const char* value, const CString& text, int staffIndex)
+{
+    exporter.StartDirection(writer, placement);
+    StartDirectionType(writer);
+    writer.StartElement("words", false, true);
+    writer.AddAttribute(attribute, CString(value));
+    writer.FinishAttributeSection();
+    writer.AddText(text);
+    writer.FinishElement();  // words
+    writer.FinishElement();  // direction-type
+    exporter.AddStaffElement(writer, staffIndex);
+    writer.FinishElement();  // direction
+}
+
+// One direction holding a metronome mark, with the tempo it plays.
+void MetronomeDirection(CENFtoMusicXML& exporter, CXMLCreator& writer, int placement, ENF_DURATION unit, int dots,
+                        int perMinute, int staffIndex)
+{
+    exporter.StartDirection(writer, placement);
+    StartDirectionType(writer);
+    writer.StartElement("metronome", false, false);
+    exporter.PutDurationWord(writer, "beat-unit", unit);
+    for (int i = 0; i < dots; ++i)
+        writer.StartElement("beat-unit-dot", true, false);
+    writer.AddSimpleElement("per-minute", perMinute);
+    writer.FinishElement();  // metronome
+    writer.FinishElement();  // direction-type
+    exporter.AddStaffElement(writer, staffIndex);
+    writer.StartElement("sound", true, true);
+    exporter.PutTempoAttribute(writer, unit, dots, perMinute);
+    writer.FinishAttributeSection();
+    writer.FinishElement();  // direction
+}
+
+// One direction holding a text in the element, with its enclosure (null
+// for none) and the text's position and style.
+void TextDirection(CENFtoMusicXML& exporter, CXMLCreator& writer, CTextChunk* chunk, const char* element,
+                   const char* enclosure, int staffIndex, int cursor, int measureDuration)
+{
+    exporter.StartDirection(writer, MusicXmlPlacement(chunk->GetBasePitchEx()));
+    StartDirectionType(writer);
+    writer.StartElement(element, false, true);
+    if (enclosure != nullptr)
+        writer.AddAttribute("enclosure", CString(enclosure));
+    CTextData text = chunk->GetData();
+    exporter.AddTextData(writer, text, chunk, cursor, measureDuration);
+    writer.FinishElement();  // the text's element
+    writer.FinishElement();  // direction-type
+    exporter.AddStaffElement(writer, staffIndex);
+    writer.FinishElement();  // direction
+}
+
 } // namespace
 
 // --- Positions.
@@ -205,16 +271,8 @@ void CENFtoMusicXML::AddTempoSymbol(CXMLCreator& writer, CTempoSymbolChunk* chun
         words = chunk->GetUncommonName();
     else if (const TempoWordRow* row = CTempoSymbolChunk::FindKind(chunk->GetKind()))
         words = row->word;
-    StartDirection(writer, MusicXmlPlacement(chunk->GetBasePitchEx()));
-    StartDirectionType(writer);
-    writer.StartElement("words", false, true);
-    writer.AddAttribute("font-weight", CString("bold"));
-    writer.FinishAttributeSection();
-    writer.AddText(words);
-    writer.FinishElement();  // words
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    WordsDirection(*this, writer, MusicXmlPlacement(chunk->GetBasePitchEx()), "font-weight", "bold", words,
+                   staffIndex);
 }
 
 void CENFtoMusicXML::AddAccelerando(CXMLCreator& writer, CLongChunkEnd* begin, int staffIndex)
@@ -229,16 +287,7 @@ void CENFtoMusicXML::AddAccelerando(CXMLCreator& writer, CLongChunkEnd* begin, i
     case CAccelerandoChunkData::kRitardando: words = "rit."; break;
     default: words = data->GetUncommonName(); break;
     }
-    StartDirection(writer, -1);
-    StartDirectionType(writer);
-    writer.StartElement("words", false, true);
-    writer.AddAttribute("font-style", CString("italic"));
-    writer.FinishAttributeSection();
-    writer.AddText(words);
-    writer.FinishElement();  // words
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    WordsDirection(*this, writer, -1, "font-style", "italic", words, staffIndex);
 }
 
 void CENFtoMusicXML::PutTempoAttribute(CXMLCreator& writer, ENF_DURATION beatUnit, int dots, int perMinute)
@@ -263,39 +312,16 @@ void CENFtoMusicXML::AddTempoMark(CXMLCreator& writer, CTempoMarkChunk* chunk, i
     // A unit of 0 reads as a quarter, as it plays.
     if (unit < kBreve || unit > k128th)
         unit = kQuarter;
-    StartDirection(writer, MusicXmlPlacement(chunk->GetBasePitchEx()));
-    StartDirectionType(writer);
-    writer.StartElement("metronome", false, false);
-    PutDurationWord(writer, "beat-unit", static_cast<ENF_DURATION>(unit));
-    for (int i = 0; i < dots; ++i)
-        writer.StartElement("beat-unit-dot", true, false);
-    writer.AddSimpleElement("per-minute", perMinute);
-    writer.FinishElement();  // metronome
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.StartElement("sound", true, true);
-    PutTempoAttribute(writer, static_cast<ENF_DURATION>(unit), dots, perMinute);
-    writer.FinishAttributeSection();
-    writer.FinishElement();  // direction
+    MetronomeDirection(*this, writer, MusicXmlPlacement(chunk->GetBasePitchEx()), static_cast<ENF_DURATION>(unit),
+                       dots, perMinute, staffIndex);
 }
 
 void CENFtoMusicXML::AddTempoRubato(CXMLCreator& writer, CTempoRubatoChunk* chunk, int staffIndex)
 {
     if (chunk == nullptr)
         return;
-    const int perMinute = chunk->GetBPM();
-    StartDirection(writer, MusicXmlPlacement(chunk->GetBasePitchEx()));
-    StartDirectionType(writer);
-    writer.StartElement("metronome", false, false);
-    PutDurationWord(writer, "beat-unit", kQuarter);
-    writer.AddSimpleElement("per-minute", perMinute);
-    writer.FinishElement();  // metronome
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.StartElement("sound", true, true);
-    PutTempoAttribute(writer, kQuarter, 0, perMinute);
-    writer.FinishAttributeSection();
-    writer.FinishElement();  // direction
+    MetronomeDirection(*this, writer, MusicXmlPlacement(chunk->GetBasePitchEx()), kQuarter, 0, chunk->GetBPM(),
+                       staffIndex);
 }
 
 // --- Words.
@@ -304,16 +330,8 @@ void CENFtoMusicXML::AddExpression(CXMLCreator& writer, CExpressionChunk* chunk,
 {
     if (chunk == nullptr)
         return;
-    StartDirection(writer, MusicXmlPlacement(chunk->GetBasePitchEx()));
-    StartDirectionType(writer);
-    writer.StartElement("words", false, true);
-    writer.AddAttribute("font-weight", CString("bold"));
-    writer.FinishAttributeSection();
-    writer.AddText(chunk->GetText());
-    writer.FinishElement();  // words
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    WordsDirection(*this, writer, MusicXmlPlacement(chunk->GetBasePitchEx()), "font-weight", "bold",
+                   chunk->GetText(), staffIndex);
 }
 
 void CENFtoMusicXML::AddTextData(CXMLCreator& writer, CTextData& text, CMeasureSimplePosChunk* chunk, int cursor,
@@ -339,33 +357,14 @@ void CENFtoMusicXML::AddTextData(CXMLCreator& writer, CTextData& text, CMeasureS
 void CENFtoMusicXML::AddRehearsalMark(CXMLCreator& writer, CRehearsalChunk* chunk, int staffIndex, int cursor,
                                       int measureDuration)
 {
-    if (chunk == nullptr)
-        return;
-    StartDirection(writer, MusicXmlPlacement(chunk->GetBasePitchEx()));
-    StartDirectionType(writer);
-    writer.StartElement("rehearsal", false, true);
-    writer.AddAttribute("enclosure", CString("rectangle"));
-    CTextData text = chunk->GetData();
-    AddTextData(writer, text, chunk, cursor, measureDuration);
-    writer.FinishElement();  // rehearsal
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    if (chunk != nullptr)
+        TextDirection(*this, writer, chunk, "rehearsal", "rectangle", staffIndex, cursor, measureDuration);
 }
 
 void CENFtoMusicXML::AddText(CXMLCreator& writer, CTextChunk* chunk, int staffIndex, int cursor, int measureDuration)
 {
-    if (chunk == nullptr)
-        return;
-    StartDirection(writer, MusicXmlPlacement(chunk->GetBasePitchEx()));
-    StartDirectionType(writer);
-    writer.StartElement("words", false, true);
-    CTextData text = chunk->GetData();
-    AddTextData(writer, text, chunk, cursor, measureDuration);
-    writer.FinishElement();  // words
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    if (chunk != nullptr)
+        TextDirection(*this, writer, chunk, "words", nullptr, staffIndex, cursor, measureDuration);
 }
 
 // --- Wedges and octave shifts: numbered spans.
@@ -374,60 +373,34 @@ void CENFtoMusicXML::AddHairpinStart(CXMLCreator& writer, CDynamicCommonChunkDat
 {
     if (data == nullptr)
         return;
-    const int number = m_wedgeNumbers.Assign(data->GetID());
-    if (number == 0)
-        return;
-    StartDirection(writer, MusicXmlPlacement(data->GetBasePitchEx()));
-    StartDirectionType(writer);
-    EmptyTypedElement(writer, "wedge", data->GetSubType() == 1 ? "crescendo" : "diminuendo", number);
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    if (const int number = m_wedgeNumbers.Assign(data->GetID()))
+        SpanDirection(*this, writer, data->GetBasePitchEx(), "wedge",
+                      data->GetSubType() == 1 ? "crescendo" : "diminuendo", number, staffIndex);
 }
 
 void CENFtoMusicXML::AddHairpinEnd(CXMLCreator& writer, CDynamicCommonChunkData* data, int staffIndex)
 {
     if (data == nullptr)
         return;
-    const int number = m_wedgeNumbers.Remove(data->GetID());
-    if (number == 0)
-        return;
-    StartDirection(writer, MusicXmlPlacement(data->GetBasePitchEx()));
-    StartDirectionType(writer);
-    EmptyTypedElement(writer, "wedge", "stop", number);
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    if (const int number = m_wedgeNumbers.Remove(data->GetID()))
+        SpanDirection(*this, writer, data->GetBasePitchEx(), "wedge", "stop", number, staffIndex);
 }
 
 void CENFtoMusicXML::AddAll8Start(CXMLCreator& writer, CAll8ChunkData* data, int staffIndex)
 {
     if (data == nullptr)
         return;
-    const int number = m_octaveShiftNumbers.Assign(data->GetID());
-    if (number == 0)
-        return;
-    StartDirection(writer, MusicXmlPlacement(data->GetBasePitchEx()));
-    StartDirectionType(writer);
-    EmptyTypedElement(writer, "octave-shift", data->GetSubType() == CAll8ChunkData::kAlta ? "down" : "up", number);
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    if (const int number = m_octaveShiftNumbers.Assign(data->GetID()))
+        SpanDirection(*this, writer, data->GetBasePitchEx(), "octave-shift",
+                      data->GetSubType() == CAll8ChunkData::kAlta ? "down" : "up", number, staffIndex);
 }
 
 void CENFtoMusicXML::AddAll8End(CXMLCreator& writer, CAll8ChunkData* data, int staffIndex)
 {
     if (data == nullptr)
         return;
-    const int number = m_octaveShiftNumbers.Remove(data->GetID());
-    if (number == 0)
-        return;
-    StartDirection(writer, MusicXmlPlacement(data->GetBasePitchEx()));
-    StartDirectionType(writer);
-    EmptyTypedElement(writer, "octave-shift", "stop", number);
-    writer.FinishElement();  // direction-type
-    AddStaffElement(writer, staffIndex);
-    writer.FinishElement();  // direction
+    if (const int number = m_octaveShiftNumbers.Remove(data->GetID()))
+        SpanDirection(*this, writer, data->GetBasePitchEx(), "octave-shift", "stop", number, staffIndex);
 }
 
 } // namespace qn
