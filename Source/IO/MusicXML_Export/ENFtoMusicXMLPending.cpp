@@ -4,10 +4,6 @@
 
 namespace qn {
 
-void CENFtoMusicXML::AddStem(CXMLCreator&, CStemChunk*, int, int, bool, const CMusicXMLPart&) {}
-void CENFtoMusicXML::AddTabulatureStem(CXMLCreator&, CTabulatureStemChunk*, int, int, bool) {}
-void CENFtoMusicXML::AddRest(CXMLCreator&, CRestChunk*, int, bool) {}
-
 void CENFtoMusicXML::AddPrintNewSystem(CXMLCreator&, CENFSystem*, CMusicXMLPart&) {}
 void CENFtoMusicXML::AddPrintNoNewSystem(CXMLCreator&) {}
 void CENFtoMusicXML::AddBarlineInfo(CXMLCreator&, CBarlineChunk*, bool) {}
@@ -24,5 +20,6 @@ void CENFtoMusicXML::AddAll8Start(CXMLCreator&, CAll8ChunkData*, int) {}
 void CENFtoMusicXML::AddAll8End(CXMLCreator&, CAll8ChunkData*, int) {}
 void CENFtoMusicXML::AddRehearsalMark(CXMLCreator&, CRehearsalChunk*, int, int, int) {}
 void CENFtoMusicXML::AddText(CXMLCreator&, CTextChunk*, int, int, int) {}
+void CENFtoMusicXML::AddDynamicsSymbol(CXMLCreator&, int, int, int, int) {}
 
 } // namespace qn
