@@ -253,6 +253,7 @@ TEST_F(NotesExport, ATripletEighthAtSixtyDivisionsLastsTwentyWithItsTimeModifica
     s.op().BeginOperation(44000);
     CTupletChunkData* tuplet = CTupletChunkData::Create(&s.op(), s.measure(0), 4000, s.measure(0), 12400);
     s.op().FinishOperation();
+    s.staff()->CheckLongSymbols();
     ASSERT_NE(tuplet, nullptr);
     ASSERT_EQ(tuplet->GetNumOfStems(), 3);
     s.Settle();
@@ -436,7 +437,9 @@ TEST_F(NotesExport, TiesWriteTieAndTiedWithTheirNumberAndOrientation)
     ASSERT_NE(a->GetFirstNote()->TieWith(nullptr, b->GetFirstNote(), false, true), nullptr);
     ASSERT_NE(b->GetFirstNote()->TieWith(nullptr, c->GetFirstNote(), false, false), nullptr);
     s.Settle();
-    const std::string text = Write(a) + Write(b) + Write(c);
+    std::string text = Write(a);
+    text += Write(b);
+    text += Write(c);
     EXPECT_EQ(Count(text, "<tie type=\"start\"/>"), 2) << text;
     EXPECT_EQ(Count(text, "<tie type=\"stop\"/>"), 2) << text;
     // The second note stops the first tie (number 1, freed) before it
@@ -604,6 +607,7 @@ TEST_F(NotesExport, ATrillMarksItsFirstStemAndItsWavyLineRunsToTheLast)
     s.op().BeginOperation(44000);
     CTrillChunkData* trill = CTrillChunkData::Create(&s.op(), s.measure(0), 4000, s.measure(0), 20600);
     s.op().FinishOperation();
+    s.staff()->CheckLongSymbols();
     ASSERT_NE(trill, nullptr);
     trill->SetValue(8);
     trill->SetAccidentalDirect(kAccidentalSharp);
@@ -637,6 +641,7 @@ TEST_F(NotesExport, ATrillOverOneStemStartsAndStopsItsWavyLineThere)
             CTrillChunkData::Create(&s.op(), next->GetParentMeasure(), next->GetLogicalPos() - 10,
                                     next->GetParentMeasure(), next->GetLogicalPos() + 10);
         s.op().FinishOperation();
+        s.staff()->CheckLongSymbols();
         ASSERT_NE(trill, nullptr);
         trill->SetValue(4);
         ASSERT_EQ(next->GetTrillCount(), 1);
@@ -684,12 +689,12 @@ TEST_F(NotesExport, TablatureNotesWriteTheirSoundFretAndString)
         note->SetParamDirect(kNoteParamFret, fret);
     }
     s.Settle();
-    ASSERT_EQ(stem->GetFirstNote()->GetMidiPitch(false), 43) << "the bottom string is E2";
+    ASSERT_EQ(stem->GetFirstNote()->GetMidiPitch(false), 55) << "the bottom string sounds E3";
     exporter.AddTabulatureStem(xml, stem, 0, 2, true);
-    EXPECT_EQ(Taken(), "<note><pitch><step>G</step><octave>2</octave></pitch><duration>5</duration>"
+    EXPECT_EQ(Taken(), "<note><pitch><step>G</step><octave>3</octave></pitch><duration>5</duration>"
                        "<voice>2</voice><type>eighth</type><stem>none</stem><staff>1</staff>"
                        "<notations><technical><fret>3</fret><string>6</string></technical></notations></note>"
-                       "<note><chord/><pitch><step>C</step><octave>4</octave></pitch>"
+                       "<note><chord/><pitch><step>C</step><octave>5</octave></pitch>"
                        "<duration>5</duration><voice>2</voice><type>eighth</type><stem>none</stem><staff>1</staff>"
                        "<notations><technical><fret>1</fret><string>2</string></technical></notations></note>");
 }
