@@ -19,6 +19,7 @@
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/NoteValues.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -213,6 +214,36 @@ public:
     void PutArticulations(CXMLCreator& writer, CStemChunk* stem);
     void PutFermata(CXMLCreator& writer, CChunk* chunk);
     void PutArpeggio(CXMLCreator& writer, CStemChunk* stem);
+
+    // Notes and notations: the words they write, kept once as data, the
+    // letter arithmetic, and the divisions for tests that write notes alone.
+    // The `type` word of note values 1 (breve) to 9 (128th).
+    static constexpr std::array<const char*, 9> kNoteTypeWords = {"breve", "whole",  "half", "quarter", "eighth",
+                                                                  "16th",  "32nd", "64th", "128th"};
+    struct AccidentalWordRow
+    {
+        int code;  // without the parentheses bit
+        const char* word;
+    };
+    static constexpr std::array<AccidentalWordRow, 5> kAccidentalWords = {{{kAccidentalNatural, "natural"},
+                                                                           {kAccidentalFlat, "flat"},
+                                                                           {kAccidentalDoubleFlat, "flat-flat"},
+                                                                           {kAccidentalSharp, "sharp"},
+                                                                           {kAccidentalDoubleSharp, "double-sharp"}}};
+    static constexpr char kStepLetters[] = "CDEFGAB";
+    // The word of a note value, null outside 1 to 9.
+    static const char* NoteTypeWord(int value);
+    // The word of an accidental code (the parentheses bit ignored), null
+    // for a code without one.
+    static const char* AccidentalWord(int code);
+    // Letter and octave of a diatonic step count (7 per octave, 0 = C of
+    // octave 0), rounded down for counts below 0.
+    static char StepLetter(int diatonic);
+    static int StepOctave(int diatonic);
+    // The diatonic step count a drum note shows at its staff pitch on a
+    // staff of that many visible lines.
+    static int PercussionDisplayStep(int pitch, int visibleLines);
+    void SetDivisions(int divisions) { m_nDivisions = divisions; }
 
 private:
     CScore* m_pScore;  // not owned
