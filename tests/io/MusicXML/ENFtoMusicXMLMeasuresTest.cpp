@@ -212,7 +212,9 @@ TEST(MusicXmlExportMeasures, AMultiMeasureRestBecomesNumberedMeasuresOfWhichOnly
     s.system(0)->SetMultiRest(3);
     s.system(0)->GetBegBarline()->SetNumber(12);
     s.system(1)->GetBegBarline()->SetNumber(15);
+    s.system(0)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineFinal);
     const std::string text = s.AllParts();
+    const std::string rightBarline = "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline>";
     const std::string first = MeasureText(text, 12);
     ASSERT_FALSE(first.empty()) << text;
     EXPECT_EQ(first.rfind("<measure number=\"12\" width=\"" + std::to_string(s.system(0)->GetCurrentWidth() / 54) +
@@ -222,11 +224,11 @@ TEST(MusicXmlExportMeasures, AMultiMeasureRestBecomesNumberedMeasuresOfWhichOnly
         << first;
     EXPECT_EQ(Occurrences(first, "<measure-style number=\"1\"><multiple-rest>3</multiple-rest></measure-style>"), 2);
     EXPECT_EQ(Occurrences(first, "<divisions>10</divisions>"), 1);
-    for (int number : {13, 14}) {
-        const std::string copy = MeasureText(text, number);
-        EXPECT_EQ(copy, "<measure number=\"" + std::to_string(number) +
-                            "\"><forward><duration>40</duration></forward></measure>");
-    }
+    EXPECT_EQ(Occurrences(first, "<barline"), 0);
+    EXPECT_EQ(MeasureText(text, 13), "<measure number=\"13\"><forward><duration>40</duration></forward></measure>");
+    EXPECT_EQ(MeasureText(text, 14), "<measure number=\"14\"><forward><duration>40</duration></forward>" +
+                                         rightBarline + "</measure>");
+    EXPECT_EQ(Occurrences(text, "<barline"), 1);
     EXPECT_EQ(MeasureText(text, 15).rfind("<measure number=\"15\" width=", 0), 0u);
     EXPECT_EQ(Occurrences(text, "<measure "), 4);
     EXPECT_EQ(Occurrences(text, "<divisions>"), 1);
