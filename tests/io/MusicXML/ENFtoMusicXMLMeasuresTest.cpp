@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -289,6 +290,44 @@ TEST(MusicXmlExportMeasures, ATimeChangeAndARepeatedMeasure)
               "</measure-style></attributes>");
     // The measure in 3/4 is 30 long: an empty one is filled by a forward of 30.
     EXPECT_EQ(Moves(MeasureText(s.AllParts(), 2)), (std::vector<std::string>{"f30"}));
+}
+
+TEST(MusicXmlExportMeasures, AttributeChangesOfKeysAndStaffSizes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ExportScore&)> change;  // made in the second system
+        const char* written;                       // its attributes
+    };
+    const Case cases[] = {
+        {"nothing", [](ExportScore&) {}, "<attributes></attributes>"},
+        {"a new key",
+         [](ExportScore& s) { s.measure(1)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kFlats, false); },
+         "<attributes><key><cancel>2</cancel><fifths>-3</fifths></key></attributes>"},
+        {"a smaller staff",
+         [](ExportScore& s) { s.measure(1)->SetCurrentLineDistance(540); },
+         "<attributes><staff-details number=\"1\" print-object=\"yes\"><staff-size>100</staff-size>"
+         "</staff-details></attributes>"},
+        // A hidden measure counts as a change, but only a new line distance
+        // writes staff details.
+        {"a hidden measure", [](ExportScore& s) { s.measure(1)->SetVisibleDirect(false); },
+         "<attributes></attributes>"},
+    };
+    for (const Case& c : cases) {
+        ExportScore s(2);
+        s.measure(0)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false);
+        s.Settle();
+        c.change(s);
+        s.Settle();
+        auto& part = s.MutablePart();
+        EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.SaveMeasureAttributeChanges(w, part, 1); }), c.written)
+            << c.name;
+        // The first measure's key is the initial attributes' own.
+        EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.SaveMeasureAttributeChanges(w, part, 0); }),
+                  "<attributes></attributes>")
+            << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------
