@@ -8,6 +8,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Settings/Voices.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,35 @@ TEST(MusicXmlExportMeasures, DivisionsAreTenTimesWhatTheNotesNeedAndCapped)
     EXPECT_EQ(CENFtoMusicXML::DivisionsFor(&s.part()), 20480);
     (void)second;
     EXPECT_EQ(CENFtoMusicXML::DivisionsFor(nullptr), 10);
+}
+
+TEST(MusicXmlExportMeasures, DivisionsThatWouldOverflowAreCapped)
+{
+    struct Case
+    {
+        int firstActual, secondActual;
+        int divisions;
+    };
+    const Case cases[] = {
+        {3, 5, 150},
+        {65521, 1, 655210},      // just below the cap
+        {70001, 1, 655360},      // one tuplet beyond the cap
+        {65521, 65519, 655360},  // their product leaves the int range
+        {4099, 4111, 655360},
+    };
+    for (const Case& c : cases) {
+        ExportScore s;
+        CStemChunk* first = s.AddStem(s.AddEvent(s.measure(0), 0), 0, kQuarter);
+        CStemChunk* second = s.AddStem(s.AddEvent(s.measure(0), 8192), 0, kQuarter);
+        // Declared after the score, so they leave their stems first.
+        CTupletChunkData one(s.NewID(), c.firstActual, 1);
+        CTupletChunkData other(s.NewID(), c.secondActual, 1);
+        first->AssociateTuplet(&one);
+        second->AssociateTuplet(&other);
+        EXPECT_EQ(CENFtoMusicXML::DivisionsFor(&s.part()), c.divisions) << c.firstActual << " " << c.secondActual;
+        const int duration = CENFtoMusicXML::MeasureDuration(nullptr, CENFtoMusicXML::DivisionsFor(&s.part()));
+        EXPECT_GT(duration, 0);
+    }
 }
 
 TEST(MusicXmlExportMeasures, MoveByWritesBackupOrForward)
