@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -212,7 +213,9 @@ TEST(MusicXmlExportMeasures, AMultiMeasureRestBecomesNumberedMeasuresOfWhichOnly
     s.system(0)->SetMultiRest(3);
     s.system(0)->GetBegBarline()->SetNumber(12);
     s.system(1)->GetBegBarline()->SetNumber(15);
+    s.system(0)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineFinal);
     const std::string text = s.AllParts();
+    const std::string rightBarline = "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline>";
     const std::string first = MeasureText(text, 12);
     ASSERT_FALSE(first.empty()) << text;
     EXPECT_EQ(first.rfind("<measure number=\"12\" width=\"" + std::to_string(s.system(0)->GetCurrentWidth() / 54) +
@@ -222,11 +225,11 @@ TEST(MusicXmlExportMeasures, AMultiMeasureRestBecomesNumberedMeasuresOfWhichOnly
         << first;
     EXPECT_EQ(Occurrences(first, "<measure-style number=\"1\"><multiple-rest>3</multiple-rest></measure-style>"), 2);
     EXPECT_EQ(Occurrences(first, "<divisions>10</divisions>"), 1);
-    for (int number : {13, 14}) {
-        const std::string copy = MeasureText(text, number);
-        EXPECT_EQ(copy, "<measure number=\"" + std::to_string(number) +
-                            "\"><forward><duration>40</duration></forward></measure>");
-    }
+    EXPECT_EQ(Occurrences(first, "<barline"), 0);
+    EXPECT_EQ(MeasureText(text, 13), "<measure number=\"13\"><forward><duration>40</duration></forward></measure>");
+    EXPECT_EQ(MeasureText(text, 14), "<measure number=\"14\"><forward><duration>40</duration></forward>" +
+                                         rightBarline + "</measure>");
+    EXPECT_EQ(Occurrences(text, "<barline"), 1);
     EXPECT_EQ(MeasureText(text, 15).rfind("<measure number=\"15\" width=", 0), 0u);
     EXPECT_EQ(Occurrences(text, "<measure "), 4);
     EXPECT_EQ(Occurrences(text, "<divisions>"), 1);
@@ -287,6 +290,44 @@ TEST(MusicXmlExportMeasures, ATimeChangeAndARepeatedMeasure)
               "</measure-style></attributes>");
     // The measure in 3/4 is 30 long: an empty one is filled by a forward of 30.
     EXPECT_EQ(Moves(MeasureText(s.AllParts(), 2)), (std::vector<std::string>{"f30"}));
+}
+
+TEST(MusicXmlExportMeasures, AttributeChangesOfKeysAndStaffSizes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ExportScore&)> change;  // made in the second system
+        const char* written;                       // its attributes
+    };
+    const Case cases[] = {
+        {"nothing", [](ExportScore&) {}, "<attributes></attributes>"},
+        {"a new key",
+         [](ExportScore& s) { s.measure(1)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kFlats, false); },
+         "<attributes><key><cancel>2</cancel><fifths>-3</fifths></key></attributes>"},
+        {"a smaller staff",
+         [](ExportScore& s) { s.measure(1)->SetCurrentLineDistance(540); },
+         "<attributes><staff-details number=\"1\" print-object=\"yes\"><staff-size>100</staff-size>"
+         "</staff-details></attributes>"},
+        // A hidden measure counts as a change, but only a new line distance
+        // writes staff details.
+        {"a hidden measure", [](ExportScore& s) { s.measure(1)->SetVisibleDirect(false); },
+         "<attributes></attributes>"},
+    };
+    for (const Case& c : cases) {
+        ExportScore s(2);
+        s.measure(0)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false);
+        s.Settle();
+        c.change(s);
+        s.Settle();
+        auto& part = s.MutablePart();
+        EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.SaveMeasureAttributeChanges(w, part, 1); }), c.written)
+            << c.name;
+        // The first measure's key is the initial attributes' own.
+        EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.SaveMeasureAttributeChanges(w, part, 0); }),
+                  "<attributes></attributes>")
+            << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------
