@@ -8,6 +8,7 @@
 
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "IO/XMLCreator.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/StemArticulations.h"
@@ -576,6 +577,39 @@ TEST_F(NotesExport, BowingsAreTechnicalMarksAbove)
         exporter.PutNotations(xml, stem->GetFirstNote(), true);
         EXPECT_EQ(Taken(), "<notations><technical><" + element + " placement=\"above\"/></technical></notations>");
     }
+}
+
+TEST_F(NotesExport, NotesWithinTheArpeggiosRangeAreArpeggiated)
+{
+    // The middle note has no band flag: it is on its own staff all the same.
+    CStemChunk* chord = Chord(0, 4096, {kLine1, 0x8002, kLine3});
+    auto* arpeggio = new CArpeggioChunk(s.NewID(), kArpeggioDown);
+    ASSERT_TRUE(arpeggio->InsertSelfToVe(chord->GetVe()));
+    arpeggio->SetPitchesDirect(kOwnBand | 0x8002, kLine1);
+    std::vector<std::string> written;
+    for (CNoteChunk* note = chord->GetFirstNote(); note != nullptr; note = chord->GetNextNote(note)) {
+        exporter.PutNotations(xml, note, note == chord->GetFirstNote());
+        written.push_back(Taken());
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"<notations><arpeggiate direction=\"down\"/></notations>",
+                                                 "<notations><arpeggiate direction=\"down\"/></notations>",
+                                                 ""}));
+    // Without limits the range is the chord's; a plain arpeggio names no
+    // direction.
+    CStemChunk* other = Chord(1, 12288, {kLine1, kOwnBand | 0x8002, kLine3});
+    auto* plain = new CArpeggioChunk(s.NewID(), kArpeggioPlain);
+    ASSERT_TRUE(plain->InsertSelfToVe(other->GetVe()));
+    for (CNoteChunk* note = other->GetFirstNote(); note != nullptr; note = other->GetNextNote(note))
+        exporter.PutNotations(xml, note, false);
+    EXPECT_EQ(Taken(), "<notations><arpeggiate/></notations><notations><arpeggiate/></notations>"
+                       "<notations><arpeggiate/></notations>");
+    // A note drawn on the staff below lies under the own staff's range.
+    CStemChunk* low = Chord(1, 4096, {0x10000 | 0x8008, kLine3});
+    auto* upper = new CArpeggioChunk(s.NewID(), kArpeggioPlain);
+    ASSERT_TRUE(upper->InsertSelfToVe(low->GetVe()));
+    upper->SetPitchesDirect(kLine3, kLine1);
+    EXPECT_FALSE(low->GetFirstNote()->IsInArpeggio());
+    EXPECT_TRUE(low->GetLastNote()->IsInArpeggio());
 }
 
 TEST_F(NotesExport, ANoteWithoutAnyNotationWritesNoNotations)
