@@ -5,6 +5,7 @@
 // steps.  Each test compares the written elements, in order, with the
 // expected ones; the writer's line ends and indentation are left out.
 #include "../../score/Spanning/ArcTestSupport.h"
+#include "MusicXmlExportTestSupport.h"
 
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "IO/XMLCreator.h"
@@ -29,27 +30,6 @@ using Marks = CStemArticulation;
 
 constexpr int kLine1 = kOwnBand | 0x8000;  // bottom line of a five-line staff (E4 under a treble clef)
 constexpr int kLine3 = kOwnBand | 0x8004;  // middle line (B4)
-
-// The written text without line ends and indentation.
-std::string Compact(const CXMLCreator& xml)
-{
-    std::string text;
-    for (int i = 0; i < xml.GetLength(); ++i) {
-        const char c = xml.GetBytes()[i];
-        if (c != '\r' && c != '\n' && c != '\t')
-            text += c;
-    }
-    return text;
-}
-
-// How often the piece stands in the text.
-int Count(const std::string& text, const std::string& piece)
-{
-    int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
-        ++n;
-    return n;
-}
 
 class NotesExport : public ::testing::Test
 {
@@ -94,7 +74,7 @@ protected:
     // What was written since the last call.
     std::string Taken()
     {
-        const std::string all = Compact(xml);
+        const std::string all = CompactXml(xml);
         std::string fresh = all.substr(m_taken);
         m_taken = all.size();
         return fresh;
@@ -143,8 +123,8 @@ TEST_F(NotesExport, TheLyricWaitsForTheFirstChunkOfTheEvent)
     CStemChunk* stem = Stem(0, 4096);
     stem->GetVe()->SetLyricLineDirect(CLyricSyllabe("la", ' ', 0), 0);
     s.Settle();
-    EXPECT_EQ(Count(Write(stem, false), "<lyric"), 0);
-    EXPECT_EQ(Count(Write(stem, true), "<lyric"), 1);
+    EXPECT_EQ(Occurrences(Write(stem, false), "<lyric"), 0);
+    EXPECT_EQ(Occurrences(Write(stem, true), "<lyric"), 1);
 }
 
 struct GraceCase
@@ -175,8 +155,8 @@ TEST_P(GraceNotes, WriteGraceBeforeChordAndNoDuration)
     const std::string head = std::string("<note><grace slash=\"") + c.slash + "\"/>";
     EXPECT_EQ(text.find(head + "<pitch><step>E</step>"), 0u) << text;
     EXPECT_NE(text.find(head + "<chord/><pitch><step>B</step>"), std::string::npos) << text;
-    EXPECT_EQ(Count(text, "<duration>"), 0) << text;
-    EXPECT_EQ(Count(text, "<voice>1</voice><type>eighth</type>"), 2) << text;
+    EXPECT_EQ(Occurrences(text, "<duration>"), 0) << text;
+    EXPECT_EQ(Occurrences(text, "<voice>1</voice><type>eighth</type>"), 2) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GraceNotes,
@@ -265,7 +245,7 @@ TEST_F(NotesExport, ATripletEighthAtSixtyDivisionsLastsTwentyWithItsTimeModifica
         "<duration>20</duration><voice>1</voice><type>eighth</type>"
         "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
     const std::string text = Taken();
-    EXPECT_EQ(Count(text, modification), 3) << text;
+    EXPECT_EQ(Occurrences(text, modification), 3) << text;
     EXPECT_NE(text.find("<notations><tuplet type=\"start\" number=\"1\"><tuplet-actual><tuplet-number>3"
                         "</tuplet-number><tuplet-type>eighth</tuplet-type></tuplet-actual><tuplet-normal>"
                         "<tuplet-number>2</tuplet-number><tuplet-type>eighth</tuplet-type></tuplet-normal>"
@@ -274,8 +254,8 @@ TEST_F(NotesExport, ATripletEighthAtSixtyDivisionsLastsTwentyWithItsTimeModifica
         << text;
     EXPECT_NE(text.find("<notations><tuplet type=\"stop\" number=\"1\"/></notations>"), std::string::npos) << text;
     // The middle note is neither first nor last: its notations stay empty.
-    EXPECT_EQ(Count(text, "<notations></notations>"), 1) << text;
-    EXPECT_EQ(Count(text, "<notations>"), 3) << text;
+    EXPECT_EQ(Occurrences(text, "<notations></notations>"), 1) << text;
+    EXPECT_EQ(Occurrences(text, "<notations>"), 3) << text;
 }
 
 TEST_F(NotesExport, AValueOutsideTheTableWritesNoTypeAndDotsStayBounded)
@@ -441,8 +421,8 @@ TEST_F(NotesExport, TiesWriteTieAndTiedWithTheirNumberAndOrientation)
     std::string text = Write(a);
     text += Write(b);
     text += Write(c);
-    EXPECT_EQ(Count(text, "<tie type=\"start\"/>"), 2) << text;
-    EXPECT_EQ(Count(text, "<tie type=\"stop\"/>"), 2) << text;
+    EXPECT_EQ(Occurrences(text, "<tie type=\"start\"/>"), 2) << text;
+    EXPECT_EQ(Occurrences(text, "<tie type=\"stop\"/>"), 2) << text;
     // The second note stops the first tie (number 1, freed) before it
     // starts the second (number 1 again).
     EXPECT_NE(text.find("<duration>10</duration><tie type=\"stop\"/><tie type=\"start\"/><voice>1</voice>"),
@@ -474,11 +454,11 @@ TEST_F(NotesExport, ASeventhOpenSlurIsDroppedStartAndStop)
     const std::string first = Write(a);
     const std::string second = Write(b);
     for (int n = 1; n <= 6; ++n) {
-        EXPECT_EQ(Count(first, "<slur type=\"start\" number=\"" + std::to_string(n) + "\"/>"), 1) << first;
-        EXPECT_EQ(Count(second, "<slur type=\"stop\" number=\"" + std::to_string(n) + "\"/>"), 1) << second;
+        EXPECT_EQ(Occurrences(first, "<slur type=\"start\" number=\"" + std::to_string(n) + "\"/>"), 1) << first;
+        EXPECT_EQ(Occurrences(second, "<slur type=\"stop\" number=\"" + std::to_string(n) + "\"/>"), 1) << second;
     }
-    EXPECT_EQ(Count(first, "<slur "), 6) << first;
-    EXPECT_EQ(Count(second, "<slur "), 6) << second;
+    EXPECT_EQ(Occurrences(first, "<slur "), 6) << first;
+    EXPECT_EQ(Occurrences(second, "<slur "), 6) << second;
     // Every number is free again: the next slur starts with 1.
     CStemChunk* c = Stem(1, 4096);
     CStemChunk* d = Stem(1, 20480);
@@ -810,7 +790,7 @@ TEST_F(NotesExport, DrumNotesShowTheirDisplayStepByTheVisibleLines)
         drumPart.m_strId = "P2";
         drumPart.m_staves.push_back(drums.staff());
         drumExporter.AddStem(out, stem, -1, 1, true, drumPart);
-        const std::string text = Compact(out);
+        const std::string text = CompactXml(out);
         EXPECT_NE(text.find(std::string("<unpitched><display-step>") + c.step + "</display-step><display-octave>" +
                             std::to_string(c.octave) + "</display-octave></unpitched>"),
                   std::string::npos)
