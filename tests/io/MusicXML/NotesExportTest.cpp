@@ -11,16 +11,20 @@
 #include "IO/XMLCreator.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Spanning/GlissChunkData.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace qn::test {
@@ -125,6 +129,59 @@ TEST_F(NotesExport, TheLyricWaitsForTheFirstChunkOfTheEvent)
     s.Settle();
     EXPECT_EQ(Occurrences(Write(stem, false), "<lyric"), 0);
     EXPECT_EQ(Occurrences(Write(stem, true), "<lyric"), 1);
+}
+
+TEST_F(NotesExport, TheMeasureLoopWritesGraceNotesBeforeTheirNoteAndChordNotesFromTheLowest)
+{
+    CStemChunk* grace = Chord(0, 4096, {kLine3, kLine1}, kEighth);
+    grace->GetVe()->SetGraceTypeDirect(kGraceAcciaccatura);
+    Chord(0, 8192, {kOwnBand | 0x8006, kOwnBand | 0x8002}, kHalf);
+    s.Settle();
+    exporter.CreateXmlParts(&s.part());
+    exporter.AddParts(xml);
+    const std::string text = Taken();
+    static const std::regex note("<note>(<grace[^>]*>)?(<chord/>)?<pitch><step>([A-G])</step>"
+                                 "<octave>([0-9])</octave></pitch>(<duration>([0-9]+)</duration>)?");
+    std::vector<std::string> notes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), note); it != std::sregex_iterator(); ++it)
+        notes.push_back((*it)[1].str() + (*it)[2].str() + (*it)[3].str() + (*it)[4].str() + " " + (*it)[6].str());
+    EXPECT_EQ(notes, (std::vector<std::string>{"<grace slash=\"yes\"/>E4 ", "<grace slash=\"yes\"/><chord/>B4 ",
+                                               "G4 20", "<chord/>D5 20"}))
+        << text;
+}
+
+TEST_F(NotesExport, ASforzatoMarkWritesItsDynamicsBelowBeforeTheNotes)
+{
+    for (const auto& [mark, name, kind] :
+         std::vector<std::tuple<int, std::string, int>>{{1, "sf", 11}, {2, "sfz", 12}, {-1, "sfz", 12}}) {
+        SCOPED_TRACE(mark);
+        CStemChunk* stem = Chord(0, 4096 + 100 * mark, {kLine1, kLine3});
+        SetMarks(stem, {{Marks::kSforzato, mark}});
+        s.Settle();
+        const std::string text = Write(stem);
+        const int loudness = GetDefaultDynaVal(static_cast<unsigned char>(kind)) * 100 / 90;
+        EXPECT_EQ(text.find("<direction placement=\"below\"><direction-type><dynamics><" + name +
+                            "/></dynamics></direction-type><sound dynamics=\"" + std::to_string(loudness) +
+                            "\"/></direction><note>"),
+                  0u)
+            << text;
+        EXPECT_EQ(Occurrences(text, "<direction "), 1) << text;
+        EXPECT_EQ(Occurrences(text, "<note>"), 2) << text;
+    }
+}
+
+TEST_F(NotesExport, AGlissandoStartsAtItsFirstNoteAndStopsAtItsLast)
+{
+    CStemChunk* a = Stem(0, 4096);
+    CStemChunk* b = Stem(0, 12288);
+    s.Settle();
+    CGlissChunkData* glissando = a->GetFirstNote()->InsertGlissando(nullptr);
+    ASSERT_NE(glissando, nullptr);
+    ASSERT_EQ(b->GetFirstNote()->GetGlissando(true), glissando);
+    exporter.PutNotations(xml, a->GetFirstNote(), true);
+    exporter.PutNotations(xml, b->GetFirstNote(), true);
+    EXPECT_EQ(Taken(), "<notations><glissando type=\"start\" number=\"1\"/></notations>"
+                       "<notations><glissando type=\"stop\" number=\"1\"/></notations>");
 }
 
 struct GraceCase
