@@ -65,6 +65,21 @@ void EmptyWith(CXMLCreator& xml, const char* name, const char* attribute, const 
     xml.FinishAttributeSection();
 }
 
+// The empty element of one end of a numbered span: its type, its number
+// and, when given, its orientation; nothing for number 0 (a span the
+// number manager had no number for).
+void SpanEnd(CXMLCreator& xml, const char* name, const char* type, int number, const char* orientation = nullptr)
+{
+    if (number == 0)
+        return;
+    xml.StartElement(name, true, true);
+    xml.AddAttribute("type", type);
+    xml.AddAttribute("number", number);
+    if (orientation != nullptr)
+        xml.AddAttribute("orientation", orientation);
+    xml.FinishAttributeSection();
+}
+
 // "above" for a negative mark, "below" otherwise.
 const char* AboveWhenNegative(int mark)
 {
@@ -404,35 +419,15 @@ void CENFtoMusicXML::PutNotations(CXMLCreator& xml, CChunk* chunk, bool first)
 void CENFtoMusicXML::AddTie(CXMLCreator& xml, CTieChunkData* tie, bool start)
 {
     const int number = start ? m_tieNumbers.Assign(tie->GetID()) : m_tieNumbers.Remove(tie->GetID());
-    if (number == 0)
-        return;
-    xml.StartElement("tied", true, true);
-    xml.AddAttribute("type", start ? "start" : "stop");
-    xml.AddAttribute("number", number);
-    xml.AddAttribute("orientation", tie->IsBelow() ? "under" : "over");
-    xml.FinishAttributeSection();
+    SpanEnd(xml, "tied", start ? "start" : "stop", number, tie->IsBelow() ? "under" : "over");
 }
 
 void CENFtoMusicXML::AddSlur(CXMLCreator& xml, CSlurChunkData* slur, CStemChunk* stem)
 {
-    if (stem == slur->GetFirstStem()) {
-        const int number = m_slurNumbers.Assign(slur->GetID());
-        if (number != 0) {
-            xml.StartElement("slur", true, true);
-            xml.AddAttribute("type", "start");
-            xml.AddAttribute("number", number);
-            xml.FinishAttributeSection();
-        }
-    }
-    if (stem == slur->GetLastStem()) {
-        const int number = m_slurNumbers.Remove(slur->GetID());
-        if (number != 0) {
-            xml.StartElement("slur", true, true);
-            xml.AddAttribute("type", "stop");
-            xml.AddAttribute("number", number);
-            xml.FinishAttributeSection();
-        }
-    }
+    if (stem == slur->GetFirstStem())
+        SpanEnd(xml, "slur", "start", m_slurNumbers.Assign(slur->GetID()));
+    if (stem == slur->GetLastStem())
+        SpanEnd(xml, "slur", "stop", m_slurNumbers.Remove(slur->GetID()));
 }
 
 void CENFtoMusicXML::AddTuplet(CXMLCreator& xml, CTupletChunkData* tuplet, CDurationChunk* chunk)
@@ -466,26 +461,14 @@ void CENFtoMusicXML::AddTuplet(CXMLCreator& xml, CTupletChunkData* tuplet, CDura
         }
         xml.FinishElement();
     }
-    if (isLast) {
-        const int number = m_tupletNumbers.Remove(tuplet->GetID());
-        if (number != 0) {
-            xml.StartElement("tuplet", true, true);
-            xml.AddAttribute("type", "stop");
-            xml.AddAttribute("number", number);
-            xml.FinishAttributeSection();
-        }
-    }
+    if (isLast)
+        SpanEnd(xml, "tuplet", "stop", m_tupletNumbers.Remove(tuplet->GetID()));
 }
 
 void CENFtoMusicXML::AddGlissando(CXMLCreator& xml, CGlissChunkData* gliss, bool start)
 {
     const int number = start ? m_glissandoNumbers.Assign(gliss->GetID()) : m_glissandoNumbers.Remove(gliss->GetID());
-    if (number == 0)
-        return;
-    xml.StartElement("glissando", true, true);
-    xml.AddAttribute("type", start ? "start" : "stop");
-    xml.AddAttribute("number", number);
-    xml.FinishAttributeSection();
+    SpanEnd(xml, "glissando", start ? "start" : "stop", number);
 }
 
 void CENFtoMusicXML::PutOrnaments(CXMLCreator& xml, CStemChunk* stem)
@@ -517,22 +500,14 @@ void CENFtoMusicXML::PutTrill(CXMLCreator& xml, CTrillChunkData* trill, CStemChu
     }
     if (trill->GetValue() < 2)
         return;
-    auto wavyLine = [&xml](const char* type, int number) {
-        if (number == 0)
-            return;
-        xml.StartElement("wavy-line", true, true);
-        xml.AddAttribute("type", type);
-        xml.AddAttribute("number", number);
-        xml.FinishAttributeSection();
-    };
     // A trill over one stem starts and stops its line there, so that its
     // number is free again for the next one.
     if (isFirst)
-        wavyLine("start", m_wavyLineNumbers.Assign(trill->GetID()));
+        SpanEnd(xml, "wavy-line", "start", m_wavyLineNumbers.Assign(trill->GetID()));
     if (isLast)
-        wavyLine("stop", m_wavyLineNumbers.Remove(trill->GetID()));
+        SpanEnd(xml, "wavy-line", "stop", m_wavyLineNumbers.Remove(trill->GetID()));
     if (!isFirst && !isLast)
-        wavyLine("continue", m_wavyLineNumbers.Find(trill->GetID()));
+        SpanEnd(xml, "wavy-line", "continue", m_wavyLineNumbers.Find(trill->GetID()));
 }
 
 void CENFtoMusicXML::PutTurn(CXMLCreator& xml, CStemChunk* stem)

@@ -5,20 +5,26 @@
 // steps.  Each test compares the written elements, in order, with the
 // expected ones; the writer's line ends and indentation are left out.
 #include "../../score/Spanning/ArcTestSupport.h"
+#include "MusicXmlExportTestSupport.h"
 
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "IO/XMLCreator.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Spanning/GlissChunkData.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace qn::test {
@@ -28,27 +34,6 @@ using Marks = CStemArticulation;
 
 constexpr int kLine1 = kOwnBand | 0x8000;  // bottom line of a five-line staff (E4 under a treble clef)
 constexpr int kLine3 = kOwnBand | 0x8004;  // middle line (B4)
-
-// The written text without line ends and indentation.
-std::string Compact(const CXMLCreator& xml)
-{
-    std::string text;
-    for (int i = 0; i < xml.GetLength(); ++i) {
-        const char c = xml.GetBytes()[i];
-        if (c != '\r' && c != '\n' && c != '\t')
-            text += c;
-    }
-    return text;
-}
-
-// How often the piece stands in the text.
-int Count(const std::string& text, const std::string& piece)
-{
-    int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
-        ++n;
-    return n;
-}
 
 class NotesExport : public ::testing::Test
 {
@@ -93,7 +78,7 @@ protected:
     // What was written since the last call.
     std::string Taken()
     {
-        const std::string all = Compact(xml);
+        const std::string all = CompactXml(xml);
         std::string fresh = all.substr(m_taken);
         m_taken = all.size();
         return fresh;
@@ -142,8 +127,61 @@ TEST_F(NotesExport, TheLyricWaitsForTheFirstChunkOfTheEvent)
     CStemChunk* stem = Stem(0, 4096);
     stem->GetVe()->SetLyricLineDirect(CLyricSyllabe("la", ' ', 0), 0);
     s.Settle();
-    EXPECT_EQ(Count(Write(stem, false), "<lyric"), 0);
-    EXPECT_EQ(Count(Write(stem, true), "<lyric"), 1);
+    EXPECT_EQ(Occurrences(Write(stem, false), "<lyric"), 0);
+    EXPECT_EQ(Occurrences(Write(stem, true), "<lyric"), 1);
+}
+
+TEST_F(NotesExport, TheMeasureLoopWritesGraceNotesBeforeTheirNoteAndChordNotesFromTheLowest)
+{
+    CStemChunk* grace = Chord(0, 4096, {kLine3, kLine1}, kEighth);
+    grace->GetVe()->SetGraceTypeDirect(kGraceAcciaccatura);
+    Chord(0, 8192, {kOwnBand | 0x8006, kOwnBand | 0x8002}, kHalf);
+    s.Settle();
+    exporter.CreateXmlParts(&s.part());
+    exporter.AddParts(xml);
+    const std::string text = Taken();
+    static const std::regex note("<note>(<grace[^>]*>)?(<chord/>)?<pitch><step>([A-G])</step>"
+                                 "<octave>([0-9])</octave></pitch>(<duration>([0-9]+)</duration>)?");
+    std::vector<std::string> notes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), note); it != std::sregex_iterator(); ++it)
+        notes.push_back((*it)[1].str() + (*it)[2].str() + (*it)[3].str() + (*it)[4].str() + " " + (*it)[6].str());
+    EXPECT_EQ(notes, (std::vector<std::string>{"<grace slash=\"yes\"/>E4 ", "<grace slash=\"yes\"/><chord/>B4 ",
+                                               "G4 20", "<chord/>D5 20"}))
+        << text;
+}
+
+TEST_F(NotesExport, ASforzatoMarkWritesItsDynamicsBelowBeforeTheNotes)
+{
+    for (const auto& [mark, name, kind] :
+         std::vector<std::tuple<int, std::string, int>>{{1, "sf", 11}, {2, "sfz", 12}, {-1, "sfz", 12}}) {
+        SCOPED_TRACE(mark);
+        CStemChunk* stem = Chord(0, 4096 + 100 * mark, {kLine1, kLine3});
+        SetMarks(stem, {{Marks::kSforzato, mark}});
+        s.Settle();
+        const std::string text = Write(stem);
+        const int loudness = GetDefaultDynaVal(static_cast<unsigned char>(kind)) * 100 / 90;
+        EXPECT_EQ(text.find("<direction placement=\"below\"><direction-type><dynamics><" + name +
+                            "/></dynamics></direction-type><sound dynamics=\"" + std::to_string(loudness) +
+                            "\"/></direction><note>"),
+                  0u)
+            << text;
+        EXPECT_EQ(Occurrences(text, "<direction "), 1) << text;
+        EXPECT_EQ(Occurrences(text, "<note>"), 2) << text;
+    }
+}
+
+TEST_F(NotesExport, AGlissandoStartsAtItsFirstNoteAndStopsAtItsLast)
+{
+    CStemChunk* a = Stem(0, 4096);
+    CStemChunk* b = Stem(0, 12288);
+    s.Settle();
+    CGlissChunkData* glissando = a->GetFirstNote()->InsertGlissando(nullptr);
+    ASSERT_NE(glissando, nullptr);
+    ASSERT_EQ(b->GetFirstNote()->GetGlissando(true), glissando);
+    exporter.PutNotations(xml, a->GetFirstNote(), true);
+    exporter.PutNotations(xml, b->GetFirstNote(), true);
+    EXPECT_EQ(Taken(), "<notations><glissando type=\"start\" number=\"1\"/></notations>"
+                       "<notations><glissando type=\"stop\" number=\"1\"/></notations>");
 }
 
 struct GraceCase
@@ -174,8 +212,8 @@ TEST_P(GraceNotes, WriteGraceBeforeChordAndNoDuration)
     const std::string head = std::string("<note><grace slash=\"") + c.slash + "\"/>";
     EXPECT_EQ(text.find(head + "<pitch><step>E</step>"), 0u) << text;
     EXPECT_NE(text.find(head + "<chord/><pitch><step>B</step>"), std::string::npos) << text;
-    EXPECT_EQ(Count(text, "<duration>"), 0) << text;
-    EXPECT_EQ(Count(text, "<voice>1</voice><type>eighth</type>"), 2) << text;
+    EXPECT_EQ(Occurrences(text, "<duration>"), 0) << text;
+    EXPECT_EQ(Occurrences(text, "<voice>1</voice><type>eighth</type>"), 2) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GraceNotes,
@@ -264,7 +302,7 @@ TEST_F(NotesExport, ATripletEighthAtSixtyDivisionsLastsTwentyWithItsTimeModifica
         "<duration>20</duration><voice>1</voice><type>eighth</type>"
         "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
     const std::string text = Taken();
-    EXPECT_EQ(Count(text, modification), 3) << text;
+    EXPECT_EQ(Occurrences(text, modification), 3) << text;
     EXPECT_NE(text.find("<notations><tuplet type=\"start\" number=\"1\"><tuplet-actual><tuplet-number>3"
                         "</tuplet-number><tuplet-type>eighth</tuplet-type></tuplet-actual><tuplet-normal>"
                         "<tuplet-number>2</tuplet-number><tuplet-type>eighth</tuplet-type></tuplet-normal>"
@@ -273,8 +311,8 @@ TEST_F(NotesExport, ATripletEighthAtSixtyDivisionsLastsTwentyWithItsTimeModifica
         << text;
     EXPECT_NE(text.find("<notations><tuplet type=\"stop\" number=\"1\"/></notations>"), std::string::npos) << text;
     // The middle note is neither first nor last: its notations stay empty.
-    EXPECT_EQ(Count(text, "<notations></notations>"), 1) << text;
-    EXPECT_EQ(Count(text, "<notations>"), 3) << text;
+    EXPECT_EQ(Occurrences(text, "<notations></notations>"), 1) << text;
+    EXPECT_EQ(Occurrences(text, "<notations>"), 3) << text;
 }
 
 TEST_F(NotesExport, AValueOutsideTheTableWritesNoTypeAndDotsStayBounded)
@@ -440,8 +478,8 @@ TEST_F(NotesExport, TiesWriteTieAndTiedWithTheirNumberAndOrientation)
     std::string text = Write(a);
     text += Write(b);
     text += Write(c);
-    EXPECT_EQ(Count(text, "<tie type=\"start\"/>"), 2) << text;
-    EXPECT_EQ(Count(text, "<tie type=\"stop\"/>"), 2) << text;
+    EXPECT_EQ(Occurrences(text, "<tie type=\"start\"/>"), 2) << text;
+    EXPECT_EQ(Occurrences(text, "<tie type=\"stop\"/>"), 2) << text;
     // The second note stops the first tie (number 1, freed) before it
     // starts the second (number 1 again).
     EXPECT_NE(text.find("<duration>10</duration><tie type=\"stop\"/><tie type=\"start\"/><voice>1</voice>"),
@@ -473,11 +511,11 @@ TEST_F(NotesExport, ASeventhOpenSlurIsDroppedStartAndStop)
     const std::string first = Write(a);
     const std::string second = Write(b);
     for (int n = 1; n <= 6; ++n) {
-        EXPECT_EQ(Count(first, "<slur type=\"start\" number=\"" + std::to_string(n) + "\"/>"), 1) << first;
-        EXPECT_EQ(Count(second, "<slur type=\"stop\" number=\"" + std::to_string(n) + "\"/>"), 1) << second;
+        EXPECT_EQ(Occurrences(first, "<slur type=\"start\" number=\"" + std::to_string(n) + "\"/>"), 1) << first;
+        EXPECT_EQ(Occurrences(second, "<slur type=\"stop\" number=\"" + std::to_string(n) + "\"/>"), 1) << second;
     }
-    EXPECT_EQ(Count(first, "<slur "), 6) << first;
-    EXPECT_EQ(Count(second, "<slur "), 6) << second;
+    EXPECT_EQ(Occurrences(first, "<slur "), 6) << first;
+    EXPECT_EQ(Occurrences(second, "<slur "), 6) << second;
     // Every number is free again: the next slur starts with 1.
     CStemChunk* c = Stem(1, 4096);
     CStemChunk* d = Stem(1, 20480);
@@ -576,6 +614,39 @@ TEST_F(NotesExport, BowingsAreTechnicalMarksAbove)
         exporter.PutNotations(xml, stem->GetFirstNote(), true);
         EXPECT_EQ(Taken(), "<notations><technical><" + element + " placement=\"above\"/></technical></notations>");
     }
+}
+
+TEST_F(NotesExport, NotesWithinTheArpeggiosRangeAreArpeggiated)
+{
+    // The middle note has no band flag: it is on its own staff all the same.
+    CStemChunk* chord = Chord(0, 4096, {kLine1, 0x8002, kLine3});
+    auto* arpeggio = new CArpeggioChunk(s.NewID(), kArpeggioDown);
+    ASSERT_TRUE(arpeggio->InsertSelfToVe(chord->GetVe()));
+    arpeggio->SetPitchesDirect(kOwnBand | 0x8002, kLine1);
+    std::vector<std::string> written;
+    for (CNoteChunk* note = chord->GetFirstNote(); note != nullptr; note = chord->GetNextNote(note)) {
+        exporter.PutNotations(xml, note, note == chord->GetFirstNote());
+        written.push_back(Taken());
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"<notations><arpeggiate direction=\"down\"/></notations>",
+                                                 "<notations><arpeggiate direction=\"down\"/></notations>",
+                                                 ""}));
+    // Without limits the range is the chord's; a plain arpeggio names no
+    // direction.
+    CStemChunk* other = Chord(1, 12288, {kLine1, kOwnBand | 0x8002, kLine3});
+    auto* plain = new CArpeggioChunk(s.NewID(), kArpeggioPlain);
+    ASSERT_TRUE(plain->InsertSelfToVe(other->GetVe()));
+    for (CNoteChunk* note = other->GetFirstNote(); note != nullptr; note = other->GetNextNote(note))
+        exporter.PutNotations(xml, note, false);
+    EXPECT_EQ(Taken(), "<notations><arpeggiate/></notations><notations><arpeggiate/></notations>"
+                       "<notations><arpeggiate/></notations>");
+    // A note drawn on the staff below lies under the own staff's range.
+    CStemChunk* low = Chord(1, 4096, {0x10000 | 0x8008, kLine3});
+    auto* upper = new CArpeggioChunk(s.NewID(), kArpeggioPlain);
+    ASSERT_TRUE(upper->InsertSelfToVe(low->GetVe()));
+    upper->SetPitchesDirect(kLine3, kLine1);
+    EXPECT_FALSE(low->GetFirstNote()->IsInArpeggio());
+    EXPECT_TRUE(low->GetLastNote()->IsInArpeggio());
 }
 
 TEST_F(NotesExport, ANoteWithoutAnyNotationWritesNoNotations)
@@ -776,7 +847,7 @@ TEST_F(NotesExport, DrumNotesShowTheirDisplayStepByTheVisibleLines)
         drumPart.m_strId = "P2";
         drumPart.m_staves.push_back(drums.staff());
         drumExporter.AddStem(out, stem, -1, 1, true, drumPart);
-        const std::string text = Compact(out);
+        const std::string text = CompactXml(out);
         EXPECT_NE(text.find(std::string("<unpitched><display-step>") + c.step + "</display-step><display-octave>" +
                             std::to_string(c.octave) + "</display-octave></unpitched>"),
                   std::string::npos)
