@@ -500,6 +500,29 @@ TEST(MusicXmlExportAttributes, AClefChangeInTheMeasureLoop)
         << text;
 }
 
+TEST(MusicXmlExportAttributes, AClefChangeIsNumberedOnlyInAPartOfSeveralStaves)
+{
+    ExportScore s;
+    CClefChunk* clef = s.AddClef(s.measure(0), 8192, kClefBass);
+    EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.AddClefChange(w, clef, 0, 1); }),
+              "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>");
+    EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.AddClefChange(w, clef, 1, 2); }),
+              "<attributes><clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>");
+}
+
+TEST(MusicXmlExportAttributes, APercussionStaffShowsItsLineCount)
+{
+    ExportScore s;
+    s.AddClef(s.measure(0), 0, kClefPercussion);
+    s.Settle();
+    CMeasure* measure = s.measure(0);
+    ASSERT_TRUE(measure->IsPercussionMeasure());
+    EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.AddStaffDetails(w, measure, 0); }),
+              "<staff-details number=\"1\" print-object=\"yes\"><staff-lines>" +
+                  std::to_string(measure->GetRealNumStaffLines()) + "</staff-lines><staff-size>" +
+                  std::to_string(measure->GetLineDistance() * 10 / 54) + "</staff-size></staff-details>");
+}
+
 TEST(MusicXmlExportAttributes, StaffDetailsOfATablatureAndAHiddenMeasure)
 {
     struct Case
