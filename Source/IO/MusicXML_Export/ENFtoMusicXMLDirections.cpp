@@ -297,8 +297,9 @@ void CENFtoMusicXML::PutTempoAttribute(CXMLCreator& writer, ENF_DURATION beatUni
     // measurable is left to add.
     const float dotted = 2.0f * length - std::ldexp(length, -std::clamp(dots, 0, 31));
     const float tempo = static_cast<float>(perMinute) * dotted + 0.5f;
-    const float limit = static_cast<float>(std::numeric_limits<int>::max() / 2);
-    writer.AddAttribute("tempo", static_cast<int>(std::clamp(tempo, -limit, limit)));
+    // Held within the integers before it becomes one.
+    writer.AddAttribute("tempo", static_cast<int>(std::clamp<double>(tempo, std::numeric_limits<int>::min(),
+                                                                     std::numeric_limits<int>::max())));
 }
 
 void CENFtoMusicXML::AddTempoMark(CXMLCreator& writer, CTempoMarkChunk* chunk, int staffIndex)

@@ -6,6 +6,8 @@
 
 #include "IO/MusicXML_Export/MusicXmlDirectionTables.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Structure/System.h"
 
@@ -231,6 +233,69 @@ TEST(MusicXmlBarlines, NoBarlineWritesNothing)
         s.exporter.AddEndingJumpSymbols(w, nullptr);
     }),
               "");
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// The position of the piece in the text, npos as a large number.
+std::size_t At(const std::string& text, const std::string& piece)
+{
+    return text.find(piece);
+}
+
+// Through the measure loop: each measure's print, attributes, left
+// barline, its directions in list order and, after the content, the jumps
+// and the right barline.
+TEST(MusicXmlBarlines, TheMeasureLoopPlacesDirectionsAndBarlinesInOrder)
+{
+    DirectionScore s(2);
+    CDynaSymbolChunk* forte = s.AddDynamics(s.measure(0), 0, 8);
+    forte->SetVolume(90);
+    auto* text = s.Place(new CExpressionChunk(s.NewID()), s.measure(0), 16384, 0x8800C00);
+    text->SetUncommonNameDirect(CString("dolce"));
+    CBarlineChunk* between = s.system(1)->GetBegBarline();
+    between->SetPropertyDirect(kBarlineParamType, kBarlineDoubleRepeat);
+    (new CJumpChunk(s.NewID(), kFine))->InsertSelfToBarline(between);
+    (new CJumpChunk(s.NewID(), kSegno))->InsertSelfToBarline(between);
+    s.exporter.CreateXmlParts(&s.part());
+    const std::string all = s.Written([&](CXMLCreator& w) { s.exporter.AddParts(w); });
+
+    const std::size_t second = At(all, "<measure number=\"2\"");
+    ASSERT_NE(second, std::string::npos) << all;
+    const std::string first = all.substr(0, second);
+    const std::string next = all.substr(second);
+
+    // The first measure: print, attributes, the forte, the words, then Fine
+    // and the closing repeat.
+    const std::size_t print = At(first, "<print");
+    const std::size_t attributes = At(first, "<attributes>");
+    const std::size_t dynamics = At(first, "<dynamics><f/></dynamics>");
+    const std::size_t words = At(first, "<words font-weight=\"bold\">dolce</words>");
+    const std::size_t fine = At(first, "<words>Fine</words>");
+    const std::size_t right = At(first, "<barline location=\"right\"><bar-style>light-heavy</bar-style>"
+                                        "<repeat direction=\"backward\"/></barline>");
+    ASSERT_NE(right, std::string::npos) << first;
+    EXPECT_LT(print, attributes) << first;
+    EXPECT_LT(attributes, dynamics) << first;
+    EXPECT_LT(dynamics, words) << first;
+    EXPECT_LT(words, fine) << first;
+    EXPECT_LT(fine, right) << first;
+    EXPECT_EQ(At(first, "<segno/>"), std::string::npos) << first;
+    EXPECT_NE(At(first, "<sound dynamics=\"100\"/>"), std::string::npos) << first;
+
+    // The second measure: its print, the opening repeat, then the segno.
+    const std::size_t secondPrint = At(next, "<print");
+    const std::size_t left = At(next, "<barline location=\"left\"><bar-style>heavy-light</bar-style>"
+                                      "<repeat direction=\"forward\"/></barline>");
+    const std::size_t segno = At(next, "<segno/>");
+    ASSERT_NE(left, std::string::npos) << next;
+    EXPECT_LT(secondPrint, left) << next;
+    EXPECT_LT(left, segno) << next;
+    EXPECT_EQ(At(next, "Fine"), std::string::npos) << next;
 }
 
 } // namespace

@@ -301,6 +301,8 @@ TEST(MusicXmlDirections, TempoAttributeFromTheBeatUnitDotsAndBeats)
         {kQuarter, -4, 60, 60},    // negative dots add nothing
         {kQuarter, 1000, 60, 120}, // endless dots approach double
         {kQuarter, 0, 0, 0},
+        {kBreve, 0, 2147483647, 2147483647},  // held at the integers' end
+        {kBreve, 0, -2147483647 - 1, -2147483647 - 1},
     };
     for (const Case& c : cases) {
         DirectionScore s;

@@ -8,10 +8,12 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Settings/Voices.h"
+#include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Staff.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -104,6 +106,35 @@ TEST(MusicXmlExportMeasures, DivisionsAreTenTimesWhatTheNotesNeedAndCapped)
     EXPECT_EQ(CENFtoMusicXML::DivisionsFor(&s.part()), 20480);
     (void)second;
     EXPECT_EQ(CENFtoMusicXML::DivisionsFor(nullptr), 10);
+}
+
+TEST(MusicXmlExportMeasures, DivisionsThatWouldOverflowAreCapped)
+{
+    struct Case
+    {
+        int firstActual, secondActual;
+        int divisions;
+    };
+    const Case cases[] = {
+        {3, 5, 150},
+        {65521, 1, 655210},      // just below the cap
+        {70001, 1, 655360},      // one tuplet beyond the cap
+        {65521, 65519, 655360},  // their product leaves the int range
+        {4099, 4111, 655360},
+    };
+    for (const Case& c : cases) {
+        ExportScore s;
+        CStemChunk* first = s.AddStem(s.AddEvent(s.measure(0), 0), 0, kQuarter);
+        CStemChunk* second = s.AddStem(s.AddEvent(s.measure(0), 8192), 0, kQuarter);
+        // Declared after the score, so they leave their stems first.
+        CTupletChunkData one(s.NewID(), c.firstActual, 1);
+        CTupletChunkData other(s.NewID(), c.secondActual, 1);
+        first->AssociateTuplet(&one);
+        second->AssociateTuplet(&other);
+        EXPECT_EQ(CENFtoMusicXML::DivisionsFor(&s.part()), c.divisions) << c.firstActual << " " << c.secondActual;
+        const int duration = CENFtoMusicXML::MeasureDuration(nullptr, CENFtoMusicXML::DivisionsFor(&s.part()));
+        EXPECT_GT(duration, 0);
+    }
 }
 
 TEST(MusicXmlExportMeasures, MoveByWritesBackupOrForward)
@@ -212,7 +243,9 @@ TEST(MusicXmlExportMeasures, AMultiMeasureRestBecomesNumberedMeasuresOfWhichOnly
     s.system(0)->SetMultiRest(3);
     s.system(0)->GetBegBarline()->SetNumber(12);
     s.system(1)->GetBegBarline()->SetNumber(15);
+    s.system(0)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineFinal);
     const std::string text = s.AllParts();
+    const std::string rightBarline = "<barline location=\"right\"><bar-style>light-heavy</bar-style></barline>";
     const std::string first = MeasureText(text, 12);
     ASSERT_FALSE(first.empty()) << text;
     EXPECT_EQ(first.rfind("<measure number=\"12\" width=\"" + std::to_string(s.system(0)->GetCurrentWidth() / 54) +
@@ -222,11 +255,11 @@ TEST(MusicXmlExportMeasures, AMultiMeasureRestBecomesNumberedMeasuresOfWhichOnly
         << first;
     EXPECT_EQ(Occurrences(first, "<measure-style number=\"1\"><multiple-rest>3</multiple-rest></measure-style>"), 2);
     EXPECT_EQ(Occurrences(first, "<divisions>10</divisions>"), 1);
-    for (int number : {13, 14}) {
-        const std::string copy = MeasureText(text, number);
-        EXPECT_EQ(copy, "<measure number=\"" + std::to_string(number) +
-                            "\"><forward><duration>40</duration></forward></measure>");
-    }
+    EXPECT_EQ(Occurrences(first, "<barline"), 0);
+    EXPECT_EQ(MeasureText(text, 13), "<measure number=\"13\"><forward><duration>40</duration></forward></measure>");
+    EXPECT_EQ(MeasureText(text, 14), "<measure number=\"14\"><forward><duration>40</duration></forward>" +
+                                         rightBarline + "</measure>");
+    EXPECT_EQ(Occurrences(text, "<barline"), 1);
     EXPECT_EQ(MeasureText(text, 15).rfind("<measure number=\"15\" width=", 0), 0u);
     EXPECT_EQ(Occurrences(text, "<measure "), 4);
     EXPECT_EQ(Occurrences(text, "<divisions>"), 1);
@@ -287,6 +320,44 @@ TEST(MusicXmlExportMeasures, ATimeChangeAndARepeatedMeasure)
               "</measure-style></attributes>");
     // The measure in 3/4 is 30 long: an empty one is filled by a forward of 30.
     EXPECT_EQ(Moves(MeasureText(s.AllParts(), 2)), (std::vector<std::string>{"f30"}));
+}
+
+TEST(MusicXmlExportMeasures, AttributeChangesOfKeysAndStaffSizes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ExportScore&)> change;  // made in the second system
+        const char* written;                       // its attributes
+    };
+    const Case cases[] = {
+        {"nothing", [](ExportScore&) {}, "<attributes></attributes>"},
+        {"a new key",
+         [](ExportScore& s) { s.measure(1)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kFlats, false); },
+         "<attributes><key><cancel>2</cancel><fifths>-3</fifths></key></attributes>"},
+        {"a smaller staff",
+         [](ExportScore& s) { s.measure(1)->SetCurrentLineDistance(540); },
+         "<attributes><staff-details number=\"1\" print-object=\"yes\"><staff-size>100</staff-size>"
+         "</staff-details></attributes>"},
+        // A hidden measure counts as a change, but only a new line distance
+        // writes staff details.
+        {"a hidden measure", [](ExportScore& s) { s.measure(1)->SetVisibleDirect(false); },
+         "<attributes></attributes>"},
+    };
+    for (const Case& c : cases) {
+        ExportScore s(2);
+        s.measure(0)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false);
+        s.Settle();
+        c.change(s);
+        s.Settle();
+        auto& part = s.MutablePart();
+        EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.SaveMeasureAttributeChanges(w, part, 1); }), c.written)
+            << c.name;
+        // The first measure's key is the initial attributes' own.
+        EXPECT_EQ(Written([&](CXMLCreator& w) { s.exporter.SaveMeasureAttributeChanges(w, part, 0); }),
+                  "<attributes></attributes>")
+            << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------
