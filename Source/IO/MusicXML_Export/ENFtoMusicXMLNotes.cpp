@@ -47,7 +47,7 @@ int Mark(const CStemChunk& stem, Marks::Field field)
 bool HasOrnament(const CStemChunk& stem)
 {
     return stem.GetTrillCount() > 0 || Mark(stem, Marks::kTurn) != 0 || Mark(stem, Marks::kMordent) != 0 ||
-           Mark(stem, Marks::kInvertedMordent) != 0 || Mark(stem, Marks::kTremoloStrokes) != 0 ||
+           Mark(stem, Marks::kInvertedMordent) != 0 || stem.GetArticulation().GetByte(Marks::kTremoloStrokes) != 0 ||
            stem.GetLongTremolo() != nullptr;
 }
 
@@ -483,7 +483,7 @@ void CENFtoMusicXML::PutOrnaments(CXMLCreator& xml, CStemChunk* stem)
         PutMordent(xml, stem);
     if (Mark(*stem, Marks::kInvertedMordent) != 0)
         PutInvMordent(xml, stem);
-    if (Mark(*stem, Marks::kTremoloStrokes) != 0)
+    if (stem->GetArticulation().GetByte(Marks::kTremoloStrokes) != 0)
         PutSinglenoteTremolo(xml, stem);
     if (stem->GetLongTremolo() != nullptr)
         PutLongTremolo(xml, stem);
@@ -537,7 +537,7 @@ void CENFtoMusicXML::PutInvMordent(CXMLCreator& xml, CStemChunk* stem)
 
 void CENFtoMusicXML::PutSinglenoteTremolo(CXMLCreator& xml, CStemChunk* stem)
 {
-    xml.AddSimpleElement("tremolo", Mark(*stem, Marks::kTremoloStrokes));
+    xml.AddSimpleElement("tremolo", stem->GetArticulation().GetByte(Marks::kTremoloStrokes));
 }
 
 void CENFtoMusicXML::PutLongTremolo(CXMLCreator& xml, CStemChunk* stem)

@@ -315,6 +315,36 @@ TEST_F(NotesExport, ATripletEighthAtSixtyDivisionsLastsTwentyWithItsTimeModifica
     EXPECT_EQ(Occurrences(text, "<notations>"), 3) << text;
 }
 
+TEST_F(NotesExport, ATupletBeginningAtARestAndEndingAtAChordIsWrittenOnceAtEachEnd)
+{
+    CRestChunk* rest = s.AddRestTo(s.AddEvent(s.measure(0), 4096), 0, kEighth);
+    CStemChunk* middle = Stem(0, 8192, kEighth);
+    CStemChunk* chord = Chord(0, 12288, {kLine1, kLine3}, kEighth);
+    s.op().BeginOperation(44000);
+    CTupletChunkData* tuplet = CTupletChunkData::Create(&s.op(), s.measure(0), 4000, s.measure(0), 12400);
+    s.op().FinishOperation();
+    s.staff()->CheckLongSymbols();
+    ASSERT_NE(tuplet, nullptr);
+    ASSERT_EQ(tuplet->GetNumOfStems(), 3);
+    s.Settle();
+    exporter.SetDivisions(60);
+    exporter.AddRest(xml, rest, -1, true);
+    const std::string first = Taken();
+    exporter.AddStem(xml, middle, -1, 1, true, part);
+    Taken();
+    exporter.AddStem(xml, chord, -1, 1, true, part);
+    const std::string last = Taken();
+    EXPECT_EQ(first, "<note><rest/><duration>20</duration><voice>1</voice><type>eighth</type><time-modification>"
+                     "<actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations>"
+                     "<tuplet type=\"start\" number=\"1\"><tuplet-actual><tuplet-number>3</tuplet-number>"
+                     "<tuplet-type>eighth</tuplet-type></tuplet-actual><tuplet-normal><tuplet-number>2</tuplet-number>"
+                     "<tuplet-type>eighth</tuplet-type></tuplet-normal></tuplet></notations></note>");
+    // Both notes of the chord are in the tuplet; only the first stops it.
+    EXPECT_EQ(Occurrences(last, "<time-modification>"), 2) << last;
+    EXPECT_EQ(Occurrences(last, "<tuplet type=\"stop\" number=\"1\"/>"), 1) << last;
+    EXPECT_LT(last.find("<tuplet type="), last.find("<chord/>")) << last;
+}
+
 TEST_F(NotesExport, AValueOutsideTheTableWritesNoTypeAndDotsStayBounded)
 {
     CStemChunk* stem = Stem(0, 4096);
