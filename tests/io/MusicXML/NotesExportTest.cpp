@@ -527,6 +527,25 @@ TEST_F(NotesExport, TiesWriteTieAndTiedWithTheirNumberAndOrientation)
         << text;
 }
 
+TEST_F(NotesExport, InAChordEachNoteWritesItsOwnTie)
+{
+    CStemChunk* a = Chord(0, 4096, {kLine1, kLine3});
+    CStemChunk* b = Chord(0, 20480, {kLine1, kLine3});
+    ASSERT_NE(a->GetLastNote()->TieWith(nullptr, b->GetLastNote(), false, false), nullptr);
+    s.Settle();
+    const std::string first = Write(a);
+    const std::size_t chord = first.find("<chord/>");
+    ASSERT_NE(chord, std::string::npos) << first;
+    // The lower note has no tie and no notations; the upper one both.
+    EXPECT_EQ(first.substr(0, chord).find("tie"), std::string::npos) << first;
+    EXPECT_NE(first.find("<tie type=\"start\"/>", chord), std::string::npos) << first;
+    EXPECT_NE(first.find("<tied type=\"start\" number=\"1\" orientation=\"over\"/>", chord), std::string::npos)
+        << first;
+    const std::string second = Write(b);
+    EXPECT_EQ(Occurrences(second, "<tied type=\"stop\" number=\"1\""), 1) << second;
+    EXPECT_GT(second.find("<tie type=\"stop\"/>"), second.find("<chord/>")) << second;
+}
+
 TEST_F(NotesExport, ASeventhOpenSlurIsDroppedStartAndStop)
 {
     CStemChunk* a = Stem(0, 4096);
