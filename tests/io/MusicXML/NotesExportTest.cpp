@@ -65,6 +65,23 @@ protected:
             set.SetByte(field, value);
         stem->SetArticulationDirect(set);
     }
+    // Marks on a stem each, with the notations they write inside the
+    // element of the group (ornaments, articulations).
+    struct MarksCase
+    {
+        std::vector<std::pair<Marks::Field, int>> marks;
+        std::string written;
+    };
+    void ExpectMarks(const std::vector<MarksCase>& cases, const std::string& group)
+    {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(i);
+            CStemChunk* stem = Stem(0, 4096 + 2000 * static_cast<int>(i));
+            SetMarks(stem, cases[i].marks);
+            exporter.PutNotations(xml, stem->GetFirstNote(), true);
+            EXPECT_EQ(Taken(), "<notations><" + group + ">" + cases[i].written + "</" + group + "></notations>");
+        }
+    }
     CSlurChunkData* Slur(int position1, int position2)
     {
         return s.Slur(s.measure(0), position1, s.measure(0), position2);
@@ -590,12 +607,7 @@ TEST_F(NotesExport, ASlurOverOneEventWritesNothing)
 
 TEST_F(NotesExport, TheStemsMordentIsWrittenAsInvertedMordentAndTheOtherWayRound)
 {
-    struct Case
-    {
-        std::vector<std::pair<Marks::Field, int>> marks;
-        std::string ornaments;
-    };
-    const std::vector<Case> cases = {
+    ExpectMarks({
         {{{Marks::kMordent, -1}}, "<inverted-mordent placement=\"above\"/>"},
         {{{Marks::kMordent, 1}}, "<inverted-mordent placement=\"below\"/>"},
         {{{Marks::kInvertedMordent, -1}}, "<mordent placement=\"above\"/>"},
@@ -613,24 +625,12 @@ TEST_F(NotesExport, TheStemsMordentIsWrittenAsInvertedMordentAndTheOtherWayRound
         {{{Marks::kTurn, -1}, {Marks::kMordent, 1}, {Marks::kInvertedMordent, -1}, {Marks::kTremoloStrokes, 2}},
          "<turn placement=\"above\"/><inverted-mordent placement=\"below\"/><mordent placement=\"above\"/>"
          "<tremolo>2</tremolo>"},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        CStemChunk* stem = Stem(0, 4096 + 2000 * static_cast<int>(i));
-        SetMarks(stem, cases[i].marks);
-        exporter.PutNotations(xml, stem->GetFirstNote(), true);
-        EXPECT_EQ(Taken(), "<notations><ornaments>" + cases[i].ornaments + "</ornaments></notations>");
-    }
+    }, "ornaments");
 }
 
 TEST_F(NotesExport, ArticulationsKeepTheirOrderAndPlacements)
 {
-    struct Case
-    {
-        std::vector<std::pair<Marks::Field, int>> marks;
-        std::string articulations;
-    };
-    const std::vector<Case> cases = {
+    ExpectMarks({
         {{{Marks::kStaccato, -1}}, "<staccato placement=\"above\"/>"},
         {{{Marks::kStaccato, -2}}, "<staccato placement=\"below\"/>"},
         {{{Marks::kStaccato, 1}}, "<staccato placement=\"below\"/>"},
@@ -643,14 +643,7 @@ TEST_F(NotesExport, ArticulationsKeepTheirOrderAndPlacements)
         {{{Marks::kTenuto, 1}, {Marks::kStaccato, -1}, {Marks::kSoftAccent, 1}, {Marks::kAccent, -1}},
          "<accent placement=\"above\"/><strong-accent placement=\"below\"/><staccato placement=\"above\"/>"
          "<tenuto placement=\"below\"/>"},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        CStemChunk* stem = Stem(0, 4096 + 2000 * static_cast<int>(i));
-        SetMarks(stem, cases[i].marks);
-        exporter.PutNotations(xml, stem->GetFirstNote(), true);
-        EXPECT_EQ(Taken(), "<notations><articulations>" + cases[i].articulations + "</articulations></notations>");
-    }
+    }, "articulations");
 }
 
 TEST_F(NotesExport, BowingsAreTechnicalMarksAbove)
