@@ -65,6 +65,23 @@ protected:
             set.SetByte(field, value);
         stem->SetArticulationDirect(set);
     }
+    // Marks on a stem each, with the notations they write inside the
+    // element of the group (ornaments, articulations).
+    struct MarksCase
+    {
+        std::vector<std::pair<Marks::Field, int>> marks;
+        std::string written;
+    };
+    void ExpectMarks(const std::vector<MarksCase>& cases, const std::string& group)
+    {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(i);
+            CStemChunk* stem = Stem(0, 4096 + 2000 * static_cast<int>(i));
+            SetMarks(stem, cases[i].marks);
+            exporter.PutNotations(xml, stem->GetFirstNote(), true);
+            EXPECT_EQ(Taken(), "<notations><" + group + ">" + cases[i].written + "</" + group + "></notations>");
+        }
+    }
     CSlurChunkData* Slur(int position1, int position2)
     {
         return s.Slur(s.measure(0), position1, s.measure(0), position2);
@@ -527,6 +544,25 @@ TEST_F(NotesExport, TiesWriteTieAndTiedWithTheirNumberAndOrientation)
         << text;
 }
 
+TEST_F(NotesExport, InAChordEachNoteWritesItsOwnTie)
+{
+    CStemChunk* a = Chord(0, 4096, {kLine1, kLine3});
+    CStemChunk* b = Chord(0, 20480, {kLine1, kLine3});
+    ASSERT_NE(a->GetLastNote()->TieWith(nullptr, b->GetLastNote(), false, false), nullptr);
+    s.Settle();
+    const std::string first = Write(a);
+    const std::size_t chord = first.find("<chord/>");
+    ASSERT_NE(chord, std::string::npos) << first;
+    // The lower note has no tie and no notations; the upper one both.
+    EXPECT_EQ(first.substr(0, chord).find("tie"), std::string::npos) << first;
+    EXPECT_NE(first.find("<tie type=\"start\"/>", chord), std::string::npos) << first;
+    EXPECT_NE(first.find("<tied type=\"start\" number=\"1\" orientation=\"over\"/>", chord), std::string::npos)
+        << first;
+    const std::string second = Write(b);
+    EXPECT_EQ(Occurrences(second, "<tied type=\"stop\" number=\"1\""), 1) << second;
+    EXPECT_GT(second.find("<tie type=\"stop\"/>"), second.find("<chord/>")) << second;
+}
+
 TEST_F(NotesExport, ASeventhOpenSlurIsDroppedStartAndStop)
 {
     CStemChunk* a = Stem(0, 4096);
@@ -571,12 +607,7 @@ TEST_F(NotesExport, ASlurOverOneEventWritesNothing)
 
 TEST_F(NotesExport, TheStemsMordentIsWrittenAsInvertedMordentAndTheOtherWayRound)
 {
-    struct Case
-    {
-        std::vector<std::pair<Marks::Field, int>> marks;
-        std::string ornaments;
-    };
-    const std::vector<Case> cases = {
+    ExpectMarks({
         {{{Marks::kMordent, -1}}, "<inverted-mordent placement=\"above\"/>"},
         {{{Marks::kMordent, 1}}, "<inverted-mordent placement=\"below\"/>"},
         {{{Marks::kInvertedMordent, -1}}, "<mordent placement=\"above\"/>"},
@@ -594,24 +625,12 @@ TEST_F(NotesExport, TheStemsMordentIsWrittenAsInvertedMordentAndTheOtherWayRound
         {{{Marks::kTurn, -1}, {Marks::kMordent, 1}, {Marks::kInvertedMordent, -1}, {Marks::kTremoloStrokes, 2}},
          "<turn placement=\"above\"/><inverted-mordent placement=\"below\"/><mordent placement=\"above\"/>"
          "<tremolo>2</tremolo>"},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        CStemChunk* stem = Stem(0, 4096 + 2000 * static_cast<int>(i));
-        SetMarks(stem, cases[i].marks);
-        exporter.PutNotations(xml, stem->GetFirstNote(), true);
-        EXPECT_EQ(Taken(), "<notations><ornaments>" + cases[i].ornaments + "</ornaments></notations>");
-    }
+    }, "ornaments");
 }
 
 TEST_F(NotesExport, ArticulationsKeepTheirOrderAndPlacements)
 {
-    struct Case
-    {
-        std::vector<std::pair<Marks::Field, int>> marks;
-        std::string articulations;
-    };
-    const std::vector<Case> cases = {
+    ExpectMarks({
         {{{Marks::kStaccato, -1}}, "<staccato placement=\"above\"/>"},
         {{{Marks::kStaccato, -2}}, "<staccato placement=\"below\"/>"},
         {{{Marks::kStaccato, 1}}, "<staccato placement=\"below\"/>"},
@@ -624,14 +643,7 @@ TEST_F(NotesExport, ArticulationsKeepTheirOrderAndPlacements)
         {{{Marks::kTenuto, 1}, {Marks::kStaccato, -1}, {Marks::kSoftAccent, 1}, {Marks::kAccent, -1}},
          "<accent placement=\"above\"/><strong-accent placement=\"below\"/><staccato placement=\"above\"/>"
          "<tenuto placement=\"below\"/>"},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        CStemChunk* stem = Stem(0, 4096 + 2000 * static_cast<int>(i));
-        SetMarks(stem, cases[i].marks);
-        exporter.PutNotations(xml, stem->GetFirstNote(), true);
-        EXPECT_EQ(Taken(), "<notations><articulations>" + cases[i].articulations + "</articulations></notations>");
-    }
+    }, "articulations");
 }
 
 TEST_F(NotesExport, BowingsAreTechnicalMarksAbove)
