@@ -273,6 +273,10 @@ bool CQuillatone4Doc::SaveAsMusicXMLProc(const char* path, CProgressInterface* p
 bool CQuillatone4Doc::SaveAsMusicXML(const char* path)
 {
     const CString target = path != nullptr ? CString(path) : CString();
+    // The export reads the laid-out positions: they are rebuilt here, on the
+    // GUI thread, before the worker starts (a view may be painting them).
+    if (HasScore())
+        m_pScore->CreateAllChunkRectangles();
     CProgressInterface progress(
         [this, &target](CProgressInterface* worker) { return SaveAsMusicXMLProc(target, worker); }, 0);
     return progress.Run() != 0;

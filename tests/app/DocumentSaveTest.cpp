@@ -457,8 +457,14 @@ TEST_F(DocumentSaveTest, MusicXmlExportsEveryPartAndReportsTheWhole)
     d.doc.GetScore()->InsertPart(nullptr, 1);
     CSyncProgressScope sync;
     EXPECT_TRUE(d.doc.SaveAsMusicXML(CPath("out.xml")));
-    EXPECT_EQ(TakeStandInCalls(),
-              (std::vector<std::string>{"CENFtoMusicXML::Export(0)", "CENFtoMusicXML::Export(1)"}));
+    // One file per score part, named after the chosen one.
+    for (const char* name : {"out_part1.xml", "out_part2.xml"}) {
+        const std::vector<char> bytes = FileBytes(Path(name));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()).rfind("<?xml", 0), 0u) << name;
+    }
+    EXPECT_FALSE(QFile::exists(Path("out.xml")));
+    // A folder that is a regular file: no part can be written.
+    EXPECT_FALSE(d.doc.SaveAsMusicXML(CPath("out_part1.xml/inner.xml")));
     MidiDocument midiOnly;
     EXPECT_FALSE(midiOnly.doc.SaveAsMusicXML(CPath("none.xml")));
 }

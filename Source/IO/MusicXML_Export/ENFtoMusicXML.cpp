@@ -1,16 +1,399 @@
+// The exporter's document, header and part list.
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "IO/XMLCreator.h"
+#include "MIDI/MidiInstrument.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/Time.h"
+#include "Score/Pagging/PageInfoManager.h"
+#include "Score/Settings/Voices.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
-#include <string>
+#include <array>
+#include <atomic>
+#include <utility>
 
 namespace qn {
 
-bool CENFtoMusicXML::Export(CProgressInterface*, int partIndex)
+namespace {
+
+constexpr const char* kDocumentType =
+    "score-partwise PUBLIC \"-//Recordare//DTD MusicXML 1.1 Partwise//EN\" "
+    "\"http://www.musicxml.org/dtds/partwise.dtd\"";
+constexpr const char* kSoftware = "Quillatone Tarvel Edition";
+// Score units (1/360 mm) per tenth under 40 tenths to 6 mm.
+constexpr double kUnitsPerTenth = 54.0;
+
+std::atomic<CENFtoMusicXML::Clock> g_clock{nullptr};
+
+// The grand-staff bits of a staff's grouping flags: member and first.
+constexpr uint32_t kGrandStaffMember = 0x100;
+constexpr uint32_t kGrandStaffFirst = 0x200;
+
+void AddSupports(CXMLCreator& writer, const char* attribute)
 {
-    RecordStandInCall("CENFtoMusicXML::Export(" + std::to_string(partIndex) + ")");
-    return m_pScore != nullptr && partIndex >= 0 && partIndex < m_pScore->GetPartCount();
+    writer.StartElement("supports", true, true);
+    writer.AddAttribute("attribute", CString(attribute));
+    writer.AddAttribute("element", CString("print"));
+    writer.AddAttribute("type", CString("yes"));
+    writer.AddAttribute("value", CString("yes"));
+    writer.FinishAttributeSection();
+}
+
+void AddTenths(CXMLCreator& writer, const char* name, int units)
+{
+    writer.AddSimpleElement(name, units / kUnitsPerTenth);
+}
+
+// `page-margins` of a page template: with a type unless it is null; the
+// bottom margin scaled by the factor.
+void AddPageMargins(CXMLCreator& writer, const CPageInfo& page, const char* type, double bottomFactor)
+{
+    writer.StartElement("page-margins", false, type != nullptr);
+    if (type != nullptr) {
+        writer.AddAttribute("type", CString(type));
+        writer.FinishAttributeSection();
+    }
+    AddTenths(writer, "left-margin", page.m_nLeft);
+    AddTenths(writer, "right-margin", page.m_nRight);
+    AddTenths(writer, "top-margin", page.m_nTop);
+    writer.AddSimpleElement("bottom-margin", page.m_nBottom * bottomFactor / kUnitsPerTenth);
+    writer.FinishElement();
+}
+
+void StartPageLayout(CXMLCreator& writer, const CPageInfo& page)
+{
+    writer.StartElement("page-layout", false, false);
+    AddTenths(writer, "page-height", page.m_nHeight);
+    AddTenths(writer, "page-width", page.m_nWidth);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// MusicXML parts
+
+void CENFtoMusicXML::CMusicXMLPart::CalculateVoicesExistance()
+{
+    m_voices.clear();
+    if (m_staves.empty() || m_staves.front() == nullptr)
+        return;
+    for (int voice = 0; voice < 4; ++voice)
+        if (m_staves.front()->ContainsVoice(voice))
+            m_voices.push_back(voice);
+}
+
+bool CENFtoMusicXML::CMusicXMLPart::IsPercussion() const
+{
+    return !m_staves.empty() && m_staves.front() != nullptr && m_staves.front()->IsPercussionStaff();
+}
+
+void CENFtoMusicXML::CMusicXMLPart::GetAllMIDIPitches(char table[256]) const
+{
+    for (const CStaff* staff : m_staves) {
+        if (staff == nullptr)
+            continue;
+        std::array<unsigned char, 128> used{};
+        staff->GetAllMIDIPitches(used);
+        for (size_t pitch = 0; pitch < used.size(); ++pitch)
+            if (used[pitch] != 0)
+                table[pitch] = 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The clock
+
+void CENFtoMusicXML::SetClock(Clock clock)
+{
+    g_clock.store(clock);
+}
+
+CTime CENFtoMusicXML::Now()
+{
+    const Clock clock = g_clock.load();
+    return clock != nullptr ? clock() : CTime::GetCurrentTime();
+}
+
+// ---------------------------------------------------------------------------
+// The document
+
+CENFtoMusicXML::CENFtoMusicXML(CScore* score, const CString& path) : m_pScore(score), m_strPath(path)
+{
+    // The number managers start cleared; the hit rectangles are rebuilt by
+    // the caller on the GUI thread (a view may be painting them here).
+}
+
+bool CENFtoMusicXML::Export(CProgressInterface* progress, int partIndex)
+{
+    CPart* part = m_pScore != nullptr ? m_pScore->GetPart(partIndex) : nullptr;
+    if (part == nullptr)
+        return false;
+    if (progress != nullptr)
+        progress->BeginSubproces(1);
+
+    CXMLCreator writer;
+    writer.Initialize(false);
+    writer.AddDTD(kDocumentType);
+    writer.StartElement("score-partwise", false, true);
+    writer.AddAttribute("version", CString("2.0"));
+    writer.FinishAttributeSection();
+    AddMovementTitle(writer);
+    AddIdentification(writer);
+    AddDefaults(writer, part);
+    m_nDivisions = DivisionsFor(part);
+    CreateXmlParts(part);
+    AddPartList(writer);
+    AddParts(writer);
+    writer.FinishElement();
+
+    const CString target =
+        m_pScore->GetPartCount() < 2 ? m_strPath : ConstructMuliPartFilePath(m_strPath, partIndex);
+    const bool saved = writer.SaveToFile(target);
+
+    if (progress != nullptr) {
+        progress->Step(1);
+        progress->EndSubproces();
+    }
+    m_beamVoices.clear();
+    return saved;
+}
+
+CString CENFtoMusicXML::ConstructMuliPartFilePath(CString path, int partIndex)
+{
+    CString suffix;
+    suffix.Format("_part%d", partIndex + 1);
+    // The extension is the last dot of the file name, when the name has
+    // something before it: a dot in a folder's name, or a name's leading
+    // dot, starts none.
+    const int nameStart = path.ReverseFind('/') + 1;
+    const int dot = path.ReverseFind('.');
+    if (dot > nameStart)
+        return path.Left(dot) + suffix + path.Mid(dot);
+    return path + suffix;
+}
+
+void CENFtoMusicXML::CreateXmlParts(CPart* part)
+{
+    m_parts.clear();
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    if (manager == nullptr)
+        return;
+    bool startNewPart = true;
+    for (int i = 0; i < manager->GetNumOfStaffs(); ++i) {
+        CStaff* staff = manager->GetStaffRef(i);
+        if (staff == nullptr)
+            continue;
+        if ((staff->GetBracketing() & (kGrandStaffMember | kGrandStaffFirst)) != kGrandStaffMember)
+            startNewPart = true;
+        if (staff->IsOssia())
+            continue;
+        CreateXmlParts_AddStaff(startNewPart, staff);
+        startNewPart = false;
+    }
+}
+
+void CENFtoMusicXML::CreateXmlParts_AddStaff(bool startNewPart, CStaff* staff)
+{
+    if (startNewPart || m_parts.empty()) {
+        CMusicXMLPart part;
+        part.m_strId.Format("P%d", static_cast<int>(m_parts.size()) + 1);
+        m_parts.push_back(std::move(part));
+    }
+    m_parts.back().m_staves.push_back(staff);
+}
+
+// ---------------------------------------------------------------------------
+// Header
+
+void CENFtoMusicXML::AddMovementTitle(CXMLCreator& writer)
+{
+    writer.AddSimpleElement("movement-title", m_pScore->GetTitle());
+}
+
+void CENFtoMusicXML::AddIdentification(CXMLCreator& writer)
+{
+    writer.StartElement("identification", false, false);
+    AddComposer(writer);
+    AddEncoding(writer);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddComposer(CXMLCreator& writer)
+{
+    writer.StartElement("creator", false, true);
+    writer.AddAttribute("type", CString("composer"));
+    writer.FinishAttributeSection();
+    writer.AddText(m_pScore->GetComposer());
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddEncoding(CXMLCreator& writer)
+{
+    writer.StartElement("encoding", false, false);
+    writer.AddSimpleElement("software", CString(kSoftware));
+    const CTime now = Now();
+    CString date;
+    date.Format("%04i-%02i-%02i", now.GetYear(), now.GetMonth(), now.GetDay());
+    writer.AddSimpleElement("encoding-date", date);
+    AddSupports(writer, "new-system");
+    AddSupports(writer, "new-page");
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddDefaults(CXMLCreator& writer, CPart* part)
+{
+    writer.StartElement("defaults", false, false);
+    AddScaling(writer);
+    AddDefaultPage(writer, part);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddScaling(CXMLCreator& writer)
+{
+    writer.StartElement("scaling", false, false);
+    writer.AddSimpleElement("millimeters", 6.0);
+    writer.AddSimpleElement("tenths", 40);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddDefaultPage(CXMLCreator& writer, CPart* part)
+{
+    if (part == nullptr)
+        return;
+    const CPageInfoManager& templates = part->GetPageTemplates();
+    const int mode = templates.m_nMode;
+    if (mode == 0)
+        return;
+    CPageInfo page;
+    if (mode == 1 || mode == 2)
+        page = templates.GetPageAtPosition(kPageLooseLeaf);
+    else if (mode == 3 || mode == 4)
+        page = templates.GetPageAtPosition(kPageLeft);
+    else if (mode == 5)
+        page = templates.GetPageTemplate(0);
+    StartPageLayout(writer, page);
+    if (mode == 1 || mode == 2 || mode == 5) {
+        AddPageMargins(writer, page, "both", 1.0);
+    } else if (mode == 3 || mode == 4) {
+        AddPageMargins(writer, templates.GetPageTemplate(2), "odd", 1.0);
+        AddPageMargins(writer, templates.GetPageTemplate(1), "even", 1.0);
+    }
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddPageLayout(CXMLCreator& writer, CPageInfo& page)
+{
+    StartPageLayout(writer, page);
+    AddPageMargins(writer, page, nullptr, 0.5);
+    writer.FinishElement();
+}
+
+// ---------------------------------------------------------------------------
+// Part list
+
+void CENFtoMusicXML::AddPartList(CXMLCreator& writer)
+{
+    writer.StartElement("part-list", false, false);
+    for (CMusicXMLPart& part : m_parts) {
+        writer.StartElement("score-part", false, true);
+        writer.AddAttribute("id", part.m_strId);
+        writer.FinishAttributeSection();
+        CStaff* first = part.m_staves.front();
+        CString name = first->GetName();
+        CString abbreviation = first->GetNameAbbr();
+        if (name == "PianoR" || name == "PianoL") {
+            name = "Piano";
+            abbreviation = "Pno";
+        }
+        writer.AddSimpleElement("part-name", name);
+        writer.AddSimpleElement("part-abbreviation", abbreviation);
+        if (part.IsPercussion())
+            AddPercussionInstruments(writer, part);
+        else
+            AddInstruments(writer, part);
+        writer.FinishElement();
+    }
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddInstruments(CXMLCreator& writer, CMusicXMLPart& part)
+{
+    struct Declared
+    {
+        const CMidiInstrument* instrument;
+        CString id;
+        int program;
+    };
+    std::vector<Declared> declared;  // in the order first seen
+    for (size_t s = 0; s < part.m_staves.size(); ++s) {
+        CStaff* staff = part.m_staves[s];
+        for (int voice = 0; voice < 4; ++voice) {
+            if (!staff->ContainsVoice(voice))
+                continue;
+            const CMidiInstrument* instrument = staff->GetInstrument(voice);
+            if (instrument == nullptr)
+                continue;
+            bool seen = false;
+            for (const Declared& entry : declared)
+                seen = seen || entry.instrument == instrument;
+            if (seen)
+                continue;
+            CString id;
+            id.Format("%s-S%dV%d", part.m_strId.GetString(), static_cast<int>(s), voice);
+            writer.StartElement("score-instrument", false, true);
+            writer.AddAttribute("id", id);
+            writer.FinishAttributeSection();
+            writer.AddSimpleElement("instrument-name", staff->GetInstrumentName(voice));
+            writer.FinishElement();
+            declared.push_back({instrument, id, staff->GetInstrumentNumber(voice)});
+        }
+    }
+    for (const Declared& entry : declared) {
+        writer.StartElement("midi-instrument", false, true);
+        writer.AddAttribute("id", entry.id);
+        writer.FinishAttributeSection();
+        writer.AddSimpleElement("midi-channel", entry.instrument->GetChannel() + 1);
+        writer.AddSimpleElement("midi-program", entry.program + 1);
+        writer.AddSimpleElement("volume", static_cast<int>(entry.instrument->GetVolume() * 100.0 / 127.0));
+        writer.AddSimpleElement("pan", static_cast<int>((entry.instrument->GetPan() - 63.5) * 90.0 / 63.5));
+        writer.FinishElement();
+    }
+}
+
+void CENFtoMusicXML::AddPercussionInstruments(CXMLCreator& writer, CMusicXMLPart& part)
+{
+    char used[256] = {};
+    part.GetAllMIDIPitches(used);
+    for (int pitch = 0; pitch < 256; ++pitch) {
+        if (used[pitch] == 0)
+            continue;
+        CString id;
+        id.Format("%s-M%i", part.m_strId.GetString(), pitch);
+        CString name;
+        name.Format("MIDI%i", pitch + 1);
+        writer.StartElement("score-instrument", false, true);
+        writer.AddAttribute("id", id);
+        writer.FinishAttributeSection();
+        writer.AddSimpleElement("instrument-name", name);
+        writer.FinishElement();
+    }
+    for (int pitch = 0; pitch < 256; ++pitch) {
+        if (used[pitch] == 0)
+            continue;
+        CString id;
+        id.Format("%s-M%i", part.m_strId.GetString(), pitch);
+        writer.StartElement("midi-instrument", false, true);
+        writer.AddAttribute("id", id);
+        writer.FinishAttributeSection();
+        writer.AddSimpleElement("midi-channel", 10);
+        writer.AddSimpleElement("midi-program", 1);
+        writer.AddSimpleElement("midi-unpitched", pitch + 1);
+        writer.FinishElement();
+    }
 }
 
 } // namespace qn

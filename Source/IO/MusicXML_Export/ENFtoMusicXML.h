@@ -1,26 +1,264 @@
-// The MusicXML exporter: one part of a score into a MusicXML file of its
-// own.  So far the least of it: it records the export and writes nothing.
+// The MusicXML exporter: one score part (the full score or one extracted
+// part) of a score into a MusicXML 2.0 partwise document of its own.  The
+// caller makes a new exporter for every score part; a score of several
+// score parts gives one file per score part ("_partN" in its name).
+//
+// The document is written through CXMLCreator in memory and saved
+// atomically at the end.  Lengths on the page (1/360 mm) become tenths
+// under a scaling of 40 tenths to 6 mm: one tenth is 54 score units.
+//
+// The code is split by family: the document, header and part list
+// (ENFtoMusicXML.cpp), the measures and their attributes
+// (ENFtoMusicXMLMeasures.cpp), the notes and notations
+// (ENFtoMusicXMLNotes.cpp), and the directions, barlines and layout
+// (ENFtoMusicXMLDirections.cpp).
 #pragma once
 
+#include "IO/MusicXML_Export/MusicXmlNumberManager.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Chunks/JumpChunk.h"
+#include "Score/Chunks/NoteValues.h"
+
+#include <array>
+#include <map>
+#include <vector>
 
 namespace qn {
 
+class CAll8ChunkData;
+class CBarlineChunk;
+class CBeamChunkData;
+class CChunk;
+class CClefChunk;
+class CDurationChunk;
+class CDynaSymbolChunk;
+class CDynamicCommonChunkData;
+class CENFSystem;
+class CExpressionChunk;
+class CGlissChunkData;
+class CKeySignatureChunk;
+class CLongChunkEnd;
+class CMeasure;
+class CMeasureChunk;
+class CMeasureSimplePosChunk;
+class CNoteChunk;
+class CPageInfo;
+class CPart;
+class CPedalChunk;
 class CProgressInterface;
+class CRehearsalChunk;
+class CRestChunk;
 class CScore;
+class CSlurChunkData;
+class CStaff;
+class CStemChunk;
+class CTabulatureNoteChunk;
+class CTabulatureStemChunk;
+class CTempoMarkChunk;
+class CTempoRubatoChunk;
+class CTempoSymbolChunk;
+class CTextChunk;
+class CTextData;
+class CTieChunkData;
+class CTime;
+class CTimeSignatureChunk;
+class CTrillChunkData;
+class CTupletChunkData;
+class CVerticalEventChunk;
+class CXMLCreator;
 
 class CENFtoMusicXML
 {
 public:
-    CENFtoMusicXML(CScore* score, const char* path) : m_pScore(score), m_strPath(path) {}
+    // One MusicXML part: a staff, or a grand staff with its further
+    // members as the part's further staves.
+    class CMusicXMLPart
+    {
+    public:
+        std::vector<CStaff*> m_staves;  // not owned, top to bottom
+        CString m_strId;                // "P1", "P2", ...
+        std::vector<int> m_voices;      // voices 0 to 3 the first staff holds
 
-    // Writes the part of the index; false on failure (so far: no score or
-    // an index outside its parts).
+        // Refills the voices present from the first staff.
+        void CalculateVoicesExistance();
+        // The first staff is a percussion staff.
+        bool IsPercussion() const;
+        // Sets table[p] for every MIDI pitch p the notes of the staves use.
+        void GetAllMIDIPitches(char table[256]) const;
+    };
+
+    // The date written as the encoding date: the current time, unless a
+    // test set a clock of its own (null: the current time again).
+    using Clock = CTime (*)();
+    static void SetClock(Clock clock);
+    static CTime Now();
+
+    // Stores the score and the path; the hit rectangles are the caller's
+    // (the document rebuilds them on the GUI thread before the export).
+    CENFtoMusicXML(CScore* score, const CString& path);
+    CENFtoMusicXML(const CENFtoMusicXML&) = delete;
+    CENFtoMusicXML& operator=(const CENFtoMusicXML&) = delete;
+
+    // Document, header and part list.
+    // Writes the document of the score part at the index and saves it;
+    // true when the file was written completely.
     bool Export(CProgressInterface* progress, int partIndex);
+    // "_part" and index + 1 before the path's extension (at the end when
+    // the file name has none).
+    static CString ConstructMuliPartFilePath(CString path, int partIndex);
+    void CreateXmlParts(CPart* part);
+    void CreateXmlParts_AddStaff(bool startNewPart, CStaff* staff);
+    void AddMovementTitle(CXMLCreator& writer);
+    void AddIdentification(CXMLCreator& writer);
+    void AddComposer(CXMLCreator& writer);
+    void AddEncoding(CXMLCreator& writer);
+    void AddDefaults(CXMLCreator& writer, CPart* part);
+    void AddScaling(CXMLCreator& writer);
+    void AddDefaultPage(CXMLCreator& writer, CPart* part);
+    void AddPartList(CXMLCreator& writer);
+    void AddInstruments(CXMLCreator& writer, CMusicXMLPart& part);
+    void AddPercussionInstruments(CXMLCreator& writer, CMusicXMLPart& part);
+    void AddPageLayout(CXMLCreator& writer, CPageInfo& page);
+    int GetDivisions() const { return m_nDivisions; }
+    const std::vector<CMusicXMLPart>& GetXmlParts() const { return m_parts; }
+
+    // Measures and attributes.
+    void AddParts(CXMLCreator& writer);
+    void AddPart(CXMLCreator& writer, CMusicXMLPart& part);
+    void AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    void MoveBy(CXMLCreator& writer, int delta);
+    void AddVerticalEvent(CXMLCreator& writer, CVerticalEventChunk* event, int& cursor, int voiceEnds[4],
+                          int staffIndex, int staffCount, const CMusicXMLPart& part);
+    void SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    void SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    void SaveMeasureAttributeEnd(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    void SaveKeySignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    void SaveTimeSignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex);
+    void AddKeySignature(CXMLCreator& writer, CKeySignatureChunk* key, int number);
+    void AddTimeSignature(CXMLCreator& writer, CTimeSignatureChunk* time, int number);
+    void AddClef(CXMLCreator& writer, CClefChunk* clef, int number);
+    void AddStaffDetails(CXMLCreator& writer, CMeasure* measure, int number);
+    void AddMeasureStyle(CXMLCreator& writer, CMeasure* measure, int number, bool start);
+    void AddTranspose(CXMLCreator& writer, CStaff& staff);
+    void AddClefChange(CXMLCreator& writer, CClefChunk* clef, int staffIndex, int staffCount);
+    void AddEmptyRest(CXMLCreator& writer);
+    // The measure duration in divisions of a system's time signature (4/4
+    // without one); never divides by zero and stays in the int range.
+    static int MeasureDuration(const CTimeSignatureChunk* time, int divisions);
+    // 10 x the least common multiple the part's notes need, capped so that
+    // every duration written stays in the int range.
+    static int DivisionsFor(const CPart* part);
+
+    // Directions, barlines and layout.
+    void StartDirection(CXMLCreator& writer, int placement);
+    void AddStaffElement(CXMLCreator& writer, int staffIndex);
+    // `kind` is a dynamic mark's kind (kDynaTypes).
+    void AddDynamicsSymbol(CXMLCreator& writer, int placement, int kind, int value, int staffIndex);
+    void AddDynamicsSymbol(CXMLCreator& writer, CDynaSymbolChunk* dynamics, int staffIndex);
+    void AddPedalSymbol(CXMLCreator& writer, CPedalChunk* pedal, int staffIndex);
+    void AddTempoSymbol(CXMLCreator& writer, CTempoSymbolChunk* tempo, int staffIndex);
+    void AddAccelerando(CXMLCreator& writer, CLongChunkEnd* begin, int staffIndex);
+    void AddExpression(CXMLCreator& writer, CExpressionChunk* expression, int staffIndex);
+    void AddTempoMark(CXMLCreator& writer, CTempoMarkChunk* mark, int staffIndex);
+    void AddTempoRubato(CXMLCreator& writer, CTempoRubatoChunk* rubato, int staffIndex);
+    void AddHairpinStart(CXMLCreator& writer, CDynamicCommonChunkData* hairpin, int staffIndex);
+    void AddHairpinEnd(CXMLCreator& writer, CDynamicCommonChunkData* hairpin, int staffIndex);
+    void AddAll8Start(CXMLCreator& writer, CAll8ChunkData* octave, int staffIndex);
+    void AddAll8End(CXMLCreator& writer, CAll8ChunkData* octave, int staffIndex);
+    void AddRehearsalMark(CXMLCreator& writer, CRehearsalChunk* mark, int staffIndex, int cursor, int duration);
+    void AddText(CXMLCreator& writer, CTextChunk* text, int staffIndex, int cursor, int duration);
+    void AddTextData(CXMLCreator& writer, CTextData& text, CMeasureSimplePosChunk* chunk, int cursor,
+                     int duration);
+    void PutTempoAttribute(CXMLCreator& writer, ENF_DURATION beatUnit, int dots, int perMinute);
+    void AddBarlineInfo(CXMLCreator& writer, CBarlineChunk* barline, bool left);
+    void AddJumpSymbol(CXMLCreator& writer, RepeatType kind);
+    void AddBeginingJumpSymbols(CXMLCreator& writer, CBarlineChunk* barline);
+    void AddEndingJumpSymbols(CXMLCreator& writer, CBarlineChunk* barline);
+    static CString GenerateEndingsText(unsigned mask);
+    void AddPrintNewSystem(CXMLCreator& writer, CENFSystem* line, CMusicXMLPart& part);
+    void AddPrintNoNewSystem(CXMLCreator& writer);
+    // default-y of a chunk (tenths from the top staff line, upward).
+    double CalculateDefaultYPosition(CMeasureChunk* chunk);
+    // relative-x of a chunk (tenths) against the measure cursor.
+    double CalculateRelativeXPosition(CMeasureChunk* chunk, int cursor, int duration);
+    static int CalculateHarmonyOffset(int position, bool allowNegative, int width, int reference);
+
+    // Notes and notations.
+    void AddStem(CXMLCreator& writer, CStemChunk* stem, int staffIndex, int staffCount, bool first,
+                 const CMusicXMLPart& part);
+    void AddTabulatureStem(CXMLCreator& writer, CTabulatureStemChunk* stem, int staffIndex, int staffCount,
+                           bool first);
+    void AddRest(CXMLCreator& writer, CRestChunk* rest, int staffIndex, bool first);
+    void PutDurationProperties(CXMLCreator& writer, CDurationChunk* chunk, bool tieStop, bool tieStart,
+                               ENF_ACCIDENTAL accidental, int staffNumber, bool grace,
+                               const CString& instrumentId);
+    void PutDurationWord(CXMLCreator& writer, const CString& elementName, ENF_DURATION value);
+    void PutAccidental(CXMLCreator& writer, ENF_ACCIDENTAL accidental);
+    void PutAccidental_Mark(CXMLCreator& writer, ENF_ACCIDENTAL accidental, int placement);
+    void PutBeam(CXMLCreator& writer, CDurationChunk* chunk);
+    void PutNotations(CXMLCreator& writer, CChunk* noteOrRest, bool first);
+    void PutLyric(CXMLCreator& writer, CVerticalEventChunk* event);
+    void PutMelisma(CXMLCreator& writer, CVerticalEventChunk& event, unsigned line);
+    void AddTie(CXMLCreator& writer, CTieChunkData* tie, bool start);
+    void AddSlur(CXMLCreator& writer, CSlurChunkData* slur, CStemChunk* stem);
+    void AddTuplet(CXMLCreator& writer, CTupletChunkData* tuplet, CDurationChunk* chunk);
+    void AddGlissando(CXMLCreator& writer, CGlissChunkData* glissando, bool start);
+    void PutOrnaments(CXMLCreator& writer, CStemChunk* stem);
+    void PutTrill(CXMLCreator& writer, CTrillChunkData* trill, CStemChunk* stem);
+    void PutTurn(CXMLCreator& writer, CStemChunk* stem);
+    void PutMordent(CXMLCreator& writer, CStemChunk* stem);
+    void PutInvMordent(CXMLCreator& writer, CStemChunk* stem);
+    void PutSinglenoteTremolo(CXMLCreator& writer, CStemChunk* stem);
+    void PutLongTremolo(CXMLCreator& writer, CStemChunk* stem);
+    void PutTechnical(CXMLCreator& writer, CStemChunk* stem, CTabulatureNoteChunk* tabNote);
+    void PutArticulations(CXMLCreator& writer, CStemChunk* stem);
+    void PutFermata(CXMLCreator& writer, CChunk* chunk);
+    void PutArpeggio(CXMLCreator& writer, CStemChunk* stem);
+
+    // Notes and notations: the words they write, kept once as data, the
+    // letter arithmetic, and the divisions for tests that write notes alone.
+    // The `type` word of note values 1 (breve) to 9 (128th).
+    static constexpr std::array<const char*, 9> kNoteTypeWords = {"breve", "whole",  "half", "quarter", "eighth",
+                                                                  "16th",  "32nd", "64th", "128th"};
+    struct AccidentalWordRow
+    {
+        int code;  // without the parentheses bit
+        const char* word;
+    };
+    static constexpr std::array<AccidentalWordRow, 5> kAccidentalWords = {{{kAccidentalNatural, "natural"},
+                                                                           {kAccidentalFlat, "flat"},
+                                                                           {kAccidentalDoubleFlat, "flat-flat"},
+                                                                           {kAccidentalSharp, "sharp"},
+                                                                           {kAccidentalDoubleSharp, "double-sharp"}}};
+    static constexpr char kStepLetters[] = "CDEFGAB";
+    // The word of a note value, null outside 1 to 9.
+    static const char* NoteTypeWord(int value);
+    // The word of an accidental code (the parentheses bit ignored), null
+    // for a code without one.
+    static const char* AccidentalWord(int code);
+    // Letter and octave of a diatonic step count (7 per octave, 0 = C of
+    // octave 0), rounded down for counts below 0.
+    static char StepLetter(int diatonic);
+    static int StepOctave(int diatonic);
+    // The diatonic step count a drum note shows at its staff pitch on a
+    // staff of that many visible lines.
+    static int PercussionDisplayStep(int pitch, int visibleLines);
+    void SetDivisions(int divisions) { m_nDivisions = divisions; }
 
 private:
-    CScore* m_pScore;
+    CScore* m_pScore;  // not owned
     CString m_strPath;
+    int m_nDivisions = 10;
+    std::vector<CMusicXMLPart> m_parts;
+    std::map<int, bool> m_lyricLines;             // line -> last syllable continues
+    std::map<CBeamChunkData*, int> m_beamVoices;  // beam -> staff of its first note
+    CMusicXmlNumberManager m_tupletNumbers;
+    CMusicXmlNumberManager m_slurNumbers;
+    CMusicXmlNumberManager m_tieNumbers;
+    CMusicXmlNumberManager m_glissandoNumbers;
+    CMusicXmlNumberManager m_wavyLineNumbers;
+    CMusicXmlNumberManager m_octaveShiftNumbers;
+    CMusicXmlNumberManager m_wedgeNumbers;
 };
 
 } // namespace qn

@@ -207,6 +207,10 @@ public:
     };
     static DrawnBarline GetDrawnBarline(unsigned rectFlags, int type, uint32_t endingMask, bool endingEnd);
 
+    // Jump kinds attached (BarlineJumpKinds.cpp).
+    // A jump of the kind (RepeatType) is attached.
+    bool HasJumpSymbol(int kind) const;
+
 private:
     friend class CSystem;
 

@@ -6,6 +6,7 @@
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/Score2Midi.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -642,6 +643,20 @@ int CNoteChunk::GetLedgerWidth(int lineDistance, int widthType)
     default:
         return lineDistance * 6 / 4;
     }
+}
+
+bool CNoteChunk::IsInArpeggio() const
+{
+    const CVerticalEventChunk* event = m_pStem != nullptr ? m_pStem->GetVe() : nullptr;
+    const CChunk* chunk = event != nullptr ? event->GetArpeggio() : nullptr;
+    if (chunk == nullptr || chunk->GetType() != CArpeggioChunk::kType)
+        return false;
+    const auto* arpeggio = static_cast<const CArpeggioChunk*>(chunk);
+    // Heights across the bands: the staff below lowest, the staff above
+    // highest; the own staff's band flag may be there or not.
+    auto height = [](int pitch) { return (2 - CStemChunk::BandIndex(pitch)) * 0x10000 + (pitch & 0xFFFF); };
+    const int own = height(m_nPitch);
+    return own >= height(arpeggio->GetLaidOutBottom()) && own <= height(arpeggio->GetLaidOutTop());
 }
 
 bool CNoteChunk::CanOverlapWith(const CNoteChunk* other) const

@@ -201,7 +201,9 @@ public:
     int GetDrawingOffsetLeft() const;
     // Width of a ledger line for a head width type (1 grace, 2 whole).
     static int GetLedgerWidth(int lineDistance, int widthType);
-    bool IsInArpeggio() const { return false; }
+    // Whether the note lies within the drawn pitch range of its event's
+    // arpeggio (false without one).
+    bool IsInArpeggio() const;
     // Whether the head may be shared with the other stem's head.
     bool CanOverlapWith(const CNoteChunk* other) const;
 

@@ -1,0 +1,665 @@
+// The exporter's measures and their attributes: the measure loop with its
+// time cursor, and the attributes elements.
+#include "IO/MusicXML_Export/ENFtoMusicXML.h"
+
+#include "IO/XMLCreator.h"
+#include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/ExpressionChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Settings/Voices.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/DynamicCommonChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+
+namespace qn {
+
+namespace {
+
+// The largest divisions value written: every duration of a measure (at most
+// 64 whole notes of a 64/1 time) stays far inside the int range.
+constexpr long long kMaxDivisions = 10LL * 65536;
+
+// Sign, line and octave change of the clef types 1 to 11 (0: none written).
+struct ClefRow
+{
+    const char* sign;
+    int line;
+    int octaveChange;
+};
+constexpr std::array<ClefRow, 12> kClefRows{{
+    {"G", 2, 0},           // any other type
+    {"G", 2, 0},           // 1 treble
+    {"F", 4, 0},           // 2 bass
+    {"C", 2, 0},           // 3 mezzo-soprano
+    {"C", 3, 0},           // 4 alto
+    {"C", 4, 0},           // 5 tenor
+    {"G", 2, 1},           // 6 treble ottava alta
+    {"G", 2, -1},          // 7 treble ottava bassa
+    {"F", 4, 1},           // 8 bass ottava alta
+    {"F", 4, -1},          // 9 bass ottava bassa
+    {"percussion", 0, 0},  // 10
+    {"TAB", 5, 0},         // 11
+}};
+
+// Standard tuning of six strings, line 1 (the lowest) first.
+constexpr std::array<const char*, 6> kTuningSteps{"E", "A", "D", "G", "B", "E"};
+constexpr std::array<int, 6> kTuningOctaves{3, 3, 4, 4, 4, 5};
+
+// Diatonic steps of a chromatic transposition of -11 to 11 semitones.
+constexpr std::array<int, 23> kDiatonicSteps{-6, -6, -5, -5, -4, -3, -3, -2, -2, -1, -1, 0,
+                                             1,  1,  2,  2,  3,  4,  4,  5,  5,  6,  6};
+
+long long Gcd(long long a, long long b)
+{
+    while (b != 0) {
+        const long long r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// The effective beat type of a time signature: the beats for a symbol.
+int BeatTypeOf(const CTimeSignatureChunk* time)
+{
+    return time->GetDenominator() != 0 ? time->GetDenominator() : time->GetNumerator();
+}
+
+bool SameKey(const CKeySignatureChunk* a, const CKeySignatureChunk* b)
+{
+    return a->GetAccidentalKind() == b->GetAccidentalKind() && a->GetAccidentalCount() == b->GetAccidentalCount();
+}
+
+CMeasure* MeasureOf(const CENFtoMusicXML::CMusicXMLPart& part, size_t staff, int index)
+{
+    return part.m_staves[staff] != nullptr ? part.m_staves[staff]->GetMeasure(index) : nullptr;
+}
+
+template <typename Data>
+Data* OwnerOf(CMeasureChunk* chunk)
+{
+    auto* marker = dynamic_cast<CLongChunkEnd*>(chunk);
+    return marker != nullptr ? dynamic_cast<Data*>(marker->GetOwner()) : nullptr;
+}
+
+// The vertical event is a lone whole rest the closing `forward` fills:
+// no note, and its first occupied slot an undotted whole rest.
+bool IsLoneWholeRest(const CVerticalEventChunk* event)
+{
+    const CDurationChunk* first = nullptr;
+    for (const CDurationChunk* chunk : event->GetVoices()) {
+        if (chunk == nullptr)
+            continue;
+        if (chunk->GetType() != CRestChunk::kType)
+            return false;
+        if (first == nullptr)
+            first = chunk;
+    }
+    return first != nullptr && first->GetDuration() == kWhole && first->GetNumDots() == 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Durations
+
+int CENFtoMusicXML::DivisionsFor(const CPart* part)
+{
+    long long lcm = 1;
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    for (int j = 0; manager != nullptr && j < manager->GetNumOfStaffs(); ++j) {
+        const CStaff* staff = manager->GetStaffRef(j);
+        for (int i = 0; staff != nullptr && i < staff->GetNumOfMeasures(); ++i) {
+            const CMeasure* measure = staff->GetMeasure(i);
+            if (measure == nullptr)
+                continue;
+            for (const CMeasureChunk* chunk : measure->GetChunks()) {
+                const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk);
+                if (event == nullptr)
+                    continue;
+                for (const CDurationChunk* voice : event->GetVoices()) {
+                    if (voice == nullptr)
+                        continue;
+                    const long long need = voice->CalculateOptimalDurationDivision();
+                    if (need <= 0 || need > kMaxDivisions)
+                        return static_cast<int>(kMaxDivisions);
+                    lcm = lcm / Gcd(lcm, need) * need;
+                    if (10 * lcm > kMaxDivisions)
+                        return static_cast<int>(kMaxDivisions);
+                }
+            }
+        }
+    }
+    return static_cast<int>(10 * lcm);
+}
+
+int CENFtoMusicXML::MeasureDuration(const CTimeSignatureChunk* time, int divisions)
+{
+    const long long quarter = divisions;
+    if (time == nullptr)
+        return static_cast<int>(std::min<long long>(4 * quarter, INT_MAX));
+    const long long beats = time->GetNumerator();
+    const long long beatType = BeatTypeOf(time);
+    if (beats <= 0 || beatType <= 0)
+        return static_cast<int>(std::min<long long>(4 * quarter, INT_MAX));
+    return static_cast<int>(std::min<long long>(4 * quarter * beats / beatType, INT_MAX));
+}
+
+// ---------------------------------------------------------------------------
+// Parts and measures
+
+void CENFtoMusicXML::AddParts(CXMLCreator& writer)
+{
+    for (CMusicXMLPart& part : m_parts)
+        AddPart(writer, part);
+}
+
+void CENFtoMusicXML::AddPart(CXMLCreator& writer, CMusicXMLPart& part)
+{
+    m_lyricLines.clear();
+    writer.AddSeparator();
+    writer.StartElement("part", false, true);
+    writer.AddAttribute("id", part.m_strId);
+    writer.FinishAttributeSection();
+    part.CalculateVoicesExistance();
+    const int measures = part.m_staves.front()->GetNumOfMeasures();
+    for (int i = 0; i < measures; ++i)
+        AddMeasure(writer, part, i);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddMeasure(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+{
+    const CMeasure* firstMeasure = MeasureOf(part, 0, measureIndex);
+    CSystem* system = firstMeasure != nullptr ? firstMeasure->GetSystem() : nullptr;
+    if (system == nullptr)
+        return;
+    if (measureIndex != 0)
+        writer.AddSeparator();
+    const int copies = std::max(system->GetMultiRest(), 1);
+    CBarlineChunk* begin = system->GetBegBarline();
+    const int firstNumber = begin != nullptr ? begin->GetNumber() : measureIndex + 1;
+    const int duration = MeasureDuration(system->GetTimeSignature(), m_nDivisions);
+    const int staffCount = static_cast<int>(part.m_staves.size());
+
+    for (int b = 0; b < copies; ++b) {
+        writer.StartElement("measure", false, true);
+        writer.AddAttribute("number", firstNumber + b);
+        if (b == 0)
+            writer.AddAttribute("width", system->GetCurrentWidth() / 54);
+        writer.FinishAttributeSection();
+        if (b == 0) {
+            CPart* scorePart = system->GetPart();
+            CENFSystem* line = scorePart != nullptr ? scorePart->FindSystem(system) : nullptr;
+            if (line != nullptr && line->GetFirstSystem() == system)
+                AddPrintNewSystem(writer, line, part);
+            else
+                AddPrintNoNewSystem(writer);
+            if (system->IsFirst())
+                SaveInitialMeasureAttributes(writer, part, measureIndex);
+            SaveMeasureAttributeChanges(writer, part, measureIndex);
+            if (begin != nullptr)
+                AddBarlineInfo(writer, begin, true);
+        }
+
+        int cursor = 0;
+        for (int j = 0; j < staffCount; ++j) {
+            MoveBy(writer, -cursor);
+            cursor = 0;
+            int voiceEnds[4] = {0, 0, 0, 0};
+            CMeasure* measure = MeasureOf(part, static_cast<size_t>(j), measureIndex);
+            if (measure == nullptr)
+                continue;
+            int events = 0;
+            for (const CMeasureChunk* chunk : measure->GetChunks())
+                if (chunk->GetType() == CVerticalEventChunk::kType)
+                    ++events;
+            for (CMeasureChunk* chunk : measure->GetChunks()) {
+                switch (chunk->GetType()) {
+                case CVerticalEventChunk::kType: {
+                    auto* event = static_cast<CVerticalEventChunk*>(chunk);
+                    if (events == 1 && IsLoneWholeRest(event))
+                        break;
+                    AddVerticalEvent(writer, event, cursor, voiceEnds, j, staffCount, part);
+                    break;
+                }
+                case CClefChunk::kType:
+                    if (chunk->GetLogicalPos() != 0 || measureIndex != 0)
+                        AddClefChange(writer, static_cast<CClefChunk*>(chunk), j, staffCount);
+                    break;
+                case CAccelerandoChunkData::kBeginType:
+                    AddAccelerando(writer, static_cast<CLongChunkEnd*>(chunk), j);
+                    break;
+                case CAll8ChunkData::kBeginType:
+                    if (auto* octave = OwnerOf<CAll8ChunkData>(chunk))
+                        AddAll8Start(writer, octave, j);
+                    break;
+                case CAll8ChunkData::kEndType:
+                    if (auto* octave = OwnerOf<CAll8ChunkData>(chunk))
+                        AddAll8End(writer, octave, j);
+                    break;
+                case CCrescendoChunkData::kBeginType:
+                case CHairpinChunkData::kBeginType:
+                    if (auto* wedge = OwnerOf<CDynamicCommonChunkData>(chunk))
+                        AddHairpinStart(writer, wedge, j);
+                    break;
+                case CCrescendoChunkData::kEndType:
+                case CHairpinChunkData::kEndType:
+                    if (auto* wedge = OwnerOf<CDynamicCommonChunkData>(chunk))
+                        AddHairpinEnd(writer, wedge, j);
+                    break;
+                case CDynaSymbolChunk::kType:
+                    AddDynamicsSymbol(writer, static_cast<CDynaSymbolChunk*>(chunk), j);
+                    break;
+                case CExpressionChunk::kType:
+                    AddExpression(writer, static_cast<CExpressionChunk*>(chunk), j);
+                    break;
+                case CRehearsalChunk::kType:
+                    AddRehearsalMark(writer, static_cast<CRehearsalChunk*>(chunk), j, cursor, duration);
+                    break;
+                case CPedalChunk::kType:
+                    AddPedalSymbol(writer, static_cast<CPedalChunk*>(chunk), j);
+                    break;
+                case CTempoMarkChunk::kType:
+                    AddTempoMark(writer, static_cast<CTempoMarkChunk*>(chunk), j);
+                    break;
+                case CTempoSymbolChunk::kType:
+                    AddTempoSymbol(writer, static_cast<CTempoSymbolChunk*>(chunk), j);
+                    break;
+                case CTempoRubatoChunk::kType:
+                    AddTempoRubato(writer, static_cast<CTempoRubatoChunk*>(chunk), j);
+                    break;
+                case CTextChunk::kType:
+                    AddText(writer, static_cast<CTextChunk*>(chunk), j, cursor, duration);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        if (cursor != duration)
+            MoveBy(writer, duration - cursor);
+        SaveMeasureAttributeEnd(writer, part, measureIndex);
+        if (b == copies - 1 && system->GetEndBarline() != nullptr)
+            AddBarlineInfo(writer, system->GetEndBarline(), false);
+        writer.FinishElement();
+    }
+}
+
+void CENFtoMusicXML::MoveBy(CXMLCreator& writer, int delta)
+{
+    if (delta == 0)
+        return;
+    writer.StartElement(delta < 0 ? "backup" : "forward", false, false);
+    writer.AddSimpleElement("duration", delta < 0 ? -delta : delta);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddVerticalEvent(CXMLCreator& writer, CVerticalEventChunk* event, int& cursor,
+                                      int voiceEnds[4], int staffIndex, int staffCount,
+                                      const CMusicXMLPart& part)
+{
+    int start = 0;
+    for (int v = 0; v < 4; ++v)
+        if (event->GetVoiceChunk(v) != nullptr)
+            start = std::max(start, voiceEnds[v]);
+    MoveBy(writer, start - cursor);
+    cursor = start;
+
+    const int occupied = event->GetVoicesCount(false);
+    const bool grace = event->GetGraceType() != 0;
+    const int number = staffCount == 1 ? -1 : staffIndex;
+    int written = 0;
+    for (int v = 0; v < 4; ++v) {
+        CDurationChunk* chunk = event->GetVoiceChunk(v);
+        if (chunk == nullptr) {
+            if (!grace)
+                voiceEnds[v] = std::max(voiceEnds[v], start);
+            continue;
+        }
+        const bool first = grace || written == 0;
+        switch (chunk->GetType()) {
+        case CStemChunk::kType:
+            AddStem(writer, static_cast<CStemChunk*>(chunk), number, staffCount, first, part);
+            break;
+        case CTabulatureStemChunk::kType:
+            AddTabulatureStem(writer, static_cast<CTabulatureStemChunk*>(chunk), number, staffCount, first);
+            break;
+        case CRestChunk::kType:
+            AddRest(writer, static_cast<CRestChunk*>(chunk), number, first);
+            break;
+        default:
+            break;
+        }
+        if (grace)
+            continue;
+        const int length = chunk->CalculateMusicXMLDuration(m_nDivisions);
+        voiceEnds[v] = start + length;
+        ++written;
+        if (written == occupied)
+            cursor += length;
+        else
+            MoveBy(writer, -length);
+    }
+
+    int shortest = cursor;
+    for (int v = 0; v < 4; ++v)
+        if (event->GetVoiceChunk(v) != nullptr)
+            shortest = std::min(shortest, voiceEnds[v]);
+    if (shortest < cursor) {
+        MoveBy(writer, shortest - cursor);
+        cursor = shortest;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+void CENFtoMusicXML::SaveInitialMeasureAttributes(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+{
+    const size_t staves = part.m_staves.size();
+    writer.StartElement("attributes", false, false);
+    writer.AddSimpleElement("divisions", m_nDivisions);
+    SaveKeySignatures(writer, part, measureIndex);
+    SaveTimeSignatures(writer, part, measureIndex);
+    if (staves >= 2)
+        writer.AddSimpleElement("staves", static_cast<int>(staves));
+    for (size_t s = 0; s < staves; ++s) {
+        CMeasure* first = MeasureOf(part, s, 0);
+        AddClef(writer, first != nullptr ? first->GetBeginingClef() : nullptr,
+                staves >= 2 ? static_cast<int>(s) : -1);
+    }
+    for (size_t s = 0; s < staves; ++s)
+        if (CMeasure* first = MeasureOf(part, s, 0))
+            AddStaffDetails(writer, first, static_cast<int>(s));
+    for (CStaff* staff : part.m_staves)
+        AddTranspose(writer, *staff);
+    for (size_t s = 0; s < staves; ++s)
+        if (CMeasure* first = MeasureOf(part, s, 0))
+            AddMeasureStyle(writer, first, static_cast<int>(s), true);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::SaveMeasureAttributeChanges(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+{
+    const size_t staves = part.m_staves.size();
+    CMeasure* top = MeasureOf(part, 0, measureIndex);
+    const CSystem* system = top != nullptr ? top->GetSystem() : nullptr;
+    const CTimeSignatureChunk* time = system != nullptr ? system->GetTimeSignature() : nullptr;
+    bool timeChange = measureIndex != 0 && time != nullptr && time->IsFirst(system);
+    bool sizeChange = false;
+    for (size_t s = 0; s < staves; ++s) {
+        const CMeasure* measure = MeasureOf(part, s, measureIndex);
+        const CMeasure* prev = measure != nullptr ? measure->GetPrevMeasure() : nullptr;
+        if (prev != nullptr &&
+            (prev->GetLineDistance() != measure->GetLineDistance() || prev->IsVisible() != measure->IsVisible()))
+            sizeChange = true;
+    }
+    const CMeasure* firstOfStaff = MeasureOf(part, 0, 0);
+    const CKeySignatureChunk* firstKey = firstOfStaff != nullptr ? firstOfStaff->GetKeySignature() : nullptr;
+
+    writer.StartElement("attributes", false, false);
+    for (size_t s = 0; s < staves; ++s) {
+        bool keyChange = false;
+        if (s == 0 && top != nullptr) {
+            const CKeySignatureChunk* key = top->GetKeySignature();
+            keyChange = key != nullptr && key->IsFirst(top) &&
+                        !(measureIndex == 0 && firstKey != nullptr && SameKey(key, firstKey));
+        }
+        if (keyChange)
+            SaveKeySignatures(writer, part, measureIndex);
+        if (timeChange)
+            SaveTimeSignatures(writer, part, measureIndex);
+        if (sizeChange) {
+            for (size_t t = 0; t < staves; ++t) {
+                CMeasure* measure = MeasureOf(part, t, measureIndex);
+                const CMeasure* prev = measure != nullptr ? measure->GetPrevMeasure() : nullptr;
+                if (prev != nullptr && prev->GetLineDistance() != measure->GetLineDistance())
+                    AddStaffDetails(writer, measure, static_cast<int>(t));
+            }
+        }
+        if (CMeasure* measure = MeasureOf(part, s, measureIndex))
+            AddMeasureStyle(writer, measure, static_cast<int>(s), true);
+        timeChange = false;
+        sizeChange = false;
+    }
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::SaveMeasureAttributeEnd(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+{
+    const size_t staves = part.m_staves.size();
+    bool repeat = false;
+    for (size_t s = 0; s < staves; ++s) {
+        const CMeasure* measure = MeasureOf(part, s, measureIndex);
+        repeat = repeat || (measure != nullptr && measure->IsRepeatLast());
+    }
+    if (!repeat)
+        return;
+    writer.StartElement("attributes", false, false);
+    for (size_t s = 0; s < staves; ++s)
+        if (CMeasure* measure = MeasureOf(part, s, measureIndex))
+            AddMeasureStyle(writer, measure, static_cast<int>(s), false);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::SaveKeySignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+{
+    const size_t staves = part.m_staves.size();
+    const CMeasure* top = MeasureOf(part, 0, measureIndex);
+    CKeySignatureChunk* key = top != nullptr ? top->GetKeySignature() : nullptr;
+    bool shared = true;
+    for (size_t s = 1; s < staves && key != nullptr; ++s) {
+        const CMeasure* measure = MeasureOf(part, s, measureIndex);
+        const CKeySignatureChunk* other = measure != nullptr ? measure->GetKeySignature() : nullptr;
+        if (other != nullptr && !SameKey(other, key))
+            shared = false;
+    }
+    if (shared) {
+        AddKeySignature(writer, key, -1);
+        return;
+    }
+    for (size_t s = 0; s < staves; ++s) {
+        const CMeasure* measure = MeasureOf(part, s, measureIndex);
+        AddKeySignature(writer, measure != nullptr ? measure->GetKeySignature() : nullptr, static_cast<int>(s));
+    }
+}
+
+void CENFtoMusicXML::SaveTimeSignatures(CXMLCreator& writer, CMusicXMLPart& part, int measureIndex)
+{
+    const size_t staves = part.m_staves.size();
+    const CMeasure* top = MeasureOf(part, 0, measureIndex);
+    CTimeSignatureChunk* time = top != nullptr ? top->GetTimeSignature() : nullptr;
+    bool shared = true;
+    for (size_t s = 1; s < staves; ++s) {
+        const CMeasure* measure = MeasureOf(part, s, measureIndex);
+        const CTimeSignatureChunk* other = measure != nullptr ? measure->GetTimeSignature() : nullptr;
+        if (other == nullptr)
+            continue;
+        if (time == nullptr || other->GetNumerator() != time->GetNumerator() ||
+            BeatTypeOf(other) != BeatTypeOf(time))
+            shared = false;
+    }
+    if (shared) {
+        AddTimeSignature(writer, time, -1);
+        return;
+    }
+    for (size_t s = 0; s < staves; ++s) {
+        const CMeasure* measure = MeasureOf(part, s, measureIndex);
+        AddTimeSignature(writer, measure != nullptr ? measure->GetTimeSignature() : nullptr, static_cast<int>(s));
+    }
+}
+
+void CENFtoMusicXML::AddKeySignature(CXMLCreator& writer, CKeySignatureChunk* key, int number)
+{
+    const CKeySignatureChunk* prev = key != nullptr ? key->GetPrevKeySignature() : nullptr;
+    if (key != nullptr && prev != nullptr && SameKey(key, prev))
+        return;
+    writer.StartElement("key", false, number >= 0);
+    if (number >= 0) {
+        writer.AddAttribute("number", number + 1);
+        writer.FinishAttributeSection();
+    }
+    if (prev != nullptr) {
+        int cancel = prev->GetAccidentalCount();
+        if (prev->GetAccidentalKind() == key->GetAccidentalKind())
+            cancel -= key->GetAccidentalCount();
+        if (cancel > 0)
+            writer.AddSimpleElement("cancel", prev->GetAccidentalKind() == CKeySignatureChunk::kFlats ? -cancel
+                                                                                                   : cancel);
+    }
+    int fifths = 0;
+    if (key != nullptr)
+        fifths = key->GetAccidentalKind() == CKeySignatureChunk::kSharps ? key->GetAccidentalCount()
+                                                                        : -key->GetAccidentalCount();
+    writer.AddSimpleElement("fifths", fifths);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddTimeSignature(CXMLCreator& writer, CTimeSignatureChunk* time, int number)
+{
+    const bool symbol = time != nullptr && time->GetDenominator() == 0;
+    writer.StartElement("time", false, number >= 0 || symbol);
+    if (number >= 0)
+        writer.AddAttribute("number", number + 1);
+    if (symbol)
+        writer.AddAttribute("symbol", CString(time->GetNumerator() == 2 ? "cut" : "common"));
+    writer.FinishAttributeSection();
+    writer.AddSimpleElement("beats", time != nullptr ? time->GetNumerator() : 4);
+    writer.AddSimpleElement("beat-type", time != nullptr ? BeatTypeOf(time) : 4);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddClef(CXMLCreator& writer, CClefChunk* clef, int number)
+{
+    writer.StartElement("clef", false, number >= 0);
+    if (number >= 0) {
+        writer.AddAttribute("number", number + 1);
+        writer.FinishAttributeSection();
+    }
+    if (clef == nullptr) {
+        writer.AddSimpleElement("sign", CString("none"));
+    } else {
+        const int type = clef->GetClefType();
+        const ClefRow& row = kClefRows[type >= 1 && type <= 11 ? static_cast<size_t>(type) : 0];
+        writer.AddSimpleElement("sign", CString(row.sign));
+        if (row.line != 0)
+            writer.AddSimpleElement("line", row.line);
+        if (row.octaveChange != 0)
+            writer.AddSimpleElement("clef-octave-change", row.octaveChange);
+    }
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddClefChange(CXMLCreator& writer, CClefChunk* clef, int staffIndex, int staffCount)
+{
+    writer.StartElement("attributes", false, false);
+    AddClef(writer, clef, staffCount >= 2 ? staffIndex : -1);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddStaffDetails(CXMLCreator& writer, CMeasure* measure, int number)
+{
+    writer.StartElement("staff-details", false, true);
+    if (number >= 0)
+        writer.AddAttribute("number", number + 1);
+    writer.AddAttribute("print-object", CString(measure->IsVisible() ? "yes" : "no"));
+    writer.FinishAttributeSection();
+    const bool tablature = measure->IsTabulatureMeasure();
+    if (tablature || measure->IsPercussionMeasure())
+        writer.AddSimpleElement("staff-lines", measure->GetRealNumStaffLines());
+    if (tablature) {
+        const int lines = measure->GetNumStaffLines();
+        for (int line = 1; line <= lines; ++line) {
+            // Beyond six strings the tuning goes on from the top string.
+            const size_t row = static_cast<size_t>(std::min(line, 6) - 1);
+            writer.StartElement("staff-tuning", false, true);
+            writer.AddAttribute("line", line);
+            writer.FinishAttributeSection();
+            writer.AddSimpleElement("tuning-step", CString(kTuningSteps[row]));
+            writer.AddSimpleElement("tuning-octave", kTuningOctaves[row] - (lines == 6 ? 0 : 1));
+            writer.FinishElement();
+        }
+    }
+    if (measure->IsVisible())
+        writer.AddSimpleElement("staff-size", measure->GetLineDistance() * 10 / 54);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddMeasureStyle(CXMLCreator& writer, CMeasure* measure, int number, bool start)
+{
+    const CSystem* system = measure->GetSystem();
+    const int rests = system != nullptr ? system->GetMultiRest() : 0;
+    const bool multiRest = start && rests != 0;
+    if (!multiRest && !measure->IsRepeatLast())
+        return;
+    writer.StartElement("measure-style", false, true);
+    writer.AddAttribute("number", number + 1);
+    writer.FinishAttributeSection();
+    if (multiRest) {
+        writer.AddSimpleElement("multiple-rest", rests);
+    } else {
+        writer.StartElement("measure-repeat", false, true);
+        writer.AddAttribute("type", CString(start ? "start" : "stop"));
+        writer.FinishAttributeSection();
+        writer.FinishElement();
+    }
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddTranspose(CXMLCreator& writer, CStaff& staff)
+{
+    const CMidiInstrument* instrument = staff.GetInstrument(0);
+    int semitones = instrument != nullptr ? instrument->GetTransposition() : 0;
+    // The instrument's own transposition, or its staff template's.
+    if (semitones == CMidiInstrument::kNoTransposition) {
+        const tagVoice* entry = staff.GetTemplateVoice();
+        semitones = entry != nullptr ? entry->nTranspose : 0;
+    }
+    if (semitones == 0)
+        return;
+    const int chromatic = semitones % 12;
+    writer.StartElement("transpose", false, false);
+    writer.AddSimpleElement("diatonic", kDiatonicSteps[static_cast<size_t>(chromatic + 11)]);
+    writer.AddSimpleElement("chromatic", chromatic);
+    writer.AddSimpleElement("octave-change", semitones / 12);
+    writer.FinishElement();
+}
+
+void CENFtoMusicXML::AddEmptyRest(CXMLCreator& writer)
+{
+    writer.StartElement("note", false, false);
+    writer.StartElement("rest", true, false);
+    writer.AddSimpleElement("duration", 4 * m_nDivisions);
+    writer.AddSimpleElement("voice", 1);
+    writer.FinishElement();
+}
+
+} // namespace qn

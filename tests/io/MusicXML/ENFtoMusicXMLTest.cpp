@@ -1,0 +1,450 @@
+// The MusicXML export's document, header, part list and file names.
+#include "MusicXmlExportTestSupport.h"
+
+#include "IO/MusicXML_Export/MusicXmlNumberManager.h"
+#include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/Staff.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+std::string FileText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::string();
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+CString Local(const QString& path)
+{
+    return CString(QFile::encodeName(path).constData());
+}
+
+// ---------------------------------------------------------------------------
+// File names
+
+struct FileNameCase
+{
+    const char* path;
+    int index;
+    const char* expected;
+};
+
+TEST(MusicXmlExportFileNames, PartNumberGoesBeforeTheExtension)
+{
+    const FileNameCase cases[] = {
+        {"song.xml", 0, "song_part1.xml"},
+        {"song.xml", 2, "song_part3.xml"},
+        {"song.xml", 9, "song_part10.xml"},
+        {"/scores/song.musicxml", 1, "/scores/song_part2.musicxml"},
+        {"/a/v1.2/song", 2, "/a/v1.2/song_part3"},
+        {"/a/v1.2/song.xml", 2, "/a/v1.2/song_part3.xml"},
+        {"song", 0, "song_part1"},
+        {"/a/.hidden", 0, "/a/.hidden_part1"},
+        {"a.b.xml", 3, "a.b_part4.xml"},
+        {"", 0, "_part1"},
+    };
+    for (const FileNameCase& c : cases)
+        EXPECT_EQ(std::string(CENFtoMusicXML::ConstructMuliPartFilePath(c.path, c.index)), c.expected)
+            << c.path << " " << c.index;
+}
+
+TEST(MusicXmlExportFileNames, OneScorePartIsSavedUnderTheChosenPath)
+{
+    QTemporaryDir dir;
+    ChunkScore s;
+    CENFtoMusicXML exporter(&s.score(), Local(dir.path() + "/name.xml"));
+    ASSERT_TRUE(exporter.Export(nullptr, 0));
+    EXPECT_EQ(FileText(dir.path() + "/name.xml").rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"
+                                                       "<!DOCTYPE score-partwise PUBLIC",
+                                                       0),
+              0u);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/name_part1.xml"));
+}
+
+TEST(MusicXmlExportFileNames, EachScorePartGetsItsOwnFile)
+{
+    QTemporaryDir dir;
+    ChunkScore s;
+    s.score().InsertPart(nullptr, 1);
+    s.score().InsertPart(nullptr, 2);
+    ASSERT_EQ(s.score().GetPartCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        CENFtoMusicXML exporter(&s.score(), Local(dir.path() + "/name.xml"));
+        EXPECT_TRUE(exporter.Export(nullptr, i)) << i;
+    }
+    for (const char* name : {"name_part1.xml", "name_part2.xml", "name_part3.xml"})
+        EXPECT_NE(FileText(dir.path() + "/" + name).find("</score-partwise>"), std::string::npos) << name;
+    EXPECT_FALSE(QFile::exists(dir.path() + "/name.xml"));
+}
+
+TEST(MusicXmlExportFileNames, AFailedWriteReportsFalseAndAnIndexOutsideThePartsWritesNothing)
+{
+    QTemporaryDir dir;
+    ChunkScore s;
+    {
+        QFile blocker(dir.path() + "/file");
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("kept");
+    }
+    CENFtoMusicXML underAFile(&s.score(), Local(dir.path() + "/file/name.xml"));
+    EXPECT_FALSE(underAFile.Export(nullptr, 0));
+    EXPECT_EQ(FileText(dir.path() + "/file"), "kept");
+
+    CENFtoMusicXML outside(&s.score(), Local(dir.path() + "/name.xml"));
+    EXPECT_FALSE(outside.Export(nullptr, 1));
+    EXPECT_FALSE(outside.Export(nullptr, -1));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/name.xml"));
+    CENFtoMusicXML noScore(nullptr, Local(dir.path() + "/name.xml"));
+    EXPECT_FALSE(noScore.Export(nullptr, 0));
+}
+
+// ---------------------------------------------------------------------------
+// MusicXML parts from staves
+
+TEST(MusicXmlExportParts, GrandStaffAndViolinGiveTwoPartsAndAnOssiaNothing)
+{
+    ChunkScore s;
+    CStaff* pianoRight = s.staff(0);
+    CStaff* pianoLeft = s.AddStaff();
+    CStaff* ossia = s.AddStaff(kStaffOssiaBelow);
+    CStaff* violin = s.AddStaff();
+    pianoRight->SetBracketingDirect(0x100 | 0x200);
+    pianoLeft->SetBracketingDirect(0x100 | 0x400);
+    ossia->SetBracketingDirect(0);
+    violin->SetBracketingDirect(0);
+
+    CENFtoMusicXML exporter(&s.score(), "unused.xml");
+    exporter.CreateXmlParts(&s.part());
+    const auto& parts = exporter.GetXmlParts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(std::string(parts[0].m_strId), "P1");
+    EXPECT_EQ(parts[0].m_staves, (std::vector<CStaff*>{pianoRight, pianoLeft}));
+    EXPECT_EQ(std::string(parts[1].m_strId), "P2");
+    EXPECT_EQ(parts[1].m_staves, (std::vector<CStaff*>{violin}));
+}
+
+TEST(MusicXmlExportParts, GroupingFlagsDecideWhereAPartStarts)
+{
+    struct Case
+    {
+        uint32_t second;   // flags of the second staff
+        size_t parts;      // MusicXML parts of the two staves
+    };
+    const Case cases[] = {
+        {0x100, 1u},          // a member that is not first joins the part above
+        {0x100 | 0x400, 1u},  // also when it is the last
+        {0x100 | 0x200, 2u},  // a first member starts a part
+        {0x200, 2u},
+        {0, 2u},
+        {0x7, 2u},  // a barline group is no grand staff
+    };
+    for (const Case& c : cases) {
+        ChunkScore s;
+        s.staff(0)->SetBracketingDirect(0x100 | 0x200);
+        s.AddStaff()->SetBracketingDirect(c.second);
+        CENFtoMusicXML exporter(&s.score(), "unused.xml");
+        exporter.CreateXmlParts(&s.part());
+        EXPECT_EQ(exporter.GetXmlParts().size(), c.parts) << std::hex << c.second;
+    }
+}
+
+TEST(MusicXmlExportParts, AScorePartWithoutStavesHasAnEmptyPartList)
+{
+    ChunkScore s;
+    CENFtoMusicXML exporter(&s.score(), "unused.xml");
+    exporter.CreateXmlParts(nullptr);
+    EXPECT_TRUE(exporter.GetXmlParts().empty());
+    EXPECT_EQ(Written([&](CXMLCreator& w) { exporter.AddPartList(w); }), "<part-list></part-list>");
+}
+
+// ---------------------------------------------------------------------------
+// Header
+
+TEST(MusicXmlExportHeader, TitleComposerAndEncodingDateThroughTheClock)
+{
+    ScopedExportClock clock;
+    ChunkScore s;
+    s.score().SetTitleDirect("Etude <1>");
+    s.score().SetComposerDirect("A & B");
+    CENFtoMusicXML exporter(&s.score(), "unused.xml");
+    EXPECT_EQ(Written([&](CXMLCreator& w) {
+                  exporter.AddMovementTitle(w);
+                  exporter.AddIdentification(w);
+              }),
+              "<movement-title>Etude &lt;1&gt;</movement-title>"
+              "<identification>"
+              "<creator type=\"composer\">A &amp; B</creator>"
+              "<encoding>"
+              "<software>Quillatone Tarvel Edition</software>"
+              "<encoding-date>2026-03-07</encoding-date>"
+              "<supports attribute=\"new-system\" element=\"print\" type=\"yes\" value=\"yes\"/>"
+              "<supports attribute=\"new-page\" element=\"print\" type=\"yes\" value=\"yes\"/>"
+              "</encoding>"
+              "</identification>");
+}
+
+CPageInfo Page(int width, int height, int left, int right, int top, int bottom)
+{
+    CPageInfo page;
+    page.m_nWidth = width;
+    page.m_nHeight = height;
+    page.m_nLeft = left;
+    page.m_nRight = right;
+    page.m_nTop = top;
+    page.m_nBottom = bottom;
+    return page;
+}
+
+std::string DefaultsOf(ChunkScore& s, const CPageInfoManager& templates)
+{
+    s.part().SetPageTemplatesDirect(templates);
+    CENFtoMusicXML exporter(&s.score(), "unused.xml");
+    return Written([&](CXMLCreator& w) { exporter.AddDefaults(w, &s.part()); });
+}
+
+TEST(MusicXmlExportHeader, DefaultsFollowThePageTemplateMode)
+{
+    const std::string scaling = "<scaling><millimeters>6.00</millimeters><tenths>40</tenths></scaling>";
+    ChunkScore s;
+    CPageInfoManager templates;
+    templates.SetPageAtPosition(kPageLooseLeaf, Page(75600, 106920, 5400, 2700, 1080, 540));
+    templates.SetPageAtPosition(kPageHeader, Page(54000, 54000, 540, 540, 540, 540));
+    templates.SetPageAtPosition(kPageLeft, Page(75600, 106920, 1080, 2160, 3240, 4320));
+    templates.SetPageAtPosition(kPageRight, Page(75600, 106920, 5400, 10800, 16200, 21600));
+
+    templates.m_nMode = 0;
+    EXPECT_EQ(DefaultsOf(s, templates), "<defaults>" + scaling + "</defaults>");
+
+    templates.m_nMode = 1;
+    EXPECT_EQ(DefaultsOf(s, templates),
+              "<defaults>" + scaling +
+                  "<page-layout><page-height>1980.00</page-height><page-width>1400.00</page-width>"
+                  "<page-margins type=\"both\"><left-margin>100.00</left-margin><right-margin>50.00</right-margin>"
+                  "<top-margin>20.00</top-margin><bottom-margin>10.00</bottom-margin></page-margins>"
+                  "</page-layout></defaults>");
+
+    // Facing pages: the odd margins (the template of page index 2) before
+    // the even ones (that of page index 1); the size from position 2.
+    templates.m_nMode = 3;
+    auto margins = [](const CPageInfo& page, const char* type) {
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "<page-margins type=\"%s\"><left-margin>%.2f</left-margin><right-margin>%.2f</right-margin>"
+                      "<top-margin>%.2f</top-margin><bottom-margin>%.2f</bottom-margin></page-margins>",
+                      type, page.m_nLeft / 54.0, page.m_nRight / 54.0, page.m_nTop / 54.0, page.m_nBottom / 54.0);
+        return std::string(text);
+    };
+    ASSERT_NE(templates.GetPageTemplate(2).m_nLeft, templates.GetPageTemplate(1).m_nLeft);
+    EXPECT_EQ(DefaultsOf(s, templates),
+              "<defaults>" + scaling +
+                  "<page-layout><page-height>1980.00</page-height><page-width>1400.00</page-width>" +
+                  margins(templates.GetPageTemplate(2), "odd") + margins(templates.GetPageTemplate(1), "even") +
+                  "</page-layout></defaults>");
+
+    // An unknown mode: a default page and no margins.
+    templates.m_nMode = 9;
+    const CPageInfo plain;
+    char size[160];
+    std::snprintf(size, sizeof size, "<page-height>%.2f</page-height><page-width>%.2f</page-width>",
+                  plain.m_nHeight / 54.0, plain.m_nWidth / 54.0);
+    EXPECT_EQ(DefaultsOf(s, templates), "<defaults>" + scaling + "<page-layout>" + size + "</page-layout></defaults>");
+}
+
+TEST(MusicXmlExportHeader, PageLayoutOfAPrintHalvesTheBottomMargin)
+{
+    ChunkScore s;
+    CENFtoMusicXML exporter(&s.score(), "unused.xml");
+    CPageInfo page = Page(75600, 106920, 5400, 2700, 1080, 540);
+    EXPECT_EQ(Written([&](CXMLCreator& w) { exporter.AddPageLayout(w, page); }),
+              "<page-layout><page-height>1980.00</page-height><page-width>1400.00</page-width>"
+              "<page-margins><left-margin>100.00</left-margin><right-margin>50.00</right-margin>"
+              "<top-margin>20.00</top-margin><bottom-margin>5.00</bottom-margin></page-margins></page-layout>");
+}
+
+// ---------------------------------------------------------------------------
+// Part list and instruments
+
+TEST(MusicXmlExportPartList, PianoNamesBecomePianoAndPno)
+{
+    const char* names[][3] = {
+        {"PianoR", "Piano", "Pno"},
+        {"PianoL", "Piano", "Pno"},
+        {"Violin", "Violin", "Vl."},
+        {"Pianor", "Pianor", "Vl."},
+    };
+    for (const auto& row : names) {
+        ChunkScore s;
+        s.staff(0)->SetNameDirect(row[0], "Vl.");
+        CENFtoMusicXML exporter(&s.score(), "unused.xml");
+        exporter.CreateXmlParts(&s.part());
+        const std::string text = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });
+        EXPECT_NE(text.find(std::string("<score-part id=\"P1\"><part-name>") + row[1] +
+                            "</part-name><part-abbreviation>" + row[2] + "</part-abbreviation>"),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST(MusicXmlExportPartList, EachInstrumentIsDeclaredOnceWithItsMidiSettings)
+{
+    ChunkScore s;
+    CStaff* staff = s.staff(0);
+    CVerticalEventChunk* event = s.AddEvent(s.measure(0), 0);
+    s.AddNote(s.AddStem(event, 0), 0x8000);
+    s.AddNote(s.AddStem(event, 1), 0x8002);
+    s.AddNote(s.AddStem(event, 2), 0x8004);
+    CMidiInstrument* first = staff->GetInstrument(0);
+    CMidiInstrument* second = staff->GetInstrument(1);
+    staff->SetInstrument(second, 2);  // voice 2 shares the instrument of voice 1
+    ASSERT_NE(first, second);
+    first->SetChannel(2);
+    first->SetBasicInstrument(40);
+    first->SetVolume(100);
+    first->SetPan(0);
+    second->SetChannel(0);
+    second->SetBasicInstrument(0);
+    second->SetVolume(127);
+    second->SetPan(127);
+
+    CENFtoMusicXML exporter(&s.score(), "unused.xml");
+    exporter.CreateXmlParts(&s.part());
+    const std::string text = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });
+    const std::string expected =
+        "<score-instrument id=\"P1-S0V0\"><instrument-name>" + std::string(staff->GetInstrumentName(0)) +
+        "</instrument-name></score-instrument>"
+        "<score-instrument id=\"P1-S0V1\"><instrument-name>" + std::string(staff->GetInstrumentName(1)) +
+        "</instrument-name></score-instrument>"
+        "<midi-instrument id=\"P1-S0V0\"><midi-channel>3</midi-channel><midi-program>41</midi-program>"
+        "<volume>78</volume><pan>-90</pan></midi-instrument>"
+        "<midi-instrument id=\"P1-S0V1\"><midi-channel>1</midi-channel><midi-program>1</midi-program>"
+        "<volume>100</volume><pan>90</pan></midi-instrument>"
+        "</score-part>";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    EXPECT_EQ(Occurrences(text, "<score-instrument"), 2);
+    EXPECT_EQ(Occurrences(text, "<midi-instrument"), 2);
+}
+
+TEST(MusicXmlExportPartList, VolumeAndPanAreScaledAndTruncated)
+{
+    struct Case
+    {
+        int volume, pan;
+        const char* written;
+    };
+    const Case cases[] = {
+        {100, 0, "<volume>78</volume><pan>-90</pan>"},
+        {127, 127, "<volume>100</volume><pan>90</pan>"},
+        {0, 64, "<volume>0</volume><pan>0</pan>"},
+        {64, 63, "<volume>50</volume><pan>0</pan>"},
+        {1, 1, "<volume>0</volume><pan>-88</pan>"},
+    };
+    for (const Case& c : cases) {
+        ChunkScore s;
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
+        s.staff(0)->GetInstrument(0)->SetVolume(c.volume);
+        s.staff(0)->GetInstrument(0)->SetPan(c.pan);
+        CENFtoMusicXML exporter(&s.score(), "unused.xml");
+        exporter.CreateXmlParts(&s.part());
+        const std::string text = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });
+        EXPECT_NE(text.find(c.written), std::string::npos) << c.volume << " " << c.pan << " " << text;
+    }
+}
+
+TEST(MusicXmlExportPartList, AProgramFromTheStaffTemplateIsWrittenAsItSounds)
+{
+    ChunkScore s;
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
+    CStaff* staff = s.staff(0);
+    ASSERT_FALSE(staff->GetInstrument(0)->HasSpecialInstrument());
+    CENFtoMusicXML exporter(&s.score(), "unused.xml");
+    exporter.CreateXmlParts(&s.part());
+    const std::string text = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });
+    EXPECT_NE(text.find("<midi-program>" + std::to_string(staff->GetInstrumentNumber(0) + 1) + "</midi-program>"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("<midi-program>256</midi-program>"), std::string::npos);
+}
+
+TEST(MusicXmlExportPartList, PercussionPartDeclaresEveryPitchItUses)
+{
+    ChunkScore s;
+    s.AddClef(s.measure(0), 0, kClefPercussion);
+    s.Settle();
+    ASSERT_TRUE(s.staff(0)->IsPercussionStaff());
+    CVerticalEventChunk* event = s.AddEvent(s.measure(0), 0);
+    CStemChunk* stem = s.AddStem(event, 0);
+    s.AddNote(stem, 0x8000);
+    s.AddNote(stem, 0x8004);
+    s.Settle();
+    std::array<unsigned char, 128> used{};
+    s.staff(0)->GetAllMIDIPitches(used);
+    std::vector<int> pitches;
+    for (int p = 0; p < 128; ++p)
+        if (used[static_cast<size_t>(p)] != 0)
+            pitches.push_back(p);
+    ASSERT_FALSE(pitches.empty());
+
+    CENFtoMusicXML exporter(&s.score(), "unused.xml");
+    exporter.CreateXmlParts(&s.part());
+    const std::string text = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });
+    std::string declared;
+    for (int p : pitches)
+        declared += "<score-instrument id=\"P1-M" + std::to_string(p) + "\"><instrument-name>MIDI" +
+                    std::to_string(p + 1) + "</instrument-name></score-instrument>";
+    for (int p : pitches)
+        declared += "<midi-instrument id=\"P1-M" + std::to_string(p) + "\"><midi-channel>10</midi-channel>"
+                    "<midi-program>1</midi-program><midi-unpitched>" + std::to_string(p + 1) +
+                    "</midi-unpitched></midi-instrument>";
+    EXPECT_NE(text.find(declared + "</score-part>"), std::string::npos) << text;
+}
+
+// ---------------------------------------------------------------------------
+// Number manager
+
+TEST(MusicXmlNumberManager, HandsOutTheLowestFreeNumberOfSix)
+{
+    CMusicXmlNumberManager numbers;
+    for (uint32_t id = 101; id <= 106; ++id)
+        EXPECT_EQ(numbers.Assign(id), static_cast<int>(id - 100));
+    EXPECT_EQ(numbers.Assign(107), 0);  // a seventh span gets no number
+    EXPECT_EQ(numbers.Find(107), 0);
+    EXPECT_EQ(numbers.Remove(107), 0);  // ... and its stop writes nothing
+    EXPECT_EQ(numbers.Find(104), 4);
+    EXPECT_EQ(numbers.Remove(104), 4);
+    EXPECT_EQ(numbers.Remove(104), 0);
+    EXPECT_EQ(numbers.Find(104), 0);
+    EXPECT_EQ(numbers.Remove(102), 2);
+    EXPECT_EQ(numbers.Assign(108), 2);  // the lowest free slot
+    EXPECT_EQ(numbers.Assign(109), 4);
+    EXPECT_EQ(numbers.Find(106), 6);
+    numbers.Zero();
+    EXPECT_EQ(numbers.Find(106), 0);
+    EXPECT_EQ(numbers.Assign(110), 1);
+}
+
+TEST(MusicXmlNumberManager, IdentifierZeroIsNeverHeld)
+{
+    CMusicXmlNumberManager numbers;
+    EXPECT_EQ(numbers.Find(0), 0);
+    EXPECT_EQ(numbers.Assign(0), 0);
+    EXPECT_EQ(numbers.Remove(0), 0);
+    EXPECT_EQ(numbers.Assign(5), 1);
+}
+
+} // namespace
+} // namespace qn::test
