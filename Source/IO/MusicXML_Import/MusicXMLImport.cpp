@@ -8,6 +8,10 @@
 
 namespace qn {
 
+CMusicXMLImport::CMusicXMLImport(CScore* score, CProgressInterface* progress) : m_pScore(score), m_pProgress(progress) {}
+
+CMusicXMLImport::~CMusicXMLImport() = default;
+
 bool CMusicXMLImport::Import(CScoreOperator*, const CString& path)
 {
     RecordStandInCall("CMusicXMLImport::Import");
