@@ -186,6 +186,54 @@ TEST_F(MusicXMLImportTest, PartsBecomeConsecutiveStavesAndMeasuresShareSystems)
     EXPECT_EQ(clefType(2), kClefAlto);
 }
 
+TEST_F(MusicXMLImportTest, ImportedScoreSavesAndLoadsBack)
+{
+    const std::string xml = Partwise(
+        "<part-list><score-part id=\"P1\"><part-name>Piano</part-name><score-instrument id=\"I1\">"
+        "<instrument-name>Grand</instrument-name></score-instrument></score-part>"
+        "<score-part id=\"P2\"><part-name>Flute</part-name></score-part></part-list>"
+        "<part id=\"P1\"><measure><attributes><divisions>2</divisions><key><fifths>-3</fifths></key><time>"
+        "<beats>3</beats><beat-type>4</beat-type></time><staves>2</staves><clef number=\"2\"><sign>F</sign>"
+        "<line>4</line></clef></attributes><forward><duration>2</duration><voice>1</voice></forward></measure>"
+        "<measure><forward><duration>6</duration><voice>5</voice><staff>2</staff></forward></measure></part>"
+        "<part id=\"P2\"><measure><attributes><clef><sign>G</sign><line>2</line></clef></attributes></measure>"
+        "<measure/><measure/></part>");
+    ASSERT_TRUE(ImportThroughScore(xml));
+    const std::vector<char> bytes = test::SaveBytes(*Score());
+    // Every identifier once, every link resolvable: the file loads back
+    // without a message and saves the same bytes.
+    CQuillatone4Doc other;
+    const test::LoadResult loaded = test::LoadScore(other, bytes);
+    EXPECT_TRUE(loaded.loaded);
+    EXPECT_TRUE(loaded.messages.empty());
+    EXPECT_EQ(test::FirstDifference(test::SaveBytes(*other.GetScore()), bytes), "same");
+}
+
+TEST_F(MusicXMLImportTest, ImportClosesItsOperationOnEveryPath)
+{
+    for (const std::string& xml : {OnePart("<measure/>"), std::string("<?xml version=\"1.0\"?><opus/>"),
+                                   std::string("<score-partwise>")}) {
+        SCOPED_TRACE(xml);
+        CMusicXMLImport* importer = nullptr;
+        ImportDirect(xml, importer);
+        EXPECT_EQ(m_op->m_nDepth, 0);
+        EXPECT_EQ(m_op->m_pOperation, nullptr);
+    }
+}
+
+TEST_F(MusicXMLImportTest, PartTakesItsIdentifiersFromTheOperator)
+{
+    CMusicXMLImport* importer = nullptr;
+    ASSERT_TRUE(ImportDirect(OnePart("<measure/>"), importer));
+    // Part, then its staff, system, measure and barlines, from the
+    // score's generator, which starts at 0.
+    const CPart* part = Score()->GetPart(0);
+    EXPECT_EQ(part->GetID(), 1u);
+    EXPECT_EQ(StaffAt(0)->GetID(), 2u);
+    EXPECT_EQ(Manager()->GetSystemRef(0)->GetID(), 3u);
+    EXPECT_EQ(MeasureAt(0, 0)->GetID(), 4u);
+}
+
 TEST_F(MusicXMLImportTest, UndeclaredPartsAndEmptyDeclarationsBuildNothing)
 {
     const std::string xml = Partwise(
@@ -629,10 +677,13 @@ TEST_F(MusicXMLImportTest, HostileNumbersBuildBoundedScores)
         // The long case once, the others in two measures.
         const std::string second = c.measure.size() > 100000 ? std::string("<harmony/>") : c.measure;
         const std::string xml = OnePart("<measure>" + c.measure + "</measure><measure>" + second + "</measure>");
-        // The places as read, then after the layout.
-        ImportWithoutLayout(xml);
-        EXPECT_LE(Manager()->GetNumOfStaffs(), CMusicXMLImport::kMaxStavesPerPart);
-        ExpectChunksInsideMeasures(*Manager());
+        // The places as read (the long case only once, with the layout),
+        // then after the layout.
+        if (c.measure.size() <= 100000) {
+            ImportWithoutLayout(xml);
+            EXPECT_LE(Manager()->GetNumOfStaffs(), CMusicXMLImport::kMaxStavesPerPart);
+            ExpectChunksInsideMeasures(*Manager());
+        }
         CMusicXMLImport* importer = nullptr;
         ASSERT_TRUE(ImportDirect(xml, importer));
         const CSystemManager& manager = *Manager();
