@@ -22,6 +22,7 @@
 namespace qn {
 
 class CBeamChunkData;
+class CDurationChunk;
 class CMeasure;
 class CMidiInstrument;
 class CNoteChunk;
@@ -35,6 +36,7 @@ class CStaff;
 class CStemChunk;
 class CSystem;
 class CTupletChunkData;
+class CVerticalEventChunk;
 
 // One score instrument of a MusicXML part.
 class CXmlInstrument
@@ -176,7 +178,7 @@ public:
 
     // Notes.
     bool Import_measure_note(CQNXmlElement* element, int partIndex, int measureIndex, long long& time,
-                             CStemChunk*& lastStem);
+                             CDurationChunk*& lastStem);
     void Import_measure_note_pitch(CQNXmlElement* element, int& step, int& octave);
     void Import_measure_note_unpitched(CQNXmlElement* element, int& step, int& octave);
     void Import_measure_note_accidental(CQNXmlElement* element, int& accidental);
@@ -264,6 +266,59 @@ public:
     // Staves and systems this import created (bounded).
     int m_nCreatedStaves = 0;
     int m_nCreatedSystems = 0;
+
+    // Notes, directions and barlines: bounds and helpers.
+    // Octaves read from a file; the highest voice number kept; the beam key
+    // offset of grace notes; grace notes in one run before a note; tuplet
+    // counts; repeat counts (playback keeps passes in 32-bit masks).
+    static constexpr int kMaxOctave = 9;
+    static constexpr int kMaxVoiceNumber = 1000000;
+    static constexpr int kGraceBeamKey = 100;
+    static constexpr int kMaxGraceNotes = 128;
+    static constexpr int kMaxTupletCount = 255;
+    static constexpr int kMaxRepeatCount = 32;
+
+    // What the note reader keeps of one "note" besides its notations.
+    struct SXmlNoteValues
+    {
+        int m_nDuration = 1;
+        int m_nVoice = 1;
+        int m_nStaffNumber = 1;
+        int m_nStep = 0;
+        int m_nOctave = 3;
+        int m_nValue = 0;  // 0: not given
+        int m_nDots = 0;
+        int m_nAccidental = 0;
+        int m_nStemDirection = 0;  // -1 up, 1 down
+        bool m_bGrace = false;
+        int m_nGraceKind = 0;
+        bool m_bChord = false;
+        bool m_bRest = false;
+        bool m_bTieStart = false;
+        bool m_bTieStop = false;
+        CString m_strInstrument;
+        CBeamChunkData* m_pBeam = nullptr;
+        int m_nHook = 0;
+    };
+
+    // The note value of a "type" text, 0 when it is not one.
+    static int NoteValueForType(const CString& text);
+    // A barline's type after a bar style (0 to 8) and repeat direction (0
+    // none, 1 backward, 2 forward).
+    static int BarlineTypeForStyle(int type, int style, int repeatDirection);
+    // The stem (new or joined) and the note of a pitched "note".
+    void ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& values, CStaff* currentStaff, CMeasure* measure,
+                          CVerticalEventChunk* event, int slot, int selector, SXmlNoteData& data,
+                          CDurationChunk*& lastStem);
+    void SetupNewStem(CStemChunk* stem, const SXmlNoteValues& values, const SXmlNoteData& data);
+    // The measure whose clef spells a note on a stem in `stemMeasure`, with
+    // the note's cross-staff selector.
+    static CMeasure* ChooseNoteMeasure(CMeasure* stemMeasure, CStaff* currentStaff, CMeasure* measure,
+                                       int& selector);
+    // The staff pitch of a note (a percussion position teaches the staff's
+    // drum set the note's instrument).
+    int ImportNotePitch(SXmlPart* part, const SXmlNoteValues& values, CMeasure* noteMeasure, CMeasure* measure,
+                        int position, int selector, bool& percussion);
 };
 
 } // namespace qn
