@@ -301,6 +301,14 @@ public:
         int m_nHook = 0;
     };
 
+    // Whether the element has child elements.
+    static bool HasChildren(const CQNXmlElement* element);
+    // A logical position kept inside 0 to kMeasureWidth.
+    static int ClampPlace(long long position);
+    // Whether a place (measure, logical position) lies after another: a
+    // later system, or the same system and a greater position.
+    static bool IsPlaceAfter(const CMeasure* measure, int position, const CMeasure* otherMeasure,
+                             int otherPosition);
     // The note value of a "type" text, 0 when it is not one.
     static int NoteValueForType(const CString& text);
     // A barline's type after a bar style (0 to 8) and repeat direction (0

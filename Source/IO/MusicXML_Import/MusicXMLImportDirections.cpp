@@ -28,39 +28,13 @@
 #include <stdexcept>
 #include <string>
 
-namespace qn {
-
-namespace {
-
 // The importer's log statements name the importer, whichever of its files
 // writes them.
 #define QN_IMPORT_LOG(severity)                                                                  \
     ::qn::LogMessage("Source/IO/MusicXML_Import/MusicXMLImport", __LINE__, ::qn::LogSeverity::severity) \
         .stream()
 
-bool HasChildren(const CQNXmlElement* element)
-{
-    return element != nullptr && element->m_pFirstChild != nullptr;
-}
-
-int ClampPlace(long long position)
-{
-    return static_cast<int>(std::clamp<long long>(position, 0, CMusicXMLImport::kMeasureWidth));
-}
-
-// The order of two places: system index first, then the logical position.
-bool IsAfter(const CMeasure* endMeasure, int endPosition, const CMeasure* beginMeasure, int beginPosition)
-{
-    const CSystem* endSystem = endMeasure->GetSystem();
-    const CSystem* beginSystem = beginMeasure->GetSystem();
-    if (endSystem == nullptr || beginSystem == nullptr)
-        return false;
-    if (endSystem != beginSystem)
-        return endSystem->GetPosition() > beginSystem->GetPosition();
-    return endPosition > beginPosition;
-}
-
-} // namespace
+namespace qn {
 
 bool CMusicXMLImport::Import_measure_direction(CQNXmlElement* element, int partIndex, int measureIndex,
                                                long long time)
@@ -166,7 +140,7 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_wedge(CQNXmlElement
     const int begin = ClampPlace(static_cast<long long>(slot.m_nPosition) - 1);
     const int end = ClampPlace(static_cast<long long>(m_nTicks) * (time + 1));
     // A stop before its start (a backup behind the start) gives nothing.
-    if (IsAfter(measure, end, slot.m_pMeasure, begin)) {
+    if (IsPlaceAfter(measure, end, slot.m_pMeasure, begin)) {
         CHairpinChunkData* hairpin = CHairpinChunkData::Create(m_pOperator, slot.m_pMeasure, begin, measure, end,
                                                                slot.m_nKind == 1 ? 1 : 2);
         if (hairpin != nullptr)

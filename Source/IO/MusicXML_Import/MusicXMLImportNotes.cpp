@@ -45,16 +45,6 @@ bool IsName(const CQNXmlElement* element, const char* name)
     return element->m_strName == name;
 }
 
-bool HasChildren(const CQNXmlElement* element)
-{
-    return element != nullptr && element->m_pFirstChild != nullptr;
-}
-
-int ClampPlace(long long position)
-{
-    return static_cast<int>(std::clamp<long long>(position, 0, CMusicXMLImport::kMeasureWidth));
-}
-
 // Step and octave of a "pitch" or "unpitched" element.
 void ReadStepOctave(const CQNXmlElement* element, const char* stepName, const char* octaveName, int& step,
                     int& octave)
@@ -91,6 +81,28 @@ int StaffOrder(const CMeasure* measure)
 }
 
 } // namespace
+
+bool CMusicXMLImport::HasChildren(const CQNXmlElement* element)
+{
+    return element != nullptr && element->m_pFirstChild != nullptr;
+}
+
+int CMusicXMLImport::ClampPlace(long long position)
+{
+    return static_cast<int>(std::clamp<long long>(position, 0, kMeasureWidth));
+}
+
+bool CMusicXMLImport::IsPlaceAfter(const CMeasure* measure, int position, const CMeasure* otherMeasure,
+                                   int otherPosition)
+{
+    const CSystem* system = measure->GetSystem();
+    const CSystem* otherSystem = otherMeasure->GetSystem();
+    if (system == nullptr || otherSystem == nullptr)
+        return false;
+    if (system != otherSystem)
+        return system->GetPosition() > otherSystem->GetPosition();
+    return position > otherPosition;
+}
 
 int CMusicXMLImport::NoteValueForType(const CString& text)
 {
@@ -337,10 +349,7 @@ bool CMusicXMLImport::CreateSlurs(SXmlNoteData& data, CStemChunk* stem)
                 end = StaffOrder(end) >= target ? end->GetUpMeasure(false) : end->GetDownMeasure(false);
             }
             const int endPosition = ClampPlace(static_cast<long long>(position) + 1);
-            const bool forward = end != nullptr && end->GetSystem() != nullptr && slot.m_pMeasure->GetSystem() != nullptr &&
-                                 (end->GetSystem()->GetPosition() > slot.m_pMeasure->GetSystem()->GetPosition() ||
-                                  (end->GetSystem() == slot.m_pMeasure->GetSystem() && endPosition > slot.m_nPosition));
-            if (forward) {
+            if (end != nullptr && IsPlaceAfter(end, endPosition, slot.m_pMeasure, slot.m_nPosition)) {
                 CSlurChunkData* slur =
                     CSlurChunkData::Create(m_pOperator, slot.m_pMeasure, slot.m_nPosition, end, endPosition);
                 if (slur != nullptr) {

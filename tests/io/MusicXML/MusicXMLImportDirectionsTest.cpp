@@ -244,8 +244,9 @@ TEST_F(MusicXMLImportDirectionsTest, BarlineStylesAndRepeatsChangeTheBarlineType
         ASSERT_NE(barline, nullptr);
         EXPECT_EQ(barline->GetBarlineType(), c.type);
         EXPECT_EQ(barline->GetAltRepeatNum(), 0u);
-        if (c.repeatCount != 0)
+        if (c.repeatCount != 0) {
             EXPECT_EQ(barline->GetProperty(kBarlineParamRepeatCount), c.repeatCount);
+        }
     }
 }
 
