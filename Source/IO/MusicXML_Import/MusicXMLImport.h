@@ -22,6 +22,7 @@
 namespace qn {
 
 class CBeamChunkData;
+class CClefChunk;
 class CDurationChunk;
 class CMeasure;
 class CMidiInstrument;
@@ -274,7 +275,7 @@ public:
     static constexpr int kMaxOctave = 9;
     static constexpr int kMaxVoiceNumber = 1000000;
     static constexpr int kGraceBeamKey = 100;
-    static constexpr int kMaxGraceNotes = 128;
+    static constexpr int kMaxGraceNotes = 32;
     static constexpr int kMaxTupletCount = 255;
     static constexpr int kMaxRepeatCount = 32;
 
@@ -326,7 +327,13 @@ public:
     // The staff pitch of a note (a percussion position teaches the staff's
     // drum set the note's instrument).
     int ImportNotePitch(SXmlPart* part, const SXmlNoteValues& values, CMeasure* noteMeasure, CMeasure* measure,
-                        int position, int selector, bool& percussion);
+                        int measureIndex, int position, int selector, bool& percussion);
+    // The clef in force at a position of a measure (index in its staff),
+    // also in measures made since the clefs were last set up.
+    CClefChunk* ClefInForce(CMeasure* measure, int measureIndex, int position);
+    // Per staff: the measures down to this index were searched for a clef,
+    // and the index of the nearest one holding a clef (-1 none).
+    std::map<const CStaff*, std::pair<int, int>> m_clefSearch;
 };
 
 } // namespace qn

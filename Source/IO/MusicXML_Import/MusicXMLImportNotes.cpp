@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace qn {
 
@@ -582,7 +583,10 @@ void CMusicXMLImport::ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& val
     CMeasure* noteMeasure = ChooseNoteMeasure(stem->GetVe()->GetMeasure(), currentStaff, measure, selector);
     bool percussion = false;
     const int pitch =
-        ImportNotePitch(part, values, noteMeasure, measure, stem->GetVe()->GetLogicalPos(), selector, percussion);
+        ImportNotePitch(part, values, noteMeasure, measure, noteMeasure->GetSystem() != nullptr
+                                                               ? noteMeasure->GetSystem()->GetPosition()
+                                                               : -1,
+                        stem->GetVe()->GetLogicalPos(), selector, percussion);
     if (!percussion && !values.m_strInstrument.IsEmpty()) {
         // The note's instrument plays its voice slot, once per staff entry.
         const auto instrument = part->m_instruments.find(values.m_strInstrument);
@@ -658,9 +662,10 @@ CMeasure* CMusicXMLImport::ChooseNoteMeasure(CMeasure* stemMeasure, CStaff* curr
 }
 
 int CMusicXMLImport::ImportNotePitch(SXmlPart* part, const SXmlNoteValues& values, CMeasure* noteMeasure,
-                                     CMeasure* measure, int position, int selector, bool& percussion)
+                                     CMeasure* measure, int measureIndex, int position, int selector,
+                                     bool& percussion)
 {
-    CClefChunk* clef = noteMeasure->GetClefForPos(position);
+    CClefChunk* clef = ClefInForce(noteMeasure, measureIndex, position);
     percussion = clef != nullptr && clef->GetClefType() == kClefPercussion;
     if (clef == nullptr)
         return 0x8000 | kSelectorOwn;
@@ -682,6 +687,43 @@ int CMusicXMLImport::ImportNotePitch(SXmlPart* part, const SXmlNoteValues& value
         }
     }
     return pitch;
+}
+
+CClefChunk* CMusicXMLImport::ClefInForce(CMeasure* measure, int measureIndex, int position)
+{
+    if (CClefChunk* clef = measure->GetClefForPos(position))
+        return clef;
+    // Measures made during the import learn the clef carried into them only
+    // when the layout is set up afterwards: until then the clef comes from
+    // the nearest earlier measure of the staff that holds one.  Each staff
+    // remembers how far back it was searched, so every measure is searched
+    // once.
+    CStaff* staff = measure->GetStaff();
+    if (staff == nullptr || measureIndex <= 0)
+        return nullptr;
+    auto search = m_clefSearch.try_emplace(staff, -1, -1).first;
+    int& searched = search->second.first;
+    int& found = search->second.second;
+    if (measureIndex - 1 < searched) {
+        // An earlier measure than the ones searched: a walk of its own.
+        for (int i = measureIndex - 1; i >= 0; --i) {
+            CMeasure* earlier = staff->GetMeasure(i);
+            CClefChunk* clef = earlier != nullptr ? earlier->GetClefForPos(std::numeric_limits<int>::max()) : nullptr;
+            if (clef != nullptr)
+                return clef;
+        }
+        return nullptr;
+    }
+    for (int i = measureIndex - 1; i > searched; --i) {
+        CMeasure* earlier = staff->GetMeasure(i);
+        if (earlier != nullptr && earlier->GetClefForPos(std::numeric_limits<int>::max()) != nullptr) {
+            found = i;
+            break;
+        }
+    }
+    searched = measureIndex - 1;
+    CMeasure* holder = found >= 0 ? staff->GetMeasure(found) : nullptr;
+    return holder != nullptr ? holder->GetClefForPos(std::numeric_limits<int>::max()) : nullptr;
 }
 
 } // namespace qn

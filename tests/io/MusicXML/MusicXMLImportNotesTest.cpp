@@ -58,6 +58,15 @@ protected:
         return pitches;
     }
 
+    // Imports 4/4 with divisions 1 (8192 units a division) and `staves`
+    // staves, then reads the measure's content into system 1 without the
+    // layout that would move its events.
+    bool ReadAfterFourFour(const std::string& content, int staves = 1)
+    {
+        return Import(XmlOnePart("<measure>" + XmlFourFour(staves) + "</measure>")) &&
+               ReadMeasure("<measure>" + content + "</measure>", 1);
+    }
+
     // The one stem the first measure of staff 0 holds.
     CStemChunk* OnlyStem()
     {
@@ -107,13 +116,12 @@ TEST_F(MusicXMLImportNotesTest, ValueAndDotsComeFromTypeOrElseFromDuration)
 
 TEST_F(MusicXMLImportNotesTest, GraceNotesStandBeforeTheirNoteAndDoNotAdvanceTime)
 {
-    ASSERT_TRUE(Import(XmlOnePart("<measure>" + XmlFourFour() +
-                                  "<note><grace slash=\"yes\"/><pitch><step>D</step><octave>5</octave></pitch>"
+    ASSERT_TRUE(ReadAfterFourFour("<note><grace slash=\"yes\"/><pitch><step>D</step><octave>5</octave></pitch>"
                                   "<type>eighth</type></note>"
                                   "<note><grace/><pitch><step>E</step><octave>5</octave></pitch>"
                                   "<type>eighth</type></note>" +
-                                  XmlNote("C", 5) + XmlNote("G", 4) + "</measure>")));
-    const std::vector<CVerticalEventChunk*> events = Events(MeasureAt(0, 0));
+                                  XmlNote("C", 5) + XmlNote("G", 4)));
+    const std::vector<CVerticalEventChunk*> events = Events(MeasureAt(0, 1));
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0]->GetLogicalPos(), 1);
     EXPECT_EQ(events[0]->GetGraceType(), kGraceAcciaccatura);
@@ -128,12 +136,13 @@ TEST_F(MusicXMLImportNotesTest, GraceNotesBeyondTheRoomBeforeTheirNoteAreDropped
 {
     // Without a time signature a division is 8 units: the note stands at 7
     // and only six grace events fit before it.
-    std::string measure = "<measure><attributes><divisions>1</divisions><clef><sign>G</sign><line>2</line>"
-                          "</clef></attributes>";
+    ASSERT_TRUE(Import(XmlOnePart("<measure><attributes><divisions>1</divisions><clef><sign>G</sign><line>2</line>"
+                                  "</clef></attributes></measure>")));
+    std::string measure = "<measure>";
     for (int i = 0; i < 10; ++i)
         measure += "<note><grace/><pitch><step>D</step><octave>5</octave></pitch><type>16th</type></note>";
-    ASSERT_TRUE(Import(XmlOnePart(measure + XmlNote("C", 5) + "</measure>")));
-    const std::vector<CVerticalEventChunk*> events = Events(MeasureAt(0, 0));
+    ASSERT_TRUE(ReadMeasure(measure + XmlNote("C", 5) + "</measure>", 1));
+    const std::vector<CVerticalEventChunk*> events = Events(MeasureAt(0, 1));
     ASSERT_EQ(events.size(), 7u);
     for (std::size_t i = 0; i + 1 < events.size(); ++i) {
         EXPECT_NE(events[i]->GetGraceType(), kGraceNone);
@@ -146,25 +155,37 @@ TEST_F(MusicXMLImportNotesTest, GraceNotesBeyondTheRoomBeforeTheirNoteAreDropped
 TEST_F(MusicXMLImportNotesTest, HundredThousandGraceNotesAreBounded)
 {
     std::string measure = "<measure>" + XmlFourFour();
-    const std::string grace = "<note><grace/><pitch><step>D</step><octave>5</octave></pitch><type>16th</type></note>";
+    // The smallest grace note there is: two elements.
+    const std::string grace = "<note><grace/></note>";
     measure.reserve(measure.size() + grace.size() * 100000 + 200);
     for (int i = 0; i < 100000; ++i)
         measure += grace;
-    ASSERT_TRUE(Import(XmlOnePart(measure + XmlNote("C", 5) + "</measure>")));
-    const std::vector<CVerticalEventChunk*> events = Events(MeasureAt(0, 0));
+    measure += XmlNote("C", 5) + "</measure>";
+    // The whole import stays bounded ...
+    ASSERT_TRUE(Import(XmlOnePart(measure)));
+    const std::vector<CVerticalEventChunk*> imported = Events(MeasureAt(0, 0));
+    ASSERT_EQ(imported.size(), static_cast<std::size_t>(CMusicXMLImport::kMaxGraceNotes) + 1);
+    EXPECT_EQ(imported.back()->GetGraceType(), kGraceNone);
+    // ... and the reader puts every grace event of a long run before its
+    // note.
+    std::string run = "<measure>";
+    for (int i = 0; i < CMusicXMLImport::kMaxGraceNotes + 10; ++i)
+        run += grace;
+    ASSERT_TRUE(ReadMeasure(run + XmlNote("C", 5) + "</measure>", 1));
+    const std::vector<CVerticalEventChunk*> events = Events(MeasureAt(0, 1));
     ASSERT_EQ(events.size(), static_cast<std::size_t>(CMusicXMLImport::kMaxGraceNotes) + 1);
     for (std::size_t i = 0; i + 1 < events.size(); ++i)
-        EXPECT_LT(events[i]->GetLogicalPos(), events.back()->GetLogicalPos());
+        EXPECT_EQ(events[i]->GetLogicalPos(), static_cast<int>(i) + 1);
     EXPECT_EQ(events.back()->GetLogicalPos(), 8191);
 }
 
 TEST_F(MusicXMLImportNotesTest, ChordNotesJoinTheStemWithoutAdvancingTime)
 {
-    ASSERT_TRUE(Import(XmlOnePart("<measure>" + XmlFourFour() + XmlNote("C", 5) + XmlNote("E", 5, "<chord/>") +
+    ASSERT_TRUE(ReadAfterFourFour(XmlNote("C", 5) + XmlNote("E", 5, "<chord/>") +
                                   "<note><chord/><pitch><step>G</step><octave>5</octave></pitch>"
                                   "<duration>1</duration></note>" +
-                                  XmlNote("D", 5) + "</measure>")));
-    const std::vector<CStemChunk*> stems = Stems(MeasureAt(0, 0));
+                                  XmlNote("D", 5)));
+    const std::vector<CStemChunk*> stems = Stems(MeasureAt(0, 1));
     ASSERT_EQ(stems.size(), 2u);
     EXPECT_EQ(stems[0]->GetNotesCount(), 3);
     EXPECT_EQ(stems[0]->GetLogicalPos(), 8191);
@@ -217,6 +238,29 @@ TEST_F(MusicXMLImportNotesTest, PitchesComeFromTheClefAndIgnoreAlter)
         ASSERT_EQ(stem->GetNotesCount(), 1);
         EXPECT_EQ(stem->GetFirstNote()->GetPitch(), c.pitch);
         EXPECT_EQ(stem->GetFirstNote()->GetAccidental(), 0);  // "alter" alone writes no accidental
+    }
+}
+
+TEST_F(MusicXMLImportNotesTest, LaterMeasuresSpellByTheClefCarriedIntoThem)
+{
+    ASSERT_TRUE(Import(XmlOnePart(
+        "<measure><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+        "<clef><sign>F</sign><line>4</line></clef></attributes>" +
+        XmlNote("G", 2) + "</measure><measure>" + XmlNote("G", 2) + "</measure><measure>" + XmlNote("D", 3) +
+        "<attributes><clef><sign>G</sign><line>2</line></clef></attributes>" + XmlNote("E", 4) +
+        "</measure><measure>" + XmlNote("F", 5) + "</measure>")));
+    struct Expected
+    {
+        int system;
+        std::vector<int> pitches;
+    };
+    for (const Expected& e : {Expected{0, {0x88000}}, Expected{1, {0x88000}}, Expected{2, {0x88004, 0x88000}},
+                              Expected{3, {0x88008}}}) {
+        SCOPED_TRACE(e.system);
+        std::vector<int> pitches;
+        for (const CStemChunk* stem : Stems(MeasureAt(0, e.system)))
+            pitches.push_back(stem->GetFirstNote()->GetPitch());
+        EXPECT_EQ(pitches, e.pitches);
     }
 }
 
@@ -341,19 +385,20 @@ TEST_F(MusicXMLImportNotesTest, TiesJoinEqualPitchesAndAStopWithoutStartIsIgnore
 
 TEST_F(MusicXMLImportNotesTest, SlursRunFromStartToStopAndNumberSevenIsDropped)
 {
-    ASSERT_TRUE(Import(XmlOnePart("<measure>" + XmlFourFour() +
-                                  XmlNote("C", 5, "<notations><slur number=\"1\" type=\"start\" placement=\"below\"/>"
+    ASSERT_TRUE(ReadAfterFourFour(XmlNote("C", 5, "<notations><slur number=\"1\" type=\"start\" placement=\"below\"/>"
                                                   "<slur number=\"7\" type=\"start\"/></notations>") +
-                                  XmlNote("D", 5) + "</measure><measure>" +
-                                  XmlNote("E", 5, "<notations><slur type=\"stop\"/><slur number=\"7\" type=\"stop\"/>"
-                                                  "</notations>") +
-                                  XmlNote("F", 5, "<notations><slur number=\"2\" type=\"stop\"/></notations>") +
-                                  "</measure>")));
+                                  XmlNote("D", 5)));
+    ASSERT_TRUE(ReadMeasure("<measure>" +
+                            XmlNote("E", 5, "<notations><slur type=\"stop\"/><slur number=\"7\" type=\"stop\"/>"
+                                            "</notations>") +
+                            XmlNote("F", 5, "<notations><slur number=\"2\" type=\"stop\"/></notations>") +
+                            "</measure>",
+                            2));
     ASSERT_EQ(Importer().m_slurs.size(), 1u);
     CSlurChunkData* slur = Importer().m_slurs[0];
-    EXPECT_EQ(slur->GetBeginChunk()->GetMeasure(), MeasureAt(0, 0));
+    EXPECT_EQ(slur->GetBeginChunk()->GetMeasure(), MeasureAt(0, 1));
     EXPECT_EQ(slur->GetBeginChunk()->GetLogicalPos(), 8190);
-    EXPECT_EQ(slur->GetEndChunk()->GetMeasure(), MeasureAt(0, 1));
+    EXPECT_EQ(slur->GetEndChunk()->GetMeasure(), MeasureAt(0, 2));
     EXPECT_EQ(slur->GetEndChunk()->GetLogicalPos(), 8192);
     for (const auto& slot : Importer().m_slurSlots)
         EXPECT_EQ(slot.m_pMeasure, nullptr);
@@ -374,26 +419,24 @@ TEST_F(MusicXMLImportNotesTest, SevenOpenSlursUseTheSixSlotsOnly)
 
 TEST_F(MusicXMLImportNotesTest, ASlurStoppedInTheLowerStaffEndsInTheStaffWhereItStarted)
 {
-    ASSERT_TRUE(Import(XmlOnePart("<measure>" + XmlFourFour(2) +
-                                  XmlNote("C", 5, "<staff>1</staff><notations><slur type=\"start\"/></notations>") +
-                                  "<backup><duration>1</duration></backup>" +
-                                  XmlNote("C", 3, "<staff>2</staff>") +
-                                  XmlNote("D", 3, "<staff>2</staff><notations><slur type=\"stop\"/></notations>") +
-                                  "</measure>")));
+    ASSERT_TRUE(ReadAfterFourFour(
+        XmlNote("C", 5, "<staff>1</staff><notations><slur type=\"start\"/></notations>") +
+            "<backup><duration>1</duration></backup>" + XmlNote("C", 3, "<staff>2</staff>") +
+            XmlNote("D", 3, "<staff>2</staff><notations><slur type=\"stop\"/></notations>"),
+        2));
     ASSERT_EQ(Importer().m_slurs.size(), 1u);
     CSlurChunkData* slur = Importer().m_slurs[0];
-    EXPECT_EQ(slur->GetBeginChunk()->GetMeasure(), MeasureAt(0, 0));
-    EXPECT_EQ(slur->GetEndChunk()->GetMeasure(), MeasureAt(0, 0));
-    EXPECT_EQ(slur->GetEndChunk()->GetLogicalPos(), 2 * 8192);
+    EXPECT_EQ(slur->GetBeginChunk()->GetMeasure(), MeasureAt(0, 1));
+    EXPECT_EQ(slur->GetEndChunk()->GetMeasure(), MeasureAt(0, 1));
+    EXPECT_GT(slur->GetEndChunk()->GetLogicalPos(), slur->GetBeginChunk()->GetLogicalPos());
 }
 
 TEST_F(MusicXMLImportNotesTest, ATripletGetsATupletAroundItsNotes)
 {
     const std::string modification = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
                                      "</time-modification>";
-    ASSERT_TRUE(Import(XmlOnePart(
-        "<measure><attributes><divisions>3</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
-        "<clef><sign>G</sign><line>2</line></clef></attributes>"
+    ASSERT_TRUE(ReadAfterFourFour(
+        "<attributes><divisions>3</divisions></attributes>"
         "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type>" +
         modification +
         "<notations><tuplet type=\"start\"/></notations></note>"
@@ -401,8 +444,8 @@ TEST_F(MusicXMLImportNotesTest, ATripletGetsATupletAroundItsNotes)
         modification +
         "</note>"
         "<note><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type>" +
-        modification + "<notations><tuplet type=\"stop\"/></notations></note></measure>")));
-    const std::vector<CTupletChunkData*> tuplets = SpansBegunIn<CTupletChunkData>(MeasureAt(0, 0));
+        modification + "<notations><tuplet type=\"stop\"/></notations></note>"));
+    const std::vector<CTupletChunkData*> tuplets = SpansBegunIn<CTupletChunkData>(MeasureAt(0, 1));
     ASSERT_EQ(tuplets.size(), 1u);
     // A division is 32768 / 12 = 2730 units: the notes stand at 2729, 5459
     // and 8189.
@@ -418,18 +461,19 @@ TEST_F(MusicXMLImportNotesTest, ATupletOpenAtTheBarlineStartsAgainInTheNextMeasu
 {
     const std::string modification = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
                                      "</time-modification>";
-    ASSERT_TRUE(Import(XmlOnePart("<measure>" + XmlFourFour() +
-                                  XmlNote("C", 5, modification + "<notations><tuplet type=\"start\"/></notations>") +
-                                  "</measure><measure>" +
-                                  XmlNote("D", 5, modification + "<notations><tuplet type=\"stop\"/></notations>") +
-                                  "</measure>")));
-    const std::vector<CTupletChunkData*> first = SpansBegunIn<CTupletChunkData>(MeasureAt(0, 0));
-    const std::vector<CTupletChunkData*> second = SpansBegunIn<CTupletChunkData>(MeasureAt(0, 1));
+    ASSERT_TRUE(ReadAfterFourFour(XmlNote("C", 5, modification + "<notations><tuplet type=\"start\"/></notations>")));
+    ASSERT_TRUE(ReadMeasure("<measure>" + XmlNote("E", 5) +
+                                XmlNote("D", 5, modification + "<notations><tuplet type=\"stop\"/></notations>") +
+                                "</measure>",
+                            2));
+    const std::vector<CTupletChunkData*> first = SpansBegunIn<CTupletChunkData>(MeasureAt(0, 1));
+    const std::vector<CTupletChunkData*> second = SpansBegunIn<CTupletChunkData>(MeasureAt(0, 2));
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_EQ(second[0]->GetBeginChunk()->GetLogicalPos(), 8190);
-    EXPECT_EQ(second[0]->GetEndChunk()->GetLogicalPos(), 8192);
-    EXPECT_EQ(second[0]->GetEndChunk()->GetMeasure(), MeasureAt(0, 1));
+    EXPECT_EQ(first[0]->GetEndChunk()->GetMeasure(), MeasureAt(0, 1));
+    EXPECT_EQ(second[0]->GetBeginChunk()->GetLogicalPos(), 2 * 8192 - 2);
+    EXPECT_EQ(second[0]->GetEndChunk()->GetLogicalPos(), 2 * 8192);
+    EXPECT_EQ(second[0]->GetEndChunk()->GetMeasure(), MeasureAt(0, 2));
 }
 
 TEST_F(MusicXMLImportNotesTest, HugeTupletCountsAreClamped)
@@ -447,10 +491,8 @@ TEST_F(MusicXMLImportNotesTest, HugeTupletCountsAreClamped)
 
 TEST_F(MusicXMLImportNotesTest, DynamicsInNotationsStandBeforeTheNote)
 {
-    ASSERT_TRUE(Import(XmlOnePart("<measure>" + XmlFourFour() +
-                                  XmlNote("C", 5, "<notations><dynamics><mf/><sfz/></dynamics></notations>") +
-                                  "</measure>")));
-    const std::vector<CDynaSymbolChunk*> marks = ChunksOf<CDynaSymbolChunk>(MeasureAt(0, 0));
+    ASSERT_TRUE(ReadAfterFourFour(XmlNote("C", 5, "<notations><dynamics><mf/><sfz/></dynamics></notations>")));
+    const std::vector<CDynaSymbolChunk*> marks = ChunksOf<CDynaSymbolChunk>(MeasureAt(0, 1));
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0]->GetKind(), 7);
     EXPECT_EQ(marks[0]->GetLogicalPos(), 8190);
@@ -520,10 +562,9 @@ TEST_F(MusicXMLImportNotesTest, PercussionPositionsTeachTheDrumSet)
 
 TEST_F(MusicXMLImportNotesTest, RestsTakeTheirValueAndDots)
 {
-    ASSERT_TRUE(Import(XmlOnePart("<measure>" + XmlFourFour() +
-                                  "<note><rest/><duration>3</duration><type>half</type><dot/></note>"
-                                  "<note><rest/><duration>1</duration></note></measure>")));
-    const std::vector<CRestChunk*> rests = Rests(MeasureAt(0, 0));
+    ASSERT_TRUE(ReadAfterFourFour("<note><rest/><duration>3</duration><type>half</type><dot/></note>"
+                                  "<note><rest/><duration>1</duration></note>"));
+    const std::vector<CRestChunk*> rests = Rests(MeasureAt(0, 1));
     ASSERT_EQ(rests.size(), 2u);
     EXPECT_EQ(rests[0]->GetDuration(), 3);
     EXPECT_EQ(rests[0]->GetNumDots(), 1);

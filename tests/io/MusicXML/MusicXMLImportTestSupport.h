@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IO/MusicXML_Import/MusicXMLImport.h"
+#include "IO/QNXmlDocument.h"
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -87,6 +88,20 @@ protected:
         return m_importer->Import(m_op.get(), CString(path.toUtf8().constData()));
     }
 
+    // Reads one more "measure" element into system `index` through the
+    // importer's measure reader, after an Import, for part 0.  The layout
+    // that ends an import does not follow, so the logical positions stay
+    // where the readers put them.
+    bool ReadMeasure(const std::string& measure, int index)
+    {
+        m_reads.push_back(std::make_unique<CQNXmlDocument>());
+        CQNXmlDocument& document = *m_reads.back();
+        if (!document.ParseBytes(measure.data(), static_cast<long long>(measure.size())) ||
+            document.m_pRoot == nullptr)
+            return false;
+        return m_importer->Import_measure(document.m_pRoot, index, 0);
+    }
+
     CScore* Score() { return m_doc.GetScore(); }
     CSystemManager* Manager() { return Score()->GetPart(0)->GetSystemManager(); }
     CStaff* StaffAt(int index) { return Manager()->GetStaffRef(index); }
@@ -133,6 +148,7 @@ protected:
     CQuillatone4Doc m_doc;
     std::unique_ptr<CScoreOperator> m_op;
     std::unique_ptr<CMusicXMLImport> m_importer;
+    std::vector<std::unique_ptr<CQNXmlDocument>> m_reads;
 };
 
 } // namespace test
