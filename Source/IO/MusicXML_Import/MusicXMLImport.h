@@ -63,6 +63,15 @@ public:
     // Staves and systems one import may create in all.
     static constexpr int kMaxStaves = 1024;
     static constexpr int kMaxSystems = 20000;
+    // Measures (staves x systems) one import may create.
+    static constexpr long long kMaxMeasureCells = 400000;
+    // Time positions are kept inside +-kMaxTime divisions.
+    static constexpr long long kMaxTime = 1LL << 40;
+    // Staff lines a staff may have.
+    static constexpr int kMinStaffLines = 1;
+    static constexpr int kMaxStaffLines = 6;
+    // Transposition in semitones read from a file.
+    static constexpr int kMaxTransposition = 48;
     // Slur and wedge numbers 1 to 6.
     static constexpr int kSlotCount = 6;
     // The logical width of a measure.
@@ -140,6 +149,11 @@ public:
     // The whole import; true when the file was a partwise MusicXML score.
     // Called once per importer.
     bool Import(CScoreOperator* op, const CString& path);
+
+    // Tightens or widens the bounds on the staves, systems and measures the
+    // following import may create (defaults kMaxStaves, kMaxSystems,
+    // kMaxMeasureCells).
+    void SetLimits(int maxStaves, int maxSystems, long long maxMeasureCells);
 
     // Document, parts and measures.
     void CreatePart();
@@ -219,6 +233,8 @@ public:
     bool Import_measure_barline(CQNXmlElement* element, int measureIndex);
     bool Import_measure_print(CQNXmlElement* element, CSystem* system);
 
+    // t moved by a duration, kept inside +-kMaxTime.
+    static long long MoveTime(long long time, long long duration);
     // Places on a measure's logical axis for time position t, each kept
     // inside 0 to kMeasureWidth.
     int NotePlace(long long time) const;
@@ -240,6 +256,14 @@ public:
 private:
     // Recomputes the ticks per division from the divisions and the time.
     void RecomputeTicks();
+    // True when one more staff (system) keeps the import inside its bounds.
+    bool CanAddStaff() const;
+    bool CanAddSystem() const;
+    int CountStaves() const;
+    int CountSystems() const;
+    void BeginProgress(int steps);
+    void StepProgress();
+    void EndProgress();
     // A staff entry's staff (null when the entry is missing).
     CStaff* EntryStaff(SXmlPart* part, int index) const;
 
@@ -264,9 +288,9 @@ public:
     int m_nStaffLines = 5;
     std::map<int, CBeamChunkData*> m_openBeams;
     std::map<int, CTupletChunkData*> m_openTuplets;
-    // Staves and systems this import created (bounded).
-    int m_nCreatedStaves = 0;
-    int m_nCreatedSystems = 0;
+    int m_nMaxStaves = kMaxStaves;
+    int m_nMaxSystems = kMaxSystems;
+    long long m_nMaxMeasureCells = kMaxMeasureCells;
 
     // Notes, directions and barlines: bounds and helpers.
     // Octaves read from a file; the highest voice number kept; the beam key

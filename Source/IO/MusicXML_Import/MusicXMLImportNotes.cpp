@@ -490,7 +490,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
     }
     if (event == nullptr) {
         if (advances)
-            time += note.m_nDuration;
+            time = MoveTime(time, note.m_nDuration);
         return true;
     }
 
@@ -533,7 +533,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         Import__dynamic(dynamics, event->GetMeasure(), ClampPlace(static_cast<long long>(eventPosition) - 1));
 
     if (advances)
-        time += note.m_nDuration;
+        time = MoveTime(time, note.m_nDuration);
     return true;
 }
 
