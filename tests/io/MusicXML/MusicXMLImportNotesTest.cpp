@@ -3,6 +3,7 @@
 // beams, ties, slurs, tuplets, articulations and dynamics in notations, and
 // files that try to push the note reader out of its bounds.
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
+#include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/DrumSet.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -10,6 +11,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 
@@ -558,6 +560,58 @@ TEST_F(MusicXMLImportNotesTest, PercussionPositionsTeachTheDrumSet)
     // An instrument without an unpitched number leaves the drum set as it
     // was.
     EXPECT_EQ(drums.GetMidiPitch(5, 0x88002), CDrumSet().GetMidiPitch(5, 0x88002));
+}
+
+TEST_F(MusicXMLImportNotesTest, ANotesInstrumentPlaysItsVoiceOnce)
+{
+    const std::string xml = test::XmlPartwise(
+        "<part-list><score-part id=\"P1\"><part-name>Winds</part-name>"
+        "<score-instrument id=\"P1-I1\"><instrument-name>Flute</instrument-name></score-instrument>"
+        "<score-instrument id=\"P1-I2\"><instrument-name>Oboe</instrument-name></score-instrument>"
+        "<midi-instrument id=\"P1-I2\"><midi-program>69</midi-program></midi-instrument>"
+        "</score-part></part-list><part id=\"P1\"><measure>" +
+        XmlFourFour() + XmlNote("C", 5, "<instrument id=\"P1-I2\"/><voice>2</voice>") +
+        // A later instrument of the same voice does not replace it again.
+        XmlNote("D", 5, "<instrument id=\"P1-I1\"/><voice>2</voice>") +
+        XmlNote("E", 5, "<instrument id=\"P1-I9\"/><voice>3</voice>") + "</measure></part>");
+    ASSERT_TRUE(Import(xml));
+    for (int voice = 0; voice < 4; ++voice) {
+        SCOPED_TRACE(voice);
+        const CMidiInstrument* instrument = StaffAt(0)->GetInstrument(voice);
+        ASSERT_NE(instrument, nullptr);
+        // The part's first instrument plays every voice no note claimed.
+        EXPECT_STREQ(instrument->GetName().GetString(), voice == 1 ? "Oboe" : "Flute");
+        EXPECT_EQ(instrument->GetBasicInstrument(), voice == 1 ? 68 : 0);
+    }
+}
+
+TEST_F(MusicXMLImportNotesTest, TablatureNotesStandOnTheirStringWithTheirFret)
+{
+    ASSERT_TRUE(Import(XmlOnePart(
+        "<measure><attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+        "<clef><sign>TAB</sign><line>5</line></clef><staff-details><staff-lines>6</staff-lines></staff-details>"
+        "</attributes>" +
+        XmlNote("E", 4, "<notations><technical><string>1</string><fret>0</fret></technical></notations>") +
+        XmlNote("C", 4, "<chord/><notations><technical><string>2</string><fret>1</fret></technical></notations>") +
+        XmlNote("G", 3, "<notations><technical><string>100</string><fret>100000</fret></technical></notations>") +
+        "</measure>")));
+    ASSERT_TRUE(StaffAt(0)->IsTabulature());
+    std::vector<CTabulatureStemChunk*> stems;
+    for (CVerticalEventChunk* event : Events(MeasureAt(0, 0)))
+        for (CDurationChunk* chunk : event->GetVoices())
+            if (chunk != nullptr && chunk->GetType() == CTabulatureStemChunk::kType)
+                stems.push_back(static_cast<CTabulatureStemChunk*>(chunk));
+    ASSERT_EQ(stems.size(), 2u);
+    std::vector<std::pair<int, int>> first;
+    for (const CTabulatureNoteChunk* note : stems[0]->GetNoteList())
+        first.emplace_back(note->GetLine(), note->GetFret());
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::pair<int, int>>{{4, 1}, {5, 0}}));
+    ASSERT_EQ(stems[1]->GetNoteList().size(), 1u);
+    // A string past the last one lands on the lowest; the fret stays within
+    // what a tablature note holds.
+    EXPECT_EQ(stems[1]->GetNoteList().front()->GetLine(), 0);
+    EXPECT_EQ(stems[1]->GetNoteList().front()->GetFret(), CTabulatureNoteChunk::kMaxFret);
 }
 
 TEST_F(MusicXMLImportNotesTest, RestsTakeTheirValueAndDots)
