@@ -467,7 +467,7 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     if (system == nullptr)
         return false;
     long long time = 0;
-    CStemChunk* lastStem = nullptr;
+    CDurationChunk* lastStem = nullptr;
     m_openTuplets.clear();
     if (element->m_pFirstChild == nullptr)
         return false;

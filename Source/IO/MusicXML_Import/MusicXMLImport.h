@@ -22,6 +22,8 @@
 namespace qn {
 
 class CBeamChunkData;
+class CClefChunk;
+class CDurationChunk;
 class CMeasure;
 class CMidiInstrument;
 class CNoteChunk;
@@ -35,6 +37,7 @@ class CStaff;
 class CStemChunk;
 class CSystem;
 class CTupletChunkData;
+class CVerticalEventChunk;
 
 // One score instrument of a MusicXML part.
 class CXmlInstrument
@@ -190,7 +193,7 @@ public:
 
     // Notes.
     bool Import_measure_note(CQNXmlElement* element, int partIndex, int measureIndex, long long& time,
-                             CStemChunk*& lastStem);
+                             CDurationChunk*& lastStem);
     void Import_measure_note_pitch(CQNXmlElement* element, int& step, int& octave);
     void Import_measure_note_unpitched(CQNXmlElement* element, int& step, int& octave);
     void Import_measure_note_accidental(CQNXmlElement* element, int& accidental);
@@ -288,6 +291,73 @@ public:
     int m_nMaxStaves = kMaxStaves;
     int m_nMaxSystems = kMaxSystems;
     long long m_nMaxMeasureCells = kMaxMeasureCells;
+
+    // Notes, directions and barlines: bounds and helpers.
+    // Octaves read from a file; the highest voice number kept; the beam key
+    // offset of grace notes; grace notes in one run before a note; tuplet
+    // counts; repeat counts (playback keeps passes in 32-bit masks).
+    static constexpr int kMaxOctave = 9;
+    static constexpr int kMaxVoiceNumber = 1000000;
+    static constexpr int kGraceBeamKey = 100;
+    static constexpr int kMaxGraceNotes = 32;
+    static constexpr int kMaxTupletCount = 255;
+    static constexpr int kMaxRepeatCount = 32;
+
+    // What the note reader keeps of one "note" besides its notations.
+    struct SXmlNoteValues
+    {
+        int m_nDuration = 1;
+        int m_nVoice = 1;
+        int m_nStaffNumber = 1;
+        int m_nStep = 0;
+        int m_nOctave = 3;
+        int m_nValue = 0;  // 0: not given
+        int m_nDots = 0;
+        int m_nAccidental = 0;
+        int m_nStemDirection = 0;  // -1 up, 1 down
+        bool m_bGrace = false;
+        int m_nGraceKind = 0;
+        bool m_bChord = false;
+        bool m_bRest = false;
+        bool m_bTieStart = false;
+        bool m_bTieStop = false;
+        CString m_strInstrument;
+        CBeamChunkData* m_pBeam = nullptr;
+        int m_nHook = 0;
+    };
+
+    // Whether the element has child elements.
+    static bool HasChildren(const CQNXmlElement* element);
+    // A logical position kept inside 0 to kMeasureWidth.
+    static int ClampPlace(long long position);
+    // Whether a place (measure, logical position) lies after another: a
+    // later system, or the same system and a greater position.
+    static bool IsPlaceAfter(const CMeasure* measure, int position, const CMeasure* otherMeasure,
+                             int otherPosition);
+    // The note value of a "type" text, 0 when it is not one.
+    static int NoteValueForType(const CString& text);
+    // A barline's type after a bar style (0 to 8) and repeat direction (0
+    // none, 1 backward, 2 forward).
+    static int BarlineTypeForStyle(int type, int style, int repeatDirection);
+    // The stem (new or joined) and the note of a pitched "note".
+    void ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& values, CStaff* currentStaff, CMeasure* measure,
+                          CVerticalEventChunk* event, int slot, int selector, SXmlNoteData& data,
+                          CDurationChunk*& lastStem);
+    void SetupNewStem(CStemChunk* stem, const SXmlNoteValues& values, const SXmlNoteData& data);
+    // The measure whose clef spells a note on a stem in `stemMeasure`, with
+    // the note's cross-staff selector.
+    static CMeasure* ChooseNoteMeasure(CMeasure* stemMeasure, CStaff* currentStaff, CMeasure* measure,
+                                       int& selector);
+    // The staff pitch of a note (a percussion position teaches the staff's
+    // drum set the note's instrument).
+    int ImportNotePitch(SXmlPart* part, const SXmlNoteValues& values, CMeasure* noteMeasure, CMeasure* measure,
+                        int measureIndex, int position, int selector, bool& percussion);
+    // The clef in force at a position of a measure (index in its staff),
+    // also in measures made since the clefs were last set up.
+    CClefChunk* ClefInForce(CMeasure* measure, int measureIndex, int position);
+    // Per staff: the measures down to this index were searched for a clef,
+    // and the index of the nearest one holding a clef (-1 none).
+    std::map<const CStaff*, std::pair<int, int>> m_clefSearch;
 };
 
 } // namespace qn
