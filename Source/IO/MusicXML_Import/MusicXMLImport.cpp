@@ -102,17 +102,17 @@ long long CMusicXMLImport::MoveTime(long long time, long long duration)
 
 int CMusicXMLImport::NotePlace(long long time) const
 {
-    return static_cast<int>(std::clamp<long long>(m_nTicks * (time + 1) - 1, 0, kMeasureWidth));
+    return ClampPlace(m_nTicks * (time + 1) - 1);
 }
 
 int CMusicXMLImport::MarkingPlace(long long time) const
 {
-    return static_cast<int>(std::clamp<long long>(m_nTicks * (time + 1) - 2, 0, kMeasureWidth));
+    return ClampPlace(m_nTicks * (time + 1) - 2);
 }
 
 int CMusicXMLImport::ClefPlace(long long time) const
 {
-    return static_cast<int>(std::clamp<long long>(m_nTicks * time - m_nTicks / 2, 0, kMeasureWidth));
+    return ClampPlace(m_nTicks * time - m_nTicks / 2);
 }
 
 void CMusicXMLImport::RecomputeTicks()

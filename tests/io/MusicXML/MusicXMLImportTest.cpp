@@ -201,12 +201,20 @@ TEST_F(MusicXMLImportTest, ImportedScoreSavesAndLoadsBack)
     ASSERT_TRUE(ImportThroughScore(xml));
     const std::vector<char> bytes = test::SaveBytes(*Score());
     // Every identifier once, every link resolvable: the file loads back
-    // without a message and saves the same bytes.
+    // without a message, with the same grid, and then stays stable (loading
+    // adds the staves' name chunks the import does not make).
     CQuillatone4Doc other;
     const test::LoadResult loaded = test::LoadScore(other, bytes);
     EXPECT_TRUE(loaded.loaded);
     EXPECT_TRUE(loaded.messages.empty());
-    EXPECT_EQ(test::FirstDifference(test::SaveBytes(*other.GetScore()), bytes), "same");
+    const CSystemManager* reloaded = other.GetScore()->GetPart(0)->GetSystemManager();
+    EXPECT_EQ(reloaded->GetNumOfStaffs(), 3);
+    EXPECT_EQ(reloaded->GetNumOfSystems(), 3u);
+    test::ExpectSoundGrid(*other.GetScore());
+    const std::vector<char> again = test::SaveBytes(*other.GetScore());
+    CQuillatone4Doc third;
+    ASSERT_TRUE(test::LoadScore(third, again).loaded);
+    EXPECT_EQ(test::FirstDifference(test::SaveBytes(*third.GetScore()), again), "same");
 }
 
 TEST_F(MusicXMLImportTest, ImportClosesItsOperationOnEveryPath)
@@ -618,9 +626,10 @@ void ExpectChunksInsideMeasures(const CSystemManager& manager)
 std::string ManyGraceNotes(int count)
 {
     std::string notes;
-    notes.reserve(static_cast<std::size_t>(count) * 80);
+    // The smallest grace note (the time goes to reading the file).
+    notes.reserve(static_cast<std::size_t>(count) * 24);
     for (int i = 0; i < count; ++i)
-        notes += "<note><grace/><pitch><step>C</step><octave>5</octave></pitch><type>eighth</type></note>";
+        notes += "<note><grace/></note>";
     return notes + "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration></note>";
 }
 
@@ -675,11 +684,11 @@ TEST_F(MusicXMLImportTest, HostileNumbersBuildBoundedScores)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The long case once, the others in two measures.
-        const std::string second = c.measure.size() > 100000 ? std::string("<harmony/>") : c.measure;
+        const std::string second = c.measure.size() > 1000000 ? std::string("<harmony/>") : c.measure;
         const std::string xml = OnePart("<measure>" + c.measure + "</measure><measure>" + second + "</measure>");
         // The places as read (the long case only once, with the layout),
         // then after the layout.
-        if (c.measure.size() <= 100000) {
+        if (c.measure.size() <= 1000000) {
             ImportWithoutLayout(xml);
             EXPECT_LE(Manager()->GetNumOfStaffs(), CMusicXMLImport::kMaxStavesPerPart);
             ExpectChunksInsideMeasures(*Manager());
