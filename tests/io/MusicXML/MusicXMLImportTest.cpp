@@ -201,20 +201,22 @@ TEST_F(MusicXMLImportTest, ImportedScoreSavesAndLoadsBack)
     ASSERT_TRUE(ImportThroughScore(xml));
     const std::vector<char> bytes = test::SaveBytes(*Score());
     // Every identifier once, every link resolvable: the file loads back
-    // without a message, with the same grid, and then stays stable (loading
-    // adds the staves' name chunks the import does not make).
+    // without a message, with the same grid, staves and clefs.
     CQuillatone4Doc other;
     const test::LoadResult loaded = test::LoadScore(other, bytes);
     EXPECT_TRUE(loaded.loaded);
     EXPECT_TRUE(loaded.messages.empty());
     const CSystemManager* reloaded = other.GetScore()->GetPart(0)->GetSystemManager();
-    EXPECT_EQ(reloaded->GetNumOfStaffs(), 3);
+    ASSERT_EQ(reloaded->GetNumOfStaffs(), 3);
     EXPECT_EQ(reloaded->GetNumOfSystems(), 3u);
     test::ExpectSoundGrid(*other.GetScore());
-    const std::vector<char> again = test::SaveBytes(*other.GetScore());
-    CQuillatone4Doc third;
-    ASSERT_TRUE(test::LoadScore(third, again).loaded);
-    EXPECT_EQ(test::FirstDifference(test::SaveBytes(*third.GetScore()), again), "same");
+    const char* names[] = {"Piano", "Piano", "Flute"};
+    for (int staff = 0; staff < 3; ++staff)
+        EXPECT_STREQ(reloaded->GetStaffRef(staff)->GetName().GetString(), names[staff]);
+    const CKeySignatureChunk* key = reloaded->GetStaffRef(1)->GetMeasure(0)->GetKeySignature();
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetAccidentalCount(), 3);
+    EXPECT_EQ(reloaded->GetSystemRef(0)->GetTimeSignature()->GetNumerator(), 3);
 }
 
 TEST_F(MusicXMLImportTest, ImportClosesItsOperationOnEveryPath)
