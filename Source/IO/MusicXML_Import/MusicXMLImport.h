@@ -256,6 +256,9 @@ public:
 private:
     // Recomputes the ticks per division from the divisions and the time.
     void RecomputeTicks();
+    // A new key signature (count, kind) in the measure of every staff entry
+    // of the part from `fromEntry` on.
+    void InsertKeys(int partIndex, int measureIndex, int fromEntry, int count, unsigned char kind);
     // True when one more staff (system) keeps the import inside its bounds.
     bool CanAddStaff() const;
     bool CanAddSystem() const;

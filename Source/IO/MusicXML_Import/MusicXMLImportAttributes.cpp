@@ -106,21 +106,28 @@ bool CMusicXMLImport::Import_measure_attributes_key(CQNXmlElement* element, int 
         return false;
     const CQNXmlElement* fifthsElement = FindChild(element, "fifths");
     const int fifths = fifthsElement != nullptr ? ElementValue(fifthsElement) : 0;
-    const int count = std::min(std::abs(std::clamp(fifths, -kMaxKeyAccidentals, kMaxKeyAccidentals)),
-                               kMaxKeyAccidentals);
+    const int count = std::abs(std::clamp(fifths, -kMaxKeyAccidentals, kMaxKeyAccidentals));
     const unsigned char kind = fifths > 0 ? kKeySharps : kKeyFlats;
     SXmlPart* part = GetXmlPart(partIndex);
     if (part == nullptr)
         return false;
-    for (std::size_t i = 0; i < part->m_staves.size(); ++i) {
-        CMeasure* measure = GetEntryMeasure(partIndex, static_cast<int>(i), measureIndex);
+    InsertKeys(partIndex, measureIndex, 0, count, kind);
+    return true;
+}
+
+void CMusicXMLImport::InsertKeys(int partIndex, int measureIndex, int fromEntry, int count, unsigned char kind)
+{
+    SXmlPart* part = GetXmlPart(partIndex);
+    if (part == nullptr)
+        return;
+    for (int i = fromEntry; i < static_cast<int>(part->m_staves.size()); ++i) {
+        CMeasure* measure = GetEntryMeasure(partIndex, i, measureIndex);
         if (measure == nullptr)
             continue;
         if (CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(),
                                                                                measure))
             key->Set(count, kind, true);
     }
-    return true;
 }
 
 bool CMusicXMLImport::Import_measure_attributes_staves(CQNXmlElement* element, int partIndex, int measureIndex)
@@ -136,14 +143,7 @@ bool CMusicXMLImport::Import_measure_attributes_staves(CQNXmlElement* element, i
     CKeySignatureChunk* key = first != nullptr ? first->GetKeySignature() : nullptr;
     if (key == nullptr || !key->IsFirst(first))
         return true;
-    for (std::size_t i = 1; i < part->m_staves.size(); ++i) {
-        CMeasure* measure = GetEntryMeasure(partIndex, static_cast<int>(i), measureIndex);
-        if (measure == nullptr)
-            continue;
-        if (CKeySignatureChunk* copy = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(),
-                                                                                measure))
-            copy->Set(key->GetAccidentalCount(), key->GetAccidentalKind(), true);
-    }
+    InsertKeys(partIndex, measureIndex, 1, key->GetAccidentalCount(), key->GetAccidentalKind());
     return true;
 }
 
