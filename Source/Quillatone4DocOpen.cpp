@@ -7,6 +7,7 @@
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
+#include "MIDI/InstrumentList.h"
 #include "MIDI/MidiFileReader.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/ImageAssociateNotFoundDlg.h"
@@ -152,8 +153,14 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
 int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
 {
     auto score = std::make_unique<CScore>();
-    if (!score->CreateScoreFromMusicXML(this, CString(path)))
+    // A failed import leaves the document as it was: the instruments its
+    // staves made go after the score that used them.
+    const int instruments = m_pInstrumentList->GetCount();
+    if (!score->CreateScoreFromMusicXML(this, CString(path))) {
+        score.reset();
+        m_pInstrumentList->DeleteInstrumentsAfter(instruments);
         return 0;
+    }
     SetScore(score.release());
     LinkMidiToScore();
     RecordStandInCall("CQuillatone4App::ViewActivated(1, false)");

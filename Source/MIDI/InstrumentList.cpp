@@ -46,4 +46,24 @@ bool CInstrumentList::Contains(const CMidiInstrument* instrument) const
                        [instrument](const auto& held) { return held.get() == instrument; });
 }
 
+void CInstrumentList::DeleteInstrument(CMidiInstrument* instrument)
+{
+    if (instrument == nullptr || instrument == m_pPercussion)
+        return;
+    const auto it = std::find_if(m_instruments.begin(), m_instruments.end(),
+                                 [instrument](const auto& held) { return held.get() == instrument; });
+    if (it != m_instruments.end())
+        m_instruments.erase(it);
+}
+
+void CInstrumentList::DeleteInstrumentsAfter(int count)
+{
+    const auto keep = static_cast<std::size_t>(std::max(count, 0));
+    if (keep >= m_instruments.size())
+        return;
+    const auto end = std::remove_if(m_instruments.begin() + static_cast<long>(keep), m_instruments.end(),
+                                    [this](const auto& held) { return held.get() != m_pPercussion; });
+    m_instruments.erase(end, m_instruments.end());
+}
+
 } // namespace qn

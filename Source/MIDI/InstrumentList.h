@@ -27,6 +27,13 @@ public:
     // instrument another list owns is left there.
     void AddInstrument(CMidiInstrument* instrument);
     bool Contains(const CMidiInstrument* instrument) const;
+    // Removes the instrument from the list and deletes it (nothing for one
+    // the list does not hold).  The percussion instrument is never deleted:
+    // every percussion staff plays on it.
+    void DeleteInstrument(CMidiInstrument* instrument);
+    // Deletes the instruments made after the list held `count` of them (the
+    // percussion instrument stays): what a discarded import made.
+    void DeleteInstrumentsAfter(int count);
     int GetCount() const { return static_cast<int>(m_instruments.size()); }
     // The percussion instrument (channel 10 of the MIDI channels).
     CMidiInstrument* GetPercussionInstrument() const { return m_pPercussion; }

@@ -11,4 +11,11 @@ void CMidiInstrument::SetCorrespondingScoreStaff(CStaff* staff, int voice)
         staff->SetInstrument(this, voice);
 }
 
+void CMidiInstrument::SetName(const CString& name)
+{
+    m_strName = name;
+    if (m_pStaff != nullptr && m_pStaff->GetName() != name)
+        m_pStaff->SetNameDirect(name);
+}
+
 } // namespace qn

@@ -3,6 +3,8 @@
 // own": the staff's template gives them.
 #pragma once
 
+#include "Mac/MacMFC/Core/String.h"
+
 #include <cstdint>
 
 namespace qn {
@@ -85,6 +87,12 @@ public:
         m_bPercussion = other.m_bPercussion;
     }
 
+    // Name.
+    const CString& GetName() const { return m_strName; }
+    // Also renames the staff the instrument is linked to when its name
+    // differs (directly, without undo).
+    void SetName(const CString& name);
+
 private:
     int m_nDevice = 0;
     int m_nChannel = 0;
@@ -102,6 +110,7 @@ private:
     CInstrumentList* m_pOwnerList = nullptr;
     uint32_t m_nID = 0;
     bool m_bPercussion = false;
+    CString m_strName;
 };
 
 } // namespace qn

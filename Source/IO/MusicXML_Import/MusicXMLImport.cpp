@@ -1,29 +1,593 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "IO/QNXmlDocument.h"
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiInstrument.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace qn {
 
-bool CMusicXMLImport::Import(CScoreOperator*, const CString& path)
+namespace {
+
+constexpr int kGrandStaffFlag = 0x100;
+constexpr int kGrandStaffFirst = 0x200;
+constexpr int kGrandStaffLast = 0x400;
+constexpr int kSystemIndent = 9144;  // one inch
+constexpr int kSystemParam3 = -2286;
+constexpr int kPostprocessResize = 125;  // percent
+
+bool NameIs(const CQNXmlElement* element, const char* name)
 {
-    RecordStandInCall("CMusicXMLImport::Import");
-    const QString name = QString::fromUtf8(path.GetString());
-    const QFileInfo info(name);
-    if (m_pScore == nullptr || !info.isFile() || info.size() > kMaxFileSize)
-        return false;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return reader.name() == QLatin1String("score-partwise");
+    return element->m_strName == name;
+}
+
+} // namespace
+
+CMusicXMLImport::SXmlPart::~SXmlPart()
+{
+    for (SStaffEntry* entry : m_staves)
+        delete entry;
+    m_staves.clear();
+}
+
+CMusicXMLImport::CMusicXMLImport(CScore* score, CProgressInterface* progress) : m_pScore(score), m_pProgress(progress)
+{
+}
+
+CMusicXMLImport::~CMusicXMLImport()
+{
+    for (SXmlPart* part : m_parts)
+        delete part;
+    m_parts.clear();
+    m_slurs.clear();
+    m_tieStarts.clear();
+    m_openBeams.clear();
+    m_openTuplets.clear();
+}
+
+// Helpers.
+
+int CMusicXMLImport::TextValue(const CString& text)
+{
+    const char* p = text.GetString();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > std::numeric_limits<int>::max())
+            value = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
     }
-    return false;
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+int CMusicXMLImport::ElementValue(const CQNXmlElement* element)
+{
+    return element != nullptr ? TextValue(element->m_strText) : 0;
+}
+
+CQNXmlElement* CMusicXMLImport::FindChild(const CQNXmlElement* element, const char* name)
+{
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling)
+        if (NameIs(child, name))
+            return child;
+    return nullptr;
+}
+
+long long CMusicXMLImport::MoveTime(long long time, long long duration)
+{
+    return std::clamp(time + duration, -kMaxTime, kMaxTime);
+}
+
+int CMusicXMLImport::NotePlace(long long time) const
+{
+    return ClampPlace(m_nTicks * (time + 1) - 1);
+}
+
+int CMusicXMLImport::MarkingPlace(long long time) const
+{
+    return ClampPlace(m_nTicks * (time + 1) - 2);
+}
+
+int CMusicXMLImport::ClefPlace(long long time) const
+{
+    return ClampPlace(m_nTicks * time - m_nTicks / 2);
+}
+
+void CMusicXMLImport::RecomputeTicks()
+{
+    // Ticks per division so that a measure of the time in force spans the
+    // measure's logical width.  A time whose length comes out 0 or less
+    // (beats 0, beat-type 0, negative values) keeps 8.
+    // (beats x divisions x 4 may pass 64 bits.)
+    __int128 divisor = 0;
+    if (m_nBeatType > 0)
+        divisor = (static_cast<__int128>(m_nBeats) * m_nDivisions * 4) / m_nBeatType;
+    m_nTicks = divisor > 0 ? static_cast<int>(kMeasureWidth / divisor) : 8;
+}
+
+void CMusicXMLImport::BeginProgress(int steps)
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->BeginSubproces(steps);
+}
+
+void CMusicXMLImport::StepProgress()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->Step();
+}
+
+void CMusicXMLImport::EndProgress()
+{
+    if (m_pProgress != nullptr)
+        m_pProgress->EndSubproces();
+}
+
+CMusicXMLImport::SXmlPart* CMusicXMLImport::GetXmlPart(int partIndex) const
+{
+    if (partIndex < 0 || partIndex >= static_cast<int>(m_parts.size()))
+        return nullptr;
+    return m_parts[static_cast<std::size_t>(partIndex)];
+}
+
+CStaff* CMusicXMLImport::EntryStaff(SXmlPart* part, int index) const
+{
+    if (part == nullptr || index < 0 || index >= static_cast<int>(part->m_staves.size()))
+        return nullptr;
+    SStaffEntry* entry = part->m_staves[static_cast<std::size_t>(index)];
+    return entry != nullptr ? entry->m_pStaff : nullptr;
+}
+
+CMeasure* CMusicXMLImport::GetEntryMeasure(int partIndex, int staffEntry, int measureIndex)
+{
+    if (staffEntry < 0 || measureIndex < 0)
+        return nullptr;
+    SStaffEntry* entry = GetStaff(GetXmlPart(partIndex), staffEntry);
+    if (entry == nullptr || entry->m_pStaff == nullptr)
+        return nullptr;
+    return entry->m_pStaff->GetMeasure(measureIndex);
+}
+
+int CMusicXMLImport::CountStaves() const
+{
+    return m_pPart != nullptr && m_pPart->GetSystemManager() != nullptr
+               ? m_pPart->GetSystemManager()->GetNumOfStaffs()
+               : 0;
+}
+
+int CMusicXMLImport::CountSystems() const
+{
+    return m_pPart != nullptr && m_pPart->GetSystemManager() != nullptr
+               ? static_cast<int>(m_pPart->GetSystemManager()->GetNumOfSystems())
+               : 0;
+}
+
+void CMusicXMLImport::SetLimits(int maxStaves, int maxSystems, long long maxMeasureCells)
+{
+    m_nMaxStaves = maxStaves;
+    m_nMaxSystems = maxSystems;
+    m_nMaxMeasureCells = maxMeasureCells;
+}
+
+bool CMusicXMLImport::CanAddStaff() const
+{
+    const long long staves = CountStaves() + 1;
+    return staves <= m_nMaxStaves && staves * std::max(CountSystems(), 1) <= m_nMaxMeasureCells;
+}
+
+bool CMusicXMLImport::CanAddSystem() const
+{
+    const long long systems = CountSystems() + 1;
+    return systems <= m_nMaxSystems && systems * std::max(CountStaves(), 1) <= m_nMaxMeasureCells;
+}
+
+// The import.
+
+bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
+{
+    m_pOperator = op;
+    if (m_pOperator != nullptr)
+        m_pOperator->BeginOperation(0);
+    BeginProgress(2);
+    auto finish = [this](bool result) {
+        EndProgress();
+        if (m_pOperator != nullptr)
+            m_pOperator->FinishOperation();
+        return result;
+    };
+    if (m_pScore == nullptr || m_pOperator == nullptr)
+        return finish(false);
+
+    const QFileInfo info(QString::fromUtf8(path.GetString()));
+    if (info.exists() && info.size() > kMaxFileSize)
+        return finish(false);
+    CQNXmlDocument document;
+    if (!document.Parse(path) || document.m_pRoot == nullptr)
+        return finish(false);
+
+    CreatePart();
+    const bool result = NameIs(document.m_pRoot, "score-partwise") && Import_score_partwise(document.m_pRoot);
+    StepProgress();
+    Postprocess();
+    StepProgress();
+    return finish(result);
+}
+
+void CMusicXMLImport::CreatePart()
+{
+    auto* part = new CPart(m_pOperator->GetNewID());
+    const uint32_t staffId = m_pOperator->GetNewID();
+    const uint32_t systemId = m_pOperator->GetNewID();
+    const uint32_t measureId = m_pOperator->GetNewID();
+    const uint32_t beginBarlineId = m_pOperator->GetNewID();
+    const uint32_t endBarlineId = m_pOperator->GetNewID();
+    part->CreatePart(m_pScore, staffId, systemId, measureId, beginBarlineId, endBarlineId);
+    // Page templates: one template for every page (the part's default mode).
+    m_pScore->AddPart(part);
+    m_pPart = part;
+    if (CSystem* system = part->GetSystemManager()->GetFirstSystem()) {
+        system->SetFavouriteSystemParamDirect(1, kSystemIndent);
+        system->SetFavouriteSystemParamDirect(3, kSystemParam3);
+    }
+    m_bFirstStaff = true;
+}
+
+bool CMusicXMLImport::Import_score_partwise(CQNXmlElement* root)
+{
+    if (root->m_pFirstChild == nullptr)
+        return false;
+    BeginProgress(root->m_nChildCount);
+    for (CQNXmlElement* child = root->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (NameIs(child, "part-list"))
+            Import_part_list(child);
+        else if (NameIs(child, "part"))
+            Import_part(child);
+        StepProgress();
+    }
+    EndProgress();
+    return true;
+}
+
+bool CMusicXMLImport::Import_part_list(CQNXmlElement* element)
+{
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    m_nCurrentPart = -1;
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling)
+        if (NameIs(child, "score-part"))
+            Import_score_part(child);
+    return true;
+}
+
+bool CMusicXMLImport::Import_score_part(CQNXmlElement* element)
+{
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    auto* part = new SXmlPart;
+    element->Attribute("id", part->m_strId);
+    m_parts.push_back(part);
+    CreateNewStaff(part, 0);
+    CStaff* first = EntryStaff(part, 0);
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (NameIs(child, "part-name")) {
+            part->m_strName = child->m_strText;
+            if (first != nullptr)
+                first->SetNameDirect(child->m_strText);
+        } else if (NameIs(child, "part-abbreviation")) {
+            if (first != nullptr)
+                first->SetNameDirect(first->GetOwnName(), child->m_strText);
+        } else if (NameIs(child, "score-instrument")) {
+            Import_scoreInstrument(child, part);
+        } else if (NameIs(child, "midi-instrument")) {
+            Import_midiInstrument(child, part);
+        }
+    }
+    return true;
+}
+
+bool CMusicXMLImport::Import_scoreInstrument(CQNXmlElement* element, SXmlPart* part)
+{
+    CString id;
+    if (!element->Attribute("id", id) || part->m_instruments.count(id) != 0)
+        return false;
+    if (element->m_pFirstChild == nullptr || element->m_pFirstChild->m_strText.IsEmpty())
+        return false;
+    part->m_instruments.emplace(id, CXmlInstrument(element->m_pFirstChild->m_strText));
+    return true;
+}
+
+bool CMusicXMLImport::Import_midiInstrument(CQNXmlElement* element, SXmlPart* part)
+{
+    CString id;
+    if (!element->Attribute("id", id))
+        return false;
+    const auto found = part->m_instruments.find(id);
+    if (found == part->m_instruments.end())
+        return false;
+    CXmlInstrument& instrument = found->second;
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (child->m_strText.IsEmpty())
+            continue;
+        const long long value = ElementValue(child);
+        if (NameIs(child, "midi-channel")) {
+            instrument.m_nChannel = static_cast<int>(std::clamp<long long>(value - 1, 0, 15));
+        } else if (NameIs(child, "midi-program")) {
+            instrument.m_nProgram = static_cast<int>(std::clamp<long long>(value - 1, 0, 127));
+        } else if (NameIs(child, "volume")) {
+            instrument.m_nVolume = static_cast<int>(std::clamp<long long>((value * 127) / 100, 0, 127));
+        } else if (NameIs(child, "pan")) {
+            const double pan = static_cast<double>(value) * 63.5 / 90 + 63.5;
+            instrument.m_nPan = static_cast<int>(std::clamp(pan, 0.0, 127.0));
+        } else if (NameIs(child, "midi-unpitched")) {
+            part->m_unpitched[id] = static_cast<int>(value);
+            part->m_instruments.erase(found);
+            return true;
+        }
+    }
+    return true;
+}
+
+int CMusicXMLImport::FindXMLPart(const CString& id) const
+{
+    for (std::size_t i = 0; i < m_parts.size(); ++i)
+        if (m_parts[i]->m_strId == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CMusicXMLImport::CreateNewStaff(SXmlPart* part, int index)
+{
+    if (part == nullptr || index < 0 || index >= kMaxStavesPerPart || m_pPart == nullptr)
+        return -1;
+    if (index < static_cast<int>(part->m_staves.size()) && part->m_staves[static_cast<std::size_t>(index)] != nullptr)
+        return -1;
+    CSystemManager* manager = m_pPart->GetSystemManager();
+    // Entries are filled from the lowest missing one upward.
+    for (int i = 0; i <= index; ++i) {
+        if (i < static_cast<int>(part->m_staves.size()) && part->m_staves[static_cast<std::size_t>(i)] != nullptr)
+            continue;
+        CStaff* staff = nullptr;
+        if (m_bFirstStaff) {
+            staff = manager->GetStaffRef(0);
+            m_bFirstStaff = false;
+        } else {
+            if (!CanAddStaff())
+                return -1;
+            const int position =
+                i >= 1 ? static_cast<int>(manager->FindStaffPosition(EntryStaff(part, i - 1))) + 1
+                       : std::numeric_limits<int>::max();
+            staff = m_pPart->InsertStaffAtPos(position, m_pOperator->GetNewID(), kStaffNormal);
+        }
+        if (staff == nullptr)
+            return -1;
+        manager->InsertNewMeasuresToStaff(manager->FindStaffPosition(staff), m_pOperator,
+                                          m_pOperator->m_pIdGenerator);
+        if (static_cast<int>(part->m_staves.size()) < i + 1)
+            part->m_staves.resize(static_cast<std::size_t>(i) + 1, nullptr);
+        auto* entry = new SStaffEntry;
+        entry->m_pStaff = staff;
+        part->m_staves[static_cast<std::size_t>(i)] = entry;
+    }
+    return static_cast<int>(part->m_staves.size());
+}
+
+CMusicXMLImport::SStaffEntry* CMusicXMLImport::GetStaff(SXmlPart* part, int index)
+{
+    if (part == nullptr || index < 0)
+        return nullptr;
+    index = std::min(index, kMaxStavesPerPart - 1);
+    if (index >= static_cast<int>(part->m_staves.size()) || part->m_staves[static_cast<std::size_t>(index)] == nullptr)
+        CreateNewStaff(part, index);
+    if (index >= static_cast<int>(part->m_staves.size()))
+        return nullptr;
+    return part->m_staves[static_cast<std::size_t>(index)];
+}
+
+CSystem* CMusicXMLImport::CreateNewSystem(int measureIndex)
+{
+    if (m_pPart == nullptr || measureIndex < 0)
+        return nullptr;
+    CSystemManager* manager = m_pPart->GetSystemManager();
+    if (static_cast<unsigned long>(measureIndex) < manager->GetNumOfSystems())
+        return manager->GetSystemRef(static_cast<unsigned long>(measureIndex));
+    // Measures of one part are read in order: the next system is the last.
+    if (static_cast<unsigned long>(measureIndex) != manager->GetNumOfSystems() || !CanAddSystem())
+        return nullptr;
+    const uint32_t id = m_pOperator->GetNewID();
+    const uint32_t barlineId = m_pOperator->GetNewID();
+    CSystem* system = manager->InsertNewSystem(id, barlineId, static_cast<unsigned long>(measureIndex), false);
+    if (system != nullptr)
+        system->CreateAllMeasures();
+    return system;
+}
+
+bool CMusicXMLImport::Import_part(CQNXmlElement* element)
+{
+    CString id;
+    if (!element->Attribute("id", id))
+        return false;
+    const int index = FindXMLPart(id);
+    if (index < 0)
+        return false;
+    m_nCurrentPart = index;
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    SXmlPart* part = m_parts[static_cast<std::size_t>(index)];
+    m_bPrintObject = true;
+    m_nStaffLines = 5;
+    m_openBeams.clear();
+    m_tieStarts.clear();
+
+    BeginProgress(element->m_nChildCount);
+    int measure = 0;
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (NameIs(child, "measure"))
+            Import_measure(child, measure++, index);
+        StepProgress();
+    }
+    if (!part->m_instruments.empty()) {
+        const CXmlInstrument& instrument = part->m_instruments.begin()->second;
+        for (SStaffEntry* entry : part->m_staves) {
+            if (entry == nullptr || entry->m_pStaff == nullptr)
+                continue;
+            for (int voice = 0; voice < 4; ++voice)
+                if (entry->m_nInstrumentReplaced[voice] == 0 || entry->m_pStaff->GetInstrument(voice) == nullptr)
+                    ReplaceMidiInstrument(entry->m_pStaff, voice, instrument);
+        }
+    }
+    EndProgress();
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, int partIndex)
+{
+    CSystem* system = CreateNewSystem(measureIndex);
+    if (system == nullptr)
+        return false;
+    long long time = 0;
+    CDurationChunk* lastStem = nullptr;
+    m_openTuplets.clear();
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    SetupMeasureStaffLines(measureIndex, partIndex);
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (NameIs(child, "attributes")) {
+            Import_measure_attributes(child, partIndex, measureIndex, time);
+            SetupMeasureStaffLines(measureIndex, partIndex);
+        } else if (NameIs(child, "note")) {
+            Import_measure_note(child, partIndex, measureIndex, time, lastStem);
+        } else if (NameIs(child, "backup")) {
+            Import_measure_backup(child, time);
+        } else if (NameIs(child, "forward")) {
+            Import_measure_forward(child, partIndex, measureIndex, time);
+        } else if (NameIs(child, "direction")) {
+            Import_measure_direction(child, partIndex, measureIndex, time);
+        } else if (NameIs(child, "barline")) {
+            Import_measure_barline(child, measureIndex);
+        } else if (NameIs(child, "print")) {
+            Import_measure_print(child, system);
+        }
+    }
+    if (SXmlPart* part = GetXmlPart(partIndex)) {
+        for (SStaffEntry* entry : part->m_staves) {
+            if (entry == nullptr || entry->m_pStaff == nullptr)
+                continue;
+            if (CMeasure* measure = entry->m_pStaff->GetMeasure(measureIndex)) {
+                measure->SetVisibleDirect(m_bPrintObject);
+                measure->AutoVoices(m_pOperator);
+            }
+        }
+    }
+    return true;
+}
+
+void CMusicXMLImport::SetupMeasureStaffLines(int measureIndex, int partIndex)
+{
+    SXmlPart* part = GetXmlPart(partIndex);
+    if (part == nullptr || measureIndex < 0)
+        return;
+    for (SStaffEntry* entry : part->m_staves)
+        if (entry != nullptr && entry->m_pStaff != nullptr)
+            if (CMeasure* measure = entry->m_pStaff->GetMeasure(measureIndex))
+                measure->AutoSetupNumLines(m_nStaffLines);
+}
+
+void CMusicXMLImport::ReplaceMidiInstrument(CStaff* staff, int voice, const CXmlInstrument& instrument)
+{
+    if (staff == nullptr || voice < 0 || voice > 3)
+        return;
+    CQuillatone4Doc* document = m_pOperator != nullptr && m_pOperator->m_pDocument != nullptr
+                                    ? m_pOperator->m_pDocument
+                                    : m_pScore->GetDocument();
+    CInstrumentList* list = GetDocumentInstrumentList(document);
+    CMidiInstrument* created = list != nullptr ? list->MakeInstrument() : new CMidiInstrument;
+    if (!instrument.m_strName.IsEmpty())
+        created->SetName(instrument.m_strName);
+    created->SetChannel(static_cast<unsigned char>(std::clamp(instrument.m_nChannel, 0, 15)));
+    created->SetBasicInstrument(static_cast<unsigned char>(std::clamp(instrument.m_nProgram, 0, 127)));
+    created->SetVolume(std::clamp(instrument.m_nVolume, 0, 127));
+    created->SetPan(std::clamp(instrument.m_nPan, 0, 127));
+
+    // The old instrument's values are read before the voice lets it go: one
+    // the staff owns itself goes with it.  The document's percussion
+    // instrument is shared by every percussion staff and stays.
+    CMidiInstrument* old = staff->GetInstrument(voice, document);
+    const int transposition = old != nullptr ? old->GetTransposition() : CMidiInstrument::kNoTransposition;
+    const bool listOwnsOld = old != nullptr && list != nullptr && old->GetOwnerList() == list &&
+                             old != list->GetPercussionInstrument();
+    staff->SetInstrument(created, voice);
+    if (transposition != CMidiInstrument::kNoTransposition)
+        created->SetTransposition(transposition);
+    if (listOwnsOld)
+        list->DeleteInstrument(old);
+}
+
+void CMusicXMLImport::Postprocess()
+{
+    if (m_pPart == nullptr)
+        return;
+    BeginProgress(3);
+    for (SXmlPart* part : m_parts) {
+        std::vector<CStaff*> staves;
+        for (SStaffEntry* entry : part->m_staves)
+            if (entry != nullptr && entry->m_pStaff != nullptr)
+                staves.push_back(entry->m_pStaff);
+        if (staves.size() >= 2) {
+            for (std::size_t i = 0; i < staves.size(); ++i) {
+                uint32_t flags = staves[i]->GetBracketing() | kGrandStaffFlag;
+                if (i == 0)
+                    flags |= kGrandStaffFirst;
+                if (i + 1 == staves.size())
+                    flags |= kGrandStaffLast;
+                staves[i]->SetBracketing(m_pOperator, flags);
+            }
+        }
+        for (std::size_t i = 1; i < staves.size(); ++i)
+            staves[i]->SetNameDirect(staves[0]->GetName(), staves[0]->GetNameAbbr());
+    }
+    m_pScore->RearrangePages(nullptr);
+    m_pScore->CreateAllChunkRectangles();
+    StepProgress();
+
+    CSystemManager* manager = m_pPart->GetSystemManager();
+    manager->ApplyAutoSpaceInAllMeasures(m_pOperator);
+    manager->ResizeAllSystemsInPercent(kPostprocessResize);
+    manager->ApplyAutoSpaceInAllMeasures(m_pOperator);
+    StepProgress();
+
+    BeginProgress(static_cast<int>(m_slurs.size()));
+    for (CSlurChunkData* slur : m_slurs) {
+        if (slur != nullptr)
+            slur->GetPositionFromStems(m_pOperator, slur->IsSmile());
+        StepProgress();
+    }
+    EndProgress();
+
+    m_pScore->RearrangePages(nullptr);
+    StepProgress();
+    EndProgress();
 }
 
 } // namespace qn

@@ -1,30 +1,366 @@
-// The MusicXML importer: a partwise MusicXML file into the parts of a
-// score.  So far the least of it: it reads the file and accepts a
-// "score-partwise" document (building no parts yet); anything else fails.
+// The MusicXML importer: a partwise MusicXML file into the contents of a
+// score.  The whole file becomes one score part; each MusicXML part becomes
+// one or more consecutive staves of it (one per MusicXML staff number) and
+// the n-th measure of every part lands in system n.
+//
+// The importer trusts no number of the file: staff numbers are capped per
+// part, the staves and systems of one import are bounded, time positions
+// are 64-bit and every logical position is kept inside its measure.
+//
+// The code is split by family: MusicXMLImport.cpp (entry, part list, parts
+// onto staves, measures onto systems, post-processing),
+// MusicXMLImportAttributes.cpp (attributes, backup, forward),
+// MusicXMLImportNotes.cpp (notes) and MusicXMLImportDirections.cpp
+// (directions, barlines, print).
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
 
+#include <map>
+#include <vector>
+
 namespace qn {
 
+class CBeamChunkData;
+class CClefChunk;
+class CDurationChunk;
+class CMeasure;
+class CMidiInstrument;
+class CNoteChunk;
+class CPart;
 class CProgressInterface;
+class CQNXmlElement;
 class CScore;
 class CScoreOperator;
+class CSlurChunkData;
+class CStaff;
+class CStemChunk;
+class CSystem;
+class CTupletChunkData;
+class CVerticalEventChunk;
+
+// One score instrument of a MusicXML part.
+class CXmlInstrument
+{
+public:
+    CXmlInstrument() = default;
+    explicit CXmlInstrument(const CString& name) : m_strName(name) {}
+
+    CString m_strName;
+    int m_nChannel = 0;   // 0-based, 0 to 15
+    int m_nProgram = 0;   // 0-based, 0 to 127
+    int m_nVolume = 100;  // 0 to 127
+    int m_nPan = 64;      // 0 to 127
+};
 
 class CMusicXMLImport
 {
 public:
     // A MusicXML file larger than this is not read.
     static constexpr long long kMaxFileSize = 64LL * 1024 * 1024;
+    // Staves one MusicXML part may have; higher staff numbers are capped.
+    static constexpr int kMaxStavesPerPart = 64;
+    // Staves and systems one import may create in all.
+    static constexpr int kMaxStaves = 1024;
+    static constexpr int kMaxSystems = 20000;
+    // Measures (staves x systems) one import may create.
+    static constexpr long long kMaxMeasureCells = 400000;
+    // Time positions are kept inside +-kMaxTime divisions.
+    static constexpr long long kMaxTime = 1LL << 40;
+    // Staff lines a staff may have.
+    static constexpr int kMinStaffLines = 1;
+    static constexpr int kMaxStaffLines = 6;
+    // Transposition in semitones read from a file.
+    static constexpr int kMaxTransposition = 48;
+    // Slur and wedge numbers 1 to 6.
+    static constexpr int kSlotCount = 6;
+    // The logical width of a measure.
+    static constexpr int kMeasureWidth = 0x8000;
 
-    CMusicXMLImport(CScore* score, CProgressInterface* progress) : m_pScore(score), m_pProgress(progress) {}
+    // One staff of a MusicXML part.
+    struct SStaffEntry
+    {
+        CStaff* m_pStaff = nullptr;  // owned by the score
+        // Per voice 0 to 3: set when a note's instrument replaced the voice's
+        // instrument.
+        unsigned char m_nInstrumentReplaced[4] = {0, 0, 0, 0};
+    };
 
-    // True when the file was imported into the score.
+    // One MusicXML part.
+    struct SXmlPart
+    {
+        ~SXmlPart();
+
+        CString m_strId;
+        CString m_strName;
+        // Instrument id -> MIDI unpitched number (1-based, as in the file).
+        std::map<CString, int> m_unpitched;
+        std::map<CString, CXmlInstrument> m_instruments;
+        // Indexed by MusicXML staff number - 1; slots may be empty.
+        std::vector<SStaffEntry*> m_staves;
+    };
+
+    // A started slur (per slur number).
+    struct SSlurSlot
+    {
+        int m_nVoice = 0;
+        CMeasure* m_pMeasure = nullptr;  // null: free
+        int m_nPosition = 0;
+        int m_nPlacement = 0;
+    };
+
+    // A started wedge (per wedge number).
+    struct SWedgeSlot
+    {
+        int m_nKind = 0;  // 1 crescendo, 2 diminuendo
+        CMeasure* m_pMeasure = nullptr;  // null: free
+        int m_nPosition = 0;
+    };
+
+    // What the notations of one note carry.
+    struct SXmlNoteData
+    {
+        struct SSlurMark
+        {
+            int m_nPlacement = 0;  // 0 none, 1 above, 2 below
+            int m_nType = 0;       // 0 none, 1 start, 2 stop, 3 continue
+        };
+
+        unsigned char m_bTuplet = 0;
+        int m_nActualNotes = 1;
+        int m_nNormalNotes = 1;
+        int m_nTupletNumber = 0;
+        unsigned char m_bTupletStop = 0;
+        int m_nString = 0;
+        int m_nFret = 0;
+        int m_nAccent = 0;
+        int m_nStrongAccent = 0;
+        int m_nStaccato = 0;
+        int m_nTenuto = 0;
+        SSlurMark m_slurs[kSlotCount];
+        std::vector<CQNXmlElement*> m_dynamics;
+    };
+
+    CMusicXMLImport(CScore* score, CProgressInterface* progress);
+    ~CMusicXMLImport();
+    CMusicXMLImport(const CMusicXMLImport&) = delete;
+    CMusicXMLImport& operator=(const CMusicXMLImport&) = delete;
+
+    // The whole import; true when the file was a partwise MusicXML score.
+    // Called once per importer.
     bool Import(CScoreOperator* op, const CString& path);
 
+    // Tightens or widens the bounds on the staves, systems and measures the
+    // following import may create (defaults kMaxStaves, kMaxSystems,
+    // kMaxMeasureCells).
+    void SetLimits(int maxStaves, int maxSystems, long long maxMeasureCells);
+
+    // Document, parts and measures.
+    void CreatePart();
+    bool Import_score_partwise(CQNXmlElement* root);
+    bool Import_part_list(CQNXmlElement* element);
+    bool Import_score_part(CQNXmlElement* element);
+    bool Import_scoreInstrument(CQNXmlElement* element, SXmlPart* part);
+    bool Import_midiInstrument(CQNXmlElement* element, SXmlPart* part);
+    bool Import_part(CQNXmlElement* element);
+    int FindXMLPart(const CString& id) const;
+    // The number of staff entries after the entry was made; -1 when it
+    // existed already or could not be made.
+    int CreateNewStaff(SXmlPart* part, int index);
+    // Null when the entry cannot be made.
+    SStaffEntry* GetStaff(SXmlPart* part, int index);
+    CSystem* CreateNewSystem(int measureIndex);
+    bool Import_measure(CQNXmlElement* element, int measureIndex, int partIndex);
+    void SetupMeasureStaffLines(int measureIndex, int partIndex);
+
+    // Attributes, backup and forward.
+    bool Import_measure_attributes(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
+    bool Import_measure_attributes_clef(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
+    bool Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex);
+    bool Import_measure_attributes_key(CQNXmlElement* element, int partIndex, int measureIndex);
+    bool Import_measure_attributes_staves(CQNXmlElement* element, int partIndex, int measureIndex);
+    bool Import_measure_attributes_staffdetails(CQNXmlElement* element);
+    bool Import_measure_attributes_transpose(CQNXmlElement* element, int partIndex);
+    bool Import_measure_attributes_transpose_chromatic(CQNXmlElement* element, int partIndex);
+    bool Import_measure_backup(CQNXmlElement* element, long long& time);
+    bool Import_measure_forward(CQNXmlElement* element, int partIndex, int measureIndex, long long& time);
+
+    // MIDI instruments.
+    void ReplaceMidiInstrument(CStaff* staff, int voice, const CXmlInstrument& instrument);
+
+    // Layout after the import.
+    void Postprocess();
+
+    // Notes.
+    bool Import_measure_note(CQNXmlElement* element, int partIndex, int measureIndex, long long& time,
+                             CDurationChunk*& lastStem);
+    void Import_measure_note_pitch(CQNXmlElement* element, int& step, int& octave);
+    void Import_measure_note_unpitched(CQNXmlElement* element, int& step, int& octave);
+    void Import_measure_note_accidental(CQNXmlElement* element, int& accidental);
+    void Import_measure_note_beam(CQNXmlElement* element, int beamKey, CStaff* staff, CBeamChunkData*& beam,
+                                  int& hook);
+    void Import_measure_note_timemodification(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations_tuplet(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations_slur(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations_technical(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations_articulations(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations_articulations_accent(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations_articulations_strongaccent(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations_articulations_staccato(CQNXmlElement* element, SXmlNoteData& data);
+    void Import_measure_note_notations_articulations_tenuto(CQNXmlElement* element, SXmlNoteData& data);
+    bool CreateTie(CNoteChunk* note);
+    bool CreateSlurs(SXmlNoteData& data, CStemChunk* stem);
+    // Note value and dots for a length in quarter notes.
+    static void CalculateDuration(double quarters, int& noteValue, int& dots);
+    static int GetPitchForPercussionLetterOctave(int lineCount, int step, int octave);
+
+    // Directions, barlines and print.
+    bool Import_measure_direction(CQNXmlElement* element, int partIndex, int measureIndex, long long time);
+    bool Import_measure_direction_directiontype(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                long long time, int staffEntry, int voice);
+    bool Import_measure_direction_directiontype_wedge(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                      long long time, int staffEntry, int voice);
+    bool Import_measure_direction_directiontype_dynamic(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                        long long time, int staffEntry);
+    bool Import_measure_direction_directiontype_pedal(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                      long long time, int staffEntry);
+    bool Import_measure_direction_directiontype_metronome(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                          long long time, int staffEntry);
+    bool Import_measure_direction_directiontype_words(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                      long long time, int staffEntry);
+    bool Import__dynamic(CQNXmlElement* element, CMeasure* measure, int position);
+    bool Import_measure_barline(CQNXmlElement* element, int measureIndex);
+    bool Import_measure_print(CQNXmlElement* element, CSystem* system);
+
+    // t moved by a duration, kept inside +-kMaxTime.
+    static long long MoveTime(long long time, long long duration);
+    // Places on a measure's logical axis for time position t, each kept
+    // inside 0 to kMeasureWidth.
+    int NotePlace(long long time) const;
+    int MarkingPlace(long long time) const;
+    int ClefPlace(long long time) const;
+    // The measure with that index in the staff of the part's staff entry
+    // (the entry made when missing); null for a negative entry or measure
+    // index or one past the staff's measures.
+    CMeasure* GetEntryMeasure(int partIndex, int staffEntry, int measureIndex);
+    // The part record at that index, null when none.
+    SXmlPart* GetXmlPart(int partIndex) const;
+    // An element's text as a number (leading white space, optional sign,
+    // digits; 0 when none), saturated to the int range.
+    static int ElementValue(const CQNXmlElement* element);
+    static int TextValue(const CString& text);
+    // The first child element of that name, null when none.
+    static CQNXmlElement* FindChild(const CQNXmlElement* element, const char* name);
+
 private:
+    // Recomputes the ticks per division from the divisions and the time.
+    void RecomputeTicks();
+    // A new key signature (count, kind) in the measure of every staff entry
+    // of the part from `fromEntry` on.
+    void InsertKeys(int partIndex, int measureIndex, int fromEntry, int count, unsigned char kind);
+    // True when one more staff (system) keeps the import inside its bounds.
+    bool CanAddStaff() const;
+    bool CanAddSystem() const;
+    int CountStaves() const;
+    int CountSystems() const;
+    void BeginProgress(int steps);
+    void StepProgress();
+    void EndProgress();
+    // A staff entry's staff (null when the entry is missing).
+    CStaff* EntryStaff(SXmlPart* part, int index) const;
+
+public:
     CScore* m_pScore;
+    CPart* m_pPart = nullptr;
+    CScoreOperator* m_pOperator = nullptr;
     CProgressInterface* m_pProgress;
+    std::vector<CSlurChunkData*> m_slurs;
+    std::vector<CNoteChunk*> m_tieStarts;
+    int m_nGraceCount = 0;
+    SSlurSlot m_slurSlots[kSlotCount];
+    SWedgeSlot m_wedgeSlots[kSlotCount];
+    std::vector<SXmlPart*> m_parts;
+    int m_nCurrentPart = -1;
+    bool m_bFirstStaff = false;
+    int m_nDivisions = 4;
+    int m_nTicks = 8;
+    int m_nBeats = 0;
+    int m_nBeatType = 0;
+    bool m_bPrintObject = true;
+    int m_nStaffLines = 5;
+    std::map<int, CBeamChunkData*> m_openBeams;
+    std::map<int, CTupletChunkData*> m_openTuplets;
+    int m_nMaxStaves = kMaxStaves;
+    int m_nMaxSystems = kMaxSystems;
+    long long m_nMaxMeasureCells = kMaxMeasureCells;
+
+    // Notes, directions and barlines: bounds and helpers.
+    // Octaves read from a file; the highest voice number kept; the beam key
+    // offset of grace notes; grace notes in one run before a note; tuplet
+    // counts; repeat counts (playback keeps passes in 32-bit masks).
+    static constexpr int kMaxOctave = 9;
+    static constexpr int kMaxVoiceNumber = 1000000;
+    static constexpr int kGraceBeamKey = 100;
+    static constexpr int kMaxGraceNotes = 32;
+    static constexpr int kMaxTupletCount = 255;
+    static constexpr int kMaxRepeatCount = 32;
+
+    // What the note reader keeps of one "note" besides its notations.
+    struct SXmlNoteValues
+    {
+        int m_nDuration = 1;
+        int m_nVoice = 1;
+        int m_nStaffNumber = 1;
+        int m_nStep = 0;
+        int m_nOctave = 3;
+        int m_nValue = 0;  // 0: not given
+        int m_nDots = 0;
+        int m_nAccidental = 0;
+        int m_nStemDirection = 0;  // -1 up, 1 down
+        bool m_bGrace = false;
+        int m_nGraceKind = 0;
+        bool m_bChord = false;
+        bool m_bRest = false;
+        bool m_bTieStart = false;
+        bool m_bTieStop = false;
+        CString m_strInstrument;
+        CBeamChunkData* m_pBeam = nullptr;
+        int m_nHook = 0;
+    };
+
+    // Whether the element has child elements.
+    static bool HasChildren(const CQNXmlElement* element);
+    // A logical position kept inside 0 to kMeasureWidth.
+    static int ClampPlace(long long position);
+    // Whether a place (measure, logical position) lies after another: a
+    // later system, or the same system and a greater position.
+    static bool IsPlaceAfter(const CMeasure* measure, int position, const CMeasure* otherMeasure,
+                             int otherPosition);
+    // The note value of a "type" text, 0 when it is not one.
+    static int NoteValueForType(const CString& text);
+    // A barline's type after a bar style (0 to 8) and repeat direction (0
+    // none, 1 backward, 2 forward).
+    static int BarlineTypeForStyle(int type, int style, int repeatDirection);
+    // The stem (new or joined) and the note of a pitched "note".
+    void ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& values, CStaff* currentStaff, CMeasure* measure,
+                          CVerticalEventChunk* event, int slot, int selector, SXmlNoteData& data,
+                          CDurationChunk*& lastStem);
+    void SetupNewStem(CStemChunk* stem, const SXmlNoteValues& values, const SXmlNoteData& data);
+    // The measure whose clef spells a note on a stem in `stemMeasure`, with
+    // the note's cross-staff selector.
+    static CMeasure* ChooseNoteMeasure(CMeasure* stemMeasure, CStaff* currentStaff, CMeasure* measure,
+                                       int& selector);
+    // The staff pitch of a note (a percussion position teaches the staff's
+    // drum set the note's instrument).
+    int ImportNotePitch(SXmlPart* part, const SXmlNoteValues& values, CMeasure* noteMeasure, CMeasure* measure,
+                        int measureIndex, int position, int selector, bool& percussion);
+    // The clef in force at a position of a measure (index in its staff),
+    // also in measures made since the clefs were last set up.
+    CClefChunk* ClefInForce(CMeasure* measure, int measureIndex, int position);
+    // Per staff: the measures down to this index were searched for a clef,
+    // and the index of the nearest one holding a clef (-1 none).
+    std::map<const CStaff*, std::pair<int, int>> m_clefSearch;
 };
 
 } // namespace qn

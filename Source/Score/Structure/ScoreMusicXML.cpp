@@ -31,6 +31,8 @@ bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& p
 bool CScore::CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path)
 {
     CScoreOperator op(m_pDocument, nullptr, &GetIDGenerator());
+    // The new score is not the document's yet: the import's changes go to it.
+    op.m_pOverrideScore = this;
     CMusicXMLImport importer(this, progress);
     return importer.Import(&op, path);
 }

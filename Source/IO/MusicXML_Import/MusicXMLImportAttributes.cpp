@@ -1,0 +1,261 @@
+// The importer's "attributes", "backup" and "forward" readers.
+#include "IO/MusicXML_Import/MusicXMLImport.h"
+
+#include "IO/QNXmlDocument.h"
+#include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned char kKeySharps = 0x80;
+constexpr unsigned char kKeyFlats = 0x20;
+constexpr int kMaxKeyAccidentals = 7;
+// Time signatures a file may give the model.
+constexpr int kMaxTimeValue = 128;
+
+struct ClefRow
+{
+    const char* sign;
+    int line;  // 0: any line
+    ClefType type;
+};
+
+constexpr ClefRow kClefRows[] = {
+    {"G", 2, kClefTreble},         {"F", 4, kClefBass},        {"C", 2, kClefMezzoSoprano},
+    {"C", 3, kClefAlto},           {"C", 4, kClefTenor},       {"TAB", 0, kClefTablature},
+    {"percussion", 0, kClefPercussion},
+};
+
+bool NameIs(const CQNXmlElement* element, const char* name)
+{
+    return element->m_strName == name;
+}
+
+} // namespace
+
+bool CMusicXMLImport::Import_measure_attributes(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                long long time)
+{
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (NameIs(child, "divisions")) {
+            const int divisions = ElementValue(child);
+            if (divisions < 1)
+                return false;
+            m_nDivisions = divisions;
+            RecomputeTicks();
+        } else if (NameIs(child, "key")) {
+            Import_measure_attributes_key(child, partIndex, measureIndex);
+        } else if (NameIs(child, "time")) {
+            Import_measure_attributes_time(child, partIndex, measureIndex);
+        } else if (NameIs(child, "staves")) {
+            Import_measure_attributes_staves(child, partIndex, measureIndex);
+        } else if (NameIs(child, "clef")) {
+            Import_measure_attributes_clef(child, partIndex, measureIndex, time);
+        } else if (NameIs(child, "staff-details")) {
+            Import_measure_attributes_staffdetails(child);
+        } else if (NameIs(child, "transpose")) {
+            Import_measure_attributes_transpose(child, partIndex);
+        }
+    }
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex)
+{
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    const CQNXmlElement* beatsElement = FindChild(element, "beats");
+    const CQNXmlElement* typeElement = FindChild(element, "beat-type");
+    const int beats = beatsElement != nullptr ? ElementValue(beatsElement) : 4;
+    const int beatType = typeElement != nullptr ? ElementValue(typeElement) : 4;
+    CMeasure* measure = GetEntryMeasure(partIndex, 0, measureIndex);
+    CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    if (system != nullptr) {
+        CTimeSignatureChunk* signature = system->GetTimeSignature();
+        if (signature == nullptr || !signature->IsFirst(system)) {
+            signature = CTimeSignatureChunk::InsertTimeSignature(m_pOperator, system, m_pOperator->GetNewID());
+            // The model gets a time it can lay out; T below follows the file.
+            if (signature != nullptr)
+                signature->Set(std::clamp(beats, 1, kMaxTimeValue), std::clamp(beatType, 1, kMaxTimeValue), true);
+        }
+    }
+    m_nBeats = beats;
+    m_nBeatType = beatType;
+    RecomputeTicks();
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_attributes_key(CQNXmlElement* element, int partIndex, int measureIndex)
+{
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    const CQNXmlElement* fifthsElement = FindChild(element, "fifths");
+    const int fifths = fifthsElement != nullptr ? ElementValue(fifthsElement) : 0;
+    const int count = std::abs(std::clamp(fifths, -kMaxKeyAccidentals, kMaxKeyAccidentals));
+    const unsigned char kind = fifths > 0 ? kKeySharps : kKeyFlats;
+    SXmlPart* part = GetXmlPart(partIndex);
+    if (part == nullptr)
+        return false;
+    InsertKeys(partIndex, measureIndex, 0, count, kind);
+    return true;
+}
+
+void CMusicXMLImport::InsertKeys(int partIndex, int measureIndex, int fromEntry, int count, unsigned char kind)
+{
+    SXmlPart* part = GetXmlPart(partIndex);
+    if (part == nullptr)
+        return;
+    for (int i = fromEntry; i < static_cast<int>(part->m_staves.size()); ++i) {
+        CMeasure* measure = GetEntryMeasure(partIndex, i, measureIndex);
+        if (measure == nullptr)
+            continue;
+        if (CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(),
+                                                                               measure))
+            key->Set(count, kind, true);
+    }
+}
+
+bool CMusicXMLImport::Import_measure_attributes_staves(CQNXmlElement* element, int partIndex, int measureIndex)
+{
+    SXmlPart* part = GetXmlPart(partIndex);
+    if (part == nullptr)
+        return false;
+    const int count = std::clamp(ElementValue(element), 1, kMaxStavesPerPart);
+    for (int i = 0; i < count; ++i)
+        if (CMeasure* measure = GetEntryMeasure(partIndex, i, measureIndex))
+            measure->SetVisibleDirect(true);
+    CMeasure* first = GetEntryMeasure(partIndex, 0, measureIndex);
+    CKeySignatureChunk* key = first != nullptr ? first->GetKeySignature() : nullptr;
+    if (key == nullptr || !key->IsFirst(first))
+        return true;
+    InsertKeys(partIndex, measureIndex, 1, key->GetAccidentalCount(), key->GetAccidentalKind());
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_attributes_clef(CQNXmlElement* element, int partIndex, int measureIndex,
+                                                     long long time)
+{
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    CString number;
+    int entry = 0;
+    if (element->Attribute("number", number))
+        entry = std::max(TextValue(number) - 1, 0);
+    const CQNXmlElement* signElement = FindChild(element, "sign");
+    const CQNXmlElement* lineElement = FindChild(element, "line");
+    const CString sign = signElement != nullptr ? signElement->m_strText : CString("G");
+    const int line = lineElement != nullptr ? ElementValue(lineElement) : 2;
+    const ClefRow* row = std::find_if(std::begin(kClefRows), std::end(kClefRows), [&](const ClefRow& r) {
+        return sign == r.sign && (r.line == 0 || r.line == line);
+    });
+    if (row == std::end(kClefRows))
+        return false;
+    CMeasure* measure = GetEntryMeasure(partIndex, entry, measureIndex);
+    if (measure == nullptr)
+        return false;
+    CClefChunk* clef = CClefChunk::InsertClef(m_pOperator, measure, ClefPlace(time), m_pOperator->GetNewID());
+    if (clef == nullptr)
+        return false;
+    clef->SetClefTypeDirect(row->type);
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_attributes_staffdetails(CQNXmlElement* element)
+{
+    CString printObject;
+    if (element->Attribute("print-object", printObject)) {
+        if (printObject == "no")
+            m_bPrintObject = false;
+        else if (printObject == "yes")
+            m_bPrintObject = true;
+    }
+    if (const CQNXmlElement* lines = FindChild(element, "staff-lines"))
+        m_nStaffLines = std::clamp(ElementValue(lines), kMinStaffLines, kMaxStaffLines);
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_attributes_transpose(CQNXmlElement* element, int partIndex)
+{
+    if (CQNXmlElement* chromatic = FindChild(element, "chromatic"))
+        return Import_measure_attributes_transpose_chromatic(chromatic, partIndex);
+    return false;
+}
+
+bool CMusicXMLImport::Import_measure_attributes_transpose_chromatic(CQNXmlElement* element, int partIndex)
+{
+    if (element->m_strText.IsEmpty())
+        return false;
+    SStaffEntry* entry = GetStaff(GetXmlPart(partIndex), 0);
+    if (entry == nullptr || entry->m_pStaff == nullptr)
+        return false;
+    const int transposition = std::clamp(ElementValue(element), -kMaxTransposition, kMaxTransposition);
+    for (int voice = 0; voice < 4; ++voice)
+        if (CMidiInstrument* instrument = entry->m_pStaff->GetInstrument(voice))
+            instrument->SetTransposition(transposition);
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_backup(CQNXmlElement* element, long long& time)
+{
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling)
+        if (NameIs(child, "duration"))
+            time = MoveTime(time, -static_cast<long long>(ElementValue(child)));
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_forward(CQNXmlElement* element, int partIndex, int measureIndex,
+                                             long long& time)
+{
+    if (element->m_pFirstChild == nullptr)
+        return false;
+    const CQNXmlElement* durationElement = FindChild(element, "duration");
+    const CQNXmlElement* voiceElement = FindChild(element, "voice");
+    const CQNXmlElement* staffElement = FindChild(element, "staff");
+    const long long duration = durationElement != nullptr ? ElementValue(durationElement) : 0;
+    const int voice = voiceElement != nullptr ? ElementValue(voiceElement) - 1 : -1;
+    const int staffNumber = staffElement != nullptr ? ElementValue(staffElement) : 1;
+    // A staff number below 1 names no staff: the element is skipped.
+    if (staffNumber < 1)
+        return false;
+    if (voice != -1) {
+        int value = 0;
+        int dots = 0;
+        CalculateDuration(static_cast<double>(duration) / m_nDivisions, value, dots);
+        if (CMeasure* measure = GetEntryMeasure(partIndex, staffNumber - 1, measureIndex)) {
+            const int place = NotePlace(time);
+            CVerticalEventChunk* event = measure->FindVEforLogical(place, true, false);
+            if (event == nullptr)
+                event = CVerticalEventChunk::Create(m_pOperator, measure, place);
+            if (event != nullptr) {
+                int slot = voice % 4;
+                if (slot < 0 || !event->CanAddVoice(slot))
+                    slot = event->FindFreeVoice();
+                if (slot >= 0)
+                    if (CRestChunk* rest =
+                            CRestChunk::Create(m_pOperator, event, slot, static_cast<ENF_DURATION>(value)))
+                        rest->SetNumDotsDirect(dots);
+            }
+        }
+    }
+    time = MoveTime(time, duration);
+    return true;
+}
+
+} // namespace qn

@@ -1,0 +1,304 @@
+// The MusicXML importer's directions, barlines and print: hairpins,
+// dynamics, pedal marks, metronome marks and tempo words from "direction";
+// barline styles and repeats from "barline"; system and page breaks from
+// "print".
+//
+// A direction whose staff number is below 1 names no staff and is skipped;
+// repeat counts stay within 1 to 32 (playback keeps its passes in 32-bit
+// masks); every logical position stays inside its measure.
+#include "IO/MusicXML_Import/MusicXMLImport.h"
+
+#include "IO/MusicXML_Import/MusicXMLImportTables.h"
+#include "IO/QNXmlDocument.h"
+#include "Logging.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+// The importer's log statements name the importer, whichever of its files
+// writes them.
+#define QN_IMPORT_LOG(severity)                                                                  \
+    ::qn::LogMessage("Source/IO/MusicXML_Import/MusicXMLImport", __LINE__, ::qn::LogSeverity::severity) \
+        .stream()
+
+namespace qn {
+
+bool CMusicXMLImport::Import_measure_direction(CQNXmlElement* element, int partIndex, int measureIndex,
+                                               long long time)
+{
+    if (!HasChildren(element))
+        return false;
+    int staffEntry = 0;
+    int voice = -1;
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (child->m_strName == "staff") {
+            const int number = ElementValue(child);
+            // Staff numbers count from 1: anything lower names no staff.
+            if (number < 1)
+                return false;
+            staffEntry = number - 1;
+        } else if (child->m_strName == "voice") {
+            voice = static_cast<int>((static_cast<long long>(ElementValue(child)) - 1) % 4);
+        }
+    }
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (child->m_strName == "direction-type")
+            Import_measure_direction_directiontype(child, partIndex, measureIndex, time, staffEntry, voice);
+    }
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_direction_directiontype(CQNXmlElement* element, int partIndex,
+                                                             int measureIndex, long long time, int staffEntry,
+                                                             int voice)
+{
+    if (!HasChildren(element))
+        return false;
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        const CString& name = child->m_strName;
+        if (name == "wedge")
+            Import_measure_direction_directiontype_wedge(child, partIndex, measureIndex, time, staffEntry, voice);
+        else if (name == "dynamics")
+            Import_measure_direction_directiontype_dynamic(child, partIndex, measureIndex, time, staffEntry);
+        else if (name == "pedal")
+            Import_measure_direction_directiontype_pedal(child, partIndex, measureIndex, time, staffEntry);
+        else if (name == "metronome")
+            Import_measure_direction_directiontype_metronome(child, partIndex, measureIndex, time, staffEntry);
+        else if (name == "words")
+            Import_measure_direction_directiontype_words(child, partIndex, measureIndex, time, staffEntry);
+    }
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_direction_directiontype_dynamic(CQNXmlElement* element, int partIndex,
+                                                                     int measureIndex, long long time,
+                                                                     int staffEntry)
+{
+    CMeasure* measure = GetEntryMeasure(partIndex, staffEntry, measureIndex);
+    return Import__dynamic(element, measure, MarkingPlace(time));
+}
+
+bool CMusicXMLImport::Import__dynamic(CQNXmlElement* element, CMeasure* measure, int position)
+{
+    if (element == nullptr || measure == nullptr)
+        return false;
+    bool made = false;
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        const int kind = XmlLookUp(kXmlDynamics, child->m_strName, 0);
+        if (kind != 0 && CDynaSymbolChunk::Create(m_pOperator, measure, kind, ClampPlace(position)) != nullptr)
+            made = true;
+    }
+    return made;
+}
+
+bool CMusicXMLImport::Import_measure_direction_directiontype_wedge(CQNXmlElement* element, int partIndex,
+                                                                   int measureIndex, long long time,
+                                                                   int staffEntry, int voice)
+{
+    if (element->m_pFirstAttribute == nullptr)
+        return false;
+    CString value;
+    int type = 0;
+    if (element->Attribute("type", value)) {
+        if (value == "crescendo")
+            type = 1;
+        else if (value == "diminuendo")
+            type = 2;
+        else if (value == "stop")
+            type = 3;
+    }
+    long long index = 0;
+    if (element->Attribute("number", value))
+        index = static_cast<long long>(TextValue(value)) - 1;
+    if (index < 0 || index >= kSlotCount || type == 0)
+        return false;
+    CMeasure* measure = GetEntryMeasure(partIndex, staffEntry, measureIndex);
+    if (measure == nullptr)
+        return false;
+    SWedgeSlot& slot = m_wedgeSlots[index];
+    if (type != 3) {
+        slot.m_nKind = type;
+        slot.m_pMeasure = measure;
+        slot.m_nPosition = NotePlace(time);
+        return true;
+    }
+    if (slot.m_pMeasure == nullptr)
+        return true;
+    const int begin = ClampPlace(static_cast<long long>(slot.m_nPosition) - 1);
+    const int end = ClampPlace(static_cast<long long>(m_nTicks) * (time + 1));
+    // A stop before its start (a backup behind the start) gives nothing.
+    if (IsPlaceAfter(measure, end, slot.m_pMeasure, begin)) {
+        CHairpinChunkData* hairpin = CHairpinChunkData::Create(m_pOperator, slot.m_pMeasure, begin, measure, end,
+                                                               slot.m_nKind == 1 ? 1 : 2);
+        if (hairpin != nullptr)
+            hairpin->SetVoiceDirect(voice);
+    }
+    slot = SWedgeSlot();
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_direction_directiontype_pedal(CQNXmlElement* element, int partIndex,
+                                                                   int measureIndex, long long time, int staffEntry)
+{
+    if (element->m_pFirstAttribute == nullptr)
+        return false;
+    int kind = 1;
+    CString type;
+    if (element->Attribute("type", type)) {
+        if (type == "start")
+            kind = 1;
+        else if (type == "stop")
+            kind = 0;
+    }
+    CMeasure* measure = GetEntryMeasure(partIndex, staffEntry, measureIndex);
+    if (measure == nullptr)
+        return false;
+    CPedalChunk::Create(m_pOperator, measure, kind, NotePlace(time));
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_direction_directiontype_metronome(CQNXmlElement* element, int partIndex,
+                                                                       int measureIndex, long long time,
+                                                                       int staffEntry)
+{
+    if (!HasChildren(element))
+        return false;
+    int unit = 0;
+    int dots = 0;
+    int perMinute = 120;
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        const CString& name = child->m_strName;
+        if (name == "beat-unit") {
+            unit = NoteValueForType(child->m_strText);
+        } else if (name == "beat-unit-dot") {
+            dots = std::min(dots + 1, CDurationChunk::kMaxDots);
+        } else if (name == "per-minute") {
+            try {
+                perMinute = std::stoi(std::string(child->m_strText.GetString()), nullptr, 10);
+            } catch (const std::logic_error&) {
+                QN_IMPORT_LOG(Error) << "MusicXml import: cannot convert " << child->m_strText.GetString()
+                                     << " to tempo value";
+            }
+        }
+    }
+    CMeasure* measure = GetEntryMeasure(partIndex, staffEntry, measureIndex);
+    if (measure == nullptr)
+        return false;
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(m_pOperator, measure, NotePlace(time), m_pOperator->GetNewID());
+    if (mark == nullptr)
+        return false;
+    mark->ChangeData(m_pOperator, unit == 0 ? 4 : unit, dots, std::clamp(perMinute, 30, 200));
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_direction_directiontype_words(CQNXmlElement* element, int partIndex,
+                                                                   int measureIndex, long long time, int staffEntry)
+{
+    const int kind = XmlLookUp(kXmlTempoWords, element->m_strText, 0);
+    if (kind == 0) {
+        QN_IMPORT_LOG(Error) << "MusicXML import: invalid Tempo Symbol word " << element->m_strText.GetString();
+        return false;
+    }
+    CMeasure* measure = GetEntryMeasure(partIndex, staffEntry, measureIndex);
+    if (measure == nullptr)
+        return false;
+    return CTempoSymbolChunk::Create(m_pOperator, measure, kind, NotePlace(time), m_pOperator->GetNewID()) !=
+           nullptr;
+}
+
+int CMusicXMLImport::BarlineTypeForStyle(int type, int style, int repeatDirection)
+{
+    switch (style) {
+    case 4:
+    case 7:
+        return type == kBarlineSingle ? kBarlineDouble : type;
+    case 5:
+        if (repeatDirection == 1) {
+            if (type == kBarlineBeginRepeat)
+                return kBarlineDoubleRepeat;
+            return type == kBarlineSingle ? kBarlineEndRepeat : type;
+        }
+        return type == kBarlineSingle ? kBarlineFinal : type;
+    case 6:
+        if (repeatDirection != 2)
+            return type;
+        switch (type) {
+        case kBarlineSingle: return kBarlineBeginRepeat;
+        case kBarlineDouble: return kBarlineBeginRepeatAfterDouble;
+        case kBarlineFinal: return kBarlineBeginRepeatAfterFinal;
+        case kBarlineEndRepeat: return kBarlineDoubleRepeat;
+        default: return type;
+        }
+    default:
+        return type;
+    }
+}
+
+bool CMusicXMLImport::Import_measure_barline(CQNXmlElement* element, int measureIndex)
+{
+    CString location("right");
+    element->Attribute("location", location);
+    if (location != "right" && location != "left")
+        return false;
+    CSystemManager* systems = m_pPart != nullptr ? m_pPart->GetSystemManager() : nullptr;
+    CSystem* system = systems != nullptr && measureIndex >= 0 ? systems->GetSystemRef(measureIndex) : nullptr;
+    CBarlineChunk* barline = nullptr;
+    if (system != nullptr)
+        barline = location == "right" ? system->GetEndBarline() : system->GetBegBarline();
+    if (barline == nullptr || !HasChildren(element))
+        return false;
+
+    int style = 0;
+    int repeatDirection = 0;
+    int repeatCount = 2;
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (child->m_strName == "bar-style") {
+            style = XmlLookUp(kXmlBarStyles, child->m_strText, style);
+        } else if (child->m_strName == "repeat") {
+            CString value;
+            if (child->Attribute("direction", value)) {
+                if (value == "backward")
+                    repeatDirection = 1;
+                else if (value == "forward")
+                    repeatDirection = 2;
+            }
+            if (child->Attribute("times", value) && TextValue(value) >= 1)
+                repeatCount = std::min(TextValue(value), kMaxRepeatCount);
+        }
+    }
+    const int type = barline->GetBarlineType();
+    const int changed = BarlineTypeForStyle(type, style, repeatDirection);
+    if (changed != type)
+        barline->SetPropertyDirect(kBarlineParamType, changed);
+    if (style == 6 && repeatDirection == 2)
+        barline->SetProperty(m_pOperator, kBarlineParamRepeatCount, repeatCount);
+    return true;
+}
+
+bool CMusicXMLImport::Import_measure_print(CQNXmlElement* element, CSystem* system)
+{
+    if (element == nullptr || system == nullptr || system->GetBegBarline() == nullptr)
+        return false;
+    CString value;
+    const bool noNewSystem = element->Attribute("new-system", value) && value == "no";
+    value = CString();
+    const bool newPage = element->Attribute("new-page", value) && value != "no";
+    const int breakKind = newPage ? 1 : noNewSystem ? 2 : 0;
+    system->GetBegBarline()->SetProperty(m_pOperator, kBarlineParamBreak, breakKind);
+    return true;
+}
+
+} // namespace qn

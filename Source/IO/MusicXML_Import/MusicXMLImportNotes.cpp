@@ -1,0 +1,729 @@
+// The MusicXML importer's note reader: one "note" element becomes a rest, a
+// stem with its first note or a further note of a chord, with its value,
+// pitch, accidental, stem direction, beam, articulations, ties, slurs,
+// tuplets and the dynamics written inside it.
+//
+// Nothing of the file is trusted: dots, octaves, tuplet counts, strings,
+// frets and MIDI notes are clamped to what the model holds, every logical
+// position stays inside its measure, and a run of grace notes before one
+// note is bounded and always lies before that note.
+#include "IO/MusicXML_Import/MusicXMLImport.h"
+
+#include "IO/MusicXML_Import/MusicXMLImportTables.h"
+#include "IO/QNXmlDocument.h"
+#include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DrumSet.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemArticulations.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace qn {
+
+namespace {
+
+// Cross-staff selectors of a note's staff pitch.
+constexpr int kSelectorOwn = 0x80000;
+constexpr int kSelectorAbove = 0x200000;
+constexpr int kSelectorBelow = 0x10000;
+
+bool IsName(const CQNXmlElement* element, const char* name)
+{
+    return element->m_strName == name;
+}
+
+// Step and octave of a "pitch" or "unpitched" element.
+void ReadStepOctave(const CQNXmlElement* element, const char* stepName, const char* octaveName, int& step,
+                    int& octave)
+{
+    step = 0;
+    octave = 4;
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (IsName(child, stepName))
+            step = XmlLookUp(kXmlSteps, child->m_strText, 0);
+        else if (IsName(child, octaveName))
+            octave = std::clamp(CMusicXMLImport::ElementValue(child), 0, CMusicXMLImport::kMaxOctave);
+    }
+}
+
+// An articulation mark: 1 above or without placement, 2 below.
+int ArticulationMark(const CQNXmlElement* element)
+{
+    CString placement;
+    return element->Attribute("placement", placement) && placement == "below" ? 2 : 1;
+}
+
+void ApplyMark(CStemArticulation& set, CStemArticulation::Field field, int mark)
+{
+    if (mark == 1)
+        set.SetByte(field, 0xFF);
+    else if (mark == 2)
+        set.SetByte(field, 1);
+}
+
+// The staff order of a measure inside its system, -1 without a system.
+int StaffOrder(const CMeasure* measure)
+{
+    return measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->FindMeasure(measure) : -1;
+}
+
+} // namespace
+
+bool CMusicXMLImport::HasChildren(const CQNXmlElement* element)
+{
+    return element != nullptr && element->m_pFirstChild != nullptr;
+}
+
+int CMusicXMLImport::ClampPlace(long long position)
+{
+    return static_cast<int>(std::clamp<long long>(position, 0, kMeasureWidth));
+}
+
+bool CMusicXMLImport::IsPlaceAfter(const CMeasure* measure, int position, const CMeasure* otherMeasure,
+                                   int otherPosition)
+{
+    const CSystem* system = measure->GetSystem();
+    const CSystem* otherSystem = otherMeasure->GetSystem();
+    if (system == nullptr || otherSystem == nullptr)
+        return false;
+    if (system != otherSystem)
+        return system->GetPosition() > otherSystem->GetPosition();
+    return position > otherPosition;
+}
+
+int CMusicXMLImport::NoteValueForType(const CString& text)
+{
+    return XmlLookUp(kXmlNoteTypes, text, 0);
+}
+
+void CMusicXMLImport::CalculateDuration(double quarters, int& noteValue, int& dots)
+{
+    struct Row
+    {
+        double from;
+        int value;
+        int dots;
+    };
+    static constexpr Row kRows[] = {{8, 1, 0},     {6, 2, 1},      {4, 2, 0},   {3.5, 3, 2}, {3, 3, 1},
+                                    {2, 3, 0},     {1.5, 4, 1},    {1, 4, 0},   {0.5, 5, 0}, {0.25, 6, 0},
+                                    {0.125, 7, 0}, {0.0625, 8, 0}};
+    for (const Row& row : kRows) {
+        if (quarters >= row.from) {
+            noteValue = row.value;
+            dots = row.dots;
+            return;
+        }
+    }
+    noteValue = 9;
+    dots = 0;
+}
+
+int CMusicXMLImport::GetPitchForPercussionLetterOctave(int lineCount, int step, int octave)
+{
+    int base = 32740;
+    switch (lineCount) {
+    case 5: base = 32738; break;
+    case 4: base = 32739; break;
+    case 2: base = 32744; break;
+    case 1:
+    case 3: base = 32742; break;
+    default: break;
+    }
+    return step + 7 * octave + base;
+}
+
+void CMusicXMLImport::Import_measure_note_pitch(CQNXmlElement* element, int& step, int& octave)
+{
+    ReadStepOctave(element, "step", "octave", step, octave);
+}
+
+void CMusicXMLImport::Import_measure_note_unpitched(CQNXmlElement* element, int& step, int& octave)
+{
+    ReadStepOctave(element, "display-step", "display-octave", step, octave);
+}
+
+void CMusicXMLImport::Import_measure_note_accidental(CQNXmlElement* element, int& accidental)
+{
+    accidental = XmlLookUp(kXmlAccidentals, element->m_strText, 0);
+}
+
+void CMusicXMLImport::Import_measure_note_beam(CQNXmlElement* element, int beamKey, CStaff* staff,
+                                               CBeamChunkData*& beam, int& hook)
+{
+    // Levels above 1 only give the hooks; a missing number is level 1.
+    CString number;
+    if (element->Attribute("number", number) && TextValue(number) != 1) {
+        if (element->m_strText == "forward hook")
+            hook = 1;
+        else if (element->m_strText == "backward hook")
+            hook = -1;
+        return;
+    }
+    const auto open = m_openBeams.find(beamKey);
+    const CString& text = element->m_strText;
+    if (text == "continue") {
+        beam = open != m_openBeams.end() ? open->second : nullptr;
+    } else if (text == "begin") {
+        if (open != m_openBeams.end()) {
+            beam = open->second;
+        } else {
+            beam = CBeamChunkData::CreateBeam(m_pOperator, staff);
+            if (beam != nullptr)
+                m_openBeams[beamKey] = beam;
+        }
+    } else if (text == "end") {
+        beam = open != m_openBeams.end() ? open->second : nullptr;
+        if (open != m_openBeams.end())
+            m_openBeams.erase(open);
+    }
+}
+
+void CMusicXMLImport::Import_measure_note_timemodification(CQNXmlElement* element, SXmlNoteData& data)
+{
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (IsName(child, "actual-notes"))
+            data.m_nActualNotes = std::clamp(ElementValue(child), 1, kMaxTupletCount);
+        else if (IsName(child, "normal-notes"))
+            data.m_nNormalNotes = std::clamp(ElementValue(child), 1, kMaxTupletCount);
+    }
+}
+
+void CMusicXMLImport::Import_measure_note_notations(CQNXmlElement* element, SXmlNoteData& data)
+{
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (IsName(child, "tuplet"))
+            Import_measure_note_notations_tuplet(child, data);
+        else if (IsName(child, "slur"))
+            Import_measure_note_notations_slur(child, data);
+        else if (IsName(child, "dynamics"))
+            data.m_dynamics.push_back(child);
+        else if (IsName(child, "technical"))
+            Import_measure_note_notations_technical(child, data);
+        else if (IsName(child, "articulations"))
+            Import_measure_note_notations_articulations(child, data);
+    }
+}
+
+void CMusicXMLImport::Import_measure_note_notations_tuplet(CQNXmlElement* element, SXmlNoteData& data)
+{
+    data.m_bTuplet = 1;
+    CString value;
+    if (element->Attribute("number", value))
+        data.m_nTupletNumber = TextValue(value);
+    if (element->Attribute("type", value) && value == "stop")
+        data.m_bTupletStop = 1;
+}
+
+void CMusicXMLImport::Import_measure_note_notations_slur(CQNXmlElement* element, SXmlNoteData& data)
+{
+    CString value;
+    int mark = 0;
+    if (element->Attribute("number", value)) {
+        const int number = TextValue(value);
+        if (number < 1 || number > kSlotCount)
+            return;  // no slot for it: the whole slur is dropped
+        mark = number - 1;
+    }
+    SXmlNoteData::SSlurMark& slur = data.m_slurs[mark];
+    if (element->Attribute("type", value)) {
+        if (value == "start")
+            slur.m_nType = 1;
+        else if (value == "stop")
+            slur.m_nType = 2;
+        else if (value == "continue")
+            slur.m_nType = 3;
+    }
+    if (element->Attribute("placement", value)) {
+        if (value == "above")
+            slur.m_nPlacement = 1;
+        else if (value == "below")
+            slur.m_nPlacement = 2;
+    }
+}
+
+void CMusicXMLImport::Import_measure_note_notations_technical(CQNXmlElement* element, SXmlNoteData& data)
+{
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (IsName(child, "string"))
+            data.m_nString = ElementValue(child);
+        else if (IsName(child, "fret"))
+            data.m_nFret = std::clamp(ElementValue(child), 0, CTabulatureNoteChunk::kMaxFret);
+    }
+}
+
+void CMusicXMLImport::Import_measure_note_notations_articulations(CQNXmlElement* element, SXmlNoteData& data)
+{
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (IsName(child, "accent"))
+            Import_measure_note_notations_articulations_accent(child, data);
+        else if (IsName(child, "strong-accent"))
+            Import_measure_note_notations_articulations_strongaccent(child, data);
+        else if (IsName(child, "staccato"))
+            Import_measure_note_notations_articulations_staccato(child, data);
+        else if (IsName(child, "tenuto"))
+            Import_measure_note_notations_articulations_tenuto(child, data);
+    }
+}
+
+void CMusicXMLImport::Import_measure_note_notations_articulations_accent(CQNXmlElement* element,
+                                                                        SXmlNoteData& data)
+{
+    data.m_nAccent = ArticulationMark(element);
+}
+
+void CMusicXMLImport::Import_measure_note_notations_articulations_strongaccent(CQNXmlElement* element,
+                                                                              SXmlNoteData& data)
+{
+    data.m_nStrongAccent = ArticulationMark(element);
+}
+
+void CMusicXMLImport::Import_measure_note_notations_articulations_staccato(CQNXmlElement* element,
+                                                                          SXmlNoteData& data)
+{
+    data.m_nStaccato = ArticulationMark(element);
+}
+
+void CMusicXMLImport::Import_measure_note_notations_articulations_tenuto(CQNXmlElement* element,
+                                                                        SXmlNoteData& data)
+{
+    data.m_nTenuto = ArticulationMark(element);
+}
+
+bool CMusicXMLImport::CreateTie(CNoteChunk* note)
+{
+    if (note == nullptr)
+        return false;
+    const auto start = std::find_if(m_tieStarts.begin(), m_tieStarts.end(), [note](const CNoteChunk* candidate) {
+        return candidate != note && candidate->GetPitch() == note->GetPitch() &&
+               candidate->GetStaff() == note->GetStaff();
+    });
+    if (start == m_tieStarts.end())
+        return false;
+    CNoteChunk* first = *start;
+    m_tieStarts.erase(std::remove(m_tieStarts.begin(), m_tieStarts.end(), first), m_tieStarts.end());
+    first->TieWith(m_pOperator, note, false);
+    return true;
+}
+
+bool CMusicXMLImport::CreateSlurs(SXmlNoteData& data, CStemChunk* stem)
+{
+    if (stem == nullptr || stem->GetVe() == nullptr || stem->GetVe()->GetMeasure() == nullptr)
+        return false;
+    CMeasure* stemMeasure = stem->GetVe()->GetMeasure();
+    const int position = stem->GetLogicalPos();
+    bool made = false;
+    for (int i = 0; i < kSlotCount; ++i) {
+        SSlurSlot& slot = m_slurSlots[i];
+        switch (data.m_slurs[i].m_nType) {
+        case 1:
+            slot.m_nVoice = stem->GetVoice();
+            slot.m_pMeasure = stemMeasure;
+            slot.m_nPosition = ClampPlace(static_cast<long long>(position) - 1);
+            slot.m_nPlacement = data.m_slurs[i].m_nPlacement;
+            break;
+        case 2: {
+            if (slot.m_pMeasure == nullptr)
+                break;
+            // The slur stays in the staff it started in: walk the stem's
+            // system to the measure of that staff.
+            const int target = StaffOrder(slot.m_pMeasure);
+            CMeasure* end = stemMeasure;
+            for (int steps = 0; end != nullptr && end->GetStaff() != slot.m_pMeasure->GetStaff(); ++steps) {
+                if (steps > kMaxStaves) {
+                    end = nullptr;
+                    break;
+                }
+                end = StaffOrder(end) >= target ? end->GetUpMeasure(false) : end->GetDownMeasure(false);
+            }
+            const int endPosition = ClampPlace(static_cast<long long>(position) + 1);
+            if (end != nullptr && IsPlaceAfter(end, endPosition, slot.m_pMeasure, slot.m_nPosition)) {
+                CSlurChunkData* slur =
+                    CSlurChunkData::Create(m_pOperator, slot.m_pMeasure, slot.m_nPosition, end, endPosition);
+                if (slur != nullptr) {
+                    slur->SetVoiceDirect(slot.m_nVoice);
+                    slur->GetPositionFromStems(m_pOperator, slot.m_nPlacement == 2);
+                    m_slurs.push_back(slur);
+                    made = true;
+                }
+            }
+            slot = SSlurSlot();
+            break;
+        }
+        case 3:
+            if (slot.m_pMeasure != nullptr && stem->GetVoice() != slot.m_nVoice)
+                slot.m_nVoice = -1;
+            break;
+        default:
+            break;
+        }
+    }
+    return made;
+}
+
+bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex, int measureIndex, long long& time,
+                                          CDurationChunk*& lastStem)
+{
+    SXmlPart* part = GetXmlPart(partIndex);
+    if (part == nullptr)
+        return false;
+    SStaffEntry* firstEntry = GetStaff(part, 0);
+    if (firstEntry == nullptr || firstEntry->m_pStaff == nullptr || !HasChildren(element))
+        return false;
+    CStaff* currentStaff = firstEntry->m_pStaff;
+
+    SXmlNoteData data;
+    SXmlNoteValues note;
+    for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        const CString& name = child->m_strName;
+        if (name == "chord") {
+            note.m_bChord = true;
+        } else if (name == "rest") {
+            note.m_bRest = true;
+        } else if (name == "duration") {
+            note.m_nDuration = ElementValue(child);
+        } else if (name == "voice") {
+            note.m_nVoice = std::clamp(ElementValue(child), -kMaxVoiceNumber, kMaxVoiceNumber);
+        } else if (name == "staff") {
+            note.m_nStaffNumber = std::max(1, ElementValue(child));
+            SStaffEntry* entry = GetStaff(part, note.m_nStaffNumber - 1);
+            if (entry == nullptr || entry->m_pStaff == nullptr)
+                return false;
+            currentStaff = entry->m_pStaff;
+        } else if (name == "type") {
+            note.m_nValue = NoteValueForType(child->m_strText);
+        } else if (name == "dot") {
+            note.m_nDots = std::min(note.m_nDots + 1, CDurationChunk::kMaxDots);
+        } else if (name == "pitch") {
+            Import_measure_note_pitch(child, note.m_nStep, note.m_nOctave);
+        } else if (name == "unpitched") {
+            Import_measure_note_unpitched(child, note.m_nStep, note.m_nOctave);
+        } else if (name == "grace") {
+            note.m_bGrace = true;
+            CString slash;
+            note.m_nGraceKind =
+                child->Attribute("slash", slash) && slash == "yes" ? kGraceAcciaccatura : kGraceAppoggiatura;
+        } else if (name == "stem") {
+            if (child->m_strText == "up")
+                note.m_nStemDirection = -1;
+            else if (child->m_strText == "down")
+                note.m_nStemDirection = 1;
+        } else if (name == "accidental") {
+            Import_measure_note_accidental(child, note.m_nAccidental);
+        } else if (name == "beam") {
+            Import_measure_note_beam(child, note.m_bGrace ? note.m_nVoice + kGraceBeamKey : note.m_nVoice,
+                                     currentStaff, note.m_pBeam, note.m_nHook);
+        } else if (name == "notations") {
+            Import_measure_note_notations(child, data);
+        } else if (name == "time-modification") {
+            Import_measure_note_timemodification(child, data);
+        } else if (name == "tie") {
+            CString type;
+            if (child->Attribute("type", type)) {
+                if (type == "start")
+                    note.m_bTieStart = true;
+                else if (type == "stop")
+                    note.m_bTieStop = true;
+            }
+        } else if (name == "instrument") {
+            child->Attribute("id", note.m_strInstrument);
+        }
+    }
+    if (note.m_nValue == 0)
+        CalculateDuration(static_cast<double>(note.m_nDuration) / std::max(1, m_nDivisions), note.m_nValue,
+                          note.m_nDots);
+    const bool advances = !note.m_bChord && !note.m_bGrace;
+
+    // A chord note takes the beam of the stem it joins; a beam in another
+    // staff carries the note there with a cross-staff selector.
+    if (note.m_bChord && lastStem != nullptr)
+        note.m_pBeam = lastStem->GetBeam();
+    int selector = kSelectorOwn;
+    CStaff* beamStaff = note.m_pBeam != nullptr ? note.m_pBeam->GetStaff() : nullptr;
+    if (beamStaff != nullptr && beamStaff != currentStaff) {
+        selector = currentStaff->GetIndex() < beamStaff->GetIndex() ? kSelectorAbove : kSelectorBelow;
+        currentStaff = beamStaff;
+    }
+    CMeasure* measure = currentStaff->GetMeasure(measureIndex);
+
+    // The vertical event.
+    const int place = NotePlace(time);
+    CVerticalEventChunk* event = nullptr;
+    if (measure == nullptr) {
+        event = nullptr;
+    } else if (note.m_bChord && lastStem != nullptr && lastStem->GetVe() != nullptr &&
+               lastStem->GetVe()->GetMeasure() != nullptr) {
+        // A further note of a chord stands in the event of its stem.
+        event = lastStem->GetVe();
+        if (!note.m_bGrace)
+            m_nGraceCount = 0;
+    } else if (note.m_bGrace) {
+        // Grace events count up from the start of the note's time, each
+        // one before the note's own event; a grace note past that room (or
+        // past the bound of one run) is dropped.
+        const int g = m_nGraceCount;
+        const long long gracePlace = static_cast<long long>(place) - (static_cast<long long>(m_nTicks) - g - 2);
+        if (g < kMaxGraceNotes && gracePlace >= 0 && gracePlace < place) {
+            ++m_nGraceCount;
+            event = CVerticalEventChunk::Create(m_pOperator, measure, static_cast<int>(gracePlace));
+            if (event != nullptr)
+                event->SetGraceTypeDirect(note.m_nGraceKind);
+        }
+    } else {
+        m_nGraceCount = 0;
+        event = measure->FindVEforLogical(place, true, false);
+        if (event == nullptr)
+            event = CVerticalEventChunk::Create(m_pOperator, measure, place);
+    }
+    if (event == nullptr) {
+        if (advances)
+            time = MoveTime(time, note.m_nDuration);
+        return true;
+    }
+
+    const int slot = event->CanAddVoice(note.m_nVoice - 1) ? note.m_nVoice - 1 : event->FindFreeVoice();
+    if (note.m_bRest) {
+        if (slot != -1) {
+            CRestChunk* made =
+                CRestChunk::Create(m_pOperator, event, slot, static_cast<ENF_DURATION>(note.m_nValue));
+            if (made != nullptr)
+                made->SetNumDotsDirect(note.m_nDots);
+        }
+    } else {
+        ImportNoteOnStem(part, note, currentStaff, measure, event, slot, selector, data, lastStem);
+    }
+
+    // Tuplets (open per measure) and the dynamics written in the note.
+    const int eventPosition = event->GetLogicalPos();
+    if ((data.m_nActualNotes != 1 || data.m_nNormalNotes != 1) && data.m_bTuplet != 0) {
+        const int n = data.m_nTupletNumber;
+        const auto open = m_openTuplets.find(n);
+        const int after = ClampPlace(static_cast<long long>(eventPosition) + 1);
+        if (open != m_openTuplets.end()) {
+            CLongChunkEnd* begin = open->second->GetBeginChunk();
+            CLongChunkEnd* end = open->second->GetEndChunk();
+            if (end != nullptr && (begin == nullptr || after > begin->GetLogicalPos()))
+                end->MoveTo(m_pOperator, after);
+        } else {
+            CTupletChunkData* tuplet = CTupletChunkData::Create(
+                m_pOperator, measure, ClampPlace(static_cast<long long>(eventPosition) - 1), measure, after);
+            if (tuplet != nullptr) {
+                tuplet->SetData(data.m_nActualNotes, data.m_nNormalNotes,
+                                CTupletChunkData::GetStringFor(data.m_nNormalNotes, data.m_nActualNotes));
+                m_openTuplets[n] = tuplet;
+            }
+        }
+        if (data.m_bTupletStop != 0)
+            m_openTuplets.erase(n);
+    }
+    for (CQNXmlElement* dynamics : data.m_dynamics)
+        Import__dynamic(dynamics, event->GetMeasure(), ClampPlace(static_cast<long long>(eventPosition) - 1));
+
+    if (advances)
+        time = MoveTime(time, note.m_nDuration);
+    return true;
+}
+
+void CMusicXMLImport::ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& values, CStaff* currentStaff,
+                                       CMeasure* measure, CVerticalEventChunk* event, int slot, int selector,
+                                       SXmlNoteData& data, CDurationChunk*& lastStem)
+{
+    CDurationChunk* stem = lastStem;
+    if (!(values.m_bChord && lastStem != nullptr) && slot != -1) {
+        const bool tablature = measure->IsTabulatureMeasure();
+        const auto value = static_cast<ENF_DURATION>(values.m_nValue);
+        CDurationChunk* made = tablature ? CTabulatureStemChunk::Create(m_pOperator, event, slot, value)
+                                         : CStemChunk::Create(m_pOperator, event, slot, value);
+        const uint32_t wanted = tablature ? CTabulatureStemChunk::kType : CStemChunk::kType;
+        if (made != nullptr && made->GetType() == wanted) {
+            if (!tablature)
+                SetupNewStem(static_cast<CStemChunk*>(made), values, data);
+            made->SetNumDotsDirect(values.m_nDots);
+            if (values.m_nHook == 1)
+                made->SetParamDirect(kStemParamPartialBeam, 1);
+            else if (values.m_nHook == -1)
+                made->SetParamDirect(kStemParamPartialBeam, 0);
+            if (values.m_pBeam != nullptr) {
+                values.m_pBeam->Associate(m_pOperator, made);
+                values.m_pBeam->GetPitchesFromStems(m_pOperator);
+            }
+            lastStem = made;
+            stem = made;
+        }
+    }
+    if (stem == nullptr || stem->GetVe() == nullptr || stem->GetVe()->GetMeasure() == nullptr)
+        return;
+
+    if (stem->GetType() == CTabulatureStemChunk::kType) {
+        const int lines = std::max(1, measure->GetRealNumStaffLines());
+        const int string = std::clamp(data.m_nString, 1, lines);
+        CTabulatureNoteChunk* note =
+            CTabulatureNoteChunk::CreateOnLine(m_pOperator, static_cast<CTabulatureStemChunk*>(stem), lines - string);
+        if (note != nullptr)
+            note->SetParam(m_pOperator, kNoteParamFret, data.m_nFret);
+        return;
+    }
+    if (stem->GetType() != CStemChunk::kType)
+        return;
+    auto* ordinary = static_cast<CStemChunk*>(stem);
+
+    CMeasure* noteMeasure = ChooseNoteMeasure(stem->GetVe()->GetMeasure(), currentStaff, measure, selector);
+    bool percussion = false;
+    const int pitch =
+        ImportNotePitch(part, values, noteMeasure, measure, noteMeasure->GetSystem() != nullptr
+                                                               ? noteMeasure->GetSystem()->GetPosition()
+                                                               : -1,
+                        stem->GetVe()->GetLogicalPos(), selector, percussion);
+    if (!percussion && !values.m_strInstrument.IsEmpty()) {
+        // The note's instrument plays its voice slot, once per staff entry.
+        const auto instrument = part->m_instruments.find(values.m_strInstrument);
+        const int voiceSlot = stem->GetVoice();
+        SStaffEntry* entry = GetStaff(part, values.m_nStaffNumber - 1);
+        if (instrument != part->m_instruments.end() && entry != nullptr && voiceSlot >= 0 &&
+            voiceSlot < CVerticalEventChunk::kVoices && entry->m_nInstrumentReplaced[voiceSlot] == 0) {
+            ReplaceMidiInstrument(currentStaff, voiceSlot, instrument->second);
+            entry->m_nInstrumentReplaced[voiceSlot] = 1;
+        }
+    }
+
+    CNoteChunk* note = CNoteChunk::Create(m_pOperator, ordinary, pitch);
+    if (note == nullptr)
+        return;
+    note->SetAccidentalDirect(static_cast<unsigned char>(values.m_nAccidental));
+    if (values.m_bTieStop)
+        CreateTie(note);
+    if (values.m_bTieStart)
+        m_tieStarts.push_back(note);
+    CreateSlurs(data, ordinary);
+    if (ordinary->GetBeam() != nullptr)
+        ordinary->GetBeam()->GetPitchesFromStems(m_pOperator);
+}
+
+void CMusicXMLImport::SetupNewStem(CStemChunk* stem, const SXmlNoteValues& values, const SXmlNoteData& data)
+{
+    if (values.m_nStemDirection != 0) {
+        int height = std::abs(stem->GetHeight());
+        if (values.m_bGrace)
+            height /= 2;
+        stem->SetHeight(m_pOperator, values.m_nStemDirection > 0 ? -height : height);
+    }
+    stem->ManageNoteSides();
+    if (data.m_nStaccato != 0 || data.m_nAccent != 0 || data.m_nStrongAccent != 0 || data.m_nTenuto != 0) {
+        CStemArticulation set = stem->GetArticulation();
+        ApplyMark(set, CStemArticulation::kStaccato, data.m_nStaccato);
+        ApplyMark(set, CStemArticulation::kAccent, data.m_nAccent);
+        ApplyMark(set, CStemArticulation::kSoftAccent, data.m_nStrongAccent);
+        ApplyMark(set, CStemArticulation::kTenuto, data.m_nTenuto);
+        stem->SetArticulation(m_pOperator, set);
+    }
+}
+
+CMeasure* CMusicXMLImport::ChooseNoteMeasure(CMeasure* stemMeasure, CStaff* currentStaff, CMeasure* measure,
+                                             int& selector)
+{
+    // The note's own measure: the current one, or its neighbour that a
+    // cross-staff beam names (the current one when there is none).
+    CMeasure* own = selector == kSelectorAbove   ? measure->GetUpMeasure(false)
+                    : selector == kSelectorBelow ? measure->GetDownMeasure(false)
+                                                 : measure;
+    if (own == nullptr) {
+        own = measure;
+        selector = kSelectorOwn;
+    }
+    if (stemMeasure->GetStaff() == currentStaff)
+        return own;
+    // A chord note in another staff than the stem it joins: the selector
+    // tells where its own staff lies from the stem's.  A staff that is not
+    // next to the stem's cannot be reached from it: the note is then
+    // spelled in the stem's own staff.
+    if (own == stemMeasure->GetUpMeasure(false)) {
+        selector = kSelectorAbove;
+        return own;
+    }
+    if (own == stemMeasure->GetDownMeasure(false)) {
+        selector = kSelectorBelow;
+        return own;
+    }
+    selector = kSelectorOwn;
+    return stemMeasure;
+}
+
+int CMusicXMLImport::ImportNotePitch(SXmlPart* part, const SXmlNoteValues& values, CMeasure* noteMeasure,
+                                     CMeasure* measure, int measureIndex, int position, int selector,
+                                     bool& percussion)
+{
+    CClefChunk* clef = ClefInForce(noteMeasure, measureIndex, position);
+    percussion = clef != nullptr && clef->GetClefType() == kClefPercussion;
+    if (clef == nullptr)
+        return 0x8000 | kSelectorOwn;
+    if (!percussion)
+        return clef->GetStaffPitchForLetterPitch(values.m_nStep, values.m_nOctave + 1) | selector;
+
+    const int lines = measure->GetRealNumStaffLines();
+    const int pitch = GetPitchForPercussionLetterOctave(lines, values.m_nStep, values.m_nOctave) | kSelectorOwn;
+    if (!values.m_strInstrument.IsEmpty()) {
+        // An instrument without an unpitched number is remembered as none
+        // and teaches the drum set nothing.
+        const auto unpitched = part->m_unpitched.emplace(values.m_strInstrument, 0).first;
+        const int midi = std::min(unpitched->second, 128) - 1;
+        CStaff* drumStaff = noteMeasure->GetStaff();
+        if (midi >= 0 && drumStaff != nullptr && drumStaff->GetDrumSet().GetMidiPitch(lines, pitch) != midi) {
+            CDrumSet drums = drumStaff->GetDrumSet();
+            drums.SetMidiPitchForStaffPitch(lines, pitch, midi);
+            drumStaff->SetDrumSet(m_pOperator, drums);
+        }
+    }
+    return pitch;
+}
+
+CClefChunk* CMusicXMLImport::ClefInForce(CMeasure* measure, int measureIndex, int position)
+{
+    if (CClefChunk* clef = measure->GetClefForPos(position))
+        return clef;
+    // Measures made during the import learn the clef carried into them only
+    // when the layout is set up afterwards: until then the clef comes from
+    // the nearest earlier measure of the staff that holds one.  Each staff
+    // remembers how far back it was searched, so every measure is searched
+    // once.
+    CStaff* staff = measure->GetStaff();
+    if (staff == nullptr || measureIndex <= 0)
+        return nullptr;
+    auto search = m_clefSearch.try_emplace(staff, -1, -1).first;
+    int& searched = search->second.first;
+    int& found = search->second.second;
+    if (measureIndex - 1 < searched) {
+        // An earlier measure than the ones searched: a walk of its own.
+        for (int i = measureIndex - 1; i >= 0; --i) {
+            CMeasure* earlier = staff->GetMeasure(i);
+            CClefChunk* clef = earlier != nullptr ? earlier->GetClefForPos(std::numeric_limits<int>::max()) : nullptr;
+            if (clef != nullptr)
+                return clef;
+        }
+        return nullptr;
+    }
+    for (int i = measureIndex - 1; i > searched; --i) {
+        CMeasure* earlier = staff->GetMeasure(i);
+        if (earlier != nullptr && earlier->GetClefForPos(std::numeric_limits<int>::max()) != nullptr) {
+            found = i;
+            break;
+        }
+    }
+    searched = measureIndex - 1;
+    CMeasure* holder = found >= 0 ? staff->GetMeasure(found) : nullptr;
+    return holder != nullptr ? holder->GetClefForPos(std::numeric_limits<int>::max()) : nullptr;
+}
+
+} // namespace qn
