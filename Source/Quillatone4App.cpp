@@ -1,7 +1,7 @@
 #include "Quillatone4App.h"
 
 #include "MainFrm.h"
-#include "ProgramCommandLine.h"
+#include "Mac/MacMFC/Core/ProgramCommandLine.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacOthers/System/MacPlatformGlue.h"

@@ -1,4 +1,4 @@
-#include "Logging.h"
+#include "Mac/MacMFC/Core/Logging.h"
 #include "Quillatone4App.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"

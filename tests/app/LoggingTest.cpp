@@ -1,7 +1,7 @@
 // The log: the destinations the command line chooses, the file started
 // afresh at every start, files that are not regular never written through,
 // and the verbose levels.
-#include "Logging.h"
+#include "Mac/MacMFC/Core/Logging.h"
 
 #include "TestSupport.h"
 #include "Mac/MacMFC/Core/Utilities.h"

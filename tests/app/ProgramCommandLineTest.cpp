@@ -1,6 +1,6 @@
 // The command line: plain arguments are documents in their order; switches,
 // with or without a value, are never taken for files.
-#include "ProgramCommandLine.h"
+#include "Mac/MacMFC/Core/ProgramCommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
 #include "IO/QNXmlDocument.h"
-#include "Logging.h"
+#include "Mac/MacMFC/Core/Logging.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"

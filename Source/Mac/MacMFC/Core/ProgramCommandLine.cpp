@@ -1,4 +1,4 @@
-#include "ProgramCommandLine.h"
+#include "Mac/MacMFC/Core/ProgramCommandLine.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "Logging.h"
+#include "Mac/MacMFC/Core/Logging.h"
 
-#include "ProgramCommandLine.h"
+#include "Mac/MacMFC/Core/ProgramCommandLine.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 
 #include <QtCore/QDir>
