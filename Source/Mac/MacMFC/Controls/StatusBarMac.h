@@ -18,7 +18,7 @@ class CStatusBarMac : public QWidget, public CWnd
 {
     Q_OBJECT
 public:
-    static constexpr int kPaneCount = 1;
+    static constexpr int kPaneCount = 10;
 
     // No panes until Create.
     CStatusBarMac();
