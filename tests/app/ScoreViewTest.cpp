@@ -4,6 +4,7 @@
 // recording drawing context.
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Drawing/ScoreDCTestSupport.h"
+#include "../score/Structure/AssociatedImageTestSupport.h"
 #include "AppTestSupport.h"
 #include "TestSupport.h"
 
@@ -23,12 +24,14 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "UI/EMFSplitter.h"
+#include "UI/ZoomWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QPushButton>
 
@@ -754,6 +757,88 @@ TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
     calls = TakeStandInCalls();
     EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(0, false)");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "CStatusBarMac::EnableItems(false)"), calls.end());
+}
+
+TEST_F(ScoreViewTest, AScoreWithPageImagesArrangesThePanesByTheSetting)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    const std::string image = test::Utf8(m_dir.filePath("page.tif"));
+    ASSERT_TRUE(test::WriteScanTiff(image, {test::ScanPage{64, 64, 8, 8, 16, 16}}));
+    m_doc->GetScore()->AssociateImage(0, 0, image.c_str(), 1);
+    ASSERT_TRUE(m_doc->GetScore()->ValidateImages());
+
+    TwoPanes panes(first, second, 0);
+    const struct { int setting; const char* call; } cases[] = {
+        {0, "CEMFSplitter::ShowNormalizet2Views"},
+        {1, "CEMFSplitter::ShowTiffOnly"},
+        {2, "CEMFSplitter::CloseTopView"},
+        {3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        App()->SetPropertyValue_int(CQuillatone4View::kViewPanesSetting, c.setting);
+        TakeStandInCalls();
+        second->OnInitialUpdate();
+        std::vector<std::string> calls = TakeStandInCalls();
+        std::vector<std::string> arranged;
+        for (const std::string& call : calls)
+            if (call.rfind("CEMFSplitter::", 0) == 0)
+                arranged.push_back(call);
+        EXPECT_EQ(arranged, c.call != nullptr ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+        // Both panes rebuild their zoomed page images.
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::RecreateZoomedImages"), 2);
+    }
+}
+
+TEST_F(ScoreViewTest, TimersGoToTheirOwners)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    TakeStandInCalls();
+    view->OnTimer(CQuillatone4View::kTextEditorTimer);
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(3)"});
+    for (unsigned int id : {2u, 4u, 7u}) {
+        view->OnTimer(id);
+        EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(" + std::to_string(id) + ")"});
+    }
+    // The first-display timer waits for the document to be ready.
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CQuillatone4View::FirstDisplayPrompts"});
+}
+
+TEST_F(ScoreViewTest, MenuShortcutsWaitOnlyWhileTextIsTyped)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWidget* widget = view->GetSafeHwnd();
+    ASSERT_NE(widget, nullptr);
+    // No text editor yet: a shortcut stays a shortcut; copy, paste and cut
+    // always do.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL + Qt::Key_B), QKeySequence(QKeySequence::Copy)}) {
+        QKeyEvent event(QEvent::ShortcutOverride, keys[0] & ~Qt::KeyboardModifierMask,
+                        Qt::KeyboardModifiers(keys[0] & Qt::KeyboardModifierMask));
+        event.ignore();
+        QCoreApplication::sendEvent(widget, &event);
+        EXPECT_FALSE(event.isAccepted());
+    }
+}
+
+TEST_F(ScoreViewTest, AClosedViewLeavesTheMagnifier)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(theZoomWnd, nullptr);
+    QWidget* widget = view->GetSafeHwnd();
+    ASSERT_FALSE(theZoomWnd->GetServers().empty());
+    EXPECT_EQ(theZoomWnd->GetServers().front(), widget) << "the active image source";
+    const std::size_t sources = theZoomWnd->GetServers().size();
+    App()->CloseAllDocuments(1);
+    m_doc = nullptr;
+    EXPECT_EQ(theZoomWnd->GetServers().size(), sources - 1);
+    EXPECT_EQ(std::count(theZoomWnd->GetServers().begin(), theZoomWnd->GetServers().end(), widget), 0);
 }
 
 TEST(ScoreViewPageFormat, ACutKeepsWholeCharactersAndTheConversions)
