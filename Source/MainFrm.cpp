@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
+#include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
@@ -18,9 +19,12 @@
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QLineEdit>
+#include <QtCore/QTimer>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
+
+#include <algorithm>
 
 namespace qn {
 
@@ -65,12 +69,24 @@ constexpr unsigned int kPageBits[] = {1, 2, 4, 8, 16, 32};
 // The main frame whose status bar shows the prompts of hovered commands.
 CMainFrame* g_promptFrame = nullptr;
 
+// Each main frame's connection to its area's activations.
+std::map<const CMainFrame*, QMetaObject::Connection>& ActivationConnections()
+{
+    static std::map<const CMainFrame*, QMetaObject::Connection> connections;
+    return connections;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
+    // The area may outlive this frame while its sub-windows go.
+    if (auto found = ActivationConnections().find(this); found != ActivationConnections().end()) {
+        QObject::disconnect(found->second);
+        ActivationConnections().erase(found);
+    }
     if (g_promptFrame == this) {
         g_promptFrame = nullptr;
         SetCommandPromptHook(nullptr);
@@ -104,8 +120,22 @@ bool CMainFrame::LoadFrame()
     window->setAcceptDrops(true);
     m_pArea->setActivationOrder(QMdiArea::StackingOrder);
     AttachFrameWidgets(window, m_pArea);
-    QObject::connect(m_pArea, &QMdiArea::subWindowActivated,
-                     [this](QMdiSubWindow* subWindow) { OnSubWindowActivated(subWindow); });
+    // A sub-window that leaves without the area reporting an activation
+    // (its frame destroyed it) may have been the last one.
+    auto* removals = new LambdaEventFilter(m_pArea->viewport());
+    removals->RegisterLambdaFilterImpl(QEvent::ChildRemoved, [this](QObject*, QEvent*) {
+        QTimer::singleShot(0, m_pArea, [this] {
+            if (ActivationConnections().count(this) != 0 && m_pArea->subWindowList().isEmpty() &&
+                m_nMenuBarId != kMainMenuBar) {
+                ShowNoDocumentPages();
+                SetMenuBar(kMainMenuBar);
+            }
+        });
+        return false;
+    });
+    m_pArea->viewport()->installEventFilter(removals);
+    ActivationConnections()[this] = QObject::connect(
+        m_pArea, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* subWindow) { OnSubWindowActivated(subWindow); });
 
     CString title;
     title.LoadStringA(128);
@@ -178,7 +208,11 @@ void CMainFrame::OnPaletteSelectorPage(unsigned int nID)
 
 void CMainFrame::OnSubWindowActivated(QWidget* subWindow)
 {
-    const QList<QMdiSubWindow*> history = m_pArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    // Sub-windows whose frame has already let go of them are leaving.
+    QList<QMdiSubWindow*> history = m_pArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    history.erase(std::remove_if(history.begin(), history.end(),
+                                 [](QMdiSubWindow* sub) { return GetChildBy(sub) == nullptr; }),
+                  history.end());
     // The main window only lost the focus: nothing changes.
     if (subWindow == nullptr && !history.isEmpty())
         return;

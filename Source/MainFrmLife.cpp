@@ -1,6 +1,7 @@
 // The main window's menu bars, geometry, closing and dropped files, and the
 // state report a test run asks for.
 #include "MainFrm.h"
+#include "Quillatone4App.h"
 
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -29,6 +30,15 @@ namespace {
 bool IsFileDrop(const QDropEvent* event)
 {
     return event->proposedAction() == Qt::CopyAction && event->mimeData() != nullptr && event->mimeData()->hasUrls();
+}
+
+// The application's settings: the global owner, or the application object
+// before start-up has filled the slot.
+IPropertiesOwner* Settings()
+{
+    if (IPropertiesOwner* owner = CGProperties::getInstance())
+        return owner;
+    return CQuillatone4App::GetInstance();
 }
 
 } // namespace
@@ -61,7 +71,7 @@ void CMainFrame::RestoreGeometry()
     QWidget* window = GetSafeHwnd();
     if (window == nullptr)
         return;
-    IPropertiesOwner* settings = CGProperties::getInstance();
+    IPropertiesOwner* settings = Settings();
     const bool restored = settings != nullptr && SetGeometry(settings->GetHiddenPropertyValue_binary(kIdWindowGeometry)) != 0;
     if (restored)
         window->show();
@@ -71,7 +81,7 @@ void CMainFrame::RestoreGeometry()
 
 void CMainFrame::SaveGeometry()
 {
-    if (IPropertiesOwner* settings = CGProperties::getInstance(); settings != nullptr && GetSafeHwnd() != nullptr)
+    if (IPropertiesOwner* settings = Settings(); settings != nullptr && GetSafeHwnd() != nullptr)
         settings->SetHiddenPropertyValue_binary(kIdWindowGeometry, GetGeometry());
 }
 
@@ -84,7 +94,7 @@ void CMainFrame::OnClose()
 {
     // Written before the documents are asked to close, so a user who then
     // cancels keeps them too.  The mini console is docked in the command bar.
-    if (IPropertiesOwner* settings = CGProperties::getInstance())
+    if (IPropertiesOwner* settings = Settings())
         settings->SetHiddenPropertyValue_bool(kIdMiniConsoleFloats, false);
     SaveGeometry();
     CMDIFrameWnd::OnClose();

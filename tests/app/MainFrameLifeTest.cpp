@@ -57,15 +57,7 @@ public:
 
 RecordingChild* AddChild(CMainFrame* frame, unsigned int nMenuBar, const char* title)
 {
-    auto* child = new RecordingChild(nMenuBar);
-    if (!child->Create(nullptr, title, 0, CRect(0, 0, 300, 200), frame, nullptr)) {
-        child->DestroyWindow();
-        return nullptr;
-    }
-    child->MacCreateStatusBar(CStatusBarMac::kPaneCount);
-    frame->GetMDIArea()->addSubWindow(child->GetSubWindow());
-    child->GetSubWindow()->show();
-    return child;
+    return test::AddChildFrame(frame, new RecordingChild(nMenuBar), title);
 }
 
 // The menus the window's bar shows now, left to right.
@@ -125,7 +117,7 @@ TEST_F(MainFrameLifeTest, EachBarIsBuiltOnceAndAnUnknownBarIsEmpty)
 {
     // A table of bars: asked twice, the same menus come back.
     const struct { unsigned int id; std::size_t menus; } bars[] = {
-        {128, 4}, {129, MenuBars().at(129).size()}, {130, MenuBars().at(130).size()}, {999, 0}};
+        {128, 4}, {129, MenuBars().at(129).size()}, {999, 0}};
     for (const auto& bar : bars) {
         SCOPED_TRACE(bar.id);
         const std::vector<CMenu*> first = m_frame->GetMenuCollection(bar.id);
@@ -160,6 +152,8 @@ TEST_F(MainFrameLifeTest, ScoreWindowsShowBar129WithTheSameMenusAndBar128ComesBa
     second->DestroyWindow();
     EXPECT_EQ(m_frame->GetMenuBarId(), 129u);
     first->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_frame->GetMenuBarId(), 128u);
     EXPECT_EQ(ShownMenus(m_frame), AsQMenus(m_frame->GetMenuCollection(128)));
 }

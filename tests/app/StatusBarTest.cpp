@@ -234,8 +234,9 @@ TEST_F(StatusBarTest, PageAndPositionClicksAskGoToForTheirChoice)
         const int before = goTos;
         static_cast<QToolButton*>(bar->GetPaneWidget(click.pane))->click();
         EXPECT_EQ(App()->GetModeWord() & 0x300u, click.bits);
-        if (goTo != nullptr)
+        if (goTo != nullptr) {
             EXPECT_EQ(goTos - before, click.bits != 0 ? 1 : 0);
+        }
     }
     // A pending request is ORed, not replaced.
     App()->ClearModeBits(0x300);
