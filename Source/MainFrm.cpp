@@ -123,9 +123,11 @@ bool CMainFrame::LoadFrame()
     // A sub-window that leaves without the area reporting an activation
     // (its frame destroyed it) may have been the last one.
     auto* removals = new LambdaEventFilter(m_pArea->viewport());
-    removals->RegisterLambdaFilterImpl(QEvent::ChildRemoved, [this](QObject*, QEvent*) {
-        QTimer::singleShot(0, m_pArea, [this] {
-            if (ActivationConnections().count(this) != 0 && m_pArea->subWindowList().isEmpty() &&
+    QMdiArea* area = m_pArea;
+    removals->RegisterLambdaFilterImpl(QEvent::ChildRemoved, [this, area](QObject*, QEvent*) {
+        QTimer::singleShot(0, area, [this, area] {
+            // This frame may have gone before its area.
+            if (ActivationConnections().count(this) != 0 && area->subWindowList().isEmpty() &&
                 m_nMenuBarId != kMainMenuBar) {
                 ShowNoDocumentPages();
                 SetMenuBar(kMainMenuBar);
