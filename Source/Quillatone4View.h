@@ -1,19 +1,174 @@
-// The score view.  So far the least of it: a view of a score document that
-// draws nothing; the application tells it apart from the other views.
+// The score view: the page view of a score document.  It shows the laid-out
+// pages of the document's score (or, as the image pane of a split editor
+// frame, the scanned page images), draws a ruler along its top and its left
+// edge, hands painting to its editing context (qn::CScoreContext), keeps its
+// context and the other pane in step with zoom and scrolling, steps from
+// page to page and writes the page, paper-size and zoom texts into its
+// frame's status bar.
 #pragma once
 
-#include "Mac/MacMFC/Document/View.h"
+#include "Mac/MacMFC/Core/String.h"
+#include "UI/QNRuler.h"
+#include "UI/ScrollZoomView.h"
+
+#include <memory>
+
+class QWidget;
 
 namespace qn {
 
+class CCmdUI;
+class CDrumPatternBanner;
+class CEMFSplitter;
+class CPlayHighlight;
+class CPointEx;
 class CQuillatone4Doc;
+class CScore;
+class CScoreContext;
+class CStatusBarMac;
 
-class CQuillatone4View : public CView
+class CQuillatone4View : public CScrollZoomView
 {
     DECLARE_DYNCREATE(CQuillatone4View)
 public:
+    // Timers of the view's window (one identifier space with its context's).
+    static constexpr unsigned int kAutoSaveTimer = 1;
+    static constexpr unsigned int kTextEditorTimer = 3;
+    static constexpr unsigned int kFirstDisplayTimer = 5;
+    static constexpr unsigned int kBusyRepaintTimer = 6;
+    // Update hints.
+    static constexpr long long kHintRefresh = 0;
+    static constexpr long long kHintPlayHighlight = 1;
+    static constexpr long long kHintZoomedImages = 3;
+    static constexpr long long kHintTempoRectangles = 14;
+    // Status-bar panes the view writes, and their sizes.
+    static constexpr int kStatusPanes = 10;
+    static constexpr int kPanePage = 1;
+    static constexpr int kPanePosition = 2;
+    static constexpr int kPaneSize = 3;
+    static constexpr int kPaneZoom = 9;
+    // Page-step commands.
+    static constexpr unsigned int kNextPageCommand = 32808;
+    static constexpr unsigned int kPrevPageCommand = 32807;
+    // The background and its colour.
+    static constexpr unsigned int kBackgroundColour = 0xCCCCCC;
+    static constexpr unsigned int kPleaseWaitString = 63056;
+    static constexpr unsigned int kPageFormatString = 24695;
+    // Settings: page units (0 inches, 1 centimetres), the panes of a score
+    // with page images (0 both, 1 images only, 2 score only), the voice
+    // buttons.
+    static constexpr unsigned int kPageUnitsSetting = 48;
+    static constexpr unsigned int kViewPanesSetting = 8373;
+
+    CQuillatone4View();
+    ~CQuillatone4View() override;
+
     CQuillatone4Doc* GetDocument() const;
+    CScore* GetScore() const;
+    CScoreContext* GetScoreContext() const { return m_pScoreContext.get(); }
+
+    // Panes: written by the splitter.  Count 2 and index 0 is the image
+    // pane.
+    int GetPaneIndex() const { return m_nPaneIndex; }
+    int GetPaneCount() const { return m_nPaneCount; }
+    void SetPane(int index, int count)
+    {
+        m_nPaneIndex = index;
+        m_nPaneCount = count;
+    }
+    // Becomes a pane of the splitter (and numbers its panes) or leaves it.
+    void JoinSplitter(CEMFSplitter* splitter);
+    void LeaveSplitter();
+    bool IsImagePane() const { return m_nPaneCount == 2 && m_nPaneIndex == 0; }
+    // The splitter the view is a pane of, or null.
+    CEMFSplitter* GetSplitter() const;
+    // The other pane of two, or the view itself.
+    CQuillatone4View* GetOtherPane() const;
+    bool HasTwoPanes() const { return m_nPaneCount == 2; }
+    CQNRuler& GetHorizontalRuler() { return m_rulerH; }
+    CQNRuler& GetVerticalRuler() { return m_rulerV; }
+    CDrumPatternBanner* GetDrumPatternBanner() const { return m_pBanner; }
+    // The drawing context of the paint in progress, or null.
+    CDC* GetCurrentDC() const { return m_pCurrentDC; }
+    void SetSkipOverlays(bool skip) { m_bSkipOverlays = skip; }
+    bool IsScrollSyncing() const { return m_bScrollSync; }
+
+    // The frame's status bar, or null; every text the view writes goes
+    // through SetStatusText.
+    CStatusBarMac* GetStatusBar() const;
+    void SetStatusText(int pane, const CString& text);
+    // Panes 1 (" Page %d / %d") and 2 (the mouse on the current page in the
+    // page units of setting 48).
+    void StatusBarPage(int page, int count);
+    void StatusBarPosition(const CPointEx& point);
+    // The page, paper-size and zoom texts after a full update.
+    void UpdateStatusBarTexts();
+    // The page format of string 24695 cut to 31 bytes at a character
+    // boundary; the English format when the cut lost a conversion.
+    static CString PageFormat();
+    static CString CutPageFormat(const CString& translated);
+
+    void UpdateRulers();
+    bool IsUsingTextInput();
+
+    // Zoom and scrolling (the other pane follows).
+    void Zoom(double zoom, CView* pSender, tagPOINT* point) override;
+    void ZoomScroll(double zoom, CPoint point, int mode, bool passOn) override;
+    void ZoomedScroll(CPoint point, int mode, bool passOn) override;
+    CSize GetCurrentPageDimension() override;
+    CPoint GetCurrentPageOrigin(bool zoomed) override;
+    double GetUnitSizeInSsdiu() override;
+    void OnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
+    void OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
+    int OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt) override;
+
+    // Page steps.
+    void OnNextPage();
+    void OnPrevPage();
+    void OnUpdateNextPage(CCmdUI* pCmdUI);
+    void OnUpdatePrevPage(CCmdUI* pCmdUI);
+
+    // Life, drawing and update.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
+    int OnEraseBkgnd(CDC*) override { return 1; }
+    void OnTimer(unsigned int nIDEvent) override;
+    void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnClose() override;
+    int IsPrintingToPdf() override { return m_bPrintToPdf ? 1 : 0; }
+
+protected:
+    // Shows the drum-pattern banner at the top of the view.
+    void ShowDrumPatternBanner();
+
+private:
+    void DrawPage(CDC* pDC);
+    void ShowPlayHighlight(const CPlayHighlight* highlight);
+    static void NumberPanes(CEMFSplitter* splitter);
+    // Scrolls to the current page's zoomed position: vertically, then
+    // horizontally.
+    void ScrollToCurrentPage();
+    // A guarded scroll passed on to the other pane (mirror) or not.
+    void GuardedScroll(bool vertical, bool mirror, unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar);
+
+    CEMFSplitter* m_pSplitter = nullptr;
+    int m_nPaneIndex = 0;
+    int m_nPaneCount = 0;
+    bool m_bScrollSync = false;
+    CPoint m_dragAnchor{0, 0};
+    CQNRuler m_rulerH{false};
+    CQNRuler m_rulerV{true};
+    int m_nZoomImageIndex = -1;
+    bool m_bLongViewZoom = false;
+    bool m_bPrintToPdf = false;
+    bool m_bFitToPage = false;
+    std::unique_ptr<CScoreContext> m_pScoreContext;
+    bool m_bSkipOverlays = false;
+    CDC* m_pCurrentDC = nullptr;
+    CDrumPatternBanner* m_pBanner = nullptr;
 };
 
 } // namespace qn

@@ -5,9 +5,14 @@
 #include "MainFrm.h"
 #include "Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/MDIFrameWnd.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
 #include <string>
@@ -74,6 +79,21 @@ inline int DocumentCount(CDocTemplate* docTemplate)
         ++count;
     }
     return count;
+}
+
+// Makes the new child frame a shown document window of the main window, with
+// a status bar; null (and the child gone) when it cannot be created.
+template <class Child>
+Child* AddChildFrame(CMainFrame* frame, Child* child, const char* title)
+{
+    if (!child->Create(nullptr, title, 0, CRect(0, 0, 300, 200), frame, nullptr)) {
+        child->DestroyWindow();
+        return nullptr;
+    }
+    child->MacCreateStatusBar(CStatusBarMac::kPaneCount);
+    frame->GetMDIArea()->addSubWindow(child->GetSubWindow());
+    child->GetSubWindow()->show();
+    return child;
 }
 
 inline void DeleteMainWindow()

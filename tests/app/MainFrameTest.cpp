@@ -1,5 +1,6 @@
 // The main window: its area, the tabbed command bar as it stands before a
 // document is open, the mini consoles and the palette selector.
+#include "AppTestSupport.h"
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
@@ -144,15 +145,7 @@ TEST_F(MainFrameTest, SelectorPageShowsItsSymbols)
 // A child frame in the main window's area, with a status bar.
 CMDIChildWnd* AddChild(CMainFrame* frame, const char* title)
 {
-    auto* child = new CMDIChildWnd;
-    if (!child->Create(nullptr, title, 0, CRect(0, 0, 300, 200), frame, nullptr)) {
-        child->DestroyWindow();
-        return nullptr;
-    }
-    child->MacCreateStatusBar(CFrameWnd::kMessageBarID);
-    frame->GetMDIArea()->addSubWindow(child->GetSubWindow());
-    child->GetSubWindow()->show();
-    return child;
+    return test::AddChildFrame(frame, new CMDIChildWnd, title);
 }
 
 TEST_F(MainFrameTest, TheActivatedFramesStatusBarSitsAtTheFootWithTheSearchCarriedOver)

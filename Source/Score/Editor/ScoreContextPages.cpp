@@ -1,0 +1,254 @@
+// The editing context's pages: the current part's laid-out pages drawn at
+// the view's zoom, the page queries the view asks, the page steps, and the
+// editing services the view calls that are not built yet.
+#include "Score/Editor/ScoreContext.h"
+
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/PageInfo.h"
+#include "Score/Settings/ETextStyleMgr.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+
+#include <string>
+
+namespace qn {
+
+CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuillatone4View* view)
+    : m_pOperator(scoreOperator), m_pView(view)
+{
+    m_pScore = score;
+    Validate_Correct();
+}
+
+void CScoreContext::SetZoom(double zoom)
+{
+    m_fZoom = zoom;
+}
+
+bool CScoreContext::ValidateIfNeeded()
+{
+    if (m_pScore == nullptr)
+        return false;
+    if (m_nLayoutGeneration != m_pScore->GetLayoutGeneration())
+        Validate_Correct();
+    return true;
+}
+
+CPart* CScoreContext::GetCurrentPart() const
+{
+    if (m_pScore == nullptr || m_nCurrentPart < 0 || m_nCurrentPart >= m_pScore->GetPartCount())
+        return nullptr;
+    return m_pScore->GetPart(m_nCurrentPart);
+}
+
+int CScoreContext::GetNumberOfPartsInScore() const
+{
+    return m_pScore != nullptr ? m_pScore->GetPartCount() : 0;
+}
+
+int CScoreContext::GetNumberOfPagesInPart() const
+{
+    const CPart* part = GetCurrentPart();
+    return part != nullptr ? part->GetNumberOfPages() : 0;
+}
+
+CScoreDC& CScoreContext::GetPagesDC()
+{
+    ValidateIfNeeded();
+    CPart* part = GetCurrentPart();
+    const int pages = part != nullptr ? part->GetNumberOfPages() : 0;
+    const unsigned int generation = m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0;
+    if (m_pPagesDC != nullptr && m_pCalculatedPart == part && m_nCalculatedGeneration == generation &&
+        m_fCalculatedZoom == m_fZoom && m_nCalculatedPages == pages)
+        return *m_pPagesDC;
+
+    // A new drawing context for the new layout: nothing of the last one
+    // (pages, staves, fonts at the old zoom) is kept.
+    m_pPagesDC.reset();
+    m_pPagesStyles = std::make_unique<CETextStyleMgr>(m_pScore != nullptr ? m_pScore->GetTextStyles()
+                                                                             : CETextStyleMgr());
+    m_pPagesDC = std::make_unique<CScoreDC>(m_pPagesStyles.get());
+    CScoreDC& dc = *m_pPagesDC;
+    dc.SetZoom(m_fZoom);
+    dc.BeginCalculations(kViewVertical);
+    for (int p = 0; p < pages; ++p)
+        part->GetPage(p)->CalculateSelf(&dc);
+    dc.FinishCalculations();
+    for (int p = 0; p < pages; ++p) {
+        part->GetPage(p)->CalculateStaffs(&dc);
+        part->GetPage(p)->CreateRectangles();
+    }
+    m_pCalculatedPart = part;
+    m_nCalculatedGeneration = generation;
+    m_fCalculatedZoom = m_fZoom;
+    m_nCalculatedPages = pages;
+    return dc;
+}
+
+void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
+{
+    if (dc == nullptr)
+        return;
+    CScoreDC& pages = GetPagesDC();
+    CPart* part = GetCurrentPart();
+    if (part == nullptr)
+        return;
+    pages.BeginPainting(dc, false, m_bPrinting);
+    for (int p = 0; p < part->GetNumberOfPages(); ++p) {
+        const CRect page = pages.GetPageWithShadowRect(p);
+        if (rect != nullptr && (page.right < rect->left || page.left > rect->right || page.bottom < rect->top ||
+                                page.top > rect->bottom))
+            continue;
+        part->GetPage(p)->Draw(&pages, this, nullptr);
+    }
+    pages.EndPainting();
+}
+
+void CScoreContext::DrawImages(CDC* dc, const CRect*)
+{
+    if (dc != nullptr)
+        RecordStandInCall("CScoreContext::DrawImages");
+}
+
+void CScoreContext::GetWorkspaceDimension(int& width, int& height)
+{
+    const CScoreDC& pages = GetPagesDC();
+    width = pages.Zoomed(pages.GetWorkspaceRight());
+    height = pages.Zoomed(pages.GetWorkspaceBottom());
+}
+
+void CScoreContext::SetCurrentPageIndex(int index)
+{
+    const int pages = GetNumberOfPagesInPart();
+    m_nCurrentPageIndex = index >= pages ? pages - 1 : index;
+    if (m_nCurrentPageIndex < 0)
+        m_nCurrentPageIndex = 0;
+    Validate_Correct();
+}
+
+void CScoreContext::NextPage()
+{
+    ValidateIfNeeded();
+    SetCurrentPageIndex(m_nCurrentPageIndex + 1);
+}
+
+void CScoreContext::PrevPage()
+{
+    ValidateIfNeeded();
+    SetCurrentPageIndex(m_nCurrentPageIndex - 1);
+}
+
+bool CScoreContext::IsCurrentPageLast() const
+{
+    return m_nCurrentPageIndex + 1 >= GetNumberOfPagesInPart();
+}
+
+CSize CScoreContext::GetCurrentPageDimension() const
+{
+    const CPart* part = GetCurrentPart();
+    if (part == nullptr || m_nCurrentPageIndex >= part->GetNumberOfPages())
+        return CSize(0, 0);
+    return part->GetPage(m_nCurrentPageIndex)->GetDimensions();
+}
+
+CPoint CScoreContext::GetCurrentPageOrigin(bool zoomed)
+{
+    if (GetNumberOfPagesInPart() == 0)
+        return CPoint(0, 0);
+    const CScoreDC& pages = GetPagesDC();
+    return zoomed ? pages.GetPageZoomedOrigin(m_nCurrentPageIndex) : pages.GetPageOrigin(m_nCurrentPageIndex);
+}
+
+CPoint CScoreContext::GetCurrentPagePos()
+{
+    return GetCurrentPageOrigin(true);
+}
+
+CString CScoreContext::GetCurrentPageTemplateSizeDescription() const
+{
+    const CPart* part = GetCurrentPart();
+    if (part == nullptr || m_nCurrentPageIndex >= part->GetNumberOfPages())
+        return CString();
+    return part->GetPage(m_nCurrentPageIndex)->GetPageInfo().GetSizeDescription();
+}
+
+// ---------------------------------------------------------------------------
+// Editing services not built yet
+
+void CScoreContext::UpdateRulers(CQNRuler*, CQNRuler*)
+{
+    RecordStandInCall("CScoreContext::UpdateRulers");
+}
+
+void CScoreContext::Timer(unsigned int id)
+{
+    RecordStandInCall("CScoreContext::Timer(" + std::to_string(id) + ")");
+}
+
+void CScoreContext::HilightCurrent()
+{
+    RecordStandInCall("CScoreContext::HilightCurrent");
+}
+
+void CScoreContext::ActivateSelectionRect(bool on)
+{
+    RecordStandInCall(std::string("CScoreContext::ActivateSelectionRect(") + (on ? "true" : "false") + ")");
+}
+
+void CScoreContext::DrawSelectionRectangle()
+{
+    RecordStandInCall("CScoreContext::DrawSelectionRectangle");
+}
+
+void CScoreContext::UpdateSelectionFromChunks()
+{
+    RecordStandInCall("CScoreContext::UpdateSelectionFromChunks");
+}
+
+void CScoreContext::EraseAndDrawShadowNote(const CPoint& point)
+{
+    RecordStandInCall("CScoreContext::EraseAndDrawShadowNote(" + std::to_string(point.x) + ", " +
+                      std::to_string(point.y) + ")");
+}
+
+void CScoreContext::MarkShadowNoteOffScreen()
+{
+    RecordStandInCall("CShadowNote::Init");
+}
+
+void CScoreContext::RecreateZoomedImages()
+{
+    RecordStandInCall("CScoreContext::RecreateZoomedImages");
+}
+
+void CScoreContext::RecreateSystemRectanglesForTempoController()
+{
+    RecordStandInCall("CScoreContext::RecreateSystemRectanglesForTempoController");
+}
+
+void CScoreContext::FinishTextEditing(bool)
+{
+    RecordStandInCall("CScoreContext::FinishTextEditing");
+}
+
+void CScoreContext::RecreateAllRectangles()
+{
+    // Every page's hit rectangles are made again by a new calculation pass.
+    m_pPagesDC.reset();
+    GetPagesDC();
+}
+
+void CScoreContext::ShowStaffRect(const CStaffRect*, bool, const CRect& client, bool)
+{
+    RecordStandInCall("CScoreContext::ShowStaffRect(" + std::to_string(client.left) + ", " +
+                      std::to_string(client.top) + ")");
+}
+
+void CScoreContext::MakeCurrent(const CStaffRect*)
+{
+    RecordStandInCall("CScoreContext::MakeCurrent");
+}
+
+} // namespace qn

@@ -1,0 +1,879 @@
+// The score view opened on a small score file through the score template:
+// its status-bar texts, zoom steps and bounds, scrolling in scroll units,
+// page steps and page queries, the update hints, and its painting through a
+// recording drawing context.
+#include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Drawing/ScoreDCTestSupport.h"
+#include "../score/Structure/AssociatedImageTestSupport.h"
+#include "AppTestSupport.h"
+#include "TestSupport.h"
+
+#include "DrumPatternBanner.h"
+#include "MIDI/PlayHighlight.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/TestCmdUI.h"
+#include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
+#include "QuillatoneMultiDocTemplate.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/PointEx.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/PageInfoManager.h"
+#include "UI/EMFSplitter.h"
+#include "UI/ZoomWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QPushButton>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::App;
+
+// The framework calls of a paint, with the origin and the texts.
+class ViewRecordingDC : public test::RecordingCDC
+{
+public:
+    CPoint SetViewportOrg(int x, int y) override
+    {
+        calls.push_back("origin " + std::to_string(x) + " " + std::to_string(y));
+        return CDC::SetViewportOrg(x, y);
+    }
+};
+
+// The record of a text drawn at (x, y): its byte codes.
+std::string TextCall(int x, int y, const std::string& text)
+{
+    std::string call = "glyph " + std::to_string(x) + " " + std::to_string(y);
+    for (unsigned char c : text)
+        call += " " + std::to_string(static_cast<int>(c));
+    return call;
+}
+
+// A score of one staff in `systems` systems with a few notes in the first,
+// laid out on loose-leaf pages.
+std::vector<char> SmallScoreBytes(int systems)
+{
+    test::ChunkScore s(systems);
+    s.AddClef(s.measure(0), 0);
+    CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(0), 3000), 0);
+    s.AddNote(stem, 0x8002);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 6000), 0), 0x8004);
+    s.score().RearrangePages(&s.part());
+    return test::SaveBytes(s.score());
+}
+
+class ScoreViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App()->ClearPendingDocuments();
+        App()->InitializeProperties();
+        App()->InitializeHiddenProperties();
+        App()->RegisterDocTemplates();
+        CQuillatone4App::RegisterStartupActions();
+        ASSERT_TRUE(m_frame->LoadFrame());
+        App()->m_pMainWnd = m_frame;
+        ASSERT_TRUE(m_dir.isValid());
+        TakeStandInCalls();
+    }
+
+    void TearDown() override
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        App()->CloseAllDocuments(1);
+        test::DeleteMainWindow();
+        App()->ClearPendingDocuments();
+        TakeStandInCalls();
+    }
+
+    // Opens a score file of `systems` systems; its view, or null.
+    CQuillatone4View* Open(int systems = 40)
+    {
+        const QString path = m_dir.filePath("score.enf");
+        const std::vector<char> bytes = SmallScoreBytes(systems);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return nullptr;
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        m_doc = dynamic_cast<CQuillatone4Doc*>(
+            App()->GetScoreTemplate()->OpenDocumentFile(test::Utf8(path).c_str(), 1));
+        if (m_doc == nullptr)
+            return nullptr;
+        POSITION pos = m_doc->GetFirstViewPosition();
+        return pos != nullptr ? dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos)) : nullptr;
+    }
+
+    static std::string Pane(CQuillatone4View* view, int pane)
+    {
+        CStatusBarMac* bar = view->GetStatusBar();
+        return bar != nullptr ? std::string(bar->GetPaneText(pane).GetString()) : "<no status bar>";
+    }
+
+    static int Pages(CQuillatone4View* view) { return view->GetScoreContext()->GetNumberOfPagesInPart(); }
+
+    CMainFrame* m_frame = new CMainFrame;
+    QTemporaryDir m_dir;
+    CQuillatone4Doc* m_doc = nullptr;
+    // Drawing and the view read the application's settings.
+    test::ScopedGlobalOwner m_global{App()};
+};
+
+TEST_F(ScoreViewTest, AnOpenedScoreShowsItsFirstPageAtOneHundredPercent)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetScoreContext(), nullptr);
+    const int pages = Pages(view);
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage), " Page 1 / " + std::to_string(pages));
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), "100%");
+    EXPECT_DOUBLE_EQ(view->GetEffectiveZoom(), 100.0);
+    EXPECT_EQ(view->GetScoreContext()->GetZoom(), view->GetZoom());
+    // The paper size of the page's template follows a blank.
+    const CString size = view->GetScoreContext()->GetCurrentPageTemplateSizeDescription();
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPaneSize), std::string(" ") + size.GetString());
+    // The scroll unit is 36 pixels per unit of zoom.
+    EXPECT_EQ(view->GetScrollUnitY(), 36);
+}
+
+TEST_F(ScoreViewTest, ZoomStepsThroughThePresetsAndStopsAtTheBounds)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> up = {"110%", "125%", "150%", "200%", "300%", "400%", "800%", "1412%", "1412%"};
+    for (const std::string& expected : up) {
+        view->ZoomIn();
+        EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), expected);
+    }
+    EXPECT_DOUBLE_EQ(view->GetZoom(), CScrollZoomView::kMaxZoom);
+    view->OnRangeZoom(CScrollZoomView::kZoom100Command);
+    const std::vector<std::string> down = {" 90%", " 85%", " 75%", " 66%", " 50%", " 33%", " 25%", " 22%", " 22%"};
+    for (const std::string& expected : down) {
+        view->ZoomOut();
+        EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), expected);
+    }
+    EXPECT_DOUBLE_EQ(view->GetZoom(), CScrollZoomView::kMinZoom);
+    // The context draws at the view's zoom.
+    EXPECT_EQ(view->GetScoreContext()->GetZoom(), view->GetZoom());
+}
+
+TEST_F(ScoreViewTest, ZoomValuesAreHeldWithinTheBoundsAndShownRoundedUp)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const struct { double zoom; double kept; const char* shown; } cases[] = {
+        {0.992, 0.992, "100%"},
+        {0.5, 0.5, " 50%"},
+        {1.0, 1.0, "100%"},
+        {1.001, 1.001, "101%"},
+        {100.0, CScrollZoomView::kMaxZoom, "1412%"},
+        {0.0001, CScrollZoomView::kMinZoom, " 22%"},
+        {-3.0, CScrollZoomView::kMinZoom, " 22%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        view->Zoom(c.zoom, nullptr, nullptr);
+        EXPECT_DOUBLE_EQ(view->GetZoom(), c.kept);
+        EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), c.shown);
+        EXPECT_EQ(view->GetScrollUnitY(), static_cast<int>(c.kept * 36));
+    }
+}
+
+TEST_F(ScoreViewTest, PageStepsMoveTheCurrentPageAndScrollToIt)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    const int pages = Pages(view);
+    ASSERT_GE(pages, 2);
+
+    CTestCmdUI prev;
+    view->OnUpdatePrevPage(&prev);
+    EXPECT_FALSE(prev.m_bEnabled) << "no page before the first";
+    CTestCmdUI next;
+    view->OnUpdateNextPage(&next);
+    EXPECT_TRUE(next.m_bEnabled);
+
+    view->OnNextPage();
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), 1);
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage), " Page 2 / " + std::to_string(pages));
+    // Scrolled down to the page's top, in whole scroll units.
+    const CPoint pos = context->GetCurrentPagePos();
+    const int unit = view->GetScrollUnitY();
+    EXPECT_GT(pos.y, 0);
+    EXPECT_EQ(view->GetScrollPosition().y, pos.y / unit * unit);
+
+    for (int i = 0; i < pages + 2; ++i)
+        view->OnNextPage();
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), pages - 1) << "not past the last page";
+    CTestCmdUI last;
+    view->OnUpdateNextPage(&last);
+    EXPECT_FALSE(last.m_bEnabled);
+    EXPECT_TRUE(context->IsCurrentPageLast());
+
+    for (int i = 0; i < pages + 2; ++i)
+        view->OnPrevPage();
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), 0) << "not below the first page";
+    EXPECT_EQ(view->GetScrollPosition().y, context->GetCurrentPagePos().y / unit * unit);
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage), " Page 1 / " + std::to_string(pages));
+}
+
+TEST_F(ScoreViewTest, PageQueriesAnswerFromTheLaidOutPages)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    CPart* part = context->GetCurrentPart();
+    ASSERT_NE(part, nullptr);
+    ASSERT_GE(part->GetNumberOfPages(), 2);
+
+    EXPECT_EQ(view->GetCurrentPageDimension(), part->GetPage(0)->GetDimensions());
+    // The first page starts a gap in; its zoomed origin is the unzoomed one
+    // at the zoom.
+    const CPoint origin = view->GetCurrentPageOrigin(false);
+    EXPECT_EQ(origin, CPoint(CScoreDC::kPageStart, CScoreDC::kPageStart));
+    const double zoom = view->GetZoom();
+    EXPECT_EQ(view->GetCurrentPageOrigin(true),
+              CPoint(static_cast<int>(origin.x * zoom / 100), static_cast<int>(origin.y * zoom / 100)));
+    // The second page lies below the first.
+    context->SetCurrentPageIndex(1);
+    const CPoint second = view->GetCurrentPageOrigin(false);
+    EXPECT_EQ(second.x, origin.x);
+    EXPECT_GT(second.y, origin.y + part->GetPage(0)->GetDimensions().cy);
+    // The workspace holds every page.
+    int width = 0;
+    int height = 0;
+    context->GetWorkspaceDimension(width, height);
+    context->SetCurrentPageIndex(part->GetNumberOfPages() - 1);
+    const CPoint lastPos = context->GetCurrentPagePos();
+    EXPECT_GE(height, lastPos.y + static_cast<int>(part->GetPage(0)->GetDimensions().cy * zoom / 100));
+    EXPECT_GE(width, lastPos.x);
+
+    // Without a context a view answers (0, 0).
+    CQuillatone4View bare;
+    EXPECT_EQ(bare.GetCurrentPageDimension(), CSize(0, 0));
+    EXPECT_EQ(bare.GetCurrentPageOrigin(true), CPoint(0, 0));
+}
+
+TEST_F(ScoreViewTest, TheMousePositionIsShownFromThePageCornerInTheUnitsOfTheSetting)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const CPoint origin = view->GetCurrentPageOrigin(false);
+    const struct { int units; CPoint offset; const char* shown; } cases[] = {
+        {1, CPoint(-3600, -7200), " 1.0,2.0 cm"},
+        {1, CPoint(5400, 360), " 1.5,0.1 cm"},
+        {0, CPoint(9144, -4572), " 1.00,0.50 inches"},
+        {2, CPoint(3600, 3600), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        App()->SetPropertyValue_int(CQuillatone4View::kPageUnitsSetting, c.units);
+        const CPoint at(origin.x + c.offset.x, origin.y + c.offset.y);
+        view->StatusBarPosition(CPointEx(CPoint(1, 1), at));
+        EXPECT_EQ(Pane(view, CQuillatone4View::kPanePosition), c.shown);
+    }
+}
+
+TEST_F(ScoreViewTest, TheRulerUnitFollowsThePageUnitsAndTheZoom)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->Zoom(2.0, nullptr, nullptr);
+    const struct { int units; double size; } cases[] = {{1, 72.0}, {0, 182.88}, {2, 1.0}, {7, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        App()->SetPropertyValue_int(CQuillatone4View::kPageUnitsSetting, c.units);
+        EXPECT_DOUBLE_EQ(view->GetUnitSizeInSsdiu(), c.size);
+    }
+}
+
+TEST_F(ScoreViewTest, ScrollRequestsInPixelsAreTakenInWholeScrollUnits)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const struct { int unit; int pixels; int position; } cases[] = {
+        {36, 100, 72},
+        {36, 36, 36},
+        {10, 255, 250},
+        // Before the first zoom the unit is 0: a pixel stands for itself.
+        {0, 250, 250},
+        {0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        view->SetScrollSizes(CSize(20000, 20000), CSize(c.unit, c.unit));
+        EXPECT_EQ(view->GetScrollUnitY(), c.unit);
+        view->OnVScroll2(5, c.pixels);
+        EXPECT_EQ(view->GetScrollPosition().y, c.position);
+    }
+}
+
+TEST_F(ScoreViewTest, PaintingFillsTheBackgroundThenDrawsThePagesAtTheZoom)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CRect client(0, 0, 0, 0);
+    view->GetClientRect(&client);
+    TakeStandInCalls();
+
+    ViewRecordingDC dc;
+    view->OnDraw(&dc);
+    ASSERT_GE(dc.calls.size(), 4u);
+    EXPECT_EQ(dc.calls[0], "brush 0xCCCCCC");
+    EXPECT_EQ(dc.calls[1], "pen 0xCCCCCC 0 0");
+    EXPECT_EQ(dc.calls[2], "rect 0 0 " + std::to_string(client.Width()) + " " + std::to_string(client.Height()));
+    // The page area starts right of and below the ruler band.
+    const auto origin = std::find(dc.calls.begin(), dc.calls.end(), "origin 20 20");
+    ASSERT_NE(origin, dc.calls.end());
+    EXPECT_EQ(view->GetCurrentDC(), nullptr) << "the paint's context is forgotten";
+
+    // The pages are painted as the page drawing paints them at the view's
+    // zoom: the same calls as drawing the part's pages directly.
+    CPart* part = view->GetScoreContext()->GetCurrentPart();
+    CETextStyleMgr styles = m_doc->GetScore()->GetTextStyles();
+    CScoreDC pages(&styles);
+    pages.SetZoom(view->GetZoom());
+    pages.BeginCalculations(kViewVertical);
+    for (int p = 0; p < part->GetNumberOfPages(); ++p)
+        part->GetPage(p)->CalculateSelf(&pages);
+    pages.FinishCalculations();
+    for (int p = 0; p < part->GetNumberOfPages(); ++p)
+        part->GetPage(p)->CalculateStaffs(&pages);
+    test::RecordingCDC direct;
+    pages.BeginPainting(&direct, false, false);
+    CRect visible = client;
+    visible.OffsetRect(view->GetScrollPosition().x, view->GetScrollPosition().y);
+    for (int p = 0; p < part->GetNumberOfPages(); ++p) {
+        const CRect rect = pages.GetPageWithShadowRect(p);
+        if (rect.top <= visible.bottom && rect.bottom >= visible.top)
+            part->GetPage(p)->Draw(&pages, view->GetScoreContext(), nullptr);
+    }
+    pages.EndPainting();
+    ASSERT_FALSE(direct.calls.empty());
+    ASSERT_GT(dc.calls.end() - origin, static_cast<long>(direct.calls.size()));
+    const std::vector<std::string> drawn(origin + 1, origin + 1 + static_cast<long>(direct.calls.size()));
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        ASSERT_EQ(drawn[i], direct.calls[i]) << "call " << i;
+    // Then the rulers at the origin (0, 0), and the origin back.
+    EXPECT_EQ(*(origin + 1 + static_cast<long>(direct.calls.size())), "origin 0 0");
+    EXPECT_EQ(dc.calls.back(), "origin 20 20");
+
+    // Rulers, then the overlays in their order.
+    const std::vector<std::string> expected = {
+        "CQNRuler::Draw(horizontal, unit " + std::to_string(view->GetUnitSizeInSsdiu()) + ")",
+        "CQNRuler::Draw(vertical, unit " + std::to_string(view->GetUnitSizeInSsdiu()) + ")",
+        "CShadowNote::Init",
+        "CScoreContext::EraseAndDrawShadowNote(" + std::to_string(view->GetLastMousePos().x - 20) + ", " +
+            std::to_string(view->GetLastMousePos().y - 20) + ")",
+        "CScoreContext::HilightCurrent",
+        "CScoreContext::ActivateSelectionRect(true)",
+        "CScoreContext::DrawSelectionRectangle",
+        "CScoreContext::UpdateSelectionFromChunks",
+    };
+    EXPECT_EQ(TakeStandInCalls(), expected);
+
+    // At twice the zoom the first page's frame is twice as far from the
+    // workspace corner.
+    const auto firstRect = [](const std::vector<std::string>& calls) {
+        for (const std::string& call : calls)
+            if (call.rfind("rect ", 0) == 0)
+                return call;
+        return std::string();
+    };
+    view->Zoom(view->GetZoom() * 2, nullptr, nullptr);
+    ViewRecordingDC twice;
+    view->OnDraw(&twice);
+    const std::vector<std::string> afterOrigin(
+        std::find(twice.calls.begin(), twice.calls.end(), "origin 20 20") + 1, twice.calls.end());
+    const CPoint at = view->GetScoreContext()->GetPagesDC().GetPagePos(0);
+    EXPECT_EQ(at.x, static_cast<int>(CScoreDC::kPageStart * view->GetZoom() / 100));
+    EXPECT_NE(firstRect(afterOrigin), firstRect(drawn));
+}
+
+TEST_F(ScoreViewTest, APaintDuringALongOperationOnlySaysPleaseWait)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    m_doc->SetDuringOperation(true);
+    TakeStandInCalls();
+    ViewRecordingDC dc;
+    view->OnDraw(&dc);
+    ASSERT_EQ(dc.calls.size(), 6u);
+    EXPECT_EQ(dc.calls[3], "pen none") << "the old pen back";
+    EXPECT_EQ(dc.calls[5], TextCall(0, 0, "Please Wait..."));
+    EXPECT_TRUE(TakeStandInCalls().empty()) << "no rulers, no overlays";
+
+    // The repaint timer ends with the operation.
+    view->OnTimer(CQuillatone4View::kBusyRepaintTimer);
+    m_doc->SetDuringOperation(false);
+    view->OnTimer(CQuillatone4View::kBusyRepaintTimer);
+    ViewRecordingDC after;
+    view->OnDraw(&after);
+    EXPECT_NE(std::find(after.calls.begin(), after.calls.end(), "origin 20 20"), after.calls.end());
+}
+
+TEST_F(ScoreViewTest, APlaybackHighlightNeedsAHighlightObjectWithANote)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    TakeStandInCalls();
+    const std::size_t before = context->GetHilights().size();
+
+    // No object, another kind of object, a highlight without a chunk.
+    CHint other;
+    CPlayHighlight empty(nullptr, true);
+    for (CObject* object : std::vector<CObject*>{nullptr, &other, &empty}) {
+        m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, object);
+        EXPECT_TRUE(TakeStandInCalls().empty());
+        EXPECT_EQ(context->GetHilights().size(), before);
+    }
+
+    // A note of the first measure: made current, scrolled into view and
+    // highlighted; then switched off.
+    CMeasure* measure = m_doc->GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
+    CNoteChunk* note = nullptr;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetNextStem(nullptr)))
+                if (note == nullptr && stem->GetNotes().GetCount() > 0)
+                    note = stem->GetNotes().GetList().front();
+    ASSERT_NE(note, nullptr);
+    context->GetPagesDC();
+    ASSERT_NE(note->GetRect(0), nullptr) << "the laid-out note has its hit rectangle";
+    CPlayHighlight on(note, true);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &on);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "CScoreContext::MakeCurrent");
+    EXPECT_EQ(calls[1].rfind("CScoreContext::ShowStaffRect(", 0), 0u);
+    ASSERT_EQ(context->GetHilights().size(), before + 1);
+    EXPECT_EQ(context->GetHilights().back().rect, note->GetRect(0));
+    EXPECT_TRUE(context->GetHilights().back().on);
+    EXPECT_FALSE(context->GetHilights().back().redraw);
+
+    CPlayHighlight off(note, false);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &off);
+    EXPECT_TRUE(TakeStandInCalls().empty()) << "switching off scrolls nowhere";
+    ASSERT_EQ(context->GetHilights().size(), before + 2);
+    EXPECT_FALSE(context->GetHilights().back().on);
+}
+
+TEST_F(ScoreViewTest, OtherHintsRebuildWhatTheyName)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    TakeStandInCalls();
+    const struct { long long hint; std::vector<std::string> calls; } cases[] = {
+        {CQuillatone4View::kHintZoomedImages, {"CScoreContext::RecreateZoomedImages"}},
+        {CQuillatone4View::kHintTempoRectangles, {"CScoreContext::RecreateSystemRectanglesForTempoController"}},
+        {12, {}},
+        {2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        m_doc->UpdateAllViews(nullptr, c.hint, nullptr);
+        EXPECT_EQ(TakeStandInCalls(), c.calls);
+    }
+}
+
+TEST_F(ScoreViewTest, TheContextFollowsARepagination)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    CPart* part = context->GetCurrentPart();
+    const int pages = part->GetNumberOfPages();
+    context->SetCurrentPageIndex(pages - 1);
+    // Pages four times as tall: fewer pages; the current page is held
+    // within them.
+    CPageInfo tall = part->GetPage(0)->GetPageInfo();
+    tall.m_nHeight *= 4;
+    CPageInfoManager templates;
+    templates.m_nMode = 1;
+    templates.SetPageAtPosition(kPageLooseLeaf, tall);
+    part->SetPageTemplatesDirect(templates);
+    m_doc->GetScore()->RearrangePages(part);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintRefresh, nullptr);
+    const int fewer = context->GetNumberOfPagesInPart();
+    ASSERT_LT(fewer, pages);
+    ASSERT_GE(fewer, 1);
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), fewer - 1);
+    EXPECT_EQ(context->GetCurrentPage(), part->GetPage(fewer - 1));
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage),
+              " Page " + std::to_string(fewer) + " / " + std::to_string(fewer));
+    ViewRecordingDC dc;
+    view->OnDraw(&dc);
+    EXPECT_FALSE(dc.Only("rect").empty());
+}
+
+// Two views of the document as the two panes of a splitter; they leave it
+// before they go.
+class TwoPanes
+{
+public:
+    TwoPanes(CQuillatone4View* first, CQuillatone4View* second, int orientation) : first(first), second(second)
+    {
+        splitter.SetOrientation(orientation);
+        first->JoinSplitter(&splitter);
+        second->JoinSplitter(&splitter);
+    }
+    ~TwoPanes()
+    {
+        first->LeaveSplitter();
+        second->LeaveSplitter();
+    }
+
+    CEMFSplitter splitter;
+    CQuillatone4View* first;
+    CQuillatone4View* second;
+};
+
+// A second frame and view of the open document.
+CQuillatone4View* SecondView(CQuillatone4Doc* doc)
+{
+    CDocTemplate* scores = App()->GetScoreTemplate();
+    CFrameWnd* frame = scores->CreateNewFrame(doc, nullptr);
+    if (frame == nullptr)
+        return nullptr;
+    scores->InitialUpdateFrame(frame, doc, 1);
+    return dynamic_cast<CQuillatone4View*>(frame->GetActiveView());
+}
+
+TEST_F(ScoreViewTest, PanesAreNumberedByTheSplitterAndFindEachOther)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetPaneCount(), 0);
+    EXPECT_EQ(first->GetOtherPane(), first);
+    {
+        TwoPanes rows(first, second, 0);
+        EXPECT_EQ(first->GetPaneIndex(), 0);
+        EXPECT_EQ(second->GetPaneIndex(), 1);
+        EXPECT_TRUE(first->IsImagePane());
+        EXPECT_FALSE(second->IsImagePane());
+        EXPECT_EQ(first->GetOtherPane(), second);
+        EXPECT_EQ(second->GetOtherPane(), first);
+    }
+    EXPECT_EQ(first->GetPaneCount(), 0);
+    {
+        // Side by side the right pane, made last, is pane 0.
+        TwoPanes columns(first, second, 1);
+        EXPECT_EQ(first->GetPaneIndex(), 1);
+        EXPECT_EQ(second->GetPaneIndex(), 0);
+        EXPECT_EQ(first->GetOtherPane(), second);
+        EXPECT_EQ(second->GetOtherPane(), first);
+        // One pane left: pane 0 of 1.
+        second->LeaveSplitter();
+        EXPECT_EQ(first->GetPaneIndex(), 0);
+        EXPECT_EQ(first->GetPaneCount(), 1);
+        EXPECT_EQ(first->GetOtherPane(), first);
+    }
+}
+
+TEST_F(ScoreViewTest, ScrollsAreMirroredAcrossTheSplitterOnly)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    const struct { int orientation; bool vertical; bool mirrored; } cases[] = {
+        {0, true, true},   // one above the other: up and down together
+        {0, false, false},
+        {1, true, false},  // side by side: left and right together
+        {1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.orientation) + (c.vertical ? " vertical" : " horizontal"));
+        TwoPanes panes(first, second, c.orientation);
+        for (CQuillatone4View* view : {first, second}) {
+            view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+            view->OnVScroll2(5, 0);
+            view->OnHScroll2(5, 0);
+        }
+        if (c.vertical)
+            first->OnVScroll2(5, 720);
+        else
+            first->OnHScroll2(5, 720);
+        const auto axis = [&c](CQuillatone4View* view) {
+            return c.vertical ? view->GetScrollPosition().y : view->GetScrollPosition().x;
+        };
+        EXPECT_EQ(axis(first), 720);
+        EXPECT_EQ(axis(second), c.mirrored ? 720 : 0);
+        EXPECT_FALSE(first->IsScrollSyncing());
+        EXPECT_FALSE(second->IsScrollSyncing());
+    }
+}
+
+TEST_F(ScoreViewTest, OneWheelTurnScrollsBothPanesOnce)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    for (int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        TwoPanes panes(first, second, orientation);
+        for (CQuillatone4View* view : {first, second}) {
+            view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+            view->OnVScroll2(5, 360);
+        }
+        TakeStandInCalls();
+        first->OnMouseWheel(0, -120, CPoint(50, 60));
+        // One line request each (the framework's line request moves at
+        // most two lines), not a request passed back and forth.
+        const int step = first->GetScrollPosition().y - 360;
+        EXPECT_GT(step, 0);
+        EXPECT_LE(step, 2 * 36);
+        EXPECT_EQ(second->GetScrollPosition().y, 360 + step);
+        second->OnMouseWheel(0, 120, CPoint(50, 60));
+        EXPECT_EQ(first->GetScrollPosition().y, 360);
+        EXPECT_EQ(second->GetScrollPosition().y, 360);
+        // Each pane redraws its shadow note at the wheel once per turn.
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::EraseAndDrawShadowNote(50, 60)"), 4);
+    }
+}
+
+TEST_F(ScoreViewTest, TheControlWheelZoomsBothPanes)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    TwoPanes panes(first, second, 0);
+    first->OnMouseWheel(8, 120, CPoint(0, 0));
+    EXPECT_DOUBLE_EQ(first->GetEffectiveZoom(), 110.0);
+    EXPECT_DOUBLE_EQ(second->GetEffectiveZoom(), 110.0);
+    // The score pane writes the zoom text; the image pane writes none.
+    EXPECT_EQ(Pane(second, CQuillatone4View::kPaneZoom), "110%");
+    second->OnMouseWheel(8, -120, CPoint(0, 0));
+    EXPECT_DOUBLE_EQ(first->GetEffectiveZoom(), 100.0);
+    EXPECT_DOUBLE_EQ(second->GetEffectiveZoom(), 100.0);
+}
+
+TEST_F(ScoreViewTest, ASecondPaneTakesTheZoomOfTheFirst)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    first->Zoom(2.5, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(second->GetZoom(), 1.0) << "a view alone starts at 100 percent";
+    TwoPanes panes(first, second, 0);
+    second->OnInitialUpdate();
+    EXPECT_DOUBLE_EQ(second->GetZoom(), 2.5);
+    EXPECT_EQ(second->GetScoreContext()->GetZoom(), 2.5);
+}
+
+TEST_F(ScoreViewTest, TheImagePaneDrawsTheImagesAndNoOverlays)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    TwoPanes panes(first, second, 0);
+    ASSERT_TRUE(first->IsImagePane());
+    TakeStandInCalls();
+    ViewRecordingDC dc;
+    first->OnDraw(&dc);
+    EXPECT_EQ(dc.Only("glyph"), std::vector<std::string>{}) << "no score";
+    const std::vector<std::string> calls = TakeStandInCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "CScoreContext::DrawImages");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::HilightCurrent"), 0);
+    // Its status texts are the score pane's to write.
+    second->SetStatusText(CQuillatone4View::kPanePage, CString("mark"));
+    TakeStandInCalls();
+    m_doc->UpdateAllViews(second, CQuillatone4View::kHintRefresh, nullptr);
+    EXPECT_EQ(Pane(second, CQuillatone4View::kPanePage), "mark");
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{}) << "no rulers for the image pane";
+}
+
+TEST_F(ScoreViewTest, APartOfOnePercussionStaffShowsTheDrumPatternBanner)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDrumPatternBanner(), nullptr) << "no context before the first update";
+    view->OnInitialUpdate();
+    EXPECT_EQ(view->GetDrumPatternBanner(), nullptr) << "a melody staff";
+
+    m_doc->GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->MakePercussionStaff(nullptr, nullptr);
+    view->OnInitialUpdate();
+    CDrumPatternBanner* banner = view->GetDrumPatternBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible() || banner->isVisibleTo(banner->parentWidget()));
+    const Ui::CDrumPatternBanner& form = banner->GetForm();
+    EXPECT_EQ(banner->objectName(), "CDrumPatternBanner");
+    EXPECT_EQ(form.btnOpenMap->text(), "Open Map");
+    EXPECT_EQ(form.btnSavePattern->text(), "Save Pattern");
+    EXPECT_EQ(form.btnCancel->text(), "Cancel");
+    EXPECT_EQ(form.gridLayout->columnCount(), 7);
+    // Nobody registers the two commands yet: their buttons are disabled.
+    EXPECT_EQ(QNQtActionManager::Get().GetAction(CDrumPatternBanner::kOpenMapCommand) != nullptr,
+              form.btnOpenMap->isEnabled());
+    EXPECT_EQ(QNQtActionManager::Get().GetAction(CDrumPatternBanner::kSavePatternCommand) != nullptr,
+              form.btnSavePattern->isEnabled());
+    form.btnCancel->click();
+    EXPECT_FALSE(banner->isVisibleTo(banner->parentWidget()));
+    // Once shown, a later update makes no second banner.
+    view->OnInitialUpdate();
+    EXPECT_EQ(view->GetDrumPatternBanner(), banner);
+}
+
+TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    TakeStandInCalls();
+    view->OnActivateView(1, view, nullptr);
+    std::vector<std::string> calls = TakeStandInCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(1, false)");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "CMainFrame::SetVoiceMode(1, false)"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "CStatusBarMac::EnableItems(true)"), calls.end());
+    view->OnActivateView(0, nullptr, view);
+    calls = TakeStandInCalls();
+    EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(0, false)");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "CStatusBarMac::EnableItems(false)"), calls.end());
+}
+
+TEST_F(ScoreViewTest, AScoreWithPageImagesArrangesThePanesByTheSetting)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    const std::string image = test::Utf8(m_dir.filePath("page.tif"));
+    ASSERT_TRUE(test::WriteScanTiff(image, {test::ScanPage{64, 64, 8, 8, 16, 16}}));
+    m_doc->GetScore()->AssociateImage(0, 0, image.c_str(), 1);
+    ASSERT_TRUE(m_doc->GetScore()->ValidateImages());
+
+    TwoPanes panes(first, second, 0);
+    const struct { int setting; const char* call; } cases[] = {
+        {0, "CEMFSplitter::ShowNormalizet2Views"},
+        {1, "CEMFSplitter::ShowTiffOnly"},
+        {2, "CEMFSplitter::CloseTopView"},
+        {3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        App()->SetPropertyValue_int(CQuillatone4View::kViewPanesSetting, c.setting);
+        TakeStandInCalls();
+        second->OnInitialUpdate();
+        std::vector<std::string> calls = TakeStandInCalls();
+        std::vector<std::string> arranged;
+        for (const std::string& call : calls)
+            if (call.rfind("CEMFSplitter::", 0) == 0)
+                arranged.push_back(call);
+        EXPECT_EQ(arranged, c.call != nullptr ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+        // Both panes rebuild their zoomed page images.
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::RecreateZoomedImages"), 2);
+    }
+}
+
+TEST_F(ScoreViewTest, TimersGoToTheirOwners)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    TakeStandInCalls();
+    view->OnTimer(CQuillatone4View::kTextEditorTimer);
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(3)"});
+    for (unsigned int id : {2u, 4u, 7u}) {
+        view->OnTimer(id);
+        EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(" + std::to_string(id) + ")"});
+    }
+    // The first-display timer waits for the document to be ready.
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CQuillatone4View::FirstDisplayPrompts"});
+}
+
+TEST_F(ScoreViewTest, MenuShortcutsWaitOnlyWhileTextIsTyped)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWidget* widget = view->GetSafeHwnd();
+    ASSERT_NE(widget, nullptr);
+    // No text editor yet: a shortcut stays a shortcut; copy, paste and cut
+    // always do.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL + Qt::Key_B), QKeySequence(QKeySequence::Copy)}) {
+        QKeyEvent event(QEvent::ShortcutOverride, keys[0] & ~Qt::KeyboardModifierMask,
+                        Qt::KeyboardModifiers(keys[0] & Qt::KeyboardModifierMask));
+        event.ignore();
+        QCoreApplication::sendEvent(widget, &event);
+        EXPECT_FALSE(event.isAccepted());
+    }
+}
+
+TEST_F(ScoreViewTest, AClosedViewLeavesTheMagnifier)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(theZoomWnd, nullptr);
+    QWidget* widget = view->GetSafeHwnd();
+    ASSERT_FALSE(theZoomWnd->GetServers().empty());
+    EXPECT_EQ(theZoomWnd->GetServers().front(), widget) << "the active image source";
+    const std::size_t sources = theZoomWnd->GetServers().size();
+    App()->CloseAllDocuments(1);
+    m_doc = nullptr;
+    EXPECT_EQ(theZoomWnd->GetServers().size(), sources - 1);
+    EXPECT_EQ(std::count(theZoomWnd->GetServers().begin(), theZoomWnd->GetServers().end(), widget), 0);
+}
+
+TEST(ScoreViewPageFormat, ACutKeepsWholeCharactersAndTheConversions)
+{
+    const struct { const char* translated; const char* used; } cases[] = {
+        {" Page %d / %d", " Page %d / %d"},
+        {" Seite %d von %d", " Seite %d von %d"},
+        // 31 bytes are kept when the conversions stay whole.
+        {"0123456789012345678901 %d / %dXXXXXXXX", "0123456789012345678901 %d / %dX"},
+        // The cut takes the second number: the English format.
+        {"01234567890123456789012345 %d / %d", " Page %d / %d"},
+        // A cut that would split a two-byte character keeps it out whole.
+        {"%d/%d 345678901234567890123456\xC3\xA9xyz", "%d/%d 345678901234567890123456"},
+        {"%d/%d 34567890123456789012345\xC3\xA9xyz", "%d/%d 34567890123456789012345\xC3\xA9"},
+        // Three-byte characters across the cut.
+        {"%d/%d \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
+         "%d/%d \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+        {"%d/%d 12\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
+         "%d/%d 12\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+        // Formats that do not read two ints are not used at all.
+        {" Page %s / %d", " Page %d / %d"},
+        {" Page %d", " Page %d / %d"},
+        {" Page %d / %d / %d", " Page %d / %d"},
+        {" %d%% / %d", " %d%% / %d"},
+        {" Page %d / %d %", " Page %d / %d"},
+        {"", " Page %d / %d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.translated);
+        const CString used = CQuillatone4View::CutPageFormat(CString(c.translated));
+        EXPECT_EQ(std::string(used.GetString()), c.used);
+        EXPECT_LE(std::string(used.GetString()).size(), 31u);
+    }
+    EXPECT_EQ(std::string(CQuillatone4View::PageFormat().GetString()), " Page %d / %d");
+}
+
+} // namespace
+} // namespace qn
