@@ -316,7 +316,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
         return;
     }
     // A tie chain of a damaged score may close on itself: each note once.
-    std::vector<CNoteBaseChunk*> seen;
+    std::vector<CNoteBaseChunk*> seen{note};
     const auto once = [&seen](CNoteBaseChunk* n) {
         if (std::find(seen.begin(), seen.end(), n) != seen.end())
             return false;

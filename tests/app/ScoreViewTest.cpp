@@ -23,6 +23,7 @@
 #include "Score/Editor/ScoreContext.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "UI/EMFSplitter.h"
 #include "UI/ZoomWnd.h"
 
@@ -73,6 +74,7 @@ std::vector<char> SmallScoreBytes(int systems)
     CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(0), 3000), 0);
     s.AddNote(stem, 0x8002);
     s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 6000), 0), 0x8004);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 9000), 0), 0x8004);
     s.score().RearrangePages(&s.part());
     return test::SaveBytes(s.score());
 }
@@ -476,6 +478,62 @@ TEST_F(ScoreViewTest, APlaybackHighlightNeedsAHighlightObjectWithANote)
     EXPECT_TRUE(TakeStandInCalls().empty()) << "switching off scrolls nowhere";
     ASSERT_EQ(context->GetHilights().size(), before + 2);
     EXPECT_FALSE(context->GetHilights().back().on);
+}
+
+// The first note of each event of the first measure, in order.
+std::vector<CNoteChunk*> FirstMeasureNotes(CQuillatone4Doc* doc)
+{
+    std::vector<CNoteChunk*> notes;
+    CMeasure* measure = doc->GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetNextStem(nullptr)))
+                if (stem->GetNotes().GetCount() > 0)
+                    notes.push_back(stem->GetNotes().GetList().front());
+    return notes;
+}
+
+TEST_F(ScoreViewTest, APlaybackHighlightOfATiedNoteHighlightsTheWholeChain)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    context->GetPagesDC();
+    const std::vector<CNoteChunk*> notes = FirstMeasureNotes(m_doc);
+    ASSERT_EQ(notes.size(), 3u);
+    // The second note is tied from the first and to the third.
+    CTieChunkData first(m_doc->GetIdGenerator().GetNewID());
+    first.AssociateDirect(0, notes[0]);
+    first.AssociateDirect(1, notes[1]);
+    CTieChunkData second(m_doc->GetIdGenerator().GetNewID());
+    second.AssociateDirect(0, notes[1]);
+    second.AssociateDirect(1, notes[2]);
+    ASSERT_EQ(notes[1]->GetPrevTiedNote(), notes[0]);
+    ASSERT_EQ(notes[1]->GetNextTiedNote(), notes[2]);
+
+    const std::size_t before = context->GetHilights().size();
+    CPlayHighlight on(notes[1], true);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &on);
+    const std::vector<CScoreContext::HilightCall> calls(context->GetHilights().begin() + static_cast<long>(before),
+                                                        context->GetHilights().end());
+    ASSERT_EQ(calls.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].rect, notes[i]->GetRect(0));
+        EXPECT_NE(calls[i].rect, nullptr);
+        EXPECT_TRUE(calls[i].on);
+    }
+
+    // A damaged chain that closes on itself: each note once, no endless
+    // walk.
+    CTieChunkData back(m_doc->GetIdGenerator().GetNewID());
+    back.AssociateDirect(0, notes[2]);
+    back.AssociateDirect(1, notes[0]);
+    ASSERT_EQ(notes[0]->GetPrevTiedNote(), notes[2]);
+    const std::size_t closed = context->GetHilights().size();
+    CPlayHighlight off(notes[1], false);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &off);
+    EXPECT_EQ(context->GetHilights().size(), closed + 3);
 }
 
 TEST_F(ScoreViewTest, OtherHintsRebuildWhatTheyName)
