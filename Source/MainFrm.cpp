@@ -1,5 +1,7 @@
 #include "MainFrm.h"
 
+#include "Quillatone4App.h"
+
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
@@ -7,13 +9,17 @@
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
+#include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
 namespace qn {
@@ -40,6 +46,18 @@ protected:
         if (CWnd::FromHandlePermanent(this) == nullptr)
             event->accept();
     }
+
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(this)))
+            frame->dragEnterEvent(event);
+    }
+
+    void dropEvent(QDropEvent* event) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(this)))
+            frame->dropEvent(event);
+    }
 };
 
 constexpr unsigned int kPageBits[] = {1, 2, 4, 8, 16, 32};
@@ -56,7 +74,17 @@ CMainFrame::~CMainFrame()
     if (g_promptFrame == this) {
         g_promptFrame = nullptr;
         SetCommandPromptHook(nullptr);
+        SetMenuBarHook(nullptr);
+        CStatusBarMac::SetGoToRequestHook(nullptr);
     }
+    // The cached menus are this window's: out of the bar, then deleted once.
+    if (auto* window = qobject_cast<QMainWindow*>(GetSafeHwnd()))
+        window->menuBar()->clear();
+    for (auto& bar : m_menuCache) {
+        for (CMenu* menu : bar.second)
+            delete menu;
+    }
+    m_menuCache.clear();
     if (m_pPaletteSelector)
         m_pPaletteSelector->DestroyWindow();
     m_pPaletteSelector.reset();
@@ -71,6 +99,10 @@ bool CMainFrame::LoadFrame()
     window->setObjectName("CMainFrame");
     m_pArea = new QNQtMdiArea(window);
     window->setCentralWidget(m_pArea);
+    window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    window->setContextMenuPolicy(Qt::PreventContextMenu);
+    window->setAcceptDrops(true);
+    m_pArea->setActivationOrder(QMdiArea::StackingOrder);
     AttachFrameWidgets(window, m_pArea);
     QObject::connect(m_pArea, &QMdiArea::subWindowActivated,
                      [this](QMdiSubWindow* subWindow) { OnSubWindowActivated(subWindow); });
@@ -83,6 +115,8 @@ bool CMainFrame::LoadFrame()
     CreateTabBar(window);
     CreatePaletteSelector();
     CreateStatusBarSlot(window);
+    m_nIDHelp = kMainMenuBar;
+    SetMenuBar(kMainMenuBar);
     return true;
 }
 
@@ -116,6 +150,13 @@ void CMainFrame::CreateTabBar(QWidget* window)
         }
         m_pTabBar->AddSpacer(bit);
     }
+    ShowNoDocumentPages();
+}
+
+void CMainFrame::ShowNoDocumentPages()
+{
+    if (m_pTabBar == nullptr)
+        return;
     m_pTabBar->SetCurrentTab(1);
     m_pTabBar->SetTabVisible(32, false);
     m_pTabBar->SetTabsEnabled(255 & ~kNoDocumentPages, false);
@@ -137,9 +178,24 @@ void CMainFrame::OnPaletteSelectorPage(unsigned int nID)
 
 void CMainFrame::OnSubWindowActivated(QWidget* subWindow)
 {
-    CFrameWnd* activated = subWindow != nullptr ? GetChildBy(subWindow) : nullptr;
-    if (activated != nullptr)
-        activated->OnActivate(1, nullptr, 0);
+    const QList<QMdiSubWindow*> history = m_pArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    // The main window only lost the focus: nothing changes.
+    if (subWindow == nullptr && !history.isEmpty())
+        return;
+    CFrameWnd* active = GetActiveFrame();
+    if (active != nullptr && active != this) {
+        CFrameWnd* previous = history.size() >= 2 ? GetChildBy(history[history.size() - 2]) : nullptr;
+        if (previous != nullptr && previous != active)
+            previous->OnActivate(0, nullptr, 0);
+        else
+            previous = nullptr;
+        active->OnActivate(1, previous, 0);
+    }
+    if (subWindow == nullptr) {
+        // The last document window has gone.
+        ShowNoDocumentPages();
+        SetMenuBar(kMainMenuBar);
+    }
 }
 
 void CMainFrame::CreateStatusBarSlot(QWidget* window)
@@ -151,6 +207,16 @@ void CMainFrame::CreateStatusBarSlot(QWidget* window)
     SetCommandPromptHook([](unsigned int, const QString& prompt) {
         if (g_promptFrame != nullptr)
             g_promptFrame->ShowPrompt(prompt);
+    });
+    // An activated frame brings its menu bar.
+    SetMenuBarHook([](unsigned int nMenuBarId) {
+        if (g_promptFrame != nullptr)
+            g_promptFrame->SetMenuBar(nMenuBarId);
+    });
+    // A click on a status bar's page or position pane asks Go To for a choice.
+    CStatusBarMac::SetGoToRequestHook([](unsigned int bits) {
+        if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+            app->SetModeBits(bits);
     });
 }
 
@@ -173,8 +239,7 @@ void CMainFrame::SetStatusBar(CStatusBarMac* pStatusBar)
         return;
     QStatusBar* slot = window->statusBar();
     if (shown != nullptr) {
-        if (QLineEdit* search = pStatusBar->GetSearchField(); search != nullptr && shown->GetSearchField() != nullptr)
-            search->setText(shown->GetSearchField()->text());
+        pStatusBar->SetToolSearchText(shown->GetToolSearchText());
         slot->removeWidget(shown);
         shown->setParent(window);
         shown->hide();

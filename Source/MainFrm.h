@@ -5,14 +5,18 @@
 
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QString;
 
 namespace qn {
 
 class CBlueTabBar;
+class CMenu;
 class CPaletteSelectorDlg;
 class CQNMiniConsoleWidget;
 class QNQtMdiArea;
@@ -65,6 +69,33 @@ public:
     void OnAskForShowingQuickKeysMap();
     void ForceCloseShownQuickRefGuideInquiry();
 
+    // Menu bars, geometry, closing and drops (MainFrmLife.cpp).
+    // The bar shown while no document window is open.
+    static constexpr unsigned int kMainMenuBar = 128;
+    // Hidden settings: the window's geometry, the mini console's geometry and
+    // whether the mini console floats.
+    static constexpr unsigned int kIdWindowGeometry = 8346;
+    static constexpr unsigned int kIdMiniConsoleGeometry = 8361;
+    static constexpr unsigned int kIdMiniConsoleFloats = 8362;
+    // The menus of menu bar id, built once and owned by this window; empty
+    // for a bar the tables do not hold.
+    std::vector<CMenu*> GetMenuCollection(unsigned int id);
+    // Shows menu bar id in the window.
+    void SetMenuBar(unsigned int id);
+    // The bar shown now; 0 before the first.
+    unsigned int GetMenuBarId() const { return m_nMenuBarId; }
+    void SaveGeometry();
+    void OnShowWindow(int bShow, unsigned int nStatus) override;
+    // Writes the window settings, then closes the documents and the window.
+    void OnClose() override;
+    // Dropped files are opened one by one, in order, after the drop.
+    void dragEnterEvent(QDragEnterEvent* event);
+    void dropEvent(QDropEvent* event);
+    // With QN_STATE_REPORT naming a folder, the program writes its state
+    // (windows, menu bar, status texts) and a picture of the window there
+    // once a score window shows its page, then quits.
+    void StartStateReportIfAsked();
+
 private:
     void CreateTabBar(QWidget* window);
     void CreatePaletteSelector();
@@ -72,11 +103,16 @@ private:
     void CreateStatusBarSlot(QWidget* window);
     void ShowPrompt(const QString& prompt);
     void OnSubWindowActivated(QWidget* subWindow);
+    // The command bar as it stands while no document window is open.
+    void ShowNoDocumentPages();
 
     QNQtMdiArea* m_pArea = nullptr;
     CBlueTabBar* m_pTabBar = nullptr;
     std::vector<CQNMiniConsoleWidget*> m_miniConsoles;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
+    // Menu bars and their menus, built once each.
+    std::map<unsigned int, std::vector<CMenu*>> m_menuCache;
+    unsigned int m_nMenuBarId = 0;
 };
 
 } // namespace qn

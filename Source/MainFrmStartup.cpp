@@ -9,12 +9,10 @@ namespace qn {
 
 int CMainFrame::LoadFrame(unsigned int, unsigned int, CWnd*, CCreateContext*)
 {
-    return LoadFrame() ? 1 : 0;
-}
-
-void CMainFrame::RestoreGeometry()
-{
-    RecordStandInCall("CMainFrame::RestoreGeometry");
+    if (!LoadFrame())
+        return 0;
+    StartStateReportIfAsked();
+    return 1;
 }
 
 void CMainFrame::OnRetrieveAutoSaved()

@@ -215,6 +215,25 @@ TEST_F(MainFrameCloseTest, FileExitAsksTheSameQuestion)
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(MainFrameCloseTest, TheWindowSettingsAreWrittenEvenWhenTheUserCancels)
+{
+    auto* app = CQuillatone4App::GetInstance();
+    app->InitializeHiddenProperties();
+    app->SetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry, {});
+    app->SetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats, true);
+    m_window->setGeometry(30, 40, 700, 500);
+    CloseTestDoc* doc = OpenModified("Song.enf");
+    ASSERT_NE(doc, nullptr);
+    Questions questions({IDCANCEL});
+    EXPECT_FALSE(m_window->close());
+    ASSERT_TRUE(FrameAlive());
+    const std::vector<unsigned char> geometry = app->GetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry);
+    EXPECT_EQ(geometry, m_frame->GetGeometry());
+    EXPECT_FALSE(geometry.empty());
+    EXPECT_FALSE(app->GetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats));
+    app->SetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry, {});
+}
+
 struct AnswerCase
 {
     int answer;

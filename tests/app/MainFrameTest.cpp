@@ -149,7 +149,7 @@ CMDIChildWnd* AddChild(CMainFrame* frame, const char* title)
         child->DestroyWindow();
         return nullptr;
     }
-    child->MacCreateStatusBar(CFrameWnd::kMessageBarID);
+    child->MacCreateStatusBar(CStatusBarMac::kPaneCount);
     frame->GetMDIArea()->addSubWindow(child->GetSubWindow());
     child->GetSubWindow()->show();
     return child;

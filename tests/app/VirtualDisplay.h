@@ -50,16 +50,18 @@ private:
 
 // Starts the program on the display (Qt's X11 platform, output forwarded);
 // false when it did not start.
-inline bool StartProgramOn(QProcess& program, const QString& display, const QString& executable)
+inline bool StartProgramOn(QProcess& program, const QString& display, const QString& executable,
+                           const QStringList& arguments = {}, const QProcessEnvironment& extra = {})
 {
     // The program shares the tests' settings store: it starts quietly.
     WriteQuietStartSettings();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert(extra);
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(executable, QStringList());
+    program.start(executable, arguments);
     return program.waitForStarted(10000);
 }
 

@@ -128,7 +128,7 @@ int TestFrame::LoadFrame(unsigned int nIDResource, unsigned int dwDefaultStyle, 
 {
     MacCreateSubWindow();
     if (withStatusBar)
-        MacCreateStatusBar(59393);
+        MacCreateStatusBar(10);
     return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
 }
 

@@ -451,7 +451,7 @@ TEST(FrameActivation, AnActivatedFrameBringsItsMenuBarAndStatusBarToTheMainWindo
     FramePtr frame = MakeFrame();
     frame->MakeWidgets();
     frame->m_nIDHelp = 3000;
-    CStatusBarMac* bar = frame->MacCreateStatusBar(CFrameWnd::kMessageBarID);
+    CStatusBarMac* bar = frame->MacCreateStatusBar(CStatusBarMac::kPaneCount);
     FramePtr plain = MakeFrame();
     plain->MakeWidgets();
     plain->m_nIDHelp = 3001;

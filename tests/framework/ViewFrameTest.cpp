@@ -103,9 +103,9 @@ TEST_F(ViewFrameTest, AStatusBarTakesTheBottomRowBesideACorner)
     CStatusBarMac* bar = frame->GetStatusBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetPaneText(0), CString("Ready"));
-    bar->SetPaneText(5, CString("ignored"));
-    EXPECT_EQ(bar->GetPaneText(5), CString());
-    EXPECT_EQ(frame->MacCreateStatusBar(59393), bar);   // made once
+    bar->SetPaneText(12, CString("ignored"));
+    EXPECT_EQ(bar->GetPaneText(12), CString());
+    EXPECT_EQ(frame->MacCreateStatusBar(10), bar);   // made once
 
     frame->GetSafeHwnd()->resize(400, 300);
     frame->RecalcLayout(1);

@@ -1,5 +1,7 @@
-// The status bar of a frame: a row of text panes (borderless tool buttons)
-// and a tool-search field, with the window part of a framework window.
+// The status bar of a document frame: a tool-search field, a message pane, a
+// stretching space, text panes for page, position and size, five page-layout
+// command buttons and a zoom button with its pop-up menu.  The main window
+// shows the status bar of the frame activated last.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
@@ -14,27 +16,63 @@ class QToolButton;
 
 namespace qn {
 
+class CQNToolBtn;
+
 class CStatusBarMac : public QWidget, public CWnd
 {
     Q_OBJECT
 public:
+    // The panes a frame's status bar has.
     static constexpr int kPaneCount = 10;
+    // The control identity of every frame's status bar.
+    static constexpr int kControlID = 59393;
+    // The commands of the page-layout buttons, panes 4 to 8.
+    static constexpr unsigned int kLayoutCommands[5] = {906, 904, 905, 903, 902};
+    // The Go To command a click on the page or position pane asks for, and
+    // the request each click ORs into the application's mode word.
+    static constexpr unsigned int kGoToCommand = 32876;
+    static constexpr unsigned int kGoToPageRequest = 0x200;
+    static constexpr unsigned int kGoToPositionRequest = 0x300;
+    // The zoom popup of pane 9.
+    static constexpr unsigned int kZoomPopup = 63577;
+
+    // Hands a Go To request to the application; the application installs it.
+    using GoToRequestHook = void (*)(unsigned int bits);
+    static GoToRequestHook SetGoToRequestHook(GoToRequestHook hook);
 
     // No panes until Create.
     CStatusBarMac();
     ~CStatusBarMac() override;
 
-    // Makes the panes and the search field inside the parent frame.
-    int Create(CWnd* pParentWnd, int nID);
+    // Builds the panes, the search field and the layout inside the parent
+    // frame; false (and nothing built) for a count outside 1 to 10.
+    bool Create(CWnd* pParentWnd, int nCount);
     using CWnd::Create;
-    // An index out of range is ignored.
+    // Wires the page, position and zoom panes (Create calls it).
+    void MakeQtConnections();
+
+    // An index outside 0 to count - 1 changes no pane; a redraw repaints
+    // the whole bar at once, whatever the index.
     void SetPaneText(int nIndex, const CString& text, bool bUpdate = true);
     CString GetPaneText(int nIndex) const;
-    int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
+    // The pane's minimum width; 0 or less also hides it, for good.
+    void SetPaneSize(int nIndex, int nWidth);
+    // The page-layout button i (0 to 4, panes 4 to 8), else null.
+    CQNToolBtn* GetPane(int i) const;
+    // Enables or disables panes 4 to 8, one flag each.
+    void EnableItems(bool b4, bool b5, bool b6, bool b7, bool b8);
+
+    void SetToolSearchFocus();
+    void SetToolSearchText(const CString& text);
+    CString GetToolSearchText() const;
+
+    int GetPaneCount() const { return m_nCount; }
+    QWidget* GetPaneWidget(int nIndex) const;
     QLineEdit* GetSearchField() const { return m_pSearch; }
 
 private:
-    std::vector<QToolButton*> m_panes;
+    int m_nCount = 0;
+    std::vector<QWidget*> m_panes;
     QLineEdit* m_pSearch = nullptr;
 };
 

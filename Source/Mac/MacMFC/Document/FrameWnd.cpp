@@ -312,11 +312,14 @@ CScrollBar* CFrameWnd::MacCreateScroll(int nStyle)
     return *slot;
 }
 
-CStatusBarMac* CFrameWnd::MacCreateStatusBar(int nID)
+CStatusBarMac* CFrameWnd::MacCreateStatusBar(int nPanes)
 {
     if (m_pStatusBar == nullptr) {
         auto* bar = new CStatusBarMac;
-        bar->Create(this, nID);
+        if (!bar->Create(this, nPanes)) {
+            delete bar;
+            return nullptr;
+        }
         m_pStatusBar = bar;
     }
     return m_pStatusBar.data();

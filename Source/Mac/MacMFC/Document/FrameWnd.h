@@ -58,8 +58,9 @@ public:
     // Makes the frame's vertical (0x00200000) or horizontal (0x00100000)
     // bar, replacing an earlier one; null for other styles.
     CScrollBar* MacCreateScroll(int nStyle);
-    // Makes the frame's status bar once; the frame's status bar.
-    CStatusBarMac* MacCreateStatusBar(int nID);
+    // Makes the frame's status bar of this many panes once (the views ask
+    // for 10); the frame's status bar, null when the count is refused.
+    CStatusBarMac* MacCreateStatusBar(int nPanes);
     CStatusBarMac* GetStatusBar() const;
     CScrollBar* GetVertScrollBar() const { return m_pVertScroll; }
     CScrollBar* GetHorzScrollBar() const { return m_pHorzScroll; }

@@ -1,0 +1,103 @@
+// The program as a user first meets it: started on a score file under a
+// private X server, it opens the score in a score window with the score's
+// menu bar and the page and zoom in the status bar.  The program writes its
+// state and a picture of its window when QN_STATE_REPORT asks it to.
+#include "../score/Chunks/ChunkTestSupport.h"
+#include "VirtualDisplay.h"
+
+#include "MIDI/MidiModel.h"
+#include "Quillatone4Doc.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <iostream>
+#include <map>
+
+namespace qn {
+namespace {
+
+// The state report as name: value lines; repeated names keep the last.
+std::multimap<QString, QString> ReadReport(const QString& path)
+{
+    std::multimap<QString, QString> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const int colon = line.indexOf(QLatin1String(": "));
+        if (colon > 0)
+            lines.emplace(line.left(colon), line.mid(colon + 2));
+    }
+    return lines;
+}
+
+QString Value(const std::multimap<QString, QString>& report, const QString& name)
+{
+    const auto found = report.find(name);
+    return found != report.end() ? found->second : QString("<none>");
+}
+
+// A score of one part on several systems, saved as the program saves it.
+bool WriteScore(const QString& path)
+{
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(IDOK); });
+    test::ChunkScore s(3);
+    s.score().RearrangePages(&s.part());
+    auto* midi = new CMidi;
+    midi->CreateMidi(&s.doc);
+    midi->SetNewCorrespondingScore(s.doc.GetScore());
+    s.doc.SetMidi(midi);
+    return s.doc.SaveDocument(CString(QFile::encodeName(path).constData()), kSaveDocEnf, false);
+}
+
+TEST(ScoreWindow, TheProgramOpensAScoreFileOnItsPages)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString score = dir.filePath("Song.enf");
+    ASSERT_TRUE(WriteScore(score));
+    const QString reportFolder = dir.filePath("report");
+
+    test::VirtualDisplay server;
+    ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
+    QProcess program;
+    QProcessEnvironment extra;
+    extra.insert("QN_STATE_REPORT", reportFolder);
+    ASSERT_TRUE(test::StartProgramOn(program, server.Name(), QString::fromUtf8(QN_EXECUTABLE), {score}, extra));
+    // The program closes itself once it has written its report.
+    const bool finished = program.waitForFinished(60000);
+    if (!finished)
+        program.kill();
+    ASSERT_TRUE(finished) << "the program did not write its report and close";
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const auto report = ReadReport(QDir(reportFolder).filePath("state.txt"));
+    ASSERT_FALSE(report.empty()) << "no state report";
+    EXPECT_EQ(Value(report, "window"), "Quillatone Tarvel Edition");
+    EXPECT_EQ(report.count("document window"), 1u);
+    EXPECT_TRUE(Value(report, "active").startsWith("Song")) << Value(report, "active").toStdString();
+    EXPECT_EQ(Value(report, "menu bar"), "129");
+    EXPECT_TRUE(Value(report, "pane 1").startsWith(" Page 1 / ")) << Value(report, "pane 1").toStdString();
+    EXPECT_EQ(Value(report, "pane 9"), "100%");
+
+    const QImage picture(QDir(reportFolder).filePath("window.png"));
+    ASSERT_FALSE(picture.isNull());
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString kept = QDir(folder).filePath("score-window.png");
+    ASSERT_TRUE(picture.save(kept, "PNG"));
+    std::cout << "screenshot: " << kept.toStdString() << std::endl;
+}
+
+} // namespace
+} // namespace qn
