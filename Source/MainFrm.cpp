@@ -71,6 +71,8 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
+    // Document windows deleted later must not report to a window that is gone.
+    QObject::disconnect(m_areaActivation);
     if (g_promptFrame == this) {
         g_promptFrame = nullptr;
         SetCommandPromptHook(nullptr);
@@ -104,8 +106,8 @@ bool CMainFrame::LoadFrame()
     window->setAcceptDrops(true);
     m_pArea->setActivationOrder(QMdiArea::StackingOrder);
     AttachFrameWidgets(window, m_pArea);
-    QObject::connect(m_pArea, &QMdiArea::subWindowActivated,
-                     [this](QMdiSubWindow* subWindow) { OnSubWindowActivated(subWindow); });
+    m_areaActivation = QObject::connect(m_pArea, &QMdiArea::subWindowActivated,
+                                        [this](QMdiSubWindow* subWindow) { OnSubWindowActivated(subWindow); });
 
     CString title;
     title.LoadStringA(128);

@@ -5,6 +5,8 @@
 
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
 
+#include <QtCore/QMetaObject>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -113,6 +115,8 @@ private:
     // Menu bars and their menus, built once each.
     std::map<unsigned int, std::vector<CMenu*>> m_menuCache;
     unsigned int m_nMenuBarId = 0;
+    // The area's activation signal reaches this window only while it lives.
+    QMetaObject::Connection m_areaActivation;
 };
 
 } // namespace qn

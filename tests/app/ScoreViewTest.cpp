@@ -25,6 +25,7 @@
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "UI/EMFSplitter.h"
+#include "UI/QNToolBtn.h"
 #include "UI/ZoomWnd.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,14 @@ TEST_F(ScoreViewTest, AnOpenedScoreShowsItsFirstPageAtOneHundredPercent)
     // The paper size of the page's template follows a blank.
     const CString size = view->GetScoreContext()->GetCurrentPageTemplateSizeDescription();
     EXPECT_EQ(Pane(view, CQuillatone4View::kPaneSize), std::string(" ") + size.GetString());
+    // The first view of the frame made its ten panes and sized them.
+    CStatusBarMac* bar = view->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetPaneCount(), CQuillatone4View::kStatusPanes);
+    const struct { int pane; int width; } sizes[] = {{1, 70}, {2, 100}, {3, 200}, {4, 30}, {5, 30}, {6, 30},
+                                                     {7, 30}, {8, 30}, {9, 35}};
+    for (const auto& size : sizes)
+        EXPECT_EQ(bar->GetPaneWidget(size.pane)->minimumWidth(), size.width) << "pane " << size.pane;
     // The scroll unit is 36 pixels per unit of zoom.
     EXPECT_EQ(view->GetScrollUnitY(), 36);
 }
@@ -810,11 +819,15 @@ TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(1, false)");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "CMainFrame::SetVoiceMode(1, false)"), calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "CStatusBarMac::EnableItems(true)"), calls.end());
+    CStatusBarMac* bar = view->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(bar->GetPane(i)->isEnabled()) << "layout button " << i;
     view->OnActivateView(0, nullptr, view);
     calls = TakeStandInCalls();
     EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(0, false)");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "CStatusBarMac::EnableItems(false)"), calls.end());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(bar->GetPane(i)->isEnabled()) << "layout button " << i;
 }
 
 TEST_F(ScoreViewTest, AScoreWithPageImagesArrangesThePanesByTheSetting)
