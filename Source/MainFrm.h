@@ -5,6 +5,8 @@
 
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
 
+#include <QtCore/QMetaObject>
+
 #include <map>
 #include <memory>
 #include <vector>

@@ -97,8 +97,16 @@ int CQuillatone4View::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CFrameWnd* frame = GetParentFrame()) {
         // The first score view of a frame makes its status bar; later views
         // keep the panes as they are.
-        if (frame->GetStatusBar() == nullptr)
-            frame->MacCreateStatusBar(kStatusPanes);
+        if (frame->GetStatusBar() == nullptr) {
+            if (CStatusBarMac* bar = frame->MacCreateStatusBar(kStatusPanes)) {
+                bar->SetPaneSize(kPanePage, 70);
+                bar->SetPaneSize(kPanePosition, 100);
+                bar->SetPaneSize(kPaneSize, 200);
+                for (int pane : {5, 6, 7, 8, 4})
+                    bar->SetPaneSize(pane, 30);
+                bar->SetPaneSize(kPaneZoom, 35);
+            }
+        }
     }
     // While the context takes typed text, a key that is a menu shortcut
     // (but copy, paste and cut) arrives as an ordinary key press.
@@ -316,7 +324,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
         return;
     }
     // A tie chain of a damaged score may close on itself: each note once.
-    std::vector<CNoteBaseChunk*> seen;
+    std::vector<CNoteBaseChunk*> seen{note};
     const auto once = [&seen](CNoteBaseChunk* n) {
         if (std::find(seen.begin(), seen.end(), n) != seen.end())
             return false;
@@ -464,7 +472,10 @@ void CQuillatone4View::OnActivateView(int bActivate, CView* pActivateView, CView
                               ", " + ((CGProperties::GetHiddenInt(160, 0) & 3) != 0 ? "true" : "false") + ")");
         doc->UpdateAllViews(nullptr, kHintRefresh, nullptr);
     }
-    RecordStandInCall(std::string("CStatusBarMac::EnableItems(") + (bActivate ? "true" : "false") + ")");
+    if (CStatusBarMac* bar = GetStatusBar()) {
+        const bool on = bActivate != 0;
+        bar->EnableItems(on, on, on, on, on);
+    }
     CScrollZoomView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 

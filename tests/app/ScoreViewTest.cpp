@@ -23,7 +23,9 @@
 #include "Score/Editor/ScoreContext.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "UI/EMFSplitter.h"
+#include "UI/QNToolBtn.h"
 #include "UI/ZoomWnd.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,7 @@ std::vector<char> SmallScoreBytes(int systems)
     CStemChunk* stem = s.AddStem(s.AddEvent(s.measure(0), 3000), 0);
     s.AddNote(stem, 0x8002);
     s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 6000), 0), 0x8004);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 9000), 0), 0x8004);
     s.score().RearrangePages(&s.part());
     return test::SaveBytes(s.score());
 }
@@ -150,6 +153,14 @@ TEST_F(ScoreViewTest, AnOpenedScoreShowsItsFirstPageAtOneHundredPercent)
     // The paper size of the page's template follows a blank.
     const CString size = view->GetScoreContext()->GetCurrentPageTemplateSizeDescription();
     EXPECT_EQ(Pane(view, CQuillatone4View::kPaneSize), std::string(" ") + size.GetString());
+    // The first view of the frame made its ten panes and sized them.
+    CStatusBarMac* bar = view->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetPaneCount(), CQuillatone4View::kStatusPanes);
+    const struct { int pane; int width; } sizes[] = {{1, 70}, {2, 100}, {3, 200}, {4, 30}, {5, 30}, {6, 30},
+                                                     {7, 30}, {8, 30}, {9, 35}};
+    for (const auto& size : sizes)
+        EXPECT_EQ(bar->GetPaneWidget(size.pane)->minimumWidth(), size.width) << "pane " << size.pane;
     // The scroll unit is 36 pixels per unit of zoom.
     EXPECT_EQ(view->GetScrollUnitY(), 36);
 }
@@ -478,6 +489,62 @@ TEST_F(ScoreViewTest, APlaybackHighlightNeedsAHighlightObjectWithANote)
     EXPECT_FALSE(context->GetHilights().back().on);
 }
 
+// The first note of each event of the first measure, in order.
+std::vector<CNoteChunk*> FirstMeasureNotes(CQuillatone4Doc* doc)
+{
+    std::vector<CNoteChunk*> notes;
+    CMeasure* measure = doc->GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetNextStem(nullptr)))
+                if (stem->GetNotes().GetCount() > 0)
+                    notes.push_back(stem->GetNotes().GetList().front());
+    return notes;
+}
+
+TEST_F(ScoreViewTest, APlaybackHighlightOfATiedNoteHighlightsTheWholeChain)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    context->GetPagesDC();
+    const std::vector<CNoteChunk*> notes = FirstMeasureNotes(m_doc);
+    ASSERT_EQ(notes.size(), 3u);
+    // The second note is tied from the first and to the third.
+    CTieChunkData first(m_doc->GetIdGenerator().GetNewID());
+    first.AssociateDirect(0, notes[0]);
+    first.AssociateDirect(1, notes[1]);
+    CTieChunkData second(m_doc->GetIdGenerator().GetNewID());
+    second.AssociateDirect(0, notes[1]);
+    second.AssociateDirect(1, notes[2]);
+    ASSERT_EQ(notes[1]->GetPrevTiedNote(), notes[0]);
+    ASSERT_EQ(notes[1]->GetNextTiedNote(), notes[2]);
+
+    const std::size_t before = context->GetHilights().size();
+    CPlayHighlight on(notes[1], true);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &on);
+    const std::vector<CScoreContext::HilightCall> calls(context->GetHilights().begin() + static_cast<long>(before),
+                                                        context->GetHilights().end());
+    ASSERT_EQ(calls.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].rect, notes[i]->GetRect(0));
+        EXPECT_NE(calls[i].rect, nullptr);
+        EXPECT_TRUE(calls[i].on);
+    }
+
+    // A damaged chain that closes on itself: each note once, no endless
+    // walk.
+    CTieChunkData back(m_doc->GetIdGenerator().GetNewID());
+    back.AssociateDirect(0, notes[2]);
+    back.AssociateDirect(1, notes[0]);
+    ASSERT_EQ(notes[0]->GetPrevTiedNote(), notes[2]);
+    const std::size_t closed = context->GetHilights().size();
+    CPlayHighlight off(notes[1], false);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &off);
+    EXPECT_EQ(context->GetHilights().size(), closed + 3);
+}
+
 TEST_F(ScoreViewTest, OtherHintsRebuildWhatTheyName)
 {
     CQuillatone4View* view = Open();
@@ -752,11 +819,15 @@ TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(1, false)");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "CMainFrame::SetVoiceMode(1, false)"), calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "CStatusBarMac::EnableItems(true)"), calls.end());
+    CStatusBarMac* bar = view->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(bar->GetPane(i)->isEnabled()) << "layout button " << i;
     view->OnActivateView(0, nullptr, view);
     calls = TakeStandInCalls();
     EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(0, false)");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "CStatusBarMac::EnableItems(false)"), calls.end());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(bar->GetPane(i)->isEnabled()) << "layout button " << i;
 }
 
 TEST_F(ScoreViewTest, AScoreWithPageImagesArrangesThePanesByTheSetting)
