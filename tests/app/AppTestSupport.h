@@ -5,9 +5,18 @@
 #include "MainFrm.h"
 #include "Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
 #include <string>
@@ -74,6 +83,32 @@ inline int DocumentCount(CDocTemplate* docTemplate)
         ++count;
     }
     return count;
+}
+
+// The application's settings, templates and commands as start-up leaves
+// them, with `frame` loaded as its main window.
+inline void InstallMainWindow(CMainFrame* frame)
+{
+    App()->InitializeProperties();
+    App()->InitializeHiddenProperties();
+    App()->RegisterDocTemplates();
+    CQuillatone4App::RegisterStartupActions();
+    ASSERT_TRUE(frame->LoadFrame());
+    App()->m_pMainWnd = frame;
+}
+
+// Makes the document's first view the main window's active view (the
+// offscreen platform activates no window by itself).
+inline void ActivateFirstView(CDocument* doc)
+{
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+    ASSERT_NE(view, nullptr);
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+        static_cast<CMainFrame*>(AfxGetMainWnd())->GetMDIArea()->setActiveSubWindow(sub);
+    frame->SetActiveView(view);
 }
 
 inline void DeleteMainWindow()
