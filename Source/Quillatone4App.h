@@ -44,9 +44,11 @@ public:
 
     int InitInstance() override;
     int ExitInstance() override;
-    // The whole run: InitApplication, InitInstance and the event loop.  The
-    // process's exit code: 0, or 1 when start-up ended without a main window.
+    // The whole run: InitApplication, then StartAndRun.  The process's exit
+    // code: 0, or 1 when start-up ended without a main window.
     int RunProgram();
+    // InitInstance and the event loop, with the exit code of RunProgram.
+    int StartAndRun();
     void InstallHandlers() override;
     // Before the main window exists the path is queued and opened at the end
     // of start-up.

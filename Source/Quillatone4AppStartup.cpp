@@ -209,8 +209,11 @@ int CQuillatone4App::InitInstance()
 
 int CQuillatone4App::RunProgram()
 {
-    if (!InitApplication())
-        return 0;
+    return InitApplication() ? StartAndRun() : 0;
+}
+
+int CQuillatone4App::StartAndRun()
+{
     int exitCode = 0;
     // A start-up that ends without a main window is a failed start; the
     // event loop then returns at once.

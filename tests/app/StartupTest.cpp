@@ -290,7 +290,7 @@ TEST_F(StartupTest, AStartWithoutMainWindowExitsWithOne)
     WriteFixture(fixture);
     CQuillatone4App::SetMainFrameFactory([] { return new FailingMainFrame; });
     RecordingAnswerer answers(IDOK);
-    EXPECT_EQ(App()->RunProgram(), 1);
+    EXPECT_EQ(App()->StartAndRun(), 1);
     EXPECT_EQ(App()->m_pMainWnd, nullptr);
     EXPECT_TRUE(answers.calls.empty());
 }
