@@ -6,7 +6,12 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacOthers/System/MacPlatformGlue.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "MIDI/MidiClipboard.h"
+#include "Score/Editor/Clipboard.h"
+#include "UIResources/Theme.h"
 
+#include <QtGui/QIcon>
+#include <QtGui/QPalette>
 #include <QtWidgets/QSplashScreen>
 
 namespace qn {
@@ -18,7 +23,18 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     // stays a switch, and the plain arguments are documents to open.
     m_commandLineDocuments = ParseProgramCommandLine(argc, argv).arguments;
     m_nMode = 0;
+    m_pClipboard = std::make_unique<CClipboard>();
+    m_pMidiClipboard = std::make_unique<CMidiClipboard>();
     DisableAutomaticWindowTabbing();
+    setWindowIcon(QIcon(QString::fromLatin1(kWindowLogo)));
+    if (IsInDarkMode())
+        m_pTheme = std::make_unique<CDarkTheme>();
+    else
+        m_pTheme = std::make_unique<CLightTheme>();
+    CTheme::SetCurrent(m_pTheme.get());
+    QPalette palette = QApplication::palette();
+    m_pTheme->SetColors(palette);
+    QApplication::setPalette(palette);
     delete m_pGlobalEventFilter;
     m_pGlobalEventFilter = new GlobalEventFilter;
     m_pGlobalEventFilter->Install(this);
@@ -28,12 +44,29 @@ CQuillatone4App::~CQuillatone4App()
 {
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
+    m_pClipboard.reset();
+    m_pMidiClipboard.reset();
     delete m_pGlobalEventFilter;
+    m_pGlobalEventFilter = nullptr;
+    CTheme::SetCurrent(nullptr);
+    m_pTheme.reset();
 }
 
 CQuillatone4App* CQuillatone4App::GetInstance()
 {
     return static_cast<CQuillatone4App*>(AfxGetApp());
+}
+
+unsigned int CQuillatone4App::RunningModeWord()
+{
+    const CQuillatone4App* app = GetInstance();
+    return app != nullptr ? app->GetModeWord() : 0;
+}
+
+void CQuillatone4App::ClearRunningModeBits(unsigned int bits)
+{
+    if (CQuillatone4App* app = GetInstance())
+        app->ClearModeBits(bits);
 }
 
 void CQuillatone4App::InstallHandlers()

@@ -27,6 +27,9 @@ class CMainFrame;
 class CMultiExtDocTemplate;
 class CQuillatoneMultiDocTemplate;
 class CView;
+class CTheme;
+class CClipboard;
+class CMidiClipboard;
 
 class CQuillatone4App : public CWinApp, public IPropertiesOwner
 {
@@ -41,6 +44,11 @@ public:
 
     int InitInstance() override;
     int ExitInstance() override;
+    // The whole run: InitApplication, then StartAndRun.  The process's exit
+    // code: 0, or 1 when start-up ended without a main window.
+    int RunProgram();
+    // InitInstance and the event loop, with the exit code of RunProgram.
+    int StartAndRun();
     void InstallHandlers() override;
     // Before the main window exists the path is queued and opened at the end
     // of start-up.
@@ -90,6 +98,10 @@ public:
     unsigned int GetModeWord() const { return m_nMode; }
     void SetModeBits(unsigned int bits) { m_nMode |= bits; }
     void ClearModeBits(unsigned int bits) { m_nMode &= ~bits; }
+    // The running application's mode word, 0 without an application; clearing
+    // bits without one does nothing.
+    static unsigned int RunningModeWord();
+    static void ClearRunningModeBits(unsigned int bits);
     // The commands of the application's file menu this file builds.
     static constexpr unsigned int kIdFileNew = 57600;
     static constexpr unsigned int kIdFileNewMidi = 32923;
@@ -161,6 +173,16 @@ public:
     // The drum pattern a document copies when it edits a drum track.
     CDrumData& GetDrumData() { return m_DrumData; }
 
+    // Theme and clipboards.
+    // The colour theme, dark or light as the system's palette is; it fills
+    // the application's palette at construction.
+    CTheme* GetTheme() const { return m_pTheme.get(); }
+    // The score clipboard and the clipboard of the MIDI views.
+    CClipboard* GetClipboard() const { return m_pClipboard.get(); }
+    CMidiClipboard* GetMidiClipboard() const { return m_pMidiClipboard.get(); }
+    // The image the application's windows show as their icon.
+    static constexpr const char* kWindowLogo = ":/logo/QuillatoneLogo.png";
+
 public Q_SLOTS:
     int OnIdle(long lCount) override { return CWinApp::OnIdle(lCount); }
 
@@ -187,6 +209,10 @@ private:
     QStringList m_pendingDocuments;
     // Drum patterns.
     CDrumData m_DrumData;
+    // Theme and clipboards.
+    std::unique_ptr<CTheme> m_pTheme;
+    std::unique_ptr<CClipboard> m_pClipboard;
+    std::unique_ptr<CMidiClipboard> m_pMidiClipboard;
 };
 
 // The executable's folder, set at start-up.

@@ -6,6 +6,7 @@
 #include "EMFFrame.h"
 #include "ImageDoc.h"
 #include "InstallLayout.h"
+#include "Logging.h"
 #include "MainFrm.h"
 #include "MidiViews.h"
 #include "MultiExtDocTemplate.h"
@@ -181,8 +182,6 @@ int CQuillatone4App::InitInstance()
     CMidiInstruments::InitializeCustomInstrNames();
 
     QWidget* window = frame->GetSafeHwnd();
-    if (m_pSplash && window != nullptr)
-        m_pSplash->finish(window);
     if (window != nullptr) {
         auto* ignored = new QShortcut(QKeySequence(QObject::tr("Ctrl+Shift+D")), window);
         ignored->setContext(Qt::WidgetWithChildrenShortcut);
@@ -190,6 +189,12 @@ int CQuillatone4App::InitInstance()
     }
     frame->RestoreGeometry();
     frame->ShowWindow();
+    // The splash screen closes once the main window is on the screen.  Not
+    // through QSplashScreen::finish: its wait for the window runs the event
+    // loop, and a close of the main window handled there, before the
+    // program's event loop runs, would be lost.
+    if (m_pSplash)
+        m_pSplash->close();
     processEvents();
 
     RunStartCounter();
@@ -200,6 +205,24 @@ int CQuillatone4App::InitInstance()
     ProcessDeferredDocumentFileOpens();
     m_pSplash.reset();
     return 1;
+}
+
+int CQuillatone4App::RunProgram()
+{
+    return InitApplication() ? StartAndRun() : 0;
+}
+
+int CQuillatone4App::StartAndRun()
+{
+    int exitCode = 0;
+    // A start-up that ends without a main window is a failed start; the
+    // event loop then returns at once.
+    if (!InitInstance()) {
+        QN_LOG(Error) << "start-up ended without a main window";
+        exitCode = 1;
+    }
+    Run();
+    return exitCode;
 }
 
 int CQuillatone4App::ExitInstance()
@@ -217,15 +240,17 @@ int CQuillatone4App::ExitInstance()
 
 void CQuillatone4App::ShowSplash()
 {
-    // Without its image (none is among the resources yet) there is nothing to show.
+    // Without its image there is nothing to show.
     const QPixmap image(SplashImage(m_pLanguageManager->GetSelectedLanguage()));
     if (image.isNull()) {
         m_pSplash.reset();
         return;
     }
-    if (!m_pSplash)
+    if (!m_pSplash) {
         m_pSplash = std::make_unique<QSplashScreen>(image);
-    else
+        // Not the main window's title: nothing mistakes the one for the other.
+        m_pSplash->setWindowTitle(QObject::tr("Starting"));
+    } else
         m_pSplash->setPixmap(image);
     m_pSplash->show();
     processEvents();

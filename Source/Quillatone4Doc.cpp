@@ -71,8 +71,7 @@ IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)
 
 unsigned int CQuillatone4Doc::AppModeWord()
 {
-    const CQuillatone4App* app = CQuillatone4App::GetInstance();
-    return app != nullptr ? app->GetModeWord() : 0;
+    return CQuillatone4App::RunningModeWord();
 }
 
 bool CQuillatone4Doc::HasScore() const

@@ -24,6 +24,7 @@ class CDocTemplate;
 class CInstrumentList;
 class CMidi;
 class CMultithreadProgressInterface;
+class CNewEmfDlg;
 class CNewScoreTemplates;
 class CObject;
 class CPageInfo;
@@ -134,6 +135,11 @@ public:
     int NewDocTemplate(const CPageInfo& page, const CScoreSetup& scoreSetup, const CSystemSetup& systemSetup,
                        const CPageInfoManager& pages, const CNewScoreTemplates& templates);
     int EditDrumTrackPattern();
+    // The score of the New Score dialog's choices (`NewDocTemplate` with its
+    // page, score and system setups, page templates and template list), then
+    // the document settings reset to the defaults and the stored values;
+    // FALSE, with nothing changed, when the score cannot be built.
+    int NewScoreFromChoices(const CNewEmfDlg& choices);
     // Opens a crash-recovery copy as a document of its own, untitled and
     // modified; true when one holds it.  The auto-save object's opener.
     static bool OpenRecoveryCopy(const CString& path);

@@ -35,12 +35,6 @@ constexpr int kDrumDenominator = 4;
 constexpr int kDrumClocks = 120;
 constexpr int kDrumThirtySeconds = 8;
 
-void ClearModeBits(unsigned int bits)
-{
-    if (CQuillatone4App* app = CQuillatone4App::GetInstance())
-        app->ClearModeBits(bits);
-}
-
 } // namespace
 
 int CQuillatone4Doc::OnNewDocument()
@@ -53,7 +47,7 @@ int CQuillatone4Doc::OnNewDocument()
     const unsigned int mode = AppModeWord();
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     if (mode & CQuillatone4App::kModeRecognize) {
-        ClearModeBits(CQuillatone4App::kModeRecognize);
+        CQuillatone4App::ClearRunningModeBits(CQuillatone4App::kModeRecognize);
         result = Recognize() ? 1 : 0;
         m_bRecognized = true;
         palettes->Flags(kPaletteImageBit, kPaletteEditBit);
@@ -70,14 +64,12 @@ int CQuillatone4Doc::OnNewDocument()
     } else if (mode & CQuillatone4App::kModeMidiDocument) {
         NewMidiDoc();
     } else if (mode & CQuillatone4App::kModeDrumTemplateScore) {
-        ClearModeBits(CQuillatone4App::kModeDrumTemplateScore);
+        CQuillatone4App::ClearRunningModeBits(CQuillatone4App::kModeDrumTemplateScore);
         CNewEmfDlg dialog;
         dialog.m_ScoreSetup.m_nTemplate = dialog.m_Templates.FindTemplateById(kDrumTemplateId);
         // A drum score that cannot be built is refused like the dialog's.
-        if (!NewDocTemplate(dialog.m_PageInfo, dialog.m_ScoreSetup, dialog.m_SystemSetup, dialog.m_PageTemplates,
-                            dialog.m_Templates))
+        if (!NewScoreFromChoices(dialog))
             return 0;
-        ResetDocumentSettings();
         palettes->Flags(CEMFPalettes::kEditModeMask, kPaletteImageBit | kPaletteEditBit);
     } else if (mode & CQuillatone4App::kModeDrumTrackPattern) {
         EditDrumTrackPattern();
@@ -85,10 +77,8 @@ int CQuillatone4Doc::OnNewDocument()
         CNewEmfDlg dialog;
         if (dialog.DoModal() != IDOK)
             return 0;
-        if (!NewDocTemplate(dialog.m_PageInfo, dialog.m_ScoreSetup, dialog.m_SystemSetup, dialog.m_PageTemplates,
-                            dialog.m_Templates))
+        if (!NewScoreFromChoices(dialog))
             return 0;
-        ResetDocumentSettings();
         palettes->Flags(kPaletteDialogClear, kPaletteEditBit);
     }
 
@@ -110,6 +100,15 @@ int CQuillatone4Doc::NewDocTemplate(const CPageInfo& page, const CScoreSetup& sc
     return 1;
 }
 
+int CQuillatone4Doc::NewScoreFromChoices(const CNewEmfDlg& choices)
+{
+    if (!NewDocTemplate(choices.m_PageInfo, choices.m_ScoreSetup, choices.m_SystemSetup, choices.m_PageTemplates,
+                        choices.m_Templates))
+        return 0;
+    ResetDocumentSettings();
+    return 1;
+}
+
 int CQuillatone4Doc::NewMidiDoc()
 {
     if (m_pMidi == nullptr) {
@@ -123,7 +122,7 @@ int CQuillatone4Doc::NewMidiDoc()
     }
     RecordStandInCall("CQNMiniConsole::OnUpdateData(13)");
     RecordStandInCall("CMidiConsole::UpdateData(13)");
-    ClearModeBits(CQuillatone4App::kModeMidiDocument | kModeMidiDocumentToo);
+    CQuillatone4App::ClearRunningModeBits(CQuillatone4App::kModeMidiDocument | kModeMidiDocumentToo);
     return 1;
 }
 
@@ -133,7 +132,8 @@ int CQuillatone4Doc::EditDrumTrackPattern()
     if (app != nullptr)
         app->SetModeBits(CQuillatone4App::kModeMidiDocument);
     NewMidiDoc();
-    ClearModeBits(CQuillatone4App::kModeMidiDocument | CQuillatone4App::kModeDrumTrackPattern);
+    CQuillatone4App::ClearRunningModeBits(CQuillatone4App::kModeMidiDocument |
+                                          CQuillatone4App::kModeDrumTrackPattern);
 
     if (app != nullptr)
         *m_pDrumData = app->GetDrumData();

@@ -12,6 +12,7 @@
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Controls/ImageAssociateNotFoundDlg.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -22,6 +23,8 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QObject>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -36,6 +39,7 @@ constexpr unsigned kMidiOpenErrorString = 313;  // "Error while opening MIDI fil
 constexpr unsigned kMidiFileString = 314;       // "MIDI file"
 constexpr unsigned kAtPositionString = 315;     // " at position %X"
 constexpr unsigned kFileCorruptedString = 162;  // "File corrupted"
+constexpr unsigned kFailedToOpenDocString = 61697;
 // The main window's command that opens the image association dialog.
 constexpr unsigned kAssociateImagesCommand = 32814;
 constexpr unsigned kIconStop = 16;
@@ -50,12 +54,15 @@ std::string LowerExtension(const char* path)
     return dot < 0 ? std::string() : name.mid(dot + 1).toLower().toStdString();
 }
 
-// A regular file (after links); a folder, a device or a pipe is never
-// read, not even opened (opening a pipe would wait for a writer).
-bool IsRegularFile(const char* path)
+// Why a path is not read: none for a regular file (after links); a folder,
+// a device or a pipe is never read, not even opened (opening a pipe would
+// wait for a writer), and is said like a file that cannot be read.
+int NotRegularFileCause(const char* path)
 {
     struct stat info {};
-    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+    if (::stat(path, &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? CFileException::fileNotFound : CFileException::accessDenied;
+    return S_ISREG(info.st_mode) ? CFileException::none : CFileException::accessDenied;
 }
 
 CString StringRow(unsigned id)
@@ -70,8 +77,14 @@ CString StringRow(unsigned id)
 int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
 {
     const ReadyScope ready(*this);
-    if (lpszPathName == nullptr || !IsRegularFile(lpszPathName))
+    if (lpszPathName == nullptr)
         return 0;
+    // Said the way the framework says a file it cannot open.
+    if (const int cause = NotRegularFileCause(lpszPathName); cause != CFileException::none) {
+        CFileException refused(cause, -1, lpszPathName);
+        ReportSaveLoadException(lpszPathName, &refused, 0, kFailedToOpenDocString);
+        return 0;
+    }
     if (!CDocument::OnOpenDocument(lpszPathName))
         return 0;
 

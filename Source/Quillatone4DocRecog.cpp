@@ -45,8 +45,7 @@ bool CQuillatone4Doc::Recognize()
 {
     m_pRecogList = PrepareRecogList();
     if (m_pRecogList == nullptr) {
-        if (CQuillatone4App* app = CQuillatone4App::GetInstance())
-            app->ClearModeBits(kModeBitsClearedWithoutInput);
+        CQuillatone4App::ClearRunningModeBits(kModeBitsClearedWithoutInput);
         return false;
     }
 

@@ -171,8 +171,7 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
             return false;
         }
         // Quiet work (the CD writer, audio export) adds no recent file.
-        const CQuillatone4App* app = CQuillatone4App::GetInstance();
-        if (app == nullptr || (app->GetModeWord() & CQuillatone4App::kModeQuiet) == 0)
+        if ((CQuillatone4App::RunningModeWord() & CQuillatone4App::kModeQuiet) == 0)
             AddToRecentFiles(path);
         // A score document written as MIDI keeps its own path and state.
         if (!HasScore()) {

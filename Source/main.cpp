@@ -21,15 +21,6 @@ int main(int argc, char** argv)
     qn::InitLogging(argc, argv);
     qn::InitThreading();
 
-    int exitCode = 0;
     qn::CQuillatone4App app(argc, argv);
-    if (app.InitApplication()) {
-        // A start-up that ends without a main window is a failed start.
-        if (!app.InitInstance()) {
-            QN_LOG(Error) << "start-up ended without a main window";
-            exitCode = 1;
-        }
-        app.Run();
-    }
-    return exitCode;
+    return app.RunProgram();
 }

@@ -1,5 +1,11 @@
 #include "UIResources/Theme.h"
 
+#include <QtGui/QBrush>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+
+#include <array>
+
 namespace qn {
 
 namespace {
@@ -9,12 +15,108 @@ QString Name(const QColor& colour)
     return colour.name(QColor::HexRgb);
 }
 
+CTheme*& CurrentTheme()
+{
+    static CTheme* current = nullptr;
+    return current;
+}
+
+struct WindowColour {
+    CTheme::WindowRole role;
+    QRgb light;
+    QRgb dark;
+};
+
+constexpr std::array<WindowColour, 10> kWindowColours = {{
+    {CTheme::kBase, 0xffffff, 0x1e1e1e},
+    {CTheme::kText, 0x3a393a, 0xdddddd},
+    {CTheme::kDisabledText, 0x939393, 0x777777},
+    {CTheme::kWindow, 0xececec, 0x3a3a3a},
+    {CTheme::kDark, 0xcccccc, 0x757575},
+    {CTheme::kDisabledBase, 0xececec, 0x303030},
+    {CTheme::kDisabledWindow, 0xececec, 0x303030},
+    {CTheme::kDisabledDark, 0x3a393a, 0x4f4f4f},
+    {CTheme::kToolTipBase, 0xffffc0, 0xffffc0},
+    {CTheme::kToolTipText, 0x3a3a3a, 0x3a3a3a},
+}};
+
+// The palette's roles the theme fills: with which colour in the active and
+// inactive groups, and with which in the disabled group.  Bright text, links
+// and the alternate base keep the palette's own.
+struct PaletteEntry {
+    QPalette::ColorRole role;
+    CTheme::WindowRole enabled;
+    CTheme::WindowRole disabled;
+};
+
+constexpr PaletteEntry kPaletteEntries[] = {
+    {QPalette::Base, CTheme::kBase, CTheme::kDisabledBase},
+    {QPalette::Window, CTheme::kWindow, CTheme::kDisabledWindow},
+    {QPalette::Button, CTheme::kWindow, CTheme::kDisabledWindow},
+    {QPalette::WindowText, CTheme::kText, CTheme::kDisabledText},
+    {QPalette::Text, CTheme::kText, CTheme::kDisabledText},
+    {QPalette::ButtonText, CTheme::kText, CTheme::kDisabledText},
+    {QPalette::PlaceholderText, CTheme::kText, CTheme::kDisabledText},
+    {QPalette::Light, CTheme::kWindow, CTheme::kDisabledWindow},
+    {QPalette::Midlight, CTheme::kWindow, CTheme::kDisabledWindow},
+    {QPalette::Mid, CTheme::kWindow, CTheme::kDisabledWindow},
+    {QPalette::Dark, CTheme::kDark, CTheme::kDisabledDark},
+    {QPalette::Shadow, CTheme::kDark, CTheme::kDisabledDark},
+    {QPalette::ToolTipBase, CTheme::kToolTipBase, CTheme::kToolTipBase},
+    {QPalette::ToolTipText, CTheme::kToolTipText, CTheme::kToolTipText},
+    {QPalette::Highlight, CTheme::kHighlight, CTheme::kHighlight},
+    {QPalette::HighlightedText, CTheme::kHighlightedText, CTheme::kHighlightedText},
+};
+
+class CBuiltInTheme : public CTheme
+{
+};
+
 } // namespace
+
+CTheme::CTheme()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    const QPalette system = QGuiApplication::palette();
+    m_highlight = system.color(QPalette::Active, QPalette::Highlight);
+    m_highlightedText = system.color(QPalette::Active, QPalette::HighlightedText);
+}
 
 CTheme* CTheme::Get()
 {
-    static CTheme theme;
+    if (CTheme* current = CurrentTheme())
+        return current;
+    static CBuiltInTheme theme;
     return &theme;
+}
+
+void CTheme::SetCurrent(CTheme* theme)
+{
+    CurrentTheme() = theme;
+}
+
+QColor CTheme::GetWindowColor(WindowRole role) const
+{
+    if (role == kHighlight)
+        return m_highlight;
+    if (role == kHighlightedText)
+        return m_highlightedText;
+    for (const WindowColour& colour : kWindowColours) {
+        if (colour.role == role)
+            return QColor(IsDark() ? colour.dark : colour.light);
+    }
+    return QColor(0, 0, 0);
+}
+
+void CTheme::SetColors(QPalette& palette) const
+{
+    for (const PaletteEntry& entry : kPaletteEntries) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const WindowRole from = group == QPalette::Disabled ? entry.disabled : entry.enabled;
+            palette.setBrush(group, entry.role, QBrush(GetWindowColor(from), Qt::SolidPattern));
+        }
+    }
 }
 
 unsigned int CTheme::GetButtonIconId(int command, ButtonState, ButtonType, bool) const

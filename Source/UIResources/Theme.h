@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
+class QPalette;
+
 namespace qn {
 
 class CTheme
@@ -53,8 +55,52 @@ public:
     // background, in its text colour.
     QString GetContextMenuStyleSheet() const;
 
+    // Light and dark themes: the colours of Qt's palette.
+    virtual ~CTheme() = default;
+    // Makes theme the one Get returns (null: back to the built-in light one).
+    // The application installs its theme at construction and removes it when
+    // it is destroyed.
+    static void SetCurrent(CTheme* theme);
+    // Colours Qt's palette is filled with; the highlight colours are those
+    // the system palette had when the theme was built.
+    enum WindowRole : int {
+        kBase = 0,
+        kText = 1,
+        kDisabledText = 3,
+        kWindow = 4,
+        kDark = 5,
+        kDisabledBase = 18,
+        kDisabledWindow = 19,
+        kDisabledDark = 20,
+        kToolTipBase = 21,
+        kToolTipText = 22,
+        kHighlight = 23,
+        kHighlightedText = 24,
+    };
+    QColor GetWindowColor(WindowRole role) const;
+    // Writes the theme's colours into the active, inactive and disabled
+    // groups of the palette; bright text, links and the alternate base keep
+    // the palette's own.
+    void SetColors(QPalette& palette) const;
+    virtual bool IsDark() const { return false; }
+
+protected:
+    CTheme();
+
 private:
-    CTheme() = default;
+    QColor m_highlight;
+    QColor m_highlightedText;
+};
+
+// Light and dark themes.
+class CLightTheme : public CTheme
+{
+};
+
+class CDarkTheme : public CTheme
+{
+public:
+    bool IsDark() const override { return true; }
 };
 
 } // namespace qn

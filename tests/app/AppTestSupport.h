@@ -6,10 +6,16 @@
 #include "Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <gtest/gtest.h>
 
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -94,6 +100,32 @@ Child* AddChildFrame(CMainFrame* frame, Child* child, const char* title)
     frame->GetMDIArea()->addSubWindow(child->GetSubWindow());
     child->GetSubWindow()->show();
     return child;
+}
+
+// The application's settings, templates and commands as start-up leaves
+// them, with `frame` loaded as its main window.
+inline void InstallMainWindow(CMainFrame* frame)
+{
+    App()->InitializeProperties();
+    App()->InitializeHiddenProperties();
+    App()->RegisterDocTemplates();
+    CQuillatone4App::RegisterStartupActions();
+    ASSERT_TRUE(frame->LoadFrame());
+    App()->m_pMainWnd = frame;
+}
+
+// Makes the document's first view the main window's active view (the
+// offscreen platform activates no window by itself).
+inline void ActivateFirstView(CDocument* doc)
+{
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+    ASSERT_NE(view, nullptr);
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+        static_cast<CMainFrame*>(AfxGetMainWnd())->GetMDIArea()->setActiveSubWindow(sub);
+    frame->SetActiveView(view);
 }
 
 inline void DeleteMainWindow()

@@ -249,6 +249,32 @@ TEST_F(DocumentNewTest, DrumTemplateScoreWithoutTheDialog)
     EXPECT_EQ(PaletteWord(), (kPaletteBefore & ~0x30BF58u) | 0xC00000u);
 }
 
+// The drum road and the dialog road build their score the same way; a
+// template list without the chosen template (no drum template among them)
+// refuses the score and leaves the document's settings alone.
+TEST_F(DocumentNewTest, ChoicesWhoseTemplateIsMissingBuildNoScore)
+{
+    App()->SetPropertyValue_int(8240, 2);
+    CQuillatone4Doc doc;
+    doc.SetPropertyValue_int(8240, 4);
+
+    CNewEmfDlg missing;
+    ASSERT_FALSE(missing.m_Templates.LoadFromText(QByteArray()));
+    missing.m_ScoreSetup.m_nTemplate = missing.m_Templates.FindTemplateById(CQuillatone4Doc::kDrumTemplateId);
+    EXPECT_EQ(missing.m_ScoreSetup.m_nTemplate, -1);
+    EXPECT_FALSE(doc.NewScoreFromChoices(missing));
+    EXPECT_FALSE(doc.HasScore());
+    EXPECT_EQ(doc.GetPropertyValue_int(8240), 4) << "nothing changed";
+
+    CNewEmfDlg drums;
+    drums.m_ScoreSetup.m_nTemplate = drums.m_Templates.FindTemplateById(CQuillatone4Doc::kDrumTemplateId);
+    ASSERT_GE(drums.m_ScoreSetup.m_nTemplate, 0) << "the built-in list has the drum template";
+    EXPECT_TRUE(doc.NewScoreFromChoices(drums));
+    EXPECT_TRUE(doc.HasScore());
+    EXPECT_EQ(doc.GetPropertyValue_int(8240), 2) << "the stored value";
+    App()->SetPropertyValue_int(8240, 5);
+}
+
 TEST_F(DocumentNewTest, FailedRecognitionRefusesTheDocumentButMarksItRecognized)
 {
     App()->SetModeBits(CQuillatone4App::kModeRecognize);

@@ -3,12 +3,15 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 
 #include "FileFaults.h"
+#include "TestSupport.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
+#include "Mac/MacMFC/Window/RecentFileList.h"
+#include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +24,6 @@
 
 namespace qn::test {
 namespace {
-
-std::vector<char> FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    return std::vector<char>(bytes.begin(), bytes.end());
-}
 
 // The settings the save roads read and write, in a scratch owner, and a
 // folder for the files.
@@ -173,6 +167,46 @@ INSTANTIATE_TEST_SUITE_P(
                       MidiSaveCase{"MidiOnlyAsFormat0", false, kSaveDocMidiFormat0, 0, true},
                       MidiSaveCase{"MidiOnlyAsFormat1", false, kSaveDocMidiFormat1, 1, true}),
     [](const ::testing::TestParamInfo<MidiSaveCase>& info) { return std::string(info.param.name); });
+
+// Quiet work (the CD writer, audio export) saves MIDI files without adding
+// them to the recent files; otherwise each saved file becomes the newest.
+TEST_F(DocumentSaveTest, QuietWorkAddsNoRecentFile)
+{
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    ASSERT_NE(app, nullptr);
+    if (app->GetRecentFileList() == nullptr)
+        app->LoadStdProfileSettings(4);
+    CRecentFileList* recent = app->GetRecentFileList();
+    ASSERT_NE(recent, nullptr);
+    m_owner.SetPropertyValue_bool(CQuillatone4Doc::kAskArticulationSetting, false);
+
+    struct Case
+    {
+        const char* file;
+        bool quiet;
+        bool withScore;
+        bool listed;
+    };
+    for (const Case c : {Case{"quiet.mid", true, false, false}, Case{"quietscore.mid", true, true, false},
+                         Case{"loud.mid", false, false, true}, Case{"loudscore.mid", false, true, true}}) {
+        ScoreDocument withScore;
+        MidiDocument midiOnly;
+        CQuillatone4Doc& doc = c.withScore ? withScore.doc : midiOnly.doc;
+        const CString newestBefore = (*recent)[0];
+        if (c.quiet)
+            app->SetModeBits(CQuillatone4App::kModeQuiet);
+        const bool saved = doc.SaveDocument(CPath(c.file), kSaveDocMidiFormat1, false);
+        app->ClearModeBits(CQuillatone4App::kModeQuiet);
+        ASSERT_TRUE(saved) << c.file;
+        EXPECT_TRUE(QFile::exists(Path(c.file))) << c.file;
+        if (c.listed) {
+            EXPECT_EQ(std::string((*recent)[0]), Dir() + "/" + c.file);
+            recent->Remove(0);
+        } else {
+            EXPECT_EQ(std::string((*recent)[0]), std::string(newestBefore)) << c.file;
+        }
+    }
+}
 
 struct ArticulationCase
 {

@@ -28,6 +28,7 @@
 namespace qn {
 namespace {
 
+using test::ActivateFirstView;
 using test::App;
 using test::DocumentCount;
 using test::RecordingAnswerer;
@@ -48,32 +49,13 @@ std::vector<std::string> CommandCalls()
     return calls;
 }
 
-// Makes the document's first view the main window's active view (the
-// offscreen platform activates no window by itself).
-void ActivateFirstView(CDocument* doc)
-{
-    POSITION pos = doc->GetFirstViewPosition();
-    CView* view = pos != nullptr ? doc->GetNextView(pos) : nullptr;
-    ASSERT_NE(view, nullptr);
-    CFrameWnd* frame = view->GetParentFrame();
-    ASSERT_NE(frame, nullptr);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
-        static_cast<CMainFrame*>(AfxGetMainWnd())->GetMDIArea()->setActiveSubWindow(sub);
-    frame->SetActiveView(view);
-}
-
 class OpenDocumentTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         App()->ClearPendingDocuments();
-        App()->InitializeProperties();
-        App()->InitializeHiddenProperties();
-        App()->RegisterDocTemplates();
-        CQuillatone4App::RegisterStartupActions();
-        ASSERT_TRUE(m_frame->LoadFrame());
-        App()->m_pMainWnd = m_frame;
+        test::InstallMainWindow(m_frame);
         ASSERT_TRUE(m_dir.isValid());
         m_path = m_dir.filePath("score.enf");
         test::WriteBytes(m_path, "not a score");

@@ -280,6 +280,21 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     EXPECT_LT(at("CScanDlg::IsScannerPresent"), static_cast<long>(calls.size()));
 }
 
+// The process's exit code: a start-up that ends without a main window is a
+// failed start, and the event loop does not wait for a window that never
+// comes.
+TEST_F(StartupTest, AStartWithoutMainWindowExitsWithOne)
+{
+    StartCase fixture{};
+    fixture.storedStarts = 5;
+    WriteFixture(fixture);
+    CQuillatone4App::SetMainFrameFactory([] { return new FailingMainFrame; });
+    RecordingAnswerer answers(IDOK);
+    EXPECT_EQ(App()->StartAndRun(), 1);
+    EXPECT_EQ(App()->m_pMainWnd, nullptr);
+    EXPECT_TRUE(answers.calls.empty());
+}
+
 TEST_F(StartupTest, TemplatesAreRegisteredInOrderOnce)
 {
     App()->RegisterDocTemplates();

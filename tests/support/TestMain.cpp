@@ -54,6 +54,15 @@ void qn::test::WriteBytes(const QString& path, const QByteArray& bytes)
         ADD_FAILURE() << "cannot write " << path.toStdString();
 }
 
+std::vector<char> qn::test::FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::vector<char>(bytes.begin(), bytes.end());
+}
+
 qn::test::BytesDir::BytesDir()
 {
     std::string pattern = QFile::encodeName(QDir::tempPath()).toStdString() + "/qn-bytes-XXXXXX";

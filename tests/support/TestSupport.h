@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qn::test {
 
@@ -18,6 +19,8 @@ std::string Utf8(const QString& text);
 
 // Replaces the file's content; reports a test failure when it cannot.
 void WriteBytes(const QString& path, const QByteArray& bytes);
+// The file's content; empty when it cannot be read.
+std::vector<char> FileBytes(const QString& path);
 
 // A temporary folder for files whose names need not be UTF-8, which Qt can
 // neither list nor remove: it works on the bytes of the names.

@@ -6,6 +6,8 @@
 #include "../Structure/StructureTestSupport.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -20,6 +22,26 @@
 #include <vector>
 
 namespace qn::test {
+
+// The layout of a part: the number of systems on each line, lines of a
+// page separated by spaces, pages by " | ", an empty page as "-".
+inline std::string Layout(const CPart& part)
+{
+    std::string text;
+    for (int p = 0; p < part.GetNumberOfPages(); ++p) {
+        if (p > 0)
+            text += " | ";
+        const CENFPage* page = part.GetPage(p);
+        if (page->GetNumOfSystems() == 0)
+            text += "-";
+        for (int l = 0; l < page->GetNumOfSystems(); ++l) {
+            if (l > 0)
+                text += " ";
+            text += std::to_string(page->GetENFSystem(l)->GetNumOfSystems());
+        }
+    }
+    return text;
+}
 
 // The name of a table case as a test name: its `name` with every character
 // that is not a letter or digit made '_'.

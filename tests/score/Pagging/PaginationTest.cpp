@@ -41,26 +41,6 @@ struct Break
     int value;
 };
 
-// The layout of a part: the number of systems on each line, lines of a
-// page separated by spaces, pages by " | ", an empty page as "-".
-std::string Layout(const CPart& part)
-{
-    std::string text;
-    for (int p = 0; p < part.GetNumberOfPages(); ++p) {
-        if (p > 0)
-            text += " | ";
-        const CENFPage* page = part.GetPage(p);
-        if (page->GetNumOfSystems() == 0)
-            text += "-";
-        for (int l = 0; l < page->GetNumOfSystems(); ++l) {
-            if (l > 0)
-                text += " ";
-            text += std::to_string(page->GetENFSystem(l)->GetNumOfSystems());
-        }
-    }
-    return text;
-}
-
 class PaginationTest : public ::testing::Test, protected LayoutScore
 {
 protected:
