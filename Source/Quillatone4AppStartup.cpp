@@ -6,7 +6,7 @@
 #include "EMFFrame.h"
 #include "ImageDoc.h"
 #include "InstallLayout.h"
-#include "Logging.h"
+#include "Mac/MacMFC/Core/Logging.h"
 #include "MainFrm.h"
 #include "MidiViews.h"
 #include "MultiExtDocTemplate.h"
