@@ -2,7 +2,7 @@
 // private X server, it opens the score in a score window with the score's
 // menu bar and the page and zoom in the status bar.  The program writes its
 // state and a picture of its window when QN_STATE_REPORT asks it to.
-#include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Pagging/TwoStaffScore.h"
 #include "VirtualDisplay.h"
 
 #include "MIDI/MidiModel.h"
@@ -45,11 +45,12 @@ QString Value(const std::multimap<QString, QString>& report, const QString& name
     return found != report.end() ? found->second : QString("<none>");
 }
 
-// A score of one part on several systems, saved as the program saves it.
+// A two-staff score with notes, rests, lyrics and texts on one page, saved
+// as the program saves it.
 bool WriteScore(const QString& path)
 {
     ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(IDOK); });
-    test::ChunkScore s(3);
+    test::TwoStaffScore s;
     s.score().RearrangePages(&s.part());
     auto* midi = new CMidi;
     midi->CreateMidi(&s.doc);
