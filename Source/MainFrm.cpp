@@ -144,6 +144,8 @@ bool CMainFrame::LoadFrame()
     const CRect rect(0, 0, 1024, 720);
     if (!Create(nullptr, title, 0, rect, nullptr, nullptr, 0, nullptr))
         return false;
+    // The document titles join this one.
+    SetTitle(title);
     CreateTabBar(window);
     CreatePaletteSelector();
     CreateStatusBarSlot(window);

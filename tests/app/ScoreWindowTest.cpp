@@ -84,7 +84,7 @@ TEST(ScoreWindow, TheProgramOpensAScoreFileOnItsPages)
 
     const auto report = ReadReport(QDir(reportFolder).filePath("state.txt"));
     ASSERT_FALSE(report.empty()) << "no state report";
-    EXPECT_TRUE(Value(report, "window").endsWith("Song")) << Value(report, "window").toStdString();
+    EXPECT_EQ(Value(report, "window"), "Quillatone Tarvel Edition - Song");
     EXPECT_EQ(report.count("document window"), 1u);
     EXPECT_TRUE(Value(report, "active").startsWith("Song")) << Value(report, "active").toStdString();
     EXPECT_EQ(Value(report, "menu bar"), "129");
