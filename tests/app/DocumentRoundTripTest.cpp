@@ -248,5 +248,49 @@ TEST_F(DocumentRoundTripTest, AFailedOpenLeavesNoDocumentAndTheFileAlone)
     EXPECT_EQ(user.asked.size(), 1u);
 }
 
+
+TEST_F(DocumentRoundTripTest, TheScoreWindowsCloseButtonAsksBeforeItClosesAModifiedScore)
+{
+    User user;
+    CQuillatone4Doc* doc = NewScoreSavedAs(user, "kept.enf");
+    ASSERT_NE(doc, nullptr);
+    const std::vector<char> saved = FileBytes(Path("kept.enf"));
+    doc->SetModifiedFlag(true);
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = doc->GetNextView(pos);
+    ASSERT_NE(view, nullptr);
+    auto* window = qobject_cast<QMdiSubWindow*>(view->GetParentFrame()->GetSafeHwnd());
+    ASSERT_NE(window, nullptr);
+
+    // The user closes the window by its close button and cancels the
+    // question: nothing closes, nothing is written.
+    std::vector<std::string> asked;
+    int answer = IDCANCEL;
+    {
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+            asked.push_back(request.text.toStdString());
+            return answer;
+        });
+        window->close();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(asked.size(), 1u) << "the save question";
+        EXPECT_EQ(OnlyScoreDocument(), doc);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(FileBytes(Path("kept.enf")), saved);
+
+        // Again, answering No: the window and the document go unsaved, and
+        // the main window shows its own menu bar once no score window is left.
+        answer = IDNO;
+        window->close();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(DocumentCount(App()->GetScoreTemplate()), 0);
+    EXPECT_EQ(FileBytes(Path("kept.enf")), saved);
+    EXPECT_EQ(m_frame->GetMenuBarId(), CMainFrame::kMainMenuBar);
+}
+
 } // namespace
 } // namespace qn
