@@ -14,6 +14,7 @@
 class QDragEnterEvent;
 class QDropEvent;
 class QString;
+class QToolBar;
 
 namespace qn {
 
@@ -97,6 +98,16 @@ public:
     // (windows, menu bar, status texts) and a picture of the window there
     // once a score window shows its page, then quits.
     void StartStateReportIfAsked();
+
+    // The selector, the area's place and docking of tool bars (MainFrmAccessors.cpp).
+    // Shows or hides the palette selector.
+    void ShowPaletteSelector(bool show);
+    // The area's rectangle in the window's coordinates.
+    CRect GetCentralRect() const;
+    // Puts bar in front of before or, without one, into the dock area of the
+    // dock-bar identifier: 59420 left, 59421 right, 59422 bottom, any other top.
+    using CMDIFrameWnd::DockControlBar;
+    void DockControlBar(QToolBar* bar, unsigned int nDockBarID, QToolBar* before);
 
 private:
     void CreateTabBar(QWidget* window);

@@ -3,6 +3,7 @@
 #include "MainFrm.h"
 #include "Quillatone4App.h"
 
+#include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -93,9 +94,16 @@ void CMainFrame::OnShowWindow(int bShow, unsigned int nStatus)
 void CMainFrame::OnClose()
 {
     // Written before the documents are asked to close, so a user who then
-    // cancels keeps them too.  The mini console is docked in the command bar.
-    if (IPropertiesOwner* settings = Settings())
+    // cancels keeps them too.  The mini console is docked in the command bar:
+    // it does not float, and its first panel stands for its window.
+    if (IPropertiesOwner* settings = Settings()) {
         settings->SetHiddenPropertyValue_bool(kIdMiniConsoleFloats, false);
+        if (!m_miniConsoles.empty()) {
+            const QByteArray console = m_miniConsoles.front()->saveGeometry();
+            settings->SetHiddenPropertyValue_binary(kIdMiniConsoleGeometry,
+                                                    std::vector<unsigned char>(console.begin(), console.end()));
+        }
+    }
     SaveGeometry();
     CMDIFrameWnd::OnClose();
 }

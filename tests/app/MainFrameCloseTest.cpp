@@ -5,6 +5,7 @@
 #include "Quillatone4App.h"
 #include "TestSupport.h"
 
+#include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
@@ -220,8 +221,11 @@ TEST_F(MainFrameCloseTest, TheWindowSettingsAreWrittenEvenWhenTheUserCancels)
     auto* app = CQuillatone4App::GetInstance();
     app->InitializeHiddenProperties();
     app->SetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry, {});
+    app->SetHiddenPropertyValue_binary(CMainFrame::kIdMiniConsoleGeometry, {});
     app->SetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats, true);
     m_window->setGeometry(30, 40, 700, 500);
+    ASSERT_FALSE(m_frame->GetMiniConsoles().empty());
+    const QByteArray console = m_frame->GetMiniConsoles().front()->saveGeometry();
     CloseTestDoc* doc = OpenModified("Song.enf");
     ASSERT_NE(doc, nullptr);
     Questions questions({IDCANCEL});
@@ -231,7 +235,11 @@ TEST_F(MainFrameCloseTest, TheWindowSettingsAreWrittenEvenWhenTheUserCancels)
     EXPECT_EQ(geometry, m_frame->GetGeometry());
     EXPECT_FALSE(geometry.empty());
     EXPECT_FALSE(app->GetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats));
+    EXPECT_EQ(app->GetHiddenPropertyValue_binary(CMainFrame::kIdMiniConsoleGeometry),
+              std::vector<unsigned char>(console.begin(), console.end()));
+    EXPECT_FALSE(console.isEmpty());
     app->SetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry, {});
+    app->SetHiddenPropertyValue_binary(CMainFrame::kIdMiniConsoleGeometry, {});
 }
 
 struct AnswerCase

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "MainFrm.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
@@ -182,13 +183,20 @@ TEST_F(MainFrameLifeTest, LosingTheFocusWithDocumentsOpenChangesNothing)
     Activate(child);
     CStatusBarMac* shown = m_frame->GetShownStatusBar();
     ASSERT_EQ(shown, child->GetStatusBar());
+    // A page that the main window shows only while a document is open.
+    CBlueTabBar* pages = m_frame->GetTabBar();
+    pages->SetTabsEnabled(255, true);
+    pages->SetCurrentTab(CBlueTabBar::kNoteEditor);
+    ASSERT_EQ(pages->GetCurrentTab(), CBlueTabBar::kNoteEditor);
     Activations().clear();
 
     // The area reports no active window while the window keeps its documents.
     emit m_frame->GetMDIArea()->subWindowActivated(nullptr);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Activations().empty());
     EXPECT_EQ(m_frame->GetMenuBarId(), 129u);
     EXPECT_EQ(m_frame->GetShownStatusBar(), shown);
+    EXPECT_EQ(pages->GetCurrentTab(), CBlueTabBar::kNoteEditor) << "the pages stay";
     child->DestroyWindow();
 }
 

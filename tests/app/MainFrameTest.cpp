@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
 namespace qn {
@@ -115,6 +117,55 @@ TEST_F(MainFrameTest, PageCommandsShowAndHideTheOneSelector)
     m_frame->OnPaletteSelectorPage(64764);
     EXPECT_FALSE(selector->IsWindowVisible());
     EXPECT_EQ(m_frame->GetPaletteSelector(), selector);
+}
+
+TEST_F(MainFrameTest, TheSelectorIsShownAndHiddenOnRequest)
+{
+    CPaletteSelectorDlg* selector = m_frame->GetPaletteSelector();
+    ASSERT_NE(selector, nullptr);
+    for (bool show : {true, true, false, true, false}) {
+        m_frame->ShowPaletteSelector(show);
+        EXPECT_EQ(selector->IsWindowVisible() != 0, show);
+    }
+    EXPECT_EQ(m_frame->GetPaletteSelector(), selector);
+}
+
+TEST_F(MainFrameTest, TheCentralRectIsTheAreaInWindowCoordinates)
+{
+    QWidget* window = m_frame->GetSafeHwnd();
+    window->resize(900, 640);
+    window->show();
+    QCoreApplication::processEvents();
+    const QMdiArea* area = m_frame->GetMDIArea();
+    const QPoint corner = area->mapTo(window, QPoint(0, 0));
+    ASSERT_GT(corner.y(), 0) << "the command bar lies above the area";
+    const CRect central = m_frame->GetCentralRect();
+    EXPECT_EQ(central.left, corner.x());
+    EXPECT_EQ(central.top, corner.y());
+    EXPECT_EQ(central.Width(), area->width());
+    EXPECT_EQ(central.Height(), area->height());
+    window->hide();
+}
+
+TEST_F(MainFrameTest, ToolBarsDockByTheirDockBarOrInFrontOfAnother)
+{
+    auto* window = static_cast<QMainWindow*>(m_frame->GetSafeHwnd());
+    const struct { unsigned int dockBar; Qt::ToolBarArea area; } cases[] = {
+        {59420, Qt::LeftToolBarArea}, {59421, Qt::RightToolBarArea}, {59422, Qt::BottomToolBarArea},
+        {59419, Qt::TopToolBarArea},  {0, Qt::TopToolBarArea},       {59423, Qt::TopToolBarArea}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dockBar);
+        auto* bar = new QToolBar(window);
+        m_frame->DockControlBar(bar, c.dockBar, nullptr);
+        EXPECT_EQ(window->toolBarArea(bar), c.area);
+    }
+    // In front of a bar on the left, whatever the dock bar says.
+    auto* left = new QToolBar(window);
+    m_frame->DockControlBar(left, 59420, nullptr);
+    auto* before = new QToolBar(window);
+    m_frame->DockControlBar(before, 59422, left);
+    EXPECT_EQ(window->toolBarArea(before), Qt::LeftToolBarArea);
+    m_frame->DockControlBar(nullptr, 59420, nullptr);  // nothing to dock
 }
 
 TEST_F(MainFrameTest, SelectorPageShowsItsSymbols)

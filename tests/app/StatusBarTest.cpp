@@ -6,6 +6,7 @@
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
+#include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "UI/QNToolBtn.h"
 
@@ -27,6 +28,11 @@ namespace qn {
 namespace {
 
 using test::App;
+
+// A view that is never active: it only gives a command an action.
+class GoToTestView : public CView
+{
+};
 
 // Counts the paints a widget receives.
 class PaintCounter : public QObject
@@ -218,13 +224,16 @@ TEST_F(StatusBarTest, TheFivePageLayoutButtonsAndTheirEnabling)
 
 TEST_F(StatusBarTest, PageAndPositionClicksAskGoToForTheirChoice)
 {
-    // The Go To dialog is the view's; here a handler counts the command.
+    // The Go To dialog is the score view's.  Until that command has a
+    // handler, one of a view that is never active gives it its action.
+    QNQtActionManager& registry = QNQtActionManager::Get();
+    if (registry.GetAction(CStatusBarMac::kGoToCommand) == nullptr)
+        registry.RegisterAction<GoToTestView>(CStatusBarMac::kGoToCommand, [](GoToTestView*) {});
     static int goTos = 0;
     goTos = 0;
-    QAction* goTo = QNQtActionManager::Get().GetAction(CStatusBarMac::kGoToCommand);
-    QMetaObject::Connection counting;
-    if (goTo != nullptr)
-        counting = QObject::connect(goTo, &QAction::triggered, [] { ++goTos; });
+    QAction* goTo = registry.GetAction(CStatusBarMac::kGoToCommand);
+    ASSERT_NE(goTo, nullptr);
+    const QMetaObject::Connection counting = QObject::connect(goTo, &QAction::triggered, [] { ++goTos; });
 
     auto bar = MakeBar(10);
     const struct { int pane; unsigned int bits; } clicks[] = {{1, 0x200}, {2, 0x300}, {3, 0}};
@@ -234,9 +243,7 @@ TEST_F(StatusBarTest, PageAndPositionClicksAskGoToForTheirChoice)
         const int before = goTos;
         static_cast<QToolButton*>(bar->GetPaneWidget(click.pane))->click();
         EXPECT_EQ(App()->GetModeWord() & 0x300u, click.bits);
-        if (goTo != nullptr) {
-            EXPECT_EQ(goTos - before, click.bits != 0 ? 1 : 0);
-        }
+        EXPECT_EQ(goTos - before, click.bits != 0 ? 1 : 0);
     }
     // A pending request is ORed, not replaced.
     App()->ClearModeBits(0x300);

@@ -12,6 +12,8 @@
 #include <QtCore/QTranslator>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -519,6 +521,49 @@ TEST(MenuTables, BuiltOnceFromTwoThreads)
     EXPECT_EQ(Rendered({*again}), lineWidths[0]);
     EXPECT_LE(popupTitle.count.load(), 1) << "the popup table is built at most once";
     EXPECT_LE(barItem.count.load(), static_cast<int>(MenuBars().size())) << "the bar table is built at most once";
+}
+
+// In a process that has not built the tables yet: two threads ask for both
+// tables at once, and every text is translated as often as one build asks.
+// Ends the process with 0 when so, else with 1 and the counts.
+void BuildFirstFromTwoThreadsAndExit()
+{
+    CountingTranslator popupTitle("&Line Width");
+    CountingTranslator barItem("Quit Quillatone");
+    QCoreApplication::installTranslator(&popupTitle);
+    QCoreApplication::installTranslator(&barItem);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+        threads.emplace_back([&ready] {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            (void)CreateMenuNode(847);
+            (void)MenuBars();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    (void)CreateMenuCollection(999);
+    (void)CreateMenuNode(999);
+    QCoreApplication::removeTranslator(&popupTitle);
+    QCoreApplication::removeTranslator(&barItem);
+    // One "&Line Width" popup; one "Quit Quillatone" in each bar.
+    const int bars = static_cast<int>(MenuBars().size());
+    const bool once = popupTitle.count.load() == 1 && barItem.count.load() == bars;
+    std::fprintf(stderr, "popup title %d, bar item %d of %d bars: %s\n", popupTitle.count.load(),
+                 barItem.count.load(), bars, once ? "built once" : "built again");
+    std::fflush(stderr);
+    std::_Exit(once ? 0 : 1);
+}
+
+TEST(MenuTablesFirstBuild, TwoThreadsBuildEachTableOnce)
+{
+    // The test program has built the tables by now: the check runs in a
+    // fresh run of the program, for this test alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(BuildFirstFromTwoThreadsAndExit(), ::testing::ExitedWithCode(0), "built once");
 }
 
 // Translates the texts it knows in the tables' context.
