@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QToolBar>

@@ -16,6 +16,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QDragEnterEvent>
@@ -131,6 +132,23 @@ TEST_F(MainFrameLifeTest, EachBarIsBuiltOnceAndAnUnknownBarIsEmpty)
     // Clearing the bar deletes no menu: bar 128 comes back with its own.
     m_frame->SetMenuBar(128);
     EXPECT_EQ(ShownMenus(m_frame), AsQMenus(m_frame->GetMenuCollection(128)));
+}
+
+TEST(MainFrameMenus, TheCachedMenusGoWithTheWindow)
+{
+    auto* frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame());
+    std::vector<QPointer<QMenu>> menus;
+    for (unsigned int bar : {128u, 129u}) {
+        for (CMenu* menu : frame->GetMenuCollection(bar))
+            menus.emplace_back(menu);
+    }
+    frame->SetMenuBar(129);
+    ASSERT_EQ(menus.size(), MenuBars().at(128).size() + MenuBars().at(129).size());
+    // The bar shows some of them, the cache holds all: each is deleted once.
+    delete frame;
+    for (const QPointer<QMenu>& menu : menus)
+        EXPECT_TRUE(menu.isNull());
 }
 
 TEST_F(MainFrameLifeTest, ScoreWindowsShowBar129WithTheSameMenusAndBar128ComesBackWhenNoneIsLeft)

@@ -165,7 +165,7 @@ TEST_F(MainFrameTest, ToolBarsDockByTheirDockBarOrInFrontOfAnother)
     auto* before = new QToolBar(window);
     m_frame->DockControlBar(before, 59422, left);
     EXPECT_EQ(window->toolBarArea(before), Qt::LeftToolBarArea);
-    m_frame->DockControlBar(nullptr, 59420, nullptr);  // nothing to dock
+    m_frame->DockControlBar(static_cast<QToolBar*>(nullptr), 59420, nullptr);  // nothing to dock
 }
 
 TEST_F(MainFrameTest, SelectorPageShowsItsSymbols)
