@@ -1,0 +1,396 @@
+// Our MusicXML exports as other programs read them: every fixture score is
+// exported, read back as XML to its end, and, where the programs are
+// installed, played by MuseScore 3 and by LilyPond (through musicxml2ly)
+// into MIDI files whose notes must be the score's sounding notes: tie
+// chains joined, the written pitch moved by the staff's transposition,
+// starts exact, lengths equal or shortened by the program's phrasing.
+// Grace notes are matched by pitch and order only, since each program
+// places them in time its own way.
+#include "ExportFixtureScores.h"
+#include "MusicXmlExportTestSupport.h"
+#include "ScoreNotes.h"
+#include "SmfNotes.h"
+
+#include "IO/MusicXML_Export/ENFtoMusicXML.h"
+#include "MIDI/MidiInstrument.h"
+#include "Score/Structure/Staff.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+// One note as it sounds: a tie chain joined, the pitch transposed.
+struct Sounding
+{
+    int staff = 0;
+    int key = 0;
+    QuarterTime start;
+    QuarterTime length;
+    bool grace = false;
+};
+
+std::string Describe(int key, const QuarterTime& start, const QuarterTime& length)
+{
+    std::ostringstream text;
+    text << "key " << key << " at " << start << " for " << length;
+    return text.str();
+}
+
+// The staff's transposition in semitones (0 when it has none of its own).
+int Transposition(CStaff* staff)
+{
+    const CMidiInstrument* instrument = staff->GetInstrument(0);
+    return instrument != nullptr && instrument->HasSpecialTransposition() ? instrument->GetTransposition() : 0;
+}
+
+// The sounding notes of a score's notes: each tie chain becomes one note
+// from its first start to its last end.
+std::vector<Sounding> SoundingNotes(const std::vector<ScoreNote>& notes, const std::vector<int>& transpositions)
+{
+    std::vector<Sounding> sounding;
+    std::vector<bool> joined(notes.size(), false);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        if (joined[i])
+            continue;
+        const ScoreNote& first = notes[i];
+        QuarterTime end = first.start + first.duration;
+        bool tied = first.tiedToNext && !first.grace;
+        while (tied) {
+            tied = false;
+            for (size_t j = i + 1; j < notes.size(); ++j) {
+                const ScoreNote& next = notes[j];
+                if (!joined[j] && !next.grace && next.staff == first.staff && next.pitch == first.pitch &&
+                    next.start == end) {
+                    joined[j] = true;
+                    end = next.start + next.duration;
+                    tied = next.tiedToNext;
+                    break;
+                }
+            }
+        }
+        const int shift = first.staff >= 0 && first.staff < static_cast<int>(transpositions.size())
+                              ? transpositions[static_cast<size_t>(first.staff)]
+                              : 0;
+        Sounding note;
+        note.staff = first.staff;
+        note.key = first.pitch + shift;
+        note.start = first.start;
+        note.length = QuarterTime::Of(end.num * first.start.den - first.start.num * end.den,
+                                      end.den * first.start.den);
+        note.grace = first.grace;
+        sounding.push_back(note);
+    }
+    return sounding;
+}
+
+double Quarters(const QuarterTime& time)
+{
+    return static_cast<double>(time.num) / static_cast<double>(time.den);
+}
+
+// How a program may change what it plays.
+struct Phrasing
+{
+    const char* program;
+    // The largest part of a note's written length it may leave out at the
+    // note's end, and a number of ticks it may leave out besides.
+    double shortening;
+    int ticks;
+    // Whether it plays grace notes on the beat, delaying their note: then
+    // a note with grace notes at its start may start later than written,
+    // keeping its written end.
+    bool graceOnBeat;
+};
+
+// The longest shortening seen, as a part of the written length.
+struct Measured
+{
+    double largest = 0.0;
+};
+
+// The differences between the score's sounding notes of one staff and the
+// notes of one MIDI track, one line each.
+std::vector<std::string> CompareStaff(const std::vector<Sounding>& expected, const std::vector<SmfNote>& played,
+                                      int division, const Phrasing& phrasing, Measured& measured)
+{
+    std::vector<std::string> differences;
+    std::vector<bool> used(played.size(), false);
+    std::vector<int> graceKeys;
+    for (const Sounding& note : expected)
+        if (note.grace)
+            graceKeys.push_back(note.key);
+    for (const Sounding& note : expected) {
+        if (note.grace)
+            continue;
+        const bool afterGrace =
+            phrasing.graceOnBeat && std::any_of(expected.begin(), expected.end(), [&](const Sounding& other) {
+                return other.grace && other.start == note.start;
+            });
+        const QuarterTime end = note.start + note.length;
+        bool found = false;
+        for (size_t i = 0; i < played.size() && !found; ++i) {
+            const QuarterTime start = QuarterTime::Of(played[i].start, division);
+            if (used[i] || played[i].key != note.key)
+                continue;
+            if (afterGrace ? start < note.start || !(start < end) : start != note.start)
+                continue;
+            found = true;
+            used[i] = true;
+            const QuarterTime playedEnd = start + QuarterTime::Of(played[i].length, division);
+            const double written = Quarters(note.length);
+            const double left = Quarters(end) - Quarters(playedEnd);
+            measured.largest = std::max(measured.largest, left / written);
+            if (end < playedEnd ||
+                left > phrasing.shortening * written + static_cast<double>(phrasing.ticks) / division + 1e-9)
+                differences.push_back(Describe(note.key, note.start, note.length) + " played from " +
+                                      start.ToString() + " to " + playedEnd.ToString());
+        }
+        if (!found)
+            differences.push_back("missing " + Describe(note.key, note.start, note.length));
+    }
+    // The notes left over are the grace notes, in the same order.
+    std::vector<int> leftKeys;
+    for (size_t i = 0; i < played.size(); ++i)
+        if (!used[i])
+            leftKeys.push_back(played[i].key);
+    if (leftKeys != graceKeys) {
+        std::ostringstream text;
+        text << "grace notes expected";
+        for (int key : graceKeys)
+            text << ' ' << key;
+        text << ", other notes played";
+        for (int key : leftKeys)
+            text << ' ' << key;
+        differences.push_back(text.str());
+    }
+    return differences;
+}
+
+// The differences between a score's sounding notes and a MIDI file: the
+// tracks with notes, in order, stand for the staves with notes, in order.
+std::vector<std::string> CompareWithMidi(const std::vector<Sounding>& expected, const SmfNotes& midi,
+                                         const Phrasing& phrasing, Measured& measured)
+{
+    if (!midi.error.empty())
+        return {"MIDI file: " + midi.error};
+    std::map<int, std::vector<Sounding>> staves;
+    for (const Sounding& note : expected)
+        staves[note.staff].push_back(note);
+    std::map<int, std::vector<SmfNote>> tracks;
+    for (const SmfNote& note : midi.notes)
+        tracks[note.track].push_back(note);
+    if (staves.size() != tracks.size())
+        return {std::to_string(tracks.size()) + " tracks with notes for " + std::to_string(staves.size()) +
+                " staves with notes"};
+    std::vector<std::string> differences;
+    auto track = tracks.begin();
+    for (auto staff = staves.begin(); staff != staves.end(); ++staff, ++track) {
+        for (const std::string& line : CompareStaff(staff->second, track->second, midi.division, phrasing, measured))
+            differences.push_back("staff " + std::to_string(staff->first) + ": " + line);
+    }
+    return differences;
+}
+
+// A fixture score exported into a folder, with its sounding notes.
+struct Exported
+{
+    std::string name;
+    QString xml;
+    std::vector<Sounding> notes;
+};
+
+std::vector<Exported> ExportFixtures(const QString& folder)
+{
+    ScopedExportClock clock;
+    std::vector<Exported> all;
+    for (const ExportFixtureScore& fixture : kExportFixtureScores) {
+        ChunkScore s(fixture.systems);
+        fixture.build(s);
+        Exported exported;
+        exported.name = fixture.name;
+        exported.xml = folder + "/" + fixture.name + ".xml";
+        CENFtoMusicXML exporter(&s.score(), CString(QFile::encodeName(exported.xml).constData()));
+        EXPECT_TRUE(exporter.Export(nullptr, 0)) << fixture.name;
+        std::vector<int> transpositions;
+        for (int i = 0; i < s.manager().GetNumOfStaffs(); ++i)
+            transpositions.push_back(Transposition(s.staff(i)));
+        exported.notes = SoundingNotes(NotesOf(s.score()), transpositions);
+        all.push_back(exported);
+    }
+    return all;
+}
+
+// A run of a program in a folder; the text it printed when it failed.
+struct Run
+{
+    bool ok = false;
+    std::string failure;
+};
+
+Run RunProgram(const QString& program, const QStringList& arguments, const QString& folder, int seconds)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run run;
+    if (!process.waitForStarted(10000)) {
+        run.failure = program.toStdString() + " did not start";
+        return run;
+    }
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        run.failure = program.toStdString() + " ran longer than " + std::to_string(seconds) + " s";
+        return run;
+    }
+    const QByteArray output = process.readAll();
+    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!run.ok)
+        run.failure = program.toStdString() + " exited with " + std::to_string(process.exitCode()) + ": " +
+                      output.right(2000).toStdString();
+    return run;
+}
+
+// Each exported file's notes against the MIDI file the program made of it.
+void ExpectPlayedAsWritten(const std::vector<Exported>& exported, const QString& folder, const char* suffix,
+                           const Phrasing& phrasing)
+{
+    Measured measured;
+    for (const Exported& file : exported) {
+        SCOPED_TRACE(file.name);
+        const SmfNotes midi =
+            ReadSmfNotesFile(QDir(folder).absoluteFilePath(QString::fromStdString(file.name) + suffix).toStdString());
+        const std::vector<std::string> differences = CompareWithMidi(file.notes, midi, phrasing, measured);
+        EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+    }
+    std::ostringstream largest;
+    largest << measured.largest;
+    ::testing::Test::RecordProperty("largest_shortening", largest.str());
+    std::printf("%s shortened notes by at most %s of their length\n", phrasing.program, largest.str().c_str());
+}
+
+TEST(ExportReadByOtherPrograms, EveryFixtureExportIsWellFormed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Exported& file : ExportFixtures(folder.path())) {
+        SCOPED_TRACE(file.name);
+        QFile in(file.xml);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&in);
+        int notes = 0;
+        QString root;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && root.isEmpty())
+                root = reader.name().toString();
+            if (reader.isStartElement() && reader.name() == QLatin1String("note"))
+                ++notes;
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+        EXPECT_EQ(root.toStdString(), "score-partwise");
+        EXPECT_GT(notes, 0);
+    }
+}
+
+// The path of the first of the programs found on the path, or empty.
+QString FindProgram(const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+// MuseScore ends every note one tick early and plays grace notes on the
+// beat.
+constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 1, true};
+
+TEST(ExportReadByOtherPrograms, MuseScorePlaysTheExportedNotes)
+{
+    const QString mscore = FindProgram({"mscore3", "musescore3"});
+    if (mscore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::vector<Exported> exported = ExportFixtures(folder.path());
+    // One run converts every file.
+    QJsonArray job;
+    for (const Exported& file : exported)
+        job.append(QJsonObject{{"in", file.xml}, {"out", folder.filePath(QString::fromStdString(file.name) + ".mid")}});
+    QFile jobFile(folder.filePath("job.json"));
+    ASSERT_TRUE(jobFile.open(QIODevice::WriteOnly));
+    jobFile.write(QJsonDocument(job).toJson());
+    jobFile.close();
+    const Run run = RunProgram(mscore, {"-j", jobFile.fileName()}, folder.path(), 120);
+    ASSERT_TRUE(run.ok) << run.failure;
+    ExpectPlayedAsWritten(exported, folder.path(), ".mid", kMuseScore);
+}
+
+// musicxml2ly's MIDI score goes through LilyPond's articulate script,
+// which plays a note without marks for 7/8 of its length (the last note
+// of a tie chain: 7/8 of that note); grace notes come before the beat.
+constexpr Phrasing kLilyPond{"LilyPond", 0.125, 0, false};
+
+TEST(ExportReadByOtherPrograms, LilyPondPlaysTheExportedNotes)
+{
+    const QString musicxml2ly = FindProgram({"musicxml2ly"});
+    const QString lilypond = FindProgram({"lilypond"});
+    if (musicxml2ly.isEmpty() || lilypond.isEmpty())
+        GTEST_SKIP() << "LilyPond (musicxml2ly and lilypond) is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::vector<Exported> exported = ExportFixtures(folder.path());
+    // The conversions run side by side, then one LilyPond run engraves
+    // and plays every file.
+    std::vector<std::unique_ptr<QProcess>> conversions;
+    QStringList lyFiles;
+    for (const Exported& file : exported) {
+        const QString ly = QString::fromStdString(file.name) + ".ly";
+        lyFiles << ly;
+        auto process = std::make_unique<QProcess>();
+        process->setWorkingDirectory(folder.path());
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(musicxml2ly, {"-m", "-o", ly, file.xml});
+        conversions.push_back(std::move(process));
+    }
+    for (size_t i = 0; i < conversions.size(); ++i) {
+        QProcess& process = *conversions[i];
+        const bool finished = process.waitForFinished(60000);
+        if (!finished)
+            process.kill();
+        ASSERT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            << "musicxml2ly on " << exported[i].name << ": " << process.readAll().toStdString();
+    }
+    const Run run = RunProgram(lilypond, QStringList{"-s"} + lyFiles, folder.path(), 120);
+    ASSERT_TRUE(run.ok) << run.failure;
+    ExpectPlayedAsWritten(exported, folder.path(), ".midi", kLilyPond);
+}
+
+} // namespace
+} // namespace qn::test
