@@ -292,6 +292,77 @@ void ExpectPlayedAsWritten(const std::vector<Exported>& exported, const QString&
     std::printf("%s shortened notes by at most %s of their length\n", phrasing.program, largest.str().c_str());
 }
 
+// The comparison itself, on a staff of a quarter C, a grace D and a
+// quarter E (8 ticks a quarter): what each program may do passes, a wrong
+// note, start or length does not.
+TEST(ExportReadByOtherPrograms, TheComparisonAllowsOnlyEachProgramsOwnPhrasing)
+{
+    const QuarterTime one = QuarterTime::Of(1, 1);
+    const std::vector<Sounding> staff = {{0, 60, QuarterTime::Of(0, 1), one, false},
+                                         {0, 62, one, QuarterTime::Of(1, 2), true},
+                                         {0, 64, one, one, false}};
+    constexpr Phrasing exact{"exact", 0.0, 0, false};
+    constexpr Phrasing onBeat{"on the beat", 0.0, 1, true};
+    constexpr Phrasing articulated{"articulated", 0.125, 0, false};
+    struct Case
+    {
+        const char* name;
+        Phrasing phrasing;
+        std::vector<SmfNote> played;  // track, channel, key, start, length
+        size_t differences;
+    };
+    const std::vector<Case> cases = {
+        {"as written, the grace before the beat", exact, {{0, 0, 60, 0, 8}, {0, 0, 62, 6, 2}, {0, 0, 64, 8, 8}}, 0},
+        {"an eighth shorter", articulated, {{0, 0, 60, 0, 7}, {0, 0, 62, 6, 1}, {0, 0, 64, 8, 7}}, 0},
+        {"shorter than allowed", articulated, {{0, 0, 60, 0, 6}, {0, 0, 62, 6, 1}, {0, 0, 64, 8, 7}}, 1},
+        {"longer than written", articulated, {{0, 0, 60, 0, 9}, {0, 0, 62, 6, 1}, {0, 0, 64, 8, 8}}, 1},
+        {"a wrong pitch", exact, {{0, 0, 61, 0, 8}, {0, 0, 62, 6, 2}, {0, 0, 64, 8, 8}}, 2},
+        {"a late start", exact, {{0, 0, 60, 1, 7}, {0, 0, 62, 6, 2}, {0, 0, 64, 8, 8}}, 2},
+        {"the grace on the beat delaying its note", onBeat,
+         {{0, 0, 60, 0, 7}, {0, 0, 62, 8, 2}, {0, 0, 64, 10, 5}}, 0},
+        {"a delayed note where graces come before the beat", exact,
+         {{0, 0, 60, 0, 8}, {0, 0, 62, 8, 2}, {0, 0, 64, 10, 6}}, 2},
+        {"a delayed note that ends early", onBeat, {{0, 0, 60, 0, 8}, {0, 0, 62, 8, 2}, {0, 0, 64, 10, 4}}, 1},
+        {"no grace note", exact, {{0, 0, 60, 0, 8}, {0, 0, 64, 8, 8}}, 1},
+        {"an extra note", exact, {{0, 0, 60, 0, 8}, {0, 0, 62, 6, 2}, {0, 0, 64, 8, 8}, {0, 0, 67, 8, 8}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Measured measured;
+        const std::vector<std::string> differences = CompareStaff(staff, c.played, 8, c.phrasing, measured);
+        EXPECT_EQ(differences.size(), c.differences) << ::testing::PrintToString(differences);
+    }
+}
+
+// Tie chains become one note; a transposition moves every pitch.
+TEST(ExportReadByOtherPrograms, SoundingNotesJoinTieChainsAndTranspose)
+{
+    auto note = [](int staff, long long start, long long duration, int pitch, bool tied, bool grace = false) {
+        ScoreNote n;
+        n.staff = staff;
+        n.start = QuarterTime::Of(start, 2);
+        n.duration = QuarterTime::Of(duration, 2);
+        n.pitch = pitch;
+        n.tiedToNext = tied;
+        n.grace = grace;
+        return n;
+    };
+    // Staff 0: E tied over three notes (the last a half), then E again
+    // untied; a chord's G tied on while its C is not.  Staff 1: a tied
+    // note with no note to go to keeps its own length.
+    const std::vector<ScoreNote> notes = {note(0, 0, 2, 64, true),  note(0, 2, 1, 64, true),
+                                          note(0, 3, 4, 64, false), note(0, 7, 2, 64, false),
+                                          note(0, 9, 2, 60, false), note(0, 9, 2, 67, true),
+                                          note(0, 11, 2, 67, false), note(1, 0, 2, 48, true)};
+    const std::vector<Sounding> sounding = SoundingNotes(notes, {-2, 0});
+    std::vector<std::string> text;
+    for (const Sounding& s : sounding)
+        text.push_back(std::to_string(s.staff) + ":" + Describe(s.key, s.start, s.length));
+    EXPECT_EQ(text, (std::vector<std::string>{"0:key 62 at 0 for 7/2", "0:key 62 at 7/2 for 1",
+                                              "0:key 58 at 9/2 for 1", "0:key 65 at 9/2 for 2",
+                                              "1:key 48 at 0 for 1"}));
+}
+
 TEST(ExportReadByOtherPrograms, EveryFixtureExportIsWellFormed)
 {
     QTemporaryDir folder;

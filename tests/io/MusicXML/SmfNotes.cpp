@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <ostream>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -116,6 +117,8 @@ bool ReadTrack(Cursor& in, int track, std::vector<SmfNote>& notes, std::string& 
             first = in.Byte();
         }
         const int second = DataBytes(status) == 2 ? in.Byte() : 0;
+        if (in.Overrun())
+            break;  // a message cut short does nothing
         const int channel = status & 0x0F;
         if ((status & 0xF0) == 0x90 && second != 0)
             sounding[{channel, first}].push_back(time);
@@ -180,6 +183,12 @@ SmfNotes ReadSmfNotes(const std::string& bytes)
         return std::tie(a.track, a.start, a.key) < std::tie(b.track, b.start, b.key);
     });
     return file;
+}
+
+void PrintTo(const SmfNote& note, std::ostream* out)
+{
+    *out << "track " << note.track << " channel " << note.channel << " key " << note.key << " at " << note.start
+         << " for " << note.length;
 }
 
 SmfNotes ReadSmfNotesFile(const std::string& path)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct SmfNote
                length == other.length;
     }
 };
+
+// "track 1 channel 0 key 60 at 480 for 240", for test messages.
+void PrintTo(const SmfNote& note, std::ostream* out);
 
 struct SmfNotes
 {
