@@ -138,13 +138,24 @@ std::vector<std::string> CompareStaff(const std::vector<Sounding>& expected, con
     for (const Sounding& note : expected)
         if (note.grace)
             graceKeys.push_back(note.key);
+    // The notes that grace notes lead to: the first ones starting at or
+    // after a grace note (the model places a grace note a little before
+    // its note).
+    std::vector<QuarterTime> ledTo;
+    for (const Sounding& grace : expected) {
+        if (!grace.grace)
+            continue;
+        const Sounding* next = nullptr;
+        for (const Sounding& note : expected)
+            if (!note.grace && !(note.start < grace.start) && (next == nullptr || note.start < next->start))
+                next = &note;
+        if (next != nullptr)
+            ledTo.push_back(next->start);
+    }
     for (const Sounding& note : expected) {
         if (note.grace)
             continue;
-        const bool afterGrace =
-            phrasing.graceOnBeat && std::any_of(expected.begin(), expected.end(), [&](const Sounding& other) {
-                return other.grace && other.start == note.start;
-            });
+        const bool afterGrace = phrasing.graceOnBeat && std::find(ledTo.begin(), ledTo.end(), note.start) != ledTo.end();
         const QuarterTime end = note.start + note.length;
         bool found = false;
         for (size_t i = 0; i < played.size() && !found; ++i) {
@@ -240,13 +251,13 @@ std::vector<Exported> ExportFixtures(const QString& folder)
 }
 
 // A run of a program in a folder; the text it printed when it failed.
-struct Run
+struct ProgramRun
 {
     bool ok = false;
     std::string failure;
 };
 
-Run RunProgram(const QString& program, const QStringList& arguments, const QString& folder, int seconds)
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QString& folder, int seconds)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -255,7 +266,7 @@ Run RunProgram(const QString& program, const QStringList& arguments, const QStri
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    Run run;
+    ProgramRun run;
     if (!process.waitForStarted(10000)) {
         run.failure = program.toStdString() + " did not start";
         return run;
@@ -292,14 +303,15 @@ void ExpectPlayedAsWritten(const std::vector<Exported>& exported, const QString&
     std::printf("%s shortened notes by at most %s of their length\n", phrasing.program, largest.str().c_str());
 }
 
-// The comparison itself, on a staff of a quarter C, a grace D and a
-// quarter E (8 ticks a quarter): what each program may do passes, a wrong
+// The comparison itself, on a staff of a quarter C, a grace D (placed a
+// little before its note, as the model places it) and a quarter E (8 ticks
+// a quarter): what each program may do passes, a wrong
 // note, start or length does not.
 TEST(ExportReadByOtherPrograms, TheComparisonAllowsOnlyEachProgramsOwnPhrasing)
 {
     const QuarterTime one = QuarterTime::Of(1, 1);
     const std::vector<Sounding> staff = {{0, 60, QuarterTime::Of(0, 1), one, false},
-                                         {0, 62, one, QuarterTime::Of(1, 2), true},
+                                         {0, 62, QuarterTime::Of(7, 8), QuarterTime::Of(1, 2), true},
                                          {0, 64, one, one, false}};
     constexpr Phrasing exact{"exact", 0.0, 0, false};
     constexpr Phrasing onBeat{"on the beat", 0.0, 1, true};
@@ -398,9 +410,10 @@ QString FindProgram(const QStringList& names)
     return QString();
 }
 
-// MuseScore ends every note one tick early and plays grace notes on the
-// beat.
-constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 1, true};
+// MuseScore (480 ticks a quarter) ends every note one tick early, and
+// plays a grace note on the beat: its note then starts after it and ends
+// two ticks early.
+constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 2, true};
 
 TEST(ExportReadByOtherPrograms, MuseScorePlaysTheExportedNotes)
 {
@@ -418,7 +431,7 @@ TEST(ExportReadByOtherPrograms, MuseScorePlaysTheExportedNotes)
     ASSERT_TRUE(jobFile.open(QIODevice::WriteOnly));
     jobFile.write(QJsonDocument(job).toJson());
     jobFile.close();
-    const Run run = RunProgram(mscore, {"-j", jobFile.fileName()}, folder.path(), 120);
+    const ProgramRun run = RunProgram(mscore, {"-j", jobFile.fileName()}, folder.path(), 120);
     ASSERT_TRUE(run.ok) << run.failure;
     ExpectPlayedAsWritten(exported, folder.path(), ".mid", kMuseScore);
 }
@@ -458,7 +471,7 @@ TEST(ExportReadByOtherPrograms, LilyPondPlaysTheExportedNotes)
         ASSERT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
             << "musicxml2ly on " << exported[i].name << ": " << process.readAll().toStdString();
     }
-    const Run run = RunProgram(lilypond, QStringList{"-s"} + lyFiles, folder.path(), 120);
+    const ProgramRun run = RunProgram(lilypond, QStringList{"-s"} << lyFiles, folder.path(), 120);
     ASSERT_TRUE(run.ok) << run.failure;
     ExpectPlayedAsWritten(exported, folder.path(), ".midi", kLilyPond);
 }
