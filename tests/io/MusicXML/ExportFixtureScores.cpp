@@ -54,8 +54,11 @@ void SetTime(ChunkScore& s, int system, int beats, int beatType)
     time->Set(beats, beatType, true);
 }
 
+// The final barline; every measure shown, also those of added staves.
 void Finish(ChunkScore& s, int lastSystem)
 {
+    for (int i = 0; i <= lastSystem; ++i)
+        s.system(i)->UnhideAllMeasures();
     s.system(lastSystem)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineFinal);
     s.Settle();
     s.LayOutAtFavouriteWidth();
@@ -163,6 +166,46 @@ void BuildClarinetScore(ChunkScore& s)
     // A dotted half C.
     Chord(s, s.measure(2), 0, 0, kHalf, 1, {5});
     Finish(s, 2);
+}
+
+void BuildDuoScore(ChunkScore& s)
+{
+    s.score().SetTitleDirect("Duo");
+    CStaff* violin = s.staff(0);
+    CStaff* cello = s.AddStaff();
+    SetInstrument(violin, "Violin", "Vn.", 40, 0);
+    SetInstrument(cello, "Cello", "Vc.", 42, 1);
+    s.AddClef(s.measureOf(0), 0, kClefTreble);
+    s.AddClef(s.measureOf(1), 0, kClefBass);
+    for (int staff = 0; staff < 2; ++staff)
+        s.measureOf(staff)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kFlats, false);
+    SetTime(s, 0, 6, 8);
+
+    // Violin (treble steps: 3 A4, 4 B4, 6 D5, 9 G5): a dotted eighth A made
+    // natural, a sixteenth A that keeps it, an eighth B flat, an eighth G, a
+    // quarter D sharp tied into the next measure.
+    CMeasure* v0 = s.measureOf(0, 0);
+    Chord(s, v0, 0, 0, kEighth, 1, {3}, kAccidentalNatural);
+    Chord(s, v0, 6000, 0, k16th, 0, {3});
+    Chord(s, v0, 10000, 0, kEighth, 0, {4});
+    Chord(s, v0, 16384, 0, kEighth, 0, {9});
+    CStemChunk* tiedFrom = Chord(s, v0, 20000, 0, kQuarter, 0, {6}, kAccidentalSharp);
+    // The tied D, a D without accidental, rests of a quarter and an eighth.
+    CMeasure* v1 = s.measureOf(0, 1);
+    CStemChunk* tiedTo = Chord(s, v1, 0, 0, kQuarter, 0, {6});
+    tiedFrom->GetFirstNote()->TieWith(nullptr, tiedTo->GetFirstNote(), false, false);
+    Chord(s, v1, 10000, 0, kEighth, 0, {6});
+    s.AddRestTo(s.AddEvent(v1, 16384), 0, kQuarter);
+    s.AddRestTo(s.AddEvent(v1, 24000), 0, kEighth);
+
+    // Cello (bass steps: 3 C3, 5 E3, 7 G3): a whole rest alone, then a C
+    // and G chord whose G is tied into an E flat and G half-note chord.
+    s.AddRestTo(s.AddEvent(s.measureOf(1, 0), 0), 0, kWhole);
+    CMeasure* c1 = s.measureOf(1, 1);
+    CStemChunk* first = Chord(s, c1, 0, 0, kQuarter, 0, {3, 7});
+    CStemChunk* second = Chord(s, c1, 12000, 0, kHalf, 0, {5, 7});
+    first->GetLastNote()->TieWith(nullptr, second->GetLastNote(), false, false);
+    Finish(s, 1);
 }
 
 } // namespace qn::test

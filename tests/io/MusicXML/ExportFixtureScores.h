@@ -20,6 +20,12 @@ void BuildPianoScore(ChunkScore& s);
 // the barline into a change from 4/4 to 3/4, a triplet of eighths, a rest.
 void BuildClarinetScore(ChunkScore& s);
 
+// A violin and a cello, each a part of its own, in E flat major and 6/8: a
+// dotted eighth and a sixteenth under a natural, a sharp tied over the
+// barline, a measure of the cello that holds only a whole rest, and a
+// chord of which one note is tied.
+void BuildDuoScore(ChunkScore& s);
+
 struct ExportFixtureScore
 {
     const char* name;  // also the exported file's base name
@@ -32,6 +38,7 @@ inline constexpr ExportFixtureScore kExportFixtureScores[] = {
     {"air", 2, BuildSmallScore},
     {"piano", 2, BuildPianoScore},
     {"clarinet", 3, BuildClarinetScore},
+    {"duo", 2, BuildDuoScore},
 };
 
 } // namespace qn::test

@@ -436,6 +436,48 @@ TEST(ExportReadByOtherPrograms, MuseScorePlaysTheExportedNotes)
     ExpectPlayedAsWritten(exported, folder.path(), ".mid", kMuseScore);
 }
 
+// musicxml2ly -m writes the MIDI score's staves of several parts in
+// sequence, "\articulate { ... }", so that each part would play after the
+// one before it; they are put together, "\articulate << ... >>", as in the
+// printed score.  False when the text has no such block.
+bool PlayPartsTogether(QString& ly)
+{
+    const QString open = QStringLiteral("\\articulate {");
+    const int start = ly.indexOf(open);
+    if (start < 0)
+        return false;
+    const int brace = start + open.size() - 1;
+    int depth = 0;
+    bool quoted = false;
+    for (int i = brace; i < ly.size(); ++i) {
+        const QChar c = ly[i];
+        if (c == '"' && ly[i - 1] != '\\')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == '{')
+            ++depth;
+        if (c == '}' && --depth == 0) {
+            ly.replace(i, 1, QStringLiteral(">>"));
+            ly.replace(brace, 1, QStringLiteral("<<"));
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ExportReadByOtherPrograms, LilyPondsMidiScorePlaysItsPartsTogether)
+{
+    QString ly = "\\score { \\unfoldRepeats \\articulate {\n \\new Staff << \\set Staff.instrumentName = \"a}\" "
+                 "\\context Voice = \"x\" { \\x } >>\n \\new Staff << { \\y } >>\n }\n \\midi { } }";
+    ASSERT_TRUE(PlayPartsTogether(ly));
+    EXPECT_EQ(ly.toStdString(),
+              "\\score { \\unfoldRepeats \\articulate <<\n \\new Staff << \\set Staff.instrumentName = \"a}\" "
+              "\\context Voice = \"x\" { \\x } >>\n \\new Staff << { \\y } >>\n >>\n \\midi { } }");
+    QString none = "\\score { \\new Staff { c } }";
+    EXPECT_FALSE(PlayPartsTogether(none));
+}
+
 // musicxml2ly's MIDI score goes through LilyPond's articulate script,
 // which plays a note without marks for 7/8 of its length (the last note
 // of a tie chain: 7/8 of that note); grace notes come before the beat.
@@ -470,6 +512,15 @@ TEST(ExportReadByOtherPrograms, LilyPondPlaysTheExportedNotes)
             process.kill();
         ASSERT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
             << "musicxml2ly on " << exported[i].name << ": " << process.readAll().toStdString();
+    }
+    for (const QString& name : lyFiles) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString ly = QString::fromUtf8(file.readAll());
+        file.close();
+        ASSERT_TRUE(PlayPartsTogether(ly)) << name.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ly.toUtf8());
     }
     const ProgramRun run = RunProgram(lilypond, QStringList{"-s"} << lyFiles, folder.path(), 120);
     ASSERT_TRUE(run.ok) << run.failure;
