@@ -163,8 +163,25 @@ void BuildClarinetScore(ChunkScore& s)
     s.op().FinishOperation();
     staff->CheckLongSymbols();
     s.AddRestTo(s.AddEvent(m1, 21845), 0, kQuarter);
-    // A dotted half C.
-    Chord(s, s.measure(2), 0, 0, kHalf, 1, {5});
+    // D major from here: a sextuplet of sixteenths G A B C sharp D E, a
+    // dotted sixteenth E and a thirty-second D, an eighth rest, a quarter
+    // F sharp.  (Six in the time of four, since its times are exact on the
+    // model's grid and in both programs' MIDI ticks; a quintuplet's are not
+    // on the model's grid.)
+    CMeasure* m2 = s.measure(2);
+    m2->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false);
+    for (int i = 0; i < 6; ++i)
+        Chord(s, m2, 1000 + 1800 * i, 0, k16th, 0, {2 + i});
+    s.op().BeginOperation(44000);
+    CTupletChunkData* six = CTupletChunkData::Create(&s.op(), m2, 500, m2, 10500);
+    if (six != nullptr)
+        six->SetData(&s.op(), 6, 4, "6");
+    s.op().FinishOperation();
+    staff->CheckLongSymbols();
+    Chord(s, m2, 12000, 0, k16th, 1, {7});
+    Chord(s, m2, 14000, 0, k32nd, 0, {6});
+    s.AddRestTo(s.AddEvent(m2, 16384), 0, kEighth);
+    Chord(s, m2, 24576, 0, kQuarter, 0, {8});
     Finish(s, 2);
 }
 
@@ -174,7 +191,8 @@ void BuildDuoScore(ChunkScore& s)
     CStaff* violin = s.staff(0);
     CStaff* cello = s.AddStaff();
     SetInstrument(violin, "Violin", "Vn.", 40, 0);
-    SetInstrument(cello, "Cello", "Vc.", 42, 1);
+    SetInstrument(cello, "Contrabass", "Cb.", 43, 1);
+    cello->GetInstrument(0)->SetTransposition(-12);
     s.AddClef(s.measureOf(0), 0, kClefTreble);
     s.AddClef(s.measureOf(1), 0, kClefBass);
     for (int staff = 0; staff < 2; ++staff)
@@ -198,7 +216,7 @@ void BuildDuoScore(ChunkScore& s)
     s.AddRestTo(s.AddEvent(v1, 16384), 0, kQuarter);
     s.AddRestTo(s.AddEvent(v1, 24000), 0, kEighth);
 
-    // Cello (bass steps: 3 C3, 5 E3, 7 G3): a whole rest alone, then a C
+    // Double bass, sounding an octave lower (bass steps: 3 C3, 5 E3, 7 G3): a whole rest alone, then a C
     // and G chord whose G is tied into an E flat and G half-note chord.
     s.AddRestTo(s.AddEvent(s.measureOf(1, 0), 0), 0, kWhole);
     CMeasure* c1 = s.measureOf(1, 1);

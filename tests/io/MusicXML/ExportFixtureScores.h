@@ -17,13 +17,15 @@ void BuildSmallScore(ChunkScore& s);
 void BuildPianoScore(ChunkScore& s);
 
 // A clarinet in B flat (sounding a tone lower): a grace note, a tie across
-// the barline into a change from 4/4 to 3/4, a triplet of eighths, a rest.
+// the barline into a change from 4/4 to 3/4, a triplet of eighths, a rest,
+// then a change to D major with a sextuplet of sixteenths, a dotted
+// sixteenth and a thirty-second.
 void BuildClarinetScore(ChunkScore& s);
 
-// A violin and a cello, each a part of its own, in E flat major and 6/8: a
-// dotted eighth and a sixteenth under a natural, a sharp tied over the
-// barline, a measure of the cello that holds only a whole rest, and a
-// chord of which one note is tied.
+// A violin and a double bass (sounding an octave lower), each a part of
+// its own, in E flat major and 6/8: a dotted eighth and a sixteenth under a
+// natural, a sharp tied over the barline, a measure of the bass that holds
+// only a whole rest, and a chord of which one note is tied.
 void BuildDuoScore(ChunkScore& s);
 
 struct ExportFixtureScore
