@@ -39,6 +39,15 @@ constexpr int kBowingUp = -2;
 // The highest beam level a note writes.
 constexpr int kMaxBeamLevel = 6;
 
+// The staff number whose voices a note is numbered among: its own staff's,
+// also for a note drawn on the neighbouring staff (written there with its
+// `staff`), so that it never joins a voice of that staff and overlaps its
+// notes in time.
+int VoiceStaffNumber(int staffIndex)
+{
+    return std::max(staffIndex + 1, 1);
+}
+
 int Mark(const CStemChunk& stem, Marks::Field field)
 {
     return stem.GetArticulation().GetPlacement(field);
@@ -181,7 +190,7 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
 
         PutDurationProperties(xml, stem, note->GetTie(0) != nullptr, note->GetTie(1) != nullptr,
                               static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
-                              std::max(staffIndex + 1, 1) + shift, grace != kGraceNone, instrument);
+                              VoiceStaffNumber(staffIndex), grace != kGraceNone, instrument);
         if (stem->GetUsableDuration() <= kWhole)
             xml.AddSimpleElement("stem", "none");
         else

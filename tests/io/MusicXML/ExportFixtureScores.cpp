@@ -16,6 +16,8 @@ namespace {
 
 // Staff steps of a five-line staff: its bottom line, then one step each.
 constexpr int kBottomLine = 0x8000;
+// The flag of a note drawn on the staff above its own.
+constexpr int kStaffAbove = 0x200000;
 
 // A stem of the value and dots in a new event of the voice, with a note at
 // each staff step.
@@ -126,10 +128,11 @@ void BuildPianoScore(ChunkScore& s)
     Chord(s, r1, 24576, 0, kQuarter, 0, {6});
 
     // Left hand (bass steps: 0 G2, ... 4 D3): a whole D and A chord, then a
-    // rest and a dotted half G.
+    // quarter drawn on the right hand's staff and a dotted half G.
     Chord(s, s.measureOf(1, 0), 0, 0, kWhole, 0, {4, 6});
     CMeasure* l1 = s.measureOf(1, 1);
-    s.AddRestTo(s.AddEvent(l1, 0), 0, kQuarter);
+    // A quarter drawn on the staff above, on its G line (G4).
+    s.AddNote(s.AddStem(s.AddEvent(l1, 0), 0, kQuarter), kStaffAbove | (kBottomLine + 2));
     Chord(s, l1, 8192, 0, kHalf, 1, {0});
     Finish(s, 1);
 }

@@ -119,6 +119,9 @@ struct Phrasing
     // a note with grace notes at its start may start later than written,
     // keeping its written end.
     bool graceOnBeat;
+    // Whether it plays a note drawn on the neighbouring staff in that
+    // staff's track.
+    bool playsOnDrawnStaff;
 };
 
 // The longest shortening seen, as a part of the written length.
@@ -229,6 +232,40 @@ struct Exported
     std::vector<Sounding> notes;
 };
 
+// A note drawn on the neighbouring staff of its part: our export writes it
+// with that staff's number in a voice of its own staff.  MuseScore keeps
+// it in its own staff's track; LilyPond changes staff for it and plays it
+// in the other staff's track.
+struct DrawnElsewhere
+{
+    const char* score;
+    int staff;
+    int key;
+    QuarterTime start;
+    int drawnOn;
+};
+
+const DrawnElsewhere kDrawnElsewhere[] = {
+    {"piano", 1, 67, QuarterTime::Of(4, 1), 0},  // the left hand's G4 drawn on the right hand's staff
+};
+
+// The notes moved to the staff they are drawn on; each listed note must be
+// there.
+void MoveDrawnElsewhere(Exported& exported)
+{
+    for (const DrawnElsewhere& moved : kDrawnElsewhere) {
+        if (exported.name != moved.score)
+            continue;
+        auto found = std::find_if(exported.notes.begin(), exported.notes.end(), [&](const Sounding& note) {
+            return note.staff == moved.staff && note.key == moved.key && note.start == moved.start;
+        });
+        EXPECT_NE(found, exported.notes.end()) << "no " << Describe(moved.key, moved.start, QuarterTime()) << " on staff "
+                                               << moved.staff << " in " << exported.name;
+        if (found != exported.notes.end())
+            found->staff = moved.drawnOn;
+    }
+}
+
 std::vector<Exported> ExportFixtures(const QString& folder)
 {
     ScopedExportClock clock;
@@ -290,8 +327,10 @@ void ExpectPlayedAsWritten(const std::vector<Exported>& exported, const QString&
                            const Phrasing& phrasing)
 {
     Measured measured;
-    for (const Exported& file : exported) {
+    for (Exported file : exported) {
         SCOPED_TRACE(file.name);
+        if (phrasing.playsOnDrawnStaff)
+            MoveDrawnElsewhere(file);
         const SmfNotes midi =
             ReadSmfNotesFile(QDir(folder).absoluteFilePath(QString::fromStdString(file.name) + suffix).toStdString());
         const std::vector<std::string> differences = CompareWithMidi(file.notes, midi, phrasing, measured);
@@ -313,9 +352,9 @@ TEST(ExportReadByOtherPrograms, TheComparisonAllowsOnlyEachProgramsOwnPhrasing)
     const std::vector<Sounding> staff = {{0, 60, QuarterTime::Of(0, 1), one, false},
                                          {0, 62, QuarterTime::Of(7, 8), QuarterTime::Of(1, 2), true},
                                          {0, 64, one, one, false}};
-    constexpr Phrasing exact{"exact", 0.0, 0, false};
-    constexpr Phrasing onBeat{"on the beat", 0.0, 1, true};
-    constexpr Phrasing articulated{"articulated", 0.125, 0, false};
+    constexpr Phrasing exact{"exact", 0.0, 0, false, false};
+    constexpr Phrasing onBeat{"on the beat", 0.0, 1, true, false};
+    constexpr Phrasing articulated{"articulated", 0.125, 0, false, false};
     struct Case
     {
         const char* name;
@@ -413,7 +452,7 @@ QString FindProgram(const QStringList& names)
 // MuseScore (480 ticks a quarter) ends every note one tick early, and
 // plays a grace note on the beat: its note then starts after it and ends
 // two ticks early.
-constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 2, true};
+constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 2, true, false};
 
 TEST(ExportReadByOtherPrograms, MuseScorePlaysTheExportedNotes)
 {
@@ -480,8 +519,9 @@ TEST(ExportReadByOtherPrograms, LilyPondsMidiScorePlaysItsPartsTogether)
 
 // musicxml2ly's MIDI score goes through LilyPond's articulate script,
 // which plays a note without marks for 7/8 of its length (the last note
-// of a tie chain: 7/8 of that note); grace notes come before the beat.
-constexpr Phrasing kLilyPond{"LilyPond", 0.125, 0, false};
+// of a tie chain: 7/8 of that note); grace notes come before the beat, and
+// a note drawn on the other staff plays in that staff's track.
+constexpr Phrasing kLilyPond{"LilyPond", 0.125, 0, false, true};
 
 TEST(ExportReadByOtherPrograms, LilyPondPlaysTheExportedNotes)
 {
