@@ -56,6 +56,16 @@ void SetTime(ChunkScore& s, int system, int beats, int beatType)
     time->Set(beats, beatType, true);
 }
 
+// A treble and a bass staff that begin with the same key and time.
+void BeginTwoStaves(ChunkScore& s, int keyCount, unsigned char keyKind, int beats, int beatType)
+{
+    s.AddClef(s.measureOf(0), 0, kClefTreble);
+    s.AddClef(s.measureOf(1), 0, kClefBass);
+    for (int staff = 0; staff < 2; ++staff)
+        s.measureOf(staff)->SetKeySignature(nullptr, keyCount, keyKind, false);
+    SetTime(s, 0, beats, beatType);
+}
+
 // The final barline; every measure shown, also those of added staves.
 void Finish(ChunkScore& s, int lastSystem)
 {
@@ -104,11 +114,7 @@ void BuildPianoScore(ChunkScore& s)
     left->SetBracketingDirect(0x500);   // its last member
     SetInstrument(right, "Piano", "Pno.", 0, 0);
     SetInstrument(left, "Piano", "Pno.", 0, 0);
-    s.AddClef(s.measureOf(0), 0, kClefTreble);
-    s.AddClef(s.measureOf(1), 0, kClefBass);
-    for (int staff = 0; staff < 2; ++staff)
-        s.measureOf(staff)->SetKeySignature(nullptr, 2, CKeySignatureChunk::kSharps, false);
-    SetTime(s, 0, 4, 4);
+    BeginTwoStaves(s, 2, CKeySignatureChunk::kSharps, 4, 4);
 
     // Right hand, first measure (treble steps: 0 E4, 1 F4, ... 5 C5): an
     // F sharp and A chord over a half-note D of the second voice, a dotted
@@ -196,11 +202,7 @@ void BuildDuoScore(ChunkScore& s)
     SetInstrument(violin, "Violin", "Vn.", 40, 0);
     SetInstrument(cello, "Contrabass", "Cb.", 43, 1);
     cello->GetInstrument(0)->SetTransposition(-12);
-    s.AddClef(s.measureOf(0), 0, kClefTreble);
-    s.AddClef(s.measureOf(1), 0, kClefBass);
-    for (int staff = 0; staff < 2; ++staff)
-        s.measureOf(staff)->SetKeySignature(nullptr, 3, CKeySignatureChunk::kFlats, false);
-    SetTime(s, 0, 6, 8);
+    BeginTwoStaves(s, 3, CKeySignatureChunk::kFlats, 6, 8);
 
     // Violin (treble steps: 3 A4, 4 B4, 6 D5, 9 G5): a dotted eighth A made
     // natural, a sixteenth A that keeps it, an eighth B flat, an eighth G, a
