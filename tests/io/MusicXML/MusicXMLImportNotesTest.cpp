@@ -681,5 +681,34 @@ TEST_F(MusicXMLImportNotesTest, ClefsAndKeysCarryIntoLaterMeasures)
         }
 }
 
+
+// With one logical unit per division (divisions 6000 in 4/4) a triplet at
+// the start of a measure begins at its first note's own place: the first
+// note belongs to it all the same.
+TEST_F(MusicXMLImportNotesTest, TripletAtTheMeasureStartWithOneUnitPerDivision)
+{
+    const std::string triplet = "<type>eighth</type><time-modification><actual-notes>3</actual-notes>"
+                                "<normal-notes>2</normal-notes></time-modification>";
+    ASSERT_TRUE(Import(XmlOnePart(
+        "<measure number=\"1\"><attributes><divisions>6000</divisions><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2000</duration>" + triplet +
+        "<notations><tuplet type=\"start\"/></notations></note>"
+        "<note><pitch><step>D</step><octave>5</octave></pitch><duration>2000</duration>" + triplet + "</note>"
+        "<note><pitch><step>E</step><octave>5</octave></pitch><duration>2000</duration>" + triplet +
+        "<notations><tuplet type=\"stop\"/></notations></note>"
+        "<note><pitch><step>F</step><octave>5</octave></pitch><duration>18000</duration><type>half</type>"
+        "<dot/></note></measure>")));
+    const std::vector<test::ScoreNote> notes = test::NotesOf(*Score());
+    ASSERT_EQ(notes.size(), 4u);
+    const test::QuarterTime third = test::QuarterTime::Of(1, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(notes[i].duration, third) << notes[i];
+        EXPECT_EQ(notes[i].onset, test::QuarterTime::Of(i, 3)) << notes[i];
+    }
+    EXPECT_EQ(notes[3].onset, test::QuarterTime::Of(1, 1)) << notes[3];
+    EXPECT_EQ(notes[3].duration, test::QuarterTime::Of(3, 1)) << notes[3];
+}
+
 } // namespace
 } // namespace qn
