@@ -119,9 +119,9 @@ struct Phrasing
     // a note with grace notes at its start may start later than written,
     // keeping its written end.
     bool graceOnBeat;
-    // Whether it plays a note drawn on the neighbouring staff in that
+    // Whether it plays a note drawn on the neighbouring staff in its own
     // staff's track.
-    bool playsOnDrawnStaff;
+    bool playsInOwnStaff;
 };
 
 // The longest shortening seen, as a part of the written length.
@@ -232,37 +232,37 @@ struct Exported
     std::vector<Sounding> notes;
 };
 
-// A note drawn on the neighbouring staff of its part: our export writes it
-// with that staff's number in a voice of its own staff.  MuseScore keeps
-// it in its own staff's track; LilyPond changes staff for it and plays it
-// in the other staff's track.
+// A note drawn on the neighbouring staff of its part, which the score's
+// notes count on the staff it is drawn on: our export writes it with that
+// staff's number in a voice of its own staff.  LilyPond changes staff for
+// it and plays it in the track of the staff it is drawn on; MuseScore keeps
+// it in its own staff's track.
 struct DrawnElsewhere
 {
     const char* score;
-    int staff;
+    int drawnOn;
     int key;
     QuarterTime start;
-    int drawnOn;
+    int ownStaff;
 };
 
 const DrawnElsewhere kDrawnElsewhere[] = {
-    {"piano", 1, 67, QuarterTime::Of(4, 1), 0},  // the left hand's G4 drawn on the right hand's staff
+    {"piano", 0, 67, QuarterTime::Of(4, 1), 1},  // the left hand's G4 drawn on the right hand's staff
 };
 
-// The notes moved to the staff they are drawn on; each listed note must be
-// there.
-void MoveDrawnElsewhere(Exported& exported)
+// The listed notes moved back to their own staves; each must be there.
+void MoveToOwnStaff(Exported& exported)
 {
     for (const DrawnElsewhere& moved : kDrawnElsewhere) {
         if (exported.name != moved.score)
             continue;
         auto found = std::find_if(exported.notes.begin(), exported.notes.end(), [&](const Sounding& note) {
-            return note.staff == moved.staff && note.key == moved.key && note.start == moved.start;
+            return note.staff == moved.drawnOn && note.key == moved.key && note.start == moved.start;
         });
         EXPECT_NE(found, exported.notes.end()) << "no " << Describe(moved.key, moved.start, QuarterTime()) << " on staff "
-                                               << moved.staff << " in " << exported.name;
+                                               << moved.drawnOn << " in " << exported.name;
         if (found != exported.notes.end())
-            found->staff = moved.drawnOn;
+            found->staff = moved.ownStaff;
     }
 }
 
@@ -329,8 +329,8 @@ void ExpectPlayedAsWritten(const std::vector<Exported>& exported, const QString&
     Measured measured;
     for (Exported file : exported) {
         SCOPED_TRACE(file.name);
-        if (phrasing.playsOnDrawnStaff)
-            MoveDrawnElsewhere(file);
+        if (phrasing.playsInOwnStaff)
+            MoveToOwnStaff(file);
         const SmfNotes midi =
             ReadSmfNotesFile(QDir(folder).absoluteFilePath(QString::fromStdString(file.name) + suffix).toStdString());
         const std::vector<std::string> differences = CompareWithMidi(file.notes, midi, phrasing, measured);
@@ -451,8 +451,9 @@ QString FindProgram(const QStringList& names)
 
 // MuseScore (480 ticks a quarter) ends every note one tick early, and
 // plays a grace note on the beat: its note then starts after it and ends
-// two ticks early.
-constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 2, true, false};
+// two ticks early; a note drawn on the other staff plays in its own
+// staff's track.
+constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 2, true, true};
 
 TEST(ExportReadByOtherPrograms, MuseScorePlaysTheExportedNotes)
 {
@@ -521,7 +522,7 @@ TEST(ExportReadByOtherPrograms, LilyPondsMidiScorePlaysItsPartsTogether)
 // which plays a note without marks for 7/8 of its length (the last note
 // of a tie chain: 7/8 of that note); grace notes come before the beat, and
 // a note drawn on the other staff plays in that staff's track.
-constexpr Phrasing kLilyPond{"LilyPond", 0.125, 0, false, true};
+constexpr Phrasing kLilyPond{"LilyPond", 0.125, 0, false, false};
 
 TEST(ExportReadByOtherPrograms, LilyPondPlaysTheExportedNotes)
 {
