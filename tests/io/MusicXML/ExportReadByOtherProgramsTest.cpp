@@ -533,8 +533,8 @@ TEST(ExportReadByOtherPrograms, LilyPondPlaysTheExportedNotes)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::vector<Exported> exported = ExportFixtures(folder.path());
-    // The conversions run side by side, then one LilyPond run engraves
-    // and plays every file.
+    // The conversions run side by side, then one LilyPond run plays every
+    // file (laying out its pages but printing none).
     std::vector<std::unique_ptr<QProcess>> conversions;
     QStringList lyFiles;
     for (const Exported& file : exported) {
@@ -563,7 +563,7 @@ TEST(ExportReadByOtherPrograms, LilyPondPlaysTheExportedNotes)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(ly.toUtf8());
     }
-    const ProgramRun run = RunProgram(lilypond, QStringList{"-s"} << lyFiles, folder.path(), 120);
+    const ProgramRun run = RunProgram(lilypond, QStringList{"-s", "-dno-print-pages"} << lyFiles, folder.path(), 120);
     ASSERT_TRUE(run.ok) << run.failure;
     ExpectPlayedAsWritten(exported, folder.path(), ".midi", kLilyPond);
 }
