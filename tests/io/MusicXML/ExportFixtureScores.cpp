@@ -231,4 +231,29 @@ void BuildDuoScore(ChunkScore& s)
     Finish(s, 1);
 }
 
+void BuildDrumScore(ChunkScore& s)
+{
+    // A drum staff finds a note's drum by its pitch word with the own
+    // staff's band, as the editor places notes.
+    constexpr int kOwnBand = 0x80000;
+    s.score().SetTitleDirect("Beat");
+    s.staff(0)->SetNameDirect("Drums", "Dr.");
+    s.AddClef(s.measure(0), 0, kClefPercussion);
+    SetTime(s, 0, 4, 4);
+    CMeasure* m0 = s.measure(0);
+    const struct
+    {
+        int position;
+        ENF_DURATION value;
+        std::initializer_list<int> steps;
+    } beats[] = {{0, kQuarter, {1, 4}}, {8192, kQuarter, {4}}, {16384, kEighth, {2}}, {20480, kEighth, {2}},
+                 {24576, kQuarter, {1, 4}}};
+    for (const auto& beat : beats) {
+        CStemChunk* stem = s.AddStem(s.AddEvent(m0, beat.position), 0, beat.value);
+        for (int step : beat.steps)
+            s.AddNote(stem, kOwnBand | (kBottomLine + step));
+    }
+    Finish(s, 0);
+}
+
 } // namespace qn::test

@@ -28,6 +28,9 @@ void BuildClarinetScore(ChunkScore& s);
 // only a whole rest, and a chord of which one note is tied.
 void BuildDuoScore(ChunkScore& s);
 
+// A drum staff in 4/4: chords of two drums, quarters and a pair of eighths.
+void BuildDrumScore(ChunkScore& s);
+
 struct ExportFixtureScore
 {
     const char* name;  // also the exported file's base name
@@ -41,6 +44,7 @@ inline constexpr ExportFixtureScore kExportFixtureScores[] = {
     {"piano", 2, BuildPianoScore},
     {"clarinet", 3, BuildClarinetScore},
     {"duo", 2, BuildDuoScore},
+    {"drums", 1, BuildDrumScore},
 };
 
 } // namespace qn::test

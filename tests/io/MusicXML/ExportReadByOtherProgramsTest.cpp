@@ -121,7 +121,8 @@ struct Phrasing
     bool graceOnBeat;
     // Whether it plays a note drawn on the neighbouring staff in its own
     // staff's track.
-    bool playsInOwnStaff;
+    bool playsInOwnStaff;    // Whether it plays the notes of a drum staff.
+    bool playsDrums;
 };
 
 // The longest shortening seen, as a part of the written length.
@@ -230,6 +231,7 @@ struct Exported
     std::string name;
     QString xml;
     std::vector<Sounding> notes;
+    bool drums = false;  // the score is a drum staff's
 };
 
 // A note drawn on the neighbouring staff of its part, which the score's
@@ -282,6 +284,7 @@ std::vector<Exported> ExportFixtures(const QString& folder)
         for (int i = 0; i < s.manager().GetNumOfStaffs(); ++i)
             transpositions.push_back(Transposition(s.staff(i)));
         exported.notes = SoundingNotes(NotesOf(s.score()), transpositions);
+        exported.drums = s.staff(0)->IsPercussionStaff();
         all.push_back(exported);
     }
     return all;
@@ -333,6 +336,12 @@ void ExpectPlayedAsWritten(const std::vector<Exported>& exported, const QString&
             MoveToOwnStaff(file);
         const SmfNotes midi =
             ReadSmfNotesFile(QDir(folder).absoluteFilePath(QString::fromStdString(file.name) + suffix).toStdString());
+        if (!phrasing.playsDrums && file.drums) {
+            // The program makes a file without notes of it.
+            EXPECT_TRUE(midi.error.empty()) << midi.error;
+            EXPECT_TRUE(midi.notes.empty()) << "drum notes played: " << ::testing::PrintToString(midi.notes);
+            continue;
+        }
         const std::vector<std::string> differences = CompareWithMidi(file.notes, midi, phrasing, measured);
         EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
     }
@@ -352,9 +361,9 @@ TEST(ExportReadByOtherPrograms, TheComparisonAllowsOnlyEachProgramsOwnPhrasing)
     const std::vector<Sounding> staff = {{0, 60, QuarterTime::Of(0, 1), one, false},
                                          {0, 62, QuarterTime::Of(7, 8), QuarterTime::Of(1, 2), true},
                                          {0, 64, one, one, false}};
-    constexpr Phrasing exact{"exact", 0.0, 0, false, false};
-    constexpr Phrasing onBeat{"on the beat", 0.0, 1, true, false};
-    constexpr Phrasing articulated{"articulated", 0.125, 0, false, false};
+    constexpr Phrasing exact{"exact", 0.0, 0, false, false, true};
+    constexpr Phrasing onBeat{"on the beat", 0.0, 1, true, false, true};
+    constexpr Phrasing articulated{"articulated", 0.125, 0, false, false, true};
     struct Case
     {
         const char* name;
@@ -453,7 +462,7 @@ QString FindProgram(const QStringList& names)
 // plays a grace note on the beat: its note then starts after it and ends
 // two ticks early; a note drawn on the other staff plays in its own
 // staff's track.
-constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 2, true, true};
+constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 2, true, true, true};
 
 TEST(ExportReadByOtherPrograms, MuseScorePlaysTheExportedNotes)
 {
@@ -521,8 +530,10 @@ TEST(ExportReadByOtherPrograms, LilyPondsMidiScorePlaysItsPartsTogether)
 // musicxml2ly's MIDI score goes through LilyPond's articulate script,
 // which plays a note without marks for 7/8 of its length (the last note
 // of a tie chain: 7/8 of that note); grace notes come before the beat, and
-// a note drawn on the other staff plays in that staff's track.
-constexpr Phrasing kLilyPond{"LilyPond", 0.125, 0, false, false};
+// a note drawn on the other staff plays in that staff's track.  It plays
+// no drums: musicxml2ly writes unpitched notes as pitches in a drum voice,
+// which makes no MIDI notes.
+constexpr Phrasing kLilyPond{"LilyPond", 0.125, 0, false, false, false};
 
 TEST(ExportReadByOtherPrograms, LilyPondPlaysTheExportedNotes)
 {
