@@ -40,15 +40,6 @@ constexpr int kBowingUp = -2;
 // The highest beam level a note writes.
 constexpr int kMaxBeamLevel = 6;
 
-// The staff number whose voices a note is numbered among: its own staff's,
-// also for a note drawn on the neighbouring staff (written there with its
-// `staff`), so that it never joins a voice of that staff and overlaps its
-// notes in time.
-int VoiceStaffNumber(int staffIndex)
-{
-    return std::max(staffIndex + 1, 1);
-}
-
 int Mark(const CStemChunk& stem, Marks::Field field)
 {
     return stem.GetArticulation().GetPlacement(field);
@@ -200,7 +191,11 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
 
         PutDurationProperties(xml, stem, note->GetTie(0) != nullptr, note->GetTie(1) != nullptr,
                               static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
-                              VoiceStaffNumber(staffIndex), grace != kGraceNone, instrument);
+                              std::max(staffIndex + 1, 1), grace != kGraceNone, instrument);
+        // The voice above is numbered among the own staff's voices, also for
+        // a note drawn on the neighbouring staff (written there with its
+        // `staff` below): so it never joins a voice of that staff at a time
+        // that voice already fills.
         if (stem->GetUsableDuration() <= kWhole)
             xml.AddSimpleElement("stem", "none");
         else
