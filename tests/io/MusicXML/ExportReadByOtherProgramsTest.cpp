@@ -16,7 +16,6 @@
 #include "Score/Structure/Staff.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -31,6 +30,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -353,8 +353,8 @@ void ExpectPlayedAsWritten(const std::vector<Exported>& exported, const QString&
 
 // The comparison itself, on a staff of a quarter C, a grace D (placed a
 // little before its note, as the model places it) and a quarter E (8 ticks
-// a quarter): what each program may do passes, a wrong
-// note, start or length does not.
+// a quarter): what each program may do passes, a wrong note, start or
+// length does not.
 TEST(ExportReadByOtherPrograms, TheComparisonAllowsOnlyEachProgramsOwnPhrasing)
 {
     const QuarterTime one = QuarterTime::Of(1, 1);
