@@ -280,6 +280,19 @@ LRESULT CEMFSplitter::OnSplitENFPanes(WPARAM wParam, LPARAM)
 // ---------------------------------------------------------------------------
 // Rows and columns
 
+void CEMFSplitter::PlaceTurnedPanes(int mode, CWnd* moved, CWnd* first)
+{
+    const bool columns = mode == kSplitColumns;
+    RenumberPane(moved, columns ? IdFromRowCol(0, 1) : IdFromRowCol(1, 0));
+    RenumberPane(first, IdFromRowCol(0, 0));
+    m_nSplitMode = mode;
+    NumberPanes();
+    // The moved pane shows both bars, the first one only the bar along the
+    // divider.
+    ShowBars(moved, true, true);
+    ShowBars(first, columns, !columns);
+}
+
 void CEMFSplitter::MakeVertical()
 {
     if (m_nSplitMode == kSplitColumns)
@@ -297,12 +310,7 @@ void CEMFSplitter::MakeVertical()
     m_nMaxCols = m_nMaxRows;
     m_nMaxRows = 1;
     std::swap(m_pRowInfo, m_pColInfo);
-    RenumberPane(scan, IdFromRowCol(0, 1));
-    RenumberPane(score, IdFromRowCol(0, 0));
-    m_nSplitMode = kSplitColumns;
-    NumberPanes();
-    ShowBars(scan, true, true);
-    ShowBars(score, true, false);
+    PlaceTurnedPanes(kSplitColumns, scan, score);
     Arrange([this] { SetSplitPos(0.5f); });
     if (CDocument* doc = DocumentOf(score))
         doc->UpdateAllViews(nullptr, 0, nullptr);
@@ -326,12 +334,7 @@ void CEMFSplitter::MakeHorizontal()
         m_nMaxCols = 1;
         std::swap(m_pRowInfo, m_pColInfo);
     }
-    RenumberPane(first, IdFromRowCol(1, 0));
-    RenumberPane(second, IdFromRowCol(0, 0));
-    m_nSplitMode = kSplitRows;
-    NumberPanes();
-    ShowBars(first, true, true);
-    ShowBars(second, false, true);
+    PlaceTurnedPanes(kSplitRows, first, second);
     if (CDocument* doc = DocumentOf(first))
         doc->UpdateAllViews(nullptr, 0, nullptr);
 }

@@ -118,6 +118,10 @@ private:
     void AddPaneBars(CWnd* pane);
     // The pane views in row order (column order side by side).
     std::vector<CWnd*> Panes() const;
+    // After the divider turned to `mode`: the pane at (0, 0) before moves to
+    // the second place, the other pane to (0, 0); the panes are numbered
+    // and show their bars.
+    void PlaceTurnedPanes(int mode, CWnd* moved, CWnd* first);
 
     int m_nSplitMode = kSplitRows;
     std::function<void()> m_pendingArrangement;
