@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include "DrumPatternBanner.h"
+#include "EMFFrame.h"
 #include "MIDI/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -755,6 +756,29 @@ TEST_F(ScoreViewTest, PanesAreNumberedByTheSplitterAndFindEachOther)
     EXPECT_EQ(pos, nullptr) << "the scan pane's view is gone from the document";
 }
 
+TEST_F(ScoreViewTest, TheFrameKeepsAStripForItsStatusBarUntilTheMainWindowTakesIt)
+{
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    auto* frame = dynamic_cast<CEMFFrame*>(score->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(&frame->GetSplitter(), score->GetSplitter());
+    QWidget* container = frame->GetContainerWidget();
+    ASSERT_NE(container, nullptr);
+    CStatusBarMac* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    container->resize(600, 400);
+    frame->RecalcLayout();
+    ASSERT_EQ(bar->parentWidget(), container);
+    EXPECT_EQ(bar->geometry(), QRect(0, 380, 585, 20));
+    EXPECT_EQ(container->layout()->contentsMargins().bottom(), 20) << "the splitter ends above the bar";
+    // Once the main window shows the bar, the splitter takes the whole frame.
+    m_frame->SetStatusBar(bar);
+    frame->RecalcLayout();
+    EXPECT_NE(bar->parentWidget(), container);
+    EXPECT_EQ(container->layout()->contentsMargins().bottom(), 0);
+}
+
 TEST_F(ScoreViewTest, TheTopViewOpensAndClosesByShares)
 {
     CQuillatone4View* score = Open();
@@ -1068,6 +1092,17 @@ TEST_F(ScoreViewTest, AnOpenedScoreWithPageImagesShowsThePanesOfTheSetting)
             EXPECT_LE(std::abs(sizes[0] - sizes[1]), 2) << "half each";
         if (c.images && c.setting == 1)
             EXPECT_LE(sizes[1], CEMFSplitter::kScoreStrip + 1) << "a strip for the score";
+        // A larger window keeps the arrangement.
+        main->resize(1000, 900);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QList<int> larger = qt->sizes();
+        if (c.images && c.setting == 0)
+            EXPECT_LE(std::abs(larger[0] - larger[1]), 2) << "half each";
+        if (c.images && c.setting == 1)
+            EXPECT_LE(larger[1], CEMFSplitter::kScoreStrip + 1) << "a strip for the score";
+        EXPECT_EQ(larger[0] > 0, c.scanShown);
+        main->resize(1000, 800);
         App()->CloseAllDocuments(1);
         m_doc = nullptr;
     }
