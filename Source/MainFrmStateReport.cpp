@@ -5,6 +5,8 @@
 // there, and closes.  Tests start the real program this way.
 #include "MainFrm.h"
 
+#include "EMFFrame.h"
+#include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 
 #include <QtCore/QDir>
@@ -56,6 +58,16 @@ void WriteReport(CMainFrame* frame, const QDir& folder)
     if (active != nullptr && active != frame && active->GetSafeHwnd() != nullptr)
         out << "active: " << active->GetSafeHwnd()->windowTitle() << '\n';
     out << "menu bar: " << frame->GetMenuBarId() << '\n';
+    // The score window's panes: the scan pane's and the score pane's length.
+    if (auto* editor = dynamic_cast<CEMFFrame*>(active)) {
+        if (QNQtSplitter* splitter = editor->GetSplitter().GetSplitter()) {
+            const QList<int> sizes = splitter->sizes();
+            out << "splitter:";
+            for (int size : sizes)
+                out << ' ' << size;
+            out << '\n';
+        }
+    }
     if (CStatusBarMac* bar = frame->GetShownStatusBar()) {
         for (int i = 0; i < bar->GetPaneCount(); ++i)
             out << "pane " << i << ": " << QString(bar->GetPaneText(i)) << '\n';

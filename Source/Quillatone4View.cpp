@@ -43,7 +43,6 @@ CQuillatone4View::CQuillatone4View()
 
 CQuillatone4View::~CQuillatone4View()
 {
-    LeaveSplitter();
     m_pScoreContext.reset();
 }
 
@@ -149,38 +148,16 @@ void CQuillatone4View::OnClose()
 
 CEMFSplitter* CQuillatone4View::GetSplitter() const
 {
-    return m_pSplitter;
+    return dynamic_cast<CEMFSplitter*>(GetParent());
 }
 
-void CQuillatone4View::JoinSplitter(CEMFSplitter* splitter)
+CScrollBar* CQuillatone4View::GetScrollBarCtrl(int nBar) const
 {
-    if (splitter == nullptr || !splitter->AddPane(this))
-        return;
-    m_pSplitter = splitter;
-    NumberPanes(splitter);
-}
-
-void CQuillatone4View::LeaveSplitter()
-{
-    CEMFSplitter* splitter = m_pSplitter;
-    if (splitter == nullptr)
-        return;
-    splitter->RemovePane(this);
-    m_pSplitter = nullptr;
-    SetPane(0, 0);
-    NumberPanes(splitter);
-}
-
-void CQuillatone4View::NumberPanes(CEMFSplitter* splitter)
-{
-    // Rows are numbered in creation order (top pane 0), columns in reverse
-    // order (right pane 0); a pane alone is pane 0 of 1.
-    const int count = splitter->GetPaneCount();
-    for (int position = 0; position < count; ++position) {
-        CView* pane = splitter->HasColumns() ? splitter->GetPane(0, position) : splitter->GetPane(position, 0);
-        if (auto* view = dynamic_cast<CQuillatone4View*>(pane))
-            view->SetPane(splitter->HasColumns() ? count - 1 - position : position, count);
+    if (const CEMFSplitter* splitter = GetSplitter()) {
+        if (CScrollBar* bar = splitter->GetPaneScrollBar(this, nBar))
+            return bar;
     }
+    return CScrollZoomView::GetScrollBarCtrl(nBar);
 }
 
 CQuillatone4View* CQuillatone4View::GetOtherPane() const
@@ -189,10 +166,12 @@ CQuillatone4View* CQuillatone4View::GetOtherPane() const
     const CEMFSplitter* splitter = GetSplitter();
     if (splitter == nullptr)
         return self;
-    CView* first = splitter->GetPane(0, 0);
-    if (first != this)
-        return first != nullptr ? dynamic_cast<CQuillatone4View*>(first) : self;
-    CView* other = nullptr;
+    CWnd* first = splitter->GetPane(0, 0);
+    if (first != this) {
+        auto* pane = dynamic_cast<CQuillatone4View*>(first);
+        return pane != nullptr ? pane : self;
+    }
+    CWnd* other = nullptr;
     if (splitter->HasColumns() ? splitter->GetColumnCount() >= 2 : splitter->GetRowCount() >= 2)
         other = splitter->HasColumns() ? splitter->GetPane(0, 1) : splitter->GetPane(1, 0);
     auto* view = dynamic_cast<CQuillatone4View*>(other);

@@ -9,6 +9,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "UI/QNRuler.h"
+#include "UI/EMFSplitter.h"
 #include "UI/ScrollZoomView.h"
 
 #include <memory>
@@ -19,7 +20,6 @@ namespace qn {
 
 class CCmdUI;
 class CDrumPatternBanner;
-class CEMFSplitter;
 class CPlayHighlight;
 class CPointEx;
 class CQuillatone4Doc;
@@ -27,7 +27,7 @@ class CScore;
 class CScoreContext;
 class CStatusBarMac;
 
-class CQuillatone4View : public CScrollZoomView
+class CQuillatone4View : public CScrollZoomView, public CEMFSplitterPane
 {
     DECLARE_DYNCREATE(CQuillatone4View)
 public:
@@ -71,17 +71,16 @@ public:
     // pane.
     int GetPaneIndex() const { return m_nPaneIndex; }
     int GetPaneCount() const { return m_nPaneCount; }
-    void SetPane(int index, int count)
+    void SetPane(int index, int count) override
     {
         m_nPaneIndex = index;
         m_nPaneCount = count;
     }
-    // Becomes a pane of the splitter (and numbers its panes) or leaves it.
-    void JoinSplitter(CEMFSplitter* splitter);
-    void LeaveSplitter();
     bool IsImagePane() const { return m_nPaneCount == 2 && m_nPaneIndex == 0; }
-    // The splitter the view is a pane of, or null.
+    // The splitter the view is a pane of (its parent window), or null.
     CEMFSplitter* GetSplitter() const;
+    // A pane scrolls with its own bars.
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
     // The other pane of two, or the view itself.
     CQuillatone4View* GetOtherPane() const;
     bool HasTwoPanes() const { return m_nPaneCount == 2; }
@@ -147,14 +146,12 @@ protected:
 private:
     void DrawPage(CDC* pDC);
     void ShowPlayHighlight(const CPlayHighlight* highlight);
-    static void NumberPanes(CEMFSplitter* splitter);
     // Scrolls to the current page's zoomed position: vertically, then
     // horizontally.
     void ScrollToCurrentPage();
     // A guarded scroll passed on to the other pane (mirror) or not.
     void GuardedScroll(bool vertical, bool mirror, unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar);
 
-    CEMFSplitter* m_pSplitter = nullptr;
     int m_nPaneIndex = 0;
     int m_nPaneCount = 0;
     bool m_bScrollSync = false;

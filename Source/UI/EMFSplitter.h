@@ -1,47 +1,134 @@
-// The splitter of a score editor frame: one score view, or two panes of it
-// (the page images and the score), one above the other (rows) or side by
-// side (columns).  So far the least of it: not a window yet, only the pane
-// views in creation order, the orientation and the split mode; the
-// arrangements of the two panes are recorded (qn::RecordStandInCall) and
-// change nothing yet.
+// The splitter of a score editor frame.  It always holds two panes of the
+// score view: the scan pane, which draws the page images of the score, and
+// the score pane.  In split mode 0 the scan pane lies above the score pane
+// (two rows), in mode 1 right of it (two columns).  The scan pane is the
+// "top view": closing it gives the whole length to the score pane, and
+// reopening it gives it a share of the length again.
+//
+// The splitter stamps on every pane view its pane index and the pane count
+// whenever it makes or deletes a pane: rows are numbered top down, columns
+// from the right, so that the scan pane is pane 0 of 2.
+//
+// Each pane has scroll bars of its own (the frame's bars serve a lone view),
+// so that the two panes keep their own scroll positions.
 #pragma once
 
+#include "Mac/MacMFC/Controls/SplitterWnd.h"
+
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
+
+class QWidget;
 
 namespace qn {
 
-class CView;
+class CScrollBar;
 
-class CEMFSplitter
+// What the splitter writes into a pane view: its index among the panes and
+// the pane count (0 and 0 for a view outside a splitter).
+class CEMFSplitterPane
 {
 public:
-    // 1: the panes stand side by side (columns); otherwise rows.
-    int GetOrientation() const { return m_nOrientation; }
-    void SetOrientation(int orientation) { m_nOrientation = orientation; }
-    bool HasColumns() const { return m_nOrientation == 1; }
+    virtual ~CEMFSplitterPane() = default;
+    virtual void SetPane(int index, int count) = 0;
+};
+
+class CEMFSplitter : public CSplitterWnd
+{
+    DECLARE_DYNAMIC(CEMFSplitter)
+public:
+    // Split modes: the scan pane above the score pane, right of it, or an
+    // overlay (which nothing turns on yet).
+    static constexpr int kSplitRows = 0;
+    static constexpr int kSplitColumns = 1;
+    static constexpr int kSplitOverlay = 2;
+    // The window message that reopens the top view to wParam pixels.
+    static constexpr unsigned int kSplitPanesMessage = 0x800;
+    // The style the editor frame makes its splitter with: child, visible,
+    // both scroll bars, dynamic split.
+    static constexpr unsigned int kEditorStyle = 0x50300001;
+    // Pixels left to the score pane when the scan pane is shown alone.
+    static constexpr int kScoreStrip = 40;
+
+    CEMFSplitter();
+    ~CEMFSplitter() override;
+
+    // The dynamic splitter with both rows made, and the hook that keeps an
+    // early arrangement of the panes (see Arrange).
+    int Create(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE sizeMin, CCreateContext* pContext,
+               unsigned int dwStyle = kEditorStyle, unsigned int nID = kFirstPaneId) override;
+
     int GetSplitMode() const { return m_nSplitMode; }
-    void SetSplitMode(int mode) { m_nSplitMode = mode; }
+    // The panes stand side by side (mode 1).
+    bool HasColumns() const { return m_nSplitMode == kSplitColumns; }
 
-    // Panes in creation order (at most two).
-    bool AddPane(CView* view);
-    void RemovePane(CView* view);
-    int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
-    // The pane's position in creation order, or -1.
-    int GetPanePosition(const CView* view) const;
-    // Rows: row r is the r-th pane; columns: column c is the c-th pane.
-    // Null outside the grid.
-    CView* GetPane(int row, int column) const;
-    int GetRowCount() const { return HasColumns() ? 1 : GetPaneCount(); }
-    int GetColumnCount() const { return HasColumns() ? GetPaneCount() : 1; }
-
+    // The Qt splitter's ratio: the share of its first widget (the top row,
+    // or the left column).
+    virtual void SetSplitPos(float ratio);
+    virtual float GetSplitPos() const;
+    // Gives the scan pane nothing.
+    void CloseTopView() override;
+    // Gives the scan pane `pixels` of the extent (width side by side, else
+    // height), at most 95 percent.
+    void ReopenTopView(int pixels) override;
+    // Splits at `position`: a column split side by side, else a row split.
+    virtual void Split(int position);
+    // Reopens the top view to wParam pixels; 0.
+    virtual LRESULT OnSplitENFPanes(WPARAM wParam, LPARAM lParam);
+    // Score and scan at half the extent each.
     void ShowNormalizet2Views();
+    // The scan pane takes all but a strip of the extent.
     void ShowTiffOnly();
-    void CloseTopView();
+    // Side by side (scan pane right) and stacked (scan pane above).
+    void MakeVertical();
+    void MakeHorizontal();
+
+    int CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) override;
+    void DeleteView(int row, int col) override;
+    void SetScrollStyle(unsigned int dwStyle) override;
+
+    // The pane's own scroll bar (SB_HORZ 0, SB_VERT 1), or null for a window
+    // that is no pane of this splitter.
+    CScrollBar* GetPaneScrollBar(const CWnd* pane, int nBar) const;
+    // The pane count and the pane's index, written into every pane view.
+    void NumberPanes();
 
 private:
-    int m_nOrientation = 0;
-    int m_nSplitMode = 0;
-    std::vector<CView*> m_panes;
+    struct PaneBars
+    {
+        QPointer<QWidget> box;
+        std::unique_ptr<CScrollBar> bars[2];
+    };
+
+    // The client length the ratio divides: width side by side, else height.
+    int Extent() const;
+    // The ratio that gives the scan pane `pixels` of the extent (at most 95
+    // percent of it).
+    float RatioFor(int pixels) const;
+    // Runs an arrangement of the panes.  One made before the splitter is
+    // shown (when its size is not the window's yet) is made again whenever
+    // the splitter gets a new size, until the user moves the divider or
+    // another arrangement is made on the shown splitter.
+    void Arrange(std::function<void()> step);
+    // Puts the pane's widget into a box with the pane's own scroll bars.
+    void AddPaneBars(CWnd* pane);
+    // The pane views in row order (column order side by side).
+    std::vector<CWnd*> Panes() const;
+    // After the divider turned to `mode`: the pane at (0, 0) before moves to
+    // the second place, the other pane to (0, 0); the panes are numbered
+    // and show their bars.
+    void PlaceTurnedPanes(int mode, CWnd* moved, CWnd* first);
+
+    int m_nSplitMode = kSplitRows;
+    std::function<void()> m_pendingArrangement;
+    // Watches the Qt splitter's size for a pending arrangement; it goes with
+    // this object even when Qt deletes the splitter's widget later.
+    QPointer<QObject> m_pArrangeFilter;
+    std::map<const CWnd*, PaneBars> m_paneBars;
 };
 
 } // namespace qn

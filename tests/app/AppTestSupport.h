@@ -114,8 +114,10 @@ inline void InstallMainWindow(CMainFrame* frame)
     App()->m_pMainWnd = frame;
 }
 
-// Makes the document's first view the main window's active view (the
-// offscreen platform activates no window by itself).
+// Makes the frame of the document's first view the main window's active
+// frame, with the view that frame made active (a score frame's score pane),
+// else that first view (the offscreen platform activates no window by
+// itself).
 inline void ActivateFirstView(CDocument* doc)
 {
     POSITION pos = doc->GetFirstViewPosition();
@@ -125,7 +127,7 @@ inline void ActivateFirstView(CDocument* doc)
     ASSERT_NE(frame, nullptr);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
         static_cast<CMainFrame*>(AfxGetMainWnd())->GetMDIArea()->setActiveSubWindow(sub);
-    frame->SetActiveView(view);
+    frame->SetActiveView(frame->GetActiveView() != nullptr ? frame->GetActiveView() : view);
 }
 
 inline void DeleteMainWindow()

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include "DrumPatternBanner.h"
+#include "EMFFrame.h"
 #include "MIDI/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -24,6 +25,8 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Mac/MacMFC/Controls/QNQtSplitter.h"
+#include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "UI/EMFSplitter.h"
 #include "UI/QNToolBtn.h"
 #include "UI/ZoomWnd.h"
@@ -35,9 +38,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,8 +73,9 @@ std::string TextCall(int x, int y, const std::string& text)
 }
 
 // A score of one staff in `systems` systems with a few notes in the first,
-// laid out on loose-leaf pages.
-std::vector<char> SmallScoreBytes(int systems)
+// laid out on loose-leaf pages; with the path of a scanned page, that page
+// is associated with the first page.
+std::vector<char> SmallScoreBytes(int systems, const std::string& image = std::string())
 {
     test::ChunkScore s(systems);
     s.AddClef(s.measure(0), 0);
@@ -77,6 +84,8 @@ std::vector<char> SmallScoreBytes(int systems)
     s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 6000), 0), 0x8004);
     s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 9000), 0), 0x8004);
     s.score().RearrangePages(&s.part());
+    if (!image.empty())
+        s.score().AssociateImage(0, 0, image.c_str(), 1);
     return test::SaveBytes(s.score());
 }
 
@@ -106,11 +115,11 @@ protected:
         TakeStandInCalls();
     }
 
-    // Opens a score file of `systems` systems; its view, or null.
-    CQuillatone4View* Open(int systems = 40)
+    // Opens a score file of `systems` systems; its score pane, or null.
+    CQuillatone4View* Open(int systems = 40, const std::string& image = std::string())
     {
         const QString path = m_dir.filePath("score.enf");
-        const std::vector<char> bytes = SmallScoreBytes(systems);
+        const std::vector<char> bytes = SmallScoreBytes(systems, image);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return nullptr;
@@ -120,8 +129,15 @@ protected:
             App()->GetScoreTemplate()->OpenDocumentFile(test::Utf8(path).c_str(), 1));
         if (m_doc == nullptr)
             return nullptr;
+        // The frame's two panes are views of the document: the scan pane
+        // first, then the score pane.
         POSITION pos = m_doc->GetFirstViewPosition();
-        return pos != nullptr ? dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos)) : nullptr;
+        while (pos != nullptr) {
+            auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos));
+            if (view != nullptr && !view->IsImagePane())
+                return view;
+        }
+        return nullptr;
     }
 
     static std::string Pane(CQuillatone4View* view, int pane)
@@ -550,9 +566,13 @@ TEST_F(ScoreViewTest, OtherHintsRebuildWhatTheyName)
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     TakeStandInCalls();
+    // Each of the frame's two panes rebuilds once.
     const struct { long long hint; std::vector<std::string> calls; } cases[] = {
-        {CQuillatone4View::kHintZoomedImages, {"CScoreContext::RecreateZoomedImages"}},
-        {CQuillatone4View::kHintTempoRectangles, {"CScoreContext::RecreateSystemRectanglesForTempoController"}},
+        {CQuillatone4View::kHintZoomedImages,
+         {"CScoreContext::RecreateZoomedImages", "CScoreContext::RecreateZoomedImages"}},
+        {CQuillatone4View::kHintTempoRectangles,
+         {"CScoreContext::RecreateSystemRectanglesForTempoController",
+          "CScoreContext::RecreateSystemRectanglesForTempoController"}},
         {12, {}},
         {2, {}},
     };
@@ -593,130 +613,290 @@ TEST_F(ScoreViewTest, TheContextFollowsARepagination)
     EXPECT_FALSE(dc.Only("rect").empty());
 }
 
-// Two views of the document as the two panes of a splitter; they leave it
-// before they go.
-class TwoPanes
+// The splitter of the view's frame, sized so that its shares are exact: no
+// handle, panes that may shrink to a pixel, and each pane's box laid out.
+CEMFSplitter& SizedSplitter(CQuillatone4View* view, int width, int height)
 {
-public:
-    TwoPanes(CQuillatone4View* first, CQuillatone4View* second, int orientation) : first(first), second(second)
-    {
-        splitter.SetOrientation(orientation);
-        first->JoinSplitter(&splitter);
-        second->JoinSplitter(&splitter);
-    }
-    ~TwoPanes()
-    {
-        first->LeaveSplitter();
-        second->LeaveSplitter();
-    }
+    CEMFSplitter& splitter = *view->GetSplitter();
+    QNQtSplitter* qt = splitter.GetSplitter();
+    for (int i = 0; i < qt->count(); ++i)
+        qt->widget(i)->setMinimumSize(1, 1);
+    qt->setHandleWidth(0);
+    qt->setGeometry(0, 0, width, height);
+    return splitter;
+}
 
-    CEMFSplitter splitter;
-    CQuillatone4View* first;
-    CQuillatone4View* second;
-};
-
-// A second frame and view of the open document.
-CQuillatone4View* SecondView(CQuillatone4Doc* doc)
+// Lays out the panes' boxes at the splitter's current sizes.
+void LayOutPanes(CEMFSplitter& splitter)
 {
-    CDocTemplate* scores = App()->GetScoreTemplate();
-    CFrameWnd* frame = scores->CreateNewFrame(doc, nullptr);
-    if (frame == nullptr)
-        return nullptr;
-    scores->InitialUpdateFrame(frame, doc, 1);
-    return dynamic_cast<CQuillatone4View*>(frame->GetActiveView());
+    QNQtSplitter* qt = splitter.GetSplitter();
+    for (int i = 0; i < qt->count(); ++i) {
+        if (QLayout* layout = qt->widget(i)->layout())
+            layout->activate();
+    }
+}
+
+// The scan pane's share of the splitter's length.
+float ScanShare(CEMFSplitter& splitter)
+{
+    const float ratio = splitter.GetSplitPos();
+    return splitter.HasColumns() ? 1.0f - ratio : ratio;
+}
+
+// Both panes of a two-pane splitter side by side (mode 1) or stacked, at
+// half the length each, with large scroll sizes.
+void ArrangeForScrolling(CEMFSplitter& splitter, int mode, CQuillatone4View* a, CQuillatone4View* b)
+{
+    if (mode == CEMFSplitter::kSplitColumns)
+        splitter.MakeVertical();
+    else
+        splitter.MakeHorizontal();
+    splitter.ShowNormalizet2Views();
+    LayOutPanes(splitter);
+    for (CQuillatone4View* view : {a, b}) {
+        view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+        view->OnVScroll2(5, 0);
+        view->OnHScroll2(5, 0);
+    }
+}
+
+TEST_F(ScoreViewTest, TheFrameHoldsTheScanPaneClosedAboveTheScorePane)
+{
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CEMFSplitter* splitter = score->GetSplitter();
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->GetSplitMode(), CEMFSplitter::kSplitRows);
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+    EXPECT_EQ(splitter->GetColumnCount(), 1);
+    auto* scan = dynamic_cast<CQuillatone4View*>(splitter->GetPane(0, 0));
+    ASSERT_NE(scan, nullptr);
+    EXPECT_EQ(splitter->GetPane(1, 0), score);
+    EXPECT_EQ(scan->GetDocument(), m_doc);
+    // The score pane had its first update last: it is the frame's active view.
+    EXPECT_EQ(score->GetParentFrame()->GetActiveView(), score);
+    const struct { CQuillatone4View* view; int index; bool image; CQuillatone4View* other; } panes[] = {
+        {scan, 0, true, score},
+        {score, 1, false, scan},
+    };
+    for (const auto& p : panes) {
+        SCOPED_TRACE(p.index);
+        EXPECT_EQ(p.view->GetPaneIndex(), p.index);
+        EXPECT_EQ(p.view->GetPaneCount(), 2);
+        EXPECT_EQ(p.view->IsImagePane(), p.image);
+        EXPECT_EQ(p.view->GetOtherPane(), p.other);
+    }
+    // A score without page images shows the score pane alone.
+    EXPECT_EQ(ScanShare(*splitter), 0.0f);
+    // Each pane scrolls with bars of its own, not the frame's.
+    for (int bar : {0, 1}) {
+        ASSERT_NE(score->GetScrollBarCtrl(bar), nullptr);
+        ASSERT_NE(scan->GetScrollBarCtrl(bar), nullptr);
+        EXPECT_NE(score->GetScrollBarCtrl(bar), scan->GetScrollBarCtrl(bar));
+    }
+    EXPECT_NE(score->GetScrollBarCtrl(1), score->GetParentFrame()->GetVertScrollBar());
+    // The image pane turned its horizontal bar off at its first update.
+    EXPECT_FALSE(scan->IsScrollBarVisible(0));
+    EXPECT_TRUE(score->IsScrollBarVisible(0));
 }
 
 TEST_F(ScoreViewTest, PanesAreNumberedByTheSplitterAndFindEachOther)
 {
-    CQuillatone4View* first = Open();
-    ASSERT_NE(first, nullptr);
-    CQuillatone4View* second = SecondView(m_doc);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->GetPaneCount(), 0);
-    EXPECT_EQ(first->GetOtherPane(), first);
-    {
-        TwoPanes rows(first, second, 0);
-        EXPECT_EQ(first->GetPaneIndex(), 0);
-        EXPECT_EQ(second->GetPaneIndex(), 1);
-        EXPECT_TRUE(first->IsImagePane());
-        EXPECT_FALSE(second->IsImagePane());
-        EXPECT_EQ(first->GetOtherPane(), second);
-        EXPECT_EQ(second->GetOtherPane(), first);
-    }
-    EXPECT_EQ(first->GetPaneCount(), 0);
-    {
-        // Side by side the right pane, made last, is pane 0.
-        TwoPanes columns(first, second, 1);
-        EXPECT_EQ(first->GetPaneIndex(), 1);
-        EXPECT_EQ(second->GetPaneIndex(), 0);
-        EXPECT_EQ(first->GetOtherPane(), second);
-        EXPECT_EQ(second->GetOtherPane(), first);
-        // One pane left: pane 0 of 1.
-        second->LeaveSplitter();
-        EXPECT_EQ(first->GetPaneIndex(), 0);
-        EXPECT_EQ(first->GetPaneCount(), 1);
-        EXPECT_EQ(first->GetOtherPane(), first);
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CQuillatone4View* scan = score->GetOtherPane();
+    ASSERT_NE(scan, score);
+    CEMFSplitter& splitter = SizedSplitter(score, 800, 600);
+
+    // Side by side the scan pane goes right, and is still pane 0.
+    splitter.MakeVertical();
+    EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitColumns);
+    EXPECT_TRUE(splitter.HasColumns());
+    EXPECT_EQ(splitter.GetRowCount(), 1);
+    EXPECT_EQ(splitter.GetColumnCount(), 2);
+    EXPECT_EQ(splitter.GetPane(0, 0), score);
+    EXPECT_EQ(splitter.GetPane(0, 1), scan);
+    EXPECT_TRUE(splitter.GetSplitter()->widget(1)->isAncestorOf(scan->GetSafeHwnd()));
+    EXPECT_EQ(scan->GetPaneIndex(), 0);
+    EXPECT_EQ(score->GetPaneIndex(), 1);
+    EXPECT_EQ(scan->GetOtherPane(), score);
+    EXPECT_EQ(score->GetOtherPane(), scan);
+    EXPECT_FLOAT_EQ(ScanShare(splitter), 0.5f);
+    EXPECT_TRUE(scan->IsScrollBarVisible(0));
+    EXPECT_TRUE(scan->IsScrollBarVisible(1));
+    EXPECT_TRUE(score->IsScrollBarVisible(0));
+    EXPECT_FALSE(score->IsScrollBarVisible(1));
+    splitter.MakeVertical();   // already side by side: nothing moves
+    EXPECT_EQ(splitter.GetPane(0, 1), scan);
+
+    // Stacked again: the scan pane above, the score pane below with both bars.
+    splitter.MakeHorizontal();
+    EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitRows);
+    EXPECT_EQ(splitter.GetRowCount(), 2);
+    EXPECT_EQ(splitter.GetColumnCount(), 1);
+    EXPECT_EQ(splitter.GetPane(0, 0), scan);
+    EXPECT_EQ(splitter.GetPane(1, 0), score);
+    EXPECT_TRUE(splitter.GetSplitter()->widget(0)->isAncestorOf(scan->GetSafeHwnd()));
+    EXPECT_EQ(scan->GetPaneIndex(), 0);
+    EXPECT_EQ(score->GetPaneIndex(), 1);
+    EXPECT_TRUE(score->IsScrollBarVisible(0));
+    EXPECT_TRUE(score->IsScrollBarVisible(1));
+    EXPECT_FALSE(scan->IsScrollBarVisible(0));
+    EXPECT_TRUE(scan->IsScrollBarVisible(1));
+
+    // One pane left: pane 0 of 1, its own other pane, showing the score.
+    splitter.DeleteView(0, 0);
+    EXPECT_EQ(splitter.GetPane(0, 0), nullptr);
+    EXPECT_EQ(score->GetPaneIndex(), 0);
+    EXPECT_EQ(score->GetPaneCount(), 1);
+    EXPECT_FALSE(score->IsImagePane());
+    EXPECT_EQ(score->GetOtherPane(), score);
+    POSITION pos = m_doc->GetFirstViewPosition();
+    EXPECT_EQ(m_doc->GetNextView(pos), score);
+    EXPECT_EQ(pos, nullptr) << "the scan pane's view is gone from the document";
+}
+
+TEST_F(ScoreViewTest, TheFrameKeepsAStripForItsStatusBarUntilTheMainWindowTakesIt)
+{
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    auto* frame = dynamic_cast<CEMFFrame*>(score->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(&frame->GetSplitter(), score->GetSplitter());
+    QWidget* container = frame->GetContainerWidget();
+    ASSERT_NE(container, nullptr);
+    CStatusBarMac* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    container->resize(600, 400);
+    frame->RecalcLayout();
+    ASSERT_EQ(bar->parentWidget(), container);
+    EXPECT_EQ(bar->geometry(), QRect(0, 380, 585, 20));
+    EXPECT_EQ(container->layout()->contentsMargins().bottom(), 20) << "the splitter ends above the bar";
+    // Once the main window shows the bar, the splitter takes the whole frame.
+    m_frame->SetStatusBar(bar);
+    frame->RecalcLayout();
+    EXPECT_NE(bar->parentWidget(), container);
+    EXPECT_EQ(container->layout()->contentsMargins().bottom(), 0);
+}
+
+TEST_F(ScoreViewTest, TheTopViewOpensAndClosesByShares)
+{
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    // Side by side the extent is the width, and the scan pane is the
+    // second widget: its share is one minus the ratio.
+    const struct { int mode; int width; int height; const char* step; float share; } cases[] = {
+        {0, 300, 600, "both", 0.5f},
+        {1, 800, 300, "both", 0.5f},
+        {0, 300, 600, "scan", 560.0f / 600.0f},
+        {0, 300, 1000, "scan", 0.95f},   // at most 95 percent
+        {1, 1000, 300, "scan", 0.95f},
+        {0, 300, 600, "close", 0.0f},
+        {1, 800, 300, "close", 0.0f},
+        {0, 300, 600, "reopen 150", 0.25f},
+        {1, 800, 300, "reopen 200", 0.25f},
+        {0, 300, 600, "message 300", 0.5f},
+        {0, 300, 600, "split 120", 0.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " in mode " + std::to_string(c.mode));
+        CEMFSplitter& splitter = SizedSplitter(score, c.width, c.height);
+        if (c.mode == CEMFSplitter::kSplitColumns)
+            splitter.MakeVertical();
+        else
+            splitter.MakeHorizontal();
+        const std::string step = c.step;
+        if (step == "both")
+            splitter.ShowNormalizet2Views();
+        else if (step == "scan")
+            splitter.ShowTiffOnly();
+        else if (step == "close")
+            splitter.CloseTopView();
+        else if (step == "reopen 150")
+            splitter.ReopenTopView(150);
+        else if (step == "reopen 200")
+            splitter.ReopenTopView(200);
+        else if (step == "message 300")
+            EXPECT_EQ(splitter.OnSplitENFPanes(300, 0), 0);
+        else if (step == "split 120")
+            splitter.Split(120);
+        EXPECT_NEAR(ScanShare(splitter), c.share, 1.0f / static_cast<float>(c.mode == 1 ? c.width : c.height));
+        EXPECT_EQ(splitter.GetRowCount() * splitter.GetColumnCount(), 2) << "closing is not unsplitting";
     }
 }
 
 TEST_F(ScoreViewTest, ScrollsAreMirroredAcrossTheSplitterOnly)
 {
-    CQuillatone4View* first = Open();
-    ASSERT_NE(first, nullptr);
-    CQuillatone4View* second = SecondView(m_doc);
-    ASSERT_NE(second, nullptr);
-    const struct { int orientation; bool vertical; bool mirrored; } cases[] = {
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CQuillatone4View* scan = score->GetOtherPane();
+    ASSERT_NE(scan, score);
+    CEMFSplitter& splitter = SizedSplitter(score, 800, 600);
+    const struct { int mode; bool vertical; bool mirrored; } cases[] = {
         {0, true, true},   // one above the other: up and down together
         {0, false, false},
         {1, true, false},  // side by side: left and right together
         {1, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.orientation) + (c.vertical ? " vertical" : " horizontal"));
-        TwoPanes panes(first, second, c.orientation);
-        for (CQuillatone4View* view : {first, second}) {
-            view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
-            view->OnVScroll2(5, 0);
-            view->OnHScroll2(5, 0);
+        SCOPED_TRACE(std::to_string(c.mode) + (c.vertical ? " vertical" : " horizontal"));
+        for (CQuillatone4View* from : {score, scan}) {
+            CQuillatone4View* to = from->GetOtherPane();
+            ArrangeForScrolling(splitter, c.mode, score, scan);
+            if (c.vertical)
+                from->OnVScroll2(5, 720);
+            else
+                from->OnHScroll2(5, 720);
+            const auto axis = [&c](CQuillatone4View* view) {
+                return c.vertical ? view->GetScrollPosition().y : view->GetScrollPosition().x;
+            };
+            EXPECT_EQ(axis(from), 720);
+            EXPECT_EQ(axis(to), c.mirrored ? 720 : 0);
+            EXPECT_FALSE(from->IsScrollSyncing());
+            EXPECT_FALSE(to->IsScrollSyncing());
         }
-        if (c.vertical)
-            first->OnVScroll2(5, 720);
-        else
-            first->OnHScroll2(5, 720);
-        const auto axis = [&c](CQuillatone4View* view) {
-            return c.vertical ? view->GetScrollPosition().y : view->GetScrollPosition().x;
-        };
-        EXPECT_EQ(axis(first), 720);
-        EXPECT_EQ(axis(second), c.mirrored ? 720 : 0);
-        EXPECT_FALSE(first->IsScrollSyncing());
-        EXPECT_FALSE(second->IsScrollSyncing());
     }
+}
+
+TEST_F(ScoreViewTest, APaneScrollBarMovedByTheUserScrollsItsPane)
+{
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CQuillatone4View* scan = score->GetOtherPane();
+    CEMFSplitter& splitter = SizedSplitter(score, 800, 600);
+    ArrangeForScrolling(splitter, CEMFSplitter::kSplitRows, score, scan);
+    // The score pane's own vertical bar: a page down by the user.
+    auto* bar = qobject_cast<QScrollBar*>(score->GetScrollBarCtrl(1)->GetSafeHwnd());
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_GT(score->GetScrollPosition().y, 0);
+    EXPECT_EQ(scan->GetScrollPosition().y, score->GetScrollPosition().y) << "stacked panes scroll up and down together";
+    EXPECT_EQ(score->GetScrollPosition().x, 0);
 }
 
 TEST_F(ScoreViewTest, OneWheelTurnScrollsBothPanesOnce)
 {
-    CQuillatone4View* first = Open();
-    ASSERT_NE(first, nullptr);
-    CQuillatone4View* second = SecondView(m_doc);
-    ASSERT_NE(second, nullptr);
-    for (int orientation : {0, 1}) {
-        SCOPED_TRACE(orientation);
-        TwoPanes panes(first, second, orientation);
-        for (CQuillatone4View* view : {first, second}) {
-            view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CQuillatone4View* scan = score->GetOtherPane();
+    ASSERT_NE(scan, score);
+    CEMFSplitter& splitter = SizedSplitter(score, 800, 600);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        ArrangeForScrolling(splitter, mode, score, scan);
+        for (CQuillatone4View* view : {score, scan})
             view->OnVScroll2(5, 360);
-        }
         TakeStandInCalls();
-        first->OnMouseWheel(0, -120, CPoint(50, 60));
+        score->OnMouseWheel(0, -120, CPoint(50, 60));
         // One line request each (the framework's line request moves at
         // most two lines), not a request passed back and forth.
-        const int step = first->GetScrollPosition().y - 360;
+        const int step = score->GetScrollPosition().y - 360;
         EXPECT_GT(step, 0);
         EXPECT_LE(step, 2 * 36);
-        EXPECT_EQ(second->GetScrollPosition().y, 360 + step);
-        second->OnMouseWheel(0, 120, CPoint(50, 60));
-        EXPECT_EQ(first->GetScrollPosition().y, 360);
-        EXPECT_EQ(second->GetScrollPosition().y, 360);
+        EXPECT_EQ(scan->GetScrollPosition().y, 360 + step);
+        scan->OnMouseWheel(0, 120, CPoint(50, 60));
+        EXPECT_EQ(score->GetScrollPosition().y, 360);
+        EXPECT_EQ(scan->GetScrollPosition().y, 360);
         // Each pane redraws its shadow note at the wheel once per turn.
         const std::vector<std::string> calls = TakeStandInCalls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::EraseAndDrawShadowNote(50, 60)"), 4);
@@ -725,56 +905,64 @@ TEST_F(ScoreViewTest, OneWheelTurnScrollsBothPanesOnce)
 
 TEST_F(ScoreViewTest, TheControlWheelZoomsBothPanes)
 {
-    CQuillatone4View* first = Open();
-    ASSERT_NE(first, nullptr);
-    CQuillatone4View* second = SecondView(m_doc);
-    ASSERT_NE(second, nullptr);
-    TwoPanes panes(first, second, 0);
-    first->OnMouseWheel(8, 120, CPoint(0, 0));
-    EXPECT_DOUBLE_EQ(first->GetEffectiveZoom(), 110.0);
-    EXPECT_DOUBLE_EQ(second->GetEffectiveZoom(), 110.0);
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CQuillatone4View* scan = score->GetOtherPane();
+    ASSERT_NE(scan, score);
+    scan->OnMouseWheel(8, 120, CPoint(0, 0));
+    EXPECT_DOUBLE_EQ(score->GetEffectiveZoom(), 110.0);
+    EXPECT_DOUBLE_EQ(scan->GetEffectiveZoom(), 110.0);
     // The score pane writes the zoom text; the image pane writes none.
-    EXPECT_EQ(Pane(second, CQuillatone4View::kPaneZoom), "110%");
-    second->OnMouseWheel(8, -120, CPoint(0, 0));
-    EXPECT_DOUBLE_EQ(first->GetEffectiveZoom(), 100.0);
-    EXPECT_DOUBLE_EQ(second->GetEffectiveZoom(), 100.0);
+    EXPECT_EQ(Pane(score, CQuillatone4View::kPaneZoom), "110%");
+    score->OnMouseWheel(8, -120, CPoint(0, 0));
+    EXPECT_DOUBLE_EQ(score->GetEffectiveZoom(), 100.0);
+    EXPECT_DOUBLE_EQ(scan->GetEffectiveZoom(), 100.0);
 }
 
 TEST_F(ScoreViewTest, ASecondPaneTakesTheZoomOfTheFirst)
 {
-    CQuillatone4View* first = Open();
-    ASSERT_NE(first, nullptr);
-    CQuillatone4View* second = SecondView(m_doc);
-    ASSERT_NE(second, nullptr);
-    first->Zoom(2.5, nullptr, nullptr);
-    EXPECT_DOUBLE_EQ(second->GetZoom(), 1.0) << "a view alone starts at 100 percent";
-    TwoPanes panes(first, second, 0);
-    second->OnInitialUpdate();
-    EXPECT_DOUBLE_EQ(second->GetZoom(), 2.5);
-    EXPECT_EQ(second->GetScoreContext()->GetZoom(), 2.5);
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CQuillatone4View* scan = score->GetOtherPane();
+    ASSERT_NE(scan, score);
+    EXPECT_DOUBLE_EQ(scan->GetZoom(), 1.0) << "the first zoom is 100 percent";
+    EXPECT_DOUBLE_EQ(score->GetZoom(), 1.0);
+    score->Zoom(2.5, nullptr, nullptr);
+    scan->Zoom(0.5, nullptr, nullptr);
+    scan->OnInitialUpdate();
+    EXPECT_DOUBLE_EQ(scan->GetZoom(), 2.5);
+    EXPECT_EQ(scan->GetScoreContext()->GetZoom(), 2.5);
+}
+
+TEST_F(ScoreViewTest, OnlyTheScorePaneUpdatesItsRulers)
+{
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    TakeStandInCalls();
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintRefresh, nullptr);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::UpdateRulers"), 1);
 }
 
 TEST_F(ScoreViewTest, TheImagePaneDrawsTheImagesAndNoOverlays)
 {
-    CQuillatone4View* first = Open();
-    ASSERT_NE(first, nullptr);
-    CQuillatone4View* second = SecondView(m_doc);
-    ASSERT_NE(second, nullptr);
-    TwoPanes panes(first, second, 0);
-    ASSERT_TRUE(first->IsImagePane());
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CQuillatone4View* scan = score->GetOtherPane();
+    ASSERT_TRUE(scan->IsImagePane());
     TakeStandInCalls();
     ViewRecordingDC dc;
-    first->OnDraw(&dc);
+    scan->OnDraw(&dc);
     EXPECT_EQ(dc.Only("glyph"), std::vector<std::string>{}) << "no score";
     const std::vector<std::string> calls = TakeStandInCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "CScoreContext::DrawImages");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::HilightCurrent"), 0);
     // Its status texts are the score pane's to write.
-    second->SetStatusText(CQuillatone4View::kPanePage, CString("mark"));
+    score->SetStatusText(CQuillatone4View::kPanePage, CString("mark"));
     TakeStandInCalls();
-    m_doc->UpdateAllViews(second, CQuillatone4View::kHintRefresh, nullptr);
-    EXPECT_EQ(Pane(second, CQuillatone4View::kPanePage), "mark");
+    m_doc->UpdateAllViews(score, CQuillatone4View::kHintRefresh, nullptr);
+    EXPECT_EQ(Pane(score, CQuillatone4View::kPanePage), "mark");
     EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{}) << "no rulers for the image pane";
 }
 
@@ -832,36 +1020,93 @@ TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
 
 TEST_F(ScoreViewTest, AScoreWithPageImagesArrangesThePanesByTheSetting)
 {
-    CQuillatone4View* first = Open();
-    ASSERT_NE(first, nullptr);
-    CQuillatone4View* second = SecondView(m_doc);
-    ASSERT_NE(second, nullptr);
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
     const std::string image = test::Utf8(m_dir.filePath("page.tif"));
     ASSERT_TRUE(test::WriteScanTiff(image, {test::ScanPage{64, 64, 8, 8, 16, 16}}));
     m_doc->GetScore()->AssociateImage(0, 0, image.c_str(), 1);
     ASSERT_TRUE(m_doc->GetScore()->ValidateImages());
 
-    TwoPanes panes(first, second, 0);
-    const struct { int setting; const char* call; } cases[] = {
-        {0, "CEMFSplitter::ShowNormalizet2Views"},
-        {1, "CEMFSplitter::ShowTiffOnly"},
-        {2, "CEMFSplitter::CloseTopView"},
-        {3, nullptr},
+    const struct { int mode; int setting; float share; } cases[] = {
+        {0, 0, 0.5f},               // score and scan
+        {0, 1, 560.0f / 600.0f},    // scan only: all but 40 pixels
+        {0, 2, 0.0f},               // score only
+        {0, 3, 0.25f},              // no such setting: as it was
+        {1, 0, 0.5f},
+        {1, 1, 760.0f / 800.0f},
+        {1, 2, 0.0f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting);
+        SCOPED_TRACE(std::to_string(c.mode) + ": " + std::to_string(c.setting));
+        CEMFSplitter& splitter = SizedSplitter(score, c.mode == 1 ? 800 : 300, c.mode == 1 ? 300 : 600);
+        if (c.mode == CEMFSplitter::kSplitColumns)
+            splitter.MakeVertical();
+        else
+            splitter.MakeHorizontal();
+        splitter.ReopenTopView(c.mode == 1 ? 200 : 150);
         App()->SetPropertyValue_int(CQuillatone4View::kViewPanesSetting, c.setting);
         TakeStandInCalls();
-        second->OnInitialUpdate();
-        std::vector<std::string> calls = TakeStandInCalls();
-        std::vector<std::string> arranged;
-        for (const std::string& call : calls)
-            if (call.rfind("CEMFSplitter::", 0) == 0)
-                arranged.push_back(call);
-        EXPECT_EQ(arranged, c.call != nullptr ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+        score->OnInitialUpdate();
+        EXPECT_NEAR(ScanShare(splitter), c.share, 0.002f);
         // Both panes rebuild their zoomed page images.
+        const std::vector<std::string> calls = TakeStandInCalls();
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::RecreateZoomedImages"), 2);
     }
+}
+
+TEST_F(ScoreViewTest, AnOpenedScoreWithPageImagesShowsThePanesOfTheSetting)
+{
+    const std::string image = test::Utf8(m_dir.filePath("page.tif"));
+    ASSERT_TRUE(test::WriteScanTiff(image, {test::ScanPage{64, 64, 8, 8, 16, 16}}));
+    // The panes are arranged before the window is shown, and keep their
+    // shares once it has its size.
+    QWidget* main = m_frame->GetSafeHwnd();
+    ASSERT_NE(main, nullptr);
+    main->resize(1000, 800);
+    main->show();
+    // Without images the scan pane stays closed whatever the setting.
+    const struct { bool images; int setting; bool scanShown; bool scoreShown; } cases[] = {
+        {true, 0, true, true},
+        {true, 1, true, true},   // the score keeps a strip
+        {true, 2, false, true},
+        {false, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.images) + " " + std::to_string(c.setting));
+        App()->SetPropertyValue_int(CQuillatone4View::kViewPanesSetting, c.setting);
+        CQuillatone4View* score = Open(40, c.images ? image : std::string());
+        ASSERT_NE(score, nullptr);
+        ASSERT_EQ(m_doc->GetScore()->HasAssociatedImages(), c.images);
+        CQuillatone4View* scan = score->GetOtherPane();
+        ASSERT_NE(scan, score);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QNQtSplitter* qt = score->GetSplitter()->GetSplitter();
+        ASSERT_TRUE(qt->isVisible());
+        ASSERT_GT(qt->height(), 100);
+        const QList<int> sizes = qt->sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        EXPECT_EQ(sizes[0] > 0, c.scanShown) << sizes[0] << " / " << sizes[1];
+        EXPECT_EQ(sizes[1] > 0, c.scoreShown) << sizes[0] << " / " << sizes[1];
+        if (c.images && c.setting == 0)
+            EXPECT_LE(std::abs(sizes[0] - sizes[1]), 2) << "half each";
+        if (c.images && c.setting == 1)
+            EXPECT_LE(sizes[1], CEMFSplitter::kScoreStrip + 1) << "a strip for the score";
+        // A larger window keeps the arrangement.
+        main->resize(1000, 900);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QList<int> larger = qt->sizes();
+        if (c.images && c.setting == 0)
+            EXPECT_LE(std::abs(larger[0] - larger[1]), 2) << "half each";
+        if (c.images && c.setting == 1)
+            EXPECT_LE(larger[1], CEMFSplitter::kScoreStrip + 1) << "a strip for the score";
+        EXPECT_EQ(larger[0] > 0, c.scanShown);
+        main->resize(1000, 800);
+        App()->CloseAllDocuments(1);
+        m_doc = nullptr;
+    }
+    App()->SetPropertyValue_int(CQuillatone4View::kViewPanesSetting, 0);
 }
 
 TEST_F(ScoreViewTest, TimersGoToTheirOwners)
@@ -908,7 +1153,8 @@ TEST_F(ScoreViewTest, AClosedViewLeavesTheMagnifier)
     const std::size_t sources = theZoomWnd->GetServers().size();
     App()->CloseAllDocuments(1);
     m_doc = nullptr;
-    EXPECT_EQ(theZoomWnd->GetServers().size(), sources - 1);
+    // Both panes of the frame leave.
+    EXPECT_EQ(theZoomWnd->GetServers().size(), sources - 2);
     EXPECT_EQ(std::count(theZoomWnd->GetServers().begin(), theZoomWnd->GetServers().end(), widget), 0);
 }
 

@@ -15,6 +15,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
@@ -90,6 +91,12 @@ TEST(ScoreWindow, TheProgramOpensAScoreFileOnItsPages)
     EXPECT_EQ(Value(report, "menu bar"), "129");
     EXPECT_TRUE(Value(report, "pane 1").startsWith(" Page 1 / ")) << Value(report, "pane 1").toStdString();
     EXPECT_EQ(Value(report, "pane 9"), "100%");
+    // The window's splitter holds the scan pane, closed for a score without
+    // page images, above the score pane.
+    const QStringList panes = Value(report, "splitter").split(' ', QString::SkipEmptyParts);
+    ASSERT_EQ(panes.size(), 2) << Value(report, "splitter").toStdString();
+    EXPECT_EQ(panes[0].toInt(), 0);
+    EXPECT_GT(panes[1].toInt(), 300);
 
     const QImage picture(QDir(reportFolder).filePath("window.png"));
     ASSERT_FALSE(picture.isNull());

@@ -48,7 +48,8 @@ TEST_F(TemplateCloneTest, OnePartIntoANewUntitledDocumentWithItsWindow)
     EXPECT_TRUE(answers.calls.empty());
     EXPECT_EQ(DocumentCount(scoreTemplate), 1);
     EXPECT_EQ(scoreTemplate->GetUntitledCount(), untitled + 1);
-    EXPECT_EQ(clone->GetViewCount(), 1);
+    // One window: its two panes are views of the clone.
+    EXPECT_EQ(clone->GetViewCount(), 2);
     EXPECT_TRUE(clone->GetPathName().IsEmpty());
     EXPECT_EQ(CString(clone->GetTitle()), CString(("ENF" + std::to_string(untitled + 1)).c_str()));
     ASSERT_NE(clone->GetScore(), nullptr);

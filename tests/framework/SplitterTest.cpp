@@ -87,6 +87,30 @@ TEST(QNQtSplitter, ReversingKeepsTheSizesInTheirPlaces)
     EXPECT_EQ(panes.splitter.sizes(), (QList<int>{100, 200}));
 }
 
+TEST(QNQtSplitter, TurningTheDividerOfAHiddenSplitterKeepsThePanesShown)
+{
+    // A splitter inside a window that is not shown yet.
+    QWidget window;
+    auto* splitter = new QNQtSplitter(&window);
+    splitter->setOrientation(Qt::Vertical);
+    splitter->setHandleWidth(0);
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    splitter->addWidget(first);
+    splitter->addWidget(second);
+    second->hide();
+    splitter->setGeometry(0, 0, 200, 300);
+    ASSERT_FALSE(splitter->isVisible());
+
+    splitter->ChangeOrientation(Qt::Vertical);   // side by side: the panes swap
+    EXPECT_EQ(splitter->widget(0), second);
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_TRUE(second->isHidden()) << "a hidden pane stays hidden";
+    second->show();
+    splitter->SetSplitRatio(0.25f);
+    EXPECT_EQ(splitter->sizes(), (QList<int>{50, 150}));
+}
+
 TEST(QNQtSplitter, ReversingFewerThanTwoPanesChangesNothing)
 {
     QNQtSplitter empty;

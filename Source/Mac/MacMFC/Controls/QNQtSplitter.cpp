@@ -25,11 +25,19 @@ void QNQtSplitter::ReverseOrder()
         return;
     // A widget that is already in the splitter cannot replace another, so
     // the first one steps out for a placeholder while the two change places.
+    const QList<int> kept = sizes();
+    const bool firstHidden = widget(0)->isHidden();
+    const bool secondHidden = widget(1)->isHidden();
     auto* placeholder = new QWidget;
     QWidget* first = replaceWidget(0, placeholder);
     QWidget* second = replaceWidget(1, first);
     replaceWidget(0, second);
     delete placeholder;
+    // A widget taken out of a splitter that is not shown comes back
+    // hidden: each keeps the state it had, and each position its size.
+    first->setHidden(firstHidden);
+    second->setHidden(secondHidden);
+    setSizes(kept);
 }
 
 int QNQtSplitter::Length() const

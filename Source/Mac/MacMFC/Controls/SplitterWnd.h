@@ -188,14 +188,15 @@ protected:
     CRect m_rectTracker2{0, 0, 0, 0};
     int m_htTrack = noHit;
 
+    // Files the pane under another identifier (and tags its widget so).
+    void RenumberPane(CWnd* pPane, int nID);
+
 private:
     // The part of creation both kinds share.
     int CreateCommon(CWnd* pParentWnd, SIZE sizeMin, unsigned int dwStyle, unsigned int nID);
     // The pane filed under the identifier, found even after Qt deleted the
     // splitter's widget.
     CWnd* PaneById(int nID) const;
-    // Files the pane under another identifier (and tags its widget so).
-    void RenumberPane(CWnd* pPane, int nID);
     // Destroys one pane: a view's DestroyWindow is its whole teardown.
     void DestroyPane(CWnd* pPane);
     // The nearest frame among the parents, or null.
