@@ -38,6 +38,8 @@ constexpr int kDynamicSfz = 12;
 constexpr int kBowingUp = -2;
 // The highest beam level a note writes.
 constexpr int kMaxBeamLevel = 6;
+// The most strokes a `tremolo` tells (readers refuse more).
+constexpr int kMaxTremoloMarks = 8;
 
 int Mark(const CStemChunk& stem, Marks::Field field)
 {
@@ -176,8 +178,7 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
         if (percussion)
             instrument.Format("%s-M%i", static_cast<const char*>(part.m_strId), note->GetMidiPitch(false));
         else if (part.m_voices.size() > 1 || part.m_staves.size() >= 2)
-            instrument.Format("%s-S%dV%d", static_cast<const char*>(part.m_strId), std::max(staffIndex, 0),
-                              stem->GetVoice());
+            instrument = DeclaredInstrumentId(part, std::max(staffIndex, 0), stem->GetVoice());
 
         PutDurationProperties(xml, stem, note->GetTie(0) != nullptr, note->GetTie(1) != nullptr,
                               static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
@@ -285,30 +286,30 @@ void CENFtoMusicXML::PutDurationWord(CXMLCreator& xml, const CString& elementNam
 
 void CENFtoMusicXML::PutAccidental(CXMLCreator& xml, ENF_ACCIDENTAL accidental)
 {
+    // A code without a word writes nothing: an empty `accidental` is no
+    // accidental MusicXML knows, and readers refuse the file for it.
     const char* word = AccidentalWord(accidental);
-    xml.StartElement("accidental", word == nullptr, true);
+    if (word == nullptr)
+        return;
+    xml.StartElement("accidental", false, true);
     xml.AddAttribute("parentheses", (accidental & kAccidentalParenthesis) != 0 ? "yes" : "no");
     xml.FinishAttributeSection();
-    if (word != nullptr) {
-        xml.AddText(word);
-        xml.FinishElement();
-    }
+    xml.AddText(word);
+    xml.FinishElement();
 }
 
 void CENFtoMusicXML::PutAccidental_Mark(CXMLCreator& xml, ENF_ACCIDENTAL accidental, int placement)
 {
-    if (accidental == kAccidentalNone)
-        return;
     const char* word = AccidentalWord(accidental);
-    xml.StartElement("accidental-mark", word == nullptr, placement != 0);
+    if (accidental == kAccidentalNone || word == nullptr)
+        return;
+    xml.StartElement("accidental-mark", false, placement != 0);
     if (placement != 0) {
         xml.AddAttribute("placement", placement < 0 ? "above" : "below");
         xml.FinishAttributeSection();
     }
-    if (word != nullptr) {
-        xml.AddText(word);
-        xml.FinishElement();
-    }
+    xml.AddText(word);
+    xml.FinishElement();
 }
 
 void CENFtoMusicXML::PutBeam(CXMLCreator& xml, CDurationChunk* chunk)
@@ -537,7 +538,8 @@ void CENFtoMusicXML::PutInvMordent(CXMLCreator& xml, CStemChunk* stem)
 
 void CENFtoMusicXML::PutSinglenoteTremolo(CXMLCreator& xml, CStemChunk* stem)
 {
-    xml.AddSimpleElement("tremolo", stem->GetArticulation().GetByte(Marks::kTremoloStrokes));
+    xml.AddSimpleElement("tremolo", std::clamp(stem->GetArticulation().GetByte(Marks::kTremoloStrokes), 0,
+                                               kMaxTremoloMarks));
 }
 
 void CENFtoMusicXML::PutLongTremolo(CXMLCreator& xml, CStemChunk* stem)
@@ -555,7 +557,7 @@ void CENFtoMusicXML::PutLongTremolo(CXMLCreator& xml, CStemChunk* stem)
     xml.StartElement("tremolo", false, true);
     xml.AddAttribute("type", type);
     xml.FinishAttributeSection();
-    xml.AddText(tremolo->GetNum());
+    xml.AddText(std::clamp(tremolo->GetNum(), 0, kMaxTremoloMarks));
     xml.FinishElement();
 }
 

@@ -403,9 +403,12 @@ TEST_F(NotesExport, AccidentalsAreNamedByTheirCodeWithTheParenthesesBitApart)
         {kAccidentalDoubleSharp, "<accidental parentheses=\"no\">double-sharp</accidental>"},
         {kAccidentalSharp | kAccidentalParenthesis, "<accidental parentheses=\"yes\">sharp</accidental>"},
         {kAccidentalFlat | kAccidentalParenthesis, "<accidental parentheses=\"yes\">flat</accidental>"},
-        {0x44, "<accidental parentheses=\"yes\"/>"},  // no accidental of that code
-        {0xFF, "<accidental parentheses=\"yes\"/>"},
-        {0x01, "<accidental parentheses=\"no\"/>"}};
+        // No accidental of that code: nothing, as an empty element is none
+        // MusicXML knows.
+        {0x44, ""},
+        {0xFF, ""},
+        {0x01, ""},
+        {kAccidentalParenthesis, ""}};
     for (const auto& [code, written] : cases) {
         SCOPED_TRACE(code);
         exporter.PutAccidental(xml, static_cast<ENF_ACCIDENTAL>(code));
@@ -415,6 +418,8 @@ TEST_F(NotesExport, AccidentalsAreNamedByTheirCodeWithTheParenthesesBitApart)
     exporter.PutAccidental_Mark(xml, kAccidentalSharp, -1);
     exporter.PutAccidental_Mark(xml, kAccidentalFlat, 1);
     exporter.PutAccidental_Mark(xml, kAccidentalNatural, 0);
+    exporter.PutAccidental_Mark(xml, static_cast<ENF_ACCIDENTAL>(0x44), -1);
+    exporter.PutAccidental_Mark(xml, static_cast<ENF_ACCIDENTAL>(0x01), 0);
     EXPECT_EQ(Taken(), "<accidental-mark placement=\"above\">sharp</accidental-mark>"
                        "<accidental-mark placement=\"below\">flat</accidental-mark>"
                        "<accidental-mark>natural</accidental-mark>");
@@ -622,6 +627,10 @@ TEST_F(NotesExport, TheStemsMordentIsWrittenAsInvertedMordentAndTheOtherWayRound
          "<accidental-mark placement=\"below\">flat</accidental-mark>"},
         {{{Marks::kTurn, 1}}, "<turn placement=\"below\"/>"},
         {{{Marks::kTremoloStrokes, 3}}, "<tremolo>3</tremolo>"},
+        {{{Marks::kTremoloStrokes, 8}}, "<tremolo>8</tremolo>"},
+        // More strokes than a tremolo can tell are told as its most.
+        {{{Marks::kTremoloStrokes, 9}}, "<tremolo>8</tremolo>"},
+        {{{Marks::kTremoloStrokes, 255}}, "<tremolo>8</tremolo>"},
         {{{Marks::kTurn, -1}, {Marks::kMordent, 1}, {Marks::kInvertedMordent, -1}, {Marks::kTremoloStrokes, 2}},
          "<turn placement=\"above\"/><inverted-mordent placement=\"below\"/><mordent placement=\"above\"/>"
          "<tremolo>2</tremolo>"},
@@ -780,6 +789,11 @@ TEST_F(NotesExport, TwoNoteTremoloStartsOnTheFirstStemAndStopsOnTheSecond)
     exporter.PutNotations(xml, b->GetFirstNote(), true);
     EXPECT_EQ(Taken(), "<notations><ornaments><tremolo type=\"start\">3</tremolo></ornaments></notations>"
                        "<notations><ornaments><tremolo type=\"stop\">3</tremolo></ornaments></notations>");
+    // More strokes than a tremolo can tell are told as its most.
+    tremolo->SetNumDirect(200);
+    exporter.PutNotations(xml, a->GetFirstNote(), true);
+    EXPECT_EQ(Taken(), "<notations><ornaments><tremolo type=\"start\">8</tremolo></ornaments></notations>");
+    tremolo->SetNumDirect(3);
     // Each half lasts a quarter, with the time of one pair of notes.
     exporter.PutDurationProperties(xml, a, false, false, kAccidentalNone, 1, false, CString());
     EXPECT_EQ(Taken(), "<duration>10</duration><voice>1</voice><type>half</type><time-modification>"
