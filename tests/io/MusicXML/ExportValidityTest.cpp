@@ -20,8 +20,11 @@
 #include "Score/Chunks/TextData.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/GlissChunkData.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
@@ -159,12 +162,49 @@ void BuildStaves(DirectionScore& s)
     }
 }
 
+// A trill with its wavy line, a glissando, a
+// two-note tremolo, fermatas, a repeated measure and a transposing
+// instrument, over lines of their own and a page break.
+void BuildOrnamentsAndLayout(DirectionScore& s)
+{
+    s.staff(0)->GetInstrument(0)->SetTransposition(-14);
+    std::vector<CStemChunk*> stems;
+    for (const int position : {0, 8192, 16384, 24576})
+        stems.push_back(Chord(s, s.measure(0), position, {kLine3}));
+    CTrillChunkData* trill = s.AddTrill(s.measure(0), 0, s.measure(0), 8300);
+    if (trill != nullptr)
+        trill->SetValue(8);
+    stems[1]->GetFirstNote()->InsertGlissando(nullptr);
+    stems[3]->SetFermataDirect(-1);
+    CStemChunk* first = Chord(s, s.measure(1), 0, {kLine1}, kHalf);
+    CStemChunk* second = Chord(s, s.measure(1), 16384, {kLine3}, kHalf);
+    s.InOperation([&] { CLongTremoloChunkData::CreateTremolo(&s.op(), first, second); });
+    s.AddRestTo(s.AddEvent(s.measure(2), 0), 0, kHalf)->SetFermataDirect(1);
+    s.measure(3)->SetRepeatLastMeasureDirect(true);
+    s.system(3)->GetBegBarline()->SetPropertyDirect(kBarlineParamBreak, 1);
+}
+
 struct ScoreCase
 {
     const char* name;
     int systems;
     std::function<void(DirectionScore&)> build;
+    std::vector<std::string> holds;  // what the export must hold for the check to mean something
 };
+
+// The file's text without the line breaks and indentation between
+// elements.
+std::string CompactFileText(const QString& path)
+{
+    QFile file(path);
+    std::string text;
+    if (!file.open(QIODevice::ReadOnly))
+        return text;
+    for (const char c : file.readAll())
+        if (c != '\r' && c != '\n' && c != '\t')
+            text += c;
+    return text;
+}
 
 // What MuseScore printed while it converted the file: from its "convert"
 // line to the next one.
@@ -192,9 +232,26 @@ TEST(MusicXmlExportValidity, OtherReadersFindEveryExportValid)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const ScoreCase cases[] = {
-        {"notes", 3, BuildNotes},
-        {"directions", 3, BuildDirections},
-        {"staves", 2, BuildStaves},
+        {"notes", 3, BuildNotes,
+         {"<instrument id=\"P1-S0V0\"/>", "<chord/>", "<grace slash=\"yes\"/>", "<tied type=\"start\"",
+          "<slur type=\"start\"", "<tuplet type=\"start\"", "<time-modification>", "<lyric number=\"1\">",
+          "<articulations>", "<turn ", "<inverted-mordent ", "<mordent ", "<tremolo>3</tremolo>", "<up-bow ",
+          "<accidental-mark placement=\"below\">sharp</accidental-mark>", "<sf/>", "<backup>", "<forward>"}},
+        {"directions", 3, BuildDirections,
+         {"<ff/>", "<dynamics></dynamics>", "<wedge type=\"crescendo\"", "<wedge type=\"stop\"",
+          "<pedal type=\"start\"", "<metronome>", "<sound tempo=\"90\"/>", ">Allegro</words>", ">rit.</words>",
+          "two &amp; &lt;three&gt;</words>", "<octave-shift type=\"down\"", "<ending number=\"1, 2\" type=\"start\"",
+          "<ending number=\"1, 2\" type=\"stop\"", "<repeat direction=\"backward\"/>", "<segno/>", "<coda/>",
+          "D.S. al Coda", "<multiple-rest>3</multiple-rest>", "<measure number=\"5\""}},
+        {"staves", 2, BuildStaves,
+         {"<staves>2</staves>", "<key number=\"1\">", "<key number=\"2\">", "<clef number=\"2\">",
+          "<sign>C</sign><line>4</line>", "<beats>3</beats>", "<staff>2</staff>", "<unpitched>",
+          "<midi-unpitched>", "<part id=\"P2\">"}},
+        {"ornaments", 4, BuildOrnamentsAndLayout,
+         {"<trill-mark/>", "<wavy-line type=\"start\"", "<glissando type=\"start\"",
+          "<tremolo type=\"start\">", "<fermata type=\"upright\"/>", "<fermata type=\"inverted\"/>",
+          "<measure-repeat type=\"start\">", "<chromatic>-2</chromatic>", "<page-margins type=\"both\">", "<print new-system=\"yes\" new-page=\"yes\"><page-layout>",
+          "new-system=\"yes\"", "new-page=\"yes\"", "<system-distance>", "<top-system-distance>"}},
     };
     std::vector<QString> files;
     for (const ScoreCase& c : cases) {
@@ -205,6 +262,9 @@ TEST(MusicXmlExportValidity, OtherReadersFindEveryExportValid)
         const QString file = dir.path() + "/" + c.name + ".xml";
         CENFtoMusicXML exporter(&s.score(), CString(QFile::encodeName(file).constData()));
         ASSERT_TRUE(exporter.Export(nullptr, 0)) << c.name;
+        const std::string text = CompactFileText(file);
+        for (const std::string& element : c.holds)
+            EXPECT_NE(text.find(element), std::string::npos) << c.name << " lacks " << element << "\n" << text;
         files.push_back(file);
     }
     // An empty accidental: the schema knows no such accidental.
