@@ -5,7 +5,13 @@
 #include "IO/MusicXML_Export/MusicXmlNumberManager.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Pagging/RectManager.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 
 #include <QtCore/QDir>
@@ -139,6 +145,46 @@ TEST(MusicXmlExportFileNames, AWriteThatFailsHalfwayKeepsTheOldFileWhole)
     CENFtoMusicXML exporter(&s.score(), Local(path));
     ASSERT_TRUE(exporter.Export(nullptr, 0));
     EXPECT_NE(FileText(path).find("</score-partwise>"), std::string::npos);
+}
+
+// The hit rectangles the score's pool holds.
+int HitRectangles(CScore& score)
+{
+    const auto* pool = score.GetStaffRectPool();
+    return pool->GetSize() - pool->GetFreeCount();
+}
+
+TEST(MusicXmlExportFileNames, TheExportLeavesTheHitRectanglesToTheGuiThread)
+{
+    // A view may paint the rectangles while the export runs on its worker:
+    // the export neither rebuilds nor drops them (the document rebuilds them
+    // before the worker starts).
+    QTemporaryDir dir;
+    ChunkScore s(2);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 0), 0), 0x8004);
+    s.Settle();
+    s.LayOutAtFavouriteWidth();
+    CPart& part = s.part();
+    ASSERT_GT(part.GetNumberOfPages(), 0);
+    auto removeAll = [&] {
+        for (int p = 0; p < part.GetNumberOfPages(); ++p)
+            for (int l = 0; l < part.GetPage(p)->GetNumOfSystems(); ++l)
+                for (int k = 0; k < part.GetPage(p)->GetENFSystem(l)->GetNumOfStaffs(); ++k)
+                    part.GetPage(p)->GetENFSystem(l)->GetStaff(k)->RemoveChunkRectangles(false);
+    };
+    removeAll();
+    const int removed = HitRectangles(s.score());
+    CENFtoMusicXML first(&s.score(), Local(dir.path() + "/a.xml"));
+    ASSERT_TRUE(first.Export(nullptr, 0));
+    EXPECT_EQ(HitRectangles(s.score()), removed);
+
+    s.score().CreateAllChunkRectangles();
+    const int built = HitRectangles(s.score());
+    ASSERT_GT(built, removed);  // the count shows rectangles at all
+    CENFtoMusicXML second(&s.score(), Local(dir.path() + "/b.xml"));
+    ASSERT_TRUE(second.Export(nullptr, 0));
+    EXPECT_EQ(HitRectangles(s.score()), built);
 }
 
 // ---------------------------------------------------------------------------
