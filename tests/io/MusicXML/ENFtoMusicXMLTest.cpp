@@ -1,17 +1,12 @@
 // The MusicXML export's document, header, part list and file names.
+#include "../../score/Pagging/PaggingTestSupport.h"
 #include "FileFaults.h"
 #include "MusicXmlExportTestSupport.h"
 
 #include "IO/MusicXML_Export/MusicXmlNumberManager.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfoManager.h"
-#include "Score/Pagging/RectManager.h"
-#include "Score/Structure/Part.h"
-#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 
 #include <QtCore/QDir>
@@ -147,13 +142,6 @@ TEST(MusicXmlExportFileNames, AWriteThatFailsHalfwayKeepsTheOldFileWhole)
     EXPECT_NE(FileText(path).find("</score-partwise>"), std::string::npos);
 }
 
-// The hit rectangles the score's pool holds.
-int HitRectangles(CScore& score)
-{
-    const auto* pool = score.GetStaffRectPool();
-    return pool->GetSize() - pool->GetFreeCount();
-}
-
 TEST(MusicXmlExportFileNames, TheExportLeavesTheHitRectanglesToTheGuiThread)
 {
     // A view may paint the rectangles while the export runs on its worker:
@@ -167,24 +155,18 @@ TEST(MusicXmlExportFileNames, TheExportLeavesTheHitRectanglesToTheGuiThread)
     s.LayOutAtFavouriteWidth();
     CPart& part = s.part();
     ASSERT_GT(part.GetNumberOfPages(), 0);
-    auto removeAll = [&] {
-        for (int p = 0; p < part.GetNumberOfPages(); ++p)
-            for (int l = 0; l < part.GetPage(p)->GetNumOfSystems(); ++l)
-                for (int k = 0; k < part.GetPage(p)->GetENFSystem(l)->GetNumOfStaffs(); ++k)
-                    part.GetPage(p)->GetENFSystem(l)->GetStaff(k)->RemoveChunkRectangles(false);
-    };
-    removeAll();
-    const int removed = HitRectangles(s.score());
+    RemoveAllHitRectangles(part);
+    const int removed = HitRectangleCount(s.score());
     CENFtoMusicXML first(&s.score(), Local(dir.path() + "/a.xml"));
     ASSERT_TRUE(first.Export(nullptr, 0));
-    EXPECT_EQ(HitRectangles(s.score()), removed);
+    EXPECT_EQ(HitRectangleCount(s.score()), removed);
 
     s.score().CreateAllChunkRectangles();
-    const int built = HitRectangles(s.score());
+    const int built = HitRectangleCount(s.score());
     ASSERT_GT(built, removed);  // the count shows rectangles at all
     CENFtoMusicXML second(&s.score(), Local(dir.path() + "/b.xml"));
     ASSERT_TRUE(second.Export(nullptr, 0));
-    EXPECT_EQ(HitRectangles(s.score()), built);
+    EXPECT_EQ(HitRectangleCount(s.score()), built);
 }
 
 // ---------------------------------------------------------------------------
