@@ -122,9 +122,7 @@ void BuildDirections(DirectionScore& s)
     lines.SetLines({CString("one"), CString("two & <three>")});
     s.Place(new CTextChunk(s.NewID()), s.measure(1), 4000, kAboveStaff)->SetDataDirect(lines);
     s.InOperation([&] {
-        auto* octave = CAll8ChunkData::Create(&s.op(), s.measure(1), 100, s.measure(2), 9000,
-                                              CAll8ChunkData::kAlta);
-        (void)octave;
+        CAll8ChunkData::Create(&s.op(), s.measure(1), 100, s.measure(2), 9000, CAll8ChunkData::kAlta);
     });
 
     s.system(0)->GetBegBarline()->SetAltRepeatNumDirect(0b11);
