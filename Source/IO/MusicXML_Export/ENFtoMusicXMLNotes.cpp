@@ -6,6 +6,7 @@
 #include "IO/XMLCreator.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -40,6 +41,15 @@ constexpr int kBowingUp = -2;
 constexpr int kMaxBeamLevel = 6;
 // The most strokes a `tremolo` tells (readers refuse more).
 constexpr int kMaxTremoloMarks = 8;
+// The octaves MusicXML names; a note placed beyond them (a damaged or
+// misplaced one) is written at the nearest.
+constexpr int kLowestOctave = 0;
+constexpr int kHighestOctave = 9;
+
+int WrittenOctave(int octave)
+{
+    return std::clamp(octave, kLowestOctave, kHighestOctave);
+}
 
 int Mark(const CStemChunk& stem, Marks::Field field)
 {
@@ -80,6 +90,16 @@ void SpanEnd(CXMLCreator& xml, const char* name, const char* type, int number, c
     if (orientation != nullptr)
         xml.AddAttribute("orientation", orientation);
     xml.FinishAttributeSection();
+}
+
+// A note under a clef that gives no pitches (a drum or tablature clef set
+// in the middle of a pitched staff) shows its place, as on a drum staff:
+// its letter under such a clef would name no pitch at all.
+bool UnderClefWithoutPitches(const CNoteChunk& note, const CStemChunk& stem)
+{
+    const CVerticalEventChunk* event = stem.GetVe();
+    const CClefChunk* clef = event != nullptr ? event->GetClef(note.GetPitch() & kPitchBandMask) : nullptr;
+    return clef != nullptr && (clef->GetClefType() == kClefPercussion || clef->GetClefType() == kClefTablature);
 }
 
 // "above" for a negative mark, "below" otherwise.
@@ -149,11 +169,11 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
             EmptyWith(xml, "grace", "slash", stem->HasBeam() || grace == kGraceAppoggiatura ? "no" : "yes");
         if (note != firstNote)
             xml.StartElement("chord", true, false);
-        if (percussion) {
-            const int x = PercussionDisplayStep(note->GetPitch(), measure->GetRealNumStaffLines());
+        if (percussion || UnderClefWithoutPitches(*note, *stem)) {
+            const int x = PercussionDisplayStep(note->GetPitch(), measure != nullptr ? measure->GetRealNumStaffLines() : 5);
             xml.StartElement("unpitched", false, false);
             xml.AddSimpleElement("display-step", CString(StepLetter(x)));
-            xml.AddSimpleElement("display-octave", StepOctave(x));
+            xml.AddSimpleElement("display-octave", WrittenOctave(StepOctave(x)));
             xml.FinishElement();
         } else {
             note->CalculateMusicPitch();
@@ -163,7 +183,7 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
             xml.AddSimpleElement("step", CString(StepLetter(q)));
             if (note->GetMusicAccidental() != 0)
                 xml.AddSimpleElement("alter", note->GetMusicAccidental());
-            xml.AddSimpleElement("octave", StepOctave(q) + stem->GetOctavaModifier() - 1);
+            xml.AddSimpleElement("octave", WrittenOctave(StepOctave(q) + stem->GetOctavaModifier() - 1));
             xml.FinishElement();
         }
 

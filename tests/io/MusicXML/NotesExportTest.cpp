@@ -914,5 +914,74 @@ TEST_F(NotesExport, DrumNotesShowTheirDisplayStepByTheVisibleLines)
     }
 }
 
+TEST_F(NotesExport, NotesUnderADrumOrTablatureClefSetInAPitchedStaffShowTheirPlace)
+{
+    // Such a clef gives no letters: the notes under it are written as on a
+    // drum staff, not with a letter of no pitch (an octave in the
+    // thousands).
+    struct Case
+    {
+        ClefType clef;
+        const char* written;
+    };
+    const Case cases[] = {
+        {kClefPercussion, "<unpitched><display-step>E</display-step><display-octave>4</display-octave></unpitched>"},
+        {kClefTablature, "<unpitched><display-step>E</display-step><display-octave>4</display-octave></unpitched>"},
+        {kClefTreble, "<pitch><step>E</step><octave>4</octave></pitch>"},
+        {kClefBass, "<pitch><step>G</step><octave>2</octave></pitch>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clef);
+        ChunkScore score(2);
+        score.AddClef(score.measure(0), 0, kClefTreble);
+        score.AddClef(score.measure(1), 0, c.clef);
+        CStemChunk* stem = score.AddStem(score.AddEvent(score.measure(1), 4096), 0);
+        score.AddNote(stem, kLine1);
+        score.Settle();
+        ASSERT_FALSE(score.measure(1)->IsPercussionMeasure());
+        CENFtoMusicXML pitched(&score.score(), CString("unused.xml"));
+        pitched.CreateXmlParts(&score.part());
+        CXMLCreator out;
+        pitched.AddStem(out, stem, -1, 1, true, pitched.GetXmlParts().front());
+        const std::string text = CompactXml(out);
+        EXPECT_EQ(text.rfind(std::string("<note>") + c.written + "<duration>", 0), 0u) << text;
+        // A pitched part declares no drum instruments for it to name.
+        EXPECT_EQ(text.find("-M"), std::string::npos) << text;
+    }
+}
+
+TEST_F(NotesExport, NotesPlacedBeyondTheOctavesMusicXmlNamesStayWithinThem)
+{
+    // A note at a place no staff reaches (a damaged or misplaced one) is
+    // written in the nearest octave MusicXML names, 0 to 9.
+    struct Case
+    {
+        ClefType clef;
+        int pitch;
+        const char* octave;
+    };
+    const Case cases[] = {
+        {kClefTablature, kOwnBand | 0x0010, "<display-octave>0</display-octave>"},
+        {kClefPercussion, kOwnBand | 0xFF00, "<display-octave>9</display-octave>"},
+        {kClefTreble, kOwnBand | 0x0010, "<octave>0</octave>"},
+        {kClefTreble, kOwnBand | 0xFF00, "<octave>9</octave>"},
+        {kClefTreble, kOwnBand | (0x8000 + 42), "<octave>9</octave>"},  // octave 10, one past the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        ChunkScore score;
+        score.AddClef(score.measure(0), 0, c.clef);
+        CStemChunk* stem = score.AddStem(score.AddEvent(score.measure(0), 4096), 0);
+        score.AddNote(stem, c.pitch);
+        score.Settle();
+        CENFtoMusicXML exporter(&score.score(), CString("unused.xml"));
+        exporter.CreateXmlParts(&score.part());
+        CXMLCreator out;
+        exporter.AddStem(out, stem, -1, 1, true, exporter.GetXmlParts().front());
+        const std::string text = CompactXml(out);
+        EXPECT_NE(text.find(c.octave), std::string::npos) << text;
+    }
+}
+
 } // namespace
 } // namespace qn::test
