@@ -1,11 +1,15 @@
 // Exports of small scores that use every kind of element the exporter
-// writes, checked against the MusicXML schema by another reader: MuseScore 3
-// validates every MusicXML file it imports and says so when one is not
-// valid.  A hand-written invalid file shows first that the installed
+// writes, and of every file of the MusicXML suite beside the repository
+// after its import, checked against the MusicXML schema by another reader:
+// MuseScore 3 validates every MusicXML file it imports and says so when one
+// is not valid.  A hand-written invalid file shows first that the installed
 // MuseScore does validate; without MuseScore the test is skipped.
 #include "MusicXmlDirectionTestSupport.h"
+#include "MusicXMLSuiteSupport.h"
 
 #include "MIDI/MidiInstrument.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
+#include "Quillatone4Doc.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -25,6 +29,7 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
@@ -264,6 +269,24 @@ TEST(MusicXmlExportValidity, OtherReadersFindEveryExportValid)
         for (const std::string& element : c.holds)
             EXPECT_NE(text.find(element), std::string::npos) << c.name << " lacks " << element << "\n" << text;
         files.push_back(file);
+    }
+    // The suite's files, imported and exported again.
+    for (const QString& name : MusicXMLSuiteFiles()) {
+        CSyncProgressScope sync;
+        CQuillatone4Doc doc;
+        auto* score = new CScore;
+        doc.SetScore(score);
+        const QByteArray source = QFile::encodeName(MusicXMLSuiteFolder().absoluteFilePath(name));
+        if (!score->CreateScoreFromMusicXML(&doc, CString(source.constData())))
+            continue;
+        score->CreateAllChunkRectangles();
+        const QString file = dir.path() + "/suite-" + name;
+        CENFtoMusicXML exporter(score, CString(QFile::encodeName(file).constData()));
+        ASSERT_TRUE(exporter.Export(nullptr, 0)) << name.toStdString();
+        files.push_back(score->GetPartCount() < 2
+                            ? file
+                            : QString::fromUtf8(CENFtoMusicXML::ConstructMuliPartFilePath(
+                                  CString(file.toUtf8().constData()), 0).GetString()));
     }
     // An empty accidental: the schema knows no such accidental.
     const QString invalid = dir.path() + "/invalid.xml";
