@@ -202,7 +202,11 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
 
         PutDurationProperties(xml, stem, note->GetTie(0) != nullptr, note->GetTie(1) != nullptr,
                               static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
-                              std::max(staffIndex + 1, 1) + shift, grace != kGraceNone, instrument);
+                              std::max(staffIndex + 1, 1), grace != kGraceNone, instrument);
+        // The voice above is numbered among the own staff's voices, also for
+        // a note drawn on the neighbouring staff (written there with its
+        // `staff` below): so it never joins a voice of that staff at a time
+        // that voice already fills.
         if (stem->GetUsableDuration() <= kWhole)
             xml.AddSimpleElement("stem", "none");
         else

@@ -1,12 +1,6 @@
 // A whole exported file of a small score against a fixture, byte for byte.
+#include "ExportFixtureScores.h"
 #include "MusicXmlExportTestSupport.h"
-
-#include "MIDI/MidiInstrument.h"
-#include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Structure/Staff.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -27,36 +21,8 @@ std::string Bytes(const QString& path)
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-// Two measures of a flute in G major and 3/4: a dotted quarter, an eighth
-// and a quarter, then a half note, a quarter rest and a final barline.
-// Each system has a line of its own.  QN_WRITE_FIXTURE names a file that
-// receives what was written when it differs.
-void BuildSmallScore(ChunkScore& s)
-{
-    s.score().SetTitleDirect("Little Air");
-    s.score().SetComposerDirect("Anonymous");
-    CStaff* staff = s.staff(0);
-    staff->SetNameDirect("Flute", "Fl.");
-    CMidiInstrument* flute = staff->GetInstrument(0);
-    flute->SetBasicInstrument(73);
-    flute->SetChannel(1);
-    flute->SetVolume(100);
-    flute->SetPan(64);
-    s.AddClef(s.measure(0), 0, kClefTreble);
-    s.measure(0)->SetKeySignature(nullptr, 1, CKeySignatureChunk::kSharps, false);
-    CTimeSignatureChunk* time = CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(0), s.NewID());
-    time->Set(3, 4, true);
-
-    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0, kQuarter, 1), 0x8002);
-    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 12288), 0, kEighth), 0x8003);
-    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 16384), 0, kQuarter), 0x8004);
-    s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 0), 0, kHalf), 0x8004);
-    s.AddRestTo(s.AddEvent(s.measure(1), 21845), 0, kQuarter);
-    s.system(1)->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineFinal);
-    s.Settle();
-    s.LayOutAtFavouriteWidth();
-}
-
+// QN_WRITE_FIXTURE names a file that receives what was written when it
+// differs from the fixture.
 TEST(MusicXmlExportFile, ASmallScoreIsWrittenAsTheFixture)
 {
     ScopedExportClock clock;

@@ -268,10 +268,12 @@ TEST_P(CrossStaffNotes, TakeTheStaffTheyAreDrawnOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, CrossStaffNotes,
-                         ::testing::Values(CrossStaffCase{1, 0x200000, 1, 1},  // staff 2 drawn on staff 1
+                         // A note drawn on the other staff keeps the voice
+                         // numbers of its own staff.
+                         ::testing::Values(CrossStaffCase{1, 0x200000, 1, 5},  // staff 2 drawn on staff 1
                                            CrossStaffCase{1, kOwnBand, 2, 5},
                                            CrossStaffCase{0, 0x200000, 1, 1},  // no staff above the first
-                                           CrossStaffCase{0, 0x10000, 2, 5},   // staff 1 drawn on staff 2
+                                           CrossStaffCase{0, 0x10000, 2, 1},   // staff 1 drawn on staff 2
                                            CrossStaffCase{1, 0x10000, 2, 5})); // no staff below the last
 
 TEST_F(NotesExport, ABeamKeepsTheVoiceNumbersOfTheStaffItWasFirstMetOn)
