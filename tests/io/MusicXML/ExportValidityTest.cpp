@@ -1,9 +1,10 @@
 // Exports of small scores that use every kind of element the exporter
-// writes, and of every file of the MusicXML suite beside the repository
+// writes, of the fixture scores other programs play, and of every file of the MusicXML suite beside the repository
 // after its import, checked against the MusicXML schema by another reader:
 // MuseScore 3 validates every MusicXML file it imports and says so when one
 // is not valid.  A hand-written invalid file shows first that the installed
 // MuseScore does validate; without MuseScore the test is skipped.
+#include "ExportFixtureScores.h"
 #include "MusicXmlDirectionTestSupport.h"
 #include "MusicXMLSuiteSupport.h"
 
@@ -269,6 +270,18 @@ TEST(MusicXmlExportValidity, OtherReadersFindEveryExportValid)
         for (const std::string& element : c.holds)
             EXPECT_NE(text.find(element), std::string::npos) << c.name << " lacks " << element << "\n" << text;
         files.push_back(file);
+    }
+    // The fixture scores the other programs play.
+    for (const ExportFixtureScore& fixture : kExportFixtureScores) {
+        ChunkScore s(fixture.systems);
+        fixture.build(s);
+        const QString file = dir.path() + "/fixture-" + fixture.name + ".xml";
+        CENFtoMusicXML exporter(&s.score(), CString(QFile::encodeName(file).constData()));
+        ASSERT_TRUE(exporter.Export(nullptr, 0)) << fixture.name;
+        files.push_back(s.score().GetPartCount() < 2
+                            ? file
+                            : QString::fromUtf8(CENFtoMusicXML::ConstructMuliPartFilePath(
+                                  CString(file.toUtf8().constData()), 0).GetString()));
     }
     // The suite's files, imported and exported again.
     for (const QString& name : MusicXMLSuiteFiles()) {
