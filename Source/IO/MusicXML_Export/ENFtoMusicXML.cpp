@@ -366,7 +366,8 @@ CString CENFtoMusicXML::DeclaredInstrumentId(const CMusicXMLPart& part, int staf
 {
     CString id;
     id.Format("%s-S%dV%d", part.m_strId.GetString(), staff, voice);
-    if (staff < 0 || static_cast<size_t>(staff) >= part.m_staves.size() || part.m_staves[staff] == nullptr)
+    if (staff < 0 || static_cast<size_t>(staff) >= part.m_staves.size() ||
+        part.m_staves[static_cast<size_t>(staff)] == nullptr)
         return id;
     const CMidiInstrument* instrument = part.m_staves[static_cast<size_t>(staff)]->GetInstrument(voice);
     if (instrument == nullptr)

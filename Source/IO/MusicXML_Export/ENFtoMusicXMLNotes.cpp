@@ -170,7 +170,8 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
         if (note != firstNote)
             xml.StartElement("chord", true, false);
         if (percussion || UnderClefWithoutPitches(*note, *stem)) {
-            const int x = PercussionDisplayStep(note->GetPitch(), measure != nullptr ? measure->GetRealNumStaffLines() : 5);
+            const int lines = measure != nullptr ? measure->GetRealNumStaffLines() : 5;
+            const int x = PercussionDisplayStep(note->GetPitch(), lines);
             xml.StartElement("unpitched", false, false);
             xml.AddSimpleElement("display-step", CString(StepLetter(x)));
             xml.AddSimpleElement("display-octave", WrittenOctave(StepOctave(x)));
