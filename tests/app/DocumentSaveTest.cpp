@@ -1,6 +1,7 @@
 // Saving score documents: score files, MIDI files, the articulation
 // question, the name proposal, the crash-recovery copy and failed saves.
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Pagging/PaggingTestSupport.h"
 
 #include "FileFaults.h"
 #include "TestSupport.h"
@@ -501,6 +502,22 @@ TEST_F(DocumentSaveTest, MusicXmlExportsEveryPartAndReportsTheWhole)
     EXPECT_FALSE(d.doc.SaveAsMusicXML(CPath("out_part1.xml/inner.xml")));
     MidiDocument midiOnly;
     EXPECT_FALSE(midiOnly.doc.SaveAsMusicXML(CPath("none.xml")));
+}
+
+TEST_F(DocumentSaveTest, MusicXmlExportRebuildsTheHitRectanglesBeforeItsWorker)
+{
+    // The export reads laid-out positions; the document rebuilds the hit
+    // rectangles on its own thread first (the export itself leaves them
+    // alone: a view may be painting them meanwhile).
+    ScoreDocument d;
+    d.s.AddNote(d.s.AddStem(d.s.AddEvent(d.s.measure(0), 0), 0), 0x8000);
+    d.s.Settle();
+    d.s.LayOutAtFavouriteWidth();
+    RemoveAllHitRectangles(d.s.part());
+    const int removed = HitRectangleCount(*d.doc.GetScore());
+    CSyncProgressScope sync;
+    ASSERT_TRUE(d.doc.SaveAsMusicXML(CPath("hits.xml")));
+    EXPECT_GT(HitRectangleCount(*d.doc.GetScore()), removed);
 }
 
 } // namespace

@@ -337,13 +337,11 @@ void CENFtoMusicXML::AddInstruments(CXMLCreator& writer, CMusicXMLPart& part)
             const CMidiInstrument* instrument = staff->GetInstrument(voice);
             if (instrument == nullptr)
                 continue;
-            bool seen = false;
-            for (const Declared& entry : declared)
-                seen = seen || entry.instrument == instrument;
-            if (seen)
-                continue;
             CString id;
             id.Format("%s-S%dV%d", part.m_strId.GetString(), static_cast<int>(s), voice);
+            // An instrument already declared for an earlier staff or voice.
+            if (DeclaredInstrumentId(part, static_cast<int>(s), voice) != id)
+                continue;
             writer.StartElement("score-instrument", false, true);
             writer.AddAttribute("id", id);
             writer.FinishAttributeSection();
@@ -362,6 +360,29 @@ void CENFtoMusicXML::AddInstruments(CXMLCreator& writer, CMusicXMLPart& part)
         writer.AddSimpleElement("pan", static_cast<int>((entry.instrument->GetPan() - 63.5) * 90.0 / 63.5));
         writer.FinishElement();
     }
+}
+
+CString CENFtoMusicXML::DeclaredInstrumentId(const CMusicXMLPart& part, int staff, int voice)
+{
+    CString id;
+    id.Format("%s-S%dV%d", part.m_strId.GetString(), staff, voice);
+    if (staff < 0 || static_cast<size_t>(staff) >= part.m_staves.size() ||
+        part.m_staves[static_cast<size_t>(staff)] == nullptr)
+        return id;
+    const CMidiInstrument* instrument = part.m_staves[static_cast<size_t>(staff)]->GetInstrument(voice);
+    if (instrument == nullptr)
+        return id;
+    for (size_t s = 0; s < part.m_staves.size(); ++s) {
+        CStaff* other = part.m_staves[s];
+        for (int v = 0; other != nullptr && v < 4; ++v) {
+            if (other->ContainsVoice(v) && other->GetInstrument(v) == instrument) {
+                CString first;
+                first.Format("%s-S%dV%d", part.m_strId.GetString(), static_cast<int>(s), v);
+                return first;
+            }
+        }
+    }
+    return id;
 }
 
 void CENFtoMusicXML::AddPercussionInstruments(CXMLCreator& writer, CMusicXMLPart& part)

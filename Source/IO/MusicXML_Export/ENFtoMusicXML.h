@@ -245,6 +245,11 @@ public:
     static int PercussionDisplayStep(int pitch, int visibleLines);
     void SetDivisions(int divisions) { m_nDivisions = divisions; }
 
+    // Instrument ids: the id under which the instrument of a staff's voice
+    // is declared, that of the first staff and voice of the part playing
+    // the same instrument object, so that every note names a declared one.
+    static CString DeclaredInstrumentId(const CMusicXMLPart& part, int staff, int voice);
+
 private:
     CScore* m_pScore;  // not owned
     CString m_strPath;

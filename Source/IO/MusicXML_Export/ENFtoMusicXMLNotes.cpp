@@ -39,6 +39,17 @@ constexpr int kDynamicSfz = 12;
 constexpr int kBowingUp = -2;
 // The highest beam level a note writes.
 constexpr int kMaxBeamLevel = 6;
+// The most strokes a `tremolo` tells (readers refuse more).
+constexpr int kMaxTremoloMarks = 8;
+// The octaves MusicXML names; a note placed beyond them (a damaged or
+// misplaced one) is written at the nearest.
+constexpr int kLowestOctave = 0;
+constexpr int kHighestOctave = 9;
+
+int WrittenOctave(int octave)
+{
+    return std::clamp(octave, kLowestOctave, kHighestOctave);
+}
 
 int Mark(const CStemChunk& stem, Marks::Field field)
 {
@@ -81,16 +92,17 @@ void SpanEnd(CXMLCreator& xml, const char* name, const char* type, int number, c
     xml.FinishAttributeSection();
 }
 
-// "above" for a negative mark, "below" otherwise.
-// A note under a percussion clef is written by its place on the staff, as
-// on a percussion staff (a pitch read from its place would mean nothing).
-bool UnderPercussionClef(const CStemChunk& stem, const CNoteChunk& note)
+// A note under a clef that gives no pitches (a drum or tablature clef set
+// in the middle of a pitched staff) shows its place, as on a drum staff:
+// its letter under such a clef would name no pitch at all.
+bool UnderClefWithoutPitches(const CNoteChunk& note, const CStemChunk& stem)
 {
     const CVerticalEventChunk* event = stem.GetVe();
     const CClefChunk* clef = event != nullptr ? event->GetClef(note.GetPitch() & kPitchBandMask) : nullptr;
-    return clef != nullptr && clef->GetClefType() == kClefPercussion;
+    return clef != nullptr && (clef->GetClefType() == kClefPercussion || clef->GetClefType() == kClefTablature);
 }
 
+// "above" for a negative mark, "below" otherwise.
 const char* AboveWhenNegative(int mark)
 {
     return mark < 0 ? "above" : "below";
@@ -157,11 +169,12 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
             EmptyWith(xml, "grace", "slash", stem->HasBeam() || grace == kGraceAppoggiatura ? "no" : "yes");
         if (note != firstNote)
             xml.StartElement("chord", true, false);
-        if (percussion || UnderPercussionClef(*stem, *note)) {
-            const int x = PercussionDisplayStep(note->GetPitch(), measure->GetRealNumStaffLines());
+        if (percussion || UnderClefWithoutPitches(*note, *stem)) {
+            const int lines = measure != nullptr ? measure->GetRealNumStaffLines() : 5;
+            const int x = PercussionDisplayStep(note->GetPitch(), lines);
             xml.StartElement("unpitched", false, false);
             xml.AddSimpleElement("display-step", CString(StepLetter(x)));
-            xml.AddSimpleElement("display-octave", StepOctave(x));
+            xml.AddSimpleElement("display-octave", WrittenOctave(StepOctave(x)));
             xml.FinishElement();
         } else {
             note->CalculateMusicPitch();
@@ -171,7 +184,7 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
             xml.AddSimpleElement("step", CString(StepLetter(q)));
             if (note->GetMusicAccidental() != 0)
                 xml.AddSimpleElement("alter", note->GetMusicAccidental());
-            xml.AddSimpleElement("octave", StepOctave(q) + stem->GetOctavaModifier() - 1);
+            xml.AddSimpleElement("octave", WrittenOctave(StepOctave(q) + stem->GetOctavaModifier() - 1));
             xml.FinishElement();
         }
 
@@ -186,8 +199,7 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
         if (percussion)
             instrument.Format("%s-M%i", static_cast<const char*>(part.m_strId), note->GetMidiPitch(false));
         else if (part.m_voices.size() > 1 || part.m_staves.size() >= 2)
-            instrument.Format("%s-S%dV%d", static_cast<const char*>(part.m_strId), std::max(staffIndex, 0),
-                              stem->GetVoice());
+            instrument = DeclaredInstrumentId(part, std::max(staffIndex, 0), stem->GetVoice());
 
         PutDurationProperties(xml, stem, note->GetTie(0) != nullptr, note->GetTie(1) != nullptr,
                               static_cast<ENF_ACCIDENTAL>(note->GetAccidental()),
@@ -299,30 +311,30 @@ void CENFtoMusicXML::PutDurationWord(CXMLCreator& xml, const CString& elementNam
 
 void CENFtoMusicXML::PutAccidental(CXMLCreator& xml, ENF_ACCIDENTAL accidental)
 {
+    // A code without a word writes nothing: an empty `accidental` is no
+    // accidental MusicXML knows, and readers refuse the file for it.
     const char* word = AccidentalWord(accidental);
-    xml.StartElement("accidental", word == nullptr, true);
+    if (word == nullptr)
+        return;
+    xml.StartElement("accidental", false, true);
     xml.AddAttribute("parentheses", (accidental & kAccidentalParenthesis) != 0 ? "yes" : "no");
     xml.FinishAttributeSection();
-    if (word != nullptr) {
-        xml.AddText(word);
-        xml.FinishElement();
-    }
+    xml.AddText(word);
+    xml.FinishElement();
 }
 
 void CENFtoMusicXML::PutAccidental_Mark(CXMLCreator& xml, ENF_ACCIDENTAL accidental, int placement)
 {
-    if (accidental == kAccidentalNone)
-        return;
     const char* word = AccidentalWord(accidental);
-    xml.StartElement("accidental-mark", word == nullptr, placement != 0);
+    if (accidental == kAccidentalNone || word == nullptr)
+        return;
+    xml.StartElement("accidental-mark", false, placement != 0);
     if (placement != 0) {
         xml.AddAttribute("placement", placement < 0 ? "above" : "below");
         xml.FinishAttributeSection();
     }
-    if (word != nullptr) {
-        xml.AddText(word);
-        xml.FinishElement();
-    }
+    xml.AddText(word);
+    xml.FinishElement();
 }
 
 void CENFtoMusicXML::PutBeam(CXMLCreator& xml, CDurationChunk* chunk)
@@ -551,7 +563,8 @@ void CENFtoMusicXML::PutInvMordent(CXMLCreator& xml, CStemChunk* stem)
 
 void CENFtoMusicXML::PutSinglenoteTremolo(CXMLCreator& xml, CStemChunk* stem)
 {
-    xml.AddSimpleElement("tremolo", stem->GetArticulation().GetByte(Marks::kTremoloStrokes));
+    xml.AddSimpleElement("tremolo", std::clamp(stem->GetArticulation().GetByte(Marks::kTremoloStrokes), 0,
+                                               kMaxTremoloMarks));
 }
 
 void CENFtoMusicXML::PutLongTremolo(CXMLCreator& xml, CStemChunk* stem)
@@ -569,7 +582,7 @@ void CENFtoMusicXML::PutLongTremolo(CXMLCreator& xml, CStemChunk* stem)
     xml.StartElement("tremolo", false, true);
     xml.AddAttribute("type", type);
     xml.FinishAttributeSection();
-    xml.AddText(tremolo->GetNum());
+    xml.AddText(std::clamp(tremolo->GetNum(), 0, kMaxTremoloMarks));
     xml.FinishElement();
 }
 

@@ -1,4 +1,6 @@
 // The MusicXML export's document, header, part list and file names.
+#include "../../score/Pagging/PaggingTestSupport.h"
+#include "FileFaults.h"
 #include "MusicXmlExportTestSupport.h"
 
 #include "IO/MusicXML_Export/MusicXmlNumberManager.h"
@@ -7,6 +9,7 @@
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Staff.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -111,6 +114,59 @@ TEST(MusicXmlExportFileNames, AFailedWriteReportsFalseAndAnIndexOutsideThePartsW
     EXPECT_FALSE(QFile::exists(dir.path() + "/name.xml"));
     CENFtoMusicXML noScore(nullptr, Local(dir.path() + "/name.xml"));
     EXPECT_FALSE(noScore.Export(nullptr, 0));
+}
+
+TEST(MusicXmlExportFileNames, AWriteThatFailsHalfwayKeepsTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    ChunkScore s;
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
+    const QString path = dir.path() + "/name.xml";
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the export before");
+    }
+    {
+        // The disk fills up after a few hundred bytes of the document.
+        ScopedFileSizeLimit limit(300);
+        ASSERT_TRUE(limit.IsActive());
+        CENFtoMusicXML exporter(&s.score(), Local(path));
+        EXPECT_FALSE(exporter.Export(nullptr, 0));
+    }
+    EXPECT_EQ(FileText(path), "the export before");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"name.xml"});
+
+    CENFtoMusicXML exporter(&s.score(), Local(path));
+    ASSERT_TRUE(exporter.Export(nullptr, 0));
+    EXPECT_NE(FileText(path).find("</score-partwise>"), std::string::npos);
+}
+
+TEST(MusicXmlExportFileNames, TheExportLeavesTheHitRectanglesToTheGuiThread)
+{
+    // A view may paint the rectangles while the export runs on its worker:
+    // the export neither rebuilds nor drops them (the document rebuilds them
+    // before the worker starts).
+    QTemporaryDir dir;
+    ChunkScore s(2);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 0), 0), 0x8004);
+    s.Settle();
+    s.LayOutAtFavouriteWidth();
+    CPart& part = s.part();
+    ASSERT_GT(part.GetNumberOfPages(), 0);
+    RemoveAllHitRectangles(part);
+    const int removed = HitRectangleCount(s.score());
+    CENFtoMusicXML first(&s.score(), Local(dir.path() + "/a.xml"));
+    ASSERT_TRUE(first.Export(nullptr, 0));
+    EXPECT_EQ(HitRectangleCount(s.score()), removed);
+
+    s.score().CreateAllChunkRectangles();
+    const int built = HitRectangleCount(s.score());
+    ASSERT_GT(built, removed);  // the count shows rectangles at all
+    CENFtoMusicXML second(&s.score(), Local(dir.path() + "/b.xml"));
+    ASSERT_TRUE(second.Export(nullptr, 0));
+    EXPECT_EQ(HitRectangleCount(s.score()), built);
 }
 
 // ---------------------------------------------------------------------------
@@ -337,6 +393,75 @@ TEST(MusicXmlExportPartList, EachInstrumentIsDeclaredOnceWithItsMidiSettings)
     EXPECT_NE(text.find(expected), std::string::npos) << text;
     EXPECT_EQ(Occurrences(text, "<score-instrument"), 2);
     EXPECT_EQ(Occurrences(text, "<midi-instrument"), 2);
+}
+
+// The ids the notes name in their `instrument` elements, in order.
+std::vector<std::string> NamedInstruments(const std::string& text)
+{
+    std::vector<std::string> ids;
+    const std::string open = "<instrument id=\"";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const size_t begin = at + open.size();
+        ids.push_back(text.substr(begin, text.find('"', begin) - begin));
+    }
+    return ids;
+}
+
+TEST(MusicXmlExportPartList, EveryNoteNamesTheIdItsInstrumentIsDeclaredUnder)
+{
+    // A grand staff of two staves, three voices on the first and one on
+    // the second; the cases share instrument objects between them.
+    struct Case
+    {
+        const char* sharing;
+        int voice2Of;                         // voice 2 plays voice 1's (1) or its own (2)
+        bool lowerSharesUpper;                // staff 2's voice 0 plays staff 1's voice 0
+        std::vector<std::string> declared;    // score-instrument ids, in order
+        std::vector<std::string> named;       // instrument ids of the notes, in order
+    };
+    const Case cases[] = {
+        {"none shared", 2, false, {"P1-S0V0", "P1-S0V1", "P1-S0V2", "P1-S1V0"},
+         {"P1-S0V0", "P1-S0V1", "P1-S0V2", "P1-S1V0"}},
+        {"voice 2 plays voice 1's", 1, false, {"P1-S0V0", "P1-S0V1", "P1-S1V0"},
+         {"P1-S0V0", "P1-S0V1", "P1-S0V1", "P1-S1V0"}},
+        {"the lower staff plays the upper's", 2, true, {"P1-S0V0", "P1-S0V1", "P1-S0V2"},
+         {"P1-S0V0", "P1-S0V1", "P1-S0V2", "P1-S0V0"}},
+        {"both", 1, true, {"P1-S0V0", "P1-S0V1"}, {"P1-S0V0", "P1-S0V1", "P1-S0V1", "P1-S0V0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sharing);
+        ChunkScore s;
+        CStaff* upper = s.staff(0);
+        CStaff* lower = s.AddStaff();
+        upper->SetBracketingDirect(0x100 | 0x200);
+        lower->SetBracketingDirect(0x100 | 0x400);
+        CVerticalEventChunk* event = s.AddEvent(s.measure(0), 0);
+        for (int voice = 0; voice < 3; ++voice)
+            s.AddNote(s.AddStem(event, voice), 0x8000 + 2 * voice);
+        s.AddNote(s.AddStem(s.AddEvent(lower->GetMeasure(0), 0), 0), 0x8000);
+        // Shared instruments belong to the document's list, not to a staff.
+        ASSERT_NE(upper->GetInstrument(0)->GetOwnerList(), nullptr);
+        ASSERT_NE(upper->GetInstrument(1)->GetOwnerList(), nullptr);
+        if (c.voice2Of == 1)
+            upper->SetInstrument(upper->GetInstrument(1), 2);
+        if (c.lowerSharesUpper)
+            lower->SetInstrument(upper->GetInstrument(0), 0);
+        s.Settle();
+
+        CENFtoMusicXML exporter(&s.score(), "unused.xml");
+        exporter.CreateXmlParts(&s.part());
+        ASSERT_EQ(exporter.GetXmlParts().size(), 1u);
+        const std::string list = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });
+        std::vector<std::string> declared;
+        const std::string open = "<score-instrument id=\"";
+        for (size_t at = list.find(open); at != std::string::npos; at = list.find(open, at + 1)) {
+            const size_t begin = at + open.size();
+            declared.push_back(list.substr(begin, list.find('"', begin) - begin));
+        }
+        EXPECT_EQ(declared, c.declared) << list;
+        const std::string parts = Written([&](CXMLCreator& w) { exporter.AddParts(w); });
+        EXPECT_EQ(NamedInstruments(parts), c.named) << parts;
+    }
 }
 
 TEST(MusicXmlExportPartList, VolumeAndPanAreScaledAndTruncated)

@@ -9,8 +9,14 @@
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Spanning/HairpinChunkData.h"
 
+#include "Mac/MacMFC/Core/Logging.h"
 #include "MusicXMLImportTestSupport.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -186,6 +192,49 @@ TEST_F(MusicXMLImportDirectionsTest, TempoWordsFollowTheTableExactly)
         SCOPED_TRACE(other);
         ASSERT_TRUE(ImportMeasure(Direction(std::string("<words>") + other + "</words>")));
         EXPECT_TRUE(ChunksOf<CTempoSymbolChunk>(MeasureAt(0, 0)).empty());
+    }
+}
+
+TEST_F(MusicXMLImportDirectionsTest, UnreadableTemposAndUnknownWordsAreLoggedAsErrors)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = QFile::encodeName(dir.filePath("import.log")).toStdString();
+    LoggingSettings settings;
+    settings.destinations = kLogToFile;
+    settings.logFile = path;
+    ASSERT_TRUE(InitLogging(settings));
+    struct LogBack
+    {
+        ~LogBack() { ShutdownLogging(); }
+    } logBack;
+    struct Case
+    {
+        std::string direction;
+        const char* logged;  // null: nothing
+    };
+    const Case cases[] = {
+        {"<metronome><beat-unit>quarter</beat-unit><per-minute>c. 90</per-minute></metronome>",
+         ":ERROR:MusicXMLImport\\(\\d+\\)\\] MusicXml import: cannot convert c\\. 90 to tempo value\n"},
+        {"<metronome><per-minute>99999999999</per-minute></metronome>",
+         ":ERROR:MusicXMLImport\\(\\d+\\)\\] MusicXml import: cannot convert 99999999999 to tempo value\n"},
+        {"<words>allegro</words>", ":ERROR:MusicXMLImport\\(\\d+\\)\\] MusicXML import: invalid Tempo Symbol word allegro\n"},
+        {"<words>Allegro</words>", nullptr},
+        {"<metronome><per-minute>72</per-minute></metronome>", nullptr},
+    };
+    size_t seen = 0;  // what the log held before the case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        ASSERT_TRUE(ImportMeasure(Direction(c.direction)));
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string all = file.readAll().toStdString();
+        const std::string text = all.substr(std::min(seen, all.size()));
+        seen = all.size();
+        if (c.logged == nullptr)
+            EXPECT_EQ(text.find("MusicXMLImport("), std::string::npos) << text;
+        else
+            EXPECT_TRUE(std::regex_search(text, std::regex(c.logged))) << text;
     }
 }
 

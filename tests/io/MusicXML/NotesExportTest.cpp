@@ -405,9 +405,12 @@ TEST_F(NotesExport, AccidentalsAreNamedByTheirCodeWithTheParenthesesBitApart)
         {kAccidentalDoubleSharp, "<accidental parentheses=\"no\">double-sharp</accidental>"},
         {kAccidentalSharp | kAccidentalParenthesis, "<accidental parentheses=\"yes\">sharp</accidental>"},
         {kAccidentalFlat | kAccidentalParenthesis, "<accidental parentheses=\"yes\">flat</accidental>"},
-        {0x44, "<accidental parentheses=\"yes\"/>"},  // no accidental of that code
-        {0xFF, "<accidental parentheses=\"yes\"/>"},
-        {0x01, "<accidental parentheses=\"no\"/>"}};
+        // No accidental of that code: nothing, as an empty element is none
+        // MusicXML knows.
+        {0x44, ""},
+        {0xFF, ""},
+        {0x01, ""},
+        {kAccidentalParenthesis, ""}};
     for (const auto& [code, written] : cases) {
         SCOPED_TRACE(code);
         exporter.PutAccidental(xml, static_cast<ENF_ACCIDENTAL>(code));
@@ -417,6 +420,8 @@ TEST_F(NotesExport, AccidentalsAreNamedByTheirCodeWithTheParenthesesBitApart)
     exporter.PutAccidental_Mark(xml, kAccidentalSharp, -1);
     exporter.PutAccidental_Mark(xml, kAccidentalFlat, 1);
     exporter.PutAccidental_Mark(xml, kAccidentalNatural, 0);
+    exporter.PutAccidental_Mark(xml, static_cast<ENF_ACCIDENTAL>(0x44), -1);
+    exporter.PutAccidental_Mark(xml, static_cast<ENF_ACCIDENTAL>(0x01), 0);
     EXPECT_EQ(Taken(), "<accidental-mark placement=\"above\">sharp</accidental-mark>"
                        "<accidental-mark placement=\"below\">flat</accidental-mark>"
                        "<accidental-mark>natural</accidental-mark>");
@@ -624,6 +629,10 @@ TEST_F(NotesExport, TheStemsMordentIsWrittenAsInvertedMordentAndTheOtherWayRound
          "<accidental-mark placement=\"below\">flat</accidental-mark>"},
         {{{Marks::kTurn, 1}}, "<turn placement=\"below\"/>"},
         {{{Marks::kTremoloStrokes, 3}}, "<tremolo>3</tremolo>"},
+        {{{Marks::kTremoloStrokes, 8}}, "<tremolo>8</tremolo>"},
+        // More strokes than a tremolo can tell are told as its most.
+        {{{Marks::kTremoloStrokes, 9}}, "<tremolo>8</tremolo>"},
+        {{{Marks::kTremoloStrokes, 255}}, "<tremolo>8</tremolo>"},
         {{{Marks::kTurn, -1}, {Marks::kMordent, 1}, {Marks::kInvertedMordent, -1}, {Marks::kTremoloStrokes, 2}},
          "<turn placement=\"above\"/><inverted-mordent placement=\"below\"/><mordent placement=\"above\"/>"
          "<tremolo>2</tremolo>"},
@@ -782,6 +791,11 @@ TEST_F(NotesExport, TwoNoteTremoloStartsOnTheFirstStemAndStopsOnTheSecond)
     exporter.PutNotations(xml, b->GetFirstNote(), true);
     EXPECT_EQ(Taken(), "<notations><ornaments><tremolo type=\"start\">3</tremolo></ornaments></notations>"
                        "<notations><ornaments><tremolo type=\"stop\">3</tremolo></ornaments></notations>");
+    // More strokes than a tremolo can tell are told as its most.
+    tremolo->SetNumDirect(200);
+    exporter.PutNotations(xml, a->GetFirstNote(), true);
+    EXPECT_EQ(Taken(), "<notations><ornaments><tremolo type=\"start\">8</tremolo></ornaments></notations>");
+    tremolo->SetNumDirect(3);
     // Each half lasts a quarter, with the time of one pair of notes.
     exporter.PutDurationProperties(xml, a, false, false, kAccidentalNone, 1, false, CString());
     EXPECT_EQ(Taken(), "<duration>10</duration><voice>1</voice><type>half</type><time-modification>"
@@ -902,6 +916,74 @@ TEST_F(NotesExport, DrumNotesShowTheirDisplayStepByTheVisibleLines)
     }
 }
 
+TEST_F(NotesExport, NotesUnderADrumOrTablatureClefSetInAPitchedStaffShowTheirPlace)
+{
+    // Such a clef gives no letters: the notes under it are written as on a
+    // drum staff, not with a letter of no pitch (an octave in the
+    // thousands).
+    struct Case
+    {
+        ClefType clef;
+        const char* written;
+    };
+    const Case cases[] = {
+        {kClefPercussion, "<unpitched><display-step>E</display-step><display-octave>4</display-octave></unpitched>"},
+        {kClefTablature, "<unpitched><display-step>E</display-step><display-octave>4</display-octave></unpitched>"},
+        {kClefTreble, "<pitch><step>E</step><octave>4</octave></pitch>"},
+        {kClefBass, "<pitch><step>G</step><octave>2</octave></pitch>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clef);
+        ChunkScore score(2);
+        score.AddClef(score.measure(0), 0, kClefTreble);
+        score.AddClef(score.measure(1), 0, c.clef);
+        CStemChunk* stem = score.AddStem(score.AddEvent(score.measure(1), 4096), 0);
+        score.AddNote(stem, kLine1);
+        score.Settle();
+        ASSERT_FALSE(score.measure(1)->IsPercussionMeasure());
+        CENFtoMusicXML pitched(&score.score(), CString("unused.xml"));
+        pitched.CreateXmlParts(&score.part());
+        CXMLCreator out;
+        pitched.AddStem(out, stem, -1, 1, true, pitched.GetXmlParts().front());
+        const std::string text = CompactXml(out);
+        EXPECT_EQ(text.rfind(std::string("<note>") + c.written + "<duration>", 0), 0u) << text;
+        // A pitched part declares no drum instruments for it to name.
+        EXPECT_EQ(text.find("-M"), std::string::npos) << text;
+    }
+}
+
+TEST_F(NotesExport, NotesPlacedBeyondTheOctavesMusicXmlNamesStayWithinThem)
+{
+    // A note at a place no staff reaches (a damaged or misplaced one) is
+    // written in the nearest octave MusicXML names, 0 to 9.
+    struct Case
+    {
+        ClefType clef;
+        int pitch;
+        const char* octave;
+    };
+    const Case cases[] = {
+        {kClefTablature, kOwnBand | 0x0010, "<display-octave>0</display-octave>"},
+        {kClefPercussion, kOwnBand | 0xFF00, "<display-octave>9</display-octave>"},
+        {kClefTreble, kOwnBand | 0x0010, "<octave>0</octave>"},
+        {kClefTreble, kOwnBand | 0xFF00, "<octave>9</octave>"},
+        {kClefTreble, kOwnBand | (0x8000 + 42), "<octave>9</octave>"},  // octave 10, one past the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        ChunkScore score;
+        score.AddClef(score.measure(0), 0, c.clef);
+        CStemChunk* stem = score.AddStem(score.AddEvent(score.measure(0), 4096), 0);
+        score.AddNote(stem, c.pitch);
+        score.Settle();
+        CENFtoMusicXML exporter(&score.score(), CString("unused.xml"));
+        exporter.CreateXmlParts(&score.part());
+        CXMLCreator out;
+        exporter.AddStem(out, stem, -1, 1, true, exporter.GetXmlParts().front());
+        const std::string text = CompactXml(out);
+        EXPECT_NE(text.find(c.octave), std::string::npos) << text;
+    }
+}
 
 // A percussion clef in a later measure of a pitched staff: its notes are
 // written by their place, as on a drum staff, without a drum instrument;

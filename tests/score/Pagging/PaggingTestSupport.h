@@ -7,8 +7,10 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Pagging/RectManager.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -119,5 +121,21 @@ public:
 
     CQuillatone4Doc doc;
 };
+
+// Hit rectangles: how many the score's pool holds, and dropping those of
+// every laid-out staff of a part.
+inline int HitRectangleCount(CScore& score)
+{
+    const auto* pool = score.GetStaffRectPool();
+    return pool->GetSize() - pool->GetFreeCount();
+}
+
+inline void RemoveAllHitRectangles(CPart& part)
+{
+    for (int p = 0; p < part.GetNumberOfPages(); ++p)
+        for (int l = 0; l < part.GetPage(p)->GetNumOfSystems(); ++l)
+            for (int k = 0; k < part.GetPage(p)->GetENFSystem(l)->GetNumOfStaffs(); ++k)
+                part.GetPage(p)->GetENFSystem(l)->GetStaff(k)->RemoveChunkRectangles(false);
+}
 
 } // namespace qn::test
