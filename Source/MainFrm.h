@@ -22,6 +22,7 @@ class CBlueTabBar;
 class CMenu;
 class CPaletteSelectorDlg;
 class CQNMiniConsoleWidget;
+class CQuillatone4View;
 class QNQtMdiArea;
 
 class CMainFrame : public CMDIFrameWnd
@@ -109,6 +110,17 @@ public:
     using CMDIFrameWnd::DockControlBar;
     void DockControlBar(QToolBar* bar, unsigned int nDockBarID, QToolBar* before);
 
+    // The last active score view and the voice buttons (MainFrmActiveView.cpp).
+    // The score view that had the focus last (or whose document was opened
+    // last); null when none.  Not owned: a view clears it when it goes.
+    void SetLastActiveScoreView(CQuillatone4View* view) { m_pLastActiveScoreView = view; }
+    CQuillatone4View* GetLastActiveScoreView() const { return m_pLastActiveScoreView; }
+    // The main window, or null (none yet, or it has gone).
+    static CMainFrame* Get();
+    // The voice buttons of the tool pages show the current voice and
+    // whether voices are coloured.
+    void SetVoiceMode(int voice, bool show);
+
 private:
     void CreateTabBar(QWidget* window);
     void CreatePaletteSelector();
@@ -126,6 +138,9 @@ private:
     // Menu bars and their menus, built once each.
     std::map<unsigned int, std::vector<CMenu*>> m_menuCache;
     unsigned int m_nMenuBarId = 0;
+
+    // The last active score view.
+    CQuillatone4View* m_pLastActiveScoreView = nullptr;
 };
 
 } // namespace qn

@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "MidiViews.h"
+#include "Quillatone4View.h"
 #include "Recognition/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
@@ -24,6 +25,7 @@ const ScoreDocumentLink kDocumentLink = {
     [](CQuillatone4Doc* document) -> IPropertiesOwner* { return document; },
     [](CQuillatone4Doc* document) { return &document->GetInstrumentList(); },
     [](CQuillatone4Doc* document, const char* path) { return document->AutoSave(path); },
+    [](CQuillatone4Doc* document, CScore* score) { return CQuillatone4View::MeasureTextsOnFirstView(document, score); },
 };
 
 } // namespace

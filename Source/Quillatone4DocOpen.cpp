@@ -3,6 +3,7 @@
 // file an imported score with its twin.  Only regular files are read.
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
+#include "MainFrm.h"
 #include "Quillatone4View.h"
 
 #include "IO/ENFLoader.h"
@@ -89,8 +90,9 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
         return 0;
 
     POSITION pos = GetFirstViewPosition();
-    if (pos != nullptr && dynamic_cast<CQuillatone4View*>(GetNextView(pos)) != nullptr)
-        RecordStandInCall("CMainFrame::SetLastActiveScoreView");
+    if (auto* view = pos != nullptr ? dynamic_cast<CQuillatone4View*>(GetNextView(pos)) : nullptr)
+        if (CMainFrame* main = CMainFrame::Get())
+            main->SetLastActiveScoreView(view);
     if (AppModeWord() & CQuillatone4App::kModeRetrieveAutoSaved)
         m_bRecoveryCopy = 1;
 

@@ -2,6 +2,7 @@
 #include "Quillatone4View.h"
 
 #include "DrumPatternBanner.h"
+#include "MainFrm.h"
 #include "MIDI/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -44,6 +45,9 @@ CQuillatone4View::CQuillatone4View()
 CQuillatone4View::~CQuillatone4View()
 {
     m_pScoreContext.reset();
+    // Whichever view the main window holds as its last active one: none.
+    if (CMainFrame* main = CMainFrame::Get())
+        main->SetLastActiveScoreView(nullptr);
 }
 
 CQuillatone4Doc* CQuillatone4View::GetDocument() const
@@ -358,10 +362,7 @@ void CQuillatone4View::DrawPage(CDC* pDC)
         return;
     }
 
-    if (pDC->IsPrinting())
-        pDC->SetViewportOrg(-rect.left, -rect.top);
-    else
-        pDC->SetViewportOrg(m_nRulerLeft - rect.left, m_nRulerTop - rect.top);
+    SetPageAreaOrigin(pDC);
     if (!m_pScoreContext->ValidateIfNeeded())
         return;
     if (IsImagePane())
@@ -395,7 +396,7 @@ void CQuillatone4View::DrawPage(CDC* pDC)
 }
 
 // ---------------------------------------------------------------------------
-// Timers and activation
+// Timers
 
 void CQuillatone4View::OnTimer(unsigned int nIDEvent)
 {
@@ -432,30 +433,6 @@ void CQuillatone4View::OnTimer(unsigned int nIDEvent)
         break;
     }
     CScrollZoomView::OnTimer(nIDEvent);
-}
-
-void CQuillatone4View::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
-{
-    // The kind of the active view (1 score view, 0 none) goes to the
-    // application's tool layout, which comes later.
-    const bool twoPaneMode = bActivate != 0 && GetSplitter() != nullptr && GetSplitter()->GetSplitMode() == 2;
-    RecordStandInCall(std::string("CQuillatone4App::ViewActivated(") + (bActivate ? "1, " : "0, ") +
-                      (twoPaneMode ? "true" : "false") + ")");
-    if (m_pScoreContext != nullptr && m_pScoreContext->GetActiveTextEditor() != nullptr)
-        m_pScoreContext->FinishTextEditing(true);
-    CQuillatone4Doc* doc = GetDocument();
-    if (bActivate && doc != nullptr) {
-        doc->UpdatePalettesData();
-        if (m_pScoreContext != nullptr)
-            RecordStandInCall("CMainFrame::SetVoiceMode(" + std::to_string(m_pScoreContext->GetCurrentVoice()) +
-                              ", " + ((CGProperties::GetHiddenInt(160, 0) & 3) != 0 ? "true" : "false") + ")");
-        doc->UpdateAllViews(nullptr, kHintRefresh, nullptr);
-    }
-    if (CStatusBarMac* bar = GetStatusBar()) {
-        const bool on = bActivate != 0;
-        bar->EnableItems(on, on, on, on, on);
-    }
-    CScrollZoomView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 void CQuillatone4View::ShowDrumPatternBanner()

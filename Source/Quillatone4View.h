@@ -139,6 +139,25 @@ public:
     void OnClose() override;
     int IsPrintingToPdf() override { return m_bPrintToPdf ? 1 : 0; }
 
+    // Activation, focus and the drawing context for immediate drawing
+    // (Quillatone4ViewActivation.cpp).
+    // Hidden setting: the colouring of notes (bits 0 and 1: 0 black).
+    static constexpr unsigned int kVoiceColoursSetting = 160;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    // The image pane hands an activation (state 1 or 2) to the other pane.
+    void OnActivate(unsigned int nState, CWnd* pWndOther, int bMinimized) override;
+    // A drawing context of the view prepared as for a paint (the page area's
+    // origin) and clipped to the client area right of and below the ruler
+    // band; null when the view has no window.  Every one is given back.
+    CDC* GetDrawingContext();
+    void ReleaseDrawingContext(CDC* pDC);
+    // Measures every text of the score with a drawing context of the view.
+    void RecalculateTexts();
+    // Measures a score's texts with a drawing context of the document's
+    // first view (a score view's own, any other view's window context);
+    // false when the document has no view.
+    static bool MeasureTextsOnFirstView(CQuillatone4Doc* document, CScore* score);
+
 protected:
     // Shows the drum-pattern banner at the top of the view.
     void ShowDrumPatternBanner();
@@ -151,6 +170,11 @@ private:
     void ScrollToCurrentPage();
     // A guarded scroll passed on to the other pane (mirror) or not.
     void GuardedScroll(bool vertical, bool mirror, unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar);
+    // The page area's origin on a drawing context: the ruler band less the
+    // scroll position (the scroll position alone when printing).
+    void SetPageAreaOrigin(CDC* pDC);
+    // Measures the score's texts with a drawing context of this view.
+    void MeasureTexts(CScore* score);
 
     int m_nPaneIndex = 0;
     int m_nPaneCount = 0;

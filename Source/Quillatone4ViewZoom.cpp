@@ -116,10 +116,12 @@ void CQuillatone4View::UpdateStatusBarTexts()
 void CQuillatone4View::Zoom(double zoom, CView* pSender, tagPOINT* point)
 {
     CScrollZoomView::Zoom(zoom, pSender, point);
-    if (CQuillatone4Doc* doc = GetDocument())
-        doc->UpdateAllViews(nullptr, kHintRefresh, nullptr);
+    // The context takes the zoom before the views are updated: the update
+    // sizes the scroll range from the workspace at the context's zoom.
     if (m_pScoreContext != nullptr)
         m_pScoreContext->SetZoom(GetZoom());
+    if (CQuillatone4Doc* doc = GetDocument())
+        doc->UpdateAllViews(nullptr, kHintRefresh, nullptr);
     Invalidate(1);
 }
 
@@ -266,7 +268,7 @@ void CQuillatone4View::OnUpdateNextPage(CCmdUI* pCmdUI)
 void CQuillatone4View::OnUpdatePrevPage(CCmdUI* pCmdUI)
 {
     if (pCmdUI != nullptr)
-        pCmdUI->Enable(m_pScoreContext != nullptr && m_pScoreContext->GetCurrentPageIndexInPart() != 0);
+        pCmdUI->Enable(m_pScoreContext != nullptr && m_pScoreContext->GetCurrentPageIndex() != 0);
 }
 
 } // namespace qn

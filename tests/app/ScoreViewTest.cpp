@@ -10,6 +10,8 @@
 
 #include "DrumPatternBanner.h"
 #include "EMFFrame.h"
+#include "Score/Chunks/LyricSyllabe.h"
+#include "MainFrm.h"
 #include "MIDI/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -89,6 +91,34 @@ std::vector<char> SmallScoreBytes(int systems, const std::string& image = std::s
     return test::SaveBytes(s.score());
 }
 
+// A score of two parts: the first of `first` systems, the second of
+// `second` systems with the first's page templates, both laid out.
+std::vector<char> TwoPartScoreBytes(int first, int second)
+{
+    test::ChunkScore s(first);
+    s.AddClef(s.measure(0), 0);
+    CPart* other = s.score().InsertPart(nullptr, 1);
+    other->SetPageTemplatesDirect(s.part().GetPageTemplates());
+    CSystemManager* manager = other->GetSystemManager();
+    for (int i = 1; i < second; ++i)
+        manager->InsertNewSystem(static_cast<unsigned long>(i), CSystem::kDefaultWidth, 1);
+    s.score().RearrangePages(nullptr);
+    return test::SaveBytes(s.score());
+}
+
+// A score whose first measure has a note with two lines of lyrics and a
+// text: what a file holds of them is their words, not their sizes.
+std::vector<char> LyricScoreBytes()
+{
+    test::ChunkScore s(2);
+    CVerticalEventChunk* event = s.AddEvent(s.measure(0), 8000);
+    s.AddNote(s.AddStem(event, 0), 0x8004);
+    event->SetLyricLineDirect(CLyricSyllabe(CString("la"), ' ', 0), 0);
+    event->SetLyricLineDirect(CLyricSyllabe(CString("lalala"), ' ', 1), 1);
+    s.score().RearrangePages(&s.part());
+    return test::SaveBytes(s.score());
+}
+
 class ScoreViewTest : public ::testing::Test
 {
 protected:
@@ -118,8 +148,13 @@ protected:
     // Opens a score file of `systems` systems; its score pane, or null.
     CQuillatone4View* Open(int systems = 40, const std::string& image = std::string())
     {
+        return OpenBytes(SmallScoreBytes(systems, image));
+    }
+
+    // Opens a score file of these bytes; its score pane, or null.
+    CQuillatone4View* OpenBytes(const std::vector<char>& bytes)
+    {
         const QString path = m_dir.filePath("score.enf");
-        const std::vector<char> bytes = SmallScoreBytes(systems, image);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return nullptr;
@@ -221,6 +256,24 @@ TEST_F(ScoreViewTest, ZoomValuesAreHeldWithinTheBoundsAndShownRoundedUp)
         EXPECT_DOUBLE_EQ(view->GetZoom(), c.kept);
         EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), c.shown);
         EXPECT_EQ(view->GetScrollUnitY(), static_cast<int>(c.kept * 36));
+    }
+}
+
+TEST_F(ScoreViewTest, TheScrollRangeFollowsTheWorkspaceAtTheNewZoom)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CRect client(0, 0, 0, 0);
+    view->GetClientRect(&client);
+    for (double zoom : {2.0, 0.5, 1.0, 4.0}) {
+        SCOPED_TRACE(zoom);
+        view->Zoom(zoom, nullptr, nullptr);
+        ASSERT_EQ(view->GetScoreContext()->GetZoom(), zoom);
+        int width = 0;
+        int height = 0;
+        view->GetScoreContext()->GetWorkspaceDimension(width, height);
+        // The whole workspace at this zoom can be scrolled to.
+        EXPECT_EQ(view->GetTotalSize(), CSize(client.Width() / 4 + width, client.Height() / 4 + height));
     }
 }
 
@@ -1006,7 +1059,10 @@ TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
     std::vector<std::string> calls = TakeStandInCalls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(1, false)");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "CMainFrame::SetVoiceMode(1, false)"), calls.end());
+    // Voice 1; the flag follows setting 160 (its cases below).
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.rfind("CMainFrame::SetVoiceMode(1, ", 0) == 0; }),
+              1);
     CStatusBarMac* bar = view->GetStatusBar();
     ASSERT_NE(bar, nullptr);
     for (int i = 0; i < 5; ++i)
@@ -1016,6 +1072,375 @@ TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
     EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(0, false)");
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(bar->GetPane(i)->isEnabled()) << "layout button " << i;
+}
+
+// The hidden setting 160 for one test, given back afterwards.
+class ScopedVoiceColours
+{
+public:
+    explicit ScopedVoiceColours(int value)
+        : m_saved(App()->GetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting))
+    {
+        App()->SetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting, static_cast<unsigned int>(value));
+    }
+    ~ScopedVoiceColours()
+    {
+        App()->SetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting, m_saved);
+    }
+
+private:
+    unsigned int m_saved;
+};
+
+TEST_F(ScoreViewTest, ActivationSetsTheVoiceModeFromTheColouringAndRecordsTheView)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(CMainFrame::Get(), m_frame);
+    // Any colouring but black (the low two bits 0) shows the voices.
+    const struct { int colours; const char* call; } cases[] = {
+        {0, "CMainFrame::SetVoiceMode(1, false)"}, {1, "CMainFrame::SetVoiceMode(1, true)"},
+        {2, "CMainFrame::SetVoiceMode(1, true)"},  {3, "CMainFrame::SetVoiceMode(1, true)"},
+        {4, "CMainFrame::SetVoiceMode(1, false)"}, {7, "CMainFrame::SetVoiceMode(1, true)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colours);
+        ScopedVoiceColours colours(c.colours);
+        m_frame->SetLastActiveScoreView(nullptr);
+        TakeStandInCalls();
+        view->OnActivateView(1, view, nullptr);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(c.call)), 1);
+        EXPECT_EQ(m_frame->GetLastActiveScoreView(), view);
+    }
+    // Deactivation sets no voice mode and records no view.
+    m_frame->SetLastActiveScoreView(nullptr);
+    TakeStandInCalls();
+    view->OnActivateView(0, nullptr, view);
+    for (const std::string& call : TakeStandInCalls())
+        EXPECT_EQ(call.rfind("CMainFrame::SetVoiceMode", 0), std::string::npos) << call;
+    EXPECT_EQ(m_frame->GetLastActiveScoreView(), nullptr);
+}
+
+TEST_F(ScoreViewTest, ActivationShowsTheLayoutKindAndRefreshesEveryViewOfTheDocument)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    CStatusBarMac* bar = view->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(second->GetStatusBar(), bar) << "a frame each";
+    // (layout kind, checked buttons 0 to 4); button 0 adds pages.
+    const struct { ViewModeType mode; std::vector<bool> checked; } cases[] = {
+        {kViewHorizontal, {false, true, false, false, false}},
+        {kViewVertical, {false, false, true, false, false}},
+        {kViewFacing, {false, false, false, true, false}},
+        {kViewLong, {false, false, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_doc->GetScore()->SwitchToView(c.mode);
+        second->SetStatusText(CQuillatone4View::kPanePage, CString("mark"));
+        view->OnActivateView(1, view, nullptr);
+        EXPECT_EQ(bar->GetLayoutKind(), c.mode);
+        std::vector<bool> checked;
+        for (int i = 0; i < 5; ++i)
+            checked.push_back(bar->GetPane(i)->isChecked());
+        EXPECT_EQ(checked, c.checked);
+        // The other view of the document was brought up to date too.
+        EXPECT_EQ(Pane(second, CQuillatone4View::kPanePage).rfind(" Page 1 / ", 0), 0u);
+    }
+    // A kind the buttons do not have checks none.
+    bar->SetLayoutKind(7);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(bar->GetPane(i)->isChecked()) << i;
+}
+
+TEST_F(ScoreViewTest, TheMainWindowForgetsTheLastActiveViewWhenAViewGoes)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(m_frame->GetLastActiveScoreView(), first) << "the score's opening made its view the last active";
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    second->OnSetFocus(nullptr);
+    EXPECT_EQ(m_frame->GetLastActiveScoreView(), second);
+    first->OnSetFocus(nullptr);
+    EXPECT_EQ(m_frame->GetLastActiveScoreView(), first);
+
+    // The recorded view goes: it is not left recorded (the frame left
+    // behind may record its own view as it becomes active).
+    second->OnSetFocus(nullptr);
+    second->GetParentFrame()->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_doc->GetViewCount(), 1);
+    EXPECT_NE(m_frame->GetLastActiveScoreView(), second);
+    // Any view that goes clears the record, whichever view it names.
+    first->OnSetFocus(nullptr);
+    ASSERT_EQ(m_frame->GetLastActiveScoreView(), first);
+    {
+        CQuillatone4View other;
+    }
+    EXPECT_EQ(m_frame->GetLastActiveScoreView(), nullptr);
+    first->OnSetFocus(nullptr);
+    EXPECT_EQ(m_frame->GetLastActiveScoreView(), first);
+    App()->CloseAllDocuments(1);
+    m_doc = nullptr;
+    EXPECT_EQ(m_frame->GetLastActiveScoreView(), nullptr);
+}
+
+TEST_F(ScoreViewTest, TheImagePaneHandsItsActivationToTheScorePane)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    TwoPanes panes(first, second, 0);
+    ASSERT_TRUE(first->IsImagePane());
+    CFrameWnd* frame = second->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    // (pane, activation state, the score pane made active)
+    const struct { bool imagePane; unsigned int state; bool handed; } cases[] = {
+        {true, 0, false}, {true, 1, true}, {true, 2, true}, {false, 1, false}, {false, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.imagePane) + " " + std::to_string(c.state));
+        frame->SetActiveView(nullptr, 0);
+        (c.imagePane ? first : second)->OnActivate(c.state, nullptr, 0);
+        EXPECT_EQ(frame->GetActiveView(), c.handed ? second : nullptr);
+    }
+}
+
+TEST_F(ScoreViewTest, TheLastViewToGoEmptiesTheMagnifier)
+{
+    CQuillatone4View* first = Open();
+    ASSERT_NE(first, nullptr);
+    CQuillatone4View* second = SecondView(m_doc);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(theZoomWnd, nullptr);
+    ASSERT_EQ(theZoomWnd->GetServers().size(), 2u) << "the two views are its only sources";
+    theZoomWnd->SetVisible(true);
+    TakeStandInCalls();
+    second->GetParentFrame()->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(theZoomWnd->GetServers(), std::vector<QWidget*>{first->GetSafeHwnd()});
+    std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CZoomWnd::AssignImage(null, 0)"), 0) << "a source is left";
+    App()->CloseAllDocuments(1);
+    m_doc = nullptr;
+    calls = TakeStandInCalls();
+    theZoomWnd->SetVisible(false);
+    EXPECT_TRUE(theZoomWnd->GetServers().empty());
+    const auto emptied = std::find(calls.begin(), calls.end(), "CZoomWnd::AssignImage(null, 0)");
+    ASSERT_NE(emptied, calls.end());
+    ASSERT_NE(emptied + 1, calls.end());
+    EXPECT_EQ(*(emptied + 1), "CZoomWnd::Update(null, 0, 1)");
+}
+
+TEST_F(ScoreViewTest, TheDrawingContextIsPreparedForThePageAreaAndClippedBesideTheRulers)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CRect client(0, 0, 0, 0);
+    view->GetClientRect(&client);
+    ASSERT_GT(client.Width(), CScrView::kRulerBand);
+    ASSERT_GT(client.Height(), CScrView::kRulerBand);
+    for (int scrolled : {0, 360}) {
+        SCOPED_TRACE(scrolled);
+        view->OnVScroll2(5, scrolled);
+        const CPoint scroll = view->GetScrollPosition();
+        CDC* dc = view->GetDrawingContext();
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(dc->GetViewportOrg(), CPoint(20 - scroll.x, 20 - scroll.y));
+        CRect clip(0, 0, 0, 0);
+        dc->GetClipBox(&clip);
+        EXPECT_EQ(clip, CRect(20, 20, client.right, client.bottom));
+        view->ReleaseDrawingContext(dc);
+    }
+    view->ReleaseDrawingContext(nullptr);
+    // A view without a window has none.
+    CQuillatone4View bare;
+    EXPECT_EQ(bare.GetDrawingContext(), nullptr);
+}
+
+// The first event of the first measure of part 0.
+CVerticalEventChunk* FirstEvent(CQuillatone4Doc* doc)
+{
+    CMeasure* measure = doc->GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            return event;
+    return nullptr;
+}
+
+TEST_F(ScoreViewTest, AnOpenedScoreHasItsTextsMeasuredBeforeItIsFirstShown)
+{
+    CQuillatone4View* view = OpenBytes(LyricScoreBytes());
+    ASSERT_NE(view, nullptr);
+    CVerticalEventChunk* event = FirstEvent(m_doc);
+    ASSERT_NE(event, nullptr);
+    // Measured while the file was opened: the measure knows its two lyric
+    // lines and the syllables their widths, with no edit and no paint.
+    CMeasure* measure = event->GetMeasure();
+    EXPECT_EQ(measure->GetNumLyricLines(), 2);
+    EXPECT_GT(event->GetLyricWidth(0), 0);
+    EXPECT_GT(event->GetLyricWidth(1), event->GetLyricWidth(0));
+
+    // The view's own measuring gives the same sizes.
+    const int widths[] = {event->GetLyricWidth(0), event->GetLyricWidth(1)};
+    event->SetLyricLineDirect(CLyricSyllabe(CString("lalalalala"), ' ', 1), 1);
+    view->RecalculateTexts();
+    EXPECT_EQ(event->GetLyricWidth(0), widths[0]);
+    EXPECT_GT(event->GetLyricWidth(1), widths[1]);
+}
+
+TEST(ScoreTexts, AScoreReadWithoutAViewIsNotMeasuredUntilItIsAsked)
+{
+    test::ChunkScore source(2);
+    CVerticalEventChunk* event = source.AddEvent(source.measure(0), 8000);
+    source.AddNote(source.AddStem(event, 0), 0x8004);
+    event->SetLyricLineDirect(CLyricSyllabe(CString("la"), ' ', 0), 0);
+    event->SetLyricLineDirect(CLyricSyllabe(CString("lalala"), ' ', 1), 1);
+    const std::vector<char> bytes = test::SaveBytes(source.score());
+
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, bytes).loaded);
+    CScore* score = doc.GetScore();
+    CMeasure* measure = score->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasure(0);
+    EXPECT_EQ(measure->GetNumLyricLines(), 0) << "no view: nothing measured";
+    score->RearrangeTexts();
+    EXPECT_EQ(measure->GetNumLyricLines(), 0);
+    score->RecalculateTextsSizes(nullptr);
+    EXPECT_EQ(measure->GetNumLyricLines(), 2);
+    // A recognized score is measured before it is laid out.
+    CVerticalEventChunk* loaded = nullptr;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (loaded == nullptr)
+            loaded = dynamic_cast<CVerticalEventChunk*>(chunk);
+    ASSERT_NE(loaded, nullptr);
+    loaded->SetLyricLineDirect(CLyricSyllabe(CString("lalalalala"), ' ', 1), 1);
+    const int before = loaded->GetLyricWidth(1);
+    score->FinishRecognition(nullptr);
+    EXPECT_GT(loaded->GetLyricWidth(1), before);
+}
+
+TEST_F(ScoreViewTest, TheContextDrawsAndAnswersForThePartOfItsCurrentPage)
+{
+    CQuillatone4View* view = OpenBytes(TwoPartScoreBytes(40, 20));
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    CScore* score = m_doc->GetScore();
+    ASSERT_EQ(score->GetPartCount(), 2);
+    const int firstPages = score->GetPart(0)->GetNumberOfPages();
+    const int secondPages = score->GetPart(1)->GetNumberOfPages();
+    ASSERT_GE(firstPages, 2);
+    ASSERT_GE(secondPages, 2);
+    EXPECT_EQ(context->GetNumberOfPartsInScore(), 2);
+    EXPECT_EQ(context->GetNumberOfPagesInScore(), firstPages + secondPages);
+
+    // Page steps cross from the first part into the second.
+    CTestCmdUI prev;
+    for (int i = 0; i < firstPages; ++i)
+        view->OnNextPage();
+    EXPECT_EQ(context->GetCurrentPart(), score->GetPart(1));
+    EXPECT_EQ(context->GetCurrentPartIndexInScore(), 1);
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), 0);
+    EXPECT_EQ(context->GetCurrentPage(), score->GetPart(1)->GetPage(0));
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage), " Page 1 / " + std::to_string(secondPages));
+    view->OnUpdatePrevPage(&prev);
+    EXPECT_TRUE(prev.m_bEnabled) << "the first part's last page is before it";
+    // The page queries answer from the second part's page, which lies after
+    // every page of the first.
+    EXPECT_EQ(view->GetCurrentPageDimension(), score->GetPart(1)->GetPage(0)->GetDimensions());
+    const CScoreDC& pages = context->GetPagesDC();
+    EXPECT_EQ(view->GetCurrentPageOrigin(false), pages.GetPageOrigin(firstPages));
+    EXPECT_GT(view->GetCurrentPageOrigin(false).y, pages.GetPageOrigin(firstPages - 1).y);
+    int width = 0;
+    int height = 0;
+    context->GetWorkspaceDimension(width, height);
+    EXPECT_GE(height, pages.GetPageZoomedOrigin(firstPages + secondPages - 1).y);
+    // Scrolled to it, the paint draws the second part's page: the same
+    // calls as drawing the score's pages that meet the view directly.
+    const int unit = view->GetScrollUnitY();
+    EXPECT_EQ(view->GetScrollPosition().y, context->GetCurrentPagePos().y / unit * unit);
+    CRect visible(0, 0, 0, 0);
+    view->GetClientRect(&visible);
+    visible.OffsetRect(view->GetScrollPosition().x, view->GetScrollPosition().y);
+    test::RecordingCDC direct;
+    CScoreDC& drawing = context->GetPagesDC();
+    drawing.BeginPainting(&direct, false, false);
+    std::vector<const CENFPage*> drawn;
+    for (int p = 0; p < firstPages + secondPages; ++p) {
+        const CRect rect = drawing.GetPageWithShadowRect(p);
+        if (rect.right < visible.left || rect.left > visible.right || rect.bottom < visible.top ||
+            rect.top > visible.bottom)
+            continue;
+        const CENFPage* page = context->GetPageInScore(p);
+        drawn.push_back(page);
+        context->GetPageInScore(p)->Draw(&drawing, context, nullptr);
+    }
+    drawing.EndPainting();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), score->GetPart(1)->GetPage(0)), drawn.end());
+    ViewRecordingDC dc;
+    view->OnDraw(&dc);
+    const CPoint scroll = view->GetScrollPosition();
+    const auto origin = std::find(dc.calls.begin(), dc.calls.end(),
+                                  "origin " + std::to_string(20 - scroll.x) + " " + std::to_string(20 - scroll.y));
+    ASSERT_NE(origin, dc.calls.end());
+    ASSERT_GT(dc.calls.end() - origin, static_cast<long>(direct.calls.size()));
+    for (std::size_t i = 0; i < direct.calls.size(); ++i)
+        ASSERT_EQ(*(origin + 1 + static_cast<long>(i)), direct.calls[i]) << "call " << i;
+
+    // The page steps end on the score's last page, in the second part.
+    for (int i = 0; i < secondPages + 2; ++i)
+        view->OnNextPage();
+    EXPECT_TRUE(context->IsCurrentPageLast());
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), secondPages - 1);
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage),
+              " Page " + std::to_string(secondPages) + " / " + std::to_string(secondPages));
+    // And back into the first part.
+    for (int i = 0; i < secondPages; ++i)
+        view->OnPrevPage();
+    EXPECT_EQ(context->GetCurrentPart(), score->GetPart(0));
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage),
+              " Page " + std::to_string(firstPages) + " / " + std::to_string(firstPages));
+}
+
+TEST_F(ScoreViewTest, PartMovesGoToTheNextPartsFirstPageAndThePreviousPartsLast)
+{
+    CQuillatone4View* view = OpenBytes(TwoPartScoreBytes(40, 20));
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    CScore* score = m_doc->GetScore();
+    const int firstPages = score->GetPart(0)->GetNumberOfPages();
+    EXPECT_FALSE(context->HasPrevPart());
+    EXPECT_TRUE(context->HasNextPart());
+    context->ChangeToPrevPart();
+    EXPECT_EQ(context->GetCurrentPageIndex(), 0) << "nothing before the first part";
+    context->ChangeToNextPart();
+    EXPECT_EQ(context->GetCurrentPart(), score->GetPart(1));
+    EXPECT_EQ(context->GetCurrentPageIndex(), firstPages);
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), 0);
+    EXPECT_FALSE(context->HasNextPart());
+    context->ChangeToNextPart();
+    EXPECT_EQ(context->GetCurrentPageIndex(), firstPages) << "nothing after the last part";
+    context->SetCurrentPageIndex(1);
+    EXPECT_EQ(context->GetCurrentPageIndex(), firstPages + 1) << "a page of the current part";
+    context->ChangeToPrevPart();
+    EXPECT_EQ(context->GetCurrentPart(), score->GetPart(0));
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), firstPages - 1);
+
+    // A second part that loses its pages: the current page is held within
+    // the score's pages and the part follows it.
+    context->ChangeToNextPart();
+    score->DeletePart(score->GetPart(1), nullptr);
+    m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintRefresh, nullptr);
+    EXPECT_EQ(context->GetCurrentPart(), score->GetPart(0));
+    EXPECT_EQ(context->GetCurrentPageIndexInPart(), firstPages - 1);
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage),
+              " Page " + std::to_string(firstPages) + " / " + std::to_string(firstPages));
 }
 
 TEST_F(ScoreViewTest, AScoreWithPageImagesArrangesThePanesByTheSetting)

@@ -22,17 +22,25 @@ void CScoreContext::Validate_Correct()
     // page either.
     if (m_pScore == nullptr || m_pOperator == nullptr)
         return;
-    // The context of a view: its part and page by index, held within the
-    // score's parts and the part's pages.
-    if (m_nCurrentPart >= m_pScore->GetPartCount())
-        m_nCurrentPart = 0;
-    const CPart* part = GetCurrentPart();
-    const int pages = part != nullptr ? part->GetNumberOfPages() : 0;
+    // The context of a view: its page by its index among the score's pages
+    // (all parts in order), held within them; the part is the page's.
+    const int pages = GetNumberOfPagesInScore();
     if (m_nCurrentPageIndex >= pages)
-        m_nCurrentPageIndex = pages > 0 ? pages - 1 : 0;
+        m_nCurrentPageIndex = pages - 1;
     if (m_nCurrentPageIndex < 0)
         m_nCurrentPageIndex = 0;
-    m_pCurrentPage = pages > 0 ? part->GetPage(m_nCurrentPageIndex) : nullptr;
+    for (int part = 0; part < m_pScore->GetPartCount(); ++part) {
+        const int first = GetFirstPageIndexOfPart(part);
+        const int count = m_pScore->GetPart(part)->GetNumberOfPages();
+        if (m_nCurrentPageIndex >= first && m_nCurrentPageIndex < first + count) {
+            m_nCurrentPart = part;
+            m_pCurrentPage = m_pScore->GetPart(part)->GetPage(m_nCurrentPageIndex - first);
+            return;
+        }
+    }
+    // No page at all: the part is held within the score's parts.
+    if (m_nCurrentPart >= m_pScore->GetPartCount() || m_nCurrentPart < 0)
+        m_nCurrentPart = 0;
 }
 
 } // namespace qn

@@ -88,8 +88,8 @@ public:
     bool m_bShowSpacing = false;
 
     // --- The view's pages: drawing, page queries and page steps -------------
-    // The editing context of a score view: the first part and its first
-    // page are current.  The view is kept, not called.
+    // The editing context of a score view: the first page of the score (the
+    // first part's) is current.  The view is kept, not called.
     CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuillatone4View* view);
     CScoreOperator* GetScoreOperator() const { return m_pOperator; }
     CQuillatone4View* GetView() const { return m_pView; }
@@ -101,28 +101,31 @@ public:
     // last seen; false only when there is nothing to derive from (no
     // score).
     bool ValidateIfNeeded();
-    // Paints the current part's laid-out pages at the zoom through the page
-    // drawing, each page that meets `rect` (workspace pixels; null: all),
-    // on `dc` whose origin is the workspace's top left.
+    // Paints the laid-out pages of every part, in the score's order, at the
+    // zoom through the page drawing, each page that meets `rect` (workspace
+    // pixels; null: all), on `dc` whose origin is the workspace's top left.
     void DrawScore(CDC* dc, const CRect* rect);
     // The scanned page images in place of the pages.
     void DrawImages(CDC* dc, const CRect* rect);
-    // The pages of the current part as the drawing places them: their
-    // rectangles at the current zoom.  Laid out again when the layout, the
-    // zoom or the part changed.
+    // The pages of the score as the drawing places them (page n of the
+    // drawing is page n of the score's pages, all parts in order): their
+    // rectangles at the current zoom.  Laid out again when the layout or the
+    // zoom changed.
     CScoreDC& GetPagesDC();
     // The workspace: all pages with their gaps, in zoomed pixels.
     void GetWorkspaceDimension(int& width, int& height);
     CPart* GetCurrentPart() const;
     int GetCurrentPartIndexInScore() const { return m_nCurrentPart; }
     int GetNumberOfPartsInScore() const;
-    int GetCurrentPageIndexInPart() const { return m_nCurrentPageIndex; }
+    int GetCurrentPageIndexInPart() const;
     int GetNumberOfPagesInPart() const;
     // Makes a page of the current part current (held within its pages).
     void SetCurrentPageIndex(int index);
-    // Steps one page forward (not past the last) or back (not below 0).
+    // Steps one page forward (not past the score's last) or back (not below
+    // the first); a step crosses from one part into the next.
     void NextPage();
     void PrevPage();
+    // The current page is the last page of the score.
     bool IsCurrentPageLast() const;
     // The current page's size in layout units; (0, 0) without a page.
     CSize GetCurrentPageDimension() const;
@@ -154,17 +157,36 @@ public:
     void* GetTabNoteInEntry() const { return nullptr; }
     int GetCurrentVoice() const { return m_nCurrentVoice; }
 
+    // --- Parts: the part of the current page is current ----------------------
+    // The current page's index among the score's pages (all parts in order).
+    int GetCurrentPageIndex() const { return m_nCurrentPageIndex; }
+    // The number of pages of all parts.
+    int GetNumberOfPagesInScore() const;
+    // The score index of the first page of a part (the pages of the parts
+    // before it); the score's page count for a part past the end.
+    int GetFirstPageIndexOfPart(int part) const;
+    // The page of the score at an index (all parts in order), or null.
+    CENFPage* GetPageInScore(int index) const;
+    bool HasNextPart() const;
+    bool HasPrevPart() const;
+    // Moves to the next part's first page, or to the previous part's last
+    // page; nothing on the last (first) part.
+    void ChangeToNextPart();
+    void ChangeToPrevPart();
+
 private:
     CScoreOperator* m_pOperator = nullptr;
     CQuillatone4View* m_pView = nullptr;
     double m_fZoom = 0.0;
+    // The current part follows from the current page, whose index counts
+    // the pages of all parts in order.
     int m_nCurrentPart = 0;
     int m_nCurrentPageIndex = 0;
     int m_nCurrentVoice = 1;
     // The pages' drawing context and what it was calculated for.
     std::unique_ptr<CETextStyleMgr> m_pPagesStyles;
     std::unique_ptr<CScoreDC> m_pPagesDC;
-    const CPart* m_pCalculatedPart = nullptr;
+    const CScore* m_pCalculatedScore = nullptr;
     unsigned int m_nCalculatedGeneration = 0;
     double m_fCalculatedZoom = -1.0;
     int m_nCalculatedPages = -1;

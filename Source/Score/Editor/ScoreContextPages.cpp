@@ -1,5 +1,5 @@
-// The editing context's pages: the current part's laid-out pages drawn at
-// the view's zoom, the page queries the view asks, the page steps, and the
+// The editing context's pages: the score's laid-out pages drawn at the
+// view's zoom, the page queries the view asks, the page steps, and the
 // editing services the view calls that are not built yet.
 #include "Score/Editor/ScoreContext.h"
 
@@ -11,6 +11,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qn {
@@ -57,10 +58,9 @@ int CScoreContext::GetNumberOfPagesInPart() const
 CScoreDC& CScoreContext::GetPagesDC()
 {
     ValidateIfNeeded();
-    CPart* part = GetCurrentPart();
-    const int pages = part != nullptr ? part->GetNumberOfPages() : 0;
+    const int pages = GetNumberOfPagesInScore();
     const unsigned int generation = m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0;
-    if (m_pPagesDC != nullptr && m_pCalculatedPart == part && m_nCalculatedGeneration == generation &&
+    if (m_pPagesDC != nullptr && m_pCalculatedScore == m_pScore && m_nCalculatedGeneration == generation &&
         m_fCalculatedZoom == m_fZoom && m_nCalculatedPages == pages)
         return *m_pPagesDC;
 
@@ -72,15 +72,17 @@ CScoreDC& CScoreContext::GetPagesDC()
     m_pPagesDC = std::make_unique<CScoreDC>(m_pPagesStyles.get());
     CScoreDC& dc = *m_pPagesDC;
     dc.SetZoom(m_fZoom);
+    // Every part's pages, in the score's order: page n of the drawing is
+    // page n of the score.
     dc.BeginCalculations(kViewVertical);
     for (int p = 0; p < pages; ++p)
-        part->GetPage(p)->CalculateSelf(&dc);
+        GetPageInScore(p)->CalculateSelf(&dc);
     dc.FinishCalculations();
     for (int p = 0; p < pages; ++p) {
-        part->GetPage(p)->CalculateStaffs(&dc);
-        part->GetPage(p)->CreateRectangles();
+        GetPageInScore(p)->CalculateStaffs(&dc);
+        GetPageInScore(p)->CreateRectangles();
     }
-    m_pCalculatedPart = part;
+    m_pCalculatedScore = m_pScore;
     m_nCalculatedGeneration = generation;
     m_fCalculatedZoom = m_fZoom;
     m_nCalculatedPages = pages;
@@ -92,16 +94,16 @@ void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
     if (dc == nullptr)
         return;
     CScoreDC& pages = GetPagesDC();
-    CPart* part = GetCurrentPart();
-    if (part == nullptr)
+    const int count = std::min(GetNumberOfPagesInScore(), pages.GetPageCount());
+    if (count == 0)
         return;
     pages.BeginPainting(dc, false, m_bPrinting);
-    for (int p = 0; p < part->GetNumberOfPages(); ++p) {
+    for (int p = 0; p < count; ++p) {
         const CRect page = pages.GetPageWithShadowRect(p);
         if (rect != nullptr && (page.right < rect->left || page.left > rect->right || page.bottom < rect->top ||
                                 page.top > rect->bottom))
             continue;
-        part->GetPage(p)->Draw(&pages, this, nullptr);
+        GetPageInScore(p)->Draw(&pages, this, nullptr);
     }
     pages.EndPainting();
 }
@@ -119,45 +121,57 @@ void CScoreContext::GetWorkspaceDimension(int& width, int& height)
     height = pages.Zoomed(pages.GetWorkspaceBottom());
 }
 
+int CScoreContext::GetCurrentPageIndexInPart() const
+{
+    const int index = m_nCurrentPageIndex - GetFirstPageIndexOfPart(m_nCurrentPart);
+    return index > 0 ? index : 0;
+}
+
 void CScoreContext::SetCurrentPageIndex(int index)
 {
+    ValidateIfNeeded();
     const int pages = GetNumberOfPagesInPart();
-    m_nCurrentPageIndex = index >= pages ? pages - 1 : index;
-    if (m_nCurrentPageIndex < 0)
-        m_nCurrentPageIndex = 0;
+    if (index >= pages)
+        index = pages - 1;
+    if (index < 0)
+        index = 0;
+    m_nCurrentPageIndex = GetFirstPageIndexOfPart(m_nCurrentPart) + index;
     Validate_Correct();
 }
 
 void CScoreContext::NextPage()
 {
     ValidateIfNeeded();
-    SetCurrentPageIndex(m_nCurrentPageIndex + 1);
+    // Held within the score's pages by the derivation.
+    ++m_nCurrentPageIndex;
+    Validate_Correct();
 }
 
 void CScoreContext::PrevPage()
 {
     ValidateIfNeeded();
-    SetCurrentPageIndex(m_nCurrentPageIndex - 1);
+    if (m_nCurrentPageIndex <= 0)
+        return;
+    --m_nCurrentPageIndex;
+    Validate_Correct();
 }
 
 bool CScoreContext::IsCurrentPageLast() const
 {
-    return m_nCurrentPageIndex + 1 >= GetNumberOfPagesInPart();
+    return m_nCurrentPageIndex + 1 >= GetNumberOfPagesInScore();
 }
 
 CSize CScoreContext::GetCurrentPageDimension() const
 {
-    const CPart* part = GetCurrentPart();
-    if (part == nullptr || m_nCurrentPageIndex >= part->GetNumberOfPages())
-        return CSize(0, 0);
-    return part->GetPage(m_nCurrentPageIndex)->GetDimensions();
+    const CENFPage* page = GetPageInScore(m_nCurrentPageIndex);
+    return page != nullptr ? page->GetDimensions() : CSize(0, 0);
 }
 
 CPoint CScoreContext::GetCurrentPageOrigin(bool zoomed)
 {
-    if (GetNumberOfPagesInPart() == 0)
-        return CPoint(0, 0);
     const CScoreDC& pages = GetPagesDC();
+    if (m_nCurrentPageIndex < 0 || m_nCurrentPageIndex >= pages.GetPageCount())
+        return CPoint(0, 0);
     return zoomed ? pages.GetPageZoomedOrigin(m_nCurrentPageIndex) : pages.GetPageOrigin(m_nCurrentPageIndex);
 }
 
@@ -168,10 +182,8 @@ CPoint CScoreContext::GetCurrentPagePos()
 
 CString CScoreContext::GetCurrentPageTemplateSizeDescription() const
 {
-    const CPart* part = GetCurrentPart();
-    if (part == nullptr || m_nCurrentPageIndex >= part->GetNumberOfPages())
-        return CString();
-    return part->GetPage(m_nCurrentPageIndex)->GetPageInfo().GetSizeDescription();
+    const CENFPage* page = GetPageInScore(m_nCurrentPageIndex);
+    return page != nullptr ? page->GetPageInfo().GetSizeDescription() : CString();
 }
 
 // ---------------------------------------------------------------------------

@@ -60,4 +60,10 @@ bool SaveDocumentCopy(CQuillatone4Doc* document, const char* path)
     return document && link && link->autoSave && path ? link->autoSave(document, path) : false;
 }
 
+bool MeasureDocumentTexts(CQuillatone4Doc* document, CScore* score)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    return document && score && link && link->measureTexts ? link->measureTexts(document, score) : false;
+}
+
 } // namespace qn

@@ -24,6 +24,7 @@ struct ScoreDocumentLink
     IPropertiesOwner* (*properties)(CQuillatone4Doc*) = nullptr;
     CInstrumentList* (*instrumentList)(CQuillatone4Doc*) = nullptr;
     bool (*autoSave)(CQuillatone4Doc*, const char*) = nullptr;
+    bool (*measureTexts)(CQuillatone4Doc*, CScore*) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -43,5 +44,8 @@ CInstrumentList* GetDocumentInstrumentList(CQuillatone4Doc* document);
 // Writes the document's crash-recovery copy to the path; false without a
 // document or score, or when the write fails.
 bool SaveDocumentCopy(CQuillatone4Doc* document, const char* path);
+// Measures the score's texts with a drawing context of the document's
+// first view; false (nothing measured) without a document or a view.
+bool MeasureDocumentTexts(CQuillatone4Doc* document, CScore* score);
 
 } // namespace qn

@@ -31,6 +31,7 @@ class CSelection;
 enum ArticulationType : int;
 using LongChunkSubType = int;
 class CBitmap;
+class CDC;
 class CDictionary;
 class CENFPage;
 class CENFSaver;
@@ -354,6 +355,10 @@ public:
     // (each staff its own slot) and, unless the part is built from the
     // setups alone, its key.  Then each staff finishes as after loading.
     bool CreateStavesFromTemplate(CScore* score, CScoreSetup scoreSetup, CScoreOperator* op);
+
+    // Texts (ScoreTexts.cpp): the system manager measures every text with
+    // the drawing context.
+    void RecalculateTextsSizes(CDC* dc);
 
 private:
     void PrepareLoadData();

@@ -198,7 +198,9 @@ bool CScore::CreateScore(CQuillatone4Doc* document, CENFLoader& loader)
         ShowError(kStringFileCorrupted);
         return false;
     }
-    // Texts are measured and pages laid out by the views (not built yet).
+    // Texts are measured on the document's view (nothing without one), then
+    // the pages are laid out twice.
+    RearrangeTexts();
     RearrangePages(nullptr);
     RearrangePages(nullptr);
     return true;

@@ -359,6 +359,12 @@ public:
     bool CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path);
     bool CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path);
 
+    // Texts (ScoreTexts.cpp): every part measures its texts with the drawing
+    // context (lyric line counts, text and lyric sizes); RearrangeTexts with
+    // a drawing context of the document's first view, nothing without one.
+    void RecalculateTextsSizes(CDC* dc);
+    void RearrangeTexts();
+
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"

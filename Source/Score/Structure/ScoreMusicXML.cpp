@@ -22,7 +22,9 @@ bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& p
     progress.SetMessage(message);
     if (progress.Run() == 0)
         return false;
-    // Texts are measured by the views (not built yet).
+    // Texts are measured on the document's view before the pages are laid
+    // out (nothing without a view).
+    RearrangeTexts();
     for (int pass = 0; pass < 2; ++pass)
         RearrangePages(nullptr);
     return true;

@@ -2,11 +2,11 @@
 
 namespace qn {
 
-void CScore::FinishRecognition(CDC*)
+void CScore::FinishRecognition(CDC* dc)
 {
-    // Texts keep the sizes they were made with until the score measures its
-    // texts with a drawing context.
-    RearrangePages(nullptr);
+    RecalculateTextsSizes(dc);
+    for (int pass = 0; pass < 2; ++pass)
+        RearrangePages(nullptr);
 }
 
 } // namespace qn

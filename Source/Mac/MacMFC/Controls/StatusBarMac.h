@@ -70,10 +70,23 @@ public:
     QWidget* GetPaneWidget(int nIndex) const;
     QLineEdit* GetSearchField() const { return m_pSearch; }
 
+    // The score's layout kind on the page-layout buttons (StatusBarMacLayout.cpp).
+    // The kinds in the order of their buttons after the add-pages button:
+    // 0 horizontal, 1 vertical, 2 facing, 3 long view.
+    static constexpr int kLayoutKinds = 4;
+    // Checks the button of the kind and clears the others; a kind outside
+    // 0 to 3 checks none.
+    void SetLayoutKind(int kind);
+    // The kind given last; -1 before.
+    int GetLayoutKind() const { return m_nLayoutKind; }
+
 private:
     int m_nCount = 0;
     std::vector<QWidget*> m_panes;
     QLineEdit* m_pSearch = nullptr;
+
+    // The score's layout kind.
+    int m_nLayoutKind = -1;
 };
 
 } // namespace qn

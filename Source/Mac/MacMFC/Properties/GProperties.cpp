@@ -50,6 +50,12 @@ bool ReadBool(unsigned int id, bool fallback, bool hidden)
                     [id](const CPropertiesManager& manager) { return manager.GetPropertyValue_bool(id); });
 }
 
+unsigned int ReadDword(unsigned int id, unsigned int fallback, bool hidden)
+{
+    return ReadItem(id, fallback, hidden, kPropertyDword,
+                    [id](const CPropertiesManager& manager) { return manager.GetPropertyValue_dword(id); });
+}
+
 } // namespace
 
 int CGProperties::GetHiddenInt(unsigned int id, int fallback)
@@ -74,13 +80,12 @@ bool CGProperties::GetBool(unsigned int id, bool fallback)
 
 unsigned int CGProperties::GetDword(unsigned int id, unsigned int fallback)
 {
-    const std::lock_guard<std::mutex> guard(ReadLock());
-    const IPropertiesOwner* owner = getInstance();
-    const CPropertiesManager* visible = owner != nullptr ? owner->GetPropertiesManager() : nullptr;
-    const CPropertyItem* item = visible != nullptr ? visible->GetItem(id) : nullptr;
-    if (item == nullptr || item->GetType() != kPropertyDword)
-        return fallback;
-    return visible->GetPropertyValue_dword(id);
+    return ReadDword(id, fallback, false);
+}
+
+unsigned int CGProperties::GetHiddenDword(unsigned int id, unsigned int fallback)
+{
+    return ReadDword(id, fallback, true);
 }
 
 } // namespace qn

@@ -25,6 +25,8 @@ public:
     static bool GetBool(unsigned int id, bool fallback);
     // The same for a visible 32-bit value (colours).
     static unsigned int GetDword(unsigned int id, unsigned int fallback);
+    // The same for a hidden 32-bit value.
+    static unsigned int GetHiddenDword(unsigned int id, unsigned int fallback);
 };
 
 } // namespace qn

@@ -1,0 +1,140 @@
+// The score view: activation, focus, and the drawing context through which
+// its editing context draws at once (highlights, the shadow note) and
+// measures the score's texts.
+#include "Quillatone4View.h"
+
+#include "MainFrm.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Quillatone4Doc.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Structure/Score.h"
+#include "UI/EMFSplitter.h"
+
+#include <string>
+
+namespace qn {
+
+void CQuillatone4View::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    // The kind of the active view (1 score view, 0 none) goes to the
+    // application's tool layout, which comes later.
+    const bool twoPaneMode = bActivate != 0 && GetSplitter() != nullptr && GetSplitter()->GetSplitMode() == 2;
+    RecordStandInCall(std::string("CQuillatone4App::ViewActivated(") + (bActivate ? "1, " : "0, ") +
+                      (twoPaneMode ? "true" : "false") + ")");
+    if (m_pScoreContext != nullptr && m_pScoreContext->GetActiveTextEditor() != nullptr)
+        m_pScoreContext->FinishTextEditing(true);
+    if (bActivate) {
+        CQuillatone4Doc* doc = GetDocument();
+        CMainFrame* main = CMainFrame::Get();
+        if (doc != nullptr)
+            doc->UpdatePalettesData();
+        if (m_pScoreContext != nullptr && main != nullptr)
+            main->SetVoiceMode(m_pScoreContext->GetCurrentVoice(),
+                               (CGProperties::GetHiddenDword(kVoiceColoursSetting, 1) & 3) != 0);
+        CStatusBarMac* bar = GetStatusBar();
+        if (bar != nullptr && GetScore() != nullptr)
+            bar->SetLayoutKind(GetScore()->GetViewMode());
+        if (doc != nullptr)
+            doc->UpdateAllViews(nullptr, kHintRefresh, nullptr);
+        if (main != nullptr)
+            main->SetLastActiveScoreView(this);
+    }
+    if (CStatusBarMac* bar = GetStatusBar()) {
+        const bool on = bActivate != 0;
+        bar->EnableItems(on, on, on, on, on);
+    }
+    CScrollZoomView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CQuillatone4View::OnSetFocus(CWnd* pOldWnd)
+{
+    CScrollZoomView::OnSetFocus(pOldWnd);
+    if (CMainFrame* main = CMainFrame::Get())
+        main->SetLastActiveScoreView(this);
+}
+
+void CQuillatone4View::OnActivate(unsigned int nState, CWnd* pWndOther, int bMinimized)
+{
+    CScrollZoomView::OnActivate(nState, pWndOther, bMinimized);
+    if (!IsImagePane() || (nState != 1 && nState != 2))
+        return;
+    // The image pane takes no activation of its own: the score pane is the
+    // frame's active view.
+    CQuillatone4View* other = GetOtherPane();
+    if (other == this)
+        return;
+    other->SetActiveWindow();
+    if (CFrameWnd* frame = other->GetParentFrame())
+        frame->SetActiveView(other, 1);
+}
+
+// ---------------------------------------------------------------------------
+// The drawing context for immediate drawing
+
+void CQuillatone4View::SetPageAreaOrigin(CDC* pDC)
+{
+    const CPoint scroll = GetScrollPosition();
+    if (pDC->IsPrinting())
+        pDC->SetViewportOrg(-scroll.x, -scroll.y);
+    else
+        pDC->SetViewportOrg(m_nRulerLeft - scroll.x, m_nRulerTop - scroll.y);
+}
+
+CDC* CQuillatone4View::GetDrawingContext()
+{
+    if (GetSafeHwnd() == nullptr)
+        return nullptr;
+    CDC* dc = GetDC();
+    if (dc == nullptr)
+        return nullptr;
+    // The clip in client pixels, before the origin moves: nothing is drawn
+    // over the rulers.
+    CRect client(0, 0, 0, 0);
+    GetClientRect(&client);
+    dc->IntersectClipRect(m_nRulerLeft, m_nRulerTop, client.right, client.bottom);
+    OnPrepareDC(dc);
+    SetPageAreaOrigin(dc);
+    return dc;
+}
+
+void CQuillatone4View::ReleaseDrawingContext(CDC* pDC)
+{
+    if (pDC != nullptr)
+        ReleaseDC(pDC);
+}
+
+void CQuillatone4View::RecalculateTexts()
+{
+    MeasureTexts(GetScore());
+}
+
+void CQuillatone4View::MeasureTexts(CScore* score)
+{
+    if (score == nullptr)
+        return;
+    CDC* dc = GetDrawingContext();
+    score->RecalculateTextsSizes(dc);
+    ReleaseDrawingContext(dc);
+}
+
+bool CQuillatone4View::MeasureTextsOnFirstView(CQuillatone4Doc* document, CScore* score)
+{
+    POSITION pos = document != nullptr ? document->GetFirstViewPosition() : nullptr;
+    CView* view = pos != nullptr ? document->GetNextView(pos) : nullptr;
+    if (view == nullptr || score == nullptr)
+        return false;
+    if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view)) {
+        scoreView->MeasureTexts(score);
+    } else {
+        CDC* dc = view->GetDC();
+        score->RecalculateTextsSizes(dc);
+        view->ReleaseDC(dc);
+    }
+    return true;
+}
+
+} // namespace qn
