@@ -1122,6 +1122,19 @@ TEST_F(ScoreViewTest, ActivationSetsTheVoiceModeFromTheColouringAndRecordsTheVie
     EXPECT_EQ(m_frame->GetLastActiveScoreView(), nullptr);
 }
 
+// A second frame of the open document (its own splitter and status bar);
+// its score pane.
+CQuillatone4View* SecondView(CQuillatone4Doc* doc)
+{
+    CDocTemplate* scores = App()->GetScoreTemplate();
+    CFrameWnd* frame = scores->CreateNewFrame(doc, nullptr);
+    if (frame == nullptr)
+        return nullptr;
+    scores->InitialUpdateFrame(frame, doc, 1);
+    auto* view = dynamic_cast<CQuillatone4View*>(frame->GetActiveView());
+    return view != nullptr && view->IsImagePane() ? view->GetOtherPane() : view;
+}
+
 TEST_F(ScoreViewTest, ActivationShowsTheLayoutKindAndRefreshesEveryViewOfTheDocument)
 {
     CQuillatone4View* view = Open();
@@ -1174,7 +1187,7 @@ TEST_F(ScoreViewTest, TheMainWindowForgetsTheLastActiveViewWhenAViewGoes)
     second->OnSetFocus(nullptr);
     second->GetParentFrame()->DestroyWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(m_doc->GetViewCount(), 1);
+    ASSERT_EQ(m_doc->GetViewCount(), 2) << "the first frame's two panes";
     EXPECT_NE(m_frame->GetLastActiveScoreView(), second);
     // Any view that goes clears the record, whichever view it names.
     first->OnSetFocus(nullptr);
@@ -1192,13 +1205,12 @@ TEST_F(ScoreViewTest, TheMainWindowForgetsTheLastActiveViewWhenAViewGoes)
 
 TEST_F(ScoreViewTest, TheImagePaneHandsItsActivationToTheScorePane)
 {
-    CQuillatone4View* first = Open();
-    ASSERT_NE(first, nullptr);
-    CQuillatone4View* second = SecondView(m_doc);
-    ASSERT_NE(second, nullptr);
-    TwoPanes panes(first, second, 0);
-    ASSERT_TRUE(first->IsImagePane());
-    CFrameWnd* frame = second->GetParentFrame();
+    CQuillatone4View* score = Open();
+    ASSERT_NE(score, nullptr);
+    CQuillatone4View* scan = score->GetOtherPane();
+    ASSERT_NE(scan, nullptr);
+    ASSERT_TRUE(scan->IsImagePane());
+    CFrameWnd* frame = score->GetParentFrame();
     ASSERT_NE(frame, nullptr);
     // (pane, activation state, the score pane made active)
     const struct { bool imagePane; unsigned int state; bool handed; } cases[] = {
@@ -1207,8 +1219,8 @@ TEST_F(ScoreViewTest, TheImagePaneHandsItsActivationToTheScorePane)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.imagePane) + " " + std::to_string(c.state));
         frame->SetActiveView(nullptr, 0);
-        (c.imagePane ? first : second)->OnActivate(c.state, nullptr, 0);
-        EXPECT_EQ(frame->GetActiveView(), c.handed ? second : nullptr);
+        (c.imagePane ? scan : score)->OnActivate(c.state, nullptr, 0);
+        EXPECT_EQ(frame->GetActiveView(), c.handed ? score : nullptr);
     }
 }
 
@@ -1219,12 +1231,15 @@ TEST_F(ScoreViewTest, TheLastViewToGoEmptiesTheMagnifier)
     CQuillatone4View* second = SecondView(m_doc);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(theZoomWnd, nullptr);
-    ASSERT_EQ(theZoomWnd->GetServers().size(), 2u) << "the two views are its only sources";
+    ASSERT_EQ(theZoomWnd->GetServers().size(), 4u) << "the two frames' panes are its only sources";
     theZoomWnd->SetVisible(true);
     TakeStandInCalls();
     second->GetParentFrame()->DestroyWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(theZoomWnd->GetServers(), std::vector<QWidget*>{first->GetSafeHwnd()});
+    const std::vector<QWidget*> left = theZoomWnd->GetServers();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), first->GetSafeHwnd()), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), first->GetOtherPane()->GetSafeHwnd()), 1);
     std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CZoomWnd::AssignImage(null, 0)"), 0) << "a source is left";
     App()->CloseAllDocuments(1);
