@@ -60,10 +60,12 @@ QuarterTime LengthOf(const CMeasure* measure)
 void AddNotesOf(const CVerticalEventChunk& event, int staff, int measure, const QuarterTime& measureStart,
                 std::vector<ScoreNote>& notes)
 {
-    const QuarterTime onset = QuarterTime::OfTicks(event.GetTimePos());
     for (const CDurationChunk* chunk : event.GetVoices()) {
         if (chunk == nullptr)
             continue;
+        // Where the note is written: an appoggiatura before it takes its
+        // sounding start later by the event's shift.
+        const QuarterTime onset = QuarterTime::OfTicks(chunk->GetTimePosNoGrace());
         std::vector<const CNoteBaseChunk*> heads;
         if (chunk->GetType() == CStemChunk::kType) {
             for (const CNoteChunk* note : static_cast<const CStemChunk*>(chunk)->GetNotes().GetList())
@@ -297,6 +299,8 @@ std::vector<std::string> CompareNotes(const std::vector<ScoreNote>& a, const std
                 ++j;
             }
         }
+        if (onlyA.empty() && onlyB.empty())
+            continue;
         const std::size_t changed = std::min(onlyA.size(), onlyB.size());
         const std::string where = PlaceOf(onlyA.empty() ? *onlyB.front() : *onlyA.front(), what);
         for (std::size_t k = 0; k < changed; ++k)

@@ -51,6 +51,8 @@ TEST_F(ScoreNotesTest, ReadsPlacesLengthsAndWrittenPitches)
 {
     const std::string triplet = "<time-modification><actual-notes>3</actual-notes>"
                                 "<normal-notes>2</normal-notes></time-modification>";
+    const std::string start = "<notations><tuplet type=\"start\"/></notations>";
+    const std::string stop = "<notations><tuplet type=\"stop\"/></notations>";
     const std::string xml = test::XmlOnePart(
         "<measure number=\"1\"><attributes><divisions>6</divisions><key><fifths>1</fifths></key>"
         "<time><beats>3</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef>"
@@ -58,11 +60,11 @@ TEST_F(ScoreNotesTest, ReadsPlacesLengthsAndWrittenPitches)
         "<note><pitch><step>F</step><alter>1</alter><octave>4</octave></pitch><duration>6</duration>"
         "<type>quarter</type></note>"
         "<note><pitch><step>C</step><alter>1</alter><octave>5</octave></pitch><duration>2</duration>"
-        "<type>eighth</type><accidental>sharp</accidental>" + triplet + "</note>"
+        "<type>eighth</type><accidental>sharp</accidental>" + triplet + start + "</note>"
         "<note><pitch><step>C</step><alter>1</alter><octave>5</octave></pitch><duration>2</duration>"
         "<type>eighth</type>" + triplet + "</note>"
         "<note><pitch><step>D</step><octave>5</octave></pitch><duration>2</duration>"
-        "<type>eighth</type>" + triplet + "</note>"
+        "<type>eighth</type>" + triplet + stop + "</note>"
         "<note><pitch><step>B</step><octave>4</octave></pitch><duration>6</duration><tie type=\"start\"/>"
         "<type>quarter</type><notations><tied type=\"start\"/></notations></note>"
         "</measure>"
@@ -101,15 +103,19 @@ TEST_F(ScoreNotesTest, ReadsPlacesLengthsAndWrittenPitches)
         EXPECT_EQ(notes[i].grace, expected[i].grace);
         EXPECT_EQ(notes[i].tiedToNext, expected[i].tied);
     }
-    // The grace note keeps its notated value and comes before its note.
-    EXPECT_TRUE(notes[6].grace) << notes[6];
-    EXPECT_EQ(notes[6].pitch, 69);
-    EXPECT_EQ(notes[6].duration, Q(1, 2));
-    EXPECT_FALSE(notes[7].grace) << notes[7];
-    EXPECT_EQ(notes[7].pitch, 67);
-    EXPECT_EQ(notes[7].onset, Q(2));
-    EXPECT_EQ(notes[7].start, Q(5));
-    EXPECT_TRUE(notes[6].onset < notes[7].onset || notes[6].onset == notes[7].onset);
+    // The grace note keeps its notated value and shares its note's written
+    // place (the sort puts the lower pitch first).
+    EXPECT_FALSE(notes[6].grace) << notes[6];
+    EXPECT_EQ(notes[6].pitch, 67);
+    EXPECT_EQ(notes[6].duration, Q(1));
+    EXPECT_TRUE(notes[7].grace) << notes[7];
+    EXPECT_EQ(notes[7].pitch, 69);
+    EXPECT_EQ(notes[7].duration, Q(1, 2));
+    for (std::size_t i : {6, 7}) {
+        EXPECT_EQ(notes[i].measure, 1) << notes[i];
+        EXPECT_EQ(notes[i].onset, Q(2)) << notes[i];
+        EXPECT_EQ(notes[i].start, Q(5)) << notes[i];
+    }
 }
 
 // Staves count through all parts: a grand staff's second staff is 1, the
