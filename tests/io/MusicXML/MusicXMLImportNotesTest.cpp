@@ -243,6 +243,26 @@ TEST_F(MusicXMLImportNotesTest, PitchesComeFromTheClefAndIgnoreAlter)
     }
 }
 
+// A file without any clef is spelled in treble (the model sounds and draws
+// such a staff as treble): each step keeps its own line.
+TEST_F(MusicXMLImportNotesTest, PitchesWithoutAClefAreSpelledInTreble)
+{
+    ASSERT_TRUE(Import(XmlOnePart("<measure><attributes><divisions>1</divisions><time><beats>4</beats>"
+                                  "<beat-type>4</beat-type></time></attributes>" +
+                                  XmlNote("C", 5) + XmlNote("A", 4) + XmlNote("E", 4) + XmlNote("C", 4) +
+                                  "</measure>")));
+    const std::vector<CStemChunk*> stems = Stems(MeasureAt(0, 0));
+    ASSERT_EQ(stems.size(), 4u);
+    const int expected[] = {0x88005, 0x88003, 0x88000, 0x87FFE};
+    const int midi[] = {72, 69, 64, 60};
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(stems[i]->GetNotesCount(), 1);
+        EXPECT_EQ(stems[i]->GetFirstNote()->GetPitch(), expected[i]);
+        EXPECT_EQ(stems[i]->GetFirstNote()->GetMidiPitch(false), midi[i]);
+    }
+}
+
 TEST_F(MusicXMLImportNotesTest, LaterMeasuresSpellByTheClefCarriedIntoThem)
 {
     ASSERT_TRUE(Import(XmlOnePart(
