@@ -263,6 +263,31 @@ TEST_F(MusicXMLImportNotesTest, PitchesWithoutAClefAreSpelledInTreble)
     }
 }
 
+// After the import every measure knows the clef and key signature carried
+// into it, so a lower staff's later measures sound in its own clef and key
+// (not as treble without sharps), as they will after saving and loading.
+TEST_F(MusicXMLImportNotesTest, LaterMeasuresSoundInTheClefAndKeyCarriedIntoThem)
+{
+    const std::string second = "<note><pitch><step>F</step><octave>4</octave></pitch><duration>4</duration>"
+                               "<staff>1</staff></note><backup><duration>4</duration></backup>"
+                               "<note><pitch><step>B</step><octave>2</octave></pitch><duration>4</duration>"
+                               "<staff>2</staff></note>";
+    ASSERT_TRUE(Import(XmlOnePart("<measure><attributes><divisions>1</divisions><key><fifths>1</fifths></key>"
+                                  "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                                  "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                  "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>" +
+                                  second + "</measure><measure>" + second + "</measure>")));
+    for (int system = 0; system < 2; ++system) {
+        SCOPED_TRACE(system);
+        const std::vector<CStemChunk*> upper = Stems(MeasureAt(0, system));
+        const std::vector<CStemChunk*> lower = Stems(MeasureAt(1, system));
+        ASSERT_EQ(upper.size(), 1u);
+        ASSERT_EQ(lower.size(), 1u);
+        EXPECT_EQ(upper[0]->GetFirstNote()->GetMidiPitch(false), 66);  // F sharp by the key
+        EXPECT_EQ(lower[0]->GetFirstNote()->GetMidiPitch(false), 47);  // B2 in the bass clef
+    }
+}
+
 TEST_F(MusicXMLImportNotesTest, LaterMeasuresSpellByTheClefCarriedIntoThem)
 {
     ASSERT_TRUE(Import(XmlOnePart(
