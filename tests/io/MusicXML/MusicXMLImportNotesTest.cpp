@@ -288,6 +288,25 @@ TEST_F(MusicXMLImportNotesTest, LaterMeasuresSoundInTheClefAndKeyCarriedIntoThem
     }
 }
 
+// A clef in the middle of a measure governs the notes after it only: the
+// note just before it keeps the clef it was spelled in.
+TEST_F(MusicXMLImportNotesTest, AMidMeasureClefLeavesTheNoteBeforeItAlone)
+{
+    ASSERT_TRUE(Import(XmlOnePart("<measure><attributes><divisions>1</divisions><time><beats>4</beats>"
+                                  "<beat-type>4</beat-type></time><clef><sign>F</sign><line>4</line></clef>"
+                                  "</attributes>" +
+                                  XmlNote("C", 4) + XmlNote("C", 4) +
+                                  "<attributes><clef><sign>G</sign><line>2</line></clef></attributes>" +
+                                  XmlNote("C", 5) + XmlNote("C", 5) + "</measure>")));
+    const std::vector<CStemChunk*> stems = Stems(MeasureAt(0, 0));
+    ASSERT_EQ(stems.size(), 4u);
+    const int midi[] = {60, 60, 72, 72};
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stems[i]->GetFirstNote()->GetMidiPitch(false), midi[i]);
+    }
+}
+
 TEST_F(MusicXMLImportNotesTest, LaterMeasuresSpellByTheClefCarriedIntoThem)
 {
     ASSERT_TRUE(Import(XmlOnePart(
