@@ -570,9 +570,8 @@ void CMusicXMLImport::Postprocess()
         for (std::size_t i = 1; i < staves.size(); ++i)
             staves[i]->SetNameDirect(staves[0]->GetName(), staves[0]->GetNameAbbr());
     }
-    // Every measure learns the clef and key signature carried into it, as
-    // a loaded score's measures do: until then a measure without a clef of
-    // its own reads as treble whatever clef stands before it.
+    // The measures made during the import learn the clefs and keys carried
+    // into them (a loaded score does the same after reading).
     m_pScore->SetupClefsAndSignatures();
     m_pScore->RearrangePages(nullptr);
     m_pScore->CreateAllChunkRectangles();

@@ -78,7 +78,13 @@ void AddNotesOf(const CVerticalEventChunk& event, int staff, int measure, const 
         const QuarterTime duration = DurationOf(*chunk);
         for (const CNoteBaseChunk* head : heads) {
             ScoreNote note;
+            // A note drawn on the staff above or below its stem's counts
+            // there (band 0 above, 2 below).
             note.staff = staff;
+            if (chunk->GetType() == CStemChunk::kType) {
+                const int band = CStemChunk::BandIndex(static_cast<const CNoteChunk*>(head)->GetPitch());
+                note.staff += band == 0 ? -1 : band == 2 ? 1 : 0;
+            }
             note.measure = measure;
             note.onset = onset;
             note.start = measureStart + onset;

@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const QuarterTime& time);
 
 struct ScoreNote
 {
-    int staff = 0;         // the staff in the score: all parts' staves top to bottom
+    int staff = 0;         // the staff the note is drawn on: all parts' staves top to bottom
     int measure = 0;       // the system index
     QuarterTime onset;     // from the measure's start
     QuarterTime start;     // from the score's start (time signatures, no repeats)
