@@ -317,7 +317,7 @@ const std::vector<ExpectedDifferences> kExpected = {
       "extra at staff 0 measure 1 onset 7/2: pitch 76",
       "extra at staff 0 measure 1 onset 7/2: pitch 79",
      },
-     "OPEN: tremolo notes - the onsets after the two-note tremolos differ (the model's durations of tremolo pairs); not yet explained."},
+     "Two-note tremolos are written as notes with a time-modification 2:1 and a tremolo ornament but no tuplet notation: our import makes no tuplet and reads no tremolo, so the notes keep their written values and the onsets after them move."},
     {"34a-Print-Object-Spanners.xml",
      {
       "missing at staff 0 measure 6 onset 1: pitch 72",
@@ -341,7 +341,7 @@ const std::vector<ExpectedDifferences> kExpected = {
       "extra at staff 0 measure 8 onset 3: pitch 77",
       "changed at staff 0 measure 10 onset 3/2: pitch 12 -> pitch 45",
      },
-     "alter without accidental in measures 0 and 1 (our import reads no alter); MuseScore writes out-of-range pitches (-2, 12) for the colored notes at measure 1 onset 6 and measure 10. OPEN: the onset in measure 8 and our pitch in measure 10 are not yet explained."},
+     "alter without accidental (measures 0 and 1: our import reads no alter); unpitched notes without a display position sit on C4 (treble, measure 1) or sound the drum set's key (percussion clef on 3 lines, measure 10) in ours, where MuseScore writes out-of-range pitches (-2, 12); dotted halves with a time-modification but no tuplet notation keep their values (measure 8)."},
     {"34c-Font-Size.xml",
      {
       "changed at staff 0 measure 0 onset 0: pitch 68 -> pitch 67",
@@ -353,12 +353,12 @@ const std::vector<ExpectedDifferences> kExpected = {
       "changed at staff 0 measure 1 onset 3: pitch 66 -> pitch 65",
       "changed at staff 0 measure 1 onset 6: pitch 12 -> pitch 38",
      },
-     "alter without accidental in measures 0 and 1 (our import reads no alter). OPEN: measure 1 onset 6 (MuseScore 12, ours 38) is not yet explained."},
+     "alter without accidental (measures 0 and 1: our import reads no alter); the unpitched note without a display position under the percussion clef sounds the drum set's key (38) in ours, where MuseScore writes an out-of-range pitch (12)."},
     {"41c-StaffGroups.xml",
      {
       "changed at staff 17 measure 0 onset 0: pitch 76 -> pitch 74",
      },
-     "OPEN: the last part's note (clef with octave change and a transpose with octave-change) is read a step lower by our import; not yet explained."},
+     "Staff 17 is a percussion staff: the model gives the drum set's key (74) for the display position E5, MuseScore's writing the display step and octave."},
     {"43c-MultiStaff-DifferentKeysAfterBackup.xml",
      {
       "changed at staff 0 measure 0 onset 0: pitch 65 -> pitch 66",
