@@ -112,7 +112,10 @@ int CMusicXMLImport::MarkingPlace(long long time) const
 
 int CMusicXMLImport::ClefPlace(long long time) const
 {
-    return ClampPlace(m_nTicks * time - m_nTicks / 2);
+    // Right after the note place of the division before (T x t - 1) and
+    // before the grace and note places of t: half a division earlier the
+    // clef would stand before the previous note and change its pitch.
+    return ClampPlace(m_nTicks * time);
 }
 
 void CMusicXMLImport::RecomputeTicks()

@@ -687,8 +687,11 @@ int CMusicXMLImport::ImportNotePitch(SXmlPart* part, const SXmlNoteValues& value
 {
     CClefChunk* clef = ClefInForce(noteMeasure, measureIndex, position);
     percussion = clef != nullptr && clef->GetClefType() == kClefPercussion;
+    // A staff without a clef reads as treble, as the model reads it when it
+    // sounds and draws the note; putting every note on the bottom line
+    // would lose the file's pitches.
     if (clef == nullptr)
-        return 0x8000 | kSelectorOwn;
+        return CClefChunk::GetStaffPitchForLetterPitch(kClefTreble, values.m_nStep, values.m_nOctave + 1) | selector;
     if (!percussion)
         return clef->GetStaffPitchForLetterPitch(values.m_nStep, values.m_nOctave + 1) | selector;
 

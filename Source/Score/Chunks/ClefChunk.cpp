@@ -115,7 +115,12 @@ int CClefChunk::GetLetterPitchForStaffPitch(int staffPitch) const
 
 int CClefChunk::GetStaffPitchForLetterPitch(int letter, int octave) const
 {
-    return GetC5Pitch(m_nClefType) + letter % 7 + 7 * octave - kMiddleCLetter;
+    return GetStaffPitchForLetterPitch(m_nClefType, letter, octave);
+}
+
+int CClefChunk::GetStaffPitchForLetterPitch(ClefType type, int letter, int octave)
+{
+    return GetC5Pitch(type) + letter % 7 + 7 * octave - kMiddleCLetter;
 }
 
 const int* CClefChunk::GetKeyPitches(int type, bool flats)

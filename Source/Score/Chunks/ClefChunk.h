@@ -166,6 +166,10 @@ public:
     CMeasureChunk* PasteCopyOfSelf(CMeasure* measure, CScoreOperator* op, CPasteAssociationsMap* associations,
                                    const ClipboardData* clipboard, int offset) override;
 
+    // Spelling without a clef object: the staff pitch of a letter pitch
+    // under a clef type (treble for a type outside 1 to 11).
+    static int GetStaffPitchForLetterPitch(ClefType type, int letter, int octave);
+
 private:
     // Clears the clef of the measures and vertical events it governs.
     void ReleaseGoverned();

@@ -245,6 +245,70 @@ TEST_F(MusicXMLImportNotesTest, PitchesComeFromTheClefAndIgnoreAlter)
     }
 }
 
+// A file without any clef is spelled in treble (the model sounds and draws
+// such a staff as treble): each step keeps its own line.
+TEST_F(MusicXMLImportNotesTest, PitchesWithoutAClefAreSpelledInTreble)
+{
+    ASSERT_TRUE(Import(XmlOnePart("<measure><attributes><divisions>1</divisions><time><beats>4</beats>"
+                                  "<beat-type>4</beat-type></time></attributes>" +
+                                  XmlNote("C", 5) + XmlNote("A", 4) + XmlNote("E", 4) + XmlNote("C", 4) +
+                                  "</measure>")));
+    const std::vector<CStemChunk*> stems = Stems(MeasureAt(0, 0));
+    ASSERT_EQ(stems.size(), 4u);
+    const int expected[] = {0x88005, 0x88003, 0x88000, 0x87FFE};
+    const int midi[] = {72, 69, 64, 60};
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(stems[i]->GetNotesCount(), 1);
+        EXPECT_EQ(stems[i]->GetFirstNote()->GetPitch(), expected[i]);
+        EXPECT_EQ(stems[i]->GetFirstNote()->GetMidiPitch(false), midi[i]);
+    }
+}
+
+// After the import every measure knows the clef and key signature carried
+// into it, so a lower staff's later measures sound in its own clef and key
+// (not as treble without sharps), as they will after saving and loading.
+TEST_F(MusicXMLImportNotesTest, LaterMeasuresSoundInTheClefAndKeyCarriedIntoThem)
+{
+    const std::string second = "<note><pitch><step>F</step><octave>4</octave></pitch><duration>4</duration>"
+                               "<staff>1</staff></note><backup><duration>4</duration></backup>"
+                               "<note><pitch><step>B</step><octave>2</octave></pitch><duration>4</duration>"
+                               "<staff>2</staff></note>";
+    ASSERT_TRUE(Import(XmlOnePart("<measure><attributes><divisions>1</divisions><key><fifths>1</fifths></key>"
+                                  "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                                  "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                  "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>" +
+                                  second + "</measure><measure>" + second + "</measure>")));
+    for (int system = 0; system < 2; ++system) {
+        SCOPED_TRACE(system);
+        const std::vector<CStemChunk*> upper = Stems(MeasureAt(0, system));
+        const std::vector<CStemChunk*> lower = Stems(MeasureAt(1, system));
+        ASSERT_EQ(upper.size(), 1u);
+        ASSERT_EQ(lower.size(), 1u);
+        EXPECT_EQ(upper[0]->GetFirstNote()->GetMidiPitch(false), 66);  // F sharp by the key
+        EXPECT_EQ(lower[0]->GetFirstNote()->GetMidiPitch(false), 47);  // B2 in the bass clef
+    }
+}
+
+// A clef in the middle of a measure governs the notes after it only: the
+// note just before it keeps the clef it was spelled in.
+TEST_F(MusicXMLImportNotesTest, AMidMeasureClefLeavesTheNoteBeforeItAlone)
+{
+    ASSERT_TRUE(Import(XmlOnePart("<measure><attributes><divisions>1</divisions><time><beats>4</beats>"
+                                  "<beat-type>4</beat-type></time><clef><sign>F</sign><line>4</line></clef>"
+                                  "</attributes>" +
+                                  XmlNote("C", 4) + XmlNote("C", 4) +
+                                  "<attributes><clef><sign>G</sign><line>2</line></clef></attributes>" +
+                                  XmlNote("C", 5) + XmlNote("C", 5) + "</measure>")));
+    const std::vector<CStemChunk*> stems = Stems(MeasureAt(0, 0));
+    ASSERT_EQ(stems.size(), 4u);
+    const int midi[] = {60, 60, 72, 72};
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stems[i]->GetFirstNote()->GetMidiPitch(false), midi[i]);
+    }
+}
+
 TEST_F(MusicXMLImportNotesTest, LaterMeasuresSpellByTheClefCarriedIntoThem)
 {
     ASSERT_TRUE(Import(XmlOnePart(

@@ -515,8 +515,8 @@ TEST_F(MusicXMLImportTest, ClefAfterBackupPastTheStartGoesToZero)
     std::vector<std::pair<int, int>> clefs;
     for (const CClefChunk* clef : ChunksOf<CClefChunk>(MeasureAt(0, 0)))
         clefs.emplace_back(static_cast<int>(clef->GetClefType()), clef->GetLogicalPos());
-    // T = 8192: the bass clef at 8192 x 2 - 4096, the alto clef at 0.
-    EXPECT_NE(std::find(clefs.begin(), clefs.end(), std::make_pair(int(kClefBass), 12288)), clefs.end());
+    // T = 8192: the bass clef at 8192 x 2, the alto clef at 0.
+    EXPECT_NE(std::find(clefs.begin(), clefs.end(), std::make_pair(int(kClefBass), 16384)), clefs.end());
     EXPECT_NE(std::find(clefs.begin(), clefs.end(), std::make_pair(int(kClefAlto), 0)), clefs.end());
 }
 
