@@ -6,6 +6,7 @@
 #include "IO/XMLCreator.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -81,6 +82,15 @@ void SpanEnd(CXMLCreator& xml, const char* name, const char* type, int number, c
 }
 
 // "above" for a negative mark, "below" otherwise.
+// A note under a percussion clef is written by its place on the staff, as
+// on a percussion staff (a pitch read from its place would mean nothing).
+bool UnderPercussionClef(const CStemChunk& stem, const CNoteChunk& note)
+{
+    const CVerticalEventChunk* event = stem.GetVe();
+    const CClefChunk* clef = event != nullptr ? event->GetClef(note.GetPitch() & kPitchBandMask) : nullptr;
+    return clef != nullptr && clef->GetClefType() == kClefPercussion;
+}
+
 const char* AboveWhenNegative(int mark)
 {
     return mark < 0 ? "above" : "below";
@@ -147,7 +157,7 @@ void CENFtoMusicXML::AddStem(CXMLCreator& xml, CStemChunk* stem, int staffIndex,
             EmptyWith(xml, "grace", "slash", stem->HasBeam() || grace == kGraceAppoggiatura ? "no" : "yes");
         if (note != firstNote)
             xml.StartElement("chord", true, false);
-        if (percussion) {
+        if (percussion || UnderPercussionClef(*stem, *note)) {
             const int x = PercussionDisplayStep(note->GetPitch(), measure->GetRealNumStaffLines());
             xml.StartElement("unpitched", false, false);
             xml.AddSimpleElement("display-step", CString(StepLetter(x)));

@@ -567,6 +567,9 @@ void CMusicXMLImport::Postprocess()
         for (std::size_t i = 1; i < staves.size(); ++i)
             staves[i]->SetNameDirect(staves[0]->GetName(), staves[0]->GetNameAbbr());
     }
+    // The measures made during the import learn the clefs and keys carried
+    // into them (a loaded score does the same after reading).
+    m_pScore->SetupClefsAndSignatures();
     m_pScore->RearrangePages(nullptr);
     m_pScore->CreateAllChunkRectangles();
     StepProgress();

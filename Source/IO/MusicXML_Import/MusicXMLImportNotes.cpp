@@ -81,6 +81,25 @@ int StaffOrder(const CMeasure* measure)
     return measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->FindMeasure(measure) : -1;
 }
 
+// A tuplet begun at a note on the measure's first place (one logical unit
+// per division puts the first note at 0) has its begin marker at the
+// note's own place, filed after the note's event: it is filed before it
+// instead, so that the note belongs to the tuplet.
+void FileBeginBefore(CTupletChunkData& tuplet, CVerticalEventChunk& event)
+{
+    CLongChunkEnd* begin = tuplet.GetBeginChunk();
+    CMeasure* measure = event.GetMeasure();
+    if (begin == nullptr || measure == nullptr || begin->GetMeasure() != measure ||
+        begin->GetLogicalPos() != event.GetLogicalPos())
+        return;
+    const int rank = measure->GetRank(&event);
+    if (rank == CMeasure::kLastRank || measure->GetRank(begin) < rank)
+        return;
+    measure->RemoveChunk(begin, false, nullptr);
+    measure->PlaceAtRank(begin, rank);
+    tuplet.ReassociateStems();
+}
+
 } // namespace
 
 bool CMusicXMLImport::HasChildren(const CQNXmlElement* element)
@@ -521,6 +540,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
             CTupletChunkData* tuplet = CTupletChunkData::Create(
                 m_pOperator, measure, ClampPlace(static_cast<long long>(eventPosition) - 1), measure, after);
             if (tuplet != nullptr) {
+                FileBeginBefore(*tuplet, *event);
                 tuplet->SetData(data.m_nActualNotes, data.m_nNormalNotes,
                                 CTupletChunkData::GetStringFor(data.m_nNormalNotes, data.m_nActualNotes));
                 m_openTuplets[n] = tuplet;

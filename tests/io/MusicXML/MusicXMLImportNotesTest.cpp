@@ -5,6 +5,7 @@
 #include "IO/MusicXML_Import/MusicXMLImportTables.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DrumSet.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -16,6 +17,7 @@
 #include "Score/Spanning/TupletChunkData.h"
 
 #include "MusicXMLImportTestSupport.h"
+#include "ScoreNotes.h"
 
 #include <algorithm>
 #include <string>
@@ -645,6 +647,67 @@ TEST_F(MusicXMLImportNotesTest, NotesThatAreNotNotesBuildNothing)
         EXPECT_LE(stem->GetLogicalPos(), CMusicXMLImport::kMeasureWidth);
     }
     EXPECT_EQ(Manager()->GetNumOfStaffs(), 1);
+}
+
+
+// The clefs and the key of the first measure stay in force in the measures
+// made after them: a bass staff's B2 and a treble F in D major sound as
+// written in every measure, after the import as when it was read.
+TEST_F(MusicXMLImportNotesTest, ClefsAndKeysCarryIntoLaterMeasures)
+{
+    std::string measures;
+    for (int m = 1; m <= 3; ++m) {
+        measures += "<measure number=\"" + std::to_string(m) + "\">";
+        if (m == 1)
+            measures += "<attributes><divisions>1</divisions><key><fifths>2</fifths></key>"
+                        "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                        "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                        "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>";
+        measures += "<note><pitch><step>F</step><alter>1</alter><octave>4</octave></pitch><duration>4</duration>"
+                    "<type>whole</type><staff>1</staff></note><backup><duration>4</duration></backup>"
+                    "<note><pitch><step>B</step><octave>2</octave></pitch><duration>4</duration>"
+                    "<voice>2</voice><type>whole</type><staff>2</staff></note></measure>";
+    }
+    ASSERT_TRUE(Import(XmlOnePart(measures)));
+    const std::vector<test::ScoreNote> notes = test::NotesOf(*Score());
+    ASSERT_EQ(notes.size(), 6u);
+    for (const test::ScoreNote& note : notes)
+        EXPECT_EQ(note.pitch, note.staff == 0 ? 66 : 47) << note;
+    for (int staff = 0; staff < 2; ++staff)
+        for (int system = 1; system < 3; ++system) {
+            const CClefChunk* clef = MeasureAt(staff, system)->GetBeginingClef();
+            ASSERT_NE(clef, nullptr) << staff << " " << system;
+            EXPECT_EQ(clef->GetClefType(), staff == 0 ? kClefTreble : kClefBass);
+        }
+}
+
+
+// With one logical unit per division (divisions 6000 in 4/4) a triplet at
+// the start of a measure begins at its first note's own place: the first
+// note belongs to it all the same.
+TEST_F(MusicXMLImportNotesTest, TripletAtTheMeasureStartWithOneUnitPerDivision)
+{
+    const std::string triplet = "<type>eighth</type><time-modification><actual-notes>3</actual-notes>"
+                                "<normal-notes>2</normal-notes></time-modification>";
+    ASSERT_TRUE(Import(XmlOnePart(
+        "<measure number=\"1\"><attributes><divisions>6000</divisions><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>2000</duration>" + triplet +
+        "<notations><tuplet type=\"start\"/></notations></note>"
+        "<note><pitch><step>D</step><octave>5</octave></pitch><duration>2000</duration>" + triplet + "</note>"
+        "<note><pitch><step>E</step><octave>5</octave></pitch><duration>2000</duration>" + triplet +
+        "<notations><tuplet type=\"stop\"/></notations></note>"
+        "<note><pitch><step>F</step><octave>5</octave></pitch><duration>18000</duration><type>half</type>"
+        "<dot/></note></measure>")));
+    const std::vector<test::ScoreNote> notes = test::NotesOf(*Score());
+    ASSERT_EQ(notes.size(), 4u);
+    const test::QuarterTime third = test::QuarterTime::Of(1, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(notes[i].duration, third) << notes[i];
+        EXPECT_EQ(notes[i].onset, test::QuarterTime::Of(i, 3)) << notes[i];
+    }
+    EXPECT_EQ(notes[3].onset, test::QuarterTime::Of(1, 1)) << notes[3];
+    EXPECT_EQ(notes[3].duration, test::QuarterTime::Of(3, 1)) << notes[3];
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // only when it is there) goes through the program's import road: it either
 // builds a sound score or is refused, never crashing or hanging.
 #include "MusicXMLImportTestSupport.h"
+#include "MusicXMLSuiteSupport.h"
 
 #include "../../score/Structure/StructureTestSupport.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
@@ -13,15 +14,10 @@
 namespace qn {
 namespace {
 
-QString SuiteFolder()
-{
-    return QDir(QString::fromUtf8(QN_SOURCE_DIR)).absoluteFilePath("../shared/musicxml");
-}
-
 TEST(MusicXMLSuite, EveryFileImportsIntoASoundScoreOrIsRefused)
 {
-    const QDir folder(SuiteFolder());
-    const QStringList files = folder.entryList({"*.xml"}, QDir::Files, QDir::Name);
+    const QDir folder = test::MusicXMLSuiteFolder();
+    const QStringList files = test::MusicXMLSuiteFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "no MusicXML suite at " << folder.path().toStdString();
     int imported = 0;

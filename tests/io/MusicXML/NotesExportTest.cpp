@@ -900,5 +900,38 @@ TEST_F(NotesExport, DrumNotesShowTheirDisplayStepByTheVisibleLines)
     }
 }
 
+
+// A percussion clef in a later measure of a pitched staff: its notes are
+// written by their place, as on a drum staff, without a drum instrument;
+// the notes before it keep their pitches.
+TEST_F(NotesExport, NotesUnderAPercussionClefOfAPitchedStaffShowTheirDisplayStep)
+{
+    ChunkScore mixed(2);
+    mixed.AddClef(mixed.measure(0), 0, kClefTreble);
+    mixed.AddClef(mixed.measure(1), 0, kClefPercussion);
+    CStemChunk* pitched = mixed.AddStem(mixed.AddEvent(mixed.measure(0), 4096), 0);
+    mixed.AddNote(pitched, kLine1);
+    CStemChunk* drum = mixed.AddStem(mixed.AddEvent(mixed.measure(1), 4096), 0);
+    mixed.AddNote(drum, kLine1);
+    mixed.Settle();
+    ASSERT_FALSE(mixed.measure(1)->IsPercussionMeasure());
+    CENFtoMusicXML mixedExporter(&mixed.score(), CString("unused.xml"));
+    CENFtoMusicXML::CMusicXMLPart mixedPart;
+    mixedPart.m_strId = "P1";
+    mixedPart.m_staves.push_back(mixed.staff());
+    CXMLCreator out;
+    mixedExporter.AddStem(out, pitched, -1, 1, true, mixedPart);
+    EXPECT_NE(CompactXml(out).find("<pitch><step>E</step><octave>4</octave></pitch>"), std::string::npos)
+        << CompactXml(out);
+    CXMLCreator drumOut;
+    mixedExporter.AddStem(drumOut, drum, -1, 1, true, mixedPart);
+    const std::string text = CompactXml(drumOut);
+    EXPECT_NE(text.find("<unpitched><display-step>E</display-step><display-octave>4</display-octave></unpitched>"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("<pitch>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<instrument"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace qn::test

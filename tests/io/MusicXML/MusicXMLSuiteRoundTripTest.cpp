@@ -1,0 +1,266 @@
+// Every file of the MusicXML test suite beside the repository goes through
+// import, export and import again: the notes of the two scores agree in
+// place, written pitch and length (ScoreNotes.h), and each step stays
+// within a time limit.  What the import leaves out by design and what
+// therefore cannot come back is listed per file below with its reason.
+#include "MusicXMLImportTestSupport.h"
+#include "MusicXMLSuiteSupport.h"
+#include "MusicXmlExportTestSupport.h"
+#include "ScoreNotes.h"
+
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::CompareNotes;
+using test::NotesOf;
+using test::ScoreNote;
+
+// Import, export and the second import each take less than this per file
+// (a debug build under the sanitizers included).
+constexpr qint64 kStepLimitMs = 10000;
+
+// The fields that must come back unchanged.
+constexpr unsigned kRoundTripFields = test::kNoteStaff | test::kNoteMeasure | test::kNoteOnset |
+                                      test::kNoteStart | test::kNoteDuration | test::kNotePitch |
+                                      test::kNoteGrace | test::kNoteTied;
+
+// Differences that follow from what the import does not read, per file:
+// the exact lines CompareNotes gives and why.
+struct ExpectedLoss
+{
+    const char* file;
+    const char* reason;
+    std::vector<std::string> lines;
+};
+
+const std::vector<ExpectedLoss>& ExpectedLosses()
+{
+    static const std::vector<ExpectedLoss> losses = {
+        {"23f-Tuplets-DurationButNoBracket.xml",
+         "The import reads a time-modification only together with a tuplet notation; these triplets have "
+         "none, so the second staff's measure holds more than its time signature.  Notes past the "
+         "measure's end are kept within the measure and come back at other onsets.",
+         {
+          "extra at staff 1 measure 0 onset 4 start 4: pitch 57 duration 1/4",
+          "extra at staff 1 measure 0 onset 4 start 4: pitch 59 duration 1/4",
+          "extra at staff 1 measure 0 onset 4 start 4: pitch 60 duration 1/4",
+          "missing at staff 1 measure 0 onset 17/4 start 17/4: pitch 57 duration 1/4",
+          "missing at staff 1 measure 0 onset 9/2 start 9/2: pitch 59 duration 1/4",
+          "missing at staff 1 measure 0 onset 19/4 start 19/4: pitch 60 duration 1/4",
+         }},
+        {"24a-GraceNotes.xml",
+         "A beamed grace note is written with slash \"no\"; the slashed beamed pair comes back as "
+         "appoggiaturas, which the model times from their main note instead of before it.",
+         {
+          "missing at staff 0 measure 1 onset 9677/10752 start 52685/10752: pitch 74 duration 1/4 grace",
+          "missing at staff 0 measure 1 onset 9677/10752 start 52685/10752: pitch 76 duration 1/4 grace",
+          "extra at staff 0 measure 1 onset 1 start 5: pitch 76 duration 1/4 grace",
+          "extra at staff 0 measure 1 onset 5/4 start 21/4: pitch 74 duration 1/4 grace",
+         }},
+        {"24h-GraceNote-Simultaneous.xml",
+         "The export numbers voices per staff (voice + 4 x staff - 3); the import takes that voice's slot "
+         "only below 4, so the second staff's grace notes of voice 2 come back in the first slot, where "
+         "the model gives grace notes a time (in the second slot it leaves them untimed).",
+         {
+          "missing at staff 1 measure 0 onset -1/43008 start -1/43008: pitch 79 duration 1/4 grace",
+          "missing at staff 1 measure 0 onset -1/43008 start -1/43008: pitch 81 duration 1/4 grace",
+          "extra at staff 1 measure 0 onset 0 start 0: pitch 79 duration 1/4 grace",
+          "extra at staff 1 measure 0 onset 1/4 start 1/4: pitch 81 duration 1/4 grace",
+         }},
+        {"33j-Beams-Tremolos.xml",
+         "Two-note tremolos are not read (ornaments are skipped, a time-modification needs a tuplet "
+         "notation), so their notes keep their full value and the measure overflows; the notes past its "
+         "end come back at other onsets.",
+         {
+          "extra at staff 0 measure 0 onset 4 start 4: pitch 72 duration 3/2",
+          "extra at staff 0 measure 0 onset 4 start 4: pitch 76 duration 3/2",
+          "missing at staff 0 measure 0 onset 11/2 start 11/2: pitch 72 duration 3/2",
+          "missing at staff 0 measure 0 onset 11/2 start 11/2: pitch 76 duration 3/2",
+         }},
+        {"34a-Print-Object-Spanners.xml",
+         "Two-note tremolos are not read (ornaments are skipped, a time-modification needs a tuplet "
+         "notation), so their notes keep their full value and the measure overflows; the notes past its "
+         "end come back at other onsets.",
+         {
+          "extra at staff 0 measure 6 onset 4 start 28: pitch 72 duration 2",
+          "missing at staff 0 measure 6 onset 6 start 30: pitch 72 duration 2",
+         }},
+        {"34b-Colors.xml",
+         "The export writes staff-lines only for tablature and percussion staves: the three-line measure "
+         "under a percussion clef of a pitched staff comes back with five lines, so its unpitched note "
+         "lands on another place and drum.",
+         {
+          "changed at staff 0 measure 10 onset 3/2 start 135/2: pitch 45 duration 3/2 -> pitch 38 duration 3/2",
+         }},
+        {"43h-MultiStaff-Chords.xml",
+         "A stem draws notes on its own staff and its two neighbours only: a chord over three staves "
+         "keeps its outer notes on the nearest staff, and the export and the second import share them out "
+         "differently.",
+         {
+          "missing at staff 0 measure 0 onset 0 start 0: pitch 67 duration 1/2",
+          "missing at staff 0 measure 0 onset 0 start 0: pitch 72 duration 1/2",
+          "extra at staff 2 measure 0 onset 0 start 0: pitch 67 duration 1/2",
+          "extra at staff 2 measure 0 onset 0 start 0: pitch 72 duration 1/2",
+         }},
+    };
+    return losses;
+}
+
+std::vector<std::string> ExpectedLinesFor(const std::string& file)
+{
+    for (const ExpectedLoss& loss : ExpectedLosses())
+        if (file == loss.file)
+            return loss.lines;
+    return {};
+}
+
+// A score imported into a document of its own through the program's road.
+struct Imported
+{
+    CQuillatone4Doc doc;
+    bool read = false;
+    qint64 ms = 0;
+};
+
+std::unique_ptr<Imported> ImportFile(const QString& path)
+{
+    auto result = std::make_unique<Imported>();
+    CSyncProgressScope sync;
+    auto* score = new CScore;
+    result->doc.SetScore(score);
+    QElapsedTimer timer;
+    timer.start();
+    result->read = score->CreateScoreFromMusicXML(&result->doc, CString(QFile::encodeName(path).constData()));
+    result->ms = timer.elapsed();
+    return result;
+}
+
+int StaffCount(const CScore& score)
+{
+    int count = 0;
+    for (int p = 0; p < score.GetPartCount(); ++p)
+        count += score.GetPart(p)->GetSystemManager()->GetNumOfStaffs();
+    return count;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+class MusicXMLSuiteRoundTrip : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(MusicXMLSuiteRoundTrip, KeepsEveryNote)
+{
+    const QString name = QString::fromStdString(GetParam());
+    const QString source = test::MusicXMLSuiteFolder().absoluteFilePath(name);
+    std::unique_ptr<Imported> first = ImportFile(source);
+    ASSERT_TRUE(first->read);
+    EXPECT_LT(first->ms, kStepLimitMs) << "import";
+    CScore& score = *first->doc.GetScore();
+    const std::vector<ScoreNote> before = NotesOf(score);
+
+    // The program's export road writes one file per score part.
+    test::ScopedExportClock clock;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // QN_KEEP_EXPORTS names a folder that keeps the exports for a look.
+    const QString keep = QString::fromLocal8Bit(qgetenv("QN_KEEP_EXPORTS"));
+    dir.setAutoRemove(keep.isEmpty());
+    const QString target = keep.isEmpty() ? dir.filePath(QStringLiteral("export.xml"))
+                                          : QDir(keep).filePath(QFileInfo(name).completeBaseName() + ".xml");
+    QElapsedTimer timer;
+    timer.start();
+    {
+        CSyncProgressScope sync;
+        ASSERT_TRUE(first->doc.SaveAsMusicXML(QFile::encodeName(target).constData()));
+    }
+    EXPECT_LT(timer.elapsed(), kStepLimitMs) << "export";
+
+    // Each part's file read again; its staves follow the earlier parts'.
+    std::vector<ScoreNote> after;
+    int staffOffset = 0;
+    for (int p = 0; p < score.GetPartCount(); ++p) {
+        const QString written =
+            score.GetPartCount() < 2
+                ? target
+                : QString::fromUtf8(CENFtoMusicXML::ConstructMuliPartFilePath(
+                                        CString(QFile::encodeName(target).constData()), p)
+                                        .GetString());
+        ASSERT_TRUE(QFileInfo::exists(written)) << written.toStdString();
+        std::unique_ptr<Imported> again = ImportFile(written);
+        ASSERT_TRUE(again->read) << written.toStdString();
+        EXPECT_LT(again->ms, kStepLimitMs) << "second import";
+        for (ScoreNote note : NotesOf(*again->doc.GetScore())) {
+            note.staff += staffOffset;
+            after.push_back(note);
+        }
+        staffOffset += StaffCount(*again->doc.GetScore());
+    }
+    std::sort(after.begin(), after.end(), [](const ScoreNote& a, const ScoreNote& b) {
+        return std::make_tuple(a.staff, a.measure, a.onset, a.pitch) <
+               std::make_tuple(b.staff, b.measure, b.onset, b.pitch);
+    });
+    const std::vector<std::string> differences = CompareNotes(before, after, kRoundTripFields);
+    EXPECT_EQ(differences, ExpectedLinesFor(name.toStdString()))
+        << before.size() << " notes before, " << after.size() << " after; differences:" << Lines(differences);
+}
+
+std::vector<std::string> SuiteFileNames()
+{
+    std::vector<std::string> names;
+    for (const QString& file : test::MusicXMLSuiteFiles())
+        names.push_back(file.toStdString());
+    return names;
+}
+
+// Test names: the file name without extension, other characters than
+// letters and digits made underscores.
+std::string FileTestName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string text = QFileInfo(QString::fromStdString(info.param)).completeBaseName().toStdString();
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(File, MusicXMLSuiteRoundTrip, ::testing::ValuesIn(SuiteFileNames()), FileTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MusicXMLSuiteRoundTrip);
+
+// Every file the table names is in the suite and its lines are expected at
+// all (an empty entry would hide nothing and only confuse).
+TEST(MusicXMLSuiteRoundTripTable, NamesSuiteFilesOnly)
+{
+    const QStringList files = test::MusicXMLSuiteFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no MusicXML suite at " << test::MusicXMLSuiteFolder().path().toStdString();
+    for (const ExpectedLoss& loss : ExpectedLosses()) {
+        EXPECT_TRUE(files.contains(QString::fromUtf8(loss.file))) << loss.file;
+        EXPECT_FALSE(loss.lines.empty()) << loss.file;
+        EXPECT_NE(std::string(loss.reason), "") << loss.file;
+    }
+}
+
+} // namespace
+} // namespace qn
