@@ -68,6 +68,15 @@ protected:
         return path;
     }
 
+    // Imports the score into the document and lists its objects.
+    CScore& ImportListed(CQuillatone4Doc& doc, const std::string& xml, CScoreObjectList& objects)
+    {
+        EXPECT_TRUE(ImportFile(doc, Write(xml)));
+        CScore& score = *doc.GetScore();
+        score.AddToList(objects);
+        return score;
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -234,10 +243,8 @@ TEST_F(MusicXMLImportReloadTest, OpenedXmlAndItsSavedFileOpenToTheSameBytes)
 TEST_F(MusicXMLImportReloadTest, RenumberingKeepsAScoreWhoseIdentifiersRepeat)
 {
     CQuillatone4Doc doc;
-    ASSERT_TRUE(ImportFile(doc, Write(PianoXml())));
-    CScore& score = *doc.GetScore();
     CScoreObjectList objects;
-    score.AddToList(objects);
+    CScore& score = ImportListed(doc, PianoXml(), objects);
     ASSERT_GE(objects.size(), 2u);
     // Two objects under one identifier: the records cannot be told apart.
     (*std::next(objects.begin()))->SetID((*objects.begin())->GetID());
@@ -254,10 +261,8 @@ TEST_F(MusicXMLImportReloadTest, RenumberingPutsANewObjectInItsRecordsPlace)
     // record's place contradicts; renumbering from 0 gives the numbers of a
     // load of the file.
     CQuillatone4Doc doc;
-    ASSERT_TRUE(ImportFile(doc, Write(OneNoteXml())));
-    CScore& score = *doc.GetScore();
     CScoreObjectList objects;
-    score.AddToList(objects);
+    CScore& score = ImportListed(doc, OneNoteXml(), objects);
     CNoteChunk* note = nullptr;
     for (CScoreObject* object : objects)
         if (note == nullptr)
