@@ -86,6 +86,8 @@ void CENFSaver::StartObject(unsigned type, unsigned id)
     AppendNumber(type, 4);
     AppendNumber(0, 2);
     AppendNumber(id, 4);
+    if (m_pRecordIDs != nullptr)
+        m_pRecordIDs->push_back(id);
 }
 
 void CENFSaver::FinishObject()

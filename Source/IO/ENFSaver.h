@@ -77,6 +77,10 @@ public:
     int GetLength() const { return m_length; }
     int GetCapacity() const { return m_capacity; }
 
+    // Record identifiers: while a list is given (null stops it), every
+    // record opened appends its identifier to it, in file order.
+    void ListRecordIDs(std::vector<unsigned>* ids) { m_pRecordIDs = ids; }
+
 private:
     void Append(const void* bytes, int size);
     void AppendNumber(unsigned long long value, int size);
@@ -90,6 +94,7 @@ private:
     int m_openRecord = -1;       // offset of the open record, -1 when none
     CString m_path;
     bool m_failed = false;
+    std::vector<unsigned>* m_pRecordIDs = nullptr;  // not owned
 };
 
 } // namespace qn

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -79,6 +80,24 @@ TEST(ENFRecord, WriterFramesTypeLengthAndIdentifier)
     EXPECT_EQ(WrittenBytes(writer),
               Bytes({0x63, 0x6C, 0x65, 0x66, 0x00, 0x0C, 0x01, 0x02, 0x03, 0x04, 0x12, 0x34,
                      0x63, 0x6C, 0x65, 0x66, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x07}));
+    EXPECT_FALSE(writer.HasFailed());
+}
+
+TEST(ENFRecord, WriterListsTheIdentifiersOfTheRecordsItOpensWhileAsked)
+{
+    CENFSaver writer("");
+    writer.StartObject(kClef, 3);
+    writer.FinishObject();
+    std::vector<unsigned> ids;
+    writer.ListRecordIDs(&ids);
+    writer.StartObject(kClef, 9);
+    writer.FinishObject();
+    writer.StartObject(kScor, 0);
+    writer.FinishObject();
+    writer.ListRecordIDs(nullptr);
+    writer.StartObject(kClef, 4);
+    writer.FinishObject();
+    EXPECT_EQ(ids, (std::vector<unsigned>{9, 0}));
     EXPECT_FALSE(writer.HasFailed());
 }
 

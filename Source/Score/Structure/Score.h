@@ -365,6 +365,16 @@ public:
     void RecalculateTextsSizes(CDC* dc);
     void RearrangeTexts();
 
+    // Identifiers in file order (ScoreFileOrder.cpp).
+    // Gives the objects the identifiers a load of the score's own file
+    // would give them: the generator's counter is set to `counter` and the
+    // objects follow in the order their records are written (objects
+    // without a record after them).  For a score built outside the file
+    // road; nothing changes when records and objects do not match one to
+    // one.  Nothing is recorded: call it before any undo step names the
+    // score's objects, which undo finds by identifier.
+    void RenumberInFileOrder(uint32_t counter);
+
 private:
     static constexpr unsigned kCaptionDynamicsProperties = 44104;  // "Dynamics properties"
     static constexpr unsigned kCaptionTrillProperties = 44107;     // "Trill properties"

@@ -3,6 +3,7 @@
 #include "IO/MusicXML_Import/MusicXMLImport.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Structure/Part.h"
 
 namespace qn {
 
@@ -15,6 +16,7 @@ constexpr unsigned int kStringLoadingFile = 262;
 bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path)
 {
     m_pDocument = document;
+    const uint32_t counter = GetIDGenerator().m_nLastID;
     CProgressInterface progress([this, &path](CProgressInterface* p) { return CreateScoreFromMusicXMLProc(p, path); },
                                 0);
     CString message;
@@ -27,6 +29,8 @@ bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& p
     RearrangeTexts();
     for (int pass = 0; pass < 2; ++pass)
         RearrangePages(nullptr);
+    // Saved, loaded and saved again, the score writes the same bytes.
+    RenumberInFileOrder(counter);
     return true;
 }
 
@@ -36,7 +40,12 @@ bool CScore::CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CSt
     // The new score is not the document's yet: the import's changes go to it.
     op.m_pOverrideScore = this;
     CMusicXMLImport importer(this, progress);
-    return importer.Import(&op, path);
+    if (!importer.Import(&op, path))
+        return false;
+    // Every staff carries its name as a loaded score's staves do.
+    for (const auto& part : m_parts)
+        part->UpdateStaffNameChunks();
+    return true;
 }
 
 } // namespace qn
