@@ -8,6 +8,7 @@
 // places them in time its own way.
 #include "ExportFixtureScores.h"
 #include "MusicXmlExportTestSupport.h"
+#include "OtherPrograms.h"
 #include "ScoreNotes.h"
 #include "SmfNotes.h"
 
@@ -17,11 +18,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 
@@ -290,41 +287,6 @@ std::vector<Exported> ExportFixtures(const QString& folder)
     return all;
 }
 
-// A run of a program in a folder; the text it printed when it failed.
-struct ProgramRun
-{
-    bool ok = false;
-    std::string failure;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QString& folder, int seconds)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ProgramRun run;
-    if (!process.waitForStarted(10000)) {
-        run.failure = program.toStdString() + " did not start";
-        return run;
-    }
-    if (!process.waitForFinished(seconds * 1000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        run.failure = program.toStdString() + " ran longer than " + std::to_string(seconds) + " s";
-        return run;
-    }
-    const QByteArray output = process.readAll();
-    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!run.ok)
-        run.failure = program.toStdString() + " exited with " + std::to_string(process.exitCode()) + ": " +
-                      output.right(2000).toStdString();
-    return run;
-}
-
 // Each exported file's notes against the MIDI file the program made of it.
 void ExpectPlayedAsWritten(const std::vector<Exported>& exported, const QString& folder, const char* suffix,
                            const Phrasing& phrasing)
@@ -447,17 +409,6 @@ TEST(ExportReadByOtherPrograms, EveryFixtureExportIsWellFormed)
     }
 }
 
-// The path of the first of the programs found on the path, or empty.
-QString FindProgram(const QStringList& names)
-{
-    for (const QString& name : names) {
-        const QString path = QStandardPaths::findExecutable(name);
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
-}
-
 // MuseScore (480 ticks a quarter) ends every note one tick early, and
 // plays a grace note on the beat: its note then starts after it and ends
 // two ticks early; a note drawn on the other staff plays in its own
@@ -466,21 +417,17 @@ constexpr Phrasing kMuseScore{"MuseScore 3", 0.0, 2, true, true, true};
 
 TEST(ExportReadByOtherPrograms, MuseScorePlaysTheExportedNotes)
 {
-    const QString mscore = FindProgram({"mscore3", "musescore3"});
+    const QString mscore = FindMuseScore();
     if (mscore.isEmpty())
         GTEST_SKIP() << "MuseScore 3 (mscore3) is not installed";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::vector<Exported> exported = ExportFixtures(folder.path());
     // One run converts every file.
-    QJsonArray job;
+    std::vector<std::pair<QString, QString>> conversions;
     for (const Exported& file : exported)
-        job.append(QJsonObject{{"in", file.xml}, {"out", folder.filePath(QString::fromStdString(file.name) + ".mid")}});
-    QFile jobFile(folder.filePath("job.json"));
-    ASSERT_TRUE(jobFile.open(QIODevice::WriteOnly));
-    jobFile.write(QJsonDocument(job).toJson());
-    jobFile.close();
-    const ProgramRun run = RunProgram(mscore, {"-j", jobFile.fileName()}, folder.path(), 120);
+        conversions.emplace_back(file.xml, folder.filePath(QString::fromStdString(file.name) + ".mid"));
+    const ProgramRun run = RunMuseScoreJob(mscore, conversions, folder.path(), 120);
     ASSERT_TRUE(run.ok) << run.failure;
     ExpectPlayedAsWritten(exported, folder.path(), ".mid", kMuseScore);
 }

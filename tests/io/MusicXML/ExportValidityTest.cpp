@@ -7,6 +7,7 @@
 #include "ExportFixtureScores.h"
 #include "MusicXmlDirectionTestSupport.h"
 #include "MusicXMLSuiteSupport.h"
+#include "OtherPrograms.h"
 
 #include "MIDI/MidiInstrument.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
@@ -35,15 +36,13 @@
 #include "Score/Structure/System.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QProcessEnvironment>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::test {
@@ -226,9 +225,7 @@ constexpr const char* kInvalidMark = "is not a valid MusicXML file";
 
 TEST(MusicXmlExportValidity, OtherReadersFindEveryExportValid)
 {
-    const QString museScore = !QStandardPaths::findExecutable("mscore3").isEmpty()
-                                  ? QStandardPaths::findExecutable("mscore3")
-                                  : QStandardPaths::findExecutable("musescore3");
+    const QString museScore = FindMuseScore();
     if (museScore.isEmpty())
         GTEST_SKIP() << "MuseScore 3 is not installed";
 
@@ -314,30 +311,13 @@ TEST(MusicXmlExportValidity, OtherReadersFindEveryExportValid)
     }
 
     // One MuseScore run converts them all.
-    QString job = "[";
+    std::vector<std::pair<QString, QString>> conversions;
     for (const QString& file : files)
-        job += "{\"in\":\"" + file + "\",\"out\":\"" + file + ".mscx\"},";
-    job += "{\"in\":\"" + invalid + "\",\"out\":\"" + invalid + ".mscx\"}]";
-    const QString jobFile = dir.path() + "/job.json";
-    {
-        QFile out(jobFile);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(job.toUtf8());
-    }
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_RUNTIME_DIR", dir.path());
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(museScore, {"-j", jobFile});
-    ASSERT_TRUE(process.waitForStarted(10000)) << "MuseScore does not start";
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        FAIL() << "MuseScore took more than two minutes";
-    }
-    const std::string output = process.readAll().toStdString();
+        conversions.emplace_back(file, file + ".mscx");
+    conversions.emplace_back(invalid, invalid + ".mscx");
+    const ProgramRun run = RunMuseScoreJob(museScore, conversions, dir.path(), 120);
+    ASSERT_TRUE(run.finished) << run.failure;
+    const std::string& output = run.output;
 
     const std::string refused = ConversionOf(output, invalid);
     if (refused.find(kInvalidMark) == std::string::npos)

@@ -10,6 +10,7 @@
 // the table below lists the differences note by note with the reason.
 #include "MusicXMLSuiteSupport.h"
 #include "MusicXmlNoteReader.h"
+#include "OtherPrograms.h"
 #include "ScoreNotes.h"
 
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
@@ -25,11 +26,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,6 +35,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -47,17 +44,7 @@ namespace {
 
 // MuseScore's whole conversion of the suite takes seconds; a hung process
 // is stopped after this.
-constexpr int kMuseScoreTimeLimitMs = 180000;
-
-QString MuseScoreProgram()
-{
-    for (const char* name : {"mscore3", "musescore3"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
-}
+constexpr int kMuseScoreTimeLimitSeconds = 180;
 
 // What one file's readings are expected to differ in, and why.
 struct ExpectedDifferences
@@ -722,7 +709,7 @@ protected:
             s_skip = "no MusicXML suite at " + MusicXMLSuiteFolder().path().toStdString();
             return;
         }
-        const QString program = MuseScoreProgram();
+        const QString program = FindMuseScore();
         if (program.isEmpty()) {
             s_skip = "MuseScore 3 (mscore3) is not installed";
             return;
@@ -733,34 +720,16 @@ protected:
             return;
         }
         // One job for the whole suite: MuseScore starts once.
-        QJsonArray jobs;
+        std::vector<std::pair<QString, QString>> conversions;
         const QDir suite = MusicXMLSuiteFolder();
         for (const QString& name : s_files)
-            jobs.append(QJsonObject{{"in", suite.absoluteFilePath(name)}, {"out", ConvertedPath(name)}});
-        const QString jobPath = s_dir->filePath(QStringLiteral("job.json"));
-        QFile job(jobPath);
-        if (!job.open(QIODevice::WriteOnly) || job.write(QJsonDocument(jobs).toJson()) < 0) {
-            s_skip = "cannot write the conversion job";
+            conversions.emplace_back(suite.absoluteFilePath(name), ConvertedPath(name));
+        const ProgramRun run = RunMuseScoreJob(program, conversions, s_dir->path(), kMuseScoreTimeLimitSeconds);
+        if (!run.finished) {
+            s_failure = run.failure;
             return;
         }
-        job.close();
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, {QStringLiteral("-j"), jobPath});
-        if (!process.waitForStarted(30000)) {
-            s_failure = "MuseScore does not start: " + process.errorString().toStdString();
-            return;
-        }
-        if (!process.waitForFinished(kMuseScoreTimeLimitMs)) {
-            process.kill();
-            process.waitForFinished(5000);
-            s_failure = "MuseScore did not finish the suite in time";
-            return;
-        }
-        s_log = process.readAll().toStdString();
+        s_log = run.output;
     }
 
     static void TearDownTestSuite()
