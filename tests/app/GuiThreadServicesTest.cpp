@@ -73,6 +73,10 @@ void OnWorker(const std::function<void()>& work)
 
 TEST(GuiThreadServices, ExecOnTheGuiThreadRunsAtOnceWithoutPosting)
 {
+    // Tasks that earlier tests left queued (command-state refreshes of
+    // closed windows) are not this call's.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     TaskEventCounter counter;
     bool ran = false;
     EXPECT_TRUE(App()->ExecInMainThread([&ran] { ran = true; }));
