@@ -12,6 +12,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <utility>
@@ -354,10 +355,14 @@ void CENFtoMusicXML::AddInstruments(CXMLCreator& writer, CMusicXMLPart& part)
         writer.StartElement("midi-instrument", false, true);
         writer.AddAttribute("id", entry.id);
         writer.FinishAttributeSection();
-        writer.AddSimpleElement("midi-channel", entry.instrument->GetChannel() + 1);
-        writer.AddSimpleElement("midi-program", entry.program + 1);
-        writer.AddSimpleElement("volume", static_cast<int>(entry.instrument->GetVolume() * 100.0 / 127.0));
-        writer.AddSimpleElement("pan", static_cast<int>((entry.instrument->GetPan() - 63.5) * 90.0 / 63.5));
+        // A damaged score may hold values past MIDI's ranges: the nearest
+        // valid one is written.
+        writer.AddSimpleElement("midi-channel", std::clamp(entry.instrument->GetChannel(), 0, 15) + 1);
+        writer.AddSimpleElement("midi-program", std::clamp(entry.program, 0, 127) + 1);
+        writer.AddSimpleElement("volume",
+                                static_cast<int>(std::clamp(entry.instrument->GetVolume(), 0, 127) * 100.0 / 127.0));
+        writer.AddSimpleElement("pan",
+                                static_cast<int>((std::clamp(entry.instrument->GetPan(), 0, 127) - 63.5) * 90.0 / 63.5));
         writer.FinishElement();
     }
 }

@@ -239,7 +239,7 @@ void CENFtoMusicXML::AddTabulatureStem(CXMLCreator& xml, CTabulatureStemChunk* s
         xml.AddSimpleElement("step", CString(StepLetter(step)));
         if (black)
             xml.AddSimpleElement("alter", 1);
-        xml.AddSimpleElement("octave", octave - 1);
+        xml.AddSimpleElement("octave", WrittenOctave(octave - 1));
         xml.FinishElement();
         PutDurationProperties(xml, stem, false, false, kAccidentalNone, std::max(staffIndex + 1, 1), false,
                               CString());

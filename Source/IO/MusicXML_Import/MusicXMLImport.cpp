@@ -100,14 +100,24 @@ long long CMusicXMLImport::MoveTime(long long time, long long duration)
     return std::clamp(time + duration, -kMaxTime, kMaxTime);
 }
 
+long long CMusicXMLImport::PlaceOf(long long time) const
+{
+    // |t| < 2^41 and the numerator < 2^63: the product fits 128 bits.
+    const __int128 product = static_cast<__int128>(time) * m_nTicksNum;
+    __int128 place = product / m_nTicksDen;
+    if (product % m_nTicksDen != 0 && product < 0)
+        --place;
+    return static_cast<long long>(std::clamp<__int128>(place, -kMaxTime, kMaxTime));
+}
+
 int CMusicXMLImport::NotePlace(long long time) const
 {
-    return ClampPlace(m_nTicks * (time + 1) - 1);
+    return ClampPlace(PlaceOf(time + 1) - 1);
 }
 
 int CMusicXMLImport::MarkingPlace(long long time) const
 {
-    return ClampPlace(m_nTicks * (time + 1) - 2);
+    return ClampPlace(PlaceOf(time + 1) - 2);
 }
 
 int CMusicXMLImport::ClefPlace(long long time) const
@@ -115,19 +125,40 @@ int CMusicXMLImport::ClefPlace(long long time) const
     // Right after the note place of the division before (T x t - 1) and
     // before the grace and note places of t: half a division earlier the
     // clef would stand before the previous note and change its pitch.
-    return ClampPlace(m_nTicks * time);
+    return ClampPlace(PlaceOf(time));
 }
 
 void CMusicXMLImport::RecomputeTicks()
 {
     // Ticks per division so that a measure of the time in force spans the
-    // measure's logical width.  A time whose length comes out 0 or less
-    // (beats 0, beat-type 0, negative values) keeps 8.
-    // (beats x divisions x 4 may pass 64 bits.)
-    __int128 divisor = 0;
-    if (m_nBeatType > 0)
-        divisor = (static_cast<__int128>(m_nBeats) * m_nDivisions * 4) / m_nBeatType;
-    m_nTicks = divisor > 0 ? static_cast<int>(kMeasureWidth / divisor) : 8;
+    // measure's logical width: 32768 / (divisions x 4 x beats / beat-type),
+    // kept as a fraction.  A time whose length comes out 0 or less keeps 8.
+    m_nTicksNum = 8;
+    m_nTicksDen = 1;
+    if (m_nBeats <= 0 || m_nBeatType <= 0)
+        return;
+    __int128 num = static_cast<__int128>(kMeasureWidth) * m_nBeatType;
+    __int128 den = static_cast<__int128>(m_nDivisions) * 4 * m_nBeats;
+    const auto gcd = [](__int128 a, __int128 b) {
+        while (b != 0) {
+            const __int128 r = a % b;
+            a = b;
+            b = r;
+        }
+        return a;
+    };
+    const __int128 divisor = gcd(num, den);
+    num /= divisor;
+    den /= divisor;
+    // Lengths beyond any real file: the fraction is narrowed, which only
+    // rounds the places.
+    constexpr __int128 kLimit = static_cast<__int128>(1) << 62;
+    while (num > kLimit || den > kLimit) {
+        num = (num + 1) / 2;
+        den = (den + 1) / 2;
+    }
+    m_nTicksNum = static_cast<long long>(num);
+    m_nTicksDen = static_cast<long long>(std::max<__int128>(den, 1));
 }
 
 void CMusicXMLImport::BeginProgress(int steps)
@@ -472,6 +503,8 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
     long long time = 0;
     CDurationChunk* lastStem = nullptr;
     m_openTuplets.clear();
+    m_nMeasureNotesBegin = m_placedNotes.size();
+    m_voiceEnds.clear();
     if (element->m_pFirstChild == nullptr)
         return false;
     SetupMeasureStaffLines(measureIndex, partIndex);
@@ -573,6 +606,8 @@ void CMusicXMLImport::Postprocess()
     // The measures made during the import learn the clefs and keys carried
     // into them (a loaded score does the same after reading).
     m_pScore->SetupClefsAndSignatures();
+    AddMissingAccidentals();
+    SetAutomaticStemDirections();
     m_pScore->RearrangePages(nullptr);
     m_pScore->CreateAllChunkRectangles();
     StepProgress();

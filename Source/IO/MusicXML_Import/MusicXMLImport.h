@@ -126,11 +126,20 @@ public:
             int m_nType = 0;       // 0 none, 1 start, 2 stop, 3 continue
         };
 
+        // One "tuplet" notation: its number, whether it stops, and the
+        // counts it shows when it gives them (0 when not).
+        struct STupletMark
+        {
+            int m_nNumber = 0;
+            bool m_bStop = false;
+            int m_nActual = 0;
+            int m_nNormal = 0;
+        };
+
         unsigned char m_bTuplet = 0;
         int m_nActualNotes = 1;
         int m_nNormalNotes = 1;
-        int m_nTupletNumber = 0;
-        unsigned char m_bTupletStop = 0;
+        std::vector<STupletMark> m_tuplets;
         int m_nString = 0;
         int m_nFret = 0;
         int m_nAccent = 0;
@@ -209,6 +218,9 @@ public:
     void Import_measure_note_notations_articulations_strongaccent(CQNXmlElement* element, SXmlNoteData& data);
     void Import_measure_note_notations_articulations_staccato(CQNXmlElement* element, SXmlNoteData& data);
     void Import_measure_note_notations_articulations_tenuto(CQNXmlElement* element, SXmlNoteData& data);
+    // The tuplets a note's "tuplet" notations begin or end, in the measure
+    // of its vertical event.
+    void ImportTuplets(const SXmlNoteData& data, CMeasure* measure, CVerticalEventChunk* event);
     bool CreateTie(CNoteChunk* note);
     bool CreateSlurs(SXmlNoteData& data, CStemChunk* stem);
     // Note value and dots for a length in quarter notes.
@@ -235,6 +247,9 @@ public:
 
     // t moved by a duration, kept inside +-kMaxTime.
     static long long MoveTime(long long time, long long duration);
+    // The logical position of time position t before any clamping: t times
+    // the ticks per division, rounded down.
+    long long PlaceOf(long long time) const;
     // Places on a measure's logical axis for time position t, each kept
     // inside 0 to kMeasureWidth.
     int NotePlace(long long time) const;
@@ -253,12 +268,23 @@ public:
     // The first child element of that name, null when none.
     static CQNXmlElement* FindChild(const CQNXmlElement* element, const char* name);
 
+    // The measure length a "time" element gives, as beats over beat type:
+    // composite beats ("3+2") count as their sum, and several beats /
+    // beat-type pairs are added over their least common beat type (3/8 +
+    // 2/4 gives 7/8; a single pair stays as written).  A missing beats or
+    // beat type counts 4.  False when the length is not above 0.
+    static bool ReadTimeLength(const CQNXmlElement* element, long long& num, long long& den);
+
 private:
     // Recomputes the ticks per division from the divisions and the time.
     void RecomputeTicks();
     // A new key signature (count, kind) in the measure of every staff entry
-    // of the part from `fromEntry` on.
-    void InsertKeys(int partIndex, int measureIndex, int fromEntry, int count, unsigned char kind);
+    // of the part from `fromEntry` on; with `keepOwn`, not where a key
+    // already starts in that measure.
+    void InsertKeys(int partIndex, int measureIndex, int fromEntry, int count, unsigned char kind, bool keepOwn);
+    // A new key signature (count, kind) starting in the measure; false for
+    // no measure.
+    bool InsertKey(CMeasure* measure, int count, unsigned char kind);
     // True when one more staff (system) keeps the import inside its bounds.
     bool CanAddStaff() const;
     bool CanAddSystem() const;
@@ -284,9 +310,15 @@ public:
     int m_nCurrentPart = -1;
     bool m_bFirstStaff = false;
     int m_nDivisions = 4;
-    int m_nTicks = 8;
-    int m_nBeats = 0;
-    int m_nBeatType = 0;
+    // Ticks per division as the exact fraction num / den (8 until a time
+    // gives the measure a length): a measure of many divisions has less
+    // than one logical unit per division, which a whole number cannot hold.
+    long long m_nTicksNum = 8;
+    long long m_nTicksDen = 1;
+    // The measure length of the time in force, in whole notes (beats over
+    // beat type; 0 / 0 until a time is read).
+    long long m_nBeats = 0;
+    long long m_nBeatType = 0;
     bool m_bPrintObject = true;
     int m_nStaffLines = 5;
     std::map<int, CBeamChunkData*> m_openBeams;
@@ -314,6 +346,11 @@ public:
         int m_nStaffNumber = 1;
         int m_nStep = 0;
         int m_nOctave = 3;
+        // The semitones of "alter" (0 when absent); not known for a
+        // microtone or an alteration the model has no accidental for.
+        int m_nAlter = 0;
+        bool m_bAlterKnown = true;
+        bool m_bAccidentalGiven = false;
         int m_nValue = 0;  // 0: not given
         int m_nDots = 0;
         int m_nAccidental = 0;
@@ -358,6 +395,55 @@ public:
     // The clef in force at a position of a measure (index in its staff),
     // also in measures made since the clefs were last set up.
     CClefChunk* ClefInForce(CMeasure* measure, int measureIndex, int position);
+    // The clef that spells the notes of a vertical event: the last clef
+    // filed before it in the measure, else the one carried into the measure.
+    CClefChunk* ClefBefore(CMeasure* measure, int measureIndex, const CVerticalEventChunk* event);
+    // The clef carried into a measure from the earlier measures of its
+    // staff (null when none holds one).
+    CClefChunk* ClefCarriedInto(CMeasure* measure, int measureIndex);
+    // A pitched note as the file spells it, kept so that the note can be
+    // spelled again when a clef arrives later in the file at an earlier
+    // time, and given the accidental its alteration needs once the keys and
+    // clefs of the whole score are known.
+    struct SPlacedNote
+    {
+        CNoteChunk* m_pNote = nullptr;
+        CMeasure* m_pNoteMeasure = nullptr;  // the measure whose clef spells it
+        int m_nMeasureIndex = 0;
+        int m_nSelector = 0;
+        int m_nStep = 0;
+        int m_nOctave = 0;
+        int m_nAlter = 0;
+        bool m_bAlterKnown = false;
+        bool m_bAccidentalGiven = false;  // the file shows an accidental: kept as it is
+    };
+    std::vector<SPlacedNote> m_placedNotes;
+    // The first of m_placedNotes read in the measure being read.
+    std::size_t m_nMeasureNotesBegin = 0;
+    // Spells the notes of the measure being read that lie in `measure`
+    // again under the clefs now in it.
+    void RespellMeasureNotes(CMeasure* measure);
+    // Gives every note without an accidental of the file's whose sounding
+    // pitch the keys and earlier accidentals do not make the pitch the file
+    // gives the accidental that does.
+    void AddMissingAccidentals();
+    // Stems the file gives no direction; they get the automatic one once
+    // the import is read (SetAutomaticStemDirections).
+    std::vector<CStemChunk*> m_autoStems;
+    // Stems without a direction of their own point as the model turns them
+    // in a measure of several voices (the second and fourth voice slots
+    // down, the others up); in a measure of one voice they point down when
+    // the note farthest from the middle line lies above it (or on it), for
+    // a beam over all of its notes.  Grace stems stay up.
+    void SetAutomaticStemDirections();
+    // Per measure and voice slot, the time position where the voice's last
+    // rest or note read in this measure ends.
+    std::map<std::pair<const CMeasure*, int>, long long> m_voiceEnds;
+    // Hidden rests fill the voice slot of the measure from where it ends to
+    // `time` (the model counts a voice's onsets from its durations, so a
+    // voice that starts later, after a "forward" or a "backup", keeps the
+    // onset the file gives); then the voice ends at time + duration.
+    void KeepVoiceOnset(CMeasure* measure, int slot, long long time, long long duration);
     // Per staff: the measures down to this index were searched for a clef,
     // and the index of the nearest one holding a clef (-1 none).
     std::map<const CStaff*, std::pair<int, int>> m_clefSearch;

@@ -13,8 +13,12 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace qn {
 
@@ -75,14 +79,65 @@ bool CMusicXMLImport::Import_measure_attributes(CQNXmlElement* element, int part
     return true;
 }
 
+bool CMusicXMLImport::ReadTimeLength(const CQNXmlElement* element, long long& num, long long& den)
+{
+    std::vector<long long> beats;
+    std::vector<long long> types;
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+        if (NameIs(child, "beats")) {
+            // "3+2+3": the sum of the parts.
+            long long sum = 0;
+            const QList<QByteArray> parts = QByteArray(child->m_strText.GetString()).split('+');
+            for (const QByteArray& part : parts)
+                sum += TextValue(CString(part.constData()));
+            beats.push_back(sum);
+        } else if (NameIs(child, "beat-type")) {
+            types.push_back(ElementValue(child));
+        }
+    }
+    if (beats.empty())
+        beats.push_back(4);
+    types.resize(std::max(types.size(), beats.size()), 4);
+    // What a time of no length leaves: its first pair as written.
+    num = beats.front();
+    den = types.front();
+    // Each part is below 2^31 and there are at most a few: the sum fits
+    // 128 bits long before a file could hold enough pairs.
+    __int128 total = 0;
+    __int128 common = 1;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        const long long type = types[i];
+        if (type <= 0)
+            return false;
+        __int128 a = common;
+        __int128 b = type;
+        while (b != 0) {
+            const __int128 r = a % b;
+            a = b;
+            b = r;
+        }
+        const __int128 next = common / a * type;
+        if (next > kMaxTime)
+            return false;
+        total = total * (next / common) + static_cast<__int128>(beats[i]) * (next / type);
+        common = next;
+        if (total > kMaxTime || total < -kMaxTime)
+            return false;
+    }
+    if (total <= 0)
+        return false;
+    num = static_cast<long long>(total);
+    den = static_cast<long long>(common);
+    return true;
+}
+
 bool CMusicXMLImport::Import_measure_attributes_time(CQNXmlElement* element, int partIndex, int measureIndex)
 {
     if (element->m_pFirstChild == nullptr)
         return false;
-    const CQNXmlElement* beatsElement = FindChild(element, "beats");
-    const CQNXmlElement* typeElement = FindChild(element, "beat-type");
-    const int beats = beatsElement != nullptr ? ElementValue(beatsElement) : 4;
-    const int beatType = typeElement != nullptr ? ElementValue(typeElement) : 4;
+    long long beats = 4;
+    long long beatType = 4;
+    const bool valid = ReadTimeLength(element, beats, beatType);
     CMeasure* measure = GetEntryMeasure(partIndex, 0, measureIndex);
     CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
     if (system != nullptr) {
@@ -91,11 +146,12 @@ bool CMusicXMLImport::Import_measure_attributes_time(CQNXmlElement* element, int
             signature = CTimeSignatureChunk::InsertTimeSignature(m_pOperator, system, m_pOperator->GetNewID());
             // The model gets a time it can lay out; T below follows the file.
             if (signature != nullptr)
-                signature->Set(std::clamp(beats, 1, kMaxTimeValue), std::clamp(beatType, 1, kMaxTimeValue), true);
+                signature->Set(static_cast<int>(std::clamp<long long>(beats, 1, kMaxTimeValue)),
+                               static_cast<int>(std::clamp<long long>(beatType, 1, kMaxTimeValue)), true);
         }
     }
-    m_nBeats = beats;
-    m_nBeatType = beatType;
+    m_nBeats = valid ? beats : 0;
+    m_nBeatType = valid ? beatType : 0;
     RecomputeTicks();
     return true;
 }
@@ -111,22 +167,41 @@ bool CMusicXMLImport::Import_measure_attributes_key(CQNXmlElement* element, int 
     SXmlPart* part = GetXmlPart(partIndex);
     if (part == nullptr)
         return false;
-    InsertKeys(partIndex, measureIndex, 0, count, kind);
+    // A key with a staff number is that staff's alone; without one it is
+    // every staff's.
+    CString number;
+    if (element->Attribute("number", number)) {
+        const int entry = TextValue(number) - 1;
+        if (entry < 0 || entry >= kMaxStavesPerPart)
+            return false;
+        return InsertKey(GetEntryMeasure(partIndex, entry, measureIndex), count, kind);
+    }
+    InsertKeys(partIndex, measureIndex, 0, count, kind, false);
     return true;
 }
 
-void CMusicXMLImport::InsertKeys(int partIndex, int measureIndex, int fromEntry, int count, unsigned char kind)
+bool CMusicXMLImport::InsertKey(CMeasure* measure, int count, unsigned char kind)
+{
+    if (measure == nullptr)
+        return false;
+    CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(), measure);
+    if (key != nullptr)
+        key->Set(count, kind, true);
+    return key != nullptr;
+}
+
+void CMusicXMLImport::InsertKeys(int partIndex, int measureIndex, int fromEntry, int count, unsigned char kind,
+                                 bool keepOwn)
 {
     SXmlPart* part = GetXmlPart(partIndex);
     if (part == nullptr)
         return;
     for (int i = fromEntry; i < static_cast<int>(part->m_staves.size()); ++i) {
         CMeasure* measure = GetEntryMeasure(partIndex, i, measureIndex);
-        if (measure == nullptr)
+        const CKeySignatureChunk* own = measure != nullptr ? measure->GetKeySignature() : nullptr;
+        if (keepOwn && own != nullptr && own->IsFirst(measure))
             continue;
-        if (CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(m_pOperator, m_pOperator->GetNewID(),
-                                                                               measure))
-            key->Set(count, kind, true);
+        InsertKey(measure, count, kind);
     }
 }
 
@@ -143,7 +218,9 @@ bool CMusicXMLImport::Import_measure_attributes_staves(CQNXmlElement* element, i
     CKeySignatureChunk* key = first != nullptr ? first->GetKeySignature() : nullptr;
     if (key == nullptr || !key->IsFirst(first))
         return true;
-    InsertKeys(partIndex, measureIndex, 1, key->GetAccidentalCount(), key->GetAccidentalKind());
+    // The first staff's new key goes to the staves that got none of their
+    // own in this measure.
+    InsertKeys(partIndex, measureIndex, 1, key->GetAccidentalCount(), key->GetAccidentalKind(), true);
     return true;
 }
 
@@ -172,6 +249,9 @@ bool CMusicXMLImport::Import_measure_attributes_clef(CQNXmlElement* element, int
     if (clef == nullptr)
         return false;
     clef->SetClefTypeDirect(row->type);
+    // Notes read before the clef (another voice, before a backup) that lie
+    // after it keep the pitches the file gives them.
+    RespellMeasureNotes(measure);
     return true;
 }
 
@@ -247,6 +327,8 @@ bool CMusicXMLImport::Import_measure_forward(CQNXmlElement* element, int partInd
                 int slot = voice % 4;
                 if (slot < 0 || !event->CanAddVoice(slot))
                     slot = event->FindFreeVoice();
+                if (slot >= 0)
+                    KeepVoiceOnset(measure, slot, time, duration);
                 if (slot >= 0)
                     if (CRestChunk* rest =
                             CRestChunk::Create(m_pOperator, event, slot, static_cast<ENF_DURATION>(value)))

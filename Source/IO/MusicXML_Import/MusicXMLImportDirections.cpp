@@ -138,7 +138,7 @@ bool CMusicXMLImport::Import_measure_direction_directiontype_wedge(CQNXmlElement
     if (slot.m_pMeasure == nullptr)
         return true;
     const int begin = ClampPlace(static_cast<long long>(slot.m_nPosition) - 1);
-    const int end = ClampPlace(static_cast<long long>(m_nTicks) * (time + 1));
+    const int end = ClampPlace(PlaceOf(time + 1));
     // A stop before its start (a backup behind the start) gives nothing.
     if (IsPlaceAfter(measure, end, slot.m_pMeasure, begin)) {
         CHairpinChunkData* hairpin = CHairpinChunkData::Create(m_pOperator, slot.m_pMeasure, begin, measure, end,

@@ -28,9 +28,15 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
+#include <QtCore/QString>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <numeric>
+#include <set>
+#include <tuple>
 
 namespace qn {
 
@@ -57,6 +63,32 @@ void ReadStepOctave(const CQNXmlElement* element, const char* stepName, const ch
             step = XmlLookUp(kXmlSteps, child->m_strText, 0);
         else if (IsName(child, octaveName))
             octave = std::clamp(CMusicXMLImport::ElementValue(child), 0, CMusicXMLImport::kMaxOctave);
+    }
+}
+
+// The semitones of an "alter" element (0 without one); not known for a
+// fraction (a microtone) or beyond a double sharp or flat.
+void ReadAlter(const CQNXmlElement* element, int& alter, bool& known)
+{
+    alter = 0;
+    known = true;
+    if (element == nullptr)
+        return;
+    bool number = false;
+    const double value = QString::fromUtf8(element->m_strText.GetString()).trimmed().toDouble(&number);
+    known = number && value >= -2 && value <= 2 && value == static_cast<int>(value);
+    alter = known ? static_cast<int>(value) : 0;
+}
+
+// The accidental that alters a step by that many semitones.
+unsigned char AccidentalFor(int alter)
+{
+    switch (alter) {
+    case -2: return kAccidentalDoubleFlat;
+    case -1: return kAccidentalFlat;
+    case 1: return kAccidentalSharp;
+    case 2: return kAccidentalDoubleSharp;
+    default: return kAccidentalNatural;
     }
 }
 
@@ -240,11 +272,24 @@ void CMusicXMLImport::Import_measure_note_notations(CQNXmlElement* element, SXml
 void CMusicXMLImport::Import_measure_note_notations_tuplet(CQNXmlElement* element, SXmlNoteData& data)
 {
     data.m_bTuplet = 1;
+    SXmlNoteData::STupletMark mark;
     CString value;
     if (element->Attribute("number", value))
-        data.m_nTupletNumber = TextValue(value);
+        mark.m_nNumber = TextValue(value);
     if (element->Attribute("type", value) && value == "stop")
-        data.m_bTupletStop = 1;
+        mark.m_bStop = true;
+    // The counts a tuplet shows of itself ("tuplet-actual" and
+    // "tuplet-normal", each with a "tuplet-number").
+    const auto count = [element](const char* name) {
+        const CQNXmlElement* part = FindChild(element, name);
+        const CQNXmlElement* number = part != nullptr ? FindChild(part, "tuplet-number") : nullptr;
+        return number != nullptr ? std::clamp(ElementValue(number), 0, kMaxTupletCount) : 0;
+    };
+    mark.m_nActual = count("tuplet-actual");
+    mark.m_nNormal = count("tuplet-normal");
+    if (mark.m_nActual == 0 || mark.m_nNormal == 0)
+        mark.m_nActual = mark.m_nNormal = 0;
+    data.m_tuplets.push_back(mark);
 }
 
 void CMusicXMLImport::Import_measure_note_notations_slur(CQNXmlElement* element, SXmlNoteData& data)
@@ -320,6 +365,55 @@ void CMusicXMLImport::Import_measure_note_notations_articulations_tenuto(CQNXmlE
                                                                         SXmlNoteData& data)
 {
     data.m_nTenuto = ArticulationMark(element);
+}
+
+void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure, CVerticalEventChunk* event)
+{
+    const int eventPosition = event->GetLogicalPos();
+    const int after = ClampPlace(static_cast<long long>(eventPosition) + 1);
+    for (const SXmlNoteData::STupletMark& mark : data.m_tuplets) {
+        const int n = mark.m_nNumber;
+        const auto open = m_openTuplets.find(n);
+        if (open != m_openTuplets.end()) {
+            CLongChunkEnd* begin = open->second->GetBeginChunk();
+            CLongChunkEnd* end = open->second->GetEndChunk();
+            if (end != nullptr && (begin == nullptr || after > begin->GetLogicalPos()))
+                end->MoveTo(m_pOperator, after);
+        } else {
+            // The note's time modification is the product of every tuplet
+            // around it: a tuplet inside others has the part of it theirs
+            // leave, unless it shows its own counts.
+            long long actual = mark.m_nActual;
+            long long normal = mark.m_nNormal;
+            if (actual == 0) {
+                actual = data.m_nActualNotes;
+                normal = data.m_nNormalNotes;
+                for (const auto& [number, outer] : m_openTuplets) {
+                    const CLongChunkEnd* begin = outer->GetBeginChunk();
+                    if (begin == nullptr || begin->GetMeasure() != measure || outer->GetActual() <= 0 ||
+                        outer->GetNormal() <= 0)
+                        continue;
+                    actual *= outer->GetNormal();
+                    normal *= outer->GetActual();
+                }
+                const long long divisor = std::gcd(actual, normal);
+                actual /= divisor;
+                normal /= divisor;
+            }
+            if (actual == normal || actual > kMaxTupletCount || normal > kMaxTupletCount)
+                continue;
+            CTupletChunkData* tuplet = CTupletChunkData::Create(
+                m_pOperator, measure, ClampPlace(static_cast<long long>(eventPosition) - 1), measure, after);
+            if (tuplet != nullptr) {
+                FileBeginBefore(*tuplet, *event);
+                tuplet->SetData(static_cast<int>(actual), static_cast<int>(normal),
+                                CTupletChunkData::GetStringFor(static_cast<int>(normal), static_cast<int>(actual)));
+                m_openTuplets[n] = tuplet;
+            }
+        }
+        if (mark.m_bStop)
+            m_openTuplets.erase(n);
+    }
 }
 
 bool CMusicXMLImport::CreateTie(CNoteChunk* note)
@@ -428,6 +522,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
             note.m_nDots = std::min(note.m_nDots + 1, CDurationChunk::kMaxDots);
         } else if (name == "pitch") {
             Import_measure_note_pitch(child, note.m_nStep, note.m_nOctave);
+            ReadAlter(FindChild(child, "alter"), note.m_nAlter, note.m_bAlterKnown);
         } else if (name == "unpitched") {
             Import_measure_note_unpitched(child, note.m_nStep, note.m_nOctave);
         } else if (name == "grace") {
@@ -442,6 +537,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
                 note.m_nStemDirection = 1;
         } else if (name == "accidental") {
             Import_measure_note_accidental(child, note.m_nAccidental);
+            note.m_bAccidentalGiven = true;
         } else if (name == "beam") {
             Import_measure_note_beam(child, note.m_bGrace ? note.m_nVoice + kGraceBeamKey : note.m_nVoice,
                                      currentStaff, note.m_pBeam, note.m_nHook);
@@ -494,7 +590,9 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         // one before the note's own event; a grace note past that room (or
         // past the bound of one run) is dropped.
         const int g = m_nGraceCount;
-        const long long gracePlace = static_cast<long long>(place) - (static_cast<long long>(m_nTicks) - g - 2);
+        // (From the note's place, kept inside the measure, back by the
+        // units of one division.)
+        const long long gracePlace = place - (PlaceOf(time + 1) - PlaceOf(time)) + g + 2;
         if (g < kMaxGraceNotes && gracePlace >= 0 && gracePlace < place) {
             ++m_nGraceCount;
             event = CVerticalEventChunk::Create(m_pOperator, measure, static_cast<int>(gracePlace));
@@ -514,6 +612,8 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
     }
 
     const int slot = event->CanAddVoice(note.m_nVoice - 1) ? note.m_nVoice - 1 : event->FindFreeVoice();
+    if (advances && slot != -1 && measure != nullptr)
+        KeepVoiceOnset(measure, slot, time, note.m_nDuration);
     if (note.m_bRest) {
         if (slot != -1) {
             CRestChunk* made =
@@ -527,28 +627,8 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
 
     // Tuplets (open per measure) and the dynamics written in the note.
     const int eventPosition = event->GetLogicalPos();
-    if ((data.m_nActualNotes != 1 || data.m_nNormalNotes != 1) && data.m_bTuplet != 0) {
-        const int n = data.m_nTupletNumber;
-        const auto open = m_openTuplets.find(n);
-        const int after = ClampPlace(static_cast<long long>(eventPosition) + 1);
-        if (open != m_openTuplets.end()) {
-            CLongChunkEnd* begin = open->second->GetBeginChunk();
-            CLongChunkEnd* end = open->second->GetEndChunk();
-            if (end != nullptr && (begin == nullptr || after > begin->GetLogicalPos()))
-                end->MoveTo(m_pOperator, after);
-        } else {
-            CTupletChunkData* tuplet = CTupletChunkData::Create(
-                m_pOperator, measure, ClampPlace(static_cast<long long>(eventPosition) - 1), measure, after);
-            if (tuplet != nullptr) {
-                FileBeginBefore(*tuplet, *event);
-                tuplet->SetData(data.m_nActualNotes, data.m_nNormalNotes,
-                                CTupletChunkData::GetStringFor(data.m_nNormalNotes, data.m_nActualNotes));
-                m_openTuplets[n] = tuplet;
-            }
-        }
-        if (data.m_bTupletStop != 0)
-            m_openTuplets.erase(n);
-    }
+    if ((data.m_nActualNotes != 1 || data.m_nNormalNotes != 1) && data.m_bTuplet != 0)
+        ImportTuplets(data, measure, event);
     for (CQNXmlElement* dynamics : data.m_dynamics)
         Import__dynamic(dynamics, event->GetMeasure(), ClampPlace(static_cast<long long>(eventPosition) - 1));
 
@@ -602,11 +682,9 @@ void CMusicXMLImport::ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& val
 
     CMeasure* noteMeasure = ChooseNoteMeasure(stem->GetVe()->GetMeasure(), currentStaff, measure, selector);
     bool percussion = false;
-    const int pitch =
-        ImportNotePitch(part, values, noteMeasure, measure, noteMeasure->GetSystem() != nullptr
-                                                               ? noteMeasure->GetSystem()->GetPosition()
-                                                               : -1,
-                        stem->GetVe()->GetLogicalPos(), selector, percussion);
+    const int noteMeasureIndex = noteMeasure->GetSystem() != nullptr ? noteMeasure->GetSystem()->GetPosition() : -1;
+    const int pitch = ImportNotePitch(part, values, noteMeasure, measure, noteMeasureIndex,
+                                      stem->GetVe()->GetLogicalPos(), selector, percussion);
     if (!percussion && !values.m_strInstrument.IsEmpty()) {
         // The note's instrument plays its voice slot, once per staff entry.
         const auto instrument = part->m_instruments.find(values.m_strInstrument);
@@ -623,6 +701,19 @@ void CMusicXMLImport::ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& val
     if (note == nullptr)
         return;
     note->SetAccidentalDirect(static_cast<unsigned char>(values.m_nAccidental));
+    if (!percussion) {
+        SPlacedNote placed;
+        placed.m_pNote = note;
+        placed.m_pNoteMeasure = noteMeasure;
+        placed.m_nMeasureIndex = noteMeasureIndex;
+        placed.m_nSelector = pitch & kPitchBandMask;
+        placed.m_nStep = values.m_nStep;
+        placed.m_nOctave = values.m_nOctave;
+        placed.m_nAlter = values.m_nAlter;
+        placed.m_bAlterKnown = values.m_bAlterKnown;
+        placed.m_bAccidentalGiven = values.m_bAccidentalGiven;
+        m_placedNotes.push_back(placed);
+    }
     if (values.m_bTieStop)
         CreateTie(note);
     if (values.m_bTieStart)
@@ -639,6 +730,8 @@ void CMusicXMLImport::SetupNewStem(CStemChunk* stem, const SXmlNoteValues& value
         if (values.m_bGrace)
             height /= 2;
         stem->SetHeight(m_pOperator, values.m_nStemDirection > 0 ? -height : height);
+    } else if (!values.m_bGrace) {
+        m_autoStems.push_back(stem);
     }
     stem->ManageNoteSides();
     if (data.m_nStaccato != 0 || data.m_nAccent != 0 || data.m_nStrongAccent != 0 || data.m_nTenuto != 0) {
@@ -716,6 +809,29 @@ CClefChunk* CMusicXMLImport::ClefInForce(CMeasure* measure, int measureIndex, in
 {
     if (CClefChunk* clef = measure->GetClefForPos(position))
         return clef;
+    return ClefCarriedInto(measure, measureIndex);
+}
+
+CClefChunk* CMusicXMLImport::ClefBefore(CMeasure* measure, int measureIndex, const CVerticalEventChunk* event)
+{
+    // As the model files them: a clef counts for the events after it in the
+    // measure's list, one at the event's own place too when it is filed
+    // before the event.
+    CClefChunk* clef = nullptr;
+    const int position = event->GetLogicalPos();
+    for (CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk == event || chunk->GetLogicalPos() > position)
+            break;
+        if (chunk->GetType() == CClefChunk::kType)
+            clef = static_cast<CClefChunk*>(chunk);
+    }
+    if (clef == nullptr)
+        clef = measure->GetBeginingClef();
+    return clef != nullptr ? clef : ClefCarriedInto(measure, measureIndex);
+}
+
+CClefChunk* CMusicXMLImport::ClefCarriedInto(CMeasure* measure, int measureIndex)
+{
     // Measures made during the import learn the clef carried into them only
     // when the layout is set up afterwards: until then the clef comes from
     // the nearest earlier measure of the staff that holds one.  Each staff
@@ -747,6 +863,155 @@ CClefChunk* CMusicXMLImport::ClefInForce(CMeasure* measure, int measureIndex, in
     searched = measureIndex - 1;
     CMeasure* holder = found >= 0 ? staff->GetMeasure(found) : nullptr;
     return holder != nullptr ? holder->GetClefForPos(std::numeric_limits<int>::max()) : nullptr;
+}
+
+void CMusicXMLImport::RespellMeasureNotes(CMeasure* measure)
+{
+    for (std::size_t i = m_nMeasureNotesBegin; i < m_placedNotes.size(); ++i) {
+        const SPlacedNote& placed = m_placedNotes[i];
+        CStemChunk* stem = placed.m_pNote->GetStem();
+        if (placed.m_pNoteMeasure != measure || stem == nullptr || stem->GetVe() == nullptr)
+            continue;
+        CClefChunk* clef = ClefBefore(measure, placed.m_nMeasureIndex, stem->GetVe());
+        if (clef == nullptr || clef->GetClefType() == kClefPercussion || clef->GetClefType() == kClefTablature)
+            continue;
+        const int pitch = clef->GetStaffPitchForLetterPitch(placed.m_nStep, placed.m_nOctave + 1) | placed.m_nSelector;
+        if (pitch != placed.m_pNote->GetPitch())
+            placed.m_pNote->SetPitch(m_pOperator, pitch, true);
+    }
+}
+
+void CMusicXMLImport::AddMissingAccidentals()
+{
+    // In the order of the music, so that an accidental given here is in
+    // force for the notes after it.
+    std::vector<std::tuple<int, int, int, std::size_t>> order;
+    for (std::size_t i = 0; i < m_placedNotes.size(); ++i) {
+        const CNoteChunk* note = m_placedNotes[i].m_pNote;
+        const CMeasure* measure = note->GetParentMeasure();
+        const CStemChunk* stem = note->GetStem();
+        if (!m_placedNotes[i].m_bAlterKnown || m_placedNotes[i].m_bAccidentalGiven || measure == nullptr || measure->GetSystem() == nullptr ||
+            stem == nullptr || stem->GetVe() == nullptr)
+            continue;
+        order.emplace_back(measure->GetSystem()->GetPosition(), StaffOrder(measure), stem->GetVe()->GetLogicalPos(), i);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& item : order) {
+        const SPlacedNote& placed = m_placedNotes[std::get<3>(item)];
+        CNoteChunk* note = placed.m_pNote;
+        // The step's own sound; a staff that gives none (tablature,
+        // percussion) is left alone.
+        const int natural = note->GetMidiPitch(note->GetPitch(), kAccidentalNatural);
+        if (natural == 0 || natural == note->GetMidiPitch(note->GetPitch(), kAccidentalSharp))
+            continue;
+        const int wanted = natural + placed.m_nAlter;
+        // A note at the end of a tie sounds as the tie's first note.
+        if (note->GetMidiPitch(false) == wanted || note->GetPrevTiedNote() != nullptr)
+            continue;
+        note->ChangeAccidental(m_pOperator, AccidentalFor(placed.m_nAlter));
+        if (CVerticalEventChunk* event = note->GetStem()->GetVe())
+            event->OnChangeAccidentalPitch();
+    }
+}
+
+void CMusicXMLImport::KeepVoiceOnset(CMeasure* measure, int slot, long long time, long long duration)
+{
+    // Rests of falling values (a breve down to a 128th) in units of a
+    // 128th's divisions (1/32 of a quarter), at most a few per gap.
+    constexpr int kMaxGapRests = 32;
+    long long& end = m_voiceEnds.try_emplace({measure, slot}, 0).first->second;
+    const __int128 unit = 32;
+    __int128 at = static_cast<__int128>(end) * unit;
+    const __int128 until = static_cast<__int128>(time) * unit;
+    int made = 0;
+    for (int value = kBreve; value <= k128th && at < until && made < kMaxGapRests;) {
+        const __int128 length = static_cast<__int128>(m_nDivisions) << (9 - value);
+        if (at + length > until) {
+            ++value;
+            continue;
+        }
+        const int place = NotePlace(static_cast<long long>(at / unit));
+        CVerticalEventChunk* event = measure->FindVEforLogical(place, true, false);
+        if (event == nullptr)
+            event = CVerticalEventChunk::Create(m_pOperator, measure, place);
+        if (event != nullptr && event->CanAddVoice(slot))
+            if (CRestChunk* rest = CRestChunk::Create(m_pOperator, event, slot, static_cast<ENF_DURATION>(value)))
+                rest->SetHidden(m_pOperator, true);
+        at += length;
+        ++made;
+    }
+    end = std::max(end, MoveTime(time, duration));
+}
+
+void CMusicXMLImport::SetAutomaticStemDirections()
+{
+    const std::set<const CStemChunk*> automatic(m_autoStems.begin(), m_autoStems.end());
+    std::map<const CMeasure*, bool> severalVoices;
+    const auto hasSeveralVoices = [&severalVoices](const CMeasure* measure) {
+        const auto known = severalVoices.find(measure);
+        if (known != severalVoices.end())
+            return known->second;
+        unsigned used = 0;
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
+            for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot)
+                if (event->GetVoiceChunk(slot) != nullptr)
+                    used |= 1u << slot;
+        const bool several = (used & (used - 1)) != 0;
+        severalVoices.emplace(measure, several);
+        return several;
+    };
+    // Middle line of a five-line staff: a note on or above it is "above".
+    constexpr int kMiddleLine = 0x8004;
+    std::set<const CBeamChunkData*> done;
+    for (CStemChunk* stem : m_autoStems) {
+        CVerticalEventChunk* event = stem->GetVe();
+        const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+        if (measure == nullptr)
+            continue;
+        std::vector<CStemChunk*> group{stem};
+        CBeamChunkData* beam = stem->GetBeam();
+        if (beam != nullptr) {
+            if (!done.insert(beam).second)
+                continue;
+            group.clear();
+            for (CDurationChunk* chunk : beam->GetStems()) {
+                auto* member = dynamic_cast<CStemChunk*>(chunk);
+                if (member == nullptr || automatic.count(member) == 0) {
+                    group.clear();
+                    break;
+                }
+                group.push_back(member);
+            }
+            if (group.empty())
+                continue;
+        }
+        bool down = false;
+        if (hasSeveralVoices(measure)) {
+            const int slot = stem->GetVoice();
+            down = slot == 1 || slot == 3;
+        } else {
+            int above = -1;
+            int below = -1;
+            for (const CStemChunk* member : group)
+                for (const CNoteChunk* note : member->GetNotes().GetList()) {
+                    const int pitch = note->GetPitch();
+                    const int band = pitch & kPitchBandMask;
+                    if (band == kPitchStaffAbove || band == kPitchStaffBelow)
+                        continue;
+                    above = std::max(above, (pitch & 0xFFFF) - kMiddleLine);
+                    below = std::max(below, kMiddleLine - (pitch & 0xFFFF));
+                }
+            down = above >= 0 && above >= below;
+        }
+        for (CStemChunk* member : group) {
+            const int height = member->GetHeight();
+            if ((height < 0) != down)
+                member->SetHeight(m_pOperator, -height);
+            member->ManageNoteSides();
+        }
+        if (beam != nullptr)
+            beam->GetPitchesFromStems(m_pOperator);
+    }
 }
 
 } // namespace qn

@@ -395,6 +395,36 @@ TEST(MusicXmlExportPartList, EachInstrumentIsDeclaredOnceWithItsMidiSettings)
     EXPECT_EQ(Occurrences(text, "<midi-instrument"), 2);
 }
 
+TEST(MusicXmlExportPartList, MidiSettingsOutsideTheirRangesAreWrittenAtTheNearestValidValue)
+{
+    // A damaged score's instruments: each value past its range either way.
+    struct Case
+    {
+        int channel, program, volume, pan;
+        const char* written;
+    };
+    const Case cases[] = {
+        {20, 300, 200, 500,
+         "<midi-channel>16</midi-channel><midi-program>128</midi-program><volume>100</volume><pan>90</pan>"},
+        {-3, -7, -40, -500,
+         "<midi-channel>1</midi-channel><midi-program>1</midi-program><volume>0</volume><pan>-90</pan>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        ChunkScore s;
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 0), 0), 0x8000);
+        CMidiInstrument* instrument = s.staff(0)->GetInstrument(0);
+        instrument->SetChannel(c.channel);
+        instrument->SetBasicInstrument(c.program);
+        instrument->SetVolume(c.volume);
+        instrument->SetPan(c.pan);
+        CENFtoMusicXML exporter(&s.score(), "unused.xml");
+        exporter.CreateXmlParts(&s.part());
+        const std::string text = Written([&](CXMLCreator& w) { exporter.AddPartList(w); });
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+    }
+}
+
 // The ids the notes name in their `instrument` elements, in order.
 std::vector<std::string> NamedInstruments(const std::string& text)
 {

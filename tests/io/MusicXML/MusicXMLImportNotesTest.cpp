@@ -213,7 +213,7 @@ TEST_F(MusicXMLImportNotesTest, ATakenVoiceSlotGivesTheLowestFreeOneAndAFullEven
     EXPECT_TRUE(Rests(MeasureAt(0, 0)).empty());
 }
 
-TEST_F(MusicXMLImportNotesTest, PitchesComeFromTheClefAndIgnoreAlter)
+TEST_F(MusicXMLImportNotesTest, PitchesComeFromTheClefAndAlterGivesTheAccidental)
 {
     struct Case
     {
@@ -241,7 +241,8 @@ TEST_F(MusicXMLImportNotesTest, PitchesComeFromTheClefAndIgnoreAlter)
         ASSERT_NE(stem, nullptr);
         ASSERT_EQ(stem->GetNotesCount(), 1);
         EXPECT_EQ(stem->GetFirstNote()->GetPitch(), c.pitch);
-        EXPECT_EQ(stem->GetFirstNote()->GetAccidental(), 0);  // "alter" alone writes no accidental
+        // No key and no accidental element: the sharp the alteration needs.
+        EXPECT_EQ(stem->GetFirstNote()->GetAccidental(), kAccidentalSharp);
     }
 }
 
@@ -270,7 +271,8 @@ TEST_F(MusicXMLImportNotesTest, PitchesWithoutAClefAreSpelledInTreble)
 // (not as treble without sharps), as they will after saving and loading.
 TEST_F(MusicXMLImportNotesTest, LaterMeasuresSoundInTheClefAndKeyCarriedIntoThem)
 {
-    const std::string second = "<note><pitch><step>F</step><octave>4</octave></pitch><duration>4</duration>"
+    const std::string second = "<note><pitch><step>F</step><alter>1</alter><octave>4</octave></pitch>"
+                               "<duration>4</duration>"
                                "<staff>1</staff></note><backup><duration>4</duration></backup>"
                                "<note><pitch><step>B</step><octave>2</octave></pitch><duration>4</duration>"
                                "<staff>2</staff></note>";
@@ -515,10 +517,10 @@ TEST_F(MusicXMLImportNotesTest, ATripletGetsATupletAroundItsNotes)
         modification + "<notations><tuplet type=\"stop\"/></notations></note>"));
     const std::vector<CTupletChunkData*> tuplets = SpansBegunIn<CTupletChunkData>(MeasureAt(0, 1));
     ASSERT_EQ(tuplets.size(), 1u);
-    // A division is 32768 / 12 = 2730 units: the notes stand at 2729, 5459
-    // and 8189.
+    // A division is 32768 / 12 = 2730 2/3 units: the notes stand at 2729,
+    // 5460 and 8191.
     EXPECT_EQ(tuplets[0]->GetBeginChunk()->GetLogicalPos(), 2728);
-    EXPECT_EQ(tuplets[0]->GetEndChunk()->GetLogicalPos(), 8190);
+    EXPECT_EQ(tuplets[0]->GetEndChunk()->GetLogicalPos(), 8192);
     EXPECT_EQ(tuplets[0]->GetActual(), 3);
     EXPECT_EQ(tuplets[0]->GetNormal(), 2);
     EXPECT_STREQ(tuplets[0]->GetText().GetString(), "3");

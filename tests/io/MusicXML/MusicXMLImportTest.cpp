@@ -376,33 +376,43 @@ TEST_F(MusicXMLImportTest, PercussionStaffKeepsTheSharedPercussionInstrument)
 
 TEST_F(MusicXMLImportTest, TicksPerDivision)
 {
+    // T as a fraction in lowest terms: 32768 over the divisions of a measure.
     struct Case
     {
         const char* attributes;
-        int ticks;
+        long long num;
+        long long den;
     };
     const Case cases[] = {
-        {"<divisions>1</divisions>", 8},  // no time yet
-        {"<divisions>2</divisions><time><beats>3</beats><beat-type>4</beat-type></time>", 5461},
-        {"<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>", 8192},
-        {"<divisions>4</divisions><time><beats>6</beats><beat-type>8</beat-type></time>", 2730},
+        {"<divisions>1</divisions>", 8, 1},  // no time yet
+        {"<divisions>2</divisions><time><beats>3</beats><beat-type>4</beat-type></time>", 16384, 3},
+        {"<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>", 8192, 1},
+        {"<divisions>4</divisions><time><beats>6</beats><beat-type>8</beat-type></time>", 8192, 3},
         // A time whose measure comes out empty keeps T defined.
-        {"<divisions>1</divisions><time><beats>0</beats><beat-type>4</beat-type></time>", 8},
-        {"<divisions>1</divisions><time><beats>4</beats><beat-type>0</beat-type></time>", 8},
-        {"<divisions>1</divisions><time><beats>-4</beats><beat-type>4</beat-type></time>", 8},
-        {"<divisions>1</divisions><time><beats>1</beats><beat-type>16</beat-type></time>", 8},
-        {"<divisions>2147483647</divisions><time><beats>2147483647</beats><beat-type>1</beat-type></time>", 0},
+        {"<divisions>1</divisions><time><beats>0</beats><beat-type>4</beat-type></time>", 8, 1},
+        {"<divisions>1</divisions><time><beats>4</beats><beat-type>0</beat-type></time>", 8, 1},
+        {"<divisions>1</divisions><time><beats>-4</beats><beat-type>4</beat-type></time>", 8, 1},
+        {"<divisions>1</divisions><time><beats>1</beats><beat-type>16</beat-type></time>", 131072, 1},
+        // Less than one logical unit per division.
+        {"<divisions>1024</divisions><time><beats>24</beats><beat-type>2</beat-type></time>", 2, 3},
+        {"<divisions>2147483647</divisions><time><beats>2147483647</beats><beat-type>1</beat-type></time>", 8192,
+         2147483647LL * 2147483647LL},
+        // Composite beats and several pairs count whole.
+        {"<divisions>2</divisions><time><beats>3+2</beats><beat-type>8</beat-type></time>", 32768, 5},
+        {"<divisions>2</divisions><time><beats>3</beats><beat-type>8</beat-type><beats>2</beats>"
+         "<beat-type>4</beat-type></time>",
+         32768, 7},
         // Divisions below 1 end the attributes: the time after is not read.
-        {"<divisions>0</divisions><time><beats>4</beats><beat-type>4</beat-type></time>", 8},
+        {"<divisions>0</divisions><time><beats>4</beats><beat-type>4</beat-type></time>", 8, 1},
         // Divisions 4 until the file says otherwise.
-        {"<time><beats>2</beats><beat-type>4</beat-type></time>", 4096},
+        {"<time><beats>2</beats><beat-type>4</beat-type></time>", 4096, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         CMusicXMLImport* importer = nullptr;
         ASSERT_TRUE(ImportDirect(OnePart(std::string("<measure><attributes>") + c.attributes + "</attributes></measure>"),
                                  importer));
-        EXPECT_EQ(importer->m_nTicks, c.ticks);
+        EXPECT_EQ(std::make_pair(importer->m_nTicksNum, importer->m_nTicksDen), std::make_pair(c.num, c.den));
     }
 }
 
@@ -532,7 +542,9 @@ TEST_F(MusicXMLImportTest, ForwardLeavesARestOnlyForAVoice)
     ImportWithoutLayout(xml);
     // T = 4096.  The first forward only moves to t = 2; the dotted quarter
     // rest stands at 4096 x 3 - 1; the forward on staff 0 is skipped; the
-    // eighth at t = 5.
+    // eighth at t = 5.  Hidden rests fill each voice up to its first rest,
+    // so that the rests keep their onsets: a quarter in voice 2, a half and
+    // an eighth in voice 1.
     std::vector<std::string> rests;
     for (const CVerticalEventChunk* event : ChunksOf<CVerticalEventChunk>(MeasureAt(0, 0)))
         for (int voice = 0; voice < 4; ++voice)
@@ -541,7 +553,8 @@ TEST_F(MusicXMLImportTest, ForwardLeavesARestOnlyForAVoice)
                     rests.push_back(std::to_string(event->GetLogicalPos()) + " v" + std::to_string(voice) + " " +
                                     std::to_string(chunk->GetDuration()) + "." + std::to_string(chunk->GetNumDots()) +
                                     (chunk->IsHidden() ? " hidden" : ""));
-    EXPECT_EQ(rests, (std::vector<std::string>{"12287 v1 4.1", "24575 v0 5.0"}));
+    EXPECT_EQ(rests, (std::vector<std::string>{"4095 v0 3.0 hidden", "4095 v1 4.0 hidden", "12287 v1 4.1",
+                                               "20479 v0 5.0 hidden", "24575 v0 5.0"}));
 }
 
 TEST_F(MusicXMLImportTest, StaffDetailsHideAndLineTheWholePart)
@@ -700,8 +713,8 @@ TEST_F(MusicXMLImportTest, HostileNumbersBuildBoundedScores)
         const CSystemManager& manager = *Manager();
         EXPECT_LE(manager.GetNumOfStaffs(), CMusicXMLImport::kMaxStavesPerPart);
         EXPECT_EQ(manager.GetNumOfSystems(), 2u);
-        EXPECT_GE(importer->m_nTicks, 0);
-        EXPECT_LE(importer->m_nTicks, CMusicXMLImport::kMeasureWidth);
+        EXPECT_GT(importer->m_nTicksNum, 0);
+        EXPECT_GT(importer->m_nTicksDen, 0);
         ExpectChunksInsideMeasures(manager);
         test::ExpectSoundGrid(*Score());
     }

@@ -828,6 +828,25 @@ TEST_F(NotesExport, TablatureNotesWriteTheirSoundFretAndString)
                        "<notations><technical><fret>1</fret><string>2</string></technical></notations></note>");
 }
 
+TEST_F(NotesExport, ATablatureNoteSoundingPastTheHighestOctaveIsWrittenInIt)
+{
+    s.staff()->SetTabulatureDirect(true);
+    s.measure(0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    auto* stem = new CTabulatureStemChunk(s.NewID(), kEighth, 0);
+    stem->SetVoice(1);
+    ASSERT_TRUE(stem->InsertSelfToVE(s.AddEvent(s.measure(0), 4096)));
+    // The top string at the highest fret: far above the octaves MusicXML
+    // names.
+    CTabulatureNoteChunk* note = stem->CreateNote(s.NewID());
+    note->SetParamDirect(kNoteParamLine, 5);
+    note->SetParamDirect(kNoteParamFret, CTabulatureNoteChunk::kMaxFret);
+    s.Settle();
+    ASSERT_GT(note->GetMidiPitch(false), 131);
+    exporter.AddTabulatureStem(xml, stem, 0, 1, true);
+    const std::string text = Taken();
+    EXPECT_NE(text.find("<octave>9</octave>"), std::string::npos) << text;
+}
+
 // ---------------------------------------------------------------------------
 // Lyrics
 
