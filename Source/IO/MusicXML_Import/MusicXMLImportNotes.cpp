@@ -382,9 +382,14 @@ void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure,
         } else {
             // The note's time modification is the product of every tuplet
             // around it: a tuplet inside others has the part of it theirs
-            // leave, unless it shows its own counts.
-            long long actual = mark.m_nActual;
-            long long normal = mark.m_nNormal;
+            // leave.  Only where one note begins several tuplets does that
+            // not tell them apart: each then has the counts it shows (the
+            // shown counts of a lone tuplet may differ from its time).
+            const bool several = std::count_if(data.m_tuplets.begin(), data.m_tuplets.end(), [this](const auto& other) {
+                                     return !other.m_bStop && m_openTuplets.count(other.m_nNumber) == 0;
+                                 }) > 1;
+            long long actual = several ? mark.m_nActual : 0;
+            long long normal = several ? mark.m_nNormal : 0;
             if (actual == 0) {
                 actual = data.m_nActualNotes;
                 normal = data.m_nNormalNotes;
