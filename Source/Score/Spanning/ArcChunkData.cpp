@@ -41,8 +41,11 @@ void CArcChunkData::ChangePoint(CScoreOperator* op, int index, const CPoint& poi
 bool CArcChunkData::RecordShape(CScoreOperator* op)
 {
     // Copies: a recording atom reads the point it changes.
-    for (int i = 0; i < kPoints; ++i)
-        ChangePoint(op, i, CPoint(GetPoint(i)));
+    for (int i = 0; i < kPoints; ++i) {
+        CPoint point;
+        GetArcPoint(i, point);
+        ChangePoint(op, i, point);
+    }
     return true;
 }
 
@@ -67,7 +70,9 @@ void CArcChunkData::Load(CENFLoader& loader)
 void CArcChunkData::SaveContents(CENFSaver& saver, bool copyMode) const
 {
     CLongChunkData::SaveContents(saver, copyMode);
-    for (const CPoint& point : m_points) {
+    for (int i = 0; i < kPoints; ++i) {
+        CPoint point;
+        GetArcPoint(i, point);
         PutENFNumber<int32_t>(saver, point.x);
         PutENFNumber<int32_t>(saver, point.y);
     }

@@ -8,8 +8,13 @@
 // Record payload after the spanning symbol's: the four points, each x then
 // y (4 bytes each, signed): 32 bytes.  The kinds append their own fields.
 //
-// An undoable deletion first records the four points as they are, so that
-// undo gives the re-created symbol its shape back.
+// The saved points are those GetArcPoint answers and the point atoms
+// change: for a slur the points themselves; a tie draws from points it
+// computes from the layout and keeps the saved ones apart, so that a save
+// depends only on what is saved and undone.
+//
+// An undoable deletion first records the four saved points as they are, so
+// that undo gives the re-created symbol its shape back.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -38,6 +43,7 @@ public:
     // Undoable change of one point (consecutive changes of a point join).
     void ChangePoint(CScoreOperator* op, int index, const CPoint& point);
 
+    // The saved points (those the point atoms change).
     bool GetArcPoint(int index, CPoint& point) const override;
     bool SetArcPointDirect(int index, const CPoint& point) override;
     void Load(CENFLoader& loader) override;

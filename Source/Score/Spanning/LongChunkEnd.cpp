@@ -10,6 +10,7 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 
 #include <cmath>
 
@@ -144,6 +145,21 @@ bool CLongChunkEnd::RemoveSelfIfInvalid(CScoreObjectList* removed)
 
 // --- Moves.
 
+namespace {
+
+// Where measure a lies along the staff against measure b: -1 before, 0 the
+// same measure, 1 after; 0 as well when the two are not on one staff.
+int CompareAlongStaff(const CMeasure* a, const CMeasure* b)
+{
+    if (a == b || a == nullptr || b == nullptr || a->GetStaff() == nullptr || a->GetStaff() != b->GetStaff())
+        return 0;
+    const int ia = a->GetStaff()->FindMeasure(a);
+    const int ib = a->GetStaff()->FindMeasure(b);
+    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+}
+
+} // namespace
+
 void CLongChunkEnd::Move(CENFStaff* staffLine, int position, CScoreOperator* op)
 {
     CMeasure* measure = GetMeasure();
@@ -151,8 +167,44 @@ void CLongChunkEnd::Move(CENFStaff* staffLine, int position, CScoreOperator* op)
         return;
     const CMeasure* first = staffLine != nullptr ? staffLine->GetFirstMeasure() : nullptr;
     const CMeasure* last = staffLine != nullptr ? staffLine->GetLastMeasure() : nullptr;
+    CMeasure* target = measure;
+    if (position < 0 && measure != first) {
+        CMeasure* previous = measure->GetPrevMeasure();
+        if (previous == nullptr) {
+            position = 0;
+        } else {
+            target = previous;
+            position = ((position % kLogicalWidth) + kLogicalWidth) % kLogicalWidth;
+        }
+    } else if (measure != last && position > kLogicalWidth) {
+        CMeasure* next = measure->GetNextMeasure();
+        if (next != nullptr) {
+            target = next;
+            position -= kLogicalWidth * ((position - 1) / kLogicalWidth);
+        } else {
+            position = kLogicalWidth;
+        }
+    }
+    // The begin never passes the end (equal positions are allowed): a move
+    // that would put it beyond the other marker, in its measure or in a
+    // measure further on, stops one unit short of that marker.
+    const CLongChunkEnd* begin = m_pOwner != nullptr ? m_pOwner->GetBeginChunk() : nullptr;
+    const CLongChunkEnd* end = m_pOwner != nullptr ? m_pOwner->GetEndChunk() : nullptr;
+    if (this == begin && end != nullptr && end->GetMeasure() != nullptr) {
+        const int order = CompareAlongStaff(target, end->GetMeasure());
+        if (order > 0 || (target == end->GetMeasure() && position > end->GetLogicalPos())) {
+            target = end->GetMeasure();
+            position = end->GetLogicalPos() - 1;
+        }
+    } else if (this == end && begin != nullptr && begin->GetMeasure() != nullptr) {
+        const int order = CompareAlongStaff(target, begin->GetMeasure());
+        if (order < 0 || (target == begin->GetMeasure() && position < begin->GetLogicalPos())) {
+            target = begin->GetMeasure();
+            position = begin->GetLogicalPos() + 1;
+        }
+    }
     const bool records = OperatorRecords(op);
-    const auto changeMeasure = [&](CMeasure* target) {
+    if (target != measure) {
         if (records)
             op->ExecuteAtom(new COpMeasureChunkChangeMeasure(this, target));
         else
@@ -163,33 +215,6 @@ void CLongChunkEnd::Move(CENFStaff* staffLine, int position, CScoreOperator* op)
             else
                 COpHideMeasure::DoIt(target, false);
         }
-    };
-    if (position < 0 && measure != first) {
-        CMeasure* previous = measure->GetPrevMeasure();
-        if (previous == nullptr) {
-            position = 0;
-        } else {
-            changeMeasure(previous);
-            position = ((position % kLogicalWidth) + kLogicalWidth) % kLogicalWidth;
-        }
-    } else if (measure != last && position > kLogicalWidth) {
-        CMeasure* next = measure->GetNextMeasure();
-        if (next != nullptr) {
-            changeMeasure(next);
-            position -= kLogicalWidth * ((position - 1) / kLogicalWidth);
-        } else {
-            position = kLogicalWidth;
-        }
-    }
-    // Begin before end within one measure; equal positions are allowed.
-    if (m_pOwner != nullptr) {
-        const CLongChunkEnd* begin = m_pOwner->GetBeginChunk();
-        const CLongChunkEnd* end = m_pOwner->GetEndChunk();
-        if (this == begin && end != nullptr && end->GetMeasure() == GetMeasure() && position > end->GetLogicalPos())
-            position = end->GetLogicalPos() - 1;
-        else if (this == end && begin != nullptr && begin->GetMeasure() == GetMeasure() &&
-                 position < begin->GetLogicalPos())
-            position = begin->GetLogicalPos() + 1;
     }
     if (records)
         op->ExecuteAtom(new COpMeasureChunkMove(this, position));

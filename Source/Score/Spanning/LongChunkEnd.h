@@ -58,7 +58,8 @@ public:
 
     // Moves the marker to a logical position of its measure, possibly into
     // the previous or next measure of the staff (never across the staff
-    // line's first or last measure); keeps begin before end in one measure.
+    // line's first or last measure); the begin never passes the end (a
+    // move beyond the other marker stops one unit short of it).
     void Move(CENFStaff* staffLine, int position, CScoreOperator* op);
     // The same from an x relative to the staff line's origin, then the
     // owner rebuilds its pieces.

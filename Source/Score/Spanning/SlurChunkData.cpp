@@ -6,10 +6,12 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SpanStems.h"
 #include "Score/Spanning/SpanningSettings.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
@@ -22,7 +24,6 @@ namespace qn {
 namespace {
 
 constexpr uint32_t kNoMidiID = 0xFFFFFFFF;
-constexpr uint32_t kVerticalEventType = 0x76657274;  // 'vert'
 // A note's staff pitch with its staff band, without its other flags.
 constexpr int kStaffPitchMask = 0xD0FFFF;
 constexpr int kStepEx = 256;
@@ -127,15 +128,9 @@ void CSlurChunkData::CheckMeasures()
     else
         RebuildPieces(nullptr, nullptr);
     ReassociateStems();
+    // Outside an edit: the direct form, which keeps the measure sorted.
+    FitEndToStems(nullptr);
     RecalculateSelf();
-}
-
-void CSlurChunkData::RecalculateSelf()
-{
-    if (GetNumPieces() == 0)
-        return;
-    CLongChunkData::RecalculateSelf();
-    SetPointDirect(kEnd, CPoint(std::max(GetTotalLength(), 1), GetPoint(kEnd).y));
 }
 
 void CSlurChunkData::SetVoiceDirect(int voice)
@@ -262,6 +257,7 @@ void CSlurChunkData::GetPositionFromStems(CScoreOperator* op, bool below)
 {
     if (CStaff* staff = GetStaff())
         staff->CheckLongSymbols();
+    FitEndToStems(op);
     const CStemChunk* first = GetFirstStem();
     const CStemChunk* last = GetLastStem();
     if (first == nullptr || last == nullptr || first->GetVe() == nullptr || last->GetVe() == nullptr)
@@ -349,40 +345,46 @@ void CSlurChunkData::ReassociateStems()
 {
     DeassociateAllStems();
     const CLongChunkEnd* begin = GetBeginChunk();
-    const CLongChunkEnd* end = GetEndChunk();
     if (begin == nullptr || begin->GetMeasure() == nullptr)
         return;
-    // Staff order from the begin marker (included) to the end marker
-    // (excluded), across the following measures.
-    const CMeasureChunk* chunk = begin;
-    for (const CMeasure* measure = begin->GetMeasure(); measure != nullptr; measure = measure->GetNextMeasure()) {
-        bool reachedEnd = false;
-        for (; chunk != nullptr; chunk = measure->GetNextChunk(chunk)) {
-            if (chunk == end) {
-                reachedEnd = true;
-                break;
-            }
-            if (chunk->GetType() != kVerticalEventType)
-                continue;
-            const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
-            for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot) {
-                if (m_nVoice != -1 && slot != m_nVoice)
-                    continue;
-                CDurationChunk* voice = event->GetVoiceChunk(slot);
-                if (voice != nullptr && voice->GetType() == CStemChunk::kType)
-                    static_cast<CStemChunk*>(voice)->AssociateSlur(this);
-            }
-        }
-        if (reachedEnd)
-            break;
-        const CMeasure* next = measure->GetNextMeasure();
-        chunk = next != nullptr ? next->GetFirstChunk() : nullptr;
-    }
-    // The end sits right after the last stem when both share a measure (an
-    // end further on would take the stems up to it at the next check).
+    // The stems from the begin marker up to the end marker, across the
+    // following measures.  The end marker stays where it is: the atoms that
+    // rebuild the stems (a voice change) leave its fitting to the edit,
+    // which records it (FitEndToStems).
+    for (CStemChunk* stem : CSpanStems::Collect(begin, GetEndChunk(), m_nVoice))
+        stem->AssociateSlur(this);
+}
+
+void CSlurChunkData::FitEndToStems(CScoreOperator* op)
+{
+    CLongChunkEnd* end = GetEndChunk();
     const CStemChunk* last = GetLastStem();
-    if (last != nullptr && end != nullptr && last->GetParentMeasure() == end->GetMeasure())
-        GetEndChunk()->SetLogicalPos(last->GetLogicalPos() + 1);
+    // Only an end in the measure of the last stem: an end further on would
+    // take the stems up to it at the next check.
+    if (end == nullptr || last == nullptr || last->GetParentMeasure() != end->GetMeasure())
+        return;
+    const int position = last->GetLogicalPos() + 1;
+    if (end->GetLogicalPos() == position)
+        return;
+    if (!OperatorRecords(op)) {
+        COpMeasureChunkMove::DoIt(end, position);
+        return;
+    }
+    CScopedScoreAction action(op);
+    op->ExecuteAtom(new COpMeasureChunkMove(end, position));
+}
+
+void CSlurChunkData::ChangeVoice(CScoreOperator* op, int voice)
+{
+    CScopedScoreAction action(op);
+    CLongChunkData::ChangeVoice(op, voice);
+    FitEndToStems(op);
+}
+
+void CSlurChunkData::ValidateEnsPositions(CScoreOperator* op)
+{
+    ReassociateStems();
+    FitEndToStems(op);
 }
 
 void CSlurChunkData::ReassociateMidi()

@@ -9,7 +9,8 @@
 // The four arc points: 0 the begin height (its x is carried along), 1 the
 // first control (x from the begin, y relative to the begin height), 2 the
 // second control (x back from the end, y relative to the end height), 3 the
-// end height with the total length as x.  Heights are extended pitches;
+// end height (its x is carried along as loaded or copied; the total length
+// of the current layout is GetTotalLength).  Heights are extended pitches;
 // lengths are measure layout units.
 //
 // Record payload after the arc's: voice (1 byte, -1 is 0xFF), extension (1
@@ -61,7 +62,6 @@ public:
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool copyMode) const override;
     void CheckMeasures() override;
-    void RecalculateSelf() override;
     int GetVoice() const override { return m_nVoice; }
     void SetVoiceDirect(int voice) override;
     int GetBegOffset(int lineDistance) const override;
@@ -69,8 +69,14 @@ public:
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int firstSystem,
                          int offset) override;
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* source) override;
+    // The stems from the begin marker up to the end marker; the markers
+    // stay where they are.
     void ReassociateStems() override;
     void ReassociateMidi() override;
+    // The voice, then the end fitted to the stems (one action).
+    void ChangeVoice(CScoreOperator* op, int voice) override;
+    // After a marker moved: the stems again and the end fitted to them.
+    void ValidateEnsPositions(CScoreOperator* op) override;
     void HighlightAssociated(bool on) override;
     CLongChunk* CreatePiece(uint32_t id) override;
     unsigned GetRemoveCaption() const override { return kCaptionDelete; }
@@ -97,6 +103,10 @@ public:
     // Ends placed on the first and last stem (below or above), then the
     // shape optimized; nothing without stems.
     void GetPositionFromStems(CScoreOperator* op, bool below);
+    // Puts an end marker that shares the last stem's measure right after
+    // that stem: recorded through the operator when it records, else moved
+    // directly (its measure sorted in either case).
+    void FitEndToStems(CScoreOperator* op);
     void SetYPosition(CScoreOperator* op, bool begin, int height);
     int GetYPosition(bool begin) const { return GetPoint(begin ? kBegin : kEnd).y; }
     // The curve sags (the first control lies below the begin).

@@ -100,10 +100,14 @@ std::vector<CVerticalEventChunk*> CSpanStems::CollectEvents(const CMeasureChunk*
             continue;
         }
         if (chunk == to)
-            break;
+            return events;
         if (chunk->GetType() == CVerticalEventChunk::kType)
             events.push_back(static_cast<CVerticalEventChunk*>(const_cast<CMeasureChunk*>(chunk)));
     }
+    // An end that the walk never met lies before the begin or on another
+    // staff: the symbol covers nothing (rather than the rest of the staff).
+    if (to != nullptr)
+        events.clear();
     return events;
 }
 

@@ -44,7 +44,8 @@ public:
     static std::vector<CDurationChunk*> CollectDurations(const CMeasureChunk* from, const CMeasureChunk* to,
                                                          int voice);
     // The vertical events after `from` up to, not including, `to` (to the
-    // end of the staff when null), in staff order.
+    // end of the staff when null), in staff order; none when `to` is given
+    // but does not follow `from` along the staff.
     static std::vector<CVerticalEventChunk*> CollectEvents(const CMeasureChunk* from, const CMeasureChunk* to);
 
 private:

@@ -36,7 +36,11 @@ CMeasure* MeasureOf(const CNoteChunk* note)
 
 } // namespace
 
-CTieChunkData::CTieChunkData(uint32_t id) : CArcChunkData(kType, id), m_notes(this) {}
+CTieChunkData::CTieChunkData(uint32_t id) : CArcChunkData(kType, id), m_notes(this)
+{
+    for (int i = 0; i < kPoints; ++i)
+        m_saved[static_cast<std::size_t>(i)] = GetPoint(i);
+}
 
 CTieChunkData::~CTieChunkData()
 {
@@ -214,9 +218,29 @@ void CTieChunkData::SetNoteID(bool first, uint32_t id)
     PendingIDs()[kNoteRow][first ? 0 : 1] = id;
 }
 
+bool CTieChunkData::GetArcPoint(int index, CPoint& point) const
+{
+    if (index < 0 || index >= kPoints)
+        return false;
+    point = m_saved[static_cast<std::size_t>(index)];
+    return true;
+}
+
+bool CTieChunkData::SetArcPointDirect(int index, const CPoint& point)
+{
+    if (index < 0 || index >= kPoints)
+        return false;
+    m_saved[static_cast<std::size_t>(index)] = point;
+    return true;
+}
+
 void CTieChunkData::Load(CENFLoader& loader)
 {
     CArcChunkData::Load(loader);
+    // Kept as read; the drawn points start from them until the tie
+    // computes its own.
+    for (int i = 0; i < kPoints; ++i)
+        m_saved[static_cast<std::size_t>(i)] = GetPoint(i);
     PrepareLoadData();
     PendingIDs()[kNoteRow][0] = GetENFNumber<uint32_t>(loader);
     PendingIDs()[kNoteRow][1] = GetENFNumber<uint32_t>(loader);

@@ -6,9 +6,12 @@
 // ('tie-') lives in its staff's list; one piece ('tie~') per measure from
 // the first note's measure to the second's draws its share of a flat arc.
 //
-// The four arc points hold the begin height, the two controls, the end
-// height and the total length (point 3 x); the tie computes them all from
-// its notes.  Its own hidden flag is saved and undone like any symbol's;
+// The four arc points (GetPoint) hold the begin height, the two controls,
+// the end height and the total length (point 3 x); the tie computes them
+// all from its notes and the current layout and draws with them.  They are
+// not what it saves: the saved points (GetArcPoint) are kept as loaded (the
+// arc's defaults for a new tie), since the layout is not saved and a save
+// must not change with it.  Its own hidden flag is saved and undone like any symbol's;
 // its pieces count as hidden when either note is hidden or missing.
 //
 // Record payload after the arc's: first note id (4), second note id (4),
@@ -19,6 +22,7 @@
 #include "Score/Spanning/ArcChunkData.h"
 #include "Score/Spanning/NotePair.h"
 
+#include <array>
 #include <cstdint>
 
 namespace qn {
@@ -110,6 +114,9 @@ public:
     // A tie that lost its first note gets its last note back on the end.
     int GetAssociationSide(const CChunk* chunk) const override;
     bool AssociateDirect(CChunk* chunk, int side) override;
+    // The saved points, apart from the computed ones.
+    bool GetArcPoint(int index, CPoint& point) const override;
+    bool SetArcPointDirect(int index, const CPoint& point) override;
 
 private:
     friend class CNotePair<CTieChunkData>;
@@ -118,6 +125,7 @@ private:
     static constexpr std::size_t kNoteRow = 2;
 
     CNotePair<CTieChunkData> m_notes;
+    std::array<CPoint, kPoints> m_saved;
     bool m_bBelow = true;
     double m_dBeginInset = kInsetNear;
     double m_dEndInset = kInsetNear;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace qn {
@@ -82,6 +83,88 @@ TEST(ArcUndo, APointChangeIsUndoneAndDeletionRecordsTheShape)
     CSlurChunkData* back = s.All<CSlurChunkData>().at(0);
     EXPECT_EQ(back->GetPoint(0), CPoint(9, 0x08800100));
     EXPECT_EQ(back->GetPoint(2), CPoint(-40, -4000));
+}
+
+// A slur and a tie over the break between two systems, and changes of the
+// layout that are undone: the saved file does not follow the current
+// widths, which are not saved and which undo does not give back as laid out.
+TEST(ArcUndo, ResizesWithSlursAndTiesAreUndoneToTheSameFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ArcScore&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"system width",
+         [](ArcScore& s) { s.system(0)->Resize(&s.op(), s.system(0)->GetFavouriteWidth() * 3 / 2); }},
+        {"left indent",
+         [](ArcScore& s) { s.system(0)->SetFavouriteSystemParam(&s.op(), CSystem::kLeftIndent, 3000); }},
+        {"both systems narrower",
+         [](ArcScore& s) {
+             for (int i = 0; i < 2; ++i)
+                 s.system(i)->Resize(&s.op(), s.system(i)->GetFavouriteWidth() / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArcScore s(2);
+        CNoteChunk* a = s.Note(0, 20000);
+        CNoteChunk* b = s.Note(0, 28000);
+        CNoteChunk* d = s.Note(1, 4000);
+        s.Note(1, 12000);
+        s.Settle();
+        ASSERT_NE(s.Slur(s.measure(0), 19999, s.measure(1), 12001), nullptr);
+        ASSERT_NE(b->TieWith(&s.op(), d, false, true), nullptr);
+        ASSERT_NE(a, nullptr);
+        s.score().RearrangePages(&s.part());
+        NameStaves(s.score());
+        const std::vector<char> laidOut = SaveBytes(s.score());
+        s.ExpectUndoAndRedo([&] {
+            s.op().BeginOperation(44000);
+            c.change(s);
+            s.op().FinishOperation();
+            s.score().RearrangePages(&s.part());
+        });
+        // Laid out again after undo, the file is still the one before.
+        ASSERT_TRUE(s.undo().Undo());
+        s.score().RearrangePages(&s.part());
+        EXPECT_TRUE(SaveBytes(s.score()) == laidOut) << FirstDifference(SaveBytes(s.score()), laidOut);
+    }
+}
+
+// A loaded tie keeps the points of its record, whatever it computes to
+// draw; a new tie saves the arc's defaults.
+TEST(ArcRecord, ATieSavesThePointsItWasLoadedWith)
+{
+    ArcScore s(2);
+    CNoteChunk* b = s.Note(0, 28000);
+    CNoteChunk* d = s.Note(1, 4000);
+    s.Settle();
+    CTieChunkData* tie = b->TieWith(&s.op(), d, false, true);
+    ASSERT_NE(tie, nullptr);
+    s.score().RearrangePages(&s.part());
+    CPoint saved;
+    ASSERT_TRUE(tie->GetArcPoint(CArcChunkData::kEnd, saved));
+    EXPECT_EQ(saved, CPoint(0, 0));
+    EXPECT_EQ(tie->GetPoint(CArcChunkData::kEnd).x, tie->GetTotalLength());
+    // A record with points of its own: loaded, laid out, saved back as read.
+    ASSERT_TRUE(tie->SetArcPointDirect(CArcChunkData::kFirstControl, CPoint(1778, -512)));
+    NameStaves(s.score());
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, SaveBytes(s.score())).loaded);
+    CScore& loaded = *doc.GetScore();
+    loaded.RearrangePages(loaded.GetPart(0));
+    const CStaff* staff = loaded.GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    ASSERT_EQ(staff->GetLongChunks().size(), 1u);
+    const CLongChunkData* back = staff->GetLongChunks()[0];
+    ASSERT_EQ(back->GetType(), CTieChunkData::kType);
+    CPoint point;
+    ASSERT_TRUE(back->GetArcPoint(CArcChunkData::kFirstControl, point));
+    EXPECT_EQ(point, CPoint(1778, -512));
+    ASSERT_TRUE(back->GetArcPoint(CArcChunkData::kEnd, point));
+    EXPECT_EQ(point, CPoint(0, 0));
+    EXPECT_GT(static_cast<const CTieChunkData*>(back)->GetPoint(CArcChunkData::kEnd).x, 0);
 }
 
 } // namespace

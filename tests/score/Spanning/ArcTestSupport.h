@@ -51,11 +51,14 @@ public:
     }
 
     // A slur made through the operator in an action of its own, with its
-    // pieces and stems.
+    // pieces and stems, and its end fitted to the stems as the editor does.
     CSlurChunkData* Slur(CMeasure* first, int position1, CMeasure* last, int position2)
     {
         op().BeginOperation(44000);
         CSlurChunkData* slur = CSlurChunkData::Create(&op(), first, position1, last, position2);
+        staff()->CheckLongSymbols();
+        if (slur != nullptr)
+            slur->FitEndToStems(&op());
         op().FinishOperation();
         staff()->CheckLongSymbols();
         return slur;

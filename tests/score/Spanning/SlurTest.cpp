@@ -8,10 +8,12 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/SpanningOperations.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -433,7 +435,7 @@ TEST_F(SlurTest, TwoPiecesOverASystemBreakDrawOneCurve)
     auto* p1 = static_cast<CSlurChunk*>(slur->GetPieces()[1]);
     EXPECT_EQ(p0->GetNextLength(), p1->GetEndX() - p1->GetBeginX());
     EXPECT_EQ(p1->GetPrevLength(), p0->GetEndX() - p0->GetBeginX());
-    EXPECT_EQ(slur->GetPoint(3).x, p0->GetNextLength() + p1->GetPrevLength());
+    EXPECT_EQ(slur->GetTotalLength(), p0->GetNextLength() + p1->GetPrevLength());
     CENFStaff first;
     CENFStaff second;
     first.m_nLineDistance = second.m_nLineDistance = 608;
@@ -607,6 +609,76 @@ TEST_F(SlurTest, VoiceAndHidingAreUndone)
     s.op().FinishOperation();
     EXPECT_EQ(slur->GetVoice(), 0);
     EXPECT_EQ(slur->GetStems().size(), 4u);
+}
+
+// The logical positions of a measure's chunks other than pieces (which sit
+// after the rest) never go down along its list.
+bool SortedAlongTheMeasure(const CMeasure* measure)
+{
+    int previous = INT_MIN;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        if (LongChunkMark(chunk->GetType()) == kLongChunkPieceMark)
+            continue;
+        if (chunk->GetLogicalPos() < previous)
+            return false;
+        previous = chunk->GetLogicalPos();
+    }
+    return true;
+}
+
+TEST_F(SlurTest, AVoiceChangeFitsTheEndAsPartOfTheEditAndUndoPutsItBack)
+{
+    // A voice-1 stem at the second event; the slur ends right after the
+    // last voice-0 stem.
+    CStemChunk* other = s.AddStem(notes[1]->GetStem()->GetVe(), 1);
+    s.AddNote(other, kOwnBand | 32766);
+    s.Settle();
+    CSlurChunkData* slur = s.Slur(s.measure(0), 4000, s.measure(0), 28673);
+    ASSERT_NE(slur, nullptr);
+    ASSERT_EQ(slur->GetEndChunk()->GetLogicalPos(), 28673);
+    s.ExpectUndoAndRedo([&] { slur->ChangeVoice(&s.op(), 1); });
+    EXPECT_EQ(slur->GetStems(), std::vector<CStemChunk*>{other});
+    EXPECT_EQ(slur->GetEndChunk()->GetLogicalPos(), 12288 + 1);
+    EXPECT_TRUE(SortedAlongTheMeasure(s.measure(0)));
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(slur->GetEndChunk()->GetLogicalPos(), 28673);
+    EXPECT_EQ(slur->GetStems().size(), 5u);
+    EXPECT_TRUE(SortedAlongTheMeasure(s.measure(0)));
+}
+
+// Not yet: the staff's check in the layout still fits the end directly,
+// unrecorded, so undo after it does not move the end back.
+TEST_F(SlurTest, DISABLED_TheLayoutAfterAnEditLeavesTheMarkersWhereTheEditPutThem)
+{
+    CSlurChunkData* slur = s.Slur(s.measure(0), 4000, s.measure(0), 28673);
+    ASSERT_NE(slur, nullptr);
+    // The last stem under the slur goes; laying the part out again rebuilds
+    // the stems but moves no marker, so that undo gives back the same file.
+    s.ExpectUndoAndRedo([&] {
+        EXPECT_TRUE(notes[3]->GetStem()->Remove(&s.op(), nullptr));
+        s.score().RearrangePages(&s.part());
+    });
+    EXPECT_EQ(slur->GetStems().size(), 3u);
+    EXPECT_EQ(slur->GetEndChunk()->GetLogicalPos(), 28673);
+    EXPECT_TRUE(SortedAlongTheMeasure(s.measure(0)));
+}
+
+TEST_F(SlurTest, FittingTheEndWithoutUndoStillSortsTheMeasure)
+{
+    // A text between the last stem and the end marker.
+    CSlurChunkData* slur = s.Slur(s.measure(1), 4000, s.measure(1), 28673);
+    ASSERT_NE(slur, nullptr);
+    s.op().BeginOperation(44000);
+    CTextChunk* text = CTextChunk::Create(&s.op(), s.measure(1), 25000);
+    s.op().FinishOperation();
+    ASSERT_NE(text, nullptr);
+    s.op().BeginOperation(44000);
+    EXPECT_TRUE(notes[7]->GetStem()->Remove(&s.op(), nullptr));
+    s.op().FinishOperation();
+    CScoreOperator direct(nullptr, nullptr, nullptr);
+    slur->GetPositionFromStems(&direct, false);
+    EXPECT_EQ(slur->GetEndChunk()->GetLogicalPos(), 20480 + 1);
+    EXPECT_TRUE(SortedAlongTheMeasure(s.measure(1)));
 }
 
 // ---------------------------------------------------------------------------
