@@ -140,11 +140,11 @@ public:
     // the document settings reset to the defaults and the stored values;
     // FALSE, with nothing changed, when the score cannot be built.
     int NewScoreFromChoices(const CNewEmfDlg& choices);
-    // Opens a crash-recovery copy as a document of its own, untitled and
-    // modified; true when one holds it.  The auto-save object's opener.
-    static bool OpenRecoveryCopy(const CString& path);
+    // Fills this new document from a crash-recovery copy: untitled, without
+    // a path, modified; true when it holds the copy.
+    bool OpenRecoveryCopy(const CString& path);
     // The auto-save object's opener: a new document of the template that
-    // opens the current recovery copy instead; true when the copy is open.
+    // holds the current recovery copy; true when the copy is open.
     static bool RetrieveRecoveryCopy(CDocTemplate* scoreTemplate);
 
     // Saving and crash-recovery copies (Quillatone4DocSave.cpp).

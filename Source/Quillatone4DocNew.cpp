@@ -56,11 +56,10 @@ int CQuillatone4Doc::OnNewDocument()
     } else if (mode & CQuillatone4App::kModeRefuseNewScore) {
         return 0;
     } else if (mode & CQuillatone4App::kModeRetrieveAutoSaved) {
-        // The copy opens as a document of its own; this one is not kept.
-        // When it cannot be opened the auto-save object, which asked for it,
-        // moves on to the next copy.
-        OpenRecoveryCopy(CAutoSave::actfilename);
-        return 0;
+        // The copy fills this new, untitled document.  When it cannot be
+        // opened the auto-save object, which asked for it, moves on to the
+        // next copy.
+        return OpenRecoveryCopy(CAutoSave::actfilename) ? 1 : 0;
     } else if (mode & CQuillatone4App::kModeMidiDocument) {
         NewMidiDoc();
     } else if (mode & CQuillatone4App::kModeDrumTemplateScore) {
@@ -152,17 +151,15 @@ int CQuillatone4Doc::EditDrumTrackPattern()
 
 bool CQuillatone4Doc::OpenRecoveryCopy(const CString& path)
 {
-    CQuillatone4App* app = CQuillatone4App::GetInstance();
-    if (app == nullptr || path.IsEmpty())
+    if (path.IsEmpty())
         return false;
-    CDocument* copy = app->OpenDocumentFile(path);
-    if (copy == nullptr)
+    // Read as any score file, but the document takes neither the copy's
+    // path nor its name: it is new and unsaved, and nothing of the recovery
+    // folder reaches the settings or the recent files.
+    if (!OnOpenDocument(path))
         return false;
-    copy->ClearPathName();
-    if (CDocTemplate* docTemplate = copy->GetDocTemplate())
-        docTemplate->SetDefaultTitle(copy);
-    copy->SetModifiedFlag(1);
-    app->ClearModeBits(CQuillatone4App::kModeRetrieveAutoSaved);
+    SetModifiedFlag(1);
+    CQuillatone4App::ClearRunningModeBits(CQuillatone4App::kModeRetrieveAutoSaved);
     return true;
 }
 
@@ -172,10 +169,7 @@ bool CQuillatone4Doc::RetrieveRecoveryCopy(CDocTemplate* scoreTemplate)
     if (app == nullptr || scoreTemplate == nullptr)
         return false;
     app->SetModeBits(CQuillatone4App::kModeRetrieveAutoSaved);
-    // The new document is never kept: it opens the copy as another one and
-    // clears the bit when that succeeds.
-    scoreTemplate->OpenDocumentFile(nullptr, 1);
-    const bool opened = (app->GetModeWord() & CQuillatone4App::kModeRetrieveAutoSaved) == 0;
+    const bool opened = scoreTemplate->OpenDocumentFile(nullptr, 1) != nullptr;
     app->ClearModeBits(CQuillatone4App::kModeRetrieveAutoSaved);
     return opened;
 }

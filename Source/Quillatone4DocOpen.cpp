@@ -16,6 +16,7 @@
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/Utilities.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -50,7 +51,7 @@ constexpr unsigned kIconExclamation = 48;
 // name, empty when the name has none.
 std::string LowerExtension(const char* path)
 {
-    const QString name = QFileInfo(QString::fromUtf8(path)).fileName();
+    const QString name = QFileInfo(FileNameToQString(path)).fileName();
     const int dot = name.lastIndexOf('.');
     return dot < 0 ? std::string() : name.mid(dot + 1).toLower().toStdString();
 }
@@ -134,7 +135,8 @@ int CQuillatone4Doc::OpenMidiFile(const char* path)
 int CQuillatone4Doc::OpenScoreFile(const char* path)
 {
     // Refused before a byte is read: the whole file would go into memory.
-    if (QFileInfo(QString::fromUtf8(path)).size() > kMaxScoreFileSize) {
+    struct stat info {};
+    if (::stat(path, &info) == 0 && info.st_size > kMaxScoreFileSize) {
         AfxMessageBox(QObject::tr("The file is too large to be a score file.").toUtf8().constData(), MB_ICONERROR);
         return 0;
     }
@@ -152,7 +154,9 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
         return 0;
     }
     SetScore(score.release());
-    SetHiddenString(kLastScorePathSetting, CString(path));
+    // A crash-recovery copy is no file of the user's: its path is not kept.
+    if (!m_bRecoveryCopy)
+        SetHiddenString(kLastScorePathSetting, CString(path));
 
     if ((AppModeWord() & CQuillatone4App::kModeQuiet) == 0)
         AskForMissingImages();
@@ -161,7 +165,8 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
     m_pScore->SetupTimePositions();
     m_pMidi->RecalculateAllParts(true);
     RecordStandInCall("CQuillatone4App::ViewActivated(1, false)");
-    SetHiddenString(kScoreFolderSetting, FileFolder(CString(path), 0));
+    if (!m_bRecoveryCopy)
+        SetHiddenString(kScoreFolderSetting, FileFolder(CString(path), 0));
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/Utilities.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
@@ -119,10 +120,10 @@ void CQuillatone4Doc::OnFileSaveAs()
         withScore ? QNQtFileDialog::FilterEnf : QNQtFileDialog::FilterMidiFormat0;
     QNQtFileDialog::Filter chosen = QNQtFileDialog::FilterNone;
     const QString path =
-        QNQtFileDialog::SaveAs(filters, preselected, QString::fromUtf8(proposal), &chosen);
+        QNQtFileDialog::SaveAs(filters, preselected, FileNameToQString(proposal), &chosen);
     if (path.isEmpty())
         return;
-    if (SaveDocument(CString(path), SaveTypeOfFilter(chosen), false))
+    if (SaveDocument(FileNameFromQString(path).constData(), SaveTypeOfFilter(chosen), false))
         m_bRecognized = false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "DrumPatternBanner.h"
 #include "MainFrm.h"
+#include "IO/AutoSave.h"
 #include "MIDI/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -11,6 +12,8 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4Doc.h"
@@ -32,6 +35,13 @@
 #include <vector>
 
 namespace qn {
+
+namespace {
+
+// "This is a retrieved file. ... Go ahead and Save?"
+constexpr unsigned kRetrievedFileQuestion = 50036;
+
+} // namespace
 
 IMPLEMENT_DYNCREATE(CQuillatone4View, CScrollZoomView)
 
@@ -410,11 +420,15 @@ void CQuillatone4View::OnTimer(unsigned int nIDEvent)
             doc->Timer(nIDEvent);
         break;
     case kFirstDisplayTimer:
-        // The prompts of the first display come later; the timer stops
-        // once the document is ready.
+        // The timer stops once the document is ready.
         if (doc == nullptr || doc->IsReady()) {
             KillTimer(kFirstDisplayTimer);
-            RecordStandInCall("CQuillatone4View::FirstDisplayPrompts");
+            if (doc != nullptr && doc->IsRecoveryCopy()) {
+                if (!IsImagePane())
+                    RetrievedSave();
+            } else {
+                RecordStandInCall("CQuillatone4View::FirstDisplayPrompts");
+            }
         }
         break;
     case kBusyRepaintTimer:
@@ -433,6 +447,19 @@ void CQuillatone4View::OnTimer(unsigned int nIDEvent)
         break;
     }
     CScrollZoomView::OnTimer(nIDEvent);
+}
+
+void CQuillatone4View::RetrievedSave()
+{
+    CQuillatone4Doc* doc = GetDocument();
+    if (doc == nullptr || !doc->IsRecoveryCopy())
+        return;
+    // Asked once per document, whichever of its views shows first.
+    doc->SetRecoveryCopy(false);
+    if (AfxMessageBox(kRetrievedFileQuestion, MB_YESNO) == IDYES)
+        doc->OnFileSaveAs();
+    // The next crash-recovery copy, if any, is offered now.
+    CAutoSave::RetrievingFinished();
 }
 
 void CQuillatone4View::ShowDrumPatternBanner()

@@ -135,6 +135,10 @@ public:
     void OnDraw(CDC* pDC) override;
     int OnEraseBkgnd(CDC*) override { return 1; }
     void OnTimer(unsigned int nIDEvent) override;
+    // For a document retrieved from a crash-recovery copy, at its first
+    // display: offers to save it under a name, then lets the next copy be
+    // offered.
+    void RetrievedSave();
     void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnClose() override;
     int IsPrintingToPdf() override { return m_bPrintToPdf ? 1 : 0; }

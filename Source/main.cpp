@@ -6,10 +6,15 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <csignal>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    // A write past the process's file-size limit fails with an error that
+    // the save reports, instead of ending the program with every unsaved
+    // document in it.
+    std::signal(SIGXFSZ, SIG_IGN);
     setenv("UNICODEMAP_JP", "open-19970715-ms", 1);
     setenv("QT_MAC_WANTS_LAYER", "1", 1);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);

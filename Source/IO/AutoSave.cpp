@@ -10,33 +10,34 @@
 #include "Score/Operations/ScoreDocumentLink.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-#include <QtCore/QLockFile>
-#include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qn {
 
 CString CAutoSave::actfilename;
-std::unique_ptr<bool> CAutoSave::sRetrieveAnswer;
 
 namespace {
 
 constexpr int kFileNumbers = 10000;
 constexpr unsigned kRetrieveQuestion = 36;  // "%s ended abnormally. ..."
 
-// Copies that could not be opened in this run: they stay, and are not
-// offered again until the next start.
-std::set<QString>& Unopenable()
+// Copies offered in this run: each is offered once, and one that could not
+// be opened (it stays) waits for the next start.
+std::set<std::string>& Offered()
 {
-    static std::set<QString> paths;
+    static std::set<std::string> paths;
     return paths;
 }
 
@@ -48,67 +49,95 @@ CAutoSave::RetrieveOpener& Opener()
     return opener;
 }
 
-QString ToQ(const CString& text)
-{
-    return QString::fromUtf8(text.GetString());
-}
-
-CString FromQ(const QString& text)
-{
-    return CString(text.toUtf8().constData());
-}
-
-bool IsOwnEntry(const QString& path, bool directory)
+// Every path here is bytes, as the file system keeps it: TEMP need not be
+// UTF-8.
+bool IsOwnEntry(const std::string& path, bool directory)
 {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::lstat(path.c_str(), &info) != 0)
         return false;
     const bool kind = directory ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
     return kind && info.st_uid == ::geteuid();
 }
 
-// Makes the folder (mode 0700) when missing; true when it is then a
-// directory of the user's own and not a link.
-bool PrepareOwnFolder(const QString& folder)
+// Makes the folder (mode 0700) and, as far as they are missing, the folders
+// above it; true when it is then a directory of the user's own and not a link.
+bool PrepareOwnFolder(const std::string& folder)
 {
-    QDir().mkpath(QFileInfo(folder).path());
-    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        ::mkdir(folder.substr(0, slash).c_str(), 0777);
+    ::mkdir(folder.c_str(), 0700);
     return IsOwnEntry(folder, true);
 }
 
-bool IsCopyName(const QString& name)
+bool IsCopyName(const std::string& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^recover[0-9]{4}\\.enf$"));
-    return pattern.match(name).hasMatch();
+    static const std::string kPrefix = "recover";
+    static const std::string kSuffix = ".enf";
+    if (name.size() != kPrefix.size() + 4 + kSuffix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0 ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<long>(kPrefix.size()),
+                       name.begin() + static_cast<long>(kPrefix.size() + 4), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A copy of ours: the name, a regular file (not a link) of the user's own.
-bool IsOwnCopy(const QString& path)
+bool IsOwnCopy(const std::string& path)
 {
-    return IsCopyName(QFileInfo(path).fileName()) && IsOwnEntry(path, false);
+    return IsCopyName(NameOf(path)) && IsOwnEntry(path, false);
 }
 
-QString LockPath(const QString& copy)
+std::string LockPath(const std::string& copy)
 {
-    return copy + QStringLiteral(".lock");
+    return copy + ".lock";
 }
 
-// The copies that no running instance holds, by name.
-QStringList FreeCopies()
+bool Exists(const std::string& path)
 {
-    QStringList copies;
-    const QString folder = ToQ(CAutoSave::GetAutoSaveDir());
-    if (folder.isEmpty())
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The copies, by name, in the folder.
+std::vector<std::string> CopiesInFolder(const std::string& folder)
+{
+    std::vector<std::string> copies;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
         return copies;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names) {
-        const QString path = folder + name;
-        if (!IsOwnCopy(path))
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string path = folder + entry->d_name;
+        if (IsOwnCopy(path))
+            copies.push_back(path);
+    }
+    ::closedir(dir);
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+std::string FolderBytes()
+{
+    return std::string(CAutoSave::GetAutoSaveDir().GetString());
+}
+
+// Copies not held by a running instance and not yet offered in this run.
+std::vector<std::string> CopiesToOffer()
+{
+    std::vector<std::string> copies;
+    const std::string folder = FolderBytes();
+    if (folder.empty())
+        return copies;
+    for (const std::string& path : CopiesInFolder(folder)) {
+        if (Offered().count(path) != 0)
             continue;
-        QLockFile lock(LockPath(path));
-        lock.setStaleLockTime(0);
-        if (lock.tryLock(0))
-            copies.append(path);
+        if (CAutoSave::CopyLock(path).IsHeld())
+            copies.push_back(path);
     }
     return copies;
 }
@@ -135,17 +164,36 @@ CString CopyName(int number)
 
 } // namespace
 
+CAutoSave::CopyLock::CopyLock(const std::string& copy) : m_path(LockPath(copy))
+{
+    // The lock is the system's own on an open file: it goes with the
+    // process that held it, so a crash leaves no lock behind.
+    m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+CAutoSave::CopyLock::~CopyLock()
+{
+    if (m_fd < 0)
+        return;
+    ::unlink(m_path.c_str());
+    ::close(m_fd);
+}
+
 CAutoSave::CAutoSave()
 {
     const int stored = CGProperties::GetHiddenInt(kLastFileNumberSetting, 0);
     int number = ((stored % kFileNumbers) + kFileNumbers + 1) % kFileNumbers;
-    const QString folder = ToQ(GetAutoSaveDir());
-    if (!folder.isEmpty()) {
+    const std::string folder = FolderBytes();
+    if (!folder.empty()) {
         // A number whose copy (or lock) is still there belongs to a copy
         // not yet recovered, or to another instance.
         for (int tries = 0; tries < kFileNumbers; ++tries) {
-            const QString path = folder + ToQ(CopyName(number));
-            if (!QFileInfo::exists(path) && !QFileInfo::exists(LockPath(path)))
+            const std::string path = folder + CopyName(number).GetString();
+            if (!Exists(path) && !Exists(LockPath(path)))
                 break;
             number = (number + 1) % kFileNumbers;
         }
@@ -162,15 +210,15 @@ CAutoSave::~CAutoSave()
 
 CString CAutoSave::GetAutoSaveDir()
 {
-    const QByteArray temp = qgetenv("TEMP");
-    if (!temp.isEmpty()) {
-        const QString folder = QFile::decodeName(temp) + QStringLiteral("/Autosave");
+    const char* temp = std::getenv("TEMP");
+    if (temp != nullptr && temp[0] != '\0') {
+        const std::string folder = std::string(temp) + "/Autosave";
         if (PrepareOwnFolder(folder))
-            return FromQ(folder + QLatin1Char('/'));
+            return CString((folder + '/').c_str());
     }
-    const QString folder = ToQ(GetDefaultUserDir(CString("Autosave")));
-    if (!folder.isEmpty() && PrepareOwnFolder(folder))
-        return FromQ(folder + QLatin1Char('/'));
+    const std::string folder(GetDefaultUserDir(CString("Autosave")).GetString());
+    if (!folder.empty() && PrepareOwnFolder(folder))
+        return CString((folder + '/').c_str());
     return CString();
 }
 
@@ -188,21 +236,21 @@ CString CAutoSave::CreateAllFilesMask()
 
 void CAutoSave::AutoSave()
 {
-    const CString path = CreateFullFileName();
-    if (path.IsEmpty() || m_pDocument == nullptr)
+    const CString full = CreateFullFileName();
+    if (full.IsEmpty() || m_pDocument == nullptr)
         return;
+    const std::string path(full.GetString());
     if (!m_pLock) {
-        auto lock = std::make_unique<QLockFile>(LockPath(ToQ(path)));
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
+        auto lock = std::make_unique<CopyLock>(path);
+        if (!lock->IsHeld())
             return;
         m_pLock = std::move(lock);
     }
     // A file of that name that is not a copy of ours (a link, a directory)
     // is never written through.
-    if (QFileInfo::exists(ToQ(path)) && !IsOwnCopy(ToQ(path)))
+    if (Exists(path) && !IsOwnCopy(path))
         return;
-    SaveDocumentCopy(m_pDocument, path.GetString());
+    SaveDocumentCopy(m_pDocument, path.c_str());
 }
 
 void CAutoSave::ActionAutoSave()
@@ -226,57 +274,48 @@ void CAutoSave::TimerAutoSave()
 void CAutoSave::Delete()
 {
     const CString path = CreateFullFileName();
-    if (!path.IsEmpty() && IsOwnCopy(ToQ(path)))
-        QFile::remove(ToQ(path));
+    if (!path.IsEmpty() && IsOwnCopy(path.GetString()))
+        ::unlink(path.GetString());
     m_pLock.reset();
 }
 
 void CAutoSave::Delete(const CString& path)
 {
-    if (IsOwnCopy(ToQ(path)))
-        QFile::remove(ToQ(path));
+    if (IsOwnCopy(path.GetString()))
+        ::unlink(path.GetString());
 }
 
 bool CAutoSave::IsAnythingToRetrieve()
 {
-    for (const QString& copy : FreeCopies())
-        if (Unopenable().count(copy) == 0)
-            return true;
-    return false;
+    return !CopiesToOffer().empty();
 }
 
 void CAutoSave::Retrieve()
 {
-    QString copy;
-    for (const QString& candidate : FreeCopies())
-        if (Unopenable().count(candidate) == 0) {
-            copy = candidate;
-            break;
-        }
-    if (copy.isEmpty())
+    const std::vector<std::string> copies = CopiesToOffer();
+    if (copies.empty())
         return;
+    const std::string copy = copies.front();
     // Held while the copy is offered and opened.
-    QLockFile lock(LockPath(copy));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    const CopyLock lock(copy);
+    if (!lock.IsHeld())
         return;
-    actfilename = FromQ(copy);
-    if (!sRetrieveAnswer) {
-        CString question;
-        question.Format(kRetrieveQuestion, QCoreApplication::applicationName().toUtf8().constData());
-        sRetrieveAnswer = std::make_unique<bool>(AfxMessageBox(question.GetString(), MB_YESNO) == IDYES);
-    }
-    if (!*sRetrieveAnswer) {
+    Offered().insert(copy);
+    actfilename = CString(copy.c_str());
+    CString question;
+    question.Format(kRetrieveQuestion, QCoreApplication::applicationName().toUtf8().constData());
+    if (AfxMessageBox(question.GetString(), MB_YESNO) != IDYES) {
         Delete(actfilename);
+        RetrievingFinished();
         return;
     }
     const RetrieveOpener& opener = Opener();
     if (opener && opener(actfilename)) {
+        // The next copy is offered once the recovered document has shown.
         Delete(actfilename);
         return;
     }
     // It stays for the next start; the next copy is offered now.
-    Unopenable().insert(copy);
     RetrievingFinished();
 }
 
@@ -292,9 +331,8 @@ void CAutoSave::SetRetrieveOpener(RetrieveOpener opener)
 
 void CAutoSave::ResetRetrieval()
 {
-    sRetrieveAnswer.reset();
     actfilename = CString();
-    Unopenable().clear();
+    Offered().clear();
 }
 
 } // namespace qn

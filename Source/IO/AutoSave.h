@@ -5,22 +5,22 @@
 // below 1 read as 1), and deleted when the document closes.  A copy still
 // there at start belongs to a run that ended abnormally: the program offers
 // to open such copies as new, unsaved documents, one after the other, with
-// one question per run.
+// one question for each copy.
 //
 // The folder is "$TEMP/Autosave" when TEMP is set, otherwise "Autosave" in
 // the user's application data; it is made with mode 0700 and used only when
 // it is a directory of the user's own and not a link (else the application
-// data one is used).  Only regular files of the user's own named recover +
-// four digits + .enf, whose lock is not held by a running instance, are
-// offered or deleted; every live copy holds a lock file beside it.
+// data one is used).  Its path is bytes as the file system keeps them.  Only
+// regular files of the user's own named recover + four digits + .enf, whose
+// lock is not held by a running instance, are offered or deleted; every live
+// copy holds a lock on a file beside it.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
 
 #include <functional>
 #include <memory>
-
-class QLockFile;
+#include <string>
 
 namespace qn {
 
@@ -71,25 +71,41 @@ public:
 
     // Whether the folder holds a copy to offer.
     static bool IsAnythingToRetrieve();
-    // Offers the next copy (the question is asked once per run): Yes opens
-    // it as a new, unsaved document and deletes it once opened (a copy that
-    // cannot be opened stays and the next is offered); No deletes it and
-    // offers nothing more in this run.
+    // Offers the next copy not yet offered in this run, with a question of
+    // its own: Yes opens it as a new, unsaved document and deletes it once
+    // opened (the next is offered when that document has shown; a copy that
+    // cannot be opened stays and the next is offered at once); No deletes it
+    // and offers the next.
     static void Retrieve();
     // Posts the offer of the next copy to the GUI thread.
     static void RetrievingFinished();
 
-    // The copy being retrieved; the answer once the user was asked.
+    // The copy being retrieved.
     static CString actfilename;
-    static std::unique_ptr<bool> sRetrieveAnswer;
 
     // Opens a recovery copy as a new, unsaved document; true when a
     // document holds it.  The application's File New road sets it.
     using RetrieveOpener = std::function<bool(const CString& path)>;
     static void SetRetrieveOpener(RetrieveOpener opener);
-    // Forgets the answer, the copy being retrieved and the copies that could
-    // not be opened (a new run).
+    // Forgets the copy being retrieved and the copies offered (a new run).
     static void ResetRetrieval();
+
+    // The lock of a copy: held by one open file of one process at a time,
+    // and released with the process however it ends.  The lock file goes
+    // when a held lock is released.
+    class CopyLock
+    {
+    public:
+        explicit CopyLock(const std::string& copy);
+        ~CopyLock();
+        CopyLock(const CopyLock&) = delete;
+        CopyLock& operator=(const CopyLock&) = delete;
+        bool IsHeld() const { return m_fd >= 0; }
+
+    private:
+        std::string m_path;
+        int m_fd = -1;
+    };
 
 private:
     CQuillatone4Doc* m_pDocument = nullptr;
@@ -98,7 +114,7 @@ private:
     int m_nFileNumber = 0;
     CString m_fileName;
     // Held from the first copy on, so that no other instance offers it.
-    std::unique_ptr<QLockFile> m_pLock;
+    std::unique_ptr<CopyLock> m_pLock;
 };
 
 } // namespace qn

@@ -2,10 +2,13 @@
 
 #include "MIDI/MidiModel.h"
 
+#include "Mac/MacMFC/IO/FileNames.h"
+
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <cstdint>
+
+#include <sys/stat.h>
 
 namespace qn {
 
@@ -45,16 +48,20 @@ bool CMidiFileReader::Fail(const char* text, long position)
 
 int CMidiFileReader::ReadFromDisk(CMidi* midi)
 {
-    const QString path = QString::fromUtf8(m_strPath.GetString());
-    const QFileInfo info(path);
-    if (midi == nullptr || !info.isFile())
+    // The name is bytes as the file system keeps them, not always UTF-8.
+    struct stat info {};
+    const char* path = m_strPath.GetString();
+    if (midi == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
         return Fail("", 0);
-    if (info.size() > kMaxFileSize)
+    if (info.st_size > kMaxFileSize)
         return Fail("The file is too large", 0);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenFileForReading(file, path))
         return Fail("", 0);
-    const QByteArray data = file.readAll();
+    // Read no further than the cap, whatever the file grew to since.
+    const QByteArray data = file.read(kMaxFileSize + 1);
+    if (data.size() > kMaxFileSize)
+        return Fail("The file is too large", 0);
     const std::vector<unsigned char> bytes(data.begin(), data.end());
     const long size = static_cast<long>(bytes.size());
 

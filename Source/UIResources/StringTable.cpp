@@ -687,6 +687,8 @@ constexpr StringTableRow kStrings[] = {
     {46031, QT_TRANSLATE_NOOP("QObject", "Default Right")},
     {46032, QT_TRANSLATE_NOOP("QObject", "Center on Page")},
     {46035, QT_TRANSLATE_NOOP("QObject", "\n Image not found.\n\n File: %s\n page: %i")},
+    {50036, QT_TRANSLATE_NOOP("QObject", "This is a retrieved file.\nYou should probably save it with a new name and "
+        "compare it to the original source ENF file.\nGo ahead and Save?")},
     {54016, QT_TRANSLATE_NOOP("QObject", "Document Preferences")},
     {54017, QT_TRANSLATE_NOOP("QObject", "Program Preferences")},
     {57349, QT_TRANSLATE_NOOP("QObject", "%1!\nCongratulations!")},

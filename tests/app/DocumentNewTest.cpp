@@ -15,7 +15,10 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/RecentFileList.h"
+#include "IO/AutoSave.h"
 #include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Structure/Score.h"
@@ -371,6 +374,103 @@ TEST_F(RecoveryCopyTest, CopyOpensUntitledAndModified)
     EXPECT_TRUE(copy->IsRecoveryCopy());
     EXPECT_TRUE(copy->IsReady());
     EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeRetrieveAutoSaved, 0u);
+}
+
+// The copy lives in the recovery folder, which may be wiped at the next
+// start: neither its path nor its folder reaches the settings or the recent
+// files, and a save proposes the user's own score folder.
+TEST_F(RecoveryCopyTest, NothingOfTheRecoveryFolderReachesTheSettingsOrTheRecentFiles)
+{
+    if (App()->GetRecentFileList() == nullptr)
+        App()->LoadStdProfileSettings(4);
+    CRecentFileList* recent = App()->GetRecentFileList();
+    ASSERT_NE(recent, nullptr);
+    QTemporaryDir scores;
+    ASSERT_TRUE(scores.isValid());
+    const std::string last = QFile::encodeName(scores.filePath("last.enf")).toStdString();
+    const std::string folder = QFile::encodeName(scores.path()).toStdString();
+    App()->AddToRecentFileList(last.c_str());
+    App()->SetHiddenPropertyValue_string(CQuillatone4Doc::kLastScorePathSetting, CString(last.c_str()));
+    App()->SetHiddenPropertyValue_string(CQuillatone4Doc::kScoreFolderSetting, CString(folder.c_str()));
+
+    const QString path = m_dir.filePath("recover0001.enf");
+    {
+        ChunkScore source;
+        source.score().SetTitleDirect(CString("Nocturne"));
+        ASSERT_TRUE(source.doc.AutoSave(QFile::encodeName(path).constData()));
+    }
+    CAutoSave::actfilename = CString(QFile::encodeName(path).constData());
+    RecordingAnswerer answers(IDCANCEL);
+    ASSERT_TRUE(CQuillatone4Doc::RetrieveRecoveryCopy(App()->GetScoreTemplate()));
+
+    EXPECT_EQ(std::string(App()->GetHiddenPropertyValue_string(CQuillatone4Doc::kLastScorePathSetting)), last);
+    EXPECT_EQ(std::string(App()->GetHiddenPropertyValue_string(CQuillatone4Doc::kScoreFolderSetting)), folder);
+    EXPECT_EQ(std::string((*recent)[0]), last);
+    for (int i = 0; i < recent->GetSize(); ++i)
+        EXPECT_EQ(std::string((*recent)[i]).find(QFile::encodeName(m_dir.path()).toStdString()), std::string::npos)
+            << i << " " << (*recent)[i];
+    ASSERT_EQ(DocumentCount(), 1);
+    POSITION pos = App()->GetScoreTemplate()->GetFirstDocPosition();
+    auto* copy = dynamic_cast<CQuillatone4Doc*>(App()->GetScoreTemplate()->GetNextDoc(pos));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetPathName().IsEmpty());
+    EXPECT_EQ(std::string(copy->CreateSaveAsFilePath(copy->GetPathName(), "enf")), folder + "/Nocturne");
+}
+
+// At start every copy is offered in turn: the first display of a recovered
+// document asks whether to save it, and then the next copy is offered.
+TEST_F(RecoveryCopyTest, TheFirstDisplayOfARecoveredCopyAsksToSaveItThenTheNextCopyIsOffered)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray oldTemp = qgetenv("TEMP");
+    const bool hadTemp = qEnvironmentVariableIsSet("TEMP");
+    qputenv("TEMP", QFile::encodeName(temp.path()));
+    CAutoSave::ResetRetrieval();
+    const std::string folder(CAutoSave::GetAutoSaveDir().GetString());
+    for (const char* name : {"recover0003.enf", "recover0004.enf"}) {
+        ChunkScore source;
+        ASSERT_TRUE(source.doc.AutoSave((folder + name).c_str()));
+    }
+    CAutoSave::SetRetrieveOpener(
+        [](const CString&) { return CQuillatone4Doc::RetrieveRecoveryCopy(App()->GetScoreTemplate()); });
+    CString savePrompt;
+    savePrompt.LoadStringA(50036);
+    ASSERT_FALSE(savePrompt.IsEmpty());
+    RecordingAnswerer answers(IDYES, [&](const ModalRequest& request) {
+        return request.text == QString::fromUtf8(savePrompt.GetString()) ? QVariant(IDNO) : QVariant();
+    });
+
+    CAutoSave::Retrieve();
+    ASSERT_EQ(DocumentCount(), 1);
+    POSITION pos = App()->GetScoreTemplate()->GetFirstDocPosition();
+    auto* first = dynamic_cast<CQuillatone4Doc*>(App()->GetScoreTemplate()->GetNextDoc(pos));
+    ASSERT_NE(first, nullptr);
+    POSITION views = first->GetFirstViewPosition();
+    auto* view = dynamic_cast<CQuillatone4View*>(first->GetNextView(views));
+    ASSERT_NE(view, nullptr);
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    // A second display (another pane) asks nothing more.
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    RunPostedTasks();
+
+    const std::string offer = "box:" + std::string(CQuillatone4App::kApplicationName) + " ended abnormally.";
+    ASSERT_EQ(answers.calls.size(), 3u);
+    EXPECT_EQ(answers.calls[0].rfind(offer, 0), 0u) << answers.calls[0];
+    EXPECT_EQ(answers.calls[1], "box:" + std::string(savePrompt));
+    EXPECT_EQ(answers.calls[2].rfind(offer, 0), 0u) << answers.calls[2];
+    EXPECT_EQ(DocumentCount(), 2);
+    EXPECT_FALSE(first->IsRecoveryCopy());
+    EXPECT_TRUE(first->IsModified());
+    EXPECT_TRUE(first->GetPathName().IsEmpty());
+    EXPECT_FALSE(CAutoSave::IsAnythingToRetrieve());
+
+    CAutoSave::SetRetrieveOpener(nullptr);
+    CAutoSave::ResetRetrieval();
+    if (hadTemp)
+        qputenv("TEMP", oldTemp);
+    else
+        qunsetenv("TEMP");
 }
 
 TEST_F(RecoveryCopyTest, CopyThatCannotBeOpenedLeavesNothing)

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
@@ -310,6 +311,41 @@ TEST_F(DocumentSaveTest, AFailedScoreSaveKeepsTheOldFileThePathAndTheModifiedFla
     ASSERT_FALSE(failed.IsEmpty());
     EXPECT_EQ(messages, std::vector<std::string>(2, std::string(failed))) << "each failure says so";
     EXPECT_TRUE(d.doc.IsReady());
+}
+
+// A path may be as long as the system takes: the save writes the file and
+// the document takes the path.  Only a path the system refuses fails, before
+// anything is written, and the document stays as it was.
+TEST_F(DocumentSaveTest, PathsFarLongerThan260BytesAreSavedAndKept)
+{
+    ScoreDocument d;
+    std::vector<std::string> messages;
+    ScopedModalAnswerer answerer([&messages](const ModalRequest& request) {
+        messages.push_back(request.text.toStdString());
+        return QVariant(IDOK);
+    });
+    for (const std::size_t length : {std::size_t(300), kMaxPathBytes - 1}) {
+        SCOPED_TRACE(length);
+        const std::string path = PathOfLength(Dir(), length);
+        d.doc.SetModifiedFlag(1);
+        EXPECT_TRUE(d.doc.SaveDocument(path.c_str(), kSaveDocEnf, false));
+        EXPECT_EQ(FileBytes(QString::fromStdString(path)), SaveBytes(*d.doc.GetScore()));
+        EXPECT_EQ(std::string(d.doc.GetPathName()), path);
+        EXPECT_EQ(Hidden(CQuillatone4Doc::kLastScorePathSetting), path);
+        EXPECT_FALSE(d.doc.IsModified());
+        d.doc.SetModifiedFlag(1);
+        EXPECT_EQ(d.doc.OnSaveDocument(path.c_str()), 1);
+        EXPECT_FALSE(d.doc.IsModified());
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    const std::string tooLong = PathOfLength(Dir(), kMaxPathBytes);
+    const CString before = d.doc.GetPathName();
+    d.doc.SetModifiedFlag(1);
+    EXPECT_FALSE(d.doc.SaveDocument(tooLong.c_str(), kSaveDocEnf, false));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(d.doc.GetPathName(), before);
+    EXPECT_TRUE(d.doc.IsModified());
 }
 
 TEST_F(DocumentSaveTest, ASaveUnderARegularFileUsedAsAFolderFails)

@@ -13,6 +13,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
@@ -105,6 +106,38 @@ TEST(ScoreWindow, TheProgramOpensAScoreFileOnItsPages)
     const QString kept = QDir(folder).filePath("score-window.png");
     ASSERT_TRUE(picture.save(kept, "PNG"));
     std::cout << "screenshot: " << kept.toStdString() << std::endl;
+}
+
+// Under a file-size limit (a quota, a "ulimit -f" of the shell) a write
+// past it fails with an error; it does not end the program.  Here the
+// program's picture of its window is larger than the limit.
+TEST(ScoreWindow, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString score = dir.filePath("Song.enf");
+    ASSERT_TRUE(WriteScore(score));
+    const QString reportFolder = dir.filePath("report");
+
+    test::VirtualDisplay server;
+    ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
+    QProcess program;
+    QProcessEnvironment extra;
+    extra.insert("QN_STATE_REPORT", reportFolder);
+    // 16 blocks of 512 bytes: the state report fits, the picture does not.
+    const QStringList arguments{"-c", "ulimit -f 16 && exec \"$0\" \"$@\"", QString::fromUtf8(QN_EXECUTABLE), score};
+    ASSERT_TRUE(test::StartProgramOn(program, server.Name(), "/bin/sh", arguments, extra));
+    const bool finished = program.waitForFinished(60000);
+    if (!finished)
+        program.kill();
+    ASSERT_TRUE(finished) << "the program did not write its report and close";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(program.exitCode(), 0);
+    const auto report = ReadReport(QDir(reportFolder).filePath("state.txt"));
+    EXPECT_EQ(Value(report, "window"), "Quillatone Tarvel Edition - Song");
+    EXPECT_LE(QFileInfo(QDir(reportFolder).filePath("window.png")).size(), 16 * 512);
 }
 
 } // namespace

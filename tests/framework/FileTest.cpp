@@ -48,6 +48,7 @@ FileError CatchFileError(F&& operation)
     return error;
 }
 
+using test::PathOfLength;
 using test::Utf8;
 using test::WriteBytes;
 
@@ -60,18 +61,6 @@ QByteArray ReadBytes(const QString& path)
 }
 
 // A path of exactly `length` bytes below `base`, its folders created.
-std::string PathOfLength(const QString& base, std::size_t length)
-{
-    std::string path = Utf8(base);
-    while (length - path.size() > 120) {
-        path += "/" + std::string(100, 'd');
-        QDir().mkpath(QString::fromStdString(path));
-    }
-    path += "/";
-    path += std::string(length - path.size(), 'f');
-    return path;
-}
-
 // A one-file resource bundle registered for the life of the object, laid
 // out as QResource::registerResource takes it: a header, the tree of nodes,
 // the file data and the names.
@@ -303,17 +292,25 @@ TEST(FileOpen, AFolderDoesNotOpenForReading)
     EXPECT_EQ(thrown.cause, CFileException::accessDenied);
 }
 
-TEST(FileOpen, PathsOf260BytesAreRefusedWithoutTouchingTheException)
+TEST(FileOpen, PathsAsLongAsTheSystemTakesOpenAndLongerOnesAreRefusedWithoutTouchingTheException)
 {
     QTemporaryDir dir;
-    const std::string longest = PathOfLength(dir.path(), 259);
-    const std::string tooLong = PathOfLength(dir.path(), 260);
-    ASSERT_EQ(longest.size(), 259u);
-    ASSERT_EQ(tooLong.size(), 260u);
+    const std::string longest = PathOfLength(Utf8(dir.path()), kMaxPathBytes - 1);
+    const std::string tooLong = PathOfLength(Utf8(dir.path()), kMaxPathBytes);
+    ASSERT_EQ(longest.size(), kMaxPathBytes - 1);
+    ASSERT_EQ(tooLong.size(), kMaxPathBytes);
 
     CFile file;
-    EXPECT_NE(file.Open(longest.c_str(), CFile::modeCreate | CFile::modeWrite), 0);
-    file.Close();
+    // Well past the 260 bytes of other systems, and up to the last byte.
+    for (const std::string& path : {PathOfLength(Utf8(dir.path()), 300), longest}) {
+        CFileException error;
+        ASSERT_NE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &error), 0) << path.size();
+        EXPECT_EQ(file.GetFilePath().ToStdString(), path);
+        CFileStatus status;
+        ASSERT_TRUE(CFile::GetStatus(path.c_str(), status)) << path.size();
+        EXPECT_EQ(std::string(status.m_szFullName), path);
+        file.Close();
+    }
 
     CFileException untouched(CFileException::badSeek, 1234, "sentinel");
     EXPECT_EQ(file.Open(tooLong.c_str(), CFile::modeCreate | CFile::modeWrite, &untouched), 0);
@@ -338,29 +335,26 @@ TEST(FileOpen, StoresTheFullPath)
     EXPECT_STREQ(file.GetFileTitle(), "");
 }
 
-TEST(FileOpen, TheReportedPathIsCutAsTheStatusHoldsIt)
+TEST(FileOpen, ARelativeNameWhoseFullPathIsTooLongIsRefusedWithTheSystemsError)
 {
-    // A short name in a deep folder makes a full path longer than a status
-    // record holds: the file reports the first 259 bytes, as its status does.
+    // A short name in a folder as deep as the system takes: its full path
+    // is longer than a path may be, and the file is opened by its full path.
     QTemporaryDir dir;
-    QString deep = dir.path();
-    while (deep.size() < 300)
-        deep += "/folder-with-a-long-name";
+    const QString deep = QString::fromStdString(PathOfLength(Utf8(dir.path()), kMaxPathBytes - 3));
     ASSERT_TRUE(QDir().mkpath(deep));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(deep));
     CFile file;
-    const int opened = file.Open("n.bin", CFile::modeCreate | CFile::modeWrite);
+    CFileException error;
+    const int opened = file.Open("n.bin", CFile::modeCreate | CFile::modeWrite, &error);
     QDir::setCurrent(previous);
-    ASSERT_NE(opened, 0);
-    const std::string full = Utf8(deep + "/n.bin");
-    EXPECT_EQ(file.GetFilePath().ToStdString(), full.substr(0, 259));
-    CFileStatus status;
-    ASSERT_TRUE(file.GetStatus(status));
-    EXPECT_EQ(std::string(status.m_szFullName), full.substr(0, 259));
+    EXPECT_EQ(opened, 0);
+    EXPECT_NE(error.m_cause, CFileException::none);
+    EXPECT_STREQ(error.m_strFileName, "n.bin");
 
-    file.AssignFilePath(std::string(300, 'p').c_str());
-    EXPECT_EQ(file.GetFilePath().GetLength(), 259);
+    // A path assigned by hand is reported as a status holds it.
+    file.AssignFilePath(std::string(kMaxPathBytes + 100, 'p').c_str());
+    EXPECT_EQ(file.GetFilePath().GetLength(), static_cast<int>(kMaxPathBytes - 1));
 }
 
 TEST(FileOpen, ConstructorThrowsWhatOpenReports)
@@ -374,7 +368,7 @@ TEST(FileOpen, ConstructorThrowsWhatOpenReports)
     EXPECT_EQ(notFound.name, missing);
 
     // Refused before the file was tried: still a failure, not "no error".
-    const std::string tooLong = PathOfLength(dir.path(), 300);
+    const std::string tooLong = PathOfLength(Utf8(dir.path()), kMaxPathBytes);
     const FileError refused = CatchFileError([&] { CFile file(tooLong.c_str(), CFile::modeRead); });
     EXPECT_TRUE(refused.thrown);
     EXPECT_EQ(refused.cause, CFileException::genericException);
@@ -733,7 +727,7 @@ TEST(FileStatus, OfARelativeOrRefusedPath)
     EXPECT_STREQ(status.m_szFullName, Utf8(QDir(dir.path()).absoluteFilePath("rel.bin")).c_str());
 
     EXPECT_EQ(CFile::GetStatus(nullptr, status), 0);
-    const std::string tooLong = PathOfLength(dir.path(), 260);
+    const std::string tooLong = PathOfLength(Utf8(dir.path()), kMaxPathBytes);
     EXPECT_EQ(CFile::GetStatus(tooLong.c_str(), status), 0);
 }
 
@@ -813,7 +807,7 @@ TEST(MirrorFileTest, AFileDeepInFoldersStillGetsItsTwin)
     // A short name in a folder of 253 bytes: the path has 259 bytes, and
     // the short twin names would not fit beside it.
     QTemporaryDir dir;
-    const std::string folder = PathOfLength(dir.path(), 253);
+    const std::string folder = PathOfLength(Utf8(dir.path()), 253);
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
     const std::string target = folder + "/s.enf";
     ASSERT_EQ(target.size(), 259u);

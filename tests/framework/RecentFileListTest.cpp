@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Window/RecentFileList.h"
 
 #include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "TestApp.h"
 
@@ -42,7 +43,7 @@ TEST(RecentFileListEntries, TooLongPathThrowsAndChangesNothing)
 {
     CRecentFileList list(0, "Recent File List", "File%d", 4, 30);
     list.Add("/kept");
-    for (size_t length : {size_t(260), size_t(400)}) {
+    for (size_t length : {kMaxPathBytes, kMaxPathBytes + 400}) {
         const std::string path = "/" + std::string(length - 1, 'x');
         try {
             list.Add(path.c_str());
@@ -54,8 +55,11 @@ TEST(RecentFileListEntries, TooLongPathThrowsAndChangesNothing)
         }
     }
     EXPECT_EQ(Names(list), (QStringList{"/kept", "", "", ""}));
-    list.Add(("/" + std::string(258, 'y')).c_str());  // 259 bytes still fit
-    EXPECT_EQ(list[0].GetLength(), 259);
+    // Paths as long as the system takes fit, far beyond other systems' 260 bytes.
+    list.Add(("/" + std::string(299, 'y')).c_str());
+    EXPECT_EQ(list[0].GetLength(), 300);
+    list.Add(("/" + std::string(kMaxPathBytes - 2, 'z')).c_str());
+    EXPECT_EQ(list[0].GetLength(), static_cast<int>(kMaxPathBytes - 1));
 }
 
 TEST(RecentFileListEntries, RelativePathsAreStoredInFull)

@@ -19,6 +19,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,7 +216,7 @@ TEST_F(AutoSaveTest, FolderThatIsALinkIsNotUsed)
     EXPECT_FALSE(folder.startsWith(elsewhere.path()));
 }
 
-TEST_F(AutoSaveTest, TwoCopiesRecoveredWithOneQuestion)
+TEST_F(AutoSaveTest, EveryCopyIsOfferedWithAQuestionOfItsOwn)
 {
     CAutoSave::GetAutoSaveDir();
     Plant("recover0003.enf");
@@ -228,31 +229,68 @@ TEST_F(AutoSaveTest, TwoCopiesRecoveredWithOneQuestion)
     Answers yes(IDYES);
     ASSERT_TRUE(CAutoSave::IsAnythingToRetrieve());
     CAutoSave::Retrieve();
+    EXPECT_EQ(yes.questions.size(), 1u);
     // The next offer comes when the recovered document's view first shows.
     CAutoSave::Retrieve();
     CAutoSave::Retrieve();
     EXPECT_EQ(opened, (std::vector<std::string>{"recover0003.enf", "recover0004.enf"}));
-    ASSERT_EQ(yes.questions.size(), 1u);
-    EXPECT_NE(yes.questions[0].find("ended abnormally"), std::string::npos);
+    ASSERT_EQ(yes.questions.size(), 2u);
+    for (const std::string& question : yes.questions)
+        EXPECT_NE(question.find("ended abnormally"), std::string::npos);
     EXPECT_TRUE(Entries().isEmpty()) << Entries().join(' ').toStdString();
     EXPECT_FALSE(CAutoSave::IsAnythingToRetrieve());
 }
 
-TEST_F(AutoSaveTest, NoRemovesOnlyTheFirstCopy)
+TEST_F(AutoSaveTest, NoRemovesThatCopyAndTheNextIsStillOffered)
 {
     CAutoSave::GetAutoSaveDir();
     Plant("recover0003.enf");
     Plant("recover0004.enf");
-    bool opened = false;
-    CAutoSave::SetRetrieveOpener([&](const CString&) { return opened = true; });
-    Answers no(IDNO);
+    std::vector<std::string> opened;
+    CAutoSave::SetRetrieveOpener([&](const CString& path) {
+        opened.push_back(QFileInfo(QString::fromUtf8(path.GetString())).fileName().toStdString());
+        return true;
+    });
+    int asked = 0;
+    const ScopedModalAnswerer seam([&](const ModalRequest&) { return QVariant(++asked == 1 ? IDNO : IDYES); });
     CAutoSave::Retrieve();
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened.empty());
     EXPECT_EQ(Entries(), QStringList{"recover0004.enf"});
-    EXPECT_EQ(no.questions.size(), 1u);
-    // The next start asks again.
-    CAutoSave::ResetRetrieval();
-    EXPECT_TRUE(CAutoSave::IsAnythingToRetrieve());
+    // The offer that the answer posted.
+    CAutoSave::Retrieve();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(opened, std::vector<std::string>{"recover0004.enf"});
+    EXPECT_TRUE(Entries().isEmpty()) << Entries().join(' ').toStdString();
+}
+
+TEST_F(AutoSaveTest, ATempThatIsNotUtf8IsUsedByItsBytes)
+{
+    // Latin-1 bytes, as a TEMP set in another locale gives them.
+    BytesDir base;
+    const std::string temp = base.FilePath("Temp-caf\xe9");
+    ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
+    setenv("TEMP", temp.c_str(), 1);
+    const std::string folder = temp + "/Autosave/";
+    EXPECT_EQ(std::string(CAutoSave::GetAutoSaveDir().GetString()), folder);
+    // No other folder was made for it.
+    EXPECT_EQ(base.Entries(), std::set<std::string>{"Temp-caf\xe9"});
+
+    {
+        ChunkScore s;
+        ASSERT_TRUE(s.doc.AutoSave((folder + "recover0042.enf").c_str()));
+    }
+    std::vector<std::string> opened;
+    CAutoSave::SetRetrieveOpener([&](const CString& path) {
+        opened.emplace_back(path.GetString());
+        return true;
+    });
+    Answers yes(IDYES);
+    ASSERT_TRUE(CAutoSave::IsAnythingToRetrieve());
+    CAutoSave::Retrieve();
+    EXPECT_EQ(opened, std::vector<std::string>{folder + "recover0042.enf"});
+    EXPECT_FALSE(CAutoSave::IsAnythingToRetrieve());
+    struct stat info {};
+    EXPECT_NE(::lstat((folder + "recover0042.enf").c_str(), &info), 0) << "the retrieved copy is deleted";
 }
 
 TEST_F(AutoSaveTest, CopyThatCannotBeOpenedStays)

@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,18 @@ QString qn::test::SandboxDir()
 std::string qn::test::Utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+std::string qn::test::PathOfLength(const std::string& base, std::size_t length)
+{
+    std::string path = base;
+    while (length - path.size() > 120) {
+        path += "/" + std::string(100, 'd');
+        ::mkdir(path.c_str(), 0700);
+    }
+    path += "/";
+    path += std::string(length - path.size(), 'f');
+    return path;
 }
 
 void qn::test::WriteBytes(const QString& path, const QByteArray& bytes)

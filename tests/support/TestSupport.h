@@ -4,6 +4,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ std::string Utf8(const QString& text);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 // The file's content; empty when it cannot be read.
 std::vector<char> FileBytes(const QString& path);
+
+// A path of exactly `length` bytes below the folder `base` (bytes), whose
+// folders are made; its last part, a name of at most 120 bytes, is not.
+std::string PathOfLength(const std::string& base, std::size_t length);
 
 // A temporary folder for files whose names need not be UTF-8, which Qt can
 // neither list nor remove: it works on the bytes of the names.

@@ -16,6 +16,7 @@
 #include <QtCore/QScopedValueRollback>
 
 #include <cstring>
+#include <vector>
 
 namespace qn {
 
@@ -91,13 +92,14 @@ void CDocument::SetTitle(const char* lpszTitle)
 
 void CDocument::SetPathName(const char* lpszPathName, int bAddToMRU)
 {
-    char full[260] = {};
-    if (lpszPathName == nullptr || std::strlen(lpszPathName) >= 260 || !AfxFullPath(full, lpszPathName))
+    std::vector<char> full(kFullPathBytes);
+    if (lpszPathName == nullptr || std::strlen(lpszPathName) >= kMaxPathBytes ||
+        !AfxFullPath(full.data(), full.size(), lpszPathName))
         throw new CFileException(CFileException::badPath, -1);
-    m_strPathName = full;
+    m_strPathName = full.data();
     m_bEmbedded = 0;
     char title[256] = {};
-    if (AfxGetFileTitle(full, title, sizeof title) == 0)
+    if (AfxGetFileTitle(full.data(), title, sizeof title) == 0)
         SetTitle(title);
     if (bAddToMRU) {
         if (CWinApp* app = AfxGetApp())
@@ -240,6 +242,12 @@ int CDocument::OnOpenDocument(const char* lpszPathName)
     CFileException fileError(CFileException::none, -1, "");
     CFile* file = GetFile(lpszPathName, 0x20, &fileError);
     if (file == nullptr) {
+        // A name refused before the file was tried (one longer than the
+        // system takes) is a failure all the same, never "no error".
+        if (fileError.m_cause == CFileException::none) {
+            fileError.m_cause = CFileException::badPath;
+            fileError.m_strFileName = lpszPathName;
+        }
         ReportSaveLoadException(lpszPathName, &fileError, 0, kIdsFailedToOpenDoc);
         return 0;
     }

@@ -29,9 +29,9 @@ IMPLEMENT_DYNAMIC(CFile, CObject)
 namespace {
 
 // Paths of this many bytes or more are refused.
-constexpr std::size_t kMaxPath = 260;
+constexpr std::size_t kMaxPath = kMaxPathBytes;
 // Room for the full path of any accepted name: working folder plus name.
-constexpr std::size_t kFullPathBuffer = 8192;
+constexpr std::size_t kFullPathBuffer = kFullPathBytes;
 
 // Win32 codes used where the C library gives none.
 constexpr int kErrorInvalidHandle = 6;

@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Core/Object.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Core/Time.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,7 +25,7 @@ struct CFileStatus
     unsigned long long m_size = 0;
     unsigned char m_attribute = 0;  // FILE_ATTRIBUTE_* bits
     unsigned char _m_padding = 0;
-    char m_szFullName[260] = {};
+    char m_szFullName[kMaxPathBytes] = {};
 };
 
 class CFile : public CObject

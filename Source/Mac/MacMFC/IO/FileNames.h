@@ -8,11 +8,20 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <climits>
+#include <cstddef>
 #include <string>
 
 class QFile;
 
 namespace qn {
+
+// A path of this many bytes or more is refused, as the system refuses it
+// (its own limit, the terminator included).
+constexpr std::size_t kMaxPathBytes = PATH_MAX;
+// Room for the full form of any accepted path: the working folder and a
+// relative path.
+constexpr std::size_t kFullPathBytes = 2 * kMaxPathBytes;
 
 // The name as Qt text.  Bytes that are not UTF-8 are kept as the code points
 // U+DC80..U+DCFF, so that FileNameFromQString gives back the same bytes.

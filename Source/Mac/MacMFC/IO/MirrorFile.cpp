@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,8 +18,8 @@ namespace qn {
 
 namespace {
 
-constexpr std::size_t kMaxPath = 260;
-constexpr std::size_t kFullPathBuffer = 8192;
+constexpr std::size_t kMaxPath = kMaxPathBytes;
+constexpr std::size_t kFullPathBuffer = kFullPathBytes;
 // Twins are named as the framework has always named its temporary files.
 constexpr char kTwinPrefix[] = "MFC";
 

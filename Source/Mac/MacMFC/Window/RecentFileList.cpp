@@ -2,17 +2,19 @@
 
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/Menu.h"
 
 #include <cstring>
+#include <vector>
 
 namespace qn {
 
 namespace {
 
-constexpr size_t kMaxPath = 260;
+constexpr size_t kMaxPath = kMaxPathBytes;
 
 } // namespace
 
@@ -40,8 +42,10 @@ void CRecentFileList::Remove(int nIndex)
 
 void CRecentFileList::Add(const char* lpszPathName)
 {
-    char fullPath[kMaxPath * 4];
-    if (lpszPathName == nullptr || std::strlen(lpszPathName) >= kMaxPath || !AfxFullPath(fullPath, lpszPathName))
+    std::vector<char> buffer(kFullPathBytes);
+    char* fullPath = buffer.data();
+    if (lpszPathName == nullptr || std::strlen(lpszPathName) >= kMaxPath ||
+        !AfxFullPath(fullPath, buffer.size(), lpszPathName))
         throw new CFileException(CFileException::badPath, -1, nullptr);
     if (m_nSize <= 0)
         return;
