@@ -171,9 +171,7 @@ TEST(VisitingEventStructure, StaffAndSystemEditsKeepCrossStaffNotesAsAReloadRead
 TEST(VisitingEventStructure, ANoteDrawnAboveFollowsTheStaffAboveAcrossInsertionAndUndo)
 {
     ThreeStaves s;
-    CStaff* inserted = nullptr;
-    s.built.ExpectUndoAndRedo(
-        [&] { inserted = s.built.part().CreateNewStaff(&s.built.op(), 2, kStaffNormal, nullptr); });
+    s.built.ExpectUndoAndRedo([&] { s.built.part().CreateNewStaff(&s.built.op(), 2, kStaffNormal, nullptr); });
     ASSERT_EQ(s.built.manager().GetNumOfStaffs(), 4);
     CMeasure* middle = s.built.measureOf(2);
     const CVisitingVe* visiting = s.cross->GetStem()->GetVe()->GetVisitingVeAbove();
@@ -193,7 +191,6 @@ TEST(VisitingEventStructure, ANoteDrawnAboveFollowsTheStaffAboveAcrossInsertionA
     EXPECT_EQ(visiting->GetMeasure(), s.built.measureOf(1));
     EXPECT_EQ(s.governed->GetMidiPitch(false), 70);
     EXPECT_EQ(s.governed->GetMusicAccidental(), -1);
-    (void)inserted;
 }
 
 // A note drawn above the top staff or below the bottom staff has no staff
