@@ -18,6 +18,7 @@
 #include "Score/Spanning/TempoChunkData.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace qn {
@@ -686,14 +687,24 @@ void CVerticalEventChunk::SetupAccidentalModifiers(CAccidentalModifiers& running
 void CVerticalEventChunk::SetupAccidentalModifiers(CAccidentalModifiers& running, int band,
                                                    CAccidentalModifiers& after, CAccidentalModifiers& before)
 {
+    // Notes drawn above the top staff or below the bottom one have no
+    // visiting event to run their band: they belong to the own staff.
+    std::array<int, 3> bands{band, 0, 0};
+    std::size_t count = 1;
+    if (band == kPitchOwnStaff)
+        for (int neighbour : {kPitchStaffAbove, kPitchStaffBelow})
+            if (!HasStaffForBand(neighbour))
+                bands[count++] = neighbour;
     before = running;
     for (CDurationChunk* chunk : m_voices)
         if (chunk != nullptr && chunk->GetType() == CStemChunk::kType)
-            static_cast<CStemChunk*>(chunk)->SetupAccidentalsModifiers(running, band);
+            for (std::size_t i = 0; i < count; ++i)
+                static_cast<CStemChunk*>(chunk)->SetupAccidentalsModifiers(running, bands[i]);
     after = running;
     for (CDurationChunk* chunk : m_voices)
         if (chunk != nullptr && chunk->GetType() == CStemChunk::kType)
-            static_cast<CStemChunk*>(chunk)->CalculateMusicPitches(band);
+            for (std::size_t i = 0; i < count; ++i)
+                static_cast<CStemChunk*>(chunk)->CalculateMusicPitches(bands[i]);
 }
 
 void CVerticalEventChunk::DrawLedgerLines(CScoreDC* dc, int bandOffset)

@@ -264,7 +264,8 @@ public:
     void SetupAccidentalModifiers(CAccidentalModifiers& running) override;
     // The accidental chain for one band with the states to fill: before
     // takes the running state, the band's notes enter theirs, after takes
-    // the result, and the notes recompute their spelled pitches.
+    // the result, and the notes recompute their spelled pitches.  The own
+    // band takes along the neighbouring bands that have no staff.
     void SetupAccidentalModifiers(CAccidentalModifiers& running, int band, CAccidentalModifiers& after,
                                   CAccidentalModifiers& before);
     void DrawLedgerLines(CScoreDC* dc, int bandOffset) override;
@@ -312,6 +313,10 @@ public:
     CVisitingVe* GetVisitingVeAbove() const { return m_pVisitingUp; }
     CVisitingVe* GetVisitingVeBelow() const { return m_pVisitingDown; }
     void RemoveVisitingVE(const CVisitingVe* visiting);
+    // Whether the system has a measure on the staff above (below) the
+    // event's own, where notes of the band are drawn.  Without one the
+    // band's notes are read, spelled and counted as notes of the own staff.
+    bool HasStaffForBand(int band) const;
 
     // Editing (VerticalEventEditing.cpp).
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned options) override;

@@ -7,7 +7,9 @@
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace qn {
@@ -108,12 +110,58 @@ void NeighbourBands(const CVerticalEventChunk& event, bool& above, bool& below)
     }
 }
 
+CVisitingVe* LinkOf(const CVerticalEventChunk& event, int band)
+{
+    return band == kPitchStaffAbove ? event.GetVisitingVeAbove() : event.GetVisitingVeBelow();
+}
+
+// Whether the visiting event stands where the staff order puts it: linked
+// from a live owner, in the measure of the staff next to the owner's.
+bool InPlace(const CVisitingVe& visiting)
+{
+    const CVerticalEventChunk* owner = visiting.GetOwner();
+    const CMeasure* at = owner != nullptr ? owner->GetMeasure() : nullptr;
+    return at != nullptr && visiting.GetMeasure() != nullptr && LinkOf(*owner, visiting.GetBand()) == &visiting &&
+           NeighbourMeasure(*at, visiting.GetBand()) == visiting.GetMeasure();
+}
+
 bool NeedsVisiting(const CVerticalEventChunk& event)
 {
     bool above = false;
     bool below = false;
     NeighbourBands(event, above, below);
-    return (above && event.GetVisitingVeAbove() == nullptr) || (below && event.GetVisitingVeBelow() == nullptr);
+    for (int band : {kPitchStaffAbove, kPitchStaffBelow}) {
+        const CVisitingVe* visiting = LinkOf(event, band);
+        if (visiting != nullptr ? !InPlace(*visiting) : (band == kPitchStaffAbove ? above : below))
+            return true;
+    }
+    return false;
+}
+
+// Whether the measure takes part in cross-staff links: it holds visiting
+// events, or events with visiting events or with notes drawn on a
+// neighbouring staff.
+bool HasCrossStaffLinks(const CMeasure& measure)
+{
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetType() == CVisitingVe::kType)
+            return true;
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        bool above = false;
+        bool below = false;
+        NeighbourBands(*event, above, below);
+        if (above || below || event->GetVisitingVeAbove() != nullptr || event->GetVisitingVeBelow() != nullptr)
+            return true;
+    }
+    return false;
+}
+
+void AddOnce(std::vector<CMeasure*>& list, CMeasure* measure)
+{
+    if (measure != nullptr && std::find(list.begin(), list.end(), measure) == list.end())
+        list.push_back(measure);
 }
 
 } // namespace
@@ -121,13 +169,13 @@ bool NeedsVisiting(const CVerticalEventChunk& event)
 void CVisitingVe::PrepareMeasure(CMeasure& measure)
 {
     // Most set-ups find nothing to do; only then is the list copied, since
-    // deleting an orphan and making a visiting event change the lists, and
-    // a new visiting event in this measure sets it up at once (the caller's
-    // own set-up then follows).
+    // deleting a visiting event and making one change the lists, and a new
+    // visiting event in this measure sets it up at once (the caller's own
+    // set-up then follows).
     bool work = false;
     for (const CMeasureChunk* chunk : measure.GetChunks()) {
         if (chunk->GetType() == kType)
-            work = static_cast<const CVisitingVe*>(chunk)->GetOwner() == nullptr;
+            work = !InPlace(*static_cast<const CVisitingVe*>(chunk));
         else if (chunk->GetType() == CVerticalEventChunk::kType)
             work = NeedsVisiting(*static_cast<const CVerticalEventChunk*>(chunk));
         if (work)
@@ -135,11 +183,22 @@ void CVisitingVe::PrepareMeasure(CMeasure& measure)
     }
     if (!work)
         return;
+    // Measures whose accidental chains lose or gain a visiting event here
+    // are set up again at the end.
+    std::vector<CMeasure*> follow;
+    // Visiting events that no longer stand where they belong leave: those
+    // whose owner is gone and those of a staff that is no longer next to
+    // their owner's (staves inserted, deleted or swapped).  An owner left
+    // without its visiting event makes one where it now belongs.
     std::vector<CMeasureChunk*> chunks(measure.GetChunks().begin(), measure.GetChunks().end());
     for (CMeasureChunk* chunk : chunks)
-        if (chunk->GetType() == kType && static_cast<CVisitingVe*>(chunk)->GetOwner() == nullptr)
+        if (chunk->GetType() == kType && !InPlace(*static_cast<CVisitingVe*>(chunk))) {
+            const CVerticalEventChunk* owner = static_cast<CVisitingVe*>(chunk)->GetOwner();
+            if (owner != nullptr && owner->GetMeasure() != &measure)
+                AddOnce(follow, owner->GetMeasure());
             chunk->RemoveSelfFromMeasure(&measure, true, nullptr);
-    // The orphans are gone: walk what the measure holds now.
+        }
+    // What the measure holds now.
     chunks.assign(measure.GetChunks().begin(), measure.GetChunks().end());
     for (CMeasureChunk* chunk : chunks) {
         if (chunk->GetType() != CVerticalEventChunk::kType || chunk->GetMeasure() != &measure)
@@ -148,11 +207,40 @@ void CVisitingVe::PrepareMeasure(CMeasure& measure)
         bool above = false;
         bool below = false;
         NeighbourBands(*event, above, below);
-        if (above && event->GetVisitingVeAbove() == nullptr)
-            event->GetVisitingVe(kPitchStaffAbove);
-        if (below && event->GetVisitingVeBelow() == nullptr)
-            event->GetVisitingVe(kPitchStaffBelow);
+        for (int band : {kPitchStaffAbove, kPitchStaffBelow}) {
+            CVisitingVe* visiting = LinkOf(*event, band);
+            if (visiting != nullptr && !InPlace(*visiting)) {
+                CMeasure* at = visiting->GetMeasure();
+                if (at != nullptr && at != &measure) {
+                    AddOnce(follow, at);
+                    visiting->RemoveSelfFromMeasure(at, true, nullptr);
+                } else if (at == nullptr) {
+                    delete visiting;
+                }
+                visiting = LinkOf(*event, band);
+            }
+            if (visiting == nullptr && (band == kPitchStaffAbove ? above : below))
+                event->GetVisitingVe(band);
+        }
     }
+    for (CMeasure* other : follow)
+        if (other != &measure)
+            other->SetupClefAndSignaturesinVEs();
+}
+
+void CVisitingVe::RelinkSystem(CSystem* system)
+{
+    if (system == nullptr)
+        return;
+    for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && HasCrossStaffLinks(*measure))
+            measure->SetupClefAndSignaturesinVEs();
+}
+
+void CVisitingVe::RelinkSystems(const CSystemManager& manager)
+{
+    for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i)
+        RelinkSystem(manager.GetSystemRef(i));
 }
 
 void CVisitingVe::MarkOwnersForRecalculation(const CMeasure& measure)
@@ -196,6 +284,12 @@ CVisitingVe* CVerticalEventChunk::GetVisitingVe(int band, bool create)
     visiting->InsertSelfToMeasure(neighbour);
     neighbour->SetupClefAndSignaturesinVEs();
     return visiting;
+}
+
+bool CVerticalEventChunk::HasStaffForBand(int band) const
+{
+    const CMeasure* measure = GetMeasure();
+    return measure != nullptr && NeighbourMeasure(*measure, band) != nullptr;
 }
 
 void CVerticalEventChunk::RemoveVisitingVE(const CVisitingVe* visiting)

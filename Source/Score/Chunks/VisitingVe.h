@@ -15,6 +15,9 @@
 
 namespace qn {
 
+class CSystem;
+class CSystemManager;
+
 class CVisitingVe : public CVeBaseChunk
 {
 public:
@@ -45,10 +48,18 @@ public:
     bool IsSelectedForCopy() override { return false; }
     void AddToList(CScoreObjectList& list) override;
 
-    // Before a measure sets up its events: its orphans leave it, and each
+    // Before a measure sets up its events: its orphans and the visiting
+    // events of a staff no longer next to their owner's leave it, and each
     // of its events with notes drawn in a neighbouring staff gets its
-    // visiting event there.
+    // visiting event in the measure that is now next to it (measures that
+    // lose one are set up again).
     static void PrepareMeasure(CMeasure& measure);
+    // After the staff order of a system changed (a measure created,
+    // deleted or swapped, a staff inserted or removed): the measures with
+    // cross-staff notes or visiting events are set up again, which moves
+    // the visiting events to the staves now next to their owners.
+    static void RelinkSystem(CSystem* system);
+    static void RelinkSystems(const CSystemManager& manager);
     // After the set-up: the MIDI twins of the measures that own the
     // measure's visiting events are marked for recalculation.
     static void MarkOwnersForRecalculation(const CMeasure& measure);

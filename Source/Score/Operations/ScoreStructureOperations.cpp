@@ -1,6 +1,7 @@
 #include "Score/Operations/ScoreStructureOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -453,8 +454,9 @@ COperation* COpSystemIns::CreateInverted()
     CopyPathTo(*inverse);
     inverse->m_nBarlineID = m_nBarlineID;
     inverse->m_nPosition = m_nPosition;
-    // At the first place the new barline is the system's begin barline.
-    inverse->m_bDropBeginBarline = m_bKeepBarlineAfter || m_nPosition == 0;
+    // At the first place the new barline is the system's begin barline,
+    // unless it re-creates a first system's end barline.
+    inverse->m_bDropBeginBarline = m_bKeepBarlineAfter || (m_nPosition == 0 && !m_bNewBarlineEndsFirst);
     return inverse;
 }
 
@@ -468,15 +470,17 @@ bool COpSystemIns::Execute()
     auto* part = static_cast<CPart*>(pointers[kPart]);
     if (part == nullptr || part->FindSystemByID(m_nIDs[kSystem]) != nullptr)
         return false;
-    return DoIt(part, m_nIDs[kSystem], m_nBarlineID, m_nPosition, m_bKeepBarlineAfter) != nullptr;
+    return DoIt(part, m_nIDs[kSystem], m_nBarlineID, m_nPosition, m_bKeepBarlineAfter, m_bNewBarlineEndsFirst) !=
+           nullptr;
 }
 
 CSystem* COpSystemIns::DoIt(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
-                            bool keepBarlineAfter)
+                            bool keepBarlineAfter, bool newBarlineEndsFirst)
 {
     if (part == nullptr || part->GetSystemManager() == nullptr)
         return nullptr;
-    return part->GetSystemManager()->InsertNewSystem(systemId, barlineId, position, keepBarlineAfter);
+    return part->GetSystemManager()->InsertNewSystem(systemId, barlineId, position, keepBarlineAfter,
+                                                     newBarlineEndsFirst);
 }
 
 COpSystemDel::COpSystemDel(CSystem* system, bool dropBeginBarline) : m_bDropBeginBarline(dropBeginBarline)
@@ -496,6 +500,8 @@ COperation* COpSystemDel::CreateInverted()
     inverse->m_nBarlineID = m_nBarlineID;
     inverse->m_nPosition = m_nPosition;
     inverse->m_bKeepBarlineAfter = m_bDropBeginBarline;
+    // The first system's end barline comes back behind it.
+    inverse->m_bNewBarlineEndsFirst = !m_bDropBeginBarline && m_nPosition == 0;
     return inverse;
 }
 
@@ -549,6 +555,8 @@ CMeasure* COpMeasureCreate::DoIt(CStaff* staff, CSystem* system, uint32_t measur
         return nullptr;
     auto* measure = new CMeasure(measureId);
     measure->CreateMeasure(system, staff);
+    // The measures above and below it have a new neighbour.
+    CVisitingVe::RelinkSystem(system);
     return measure;
 }
 

@@ -308,7 +308,7 @@ public:
     COperation* CreateInverted() override;
     bool Execute() override;
     static CSystem* DoIt(CPart* part, uint32_t systemId, uint32_t barlineId, unsigned long position,
-                         bool keepBarlineAfter);
+                         bool keepBarlineAfter, bool newBarlineEndsFirst = false);
 
 private:
     COpSystemIns() = default;
@@ -316,6 +316,9 @@ private:
     uint32_t m_nBarlineID = 0;
     unsigned long m_nPosition = 0;
     bool m_bKeepBarlineAfter = false;
+    // Only undo of deleting the first system with its end barline: the new
+    // barline ends the system and the first barline stays in front of it.
+    bool m_bNewBarlineEndsFirst = false;
 };
 
 // Sets the clefs of every staff of a part up again (its measures' first and

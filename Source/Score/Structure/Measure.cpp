@@ -112,6 +112,7 @@ void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
 
 void CMeasure::RemoveMeasure(CScoreObjectList* removed)
 {
+    CSystem* system = m_pSystem;
     if (m_pSystem != nullptr && m_pStaff != nullptr) {
         if (m_pSystem->GetMeasureRef(m_pStaff->GetIndex()) == this)
             m_pSystem->RemoveMeasureAtPos(m_pStaff->GetIndex());
@@ -119,6 +120,8 @@ void CMeasure::RemoveMeasure(CScoreObjectList* removed)
             m_pStaff->RemoveMeasureAtPos(m_pSystem->GetPosition(), true);
     }
     RemoveSelf(removed);
+    // The measures above and below are neighbours now.
+    CVisitingVe::RelinkSystem(system);
 }
 
 void CMeasure::Remove(CScoreOperator* op)

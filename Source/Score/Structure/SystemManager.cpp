@@ -9,6 +9,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
 #include "Score/ScoreIdGenerator.h"
@@ -186,6 +187,7 @@ CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned lo
     for (const auto& system : m_systems)
         if (system)
             system->InsertMeasureAtPos(static_cast<int>(index), nullptr);
+    CVisitingVe::RelinkSystems(*this);
     return created;
 }
 
@@ -220,7 +222,8 @@ void CSystemManager::TakeTimeSignatureOfPrevious(CSystem* system, const CSystem*
             signature->AssociateToSystem(system, true);
 }
 
-CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter)
+CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter,
+                                         bool newBarlineEndsFirst)
 {
     if (m_systems.empty())
         return nullptr;
@@ -236,7 +239,7 @@ CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsign
 
     auto* barline = new CBarlineChunk(barlineId, m_pPart, kBarlineSingle);
     CBarlineChunk* atPoint = previous != nullptr ? previous->GetEndBarline() : next->GetBegBarline();
-    if ((keepBarlineAfter || index == 0) && next != nullptr) {
+    if ((keepBarlineAfter || (index == 0 && !newBarlineEndsFirst)) && next != nullptr) {
         // The barline at the insertion point stays in front of the system
         // after it.
         atPoint->InsertSelfToSystem(system, false);
@@ -333,6 +336,7 @@ void CSystemManager::RemoveEmptyStaff(CStaff* staff)
     RenumberStaffs();
     for (const auto& system : m_systems)
         system->ReasignMeasuresToStaffs();
+    CVisitingVe::RelinkSystems(*this);
 }
 
 void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed)
@@ -828,6 +832,10 @@ void CSystemManager::SwapMeasures(CStaff* staff, unsigned long systemIndex, CSta
         second->InsertChunk(firstName);
     if (secondName != nullptr && first != nullptr)
         first->InsertChunk(secondName);
+    // Cross-staff notes follow the new staff order.
+    CVisitingVe::RelinkSystem(system);
+    if (system2 != system)
+        CVisitingVe::RelinkSystem(system2);
 }
 
 void CSystemManager::CheckClefs()

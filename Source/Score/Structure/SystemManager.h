@@ -89,8 +89,11 @@ public:
     CSystem* InsertNewSystem(unsigned long index, int width, int barlineType);
     // An empty system with the identifiers at the index and a new barline;
     // `keepBarlineAfter` leaves the barline at the insertion point in front
-    // of the following system.  Null when the part has no system yet.
-    CSystem* InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter);
+    // of the following system, as at the first place, where the new barline
+    // begins the new system unless `newBarlineEndsFirst` (then the first
+    // barline stays first).  Null when the part has no system yet.
+    CSystem* InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter,
+                             bool newBarlineEndsFirst = false);
     // Undoable: the system (identifier n+1, its barline n+2), then a
     // measure per staff in staff order.
     CSystem* InsertNewSystem(CScoreOperator* op, unsigned long index, bool keepBarlineAfter);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace qn {
@@ -386,6 +387,39 @@ TEST_F(ScoreStructureOperationsTest, RemovingTheMiddleSystemKeepsTheBarlineTheFl
         EXPECT_EQ(removed.size(), 3u);
         manager.GetLastSystem()->RemoveSelf(true, nullptr);
     }
+}
+
+// Each of three systems in turn loses its measure and is deleted with
+// either barline: undo puts every barline back on its side of the
+// re-created system (the atom keeps only identifiers, so the barlines
+// are told apart by theirs).
+TEST_F(ScoreStructureOperationsTest, UndoingASystemDeletionPutsEveryBarlineBackOnItsSide)
+{
+    CSystemManager& manager = *score().GetPart(0)->GetSystemManager();
+    // The width a re-created system has: the atom does not keep it.
+    manager.InsertNewSystem(1, CSystem::kDefaultWidth, kBarlineSingle);
+    manager.InsertNewSystem(2, CSystem::kDefaultWidth, kBarlineSingle);
+    auto barlines = [&] {
+        std::vector<uint32_t> ids;
+        for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i)
+            ids.push_back(manager.GetSystemRef(i)->GetBegBarline()->GetID());
+        ids.push_back(manager.GetLastSystem()->GetEndBarline()->GetID());
+        return ids;
+    };
+    const std::vector<uint32_t> before = barlines();
+    for (unsigned long position = 0; position < 3; ++position)
+        for (bool dropBegin : {true, false}) {
+            SCOPED_TRACE("system " + std::to_string(position) + (dropBegin ? ", begin barline" : ", end barline"));
+            CSystem* system = manager.GetSystemRef(position);
+            ExpectUndoAndRedo([&] {
+                op().BeginOperation(0);
+                system->GetMeasureRef(0)->Remove(&op());
+                EXPECT_TRUE(op().ExecuteAtom(new COpSystemDel(system, dropBegin)));
+                op().FinishOperation();
+            });
+            ASSERT_TRUE(undo().Undo());
+            EXPECT_EQ(barlines(), before);
+        }
 }
 
 TEST_F(ScoreStructureOperationsTest, AMultiRestAdvancesTheBarNumbersByItsCount)
