@@ -163,7 +163,7 @@ void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaf
                                 int width)
 {
     m_pSystemManager = manager;
-    m_nFavouriteWidth = m_nCurrentWidth = width;
+    SetFavouriteWidth(width);
     m_nPosition = 0;
     if (staves.empty() || staves.front() == nullptr)
         return;
@@ -177,7 +177,7 @@ void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaf
 void CSystem::CreateSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, int position, int width)
 {
     m_pSystemManager = manager;
-    m_nFavouriteWidth = m_nCurrentWidth = width;
+    SetFavouriteWidth(width);
     m_nPosition = position;
     for (CStaff* staff : staves) {
         auto* measure = new CMeasure(manager->GetIDGenerator().GetNewID());
@@ -766,7 +766,7 @@ void CSystem::SetMultiRest(CScoreOperator* op, int count)
         op->ExecuteAtom(new COpSystemSetMultiRest(this, count));
         op->FinishOperation();
     } else {
-        COpSystemValue::DoIt(this, COpSystemValue::kMultiRest, count);
+        COpSystemValue::DoIt(this, COpSystemValue::kMultiRest, 0, count);
     }
 }
 

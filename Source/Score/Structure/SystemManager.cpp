@@ -191,6 +191,10 @@ CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned lo
 
 CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int barlineType)
 {
+    // A type no barline has becomes a single barline (the width is kept at
+    // 1 or more by the system).
+    if (!IsBarlineType(barlineType))
+        barlineType = kBarlineSingle;
     index = std::min<unsigned long>(index, m_systems.size());
     CSystem* previous = index > 0 ? m_systems[index - 1].get() : nullptr;
     CSystem* next = index < m_systems.size() ? m_systems[index].get() : nullptr;
@@ -275,6 +279,7 @@ CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, unsigned long index
             op->ExecuteAtom(new COpMeasureCreate(staff.get(), system, measureId));
         else
             COpMeasureCreate::DoIt(staff.get(), system, measureId);
+        staff->RecalculateLongSymbols();
     }
     return system;
 }
