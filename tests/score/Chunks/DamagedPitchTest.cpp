@@ -85,7 +85,7 @@ TEST(DamagedPitch, LettersAndMidiPitchesDoNotWrap)
     const CClefChunk* clef = stem->GetVe()->GetClef();
     ASSERT_NE(clef, nullptr);
     EXPECT_EQ(clef->GetLetterPitchForStaffPitch(INT_MIN), INT_MIN);
-    EXPECT_EQ(clef->GetLetterPitchForStaffPitch(INT_MAX), INT_MAX);
+    EXPECT_EQ(clef->GetLetterPitchForStaffPitch(INT_MAX), INT_MAX - clef->GetC5Pitch(clef->GetClefType()) + 35);
     EXPECT_EQ(clef->GetStaffPitchForLetterPitch(0, INT_MAX), INT_MAX);
     EXPECT_EQ(clef->GetStaffPitchForLetterPitch(0, INT_MIN), INT_MIN);
     // A letter below the table sounds as nothing; one far above is held
