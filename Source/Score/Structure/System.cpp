@@ -163,7 +163,7 @@ void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaf
                                 int width)
 {
     m_pSystemManager = manager;
-    SetFavouriteWidth(width);
+    m_nFavouriteWidth = m_nCurrentWidth = width;
     m_nPosition = 0;
     if (staves.empty() || staves.front() == nullptr)
         return;
@@ -177,7 +177,7 @@ void CSystem::CreateBasicSystem(CSystemManager* manager, const std::vector<CStaf
 void CSystem::CreateSystem(CSystemManager* manager, const std::vector<CStaff*>& staves, int position, int width)
 {
     m_pSystemManager = manager;
-    SetFavouriteWidth(width);
+    m_nFavouriteWidth = m_nCurrentWidth = width;
     m_nPosition = position;
     for (CStaff* staff : staves) {
         auto* measure = new CMeasure(manager->GetIDGenerator().GetNewID());

@@ -191,8 +191,10 @@ CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned lo
 
 CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int barlineType)
 {
-    // A type no barline has becomes a single barline (the width is kept at
-    // 1 or more by the system).
+    // A negative width is taken as 0 (a system of width 0 is one that
+    // paste and layout know to skip) and a type no barline has as a single
+    // barline.
+    width = std::max(width, 0);
     if (!IsBarlineType(barlineType))
         barlineType = kBarlineSingle;
     index = std::min<unsigned long>(index, m_systems.size());

@@ -85,8 +85,9 @@ public:
     // A new staff at the index (appending past the end); a zero identifier
     // takes a new one.  Its measure slots stay empty.
     CStaff* InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned long index);
-    // A complete system with a new measure per staff at the index.  A width
-    // below 1 is taken as 1 and a barline type that names none as single.
+    // A complete system with a new measure per staff at the index.  A
+    // negative width is taken as 0 and a barline type that names none as
+    // single.
     CSystem* InsertNewSystem(unsigned long index, int width, int barlineType);
     // An empty system with the identifiers at the index and a new barline;
     // `keepBarlineAfter` leaves the barline at the insertion point in front

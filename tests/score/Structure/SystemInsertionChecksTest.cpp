@@ -1,5 +1,5 @@
 // Inserting systems: what a system made from a width and a barline type
-// keeps of values no system or barline can have, and the recalculation of
+// keeps of values no system or barline can have (negative widths, unknown types), and the recalculation of
 // the spanning symbols after an undoable insertion.
 #include "../Spanning/SpanningTestSupport.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using namespace test;
 
-TEST(SystemInsertion, WidthsBelowOneAndUnknownBarlineTypesAreReplaced)
+TEST(SystemInsertion, NegativeWidthsAndUnknownBarlineTypesAreReplaced)
 {
     struct Case
     {
@@ -27,9 +27,9 @@ TEST(SystemInsertion, WidthsBelowOneAndUnknownBarlineTypesAreReplaced)
     const Case cases[] = {
         {"as given", 500, kBarlineFinal, 500, kBarlineFinal},
         {"no barline is a type", 500, kBarlineNone, 500, kBarlineNone},
-        {"zero width", 0, kBarlineSingle, 1, kBarlineSingle},
-        {"negative width", -5000, kBarlineSingle, 1, kBarlineSingle},
-        {"lowest width", INT_MIN, kBarlineDouble, 1, kBarlineDouble},
+        {"zero width", 0, kBarlineSingle, 0, kBarlineSingle},
+        {"negative width", -5000, kBarlineSingle, 0, kBarlineSingle},
+        {"lowest width", INT_MIN, kBarlineDouble, 0, kBarlineDouble},
         {"type past the last", 500, kBarlineBeginRepeatAfterFinal + 1, 500, kBarlineSingle},
         {"negative type", 500, -1, 500, kBarlineSingle},
     };
