@@ -68,7 +68,8 @@ void CMidi2Score::GetMusicPitch(int midiPitch, unsigned char keyKind, int keyCou
         column -= count;
 
     const int pitchClass = Modulo(midiPitch, 12);
-    octave = (midiPitch - pitchClass) / 12;
+    // Floor division without the subtraction, which overflows near INT_MIN.
+    octave = midiPitch / 12 - (midiPitch < 0 && pitchClass != 0 ? 1 : 0);
     const MusicNote& note = kSpelling[static_cast<std::size_t>(pitchClass)][static_cast<std::size_t>(column)];
     step = note.step;
     accidental = note.accidental >= 0 && note.accidental < static_cast<int>(kAccidentalCodes.size())

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 namespace qn {
@@ -97,6 +98,19 @@ TEST(Midi2Score, EverySpellingSoundsThePitchItSpells)
             for (int midi = -24; midi < 128; ++midi)
                 ASSERT_EQ(Sounding(Spell(midi, kind, count)), midi)
                     << "pitch " << midi << " kind " << int(kind) << " count " << count;
+}
+
+TEST(Midi2Score, TheEndsOfTheIntRangeSpellWithoutOverflow)
+{
+    // INT_MIN is 4 above a multiple of 12 (E), INT_MAX 7 above one (G).
+    const Spelled lowest = Spell(std::numeric_limits<int>::min(), kSharps, 0);
+    EXPECT_EQ(lowest.octave, -178956971);
+    EXPECT_EQ(lowest.step, 2);
+    EXPECT_EQ(lowest.accidental, 0);
+    const Spelled highest = Spell(std::numeric_limits<int>::max(), kSharps, 1);
+    EXPECT_EQ(highest.octave, 178956970);
+    EXPECT_EQ(highest.step, 4);
+    EXPECT_EQ(highest.accidental, 0);
 }
 
 TEST(Midi2Score, EveryKeySpellsItsScaleWithSevenLettersAndTheKeysAccidentals)

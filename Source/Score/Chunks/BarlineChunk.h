@@ -41,6 +41,12 @@ enum BarlineType
     kBarlineBeginRepeatAfterFinal = 8
 };
 
+// Whether the value names one of the barline types above.
+constexpr bool IsBarlineType(int type)
+{
+    return type >= kBarlineNone && type <= kBarlineBeginRepeatAfterFinal;
+}
+
 enum BarlineParamType
 {
     kBarlineParamType = 0,

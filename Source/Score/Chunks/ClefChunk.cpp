@@ -4,6 +4,7 @@
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/IntRange.h"
 #include "Score/Operations/MeasureSymbolOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -110,7 +111,8 @@ int CClefChunk::GetC5Pitch(int type)
 
 int CClefChunk::GetLetterPitchForStaffPitch(int staffPitch) const
 {
-    return staffPitch - GetC5Pitch(m_nClefType) + kMiddleCLetter;
+    // In 64 bits: a damaged pitch word may be of any size.
+    return ClampToInt(static_cast<long long>(staffPitch) - GetC5Pitch(m_nClefType) + kMiddleCLetter);
 }
 
 int CClefChunk::GetStaffPitchForLetterPitch(int letter, int octave) const
@@ -120,7 +122,7 @@ int CClefChunk::GetStaffPitchForLetterPitch(int letter, int octave) const
 
 int CClefChunk::GetStaffPitchForLetterPitch(ClefType type, int letter, int octave)
 {
-    return GetC5Pitch(type) + letter % 7 + 7 * octave - kMiddleCLetter;
+    return ClampToInt(static_cast<long long>(GetC5Pitch(type)) + letter % 7 + 7LL * octave - kMiddleCLetter);
 }
 
 const int* CClefChunk::GetKeyPitches(int type, bool flats)

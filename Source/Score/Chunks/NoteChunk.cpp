@@ -13,6 +13,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/IntRange.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -463,8 +464,9 @@ int CNoteChunk::GetMidiPitch(int pitch, unsigned char accidental) const
     }
     const CStemChunk* stem = GetStem();
     const int octaveLines = stem != nullptr ? stem->GetOctavaModifier() : 0;
-    return alteration + kStepSemitones[static_cast<std::size_t>(letter % kStepsPerOctave)] +
-           12 * (letter / kStepsPerOctave) + 12 * octaveLines;
+    // In 64 bits: the letter of a damaged pitch word may be of any size.
+    return ClampToInt(alteration + kStepSemitones[static_cast<std::size_t>(letter % kStepsPerOctave)] +
+                      12LL * (letter / kStepsPerOctave) + 12LL * octaveLines);
 }
 
 int CNoteChunk::GetMidiPitch(bool ownPitch) const
@@ -544,7 +546,7 @@ void CNoteChunk::SetMidiPitchFinal(int midi, CScoreOperator* op)
         return;
     }
     const CStemChunk* stem = GetStem();
-    const int written = midi - 12 * (stem != nullptr ? stem->GetOctavaModifier() : 0);
+    const int written = ClampToInt(midi - 12LL * (stem != nullptr ? stem->GetOctavaModifier() : 0));
     const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
     int octave = 0, step = 0, accidental = 0;
     CMidi2Score::GetMusicPitch(written, key != nullptr ? key->GetAccidentalKind() : 0,
@@ -601,8 +603,10 @@ void CNoteChunk::SetPitchFromMusicPitch(CScoreOperator* op)
     if (ClefOf(*this, m_nPitch & kPitchBandMask) == nullptr || m_nMusicPitch < 0)
         return;
     const CStemChunk* stem = GetStem();
-    const int midi = m_nMusicAccidental + kStepSemitones[static_cast<std::size_t>(m_nMusicPitch % kStepsPerOctave)] +
-                     12 * (m_nMusicPitch / kStepsPerOctave) + 12 * (stem != nullptr ? stem->GetOctavaModifier() : 0);
+    const int midi =
+        ClampToInt(static_cast<long long>(m_nMusicAccidental) +
+                   kStepSemitones[static_cast<std::size_t>(m_nMusicPitch % kStepsPerOctave)] +
+                   12LL * (m_nMusicPitch / kStepsPerOctave) + 12LL * (stem != nullptr ? stem->GetOctavaModifier() : 0));
     SetMidiPitch(midi, op);
 }
 
@@ -693,7 +697,7 @@ void CNoteChunk::CalculateRect(CStaffRectPool* pool, int lineDistance, int x, st
     if (pool == nullptr)
         return;
     const int width = HeadWidth(lineDistance);
-    const int centre = m_nPitch * kStepEx;
+    const int centre = ClampToInt(static_cast<long long>(m_nPitch) * kStepEx);
     CENFStaff* staff = nullptr;
     if (m_pStem != nullptr)
         if (const CStaffRect* stemRect = m_pStem->GetSingleStaffRect())
@@ -1014,7 +1018,8 @@ void CNoteChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<in
     const int index = pool->TakeFree();
     CEditShapePoint* handle = pool->Get(index);
     handle->m_pStaff = rect->m_pStaff;
-    handle->Set((rect->m_nLeft + rect->m_nRight) / 2, m_nPitch * kStepEx, kMoveVertical, this, kHandleNote);
+    handle->Set((rect->m_nLeft + rect->m_nRight) / 2, ClampToInt(static_cast<long long>(m_nPitch) * kStepEx),
+                kMoveVertical, this, kHandleNote);
     list.push_back(index);
 }
 

@@ -10,6 +10,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/IntRange.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/DynamicCommonChunkData.h"
@@ -434,8 +435,14 @@ void CStemChunk::SetupAccidentalsModifiers(CAccidentalModifiers& modifiers, int 
     const CVerticalEventChunk* event = GetVe();
     if (event == nullptr)
         return;
+    // The event's own staff decides whether accidentals count at all (a
+    // percussion staff keeps none, whichever staff its notes are drawn in);
+    // the staff of the band spells the letters.
+    const CClefChunk* own = event->GetClef();
+    if (own == nullptr || own->GetClefType() == kClefPercussion)
+        return;
     const CClefChunk* clef = event->GetClef(band);
-    if (clef == nullptr || clef->GetClefType() == kClefPercussion || clef->GetClefType() == kClefTablature)
+    if (clef == nullptr || clef->GetClefType() == kClefTablature)
         return;
     for (const CNoteChunk* note : m_notes.GetList()) {
         const unsigned char accidental = note->GetAccidental();
@@ -493,18 +500,19 @@ void CStemChunk::SetHeight(CScoreOperator* op, int height)
 
 int CStemChunk::GetUpEnd(bool raw) const
 {
-    const int top = m_notes.GetHighest() * kStepEx;
+    // In 64 bits: a damaged pitch word may be of any size.
+    const long long top = static_cast<long long>(m_notes.GetHighest()) * kStepEx;
     if (raw)
-        return top + std::max(GetStemHeight(), 0);
-    return top + (!IsStemDown() && GetUsableDuration() >= kHalf ? GetHeight() : 0);
+        return ClampToInt(top + std::max(GetStemHeight(), 0));
+    return ClampToInt(top + (!IsStemDown() && GetUsableDuration() >= kHalf ? GetHeight() : 0));
 }
 
 int CStemChunk::GetDownEnd(bool raw) const
 {
-    const int bottom = m_notes.GetLowest() * kStepEx;
+    const long long bottom = static_cast<long long>(m_notes.GetLowest()) * kStepEx;
     if (raw)
-        return bottom + std::min(GetStemHeight(), 0);
-    return bottom + (IsStemDown() && GetUsableDuration() >= kHalf ? GetHeight() : 0);
+        return ClampToInt(bottom + std::min(GetStemHeight(), 0));
+    return ClampToInt(bottom + (IsStemDown() && GetUsableDuration() >= kHalf ? GetHeight() : 0));
 }
 
 int CStemChunk::GetUpFlagEnd() const
@@ -514,7 +522,7 @@ int CStemChunk::GetUpFlagEnd() const
         return 0;
     if (!IsStemDown())
         return GetUpEnd(false);
-    return GetDownEnd(false) + ((value - kEighth) / 2) * kStepEx + 1536;
+    return ClampToInt(static_cast<long long>(GetDownEnd(false)) + ((value - kEighth) / 2) * kStepEx + 1536);
 }
 
 int CStemChunk::GetDownFlagEnd() const
@@ -524,12 +532,13 @@ int CStemChunk::GetDownFlagEnd() const
         return 0;
     if (IsStemDown())
         return GetDownEnd(false);
-    return GetUpEnd(false) - ((value - kEighth) / 2) * kStepEx - 1536;
+    return ClampToInt(static_cast<long long>(GetUpEnd(false)) - ((value - kEighth) / 2) * kStepEx - 1536);
 }
 
 int CStemChunk::GetEndPitchExNormal() const
 {
-    return (IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx + GetStemHeight();
+    return ClampToInt(static_cast<long long>(IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx +
+                      GetStemHeight());
 }
 
 bool CStemChunk::HasFlags() const
@@ -828,8 +837,8 @@ void CStemChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawN
     const int lineDistance = LineDistanceFor(staffRect);
     const int offset = HasLeftHeads() ? -(lineDistance * 9 / 16) : lineDistance * 9 / 16;
     const bool down = IsStemDown();
-    const int top = highest + (down ? 0 : height / kStepEx) + 3;
-    const int bottom = lowest - (down ? std::abs(height) / kStepEx : 0) - 3;
+    const int top = ClampToInt(static_cast<long long>(highest) + (down ? 0 : height / kStepEx) + 3);
+    const int bottom = ClampToInt(static_cast<long long>(lowest) - (down ? std::abs(height / kStepEx) : 0) - 3);
     dc->DrawStemArticulation(x + offset, top, bottom, m_articulation, GetFermata());
 
     if (drawNotes)
@@ -884,9 +893,11 @@ void CStemChunk::DrawLedgerLines(CScoreDC* dc, int bandOffset)
     const int widthType = GetGraceType() != kGraceNone ? 1 : (GetUsableDuration() <= kWhole ? 2 : 0);
     const CMeasure* measure = GetParentMeasure();
     const int bottomLine = measure != nullptr ? measure->GetBottomLinePitch() : kStaffBottomLine;
-    const int lines = measure != nullptr ? std::clamp(measure->GetNumStaffLines(), 1, 5) : 5;
+    // The staff's own line count, however many lines it has (at least one).
+    const int lines = measure != nullptr ? std::max(measure->GetNumStaffLines(), 1) : 5;
     dc->DrawLedgerLines(rect->m_nAnchorX, m_leftHighest[band], m_leftLowest[band], m_rightLowest[band],
-                        m_rightHighest[band], widthType, bottomLine, bottomLine + 2 * lines - 2);
+                        m_rightHighest[band], widthType, bottomLine,
+                        ClampToInt(bottomLine + 2LL * (lines - 1)));
 }
 
 int CStemChunk::CalculateLeftSize() const
@@ -914,7 +925,7 @@ void CStemChunk::CreateEditShapePoints(CEditShapePointPool* pool, std::vector<in
 {
     if (pool == nullptr || rect == nullptr || HasBeam() || GetUsableDuration() <= kWhole || GetNotesCount() == 0)
         return;
-    const int end = (IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx + GetStemHeight();
+    const int end = GetEndPitchExNormal();
     const int index = pool->TakeFree();
     CEditShapePoint* handle = pool->Get(index);
     handle->m_pStaff = rect->m_pStaff;
@@ -926,11 +937,11 @@ void CStemChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperat
 {
     if (handle == nullptr || handle->GetSubIndex() != kHandleStemEnd || GetNotesCount() == 0)
         return;
-    const int lowest = m_notes.GetLowest() * kStepEx;
-    const int highest = m_notes.GetHighest() * kStepEx;
+    const long long lowest = static_cast<long long>(m_notes.GetLowest()) * kStepEx;
+    const long long highest = static_cast<long long>(m_notes.GetHighest()) * kStepEx;
     if (y >= lowest && y <= highest)
         return;
-    SetHeight(op, y > highest ? y - highest : y - lowest);
+    SetHeight(op, ClampToInt(y > highest ? y - highest : y - lowest));
 }
 
 unsigned CStemChunk::GetMainCommand(CStaffRect* rect)
@@ -1157,7 +1168,8 @@ bool CStemChunk::SetBeam(CBeamChunkData* beam)
 
 void CStemChunk::SetBeamPos(int pitchEx)
 {
-    m_nBeamHeight = pitchEx - (IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx;
+    m_nBeamHeight =
+        ClampToInt(pitchEx - static_cast<long long>(IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx);
     ManageNoteSides();
     const CBeamChunkData* beam = GetBeam();
     if (beam == nullptr || IsStemDown() == beam->IsInverted())
@@ -1168,7 +1180,7 @@ void CStemChunk::SetBeamPos(int pitchEx)
     int reach = value <= kQuarter ? -188 : value * 375 - 1688;
     if (GetGraceType() != kGraceNone)
         reach /= 2;
-    m_nBeamHeight += IsStemDown() ? -reach : reach;
+    m_nBeamHeight = ClampToInt(static_cast<long long>(m_nBeamHeight) + (IsStemDown() ? -reach : reach));
 }
 
 bool CStemChunk::NamesLongChunk(uint32_t id) const

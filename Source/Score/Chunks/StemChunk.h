@@ -99,7 +99,10 @@ public:
     int GetLoPitch() const override { return m_notes.GetLowest(); }
     int GetTopNotePitch() const override { return m_notes.GetHighest(); }
     int GetBottomNotePitch() const override { return m_notes.GetLowest(); }
-    virtual int GetMiddlePitch() const { return (m_notes.GetHighest() + m_notes.GetLowest()) / 2; }
+    virtual int GetMiddlePitch() const
+    {
+        return static_cast<int>((static_cast<long long>(m_notes.GetHighest()) + m_notes.GetLowest()) / 2);
+    }
     int GetGraceType() const override;
 
     // The (note, sounding MIDI pitch) pairs, the stored MIDI pitches.

@@ -639,8 +639,8 @@ bool COpMeasureRecogRect::Execute()
     return true;
 }
 
-COpSystemValue::COpSystemValue(CSystem* system, int value, int newValue)
-    : m_nValue(value), m_nOld(Get(system, value)), m_nNew(newValue)
+COpSystemValue::COpSystemValue(CSystem* system, Value value, int param, int newValue)
+    : m_nValue(value), m_nParam(value == kParameter ? param : 0), m_nOld(Get(system, value, param)), m_nNew(newValue)
 {
     SetSystem(system, true);
 }
@@ -650,6 +650,7 @@ COperation* COpSystemValue::CreateInverted()
     auto* inverse = new COpSystemValue();
     CopyPathTo(*inverse);
     inverse->m_nValue = m_nValue;
+    inverse->m_nParam = m_nParam;
     inverse->m_nOld = m_nNew;
     inverse->m_nNew = m_nOld;
     inverse->m_nJoinKind = m_nJoinKind;
@@ -677,31 +678,40 @@ bool COpSystemValue::Execute()
 {
     if (!EnsurePointers())
         return false;
-    DoIt(GetSystemPtr(), m_nValue, m_nNew);
+    DoIt(GetSystemPtr(), m_nValue, m_nParam, m_nNew);
     return true;
 }
 
-int COpSystemValue::Get(const CSystem* system, int value)
+int COpSystemValue::Get(const CSystem* system, Value value, int param)
 {
     if (system == nullptr)
         return 0;
-    if (value == kWidth)
+    switch (value) {
+    case kWidth:
         return system->GetFavouriteWidth();
-    if (value == kMultiRest)
+    case kMultiRest:
         return system->GetMultiRest();
-    return system->GetFavouriteSystemParam(value);
+    case kParameter:
+        return system->GetFavouriteSystemParam(param);
+    }
+    return 0;
 }
 
-void COpSystemValue::DoIt(CSystem* system, int value, int newValue)
+void COpSystemValue::DoIt(CSystem* system, Value value, int param, int newValue)
 {
     if (system == nullptr)
         return;
-    if (value == kWidth)
+    switch (value) {
+    case kWidth:
         system->SetFavouriteWidth(newValue);
-    else if (value == kMultiRest)
+        break;
+    case kMultiRest:
         system->SetMultiRest(newValue);
-    else
-        system->SetFavouriteSystemParamDirect(value, newValue);
+        break;
+    case kParameter:
+        system->SetFavouriteSystemParamDirect(param, newValue);
+        break;
+    }
 }
 
 COpMeasureMakeRepeatLast::COpMeasureMakeRepeatLast(CMeasure* measure, bool repeat) : m_bNew(repeat)

@@ -428,13 +428,15 @@ private:
 };
 
 // One value of a system: its favourite width, a layout parameter or its
-// multi-measure-rest count.
+// multi-measure-rest count.  What is set and which parameter are kept
+// apart, so no parameter number can reach the width or the count.
 class COpSystemValue : public CScoreAtomOperation
 {
 public:
-    enum Value { kWidth = -1, kMultiRest = -2 };  // or a parameter 0 to 5
+    enum Value { kWidth, kMultiRest, kParameter };
 
-    COpSystemValue(CSystem* system, int value, int newValue);
+    // `param` names the layout parameter of kParameter; the others ignore it.
+    COpSystemValue(CSystem* system, Value value, int param, int newValue);
 
     COperation* CreateInverted() override;
     bool Execute() override;
@@ -442,8 +444,8 @@ public:
     // starts at the width this one ends at: a drag is one undo step.
     bool IsJoinableWith(COperation* newer) override;
     bool JoinWith(COperation* newer) override;
-    static int Get(const CSystem* system, int value);
-    static void DoIt(CSystem* system, int value, int newValue);
+    static int Get(const CSystem* system, Value value, int param);
+    static void DoIt(CSystem* system, Value value, int param, int newValue);
 
     int GetOldValue() const { return m_nOld; }
     int GetNewValue() const { return m_nNew; }
@@ -454,7 +456,8 @@ protected:
 private:
     COpSystemValue() = default;
 
-    int m_nValue = kWidth;
+    Value m_nValue = kWidth;
+    int m_nParam = 0;
     int m_nOld = 0;
     int m_nNew = 0;
 };
@@ -463,18 +466,19 @@ private:
 class COpSystemResize : public COpSystemValue
 {
 public:
-    COpSystemResize(CSystem* system, int width) : COpSystemValue(system, kWidth, width)
+    COpSystemResize(CSystem* system, int width) : COpSystemValue(system, kWidth, 0, width)
     {
         m_nJoinKind = kResizeJoinKind;
     }
 };
 
-// Sets one layout parameter of a system.
+// Sets one layout parameter of a system (one the system does not have
+// changes nothing).
 class COpSystemFavSysParam : public COpSystemValue
 {
 public:
     COpSystemFavSysParam(CSystem* system, CSystem::system_param param, int value)
-        : COpSystemValue(system, param, value)
+        : COpSystemValue(system, kParameter, param, value)
     {
     }
 };
@@ -483,7 +487,7 @@ public:
 class COpSystemSetMultiRest : public COpSystemValue
 {
 public:
-    COpSystemSetMultiRest(CSystem* system, int count) : COpSystemValue(system, kMultiRest, count) {}
+    COpSystemSetMultiRest(CSystem* system, int count) : COpSystemValue(system, kMultiRest, 0, count) {}
 };
 
 // The repeat-last-measure flag of a measure (drawn as a repeat of the

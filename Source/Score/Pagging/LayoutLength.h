@@ -2,13 +2,15 @@
 // past either end of the int range is held at that end.
 #pragma once
 
+#include "Score/IntRange.h"
+
 #include <algorithm>
 
 namespace qn {
 
 inline int ClampLayoutLength(long long length)
 {
-    return static_cast<int>(std::min(std::max(length, -2147483647LL - 1), 2147483647LL));
+    return ClampToInt(length);
 }
 
 } // namespace qn

@@ -6,6 +6,7 @@
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/IntRange.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
@@ -46,10 +47,17 @@ unsigned NominalTime(const CVerticalEventChunk* event)
     return static_cast<unsigned>(event->GetTimePos() - event->GetAppoggiaturaShift());
 }
 
-// Sizes in quarters of a note head as logical units.
-int HeadQuarters(int quarters, int headWidth)
+// Sizes in quarters of a note head, and in note heads, as logical units.
+// In 64 bits: a damaged staff may give a head of any width, and a space
+// too wide for the int range stays too wide rather than turning negative.
+long long HeadQuarters(int quarters, int headWidth)
 {
-    return quarters * headWidth / 4;
+    return static_cast<long long>(quarters) * headWidth / 4;
+}
+
+long long Heads(int count, int headWidth)
+{
+    return static_cast<long long>(count) * headWidth;
 }
 
 // Chunks that Apply's other passes place, or that are never moved on their
@@ -129,7 +137,7 @@ void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure)
         const CVerticalEventChunk* event = AsEvent(*at);
         if (event == nullptr || IsGrace(event))
             continue;
-        int left = HeadQuarters(event->CalculateLeftSize(), head);
+        long long left = HeadQuarters(event->CalculateLeftSize(), head);
         // What stands between the previous note and this one: a clef
         // change, grace notes.
         for (auto back = std::make_reverse_iterator(at); back != chunks.rend(); ++back) {
@@ -139,16 +147,16 @@ void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure)
                     break;
                 left += HeadQuarters(grace->CalculateLeftSize(), head) + HeadQuarters(grace->CalculateRightSize(), head);
             } else if (before->GetType() == CClefChunk::kType && before->GetLogicalPos() != 0) {
-                left += kClefChangeHeads * head;
+                left += Heads(kClefChangeHeads, head);
             }
         }
-        int right = HeadQuarters(event->CalculateRightSize(), head);
+        long long right = HeadQuarters(event->CalculateRightSize(), head);
         const unsigned time = NominalTime(event);
         if (time == 0)
-            left += kFirstColumnHeads * head;
+            left += Heads(kFirstColumnHeads, head);
         if (std::next(at) == chunks.end())
-            right += kLastEventHeads * head;
-        AddTimeInfo(time, left, right, staff, event->GetLogicalPos());
+            right += Heads(kLastEventHeads, head);
+        AddTimeInfo(time, ClampToInt(left), ClampToInt(right), staff, event->GetLogicalPos());
     }
 }
 
@@ -370,7 +378,7 @@ int CPunctuationArranger::CalculateNewPosForClef(int staffIndex, CClefChunk* cle
     GetPrevNextPos(staffIndex, start, prevOld, prevNew, nextOld, nextNew);
     const CMeasure* measure = clef->GetMeasure();
     const int head = measure != nullptr ? measure->GetNoteheadWidthInLogicalUnits_Favourite() : 0;
-    return std::max(nextNew - kClefBeforeColumnHeads * head, prevNew + 1);
+    return ClampToInt(std::max(nextNew - Heads(kClefBeforeColumnHeads, head), prevNew + 1LL));
 }
 
 int CPunctuationArranger::CalculateNewPosForGrace(int /*staffIndex*/, CVerticalEventChunk* grace) const

@@ -1252,9 +1252,9 @@ namespace {
 
 // Logical units of a width on a measure's inside; none for a width that
 // is not positive, and nothing that is not a number.
-int LogicalUnits(int width, int inside)
+int LogicalUnits(long long width, int inside)
 {
-    if (inside <= 0)
+    if (inside <= 0 || width <= 0)
         return 0;
     const double units = static_cast<double>(width) / inside * 32768.0;
     return units < 2147483647.0 ? static_cast<int>(units) : 2147483647;
@@ -1267,14 +1267,14 @@ int CMeasure::GetNoteheadWidthInLogicalUnits_Current() const
     if (m_pSystem == nullptr)
         return 0;
     const int inside = m_pSystem->GetCurrentWidth() - m_pSystem->GetBeginZone() - m_pSystem->GetEndingZone();
-    return LogicalUnits(m_nCurrentLineDistance * 9 / 8, inside);
+    return LogicalUnits(m_nCurrentLineDistance * 9LL / 8, inside);
 }
 
 int CMeasure::GetNoteheadWidthInLogicalUnits_Favourite() const
 {
     if (m_pSystem == nullptr)
         return 0;
-    return LogicalUnits(m_params[kLineDistance] * 9 / 8, m_pSystem->GetFavouriteWidth());
+    return LogicalUnits(m_params[kLineDistance] * 9LL / 8, m_pSystem->GetFavouriteWidth());
 }
 
 void CMeasure::SetParentsID(uint32_t staffId, uint32_t systemId)

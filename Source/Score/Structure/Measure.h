@@ -657,7 +657,8 @@ public:
     // -1 for a free slot) at the fraction: on the stem of equal value and
     // dots already in that slot at that time (a chord), else on a new stem
     // in the vertical event at that time or in a new one.  Null when the
-    // slot holds something else or nothing could be made.
+    // slot holds something else or nothing could be made, and, with
+    // nothing made, for a pitch outside the MIDI range 0 to 127.
     CNoteBaseChunk* InsertNoteAtPercentPos(CScoreOperator* op, int pitch, double fraction, int flags, int voice);
     // The same with tablature stems and notes (string and fret from the
     // pitch).

@@ -48,6 +48,12 @@ bool IsAnchor(uint32_t type)
     return false;
 }
 
+// The pitches a MIDI note can have.
+bool IsMidiPitch(int pitch)
+{
+    return pitch >= 0 && pitch <= 127;
+}
+
 bool IsSlot(int voice)
 {
     return voice >= 0 && voice < CVerticalEventChunk::kVoices;
@@ -132,6 +138,8 @@ bool CMeasure::GetPercentPlace(double fraction, int& time, int& position) const
 CNoteBaseChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int pitch, double fraction, int flags,
                                                  int voice)
 {
+    if (!IsMidiPitch(pitch))
+        return nullptr;
     auto* stem = static_cast<CStemChunk*>(StemForNote(op, *this, fraction, flags, voice, CStemChunk::kType));
     if (stem == nullptr)
         return nullptr;
@@ -144,6 +152,8 @@ CNoteBaseChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int pitch, 
 CTabulatureNoteChunk* CMeasure::InsertTabulatureNoteAtPercentPos(CScoreOperator* op, int pitch, double fraction,
                                                                  int flags, int voice)
 {
+    if (!IsMidiPitch(pitch))
+        return nullptr;
     auto* stem = static_cast<CTabulatureStemChunk*>(
         StemForNote(op, *this, fraction, flags, voice, CTabulatureStemChunk::kType));
     if (stem == nullptr)

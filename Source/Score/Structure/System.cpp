@@ -766,7 +766,7 @@ void CSystem::SetMultiRest(CScoreOperator* op, int count)
         op->ExecuteAtom(new COpSystemSetMultiRest(this, count));
         op->FinishOperation();
     } else {
-        COpSystemValue::DoIt(this, COpSystemValue::kMultiRest, count);
+        COpSystemValue::DoIt(this, COpSystemValue::kMultiRest, 0, count);
     }
 }
 

@@ -39,7 +39,7 @@ public:
     static constexpr int kDefaultWidth = 10668;
     static constexpr int kDefaultTempo = 120;
 
-    enum system_param
+    enum system_param : int
     {
         kSystemDistance = 0,
         kLeftIndent = 1,

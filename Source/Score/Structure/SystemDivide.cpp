@@ -79,7 +79,7 @@ CSystem* CSystem::DivideSystem(int x, CScoreOperator* op)
             op->ExecuteAtom(new COpSystemSetMultiRest(this, 0));
             op->FinishOperation();
         } else {
-            COpSystemValue::DoIt(this, COpSystemValue::kMultiRest, 0);
+            COpSystemValue::DoIt(this, COpSystemValue::kMultiRest, 0, 0);
         }
     }
     CopyPropertiesTo(created, op, true, false);

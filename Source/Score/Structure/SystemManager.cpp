@@ -193,6 +193,12 @@ CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned lo
 
 CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int barlineType)
 {
+    // A negative width is taken as 0 (a system of width 0 is one that
+    // paste and layout know to skip) and a type no barline has as a single
+    // barline.
+    width = std::max(width, 0);
+    if (!IsBarlineType(barlineType))
+        barlineType = kBarlineSingle;
     index = std::min<unsigned long>(index, m_systems.size());
     CSystem* previous = index > 0 ? m_systems[index - 1].get() : nullptr;
     CSystem* next = index < m_systems.size() ? m_systems[index].get() : nullptr;
@@ -278,6 +284,7 @@ CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, unsigned long index
             op->ExecuteAtom(new COpMeasureCreate(staff.get(), system, measureId));
         else
             COpMeasureCreate::DoIt(staff.get(), system, measureId);
+        staff->RecalculateLongSymbols();
     }
     return system;
 }

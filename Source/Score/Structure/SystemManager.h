@@ -85,7 +85,9 @@ public:
     // A new staff at the index (appending past the end); a zero identifier
     // takes a new one.  Its measure slots stay empty.
     CStaff* InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned long index);
-    // A complete system with a new measure per staff at the index.
+    // A complete system with a new measure per staff at the index.  A
+    // negative width is taken as 0 and a barline type that names none as
+    // single.
     CSystem* InsertNewSystem(unsigned long index, int width, int barlineType);
     // An empty system with the identifiers at the index and a new barline;
     // `keepBarlineAfter` leaves the barline at the insertion point in front
@@ -95,7 +97,8 @@ public:
     CSystem* InsertNewSystem(uint32_t id, uint32_t barlineId, unsigned long index, bool keepBarlineAfter,
                              bool newBarlineEndsFirst = false);
     // Undoable: the system (identifier n+1, its barline n+2), then a
-    // measure per staff in staff order.
+    // measure per staff in staff order, each staff's spanning symbols
+    // recalculated after its measure.
     CSystem* InsertNewSystem(CScoreOperator* op, unsigned long index, bool keepBarlineAfter);
     // Undoable: a staff of the kind at the (clamped) index with a measure in
     // every system.

@@ -359,3 +359,64 @@ TEST(StemChunk, FiveStepsOfAStemEndDragJoinIntoOneHeightChange)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST_F(StemLayoutTest, LedgerLinesStartBeyondTheStaffsOwnTopLine)
+{
+    s.AddNote(stem, 0x8010);
+    std::vector<int> list;
+    stem->CalculateChunkRectangles(&pool, eventRect, 609, 0, list);
+    const int bottom = s.measure()->GetBottomLinePitch();
+    for (int lines : {1, 5, 6, 7, 12}) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        s.measure()->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, lines);
+        RecordingDC dc;
+        stem->DrawLedgerLines(&dc, 0);
+        ASSERT_EQ(dc.calls.size(), 1u);
+        // The last two numbers: the bottom and the top line.
+        const std::string& call = dc.calls[0];
+        const std::string ends = " " + std::to_string(bottom) + " " + std::to_string(bottom + 2 * lines - 2);
+        EXPECT_EQ(call.substr(call.size() - ends.size()), ends) << call;
+    }
+}
+
+// Notes of a staff drawn in the staff above: whether their accidentals
+// count is the own staff's matter (none on a percussion staff), the
+// letter is the other staff's.
+TEST(StemChunk, AccidentalsInForceFollowTheOwnStaffsClef)
+{
+    struct Case
+    {
+        const char* name;
+        ClefType ownClef;
+        int expected;  // the alteration at the note's letter in the staff above
+    };
+    const Case cases[] = {
+        {"own staff treble", kClefTreble, 1},
+        {"own staff percussion", kClefPercussion, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        s.AddStaff();
+        s.AddClef(s.measureOf(0), 0, kClefTreble);
+        s.AddClef(s.measureOf(1), 0, c.ownClef);
+        CStemChunk* stem = s.AddStem(s.AddEvent(s.measureOf(1), 1000), 0);
+        const int pitch = kPitchStaffAbove | 0x8004;
+        s.AddNote(stem, pitch, kAccidentalSharp);
+        s.Settle();
+        const CClefChunk* above = stem->GetVe()->GetClef(kPitchStaffAbove);
+        ASSERT_NE(above, nullptr);
+        ASSERT_EQ(above->GetClefType(), kClefTreble);
+        CAccidentalModifiers modifiers;
+        stem->SetupAccidentalsModifiers(modifiers, kPitchStaffAbove);
+        EXPECT_EQ(modifiers.Get(above->GetLetterPitchForStaffPitch(0x8004)), c.expected);
+    }
+}
+
+} // namespace
+} // namespace qn

@@ -630,5 +630,45 @@ TEST(PunctuationArranger, WithoutHistoryTheSameSpacing)
         });
 }
 
+TEST(PunctuationArranger, HugeNoteHeadsNeverFit)
+{
+    // A damaged staff: a line distance of 100000 on a system 1 unit wide
+    // gives heads far beyond the int range (held at its end).  Four
+    // quarters of such a head, or two heads, must not wrap round to a
+    // small or negative space that fits.
+    struct Case
+    {
+        const char* name;
+        int clefAt;  // a clef change before the second note, or -1
+    };
+    const Case cases[] = {{"two notes", -1}, {"a clef change between", 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        UseFavouriteWidth(s, 1);
+        s.measure()->SetFavouriteMeasureParamDirect(CMeasure::kLineDistance, 100000);
+        ASSERT_EQ(Head(s), INT_MAX);
+        AddNoteEvent(s, s.measure(), 5000);
+        if (c.clefAt >= 0)
+            s.AddClef(s.measure(), c.clefAt, kClefBass);
+        AddNoteEvent(s, s.measure(), 15000);
+        Settle(s, 2);
+        CPunctuationArranger arranger(Sys(s), &s.op(), false, 0, 0);
+        arranger.GenerateTimeInfo();
+        ASSERT_EQ(arranger.GetTimeInfo().size(), 2u);
+        for (const CPunctuationArranger::TimeInfo& entry : arranger.GetTimeInfo()) {
+            EXPECT_EQ(entry.right, INT_MAX) << entry.time;
+            EXPECT_GE(entry.left, 0) << entry.time;
+        }
+        EXPECT_EQ(arranger.GetTimeInfo().front().left, INT_MAX);
+        EXPECT_FALSE(arranger.CalculatePositions());
+        EXPECT_EQ(arranger.GetRequiredWidth(), INT_MAX);
+        // Spacing moves nothing.
+        const std::vector<char> saved = SaveBytes(s.score());
+        PunctuateSystem(s);
+        EXPECT_EQ(SaveBytes(s.score()), saved);
+    }
+}
+
 } // namespace
 } // namespace qn

@@ -345,6 +345,42 @@ TEST(MeasureNoteInsertionTest, TablatureNotesTakeTheirStringFromThePitch)
     EXPECT_EQ(s.measure()->GetNumVEs(), 1);
 }
 
+TEST(MeasureNoteInsertionTest, APitchOutsideTheMidiRangeInsertsNothing)
+{
+    for (const bool tablature : {false, true}) {
+        // A quarter at a quarter of the measure, as one edit.
+        const auto insert = [tablature](ChunkScore& s, int pitch) {
+            s.op().BeginOperation(0);
+            CNoteBaseChunk* note = tablature
+                                       ? s.measure()->InsertTabulatureNoteAtPercentPos(&s.op(), pitch, 0.25, 0x80, 0)
+                                       : s.measure()->InsertNoteAtPercentPos(&s.op(), pitch, 0.25, 0x80, 0);
+            s.op().FinishOperation();
+            return note;
+        };
+        for (const int pitch : {-1, 128, 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0, 127}) {
+            SCOPED_TRACE(std::string(tablature ? "tablature " : "") + "pitch " + std::to_string(pitch));
+            ChunkScore s;
+            if (tablature)
+                BuildTablature(s);
+            else
+                BuildQuarter(s);
+            const std::vector<char> before = SaveBytes(s.score());
+            CNoteBaseChunk* note = insert(s, pitch);
+            if (pitch >= 0 && pitch <= 127) {
+                // The ends of the range are notes.
+                ASSERT_NE(note, nullptr);
+                if (!tablature) {
+                    EXPECT_EQ(note->GetMidiPitch(true), pitch);
+                }
+                continue;
+            }
+            EXPECT_EQ(note, nullptr);
+            const std::vector<char> after = SaveBytes(s.score());
+            EXPECT_TRUE(after == before) << FirstDifference(after, before);
+        }
+    }
+}
+
 TEST(MeasureNoteInsertionTest, TablaturePitchOfStringAndFret)
 {
     struct Case
