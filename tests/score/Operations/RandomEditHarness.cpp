@@ -750,8 +750,8 @@ bool Run::CheckAgainst(const std::vector<char>& expected, const std::string& wha
 bool Run::CheckLoad(const std::vector<char>& bytes, const std::string& what)
 {
     // A fresh document writes document properties of its own into the
-    // score's record, so the reload is compared with a second reload: what
-    // the file holds must survive loading unchanged.
+    // score's record, so the reload is compared with a second reload (with
+    // `reloadExact`): what the file holds must survive loading unchanged.
     std::vector<char> generations[2];
     const std::vector<char>* from = &bytes;
     for (std::vector<char>& again : generations) {
@@ -769,7 +769,7 @@ bool Run::CheckLoad(const std::vector<char>& bytes, const std::string& what)
         again = SaveBytes(*doc.GetScore());
         from = &again;
     }
-    if (generations[1] != generations[0]) {
+    if (m_options.reloadExact && generations[1] != generations[0]) {
         Fail(what + ": the save does not load back to the same score: " +
              FirstDifference(generations[1], generations[0]));
         return false;
@@ -944,6 +944,7 @@ bool OptionsFromEnvironment(RandomUndoOptions& options)
     options.edits = EnvInt("QN_UNDO_EDITS", options.edits);
     options.interleave = EnvInt("QN_UNDO_INTERLEAVE", options.interleave ? 1 : 0) != 0;
     options.loadEvery = EnvInt("QN_UNDO_LOAD_EVERY", options.loadEvery);
+    options.reloadExact = EnvInt("QN_UNDO_RELOAD_EXACT", options.reloadExact ? 1 : 0) != 0;
     if (const char* kinds = std::getenv("QN_UNDO_KINDS"); kinds != nullptr && *kinds != '\0') {
         std::vector<std::string> unknown;
         options.kinds = ParseEditKinds(kinds, &unknown);

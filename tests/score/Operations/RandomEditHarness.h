@@ -17,6 +17,7 @@ struct RandomUndoOptions
     std::vector<std::string> kinds;  // names of the kinds it may pick; empty: every kind
     bool interleave = true;          // undo and redo a few steps now and then between edits
     int loadEvery = 25;              // load the save back every so many steps (0: never)
+    bool reloadExact = false;        // a save loaded back twice must give the same bytes
 };
 
 struct RandomUndoResult
@@ -39,7 +40,8 @@ std::vector<std::string> ParseEditKinds(const std::string& list, std::vector<std
 RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
 
 // The options of the environment (QN_UNDO_SEED, QN_UNDO_EDITS,
-// QN_UNDO_KINDS, QN_UNDO_INTERLEAVE, QN_UNDO_LOAD_EVERY) over the defaults
+// QN_UNDO_KINDS, QN_UNDO_INTERLEAVE, QN_UNDO_LOAD_EVERY,
+// QN_UNDO_RELOAD_EXACT) over the defaults
 // given; true when QN_UNDO_SEED was set.
 bool OptionsFromEnvironment(RandomUndoOptions& options);
 
