@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -198,6 +199,25 @@ std::string Where(const CDurationChunk* chunk)
 std::string Where(const CNoteChunk* note)
 {
     return Where(note->GetParent()) + " note " + Hex(note->GetPitch());
+}
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+// With QN_UNDO_DUMP=prefix, the two saves that differ go to prefix.now.enf
+// and prefix.expected.enf, to be compared record by record.
+void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expected)
+{
+    const char* prefix = std::getenv("QN_UNDO_DUMP");
+    if (prefix == nullptr || *prefix == '\0')
+        return;
+    for (const auto& [suffix, bytes] : {std::pair{".now.enf", &now}, std::pair{".expected.enf", &expected}}) {
+        std::ofstream out(std::string(prefix) + suffix, std::ios::binary);
+        out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    }
 }
 
 // One run's state: the score, the generator and the log of what was done.
@@ -730,6 +750,7 @@ bool Run::CheckAgainst(const std::vector<char>& expected, const std::string& wha
 {
     const std::vector<char> now = SaveBytes(m_score.score());
     if (now != expected) {
+        DumpOnRequest(now, expected);
         Fail(what + ": " + FirstDifference(now, expected));
         return false;
     }
@@ -884,11 +905,6 @@ RandomUndoResult Run::Go()
     return m_result;
 }
 
-int EnvInt(const char* name, int fallback)
-{
-    const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
-}
 
 } // namespace
 
