@@ -688,5 +688,38 @@ TEST(MeasureClefs, AMeasureMadeAgainReadsItsNotesWithTheClefCarriedIn)
     }
 }
 
+// A note entered in a new system reads its MIDI pitch with the clef in
+// force, and keeps that reading when a later clef edit is undone.
+TEST(MeasureClefs, ANewSystemStartsInTheClefInForce)
+{
+    ChunkScore s(2);
+    s.AddStaff();
+    s.AddClef(s.measureOf(0, 0), 0, kClefTreble);
+    s.AddClef(s.measureOf(1, 0), 0, kClefBass);
+    s.Settle();
+    std::vector<std::function<void()>> edits = {
+        [&] {
+            s.op().BeginOperation(0);
+            s.manager().InsertNewSystem(&s.op(), 2, false);
+            s.op().FinishOperation();
+        },
+        [&] {
+            s.op().BeginOperation(0);
+            s.measureOf(1, 2)->InsertNoteAtPercentPos(&s.op(), 50, 0.25, 0x80, 0);
+            s.op().FinishOperation();
+            const CNoteChunk* note = FirstNoteOf(s.measureOf(1, 2));
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->GetMidiPitch(true), 50);
+            EXPECT_EQ(note->GetPitch() & 0xFFFF, 0x8004);
+        },
+        [&] {
+            s.op().BeginOperation(0);
+            s.measureOf(1, 1)->SetBeginingClef(&s.op(), kClefAlto);
+            s.op().FinishOperation();
+        },
+    };
+    ExpectUndoAndRedoChain(s.score(), s.undo(), edits);
+}
+
 } // namespace
 } // namespace qn
