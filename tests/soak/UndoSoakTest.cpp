@@ -27,6 +27,7 @@ TEST(RandomUndoSoak, ManySeedsOfManyEdits)
     RandomUndoOptions options;
     options.edits = 1000;
     options.loadEvery = 50;
+    options.reloadExact = true;
     if (OptionsFromEnvironment(options)) {
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;

@@ -791,6 +791,7 @@ bool Run::CheckLoad(const std::vector<char>& bytes, const std::string& what)
         from = &again;
     }
     if (m_options.reloadExact && generations[1] != generations[0]) {
+        DumpOnRequest(generations[1], generations[0]);
         Fail(what + ": the save does not load back to the same score: " +
              FirstDifference(generations[1], generations[0]));
         return false;

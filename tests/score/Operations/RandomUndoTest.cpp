@@ -32,6 +32,7 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     RandomUndoOptions options;
     options.edits = 250;
     options.kinds = ParseEditKinds(KnownFailingExcluded());
+    options.reloadExact = true;
     if (OptionsFromEnvironment(options)) {
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
