@@ -17,7 +17,7 @@ using namespace test;
 
 // Kinds whose undo is known not to be exact yet; the runs below leave them
 // out until their faults are fixed.
-const std::vector<std::string> kKnownFailingKinds = {"cross", "tie+", "tie-", "midi", "slur", "hairpin"};
+const std::vector<std::string> kKnownFailingKinds = {"cross", "tie+", "tie-", "midi", "slur"};
 
 std::string KnownFailingExcluded()
 {
