@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <set>
+#include <utility>
 
 namespace qn {
 
@@ -281,23 +282,32 @@ bool CBarlineChunk::Remove(CScoreOperator* op, bool keepPositions, CStaffRect*)
     if (left == nullptr || right == nullptr)
         return false;
     CScopedScoreAction action(op);
-    RemoveJumpSymbols(op);
-    SetAltRepeatEnd(op, false);
-    SetAltRepeatNum(op, 0);
-    SetProperty(op, kBarlineParamRepeatCount, 2);
-    // Undo re-creates the barline as a new one: its other values are set
-    // to a new barline's first, so that undoing these gives them back.
-    if (OperatorRecords(op)) {
-        SetProperty(op, kBarlineParamType, kBarlineSingle);
-        SetProperty(op, kBarlineParamHidden, 0);
-        SetProperty(op, kBarlineParamBreak, 0);
-    }
+    PrepareRemoval(op);
     const int64_t width = static_cast<int64_t>(left->GetFavouriteWidth()) + right->GetFavouriteWidth();
     left->JoinSystemWith(right, op, keepPositions);
     left->Resize(op, static_cast<int>(std::clamp<int64_t>(width, 1, INT_MAX)));
     // The barline goes with the right system: nothing of it is used after.
     right->Remove(op);
     return true;
+}
+
+void CBarlineChunk::PrepareRemoval(CScoreOperator* op)
+{
+    RemoveJumpSymbols(op);
+    if (m_bEndingEnd)
+        SetAltRepeatEnd(op, false);
+    if (m_nEndingMask != 0)
+        SetAltRepeatNum(op, 0);
+    if (m_nRepeatCount != kNewRepeatCount)
+        SetProperty(op, kBarlineParamRepeatCount, kNewRepeatCount);
+    // Undo re-creates the barline as a new one: its other values are set
+    // to a new barline's first, so that undoing these gives them back.
+    if (!OperatorRecords(op))
+        return;
+    for (const auto& [param, value] : {std::pair{kBarlineParamType, static_cast<int>(kBarlineSingle)},
+                                       std::pair{kBarlineParamHidden, 0}, std::pair{kBarlineParamBreak, 0}})
+        if (GetProperty(param) != value)
+            SetProperty(op, param, value);
 }
 
 namespace {

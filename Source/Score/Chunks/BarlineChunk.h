@@ -138,6 +138,11 @@ public:
     // changed, when a system is missing on either side.
     bool Remove(CScoreOperator* op, bool keepPositions, CStaffRect* rect);
     using CChunk::Remove;
+    // Before the barline goes with a system: its jumps and endings go and
+    // its repeat count becomes a new barline's; with a recording operator
+    // its type, visibility and break mode too, since undo re-creates the
+    // barline as a new one and undoing these steps gives its values back.
+    void PrepareRemoval(CScoreOperator* op);
 
     // Makes the barline the system's begin (true) or end barline, releasing
     // the barline the system had on that side, and records the system as
@@ -225,7 +230,9 @@ private:
     int m_nNumber = 0;
     unsigned m_nEndingMask = 0;
     bool m_bEndingEnd = false;
-    int m_nRepeatCount = 2;
+    static constexpr int kNewRepeatCount = 2;
+
+    int m_nRepeatCount = kNewRepeatCount;
     int m_nBreakMode = 0;
     CSystem* m_pSystemBefore = nullptr;
     CSystem* m_pSystemAfter = nullptr;

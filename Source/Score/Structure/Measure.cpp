@@ -102,12 +102,18 @@ void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
         staff->SetMeasure(system->GetPosition(), this);
     }
     m_bVisible = false;
-    // The key in force goes on from the staff's measure in the previous
-    // system.  (Clefs and the MIDI twin are taken over once they are kept.)
+    // The key and the clef in force go on from the staff's measure in the
+    // previous system: the clef that measure ends with, so that the events
+    // a re-created measure gets back read their notes as before.  (The MIDI
+    // twin is taken over once it is kept.)
     const CSystem* previous = system != nullptr ? system->GetPrevSystem() : nullptr;
     const CMeasure* before = previous != nullptr && staff != nullptr ? previous->GetMeasureRef(staff->GetIndex()) : nullptr;
     if (before != nullptr && before->GetKeySignature() != nullptr)
         before->GetKeySignature()->AssociateToMeasure(this);
+    if (CClefChunk* clef = before != nullptr ? before->GetEndingClef() : nullptr) {
+        SetBeginingClefDirect(clef);
+        SetEndingClefDirect(clef);
+    }
 }
 
 void CMeasure::RemoveMeasure(CScoreObjectList* removed)

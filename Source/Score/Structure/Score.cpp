@@ -300,16 +300,26 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     list.DeleteObjectsNotIn(owned);
     step();
 
-    const CIDRecalculator renumber(&GetIDGenerator());
+    CScoreIdGenerator& generator = GetIDGenerator();
+    const uint32_t counter = generator.m_nLastID;
+    const CIDRecalculator renumber(&generator);
     renumber(list);
     for (CScoreObject* object : list)
         object->OnFinishLoading();
+    bool dropped = false;
     for (CScoreObject*& object : list) {
-        if (object != nullptr && object->RemoveSelfIfInvalid(nullptr))
+        if (object != nullptr && object->RemoveSelfIfInvalid(nullptr)) {
             object = nullptr;
+            dropped = true;
+        }
     }
+    const uint32_t numbered = generator.m_nLastID;
     for (const auto& part : m_parts)
         part->UpdateStaffNameChunks();
+    // Objects the load dropped or made leave the identifiers out of record
+    // order; numbered again in the order their records are written, the
+    // save of this score loads back to the same bytes.
+    const bool renumberAgain = dropped || generator.m_nLastID != numbered;
     step();
     step();
     step();
@@ -318,6 +328,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     step();
     SetupTimePositions();
     step();
+    if (renumberAgain)
+        RenumberInFileOrder(counter);
     RenumberParts();
     rollback.Commit();
     return finish(true);

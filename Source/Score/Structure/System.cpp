@@ -474,6 +474,9 @@ void CSystem::Remove(CScoreOperator* op)
         if (CMeasure* measure = GetMeasureRef(i))
             measure->Remove(op);
     if (records) {
+        // The begin barline goes with the system.
+        if (m_pBegBarline != nullptr)
+            m_pBegBarline->PrepareRemoval(op);
         op->ExecuteAtom(new COpSystemResize(this, kDefaultWidth));
         op->ExecuteAtom(new COpSystemDel(this, true));
     } else {

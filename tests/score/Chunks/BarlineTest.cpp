@@ -6,11 +6,13 @@
 
 #include "IO/ScoreObjectList.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/JumpChunk.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace qn {
 namespace {
@@ -350,6 +352,29 @@ TEST(BarlineRemovalTest, SystemsRemovedWithTheirBarlinesOneAfterAnother)
     }
     ExpectSoundGrid(s.score());
     EXPECT_EQ(s.manager().GetNumOfSystems(), 2u);
+}
+
+// A system deleted as an edit takes its begin barline along; undo makes that
+// barline again as a new one, which must get back everything it had.
+TEST(BarlineRemovalTest, ABarlineThatGoesWithADeletedSystemComesBackWhole)
+{
+    for (const int deleted : {0, 1, 2}) {
+        SCOPED_TRACE("system " + std::to_string(deleted));
+        ChunkScore s(3);
+        CBarlineChunk* goes = s.manager().GetSystemRef(static_cast<unsigned long>(deleted))->GetBegBarline();
+        goes->SetPropertyDirect(kBarlineParamType, kBarlineBeginRepeat);
+        goes->SetPropertyDirect(kBarlineParamHidden, 1);
+        goes->SetPropertyDirect(kBarlineParamBreak, 1);
+        goes->SetPropertyDirect(kBarlineParamRepeatCount, 3);
+        goes->SetAltRepeatNumDirect(0x3);
+        goes->SetAltRepeatEndDirect(true);
+        (new CJumpChunk(s.NewID(), kSegno))->InsertSelfToBarline(goes);
+        s.ExpectUndoAndRedo([&] {
+            s.op().BeginOperation(0);
+            s.manager().GetSystemRef(static_cast<unsigned long>(deleted))->Remove(&s.op());
+            s.op().FinishOperation();
+        });
+    }
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -625,6 +628,97 @@ TEST(MeasureClefs, ADeletedMeasureLeavesTheNextMeasuresOwnClefAlone)
         s.op().FinishOperation();
     });
     EXPECT_EQ(ClefsOf(s.measure(0)), (Clefs{{0, kClefAlto}}));
+}
+
+// ---------------------------------------------------------------------------
+// A measure made again (undo of a staff or system deletion) reads its notes
+// with the clef the staff's measure before it ends with
+
+// The first note of the measure's first event.
+const CNoteChunk* FirstNoteOf(const CMeasure* measure)
+{
+    const CMeasureChunk* first = measure->GetFirstChunk(CVerticalEventChunk::kType);
+    const CDurationChunk* chunk =
+        first != nullptr ? static_cast<const CVerticalEventChunk*>(first)->GetVoiceChunk(0) : nullptr;
+    if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
+        return nullptr;
+    const auto& notes = static_cast<const CStemChunk*>(chunk)->GetNotes().GetList();
+    return notes.empty() ? nullptr : notes.front();
+}
+
+struct RecreatedCase
+{
+    const char* name;
+    std::function<void(ChunkScore&)> remove;
+};
+
+TEST(MeasureClefs, AMeasureMadeAgainReadsItsNotesWithTheClefCarriedIn)
+{
+    const RecreatedCase cases[] = {
+        {"the lower staff", [](ChunkScore& s) { EXPECT_TRUE(s.staff(1)->Remove(&s.op())); }},
+        {"the last system", [](ChunkScore& s) { s.system(2)->Remove(&s.op()); }},
+        {"the middle system", [](ChunkScore& s) { s.system(1)->Remove(&s.op()); }},
+    };
+    for (const RecreatedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The lower staff starts in treble and changes to bass within its
+        // first measure: the later measures are in bass.
+        ChunkScore s(3);
+        s.AddStaff();
+        s.AddClef(s.measureOf(0, 0), 0, kClefTreble);
+        s.AddClef(s.measureOf(1, 0), 0, kClefTreble);
+        s.AddClef(s.measureOf(1, 0), 20000, kClefBass);
+        for (int system = 1; system < 3; ++system)
+            s.AddNote(s.AddStem(s.AddEvent(s.measureOf(1, system), 8000), 0), 0x8004);
+        s.Settle();
+        const CNoteChunk* last = FirstNoteOf(s.measureOf(1, 2));
+        ASSERT_NE(last, nullptr);
+        ASSERT_EQ(last->GetMidiPitch(true), 50);
+        s.ExpectUndoAndRedo([&] {
+            s.op().BeginOperation(0);
+            c.remove(s);
+            s.op().FinishOperation();
+        });
+        ASSERT_TRUE(s.undo().Undo());
+        for (int system = 1; system < 3; ++system) {
+            const CNoteChunk* note = FirstNoteOf(s.measureOf(1, system));
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->GetMidiPitch(true), 50) << "system " << system;
+        }
+    }
+}
+
+// A note entered in a new system reads its MIDI pitch with the clef in
+// force, and keeps that reading when a later clef edit is undone.
+TEST(MeasureClefs, ANewSystemStartsInTheClefInForce)
+{
+    ChunkScore s(2);
+    s.AddStaff();
+    s.AddClef(s.measureOf(0, 0), 0, kClefTreble);
+    s.AddClef(s.measureOf(1, 0), 0, kClefBass);
+    s.Settle();
+    std::vector<std::function<void()>> edits = {
+        [&] {
+            s.op().BeginOperation(0);
+            s.manager().InsertNewSystem(&s.op(), 2, false);
+            s.op().FinishOperation();
+        },
+        [&] {
+            s.op().BeginOperation(0);
+            s.measureOf(1, 2)->InsertNoteAtPercentPos(&s.op(), 50, 0.25, 0x80, 0);
+            s.op().FinishOperation();
+            const CNoteChunk* note = FirstNoteOf(s.measureOf(1, 2));
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->GetMidiPitch(true), 50);
+            EXPECT_EQ(note->GetPitch() & 0xFFFF, 0x8004);
+        },
+        [&] {
+            s.op().BeginOperation(0);
+            s.measureOf(1, 1)->SetBeginingClef(&s.op(), kClefAlto);
+            s.op().FinishOperation();
+        },
+    };
+    ExpectUndoAndRedoChain(s.score(), s.undo(), edits);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Score files into scores and back: the 'scor' record, the part records
 // that follow it, the load sequence with its renumbering, and the files
 // that are refused or damaged.
+#include "../Chunks/ChunkTestSupport.h"
 #include "DocPropertiesBytes.h"
 #include "StructureTestSupport.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,39 @@ TEST_F(ScoreFileTest, IdentifiersThatNameNoRecordAreSkipped)
     // Only the part that stays was renumbered.
     EXPECT_EQ(part->GetID(), 1u);
     EXPECT_EQ(doc.GetIdGenerator().m_nLastID, 1u);
+}
+
+// What a load adds (a staff's name chunk) or drops (an event without stems)
+// is numbered with the rest in record order: the save of a loaded score,
+// loaded and saved again, gives the same bytes.
+TEST(ScoreFileReload, ASaveOfALoadedScoreLoadsBackToTheSameBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ChunkScore&)> build;
+    };
+    const Case cases[] = {
+        {"a staff without its name chunk", [](ChunkScore& s) { s.AddStaff(); }},
+        {"an event without stems", [](ChunkScore& s) {
+             NameStaves(s.score());
+             s.AddEvent(s.measure(0), 4000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s(2);
+        s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 8000), 0), 0x8004);
+        c.build(s);
+        s.Settle();
+        CQuillatone4Doc once;
+        ASSERT_TRUE(LoadScore(once, SaveBytes(s.score())).loaded);
+        const std::vector<char> saved = SaveBytes(*once.GetScore());
+        CQuillatone4Doc twice;
+        ASSERT_TRUE(LoadScore(twice, saved).loaded);
+        const std::vector<char> again = SaveBytes(*twice.GetScore());
+        EXPECT_TRUE(again == saved) << FirstDifference(again, saved);
+    }
 }
 
 TEST_F(ScoreFileTest, TheOldMagicIsAccepted)

@@ -1,0 +1,974 @@
+#include "RandomEditHarness.h"
+
+#include "../Chunks/ChunkTestSupport.h"
+
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/NoteValues.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemArticulations.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace qn::test {
+
+namespace {
+
+// Captions of the actions, as the editing commands give them.
+constexpr unsigned kCaptionInsertNote = 44009;
+constexpr unsigned kCaptionDeleteNote = 44011;
+constexpr unsigned kCaptionInsertRest = 44013;
+constexpr unsigned kCaptionDeleteRest = 44015;
+constexpr unsigned kCaptionDeleteEvent = 44044;
+constexpr unsigned kCaptionAccidental = 44046;
+constexpr unsigned kCaptionInsertTie = 44050;
+constexpr unsigned kCaptionDeleteTie = 44052;
+constexpr unsigned kCaptionInsertSlur = 44054;
+constexpr unsigned kCaptionCrescendo = 44062;
+constexpr unsigned kCaptionTime = 44068;
+constexpr unsigned kCaptionKey = 44069;
+constexpr unsigned kCaptionClef = 44070;
+constexpr unsigned kCaptionTuplet = 44081;
+constexpr unsigned kCaptionDots = 44085;
+constexpr unsigned kCaptionShape = 44090;
+constexpr unsigned kCaptionFlip = 44092;
+constexpr unsigned kCaptionDeleteSymbol = 44040;
+constexpr unsigned kCaptionArticulation = 44041;
+constexpr unsigned kCaptionInsertSystem = 44001;
+constexpr unsigned kCaptionDeleteSystem = 44003;
+constexpr unsigned kCaptionDeleteStaff = 44004;
+constexpr unsigned kCaptionInsertStaff = 44005;
+constexpr unsigned kCaptionVoice = 44095;
+constexpr unsigned kCaptionBarline = 44117;
+constexpr unsigned kCaptionSpacing = 44114;
+constexpr unsigned kCaptionChangeNote = 44158;
+constexpr unsigned kCaptionDynamics = 44020;
+constexpr unsigned kCaptionShowHide = 44000;
+constexpr unsigned kCaptionSystemManager = 44113;
+
+constexpr int kMaxSystems = 5;
+constexpr int kMaxStaves = 4;
+
+// The duration flags of a value (breve 1 to 64th 8) with dots.
+int DurationFlags(int value, int dots)
+{
+    int bit = 0x400 >> (value - kBreve);
+    int flags = bit;
+    for (int i = 0; i < dots; ++i)
+        flags |= bit >>= 1;
+    return flags;
+}
+
+std::string Hex(int value)
+{
+    std::ostringstream text;
+    text << "0x" << std::hex << value;
+    return text.str();
+}
+
+// The score the runs edit: a grand staff (treble above, bass below) of
+// three systems in four-four with a few notes, built without history.
+class GrandStaffScore : public ChunkScore
+{
+public:
+    GrandStaffScore() : ChunkScore(3)
+    {
+        AddStaff();
+        AddClef(measureOf(0, 0), 0, kClefTreble);
+        AddClef(measureOf(1, 0), 0, kClefBass);
+        CTimeSignatureChunk::InsertTimeSignature(nullptr, system(0), NewID())->Set(4, 4, false);
+        manager().GetStaffRef(0)->SetBracketingDirect(0x117 | 0x220);
+        manager().GetStaffRef(1)->SetBracketingDirect(0x117 | 0x440);
+        Settle();
+        CScoreOperator plain(&doc, nullptr, &doc.GetIdGenerator());
+        plain.BeginOperation(0);
+        const struct
+        {
+            int staff, system, midi;
+            double at;
+        } notes[] = {{0, 0, 72, 0.0},  {0, 0, 74, 0.25}, {0, 0, 76, 0.5},  {0, 1, 72, 0.0},
+                     {0, 1, 72, 0.5},  {0, 2, 79, 0.25}, {1, 0, 48, 0.0},  {1, 0, 43, 0.5},
+                     {1, 1, 50, 0.25}, {1, 2, 48, 0.0},  {1, 2, 48, 0.5}};
+        for (const auto& n : notes)
+            measureOf(n.staff, n.system)->InsertNoteAtPercentPos(&plain, n.midi, n.at, DurationFlags(kQuarter, 0), 0);
+        measureOf(0, 2)->InsertRestAtPercentPos(&plain, 0.75, DurationFlags(kQuarter, 0), 0);
+        plain.FinishOperation();
+        NameStaves(score());
+        LayOutAtFavouriteWidth();
+        // The run starts from the score as a file gives it back, as a
+        // user's editing does.
+        LoadScore(doc, SaveBytes(score()));
+    }
+};
+
+// Everything of a kind in the score, in score order.
+struct Inventory
+{
+    std::vector<CMeasure*> measures;
+    std::vector<CVerticalEventChunk*> events;
+    std::vector<CStemChunk*> stems;
+    std::vector<CRestChunk*> rests;
+    std::vector<CNoteChunk*> notes;
+    std::vector<CLongChunkData*> longs;
+
+    explicit Inventory(CSystemManager& manager)
+    {
+        const auto systems = static_cast<int>(manager.GetNumOfSystems());
+        for (int j = 0; j < manager.GetNumOfStaffs(); ++j) {
+            CStaff* staff = manager.GetStaffRef(j);
+            if (staff == nullptr)
+                continue;
+            for (CLongChunkData* data : staff->GetLongChunks())
+                longs.push_back(data);
+            for (int i = 0; i < systems; ++i) {
+                CSystem* system = manager.GetSystemRef(static_cast<unsigned long>(i));
+                CMeasure* measure = system != nullptr ? system->GetMeasure(j) : nullptr;
+                if (measure == nullptr)
+                    continue;
+                measures.push_back(measure);
+                for (CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+                    events.push_back(event);
+                    for (CDurationChunk* chunk : event->GetVoices()) {
+                        if (chunk == nullptr)
+                            continue;
+                        if (chunk->GetType() == CStemChunk::kType) {
+                            auto* stem = static_cast<CStemChunk*>(chunk);
+                            stems.push_back(stem);
+                            for (CNoteChunk* note : stem->GetNotes().GetList())
+                                notes.push_back(note);
+                        } else if (chunk->GetType() == CRestChunk::kType) {
+                            rests.push_back(static_cast<CRestChunk*>(chunk));
+                        }
+                    }
+                }
+            }
+        }
+    }
+};
+
+// Failed expectations of the running test so far.
+int FailedParts()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const ::testing::TestResult* result = test != nullptr ? test->result() : nullptr;
+    int failed = 0;
+    for (int i = 0; result != nullptr && i < result->total_part_count(); ++i)
+        failed += result->GetTestPartResult(i).failed() ? 1 : 0;
+    return failed;
+}
+
+std::string Where(const CMeasure* measure)
+{
+    const CStaff* staff = measure->GetStaff();
+    const CSystem* system = measure->GetSystem();
+    return "staff " + std::to_string(staff != nullptr ? staff->GetIndex() : -1) + " system " +
+           std::to_string(system != nullptr ? system->GetPosition() : -1);
+}
+
+std::string Where(const CVerticalEventChunk* event)
+{
+    return Where(event->GetMeasure()) + " event@" + std::to_string(event->GetLogicalPos());
+}
+
+std::string Where(const CDurationChunk* chunk)
+{
+    return Where(chunk->GetVe()) + " voice " + std::to_string(chunk->GetVoice());
+}
+
+std::string Where(const CNoteChunk* note)
+{
+    return Where(note->GetParent()) + " note " + Hex(note->GetPitch());
+}
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+// With QN_UNDO_DUMP=prefix, the two saves that differ go to prefix.now.enf
+// and prefix.expected.enf, to be compared record by record.
+void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expected)
+{
+    const char* prefix = std::getenv("QN_UNDO_DUMP");
+    if (prefix == nullptr || *prefix == '\0')
+        return;
+    for (const auto& [suffix, bytes] : {std::pair{".now.enf", &now}, std::pair{".expected.enf", &expected}}) {
+        std::ofstream out(std::string(prefix) + suffix, std::ios::binary);
+        out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    }
+}
+
+// One run's state: the score, the generator and the log of what was done.
+class Run
+{
+public:
+    explicit Run(const RandomUndoOptions& options) : m_options(options), m_random(options.seed) {}
+
+    RandomUndoResult Go();
+
+    using Edit = std::function<std::string(Run&, CScoreOperator&)>;
+    struct Kind
+    {
+        const char* name;
+        Edit edit;
+    };
+    static const std::vector<Kind>& Kinds();
+
+private:
+
+    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool Coin() { return Uniform(0, 1) == 1; }
+    template <class T> T* Pick(const std::vector<T*>& items)
+    {
+        return items.empty() ? nullptr : items[static_cast<std::size_t>(Uniform(0, static_cast<int>(items.size()) - 1))];
+    }
+    CSystemManager& Manager() { return m_score.manager(); }
+    Inventory Take() { return Inventory(Manager()); }
+    CMeasure* PickMeasure()
+    {
+        Inventory all = Take();
+        return Pick(all.measures);
+    }
+    // A place a little after the event (another event of the staff, in the
+    // same or a later system), for the spanning symbols.
+    bool PickSpan(CVerticalEventChunk*& first, CVerticalEventChunk*& last);
+
+    bool EditOnce(int step);
+    bool CheckAgainst(const std::vector<char>& expected, const std::string& what);
+    bool CheckLoad(const std::vector<char>& bytes, const std::string& what);
+    bool UndoSteps(int count);
+    bool RedoSteps(int count);
+    void Fail(const std::string& what);
+
+    RandomUndoOptions m_options;
+    std::mt19937 m_random;
+    GrandStaffScore m_score;
+    std::vector<const Kind*> m_kinds;
+    std::vector<std::vector<char>> m_saves;  // m_saves[i]: after i actions of the history
+    std::vector<std::string> m_history;      // the action of each step of the history
+    std::size_t m_cursor = 0;                // actions of the history in force
+    std::vector<std::string> m_log;          // everything done, in order
+    int m_checks = 0;
+    int m_failedBefore = FailedParts();  // failures of earlier runs of the same test
+    RandomUndoResult m_result;
+
+    bool NewFailures() const { return FailedParts() > m_failedBefore; }
+};
+
+bool Run::PickSpan(CVerticalEventChunk*& first, CVerticalEventChunk*& last)
+{
+    Inventory all = Take();
+    if (all.events.size() < 2)
+        return false;
+    const int i = Uniform(0, static_cast<int>(all.events.size()) - 2);
+    first = all.events[static_cast<std::size_t>(i)];
+    // Events are listed staff by staff: the next ones of the same staff.
+    std::vector<CVerticalEventChunk*> after;
+    for (std::size_t k = static_cast<std::size_t>(i) + 1; k < all.events.size() && after.size() < 4; ++k)
+        if (all.events[k]->GetMeasure()->GetStaff() == first->GetMeasure()->GetStaff())
+            after.push_back(all.events[k]);
+    last = Pick(after);
+    return last != nullptr;
+}
+
+const std::vector<Run::Kind>& Run::Kinds()
+{
+    static const std::vector<Kind> kinds = {
+        {"note+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int midi = measure->GetStaff()->GetIndex() % 2 == 0 ? r.Uniform(60, 84) : r.Uniform(36, 60);
+             const double at = r.Uniform(0, 7) / 8.0;
+             const int value = r.Uniform(kHalf, k16th);
+             const int dots = r.Uniform(0, 3) == 0 ? 1 : 0;
+             const int voice = r.Uniform(0, 1);
+             op.BeginOperation(kCaptionInsertNote);
+             measure->InsertNoteAtPercentPos(&op, midi, at, DurationFlags(value, dots), voice);
+             op.FinishOperation();
+             return "insert note midi " + std::to_string(midi) + " at " + std::to_string(at) + " value " +
+                    std::to_string(value) + " dots " + std::to_string(dots) + " voice " + std::to_string(voice) +
+                    " in " + Where(measure);
+         }},
+        {"note-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             const std::string what = "delete " + Where(note);
+             op.BeginOperation(kCaptionDeleteNote);
+             note->Remove(&op, nullptr);
+             op.FinishOperation();
+             return what;
+         }},
+        {"rest+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const double at = r.Uniform(0, 7) / 8.0;
+             const int value = r.Uniform(kWhole, k16th);
+             const int voice = r.Uniform(0, 1);
+             op.BeginOperation(kCaptionInsertRest);
+             measure->InsertRestAtPercentPos(&op, at, DurationFlags(value, 0), voice);
+             op.FinishOperation();
+             return "insert rest at " + std::to_string(at) + " value " + std::to_string(value) + " voice " +
+                    std::to_string(voice) + " in " + Where(measure);
+         }},
+        {"rest-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CRestChunk* rest = r.Pick(r.Take().rests);
+             if (rest == nullptr)
+                 return {};
+             const std::string what = "delete rest " + Where(rest);
+             op.BeginOperation(kCaptionDeleteRest);
+             rest->Remove(&op, nullptr);
+             op.FinishOperation();
+             return what;
+         }},
+        {"event-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             if (event == nullptr)
+                 return {};
+             const std::string what = "delete " + Where(event);
+             op.BeginOperation(kCaptionDeleteEvent);
+             event->Remove(&op, nullptr);
+             op.FinishOperation();
+             return what;
+         }},
+        {"pitch",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             int steps = r.Uniform(-3, 3);
+             if (steps == 0)
+                 steps = 4;
+             const bool thisOnly = r.Coin();
+             const int pitch = note->GetPitch() + steps;
+             const std::string what = "pitch of " + Where(note) + " to " + Hex(pitch) + (thisOnly ? " this only" : "");
+             op.BeginOperation(kCaptionShape);
+             note->SetPitch(&op, pitch, thisOnly);
+             op.FinishOperation();
+             return what;
+         }},
+        {"midi",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             const int midi = std::clamp(note->GetMidiPitch(true) + r.Uniform(-2, 2), 21, 108);
+             const std::string what = "midi pitch of " + Where(note) + " to " + std::to_string(midi);
+             op.BeginOperation(kCaptionChangeNote);
+             note->SetMidiPitch(midi, &op);
+             op.FinishOperation();
+             return what;
+         }},
+        {"accidental",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             static const unsigned char accidentals[] = {kAccidentalNone, kAccidentalNatural, kAccidentalFlat,
+                                                         kAccidentalSharp,
+                                                         kAccidentalSharp | kAccidentalParenthesis};
+             const unsigned char accidental = accidentals[r.Uniform(0, 4)];
+             const std::string what = "accidental " + Hex(accidental) + " on " + Where(note);
+             op.BeginOperation(kCaptionAccidental);
+             note->ChangeAccidental(&op, accidental);
+             op.FinishOperation();
+             return what;
+         }},
+        {"tie+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CNoteChunk*> candidates;
+             for (CNoteChunk* note : r.Take().notes)
+                 if (note->CanInsertTie())
+                     candidates.push_back(note);
+             CNoteChunk* note = r.Pick(candidates);
+             if (note == nullptr)
+                 return {};
+             const bool below = r.Coin();
+             const std::string what = "tie from " + Where(note) + (below ? " below" : " above");
+             op.BeginOperation(kCaptionInsertTie);
+             note->InsertTie(&op, false, below);
+             op.FinishOperation();
+             return what;
+         }},
+        {"tie-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CNoteChunk*> tied;
+             for (CNoteChunk* note : r.Take().notes)
+                 if (note->GetTie(1) != nullptr)
+                     tied.push_back(note);
+             CNoteChunk* note = r.Pick(tied);
+             if (note == nullptr)
+                 return {};
+             const std::string what = "delete tie from " + Where(note);
+             op.BeginOperation(kCaptionDeleteTie);
+             note->DeleteTie(&op);
+             op.FinishOperation();
+             return what;
+         }},
+        {"slur",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* first = nullptr;
+             CVerticalEventChunk* last = nullptr;
+             if (!r.PickSpan(first, last))
+                 return {};
+             const std::string what = "slur from " + Where(first) + " to " + Where(last);
+             op.BeginOperation(kCaptionInsertSlur);
+             CSlurChunkData::Create(&op, first->GetMeasure(), first->GetLogicalPos(), last->GetMeasure(),
+                                    last->GetLogicalPos());
+             op.FinishOperation();
+             return what;
+         }},
+        {"tuplet",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* first = nullptr;
+             CVerticalEventChunk* last = nullptr;
+             if (!r.PickSpan(first, last))
+                 return {};
+             const std::string what = "tuplet from " + Where(first) + " to " + Where(last);
+             op.BeginOperation(kCaptionTuplet);
+             CTupletChunkData::Create(&op, first->GetMeasure(), first->GetLogicalPos(), last->GetMeasure(),
+                                      last->GetLogicalPos());
+             op.FinishOperation();
+             return what;
+         }},
+        {"hairpin",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* first = nullptr;
+             CVerticalEventChunk* last = nullptr;
+             if (!r.PickSpan(first, last))
+                 return {};
+             const LongChunkSubType kind = r.Coin() ? kLongChunkCrescendo : kLongChunkDecrescendo;
+             const std::string what =
+                 "hairpin " + std::to_string(kind) + " from " + Where(first) + " to " + Where(last);
+             op.BeginOperation(kCaptionCrescendo);
+             CHairpinChunkData::Create(&op, first->GetMeasure(), first->GetLogicalPos(), last->GetMeasure(),
+                                       last->GetLogicalPos(), kind);
+             op.FinishOperation();
+             return what;
+         }},
+        {"span-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CLongChunkData* data = r.Pick(r.Take().longs);
+             if (data == nullptr)
+                 return {};
+             std::ostringstream what;
+             what << "delete spanning symbol " << Hex(static_cast<int>(data->GetType())) << " id " << data->GetID();
+             op.BeginOperation(kCaptionDeleteSymbol);
+             data->Remove(&op, nullptr);
+             op.FinishOperation();
+             return what.str();
+         }},
+        {"dots",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             Inventory all = r.Take();
+             std::vector<CDurationChunk*> chunks(all.stems.begin(), all.stems.end());
+             chunks.insert(chunks.end(), all.rests.begin(), all.rests.end());
+             CDurationChunk* chunk = r.Pick(chunks);
+             if (chunk == nullptr)
+                 return {};
+             const int dots = r.Uniform(0, 2);
+             const std::string what = std::to_string(dots) + " dots on " + Where(chunk);
+             op.BeginOperation(kCaptionDots);
+             chunk->ChangeDots(&op, dots, false);
+             op.FinishOperation();
+             return what;
+         }},
+        {"value",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             Inventory all = r.Take();
+             std::vector<CDurationChunk*> chunks(all.stems.begin(), all.stems.end());
+             chunks.insert(chunks.end(), all.rests.begin(), all.rests.end());
+             CDurationChunk* chunk = r.Pick(chunks);
+             if (chunk == nullptr)
+                 return {};
+             const int value = r.Uniform(kWhole, k32nd);
+             const std::string what = "value " + std::to_string(value) + " for " + Where(chunk);
+             op.BeginOperation(kCaptionChangeNote);
+             chunk->SetDuration(&op, static_cast<ENF_DURATION>(value));
+             op.FinishOperation();
+             return what;
+         }},
+        {"flip",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             const std::string what = "flip stem " + Where(stem);
+             op.BeginOperation(kCaptionFlip);
+             stem->Flip(&op, true);
+             op.FinishOperation();
+             return what;
+         }},
+        {"articulation",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             const auto kind = static_cast<ArticulationType>(r.Uniform(kArticulationStaccato, kArticulationAccent));
+             const bool above = r.Coin();
+             const std::string what = "articulation " + std::to_string(kind) + (above ? " above " : " below ") +
+                                      Where(stem);
+             op.BeginOperation(kCaptionArticulation);
+             stem->InsertArticulation(&op, kind, above);
+             op.FinishOperation();
+             return what;
+         }},
+        {"move",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             if (event == nullptr)
+                 return {};
+             const int position = r.Uniform(5, 300) * 100;
+             const std::string what = "move " + Where(event) + " to " + std::to_string(position);
+             op.BeginOperation(kCaptionShape);
+             event->MoveTo(&op, position);
+             op.FinishOperation();
+             return what;
+         }},
+        {"cross",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             static const int bands[] = {kPitchStaffAbove, kPitchStaffBelow, kPitchOwnStaff};
+             const int pitch = (note->GetPitch() & ~kPitchBandMask) | bands[r.Uniform(0, 2)];
+             const std::string what = "draw " + Where(note) + " at " + Hex(pitch);
+             op.BeginOperation(kCaptionShape);
+             note->SetPitch(&op, pitch, false);
+             op.FinishOperation();
+             return what;
+         }},
+        {"voice",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             Inventory all = r.Take();
+             std::vector<CDurationChunk*> chunks(all.stems.begin(), all.stems.end());
+             chunks.insert(chunks.end(), all.rests.begin(), all.rests.end());
+             CDurationChunk* chunk = r.Pick(chunks);
+             if (chunk == nullptr)
+                 return {};
+             const int voice = r.Uniform(0, 3);
+             const std::string what = "voice " + std::to_string(voice) + " for " + Where(chunk);
+             op.BeginOperation(kCaptionVoice);
+             chunk->ChangeVoice(&op, voice);
+             op.FinishOperation();
+             return what;
+         }},
+        {"voice-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int voice = r.Uniform(0, 1);
+             op.BeginOperation(kCaptionVoice);
+             measure->RemoveVoice(&op, voice);
+             op.FinishOperation();
+             return "remove voice " + std::to_string(voice) + " of " + Where(measure);
+         }},
+        {"key",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int count = r.Uniform(0, 4);
+             const unsigned char kind = count == 0 ? 0 : r.Coin() ? CKeySignatureChunk::kSharps : CKeySignatureChunk::kFlats;
+             const bool confine = r.Coin();
+             op.BeginOperation(kCaptionKey);
+             measure->SetKeySignature(&op, count, kind, confine);
+             op.FinishOperation();
+             return "key " + std::to_string(count) + " " + Hex(kind) + (confine ? " confined" : "") + " at " +
+                    Where(measure);
+         }},
+        {"time",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CSystem* system = r.Manager().GetSystemRef(index);
+             static const int beats[] = {2, 3, 4, 6};
+             const int numerator = beats[r.Uniform(0, 3)];
+             const int denominator = r.Coin() ? 4 : 8;
+             op.BeginOperation(kCaptionTime);
+             system->SetTimeSignature(&op, numerator, denominator);
+             op.FinishOperation();
+             return "time " + std::to_string(numerator) + "/" + std::to_string(denominator) + " at system " +
+                    std::to_string(index);
+         }},
+        {"clef",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             static const ClefType types[] = {kClefTreble, kClefBass, kClefAlto, kClefTenor};
+             const ClefType type = types[r.Uniform(0, 3)];
+             if (r.Coin()) {
+                 op.BeginOperation(kCaptionClef);
+                 measure->SetBeginingClef(&op, type);
+                 op.FinishOperation();
+                 return "clef " + std::to_string(type) + " at the start of " + Where(measure);
+             }
+             const int position = r.Uniform(10, 300) * 100;
+             op.BeginOperation(kCaptionClef);
+             if (CClefChunk* clef = CClefChunk::InsertClef(&op, measure, position, op.GetNewID()))
+                 clef->SetClefType(&op, type);
+             op.FinishOperation();
+             return "clef " + std::to_string(type) + " at " + std::to_string(position) + " in " + Where(measure);
+         }},
+        {"barline",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             const int type = r.Uniform(kBarlineSingle, kBarlineDoubleRepeat);
+             op.BeginOperation(kCaptionBarline);
+             barline->SetProperty(&op, kBarlineParamType, type);
+             op.FinishOperation();
+             return "barline type " + std::to_string(type) + " after system " + std::to_string(index);
+         }},
+        {"dynamics",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int kind = r.Uniform(0, 6);
+             const int position = r.Uniform(10, 300) * 100;
+             op.BeginOperation(kCaptionDynamics);
+             CDynaSymbolChunk::Create(&op, measure, kind, position);
+             op.FinishOperation();
+             return "dynamics " + std::to_string(kind) + " at " + std::to_string(position) + " in " + Where(measure);
+         }},
+        {"system+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int count = static_cast<int>(r.Manager().GetNumOfSystems());
+             if (count >= kMaxSystems)
+                 return {};
+             const auto index = static_cast<unsigned long>(r.Uniform(0, count));
+             const bool keepAfter = r.Coin();
+             op.BeginOperation(kCaptionInsertSystem);
+             r.Manager().InsertNewSystem(&op, index, keepAfter);
+             op.FinishOperation();
+             return "insert system at " + std::to_string(index) + (keepAfter ? " keeping the barline after" : "");
+         }},
+        {"system-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int count = static_cast<int>(r.Manager().GetNumOfSystems());
+             if (count <= 1)
+                 return {};
+             const auto index = static_cast<unsigned long>(r.Uniform(0, count - 1));
+             op.BeginOperation(kCaptionDeleteSystem);
+             r.Manager().GetSystemRef(index)->Remove(&op);
+             op.FinishOperation();
+             return "delete system " + std::to_string(index);
+         }},
+        {"staff+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int count = r.Manager().GetNumOfStaffs();
+             if (count >= kMaxStaves)
+                 return {};
+             const int position = r.Uniform(0, count);
+             op.BeginOperation(kCaptionInsertStaff);
+             r.m_score.part().CreateNewStaff(&op, position, kStaffNormal, nullptr);
+             op.FinishOperation();
+             return "insert staff at " + std::to_string(position);
+         }},
+        {"staff-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int count = r.Manager().GetNumOfStaffs();
+             if (count <= 1)
+                 return {};
+             const int index = r.Uniform(0, count - 1);
+             op.BeginOperation(kCaptionDeleteStaff);
+             r.Manager().GetStaffRef(index)->Remove(&op);
+             op.FinishOperation();
+             return "delete staff " + std::to_string(index);
+         }},
+        {"resize",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             const int width = r.Uniform(40, 300) * 100;
+             op.BeginOperation(kCaptionSystemManager);
+             r.Manager().GetSystemRef(index)->Resize(&op, width);
+             op.FinishOperation();
+             return "resize system " + std::to_string(index) + " to " + std::to_string(width);
+         }},
+        {"distance",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const auto param = r.Coin() ? CMeasure::kTopDistance : CMeasure::kBottomDistance;
+             const int value = r.Uniform(0, 40) * 100;
+             op.BeginOperation(kCaptionSpacing);
+             measure->SetFavouriteMeasureParam(&op, param, value);
+             op.FinishOperation();
+             return "measure distance " + std::to_string(param) + " = " + std::to_string(value) + " in " +
+                    Where(measure);
+         }},
+        {"hide",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const bool show = r.Coin();
+             op.BeginOperation(kCaptionShowHide);
+             measure->Show(&op, show);
+             op.FinishOperation();
+             return std::string(show ? "show " : "hide ") + Where(measure);
+         }},
+    };
+    return kinds;
+}
+
+void Run::Fail(const std::string& what)
+{
+    if (!m_result.passed)
+        return;
+    m_result.passed = false;
+    std::ostringstream text;
+    text << "seed " << m_options.seed << ", " << m_options.edits << " edits";
+    if (!m_options.kinds.empty()) {
+        text << ", kinds";
+        for (const std::string& kind : m_options.kinds)
+            text << ' ' << kind;
+    }
+    text << ": " << what << "\nsteps so far:\n";
+    for (std::size_t i = 0; i < m_log.size(); ++i)
+        text << "  " << i + 1 << ". " << m_log[i] << '\n';
+    m_result.failure = text.str();
+}
+
+bool Run::CheckAgainst(const std::vector<char>& expected, const std::string& what)
+{
+    const std::vector<char> now = SaveBytes(m_score.score());
+    if (now != expected) {
+        DumpOnRequest(now, expected);
+        Fail(what + ": " + FirstDifference(now, expected));
+        return false;
+    }
+    if (NewFailures()) {
+        Fail(what + ": an expectation failed before (see above)");
+        return false;
+    }
+    ExpectSoundGrid(m_score.score());
+    if (NewFailures()) {
+        Fail(what + ": the grid is broken (see above)");
+        return false;
+    }
+    if (m_options.loadEvery > 0 && ++m_checks % m_options.loadEvery == 0)
+        return CheckLoad(now, what);
+    return true;
+}
+
+bool Run::CheckLoad(const std::vector<char>& bytes, const std::string& what)
+{
+    // A fresh document writes document properties of its own into the
+    // score's record, so the reload is compared with a second reload (with
+    // `reloadExact`): what the file holds must survive loading unchanged.
+    std::vector<char> generations[2];
+    const std::vector<char>* from = &bytes;
+    for (std::vector<char>& again : generations) {
+        CQuillatone4Doc doc;
+        const LoadResult loaded = LoadScore(doc, *from);
+        if (!loaded.loaded) {
+            Fail(what + ": the save does not load back");
+            return false;
+        }
+        ExpectSoundGrid(*doc.GetScore());
+        if (NewFailures()) {
+            Fail(what + ": the score loaded back has a broken grid (see above)");
+            return false;
+        }
+        again = SaveBytes(*doc.GetScore());
+        from = &again;
+    }
+    if (m_options.reloadExact && generations[1] != generations[0]) {
+        DumpOnRequest(generations[1], generations[0]);
+        Fail(what + ": the save does not load back to the same score: " +
+             FirstDifference(generations[1], generations[0]));
+        return false;
+    }
+    return true;
+}
+
+bool Run::UndoSteps(int count)
+{
+    for (int i = 0; i < count && m_cursor > 0; ++i) {
+        m_log.push_back("undo (of step " + std::to_string(m_cursor) + ": " + m_history[m_cursor - 1] + ")");
+        if (!m_score.undo().Undo()) {
+            Fail("undo refused");
+            return false;
+        }
+        --m_cursor;
+        if (!CheckAgainst(m_saves[m_cursor], "after undo of step " + std::to_string(m_cursor + 1)))
+            return false;
+    }
+    return true;
+}
+
+bool Run::RedoSteps(int count)
+{
+    for (int i = 0; i < count && m_cursor < m_history.size(); ++i) {
+        m_log.push_back("redo (of step " + std::to_string(m_cursor + 1) + ": " + m_history[m_cursor] + ")");
+        if (!m_score.undo().Redo()) {
+            Fail("redo refused");
+            return false;
+        }
+        ++m_cursor;
+        if (!CheckAgainst(m_saves[m_cursor], "after redo of step " + std::to_string(m_cursor)))
+            return false;
+    }
+    return true;
+}
+
+bool Run::EditOnce(int step)
+{
+    const Kind& kind = *m_kinds[static_cast<std::size_t>(Uniform(0, static_cast<int>(m_kinds.size()) - 1))];
+    CUndoManager& undo = m_score.undo();
+    const unsigned before = undo.GetUndoStackLength();
+    const std::string what = kind.edit(*this, m_score.op());
+    if (NewFailures()) {
+        m_log.push_back(std::string(kind.name) + ": " + what);
+        Fail("an expectation failed in edit " + std::to_string(step));
+        return false;
+    }
+    if (m_score.op().m_nDepth != 0) {
+        m_log.push_back(std::string(kind.name) + ": " + what);
+        Fail("the edit left an action open");
+        return false;
+    }
+    if (undo.GetUndoStackLength() == before) {
+        ++m_result.refused;
+        return true;
+    }
+    // A new action drops the redo steps.
+    m_history.resize(m_cursor);
+    m_saves.resize(m_cursor + 1);
+    m_history.push_back(std::string(kind.name) + ": " + what);
+    m_log.push_back("step " + std::to_string(m_cursor + 1) + ": " + m_history.back());
+    ++m_cursor;
+    ++m_result.recorded;
+    m_saves.push_back(SaveBytes(m_score.score()));
+    if (undo.GetUndoStackLength() != m_cursor || undo.GetRedoStackLength() != 0) {
+        Fail("the history holds " + std::to_string(undo.GetUndoStackLength()) + " actions, expected " +
+             std::to_string(m_cursor));
+        return false;
+    }
+    ExpectSoundGrid(m_score.score());
+    if (NewFailures()) {
+        Fail("the grid is broken after the edit (see above)");
+        return false;
+    }
+    return true;
+}
+
+RandomUndoResult Run::Go()
+{
+    std::vector<std::string> names = m_options.kinds.empty() ? AllEditKinds() : m_options.kinds;
+    for (const Kind& kind : Kinds())
+        if (std::find(names.begin(), names.end(), kind.name) != names.end())
+            m_kinds.push_back(&kind);
+    if (m_kinds.empty()) {
+        Fail("no kind of edit to make");
+        return m_result;
+    }
+    if (m_score.undo().GetUndoStackLength() != 0) {
+        Fail("the starting score has a history");
+        return m_result;
+    }
+    m_saves.push_back(SaveBytes(m_score.score()));
+    if (!CheckLoad(m_saves.back(), "the starting score"))
+        return m_result;
+    // Refused edits do not count; a bound keeps a run whose kinds are all
+    // refused from going on for ever.
+    for (int attempt = 0; m_result.recorded < m_options.edits && attempt < m_options.edits * 20; ++attempt) {
+        if (!EditOnce(attempt + 1))
+            return m_result;
+        if (m_options.interleave && m_cursor > 0 && Uniform(0, 15) == 0) {
+            const int back = Uniform(1, std::min<int>(static_cast<int>(m_cursor), 6));
+            if (!UndoSteps(back) || !RedoSteps(Uniform(0, back)))
+                return m_result;
+        }
+    }
+    // The whole history back to the start and forward again.
+    m_history.resize(m_cursor);
+    m_saves.resize(m_cursor + 1);
+    if (UndoSteps(static_cast<int>(m_cursor)))
+        RedoSteps(static_cast<int>(m_history.size()));
+    return m_result;
+}
+
+
+} // namespace
+
+std::vector<std::string> AllEditKinds()
+{
+    std::vector<std::string> names;
+    for (const auto& kind : Run::Kinds())
+        names.emplace_back(kind.name);
+    return names;
+}
+
+std::vector<std::string> ParseEditKinds(const std::string& list, std::vector<std::string>* unknown)
+{
+    const std::vector<std::string> all = AllEditKinds();
+    std::vector<std::string> only;
+    std::vector<std::string> without;
+    std::istringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        if (item.empty() || item == "all")
+            continue;
+        // "-x" excludes x; a name that itself begins with '-' does not exist.
+        const bool exclude = item.size() > 1 && item[0] == '-';
+        const std::string name = exclude ? item.substr(1) : item;
+        if (std::find(all.begin(), all.end(), name) == all.end()) {
+            if (unknown != nullptr)
+                unknown->push_back(name);
+            continue;
+        }
+        (exclude ? without : only).push_back(name);
+    }
+    std::vector<std::string> kinds;
+    for (const std::string& name : all)
+        if ((only.empty() || std::find(only.begin(), only.end(), name) != only.end()) &&
+            std::find(without.begin(), without.end(), name) == without.end())
+            kinds.push_back(name);
+    return kinds;
+}
+
+RandomUndoResult RunRandomUndo(const RandomUndoOptions& options)
+{
+    Run run(options);
+    return run.Go();
+}
+
+bool OptionsFromEnvironment(RandomUndoOptions& options)
+{
+    const char* seed = std::getenv("QN_UNDO_SEED");
+    if (seed != nullptr && *seed != '\0')
+        options.seed = static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
+    options.edits = EnvInt("QN_UNDO_EDITS", options.edits);
+    options.interleave = EnvInt("QN_UNDO_INTERLEAVE", options.interleave ? 1 : 0) != 0;
+    options.loadEvery = EnvInt("QN_UNDO_LOAD_EVERY", options.loadEvery);
+    options.reloadExact = EnvInt("QN_UNDO_RELOAD_EXACT", options.reloadExact ? 1 : 0) != 0;
+    if (const char* kinds = std::getenv("QN_UNDO_KINDS"); kinds != nullptr && *kinds != '\0') {
+        std::vector<std::string> unknown;
+        options.kinds = ParseEditKinds(kinds, &unknown);
+        for (const std::string& name : unknown)
+            ADD_FAILURE() << "QN_UNDO_KINDS: no edit kind " << name;
+    }
+    return seed != nullptr && *seed != '\0';
+}
+
+} // namespace qn::test

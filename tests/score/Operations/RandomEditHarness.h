@@ -1,0 +1,49 @@
+// Random recorded edits on a two-staff, three-system score, undone and
+// redone step by step against whole saves.  A run is fixed by its seed, its
+// number of edits and the kinds of edit it may pick, so that a failure can
+// be run again and narrowed (fewer edits, fewer kinds).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+
+struct RandomUndoOptions
+{
+    uint32_t seed = 1;
+    int edits = 200;                 // recorded edits to make (refused ones do not count)
+    std::vector<std::string> kinds;  // names of the kinds it may pick; empty: every kind
+    bool interleave = true;          // undo and redo a few steps now and then between edits
+    int loadEvery = 25;              // load the save back every so many steps (0: never)
+    bool reloadExact = false;        // a save loaded back twice must give the same bytes
+};
+
+struct RandomUndoResult
+{
+    bool passed = true;
+    int recorded = 0;          // edits that recorded an action
+    int refused = 0;           // edits the model refused (nothing recorded)
+    std::string failure;       // what differed, with the seed and the steps so far
+};
+
+// The names of every kind of edit a run can make.
+std::vector<std::string> AllEditKinds();
+
+// The kinds named by a list such as "note+,slur,tie" (only those) or
+// "-slur,-tie" (all but those); "" or "all" for every kind.  Unknown names
+// go to `unknown`.
+std::vector<std::string> ParseEditKinds(const std::string& list, std::vector<std::string>* unknown = nullptr);
+
+// One run: edits on a fresh score, with checks after every undo and redo.
+RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
+
+// The options of the environment (QN_UNDO_SEED, QN_UNDO_EDITS,
+// QN_UNDO_KINDS, QN_UNDO_INTERLEAVE, QN_UNDO_LOAD_EVERY,
+// QN_UNDO_RELOAD_EXACT) over the defaults
+// given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
+// two saves of a failed comparison to prefix.now.enf and prefix.expected.enf.
+bool OptionsFromEnvironment(RandomUndoOptions& options);
+
+} // namespace qn::test

@@ -1,0 +1,65 @@
+// Random recorded edits undone and redone step by step: every undo gives back
+// the bytes saved before its edit, every redo those saved after it.
+// QN_UNDO_SEED (with QN_UNDO_EDITS, QN_UNDO_KINDS, QN_UNDO_INTERLEAVE,
+// QN_UNDO_LOAD_EVERY) runs one chosen run instead, e.g.
+//   QN_UNDO_SEED=7 QN_UNDO_EDITS=40 QN_UNDO_KINDS=note+,slur,move qn_score_tests --gtest_filter='RandomUndo.*'
+#include "RandomEditHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// Kinds whose undo is known not to be exact yet; the runs below leave them
+// out until their faults are fixed.
+const std::vector<std::string> kKnownFailingKinds = {"cross", "tie+", "tie-", "midi", "slur"};
+
+std::string KnownFailingExcluded()
+{
+    std::string list;
+    for (const std::string& kind : kKnownFailingKinds)
+        list += (list.empty() ? "-" : ",-") + kind;
+    return list;
+}
+
+TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
+{
+    RandomUndoOptions options;
+    options.edits = 250;
+    options.kinds = ParseEditKinds(KnownFailingExcluded());
+    options.reloadExact = true;
+    if (OptionsFromEnvironment(options)) {
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        return;
+    }
+    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+        options.seed = seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
+        if (!result.passed)
+            break;
+    }
+}
+
+TEST(RandomUndo, KindListsChooseAndExclude)
+{
+    const std::vector<std::string> all = AllEditKinds();
+    EXPECT_EQ(ParseEditKinds(""), all);
+    EXPECT_EQ(ParseEditKinds("all"), all);
+    EXPECT_EQ(ParseEditKinds("slur, note+"), (std::vector<std::string>{"note+", "slur"}));
+    const std::vector<std::string> without = ParseEditKinds("-slur,-tie+");
+    EXPECT_EQ(without.size(), all.size() - 2);
+    std::vector<std::string> unknown;
+    ParseEditKinds("slurr,-nothing", &unknown);
+    EXPECT_EQ(unknown, (std::vector<std::string>{"slurr", "nothing"}));
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,53 @@
+// The long run of random recorded edits undone and redone: many seeds of
+// many edits with every kind of edit.  Built beside the tests but not run
+// by ctest: run build/bin/qn_undo_soak when the model's editing changes.
+// QN_UNDO_SEEDS sets the number of seeds (from QN_UNDO_FIRST_SEED, 1 by
+// default); QN_UNDO_SEED, QN_UNDO_EDITS and QN_UNDO_KINDS as in the short
+// run.
+#include "../score/Operations/RandomEditHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+int EnvOr(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+TEST(RandomUndoSoak, ManySeedsOfManyEdits)
+{
+    RandomUndoOptions options;
+    options.edits = 1000;
+    options.loadEvery = 50;
+    options.reloadExact = true;
+    if (OptionsFromEnvironment(options)) {
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        return;
+    }
+    const int first = EnvOr("QN_UNDO_FIRST_SEED", 1);
+    const int seeds = EnvOr("QN_UNDO_SEEDS", 24);
+    int failed = 0;
+    for (int seed = first; seed < first + seeds; ++seed) {
+        options.seed = static_cast<uint32_t>(seed);
+        const RandomUndoResult result = RunRandomUndo(options);
+        std::cout << "seed " << seed << ": " << (result.passed ? "exact" : "FAILED") << ", " << result.recorded
+                  << " edits recorded, " << result.refused << " refused" << std::endl;
+        if (!result.passed) {
+            ++failed;
+            ADD_FAILURE() << result.failure;
+        }
+    }
+    EXPECT_EQ(failed, 0);
+}
+
+} // namespace
+} // namespace qn
