@@ -446,8 +446,13 @@ TEST_F(RecoveryCopyTest, TheFirstDisplayOfARecoveredCopyAsksToSaveItThenTheNextC
     POSITION pos = App()->GetScoreTemplate()->GetFirstDocPosition();
     auto* first = dynamic_cast<CQuillatone4Doc*>(App()->GetScoreTemplate()->GetNextDoc(pos));
     ASSERT_NE(first, nullptr);
-    POSITION views = first->GetFirstViewPosition();
-    auto* view = dynamic_cast<CQuillatone4View*>(first->GetNextView(views));
+    // The score pane asks; the image pane beside it does not.
+    CQuillatone4View* view = nullptr;
+    for (POSITION views = first->GetFirstViewPosition(); views != nullptr;) {
+        auto* each = dynamic_cast<CQuillatone4View*>(first->GetNextView(views));
+        if (each != nullptr && !each->IsImagePane())
+            view = each;
+    }
     ASSERT_NE(view, nullptr);
     view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
     // A second display (another pane) asks nothing more.

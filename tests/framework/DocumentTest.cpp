@@ -350,12 +350,12 @@ TEST_F(DocumentTest, AFailedSaveAsKeepsAnOverwrittenFileAndRemovesANewOne)
 
 TEST_F(DocumentTest, APathTooLongForADocumentIsReportedNotThrown)
 {
+    // Longer than the system takes: no such folder can be made, so the open
+    // and the save both fail with a message and nothing changes.
     QString folder = m_dir.path();
-    while (folder.size() < 300)
+    while (folder.size() < 4200)
         folder += "/" + QString(40, 'd');
-    ASSERT_TRUE(QDir().mkpath(folder));
     const QString longPath = folder + "/Long.enf";
-    WriteBytes(longPath, "x");
 
     ModalRecorder recorder;
     EXPECT_EQ(m_template->OpenDocumentFile(Utf8(longPath).c_str()), nullptr);

@@ -106,7 +106,11 @@ int NoteBand(int pitch)
 
 void CNoteChunksStorageType::SortChunks()
 {
-    m_notes.sort([](const CNoteChunk* a, const CNoteChunk* b) { return a->GetPitch() < b->GetPitch(); });
+    // Notes of one pitch (a unison of two spellings) keep their identifiers'
+    // order, so a note moved away and back by undo returns to its place.
+    m_notes.sort([](const CNoteChunk* a, const CNoteChunk* b) {
+        return a->GetPitch() != b->GetPitch() ? a->GetPitch() < b->GetPitch() : a->GetID() < b->GetID();
+    });
     if (!m_notes.empty()) {
         m_nLowest = m_notes.front()->GetPitch();
         m_nHighest = m_notes.back()->GetPitch();
