@@ -382,6 +382,7 @@ void CQuillatone4App::RegisterStartupActions()
     registry.RegisterAction<CQuillatone4App>(kIdFileOpenMidiConvert, &CQuillatone4App::OnFileOpenMidiConvert);
     registry.RegisterAction<CQuillatone4App>(kIdRecognition, &CQuillatone4App::OnRecognition);
     registry.RegisterAction<CQuillatone4App>(kIdAcquire, &CQuillatone4App::OnAcquire);
+    CQuillatone4View::RegisterActions(registry);
 }
 
 } // namespace qn

@@ -163,12 +163,20 @@ public:
     static constexpr unsigned kDontAskAgainString = 30;
     static constexpr unsigned kRemoveArticulationsString = 304;
     static constexpr unsigned kLeaveArticulationsString = 305;
-    // A plain save: a document without a path, or made by recognition, asks
-    // for a name first.
+    // A plain save: a document without a path, made by recognition, or
+    // read from another format (MusicXML) asks for a name first, so a file
+    // of another format is never written over.
     void OnFileSave() override;
     // Asks for a path and a file type (score file, MIDI format 0 or 1) and
     // writes the document.
     void OnFileSaveAs() override;
+    // The framework's save of a modified document being closed: a document
+    // that does not save in place goes through the Save As prompt.
+    int DoFileSave() override;
+    // True when a plain save writes to the document's own path: it has one,
+    // was not made by recognition, and a score document's file is a score
+    // file.
+    bool SavesInPlace() const;
     // Writes the document as the type.  A score file or the MIDI file of a
     // document without score makes the path the document's and clears its
     // modified flag; a score document written as MIDI keeps both.  The flag
@@ -266,6 +274,10 @@ private:
     // Makes the written file the document's path (no recent-file entry);
     // false, with a message, when the document cannot carry the name.
     bool TakeSavedPath(const char* path);
+    // The plain save (in place, or through the prompt when the document
+    // does not save in place) and Save As; true when a file was written.
+    bool SaveInPlaceOrAsk();
+    bool SaveAsWithPrompt();
     std::unique_ptr<CRecogList> m_pRecogList;
 
 public:

@@ -74,6 +74,22 @@ CString StringRow(unsigned id)
     return text;
 }
 
+// Says that a file was not opened and why, naming the file.
+void ReportNotOpened(const char* path, const QString& why)
+{
+    const QString name = QFileInfo(QString::fromUtf8(path)).fileName();
+    const QString text = QObject::tr("%1 could not be opened.").arg(name) + "\n" + why;
+    AfxMessageBox(text.toUtf8().constData(), MB_ICONERROR);
+}
+
+// Why a file of an extension no reader takes is not opened.
+QString UnreadKindReason(const std::string& extension)
+{
+    if (extension == "mxl")
+        return QObject::tr("Compressed MusicXML files (.mxl) are not read: open the .xml file they hold.");
+    return QObject::tr("Quillatone opens score files (.enf), MusicXML files (.xml) and MIDI files (.mid, .midi, .rmi).");
+}
+
 } // namespace
 
 int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
@@ -105,6 +121,8 @@ int CQuillatone4Doc::OnOpenDocument(const char* lpszPathName)
         opened = OpenScoreFile(lpszPathName);
     else if (extension == "xml")
         opened = OpenMusicXMLFile(lpszPathName);
+    else
+        ReportNotOpened(lpszPathName, UnreadKindReason(extension));
     if (!opened)
         return 0;
     ClearRecordingState();
@@ -143,14 +161,14 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
     auto score = std::make_unique<CScore>();
     CENFLoader loader(CString(path), this);
     if (!loader.LoadFromDisk()) {
-        AfxMessageBox(kFileCorruptedString, MB_ICONERROR);
+        ReportNotOpened(path, QString::fromUtf8(StringRow(kFileCorruptedString).GetString()));
         return 0;
     }
     if (!score->CreateScore(this, loader)) {
         // A file that is no score file at all gets the damaged-file message
         // too; the version and damage messages are the loader's own.
         if (loader.m_magic != kENFMagic && loader.m_magic != kENFMagicOld)
-            AfxMessageBox(kFileCorruptedString, MB_ICONERROR);
+            ReportNotOpened(path, QString::fromUtf8(StringRow(kFileCorruptedString).GetString()));
         return 0;
     }
     SetScore(score.release());
@@ -179,6 +197,7 @@ int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
     if (!score->CreateScoreFromMusicXML(this, CString(path))) {
         score.reset();
         m_pInstrumentList->DeleteInstrumentsAfter(instruments);
+        ReportNotOpened(path, QObject::tr("The file is empty or damaged, or it holds no MusicXML score (score-partwise)."));
         return 0;
     }
     SetScore(score.release());

@@ -22,6 +22,7 @@
 #include "Quillatone4App.h"
 #include "Score/Structure/Score.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 
 namespace qn {
@@ -97,20 +98,44 @@ bool CQuillatone4Doc::AutoSave(const char* path)
     return WriteScoreFile(path);
 }
 
-void CQuillatone4Doc::OnFileSave()
+bool CQuillatone4Doc::SavesInPlace() const
 {
     const CString path = GetPathName();
-    if (path.IsEmpty() || m_bRecognized) {
-        OnFileSaveAs();
-        return;
-    }
+    if (path.IsEmpty() || m_bRecognized)
+        return false;
+    return !HasScore() || QFileInfo(QString::fromUtf8(path)).suffix().compare("enf", Qt::CaseInsensitive) == 0;
+}
+
+bool CQuillatone4Doc::SaveInPlaceOrAsk()
+{
+    if (!SavesInPlace())
+        return SaveAsWithPrompt();
+    const CString path = GetPathName();
     if (HasScore())
-        SaveDocument(path, kSaveDocEnf, false);
-    else if (HasMidi())
-        SaveDocument(path, m_pMidi->m_bFormat1 ? kSaveDocMidiFormat1 : kSaveDocMidiFormat0, false);
+        return SaveDocument(path, kSaveDocEnf, false);
+    if (HasMidi())
+        return SaveDocument(path, m_pMidi->m_bFormat1 ? kSaveDocMidiFormat1 : kSaveDocMidiFormat0, false);
+    return false;
+}
+
+void CQuillatone4Doc::OnFileSave()
+{
+    SaveInPlaceOrAsk();
+}
+
+int CQuillatone4Doc::DoFileSave()
+{
+    if (SavesInPlace())
+        return CDocument::DoFileSave();
+    return SaveAsWithPrompt() ? 1 : 0;
 }
 
 void CQuillatone4Doc::OnFileSaveAs()
+{
+    SaveAsWithPrompt();
+}
+
+bool CQuillatone4Doc::SaveAsWithPrompt()
 {
     const CString proposal = CreateSaveAsFilePath(GetPathName(), "enf");
     const bool withScore = HasScore();
@@ -122,9 +147,11 @@ void CQuillatone4Doc::OnFileSaveAs()
     const QString path =
         QNQtFileDialog::SaveAs(filters, preselected, FileNameToQString(proposal), &chosen);
     if (path.isEmpty())
-        return;
-    if (SaveDocument(FileNameFromQString(path).constData(), SaveTypeOfFilter(chosen), false))
-        m_bRecognized = false;
+        return false;
+    if (!SaveDocument(FileNameFromQString(path).constData(), SaveTypeOfFilter(chosen), false))
+        return false;
+    m_bRecognized = false;
+    return true;
 }
 
 CString CQuillatone4Doc::CreateSaveAsFilePath(const char* path, const char* extension) const

@@ -357,7 +357,9 @@ void CQuillatone4View::DrawPage(CDC* pDC)
     CPen pen(0, 0, kBackgroundColour);
     CBrush* oldBrush = pDC->SelectObject(&brush);
     CPen* oldPen = pDC->SelectObject(&pen);
-    pDC->Rectangle(0, 0, rect.Width(), rect.Height());
+    // The paint's origin is the scroll position: the visible part of the
+    // workspace gets the background, wherever the view is scrolled to.
+    pDC->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldBrush);
 

@@ -26,6 +26,7 @@ class CQuillatone4Doc;
 class CScore;
 class CScoreContext;
 class CStatusBarMac;
+class QNQtActionManager;
 
 class CQuillatone4View : public CScrollZoomView, public CEMFSplitterPane
 {
@@ -120,6 +121,14 @@ public:
     void OnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
     void OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
     int OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt) override;
+
+    // The score view's commands in the command registry (the page steps).
+    static void RegisterActions(QNQtActionManager& registry);
+    // A click makes the page under it current.
+    void OnLButtonDown(unsigned int nFlags, CPoint point) override;
+    // Makes the page that fills most of the view current, and shows it in
+    // the status bar.
+    void FollowPageInView();
 
     // Page steps.
     void OnNextPage();

@@ -4,11 +4,13 @@
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4Doc.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/ScoreContext.h"
 #include "UI/EMFSplitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -172,6 +174,7 @@ void CQuillatone4View::GuardedScroll(bool vertical, bool mirror, unsigned int nS
         else
             CScrollZoomView::OnHScroll(nSBCode, nPos, pScrollBar);
         RedrawWindow(nullptr, nullptr, 1);
+        FollowPageInView();
         return;
     }
     // A request that comes back from the other pane is dropped.
@@ -191,6 +194,7 @@ void CQuillatone4View::GuardedScroll(bool vertical, bool mirror, unsigned int nS
         CScrollZoomView::OnHScroll(nSBCode, nPos, pScrollBar);
     m_bScrollSync = false;
     RedrawWindow(nullptr, nullptr, 1);
+    FollowPageInView();
 }
 
 void CQuillatone4View::OnVScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar)
@@ -221,11 +225,50 @@ int CQuillatone4View::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt)
     if (HasTwoPanes() && other != this)
         other->OnMouseWheel(nFlags, zDelta, pt);
     m_bScrollSync = false;
+    FollowPageInView();
     return result;
 }
 
 // ---------------------------------------------------------------------------
 // Page steps
+
+void CQuillatone4View::RegisterActions(QNQtActionManager& registry)
+{
+    registry.RegisterAction<CQuillatone4View>(kNextPageCommand, &CQuillatone4View::OnNextPage,
+                                              &CQuillatone4View::OnUpdateNextPage);
+    registry.RegisterAction<CQuillatone4View>(kPrevPageCommand, &CQuillatone4View::OnPrevPage,
+                                              &CQuillatone4View::OnUpdatePrevPage);
+}
+
+void CQuillatone4View::FollowPageInView()
+{
+    if (m_pScoreContext == nullptr || IsImagePane())
+        return;
+    CRect client(0, 0, 0, 0);
+    GetClientRect(&client);
+    const CPoint scroll = GetScrollPosition();
+    const CRect visible(scroll.x, scroll.y, scroll.x + std::max(client.Width() - m_nRulerLeft, 1),
+                        scroll.y + std::max(client.Height() - m_nRulerTop, 1));
+    const int page = m_pScoreContext->PageIndexAt(visible);
+    if (page < 0 || page == m_pScoreContext->GetCurrentPageIndex())
+        return;
+    m_pScoreContext->SetCurrentPageIndexInScore(page);
+    UpdateStatusBarTexts();
+}
+
+void CQuillatone4View::OnLButtonDown(unsigned int nFlags, CPoint point)
+{
+    if (m_pScoreContext != nullptr && !IsImagePane()) {
+        const CPoint scroll = GetScrollPosition();
+        const CPoint at(point.x + scroll.x - m_nRulerLeft, point.y + scroll.y - m_nRulerTop);
+        const int page = m_pScoreContext->PageIndexAt(CRect(at.x, at.y, at.x, at.y));
+        if (page >= 0 && page != m_pScoreContext->GetCurrentPageIndex()) {
+            m_pScoreContext->SetCurrentPageIndexInScore(page);
+            UpdateStatusBarTexts();
+        }
+    }
+    CScrollZoomView::OnLButtonDown(nFlags, point);
+}
 
 void CQuillatone4View::ScrollToCurrentPage()
 {

@@ -67,8 +67,12 @@ int CScrView::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint)
             ZoomOut();
     } else {
         // The view's own line scroll: not a request a derived view passes
-        // on to other panes.
-        CScrollView::OnVScroll(zDelta > 0 ? 0 : 1, 0, GetScrollBarCtrl(1));
+        // on to other panes.  With Shift (or a sideways wheel) it goes
+        // left for a positive delta, right otherwise.
+        if (nFlags & kWheelSideways)
+            CScrollView::OnHScroll(zDelta > 0 ? 0 : 1, 0, GetScrollBarCtrl(0));
+        else
+            CScrollView::OnVScroll(zDelta > 0 ? 0 : 1, 0, GetScrollBarCtrl(1));
     }
     Invalidate(1);
     return 1;

@@ -44,7 +44,10 @@ public:
 
     // With the control flag (8) the wheel zooms: in for a positive delta,
     // out otherwise; without it the view scrolls one line up for a positive
-    // delta and one line down otherwise.  Then the view is invalidated.
+    // delta and one line down otherwise, or with the Shift flag (4, also set
+    // for a sideways wheel) one line left or right.  Then the view is
+    // invalidated.
+    static constexpr unsigned int kWheelSideways = 0x4;
     int OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt) override;
     void OnMouseMove(unsigned int nFlags, CPoint point) override;
     virtual void ZoomIn() {}

@@ -20,6 +20,12 @@ const std::initializer_list<ImageEntry> kBitmaps = {
     {1172, ":/transport/stop.svg"},           // stop
     {1173, ":/transport/play.svg"},           // play or pause
     {647970, ":/toolbar/lock.svg"},          // the lock buttons of the MIDI console's channel grid
+    // The status bar's page-layout buttons, under their commands.
+    {906, ":/statusbar/add-pages.svg"},          // add empty pages
+    {904, ":/statusbar/layout-horizontal.svg"},  // pages side by side
+    {905, ":/statusbar/layout-vertical.svg"},    // pages one below the other
+    {903, ":/statusbar/layout-facing.svg"},      // facing pages
+    {902, ":/statusbar/layout-long.svg"},        // one long page
     // The symbol palette's buttons, each under its command identifier.
     // Palette icons (written by tools/palette/MakePaletteIcons).
     {16416, ":/palette/icons/16416.svg"},  // Sharp

@@ -21,30 +21,15 @@
 #include <QtGui/QImage>
 
 #include <iostream>
-#include <map>
 
 namespace qn {
 namespace {
 
-// The state report as name: value lines; repeated names keep the last.
-std::multimap<QString, QString> ReadReport(const QString& path)
-{
-    std::multimap<QString, QString> lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
-        const int colon = line.indexOf(QLatin1String(": "));
-        if (colon > 0)
-            lines.emplace(line.left(colon), line.mid(colon + 2));
-    }
-    return lines;
-}
+using test::ReadStateReport;
 
-QString Value(const std::multimap<QString, QString>& report, const QString& name)
+QString Value(const test::StateReport& report, const QString& name)
 {
-    const auto found = report.find(name);
-    return found != report.end() ? found->second : QString("<none>");
+    return test::ReportValue(report, name);
 }
 
 // A two-staff score with notes, rests, lyrics and texts on one page, saved
@@ -84,7 +69,7 @@ TEST(ScoreWindow, TheProgramOpensAScoreFileOnItsPages)
     ASSERT_TRUE(finished) << "the program did not write its report and close";
     EXPECT_EQ(program.exitCode(), 0);
 
-    const auto report = ReadReport(QDir(reportFolder).filePath("state.txt"));
+    const auto report = ReadStateReport(QDir(reportFolder).filePath("state.txt"));
     ASSERT_FALSE(report.empty()) << "no state report";
     EXPECT_EQ(Value(report, "window"), "Quillatone Tarvel Edition - Song");
     EXPECT_EQ(report.count("document window"), 1u);

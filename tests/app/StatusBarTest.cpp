@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRegularExpression>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
+
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -220,6 +224,28 @@ TEST_F(StatusBarTest, TheFivePageLayoutButtonsAndTheirEnabling)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(bar->GetPane(i)->isEnabled(), flags[i]) << i;
     }
+}
+
+TEST_F(StatusBarTest, EveryImageOfTheBarExists)
+{
+    auto bar = MakeBar(10);
+    // The page-layout buttons show their commands' pictures.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const QIcon icon = bar->GetPane(i)->icon();
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_FALSE(icon.pixmap(QSize(24, 16)).isNull());
+    }
+    // Every picture the zoom pane's style sheet names is a built-in image.
+    const QString style = bar->GetPaneWidget(9)->styleSheet();
+    QRegularExpressionMatchIterator it = QRegularExpression("url\\(([^)]*)\\)").globalMatch(style);
+    int images = 0;
+    while (it.hasNext()) {
+        const QString path = it.next().captured(1);
+        ++images;
+        EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+    }
+    EXPECT_EQ(images, 4);
 }
 
 TEST_F(StatusBarTest, PageAndPositionClicksAskGoToForTheirChoice)

@@ -3,9 +3,16 @@
 
 #include "AppTestSupport.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
+
+#include <functional>
+#include <map>
 
 #include <unistd.h>
 
@@ -64,5 +71,105 @@ inline bool StartProgramOn(QProcess& program, const QString& display, const QStr
     program.start(executable, arguments);
     return program.waitForStarted(10000);
 }
+
+// The program's state report (QN_STATE_REPORT) as name: value lines; the
+// lines of one name keep their order.
+using StateReport = std::multimap<QString, QString>;
+
+inline StateReport ReadStateReport(const QString& path)
+{
+    StateReport lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const int colon = line.indexOf(QLatin1String(": "));
+        if (colon > 0)
+            lines.emplace(line.left(colon), line.mid(colon + 2));
+    }
+    return lines;
+}
+
+// The first value of a name, "<none>" without one.
+inline QString ReportValue(const StateReport& report, const QString& name)
+{
+    const auto found = report.find(name);
+    return found != report.end() ? found->second : QString("<none>");
+}
+
+// Every value of a name, in the report's order.
+inline QStringList ReportValues(const StateReport& report, const QString& name)
+{
+    QStringList values;
+    const auto range = report.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it)
+        values << it->second;
+    return values;
+}
+
+// The program on a display, writing its live state report into a folder
+// until the object goes (then it is killed).
+class LiveProgram
+{
+public:
+    LiveProgram(const QString& display, const QString& reportFolder, const QStringList& arguments = {})
+        : m_folder(reportFolder)
+    {
+        QProcessEnvironment extra;
+        extra.insert("QN_STATE_REPORT", reportFolder);
+        extra.insert("QN_STATE_REPORT_LIVE", "1");
+        m_started = StartProgramOn(m_program, display, QString::fromUtf8(QN_EXECUTABLE), arguments, extra);
+    }
+
+    ~LiveProgram()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished(5000);
+        }
+    }
+
+    LiveProgram(const LiveProgram&) = delete;
+    LiveProgram& operator=(const LiveProgram&) = delete;
+
+    bool Started() const { return m_started; }
+    QProcess& Process() { return m_program; }
+
+    // The report once `until` holds for it, or the last one read when the
+    // time runs out or the program ends first.
+    StateReport WaitFor(const std::function<bool(const StateReport&)>& until, int timeoutMs = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        StateReport report;
+        do {
+            report = ReadStateReport(QDir(m_folder).filePath("state.txt"));
+            if (until(report))
+                break;
+            QThread::msleep(100);
+        } while (clock.elapsed() < timeoutMs && m_program.state() == QProcess::Running);
+        return report;
+    }
+
+    // The report once it names a value under `name` for which `has` holds.
+    StateReport WaitForValue(const QString& name, const std::function<bool(const QString&)>& has,
+                             int timeoutMs = 20000)
+    {
+        return WaitFor(
+            [&](const StateReport& report) {
+                for (const QString& value : ReportValues(report, name)) {
+                    if (has(value))
+                        return true;
+                }
+                return false;
+            },
+            timeoutMs);
+    }
+
+private:
+    QProcess m_program;
+    QString m_folder;
+    bool m_started = false;
+};
 
 } // namespace qn::test

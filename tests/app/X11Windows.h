@@ -1,15 +1,22 @@
 // Finding and closing the program's windows on an X display, the way a
-// window manager would.
+// window manager would, and driving them with real keyboard and mouse
+// events (the XTest extension), the way a user would.
 #pragma once
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QThread>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstring>
+#include <vector>
+
+#include <QtCore/QPoint>
 
 namespace qn::test {
 
@@ -83,6 +90,85 @@ inline Window WaitForMappedWindow(Display* display, const QProcess& program, con
         QThread::msleep(100);
     }
     return 0;
+}
+
+// Gives the window the keyboard focus and puts the pointer on it, as a
+// click on its title would.
+inline void FocusWindow(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2, attributes.height / 2, &x,
+                          &y, &child);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+    QThread::msleep(100);
+}
+
+// Presses and releases a key with its modifiers, written as Qt writes key
+// sequences: "Ctrl+S", "Escape", "Return", "Shift+Next".  False for a name
+// the server has no key for.
+inline bool PressKeys(Display* display, const QString& keys)
+{
+    QStringList names = keys.split('+');
+    const QString keyName = names.takeLast();
+    std::vector<KeyCode> codes;
+    for (const QString& modifier : names) {
+        const KeySym sym = modifier == "Ctrl"    ? XK_Control_L
+                           : modifier == "Shift" ? XK_Shift_L
+                           : modifier == "Alt"   ? XK_Alt_L
+                                                 : NoSymbol;
+        codes.push_back(XKeysymToKeycode(display, sym));
+    }
+    const QByteArray symName = keyName.length() == 1 ? keyName.toLower().toLatin1() : keyName.toLatin1();
+    codes.push_back(XKeysymToKeycode(display, XStringToKeysym(symName.constData())));
+    for (KeyCode code : codes) {
+        if (code == 0)
+            return false;
+    }
+    for (KeyCode code : codes)
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        XTestFakeKeyEvent(display, *it, False, CurrentTime);
+    XFlush(display);
+    return true;
+}
+
+// Moves the pointer to a point of the screen and clicks a button there:
+// 1 left, 3 right; 4 and 5 turn the wheel up and down, 6 and 7 left and
+// right; with Shift held when `shift` is true.
+inline void ClickAt(Display* display, int x, int y, unsigned int button = 1, bool shift = false)
+{
+    const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XFlush(display);
+    QThread::msleep(50);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftKey, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
+    XFlush(display);
+}
+
+// The centre of a window on the screen.
+inline QPoint WindowCentre(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2, attributes.height / 2, &x,
+                          &y, &child);
+    return {x, y};
 }
 
 } // namespace qn::test

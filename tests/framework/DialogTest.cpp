@@ -61,9 +61,12 @@ public:
     int OnInitDialog() override
     {
         ++inits;
+        if (!titleToSet.isEmpty())
+            GetSafeHwnd()->setWindowTitle(titleToSet);
         return CDialog::OnInitDialog();
     }
 
+    QString titleToSet;
     QString text = QStringLiteral("initial");
     bool checked = false;
     bool failLoad = false;
@@ -291,6 +294,25 @@ TEST(DialogModalRun, LoadsTheMembersIntoTheFormAtStart)
     dialog.DoModal();
     EXPECT_EQ(seen, QStringLiteral("shown"));
     EXPECT_TRUE(checked);
+}
+
+TEST(DialogModalRun, AFormIsAtLeastAsWideAsItsTitle)
+{
+    SampleDialog dialog;
+    int width = 0;
+    int titleWidth = 0;
+    DialogAnswerer answerer([&](CDialog* d) {
+        QWidget* form = d->GetSafeHwnd();
+        width = form->width();
+        titleWidth = form->fontMetrics().horizontalAdvance(form->windowTitle());
+        d->EndDialog(2);
+    });
+    // A form that holds little under a long title (as the language
+    // settings' choice under its title).
+    const QString title = QStringLiteral("Language Settings of a Rather Long Title That Needs Room");
+    dialog.titleToSet = title;
+    dialog.DoModal();
+    EXPECT_GT(width, titleWidth) << "the title bar cuts the title";
 }
 
 TEST(DialogModalRun, TwoRunsBuildTwoFormsAndStartWithCancel)

@@ -121,6 +121,13 @@ public:
     int GetNumberOfPagesInPart() const;
     // Makes a page of the current part current (held within its pages).
     void SetCurrentPageIndex(int index);
+    // Makes a page of the score current (all parts in order; held within
+    // the score's pages).
+    void SetCurrentPageIndexInScore(int index);
+    // The score page whose rectangle (zoomed workspace pixels) shares the
+    // most with `area`, or contains `area`'s top left for an empty area;
+    // -1 for none.
+    int PageIndexAt(const CRect& area);
     // Steps one page forward (not past the score's last) or back (not below
     // the first); a step crosses from one part into the next.
     void NextPage();

@@ -139,6 +139,37 @@ void CScoreContext::SetCurrentPageIndex(int index)
     Validate_Correct();
 }
 
+void CScoreContext::SetCurrentPageIndexInScore(int index)
+{
+    ValidateIfNeeded();
+    const int pages = GetNumberOfPagesInScore();
+    m_nCurrentPageIndex = std::clamp(index, 0, std::max(pages - 1, 0));
+    Validate_Correct();
+}
+
+int CScoreContext::PageIndexAt(const CRect& area)
+{
+    CScoreDC& pages = GetPagesDC();
+    const int count = std::min(GetNumberOfPagesInScore(), pages.GetPageCount());
+    int best = -1;
+    long long bestShared = 0;
+    for (int p = 0; p < count; ++p) {
+        const CRect page = pages.GetPageWithShadowRect(p);
+        if (area.IsRectEmpty()) {
+            if (area.left >= page.left && area.left < page.right && area.top >= page.top && area.top < page.bottom)
+                return p;
+            continue;
+        }
+        const long long width = std::min(page.right, area.right) - std::max(page.left, area.left);
+        const long long height = std::min(page.bottom, area.bottom) - std::max(page.top, area.top);
+        if (width > 0 && height > 0 && width * height > bestShared) {
+            bestShared = width * height;
+            best = p;
+        }
+    }
+    return best;
+}
+
 void CScoreContext::NextPage()
 {
     ValidateIfNeeded();

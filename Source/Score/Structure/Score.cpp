@@ -116,9 +116,14 @@ private:
     CENFSaver m_before;
 };
 
-void ShowError(unsigned int stringId)
+// The message of a string row followed by the name of the file it is about.
+void ShowError(unsigned int stringId, const CString& path)
 {
-    AfxMessageBox(stringId, MB_ICONERROR);
+    CString text;
+    text.LoadStringA(stringId);
+    const QString name = QFileInfo(QString::fromUtf8(path.GetString())).fileName();
+    text += CString(("\n" + name).toUtf8().constData());
+    AfxMessageBox(text.GetString(), MB_ICONERROR);
 }
 
 } // namespace
@@ -185,7 +190,7 @@ bool CScore::CreateScore(CQuillatone4Doc* document, CENFLoader& loader)
     // Files of the 1.x versions need their own importer, which this
     // program does not have yet.
     if (loader.m_version >= kFirstUnreadableVersion || loader.m_version < kFirstCurrentFormatVersion) {
-        ShowError(kStringIncorrectFileVersion);
+        ShowError(kStringIncorrectFileVersion, loader.m_path);
         return false;
     }
 
@@ -195,7 +200,7 @@ bool CScore::CreateScore(CQuillatone4Doc* document, CENFLoader& loader)
                    QFileInfo(static_cast<QString>(loader.m_path)).fileName().toUtf8().constData());
     progress.SetMessage(message);
     if (progress.Run() == 0) {
-        ShowError(kStringFileCorrupted);
+        ShowError(kStringFileCorrupted, loader.m_path);
         return false;
     }
     // Texts are measured on the document's view (nothing without one), then

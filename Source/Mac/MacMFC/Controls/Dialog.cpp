@@ -11,6 +11,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialogButtonBox>
@@ -28,6 +29,10 @@ END_MESSAGE_MAP()
 CDialog* CDialog::sm_pFirstDialog = nullptr;
 
 namespace {
+
+// Room the window frame's title bar takes beside the title: its icon and
+// its buttons.
+constexpr int kTitleBarButtonsWidth = 120;
 
 constexpr unsigned int kArrowCursorId = 32512;
 constexpr unsigned int kHelpIdOffset = 0x20000;
@@ -430,6 +435,11 @@ void CDialog::AdjustSize()
         return;
     form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     form->adjustSize();
+    // The title bar shows the whole title beside the frame's buttons: a
+    // form narrower than its title is widened.
+    const int titleWidth = form->fontMetrics().horizontalAdvance(form->windowTitle()) + kTitleBarButtonsWidth;
+    if (!form->windowTitle().isEmpty() && form->width() < titleWidth)
+        form->resize(titleWidth, form->height());
     const int width = form->geometry().width();
     const int height = form->geometry().height();
     switch (m_eWidthConstraint) {

@@ -14,6 +14,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
 namespace qn {
@@ -360,10 +361,19 @@ int CMDIChildWnd::DestroyWindow()
     if (GetSafeHwnd() == nullptr)
         return CFrameWnd::DestroyWindow();
     CMDIFrameWnd* mainFrame = GetMDIFrame();
+    const bool wasActive = mainFrame != nullptr && mainFrame->MDIGetActive() == this;
     const int result = CFrameWnd::DestroyWindow();
+    if (mainFrame == nullptr || mainFrame->GetSafeHwnd() == nullptr)
+        return result;
+    // The window used last before this one becomes the active one.
+    QMdiArea* area = mainFrame->GetMDIArea();
+    if (wasActive && area != nullptr && area->activeSubWindow() == nullptr) {
+        const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        if (!history.isEmpty())
+            area->setActiveSubWindow(history.last());
+    }
     // The main window's title loses this child's document.
-    if (mainFrame != nullptr && mainFrame->GetSafeHwnd() != nullptr)
-        mainFrame->OnUpdateFrameTitle(1);
+    mainFrame->OnUpdateFrameTitle(1);
     return result;
 }
 

@@ -391,10 +391,14 @@ void CWinApp::RegisterActions()
 void CWinApp::RegisterActions(QNQtActionManager& registry)
 {
     registry.RegisterAction<CWinApp>(kAppExitCommand, &CWinApp::OnAppExit);
-    for (unsigned int nID = kFirstRecentFileCommand; nID <= kLastRecentFileCommand; ++nID) {
-        registry.RegisterAction<CWinApp>(
-            nID, [nID](CWinApp* pApp) { pApp->OnOpenRecentFile(nID); }, &CWinApp::OnUpdateRecentFileMenu);
-    }
+    // The first entry's item stands for the whole list: its update writes
+    // every entry's item, each under its own command.  The items it made
+    // are not updated again, which would write the list from their place.
+    registry.RegisterAction<CWinApp>(
+        kFirstRecentFileCommand, [](CWinApp* pApp) { pApp->OnOpenRecentFile(kFirstRecentFileCommand); },
+        &CWinApp::OnUpdateRecentFileMenu);
+    for (unsigned int nID = kFirstRecentFileCommand + 1; nID <= kLastRecentFileCommand; ++nID)
+        registry.RegisterAction<CWinApp>(nID, [nID](CWinApp* pApp) { pApp->OnOpenRecentFile(nID); });
 }
 
 int CWinApp::OnOpenRecentFile(unsigned int nID)

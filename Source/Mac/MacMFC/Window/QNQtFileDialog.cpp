@@ -1,6 +1,10 @@
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
@@ -64,7 +68,29 @@ QString PathAnswer(const QVariant& answer)
     return {};
 }
 
+// The extensions a filter text names ("Tiff files (*.tif *.tiff)": tif,
+// tiff), in its order; none for a filter of any name.
+QStringList FilterExtensions(const QString& filter)
+{
+    QStringList extensions;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).globalMatch(filter);
+    while (it.hasNext())
+        extensions << it.next().captured(1);
+    return extensions;
+}
+
 } // namespace
+
+QString QNQtFileDialog::WithFilterExtension(const QString& path, const QString& filter)
+{
+    const QStringList extensions = FilterExtensions(filter);
+    if (path.isEmpty() || extensions.isEmpty() || path.endsWith('/'))
+        return path;
+    const QString suffix = QFileInfo(path).suffix();
+    if (extensions.contains(suffix, Qt::CaseInsensitive))
+        return path;
+    return path + '.' + extensions.front();
+}
 
 QString QNQtFileDialog::FilterString(int filters)
 {
@@ -103,7 +129,17 @@ QString QNQtFileDialog::SaveAs(int filters, Filter selected, const QString& path
     }
     if (chosen != nullptr)
         *chosen = FilterFromText(selectedFilter);
-    return result;
+    // The name gets the chosen kind's extension, so that the file opens
+    // again as that kind; a file the dialog did not ask about is replaced
+    // only when the user agrees.
+    const QString named = WithFilterExtension(result, selectedFilter);
+    if (named != result && QFileInfo::exists(named)) {
+        const QString question = Tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(named).fileName());
+        if (MessageBoxA(QApplication::activeWindow(), question.toUtf8().constData(), caption.toUtf8().constData(),
+                        MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return {};
+    }
+    return named;
 }
 
 QString QNQtFileDialog::Open(int filters, Filter selected, const QString& folder)

@@ -39,9 +39,11 @@ public:
         FilterSoundFont = 0x80000
     };
 
-    // A save dialog; the chosen path, empty when cancelled.  The chosen
-    // filter's bit goes to *chosen (0x1 when the reported filter is none of
-    // the table's), also when cancelled.
+    // A save dialog; the chosen path, empty when cancelled.  A name whose
+    // extension is none of the chosen filter's gets the filter's first one
+    // (asking before replacing a file of that name).  The chosen filter's
+    // bit goes to *chosen (0x1 when the reported filter is none of the
+    // table's), also when cancelled.
     static QString SaveAs(int filters, Filter selected, const QString& path, Filter* chosen = nullptr);
     // An open dialog for one existing file.
     static QString Open(int filters, Filter selected, const QString& folder);
@@ -52,6 +54,9 @@ public:
 
     // The texts of the offered filters in table order, joined by ";;".
     static QString FilterString(int filters);
+    // The path with the filter's first extension added when its extension
+    // is none of those the filter names; unchanged for a filter of any name.
+    static QString WithFilterExtension(const QString& path, const QString& filter);
     // The bit of the first table row whose text is the filter; 0x1 for none.
     static Filter FilterFromText(const QString& text);
 };

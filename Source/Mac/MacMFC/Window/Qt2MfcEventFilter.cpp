@@ -281,8 +281,15 @@ void Qt2MfcEventFilter::OnClose(QCloseEvent*)
 
 void Qt2MfcEventFilter::OnWheel(QWheelEvent* event)
 {
-    const unsigned int flags = FlagsOf(event->modifiers(), event->buttons());
-    const auto delta = static_cast<short>(event->angleDelta().y());
+    unsigned int flags = FlagsOf(event->modifiers(), event->buttons());
+    const QPoint angle = event->angleDelta();
+    // A sideways turn arrives as a turn with Shift held, the key that turns
+    // the wheel sideways: a positive delta is up or left.
+    short delta = static_cast<short>(angle.y());
+    if (angle.y() == 0 && angle.x() != 0) {
+        flags |= MK_SHIFT;
+        delta = static_cast<short>(angle.x());
+    }
     m_target->OnMouseWheel(flags, delta, PointOf(event->globalPosition().toPoint()));
 }
 

@@ -1,0 +1,391 @@
+// The program's roads as a user takes them: the real program under a
+// private X server, driven by real key presses and mouse clicks, read back
+// through its live state report.
+#include "../score/Chunks/ChunkTestSupport.h"
+#include "VirtualDisplay.h"
+#include "X11Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtGui/QImage>
+
+#include <iostream>
+#include <memory>
+
+namespace qn {
+namespace {
+
+constexpr const char* kMainTitle = "Quillatone Tarvel Edition";
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A score of one staff in `systems` systems with a few notes, laid out on
+// loose-leaf pages, as the program saves it.
+bool WriteScoreFile(const QString& path, int systems)
+{
+    test::ChunkScore s(systems);
+    s.AddClef(s.measure(0), 0);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 3000), 0), 0x8002);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 6000), 0), 0x8004);
+    s.score().RearrangePages(&s.part());
+    const std::vector<char> bytes = test::SaveBytes(s.score());
+    return WriteBytes(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+// One part, one measure, one quarter note and rests.
+const char* const kSmallMusicXML = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.1 Partwise//EN" "http://www.musicxml.org/dtds/partwise.dtd">
+<score-partwise version="3.1">
+  <part-list><score-part id="P1"><part-name>Piano</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>1</divisions><key><fifths>0</fifths></key>
+        <time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>quarter</type></note>
+      <note><rest/><duration>3</duration></note>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+// The X server, its connection and the program with a live report, started
+// on `arguments`; the main window once shown.
+class ProgramRoads : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(m_dir.isValid());
+        m_server = std::make_unique<test::VirtualDisplay>();
+        ASSERT_FALSE(m_server->Name().isEmpty()) << "Xvfb did not start";
+        m_display = XOpenDisplay(m_server->Name().toLatin1().constData());
+        ASSERT_NE(m_display, nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_program.reset();
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Starts the program; true once its main window is shown.
+    bool Start(const QStringList& arguments)
+    {
+        m_program.reset();
+        QDir(Path("report")).removeRecursively();
+        m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path("report"), arguments);
+        if (!m_program->Started())
+            return false;
+        const test::StateReport report =
+            m_program->WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
+        m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"));
+        if (m_window == 0)
+            return false;
+        test::FocusWindow(m_display, m_window);
+        return true;
+    }
+
+    test::StateReport WaitFor(const std::function<bool(const test::StateReport&)>& until, int timeoutMs = 20000)
+    {
+        return m_program->WaitFor(until, timeoutMs);
+    }
+
+    test::StateReport WaitForValue(const QString& name, const std::function<bool(const QString&)>& has,
+                                   int timeoutMs = 20000)
+    {
+        return m_program->WaitForValue(name, has, timeoutMs);
+    }
+
+    // Clicks the middle of an item of the menu bar or of a shown menu
+    // ("name: text | x y w h"); false when the report names none whose text
+    // `matches`.
+    bool ClickItem(const test::StateReport& report, const QString& name, const std::function<bool(const QString&)>& matches)
+    {
+        for (const QString& value : test::ReportValues(report, name)) {
+            const QStringList parts = value.split(" | ");
+            if (parts.size() < 2 || !matches(parts[0]))
+                continue;
+            const QStringList place = parts[1].split(' ');
+            if (place.size() != 4)
+                return false;
+            test::ClickAt(m_display, place[0].toInt() + place[2].toInt() / 2, place[1].toInt() + place[3].toInt() / 2);
+            return true;
+        }
+        return false;
+    }
+
+    // Clicks the middle of the active view (as a user does before typing).
+    void ClickView(const test::StateReport& report)
+    {
+        const QStringList view = test::ReportValue(report, "view").split(' ');
+        if (view.size() != 4)
+            return;
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), view[0].toInt() + view[2].toInt() / 2,
+                              view[1].toInt() + view[3].toInt() / 2, &x, &y, &child);
+        test::ClickAt(m_display, x, y);
+        QThread::msleep(200);
+    }
+
+    // Keeps the picture of the window the report made last, for a person to
+    // look at.
+    void KeepPicture(const QString& name)
+    {
+        const QImage picture(QDir(Path("report")).filePath("window.png"));
+        const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+        if (picture.isNull() || !QDir().mkpath(folder))
+            return;
+        const QString kept = QDir(folder).filePath(name);
+        if (picture.save(kept, "PNG"))
+            std::cout << "screenshot: " << kept.toStdString() << std::endl;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<test::VirtualDisplay> m_server;
+    Display* m_display = nullptr;
+    std::unique_ptr<test::LiveProgram> m_program;
+    Window m_window = 0;
+};
+
+// "Title | path | modified n" of the document of a title, empty without one.
+QString DocumentLine(const test::StateReport& report, const QString& title)
+{
+    for (const QString& line : test::ReportValues(report, "document")) {
+        if (line.startsWith(title + " | "))
+            return line;
+    }
+    return {};
+}
+
+bool HasDialog(const test::StateReport& report, const QString& title)
+{
+    return test::ReportValues(report, "dialog").contains(title);
+}
+
+TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedFileAlone)
+{
+    const QString xml = Path("Song.xml");
+    ASSERT_TRUE(WriteBytes(xml, kSmallMusicXML));
+    ASSERT_TRUE(Start({xml}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return !DocumentLine(r, "Song").isEmpty(); });
+    const QString before = DocumentLine(report, "Song");
+    ASSERT_FALSE(before.isEmpty()) << "the MusicXML file did not open";
+
+    // Ctrl+S asks for a name; Escape cancels: nothing is written, the
+    // document is as it was.
+    ClickView(report);
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Save | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Save"; }));
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
+    ASSERT_TRUE(HasDialog(report, "Save as")) << "a plain save of an imported score wrote without asking";
+    KeepPicture("save-imported-score-dialog.png");
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); });
+    ASSERT_FALSE(HasDialog(report, "Save as"));
+    EXPECT_EQ(ReadBytes(xml), QByteArray(kSmallMusicXML));
+    EXPECT_EQ(DocumentLine(report, "Song"), before);
+    EXPECT_FALSE(QFileInfo::exists(Path("Song.enf")));
+
+    // Accepting the proposed name writes a score file with its extension
+    // beside the imported file, which keeps its bytes.
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Save | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Save"; }));
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
+    ASSERT_TRUE(HasDialog(report, "Save as"));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    const QString saved = Path("Song.enf");
+    report = WaitFor([&](const test::StateReport& r) { return DocumentLine(r, "Song").contains(saved); });
+    EXPECT_EQ(DocumentLine(report, "Song"), "Song | " + saved + " | modified 0");
+    EXPECT_EQ(ReadBytes(xml), QByteArray(kSmallMusicXML)) << "the imported file was written over";
+    EXPECT_FALSE(QFileInfo::exists(Path("Song"))) << "a score file without extension was written";
+    const QByteArray head = ReadBytes(saved).left(4);
+    EXPECT_TRUE(head == "ENF " || head == " FNE") << "not a score file: " << head.toHex().toStdString();
+}
+
+// The items of the shown menus, without their places.
+QStringList MenuItemTexts(const test::StateReport& report)
+{
+    QStringList texts;
+    for (const QString& value : test::ReportValues(report, "menu item"))
+        texts << value.section(" | ", 0, 0);
+    return texts;
+}
+
+TEST_F(ProgramRoads, EachRecentFileItemNamesAndOpensItsOwnFile)
+{
+    // Four scores opened in turn: the recent list holds them newest first.
+    QStringList scores;
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"}) {
+        scores << Path(QString(name) + ".enf");
+        ASSERT_TRUE(WriteScoreFile(scores.back(), 1));
+    }
+    ASSERT_TRUE(Start(scores));
+    test::StateReport report =
+        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 4; });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 4);
+
+    // The windows settle first: a click while they are still being shown
+    // may meet a menu that closes again.
+    for (int attempt = 0; attempt < 3 && test::ReportValues(report, "menu item").isEmpty(); ++attempt) {
+        QThread::msleep(1000);
+        ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
+        report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "menu item").isEmpty(); },
+                         5000);
+    }
+    const QStringList items = MenuItemTexts(report);
+    QStringList recent;
+    for (const QString& item : items) {
+        if (QRegularExpression("^\\d+ /").match(item).hasMatch())
+            recent << item;
+    }
+    // Numbered 1 to 4, each naming one of the four files once.
+    ASSERT_EQ(recent.size(), 4) << "menu: " << items.join(" / ").toStdString();
+    QStringList named;
+    for (int i = 0; i < recent.size(); ++i) {
+        EXPECT_TRUE(recent[i].startsWith(QString::number(i + 1) + " ")) << recent[i].toStdString();
+        named << recent[i].section(' ', 1);
+    }
+    QStringList sortedNamed = named;
+    QStringList sortedScores = scores;
+    sortedNamed.sort();
+    sortedScores.sort();
+    EXPECT_EQ(sortedNamed, sortedScores) << "menu: " << items.join(" / ").toStdString();
+
+    // The third item opens the file it names: already open, it is said so.
+    const QString third = named.value(2);
+    ASSERT_TRUE(ClickItem(report, "menu item", [&](const QString& text) { return text == recent.value(2); }));
+    report = WaitForValue("message", [](const QString&) { return true; });
+    const QString message = test::ReportValue(report, "message");
+    EXPECT_TRUE(message.contains(third)) << message.toStdString();
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+}
+
+// The page counter's number of the page in view and the number of pages.
+std::pair<int, int> PageCounter(const test::StateReport& report)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression("^ Page (\\d+) / (\\d+)$").match(test::ReportValue(report, "pane 1"));
+    return match.hasMatch() ? std::make_pair(match.captured(1).toInt(), match.captured(2).toInt())
+                            : std::make_pair(0, 0);
+}
+
+TEST_F(ProgramRoads, ThePageCounterFollowsThePageInViewAndThePageCommandsStep)
+{
+    const QString score = Path("Long.enf");
+    ASSERT_TRUE(WriteScoreFile(score, 40));
+    ASSERT_TRUE(Start({score}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return PageCounter(r).first == 1; });
+    const int pages = PageCounter(report).second;
+    ASSERT_GE(pages, 3) << test::ReportValue(report, "pane 1").toStdString();
+
+    // The wheel scrolls down until another page fills the view.
+    const QPoint centre = test::WindowCentre(m_display, m_window);
+    for (int turn = 0; turn < 200 && PageCounter(report).first == 1; ++turn) {
+        test::ClickAt(m_display, centre.x(), centre.y(), 5);
+        report = WaitFor([](const test::StateReport& r) { return PageCounter(r).first != 1; }, 150);
+    }
+    EXPECT_EQ(PageCounter(report).first, 2) << "the counter did not follow the scrolled view";
+    KeepPicture("page-counter-after-scrolling.png");
+    // The workspace beside the pages is one grey down to the view's bottom.
+    const QImage picture(QDir(Path("report")).filePath("window.png"));
+    const QStringList view = test::ReportValue(report, "view").split(' ');
+    ASSERT_EQ(view.size(), 4);
+    const int right = view[0].toInt() + view[2].toInt() - 30;
+    for (int y = view[1].toInt() + 30; y < view[1].toInt() + view[3].toInt() - 2; y += 10)
+        EXPECT_EQ(picture.pixel(right, y) & 0xFFFFFF, 0xCCCCCCu) << "at " << right << "," << y;
+
+    // View > Next Page steps to the page after the one in view.
+    const int shown = PageCounter(report).first;
+    report = WaitForValue("menu bar item", [](const QString& item) { return item.startsWith("&View | "); });
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&View"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Next Page | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Next Page"; }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitFor([&](const test::StateReport& r) { return PageCounter(r).first == shown + 1; });
+    EXPECT_EQ(PageCounter(report).first, shown + 1);
+}
+
+TEST_F(ProgramRoads, ClosingOneOfTwoScoresMakesTheOtherActive)
+{
+    const QString first = Path("First.enf");
+    const QString second = Path("Second.enf");
+    ASSERT_TRUE(WriteScoreFile(first, 1));
+    ASSERT_TRUE(WriteScoreFile(second, 1));
+    ASSERT_TRUE(Start({first, second}));
+    test::StateReport report =
+        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 2; });
+    report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+    const QString closed = test::ReportValue(report, "active").startsWith("Second") ? "Second" : "First";
+    const QString other = closed == "Second" ? "First" : "Second";
+
+    // File > Close closes the active score.
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Close | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Close"; }));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 1; });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 1);
+    EXPECT_TRUE(DocumentLine(report, closed).isEmpty()) << "the active score was not the one closed";
+    report = WaitForValue("active", [&](const QString& title) { return title.startsWith(other); }, 5000);
+    EXPECT_TRUE(test::ReportValue(report, "active").startsWith(other)) << test::ReportValue(report, "active").toStdString();
+    EXPECT_EQ(test::ReportValue(report, "menu bar"), "129");
+}
+
+TEST_F(ProgramRoads, AFileThatCannotBeOpenedIsNamedInAMessage)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Empty.xml", QByteArray()},
+        {"Cut.xml", QByteArray(kSmallMusicXML).left(300)},
+        {"Packed.mxl", QByteArray("PK\x03\x04", 4)},
+        {"NoExtension", QByteArray(kSmallMusicXML)},
+        {"Broken.enf", QByteArray("ENF garbage that is no score file")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.name);
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        ASSERT_TRUE(Start({path}));
+        const test::StateReport report = WaitForValue("message", [](const QString&) { return true; });
+        const QStringList messages = test::ReportValues(report, "message");
+        ASSERT_EQ(messages.size(), 1) << "no message for a file that did not open";
+        EXPECT_TRUE(messages[0].contains(c.name)) << messages[0].toStdString();
+        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+        const test::StateReport after = WaitFor([](const test::StateReport& r) {
+            return test::ReportValues(r, "message").isEmpty() && test::ReportValues(r, "document").isEmpty();
+        });
+        EXPECT_TRUE(test::ReportValues(after, "document").isEmpty()) << "a document of a file that did not open";
+    }
+}
+
+} // namespace
+} // namespace qn
