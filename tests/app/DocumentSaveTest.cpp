@@ -483,7 +483,9 @@ TEST_F(DocumentSaveTest, SaveAsMapsTheChosenFilterToTheFileType)
         });
         ScoreDocument d;
         d.doc.OnFileSaveAs();
-        const std::vector<char> bytes = FileBytes(target);
+        // The name gets the chosen kind's extension.
+        const std::vector<char> bytes =
+            FileBytes(QNQtFileDialog::WithFilterExtension(target, QNQtFileDialog::FilterString(c.filter)));
         ASSERT_GE(bytes.size(), 10u) << c.filter;
         if (c.formatByte < 0)
             EXPECT_EQ(bytes, SaveBytes(*d.doc.GetScore())) << c.filter;

@@ -120,7 +120,7 @@ TEST(ScoreWindow, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
     ASSERT_TRUE(finished) << "the program did not write its report and close";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
     EXPECT_EQ(program.exitCode(), 0);
-    const auto report = ReadReport(QDir(reportFolder).filePath("state.txt"));
+    const auto report = ReadStateReport(QDir(reportFolder).filePath("state.txt"));
     EXPECT_EQ(Value(report, "window"), "Quillatone Tarvel Edition - Song");
     EXPECT_LE(QFileInfo(QDir(reportFolder).filePath("window.png")).size(), 16 * 512);
 }

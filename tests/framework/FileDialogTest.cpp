@@ -43,7 +43,7 @@ TEST(FileDialogSeam, RequestsCarryCaptionProposalKindAndFilters)
         seen.push_back(r);
         return QVariant(QString("/chosen/file"));
     });
-    EXPECT_EQ(FD::SaveAs(FD::FilterEnf | FD::FilterAllFiles, FD::FilterEnf, "/doc/Untitled.enf"), "/chosen/file");
+    EXPECT_EQ(FD::SaveAs(FD::FilterEnf | FD::FilterAllFiles, FD::FilterEnf, "/doc/Untitled.enf"), "/chosen/file.enf");  // the kind's extension added
     EXPECT_EQ(FD::Open(FD::FilterMidi, FD::FilterMidi, "/start"), "/chosen/file");
     EXPECT_EQ(FD::OpenMany(FD::FilterImages, FD::FilterNone, "/start"), QStringList{"/chosen/file"});
     EXPECT_EQ(FD::OpenDir("Choose a folder", "/home"), "/chosen/file");

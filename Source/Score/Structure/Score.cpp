@@ -1,4 +1,5 @@
 #include "Score/Structure/Score.h"
+#include "Mac/MacMFC/IO/FileNames.h"
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"
@@ -121,8 +122,9 @@ void ShowError(unsigned int stringId, const CString& path)
 {
     CString text;
     text.LoadStringA(stringId);
-    const QString name = QFileInfo(QString::fromUtf8(path.GetString())).fileName();
-    text += CString(("\n" + name).toUtf8().constData());
+    const QString name = QFileInfo(FileNameToQString(path.GetString())).fileName();
+    if (!name.isEmpty())
+        text += CString(("\n" + name).toUtf8().constData());
     AfxMessageBox(text.GetString(), MB_ICONERROR);
 }
 

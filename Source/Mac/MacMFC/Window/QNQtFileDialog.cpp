@@ -127,12 +127,13 @@ QString QNQtFileDialog::SaveAs(int filters, Filter selected, const QString& path
         result = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filterString,
                                               &selectedFilter);
     }
+    const Filter kind = FilterFromText(selectedFilter);
     if (chosen != nullptr)
-        *chosen = FilterFromText(selectedFilter);
+        *chosen = kind;
     // The name gets the chosen kind's extension, so that the file opens
     // again as that kind; a file the dialog did not ask about is replaced
     // only when the user agrees.
-    const QString named = WithFilterExtension(result, selectedFilter);
+    const QString named = WithFilterExtension(result, FilterString(kind));
     if (named != result && QFileInfo::exists(named)) {
         const QString question = Tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(named).fileName());
         if (MessageBoxA(QApplication::activeWindow(), question.toUtf8().constData(), caption.toUtf8().constData(),
