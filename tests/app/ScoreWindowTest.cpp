@@ -46,27 +46,43 @@ bool WriteScore(const QString& path)
     return s.doc.SaveDocument(CString(QFile::encodeName(path).constData()), kSaveDocEnf, false);
 }
 
+// Opens a saved score in the program on a fresh X server, started through
+// the given wrapper (empty: directly); the program writes its state report
+// into the returned folder and closes itself.  Fails the test when it does
+// not finish.
+void RunProgramOnAScore(const QTemporaryDir& dir, const QStringList& wrapper, QProcess& program, QString& reportFolder)
+{
+    const QString score = dir.filePath("Song.enf");
+    ASSERT_TRUE(WriteScore(score));
+    reportFolder = dir.filePath("report");
+    test::VirtualDisplay server;
+    ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
+    QProcessEnvironment extra;
+    extra.insert("QN_STATE_REPORT", reportFolder);
+    const QString executable = QString::fromUtf8(QN_EXECUTABLE);
+    if (wrapper.isEmpty())
+        ASSERT_TRUE(test::StartProgramOn(program, server.Name(), executable, {score}, extra));
+    else
+        ASSERT_TRUE(test::StartProgramOn(program, server.Name(), wrapper.front(),
+                                         wrapper.mid(1) + QStringList{executable, score}, extra));
+    // The program closes itself once it has written its report.
+    const bool finished = program.waitForFinished(60000);
+    if (!finished)
+        program.kill();
+    ASSERT_TRUE(finished) << "the program did not write its report and close";
+}
+
 TEST(ScoreWindow, TheProgramOpensAScoreFileOnItsPages)
 {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty())
         GTEST_SKIP() << "Xvfb is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString score = dir.filePath("Song.enf");
-    ASSERT_TRUE(WriteScore(score));
-    const QString reportFolder = dir.filePath("report");
-
-    test::VirtualDisplay server;
-    ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
     QProcess program;
-    QProcessEnvironment extra;
-    extra.insert("QN_STATE_REPORT", reportFolder);
-    ASSERT_TRUE(test::StartProgramOn(program, server.Name(), QString::fromUtf8(QN_EXECUTABLE), {score}, extra));
-    // The program closes itself once it has written its report.
-    const bool finished = program.waitForFinished(60000);
-    if (!finished)
-        program.kill();
-    ASSERT_TRUE(finished) << "the program did not write its report and close";
+    QString reportFolder;
+    RunProgramOnAScore(dir, {}, program, reportFolder);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(program.exitCode(), 0);
 
     const auto report = ReadStateReport(QDir(reportFolder).filePath("state.txt"));
@@ -102,22 +118,12 @@ TEST(ScoreWindow, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
         GTEST_SKIP() << "Xvfb is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString score = dir.filePath("Song.enf");
-    ASSERT_TRUE(WriteScore(score));
-    const QString reportFolder = dir.filePath("report");
-
-    test::VirtualDisplay server;
-    ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
     QProcess program;
-    QProcessEnvironment extra;
-    extra.insert("QN_STATE_REPORT", reportFolder);
+    QString reportFolder;
     // 16 blocks of 512 bytes: the state report fits, the picture does not.
-    const QStringList arguments{"-c", "ulimit -f 16 && exec \"$0\" \"$@\"", QString::fromUtf8(QN_EXECUTABLE), score};
-    ASSERT_TRUE(test::StartProgramOn(program, server.Name(), "/bin/sh", arguments, extra));
-    const bool finished = program.waitForFinished(60000);
-    if (!finished)
-        program.kill();
-    ASSERT_TRUE(finished) << "the program did not write its report and close";
+    RunProgramOnAScore(dir, {"/bin/sh", "-c", "ulimit -f 16 && exec \"$0\" \"$@\""}, program, reportFolder);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
     EXPECT_EQ(program.exitCode(), 0);
     const auto report = ReadStateReport(QDir(reportFolder).filePath("state.txt"));

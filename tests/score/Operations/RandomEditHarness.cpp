@@ -254,6 +254,10 @@ private:
     // A place a little after the event (another event of the staff, in the
     // same or a later system), for the spanning symbols.
     bool PickSpan(CVerticalEventChunk*& first, CVerticalEventChunk*& last);
+    // One action that makes a spanning symbol over a picked span; create
+    // gets the begin and end measures and places.
+    using SpanCreate = std::function<void(CScoreOperator&, CMeasure*, int, CMeasure*, int)>;
+    std::string SpanEdit(CScoreOperator& op, const std::string& name, unsigned caption, const SpanCreate& create);
 
     bool EditOnce(int step);
     bool CheckAgainst(const std::vector<char>& expected, const std::string& what);
@@ -291,6 +295,19 @@ bool Run::PickSpan(CVerticalEventChunk*& first, CVerticalEventChunk*& last)
             after.push_back(all.events[k]);
     last = Pick(after);
     return last != nullptr;
+}
+
+std::string Run::SpanEdit(CScoreOperator& op, const std::string& name, unsigned caption, const SpanCreate& create)
+{
+    CVerticalEventChunk* first = nullptr;
+    CVerticalEventChunk* last = nullptr;
+    if (!PickSpan(first, last))
+        return {};
+    const std::string what = name + " from " + Where(first) + " to " + Where(last);
+    op.BeginOperation(caption);
+    create(op, first->GetMeasure(), first->GetLogicalPos(), last->GetMeasure(), last->GetLogicalPos());
+    op.FinishOperation();
+    return what;
 }
 
 const std::vector<Run::Kind>& Run::Kinds()
@@ -431,45 +448,24 @@ const std::vector<Run::Kind>& Run::Kinds()
              return what;
          }},
         {"slur",
-         [](Run& r, CScoreOperator& op) -> std::string {
-             CVerticalEventChunk* first = nullptr;
-             CVerticalEventChunk* last = nullptr;
-             if (!r.PickSpan(first, last))
-                 return {};
-             const std::string what = "slur from " + Where(first) + " to " + Where(last);
-             op.BeginOperation(kCaptionInsertSlur);
-             CSlurChunkData::Create(&op, first->GetMeasure(), first->GetLogicalPos(), last->GetMeasure(),
-                                    last->GetLogicalPos());
-             op.FinishOperation();
-             return what;
+         [](Run& r, CScoreOperator& op) {
+             return r.SpanEdit(op, "slur", kCaptionInsertSlur, [](CScoreOperator& o, CMeasure* m1, int p1, CMeasure* m2, int p2) {
+                 CSlurChunkData::Create(&o, m1, p1, m2, p2);
+             });
          }},
         {"tuplet",
-         [](Run& r, CScoreOperator& op) -> std::string {
-             CVerticalEventChunk* first = nullptr;
-             CVerticalEventChunk* last = nullptr;
-             if (!r.PickSpan(first, last))
-                 return {};
-             const std::string what = "tuplet from " + Where(first) + " to " + Where(last);
-             op.BeginOperation(kCaptionTuplet);
-             CTupletChunkData::Create(&op, first->GetMeasure(), first->GetLogicalPos(), last->GetMeasure(),
-                                      last->GetLogicalPos());
-             op.FinishOperation();
-             return what;
+         [](Run& r, CScoreOperator& op) {
+             return r.SpanEdit(op, "tuplet", kCaptionTuplet, [](CScoreOperator& o, CMeasure* m1, int p1, CMeasure* m2, int p2) {
+                 CTupletChunkData::Create(&o, m1, p1, m2, p2);
+             });
          }},
         {"hairpin",
-         [](Run& r, CScoreOperator& op) -> std::string {
-             CVerticalEventChunk* first = nullptr;
-             CVerticalEventChunk* last = nullptr;
-             if (!r.PickSpan(first, last))
-                 return {};
+         [](Run& r, CScoreOperator& op) {
              const LongChunkSubType kind = r.Coin() ? kLongChunkCrescendo : kLongChunkDecrescendo;
-             const std::string what =
-                 "hairpin " + std::to_string(kind) + " from " + Where(first) + " to " + Where(last);
-             op.BeginOperation(kCaptionCrescendo);
-             CHairpinChunkData::Create(&op, first->GetMeasure(), first->GetLogicalPos(), last->GetMeasure(),
-                                       last->GetLogicalPos(), kind);
-             op.FinishOperation();
-             return what;
+             return r.SpanEdit(op, "hairpin " + std::to_string(kind), kCaptionCrescendo,
+                               [kind](CScoreOperator& o, CMeasure* m1, int p1, CMeasure* m2, int p2) {
+                                   CHairpinChunkData::Create(&o, m1, p1, m2, p2, kind);
+                               });
          }},
         {"span-",
          [](Run& r, CScoreOperator& op) -> std::string {
