@@ -6,6 +6,10 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/PunctuationArranger.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -17,6 +21,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +35,18 @@ constexpr int kGrandStaffLast = 0x400;
 constexpr int kSystemIndent = 9144;  // one inch
 constexpr int kSystemParam3 = -2286;
 constexpr int kPostprocessResize = 125;  // percent
+
+// Spaces every system (after re-timing its measures), widening those whose
+// content does not fit, whatever the document constrains: the import makes
+// the layout.
+void SpaceWidening(CSystemManager& manager, CScoreOperator* op)
+{
+    for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i)
+        if (CSystem* system = manager.GetSystemRef(i)) {
+            system->SetupTimePositions();
+            CPunctuationArranger(system, op, true, 0, INT_MAX).Punctuate();
+        }
+}
 
 bool NameIs(const CQNXmlElement* element, const char* name)
 {
@@ -502,6 +519,7 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
         return false;
     long long time = 0;
     CDurationChunk* lastStem = nullptr;
+    FinishNestedTuplets();
     m_openTuplets.clear();
     m_nMeasureNotesBegin = m_placedNotes.size();
     m_voiceEnds.clear();
@@ -580,10 +598,31 @@ void CMusicXMLImport::ReplaceMidiInstrument(CStaff* staff, int voice, const CXml
         list->DeleteInstrument(old);
 }
 
+void CMusicXMLImport::PlaceSlurEnds(CSlurChunkData* slur)
+{
+    const auto stems = m_slurStems.find(slur);
+    if (stems == m_slurStems.end())
+        return;
+    // An end moves only inside its own measure, to just before the start
+    // note or just after the stop note.
+    const auto place = [this](CLongChunkEnd* end, const CStemChunk* stem, int offset) {
+        const CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+        if (end == nullptr || event == nullptr || event->GetMeasure() != end->GetMeasure())
+            return;
+        const int position = ClampPlace(static_cast<long long>(event->GetLogicalPos()) + offset);
+        if (end->GetLogicalPos() != position)
+            end->MoveTo(m_pOperator, position);
+    };
+    place(slur->GetBeginChunk(), stems->second.first, -1);
+    place(slur->GetEndChunk(), stems->second.second, 1);
+    slur->ValidateEnsPositions(m_pOperator);
+}
+
 void CMusicXMLImport::Postprocess()
 {
     if (m_pPart == nullptr)
         return;
+    FinishNestedTuplets();
     BeginProgress(3);
     for (SXmlPart* part : m_parts) {
         std::vector<CStaff*> staves;
@@ -608,20 +647,29 @@ void CMusicXMLImport::Postprocess()
     m_pScore->SetupClefsAndSignatures();
     AddMissingAccidentals();
     SetAutomaticStemDirections();
+    PlaceUnplacedMarks();
     m_pScore->RearrangePages(nullptr);
     m_pScore->CreateAllChunkRectangles();
     StepProgress();
 
     CSystemManager* manager = m_pPart->GetSystemManager();
-    manager->ApplyAutoSpaceInAllMeasures(m_pOperator);
+    SpaceWidening(*manager, m_pOperator);
     manager->ResizeAllSystemsInPercent(kPostprocessResize);
-    manager->ApplyAutoSpaceInAllMeasures(m_pOperator);
+    SpaceWidening(*manager, m_pOperator);
     StepProgress();
 
     BeginProgress(static_cast<int>(m_slurs.size()));
     for (CSlurChunkData* slur : m_slurs) {
-        if (slur != nullptr)
-            slur->GetPositionFromStems(m_pOperator, slur->IsSmile());
+        if (slur != nullptr) {
+            PlaceSlurEnds(slur);
+            bool below = slur->IsSmile();
+            if (m_unplacedSlurs.count(slur) != 0) {
+                const CStemChunk* first = slur->GetFirstStem();
+                const CStemChunk* last = slur->GetLastStem();
+                below = first != nullptr && last != nullptr && !first->IsStemDown() && !last->IsStemDown();
+            }
+            slur->GetPositionFromStems(m_pOperator, below);
+        }
         StepProgress();
     }
     EndProgress();

@@ -17,6 +17,7 @@
 #include "Mac/MacMFC/Core/String.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace qn {
@@ -107,6 +108,7 @@ public:
         CMeasure* m_pMeasure = nullptr;  // null: free
         int m_nPosition = 0;
         int m_nPlacement = 0;
+        CStemChunk* m_pStem = nullptr;  // the stem of the start
     };
 
     // A started wedge (per wedge number).
@@ -146,6 +148,9 @@ public:
         int m_nStrongAccent = 0;
         int m_nStaccato = 0;
         int m_nTenuto = 0;
+        // Bits (1 << articulation field) of the marks given without a
+        // placement: they go on the note head side once the stem is turned.
+        unsigned m_nUnplacedMarks = 0;
         SSlurMark m_slurs[kSlotCount];
         std::vector<CQNXmlElement*> m_dynamics;
     };
@@ -221,6 +226,33 @@ public:
     // The tuplets a note's "tuplet" notations begin or end, in the measure
     // of its vertical event.
     void ImportTuplets(const SXmlNoteData& data, CMeasure* measure, CVerticalEventChunk* event);
+    // Tuplets begun together on one note whose own counts the file does not
+    // show (a note's time modification is the product of every tuplet
+    // around it): the outer one learns its counts from a note inside it
+    // that lies in none of its inner tuplets, or, when it stops without
+    // one, takes its parts as equal ones; the inner ones then show what the
+    // product leaves.
+    struct SNestedTuplet
+    {
+        long long m_nActual = 1;  // the product it was begun with
+        long long m_nNormal = 1;
+        CTupletChunkData* m_pOuter = nullptr;  // the pending tuplet around it
+        bool m_bPending = false;               // its own counts are not known yet
+        int m_nChildren = 0;                   // notes and tuplets directly inside it
+    };
+    std::map<CTupletChunkData*, SNestedTuplet> m_nestedTuplets;
+    void SetTupletCounts(CTupletChunkData* tuplet, long long actual, long long normal);
+    // The product of the counts of the open tuplets of the measure whose
+    // counts are known, reduced.
+    std::pair<long long, long long> OpenTupletsProduct(const CMeasure* measure) const;
+    // The open outer tuplet whose counts are pending, or null.
+    CTupletChunkData* PendingOuterTuplet() const;
+    void ResolveNestedTuplets(CTupletChunkData* outer, long long actual, long long normal);
+    void FinishNestedTuplet(CTupletChunkData* outer);
+    // Every pending outer tuplet takes its parts as equal; the record ends.
+    void FinishNestedTuplets();
+    // A note that begins no tuplet, inside the open ones.
+    void FollowNestedTuplets(const SXmlNoteData& data, const CMeasure* measure);
     bool CreateTie(CNoteChunk* note);
     bool CreateSlurs(SXmlNoteData& data, CStemChunk* stem);
     // Note value and dots for a length in quarter notes.
@@ -302,6 +334,14 @@ public:
     CScoreOperator* m_pOperator = nullptr;
     CProgressInterface* m_pProgress;
     std::vector<CSlurChunkData*> m_slurs;
+    // The slurs the file places on no side: once the stems are turned they
+    // go on the note head side of their notes (below when their first and
+    // last stems point up, else above).
+    std::set<const CSlurChunkData*> m_unplacedSlurs;
+    // The stems each slur starts and stops on: once the layout has moved the
+    // events, its ends go back to these notes.
+    std::map<const CSlurChunkData*, std::pair<CStemChunk*, CStemChunk*>> m_slurStems;
+    void PlaceSlurEnds(CSlurChunkData* slur);
     std::vector<CNoteChunk*> m_tieStarts;
     int m_nGraceCount = 0;
     SSlurSlot m_slurSlots[kSlotCount];
@@ -359,6 +399,9 @@ public:
         int m_nGraceKind = 0;
         bool m_bChord = false;
         bool m_bRest = false;
+        // A rest that fills its measure ("measure" "yes"): the model's
+        // whole-measure rest, a whole rest without dots.
+        bool m_bMeasureRest = false;
         bool m_bTieStart = false;
         bool m_bTieStop = false;
         CString m_strInstrument;
@@ -436,6 +479,12 @@ public:
     // the note farthest from the middle line lies above it (or on it), for
     // a beam over all of its notes.  Grace stems stay up.
     void SetAutomaticStemDirections();
+    // Stems with marks the file places on no side, with the bits of those
+    // marks (SXmlNoteData::m_nUnplacedMarks).
+    std::vector<std::pair<CStemChunk*, unsigned>> m_unplacedMarks;
+    // Those marks go on the note head side of their stems (below an up
+    // stem, above a down stem), after the stems are turned.
+    void PlaceUnplacedMarks();
     // Per measure and voice slot, the time position where the voice's last
     // rest or note read in this measure ends.
     std::map<std::pair<const CMeasure*, int>, long long> m_voiceEnds;

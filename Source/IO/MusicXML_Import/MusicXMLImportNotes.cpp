@@ -99,6 +99,14 @@ int ArticulationMark(const CQNXmlElement* element)
     return element->Attribute("placement", placement) && placement == "below" ? 2 : 1;
 }
 
+// Records that the mark of the field has no placement of the file's.
+void NoteUnplacedMark(const CQNXmlElement* element, unsigned& unplaced, CStemArticulation::Field field)
+{
+    CString placement;
+    if (!element->Attribute("placement", placement) || (placement != "above" && placement != "below"))
+        unplaced |= 1u << field;
+}
+
 void ApplyMark(CStemArticulation& set, CStemArticulation::Field field, int mark)
 {
     if (mark == 1)
@@ -347,77 +355,239 @@ void CMusicXMLImport::Import_measure_note_notations_articulations_accent(CQNXmlE
                                                                         SXmlNoteData& data)
 {
     data.m_nAccent = ArticulationMark(element);
+    NoteUnplacedMark(element, data.m_nUnplacedMarks, CStemArticulation::kAccent);
 }
 
 void CMusicXMLImport::Import_measure_note_notations_articulations_strongaccent(CQNXmlElement* element,
                                                                               SXmlNoteData& data)
 {
     data.m_nStrongAccent = ArticulationMark(element);
+    NoteUnplacedMark(element, data.m_nUnplacedMarks, CStemArticulation::kSoftAccent);
 }
 
 void CMusicXMLImport::Import_measure_note_notations_articulations_staccato(CQNXmlElement* element,
                                                                           SXmlNoteData& data)
 {
     data.m_nStaccato = ArticulationMark(element);
+    NoteUnplacedMark(element, data.m_nUnplacedMarks, CStemArticulation::kStaccato);
 }
 
 void CMusicXMLImport::Import_measure_note_notations_articulations_tenuto(CQNXmlElement* element,
                                                                         SXmlNoteData& data)
 {
     data.m_nTenuto = ArticulationMark(element);
+    NoteUnplacedMark(element, data.m_nUnplacedMarks, CStemArticulation::kTenuto);
+}
+
+namespace {
+
+// The counts (actual, normal) reduced, or (0, 0) when either leaves the
+// counts a tuplet may show.
+std::pair<long long, long long> TupletCounts(long long actual, long long normal)
+{
+    if (actual <= 0 || normal <= 0)
+        return {0, 0};
+    const long long divisor = std::gcd(actual, normal);
+    actual /= divisor;
+    normal /= divisor;
+    if (actual > CMusicXMLImport::kMaxTupletCount || normal > CMusicXMLImport::kMaxTupletCount)
+        return {0, 0};
+    return {actual, normal};
+}
+
+// The usual counts of a tuplet of n equal parts: those the model gives the
+// digit n, else n in the time of the largest power of two below n.
+std::pair<long long, long long> UsualCounts(long long parts)
+{
+    if (parts < 2)
+        return {0, 0};
+    for (const TupletDigitRow& row : kTupletDigits)
+        if (row.digit == parts)
+            return {row.actual, row.normal};
+    long long normal = 1;
+    while (normal * 2 < parts)
+        normal *= 2;
+    return {parts, normal};
+}
+
+} // namespace
+
+void CMusicXMLImport::SetTupletCounts(CTupletChunkData* tuplet, long long actual, long long normal)
+{
+    tuplet->SetData(static_cast<int>(actual), static_cast<int>(normal),
+                    CTupletChunkData::GetStringFor(static_cast<int>(normal), static_cast<int>(actual)));
+}
+
+std::pair<long long, long long> CMusicXMLImport::OpenTupletsProduct(const CMeasure* measure) const
+{
+    long long actual = 1;
+    long long normal = 1;
+    for (const auto& [number, open] : m_openTuplets) {
+        const CLongChunkEnd* begin = open->GetBeginChunk();
+        const auto nested = m_nestedTuplets.find(open);
+        if (begin == nullptr || begin->GetMeasure() != measure || open->GetActual() <= 0 || open->GetNormal() <= 0 ||
+            (nested != m_nestedTuplets.end() && nested->second.m_bPending))
+            continue;
+        actual *= open->GetActual();
+        normal *= open->GetNormal();
+        const long long divisor = std::gcd(actual, normal);
+        actual /= divisor;
+        normal /= divisor;
+    }
+    return {actual, normal};
+}
+
+CTupletChunkData* CMusicXMLImport::PendingOuterTuplet() const
+{
+    for (const auto& [number, open] : m_openTuplets) {
+        const auto nested = m_nestedTuplets.find(open);
+        if (nested != m_nestedTuplets.end() && nested->second.m_bPending && nested->second.m_pOuter == nullptr)
+            return open;
+    }
+    return nullptr;
+}
+
+void CMusicXMLImport::ResolveNestedTuplets(CTupletChunkData* outer, long long actual, long long normal)
+{
+    const auto counts = TupletCounts(actual, normal);
+    auto& own = m_nestedTuplets[outer];
+    own.m_bPending = false;
+    if (counts.first == 0 || counts.first == counts.second)
+        return;
+    SetTupletCounts(outer, counts.first, counts.second);
+    for (auto& [tuplet, nested] : m_nestedTuplets) {
+        if (nested.m_pOuter != outer || !nested.m_bPending)
+            continue;
+        nested.m_bPending = false;
+        const auto inner = TupletCounts(nested.m_nActual * counts.second, nested.m_nNormal * counts.first);
+        if (inner.first != 0 && inner.first != inner.second)
+            SetTupletCounts(tuplet, inner.first, inner.second);
+    }
+}
+
+void CMusicXMLImport::FinishNestedTuplet(CTupletChunkData* outer)
+{
+    const auto nested = m_nestedTuplets.find(outer);
+    if (nested == m_nestedTuplets.end() || !nested->second.m_bPending || nested->second.m_pOuter != nullptr)
+        return;
+    // Nothing inside it lay outside its inner tuplets: its parts are taken
+    // as equal ones.
+    const auto usual = UsualCounts(nested->second.m_nChildren);
+    ResolveNestedTuplets(outer, usual.first, usual.second);
+}
+
+void CMusicXMLImport::FinishNestedTuplets()
+{
+    std::vector<CTupletChunkData*> outers;
+    for (const auto& [tuplet, nested] : m_nestedTuplets)
+        if (nested.m_bPending && nested.m_pOuter == nullptr)
+            outers.push_back(tuplet);
+    for (CTupletChunkData* outer : outers)
+        FinishNestedTuplet(outer);
+    m_nestedTuplets.clear();
+}
+
+void CMusicXMLImport::FollowNestedTuplets(const SXmlNoteData& data, const CMeasure* measure)
+{
+    CTupletChunkData* outer = PendingOuterTuplet();
+    if (outer == nullptr)
+        return;
+    // A note inside the pending tuplet but in none of its inner tuplets
+    // shows its own counts.
+    for (const auto& [number, open] : m_openTuplets) {
+        const auto nested = m_nestedTuplets.find(open);
+        if (nested != m_nestedTuplets.end() && nested->second.m_pOuter == outer)
+            return;
+    }
+    ++m_nestedTuplets[outer].m_nChildren;
+    const auto known = OpenTupletsProduct(measure);
+    ResolveNestedTuplets(outer, data.m_nActualNotes * known.second, data.m_nNormalNotes * known.first);
 }
 
 void CMusicXMLImport::ImportTuplets(const SXmlNoteData& data, CMeasure* measure, CVerticalEventChunk* event)
 {
     const int eventPosition = event->GetLogicalPos();
     const int after = ClampPlace(static_cast<long long>(eventPosition) + 1);
+    // The tuplets this note begins, in the file's order (outer ones first).
+    std::vector<const SXmlNoteData::STupletMark*> begun;
+    for (const SXmlNoteData::STupletMark& mark : data.m_tuplets)
+        if (m_openTuplets.count(mark.m_nNumber) == 0 &&
+            std::none_of(begun.begin(), begun.end(),
+                         [&mark](const SXmlNoteData::STupletMark* other) { return other->m_nNumber == mark.m_nNumber; }))
+            begun.push_back(&mark);
+    const bool shown = std::all_of(begun.begin(), begun.end(), [](const SXmlNoteData::STupletMark* mark) {
+        return mark->m_nActual != 0 && mark->m_nNormal != 0;
+    });
+    if (begun.empty())
+        FollowNestedTuplets(data, measure);
+    // The note's time modification is the product of every tuplet around
+    // it: a tuplet inside others has the part of it theirs leave.
+    const auto known = OpenTupletsProduct(measure);
+    const auto combined = TupletCounts(static_cast<long long>(data.m_nActualNotes) * known.second,
+                                       static_cast<long long>(data.m_nNormalNotes) * known.first);
+    CTupletChunkData* pendingOuter = PendingOuterTuplet();
+    CTupletChunkData* groupOuter = nullptr;
+    for (const SXmlNoteData::STupletMark* mark : begun) {
+        const int n = mark->m_nNumber;
+        // Several tuplets begun on one note show their own counts when the
+        // file gives them; otherwise the outer one learns its counts later
+        // and the inner ones take the rest of the product.
+        const bool several = begun.size() > 1;
+        std::pair<long long, long long> counts = combined;
+        SNestedTuplet nested;
+        if (several && shown) {
+            counts = TupletCounts(mark->m_nActual, mark->m_nNormal);
+        } else if (several && mark == begun.front()) {
+            nested.m_bPending = true;
+        } else if (several || pendingOuter != nullptr) {
+            nested.m_bPending = true;
+            nested.m_pOuter = several ? groupOuter : pendingOuter;
+        }
+        if (!nested.m_bPending && (counts.first == 0 || counts.first == counts.second))
+            continue;
+        if (nested.m_bPending && (combined.first == 0 || combined.first == combined.second))
+            continue;
+        // A tuplet between the first and the last of several begun together
+        // has no counts of its own to learn: it is left out.
+        if (several && !shown && mark != begun.front() && mark != begun.back())
+            continue;
+        CTupletChunkData* tuplet = CTupletChunkData::Create(
+            m_pOperator, measure, ClampPlace(static_cast<long long>(eventPosition) - 1), measure, after);
+        if (tuplet == nullptr)
+            continue;
+        FileBeginBefore(*tuplet, *event);
+        if (nested.m_bPending) {
+            nested.m_nActual = combined.first;
+            nested.m_nNormal = combined.second;
+            // Until its counts are known it shows the whole product.
+            SetTupletCounts(tuplet, combined.first, combined.second);
+            if (nested.m_pOuter != nullptr)
+                ++m_nestedTuplets[nested.m_pOuter].m_nChildren;
+            m_nestedTuplets[tuplet] = nested;
+            if (groupOuter == nullptr)
+                groupOuter = tuplet;
+        } else {
+            SetTupletCounts(tuplet, counts.first, counts.second);
+        }
+        m_openTuplets[n] = tuplet;
+    }
     for (const SXmlNoteData::STupletMark& mark : data.m_tuplets) {
-        const int n = mark.m_nNumber;
-        const auto open = m_openTuplets.find(n);
-        if (open != m_openTuplets.end()) {
+        const auto open = m_openTuplets.find(mark.m_nNumber);
+        if (open == m_openTuplets.end())
+            continue;
+        const bool justBegun = std::any_of(begun.begin(), begun.end(), [&mark](const SXmlNoteData::STupletMark* other) {
+            return other->m_nNumber == mark.m_nNumber;
+        });
+        if (!justBegun) {
             CLongChunkEnd* begin = open->second->GetBeginChunk();
             CLongChunkEnd* end = open->second->GetEndChunk();
             if (end != nullptr && (begin == nullptr || after > begin->GetLogicalPos()))
                 end->MoveTo(m_pOperator, after);
-        } else {
-            // The note's time modification is the product of every tuplet
-            // around it: a tuplet inside others has the part of it theirs
-            // leave.  Only where one note begins several tuplets does that
-            // not tell them apart: each then has the counts it shows (the
-            // shown counts of a lone tuplet may differ from its time).
-            const bool several = std::count_if(data.m_tuplets.begin(), data.m_tuplets.end(), [this](const auto& other) {
-                                     return !other.m_bStop && m_openTuplets.count(other.m_nNumber) == 0;
-                                 }) > 1;
-            long long actual = several ? mark.m_nActual : 0;
-            long long normal = several ? mark.m_nNormal : 0;
-            if (actual == 0) {
-                actual = data.m_nActualNotes;
-                normal = data.m_nNormalNotes;
-                for (const auto& [number, outer] : m_openTuplets) {
-                    const CLongChunkEnd* begin = outer->GetBeginChunk();
-                    if (begin == nullptr || begin->GetMeasure() != measure || outer->GetActual() <= 0 ||
-                        outer->GetNormal() <= 0)
-                        continue;
-                    actual *= outer->GetNormal();
-                    normal *= outer->GetActual();
-                }
-                const long long divisor = std::gcd(actual, normal);
-                actual /= divisor;
-                normal /= divisor;
-            }
-            if (actual == normal || actual > kMaxTupletCount || normal > kMaxTupletCount)
-                continue;
-            CTupletChunkData* tuplet = CTupletChunkData::Create(
-                m_pOperator, measure, ClampPlace(static_cast<long long>(eventPosition) - 1), measure, after);
-            if (tuplet != nullptr) {
-                FileBeginBefore(*tuplet, *event);
-                tuplet->SetData(static_cast<int>(actual), static_cast<int>(normal),
-                                CTupletChunkData::GetStringFor(static_cast<int>(normal), static_cast<int>(actual)));
-                m_openTuplets[n] = tuplet;
-            }
         }
-        if (mark.m_bStop)
-            m_openTuplets.erase(n);
+        if (mark.m_bStop) {
+            FinishNestedTuplet(open->second);
+            m_openTuplets.erase(open);
+        }
     }
 }
 
@@ -452,6 +622,7 @@ bool CMusicXMLImport::CreateSlurs(SXmlNoteData& data, CStemChunk* stem)
             slot.m_pMeasure = stemMeasure;
             slot.m_nPosition = ClampPlace(static_cast<long long>(position) - 1);
             slot.m_nPlacement = data.m_slurs[i].m_nPlacement;
+            slot.m_pStem = stem;
             break;
         case 2: {
             if (slot.m_pMeasure == nullptr)
@@ -475,6 +646,9 @@ bool CMusicXMLImport::CreateSlurs(SXmlNoteData& data, CStemChunk* stem)
                     slur->SetVoiceDirect(slot.m_nVoice);
                     slur->GetPositionFromStems(m_pOperator, slot.m_nPlacement == 2);
                     m_slurs.push_back(slur);
+                    if (slot.m_nPlacement == 0)
+                        m_unplacedSlurs.insert(slur);
+                    m_slurStems[slur] = {slot.m_pStem, stem};
                     made = true;
                 }
             }
@@ -511,6 +685,8 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
             note.m_bChord = true;
         } else if (name == "rest") {
             note.m_bRest = true;
+            CString whole;
+            note.m_bMeasureRest = child->Attribute("measure", whole) && whole == "yes";
         } else if (name == "duration") {
             note.m_nDuration = ElementValue(child);
         } else if (name == "voice") {
@@ -565,6 +741,10 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
     if (note.m_nValue == 0)
         CalculateDuration(static_cast<double>(note.m_nDuration) / std::max(1, m_nDivisions), note.m_nValue,
                           note.m_nDots);
+    if (note.m_bRest && note.m_bMeasureRest && !note.m_bChord) {
+        note.m_nValue = kWhole;
+        note.m_nDots = 0;
+    }
     const bool advances = !note.m_bChord && !note.m_bGrace;
 
     // A chord note takes the beam of the stem it joins; a beam in another
@@ -634,6 +814,8 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
     const int eventPosition = event->GetLogicalPos();
     if ((data.m_nActualNotes != 1 || data.m_nNormalNotes != 1) && data.m_bTuplet != 0)
         ImportTuplets(data, measure, event);
+    else if (advances)
+        FollowNestedTuplets(data, measure);
     for (CQNXmlElement* dynamics : data.m_dynamics)
         Import__dynamic(dynamics, event->GetMeasure(), ClampPlace(static_cast<long long>(eventPosition) - 1));
 
@@ -745,6 +927,20 @@ void CMusicXMLImport::SetupNewStem(CStemChunk* stem, const SXmlNoteValues& value
         ApplyMark(set, CStemArticulation::kAccent, data.m_nAccent);
         ApplyMark(set, CStemArticulation::kSoftAccent, data.m_nStrongAccent);
         ApplyMark(set, CStemArticulation::kTenuto, data.m_nTenuto);
+        stem->SetArticulation(m_pOperator, set);
+        if (data.m_nUnplacedMarks != 0)
+            m_unplacedMarks.emplace_back(stem, data.m_nUnplacedMarks);
+    }
+}
+
+void CMusicXMLImport::PlaceUnplacedMarks()
+{
+    for (const auto& [stem, fields] : m_unplacedMarks) {
+        CStemArticulation set = stem->GetArticulation();
+        const unsigned char side = stem->IsStemDown() ? 0xFF : 1;
+        for (int field = 0; field < 8; ++field)
+            if ((fields & (1u << field)) != 0 && set.GetByte(static_cast<CStemArticulation::Field>(field)) != 0)
+                set.SetByte(static_cast<CStemArticulation::Field>(field), side);
         stem->SetArticulation(m_pOperator, set);
     }
 }

@@ -89,7 +89,12 @@ void CENFSystem::CorrectWidth(int insideWidth)
     // Without a summed width (no systems) there is nothing to share.
     if (m_nSummedWidth <= 0)
         return;
-    const double factor = static_cast<double>(m_nWidth) / static_cast<double>(m_nSummedWidth);
+    double factor = static_cast<double>(m_nWidth) / static_cast<double>(m_nSummedWidth);
+    // The part's last line keeps its systems' own widths when they fill less
+    // than half of it: a short ending is not stretched across the page.
+    const CSystem* last = m_references.empty() ? nullptr : m_references.back().m_pSystem;
+    if (last != nullptr && last->GetNextSystem() == nullptr && factor > kLastLineStretchLimit)
+        factor = 1.0;
     for (const CENFSystemReferenceData& reference : m_references)
         reference.m_pSystem->SetCurrentWidthByFactor(factor);
 }

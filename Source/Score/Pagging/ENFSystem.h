@@ -98,8 +98,11 @@ public:
     // The page's steps when it takes the line.
     // The line's width becomes the inside width less the indents (at least
     // 1); every system's current width becomes its share of it, in
-    // proportion to its favourite width.
+    // proportion to its favourite width.  The part's last line is not
+    // stretched beyond kLastLineStretchLimit times its favourite widths: it
+    // then keeps them and ends short of the line's width.
     void CorrectWidth(int insideWidth);
+    static constexpr double kLastLineStretchLimit = 2.0;
     // Rebuilds the laid-out staves over the score's pools: one for every
     // staff shown in any of the systems (at least the part's first ordinary
     // staff); the measures of a shown staff are marked laid out, the others

@@ -133,6 +133,20 @@ void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure)
         return;
     const int head = measure->GetNoteheadWidthInLogicalUnits_Favourite();
     const std::list<CMeasureChunk*>& chunks = measure->GetChunks();
+    // The last note of the measure keeps a head's room before the barline,
+    // whatever markers follow it, and the room of the grace notes after it.
+    auto lastNote = chunks.end();
+    long long trailing = 0;
+    for (auto at = chunks.begin(); at != chunks.end(); ++at)
+        if (const CVerticalEventChunk* event = AsEvent(*at)) {
+            if (!IsGrace(event)) {
+                lastNote = at;
+                trailing = 0;
+            } else {
+                trailing += HeadQuarters(event->CalculateLeftSize(), head) +
+                            HeadQuarters(event->CalculateRightSize(), head);
+            }
+        }
     for (auto at = chunks.begin(); at != chunks.end(); ++at) {
         const CVerticalEventChunk* event = AsEvent(*at);
         if (event == nullptr || IsGrace(event))
@@ -154,8 +168,8 @@ void CPunctuationArranger::GenerateTimeInfoForMeasure(CMeasure* measure)
         const unsigned time = NominalTime(event);
         if (time == 0)
             left += Heads(kFirstColumnHeads, head);
-        if (std::next(at) == chunks.end())
-            right += Heads(kLastEventHeads, head);
+        if (at == lastNote)
+            right += Heads(kLastEventHeads, head) + trailing;
         AddTimeInfo(time, ClampToInt(left), ClampToInt(right), staff, event->GetLogicalPos());
     }
 }
@@ -378,15 +392,30 @@ int CPunctuationArranger::CalculateNewPosForClef(int staffIndex, CClefChunk* cle
     GetPrevNextPos(staffIndex, start, prevOld, prevNew, nextOld, nextNew);
     const CMeasure* measure = clef->GetMeasure();
     const int head = measure != nullptr ? measure->GetNoteheadWidthInLogicalUnits_Favourite() : 0;
-    return ClampToInt(std::max(nextNew - Heads(kClefBeforeColumnHeads, head), prevNew + 1LL));
+    // Grace notes between the clef and the column stand behind the clef
+    // (the column's room holds both).
+    long long before = nextNew;
+    if (measure != nullptr)
+        if (const CVerticalEventChunk* next = AsEvent(measure->GetNextChunk(clef, CVerticalEventChunk::kType));
+            next != nullptr && IsGrace(next))
+            before = std::min<long long>(before, next->GetLogicalPos());
+    return ClampToInt(std::max(before - Heads(kClefBeforeColumnHeads, head), prevNew + 1LL));
 }
 
 int CPunctuationArranger::CalculateNewPosForGrace(int /*staffIndex*/, CVerticalEventChunk* grace) const
 {
+    // Grace notes stand at their own extents: those before a note packed
+    // leftward from it, those after the measure's last note behind it.
+    const CMeasure* measure = grace->GetMeasure();
+    const int head = measure != nullptr ? measure->GetNoteheadWidthInLogicalUnits_Favourite() : 0;
+    if (grace->GetNextVE(true, true) == nullptr)
+        if (const CVerticalEventChunk* previous = grace->GetPrevVE(true, false))
+            return ClampToInt(previous->GetLogicalPos() + HeadQuarters(previous->CalculateRightSize(), head) +
+                              HeadQuarters(grace->CalculateLeftSize(), head));
     if (const CVerticalEventChunk* next = grace->GetNextVE(true, false))
-        return next->GetLogicalPos() - 1;
-    if (const CVerticalEventChunk* previous = grace->GetPrevVE(true, false))
-        return previous->GetLogicalPos() + 1;
+        return ClampToInt(next->GetLogicalPos() -
+                          std::max(1LL, HeadQuarters(next->CalculateLeftSize(), head) +
+                                            HeadQuarters(grace->CalculateRightSize(), head)));
     return grace->GetLogicalPos();
 }
 

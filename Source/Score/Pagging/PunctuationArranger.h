@@ -98,6 +98,9 @@ public:
     // unit behind the previous one); its place before spacing decides
     // which columns those are, also once it has moved.
     int CalculateNewPosForClef(int staffIndex, CClefChunk* clef) const;
+    // Grace notes stand at their own extents: those before a note packed
+    // leftward from it, those after the measure's last note behind it (the
+    // columns keep their room).
     int CalculateNewPosForGrace(int staffIndex, CVerticalEventChunk* grace) const;
 
     // How many rounds the events and the clefs and grace notes of one

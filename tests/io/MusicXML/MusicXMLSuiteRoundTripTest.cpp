@@ -107,15 +107,6 @@ const std::vector<ExpectedLoss>& ExpectedLosses()
          {
           "changed at staff 0 measure 10 onset 3/2 start 135/2: pitch 45 duration 3/2 -> pitch 38 duration 3/2",
          }},
-        {"23e-Tuplets-Tremolo.xml",
-         "OPEN: the export writes a two-note tremolo inside a triplet with the combined time modification; "
-         "reading it back, the tremolo's tuplet is now taken inside the triplet, and the model doubles "
-         "tremolo notes once more.",
-         {
-          "changed at staff 0 measure 3 onset 2/3 start 29/3: pitch 69 duration 2/9 -> pitch 69 duration 4/27",
-          "extra at staff 0 measure 3 onset 11681/14336 start 140705/14336: pitch 69 duration 4/3",
-          "missing at staff 0 measure 3 onset 1 start 10: pitch 69 duration 2",
-         }},
         {"43h-MultiStaff-Chords.xml",
          "A stem draws notes on its own staff and its two neighbours only: a chord over three staves "
          "keeps its outer notes on the nearest staff, and the export and the second import share them out "

@@ -144,6 +144,60 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, PaginationCases, ::testing::ValuesIn(kP
                              return name;
                          });
 
+// How far the lines are stretched: every line but the part's last fills
+// the usable width; the last one keeps its systems' own widths when
+// filling it would stretch them more than twice.
+struct StretchCase
+{
+    const char* name;
+    std::vector<int> widths;
+    std::vector<bool> lineFilled;
+};
+
+class StretchCases : public PaginationTest, public ::testing::WithParamInterface<StretchCase>
+{
+};
+
+const StretchCase kStretchCases[] = {
+    {"a short last line keeps its widths", {4000, 4000, 3000}, {true, false}},
+    {"a last line of half the width is filled", {4000, 4000, 5000}, {true, true}},
+    {"a last line just under half keeps its widths", {4000, 4000, 4999}, {true, false}},
+    {"a lone short line keeps its widths", {2000, 1000}, {false}},
+    {"every other line is filled however short", {1000, 9500, 9500, 9000}, {true, true, true, true}},
+};
+
+TEST_P(StretchCases, LinesFilledButAShortLastOne)
+{
+    const StretchCase& c = GetParam();
+    CPart* part = AddPart(c.widths);
+    score().SwitchToView(kViewHorizontal);
+    Layout(*part);
+    std::vector<bool> filled;
+    for (int p = 0; p < part->GetNumberOfPages(); ++p)
+        for (int l = 0; l < part->GetPage(p)->GetNumOfSystems(); ++l) {
+            const CENFSystem* line = part->GetPage(p)->GetENFSystem(l);
+            long long current = 0;
+            long long favourite = 0;
+            for (int s = 0; s < line->GetNumOfSystems(); ++s) {
+                current += line->GetSystem(s)->GetCurrentWidth();
+                favourite += line->GetSystem(s)->GetFavouriteWidth();
+            }
+            // Each system's width is truncated on its own.
+            const bool full = current > line->GetWidth() - line->GetNumOfSystems();
+            EXPECT_TRUE(full || current == favourite) << "line " << l;
+            filled.push_back(full);
+        }
+    EXPECT_EQ(filled, c.lineFilled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, StretchCases, ::testing::ValuesIn(kStretchCases),
+                         [](const ::testing::TestParamInfo<StretchCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+                             return name;
+                         });
+
 TEST_F(PaginationTest, WithoutSystemsTheOnePageIsTheFirstTemplate)
 {
     CPart* part = AddPart({}, TestTemplate(15000));

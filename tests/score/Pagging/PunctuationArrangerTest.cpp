@@ -242,7 +242,7 @@ TEST(PunctuationArranger, TheColumnsOfAMeasure)
              const int h = Head(s);
              return std::vector<Column>{{0, 2 * h, h + h}};
          }},
-        {"a chunk behind the last event takes its extra head",
+        {"a chunk behind the last note leaves it its extra head",
          [](ChunkScore& s, CMeasure* m) {
              AddNoteEvent(s, m, 5000);
              AddNoteEvent(s, m, 15000);
@@ -250,7 +250,28 @@ TEST(PunctuationArranger, TheColumnsOfAMeasure)
          },
          [](ChunkScore& s, CMeasure*) {
              const int h = Head(s);
-             return std::vector<Column>{{0, 2 * h, h}, {kQuarterTime, 0, h}};
+             return std::vector<Column>{{0, 2 * h, h}, {kQuarterTime, 0, h + h}};
+         }},
+        {"grace notes after the last note add their extents behind it",
+         [](ChunkScore& s, CMeasure* m) {
+             AddNoteEvent(s, m, 5000);
+             for (int position : {9000, 12000}) {
+                 CVerticalEventChunk* grace = AddNoteEvent(s, m, position, kEighth);
+                 grace->SetGraceTypeDirect(kGraceAcciaccatura);
+             }
+         },
+         [](ChunkScore& s, CMeasure* m) {
+             const int h = Head(s);
+             int graces = 0;
+             for (CMeasureChunk* chunk : m->GetChunks()) {
+                 if (chunk->GetType() != CVerticalEventChunk::kType)
+                     continue;
+                 auto* event = static_cast<CVerticalEventChunk*>(chunk);
+                 if (event->GetGraceType() != kGraceNone)
+                     graces += SizeOf(event->CalculateLeftSize(), h) + SizeOf(event->CalculateRightSize(), h);
+             }
+             EXPECT_GT(graces, 0);
+             return std::vector<Column>{{0, 2 * h, h + h + graces}};
          }},
         {"a clef change adds three heads before the next note; a clef at 0 nothing",
          [](ChunkScore& s, CMeasure* m) {
@@ -548,14 +569,16 @@ TEST(PunctuationArranger, ClefChangesAndGraceNotesKeepBeforeTheirNotes)
     CVerticalEventChunk* note = AddNoteEvent(s, s.measure(), 9000);
     Settle(s, 2);
     s.ExpectUndoAndRedo([&] { PunctuateSystem(s); });
-    // The graces pack leftward from their note as close as the events'
-    // clearance lets them; the clef keeps two heads before the note's
-    // column, also in the rounds after its move.
-    const int current = s.measure()->GetNoteheadWidthInLogicalUnits_Current();
-    const int clearance = std::max(1, current + current / 4);
-    EXPECT_EQ(graces[1]->GetLogicalPos(), note->GetLogicalPos() - clearance);
-    EXPECT_EQ(graces[0]->GetLogicalPos(), graces[1]->GetLogicalPos() - clearance);
-    EXPECT_EQ(clef->GetLogicalPos(), note->GetLogicalPos() - 2 * Head(s));
+    // The graces pack leftward from their note at their own extents; the
+    // clef keeps two heads before the first of them, also in the rounds
+    // after its move.
+    const int h = Head(s);
+    const auto extents = [h](const CVerticalEventChunk* left, const CVerticalEventChunk* right) {
+        return SizeOf(left->CalculateRightSize(), h) + SizeOf(right->CalculateLeftSize(), h);
+    };
+    EXPECT_EQ(graces[1]->GetLogicalPos(), note->GetLogicalPos() - extents(graces[1], note));
+    EXPECT_EQ(graces[0]->GetLogicalPos(), graces[1]->GetLogicalPos() - extents(graces[0], graces[1]));
+    EXPECT_EQ(clef->GetLogicalPos(), graces[0]->GetLogicalPos() - 2 * h);
     EXPECT_GT(note->GetLogicalPos(), 9000);
 }
 
