@@ -33,17 +33,6 @@ using test::XmlOnePart;
 class MusicXMLImportNotesTest : public test::MusicXMLImportFixture
 {
 protected:
-    // The stems of a measure's events in event order.
-    static std::vector<CStemChunk*> Stems(const CMeasure* measure)
-    {
-        std::vector<CStemChunk*> stems;
-        for (CVerticalEventChunk* event : Events(measure))
-            for (CDurationChunk* chunk : event->GetVoices())
-                if (chunk != nullptr && chunk->GetType() == CStemChunk::kType)
-                    stems.push_back(static_cast<CStemChunk*>(chunk));
-        return stems;
-    }
-
     static std::vector<CRestChunk*> Rests(const CMeasure* measure)
     {
         std::vector<CRestChunk*> rests;

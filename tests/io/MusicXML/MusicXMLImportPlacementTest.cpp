@@ -25,16 +25,6 @@ using test::XmlOnePart;
 
 class MusicXMLImportPlacementTest : public test::MusicXMLImportFixture
 {
-protected:
-    static std::vector<CStemChunk*> Stems(const CMeasure* measure)
-    {
-        std::vector<CStemChunk*> stems;
-        for (CVerticalEventChunk* event : Events(measure))
-            for (CDurationChunk* chunk : event->GetVoices())
-                if (chunk != nullptr && chunk->GetType() == CStemChunk::kType)
-                    stems.push_back(static_cast<CStemChunk*>(chunk));
-        return stems;
-    }
 };
 
 // Marks above are 0xFF, below 1.

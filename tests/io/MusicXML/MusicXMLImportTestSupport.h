@@ -7,6 +7,7 @@
 #include "IO/QNXmlDocument.h"
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/LongChunkData.h"
@@ -118,6 +119,17 @@ protected:
             if (chunk->GetType() == T::kType)
                 found.push_back(static_cast<T*>(chunk));
         return found;
+    }
+
+    // The stems of a measure's events in event order.
+    static std::vector<CStemChunk*> Stems(const CMeasure* measure)
+    {
+        std::vector<CStemChunk*> stems;
+        for (CVerticalEventChunk* event : Events(measure))
+            for (CDurationChunk* chunk : event->GetVoices())
+                if (chunk != nullptr && chunk->GetType() == CStemChunk::kType)
+                    stems.push_back(static_cast<CStemChunk*>(chunk));
+        return stems;
     }
 
     // The vertical events of a measure in list order.

@@ -215,7 +215,8 @@ inline void PreparePages(CPart& part, CScoreDC& dc)
     }
 }
 
-// The first page painted into an image (white background).
+// The first page painted into an image (white background), the rectangle
+// of the page with its shadow in device pixels.
 inline QImage PaintFirstPage(CPart& part, CScoreDC& dc)
 {
     PreparePages(part, dc);
@@ -224,7 +225,6 @@ inline QImage PaintFirstPage(CPart& part, CScoreDC& dc)
     QImage image(rect.right - rect.left + 1, rect.bottom - rect.top + 1, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-rect.left, -rect.top);
     CDC device;
     device.Attach(&painter);

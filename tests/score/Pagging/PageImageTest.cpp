@@ -6,6 +6,7 @@
 //
 // QN_PAGE_PNG=<file> also writes the picture (docs/two-staff-page.png is
 // made so).
+#include "ImportedLayoutSupport.h"
 #include "TwoStaffScore.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
@@ -29,40 +30,6 @@ namespace qn {
 namespace {
 
 using namespace test;
-
-constexpr double kZoom = 1.6;  // about 1240 x 1600 pixels for the page
-
-// Registers every page with the context, then paints the first one.
-QImage DrawFirstPage(CPart& part, CScoreDC& dc)
-{
-    // Texts are measured before anything is drawn; this gives each measure
-    // its number of lyric lines too.
-    part.GetSystemManager()->RecalculateTextSizes(nullptr);
-    dc.SetZoom(kZoom);
-    dc.BeginCalculations(kViewVertical);
-    for (int p = 0; p < part.GetNumberOfPages(); ++p)
-        part.GetPage(p)->CalculateSelf(&dc);
-    dc.FinishCalculations();
-    for (int p = 0; p < part.GetNumberOfPages(); ++p) {
-        part.GetPage(p)->CalculateStaffs(&dc);
-        part.GetPage(p)->CreateRectangles();
-    }
-    CENFPage* page = part.GetPage(0);
-    const CRect rect = dc.GetPageWithShadowRect(page->GetPageNumber());
-    // The rectangle is in device pixels already.
-    QImage image(rect.right - rect.left + 1, rect.bottom - rect.top + 1, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.translate(-rect.left, -rect.top);
-    CDC device;
-    device.Attach(&painter);
-    dc.BeginPainting(&device, false, false);
-    page->Draw(&dc, nullptr, nullptr);
-    dc.EndPainting();
-    device.Detach();
-    painter.end();
-    return image;
-}
 
 // Dark pixels in the band of rows [top, bottom).
 int DarkPixels(const QImage& image, int top, int bottom)
@@ -91,7 +58,7 @@ TEST(PageImage, ALoadedTwoStaffPageIsPaintedThroughThePageDrawing)
 
     CETextStyleMgr styles = doc.GetScore()->GetTextStyles();
     CScoreDC dc(&styles);
-    const QImage image = DrawFirstPage(part, dc);
+    const QImage image = PaintFirstPage(part, dc);
     if (const char* file = std::getenv("QN_PAGE_PNG"))
         EXPECT_TRUE(image.save(QString::fromLocal8Bit(file), "PNG"));
     // Each staff is drawn where the context placed it: ink on its rows,
@@ -119,7 +86,7 @@ TEST(PageImage, APageIsPaintedAgainAfterARepagination)
     ASSERT_TRUE(RegisterMusicFont());
     TwoStaffScore s;
     CScoreDC dc;
-    const QImage first = DrawFirstPage(s.part(), dc);
+    const QImage first = PaintFirstPage(s.part(), dc);
     ASSERT_NE(dc.GetCurrentStaff(), nullptr);
     // A system more and narrower systems: new pages, lines and staves.
     s.manager().InsertNewSystem(3, 9000, 1);
@@ -129,11 +96,11 @@ TEST(PageImage, APageIsPaintedAgainAfterARepagination)
     // A new pass keeps no staff of the last pagination as its current one.
     dc.BeginCalculations(kViewVertical);
     EXPECT_EQ(dc.GetCurrentStaff(), nullptr);
-    const QImage second = DrawFirstPage(s.part(), dc);
+    const QImage second = PaintFirstPage(s.part(), dc);
     EXPECT_NE(first, second);
     // The same layout painted twice gives the same picture.
     s.score().RearrangePages(&s.part());
-    EXPECT_EQ(DrawFirstPage(s.part(), dc), second);
+    EXPECT_EQ(PaintFirstPage(s.part(), dc), second);
 }
 
 } // namespace

@@ -190,13 +190,7 @@ TEST_P(StretchCases, LinesFilledButAShortLastOne)
     EXPECT_EQ(filled, c.lineFilled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, StretchCases, ::testing::ValuesIn(kStretchCases),
-                         [](const ::testing::TestParamInfo<StretchCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Lines, StretchCases, ::testing::ValuesIn(kStretchCases), CaseName<StretchCase>);
 
 TEST_F(PaginationTest, WithoutSystemsTheOnePageIsTheFirstTemplate)
 {

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,27 @@ int SizeOf(int quarters, int head)
     return quarters * head / 4;
 }
 
+// Grace eighths (acciaccaturas) at the positions.
+void AddGraces(ChunkScore& s, CMeasure* m, std::initializer_list<int> positions)
+{
+    for (int position : positions)
+        AddNoteEvent(s, m, position, kEighth)->SetGraceTypeDirect(kGraceAcciaccatura);
+}
+
+// The left and right extents of the measure's grace events, summed.
+int GraceExtents(CMeasure* m, int head)
+{
+    int graces = 0;
+    for (CMeasureChunk* chunk : m->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        auto* event = static_cast<CVerticalEventChunk*>(chunk);
+        if (event->GetGraceType() != kGraceNone)
+            graces += SizeOf(event->CalculateLeftSize(), head) + SizeOf(event->CalculateRightSize(), head);
+    }
+    return graces;
+}
+
 TEST(PunctuationArranger, TheColumnsOfAMeasure)
 {
     const NeedCase cases[] = {
@@ -255,21 +277,11 @@ TEST(PunctuationArranger, TheColumnsOfAMeasure)
         {"grace notes after the last note add their extents behind it",
          [](ChunkScore& s, CMeasure* m) {
              AddNoteEvent(s, m, 5000);
-             for (int position : {9000, 12000}) {
-                 CVerticalEventChunk* grace = AddNoteEvent(s, m, position, kEighth);
-                 grace->SetGraceTypeDirect(kGraceAcciaccatura);
-             }
+             AddGraces(s, m, {9000, 12000});
          },
          [](ChunkScore& s, CMeasure* m) {
              const int h = Head(s);
-             int graces = 0;
-             for (CMeasureChunk* chunk : m->GetChunks()) {
-                 if (chunk->GetType() != CVerticalEventChunk::kType)
-                     continue;
-                 auto* event = static_cast<CVerticalEventChunk*>(chunk);
-                 if (event->GetGraceType() != kGraceNone)
-                     graces += SizeOf(event->CalculateLeftSize(), h) + SizeOf(event->CalculateRightSize(), h);
-             }
+             const int graces = GraceExtents(m, h);
              EXPECT_GT(graces, 0);
              return std::vector<Column>{{0, 2 * h, h + h + graces}};
          }},
@@ -287,22 +299,12 @@ TEST(PunctuationArranger, TheColumnsOfAMeasure)
         {"grace notes add their own extents before their note",
          [](ChunkScore& s, CMeasure* m) {
              AddNoteEvent(s, m, 5000);
-             for (int position : {9000, 12000}) {
-                 CVerticalEventChunk* grace = AddNoteEvent(s, m, position, kEighth);
-                 grace->SetGraceTypeDirect(kGraceAcciaccatura);
-             }
+             AddGraces(s, m, {9000, 12000});
              AddNoteEvent(s, m, 15000);
          },
          [](ChunkScore& s, CMeasure* m) {
              const int h = Head(s);
-             int graces = 0;
-             for (CMeasureChunk* chunk : m->GetChunks()) {
-                 if (chunk->GetType() != CVerticalEventChunk::kType)
-                     continue;
-                 auto* event = static_cast<CVerticalEventChunk*>(chunk);
-                 if (event->GetGraceType() != kGraceNone)
-                     graces += SizeOf(event->CalculateLeftSize(), h) + SizeOf(event->CalculateRightSize(), h);
-             }
+             const int graces = GraceExtents(m, h);
              EXPECT_GT(graces, 0);
              return std::vector<Column>{{0, 2 * h, h}, {kQuarterTime, graces, h + h}};
          }},
