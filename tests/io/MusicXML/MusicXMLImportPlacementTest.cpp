@@ -167,6 +167,12 @@ TEST_F(MusicXMLImportPlacementTest, ARestThatFillsItsMeasureIsAWholeRestInTheMid
     EXPECT_EQ(rest->GetNumDots(), 0);
     ASSERT_NE(rest->GetVe(), nullptr);
     EXPECT_EQ(rest->GetVe()->GetLogicalPos(), 0x4000);
+    // The other staff's three quarters share the whole measure: the whole
+    // rest does not make it four beats long.
+    const std::vector<CVerticalEventChunk*> lower = Events(MeasureAt(1, 0));
+    ASSERT_EQ(lower.size(), 3u);
+    const int step = lower[2]->GetLogicalPos() - lower[1]->GetLogicalPos();
+    EXPECT_LT(0x8000 - lower[2]->GetLogicalPos(), step * 3 / 2);
 }
 
 // A note of a triplet of eighths (divisions 30: an eighth of the triplet
