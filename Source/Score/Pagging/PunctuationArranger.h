@@ -94,9 +94,10 @@ public:
     // The last column of the staff whose old position lies below `oldPos`
     // (0, 0 without one) and the first at or above it (32768, 32768).
     void GetPrevNextPos(int staffIndex, int oldPos, int& prevOld, int& prevNew, int& nextOld, int& nextNew) const;
-    // A clef change goes two heads before the next column (at least one
-    // unit behind the previous one); its place before spacing decides
-    // which columns those are, also once it has moved.
+    // A clef change goes two heads before the next column, or before the
+    // grace notes in front of it (at least one unit behind the previous
+    // column); its place before spacing decides which columns those are,
+    // also once it has moved.
     int CalculateNewPosForClef(int staffIndex, CClefChunk* clef) const;
     // Grace notes stand at their own extents: those before a note packed
     // leftward from it, those after the measure's last note behind it (the
