@@ -290,6 +290,15 @@ public:
     CDurationChunk* PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* event, int voice, CScoreOperator* op,
                                                         CPasteAssociationsMap* associations,
                                                         const ClipboardData* clipboard);
+    // After the tuplets' markers, those of the slurs, dynamic spans, octave
+    // lines and trills whose last (first) stem is in this stem's event go
+    // to the position in this stem's measure: a marker in another measure
+    // only with `anyMeasure`; one in this measure when it lies before
+    // (after) the position, otherwise only without `force` and, but for
+    // trills, when the symbol spans two stems or more.
+    void MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, bool anyMeasure, bool force) override;
+    void MoveAllLongSymbolBegsTo(CScoreOperator* op, int position, bool anyMeasure, bool force) override;
+
     // Slurs over the stem, in the order they took it; the slur keeps its
     // own list of stems in step.
     void AssociateSlur(CSlurChunkData* slur);

@@ -12,7 +12,12 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/DynamicCommonChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
 
 #include <algorithm>
@@ -50,6 +55,34 @@ int RecogExtreme(const std::list<CNoteChunk*>& notes, int (*coordinate)(const CR
         value = smallest ? std::min(value, c) : std::max(value, c);
     }
     return value;
+}
+
+// Moves the end (or begin) marker of each symbol whose last (first) stem is
+// in `event` to the position in `measure` (see MoveAllLongSymbolEndsTo).
+template <typename Symbol>
+void MoveMarkersOf(const std::vector<Symbol*>& symbols, const CVerticalEventChunk* event, CMeasure* measure,
+                   CScoreOperator* op, int position, bool ends, bool anyMeasure, bool force, bool anyCount)
+{
+    // A move rebuilds the symbols' stems and so the stem's own lists.
+    for (Symbol* symbol : std::vector<Symbol*>(symbols)) {
+        const auto stems = symbol->GetStems();
+        if (stems.empty() || (ends ? stems.back() : stems.front())->GetVe() != event)
+            continue;
+        CLongChunkEnd* marker = ends ? symbol->GetEndChunk() : symbol->GetBeginChunk();
+        if (marker == nullptr || marker->GetMeasure() == nullptr)
+            continue;
+        if (marker->GetMeasure() != measure) {
+            if (!anyMeasure)
+                continue;
+        } else {
+            const bool beyond = ends ? marker->GetLogicalPos() < position : marker->GetLogicalPos() > position;
+            if (!beyond && (force || (!anyCount && stems.size() < 2)))
+                continue;
+        }
+        if (marker->GetMeasure() == measure && marker->GetLogicalPos() == position)
+            continue;
+        marker->MoveTo(op, measure, position);
+    }
 }
 
 } // namespace
@@ -369,6 +402,32 @@ CDurationChunk* CStemChunk::PasteCopyOfSelfToVerticalEventChunk(CVerticalEventCh
     for (CNoteChunk* note : notes)
         note->PasteCopyOfSelfToStemChunk(stem, op, associations, clipboard);
     return stem;
+}
+
+void CStemChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int position, bool anyMeasure, bool force)
+{
+    CDurationChunk::MoveAllLongSymbolEndsTo(op, position, anyMeasure, force);
+    CMeasure* measure = GetParentMeasure();
+    const CVerticalEventChunk* event = GetVe();
+    if (measure == nullptr || event == nullptr)
+        return;
+    MoveMarkersOf(m_slurs, event, measure, op, position, true, anyMeasure, force, false);
+    MoveMarkersOf(m_dynamics, event, measure, op, position, true, anyMeasure, force, false);
+    MoveMarkersOf(m_all8, event, measure, op, position, true, anyMeasure, force, false);
+    MoveMarkersOf(m_trills, event, measure, op, position, true, anyMeasure, force, true);
+}
+
+void CStemChunk::MoveAllLongSymbolBegsTo(CScoreOperator* op, int position, bool anyMeasure, bool force)
+{
+    CDurationChunk::MoveAllLongSymbolBegsTo(op, position, anyMeasure, force);
+    CMeasure* measure = GetParentMeasure();
+    const CVerticalEventChunk* event = GetVe();
+    if (measure == nullptr || event == nullptr)
+        return;
+    MoveMarkersOf(m_slurs, event, measure, op, position, false, anyMeasure, force, false);
+    MoveMarkersOf(m_dynamics, event, measure, op, position, false, anyMeasure, force, false);
+    MoveMarkersOf(m_all8, event, measure, op, position, false, anyMeasure, force, false);
+    MoveMarkersOf(m_trills, event, measure, op, position, false, anyMeasure, force, true);
 }
 
 } // namespace qn

@@ -127,9 +127,9 @@ void CSlurChunkData::CheckMeasures()
         RebuildPieces(begin->GetMeasure(), end->GetMeasure());
     else
         RebuildPieces(nullptr, nullptr);
+    // The end marker stays where the file or the last edit put it: a check
+    // runs at every layout and load, where a move could not be undone.
     ReassociateStems();
-    // Outside an edit: the direct form, which keeps the measure sorted.
-    FitEndToStems(nullptr);
     RecalculateSelf();
 }
 

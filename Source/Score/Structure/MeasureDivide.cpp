@@ -123,8 +123,10 @@ void CMeasure::DivideMeasure(int x, CMeasure* right, CScoreOperator* op)
         SetRecogRect(op, leftPart);
         right->SetRecogRect(op, rightPart);
     }
-    if (m_pStaff != nullptr)
+    if (m_pStaff != nullptr) {
         m_pStaff->CheckLongSymbols();
+        m_pStaff->FitSlurEnds(op);
+    }
 }
 
 void CMeasure::ScaleChunksPositions(int from, int to, CScoreOperator* op)
@@ -166,8 +168,10 @@ void CMeasure::JoinMeasureWith(CMeasure* other, CScoreOperator* op, bool keepPos
         joined.m_rect.bottom = std::max(m_recogRect.m_rect.bottom, theirs.m_rect.bottom);
     }
     SetRecogRect(op, joined);
-    if (m_pStaff != nullptr)
+    if (m_pStaff != nullptr) {
         m_pStaff->CheckLongSymbols();
+        m_pStaff->FitSlurEnds(op);
+    }
 }
 
 void CMeasure::MoveSignaturesTo(CScoreOperator* op, CMeasure* target)

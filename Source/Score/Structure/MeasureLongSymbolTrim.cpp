@@ -38,6 +38,8 @@ long long StaffPlace(const CMeasureChunk* chunk)
     return index * (1LL << 32) + chunk->GetLogicalPos();
 }
 
+// A moved marker lets its symbol fit its ends to what it now spans (a slur
+// puts its end right after its last stem), as part of the same edit.
 void MoveMarker(CScoreOperator* op, CLongChunkEnd* marker, int position)
 {
     position = std::clamp(position, 0, kLogicalWidth);
@@ -45,6 +47,8 @@ void MoveMarker(CScoreOperator* op, CLongChunkEnd* marker, int position)
         op->ExecuteAtom(new COpMeasureChunkMove(marker, position));
     else
         COpMeasureChunkMove::DoIt(marker, position);
+    if (CLongChunkData* data = marker->GetOwner())
+        data->ValidateEnsPositions(op);
 }
 
 // The marker into the neighbouring measure, at the position `place` gives

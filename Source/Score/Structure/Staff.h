@@ -199,8 +199,12 @@ public:
     // The first data of the type (any type for 0), or null.
     CLongChunkData* GetFirstLongChunk(uint32_t type) const;
     const std::vector<CLongChunkData*>& GetLongChunks() const { return m_longChunks; }
-    // Pieces of every symbol, then the MIDI track.
+    // Pieces of every symbol, then the MIDI track.  Markers stay where they
+    // are: a check runs at every layout and load.
     void CheckLongSymbols();
+    // After an edit that moved events under slurs: each slur's end goes
+    // right after its last stem, recorded with the edit.
+    void FitSlurEnds(CScoreOperator* op);
     void RecalculateLongSymbols();
     void RegenerateMidiForLongSymbols();
     // Each symbol rebuilds its pieces; the ones no longer useful go.

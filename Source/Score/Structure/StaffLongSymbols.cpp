@@ -3,6 +3,7 @@
 // copy of the list.
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/CrescendoChunkData.h"
@@ -76,6 +77,13 @@ void CStaff::CheckLongSymbols()
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         data->CheckMeasures();
     // The staff's MIDI track recalculates here once staves have tracks.
+}
+
+void CStaff::FitSlurEnds(CScoreOperator* op)
+{
+    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+        if (data->GetType() == CSlurChunkData::kType)
+            static_cast<CSlurChunkData*>(data)->ValidateEnsPositions(op);
 }
 
 void CStaff::RecalculateLongSymbols()

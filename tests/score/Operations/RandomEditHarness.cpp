@@ -208,13 +208,19 @@ int EnvInt(const char* name, int fallback)
 }
 
 // With QN_UNDO_DUMP=prefix, the two saves that differ go to prefix.now.enf
-// and prefix.expected.enf, to be compared record by record.
-void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expected)
+// and prefix.expected.enf, to be compared record by record; when a save did
+// not load back to itself, the save it was loaded from goes to
+// prefix.source.enf.
+void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expected,
+                   const std::vector<char>* source = nullptr)
 {
     const char* prefix = std::getenv("QN_UNDO_DUMP");
     if (prefix == nullptr || *prefix == '\0')
         return;
-    for (const auto& [suffix, bytes] : {std::pair{".now.enf", &now}, std::pair{".expected.enf", &expected}}) {
+    for (const auto& [suffix, bytes] : {std::pair{".now.enf", &now}, std::pair{".expected.enf", &expected},
+                                        std::pair{".source.enf", source}}) {
+        if (bytes == nullptr)
+            continue;
         std::ofstream out(std::string(prefix) + suffix, std::ios::binary);
         out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     }
@@ -449,9 +455,22 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         {"slur",
          [](Run& r, CScoreOperator& op) {
-             return r.SpanEdit(op, "slur", kCaptionInsertSlur, [](CScoreOperator& o, CMeasure* m1, int p1, CMeasure* m2, int p2) {
-                 CSlurChunkData::Create(&o, m1, p1, m2, p2);
-             });
+             // Either at the events, or as the editor inserts one: markers
+             // a unit before the first and after the last event, then
+             // placed on the stems above or below.
+             const int editor = r.Uniform(0, 2);
+             const std::string name = editor == 0 ? "slur" : editor == 1 ? "slur above" : "slur below";
+             return r.SpanEdit(op, name, kCaptionInsertSlur,
+                               [editor](CScoreOperator& o, CMeasure* m1, int p1, CMeasure* m2, int p2) {
+                                   if (editor == 0) {
+                                       CSlurChunkData::Create(&o, m1, p1, m2, p2);
+                                       return;
+                                   }
+                                   CSlurChunkData* slur =
+                                       CSlurChunkData::Create(&o, m1, std::max(0, p1 - 1), m2, p2 + 1);
+                                   if (slur != nullptr)
+                                       slur->GetPositionFromStems(&o, editor == 2);
+                               });
          }},
         {"tuplet",
          [](Run& r, CScoreOperator& op) {
@@ -787,7 +806,7 @@ bool Run::CheckLoad(const std::vector<char>& bytes, const std::string& what)
         from = &again;
     }
     if (m_options.reloadExact && generations[1] != generations[0]) {
-        DumpOnRequest(generations[1], generations[0]);
+        DumpOnRequest(generations[1], generations[0], &bytes);
         Fail(what + ": the save does not load back to the same score: " +
              FirstDifference(generations[1], generations[0]));
         return false;

@@ -648,7 +648,7 @@ TEST_F(SlurTest, AVoiceChangeFitsTheEndAsPartOfTheEditAndUndoPutsItBack)
 
 // Not yet: the staff's check in the layout still fits the end directly,
 // unrecorded, so undo after it does not move the end back.
-TEST_F(SlurTest, DISABLED_TheLayoutAfterAnEditLeavesTheMarkersWhereTheEditPutThem)
+TEST_F(SlurTest, TheLayoutAfterAnEditLeavesTheMarkersWhereTheEditPutThem)
 {
     CSlurChunkData* slur = s.Slur(s.measure(0), 4000, s.measure(0), 28673);
     ASSERT_NE(slur, nullptr);

@@ -166,9 +166,11 @@ TEST(MeasureDivideTest, TheMarkersOfASlurKeepTheirPositions)
     s.Settle();
     s.op().BeginOperation(44000);
     CSlurChunkData* slur = CSlurChunkData::Create(&s.op(), s.measure(0), 4000, s.measure(0), 20000);
-    s.op().FinishOperation();
     ASSERT_NE(slur, nullptr);
-    s.manager().GetStaffRef(0)->CheckLongSymbols();
+    // As the editor inserts it: its end goes right after its last stem.
+    slur->GetPositionFromStems(&s.op(), false);
+    s.op().FinishOperation();
+    ASSERT_EQ(slur->GetEndChunk()->GetLogicalPos(), 20001);
     const uint32_t id = slur->GetID();
     const int middle = s.InsideMiddleX();
     InAction(s, [&] {

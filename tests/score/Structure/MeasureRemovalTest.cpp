@@ -34,7 +34,7 @@ constexpr unsigned kSlurEnd = 0x736C755D;  // 'slu]'
 
 // Two systems.  The first measure: a treble clef at 0, a chord at 2000 and
 // one at 8000, a bass clef at 20000, a slur from 4000 into the second
-// measure (its end placed after the chord there, at 6001) and one from 9000
+// measure (its end right after the chord there, at 6001) and one from 9000
 // to 15000; the second measure one chord at 6000.  (No two chunks share a
 // position: undo of a deletion puts a chunk back after the others at its
 // position.)
@@ -48,7 +48,7 @@ void BuildMixed(ChunkScore& s)
     CClefChunk::InsertClef(nullptr, first, 20000, s.NewID())->SetClefType(nullptr, kClefBass);
     s.AddNote(s.AddStem(s.AddEvent(s.measure(1), 6000), 0), 0x88002);
     s.op().BeginOperation(44000);
-    CSlurChunkData::Create(&s.op(), first, 4000, s.measure(1), 10000);
+    CSlurChunkData::Create(&s.op(), first, 4000, s.measure(1), 6001);
     CSlurChunkData::Create(&s.op(), first, 9000, first, 15000);
     s.op().FinishOperation();
     s.manager().GetStaffRef(0)->CheckLongSymbols();

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 #include <string>
@@ -115,6 +116,14 @@ inline void ExpectSoundGrid(const CScore& score)
                 EXPECT_EQ(measure->GetStaff(), manager->GetStaffRef(j));
                 EXPECT_EQ(manager->GetStaffRef(j)->GetMeasure(i), measure);
                 EXPECT_TRUE(seen.insert(measure).second) << "a measure in two cells";
+                // A measure's chunks go along it: a load sorts them, so an
+                // edit that leaves them out of order does not load back.
+                int previousPos = INT_MIN;
+                for (const CMeasureChunk* chunk : measure->GetChunks()) {
+                    EXPECT_GE(chunk->GetLogicalPos(), previousPos)
+                        << "staff " << j << ": chunk " << chunk->GetID() << " out of order";
+                    previousPos = chunk->GetLogicalPos();
+                }
             }
         }
     }
