@@ -385,5 +385,30 @@ TEST_F(ProgramRoads, AFileThatCannotBeOpenedIsNamedInAMessage)
     }
 }
 
+// A damaged score file opened beside a good one: one message names it, the
+// program stays up and the good score stays open.  The file is one whose
+// clean-up once ended the program.
+TEST_F(ProgramRoads, ADamagedScoreFileIsRefusedAndTheOtherScoreStaysOpen)
+{
+    const QString good = Path("Good.enf");
+    ASSERT_TRUE(WriteScoreFile(good, 1));
+    const QString damaged = Path("Damaged.enf");
+    const QByteArray bytes =
+        ReadBytes(QString::fromUtf8(QN_SOURCE_DIR) + "/tests/io/fixtures/damaged/enf-uaf-barline-segv.min.enf");
+    ASSERT_EQ(bytes.size(), 292);
+    ASSERT_TRUE(WriteBytes(damaged, bytes));
+    ASSERT_TRUE(Start({good, damaged}));
+    test::StateReport report = WaitForValue("message", [](const QString&) { return true; });
+    const QStringList messages = test::ReportValues(report, "message");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("File corrupted")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Damaged.enf")) << messages[0].toStdString();
+    // The program answers after the message, with the good score open.
+    report = WaitFor([](const test::StateReport& r) { return !DocumentLine(r, "Good").isEmpty(); });
+    EXPECT_FALSE(DocumentLine(report, "Good").isEmpty());
+    EXPECT_TRUE(DocumentLine(report, "Damaged").isEmpty());
+    EXPECT_EQ(test::ReportValues(report, "document").size(), 1);
+}
+
 } // namespace
 } // namespace qn
