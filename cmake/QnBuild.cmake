@@ -13,6 +13,29 @@ if(QN_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QN_LAUNCHER})
 endif()
 
+# QN_SANITIZE=address builds every target with AddressSanitizer and
+# UndefinedBehaviorSanitizer (a report ends the test that caused it);
+# QN_SANITIZE=thread builds with ThreadSanitizer and the suppressions in
+# tests/tsan-suppressions.txt.  Use a build folder of its own for each.
+set(QN_SANITIZE "" CACHE STRING "Sanitizers for every target: empty, address or thread")
+set_property(CACHE QN_SANITIZE PROPERTY STRINGS "" address thread)
+set(QN_SANITIZER_ENVIRONMENT)
+if(QN_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  set(QN_SANITIZER_ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:detect_stack_use_after_return=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+elseif(QN_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  set(QN_SANITIZER_ENVIRONMENT
+      "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan-suppressions.txt")
+elseif(NOT QN_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "QN_SANITIZE must be empty, address or thread (not '${QN_SANITIZE}')")
+endif()
+
 set(QN_WARNINGS -Wall -Wextra)
 set(QN_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/QnPrecompiled.h)
 
@@ -59,8 +82,9 @@ function(qn_add_test name)
   math(EXPR last "${QN_TEST_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${QN_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${QN_TEST_SHARDS}
+        GTEST_SHARD_INDEX=${shard} ${QN_SANITIZER_ENVIRONMENT})
+    set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT "${environment}")
   endforeach()
 endfunction()
 

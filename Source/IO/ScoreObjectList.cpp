@@ -74,22 +74,14 @@ void CScoreObjectList::HierarchySort()
 
 namespace {
 
-// The objects that the given ones hold (as AddToList shows), besides
-// themselves: each goes with its holder.
-template <typename Objects>
-std::set<CScoreObject*> HeldObjects(const Objects& holders)
+// The objects in hierarchy order (containers first), so that each holder
+// goes before what it holds and takes it the way it normally does.
+std::vector<CScoreObject*> HoldersFirst(std::vector<CScoreObject*> objects)
 {
-    std::set<CScoreObject*> held;
-    for (CScoreObject* object : holders) {
-        if (object == nullptr)
-            continue;
-        CScoreObjectList contents;
-        object->AddToList(contents);
-        for (CScoreObject* part : contents)
-            if (part != object)
-                held.insert(part);
-    }
-    return held;
+    std::stable_sort(objects.begin(), objects.end(), [](const CScoreObject* a, const CScoreObject* b) {
+        return CHierarchy::GetHierarchy(a->GetType()) < CHierarchy::GetHierarchy(b->GetType());
+    });
+    return objects;
 }
 
 } // namespace
@@ -97,12 +89,14 @@ std::set<CScoreObject*> HeldObjects(const Objects& holders)
 void CScoreObjectList::DeleteObjects()
 {
     // Objects connected before the load failed (a barline and its jumps, a
-    // measure and its chunks) are freed by their holders only.
-    const std::set<CScoreObject*> held = HeldObjects(m_objects);
+    // measure and its chunks) may be freed by their holders: the tear-down
+    // frees each once.
+    std::vector<CScoreObject*> doomed;
     for (CScoreObject* object : m_objects)
-        if (held.count(object) == 0 && std::find(m_removed.begin(), m_removed.end(), object) == m_removed.end())
-            delete object;
+        if (object != nullptr && std::find(m_removed.begin(), m_removed.end(), object) == m_removed.end())
+            doomed.push_back(object);
     m_objects.clear();
+    CScoreObjectTeardown::Destroy(HoldersFirst(std::move(doomed)));
 }
 
 void CScoreObjectList::AddRemoved(CScoreObject* object)
@@ -123,22 +117,19 @@ CScoreObjectList::~CScoreObjectList()
 void CScoreObjectList::DeleteObjectsNotIn(const CScoreObjectList& kept)
 {
     const std::set<const CScoreObject*> keep(kept.begin(), kept.end());
-    std::set<CScoreObject*> unowned;
-    for (CScoreObject* object : m_objects)
-        if (object != nullptr && keep.count(object) == 0)
-            unowned.insert(object);
-    // What an unclaimed object holds goes with it.
-    const std::set<CScoreObject*> held = HeldObjects(unowned);
+    std::vector<CScoreObject*> unowned;
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         CScoreObject* object = *it;
         if (object == nullptr || keep.count(object) != 0) {
             ++it;
             continue;
         }
-        if (held.count(object) == 0)
-            delete object;
+        // What an unclaimed object holds goes with it.
+        if (std::find(unowned.begin(), unowned.end(), object) == unowned.end())
+            unowned.push_back(object);
         it = m_objects.erase(it);
     }
+    CScoreObjectTeardown::Destroy(HoldersFirst(std::move(unowned)));
 }
 
 bool CScoreObjectList::Contains(const CScoreObject* object) const

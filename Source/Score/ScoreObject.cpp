@@ -3,8 +3,44 @@
 #include "IO/ScoreObjectList.h"
 
 #include <algorithm>
+#include <set>
 
 namespace qn {
+
+namespace {
+
+// The objects the running tear-down of this thread has still to destroy.
+thread_local std::set<const CScoreObject*>* t_doomed = nullptr;
+
+} // namespace
+
+void CScoreObjectTeardown::Destroy(const std::vector<CScoreObject*>& objects)
+{
+    std::set<const CScoreObject*> doomed(objects.begin(), objects.end());
+    doomed.erase(nullptr);
+    std::set<const CScoreObject*>* const outer = t_doomed;
+    t_doomed = &doomed;
+    for (CScoreObject* object : objects)
+        if (doomed.erase(object) != 0)
+            delete object;
+    t_doomed = outer;
+}
+
+bool CScoreObjectTeardown::IsRunning()
+{
+    return t_doomed != nullptr;
+}
+
+void CScoreObjectTeardown::Forget(const CScoreObject* object)
+{
+    if (t_doomed != nullptr)
+        t_doomed->erase(object);
+}
+
+CScoreObject::~CScoreObject()
+{
+    CScoreObjectTeardown::Forget(this);
+}
 
 bool CScoreObject::SelectedToCopy()
 {

@@ -30,7 +30,7 @@ public:
     using IDMap = std::map<unsigned, CScoreObject*>;
 
     CScoreObject(uint32_t type, uint32_t id) : m_nType(type), m_nID(id) {}
-    ~CScoreObject() override = default;
+    ~CScoreObject() override;
 
     uint32_t GetType() const { return m_nType; }
     uint32_t GetID() const { return m_nID; }
@@ -79,6 +79,26 @@ private:
     bool m_bHighlighted = false;
     bool m_bToCopy = false;
     std::vector<std::vector<unsigned>> m_pendingIDs;
+};
+
+// Destroys score objects that belong to nobody (the records of a load that
+// failed, or that no container claimed), each exactly once.  Such objects
+// may still point at each other in any way a damaged file allows: an object
+// that another one destroys on its way out is not destroyed again, and while
+// the tear-down runs, destructors skip the upkeep (error checks and the like)
+// that would read neighbours already gone.
+class CScoreObjectTeardown
+{
+public:
+    // Destroys the objects in the given order; give holders before what they
+    // hold, so that each goes the way its holder normally takes it.
+    static void Destroy(const std::vector<CScoreObject*>& objects);
+    // True on this thread while a tear-down runs.
+    static bool IsRunning();
+
+private:
+    friend class CScoreObject;
+    static void Forget(const CScoreObject* object);
 };
 
 } // namespace qn

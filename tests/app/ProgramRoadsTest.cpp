@@ -385,5 +385,32 @@ TEST_F(ProgramRoads, AFileThatCannotBeOpenedIsNamedInAMessage)
     }
 }
 
+// A damaged score file opened after a good one: one message names it and
+// the program stays up.  The file is one whose clean-up once ended the
+// program.
+TEST_F(ProgramRoads, ADamagedScoreFileIsRefusedAndTheOtherScoreStaysOpen)
+{
+    const QString good = Path("Good.enf");
+    ASSERT_TRUE(WriteScoreFile(good, 1));
+    const QString damaged = Path("Damaged.enf");
+    const QByteArray bytes =
+        ReadBytes(QString::fromUtf8(QN_SOURCE_DIR) + "/tests/io/fixtures/damaged/enf-uaf-barline-segv.min.enf");
+    ASSERT_EQ(bytes.size(), 292);
+    ASSERT_TRUE(WriteBytes(damaged, bytes));
+    ASSERT_TRUE(Start({good, damaged}));
+    test::StateReport report = WaitForValue("message", [](const QString&) { return true; });
+    const QStringList messages = test::ReportValues(report, "message");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("File corrupted")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Damaged.enf")) << messages[0].toStdString();
+    // The program is still up a while after the message, and still
+    // reports.  (The box stays: without a window manager it does not always
+    // take keys from XTest, so the state after it is checked in-process.)
+    QThread::msleep(1000);
+    EXPECT_EQ(m_program->Process().state(), QProcess::Running);
+    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
+    EXPECT_FALSE(test::ReportValues(report, "document").isEmpty());
+}
+
 } // namespace
 } // namespace qn

@@ -1,12 +1,15 @@
 // The readers over mutated copies of valid files: a fixed-seed mutation run
 // of a bounded number of inputs, so every run checks the same cases.  The
 // libFuzzer targets in tests/fuzz explore further with the same drivers.
+#include "../fuzz/DocumentDriver.h"
 #include "../fuzz/ReaderDrivers.h"
 
 #include "IO/ENFSaver.h"
 #include "IO/XMLCreator.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QFile>
 
 #include <cstdint>
 #include <string>
@@ -154,6 +157,21 @@ std::vector<Bytes> XmlSeeds()
     return {Bytes(musicXml.begin(), musicXml.end()), Bytes(entities.begin(), entities.end())};
 }
 
+// Score files of the test resources: a sound one, damaged ones, odd ones.
+std::vector<Bytes> ScoreFileSeeds()
+{
+    std::vector<Bytes> seeds;
+    for (const char* name : {"minimal.enf", "damaged/enf-uaf-barline-segv.min.enf",
+                             "damaged/enf-uaf-doubledelete-2.min.enf", "damaged/enf-uaf-staff-timesig.min.enf",
+                             "damaged/enf-ub-invalid-staff-kind.enf", "damaged/enf-stem-overflow-orig.enf"}) {
+        QFile file(QStringLiteral(":/io-tests/") + QString::fromUtf8(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = file.readAll();
+        seeds.emplace_back(bytes.begin(), bytes.end());
+    }
+    return seeds;
+}
+
 struct Tally
 {
     int read = 0;
@@ -213,6 +231,17 @@ TEST(ReaderMutation, ENFReaderSurvivesMutatedFiles)
     const Tally tally = RunMutations({ENFSeed()}, 6000, 0x5EED0001, fuzz::DriveENFReader, &broken);
     EXPECT_EQ(tally.broken, 0) << "first failing input: " << Hex(broken);
     // Both outcomes are reached, so the run exercises the damage checks.
+    EXPECT_GT(tally.read, 0);
+    EXPECT_GT(tally.refused, 0);
+}
+
+// Opening mutated score files as the program does: each is opened or
+// refused with one message, and what opens saves to a file that opens.
+TEST(ReaderMutation, DocumentOpenSurvivesMutatedScoreFiles)
+{
+    Bytes broken;
+    const Tally tally = RunMutations(ScoreFileSeeds(), 300, 0x5EED0004, fuzz::DriveENFDocument, &broken);
+    EXPECT_EQ(tally.broken, 0) << "first failing input: " << Hex(broken);
     EXPECT_GT(tally.read, 0);
     EXPECT_GT(tally.refused, 0);
 }

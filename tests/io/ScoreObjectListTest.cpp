@@ -6,10 +6,14 @@
 #include "IO/IDRecalculator.h"
 #include "IO/ScoreObjectFactory.h"
 #include "IO/ScoreObjectList.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Hierarchy.h"
 #include "Score/ScoreIdGenerator.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +231,47 @@ TEST(ScoreObjectList, DeletingUnclaimedObjectsTakesWhatTheyHoldWithThem)
     claimed.Add(kept);
     owner.list.DeleteObjectsNotIn(claimed);
     EXPECT_EQ(Ids(owner.list), (std::vector<uint32_t>{7}));
+}
+
+// A system that nothing claimed and the barline that closes it, listed
+// after it (as a damaged file leaves them): the system takes its last
+// barline with it, and the list must not free the barline again.
+TEST(ScoreObjectList, AnUnclaimedSystemAndItsBarlineAreEachFreedOnce)
+{
+    for (const bool everything : {false, true}) {
+        SCOPED_TRACE(everything ? "DeleteObjects" : "DeleteObjectsNotIn");
+        auto* system = new CSystem(45);
+        auto* barline = new CBarlineChunk(54);
+        barline->InsertSelfToSystem(system, false);
+        ASSERT_EQ(system->GetEndBarline(), barline);
+        CScoreObjectList list;
+        list.Add(system);
+        list.Add(barline);
+        if (everything)
+            list.DeleteObjects();
+        else
+            list.DeleteObjectsNotIn(CScoreObjectList());
+        EXPECT_TRUE(list.empty());
+    }
+}
+
+// A staff listed before the time signature of a system whose measure names
+// that staff: freeing them together runs no check of the measure against
+// the staff already gone (a read after free that AddressSanitizer reports).
+TEST(ScoreObjectList, FreeingTogetherRunsNoChecksOverFreedNeighbours)
+{
+    auto* staff = new CStaff(1);
+    auto* system = new CSystem(2, 1);
+    auto* measure = new CMeasure(3);
+    ASSERT_TRUE(system->SetMeasure(0, measure));
+    measure->SetStaffDirect(staff);
+    auto* signature = new CTimeSignatureChunk(4);
+    signature->AssociateToSystem(system, false);
+    CScoreObjectList list;
+    for (CScoreObject* object : std::vector<CScoreObject*>{staff, signature, system, measure})
+        list.Add(object);
+    list.DeleteObjects();
+    EXPECT_TRUE(list.empty());
 }
 
 } // namespace

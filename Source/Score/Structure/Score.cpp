@@ -268,8 +268,15 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
             if (partIds[i] == part->GetID())
                 placed[i] = part;
     }
-    // A part identifier that no record carries leaves no empty slot.
+    // A part identifier that no record carries leaves no empty slot; when
+    // the score lists parts and none of them is there, nothing of the music
+    // is left: a damaged file.
     placed.erase(std::remove(placed.begin(), placed.end(), nullptr), placed.end());
+    if (placed.empty() && !partIds.empty()) {
+        list.DeleteObjects();
+        Reset();
+        return finish(false);
+    }
     m_parts.clear();
     for (CPart* part : placed) {
         m_parts.emplace_back(part);

@@ -451,7 +451,10 @@ void CStaff::Load(CENFLoader& loader)
     m_strAbbreviation = loader.GetStringMFC(CEncodingConversion::UTF_8);
     m_nBracketing = GetENFNumber<uint32_t>(loader);
     m_nTemplateIndex = static_cast<int>(GetENFNumber<uint32_t>(loader));
-    m_nKind = static_cast<STAFF_TYPE>(GetENFNumber<uint8_t>(loader));
+    // A kind this program does not write (a damaged byte) reads as a normal
+    // staff: the staff and its music stay.
+    const unsigned kind = GetENFNumber<uint8_t>(loader);
+    m_nKind = kind <= kStaffOssiaBelow ? static_cast<STAFF_TYPE>(kind) : kStaffNormal;
     if (loader.m_version >= kFirstVersionWithInstruments)
         for (int voice = 0; voice < kVoices; ++voice)
             LoadInstrument(loader, voice);

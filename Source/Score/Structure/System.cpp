@@ -652,6 +652,9 @@ void CSystem::SetTimeSignatureDirect(CTimeSignatureChunk* signature)
     if (m_pTimeSignature == signature)
         return;
     m_pTimeSignature = signature;
+    // Objects torn down together may have freed the measures' staves.
+    if (CScoreObjectTeardown::IsRunning())
+        return;
     bool wholeSystem = false;
     for (CMeasure* measure : m_measures) {
         if (measure == nullptr)
