@@ -194,10 +194,13 @@ int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
     // A failed import leaves the document as it was: the instruments its
     // staves made go after the score that used them.
     const int instruments = m_pInstrumentList->GetCount();
-    if (!score->CreateScoreFromMusicXML(this, CString(path))) {
+    CString why;
+    if (!score->CreateScoreFromMusicXML(this, CString(path), &why)) {
         score.reset();
         m_pInstrumentList->DeleteInstrumentsAfter(instruments);
-        ReportNotOpened(path, QObject::tr("The file is empty or damaged, or it holds no MusicXML score (score-partwise)."));
+        ReportNotOpened(path, why.IsEmpty() ? QObject::tr("The file is empty or damaged, or it holds no MusicXML score "
+                                                          "(score-partwise).")
+                                            : QObject::tr("The file cannot be read: %1.").arg(QString::fromUtf8(why)));
         return 0;
     }
     SetScore(score.release());
