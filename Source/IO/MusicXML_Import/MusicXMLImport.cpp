@@ -255,17 +255,11 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
         return finish(false);
 
     const QFileInfo info(QString::fromUtf8(path.GetString()));
-    if (info.exists() && info.size() > kMaxFileSize) {
-        m_strError = "the file is too large";
+    if (info.exists() && info.size() > kMaxFileSize)
         return finish(false);
-    }
     CQNXmlDocument document;
-    if (!document.Parse(path) || document.m_pRoot == nullptr) {
-        if (!document.GetErrorString().IsEmpty())
-            m_strError.Format("%s (line %d, column %d)", document.GetErrorString().GetString(),
-                              document.GetErrorLine(), document.GetErrorColumn());
+    if (!document.Parse(path) || document.m_pRoot == nullptr)
         return finish(false);
-    }
 
     CreatePart();
     const bool result = NameIs(document.m_pRoot, "score-partwise") && Import_score_partwise(document.m_pRoot);

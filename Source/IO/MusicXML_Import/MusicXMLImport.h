@@ -158,10 +158,6 @@ public:
     // The whole import; true when the file was a partwise MusicXML score.
     // Called once per importer.
     bool Import(CScoreOperator* op, const CString& path);
-    // After a failed import: why the file was not read, when the reason is
-    // the file's bytes (too large, not well-formed XML, beyond the XML
-    // reader's limits); empty otherwise.
-    const CString& GetErrorText() const { return m_strError; }
 
     // Tightens or widens the bounds on the staves, systems and measures the
     // following import may create (defaults kMaxStaves, kMaxSystems,
@@ -305,7 +301,6 @@ public:
     CPart* m_pPart = nullptr;
     CScoreOperator* m_pOperator = nullptr;
     CProgressInterface* m_pProgress;
-    CString m_strError;
     std::vector<CSlurChunkData*> m_slurs;
     std::vector<CNoteChunk*> m_tieStarts;
     int m_nGraceCount = 0;

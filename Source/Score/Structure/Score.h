@@ -355,10 +355,9 @@ public:
     // MusicXML import (ScoreMusicXML.cpp).
     // Builds the score from a partwise MusicXML file on the progress worker
     // (changes are not recorded), then paginates every part twice; false
-    // when the import failed (no message; *why, when given, receives the
-    // reader's reason, if it has one).
-    bool CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path, CString* why = nullptr);
-    bool CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path, CString* why = nullptr);
+    // when the import failed (no message).
+    bool CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path);
+    bool CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path);
 
     // Texts (ScoreTexts.cpp): every part measures its texts with the drawing
     // context (lyric line counts, text and lyric sizes); RearrangeTexts with

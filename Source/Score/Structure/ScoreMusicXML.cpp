@@ -13,12 +13,12 @@ constexpr unsigned int kStringLoadingFile = 262;
 
 } // namespace
 
-bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path, CString* why)
+bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path)
 {
     m_pDocument = document;
     const uint32_t counter = GetIDGenerator().m_nLastID;
-    CProgressInterface progress(
-        [this, &path, why](CProgressInterface* p) { return CreateScoreFromMusicXMLProc(p, path, why); }, 0);
+    CProgressInterface progress([this, &path](CProgressInterface* p) { return CreateScoreFromMusicXMLProc(p, path); },
+                                0);
     CString message;
     message.Format(kStringLoadingFile, path.GetString());
     progress.SetMessage(message);
@@ -34,17 +34,14 @@ bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& p
     return true;
 }
 
-bool CScore::CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path, CString* why)
+bool CScore::CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path)
 {
     CScoreOperator op(m_pDocument, nullptr, &GetIDGenerator());
     // The new score is not the document's yet: the import's changes go to it.
     op.m_pOverrideScore = this;
     CMusicXMLImport importer(this, progress);
-    if (!importer.Import(&op, path)) {
-        if (why != nullptr)
-            *why = importer.GetErrorText();
+    if (!importer.Import(&op, path))
         return false;
-    }
     // Every staff carries its name as a loaded score's staves do.
     for (const auto& part : m_parts)
         part->UpdateStaffNameChunks();
