@@ -6,30 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
+#include "ModalBoxes.h"
+
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
-#include <functional>
-
 namespace qn {
 namespace {
 
-void WhenABoxIsUp(const std::function<void(QMessageBox*)>& action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(box);
-        }
-    });
-    poll->start();
-}
+using test::WhenABoxIsUp;
 
 // The window under the box is deleted while it is up (the main window
 // closed): the box goes with it, unanswered, and the check mark stays.

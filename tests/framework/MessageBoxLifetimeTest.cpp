@@ -6,31 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
+#include "ModalBoxes.h"
+
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
-#include <functional>
-
 namespace qn {
 namespace {
 
-// Runs `action` on the message box once it is up.
-void WhenABoxIsUp(const std::function<void(QMessageBox*)>& action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(box);
-        }
-    });
-    poll->start();
-}
+using test::WhenABoxIsUp;
 
 TEST(MessageBoxLifetime, ABoxWhoseWindowGoesAwayEndsWithoutAnAnswer)
 {

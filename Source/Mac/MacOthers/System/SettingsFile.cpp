@@ -88,29 +88,28 @@ private:
 
     bool Word(quint32& value) { return BigEndian(value); }
 
-    // A length of kNullLength reads as null; any other must fit in the bytes
-    // left.
-    bool Length(quint32& length, bool& null)
+    // A length and the bytes it counts; a length of kNullLength is a null
+    // block without bytes.
+    bool Block(const char** start, quint32* length, bool* null)
     {
-        if (!Word(length))
+        if (!Word(*length))
             return false;
-        null = length == kNullLength;
-        return null || length <= Left();
+        *null = *length == kNullLength;
+        if (*null)
+            return true;
+        return *length <= Left() && Bytes(static_cast<int>(*length), start);
     }
 
     bool String(QString& text)
     {
+        const char* start = nullptr;
         quint32 length = 0;
         bool null = false;
-        if (!Length(length, null))
+        if (!Block(&start, &length, &null) || (!null && length % 2 != 0))
             return false;
-        if (null) {
-            text = QString();
+        text = QString();
+        if (null)
             return true;
-        }
-        const char* start = nullptr;
-        if (length % 2 != 0 || !Bytes(static_cast<int>(length), &start))
-            return false;
         text = QString(static_cast<int>(length / 2), Qt::Uninitialized);
         QChar* out = text.data();
         for (quint32 i = 0; i < length / 2; ++i)
@@ -121,18 +120,12 @@ private:
 
     bool ByteArray(QByteArray& bytes)
     {
+        const char* start = nullptr;
         quint32 length = 0;
         bool null = false;
-        if (!Length(length, null))
+        if (!Block(&start, &length, &null))
             return false;
-        if (null) {
-            bytes = QByteArray();
-            return true;
-        }
-        const char* start = nullptr;
-        if (!Bytes(static_cast<int>(length), &start))
-            return false;
-        bytes = QByteArray(start, static_cast<int>(length));
+        bytes = null ? QByteArray() : QByteArray(start, static_cast<int>(length));
         return true;
     }
 
