@@ -169,9 +169,13 @@ bool CQuillatone4Doc::RetrieveRecoveryCopy(CDocTemplate* scoreTemplate)
     if (app == nullptr || scoreTemplate == nullptr)
         return false;
     app->SetModeBits(CQuillatone4App::kModeRetrieveAutoSaved);
-    const bool opened = scoreTemplate->OpenDocumentFile(nullptr, 1) != nullptr;
+    CDocument* opened = scoreTemplate->OpenDocumentFile(nullptr, 1);
     app->ClearModeBits(CQuillatone4App::kModeRetrieveAutoSaved);
-    return opened;
+    // Once the document is open, the copy stays as its own until the
+    // recovered work is saved or the document is closed.
+    if (auto* document = dynamic_cast<CQuillatone4Doc*>(opened))
+        document->m_AutoSave.AdoptRetrievedCopy(CAutoSave::actfilename);
+    return opened != nullptr;
 }
 
 void CQuillatone4Doc::ResetDocumentSettings()

@@ -8,6 +8,8 @@
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
+#include "IO/MusicXML_Import/MusicXMLImport.h"
+#include "IO/QNXmlDocument.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiFileReader.h"
 #include "MIDI/MidiModel.h"
@@ -80,6 +82,24 @@ void ReportNotOpened(const char* path, const QString& why)
     const QString name = QFileInfo(QString::fromUtf8(path)).fileName();
     const QString text = QObject::tr("%1 could not be opened.").arg(name) + "\n" + why;
     AfxMessageBox(text.toUtf8().constData(), MB_ICONERROR);
+}
+
+// Why the XML reader refuses a file the MusicXML import did not take (too
+// large, not well-formed, beyond the reader's limits); empty when the reader
+// takes it and the file is only no score the import reads.  Asked after the
+// import failed: a refused file is refused again quickly.
+QString XmlRefusal(const char* path)
+{
+    struct stat info {};
+    if (::stat(path, &info) == 0 && info.st_size > CMusicXMLImport::kMaxFileSize)
+        return QObject::tr("the file is too large");
+    CQNXmlDocument document;
+    if (document.Parse(CString(path)) || document.GetErrorString().IsEmpty())
+        return QString();
+    return QObject::tr("%1 (line %2, column %3)")
+        .arg(QString::fromUtf8(document.GetErrorString().GetString()))
+        .arg(document.GetErrorLine())
+        .arg(document.GetErrorColumn());
 }
 
 // Why a file of an extension no reader takes is not opened.
@@ -197,7 +217,10 @@ int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
     if (!score->CreateScoreFromMusicXML(this, CString(path))) {
         score.reset();
         m_pInstrumentList->DeleteInstrumentsAfter(instruments);
-        ReportNotOpened(path, QObject::tr("The file is empty or damaged, or it holds no MusicXML score (score-partwise)."));
+        const QString refusal = XmlRefusal(path);
+        ReportNotOpened(path, refusal.isEmpty() ? QObject::tr("The file is empty or damaged, or it holds no MusicXML "
+                                                              "score (score-partwise).")
+                                                : QObject::tr("The file cannot be read: %1.").arg(refusal));
         return 0;
     }
     SetScore(score.release());

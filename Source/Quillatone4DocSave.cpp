@@ -1,7 +1,8 @@
 // Saving the score document: score files, Standard MIDI Files, MusicXML and
 // the crash-recovery copy.  Every file is written beside its target and
 // renamed over it, so a failed save leaves the old file, and the document
-// keeps its path and modified flag.
+// keeps its path and modified flag.  A saved document's crash-recovery copy
+// goes: the file holds all its work.
 #include "Quillatone4Doc.h"
 
 #include "Dialogs/MessageBoxes/ChxMessageBox.h"
@@ -178,6 +179,7 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
         if (!TakeSavedPath(path))
             return false;
         SetModifiedFlag(0);
+        m_AutoSave.Delete();
         SetHiddenString(kLastScorePathSetting, GetPathName());
         AddToRecentFiles(GetPathName());
         SetHiddenString(kScoreFolderSetting, FileFolder(GetPathName(), 0));
@@ -206,6 +208,7 @@ bool CQuillatone4Doc::SaveDocument(const char* path, SaveDocTypes type, bool for
             if (!TakeSavedPath(path))
                 return false;
             SetModifiedFlag(0);
+            m_AutoSave.Delete();
         }
         SetHiddenString(kMidiFolderSetting, FileFolder(CString(path), 0));
         return true;
@@ -265,6 +268,7 @@ int CQuillatone4Doc::OnSaveDocument(const char* path)
             return 0;
         }
         SetModifiedFlag(0);
+        m_AutoSave.Delete();
         SetHiddenString(kScoreFolderSetting, FileFolder(GetPathName(), 0));
         return 1;
     }

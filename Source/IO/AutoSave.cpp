@@ -41,6 +41,20 @@ std::set<std::string>& Offered()
     return paths;
 }
 
+// The copy being opened by Retrieve, with its lock, until the document
+// that holds it takes both (AdoptRetrievedCopy).
+struct PendingCopy
+{
+    std::string path;
+    std::unique_ptr<CAutoSave::CopyLock> lock;
+};
+
+PendingCopy& Pending()
+{
+    static PendingCopy pending;
+    return pending;
+}
+
 CAutoSave::RetrieveOpener& Opener()
 {
     // Nothing opens a document until the application's File New road is
@@ -85,6 +99,18 @@ std::string NameOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The number of a copy's name (IsCopyName holds).
+int NumberOfCopyName(const std::string& name)
+{
+    return std::atoi(name.substr(7, 4).c_str());
 }
 
 // A copy of ours: the name, a regular file (not a link) of the user's own.
@@ -239,18 +265,40 @@ void CAutoSave::AutoSave()
     const CString full = CreateFullFileName();
     if (full.IsEmpty() || m_pDocument == nullptr)
         return;
-    const std::string path(full.GetString());
-    if (!m_pLock) {
-        auto lock = std::make_unique<CopyLock>(path);
-        if (!lock->IsHeld())
-            return;
-        m_pLock = std::move(lock);
-    }
+    if (!m_pLock && !ReserveCopy())
+        return;
+    const std::string path(CreateFullFileName().GetString());
     // A file of that name that is not a copy of ours (a link, a directory)
     // is never written through.
     if (Exists(path) && !IsOwnCopy(path))
         return;
     SaveDocumentCopy(m_pDocument, path.c_str());
+}
+
+bool CAutoSave::ReserveCopy()
+{
+    const std::string folder = FolderBytes();
+    if (folder.empty())
+        return false;
+    int number = m_nFileNumber;
+    for (int tries = 0; tries < kFileNumbers; ++tries, number = (number + 1) % kFileNumbers) {
+        const std::string path = folder + CopyName(number).GetString();
+        // A copy already there is another run's, not yet recovered, or
+        // another instance's: it is never written over.
+        if (Exists(path))
+            continue;
+        auto lock = std::make_unique<CopyLock>(path);
+        if (!lock->IsHeld() || Exists(path))
+            continue;
+        m_pLock = std::move(lock);
+        if (number != m_nFileNumber) {
+            m_nFileNumber = number;
+            m_fileName = CopyName(number);
+            WriteLastFileNumber(number);
+        }
+        return true;
+    }
+    return false;
 }
 
 void CAutoSave::ActionAutoSave()
@@ -273,10 +321,30 @@ void CAutoSave::TimerAutoSave()
 
 void CAutoSave::Delete()
 {
+    // Only a copy this document holds is its own: a file of the same name
+    // that it never wrote belongs to another run or instance.
+    if (!m_pLock)
+        return;
     const CString path = CreateFullFileName();
     if (!path.IsEmpty() && IsOwnCopy(path.GetString()))
         ::unlink(path.GetString());
     m_pLock.reset();
+}
+
+bool CAutoSave::AdoptRetrievedCopy(const CString& path)
+{
+    PendingCopy& pending = Pending();
+    const std::string copy(path.GetString());
+    if (!pending.lock || pending.path != copy || FolderOf(copy) != FolderBytes())
+        return false;
+    // The copy this document had before holds nothing the recovered work
+    // needs.
+    Delete();
+    m_nFileNumber = NumberOfCopyName(NameOf(copy));
+    m_fileName = CString(NameOf(copy).c_str());
+    m_pLock = std::move(pending.lock);
+    pending.path.clear();
+    return true;
 }
 
 void CAutoSave::Delete(const CString& path)
@@ -296,9 +364,10 @@ void CAutoSave::Retrieve()
     if (copies.empty())
         return;
     const std::string copy = copies.front();
-    // Held while the copy is offered and opened.
-    const CopyLock lock(copy);
-    if (!lock.IsHeld())
+    // Held while the copy is offered and opened, then by the document that
+    // holds the recovered work.
+    auto lock = std::make_unique<CopyLock>(copy);
+    if (!lock->IsHeld())
         return;
     Offered().insert(copy);
     actfilename = CString(copy.c_str());
@@ -310,13 +379,21 @@ void CAutoSave::Retrieve()
         return;
     }
     const RetrieveOpener& opener = Opener();
-    if (opener && opener(actfilename)) {
-        // The next copy is offered once the recovered document has shown.
-        Delete(actfilename);
+    Pending() = PendingCopy{copy, std::move(lock)};
+    const bool opened = opener && opener(actfilename);
+    const bool adopted = !Pending().lock;
+    Pending() = PendingCopy{};
+    if (!opened) {
+        // It stays for the next start; the next copy is offered now.
+        RetrievingFinished();
         return;
     }
-    // It stays for the next start; the next copy is offered now.
-    RetrievingFinished();
+    // The recovered document keeps the copy until its work is saved or it
+    // is closed, so that a second crash loses nothing; one that did not
+    // take it over has the work, and the copy goes.  The next copy is
+    // offered once that document has shown.
+    if (!adopted)
+        Delete(actfilename);
 }
 
 void CAutoSave::RetrievingFinished()

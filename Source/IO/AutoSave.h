@@ -2,7 +2,8 @@
 // "recover%04d.enf" in the auto-save folder, rewritten every few minutes or
 // every few edits as the user's save rule says (setting 112: 0 by minutes,
 // 1 by edits, 2 whichever comes first, 3 never; 116 minutes and 118 edits,
-// below 1 read as 1), and deleted when the document closes.  A copy still
+// below 1 read as 1), and deleted when the document closes or its work is
+// saved.  A copy still
 // there at start belongs to a run that ended abnormally: the program offers
 // to open such copies as new, unsaved documents, one after the other, with
 // one question for each copy.
@@ -64,19 +65,25 @@ public:
     int GetActionCount() const { return m_nActionCounter; }
     int GetTimerCount() const { return m_nTimerCounter; }
 
-    // Deletes the document's copy; the static form deletes a copy at a path
-    // when it is one of ours.  Failures are ignored.
+    // Deletes the document's copy, when it holds one (it wrote it or took
+    // it over); the static form deletes a copy at a path when it is one of
+    // ours.  Failures are ignored.
     void Delete();
     static void Delete(const CString& path);
 
     // Whether the folder holds a copy to offer.
     static bool IsAnythingToRetrieve();
     // Offers the next copy not yet offered in this run, with a question of
-    // its own: Yes opens it as a new, unsaved document and deletes it once
-    // opened (the next is offered when that document has shown; a copy that
-    // cannot be opened stays and the next is offered at once); No deletes it
-    // and offers the next.
+    // its own: Yes opens it as a new, unsaved document, which takes the copy
+    // and its lock as its own (AdoptRetrievedCopy) and so deletes it only
+    // when its work is saved or it is closed; the next is offered when that
+    // document has shown.  A copy that cannot be opened stays and the next
+    // is offered at once; No deletes it and offers the next.
     static void Retrieve();
+    // The copy Retrieve is opening becomes this document's copy, with its
+    // lock: later copies of the document are written over it.  False (and
+    // nothing changes) when Retrieve is not opening that path.
+    bool AdoptRetrievedCopy(const CString& path);
     // Posts the offer of the next copy to the GUI thread.
     static void RetrievingFinished();
 
@@ -108,6 +115,10 @@ public:
     };
 
 private:
+    // Takes the lock of a copy not in the folder yet, from the document's
+    // number on; false when none can be had.
+    bool ReserveCopy();
+
     CQuillatone4Doc* m_pDocument = nullptr;
     int m_nActionCounter = 0;
     int m_nTimerCounter = 0;

@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacMFC/Window/RecentFileList.h"
 #include "IO/AutoSave.h"
 #include "Quillatone4Doc.h"
@@ -27,6 +28,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
@@ -417,26 +419,59 @@ TEST_F(RecoveryCopyTest, NothingOfTheRecoveryFolderReachesTheSettingsOrTheRecent
     EXPECT_EQ(std::string(copy->CreateSaveAsFilePath(copy->GetPathName(), "enf")), folder + "/Nocturne");
 }
 
+// The recovery folder in a fresh TEMP, with the program's opener of copies,
+// for the life of the scope.
+class ScopedRecoveryFolder
+{
+public:
+    ScopedRecoveryFolder()
+        : m_hadTemp(qEnvironmentVariableIsSet("TEMP")), m_oldTemp(qgetenv("TEMP"))
+    {
+        qputenv("TEMP", QFile::encodeName(m_temp.path()));
+        CAutoSave::ResetRetrieval();
+        m_folder = CAutoSave::GetAutoSaveDir().GetString();
+        CAutoSave::SetRetrieveOpener(
+            [](const CString&) { return CQuillatone4Doc::RetrieveRecoveryCopy(App()->GetScoreTemplate()); });
+    }
+    ~ScopedRecoveryFolder()
+    {
+        CAutoSave::SetRetrieveOpener(nullptr);
+        CAutoSave::ResetRetrieval();
+        if (m_hadTemp)
+            qputenv("TEMP", m_oldTemp);
+        else
+            qunsetenv("TEMP");
+    }
+    ScopedRecoveryFolder(const ScopedRecoveryFolder&) = delete;
+    ScopedRecoveryFolder& operator=(const ScopedRecoveryFolder&) = delete;
+
+    bool IsValid() const { return m_temp.isValid() && !m_folder.empty(); }
+    const std::string& Folder() const { return m_folder; }
+    // A copy left by a run that ended abnormally.
+    std::string Plant(const char* name, const char* title = nullptr) const
+    {
+        ChunkScore source;
+        if (title != nullptr)
+            source.score().SetTitleDirect(CString(title));
+        EXPECT_TRUE(source.doc.AutoSave((m_folder + name).c_str()));
+        return m_folder + name;
+    }
+
+private:
+    QTemporaryDir m_temp;
+    bool m_hadTemp;
+    QByteArray m_oldTemp;
+    std::string m_folder;
+};
+
 // At start every copy is offered in turn: the first display of a recovered
 // document asks whether to save it, and then the next copy is offered.
-// Passes alone and with its own suite; after some other tests of this
-// program in one process no copy is offered at all (no question is asked).
-// Off until that is understood.
-TEST_F(RecoveryCopyTest, DISABLED_TheFirstDisplayOfARecoveredCopyAsksToSaveItThenTheNextCopyIsOffered)
+TEST_F(RecoveryCopyTest, TheFirstDisplayOfARecoveredCopyAsksToSaveItThenTheNextCopyIsOffered)
 {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QByteArray oldTemp = qgetenv("TEMP");
-    const bool hadTemp = qEnvironmentVariableIsSet("TEMP");
-    qputenv("TEMP", QFile::encodeName(temp.path()));
-    CAutoSave::ResetRetrieval();
-    const std::string folder(CAutoSave::GetAutoSaveDir().GetString());
-    for (const char* name : {"recover0003.enf", "recover0004.enf"}) {
-        ChunkScore source;
-        ASSERT_TRUE(source.doc.AutoSave((folder + name).c_str()));
-    }
-    CAutoSave::SetRetrieveOpener(
-        [](const CString&) { return CQuillatone4Doc::RetrieveRecoveryCopy(App()->GetScoreTemplate()); });
+    const ScopedRecoveryFolder recovery;
+    ASSERT_TRUE(recovery.IsValid());
+    for (const char* name : {"recover0003.enf", "recover0004.enf"})
+        recovery.Plant(name);
     CString savePrompt;
     savePrompt.LoadStringA(50036);
     ASSERT_FALSE(savePrompt.IsEmpty());
@@ -472,13 +507,78 @@ TEST_F(RecoveryCopyTest, DISABLED_TheFirstDisplayOfARecoveredCopyAsksToSaveItThe
     EXPECT_TRUE(first->IsModified());
     EXPECT_TRUE(first->GetPathName().IsEmpty());
     EXPECT_FALSE(CAutoSave::IsAnythingToRetrieve());
+}
 
-    CAutoSave::SetRetrieveOpener(nullptr);
-    CAutoSave::ResetRetrieval();
-    if (hadTemp)
-        qputenv("TEMP", oldTemp);
-    else
-        qunsetenv("TEMP");
+// A recovered document holds its copy, so that a second crash before its
+// work is saved loses nothing; the copy goes once that work is saved or the
+// document is closed.
+TEST_F(RecoveryCopyTest, ARecoveredCopyStaysUntilItsWorkIsSavedOrTheDocumentCloses)
+{
+    QTemporaryDir scores;
+    ASSERT_TRUE(scores.isValid());
+    const std::string saved = QFile::encodeName(scores.filePath("Recovered.enf")).toStdString();
+    enum class End { kCrash, kSave, kSaveAs, kCloseUnchanged, kCloseDiscarding };
+    const struct
+    {
+        const char* name;
+        End end;
+        bool copyStays;
+    } cases[] = {
+        {"the program ends abnormally again", End::kCrash, true},
+        {"saved", End::kSave, false},
+        {"saved through the file dialog", End::kSaveAs, false},
+        {"closed without changes", End::kCloseUnchanged, false},
+        {"closed, its changes given up", End::kCloseDiscarding, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedRecoveryFolder recovery;
+        ASSERT_TRUE(recovery.IsValid());
+        const std::string copy = recovery.Plant("recover0005.enf", "Nocturne");
+        RecordingAnswerer answers(IDYES, [&](const ModalRequest& request) {
+            if (request.kind == ModalRequest::Kind::FileDialog)
+                return QVariant(QStringList{QString::fromStdString(saved),
+                                            QNQtFileDialog::FilterString(QNQtFileDialog::FilterEnf)});
+            return c.end == End::kCloseDiscarding && request.text.contains("Save changes") ? QVariant(IDNO)
+                                                                                            : QVariant();
+        });
+        CAutoSave::Retrieve();
+        ASSERT_EQ(DocumentCount(), 1) << ::testing::PrintToString(answers.calls);
+        POSITION pos = App()->GetScoreTemplate()->GetFirstDocPosition();
+        auto* doc = dynamic_cast<CQuillatone4Doc*>(App()->GetScoreTemplate()->GetNextDoc(pos));
+        ASSERT_NE(doc, nullptr);
+
+        // Open: the copy is there, held by this document and so offered to
+        // no other instance, and the document's later copies go into it.
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(copy)));
+        EXPECT_FALSE(CAutoSave::IsAnythingToRetrieve());
+        EXPECT_EQ(std::string(doc->GetAutoSave().CreateFullFileName().GetString()), copy);
+        doc->GetScore()->SetTitleDirect(CString("Nocturne, edited"));
+        doc->GetAutoSave().AutoSave();
+        CQuillatone4Doc reread;
+        ASSERT_TRUE(reread.OnOpenDocument(copy.c_str()));
+        EXPECT_EQ(std::string(reread.GetScore()->GetTitle()), "Nocturne, edited");
+
+        switch (c.end) {
+        case End::kCrash: break;
+        case End::kSave: ASSERT_TRUE(doc->OnSaveDocument(saved.c_str())); break;
+        case End::kSaveAs: doc->OnFileSaveAs(); break;
+        case End::kCloseUnchanged:
+            doc->SetModifiedFlag(0);
+            App()->CloseAllDocuments(0);
+            break;
+        case End::kCloseDiscarding:
+            ASSERT_TRUE(doc->SaveModified());
+            App()->CloseAllDocuments(0);
+            break;
+        }
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(copy)), c.copyStays);
+        if (c.end == End::kSave || c.end == End::kSaveAs) {
+            EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(saved)));
+        }
+        App()->CloseAllDocuments(1);
+        QFile::remove(QString::fromStdString(saved));
+    }
 }
 
 TEST_F(RecoveryCopyTest, CopyThatCannotBeOpenedLeavesNothing)

@@ -245,3 +245,153 @@ TEST_F(MacPreferencesTest, EveryKindOfWriteKeepsADamagedFileFirst)
 
 } // namespace
 } // namespace qn
+
+#include "Mac/MacOthers/System/SettingsFile.h"
+
+#include <QtCore/QDataStream>
+#include <QtGui/QFont>
+
+namespace qn {
+namespace {
+
+// A settings file as the store's writer has always made it: Qt's own data
+// stream of the key map.
+QByteArray SettingsFileOf(const QVariantMap& map)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_15);
+    out << quint32(0x514E5354) << quint32(1) << map;
+    return bytes;
+}
+
+QByteArray ResourceBytes(const QString& name)
+{
+    QFile file(":/framework-tests/" + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// Every kind of value the store keeps, written by Qt's stream, reads back as
+// it was: files of earlier versions keep their settings.
+TEST_F(MacPreferencesTest, FilesOfQtsOwnStreamReadBackWithEveryKindOfValue)
+{
+    const QString text = QString::fromUtf8("Gro\xc3\x9f \xf0\x9d\x84\x9e");  // a character beyond 16 bits
+    test::WriteBytes(SettingsPath(),
+                     SettingsFileOf({{"S/int", -7},
+                                     {"S/big", QVariant(qlonglong(-1099511627776))},
+                                     {"S/text", text},
+                                     {"S/nulltext", QString()},
+                                     {"S/bytes", QByteArray("\x00\xff", 2)},
+                                     {"S/nobytes", QByteArray()}}));
+    CMacPreferences store(kOrg, kApp);
+    EXPECT_EQ(store.GetInt("S", "int", 0), -7);
+    EXPECT_EQ(store.GetInt64("S", "big", 0), qlonglong(-1099511627776));
+    EXPECT_EQ(QString::fromUtf8(store.GetString("S", "text", "")), text);
+    EXPECT_STREQ(store.GetString("S", "nulltext", "default"), "");
+    unsigned char* data = nullptr;
+    unsigned int length = 0;
+    ASSERT_EQ(store.GetBinary("S", "bytes", &data, &length), 1);
+    ASSERT_EQ(length, 2u);
+    EXPECT_EQ(data[1], 0xff);
+    delete[] data;
+    EXPECT_EQ(store.GetBinary("S", "nobytes", &data, &length), 1);
+    EXPECT_EQ(length, 0u);
+    EXPECT_TRUE(DamagedCopies().isEmpty());
+}
+
+// A settings file that cannot be read, however it is damaged, reads as
+// defaults and neither throws nor takes memory it names; the first write
+// keeps it beside with one warning, and the settings start again.
+TEST_F(MacPreferencesTest, DamagedSettingsFilesStartWithDefaultsAndAreKept)
+{
+    const QByteArray good = SettingsFileOf({{"Settings/43", 1}, {"Recent File List/File1", QString("/a.enf")}});
+    QByteArray hugeKey = SettingsFileOf({{"Settings/43", 1}});
+    hugeKey.replace(12, 4, QByteArray("\x7f\xff\xff\xf0", 4));  // the key's length
+    QByteArray hugeBytes = SettingsFileOf({{"S/b", QByteArray("abcd")}});
+    hugeBytes.replace(hugeBytes.size() - 8, 4, QByteArray("\x7f\xff\xff\xf0", 4));
+    QByteArray hugeCount = good;
+    hugeCount.replace(8, 4, QByteArray("\xff\xff\xff\xfe", 4));
+    QByteArray oddString = SettingsFileOf({{"S/t", QString("ab")}});
+    oddString.replace(oddString.size() - 8, 4, QByteArray("\x00\x00\x00\x03", 4));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a stored font whose length is beyond memory", ResourceBytes("settings-startup-abort.qnsettings")},
+        {"truncated", good.left(good.size() - 3)},
+        {"one byte more", good + '\0'},
+        {"a font, a type the store does not keep", SettingsFileOf({{"Settings/43", QFont("Sans", 12)}})},
+        {"a number with a fraction", SettingsFileOf({{"Settings/43", 1.5}})},
+        {"a huge key length", hugeKey},
+        {"a huge byte-array length", hugeBytes},
+        {"a huge entry count", hugeCount},
+        {"an odd string length", oddString},
+        {"another magic word", QByteArray("QNSX") + good.mid(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        test::WriteBytes(SettingsPath(), c.bytes);
+        WarningRecorder log;
+        CMacPreferences store(kOrg, kApp);
+        EXPECT_EQ(store.GetInt("Settings", "43", -1), -1);
+        EXPECT_STREQ(store.GetString("Recent File List", "File1", "none"), "none");
+
+        ASSERT_EQ(store.SetInt("Settings", "146", 5), 1);
+        ASSERT_EQ(DamagedCopies().size(), 1);
+        QFile copy(QFileInfo(SettingsPath()).absolutePath() + "/" + DamagedCopies().first());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), c.bytes);
+        EXPECT_EQ(log.warnings.size(), 1);
+        EXPECT_EQ(store.GetInt("Settings", "146", -1), 5);
+        EXPECT_EQ(store.GetInt("Settings", "43", -1), -1);
+    }
+}
+
+TEST_F(MacPreferencesTest, AnEmptySettingsFileIsAnEmptyStore)
+{
+    test::WriteBytes(SettingsPath(), QByteArray());
+    WarningRecorder log;
+    CMacPreferences store(kOrg, kApp);
+    EXPECT_EQ(store.GetInt("Settings", "43", -1), -1);
+    ASSERT_EQ(store.SetInt("Settings", "43", 2), 1);
+    EXPECT_EQ(store.GetInt("Settings", "43", -1), 2);
+    EXPECT_TRUE(DamagedCopies().isEmpty());
+    EXPECT_TRUE(log.warnings.isEmpty());
+}
+
+// Only the four kinds the file keeps are stored: another would make the
+// whole file unreadable at the next start.
+TEST_F(MacPreferencesTest, ValuesOfOtherKindsAreNotStored)
+{
+    CMacPreferences store(kOrg, kApp);
+    ASSERT_TRUE(store.FindDictionary("S"));
+    EXPECT_FALSE(store.SetObject("font", QFont("Sans", 12)));
+    EXPECT_FALSE(store.SetObject("fraction", 1.5));
+    EXPECT_TRUE(store.SetObject("number", 3));
+    store.ApplyChanges("S");
+    store.Release();
+    EXPECT_EQ(store.GetInt("S", "number", -1), 3);
+    EXPECT_EQ(store.GetInt("S", "fraction", -1), -1);
+}
+
+// Whatever the bytes, the reader answers without throwing and takes only
+// what the bytes hold.
+TEST(SettingsFileTest, EveryPrefixOfAFileIsRefusedOrReadWhole)
+{
+    const QByteArray good =
+        SettingsFileOf({{"S/i", 1}, {"S/l", QVariant(qlonglong(2))}, {"S/t", QString("x")}, {"S/b", QByteArray("y")}});
+    QSettings::SettingsMap map;
+    ASSERT_TRUE(ReadSettingsBytes(good, map));
+    EXPECT_EQ(map.size(), 4);
+    for (int size = 1; size < good.size(); ++size) {
+        QSettings::SettingsMap prefix{{"kept", 1}};
+        EXPECT_FALSE(ReadSettingsBytes(good.left(size), prefix)) << size;
+        EXPECT_EQ(prefix.size(), 1) << size;
+    }
+}
+
+} // namespace
+} // namespace qn

@@ -345,3 +345,47 @@ TEST_F(AutoSaveTest, EntriesThatAreNotOursAreNeverOfferedOrDeleted)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A copy that appears under a document's number after the document took it
+// (another instance, or a copy put there by hand) is not the document's: its
+// first copy goes under another number, and closing it leaves that copy.
+TEST_F(AutoSaveTest, ACopyThatAppearsUnderADocumentsNumberIsNeitherWrittenOverNorDeleted)
+{
+    CAutoSave::GetAutoSaveDir();
+    SetLastNumber(6);
+    QString own;
+    {
+        ChunkScore s;
+        ASSERT_EQ(s.doc.GetAutoSave().GetFileNumber(), 7);
+        Plant("recover0007.enf");
+        const QByteArray planted = FileBytes(Folder() + "recover0007.enf");
+        s.score().SetTitleDirect(CString("Another score"));
+        // Closed without ever writing a copy: nothing of the folder is its own.
+        {
+            ChunkScore idle;
+            idle.doc.GetAutoSave().Delete();
+        }
+        EXPECT_TRUE(QFileInfo::exists(Folder() + "recover0007.enf"));
+
+        s.doc.GetAutoSave().AutoSave();
+        own = QString::fromUtf8(s.doc.GetAutoSave().CreateFullFileName().GetString());
+        EXPECT_NE(QFileInfo(own).fileName(), "recover0007.enf");
+        EXPECT_TRUE(QFileInfo::exists(own));
+        EXPECT_EQ(FileBytes(Folder() + "recover0007.enf"), planted);
+        EXPECT_EQ(LastNumber(), s.doc.GetAutoSave().GetFileNumber());
+    }
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_EQ(Entries(), QStringList{"recover0007.enf"});
+}
+
+} // namespace
+} // namespace qn::test

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/GuardedDialog.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 
 #include <QtWidgets/QApplication>
@@ -50,22 +51,24 @@ int ChxMessageBoxExt(unsigned int titleId, unsigned int textId, unsigned int che
         return result;
     }
 
-    QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    TGuardedDialog<QMessageBox> box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton,
+                                    QApplication::activeWindow());
     if ((type & MB_ICONMASK) != MB_ICONQUESTION)
-        box.setIcon(QMessageBox::NoIcon);
-    QPushButton* yes = box.addButton(first, QMessageBox::YesRole);
-    QPushButton* no = box.addButton(second, QMessageBox::NoRole);
-    box.setDefaultButton(defaultButton == 2 ? no : yes);
+        box->setIcon(QMessageBox::NoIcon);
+    QPushButton* yes = box->addButton(first, QMessageBox::YesRole);
+    QPushButton* no = box->addButton(second, QMessageBox::NoRole);
+    box->setDefaultButton(defaultButton == 2 ? no : yes);
     auto* checkBox = new QCheckBox(checkText);
     checkBox->setChecked(checkedBefore);
-    box.setCheckBox(checkBox);
-    box.exec();
+    box->setCheckBox(checkBox);
+    // A box that went with its window leaves the check mark as it was.
+    if (!box.Exec(nullptr))
+        return IDCANCEL;
     if (check != nullptr)
         *check = checkBox->isChecked() ? 1 : 0;
-    if (box.clickedButton() == yes)
+    if (box->clickedButton() == yes)
         return IDYES;
-    if (box.clickedButton() == no)
+    if (box->clickedButton() == no)
         return IDNO;
     return IDCANCEL;
 }

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
+#include "Score/Settings/InstrumentTemplateText.h"
 #include "Score/Settings/InstrumentTemplates.h"
 #include "UIResources/StringTable.h"
 
@@ -41,12 +42,6 @@ bool SameVoice(const tagVoice& a, const tagVoice& b)
 
 constexpr int kNameBytes = 25;
 constexpr int kShortNameBytes = 11;
-// The bytes of a line's name and short name fields that may hold the name:
-// its places, the backslash and the 0.
-constexpr int kNameFieldBytes = kNameBytes + 2;
-constexpr int kShortNameFieldBytes = kShortNameBytes + 2;
-// Lines are read as a C reader with a 1024-byte buffer reads them.
-constexpr std::size_t kLineBytes = 1023;
 constexpr unsigned int kPianoString = 24737;
 
 // The text into a fixed field, cut at a whole character to at most limit
@@ -59,97 +54,9 @@ void SetField(char (&field)[N], const char* text, int size, int limit)
     std::memcpy(field, text, static_cast<std::size_t>(length));
 }
 
-// A decimal number after optional blanks and a sign; reading stops at the
-// first other character and no digits give 0.  Kept within 64 bits.
-long long ReadInteger(const char* p, const char* end)
-{
-    while (p < end && (*p == ' ' || *p == '\t'))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+'))
-        negative = *p++ == '-';
-    long long value = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p)
-        value = std::min<long long>(value * 10 + (*p - '0'), INT_MAX * 4LL);
-    return negative ? -value : value;
-}
-
 int ToInt(long long value, int low, int high)
 {
     return static_cast<int>(std::clamp<long long>(value, low, high));
-}
-
-// After the next `c` at or after p; the end when there is none.
-const char* After(const char* p, const char* end, char c)
-{
-    const char* found = std::find(p, end, c);
-    return found == end ? end : found + 1;
-}
-
-// A name field starting at p: of its first `fieldBytes` bytes, those before
-// the last backslash among them.  Returns where reading goes on (after that
-// backslash); without a backslash the name ends at a double quote.
-const char* ReadName(const char* p, const char* end, int fieldBytes, std::string* name)
-{
-    const char* fieldEnd = p + std::min<std::ptrdiff_t>(fieldBytes, end - p);
-    const char* slash = fieldEnd;
-    for (const char* q = fieldEnd; q > p; --q)
-        if (q[-1] == '\\') {
-            slash = q - 1;
-            break;
-        }
-    if (slash == fieldEnd) {
-        name->assign(p, std::find(p, fieldEnd, '"'));
-        return fieldEnd;
-    }
-    name->assign(p, slash);
-    return slash + 1;
-}
-
-struct TemplateLine
-{
-    long long number = 0;
-    std::string name;
-    std::string shortName;
-    long long program = 0;
-    long long transpose = 0;
-    long long color = 0;
-};
-
-TemplateLine ParseTemplateLine(const std::string& line)
-{
-    TemplateLine parsed;
-    const char* p = line.data();
-    const char* end = p + line.size();
-    parsed.number = ReadInteger(p, end);
-    p = ReadName(After(p, end, '"'), end, kNameFieldBytes, &parsed.name);
-    p = After(After(p, end, ','), end, '"');
-    p = ReadName(p, end, kShortNameFieldBytes, &parsed.shortName);
-    p = After(p, end, ',');
-    parsed.program = ReadInteger(p, end);
-    p = After(p, end, ',');
-    parsed.transpose = ReadInteger(p, end);
-    p = After(After(p, end, ','), end, ',');
-    parsed.color = ReadInteger(p, end);
-    return parsed;
-}
-
-// The next line of the text from `at` (without its line feed), at most
-// kLineBytes long; a missing line is empty.
-std::string NextLine(const std::string& text, std::size_t* at)
-{
-    if (*at >= text.size())
-        return std::string();
-    const std::size_t start = *at;
-    std::size_t stop = text.find('\n', start);
-    if (stop == std::string::npos)
-        stop = text.size();
-    if (stop - start > kLineBytes) {
-        *at = start + kLineBytes;
-        return text.substr(start, kLineBytes);
-    }
-    *at = stop + 1;
-    return text.substr(start, stop - start);
 }
 
 std::string PaddedName(const char* text, int places, bool byCharacters)
@@ -185,40 +92,15 @@ int CVoices::SetDefault(int i)
 
 bool CVoices::LoadFromStream(QIODevice& input)
 {
-    const QByteArray raw = input.readAll();
-    std::string text;
-    text.reserve(static_cast<std::size_t>(raw.size()));
-    for (int i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\r') {
-            text += raw[i];
-            continue;
-        }
-        text += '\n';
-        if (i + 1 < raw.size() && raw[i + 1] == '\n')
-            ++i;
-    }
-
-    std::size_t at = 0;
-    const std::string header = NextLine(text, &at);
-    const char* p = header.data();
-    const char* end = p + header.size();
-    const long long count = ReadInteger(p, end);
-    const char* second = After(p, end, ',');
-    const long long instrumentSet = ReadInteger(second, end);
-    const char* rest = After(second, end, ',');
-    const long long drumSet = ReadInteger(rest, end == rest ? end : end - 1);
-    if (count <= 0)
+    const InstrumentTemplateText text = ReadInstrumentTemplateText(input.readAll(), kMaxVoices);
+    if (text.count <= 0)
         return false;
-
-    for (long long i = 0; i < count; ++i) {
-        if (m_nCount >= kMaxVoices && i >= kMaxVoices)
-            return false;
-        const TemplateLine line = ParseTemplateLine(NextLine(text, &at));
-        if (line.number != i)
-            return false;
+    const int read = static_cast<int>(text.lines.size());
+    for (int i = 0; i < read; ++i) {
+        const InstrumentTemplateLine& line = text.lines[static_cast<std::size_t>(i)];
         if (i >= m_nCount) {
             ++m_nCount;
-            SetDefault(static_cast<int>(i));
+            SetDefault(i);
         }
         tagVoice& voice = m_aVoices[static_cast<std::size_t>(i)];
         SetField(voice.szName, line.name.data(), static_cast<int>(line.name.size()), kNameBytes);
@@ -227,10 +109,14 @@ bool CVoices::LoadFromStream(QIODevice& input)
         voice.nTranspose = static_cast<int16_t>(ToInt(line.transpose, INT16_MIN, INT16_MAX));
         voice.crColor = static_cast<uint32_t>(std::clamp<long long>(line.color, INT32_MIN, UINT32_MAX));
     }
-    if (count < m_nCount)
-        m_nCount = static_cast<int16_t>(count);
-    m_nInstrSet = static_cast<int16_t>(ToInt(instrumentSet, INT16_MIN, INT16_MAX));
-    m_nDrumSet = static_cast<int16_t>(ToInt(drumSet, INT16_MIN, INT16_MAX));
+    // A line out of place or a voice beyond the table: the voices read so
+    // far stay; count and sets are not taken.
+    if (!text.complete)
+        return false;
+    if (text.count < m_nCount)
+        m_nCount = static_cast<int16_t>(text.count);
+    m_nInstrSet = static_cast<int16_t>(ToInt(text.instrumentSet, INT16_MIN, INT16_MAX));
+    m_nDrumSet = static_cast<int16_t>(ToInt(text.drumSet, INT16_MIN, INT16_MAX));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/ControlID.h"
+#include "Mac/MacMFC/Window/GuardedDialog.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 
@@ -168,6 +169,14 @@ QString FromUtf8(const char* text)
     return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
+// A box that went with its window was not answered: where it offers
+// Cancel, that is the answer, so that no caller takes the silence for a
+// choice (a question to save would otherwise read as "do not save").
+int AnswerOfAGoneBox(unsigned int type)
+{
+    return ButtonsOf(type).testFlag(QMessageBox::Cancel) ? IDCANCEL : 0;
+}
+
 } // namespace
 
 int MessageBoxA(QWidget* parent, const char* text, const char* caption, unsigned int type)
@@ -181,10 +190,13 @@ int MessageBoxA(QWidget* parent, const char* text, const char* caption, unsigned
     if (AnswerModal(request, &answer))
         return answer.toInt();
 
-    QMessageBox box(IconOf(type), request.caption, request.text, ButtonsOf(type), parent);
-    box.setWindowModality(Qt::WindowModal);
-    box.setModal(true);
-    return ResultOf(box.exec());
+    TGuardedDialog<QMessageBox> box(IconOf(type), request.caption, request.text, ButtonsOf(type), parent);
+    box->setWindowModality(Qt::WindowModal);
+    box->setModal(true);
+    int button = 0;
+    if (!box.Exec(&button))
+        return AnswerOfAGoneBox(type);
+    return ResultOf(button);
 }
 
 // --- Handle tests ----------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "Mac/MacOthers/System/MacPreferences.h"
 
 #include "Mac/MacMFC/IO/FileNames.h"
+#include "Mac/MacOthers/System/SettingsFile.h"
 
-#include <QtCore/QDataStream>
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -14,38 +14,6 @@
 namespace qn {
 
 namespace {
-
-constexpr quint32 kFormatMagic = 0x514E5354; // "QNST"
-constexpr quint32 kFormatVersion = 1;
-
-// The settings file is a Qt data stream of the whole key map, so that an
-// integer stays an integer and a byte array a byte array.
-bool ReadTypedSettings(QIODevice& device, QSettings::SettingsMap& map)
-{
-    if (device.size() == 0)
-        return true;
-    QDataStream in(&device);
-    in.setVersion(QDataStream::Qt_5_15);
-    quint32 magic = 0;
-    quint32 version = 0;
-    in >> magic >> version;
-    if (magic != kFormatMagic || version != kFormatVersion)
-        return false;
-    QSettings::SettingsMap read;
-    in >> read;
-    if (in.status() != QDataStream::Ok)
-        return false;
-    map = read;
-    return true;
-}
-
-bool WriteTypedSettings(QIODevice& device, const QSettings::SettingsMap& map)
-{
-    QDataStream out(&device);
-    out.setVersion(QDataStream::Qt_5_15);
-    out << kFormatMagic << kFormatVersion << map;
-    return out.status() == QDataStream::Ok;
-}
 
 QString FromUtf8(const char* text)
 {
@@ -65,8 +33,9 @@ bool KeepDamagedSettings(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return true;  // nothing there to lose
     QSettings::SettingsMap ignored;
-    if (ReadTypedSettings(file, ignored))
+    if (ReadSettingsFile(file, ignored))
         return true;
+    // The whole file is kept, however large.
     file.seek(0);
     const QByteArray damaged = file.readAll();
     file.close();
@@ -96,7 +65,7 @@ bool KeepDamagedSettings(const QString& path)
 QSettings::Format CMacPreferences::Format()
 {
     static const QSettings::Format format =
-        QSettings::registerFormat("qnsettings", ReadTypedSettings, WriteTypedSettings);
+        QSettings::registerFormat("qnsettings", ReadSettingsFile, WriteSettingsFile);
     return format;
 }
 
@@ -131,7 +100,7 @@ QVariant CMacPreferences::GetObject(const char* key) const
 
 bool CMacPreferences::SetObject(const char* key, const QVariant& value)
 {
-    if (key == nullptr || !value.isValid() || !m_settings || !MayWrite())
+    if (key == nullptr || !IsStoredSettingType(value) || !m_settings || !MayWrite())
         return false;
     m_settings->setValue(FromUtf8(key), value);
     return true;

@@ -32,6 +32,7 @@ public:
     void Release();
 
     QVariant GetObject(const char* key) const;
+    // False for a value of a kind the store does not keep (see SettingsFile.h).
     bool SetObject(const char* key, const QVariant& value);
 
     int GetInt(const char* section, const char* key, int defaultValue);
