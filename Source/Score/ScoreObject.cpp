@@ -6,6 +6,8 @@
 
 namespace qn {
 
+std::atomic<unsigned> CScoreObject::sIDChanges{0};
+
 bool CScoreObject::SelectedToCopy()
 {
     m_bToCopy = IsSelected();
