@@ -4,6 +4,8 @@
 // them, and piled up past the end of a 4/4 measure).
 #include "../tests/support/GeneratedMusicXML.h"
 
+#include <QtWidgets/QWidget>
+
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"

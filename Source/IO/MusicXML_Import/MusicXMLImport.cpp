@@ -190,9 +190,11 @@ bool CMusicXMLImport::CheckCancel()
 
 bool CMusicXMLImport::CheckMeasureNotes(const CQNXmlElement* element, int measureIndex, int partIndex)
 {
+    // Grace notes do not count: a run of them before a note is bounded on
+    // its own (kMaxGraceNotes), the rest of the run dropped.
     int notes = 0;
     for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling)
-        if (NameIs(child, "note"))
+        if (NameIs(child, "note") && FindChild(child, "grace") == nullptr)
             ++notes;
     if (notes <= kMaxNotesPerMeasure)
         return true;

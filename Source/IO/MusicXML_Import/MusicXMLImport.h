@@ -76,8 +76,8 @@ public:
     static constexpr int kSlotCount = 6;
     // The logical width of a measure.
     static constexpr int kMeasureWidth = 0x8000;
-    // Notes (and rests) one measure of one part may hold; a file with more
-    // is refused with a message.
+    // Notes (and rests, grace notes aside) one measure of one part may
+    // hold; a file with more is refused with a message.
     static constexpr int kMaxNotesPerMeasure = 20000;
     // Notes one stem may hold: a further note that would join a full stem
     // (its event's four voices in use) is dropped, as such a rest is.
