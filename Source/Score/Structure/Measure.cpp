@@ -233,10 +233,16 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
     if (chunk == nullptr)
         return false;
     // The chunk makes this measure its parent first and comes back here.
-    if (!chunk->InsertSelfToMeasure(this) && chunk->GetMeasure() == this && !Contains(chunk))
+    bool appended = false;
+    if (!chunk->InsertSelfToMeasure(this) && chunk->GetMeasure() == this && !Contains(chunk)) {
         m_chunks.push_back(chunk);
+        appended = true;
+    }
     SortChunks();
-    if (chunk == m_pRankedChunk && Contains(chunk)) {
+    // A new chunk filed last that stays last after the sort already stands
+    // after every chunk at its position.
+    const bool placedLast = appended && m_nRankedAt == kLastRank && m_chunks.back() == chunk;
+    if (chunk == m_pRankedChunk && !placedLast && Contains(chunk)) {
         // Back among the chunks at its position after `rank` of them; the
         // stable sort keeps that order from now on.
         m_chunks.remove(chunk);
