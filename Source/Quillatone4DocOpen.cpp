@@ -214,13 +214,20 @@ int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
     // A failed import leaves the document as it was: the instruments its
     // staves made go after the score that used them.
     const int instruments = m_pInstrumentList->GetCount();
-    if (!score->CreateScoreFromMusicXML(this, CString(path))) {
+    CScore::SImportFailure failure;
+    if (!score->CreateScoreFromMusicXML(this, CString(path), &failure)) {
         score.reset();
         m_pInstrumentList->DeleteInstrumentsAfter(instruments);
-        const QString refusal = XmlRefusal(path);
-        ReportNotOpened(path, refusal.isEmpty() ? QObject::tr("The file is empty or damaged, or it holds no MusicXML "
-                                                              "score (score-partwise).")
-                                                : QObject::tr("The file cannot be read: %1.").arg(refusal));
+        // A cancelled import is no fault of the file: nothing to report.
+        if (!failure.m_bCancelled) {
+            const QString refusal = XmlRefusal(path);
+            ReportNotOpened(path, !failure.m_strMessage.IsEmpty()
+                                      ? QString::fromUtf8(failure.m_strMessage.GetString())
+                                      : refusal.isEmpty()
+                                      ? QObject::tr("The file is empty or damaged, or it holds no MusicXML score "
+                                                    "(score-partwise).")
+                                      : QObject::tr("The file cannot be read: %1.").arg(refusal));
+        }
         return 0;
     }
     SetScore(score.release());

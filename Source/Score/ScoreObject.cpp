@@ -7,6 +7,8 @@
 
 namespace qn {
 
+std::atomic<unsigned> CScoreObject::sIDChanges{0};
+
 namespace {
 
 // The objects the running tear-down of this thread has still to destroy.

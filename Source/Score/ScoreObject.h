@@ -15,6 +15,7 @@
 
 #include "MIDI/ScoreSyncObject.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -35,7 +36,14 @@ public:
     uint32_t GetType() const { return m_nType; }
     uint32_t GetID() const { return m_nID; }
     // Loading and merging give objects fresh identifiers.
-    void SetID(uint32_t id) { m_nID = id; }
+    void SetID(uint32_t id)
+    {
+        m_nID = id;
+        sIDChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts the identifier changes of all objects, so that an index by
+    // identifier knows when to build itself again.
+    static unsigned IDChanges() { return sIDChanges.load(std::memory_order_relaxed); }
 
     virtual int GetChunkSubType() const { return 0; }
     virtual bool IsSelected() const { return m_bSelected; }
@@ -73,6 +81,8 @@ protected:
     const std::vector<std::vector<unsigned>>& PendingIDs() const { return m_pendingIDs; }
 
 private:
+    static std::atomic<unsigned> sIDChanges;
+
     uint32_t m_nType;
     uint32_t m_nID;
     bool m_bSelected = false;

@@ -15,6 +15,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -196,6 +197,32 @@ void CMusicXMLImport::EndProgress()
         m_pProgress->EndSubproces();
 }
 
+bool CMusicXMLImport::CheckCancel()
+{
+    m_nNotesSinceCancelCheck = 0;
+    if (!m_bCancelled && m_pProgress != nullptr && m_pProgress->WasCancel())
+        m_bCancelled = true;
+    return m_bCancelled;
+}
+
+bool CMusicXMLImport::CheckMeasureNotes(const CQNXmlElement* element, int measureIndex, int partIndex)
+{
+    // Grace notes do not count: a run of them before a note is bounded on
+    // its own (kMaxGraceNotes), the rest of the run dropped.
+    int notes = 0;
+    for (const CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling)
+        if (NameIs(child, "note") && FindChild(child, "grace") == nullptr)
+            ++notes;
+    if (notes <= kMaxNotesPerMeasure)
+        return true;
+    const SXmlPart* part = GetXmlPart(partIndex);
+    const CString& name = part == nullptr ? CString() : !part->m_strName.IsEmpty() ? part->m_strName : part->m_strId;
+    m_strFailure.Format("Measure %d of the part \"%s\" holds %d notes; a measure may hold at most %d. "
+                        "The file was not opened.",
+                        measureIndex + 1, name.GetString(), notes, kMaxNotesPerMeasure);
+    return false;
+}
+
 CMusicXMLImport::SXmlPart* CMusicXMLImport::GetXmlPart(int partIndex) const
 {
     if (partIndex < 0 || partIndex >= static_cast<int>(m_parts.size()))
@@ -278,8 +305,20 @@ bool CMusicXMLImport::Import(CScoreOperator* op, const CString& path)
     if (!document.Parse(path) || document.m_pRoot == nullptr)
         return finish(false);
 
+    if (CheckCancel())
+        return finish(false);
     CreatePart();
-    const bool result = NameIs(document.m_pRoot, "score-partwise") && Import_score_partwise(document.m_pRoot);
+    bool result = false;
+    {
+        // The staves check their spanning symbols and dynamics once, after
+        // the whole file is read, not after every tie, slur and dynamic.
+        const CStaffCheckBatch batch(m_pPart->GetSystemManager());
+        result = NameIs(document.m_pRoot, "score-partwise") && Import_score_partwise(document.m_pRoot);
+    }
+    // A cancelled or refused import leaves its half-read score to the
+    // caller to drop: no layout.
+    if (!Reading())
+        return finish(false);
     StepProgress();
     Postprocess();
     StepProgress();
@@ -310,7 +349,7 @@ bool CMusicXMLImport::Import_score_partwise(CQNXmlElement* root)
     if (root->m_pFirstChild == nullptr)
         return false;
     BeginProgress(root->m_nChildCount);
-    for (CQNXmlElement* child = root->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
+    for (CQNXmlElement* child = root->m_pFirstChild; child != nullptr && Reading(); child = child->m_pNextSibling) {
         if (NameIs(child, "part-list"))
             Import_part_list(child);
         else if (NameIs(child, "part"))
@@ -494,9 +533,18 @@ bool CMusicXMLImport::Import_part(CQNXmlElement* element)
     BeginProgress(element->m_nChildCount);
     int measure = 0;
     for (CQNXmlElement* child = element->m_pFirstChild; child != nullptr; child = child->m_pNextSibling) {
-        if (NameIs(child, "measure"))
+        if (NameIs(child, "measure")) {
+            if (CheckCancel() || !CheckMeasureNotes(child, measure, index))
+                break;
             Import_measure(child, measure++, index);
+            if (!Reading())
+                break;
+        }
         StepProgress();
+    }
+    if (!Reading()) {
+        EndProgress();
+        return false;
     }
     if (!part->m_instruments.empty()) {
         const CXmlInstrument& instrument = part->m_instruments.begin()->second;
@@ -531,6 +579,8 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
             Import_measure_attributes(child, partIndex, measureIndex, time);
             SetupMeasureStaffLines(measureIndex, partIndex);
         } else if (NameIs(child, "note")) {
+            if (++m_nNotesSinceCancelCheck >= kNotesPerCancelCheck && CheckCancel())
+                return false;
             Import_measure_note(child, partIndex, measureIndex, time, lastStem);
         } else if (NameIs(child, "backup")) {
             Import_measure_backup(child, time);
@@ -544,6 +594,9 @@ bool CMusicXMLImport::Import_measure(CQNXmlElement* element, int measureIndex, i
             Import_measure_print(child, system);
         }
     }
+    // The events are timed and their accidentals run once per measure
+    // (the batch of the import holds that back from every note).
+    system->RunBatchedSetups();
     if (SXmlPart* part = GetXmlPart(partIndex)) {
         for (SStaffEntry* entry : part->m_staves) {
             if (entry == nullptr || entry->m_pStaff == nullptr)
@@ -658,19 +711,31 @@ void CMusicXMLImport::Postprocess()
     SpaceWidening(*manager, m_pOperator);
     StepProgress();
 
+    // The slurs' staves check their symbols against the new layout once;
+    // each slur then fits itself to its stems.
+    std::vector<CStaff*> slurStaves;
+    for (CSlurChunkData* slur : m_slurs)
+        if (slur != nullptr && slur->GetStaff() != nullptr &&
+            std::find(slurStaves.begin(), slurStaves.end(), slur->GetStaff()) == slurStaves.end())
+            slurStaves.push_back(slur->GetStaff());
+    for (CStaff* staff : slurStaves)
+        staff->CheckLongSymbols();
     BeginProgress(static_cast<int>(m_slurs.size()));
-    for (CSlurChunkData* slur : m_slurs) {
-        if (slur != nullptr) {
-            PlaceSlurEnds(slur);
-            bool below = slur->IsSmile();
-            if (m_unplacedSlurs.count(slur) != 0) {
-                const CStemChunk* first = slur->GetFirstStem();
-                const CStemChunk* last = slur->GetLastStem();
-                below = first != nullptr && last != nullptr && !first->IsStemDown() && !last->IsStemDown();
+    {
+        const CStaffCheckBatch batch(manager);
+        for (CSlurChunkData* slur : m_slurs) {
+            if (slur != nullptr) {
+                PlaceSlurEnds(slur);
+                bool below = slur->IsSmile();
+                if (m_unplacedSlurs.count(slur) != 0) {
+                    const CStemChunk* first = slur->GetFirstStem();
+                    const CStemChunk* last = slur->GetLastStem();
+                    below = first != nullptr && last != nullptr && !first->IsStemDown() && !last->IsStemDown();
+                }
+                slur->GetPositionFromStems(m_pOperator, below);
             }
-            slur->GetPositionFromStems(m_pOperator, below);
+            StepProgress();
         }
-        StepProgress();
     }
     EndProgress();
 

@@ -77,6 +77,15 @@ public:
     static constexpr int kSlotCount = 6;
     // The logical width of a measure.
     static constexpr int kMeasureWidth = 0x8000;
+    // Notes (and rests, grace notes aside) one measure of one part may
+    // hold; a file with more is refused with a message.
+    static constexpr int kMaxNotesPerMeasure = 20000;
+    // Notes one stem may hold: a further note that would join a full stem
+    // (its event's four voices in use) is dropped, as such a rest is.
+    static constexpr int kMaxChordNotes = 128;
+    // Notes read between two looks at the cancel flag (also looked at
+    // between measures).
+    static constexpr int kNotesPerCancelCheck = 1024;
 
     // One staff of a MusicXML part.
     struct SStaffEntry
@@ -161,8 +170,14 @@ public:
     CMusicXMLImport& operator=(const CMusicXMLImport&) = delete;
 
     // The whole import; true when the file was a partwise MusicXML score.
-    // Called once per importer.
+    // Called once per importer.  False too when the progress interface was
+    // cancelled (the score is then left half read, for the caller to drop)
+    // or the file is beyond the import's bounds (GetFailureMessage).
     bool Import(CScoreOperator* op, const CString& path);
+    // Whether the import stopped because the user cancelled it.
+    bool WasCancelled() const { return m_bCancelled; }
+    // Why the import refused the file, for the user; empty when it did not.
+    const CString& GetFailureMessage() const { return m_strFailure; }
 
     // Tightens or widens the bounds on the staves, systems and measures the
     // following import may create (defaults kMaxStaves, kMaxSystems,
@@ -325,6 +340,12 @@ private:
     void BeginProgress(int steps);
     void StepProgress();
     void EndProgress();
+    // True (from then on) once the user cancelled the import.
+    bool CheckCancel();
+    // Whether the import goes on: neither cancelled nor refused.
+    bool Reading() const { return !m_bCancelled && m_strFailure.IsEmpty(); }
+    // Refuses the file when a measure holds more notes than the bound.
+    bool CheckMeasureNotes(const CQNXmlElement* element, int measureIndex, int partIndex);
     // A staff entry's staff (null when the entry is missing).
     CStaff* EntryStaff(SXmlPart* part, int index) const;
 
@@ -363,6 +384,10 @@ public:
     int m_nStaffLines = 5;
     std::map<int, CBeamChunkData*> m_openBeams;
     std::map<int, CTupletChunkData*> m_openTuplets;
+    bool m_bCancelled = false;
+    CString m_strFailure;
+    // Notes read since the last look at the cancel flag.
+    int m_nNotesSinceCancelCheck = 0;
     int m_nMaxStaves = kMaxStaves;
     int m_nMaxSystems = kMaxSystems;
     long long m_nMaxMeasureCells = kMaxMeasureCells;
@@ -411,6 +436,10 @@ public:
 
     // Whether the element has child elements.
     static bool HasChildren(const CQNXmlElement* element);
+    // The first event at the place that is not a grace event, null when
+    // none (FindVEforLogical, without the walk when every chunk lies before
+    // the place, as the notes of a measure read in time order do).
+    static CVerticalEventChunk* FindEventAt(const CMeasure* measure, int place);
     // A logical position kept inside 0 to kMeasureWidth.
     static int ClampPlace(long long position);
     // Whether a place (measure, logical position) lies after another: a

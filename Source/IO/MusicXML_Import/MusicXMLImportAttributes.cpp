@@ -320,7 +320,7 @@ bool CMusicXMLImport::Import_measure_forward(CQNXmlElement* element, int partInd
         CalculateDuration(static_cast<double>(duration) / m_nDivisions, value, dots);
         if (CMeasure* measure = GetEntryMeasure(partIndex, staffNumber - 1, measureIndex)) {
             const int place = NotePlace(time);
-            CVerticalEventChunk* event = measure->FindVEforLogical(place, true, false);
+            CVerticalEventChunk* event = FindEventAt(measure, place);
             if (event == nullptr)
                 event = CVerticalEventChunk::Create(m_pOperator, measure, place);
             if (event != nullptr) {

@@ -147,6 +147,15 @@ bool CMusicXMLImport::HasChildren(const CQNXmlElement* element)
     return element != nullptr && element->m_pFirstChild != nullptr;
 }
 
+CVerticalEventChunk* CMusicXMLImport::FindEventAt(const CMeasure* measure, int place)
+{
+    // The chunks lie in position order.
+    const auto& chunks = measure->GetChunks();
+    if (chunks.empty() || chunks.back()->GetLogicalPos() < place)
+        return nullptr;
+    return measure->FindVEforLogical(place, true, false);
+}
+
 int CMusicXMLImport::ClampPlace(long long position)
 {
     return static_cast<int>(std::clamp<long long>(position, 0, kMeasureWidth));
@@ -786,7 +795,7 @@ bool CMusicXMLImport::Import_measure_note(CQNXmlElement* element, int partIndex,
         }
     } else {
         m_nGraceCount = 0;
-        event = measure->FindVEforLogical(place, true, false);
+        event = FindEventAt(measure, place);
         if (event == nullptr)
             event = CVerticalEventChunk::Create(m_pOperator, measure, place);
     }
@@ -855,6 +864,8 @@ void CMusicXMLImport::ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& val
         return;
 
     if (stem->GetType() == CTabulatureStemChunk::kType) {
+        if (static_cast<CTabulatureStemChunk*>(stem)->GetNotesCount() >= kMaxChordNotes)
+            return;
         const int lines = std::max(1, measure->GetRealNumStaffLines());
         const int string = std::clamp(data.m_nString, 1, lines);
         CTabulatureNoteChunk* note =
@@ -866,6 +877,8 @@ void CMusicXMLImport::ImportNoteOnStem(SXmlPart* part, const SXmlNoteValues& val
     if (stem->GetType() != CStemChunk::kType)
         return;
     auto* ordinary = static_cast<CStemChunk*>(stem);
+    if (ordinary->GetNotesCount() >= kMaxChordNotes)
+        return;
 
     CMeasure* noteMeasure = ChooseNoteMeasure(stem->GetVe()->GetMeasure(), currentStaff, measure, selector);
     bool percussion = false;
@@ -1132,7 +1145,7 @@ void CMusicXMLImport::KeepVoiceOnset(CMeasure* measure, int slot, long long time
             continue;
         }
         const int place = NotePlace(static_cast<long long>(at / unit));
-        CVerticalEventChunk* event = measure->FindVEforLogical(place, true, false);
+        CVerticalEventChunk* event = FindEventAt(measure, place);
         if (event == nullptr)
             event = CVerticalEventChunk::Create(m_pOperator, measure, place);
         if (event != nullptr && event->CanAddVoice(slot))

@@ -15,6 +15,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <climits>
 
 namespace qn {
@@ -184,15 +185,34 @@ CKeySignatureChunk* CKeySignatureChunk::PasteCopyOfSelf(CMeasure* target, CScore
 
 void CKeySignatureChunk::AssociateToMeasure(CMeasure* measure)
 {
-    if (measure == nullptr)
-        return;
-    CKeySignatureChunk* old = measure->GetKeySignature();
-    if (old != nullptr && old != this)
-        old->DeassociateFromMeasure(measure, true, nullptr);
-    measure->SetKeySignatureDirect(this);
-    if (std::find(m_measures.begin(), m_measures.end(), measure) == m_measures.end())
-        m_measures.push_back(measure);
-    SortMeasures();
+    if (measure != nullptr)
+        AssociateToMeasures({measure});
+}
+
+void CKeySignatureChunk::AssociateToMeasures(const std::vector<CMeasure*>& measures)
+{
+    // Sorting (stably) after each append or once after all of them gives
+    // the same list.
+    std::unordered_set<const CMeasure*> held;
+    if (measures.size() > 1)
+        held.insert(m_measures.begin(), m_measures.end());
+    bool any = false;
+    for (CMeasure* measure : measures) {
+        if (measure == nullptr)
+            continue;
+        any = true;
+        CKeySignatureChunk* old = measure->GetKeySignature();
+        if (old != nullptr && old != this)
+            old->DeassociateFromMeasure(measure, true, nullptr);
+        measure->SetKeySignatureDirect(this);
+        const bool absent = measures.size() > 1
+                                ? held.insert(measure).second
+                                : std::find(m_measures.begin(), m_measures.end(), measure) == m_measures.end();
+        if (absent)
+            m_measures.push_back(measure);
+    }
+    if (any)
+        SortMeasures();
 }
 
 void CKeySignatureChunk::AddMeasure(CMeasure* measure)
@@ -230,8 +250,11 @@ void CKeySignatureChunk::ReleaseMeasures()
 
 void CKeySignatureChunk::SortMeasures()
 {
-    std::stable_sort(m_measures.begin(), m_measures.end(),
-                     [](const CMeasure* a, const CMeasure* b) { return SystemPosition(a) < SystemPosition(b); });
+    // A list in order stays as it is (the common case: a measure appended
+    // after the others): checking costs less than sorting.
+    const auto before = [](const CMeasure* a, const CMeasure* b) { return SystemPosition(a) < SystemPosition(b); };
+    if (!std::is_sorted(m_measures.begin(), m_measures.end(), before))
+        std::stable_sort(m_measures.begin(), m_measures.end(), before);
 }
 
 void CKeySignatureChunk::CalculateChunkRectangles(CStaffRectPool* pool, int x, int unit, std::vector<int>& list,

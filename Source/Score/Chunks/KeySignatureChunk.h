@@ -86,6 +86,8 @@ public:
     // Makes this the measure's key (it leaves the one it had), appends the
     // measure and sorts the list.
     void AssociateToMeasure(CMeasure* measure);
+    // The same for several measures in turn, the list sorted once.
+    void AssociateToMeasures(const std::vector<CMeasure*>& measures);
     // Appends without sorting and without touching the measure (loading).
     void AddMeasure(CMeasure* measure);
     // Clears the measure's key and takes it out; with `deleteWhenEmpty`

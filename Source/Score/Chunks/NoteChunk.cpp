@@ -887,8 +887,8 @@ CTieChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, bo
     if (op != nullptr)
         op->FinishOperation();
     if (tie != nullptr) {
-        staff->CheckLongSymbols();
-        staff->RecalculateLongSymbols();
+        staff->CheckLongSymbolsFor(tie);
+        staff->RecalculateLongSymbolsFor(tie);
     }
     return tie;
 }

@@ -108,9 +108,12 @@ void CNoteChunksStorageType::SortChunks()
 {
     // Notes of one pitch (a unison of two spellings) keep their identifiers'
     // order, so a note moved away and back by undo returns to its place.
-    m_notes.sort([](const CNoteChunk* a, const CNoteChunk* b) {
+    // (A list already in order, the usual case, is only checked.)
+    const auto before = [](const CNoteChunk* a, const CNoteChunk* b) {
         return a->GetPitch() != b->GetPitch() ? a->GetPitch() < b->GetPitch() : a->GetID() < b->GetID();
-    });
+    };
+    if (!std::is_sorted(m_notes.begin(), m_notes.end(), before))
+        m_notes.sort(before);
     if (!m_notes.empty()) {
         m_nLowest = m_notes.front()->GetPitch();
         m_nHighest = m_notes.back()->GetPitch();

@@ -206,14 +206,17 @@ void CTimeSignatureChunk::ReleaseSystems()
 
 void CTimeSignatureChunk::SortSystems()
 {
-    // Systems of a part first, by position; any other after them.
-    std::stable_sort(m_systems.begin(), m_systems.end(), [](const CSystem* a, const CSystem* b) {
+    // Systems of a part first, by position; any other after them.  A list
+    // in order stays as it is: checking costs less than sorting.
+    const auto before = [](const CSystem* a, const CSystem* b) {
         const bool aPlaced = a->GetSystemManager() != nullptr;
         const bool bPlaced = b->GetSystemManager() != nullptr;
         if (aPlaced != bPlaced)
             return aPlaced;
         return a->GetPosition() < b->GetPosition();
-    });
+    };
+    if (!std::is_sorted(m_systems.begin(), m_systems.end(), before))
+        std::stable_sort(m_systems.begin(), m_systems.end(), before);
 }
 
 IPropertiesOwner* CTimeSignatureChunk::GetDocProperties() const

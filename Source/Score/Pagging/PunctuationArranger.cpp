@@ -179,16 +179,20 @@ void CPunctuationArranger::AddTimeInfo(unsigned time, int left, int right, int s
     if (staffIndex < 0)
         return;
     const auto slot = static_cast<std::size_t>(staffIndex);
-    for (TimeInfo& entry : m_times)
-        if (entry.time == time) {
-            entry.left = std::max(entry.left, left);
-            entry.right = std::max(entry.right, right);
-            if (entry.oldPos.size() <= slot)
-                entry.oldPos.resize(slot + 1, kNoPosition);
-            if (entry.oldPos[slot] == kNoPosition)
-                entry.oldPos[slot] = oldPos;
-            return;
-        }
+    // The entries stay in time order, one per time: the time's place is
+    // found by halving.
+    const auto at = std::lower_bound(m_times.begin(), m_times.end(), time,
+                                     [](const TimeInfo& each, unsigned value) { return each.time < value; });
+    if (at != m_times.end() && at->time == time) {
+        TimeInfo& entry = *at;
+        entry.left = std::max(entry.left, left);
+        entry.right = std::max(entry.right, right);
+        if (entry.oldPos.size() <= slot)
+            entry.oldPos.resize(slot + 1, kNoPosition);
+        if (entry.oldPos[slot] == kNoPosition)
+            entry.oldPos[slot] = oldPos;
+        return;
+    }
     TimeInfo entry;
     entry.time = time;
     entry.left = left;
@@ -196,9 +200,7 @@ void CPunctuationArranger::AddTimeInfo(unsigned time, int left, int right, int s
     entry.oldPos.assign(std::max(slot + 1, static_cast<std::size_t>(std::max(0, m_pSystem->GetNumOfMeasures()))),
                         kNoPosition);
     entry.oldPos[slot] = oldPos;
-    m_times.push_back(std::move(entry));
-    std::stable_sort(m_times.begin(), m_times.end(),
-                     [](const TimeInfo& a, const TimeInfo& b) { return a.time < b.time; });
+    m_times.insert(at, std::move(entry));
 }
 
 bool CPunctuationArranger::CalculatePositions()
@@ -289,9 +291,9 @@ bool CPunctuationArranger::ApplyInMeasureToVes(CMeasure* measure)
             continue;
         // Moves re-time the measure: the time is read now.
         const unsigned time = NominalTime(event);
-        const auto entry = std::find_if(m_times.begin(), m_times.end(),
-                                        [time](const TimeInfo& each) { return each.time == time; });
-        if (entry != m_times.end() && MoveChunk(event, entry->newPos))
+        const auto entry = std::lower_bound(m_times.begin(), m_times.end(), time,
+                                            [](const TimeInfo& each, unsigned value) { return each.time < value; });
+        if (entry != m_times.end() && entry->time == time && MoveChunk(event, entry->newPos))
             moved = true;
     }
     return moved;

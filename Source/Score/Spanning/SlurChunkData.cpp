@@ -256,7 +256,7 @@ void CSlurChunkData::OptimizeShape(CScoreOperator* op)
 void CSlurChunkData::GetPositionFromStems(CScoreOperator* op, bool below)
 {
     if (CStaff* staff = GetStaff())
-        staff->CheckLongSymbols();
+        staff->CheckLongSymbolsFor(this);
     FitEndToStems(op);
     const CStemChunk* first = GetFirstStem();
     const CStemChunk* last = GetLastStem();

@@ -233,10 +233,16 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
     if (chunk == nullptr)
         return false;
     // The chunk makes this measure its parent first and comes back here.
-    if (!chunk->InsertSelfToMeasure(this) && chunk->GetMeasure() == this && !Contains(chunk))
+    bool appended = false;
+    if (!chunk->InsertSelfToMeasure(this) && chunk->GetMeasure() == this && !Contains(chunk)) {
         m_chunks.push_back(chunk);
+        appended = true;
+    }
     SortChunks();
-    if (chunk == m_pRankedChunk && Contains(chunk)) {
+    // A new chunk filed last that stays last after the sort already stands
+    // after every chunk at its position.
+    const bool placedLast = appended && m_nRankedAt == kLastRank && m_chunks.back() == chunk;
+    if (chunk == m_pRankedChunk && !placedLast && Contains(chunk)) {
         // Back among the chunks at its position after `rank` of them; the
         // stable sort keeps that order from now on.
         m_chunks.remove(chunk);
@@ -304,8 +310,14 @@ bool CMeasure::RemoveChunk(CMeasureChunk* chunk, bool deleteIt, CScoreObjectList
 
 void CMeasure::SortChunks()
 {
-    // std::list::sort is a stable merge sort.
-    m_chunks.sort([](const CMeasureChunk* a, const CMeasureChunk* b) { return a->GetLogicalPos() < b->GetLogicalPos(); });
+    // std::list::sort is a stable merge sort: a list already in order (a
+    // chunk appended after the others) would not change, and checking
+    // costs less than sorting.
+    const auto before = [](const CMeasureChunk* a, const CMeasureChunk* b) {
+        return a->GetLogicalPos() < b->GetLogicalPos();
+    };
+    if (!std::is_sorted(m_chunks.begin(), m_chunks.end(), before))
+        m_chunks.sort(before);
 }
 
 bool CMeasure::Contains(const CMeasureChunk* chunk) const
@@ -679,8 +691,22 @@ CClefChunk* CMeasure::SetupClefs(CClefChunk* carried)
     return last;
 }
 
+void CMeasure::RunBatchedSetups()
+{
+    if (!m_bSignaturesPending)
+        return;
+    m_bSignaturesPending = false;
+    SetupClefAndSignaturesinVEs();
+}
+
 void CMeasure::SetupClefAndSignaturesinVEs()
 {
+    if (m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
+        m_pSystem->GetSystemManager()->IsCheckBatched()) {
+        m_bSignaturesPending = true;
+        return;
+    }
+    m_bSignaturesPending = false;
     CVisitingVe::PrepareMeasure(*this);
     CClefChunk* clef = nullptr;
     for (CMeasureChunk* chunk : m_chunks) {
@@ -880,6 +906,13 @@ CVerticalEventChunk* AsEvent(CMeasureChunk* chunk)
 
 void CMeasure::SetupTimePositions(bool skipGrace)
 {
+    // In a batch the system re-times its measures once, at the batch's end
+    // (or when the batch's owner asks it to).
+    if (!skipGrace && m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
+        m_pSystem->GetSystemManager()->IsCheckBatched()) {
+        m_pSystem->SetupTimePositions();
+        return;
+    }
     ResetGraceNotesTimePositions();
     const CTimeSignatureChunk* signature = GetTimeSignature();
     const uint32_t length = signature != nullptr ? static_cast<uint32_t>(signature->GetTimeDuration()) : kUnboundedLength;

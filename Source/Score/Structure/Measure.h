@@ -295,7 +295,11 @@ public:
     // Gives every vertical event its clef (the last clef chunk before it, or
     // none when the measure's beginning clef governs it) and runs the
     // accidental state from the key signature through the events in order.
+    // While the system manager batches (CStaffCheckBatch) the walk waits
+    // for the batch's end or for RunBatchedSetups.
     void SetupClefAndSignaturesinVEs();
+    // Runs the walk a batch held back.
+    void RunBatchedSetups();
     // Times of the vertical events from their durations, voice by voice in
     // list order, then the time width, the grace events (unless skipped)
     // and the error check.
@@ -801,6 +805,8 @@ private:
     int m_nCurrentLineDistance;
     int m_nLyricLines = 0;
     bool m_bVisible = true;
+    // The clef and accidental walk a batch held back.
+    bool m_bSignaturesPending = false;
     bool m_bLaidOut = true;
     bool m_bRepeatLast = false;
     bool m_bMeasureSelected = false;

@@ -353,11 +353,20 @@ public:
     void FinishRecognition(CDC* dc);
 
     // MusicXML import (ScoreMusicXML.cpp).
+    // Why a MusicXML import gave no score: the user cancelled it, or the
+    // import refused the file with a message for the user (empty when the
+    // file could not be read as a partwise score).
+    struct SImportFailure
+    {
+        bool m_bCancelled = false;
+        CString m_strMessage;
+    };
     // Builds the score from a partwise MusicXML file on the progress worker
     // (changes are not recorded), then paginates every part twice; false
-    // when the import failed (no message).
-    bool CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path);
-    bool CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path);
+    // when the import failed, with the reason in `failure` when given.
+    bool CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path, SImportFailure* failure = nullptr);
+    bool CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path,
+                                     SImportFailure* failure = nullptr);
 
     // Texts (ScoreTexts.cpp): every part measures its texts with the drawing
     // context (lyric line counts, text and lyric sizes); RearrangeTexts with

@@ -13,12 +13,12 @@ constexpr unsigned int kStringLoadingFile = 262;
 
 } // namespace
 
-bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path)
+bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& path, SImportFailure* failure)
 {
     m_pDocument = document;
     const uint32_t counter = GetIDGenerator().m_nLastID;
-    CProgressInterface progress([this, &path](CProgressInterface* p) { return CreateScoreFromMusicXMLProc(p, path); },
-                                0);
+    CProgressInterface progress(
+        [this, &path, failure](CProgressInterface* p) { return CreateScoreFromMusicXMLProc(p, path, failure); }, 0);
     CString message;
     message.Format(kStringLoadingFile, path.GetString());
     progress.SetMessage(message);
@@ -34,14 +34,20 @@ bool CScore::CreateScoreFromMusicXML(CQuillatone4Doc* document, const CString& p
     return true;
 }
 
-bool CScore::CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path)
+bool CScore::CreateScoreFromMusicXMLProc(CProgressInterface* progress, const CString& path,
+                                         SImportFailure* failure)
 {
     CScoreOperator op(m_pDocument, nullptr, &GetIDGenerator());
     // The new score is not the document's yet: the import's changes go to it.
     op.m_pOverrideScore = this;
     CMusicXMLImport importer(this, progress);
-    if (!importer.Import(&op, path))
+    if (!importer.Import(&op, path)) {
+        if (failure != nullptr) {
+            failure->m_bCancelled = importer.WasCancelled();
+            failure->m_strMessage = importer.GetFailureMessage();
+        }
         return false;
+    }
     // Every staff carries its name as a loaded score's staves do.
     for (const auto& part : m_parts)
         part->UpdateStaffNameChunks();

@@ -323,11 +323,22 @@ void CStaff::RecalculateClefInfo()
 void CStaff::CheckKeySignatures()
 {
     CKeySignatureChunk* current = nullptr;
+    // The measures that join the current key, taken in one go (its list is
+    // sorted once, not once per measure) before its list is read again.
+    std::vector<CMeasure*> joining;
+    const auto join = [&current, &joining]() {
+        if (current != nullptr && !joining.empty())
+            current->AssociateToMeasures(joining);
+        joining.clear();
+    };
     for (CMeasure* measure : m_measures) {
         if (measure == nullptr)
             continue;
         CKeySignatureChunk* key = measure->GetKeySignature();
+        if (key != nullptr && key == current)
+            join();
         if (key != nullptr && key->IsFirst(measure)) {
+            join();
             if (current != nullptr)
                 current->SetNextKeySignature(key);
             key->SetPrevKeySignature(current);
@@ -335,9 +346,12 @@ void CStaff::CheckKeySignatures()
         } else if (current != nullptr && key != current) {
             if (key != nullptr)
                 key->DeassociateFromMeasure(measure, true, nullptr);
-            current->AssociateToMeasure(measure);
+            // Read as the current key's from here on, as after joining.
+            measure->SetKeySignatureDirect(current);
+            joining.push_back(measure);
         }
     }
+    join();
     if (current != nullptr)
         current->SetNextKeySignature(nullptr);
     SetupClefAndSignaturesInVEs();
@@ -472,11 +486,10 @@ void CStaff::ConnectSelfTo(CScoreObject* object)
         // A data of a known kind that names this staff and no other, once.
         auto* data = dynamic_cast<CLongChunkData*>(object);
         if (data == nullptr || !IsOnList(kLongSymbolsRow, data->GetID()) || data->GetStaffID_Load() != GetID() ||
-            (data->GetStaff() != nullptr && data->GetStaff() != this) ||
-            std::find(m_longChunks.begin(), m_longChunks.end(), data) != m_longChunks.end())
+            (data->GetStaff() != nullptr && data->GetStaff() != this) || HoldsLongChunk(data))
             return;
         data->SetStaffDirect(this);
-        m_longChunks.push_back(data);
+        AppendLongChunk(data);
         return;
     }
     if (object->GetType() != CMeasure::kType)

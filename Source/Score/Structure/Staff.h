@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qn {
@@ -200,12 +201,22 @@ public:
     CLongChunkData* GetFirstLongChunk(uint32_t type) const;
     const std::vector<CLongChunkData*>& GetLongChunks() const { return m_longChunks; }
     // Pieces of every symbol, then the MIDI track.  Markers stay where they
-    // are: a check runs at every layout and load.
+    // are: a check runs at every layout and load.  While the system
+    // manager batches the staves' checks (CStaffCheckBatch), both staff-wide
+    // walks wait for the batch's end and run there once.
     void CheckLongSymbols();
     // After an edit that moved events under slurs: each slur's end goes
     // right after its last stem, recorded with the edit.
     void FitSlurEnds(CScoreOperator* op);
     void RecalculateLongSymbols();
+    // The staff-wide walk; in a batch, only the symbol's own part of it now
+    // (the rest at the batch's end).
+    void CheckLongSymbolsFor(CLongChunkData* data);
+    void RecalculateLongSymbolsFor(CLongChunkData* data);
+    // Whether the staff's checks wait for the end of a batch.
+    bool IsCheckBatched() const;
+    // Runs the staff-wide walks a batch held back.
+    void RunBatchedChecks();
     void RegenerateMidiForLongSymbols();
     // Each symbol rebuilds its pieces; the ones no longer useful go.
     void RemoveUnusedLongs(CScoreOperator* op);
@@ -385,6 +396,7 @@ public:
     // walked from none, or both.
     void RemoveDynamicsInfo();
     void SetupDynamicsInfo();
+    // In a batch, at the batch's end.
     void RecalculateDynamicsInfo();
 
     // Ossia staves: shown where they hold an ossia passage, emptied, and
@@ -551,6 +563,20 @@ private:
     CDrumSet m_drumSet;
     bool m_bTabulature = false;
     std::vector<CLongChunkData*> m_longChunks;  // owned
+    // The list by identifier (the first data of each one): built when first
+    // asked, kept as data are appended or removed, built again after any
+    // other change of the list or of an object's identifier.
+    mutable std::unordered_map<uint32_t, CLongChunkData*> m_longIndex;
+    mutable bool m_bLongIndexValid = false;
+    mutable unsigned m_nLongIndexIDChanges = 0;
+    const std::unordered_map<uint32_t, CLongChunkData*>& LongIndex() const;
+    void InvalidateLongIndex() { m_bLongIndexValid = false; }
+    bool HoldsLongChunk(const CLongChunkData* data) const;
+    void AppendLongChunk(CLongChunkData* data);
+    // The staff-wide walks a batch held back.
+    bool m_bLongCheckPending = false;
+    bool m_bLongRecalcPending = false;
+    bool m_bDynamicsPending = false;
     // Staff kinds, clefs, key signatures and dynamics.
     bool m_bClefRecalculation = true;
     // The document's instrument list, or null.

@@ -288,8 +288,10 @@ void CStaff::RemoveLongChunksDirect(CScoreObjectList* removed)
         CLongChunkData* data = m_longChunks.front();
         data->RemoveDirect(removed);
         // A data that did not leave the list is dropped from it all the same.
-        if (!m_longChunks.empty() && m_longChunks.front() == data)
+        if (!m_longChunks.empty() && m_longChunks.front() == data) {
             m_longChunks.erase(m_longChunks.begin());
+            InvalidateLongIndex();
+        }
     }
 }
 

@@ -184,6 +184,10 @@ void CStaff::SetupDynamicsInfo()
 
 void CStaff::RecalculateDynamicsInfo()
 {
+    if (IsCheckBatched()) {
+        m_bDynamicsPending = true;
+        return;
+    }
     RemoveDynamicsInfo();
     SetupDynamicsInfo();
 }

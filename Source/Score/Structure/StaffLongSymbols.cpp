@@ -10,6 +10,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 
@@ -24,28 +25,73 @@ constexpr uint32_t kTupletType = ChunkCode("tup-");
 
 } // namespace
 
+const std::unordered_map<uint32_t, CLongChunkData*>& CStaff::LongIndex() const
+{
+    const unsigned changes = CScoreObject::IDChanges();
+    if (!m_bLongIndexValid || m_nLongIndexIDChanges != changes) {
+        m_longIndex.clear();
+        m_longIndex.reserve(m_longChunks.size());
+        for (CLongChunkData* data : m_longChunks)
+            m_longIndex.emplace(data->GetID(), data);
+        m_bLongIndexValid = true;
+        m_nLongIndexIDChanges = changes;
+    }
+    return m_longIndex;
+}
+
+bool CStaff::HoldsLongChunk(const CLongChunkData* data) const
+{
+    const auto& index = LongIndex();
+    const auto found = index.find(data->GetID());
+    if (found == index.end())
+        return false;
+    // Two data of one identifier: the list decides.
+    return found->second == data || std::find(m_longChunks.begin(), m_longChunks.end(), data) != m_longChunks.end();
+}
+
+void CStaff::AppendLongChunk(CLongChunkData* data)
+{
+    m_longChunks.push_back(data);
+    if (m_bLongIndexValid && m_nLongIndexIDChanges == CScoreObject::IDChanges())
+        m_longIndex.emplace(data->GetID(), data);
+}
+
 bool CStaff::InsertLongChunkDirect(CLongChunkData* data)
 {
     if (data == nullptr)
         return false;
     if (data->GetStaff() != this)
         return data->InsertSelf(this);
-    if (std::find(m_longChunks.begin(), m_longChunks.end(), data) == m_longChunks.end())
-        m_longChunks.push_back(data);
+    if (!HoldsLongChunk(data))
+        AppendLongChunk(data);
     return true;
 }
 
 void CStaff::RemoveLongChunkDirect(CLongChunkData* data)
 {
-    m_longChunks.erase(std::remove(m_longChunks.begin(), m_longChunks.end(), data), m_longChunks.end());
+    const auto end = std::remove(m_longChunks.begin(), m_longChunks.end(), data);
+    if (end == m_longChunks.end())
+        return;
+    m_longChunks.erase(end, m_longChunks.end());
+    if (!m_bLongIndexValid || m_nLongIndexIDChanges != CScoreObject::IDChanges())
+        return;
+    const auto found = m_longIndex.find(data->GetID());
+    if (found == m_longIndex.end() || found->second != data)
+        return;
+    // The next data of the identifier, when there is one, takes its place.
+    m_longIndex.erase(found);
+    for (CLongChunkData* other : m_longChunks)
+        if (other->GetID() == data->GetID()) {
+            m_longIndex.emplace(other->GetID(), other);
+            break;
+        }
 }
 
 CLongChunkData* CStaff::FindLongChunkByID(uint32_t id) const
 {
-    for (CLongChunkData* data : m_longChunks)
-        if (data->GetID() == id)
-            return data;
-    return nullptr;
+    const auto& index = LongIndex();
+    const auto found = index.find(id);
+    return found != index.end() ? found->second : nullptr;
 }
 
 int CStaff::GetLongChunkIndex(const CLongChunkData* data) const
@@ -62,6 +108,7 @@ void CStaff::MoveLongChunkDirect(CLongChunkData* data, int index)
     m_longChunks.erase(m_longChunks.begin() + from);
     const auto to = std::min(static_cast<std::size_t>(index), m_longChunks.size());
     m_longChunks.insert(m_longChunks.begin() + static_cast<std::ptrdiff_t>(to), data);
+    InvalidateLongIndex();
 }
 
 CLongChunkData* CStaff::GetFirstLongChunk(uint32_t type) const
@@ -72,8 +119,17 @@ CLongChunkData* CStaff::GetFirstLongChunk(uint32_t type) const
     return nullptr;
 }
 
+bool CStaff::IsCheckBatched() const
+{
+    return m_pSystemManager != nullptr && m_pSystemManager->IsCheckBatched();
+}
+
 void CStaff::CheckLongSymbols()
 {
+    if (IsCheckBatched()) {
+        m_bLongCheckPending = true;
+        return;
+    }
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         data->CheckMeasures();
     // The staff's MIDI track recalculates here once staves have tracks.
@@ -88,8 +144,44 @@ void CStaff::FitSlurEnds(CScoreOperator* op)
 
 void CStaff::RecalculateLongSymbols()
 {
+    if (IsCheckBatched()) {
+        m_bLongRecalcPending = true;
+        return;
+    }
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         data->RecalculateSelf();
+}
+
+void CStaff::CheckLongSymbolsFor(CLongChunkData* data)
+{
+    if (IsCheckBatched() && data != nullptr)
+        data->CheckMeasures();
+    CheckLongSymbols();
+}
+
+void CStaff::RecalculateLongSymbolsFor(CLongChunkData* data)
+{
+    if (IsCheckBatched() && data != nullptr)
+        data->RecalculateSelf();
+    RecalculateLongSymbols();
+}
+
+void CStaff::RunBatchedChecks()
+{
+    if (IsCheckBatched())
+        return;
+    if (m_bLongCheckPending) {
+        m_bLongCheckPending = false;
+        CheckLongSymbols();
+    }
+    if (m_bLongRecalcPending) {
+        m_bLongRecalcPending = false;
+        RecalculateLongSymbols();
+    }
+    if (m_bDynamicsPending) {
+        m_bDynamicsPending = false;
+        RecalculateDynamicsInfo();
+    }
 }
 
 void CStaff::RegenerateMidiForLongSymbols()

@@ -208,9 +208,27 @@ void CSystem::ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList
 
 void CSystem::SetupTimePositions()
 {
+    if (m_pSystemManager != nullptr && m_pSystemManager->IsCheckBatched()) {
+        m_bTimesPending = true;
+        return;
+    }
+    m_bTimesPending = false;
     for (CMeasure* measure : m_measures)
         if (measure != nullptr)
             measure->SetupTimePositions(false);
+}
+
+void CSystem::RunBatchedSetups()
+{
+    if (m_bTimesPending) {
+        m_bTimesPending = false;
+        for (CMeasure* measure : m_measures)
+            if (measure != nullptr)
+                measure->SetupTimePositions(false);
+    }
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->RunBatchedSetups();
 }
 
 namespace {

@@ -164,8 +164,12 @@ public:
     // unless the target begins one of its own.  (The measures' keys and
     // clefs move with the division of measures.)
     void MoveSignaturesTo(CScoreOperator* op, CSystem* target);
-    // Re-times the events of every measure.
+    // Re-times the events of every measure (in a batch, at the batch's end
+    // or at RunBatchedSetups).
     void SetupTimePositions();
+    // Runs what a batch held back: the times, then each measure's clef and
+    // accidental walk.
+    void RunBatchedSetups();
     // Marks every measure as in rhythmic error.
     void MakeAllMeasuresError();
     // True when one of the first `count` measures is in error.
@@ -374,6 +378,8 @@ private:
 
     int m_nMultiRest = 0;
     int m_nPosition;
+    // The re-timing a batch held back.
+    bool m_bTimesPending = false;
     int m_nBeginningTempo = kDefaultTempo;
     CSystemManager* m_pSystemManager;
     std::vector<CMeasure*> m_measures;  // owned

@@ -450,9 +450,15 @@ bool CSystemManager::CheckLoadedGrid(std::set<const CScoreObject*>& seen)
     }
     // The systems of the part first, by position: the first names the
     // signature's record.
-    for (const auto& system : m_systems)
-        if (CTimeSignatureChunk* signature = system->GetTimeSignature())
+    // (Each signature once: the loop above saw that each one holds one run
+    // of neighbouring systems.)
+    const CTimeSignatureChunk* sorted = nullptr;
+    for (const auto& system : m_systems) {
+        CTimeSignatureChunk* signature = system->GetTimeSignature();
+        if (signature != nullptr && signature != sorted)
             signature->SortSystems();
+        sorted = signature;
+    }
     return true;
 }
 

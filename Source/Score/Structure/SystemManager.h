@@ -340,6 +340,14 @@ public:
     void SetFavouriteMeasureDistancesForStaff(CScoreOperator* op, uint32_t staffId, int top, int bottom, int line);
     void CheckLongSymbols();
     void RecalculateLongSymbols();
+    // A batch of many edits (an import, a paste, a recognition): while one
+    // is open the staves hold back their staff-wide walks of spanning
+    // symbols and dynamics, and the end of the outermost batch runs each
+    // walk that was asked for once per staff (CStaffCheckBatch opens and
+    // closes one).
+    void BeginCheckBatch() { ++m_nCheckBatchDepth; }
+    void EndCheckBatch();
+    bool IsCheckBatched() const { return m_nCheckBatchDepth > 0; }
     void RecalculateAllVEs();
     // With a progress interface a range of one step per staff is opened
     // and stepped after each staff; the progress may be null.
@@ -446,6 +454,7 @@ private:
     std::vector<std::unique_ptr<CSystem>> m_systems;
     std::vector<std::unique_ptr<CStaff>> m_staves;
     CScoreIdGenerator& m_generator;
+    int m_nCheckBatchDepth = 0;
 };
 
 } // namespace qn

@@ -256,6 +256,18 @@ void CSystemManager::RecalculateLongSymbols()
     ForEachStaff(*this, [](CStaff* staff) { staff->RecalculateLongSymbols(); });
 }
 
+void CSystemManager::EndCheckBatch()
+{
+    if (m_nCheckBatchDepth == 0 || --m_nCheckBatchDepth > 0)
+        return;
+    // The content first (times, clefs and accidentals), then the symbols
+    // and dynamics that read it.
+    for (const auto& system : m_systems)
+        if (system != nullptr)
+            system->RunBatchedSetups();
+    ForEachStaff(*this, [](CStaff* staff) { staff->RunBatchedChecks(); });
+}
+
 void CSystemManager::RecalculateAllVEs()
 {
     ForEachStaff(*this, [](CStaff* staff) { staff->RecalculateAllVEs(); });

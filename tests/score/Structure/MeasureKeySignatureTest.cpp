@@ -122,5 +122,44 @@ TEST(MeasureKeySignature, WithoutAnOperatorTheChangeIsDirect)
     EXPECT_EQ(s.undo().GetUndoStackLength(), 0u);
 }
 
+TEST(MeasureKeySignature, TheStaffCheckGivesEveryMeasureItsKeyInOrder)
+{
+    // A staff whose measures name only the keys they start (as a loaded
+    // file does): the check hands every later measure to the key before it,
+    // each key's measures in system order, the chain of keys linked.
+    ChunkScore s(7);
+    CKeySignatureChunk* first = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(0));
+    CKeySignatureChunk* second = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(4));
+    first->Set(nullptr, 2, kSharps, false);
+    second->Set(nullptr, 1, kFlats, false);
+    for (int i : {1, 2, 3, 5, 6}) {
+        if (CKeySignatureChunk* key = s.measure(i)->GetKeySignature())
+            key->DeassociateFromMeasure(s.measure(i), false, nullptr);
+    }
+    ASSERT_EQ(first->GetMeasures(), std::vector<CMeasure*>{s.measure(0)});
+    ASSERT_EQ(second->GetMeasures(), std::vector<CMeasure*>{s.measure(4)});
+    s.staff()->CheckKeySignatures();
+    EXPECT_EQ(first->GetMeasures(), (std::vector<CMeasure*>{s.measure(0), s.measure(1), s.measure(2), s.measure(3)}));
+    EXPECT_EQ(second->GetMeasures(), (std::vector<CMeasure*>{s.measure(4), s.measure(5), s.measure(6)}));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(s.measure(i)->GetKeySignature(), i < 4 ? first : second) << "measure " << i;
+    EXPECT_EQ(first->GetNextKeySignature(), second);
+    EXPECT_EQ(second->GetPrevKeySignature(), first);
+
+    // Measures joining a key whose list is out of order leave it sorted,
+    // equal places in the order they came.
+    ChunkScore t(4);
+    CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, t.NewID(), t.measure(0));
+    for (int i = 0; i < 4; ++i)
+        key->DeassociateFromMeasure(t.measure(i), false, nullptr);
+    ASSERT_TRUE(key->GetMeasures().empty());
+    key->AddMeasure(t.measure(3));
+    key->AddMeasure(t.measure(0));
+    key->AssociateToMeasures({t.measure(2), t.measure(1), t.measure(2)});
+    EXPECT_EQ(key->GetMeasures(), (std::vector<CMeasure*>{t.measure(0), t.measure(1), t.measure(2), t.measure(3)}));
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(t.measure(i)->GetKeySignature(), key);
+}
+
 } // namespace
 } // namespace qn

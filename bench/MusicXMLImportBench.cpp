@@ -1,0 +1,143 @@
+// The road of a MusicXML file into an open score: a generated piano piece of
+// 100, 1,000 and 5,000 measures imported and laid out, its ENF save and its
+// ENF load; and one measure of 16,000 notes (in a measure long enough for
+// them, and piled up past the end of a 4/4 measure).
+#include "../tests/support/GeneratedMusicXML.h"
+
+#include <QtWidgets/QWidget>
+
+#include "IO/ENFLoader.h"
+#include "IO/ENFSaver.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
+#include "Quillatone4Doc.h"
+#include "Score/Structure/Score.h"
+
+#include "QtBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes the text to a file of the folder and gives its path.
+std::string WriteFile(const QTemporaryDir& dir, const std::string& text)
+{
+    const QString path = dir.filePath(QStringLiteral("piece.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::string();
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    return path.toStdString();
+}
+
+// Imports the file into a new score of the document, as opening it does
+// (import, texts and pages laid out).
+bool Import(qn::CQuillatone4Doc& doc, const std::string& path)
+{
+    const qn::CSyncProgressScope sync;
+    auto* score = new qn::CScore;
+    doc.SetScore(score);
+    return score->CreateScoreFromMusicXML(&doc, qn::CString(path.c_str()));
+}
+
+std::vector<char> Save(const qn::CScore& score)
+{
+    qn::CENFSaver saver{qn::CString()};
+    score.Save(saver, false);
+    return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
+}
+
+bool Load(qn::CQuillatone4Doc& doc, std::vector<char> bytes)
+{
+    const qn::CSyncProgressScope sync;
+    qn::CENFLoader loader(std::move(bytes), &doc);
+    auto* score = new qn::CScore;
+    doc.SetScore(score);
+    return score->CreateScore(&doc, loader);
+}
+
+void RunImport(benchmark::State& state, const std::string& xml)
+{
+    const QTemporaryDir dir;
+    const std::string path = WriteFile(dir, xml);
+    for (auto _ : state) {
+        qn::CQuillatone4Doc doc;
+        if (!Import(doc, path)) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ImportPianoPiece(benchmark::State& state)
+{
+    RunImport(state, qn::test::PianoPiece(static_cast<int>(state.range(0))));
+    state.counters["measures"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ImportPianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SavePianoPiece(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    qn::CQuillatone4Doc doc;
+    if (!Import(doc, WriteFile(dir, qn::test::PianoPiece(static_cast<int>(state.range(0)))))) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    std::size_t size = 0;
+    for (auto _ : state) {
+        size = Save(*doc.GetScore()).size();
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_SavePianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPianoPiece(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    std::vector<char> bytes;
+    {
+        qn::CQuillatone4Doc doc;
+        if (!Import(doc, WriteFile(dir, qn::test::PianoPiece(static_cast<int>(state.range(0)))))) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        bytes = Save(*doc.GetScore());
+    }
+    for (auto _ : state) {
+        qn::CQuillatone4Doc doc;
+        if (!Load(doc, bytes)) {
+            state.SkipWithError("the load failed");
+            return;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LoadPianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportLongMeasure(benchmark::State& state)
+{
+    RunImport(state, qn::test::LongMeasure(static_cast<int>(state.range(0)), state.range(1) != 0));
+    state.counters["notes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ImportLongMeasure)
+    ->Args({4000, 1})
+    ->Args({16000, 1})
+    ->Args({4000, 0})
+    ->Args({16000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}
