@@ -224,13 +224,20 @@ void CENFLoader::GetInvNumberFromPos(char* destination, int position, int size)
 void CENFLoader::LoadIDList(std::vector<unsigned>& ids)
 {
     CursorRestorer restorer(m_cursor);
-    const unsigned short count = BigEndian16(Take(2));
+    const long long start = m_cursor;
+    unsigned count = BigEndian16(Take(2));
+    if (count == kENFLongCountMarker) {
+        count = BigEndian32(Take(4));
+        // A count that fits two bytes is never written long.
+        if (count < kENFLongCountMarker)
+            ThrowDamaged(CENFException::badCount, start);
+    }
     // The whole list is checked before the vector grows.
     const char* bytes = Take(4LL * count);
     restorer.Commit();
     ids.resize(count);
-    for (unsigned short i = 0; i < count; ++i)
-        ids[i] = BigEndian32(bytes + 4 * i);
+    for (unsigned i = 0; i < count; ++i)
+        ids[i] = BigEndian32(bytes + 4LL * i);
 }
 
 CEncodingConversion::Encoding CENFLoader::ReadStringPrefix(int& length)
@@ -321,6 +328,15 @@ CENFRecordHeader CENFLoader::BeginRecord()
     record.type = BigEndian32(bytes);
     record.length = BigEndian16(bytes + 4);
     record.id = BigEndian32(bytes + 6);
+    // The long form (see ENFSaver.h): a 4-byte length behind the identifier,
+    // only for records that pass the short form's 65535 bytes.
+    if (record.length == 0) {
+        if (DataEnd() - m_cursor < kENFLongRecordHeaderLength - kENFRecordHeaderLength)
+            ThrowDamaged(CENFException::badRecordLength, record.start);
+        record.length = BigEndian32(Take(kENFLongRecordHeaderLength - kENFRecordHeaderLength));
+        if (record.length <= static_cast<unsigned>(kENFMaxFieldLength))
+            ThrowDamaged(CENFException::badRecordLength, record.start);
+    }
     record.end = record.start + record.length;
     if (record.length < static_cast<unsigned>(kENFRecordHeaderLength) || record.end > DataEnd())
         ThrowDamaged(CENFException::badRecordLength, record.start);

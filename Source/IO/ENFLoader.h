@@ -5,7 +5,8 @@
 // followed by records back to back.  A record is a 4-byte type code, a 2-byte
 // length counting the whole record with its ten header bytes, a 4-byte object
 // identifier and the payload the object's own class writes.  All numbers are
-// big-endian.
+// big-endian.  A record longer than 65535 bytes has the length 0 and a 4-byte
+// length behind the identifier (the long form, see ENFSaver.h).
 //
 // Damaged data.  Every read checks that its bytes lie inside the data, and
 // inside the current record while one is open (BeginRecord).  A read that
@@ -40,9 +41,11 @@ public:
     enum Cause
     {
         truncated,        // a read would pass the end of the data or record
-        badRecordLength,  // record length below 10 or past the end of the data
+        badRecordLength,  // record length below 10 or past the end of the data,
+                          // or a long-form length that fits the short form
         bufferTooLarge,   // a stored buffer is longer than its destination
-        badArgument       // a negative size or an unsupported number size
+        badArgument,      // a negative size or an unsupported number size
+        badCount          // a list count in the long form that fits the short one
     };
 
     CENFException(Cause cause, long long offset) : m_cause(cause), m_offset(offset) {}
@@ -99,8 +102,9 @@ public:
     void GetNumberFromPos(char* destination, int position, int size);
     void GetInvNumberFromPos(char* destination, int position, int size);
 
-    // A 2-byte count and that many 4-byte identifiers; `ids` is resized to
-    // the count.  A count larger than the remaining data is damage.
+    // A 2-byte count (0xFFFF: a 4-byte count follows) and that many 4-byte
+    // identifiers; `ids` is resized to the count.  A count larger than the
+    // remaining data is damage.
     void LoadIDList(std::vector<unsigned>& ids);
 
     // A string (encoding byte from version 583 on, 2-byte length, bytes)

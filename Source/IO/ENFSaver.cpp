@@ -94,12 +94,28 @@ void CENFSaver::FinishObject()
 {
     if (m_openRecord < 0)
         return;
-    const int length = m_length - m_openRecord;
-    if (length > kENFMaxFieldLength)
-        m_failed = true;
-    m_buffer[m_openRecord + 4] = static_cast<char>((length >> 8) & 0xFF);
-    m_buffer[m_openRecord + 5] = static_cast<char>(length & 0xFF);
+    const int start = m_openRecord;
     m_openRecord = -1;
+    const int length = m_length - start;
+    if (length <= kENFMaxFieldLength) {
+        m_buffer[start + 4] = static_cast<char>((length >> 8) & 0xFF);
+        m_buffer[start + 5] = static_cast<char>(length & 0xFF);
+        return;
+    }
+    // The long form: the record is the last thing written, so its payload
+    // moves up to make room for the 4-byte length behind the identifier.
+    constexpr int kExtra = kENFLongRecordHeaderLength - kENFRecordHeaderLength;
+    if (length > std::numeric_limits<int>::max() - kExtra)
+        throw std::bad_alloc();
+    CheckSize(kExtra);
+    char* payload = m_buffer.data() + start + kENFRecordHeaderLength;
+    std::memmove(payload + kExtra, payload, static_cast<std::size_t>(length - kENFRecordHeaderLength));
+    m_length += kExtra;
+    m_buffer[start + 4] = 0;
+    m_buffer[start + 5] = 0;
+    const auto longLength = static_cast<unsigned>(length + kExtra);
+    for (int i = 0; i < kExtra; ++i)
+        payload[i] = static_cast<char>((longLength >> (8 * (kExtra - 1 - i))) & 0xFF);
 }
 
 void CENFSaver::AddNumber(char* source, int size)
@@ -175,6 +191,20 @@ void CENFSaver::AddBuffer(void* bytes, unsigned short size)
 {
     AppendNumber(size, 2);
     Append(bytes, size);
+}
+
+void CENFSaver::AddIDListCount(std::size_t count)
+{
+    if (count < kENFLongCountMarker) {
+        AppendNumber(count, 2);
+        return;
+    }
+    if (count > std::numeric_limits<unsigned>::max()) {
+        m_failed = true;
+        count = std::numeric_limits<unsigned>::max();
+    }
+    AppendNumber(kENFLongCountMarker, 2);
+    AppendNumber(count, 4);
 }
 
 int CENFSaver::CopyBuffer(char*& out)

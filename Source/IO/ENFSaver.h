@@ -1,14 +1,23 @@
 // The writer of ENF data: score files and the headerless in-memory copies of
 // the clipboard and of part cloning (see ENFLoader.h for the layout).
 //
-// Failures.  A record, string or buffer holds at most 65535 bytes, because
-// its length field has 16 bits.  When a piece does not fit, the writer keeps
-// its bytes readable (a string is cut at 65535 bytes on a character
-// boundary, a record length keeps its low 16 bits) and remembers the
-// failure; so it does for a record opened while another is still open
-// (whose length would stay 0) and for a number of a bad size or position.
-// HasFailed() then turns true and SaveToDisk refuses to write, so a file
-// that would not read back never replaces a good one.
+// Long records.  A record that passes the 65535 bytes of its 16-bit length
+// (the staff of a long score lists thousands of measures and spanning
+// symbols) is written in the long form: its length field holds 0, and a
+// 4-byte length counting the whole record with its 14 header bytes follows
+// the identifier.  Only a record that does not fit the short form takes the
+// long one, so every other record keeps its bytes.  A reader that knows only
+// the short form refuses a length of 0 as damage: it never misreads the
+// record.  Identifier lists are counted likewise (AddIDListCount): a count
+// of 65535 or more is 0xFFFF followed by the 4-byte count.
+//
+// Failures.  A string or buffer holds at most 65535 bytes, because its
+// length field has 16 bits.  When one does not fit, the writer keeps its
+// bytes readable (a string is cut at 65535 bytes on a character boundary)
+// and remembers the failure; so it does for a record opened while another
+// is still open (whose length would stay 0) and for a number of a bad size
+// or position.  HasFailed() then turns true and SaveToDisk refuses to
+// write, so a file that would not read back never replaces a good one.
 #pragma once
 
 #include "IO/EncodingConversion.h"
@@ -23,9 +32,13 @@ namespace qn {
 constexpr unsigned int kENFMagic = 0x454E4620;       // "ENF "
 constexpr unsigned int kENFMagicOld = 0x454D4E46;    // "EMNF"
 constexpr unsigned short kENFVersion = 586;
-// Largest record, string or buffer, and the length of a record header.
+// Largest string, buffer or short record, and the length of a record header.
 constexpr int kENFMaxFieldLength = 65535;
 constexpr int kENFRecordHeaderLength = 10;
+// The header of a long record: the short header and a 4-byte length.
+constexpr int kENFLongRecordHeaderLength = kENFRecordHeaderLength + 4;
+// The count that announces a 4-byte count in an identifier list.
+constexpr unsigned kENFLongCountMarker = 0xFFFF;
 
 class CENFSaver
 {
@@ -42,7 +55,8 @@ public:
     // second StartObject before FinishObject forgets the first record and
     // marks the writer failed.
     void StartObject(unsigned type, unsigned id);
-    // Closes the open record by writing its length; nothing when none is open.
+    // Closes the open record by writing its length, in the long form when
+    // the record passes 65535 bytes; nothing when none is open.
     void FinishObject();
 
     // A number of 1, 2, 4 or 8 bytes from a host-order variable, most
@@ -60,6 +74,9 @@ public:
     void AddStringMFC(const CString& text, CEncodingConversion::Encoding code);
     // The 2-byte length and the bytes.
     void AddBuffer(void* bytes, unsigned short size);
+    // The count of an identifier list (CENFLoader::LoadIDList); the caller
+    // then adds the identifiers as 4-byte numbers.
+    void AddIDListCount(std::size_t count);
 
     // Makes room for `more` further bytes; the capacity doubles as needed.
     void CheckSize(int more);

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
@@ -19,9 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtWidgets/QWidget>
 
 namespace qn {
@@ -267,6 +272,64 @@ TEST_P(MainFrameCloseAnswerTest, AnsweringTheQuestionClosesEverything)
 
 INSTANTIATE_TEST_SUITE_P(YesAndNo, MainFrameCloseAnswerTest,
                          ::testing::Values(AnswerCase{IDYES, "new"}, AnswerCase{IDNO, "old"}));
+
+// A close that comes while a long operation's worker runs (an import behind
+// its progress dialog) must not free what the worker uses: the worker is
+// asked to stop, window and documents stay until it has returned, and then
+// the close goes through.
+TEST_F(MainFrameCloseTest, ACloseDuringALongOperationWaitsForItsWorker)
+{
+    CloseTestDoc* doc = OpenModified("Song.enf");
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedState(0);
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> documentAtTheEnd{false};
+    CProgressInterface progress(
+        [&](CProgressInterface* p) {
+            // Bounded waits: a close that does not wait must not hang the test.
+            for (int i = 0; i < 5000 && !p->WasCancel(); ++i)
+                QThread::msleep(1);
+            sawCancel = p->WasCancel();
+            for (int i = 0; i < 5000 && !release.load(); ++i)
+                QThread::msleep(1);
+            documentAtTheEnd = DocumentCount() == 1;
+            return false;
+        },
+        0);
+    bool closed = true;
+    bool frameAfterClose = false;
+    int documentsAfterClose = -1;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+        if (request.kind != ModalRequest::Kind::Dialog)
+            return QVariant();
+        return QVariant::fromValue(DialogModalAction([&](CDialog*) {
+            closed = m_window->close();
+            frameAfterClose = FrameAlive();
+            documentsAfterClose = DocumentCount();
+            // The close came back at once: the worker still runs.
+            QCoreApplication::processEvents();
+            release = true;
+        }));
+    });
+    EXPECT_EQ(progress.Run(), 0);
+    EXPECT_FALSE(closed) << "the window closed under a running worker";
+    EXPECT_TRUE(frameAfterClose);
+    EXPECT_EQ(documentsAfterClose, 1);
+    EXPECT_TRUE(sawCancel) << "the worker was not asked to stop";
+    EXPECT_TRUE(documentAtTheEnd);
+    ASSERT_TRUE(FrameAlive());
+
+    // Once the operation has returned, the close goes through.
+    QElapsedTimer clock;
+    clock.start();
+    while (FrameAlive() && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(FrameAlive()) << "the close did not come back";
+    EXPECT_EQ(DocumentCount(), 0);
+}
 
 } // namespace
 } // namespace qn

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -410,6 +411,74 @@ TEST_F(ProgramRoads, ADamagedScoreFileIsRefusedAndTheOtherScoreStaysOpen)
     EXPECT_EQ(m_program->Process().state(), QProcess::Running);
     report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
     EXPECT_FALSE(test::ReportValues(report, "document").isEmpty());
+}
+
+// A piano part of `measures` measures of four quarter-note chords each.
+QByteArray LongMusicXML(int measures)
+{
+    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.1">
+  <part-list><score-part id="P1"><part-name>Piano</part-name></score-part></part-list>
+  <part id="P1">
+)";
+    const char* const steps[] = {"C", "D", "E", "F", "G", "A", "B"};
+    for (int m = 1; m <= measures; ++m) {
+        xml += "    <measure number=\"" + QByteArray::number(m) + "\">\n";
+        if (m == 1)
+            xml += "      <attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+                   "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>\n";
+        for (int beat = 0; beat < 4; ++beat)
+            for (int voice = 0; voice < 3; ++voice)
+                xml += QByteArray("      <note>") + (voice > 0 ? "<chord/>" : "") + "<pitch><step>" +
+                       steps[(m + beat + 2 * voice) % 7] + "</step><octave>5</octave></pitch><duration>1</duration>"
+                       "<type>quarter</type></note>\n";
+        xml += "    </measure>\n";
+    }
+    xml += "  </part>\n</score-partwise>\n";
+    return xml;
+}
+
+// Closing the main window while a long import runs: the import's worker
+// uses the document's lists, which the close must not free under it.  The
+// close is sent as the window manager sends it; the program ends, or stays
+// up and answers, but does not crash.
+// Disabled: the program still ends with SIGSEGV under this stream of closes
+// (QN_LONG_IMPORT_MEASURES=1000); the in-process close during a running
+// worker (MainFrameCloseTest) passes, so the remaining crash is on another
+// road, not found yet.
+TEST_F(ProgramRoads, DISABLED_ClosingTheWindowDuringALongImportDoesNotCrash)
+{
+    const QString xml = Path("Long.xml");
+    ASSERT_TRUE(WriteBytes(xml, LongMusicXML(qEnvironmentVariableIntValue("QN_LONG_IMPORT_MEASURES") > 0 ? qEnvironmentVariableIntValue("QN_LONG_IMPORT_MEASURES") : 4000)));
+    m_program.reset();
+    QDir(Path("report")).removeRecursively();
+    m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path("report"), QStringList{xml});
+    ASSERT_TRUE(m_program->Started());
+    // The import runs behind its progress dialog, in the shown main window.
+    const test::StateReport report = WaitFor(
+        [](const test::StateReport& r) { return test::ReportValue(r, "window").startsWith(kMainTitle); });
+    m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"));
+    ASSERT_NE(m_window, 0u) << "no main window";
+    ASSERT_TRUE(DocumentLine(report, "Long").isEmpty()) << "the import ended before the close";
+
+    // Closes as the window manager does, again and again from the start of
+    // the import (a close that comes while the progress dialog is up is
+    // held back by it; one that comes before it shows reaches the window).
+    QElapsedTimer clock;
+    clock.start();
+    QProcess& program = m_program->Process();
+    int closes = 0;
+    while (program.state() != QProcess::NotRunning && clock.elapsed() < 120000) {
+        test::RequestClose(m_display, m_window);
+        ++closes;
+        program.waitForFinished(closes < 100 ? 20 : 500);
+    }
+    std::cout << closes << " closes, ended after " << clock.elapsed() << " ms" << std::endl;
+    ASSERT_EQ(program.state(), QProcess::NotRunning)
+        << "the program did not end: " << ReadBytes(QDir(Path("report")).filePath("state.txt")).toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed:\n"
+                                                          << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace

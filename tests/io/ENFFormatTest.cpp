@@ -1,5 +1,6 @@
 // The ENF container byte for byte: hand-built fixtures for the header, the
 // record framing and every field encoding, read and written.
+#include "EnfLongRecordBytes.h"
 #include "EnfTestSupport.h"
 
 #include "IO/ENFLoader.h"
@@ -124,6 +125,83 @@ TEST(ENFRecord, ReaderFramesRecordsAndSkipsUnreadPayload)
     EXPECT_EQ(note.id, 9u);
     reader.EndRecord(note);
     EXPECT_TRUE(reader.IsAtEnd());
+}
+
+// A record past the 16 bits of its length takes the long form: length 0,
+// then a 4-byte length behind the identifier.  Every record up to 65535
+// bytes keeps the short form, byte for byte.
+TEST(ENFRecord, ARecordPastItsSixteenBitLengthTakesTheLongFormAndReadsBack)
+{
+    struct Case { int payload; bool longForm; };
+    const Case cases[] = {{65525, false}, {65526, true}, {200000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        std::vector<char> payload(static_cast<std::size_t>(c.payload));
+        for (std::size_t i = 0; i < payload.size(); ++i)
+            payload[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+        CENFSaver writer("");
+        writer.StartObject(kClef, 0x01020304);
+        for (char byte : payload)
+            Write<std::uint8_t>(writer, static_cast<std::uint8_t>(byte));
+        writer.FinishObject();
+        writer.StartObject(kScor, 9);
+        Write<std::uint16_t>(writer, 0xBEEF);
+        writer.FinishObject();
+        EXPECT_FALSE(writer.HasFailed());
+
+        const std::vector<char> record = c.longForm ? test::LongRecord("clef", 0x01020304, payload)
+                                                    : test::Record("clef", 0x01020304, payload);
+        const std::vector<char> expected = Concat({record, test::Record("scor", 9, test::U16(0xBEEF))});
+        ASSERT_EQ(WrittenBytes(writer).size(), expected.size());
+        EXPECT_TRUE(WrittenBytes(writer) == expected);
+
+        CENFLoader reader(&writer, nullptr);
+        const CENFRecordHeader clef = reader.BeginRecord();
+        EXPECT_EQ(clef.type, kClef);
+        EXPECT_EQ(clef.id, 0x01020304u);
+        EXPECT_EQ(clef.end, static_cast<long long>(record.size()));
+        std::vector<char> read(payload.size());
+        reader.LoadBuffer(read.data(), static_cast<int>(read.size()));
+        EXPECT_TRUE(read == payload);
+        // The payload ends the record: nothing more is readable inside it.
+        EXPECT_EQ(reader.GetReadEnd(), reader.m_cursor);
+        reader.EndRecord(clef);
+        const CENFRecordHeader next = reader.BeginRecord();
+        EXPECT_EQ(next.type, kScor);
+        EXPECT_EQ(Read<std::uint16_t>(reader), 0xBEEF);
+        reader.EndRecord(next);
+        EXPECT_TRUE(reader.IsAtEnd());
+    }
+}
+
+TEST(ENFIdentifierList, ACountFrom65535OnTakesFourBytesBehindAMarker)
+{
+    struct Case { std::size_t count; std::vector<char> stored; };
+    const Case cases[] = {
+        {0, Bytes({0x00, 0x00})},
+        {65534, Bytes({0xFF, 0xFE})},
+        {65535, Bytes({0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF})},
+        {70000, Bytes({0xFF, 0xFF, 0x00, 0x01, 0x11, 0x70})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        CENFSaver writer("");
+        writer.AddIDListCount(c.count);
+        EXPECT_TRUE(WrittenBytes(writer) == c.stored);
+        for (std::size_t i = 0; i < c.count; ++i)
+            Write<std::uint32_t>(writer, static_cast<std::uint32_t>(i * 3 + 1));
+        Write<std::uint8_t>(writer, 0x77);
+
+        CENFLoader reader(&writer, nullptr);
+        std::vector<unsigned> ids{42};
+        reader.LoadIDList(ids);
+        ASSERT_EQ(ids.size(), c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(ids.front(), 1u);
+            EXPECT_EQ(ids.back(), static_cast<unsigned>((c.count - 1) * 3 + 1));
+        }
+        EXPECT_EQ(Read<std::uint8_t>(reader), 0x77);
+    }
 }
 
 TEST(ENFNumbers, StoredMostSignificantByteFirst)
@@ -389,12 +467,6 @@ TEST(ENFWriterFailures, PiecesThatCannotBeRepresentedFailTheWriter)
     const Case cases[] = {
         {"string over 65535 bytes", [&](CENFSaver& w) { w.AddString(longText, Enc::UTF_8); }},
         {"raw string over 65535 bytes", [&](CENFSaver& w) { w.AddString(longText.data(), 70000, Enc::UTF_8); }},
-        {"record over 65535 bytes", [&](CENFSaver& w) {
-             w.StartObject(kClef, 1);
-             w.AddString(std::string(40000, 'b'), Enc::UTF_8);
-             w.AddString(std::string(40000, 'c'), Enc::UTF_8);
-             w.FinishObject();
-         }},
         {"record opened inside a record", [](CENFSaver& w) {
              w.StartObject(kClef, 1);
              w.StartObject(kClef, 2);

@@ -405,7 +405,7 @@ void CBarlineChunk::SaveContents(CENFSaver& saver, bool copyMode)
     PutENFNumber<uint32_t>(saver, m_pSystemBefore != nullptr ? m_pSystemBefore->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pSystemAfter != nullptr ? m_pSystemAfter->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pPart != nullptr ? m_pPart->GetID() : 0);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_jumps.size()));
+    saver.AddIDListCount(m_jumps.size());
     for (const CJumpChunk* jump : m_jumps)
         PutENFNumber<uint32_t>(saver, jump->GetID());
     PutENFNumber<uint32_t>(saver, m_nEndingMask);

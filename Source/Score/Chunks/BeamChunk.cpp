@@ -627,7 +627,7 @@ void CBeamChunkData::OnFinishLoading()
 void CBeamChunkData::SaveContents(CENFSaver& saver, bool copyMode) const
 {
     CLongChunkData::SaveContents(saver, copyMode);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_stems.size()));
+    saver.AddIDListCount(m_stems.size());
     for (const CDurationChunk* stem : m_stems)
         PutENFNumber<uint32_t>(saver, stem->GetID());
     PutENFNumber<int32_t>(saver, m_nLeftPitchEx);

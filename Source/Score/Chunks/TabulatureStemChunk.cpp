@@ -856,7 +856,7 @@ void CTabulatureStemChunk::ConnectSelfTo(CScoreObject* object)
 void CTabulatureStemChunk::SaveContents(CENFSaver& saver, bool copyMode)
 {
     CDurationChunk::SaveContents(saver, copyMode);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_notes.size()));
+    saver.AddIDListCount(m_notes.size());
     for (const CTabulatureNoteChunk* note : m_notes)
         PutENFNumber<uint32_t>(saver, note->GetID());
     // The beam reference: written by the beam symbols once tablature stems

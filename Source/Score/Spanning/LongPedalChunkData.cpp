@@ -250,7 +250,7 @@ void CLongPedalChunkData::SaveContents(CENFSaver& saver, bool copyMode) const
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_nKind));
     PutENFNumber<int32_t>(saver, m_nBasePitch);
     PutENFNumber<int32_t>(saver, m_nHeight);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_steps.size()));
+    saver.AddIDListCount(m_steps.size());
     for (const CLongPedalStepChunk* step : m_steps)
         PutENFNumber<uint32_t>(saver, step->GetID());
 }

@@ -798,7 +798,7 @@ void CMeasure::Save(CENFSaver& saver, bool copyMode) const
     m_recogRect.Save(saver);
     PutENFNumber<uint8_t>(saver, m_bVisible ? 1 : 0);
     PutENFNumber<uint8_t>(saver, m_bRepeatLast ? 1 : 0);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(listed.size()));
+    saver.AddIDListCount(listed.size());
     for (const CMeasureChunk* chunk : listed)
         PutENFNumber<uint32_t>(saver, chunk->GetID());
     saver.FinishObject();

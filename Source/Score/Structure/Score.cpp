@@ -390,7 +390,7 @@ void CScore::Save(CENFSaver& saver, bool copyMode) const
     for (const auto& part : m_parts)
         if (!copyMode || part->IsToCopy())
             counted.push_back(part.get());
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(counted.size()));
+    saver.AddIDListCount(counted.size());
     for (const CPart* part : counted)
         PutENFNumber<uint32_t>(saver, part->GetID());
     SaveContents(saver);

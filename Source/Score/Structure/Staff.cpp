@@ -435,14 +435,14 @@ void CStaff::Save(CENFSaver& saver, bool copyMode) const
     for (int voice = 0; voice < kVoices; ++voice)
         SaveInstrument(saver, voice);
     m_drumSet.Save(saver);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_measures.size()));
+    saver.AddIDListCount(m_measures.size());
     for (const CMeasure* measure : m_measures)
         PutENFNumber<uint32_t>(saver, measure != nullptr ? measure->GetID() : 0);
     std::vector<const CLongChunkData*> listed;
     for (const CLongChunkData* data : m_longChunks)
         if (!copyMode || data->IsToCopy())
             listed.push_back(data);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(listed.size()));
+    saver.AddIDListCount(listed.size());
     for (const CLongChunkData* data : listed)
         PutENFNumber<uint32_t>(saver, data->GetID());
     saver.FinishObject();

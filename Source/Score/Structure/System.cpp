@@ -533,7 +533,7 @@ void CSystem::Save(CENFSaver& saver, bool copyMode) const
     PutENFNumber<uint32_t>(saver, m_pEndBarline != nullptr ? m_pEndBarline->GetID() : 0);
     PutENFNumber<uint32_t>(saver, m_pTimeSignature != nullptr ? m_pTimeSignature->GetID() : 0);
     PutENFNumber<int32_t>(saver, m_nMultiRest);
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_measures.size()));
+    saver.AddIDListCount(m_measures.size());
     for (const CMeasure* measure : m_measures)
         PutENFNumber<uint32_t>(saver, measure != nullptr ? measure->GetID() : 0);
     PutENFNumber<int32_t>(saver, m_nFavouriteWidth);

@@ -640,14 +640,14 @@ CSystem* CSystemManager::GetLastSystem() const
 
 void CSystemManager::SaveStaffIDs(CENFSaver& saver, bool) const
 {
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_staves.size()));
+    saver.AddIDListCount(m_staves.size());
     for (const auto& staff : m_staves)
         PutENFNumber<uint32_t>(saver, staff ? staff->GetID() : 0);
 }
 
 void CSystemManager::SaveSystemIDs(CENFSaver& saver, bool) const
 {
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_systems.size()));
+    saver.AddIDListCount(m_systems.size());
     for (const auto& system : m_systems)
         PutENFNumber<uint32_t>(saver, system ? system->GetID() : 0);
 }

@@ -3,6 +3,7 @@
 // structure-only files that load and save back byte for byte, and grids
 // that are not whole, which are damaged files.
 #include "DocPropertiesBytes.h"
+#include "EnfLongRecordBytes.h"
 #include "StructureTestSupport.h"
 
 #include "../Chunks/ChunkTestSupport.h"
@@ -283,6 +284,42 @@ TEST(StaffRecordTest, AStaffWritesTheCurrentLayout)
         payload = Concat({payload, InstrumentBlock(586, voice)});
     payload = Concat({payload, DefaultDrumSetBytes(), IdList({}), IdList({})});
     EXPECT_EQ(WrittenBytes(saver), Record("staf", 9, payload));
+}
+
+// A staff of a long score: its record passes 65535 bytes and takes the long
+// form; past 65534 measures its list count does too.
+TEST(StaffRecordTest, ALongStaffRecordReadsEveryIdentifier)
+{
+    for (const uint32_t measures : {17000u, 70000u}) {
+        SCOPED_TRACE(measures);
+        std::vector<char> payload = Concat({U32(1), U32(0), Str("Long"), Str(""), U32(7), U32(0), U8(0)});
+        for (int voice = 0; voice < 4; ++voice)
+            payload = Concat({payload, InstrumentBlock(586, voice)});
+        payload = Concat({payload, DefaultDrumSetBytes(), IdCount(measures)});
+        for (uint32_t i = 0; i < measures; ++i) {
+            const std::vector<char> id = U32(1000 + 2 * i);
+            payload.insert(payload.end(), id.begin(), id.end());
+        }
+        payload = Concat({payload, IdList({30, 31})});
+
+        CENFLoader loader(LongRecord("staf", 9, payload), nullptr);
+        const CENFRecordHeader header = loader.BeginRecord();
+        EXPECT_EQ(header.id, 9u);
+        CStaff staff(header.id);
+        staff.Load(loader);
+        EXPECT_EQ(loader.m_cursor, loader.GetReadEnd()) << "the payload was not read to the record's end";
+        loader.EndRecord(header);
+        EXPECT_TRUE(loader.IsAtEnd());
+        EXPECT_EQ(staff.GetOwnName(), "Long");
+        EXPECT_EQ(staff.GetNumOfMeasures(), static_cast<int>(measures));
+        EXPECT_TRUE(staff.IsOnList(1, 1000));
+        EXPECT_TRUE(staff.IsOnList(1, 1000 + 2 * (measures - 1)));
+        EXPECT_FALSE(staff.IsOnList(1, 1001));
+        EXPECT_FALSE(staff.IsOnList(1, 1000 + 2 * measures));
+        EXPECT_TRUE(staff.IsOnList(2, 30));
+        EXPECT_TRUE(staff.IsOnList(2, 31));
+        EXPECT_FALSE(staff.IsOnList(2, 1000));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // that are refused or damaged.
 #include "../Chunks/ChunkTestSupport.h"
 #include "DocPropertiesBytes.h"
+#include "EnfLongRecordBytes.h"
 #include "StructureTestSupport.h"
 
 #include "Score/Structure/Part.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +166,39 @@ TEST(ScoreFileReload, ASaveOfALoadedScoreLoadsBackToTheSameBytes)
     }
 }
 
+// The staff of a long score lists more measures than a record of 65535
+// bytes holds (and so does its part, which lists the systems): both records
+// take the long form, load back, and save to the same bytes again.
+TEST(ScoreFileReload, AStaffPastTheShortRecordSavesAndLoadsBack)
+{
+    constexpr int kSystems = 17000;
+    ChunkScore s(kSystems);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 2000), 0), 0x8004);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(kSystems - 1), 6000), 0), 0x8002);
+    NameStaves(s.score());
+    CENFSaver saver{CString()};
+    s.score().Save(saver, false);
+    ASSERT_FALSE(saver.HasFailed()) << "the long staff did not save";
+    const std::vector<char> first = WrittenBytes(saver);
+    for (const std::vector<char>& longHeader : {Concat({Code("staf"), U16(0)}), Concat({Code("part"), U16(0)})}) {
+        EXPECT_NE(std::search(first.begin(), first.end(), longHeader.begin(), longHeader.end()), first.end())
+            << std::string(longHeader.data(), 4) << " is not in the long form";
+    }
+
+    CQuillatone4Doc once;
+    const LoadResult loaded = LoadScore(once, first);
+    ASSERT_TRUE(loaded.loaded) << (loaded.messages.empty() ? "" : loaded.messages.front());
+    const CSystemManager& manager = *once.GetScore()->GetPart(0)->GetSystemManager();
+    EXPECT_EQ(manager.GetNumOfSystems(), static_cast<unsigned long>(kSystems));
+    EXPECT_EQ(manager.GetStaffRef(0)->GetNumOfMeasures(), kSystems);
+    ExpectSoundGrid(*once.GetScore());
+    const std::vector<char> saved = SaveBytes(*once.GetScore());
+    CQuillatone4Doc twice;
+    ASSERT_TRUE(LoadScore(twice, saved).loaded);
+    const std::vector<char> again = SaveBytes(*twice.GetScore());
+    EXPECT_TRUE(again == saved) << FirstDifference(again, saved);
+}
+
 TEST_F(ScoreFileTest, TheOldMagicIsAccepted)
 {
     const std::vector<char> file = Concat({Header(586, "EMNF"), Record("scor", 0, Concat({IdList({}),
@@ -234,6 +269,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ARecordOfLengthZero",
                     ScoreFile(586, {5}, ScoreContents({}),
                               Concat({Record("part", 5, PartPayload("A", {}, {})), Code("part"), U16(0), U32(6)})),
+                    {"File corrupted"}},
+        RefusedCase{"ALongRecordThatFitsTheShortForm",
+                    ScoreFile(586, {5}, ScoreContents({}), LongRecord("part", 5, PartPayload("A", {}, {}))),
+                    {"File corrupted"}},
+        RefusedCase{"ALongRecordPastTheEnd",
+                    ScoreFile(586, {5}, ScoreContents({}),
+                              Concat({Code("part"), U16(0), U32(5), U32(70000), PartPayload("A", {}, {})})),
+                    {"File corrupted"}},
+        RefusedCase{"ALongRecordCutInItsHeader",
+                    ScoreFile(586, {5}, ScoreContents({}),
+                              Concat({Record("part", 5, PartPayload("A", {}, {})), Code("part"), U16(0), U32(6), U16(1)})),
+                    {"File corrupted"}},
+        RefusedCase{"ALongCountThatFitsTwoBytes",
+                    ScoreFile(586, {5}, ScoreContents({}),
+                              Record("part", 5, Concat({Str("A"), U8(0), U8(0), I32(0), I32(0),
+                                                        PlainPageTemplatesBlock(), U16(0xFFFF), U32(0), IdList({}),
+                                                        U16(0)}))),
                     {"File corrupted"}},
         RefusedCase{"ContentsCutShort", Cut(ScoreFile(586, {}, ScoreContents({}), {}), 3), {"File corrupted"}},
         RefusedCase{"ANegativeTextStyleCount",

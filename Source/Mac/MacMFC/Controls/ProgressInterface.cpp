@@ -1,5 +1,9 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 
+#include <QtCore/QCoreApplication>
+
+#include <algorithm>
+
 namespace qn {
 
 IMPLEMENT_DYNAMIC(CProgressInterface, CProgressDlg)
@@ -53,8 +57,92 @@ void CProgressInterface::Reset()
     SetShownPosition(0.0);
 }
 
+namespace {
+
+// The operations under way and what waits for their end.  Runs begin and
+// end on any thread; the waiting calls are queued to the event loop.
+struct RunningOperations
+{
+    std::mutex mutex;
+    std::vector<CProgressInterface*> running;
+    std::vector<std::function<void()>> waiting;
+};
+
+RunningOperations& Running()
+{
+    static RunningOperations operations;
+    return operations;
+}
+
+void QueueToEventLoop(std::function<void()> call)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+}
+
+// Registers a Run for its whole length, however it ends.
+class RunningScope
+{
+public:
+    explicit RunningScope(CProgressInterface* progress) : m_progress(progress)
+    {
+        std::lock_guard<std::mutex> lock(Running().mutex);
+        Running().running.push_back(progress);
+    }
+    ~RunningScope()
+    {
+        std::vector<std::function<void()>> released;
+        {
+            std::lock_guard<std::mutex> lock(Running().mutex);
+            auto& running = Running().running;
+            running.erase(std::find(running.begin(), running.end(), m_progress));
+            if (running.empty())
+                released.swap(Running().waiting);
+        }
+        for (auto& call : released)
+            QueueToEventLoop(std::move(call));
+    }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    CProgressInterface* m_progress;
+};
+
+} // namespace
+
+bool CProgressInterface::IsAnyRunning()
+{
+    std::lock_guard<std::mutex> lock(Running().mutex);
+    return !Running().running.empty();
+}
+
+void CProgressInterface::CancelAllRunning()
+{
+    std::lock_guard<std::mutex> lock(Running().mutex);
+    for (CProgressInterface* progress : Running().running)
+        progress->Cancel();
+}
+
+void CProgressInterface::WhenNoneRunning(std::function<void()> then)
+{
+    if (!then)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(Running().mutex);
+        if (!Running().running.empty()) {
+            Running().waiting.push_back(std::move(then));
+            return;
+        }
+    }
+    QueueToEventLoop(std::move(then));
+}
+
 int CProgressInterface::Run()
 {
+    const RunningScope running(this);
     m_thread.SetInterface(this);
     m_workerException = nullptr;
     if (sWorkSyncAndDontShowProgress.load()) {

@@ -80,6 +80,17 @@ public:
     // Calls the worker, stores its result, then sets the done flag.
     void RunWorker();
 
+    // Long operations under way: a Run that has not returned yet.  Whatever
+    // such a worker uses (documents, scores, their lists) must stay until
+    // it has returned, so a close that comes meanwhile asks them to stop and
+    // comes back later.
+    static bool IsAnyRunning();
+    // Asks every operation under way to stop (as its Cancel button does).
+    static void CancelAllRunning();
+    // Calls `then` from the event loop once no Run is under way any more
+    // (at the next turn of the loop when none is).
+    static void WhenNoneRunning(std::function<void()> then);
+
     // What the caller hands the worker (set before Run; not owned).
     void* m_pUserData = nullptr;
 

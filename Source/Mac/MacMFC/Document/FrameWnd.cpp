@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Controls/ControlBar.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/CreateContext.h"
@@ -14,9 +15,13 @@
 #include "Mac/MacMFC/Window/Menu.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QWidget>
 
+#include <set>
 #include <vector>
 
 namespace qn {
@@ -577,8 +582,55 @@ void CFrameWnd::OnIdleUpdateCmdUI()
 // ---------------------------------------------------------------------------
 // Closing and activation
 
+namespace {
+
+constexpr int kCloseRetryMs = 100;
+
+// The windows whose close waits for a long operation to end (one retry
+// each, however often the user asks meanwhile).
+std::set<QWidget*>& ClosesAfterWork()
+{
+    static std::set<QWidget*> windows;
+    return windows;
+}
+
+// Closes the window again once no long operation runs and no modal dialog
+// is open: the code that ran the operation (an open that reports its
+// failure in a message box, say) has returned by then.
+void CloseWhenIdle(QPointer<QWidget> window)
+{
+    if (window.isNull())
+        return;
+    if (CProgressInterface::IsAnyRunning()) {
+        CProgressInterface::WhenNoneRunning([window] { CloseWhenIdle(window); });
+        return;
+    }
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kCloseRetryMs, window.data(), [window] { CloseWhenIdle(window); });
+        return;
+    }
+    window->close();
+}
+
+} // namespace
+
 void CFrameWnd::OnClose()
 {
+    // A long operation's worker may be using the documents that closing
+    // frees: it is asked to stop, and the close comes back once it has
+    // returned.
+    if (CProgressInterface::IsAnyRunning()) {
+        CProgressInterface::CancelAllRunning();
+        QWidget* widget = GetSafeHwnd();
+        if (widget != nullptr && ClosesAfterWork().insert(widget).second) {
+            const QPointer<QWidget> window = widget;
+            CProgressInterface::WhenNoneRunning([widget, window] {
+                ClosesAfterWork().erase(widget);
+                CloseWhenIdle(window);
+            });
+        }
+        return;
+    }
     if (m_lpfnCloseProc != nullptr)
         m_lpfnCloseProc(this);
     CDocument* doc = GetActiveDocument();
