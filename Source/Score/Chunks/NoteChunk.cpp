@@ -353,9 +353,27 @@ bool CNoteChunk::IsGrace() const
 
 void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool thisOnly)
 {
-    SetParam(op, thisOnly ? kNoteParamPitchThisOnly : kNoteParamPitch, pitch);
-    if (CMidiNote* twin = GetCorrespondingMidiNote())
-        twin->RecalculateAll();
+    if (thisOnly || !OperatorRecords(op)) {
+        SetParam(op, thisOnly ? kNoteParamPitchThisOnly : kNoteParamPitch, pitch);
+        if (CMidiNote* twin = GetCorrespondingMidiNote())
+            twin->RecalculateAll();
+        return;
+    }
+    // Recorded note by note: tied notes may stand on different lines (a
+    // clef between them), and an undo gives each its own line back.
+    CNoteChunk* first = this;
+    std::set<const CNoteChunk*> seen{this};
+    for (CNoteChunk* previous = GetPrevTiedNote(); previous != nullptr && seen.insert(previous).second;
+         previous = previous->GetPrevTiedNote())
+        first = previous;
+    seen.clear();
+    for (CNoteChunk* note = first; note != nullptr && seen.insert(note).second; note = note->GetNextTiedNote()) {
+        if (note->m_nPitch == pitch)
+            continue;
+        note->SetParam(op, kNoteParamPitchThisOnly, pitch);
+        if (CMidiNote* twin = note->GetCorrespondingMidiNote())
+            twin->RecalculateAll();
+    }
 }
 
 void CNoteChunk::ChangePitchDirect(int pitch, bool thisOnly)
@@ -583,6 +601,46 @@ void CNoteChunk::CalculateMusicAccidental()
     if (m_nMusicAccidental == 0 && (m_nAccidental & kAccidentalNatural) == 0)
         if (const CNoteChunk* previous = GetPrevTiedNote())
             m_nMusicAccidental = previous->m_nMusicAccidental;
+    if (m_pTieOut != nullptr)
+        PassMusicAccidentalAlongTies();
+}
+
+void CNoteChunk::PassMusicAccidentalAlongTies()
+{
+    // A tied note without an alteration of its own sounds as the note it is
+    // tied from, in whichever measure it stands and whenever that measure
+    // was last spelled: each change walks on along the chain until a note
+    // already agrees.
+    std::set<const CNoteChunk*> seen{this};
+    for (CNoteChunk* next = GetNextTiedNote(); next != nullptr && seen.insert(next).second;
+         next = next->GetNextTiedNote()) {
+        const CNoteChunk* previous = next->GetPrevTiedNote();
+        const CClefChunk* clef = ClefOf(*next, next->m_nPitch & kPitchBandMask);
+        const CVerticalEventChunk* event = next->m_pStem != nullptr ? next->m_pStem->GetVe() : nullptr;
+        if (previous == nullptr || clef == nullptr || event == nullptr)
+            return;
+        int spelled = event->GetAccidentalModifiers(next->m_nPitch & kPitchBandMask).Get(Letter(*clef, next->m_nPitch));
+        if (spelled == 0 && (next->m_nAccidental & kAccidentalNatural) == 0)
+            spelled = previous->m_nMusicAccidental;
+        if (spelled == next->m_nMusicAccidental)
+            return;
+        next->m_nMusicAccidental = spelled;
+        if (const CMeasure* measure = next->GetParentMeasure())
+            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+                midi->MarkForRecalculation(false);
+    }
+}
+
+void CNoteChunk::OnTieChanged()
+{
+    // Joined to or parted from the note before it: the spelled alteration
+    // comes from that note or from the note's own measure again.
+    const int before = m_nMusicAccidental;
+    CalculateMusicAccidental();
+    if (m_nMusicAccidental != before)
+        if (const CMeasure* measure = GetParentMeasure())
+            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+                midi->MarkForRecalculation(false);
 }
 
 unsigned char CNoteChunk::GetModifiedAccidental() const

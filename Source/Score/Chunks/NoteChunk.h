@@ -189,6 +189,8 @@ public:
     int GetMusicAccidental() const { return m_nMusicAccidental; }
     void CalculateMusicPitch();
     void CalculateMusicAccidental();
+    // Spells the note again after a tie into it was made or removed.
+    void OnTieChanged();
     unsigned char GetModifiedAccidental() const;
     void SetPitchFromMusicPitch(CScoreOperator* op);
     // The alteration of an accidental code (-2 to 2), 0 for none or an
@@ -294,6 +296,7 @@ private:
 
     int HeadWidth(int lineDistance) const;
     void RefreshTiedFollowers();
+    void PassMusicAccidentalAlongTies();
     // The (tied chain of) notes that take a new MIDI pitch together.
     std::vector<CNoteChunk*> TiedChain();
 

@@ -4,6 +4,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SpanningKinds.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -278,6 +279,22 @@ bool COpLongChunkAssociate::Resolve(CLongChunkData*& data, CChunk*& chunk)
     return chunk != nullptr;
 }
 
+namespace {
+
+// A tie made or undone changes how the note after it is spelled.
+void RespellTiedNotes(CLongChunkData* data, CChunk* chunk)
+{
+    if (data == nullptr || data->GetType() != CTieChunkData::kType)
+        return;
+    if (chunk != nullptr && chunk->GetType() == CNoteChunk::kType)
+        static_cast<CNoteChunk*>(chunk)->OnTieChanged();
+    CNoteChunk* last = static_cast<CTieChunkData*>(data)->GetLastNote();
+    if (last != nullptr && last != chunk)
+        last->OnTieChanged();
+}
+
+} // namespace
+
 COperation* COpLongChunkAssociate::CreateInverted()
 {
     auto* inverse = new COpLongChunkDeassociate();
@@ -294,12 +311,18 @@ bool COpLongChunkAssociate::Execute()
     CChunk* chunk = nullptr;
     if (!Resolve(data, chunk))
         return false;
-    return m_nSide >= 0 ? data->AssociateDirect(chunk, m_nSide) : DoIt(data, chunk);
+    if (m_nSide < 0)
+        return DoIt(data, chunk);
+    const bool done = data->AssociateDirect(chunk, m_nSide);
+    RespellTiedNotes(data, chunk);
+    return done;
 }
 
 bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CChunk* chunk)
 {
-    return data != nullptr && chunk != nullptr && data->AssociateDirect(chunk);
+    const bool done = data != nullptr && chunk != nullptr && data->AssociateDirect(chunk);
+    RespellTiedNotes(data, chunk);
+    return done;
 }
 
 COpLongChunkDeassociate::COpLongChunkDeassociate(CLongChunkData* data, CChunk* chunk)
@@ -327,7 +350,9 @@ bool COpLongChunkDeassociate::Execute()
 
 bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CChunk* chunk)
 {
-    return data != nullptr && chunk != nullptr && data->DeassociateDirect(chunk);
+    const bool done = data != nullptr && chunk != nullptr && data->DeassociateDirect(chunk);
+    RespellTiedNotes(data, chunk);
+    return done;
 }
 
 // --- Another staff.

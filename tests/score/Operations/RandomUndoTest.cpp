@@ -17,7 +17,7 @@ using namespace test;
 
 // Kinds whose undo is known not to be exact yet; the runs below leave them
 // out until their faults are fixed.
-const std::vector<std::string> kKnownFailingKinds = {"tie+", "tie-"};
+const std::vector<std::string> kKnownFailingKinds = {};
 
 std::string KnownFailingExcluded()
 {

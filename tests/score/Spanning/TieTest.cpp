@@ -493,6 +493,58 @@ TEST_F(TieTest, MakingATieIsUndoneAndRedone)
     EXPECT_EQ(b->GetTie(0), nullptr);
 }
 
+// A tied note without an accidental of its own sounds as the note it is
+// tied from, also in the next system, from the moment the tie is made and
+// whichever measure was spelled last.
+TEST_F(TieTest, ANoteTiedFromAFlatSoundsFlatOnceTheTieIsMadeAndNaturalWhenItGoes)
+{
+    b->ChangeAccidental(&s.op(), kAccidentalFlat);
+    ASSERT_EQ(b->GetMusicAccidental(), -1);
+    ASSERT_EQ(c->GetMusicAccidental(), 0);
+    s.ExpectUndoAndRedo([&] { ASSERT_NE(Tie(b, c), nullptr); });
+    EXPECT_EQ(c->GetMusicAccidental(), -1);
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(c->GetMusicAccidental(), 0);
+    ASSERT_TRUE(s.undo().Redo());
+    s.ExpectUndoAndRedo([&] { b->DeleteTie(&s.op()); });
+    EXPECT_EQ(c->GetMusicAccidental(), 0);
+}
+
+TEST_F(TieTest, ATiedNoteFollowsTheAlterationItsPartnerTakesFromTheMeasure)
+{
+    // The flat on a holds for b on the same line; c, tied from b in the
+    // next system, sounds flat too until the flat goes.
+    a->ChangeAccidental(&s.op(), kAccidentalFlat);
+    ASSERT_NE(Tie(b, c), nullptr);
+    ASSERT_EQ(b->GetMusicAccidental(), -1);
+    ASSERT_EQ(c->GetMusicAccidental(), -1);
+    s.ExpectUndoAndRedo([&] { a->ChangeAccidental(&s.op(), kAccidentalNone); });
+    EXPECT_EQ(b->GetMusicAccidental(), 0);
+    EXPECT_EQ(c->GetMusicAccidental(), 0);
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(c->GetMusicAccidental(), -1);
+}
+
+// Tied notes may stand on different lines (a clef between them); moving the
+// chain and undoing it gives each note its own line back.
+TEST_F(TieTest, MovingATiedChainIsUndoneNoteByNote)
+{
+    ASSERT_NE(Tie(a, b), nullptr);
+    const int line = a->GetPitch();
+    const auto pitch = [&](CNoteChunk* note, int value, bool thisOnly) {
+        s.op().BeginOperation(44090);  // "Edit object's shape and position"
+        note->SetPitch(&s.op(), value, thisOnly);
+        s.op().FinishOperation();
+    };
+    pitch(b, line - 2, true);
+    s.ExpectUndoAndRedo([&] { pitch(a, line + 3, false); });
+    EXPECT_EQ(a->GetPitch(), line + 3);
+    EXPECT_EQ(b->GetPitch(), line + 3);
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(a->GetPitch(), line);
+    EXPECT_EQ(b->GetPitch(), line - 2);
+}
+
 TEST_F(TieTest, DeletingATieBringsItBackWithItsDirectionAndVisibility)
 {
     CTieChunkData* tie = Tie(a, b, false);
