@@ -323,6 +323,12 @@ bool COpMeasureChunkMove::JoinWith(COperation* newer)
         return false;
     m_nNewPosition = move->m_nNewPosition;
     delete move;
+    // Among chunks of one position the chunk keeps the place the later move
+    // left it in, which depends on where it came from: a redo of the joined
+    // move from the first position puts it there again.
+    if (EnsurePointers())
+        if (CMeasureChunk* chunk = Chunk(*this))
+            m_nRank = RankOf(chunk);
     return true;
 }
 

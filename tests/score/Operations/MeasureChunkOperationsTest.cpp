@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace qn {
 namespace {
 
@@ -152,6 +154,33 @@ TEST_F(MeasureChunkOperationsTest, HidingAndTheNameAreUndone)
     op().FinishOperation();
     EXPECT_EQ(event->GetUncommonName(), "");
     EXPECT_EQ(undo().GetUndoStackLength(), 1u);
+}
+
+// Two steps joined into one move: a chunk that arrives at a taken position
+// from the left stands before the chunk there, and a redo of the joined move
+// (from the right) must put it there again.
+TEST_F(MeasureChunkOperationsTest, AJoinedMoveIsRedoneToThePlaceItsLastStepLeftTheChunkIn)
+{
+    CVerticalEventChunk* fixed = scoreDoc.AddEvent(scoreDoc.measure(), 3000);
+    CVerticalEventChunk* moved = scoreDoc.AddEvent(scoreDoc.measure(), 5000);
+    const auto order = [&] {
+        std::vector<CMeasureChunk*> chunks(scoreDoc.measure()->GetChunks().begin(),
+                                           scoreDoc.measure()->GetChunks().end());
+        return chunks;
+    };
+    op().BeginOperation(44000);
+    moved->MoveTo(&op(), 2000);
+    moved->MoveTo(&op(), 3000);
+    op().FinishOperation();
+    auto* action = dynamic_cast<CMultiOperation*>(undo().GetLastOperation());
+    ASSERT_NE(action, nullptr);
+    ASSERT_EQ(action->GetCount(), 1);
+    const std::vector<CMeasureChunk*> done = order();
+    ASSERT_EQ(done, (std::vector<CMeasureChunk*>{moved, fixed}));
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(order(), (std::vector<CMeasureChunk*>{fixed, moved}));
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(order(), done);
 }
 
 TEST_F(MeasureChunkOperationsTest, AnAtomWhoseChunkIsGoneFailsAndChangesNothing)

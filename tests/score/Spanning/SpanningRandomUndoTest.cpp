@@ -184,11 +184,7 @@ private:
     std::string m_log;
 };
 
-// Undo is exact on these seeds; redo is not yet: a marker drag whose move
-// joins with the fitting of the slur's end can come back with two chunks
-// of one position in the other order (seed 1, action 31).  Enabled once
-// that is fixed.
-TEST(SpanningRandomUndo, DISABLED_EveryActionUndoneAndRedoneGivesBackTheSameFile)
+TEST(SpanningRandomUndo, EveryActionUndoneAndRedoneGivesBackTheSameFile)
 {
     constexpr int kEdits = 60;
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
