@@ -875,9 +875,19 @@ CNoteChunk* CNoteChunk::FindTiePairCandidate() const
             bestPosition = position;
         }
     }
-    if (best == nullptr || best->m_pTieIn != nullptr)
+    if (best == nullptr || best->m_pTieIn != nullptr || best->IsTiedOnTo(this))
         return nullptr;
     return bestPosition - event->GetFullLogicalPos() < kTieReach ? best : nullptr;
+}
+
+bool CNoteChunk::IsTiedOnTo(const CNoteChunk* other) const
+{
+    std::set<const CNoteChunk*> seen{this};
+    for (const CNoteChunk* next = GetNextTiedNote(); next != nullptr && seen.insert(next).second;
+         next = next->GetNextTiedNote())
+        if (next == other)
+            return true;
+    return false;
 }
 
 CNoteChunk* CNoteChunk::FindTiePairCandidateBack() const
@@ -908,8 +918,9 @@ CTieChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, bo
     if (other == nullptr || other->GetType() != kType || other == this)
         return nullptr;
     auto* partner = static_cast<CNoteChunk*>(other);
+    // A chain that closed on itself would have no first note to sound.
     if ((m_pTieOut != nullptr && m_pTieOut->GetLastNote() != nullptr) ||
-        (partner->m_pTieIn != nullptr && partner->m_pTieIn->GetFirstNote() != nullptr))
+        (partner->m_pTieIn != nullptr && partner->m_pTieIn->GetFirstNote() != nullptr) || partner->IsTiedOnTo(this))
         return nullptr;
     CStaff* staff = GetStaff();
     CScoreIdGenerator* generator = staff != nullptr ? staff->GetIDGen() : nullptr;

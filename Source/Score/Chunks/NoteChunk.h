@@ -191,6 +191,8 @@ public:
     void CalculateMusicAccidental();
     // Spells the note again after a tie into it was made or removed.
     void OnTieChanged();
+    // Whether the chain of ties from this note reaches the other.
+    bool IsTiedOnTo(const CNoteChunk* other) const;
     unsigned char GetModifiedAccidental() const;
     void SetPitchFromMusicPitch(CScoreOperator* op);
     // The alteration of an accidental code (-2 to 2), 0 for none or an

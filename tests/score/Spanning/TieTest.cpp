@@ -100,6 +100,18 @@ TEST_F(TieTest, TieWithRefusesWhatCannotBeTied)
     EXPECT_NE(tied, before);
 }
 
+// A tie back to a note of its own chain (its notes moved past each other)
+// would close the chain on itself: no note would start it.
+TEST_F(TieTest, ATieThatWouldCloseAChainOnItselfIsRefused)
+{
+    ASSERT_NE(Tie(a, b), nullptr);
+    const std::vector<char> tied = SaveBytes(s.score());
+    EXPECT_EQ(b->TieWith(&s.op(), a, false, true), nullptr);
+    EXPECT_EQ(SaveBytes(s.score()), tied);
+    EXPECT_TRUE(a->IsTiedOnTo(b));
+    EXPECT_FALSE(b->IsTiedOnTo(a));
+}
+
 TEST_F(TieTest, ANewTieTakesANoteFromAHalfTieThatBothSidesForget)
 {
     CTieChunkData* half = Tie(a, b);
