@@ -321,12 +321,15 @@ bool COpMeasureChunkMove::JoinWith(COperation* newer)
     auto* move = dynamic_cast<COpMeasureChunkMove*>(newer);
     if (move == nullptr)
         return false;
+    // Among chunks of one position the chunk keeps the place a later step
+    // to another position left it in, which depends on where it came from:
+    // a redo of the joined move from the first position puts it there
+    // again.  A step that stays where it is changes no place (and its rank
+    // would count chunks that the redo has not brought there yet).
+    const bool moved = move->m_nOldPosition != move->m_nNewPosition;
     m_nNewPosition = move->m_nNewPosition;
     delete move;
-    // Among chunks of one position the chunk keeps the place the later move
-    // left it in, which depends on where it came from: a redo of the joined
-    // move from the first position puts it there again.
-    if (EnsurePointers())
+    if (moved && EnsurePointers())
         if (CMeasureChunk* chunk = Chunk(*this))
             m_nRank = RankOf(chunk);
     return true;

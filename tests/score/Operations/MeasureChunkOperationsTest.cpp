@@ -183,6 +183,31 @@ TEST_F(MeasureChunkOperationsTest, AJoinedMoveIsRedoneToThePlaceItsLastStepLeftT
     EXPECT_EQ(order(), done);
 }
 
+// A step that stays where it is (markers set again on an event moved after
+// them) joins without taking a place: the redo brings the chunks in the
+// order the action left them in.
+TEST_F(MeasureChunkOperationsTest, AJoinedStepThatStaysWhereItIsKeepsTheOrderOfItsRedo)
+{
+    CVerticalEventChunk* first = scoreDoc.AddEvent(scoreDoc.measure(), 500);
+    CVerticalEventChunk* second = scoreDoc.AddEvent(scoreDoc.measure(), 500);
+    CVerticalEventChunk* third = scoreDoc.AddEvent(scoreDoc.measure(), 500);
+    const auto order = [&] {
+        return std::vector<CMeasureChunk*>(scoreDoc.measure()->GetChunks().begin(),
+                                           scoreDoc.measure()->GetChunks().end());
+    };
+    op().BeginOperation(44000);
+    for (CVerticalEventChunk* event : {first, second, third})
+        event->MoveTo(&op(), 3000);
+    first->MoveTo(&op(), 3000);
+    second->MoveTo(&op(), 3000);
+    op().FinishOperation();
+    const std::vector<CMeasureChunk*> done = order();
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_EQ(order(), (std::vector<CMeasureChunk*>{first, second, third}));
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_EQ(order(), done);
+}
+
 TEST_F(MeasureChunkOperationsTest, AnAtomWhoseChunkIsGoneFailsAndChangesNothing)
 {
     CVerticalEventChunk* event = scoreDoc.AddEvent(scoreDoc.measure(), 700);
