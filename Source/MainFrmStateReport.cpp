@@ -79,6 +79,12 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             }
         }
     }
+    // The window that takes the keyboard (the X focus as Qt sees it) and
+    // the widget in it that has the focus.
+    if (QWidget* keyboard = QApplication::activeWindow())
+        out << "keyboard window: " << keyboard->windowTitle() << '\n';
+    if (QWidget* focus = QApplication::focusWidget())
+        out << "focus widget: " << focus->metaObject()->className() << '\n';
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;

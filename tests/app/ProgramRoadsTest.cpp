@@ -137,6 +137,14 @@ protected:
         return false;
     }
 
+    // The report once the program's window titled `title` takes the
+    // keyboard (or the last one when the time runs out).
+    test::StateReport WaitForKeyboardIn(const QString& title, int timeoutMs = 5000)
+    {
+        return WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "keyboard window") == title; },
+                       timeoutMs);
+    }
+
     // Clicks the middle of the active view (as a user does before typing).
     void ClickView(const test::StateReport& report)
     {
@@ -196,14 +204,18 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
     const QString before = DocumentLine(report, "Song");
     ASSERT_FALSE(before.isEmpty()) << "the MusicXML file did not open";
 
+    // The import's progress dialog has come and gone: the keyboard is back
+    // in the main window without a click.
+    const QString mainTitle = test::ReportValue(report, "window");
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), mainTitle.toStdString())
+        << "the keyboard did not come back";
+
     // Ctrl+S asks for a name; Escape cancels: nothing is written, the
     // document is as it was.
-    ClickView(report);
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
-    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Save | "); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Save"; }));
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
-    ASSERT_TRUE(HasDialog(report, "Save as")) << "a plain save of an imported score wrote without asking";
+    ASSERT_TRUE(HasDialog(report, "Save as")) << "Ctrl+S asked nothing";
     KeepPicture("save-imported-score-dialog.png");
     ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
     report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); });
@@ -213,10 +225,12 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
     EXPECT_FALSE(QFileInfo::exists(Path("Song.enf")));
 
     // Accepting the proposed name writes a score file with its extension
-    // beside the imported file, which keeps its bytes.
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
-    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Save | "); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Save"; }));
+    // beside the imported file, which keeps its bytes.  The keyboard came
+    // back from the closed dialog, so Ctrl+S works again at once.
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), mainTitle.toStdString())
+        << "the keyboard did not come back";
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
     ASSERT_TRUE(HasDialog(report, "Save as"));
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
