@@ -113,6 +113,9 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     out << "window: " << window->windowTitle() << '\n';
     for (QMdiSubWindow* sub : frame->GetMDIArea()->subWindowList())
         out << "document window: " << sub->windowTitle() << '\n';
+    const QList<QMdiSubWindow*> stacked = frame->GetMDIArea()->subWindowList(QMdiArea::StackingOrder);
+    if (!stacked.isEmpty())
+        out << "front document window: " << stacked.last()->windowTitle() << '\n';
     CFrameWnd* active = frame->GetActiveFrame();
     if (active != nullptr && active != frame && active->GetSafeHwnd() != nullptr)
         out << "active: " << active->GetSafeHwnd()->windowTitle() << '\n';

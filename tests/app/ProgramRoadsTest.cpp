@@ -145,6 +145,27 @@ protected:
                        timeoutMs);
     }
 
+    // Answers the shown message box with a key, as a user does once the box
+    // has the keyboard: the test waits for the box to take it (giving it the
+    // focus as a click on it would, if the program did not), presses the
+    // key, and waits for the box to go.  The report after, or the last one
+    // read with the box still there.
+    test::StateReport AnswerMessage(const QString& keys)
+    {
+        test::StateReport report = WaitForValue("message", [](const QString&) { return true; });
+        const QString title = test::ReportValue(report, "message").section(" | ", 0, 0);
+        report = WaitForKeyboardIn(title, 2000);
+        if (test::ReportValue(report, "keyboard window") != title) {
+            const Window box = test::FindWindow(m_display, DefaultRootWindow(m_display), title);
+            if (box != 0)
+                test::FocusWindow(m_display, box);
+            report = WaitForKeyboardIn(title);
+        }
+        if (test::ReportValue(report, "keyboard window") != title || !test::PressKeys(m_display, keys))
+            return report;
+        return WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "message").isEmpty(); });
+    }
+
     // Clicks the middle of the active view (as a user does before typing).
     void ClickView(const test::StateReport& report)
     {
@@ -344,6 +365,48 @@ TEST_F(ProgramRoads, ThePageCounterFollowsThePageInViewAndThePageCommandsStep)
         << MenuItemTexts(report).join("\n").toStdString();
     report = WaitFor([&](const test::StateReport& r) { return PageCounter(r).first == shown + 1; });
     EXPECT_EQ(PageCounter(report).first, shown + 1);
+}
+
+TEST_F(ProgramRoads, OpeningAScoreThatIsAlreadyOpenBringsItsWindowToTheFront)
+{
+    const QString first = Path("First.enf");
+    const QString second = Path("Second.enf");
+    ASSERT_TRUE(WriteScoreFile(first, 1));
+    ASSERT_TRUE(WriteScoreFile(second, 1));
+    ASSERT_TRUE(Start({first, second}));
+    test::StateReport report =
+        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 2; });
+    report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+    // The score opened last is in front; the other one is opened again.
+    const QString front = test::ReportValue(report, "active").startsWith("Second") ? "Second" : "First";
+    const QString behind = front == "Second" ? "First" : "Second";
+    QThread::msleep(1000);
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
+    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "menu item").isEmpty(); });
+    const QString item = [&] {
+        for (const QString& text : MenuItemTexts(report))
+            if (QRegularExpression("^\\d+ /").match(text).hasMatch() && text.endsWith("/" + behind + ".enf"))
+                return text;
+        return QString();
+    }();
+    ASSERT_FALSE(item.isEmpty()) << MenuItemTexts(report).join(" / ").toStdString();
+    ASSERT_TRUE(ClickItem(report, "menu item", [&](const QString& text) { return text == item; }));
+
+    // The program says the score is open already; once the box is answered
+    // that score's window is the active one, in front of the other, and
+    // the main window has the keyboard.
+    report = WaitForValue("message", [](const QString&) { return true; });
+    EXPECT_TRUE(test::ReportValue(report, "message").contains(Path(behind + ".enf")))
+        << test::ReportValue(report, "message").toStdString();
+    report = AnswerMessage("Return");
+    ASSERT_TRUE(test::ReportValues(report, "message").isEmpty()) << "the message box did not close";
+    report = WaitForValue("active", [&](const QString& title) { return title.startsWith(behind); }, 5000);
+    EXPECT_TRUE(test::ReportValue(report, "active").startsWith(behind)) << test::ReportValue(report, "active").toStdString();
+    EXPECT_TRUE(test::ReportValue(report, "front document window").startsWith(behind))
+        << test::ReportValue(report, "front document window").toStdString();
+    EXPECT_EQ(test::ReportValues(report, "document").size(), 2);
+    EXPECT_TRUE(test::ReportValue(report, "keyboard window").startsWith(kMainTitle))
+        << test::ReportValue(report, "keyboard window").toStdString();
 }
 
 TEST_F(ProgramRoads, ClosingOneOfTwoScoresMakesTheOtherActive)
