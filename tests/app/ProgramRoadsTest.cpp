@@ -319,7 +319,9 @@ TEST_F(ProgramRoads, EachRecentFileItemNamesAndOpensItsOwnFile)
     report = WaitForValue("message", [](const QString&) { return true; });
     const QString message = test::ReportValue(report, "message");
     EXPECT_TRUE(message.contains(third)) << message.toStdString();
-    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = AnswerMessage("Return");
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << "the message box did not close";
+    EXPECT_EQ(test::ReportValues(report, "document").size(), 4);
 }
 
 // The page counter's number of the page in view and the number of pages.
@@ -405,6 +407,7 @@ TEST_F(ProgramRoads, OpeningAScoreThatIsAlreadyOpenBringsItsWindowToTheFront)
     EXPECT_TRUE(test::ReportValue(report, "front document window").startsWith(behind))
         << test::ReportValue(report, "front document window").toStdString();
     EXPECT_EQ(test::ReportValues(report, "document").size(), 2);
+    report = WaitForKeyboardIn(test::ReportValue(report, "window"));
     EXPECT_TRUE(test::ReportValue(report, "keyboard window").startsWith(kMainTitle))
         << test::ReportValue(report, "keyboard window").toStdString();
 }
@@ -457,9 +460,16 @@ TEST_F(ProgramRoads, AFileThatCannotBeOpenedIsNamedInAMessage)
         const QStringList messages = test::ReportValues(report, "message");
         ASSERT_EQ(messages.size(), 1) << "no message for a file that did not open";
         EXPECT_TRUE(messages[0].contains(c.name)) << messages[0].toStdString();
-        // That no document is left behind is checked in-process
-        // (DocumentOpenTest.ReaderByExtension): here the box does not always
-        // take the keyboard from XTest without a window manager.
+        // Return closes the box; the program goes on with no document and
+        // answers the keyboard in its main window.
+        test::StateReport after = AnswerMessage("Return");
+        ASSERT_TRUE(test::ReportValues(after, "message").isEmpty()) << "the message box did not close";
+        EXPECT_EQ(m_program->Process().state(), QProcess::Running);
+        EXPECT_TRUE(test::ReportValues(after, "document").isEmpty())
+            << test::ReportValues(after, "document").join(" / ").toStdString();
+        after = WaitForKeyboardIn(test::ReportValue(after, "window"));
+        EXPECT_TRUE(test::ReportValue(after, "keyboard window").startsWith(kMainTitle))
+            << test::ReportValue(after, "keyboard window").toStdString();
     }
 }
 
@@ -481,13 +491,17 @@ TEST_F(ProgramRoads, ADamagedScoreFileIsRefusedAndTheOtherScoreStaysOpen)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("File corrupted")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("Damaged.enf")) << messages[0].toStdString();
-    // The program is still up a while after the message, and still
-    // reports.  (The box stays: without a window manager it does not always
-    // take keys from XTest, so the state after it is checked in-process.)
-    QThread::msleep(1000);
+    // Return closes the box; the program is still up, the good score is
+    // open and active, and the damaged one left nothing behind.
+    report = AnswerMessage("Return");
+    ASSERT_TRUE(test::ReportValues(report, "message").isEmpty()) << "the message box did not close";
+    QThread::msleep(500);
     EXPECT_EQ(m_program->Process().state(), QProcess::Running);
-    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    EXPECT_FALSE(test::ReportValues(report, "document").isEmpty());
+    report = WaitForValue("active", [](const QString& title) { return title.startsWith("Good"); }, 5000);
+    EXPECT_EQ(test::ReportValues(report, "document").size(), 1)
+        << test::ReportValues(report, "document").join(" / ").toStdString();
+    EXPECT_FALSE(DocumentLine(report, "Good").isEmpty());
+    EXPECT_TRUE(test::ReportValue(report, "active").startsWith("Good")) << test::ReportValue(report, "active").toStdString();
 }
 
 // A piano part of `measures` measures of four quarter-note chords each.
