@@ -98,6 +98,9 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
             out << "message: " << box->windowTitle() << " | " << QString(box->text()).replace('\n', ' ') << '\n';
+            // The box's own window, and 1 while it takes the keyboard (its
+            // title is the program's, as the main window's may be).
+            out << "message window: " << box->winId() << " | " << (box->isActiveWindow() ? 1 : 0) << '\n';
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
         }

@@ -152,16 +152,18 @@ protected:
     // read with the box still there.
     test::StateReport AnswerMessage(const QString& keys)
     {
-        test::StateReport report = WaitForValue("message", [](const QString&) { return true; });
-        const QString title = test::ReportValue(report, "message").section(" | ", 0, 0);
-        report = WaitForKeyboardIn(title, 2000);
-        if (test::ReportValue(report, "keyboard window") != title) {
-            const Window box = test::FindWindow(m_display, DefaultRootWindow(m_display), title);
+        const auto boxHasKeyboard = [](const test::StateReport& r) {
+            return test::ReportValue(r, "message window").endsWith(" | 1");
+        };
+        test::StateReport report = WaitForValue("message window", [](const QString&) { return true; });
+        report = WaitFor(boxHasKeyboard, 2000);
+        if (!boxHasKeyboard(report)) {
+            const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
             if (box != 0)
                 test::FocusWindow(m_display, box);
-            report = WaitForKeyboardIn(title);
+            report = WaitFor(boxHasKeyboard, 5000);
         }
-        if (test::ReportValue(report, "keyboard window") != title || !test::PressKeys(m_display, keys))
+        if (!boxHasKeyboard(report) || !test::PressKeys(m_display, keys))
             return report;
         return WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "message").isEmpty(); });
     }
