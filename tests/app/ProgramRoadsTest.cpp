@@ -168,6 +168,19 @@ protected:
         return WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "message").isEmpty(); });
     }
 
+    // Starts the program on two saved scores, First and Second: the report
+    // once both are open and one is active (an empty one when the program
+    // did not start).
+    test::StateReport StartWithTwoScores()
+    {
+        const QString first = Path("First.enf");
+        const QString second = Path("Second.enf");
+        if (!WriteScoreFile(first, 1) || !WriteScoreFile(second, 1) || !Start({first, second}))
+            return {};
+        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 2; });
+        return WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+    }
+
     // Clicks the middle of the active view (as a user does before typing).
     void ClickView(const test::StateReport& report)
     {
@@ -373,14 +386,8 @@ TEST_F(ProgramRoads, ThePageCounterFollowsThePageInViewAndThePageCommandsStep)
 
 TEST_F(ProgramRoads, OpeningAScoreThatIsAlreadyOpenBringsItsWindowToTheFront)
 {
-    const QString first = Path("First.enf");
-    const QString second = Path("Second.enf");
-    ASSERT_TRUE(WriteScoreFile(first, 1));
-    ASSERT_TRUE(WriteScoreFile(second, 1));
-    ASSERT_TRUE(Start({first, second}));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 2; });
-    report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+    test::StateReport report = StartWithTwoScores();
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 2);
     // The score opened last is in front; the other one is opened again.
     const QString front = test::ReportValue(report, "active").startsWith("Second") ? "Second" : "First";
     const QString behind = front == "Second" ? "First" : "Second";
@@ -416,14 +423,8 @@ TEST_F(ProgramRoads, OpeningAScoreThatIsAlreadyOpenBringsItsWindowToTheFront)
 
 TEST_F(ProgramRoads, ClosingOneOfTwoScoresMakesTheOtherActive)
 {
-    const QString first = Path("First.enf");
-    const QString second = Path("Second.enf");
-    ASSERT_TRUE(WriteScoreFile(first, 1));
-    ASSERT_TRUE(WriteScoreFile(second, 1));
-    ASSERT_TRUE(Start({first, second}));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 2; });
-    report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+    test::StateReport report = StartWithTwoScores();
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 2);
     const QString closed = test::ReportValue(report, "active").startsWith("Second") ? "Second" : "First";
     const QString other = closed == "Second" ? "First" : "Second";
 
