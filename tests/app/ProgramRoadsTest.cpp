@@ -91,8 +91,10 @@ protected:
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
-    // Starts the program; true once its main window is shown.
-    bool Start(const QStringList& arguments)
+    // Starts the program; true once its main window is shown.  The window
+    // gets the keyboard as a click on its title would give it, unless
+    // `focus` is false (the program then gives it where it will).
+    bool Start(const QStringList& arguments, bool focus = true)
     {
         m_program.reset();
         QDir(Path("report")).removeRecursively();
@@ -104,7 +106,8 @@ protected:
         m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"));
         if (m_window == 0)
             return false;
-        test::FocusWindow(m_display, m_window);
+        if (focus)
+            test::FocusWindow(m_display, m_window);
         return true;
     }
 
@@ -235,7 +238,9 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
 {
     const QString xml = Path("Song.xml");
     ASSERT_TRUE(WriteBytes(xml, kSmallMusicXML));
-    ASSERT_TRUE(Start({xml}));
+    // No focus from the test: a focus change of its own while the import's
+    // progress dialog is up would race with the program's.
+    ASSERT_TRUE(Start({xml}, false));
     test::StateReport report = WaitFor([](const test::StateReport& r) { return !DocumentLine(r, "Song").isEmpty(); });
     const QString before = DocumentLine(report, "Song");
     ASSERT_FALSE(before.isEmpty()) << "the MusicXML file did not open";
@@ -253,6 +258,9 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
     ASSERT_TRUE(HasDialog(report, "Save as")) << "Ctrl+S asked nothing";
     KeepPicture("save-imported-score-dialog.png");
+    // Keys go to the dialog once it holds the keyboard.
+    report = WaitForKeyboardIn("Save as");
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), "Save as");
     ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
     report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); });
     ASSERT_FALSE(HasDialog(report, "Save as"));
@@ -269,6 +277,8 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
     ASSERT_TRUE(HasDialog(report, "Save as"));
+    report = WaitForKeyboardIn("Save as");
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), "Save as");
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     const QString saved = Path("Song.enf");
     report = WaitFor([&](const test::StateReport& r) { return DocumentLine(r, "Song").contains(saved); });
