@@ -79,6 +79,12 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             }
         }
     }
+    // The window that takes the keyboard (the X focus as Qt sees it) and
+    // the widget in it that has the focus.
+    if (QWidget* keyboard = QApplication::activeWindow())
+        out << "keyboard window: " << keyboard->windowTitle() << '\n';
+    if (QWidget* focus = QApplication::focusWidget())
+        out << "focus widget: " << focus->metaObject()->className() << '\n';
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
@@ -92,6 +98,9 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
             out << "message: " << box->windowTitle() << " | " << QString(box->text()).replace('\n', ' ') << '\n';
+            // The box's own window, and 1 while it takes the keyboard (its
+            // title is the program's, as the main window's may be).
+            out << "message window: " << box->winId() << " | " << (box->isActiveWindow() ? 1 : 0) << '\n';
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
         }
@@ -107,6 +116,9 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     out << "window: " << window->windowTitle() << '\n';
     for (QMdiSubWindow* sub : frame->GetMDIArea()->subWindowList())
         out << "document window: " << sub->windowTitle() << '\n';
+    const QList<QMdiSubWindow*> stacked = frame->GetMDIArea()->subWindowList(QMdiArea::StackingOrder);
+    if (!stacked.isEmpty())
+        out << "front document window: " << stacked.last()->windowTitle() << '\n';
     CFrameWnd* active = frame->GetActiveFrame();
     if (active != nullptr && active != frame && active->GetSafeHwnd() != nullptr)
         out << "active: " << active->GetSafeHwnd()->windowTitle() << '\n';

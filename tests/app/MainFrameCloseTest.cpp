@@ -108,11 +108,13 @@ int DocumentCount()
 }
 
 // A close that went through ran the application's ExitInstance, which stops
-// serving posted tasks; the test program goes on, so they are served again.
+// serving posted tasks; the test program goes on, so they are served again,
+// by the application's own filter (a filter of the test's own would outlive
+// the next ExitInstance and serve tasks after it).
 void ServeTasksAgain()
 {
-    static auto* filter = new GlobalEventFilter(CQuillatone4App::GetInstance());
-    filter->Install(CQuillatone4App::GetInstance());
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    app->GetGlobalEventFilter()->Install(app);
 }
 
 // Answers every save question with the next answer (Cancel when none is

@@ -91,8 +91,10 @@ protected:
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
-    // Starts the program; true once its main window is shown.
-    bool Start(const QStringList& arguments)
+    // Starts the program; true once its main window is shown.  The window
+    // gets the keyboard as a click on its title would give it, unless
+    // `focus` is false (the program then gives it where it will).
+    bool Start(const QStringList& arguments, bool focus = true)
     {
         m_program.reset();
         QDir(Path("report")).removeRecursively();
@@ -104,7 +106,8 @@ protected:
         m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"));
         if (m_window == 0)
             return false;
-        test::FocusWindow(m_display, m_window);
+        if (focus)
+            test::FocusWindow(m_display, m_window);
         return true;
     }
 
@@ -135,6 +138,50 @@ protected:
             return true;
         }
         return false;
+    }
+
+    // The report once the program's window titled `title` takes the
+    // keyboard (or the last one when the time runs out).
+    test::StateReport WaitForKeyboardIn(const QString& title, int timeoutMs = 5000)
+    {
+        return WaitFor([&](const test::StateReport& r) { return test::ReportValue(r, "keyboard window") == title; },
+                       timeoutMs);
+    }
+
+    // Answers the shown message box with a key, as a user does once the box
+    // has the keyboard: the test waits for the box to take it (giving it the
+    // focus as a click on it would, if the program did not), presses the
+    // key, and waits for the box to go.  The report after, or the last one
+    // read with the box still there.
+    test::StateReport AnswerMessage(const QString& keys)
+    {
+        const auto boxHasKeyboard = [](const test::StateReport& r) {
+            return test::ReportValue(r, "message window").endsWith(" | 1");
+        };
+        test::StateReport report = WaitForValue("message window", [](const QString&) { return true; });
+        report = WaitFor(boxHasKeyboard, 2000);
+        if (!boxHasKeyboard(report)) {
+            const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+            if (box != 0)
+                test::FocusWindow(m_display, box);
+            report = WaitFor(boxHasKeyboard, 5000);
+        }
+        if (!boxHasKeyboard(report) || !test::PressKeys(m_display, keys))
+            return report;
+        return WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "message").isEmpty(); });
+    }
+
+    // Starts the program on two saved scores, First and Second: the report
+    // once both are open and one is active (an empty one when the program
+    // did not start).
+    test::StateReport StartWithTwoScores()
+    {
+        const QString first = Path("First.enf");
+        const QString second = Path("Second.enf");
+        if (!WriteScoreFile(first, 1) || !WriteScoreFile(second, 1) || !Start({first, second}))
+            return {};
+        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 2; });
+        return WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
     }
 
     // Clicks the middle of the active view (as a user does before typing).
@@ -191,20 +238,29 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
 {
     const QString xml = Path("Song.xml");
     ASSERT_TRUE(WriteBytes(xml, kSmallMusicXML));
-    ASSERT_TRUE(Start({xml}));
+    // No focus from the test: a focus change of its own while the import's
+    // progress dialog is up would race with the program's.
+    ASSERT_TRUE(Start({xml}, false));
     test::StateReport report = WaitFor([](const test::StateReport& r) { return !DocumentLine(r, "Song").isEmpty(); });
     const QString before = DocumentLine(report, "Song");
     ASSERT_FALSE(before.isEmpty()) << "the MusicXML file did not open";
 
+    // The import's progress dialog has come and gone: the keyboard is back
+    // in the main window without a click.
+    const QString mainTitle = test::ReportValue(report, "window");
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), mainTitle.toStdString())
+        << "the keyboard did not come back";
+
     // Ctrl+S asks for a name; Escape cancels: nothing is written, the
     // document is as it was.
-    ClickView(report);
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
-    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Save | "); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Save"; }));
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
-    ASSERT_TRUE(HasDialog(report, "Save as")) << "a plain save of an imported score wrote without asking";
+    ASSERT_TRUE(HasDialog(report, "Save as")) << "Ctrl+S asked nothing";
     KeepPicture("save-imported-score-dialog.png");
+    // Keys go to the dialog once it holds the keyboard.
+    report = WaitForKeyboardIn("Save as");
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), "Save as");
     ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
     report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Save as"); });
     ASSERT_FALSE(HasDialog(report, "Save as"));
@@ -213,12 +269,16 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
     EXPECT_FALSE(QFileInfo::exists(Path("Song.enf")));
 
     // Accepting the proposed name writes a score file with its extension
-    // beside the imported file, which keeps its bytes.
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
-    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Save | "); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Save"; }));
+    // beside the imported file, which keeps its bytes.  The keyboard came
+    // back from the closed dialog, so Ctrl+S works again at once.
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), mainTitle.toStdString())
+        << "the keyboard did not come back";
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
     report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
     ASSERT_TRUE(HasDialog(report, "Save as"));
+    report = WaitForKeyboardIn("Save as");
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), "Save as");
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     const QString saved = Path("Song.enf");
     report = WaitFor([&](const test::StateReport& r) { return DocumentLine(r, "Song").contains(saved); });
@@ -284,7 +344,9 @@ TEST_F(ProgramRoads, EachRecentFileItemNamesAndOpensItsOwnFile)
     report = WaitForValue("message", [](const QString&) { return true; });
     const QString message = test::ReportValue(report, "message");
     EXPECT_TRUE(message.contains(third)) << message.toStdString();
-    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = AnswerMessage("Return");
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << "the message box did not close";
+    EXPECT_EQ(test::ReportValues(report, "document").size(), 4);
 }
 
 // The page counter's number of the page in view and the number of pages.
@@ -332,16 +394,47 @@ TEST_F(ProgramRoads, ThePageCounterFollowsThePageInViewAndThePageCommandsStep)
     EXPECT_EQ(PageCounter(report).first, shown + 1);
 }
 
+TEST_F(ProgramRoads, OpeningAScoreThatIsAlreadyOpenBringsItsWindowToTheFront)
+{
+    test::StateReport report = StartWithTwoScores();
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 2);
+    // The score opened last is in front; the other one is opened again.
+    const QString front = test::ReportValue(report, "active").startsWith("Second") ? "Second" : "First";
+    const QString behind = front == "Second" ? "First" : "Second";
+    QThread::msleep(1000);
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
+    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "menu item").isEmpty(); });
+    const QString item = [&] {
+        for (const QString& text : MenuItemTexts(report))
+            if (QRegularExpression("^\\d+ /").match(text).hasMatch() && text.endsWith("/" + behind + ".enf"))
+                return text;
+        return QString();
+    }();
+    ASSERT_FALSE(item.isEmpty()) << MenuItemTexts(report).join(" / ").toStdString();
+    ASSERT_TRUE(ClickItem(report, "menu item", [&](const QString& text) { return text == item; }));
+
+    // The program says the score is open already; once the box is answered
+    // that score's window is the active one, in front of the other, and
+    // the main window has the keyboard.
+    report = WaitForValue("message", [](const QString&) { return true; });
+    EXPECT_TRUE(test::ReportValue(report, "message").contains(Path(behind + ".enf")))
+        << test::ReportValue(report, "message").toStdString();
+    report = AnswerMessage("Return");
+    ASSERT_TRUE(test::ReportValues(report, "message").isEmpty()) << "the message box did not close";
+    report = WaitForValue("active", [&](const QString& title) { return title.startsWith(behind); }, 5000);
+    EXPECT_TRUE(test::ReportValue(report, "active").startsWith(behind)) << test::ReportValue(report, "active").toStdString();
+    EXPECT_TRUE(test::ReportValue(report, "front document window").startsWith(behind))
+        << test::ReportValue(report, "front document window").toStdString();
+    EXPECT_EQ(test::ReportValues(report, "document").size(), 2);
+    report = WaitForKeyboardIn(test::ReportValue(report, "window"));
+    EXPECT_TRUE(test::ReportValue(report, "keyboard window").startsWith(kMainTitle))
+        << test::ReportValue(report, "keyboard window").toStdString();
+}
+
 TEST_F(ProgramRoads, ClosingOneOfTwoScoresMakesTheOtherActive)
 {
-    const QString first = Path("First.enf");
-    const QString second = Path("Second.enf");
-    ASSERT_TRUE(WriteScoreFile(first, 1));
-    ASSERT_TRUE(WriteScoreFile(second, 1));
-    ASSERT_TRUE(Start({first, second}));
-    test::StateReport report =
-        WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 2; });
-    report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+    test::StateReport report = StartWithTwoScores();
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 2);
     const QString closed = test::ReportValue(report, "active").startsWith("Second") ? "Second" : "First";
     const QString other = closed == "Second" ? "First" : "Second";
 
@@ -380,9 +473,16 @@ TEST_F(ProgramRoads, AFileThatCannotBeOpenedIsNamedInAMessage)
         const QStringList messages = test::ReportValues(report, "message");
         ASSERT_EQ(messages.size(), 1) << "no message for a file that did not open";
         EXPECT_TRUE(messages[0].contains(c.name)) << messages[0].toStdString();
-        // That no document is left behind is checked in-process
-        // (DocumentOpenTest.ReaderByExtension): here the box does not always
-        // take the keyboard from XTest without a window manager.
+        // Return closes the box; the program goes on with no document and
+        // answers the keyboard in its main window.
+        test::StateReport after = AnswerMessage("Return");
+        ASSERT_TRUE(test::ReportValues(after, "message").isEmpty()) << "the message box did not close";
+        EXPECT_EQ(m_program->Process().state(), QProcess::Running);
+        EXPECT_TRUE(test::ReportValues(after, "document").isEmpty())
+            << test::ReportValues(after, "document").join(" / ").toStdString();
+        after = WaitForKeyboardIn(test::ReportValue(after, "window"));
+        EXPECT_TRUE(test::ReportValue(after, "keyboard window").startsWith(kMainTitle))
+            << test::ReportValue(after, "keyboard window").toStdString();
     }
 }
 
@@ -404,13 +504,17 @@ TEST_F(ProgramRoads, ADamagedScoreFileIsRefusedAndTheOtherScoreStaysOpen)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("File corrupted")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("Damaged.enf")) << messages[0].toStdString();
-    // The program is still up a while after the message, and still
-    // reports.  (The box stays: without a window manager it does not always
-    // take keys from XTest, so the state after it is checked in-process.)
-    QThread::msleep(1000);
+    // Return closes the box; the program is still up, the good score is
+    // open and active, and the damaged one left nothing behind.
+    report = AnswerMessage("Return");
+    ASSERT_TRUE(test::ReportValues(report, "message").isEmpty()) << "the message box did not close";
+    QThread::msleep(500);
     EXPECT_EQ(m_program->Process().state(), QProcess::Running);
-    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
-    EXPECT_FALSE(test::ReportValues(report, "document").isEmpty());
+    report = WaitForValue("active", [](const QString& title) { return title.startsWith("Good"); }, 5000);
+    EXPECT_EQ(test::ReportValues(report, "document").size(), 1)
+        << test::ReportValues(report, "document").join(" / ").toStdString();
+    EXPECT_FALSE(DocumentLine(report, "Good").isEmpty());
+    EXPECT_TRUE(test::ReportValue(report, "active").startsWith("Good")) << test::ReportValue(report, "active").toStdString();
 }
 
 // A piano part of `measures` measures of four quarter-note chords each.

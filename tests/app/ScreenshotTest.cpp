@@ -9,6 +9,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtGui/QImage>
 
@@ -100,6 +101,67 @@ TEST(Screenshot, MainWindowShowsItsTabbedCommandBar)
 
     EXPECT_GE(DistinctColours(picture, kTopBarHeight), 4) << "the command bar area is blank";
     EXPECT_TRUE(finished);
+}
+
+// The first start (no settings yet) asks for the language in a small dialog.
+// Its window ends where its form ends: the space under the buttons is the
+// form's margin, as wide as the one over the first line, with no strip of
+// anything else.
+TEST(Screenshot, TheFirstStartLanguageDialogEndsUnderItsButtons)
+{
+    VirtualDisplay server;
+    ASSERT_FALSE(server.Name().isEmpty()) << "Xvfb did not start";
+    Display* display = XOpenDisplay(server.Name().toLatin1().constData());
+    ASSERT_NE(display, nullptr);
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    QProcessEnvironment fresh;
+    fresh.insert("XDG_CONFIG_HOME", settings.path());
+    QProcess program;
+    const QString executable = qEnvironmentVariableIsSet("QN_PROGRAM_UNDER_TEST")
+                                   ? qEnvironmentVariable("QN_PROGRAM_UNDER_TEST")
+                                   : QString::fromUtf8(QN_EXECUTABLE);
+    ASSERT_TRUE(qn::test::StartProgramOn(program, server.Name(), executable, {}, fresh));
+
+    const Window window = WaitForMappedWindow(display, program, "Language Settings");
+    QImage picture;
+    QElapsedTimer clock;
+    clock.start();
+    while (window != 0 && clock.elapsed() < 20000) {
+        QThread::msleep(300);
+        picture = GrabWindow(display, window);
+        if (DistinctColours(picture, picture.height()) >= 4)
+            break;
+    }
+    program.kill();
+    program.waitForFinished(5000);
+    XCloseDisplay(display);
+    ASSERT_NE(window, 0u) << "no language dialog";
+    ASSERT_FALSE(picture.isNull());
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath("language-dialog.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    std::cout << "screenshot: " << path.toStdString() << std::endl;
+
+    // The rows that hold anything but the form's background.
+    const QRgb background = picture.pixel(1, 1);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != background) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(first, 0) << "a blank dialog";
+    const int above = first;
+    const int below = picture.height() - 1 - last;
+    EXPECT_LE(std::abs(below - above), 4) << above << " px above the form's first line, " << below
+                                          << " px under its last one, in a window " << picture.height() << " px high";
 }
 
 } // namespace

@@ -379,7 +379,7 @@ const std::vector<ExpectedDifferences> kExpected = {
       "missing at staff 2 measure 3 onset 3/2: pitch 55",
       "missing at staff 2 measure 3 onset 3/2: pitch 60",
      },
-     "OPEN (was 114 lines before the later-voice rests): MuseScore writes each chord that spans staves on one staff with other onsets; ours keeps every note on the staff the file names, and the gaps a voice leaves on a staff close up in the model's onsets."},
+     "MuseScore writes each chord that spans the three staves wholly on one staff (the bass staff, the top one for a bar's third chord, the middle one in measure 4), where ours draws each note on the staff the file names as far as its stem reaches: a stem draws on its own staff and its two neighbours, so a note two staves away sits on the nearest one (the top staff's notes of a chord begun on the bass staff, and the reverse), and a beamed chord stands on its beam's staff (measures 1, 2 and 4: the bass notes on the middle staff).  Ours keeps every chord at the onset the file gives, also on a staff whose own stems start after a gap (MusicXMLImportLegalFiles.ChordsOverTwoStavesKeepTheirOnsetsWhicheverStaffTheyStartOn)."},
     {"71e-TabStaves.xml",
      {
       "changed at staff 0 measure 0 onset 0: pitch 55 -> pitch 67",

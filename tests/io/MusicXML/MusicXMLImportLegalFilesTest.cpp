@@ -276,6 +276,20 @@ TEST_F(MusicXMLImportLegalFiles, ASecondVoiceThatStartsLateKeepsItsOnsetThroughA
     EXPECT_EQ(written, wanted);
 }
 
+TEST_F(MusicXMLImportLegalFiles, ChordsOverTwoStavesKeepTheirOnsetsWhicheverStaffTheyStartOn)
+{
+    // Three chords of a voice, each with a note on both staves; the second
+    // one is written from the lower staff, so each staff's own stems start
+    // after a gap that no rest of the file fills.
+    Load("cross-staff-chords.xml");
+    ExpectNotes({{0, 0, Q(0), 72},
+                 {0, 0, Q(1, 2), 67},
+                 {0, 0, Q(1), 74},
+                 {1, 0, Q(0), 52},
+                 {1, 0, Q(1, 2), 55},
+                 {1, 0, Q(1), 48}});
+}
+
 TEST_F(MusicXMLImportLegalFiles, AnAlterWithoutAnAccidentalSoundsAndGetsTheAccidentalItNeeds)
 {
     Load("alter-without-accidental.xml");

@@ -337,6 +337,9 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     }
     CFrameWnd::ActivateFrame(nCmdShow);
     const bool visible = IsWindowVisible() != 0;
+    // A shown child is the one the user works in from now on.
+    if (visible && nCmdShow != 0)
+        MDIActivate();
     if (visible == wasVisible)
         return;
     CMDIFrameWnd* mainFrame = GetMDIFrame();
@@ -347,6 +350,15 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     } else if (visible && m_bPseudoInactive) {
         OnMDIActivate(1, this, nullptr);
     }
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    CMDIFrameWnd* mainFrame = GetMDIFrame();
+    QMdiArea* area = mainFrame != nullptr ? mainFrame->GetMDIArea() : nullptr;
+    QMdiSubWindow* subWindow = GetSubWindow();
+    if (area != nullptr && subWindow != nullptr && area->activeSubWindow() != subWindow)
+        area->setActiveSubWindow(subWindow);
 }
 
 void CMDIChildWnd::OnSize(unsigned int nType, int cx, int cy)

@@ -78,7 +78,9 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     void OnSize(unsigned int nType, int cx, int cy) override;
     int DestroyWindow() override;
-    void MDIActivate() {}
+    // Makes this child the active window of the main window's area (which
+    // brings it to the front there).
+    void MDIActivate();
 
     // The child's own title text, shared with the child frames that add a
     // suffix to it: the document's title (or the frame's), with ":n" when

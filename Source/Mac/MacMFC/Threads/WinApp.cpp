@@ -161,6 +161,17 @@ void CWinApp::InstallHandlers()
         openEvent->accept();
         return true;
     });
+    // A dialog or message box that goes while it holds the keyboard gives it
+    // back to the window it belongs to, so that the keys a user types next
+    // (Ctrl+S...) reach the program without a click first.  Window managers
+    // differ in where they put the keyboard then, and without one it goes
+    // nowhere.  (Qt takes the keyboard from a window while hiding it, before
+    // its hide event.)
+    m_pFileOpenFilter->RegisterLambdaFilterImpl(QEvent::WindowDeactivate, [](QObject* watched, QEvent*) {
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            ReturnKeyboardToOwner(widget);
+        return false;
+    });
     installEventFilter(m_pFileOpenFilter);
 }
 

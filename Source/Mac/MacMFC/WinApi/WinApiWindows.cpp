@@ -11,6 +11,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVariant>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMessageBox>
@@ -496,6 +497,27 @@ int BringWindowToTop(QWidget* hWnd)
     target->activateWindow();
     target->raise();
     return 1;
+}
+
+void ReturnKeyboardToOwner(QWidget* window)
+{
+    // Only a window that loses the keyboard because it is being hidden, and
+    // only while no other window of the program has taken it.
+    if (window == nullptr || !window->isWindow() || !window->testAttribute(Qt::WA_WState_Hidden))
+        return;
+    if (QApplication::activeWindow() != nullptr && QApplication::activeWindow() != window)
+        return;
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Dialog && type != Qt::Sheet && type != Qt::Window)
+        return;
+    QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+    if (owner == nullptr || !owner->isVisible() || owner->isMinimized())
+        return;
+    // Asked of the owner's window itself: while the going window is the
+    // focus window Qt counts its owner as active, and activateWindow()
+    // would do nothing.
+    if (QWindow* handle = owner->windowHandle())
+        handle->requestActivate();
 }
 
 QWidget* SetFocus(QWidget* hWnd)

@@ -175,6 +175,10 @@ int DestroyWindow(QWidget* hWnd);
 // Activates and raises a window, or the MDI sub-window around a control;
 // FALSE when there is none.
 int BringWindowToTop(QWidget* hWnd);
+// Called when a top-level window loses the keyboard: a dialog or window that
+// loses it because it is being hidden, with no other window of the program
+// taking it, makes the window it belongs to active.
+void ReturnKeyboardToOwner(QWidget* window);
 // Gives the widget the focus; returns the widget that had it before.
 QWidget* SetFocus(QWidget* hWnd);
 QWidget* GetFocus();
