@@ -22,8 +22,9 @@ inline CPart* BuildPartScore(CQuillatone4Doc& doc, int staves, int systems, int 
         manager.InsertNewMeasuresToStaff(static_cast<unsigned long>(staff), nullptr, nullptr);
     }
     manager.GetFirstSystem()->SetFavouriteWidth(width);
-    while (manager.GetNumOfSystems() < static_cast<unsigned long>(systems))
-        manager.InsertNewSystem(manager.GetNumOfSystems(), width, kBarlineSingle);
+    const auto present = static_cast<int>(manager.GetNumOfSystems());
+    if (systems > present)
+        manager.InsertNewSystems(manager.GetNumOfSystems(), systems - present, width, kBarlineSingle);
     return part;
 }
 

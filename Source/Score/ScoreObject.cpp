@@ -55,10 +55,26 @@ void CScoreObject::AddToList(CScoreObjectList& list)
     list.Add(this);
 }
 
+namespace {
+
+// The identifier ConnectSelf is offering and its row: IsOnList answers for
+// it without walking the row (a staff lists thousands of measures).
+struct SOffered
+{
+    const CScoreObject* object = nullptr;
+    std::size_t row = 0;
+    unsigned id = 0;
+};
+thread_local SOffered tOffered;
+
+} // namespace
+
 bool CScoreObject::IsOnList(int row, unsigned id) const
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_pendingIDs.size())
         return false;
+    if (tOffered.object == this && tOffered.row == static_cast<std::size_t>(row) && tOffered.id == id)
+        return true;
     const auto& ids = m_pendingIDs[static_cast<std::size_t>(row)];
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -66,13 +82,17 @@ bool CScoreObject::IsOnList(int row, unsigned id) const
 void CScoreObject::ConnectSelf(const IDMap& map)
 {
     // ConnectSelfTo never reshapes the rows, so walking them is safe.
-    for (const auto& row : m_pendingIDs) {
-        for (unsigned id : row) {
+    const SOffered outer = tOffered;
+    for (std::size_t row = 0; row < m_pendingIDs.size(); ++row) {
+        for (unsigned id : m_pendingIDs[row]) {
             const auto found = map.find(id);
-            if (found != map.end() && found->second != nullptr)
-                ConnectSelfTo(found->second);
+            if (found == map.end() || found->second == nullptr)
+                continue;
+            tOffered = SOffered{this, row, id};
+            ConnectSelfTo(found->second);
         }
     }
+    tOffered = outer;
 }
 
 void CScoreObject::PrepareLoadRows(std::size_t rows)

@@ -24,6 +24,8 @@ constexpr uint32_t kDynaCodes[] = {
 
 } // namespace
 
+std::atomic<unsigned> CMeasureChunk::sPositionChanges{0};
+
 CMeasureChunk::CMeasureChunk(uint32_t id, uint32_t type) : CChunk(type, id) {}
 
 CMeasureChunk::~CMeasureChunk()
@@ -273,7 +275,16 @@ void CMeasureChunk::Load(CENFLoader& loader)
     CChunk::Load(loader);
     PrepareLoadData();
     PendingIDs()[0][0] = GetENFNumber<uint32_t>(loader);
-    m_nLogicalPos = GetENFNumber<int32_t>(loader);
+    CMeasureChunk::SetLogicalPos(GetENFNumber<int32_t>(loader));
+}
+
+void CMeasureChunk::SetLogicalPos(int position)
+{
+    // A chunk of a measure that moves may leave the measure's list out of
+    // order (a chunk not yet in a measure is placed when it is filed).
+    if (m_pMeasure != nullptr && position != m_nLogicalPos)
+        sPositionChanges.fetch_add(1, std::memory_order_relaxed);
+    m_nLogicalPos = position;
 }
 
 void CMeasureChunk::ConnectSelfTo(CScoreObject* object)

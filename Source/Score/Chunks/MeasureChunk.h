@@ -23,6 +23,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/Chunk.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -107,7 +108,7 @@ public:
     // Brings this chunk and the other to one position; false when neither
     // may go where the other stands or suggests.
     virtual bool LevelWith(CScoreOperator* op, CMeasureChunk* other);
-    virtual void SetLogicalPos(int position) { m_nLogicalPos = position; }
+    virtual void SetLogicalPos(int position);
     virtual void PostRecogRecalculation() {}
     virtual bool HasSelected(uint32_t /*type*/) const { return IsSelected(); }
     virtual IPropertiesOwner* GetDocProperties() const;
@@ -121,6 +122,9 @@ public:
 
     CMeasure* GetMeasure() const { return m_pMeasure; }
     int GetLogicalPos() const { return m_nLogicalPos; }
+    // Counts the position changes of chunks in measures, so that a measure
+    // knows when its list may have left its order.
+    static unsigned PositionChanges() { return sPositionChanges.load(std::memory_order_relaxed); }
     // The system's index in the high 32 bits, the position in the low 32.
     long long GetFullLogicalPos() const;
     // The page x of the position in the measure's current layout.
@@ -144,6 +148,8 @@ protected:
     void SetMeasureDirect(CMeasure* measure) { m_pMeasure = measure; }
 
 private:
+    static std::atomic<unsigned> sPositionChanges;
+
     CMeasure* m_pMeasure = nullptr;
     int m_nLogicalPos = 0;
 };

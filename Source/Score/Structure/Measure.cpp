@@ -82,7 +82,7 @@ CMeasure::~CMeasure()
         key->DeassociateFromMeasure(this, true, nullptr);
     while (!m_chunks.empty()) {
         CMeasureChunk* chunk = m_chunks.front();
-        m_chunks.pop_front();
+        UnlistChunk(chunk);
         delete chunk;
     }
 }
@@ -235,26 +235,19 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
     // The chunk makes this measure its parent first and comes back here.
     bool appended = false;
     if (!chunk->InsertSelfToMeasure(this) && chunk->GetMeasure() == this && !Contains(chunk)) {
-        m_chunks.push_back(chunk);
+        // In an ordered list the chunk goes where the stable sort would
+        // take it: after every chunk at or before its position.
+        ListChunkAt(ChunksKnownInOrder() ? InsertionPoint(chunk->GetLogicalPos()) : m_chunks.end(), chunk);
         appended = true;
     }
     SortChunks();
     // A new chunk filed last that stays last after the sort already stands
     // after every chunk at its position.
     const bool placedLast = appended && m_nRankedAt == kLastRank && m_chunks.back() == chunk;
-    if (chunk == m_pRankedChunk && !placedLast && Contains(chunk)) {
-        // Back among the chunks at its position after `rank` of them; the
-        // stable sort keeps that order from now on.
-        m_chunks.remove(chunk);
-        const int position = chunk->GetLogicalPos();
-        auto at = m_chunks.begin();
-        while (at != m_chunks.end() && (*at)->GetLogicalPos() < position)
-            ++at;
-        for (int passed = 0; at != m_chunks.end() && (*at)->GetLogicalPos() == position && passed < m_nRankedAt;
-             ++passed)
-            ++at;
-        m_chunks.insert(at, chunk);
-    }
+    // Back among the chunks at its position after `rank` of them; the
+    // stable sort keeps that order from now on.
+    if (chunk == m_pRankedChunk && !placedLast)
+        SetRank(chunk, m_nRankedAt);
     if (m_pSystem != nullptr)
         m_pSystem->SetupTimePositions();
     return true;
@@ -296,7 +289,7 @@ bool CMeasure::RemoveChunk(CMeasureChunk* chunk, bool deleteIt, CScoreObjectList
     if (chunk->RemoveSelfFromMeasure(this, deleteIt, removed))
         return true;
     const bool held = Contains(chunk);
-    m_chunks.remove(chunk);
+    UnlistChunk(chunk);
     if (m_pSystem != nullptr)
         m_pSystem->SetupTimePositions();
     if (!held)
@@ -310,19 +303,120 @@ bool CMeasure::RemoveChunk(CMeasureChunk* chunk, bool deleteIt, CScoreObjectList
 
 void CMeasure::SortChunks()
 {
-    // std::list::sort is a stable merge sort: a list already in order (a
-    // chunk appended after the others) would not change, and checking
-    // costs less than sorting.
+    // A list that no chunk has left out of order since it was last in
+    // order needs nothing.  std::list::sort is a stable merge sort: a list
+    // already in order would not change, and checking costs less than
+    // sorting.
+    if (ChunksKnownInOrder())
+        return;
     const auto before = [](const CMeasureChunk* a, const CMeasureChunk* b) {
         return a->GetLogicalPos() < b->GetLogicalPos();
     };
     if (!std::is_sorted(m_chunks.begin(), m_chunks.end(), before))
         m_chunks.sort(before);
+    m_bInOrder = true;
+    m_nInOrderAt = CMeasureChunk::PositionChanges();
+}
+
+bool CMeasure::ChunksKnownInOrder() const
+{
+    return m_bInOrder && m_nInOrderAt == CMeasureChunk::PositionChanges();
 }
 
 bool CMeasure::Contains(const CMeasureChunk* chunk) const
 {
+    // The pointer is only compared: callers ask about chunks that may be
+    // gone.
+    if (m_pChunkIndex)
+        return m_pChunkIndex->count(chunk) != 0;
     return std::find(m_chunks.begin(), m_chunks.end(), chunk) != m_chunks.end();
+}
+
+namespace {
+
+// Lists up to this many chunks are walked; longer ones keep an index.
+constexpr std::size_t kIndexedListSize = 32;
+
+} // namespace
+
+void CMeasure::ListChunkAt(ChunkIterator at, CMeasureChunk* chunk)
+{
+    // The list stays in order when the chunk fits between its neighbours.
+    const int position = chunk->GetLogicalPos();
+    if (m_bInOrder && ((at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() > position) ||
+                       (at != m_chunks.end() && (*at)->GetLogicalPos() < position)))
+        m_bInOrder = false;
+    m_chunks.insert(at, chunk);
+    if (m_pChunkIndex) {
+        ++(*m_pChunkIndex)[chunk];
+    } else if (m_chunks.size() > kIndexedListSize) {
+        m_pChunkIndex = std::make_unique<std::unordered_map<const CMeasureChunk*, int>>();
+        m_pChunkIndex->reserve(m_chunks.size() * 2);
+        for (const CMeasureChunk* listed : m_chunks)
+            ++(*m_pChunkIndex)[listed];
+    }
+}
+
+void CMeasure::UnlistChunk(const CMeasureChunk* chunk)
+{
+    if (!m_pChunkIndex) {
+        m_chunks.remove(const_cast<CMeasureChunk*>(chunk));
+        return;
+    }
+    const auto indexed = m_pChunkIndex->find(chunk);
+    if (indexed == m_pChunkIndex->end())
+        return;
+    int left = indexed->second;
+    m_pChunkIndex->erase(indexed);
+    // Searched from both ends: the chunks that come and go are mostly the
+    // first or the last ones.
+    auto front = m_chunks.begin();
+    auto back = m_chunks.end();
+    while (left > 0 && front != back) {
+        if (*front == chunk) {
+            front = m_chunks.erase(front);
+            --left;
+            continue;
+        }
+        ++front;
+        if (front == back)
+            break;
+        const auto last = std::prev(back);
+        if (last == front)
+            continue;  // the front side reads it next
+        if (*last == chunk) {
+            m_chunks.erase(last);
+            --left;
+        } else {
+            back = last;
+        }
+    }
+}
+
+void CMeasure::UnlistAllChunks()
+{
+    m_chunks.clear();
+    m_pChunkIndex.reset();
+}
+
+CMeasure::ChunkIterator CMeasure::InsertionPoint(int position)
+{
+    // Every chunk before `front` stands at or before the position, every
+    // one from `back` on after it.
+    auto front = m_chunks.begin();
+    auto back = m_chunks.end();
+    while (front != back) {
+        if ((*front)->GetLogicalPos() > position)
+            return front;
+        ++front;
+        if (front == back)
+            break;
+        const auto last = std::prev(back);
+        if ((*last)->GetLogicalPos() <= position)
+            return back;
+        back = last;
+    }
+    return back;
 }
 
 CChunk* CMeasure::FindChunkByID(uint32_t id) const
@@ -876,7 +970,7 @@ void CMeasure::ConnectSelfTo(CScoreObject* object)
         (chunk->GetMeasure() != nullptr && chunk->GetMeasure() != this) || Contains(chunk) ||
         !IsOnList(static_cast<int>(kChunkRow), chunk->GetID()))
         return;
-    m_chunks.push_back(chunk);
+    ListChunkAt(m_chunks.end(), chunk);
     chunk->SetMeasureDirect(this);
 }
 

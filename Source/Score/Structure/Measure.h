@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -155,7 +157,7 @@ public:
     int GetRank(const CMeasureChunk* chunk) const;
     bool PlaceAtRank(CMeasureChunk* chunk, int rank);
     // Forgets the chunk without anything else (the chunk is going).
-    void ForgetChunk(const CMeasureChunk* chunk) { m_chunks.remove(const_cast<CMeasureChunk*>(chunk)); }
+    void ForgetChunk(const CMeasureChunk* chunk) { UnlistChunk(chunk); }
     const std::list<CMeasureChunk*>& GetChunks() const { return m_chunks; }
     bool Contains(const CMeasureChunk* chunk) const;
     // The chunk with the identifier, or null.
@@ -815,7 +817,26 @@ private:
     bool m_bHasErrors = false;
     CRecogRect m_recogRect;
     int m_nLeftX = 0;
+    // The chunk list changes only through these: a long list keeps an index
+    // of its chunks (Contains without a walk) and each list knows whether it
+    // is still in order since it was last sorted.
+    using ChunkIterator = std::list<CMeasureChunk*>::iterator;
+    void ListChunkAt(ChunkIterator at, CMeasureChunk* chunk);
+    // Takes every occurrence of the chunk out of the list.
+    void UnlistChunk(const CMeasureChunk* chunk);
+    void UnlistAllChunks();
+    // Where a chunk of the position goes in the ordered list: after every
+    // chunk at or before the position, searched from both ends.
+    ChunkIterator InsertionPoint(int position);
+    bool ChunksKnownInOrder() const;
+
     std::list<CMeasureChunk*> m_chunks;  // owned
+    // Occurrences of each chunk in a list longer than a few chunks.
+    std::unique_ptr<std::unordered_map<const CMeasureChunk*, int>> m_pChunkIndex;
+    // The list was in order when the chunks' position changes stood at
+    // m_nInOrderAt.
+    bool m_bInOrder = false;
+    unsigned m_nInOrderAt = 0;
     // The chunk PlaceAtRank is filing and its rank (InsertChunk reads them).
     const CMeasureChunk* m_pRankedChunk = nullptr;
     int m_nRankedAt = kLastRank;

@@ -9,10 +9,9 @@ namespace qn {
 
 bool CMeasure::SetRank(CMeasureChunk* chunk, int rank)
 {
-    const auto listed = std::find(m_chunks.begin(), m_chunks.end(), chunk);
-    if (listed == m_chunks.end())
+    if (!Contains(chunk))
         return false;
-    m_chunks.erase(listed);
+    UnlistChunk(chunk);
     const int position = chunk->GetLogicalPos();
     auto at = m_chunks.begin();
     while (at != m_chunks.end() && (*at)->GetLogicalPos() < position)
@@ -20,7 +19,7 @@ bool CMeasure::SetRank(CMeasureChunk* chunk, int rank)
     for (int passed = 0; at != m_chunks.end() && (*at)->GetLogicalPos() == position && (rank < 0 || passed < rank);
          ++passed)
         ++at;
-    m_chunks.insert(at, chunk);
+    ListChunkAt(at, chunk);
     return true;
 }
 

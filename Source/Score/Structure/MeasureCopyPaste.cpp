@@ -218,7 +218,7 @@ void CMeasure::MoveAllChunksTo(CMeasure* target)
     const std::vector<CMeasureChunk*> snapshot(m_chunks.begin(), m_chunks.end());
     for (CMeasureChunk* chunk : snapshot)
         chunk->InsertSelfToMeasure(target);
-    m_chunks.clear();
+    UnlistAllChunks();
 }
 
 void CMeasure::HighlightStaffRects(CScoreContext* context, bool on)

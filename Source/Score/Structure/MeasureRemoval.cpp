@@ -83,7 +83,7 @@ void CMeasure::RemoveChunksAndHideDirect(CScoreObjectList* removed, bool hide)
         // it does not name this measure, is dropped from the list).
         RemoveChunk(chunk, true, removed);
         if (!m_chunks.empty() && m_chunks.front() == chunk)
-            m_chunks.pop_front();
+            UnlistChunk(chunk);
     }
     SetRepeatLastMeasureDirect(false);
     if (hide)

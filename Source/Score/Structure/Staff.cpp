@@ -474,6 +474,7 @@ void CStaff::Load(CENFLoader& loader)
             LoadInstrument(loader, voice);
     LoadDrumSet(loader);
     loader.LoadIDList(PendingIDs()[kMeasuresRow]);
+    m_loadSlots.clear();
     m_measures.assign(PendingIDs()[kMeasuresRow].size(), nullptr);
     loader.LoadIDList(PendingIDs()[kLongSymbolsRow]);
 }
@@ -494,14 +495,21 @@ void CStaff::ConnectSelfTo(CScoreObject* object)
     }
     if (object->GetType() != CMeasure::kType)
         return;  // the part places the staff
+    // A measure takes the first slot that names it.
     const auto& ids = PendingIDs()[kMeasuresRow];
-    const auto found = std::find(ids.begin(), ids.end(), object->GetID());
-    if (found != ids.end())
-        m_measures[static_cast<std::size_t>(found - ids.begin())] = static_cast<CMeasure*>(object);
+    if (m_loadSlots.empty()) {
+        m_loadSlots.reserve(ids.size());
+        for (std::size_t slot = 0; slot < ids.size(); ++slot)
+            m_loadSlots.emplace(ids[slot], slot);
+    }
+    const auto found = m_loadSlots.find(object->GetID());
+    if (found != m_loadSlots.end() && found->second < m_measures.size())
+        m_measures[found->second] = static_cast<CMeasure*>(object);
 }
 
 void CStaff::OnFinishLoading()
 {
+    std::unordered_map<uint32_t, std::size_t>().swap(m_loadSlots);
     CheckMeasures();
     // A data of the list that names another staff in its record is not
     // this staff's: it is dropped (the loaded list destroys what nobody
@@ -533,6 +541,7 @@ void CStaff::AddMeasureID(uint32_t id)
 {
     PrepareLoadData();
     PendingIDs()[kMeasuresRow].push_back(id);
+    m_loadSlots.clear();
     m_measures.push_back(nullptr);
 }
 

@@ -567,6 +567,9 @@ private:
     // asked, kept as data are appended or removed, built again after any
     // other change of the list or of an object's identifier.
     mutable std::unordered_map<uint32_t, CLongChunkData*> m_longIndex;
+    // While loading: the first slot of each measure identifier of the
+    // pending list, built when the first measure is offered.
+    std::unordered_map<uint32_t, std::size_t> m_loadSlots;
     mutable bool m_bLongIndexValid = false;
     mutable unsigned m_nLongIndexIDChanges = 0;
     const std::unordered_map<uint32_t, CLongChunkData*>& LongIndex() const;

@@ -193,6 +193,36 @@ CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned lo
 
 CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int barlineType)
 {
+    index = std::min<unsigned long>(index, m_systems.size());
+    CSystem* system = InsertSystemUnnumbered(index, width, barlineType);
+    RenumberBarlines();
+    TakeTimeSignatureOfPrevious(system, index > 0 ? m_systems[index - 1].get() : nullptr);
+    return system;
+}
+
+CSystem* CSystemManager::InsertNewSystems(unsigned long index, int count, int width, int barlineType)
+{
+    if (count <= 0)
+        return nullptr;
+    // Every system stands at its position before the first insertion, as
+    // the numbering after it would leave them; each insertion keeps that.
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        if (m_systems[i])
+            m_systems[i]->SetPosition(static_cast<int>(i));
+    index = std::min<unsigned long>(index, m_systems.size());
+    CSystem* first = nullptr;
+    for (int i = 0; i < count; ++i, ++index) {
+        CSystem* system = InsertSystemUnnumbered(index, width, barlineType);
+        TakeTimeSignatureOfPrevious(system, index > 0 ? m_systems[index - 1].get() : nullptr);
+        if (first == nullptr)
+            first = system;
+    }
+    RenumberBarlines();
+    return first;
+}
+
+CSystem* CSystemManager::InsertSystemUnnumbered(unsigned long index, int width, int barlineType)
+{
     // A negative width is taken as 0 (a system of width 0 is one that
     // paste and layout know to skip) and a type no barline has as a single
     // barline.
@@ -216,8 +246,9 @@ CSystem* CSystemManager::InsertNewSystem(unsigned long index, int width, int bar
     end->InsertSelfToSystem(system, false);
     if (next != nullptr)
         end->InsertSelfToSystem(next, true);
-    RenumberBarlines();
-    TakeTimeSignatureOfPrevious(system, previous);
+    for (std::size_t i = index; i < m_systems.size(); ++i)
+        if (m_systems[i])
+            m_systems[i]->SetPosition(static_cast<int>(i));
     return system;
 }
 

@@ -89,6 +89,10 @@ public:
     // negative width is taken as 0 and a barline type that names none as
     // single.
     CSystem* InsertNewSystem(unsigned long index, int width, int barlineType);
+    // `count` such systems one after the other from the index, as that many
+    // InsertNewSystem calls would make them, with the bar numbers counted
+    // once at the end; the first of them, or null for none.
+    CSystem* InsertNewSystems(unsigned long index, int count, int width, int barlineType);
     // An empty system with the identifiers at the index and a new barline;
     // `keepBarlineAfter` leaves the barline at the insertion point in front
     // of the following system, as at the first place, where the new barline
@@ -449,6 +453,9 @@ private:
     std::vector<CStaff*> StaffList() const;
     // A new system runs on in the time signature of the system before it.
     static void TakeTimeSignatureOfPrevious(CSystem* system, const CSystem* previous);
+    // InsertNewSystem up to the bar numbers: the systems from the index on
+    // take their positions, the numbers are left to the caller.
+    CSystem* InsertSystemUnnumbered(unsigned long index, int width, int barlineType);
 
     CPart* m_pPart = nullptr;
     std::vector<std::unique_ptr<CSystem>> m_systems;

@@ -43,6 +43,33 @@
 
 namespace qn::test {
 
+// A plain measure chunk of its own code, which may refuse positions.
+class MeasureChunkDouble : public CMeasureChunk
+{
+public:
+    static constexpr uint32_t kType = 0x7A7A7A7A;  // 'zzzz'
+
+    explicit MeasureChunkDouble(uint32_t id) : CMeasureChunk(id, kType) {}
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    unsigned GetMainCommand(CStaffRect*) override { return 0; }
+    void CalculateChunkRectangles(CStaffRectPool*, int, int, std::vector<int>&, unsigned) override {}
+    bool CanBeMovedTo(int position, int* suggested) override
+    {
+        int allowed = position;
+        if (limit >= 0 && position > limit)
+            allowed = limit;
+        else if (position < floor)
+            allowed = floor;
+        if (allowed == position)
+            return true;
+        if (suggested != nullptr)
+            *suggested = allowed;
+        return false;
+    }
+    int limit = -1;       // positions above it are refused, it is suggested
+    int floor = -100000;  // positions below it are refused, it is suggested
+};
+
 // The global properties owner for one scope.
 class ScopedGlobalOwner
 {
