@@ -439,14 +439,13 @@ QByteArray LongMusicXML(int measures)
 }
 
 // Closing the main window while a long import runs: the import's worker
-// uses the document's lists, which the close must not free under it.  The
-// close is sent as the window manager sends it; the program ends, or stays
-// up and answers, but does not crash.
-// Disabled: the program still ends with SIGSEGV under this stream of closes
-// (QN_LONG_IMPORT_MEASURES=1000); the in-process close during a running
-// worker (MainFrameCloseTest) passes, so the remaining crash is on another
-// road, not found yet.
-TEST_F(ProgramRoads, DISABLED_ClosingTheWindowDuringALongImportDoesNotCrash)
+// uses the document's lists, which the close must not free under it, and
+// the frame that goes must not be reached by anything after it (the live
+// report once was).  The close is sent as the window manager sends it; the
+// program ends, or stays up and answers, but does not crash.
+// QN_LONG_IMPORT_MEASURES sets the length (shorter ones end the import
+// sooner, so that the closes meet other moments of it).
+TEST_F(ProgramRoads, ClosingTheWindowDuringALongImportDoesNotCrash)
 {
     const QString xml = Path("Long.xml");
     ASSERT_TRUE(WriteBytes(xml, LongMusicXML(qEnvironmentVariableIntValue("QN_LONG_IMPORT_MEASURES") > 0 ? qEnvironmentVariableIntValue("QN_LONG_IMPORT_MEASURES") : 4000)));
