@@ -480,5 +480,53 @@ TEST_F(ProgramRoads, ClosingTheWindowDuringALongImportDoesNotCrash)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+
+// One close as a user makes it while the progress dialog of a long import
+// shows (the dialog blocks the window under it): the import stops, and the
+// window then closes, which ends the program.  Unstopped, the import would
+// go on for much longer than the wait.
+TEST_F(ProgramRoads, OneCloseOfTheWindowWhileTheImportShowsItsProgressStopsItAndCloses)
+{
+    const QString xml = Path("Long.xml");
+    ASSERT_TRUE(WriteBytes(xml, LongMusicXML(4000)));
+    ASSERT_TRUE(Start({xml}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Please wait"); });
+    ASSERT_TRUE(HasDialog(report, "Please wait")) << "no progress dialog";
+    ASSERT_TRUE(DocumentLine(report, "Long").isEmpty()) << "the import ended before the close";
+    test::RequestClose(m_display, m_window);
+    QProcess& program = m_program->Process();
+    program.waitForFinished(20000);
+    const test::StateReport last = test::ReadStateReport(QDir(Path("report")).filePath("state.txt"));
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the close had no effect: "
+                                                     << test::ReportValues(last, "document").join(", ").toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(DocumentLine(last, "Long").isEmpty()) << "the import ran to its end";
+}
+
+// The close key in the progress dialog closes the score being imported:
+// the import stops and leaves no document; the program stays up.
+TEST_F(ProgramRoads, TheCloseKeyWhileTheImportShowsItsProgressStopsItAndLeavesNoDocument)
+{
+    const QString xml = Path("Long.xml");
+    ASSERT_TRUE(WriteBytes(xml, LongMusicXML(4000)));
+    ASSERT_TRUE(Start({xml}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Please wait"); });
+    ASSERT_TRUE(HasDialog(report, "Please wait")) << "no progress dialog";
+    const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display), "Please wait");
+    ASSERT_NE(dialog, 0u);
+    test::FocusWindow(m_display, dialog);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+w"));
+    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Please wait"); }, 20000);
+    EXPECT_FALSE(HasDialog(report, "Please wait")) << "the import went on";
+    // A while later: no document came of it, and the program answers.
+    QThread::msleep(1000);
+    ASSERT_EQ(m_program->Process().state(), QProcess::Running);
+    report = test::ReadStateReport(QDir(Path("report")).filePath("state.txt"));
+    EXPECT_TRUE(test::ReportValues(report, "document").isEmpty())
+        << test::ReportValues(report, "document").join(", ").toStdString();
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << "a cancelled import is no failure to report";
+}
+
 } // namespace
 } // namespace qn
