@@ -136,29 +136,9 @@ TEST(RecognitionCheckBatch, TheCleanUpOfAPartSavesAsWithoutTheBatchesAndUndoesEx
     EXPECT_TRUE(batchedBytes == plainBytes) << FirstDifference(batchedBytes, plainBytes);
 }
 
-// The test kind, counting its checks.
-class CCountedSpan : public CTestSpanData
-{
-public:
-    explicit CCountedSpan(uint32_t id) : CTestSpanData(kTestSpanType, id) {}
-    static CLongChunkData* Make(uint32_t id, LongChunkSubType) { return new CCountedSpan(id); }
-    void CheckMeasures() override
-    {
-        ++m_nChecks;
-        CTestSpanData::CheckMeasures();
-    }
-    void RecalculateSelf() override
-    {
-        ++m_nRecalculations;
-        CTestSpanData::RecalculateSelf();
-    }
-    int m_nChecks = 0;
-    int m_nRecalculations = 0;
-};
-
 TEST(PasteCheckBatch, ASymbolOfTheTargetIsWalkedOncePerPaste)
 {
-    const ScopedSpanKind kind{kTestSpanType, &CCountedSpan::Make};
+    const ScopedSpanKind kind{kTestSpanType, &CCountingSpan::Make};
     // A clipboard staff of ties and slurs over four systems.
     ArcScore clip(4);
     std::vector<CNoteChunk*> notes;
@@ -181,7 +161,7 @@ TEST(PasteCheckBatch, ASymbolOfTheTargetIsWalkedOncePerPaste)
     const auto walks = [&clip](bool batches) {
         ArcScore s(2);
         s.op().BeginOperation(0);
-        auto* witness = static_cast<CCountedSpan*>(CLongChunkData::CreateWithMarkers(
+        auto* witness = static_cast<CCountingSpan*>(CLongChunkData::CreateWithMarkers(
             &s.op(), kTestSpanType, kLongChunkNoSubType, s.measure(0), 1000, s.measure(1), 30000));
         s.op().FinishOperation();
         EXPECT_NE(witness, nullptr);
