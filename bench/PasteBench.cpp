@@ -2,7 +2,10 @@
 // dynamics, hairpins) into a short one, as systems inserted after its
 // second system, recorded for undo: with the paste's batch of staff checks
 // (1) and with batches switched off (0), the way every change walked its
-// staves before.
+// staves before.  In a Debug build 100 measures took about 11-12 s either
+// way and 400 measures 250-320 s: the time goes on finding the atom that
+// each note parameter change joins (CMultiOperation::AddOperation searches
+// the whole action), not on the staff walks.
 #include "../tests/support/GeneratedMusicXML.h"
 
 #include <QtWidgets/QWidget>
@@ -84,10 +87,10 @@ void BM_PastePianoPiece(benchmark::State& state)
     state.counters["measures"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_PastePianoPiece)
+    ->Args({50, 1})
+    ->Args({50, 0})
     ->Args({100, 1})
     ->Args({100, 0})
-    ->Args({400, 1})
-    ->Args({400, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
