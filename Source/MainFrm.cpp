@@ -82,6 +82,8 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
+    // Its calls reach this frame: none may come after it.
+    delete m_stateReportTimer.data();
     // The area may outlive this frame while its sub-windows go.
     if (auto found = ActivationConnections().find(this); found != ActivationConnections().end()) {
         QObject::disconnect(found->second);

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
 
 #include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
 
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 class QDragEnterEvent;
 class QDropEvent;
 class QString;
+class QTimer;
 class QToolBar;
 
 namespace qn {
@@ -141,6 +143,9 @@ private:
 
     // The last active score view.
     CQuillatone4View* m_pLastActiveScoreView = nullptr;
+    // The state report's timer: it lives on the window's widget, which may
+    // outlast this frame by a turn of the event loop, so the frame stops it.
+    QPointer<QTimer> m_stateReportTimer;
 };
 
 } // namespace qn

@@ -110,6 +110,8 @@ void WriteLiveState(QWidget* window, QTextStream& out)
 void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
 {
     QWidget* window = frame->GetSafeHwnd();
+    if (window == nullptr)
+        return;
 
     QString text;
     QTextStream out(&text);
@@ -176,6 +178,7 @@ void CMainFrame::StartStateReportIfAsked()
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     auto* timer = new QTimer(window);
+    m_stateReportTimer = timer;
     timer->setInterval(kPollMilliseconds);
     const bool live = !qgetenv("QN_STATE_REPORT_LIVE").isEmpty();
     QObject::connect(timer, &QTimer::timeout, window, [this, timer, clock, folder, window, live] {

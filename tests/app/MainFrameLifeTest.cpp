@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
@@ -307,6 +310,43 @@ TEST_F(MainFrameLifeTest, TheMainWindowAcceptsDropsAndOffersNoContextMenu)
     EXPECT_EQ(m_window->contextMenuPolicy(), Qt::PreventContextMenu);
     EXPECT_EQ(m_window->dockOptions(), QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     EXPECT_EQ(m_frame->GetMDIArea()->activationOrder(), QMdiArea::StackingOrder);
+}
+
+// The live state report polls the frame from a timer on the window's
+// widget.  Destroying the frame frees it at once but the widget only at
+// the next turn of the outer event loop (a close inside a nested loop
+// leaves it longer): the report must not poll the freed frame meanwhile.
+TEST(MainFrameStateReport, TheLiveReportStopsWithItsFrame)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray oldReport = qgetenv("QN_STATE_REPORT");
+    const QByteArray oldLive = qgetenv("QN_STATE_REPORT_LIVE");
+    qputenv("QN_STATE_REPORT", folder.path().toUtf8());
+    qputenv("QN_STATE_REPORT_LIVE", "1");
+    auto* frame = new CMainFrame;
+    const bool loaded = frame->LoadFrame(0, 0, nullptr, nullptr) != 0;
+    qputenv("QN_STATE_REPORT", oldReport);
+    qputenv("QN_STATE_REPORT_LIVE", oldLive);
+    ASSERT_TRUE(loaded);
+    const QPointer<QWidget> window = frame->GetSafeHwnd();
+    ASSERT_FALSE(window.isNull());
+    window->show();
+    // The report runs while the frame lives.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2000 && !QFileInfo::exists(QDir(folder.path()).filePath("state.txt")))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath("state.txt")));
+
+    frame->DestroyWindow();
+    ASSERT_FALSE(window.isNull()) << "the widget went at once: nothing here to check";
+    // Several of the report's periods pass before the widget goes.
+    clock.restart();
+    while (clock.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 } // namespace

@@ -543,14 +543,13 @@ QByteArray LongMusicXML(int measures)
 }
 
 // Closing the main window while a long import runs: the import's worker
-// uses the document's lists, which the close must not free under it.  The
-// close is sent as the window manager sends it; the program ends, or stays
-// up and answers, but does not crash.
-// Disabled: the program still ends with SIGSEGV under this stream of closes
-// (QN_LONG_IMPORT_MEASURES=1000); the in-process close during a running
-// worker (MainFrameCloseTest) passes, so the remaining crash is on another
-// road, not found yet.
-TEST_F(ProgramRoads, DISABLED_ClosingTheWindowDuringALongImportDoesNotCrash)
+// uses the document's lists, which the close must not free under it, and
+// the frame that goes must not be reached by anything after it (the live
+// report once was).  The close is sent as the window manager sends it; the
+// program ends, or stays up and answers, but does not crash.
+// QN_LONG_IMPORT_MEASURES sets the length (shorter ones end the import
+// sooner, so that the closes meet other moments of it).
+TEST_F(ProgramRoads, ClosingTheWindowDuringALongImportDoesNotCrash)
 {
     const QString xml = Path("Long.xml");
     ASSERT_TRUE(WriteBytes(xml, LongMusicXML(qEnvironmentVariableIntValue("QN_LONG_IMPORT_MEASURES") > 0 ? qEnvironmentVariableIntValue("QN_LONG_IMPORT_MEASURES") : 4000)));
@@ -583,6 +582,54 @@ TEST_F(ProgramRoads, DISABLED_ClosingTheWindowDuringALongImportDoesNotCrash)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed:\n"
                                                           << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+
+// One close as a user makes it while the progress dialog of a long import
+// shows (the dialog blocks the window under it): the import stops, and the
+// window then closes, which ends the program.  Unstopped, the import would
+// go on for much longer than the wait.
+TEST_F(ProgramRoads, OneCloseOfTheWindowWhileTheImportShowsItsProgressStopsItAndCloses)
+{
+    const QString xml = Path("Long.xml");
+    ASSERT_TRUE(WriteBytes(xml, LongMusicXML(4000)));
+    ASSERT_TRUE(Start({xml}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Please wait"); });
+    ASSERT_TRUE(HasDialog(report, "Please wait")) << "no progress dialog";
+    ASSERT_TRUE(DocumentLine(report, "Long").isEmpty()) << "the import ended before the close";
+    test::RequestClose(m_display, m_window);
+    QProcess& program = m_program->Process();
+    program.waitForFinished(20000);
+    const test::StateReport last = test::ReadStateReport(QDir(Path("report")).filePath("state.txt"));
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the close had no effect: "
+                                                     << test::ReportValues(last, "document").join(", ").toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(DocumentLine(last, "Long").isEmpty()) << "the import ran to its end";
+}
+
+// The close key in the progress dialog closes the score being imported:
+// the import stops and leaves no document; the program stays up.
+TEST_F(ProgramRoads, TheCloseKeyWhileTheImportShowsItsProgressStopsItAndLeavesNoDocument)
+{
+    const QString xml = Path("Long.xml");
+    ASSERT_TRUE(WriteBytes(xml, LongMusicXML(4000)));
+    ASSERT_TRUE(Start({xml}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Please wait"); });
+    ASSERT_TRUE(HasDialog(report, "Please wait")) << "no progress dialog";
+    const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display), "Please wait");
+    ASSERT_NE(dialog, 0u);
+    test::FocusWindow(m_display, dialog);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+w"));
+    report = WaitFor([](const test::StateReport& r) { return !HasDialog(r, "Please wait"); }, 20000);
+    EXPECT_FALSE(HasDialog(report, "Please wait")) << "the import went on";
+    // A while later: no document came of it, and the program answers.
+    QThread::msleep(1000);
+    ASSERT_EQ(m_program->Process().state(), QProcess::Running);
+    report = test::ReadStateReport(QDir(Path("report")).filePath("state.txt"));
+    EXPECT_TRUE(test::ReportValues(report, "document").isEmpty())
+        << test::ReportValues(report, "document").join(", ").toStdString();
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << "a cancelled import is no failure to report";
 }
 
 } // namespace

@@ -62,8 +62,19 @@ inline bool IsMapped(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// Ignores the errors of requests about a window that has gone meanwhile
+// (the program may close it at any time); Xlib's own handler would end the
+// test program.
+inline int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Sends the close a window manager sends; nothing when the window has gone.
 inline void RequestClose(Display* display, Window window)
 {
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(&IgnoreXError);
     XEvent event;
     std::memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
@@ -73,7 +84,8 @@ inline void RequestClose(Display* display, Window window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    XSync(display, False);
+    XSetErrorHandler(previous);
 }
 
 // The program's main window once the X server shows it; 0 when the program

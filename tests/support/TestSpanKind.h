@@ -146,4 +146,25 @@ private:
     LongChunkDataCreator m_former;
 };
 
+// The test kind, counting the piece upkeep of each symbol: how often the
+// staff's walks reach it.
+class CCountingSpan : public CTestSpanData
+{
+public:
+    explicit CCountingSpan(uint32_t id) : CTestSpanData(kTestSpanType, id) {}
+    static CLongChunkData* Make(uint32_t id, LongChunkSubType) { return new CCountingSpan(id); }
+    void CheckMeasures() override
+    {
+        ++m_nChecks;
+        CTestSpanData::CheckMeasures();
+    }
+    void RecalculateSelf() override
+    {
+        ++m_nRecalculations;
+        CTestSpanData::RecalculateSelf();
+    }
+    int m_nChecks = 0;
+    int m_nRecalculations = 0;
+};
+
 } // namespace qn::test

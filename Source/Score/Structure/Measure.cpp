@@ -796,7 +796,7 @@ void CMeasure::RunBatchedSetups()
 void CMeasure::SetupClefAndSignaturesinVEs()
 {
     if (m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
-        m_pSystem->GetSystemManager()->IsCheckBatched()) {
+        m_pSystem->GetSystemManager()->AreSetupsBatched()) {
         m_bSignaturesPending = true;
         return;
     }
@@ -1003,7 +1003,7 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     // In a batch the system re-times its measures once, at the batch's end
     // (or when the batch's owner asks it to).
     if (!skipGrace && m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
-        m_pSystem->GetSystemManager()->IsCheckBatched()) {
+        m_pSystem->GetSystemManager()->AreSetupsBatched()) {
         m_pSystem->SetupTimePositions();
         return;
     }

@@ -6,26 +6,51 @@
 
 #include "Score/Structure/SystemManager.h"
 
+#include <atomic>
+
 namespace qn {
 
 class CStaffCheckBatch
 {
 public:
-    explicit CStaffCheckBatch(CSystemManager* manager) : m_pManager(manager)
+    // What a batch holds back: the staves' staff-wide walks only (for edits
+    // that read the measures' times, clefs and accidentals as they go, as a
+    // paste does), or the measures' set-ups of those too.
+    enum class Holds
+    {
+        StaffWalks,
+        StaffWalksAndMeasureSetups
+    };
+
+    explicit CStaffCheckBatch(CSystemManager* manager, Holds holds = Holds::StaffWalksAndMeasureSetups)
+        : m_pManager(IsEnabled() ? manager : nullptr), m_bSetups(holds == Holds::StaffWalksAndMeasureSetups)
     {
         if (m_pManager != nullptr)
-            m_pManager->BeginCheckBatch();
+            m_pManager->BeginCheckBatch(m_bSetups);
     }
     ~CStaffCheckBatch()
     {
         if (m_pManager != nullptr)
-            m_pManager->EndCheckBatch();
+            m_pManager->EndCheckBatch(m_bSetups);
     }
     CStaffCheckBatch(const CStaffCheckBatch&) = delete;
     CStaffCheckBatch& operator=(const CStaffCheckBatch&) = delete;
 
+    // Switched off, batches opened from then on hold nothing back: every
+    // edit walks its staves as it would without one.  For comparing results
+    // and times with and without batches; on by default.
+    static void SetEnabled(bool enabled) { Enabled().store(enabled); }
+    static bool IsEnabled() { return Enabled().load(); }
+
 private:
+    static std::atomic<bool>& Enabled()
+    {
+        static std::atomic<bool> enabled{true};
+        return enabled;
+    }
+
     CSystemManager* m_pManager;
+    bool m_bSetups;
 };
 
 } // namespace qn

@@ -14,6 +14,7 @@
 #include "Score/Operations/StaffValueOperations.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
@@ -59,6 +60,8 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
     CSystemManager* manager = target != nullptr ? target->GetSystemManager() : nullptr;
     if (manager == nullptr || target == this)
         return;
+    // The target's staves check once, after the whole paste.
+    const CStaffCheckBatch batch(manager, CStaffCheckBatch::Holds::StaffWalks);
     CMeasure* first = GetNextMeasure(nullptr);
     const CSystem* firstSource = first != nullptr ? first->GetSystem() : nullptr;
 

@@ -208,7 +208,7 @@ void CSystem::ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList
 
 void CSystem::SetupTimePositions()
 {
-    if (m_pSystemManager != nullptr && m_pSystemManager->IsCheckBatched()) {
+    if (m_pSystemManager != nullptr && m_pSystemManager->AreSetupsBatched()) {
         m_bTimesPending = true;
         return;
     }

@@ -348,10 +348,18 @@ public:
     // is open the staves hold back their staff-wide walks of spanning
     // symbols and dynamics, and the end of the outermost batch runs each
     // walk that was asked for once per staff (CStaffCheckBatch opens and
-    // closes one).
-    void BeginCheckBatch() { ++m_nCheckBatchDepth; }
-    void EndCheckBatch();
+    // closes one).  A batch with `setupsToo` holds back the measures' times,
+    // clefs and accidentals as well, until the last such batch ends: only
+    // for edits that read none of them back (an import).
+    void BeginCheckBatch(bool setupsToo = true)
+    {
+        ++m_nCheckBatchDepth;
+        if (setupsToo)
+            ++m_nSetupBatchDepth;
+    }
+    void EndCheckBatch(bool setupsToo = true);
     bool IsCheckBatched() const { return m_nCheckBatchDepth > 0; }
+    bool AreSetupsBatched() const { return m_nSetupBatchDepth > 0; }
     void RecalculateAllVEs();
     // With a progress interface a range of one step per staff is opened
     // and stepped after each staff; the progress may be null.
@@ -462,6 +470,7 @@ private:
     std::vector<std::unique_ptr<CStaff>> m_staves;
     CScoreIdGenerator& m_generator;
     int m_nCheckBatchDepth = 0;
+    int m_nSetupBatchDepth = 0;
 };
 
 } // namespace qn

@@ -256,16 +256,20 @@ void CSystemManager::RecalculateLongSymbols()
     ForEachStaff(*this, [](CStaff* staff) { staff->RecalculateLongSymbols(); });
 }
 
-void CSystemManager::EndCheckBatch()
+void CSystemManager::EndCheckBatch(bool setupsToo)
 {
-    if (m_nCheckBatchDepth == 0 || --m_nCheckBatchDepth > 0)
+    if (m_nCheckBatchDepth == 0)
         return;
+    const bool setupsEnd = setupsToo && m_nSetupBatchDepth > 0 && --m_nSetupBatchDepth == 0;
+    const bool checksEnd = --m_nCheckBatchDepth == 0;
     // The content first (times, clefs and accidentals), then the symbols
     // and dynamics that read it.
-    for (const auto& system : m_systems)
-        if (system != nullptr)
-            system->RunBatchedSetups();
-    ForEachStaff(*this, [](CStaff* staff) { staff->RunBatchedChecks(); });
+    if (setupsEnd || checksEnd)
+        for (const auto& system : m_systems)
+            if (system != nullptr)
+                system->RunBatchedSetups();
+    if (checksEnd)
+        ForEachStaff(*this, [](CStaff* staff) { staff->RunBatchedChecks(); });
 }
 
 void CSystemManager::RecalculateAllVEs()

@@ -11,6 +11,7 @@
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 
 #include <climits>
@@ -24,6 +25,9 @@ void CSystemManager::PasteCopyOfSelf(CSystemManager* target, unsigned long posit
     if (target == nullptr || target == this)
         return;
     CScopedScoreAction action(op);
+    // The target's staves walk their spanning symbols and dynamics once,
+    // after the whole paste, not after every change.
+    const CStaffCheckBatch batch(target, CStaffCheckBatch::Holds::StaffWalks);
     const unsigned long start = position;
     CSystem* first = nullptr;
     CSystem* last = nullptr;

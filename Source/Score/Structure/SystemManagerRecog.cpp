@@ -19,6 +19,7 @@
 #include "Score/Pagging/UnifyTABDurations.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 
 #include <vector>
@@ -143,18 +144,24 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
         GuessStaffKind(op, staff, progress);
     }
     CheckLongSymbols();
-    for (std::size_t i = 0; i < m_systems.size(); ++i)
-        if (CSystem* system = m_systems[i].get())
-            system->PostRecogRecalculation(op);
-    ManageDoubledBarlines(op);
-    PostRecogGuessAltRepeatNumbers(op);
-    CheckLongSymbols();
+    {
+        // The passes below make many edits: the staves walk their spanning
+        // symbols and dynamics once, after them, not after every edit.
+        const CStaffCheckBatch batch(this, CStaffCheckBatch::Holds::StaffWalks);
+        for (std::size_t i = 0; i < m_systems.size(); ++i)
+            if (CSystem* system = m_systems[i].get())
+                system->PostRecogRecalculation(op);
+        ManageDoubledBarlines(op);
+        PostRecogGuessAltRepeatNumbers(op);
+        CheckLongSymbols();
+    }
     RemoveDuplicateSignatures(op, nullptr);
     CheckTimeSignatures();
     for (CStaff* staff : StaffList())
         staff->RecalculateClefInfo();
     {
         const ScopedSubprocess range(steps, GetNumOfStaffs());
+        const CStaffCheckBatch batch(this, CStaffCheckBatch::Holds::StaffWalks);
         ReorderVoices(op);
         for (CStaff* staff : StaffList()) {
             staff->PostRecog_ManageTies(op);
@@ -162,8 +169,8 @@ void CSystemManager::PostRecogRecalculation(CScoreOperator* op, CDictionary* dic
             staff->PostRecog_VerifyLyric(dictionary, progress);
             steps.Step(1);
         }
+        CheckLongSymbols();
     }
-    CheckLongSymbols();
     ChceckPedals();
     ReorderVoices(op);
     PostRecogGuessTABDurations();

@@ -13,6 +13,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <map>
@@ -62,6 +63,8 @@ CSystem* CSystem::PasteCopyOfSelfToSystemManager(CSystemManager* manager, unsign
     if (manager == nullptr || options == nullptr)
         return nullptr;
     CScopedScoreAction action(op);
+    // The target's staves check once, after the system's measures are in.
+    const CStaffCheckBatch batch(manager, CStaffCheckBatch::Holds::StaffWalks);
     options->m_voiceUseCounts.fill(0);
 
     CSystem* target = options->m_bInsert ? nullptr : manager->GetSystemRef(position);

@@ -17,26 +17,6 @@ namespace {
 
 using namespace test;
 
-// The test kind, counting the piece upkeep of each symbol.
-class CCountingSpan : public CTestSpanData
-{
-public:
-    CCountingSpan(uint32_t id) : CTestSpanData(kTestSpanType, id) {}
-    static CLongChunkData* Make(uint32_t id, LongChunkSubType) { return new CCountingSpan(id); }
-    void CheckMeasures() override
-    {
-        ++m_nChecks;
-        CTestSpanData::CheckMeasures();
-    }
-    void RecalculateSelf() override
-    {
-        ++m_nRecalculations;
-        CTestSpanData::RecalculateSelf();
-    }
-    int m_nChecks = 0;
-    int m_nRecalculations = 0;
-};
-
 class StaffCheckBatchTest : public ::testing::Test
 {
 protected:

@@ -8,11 +8,13 @@
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QShortcut>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +123,9 @@ CProgressDlg::CProgressDlg(CWnd* pParentWnd) : CDialog(kTemplateId, pParentWnd)
         SetControlID(form.time3Label, kTotalId, 0);
         SetControlID(form.buttonBox->button(QDialogButtonBox::Cancel), IDCANCEL, 0);
         connect(form.buttonBox, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+        // The close key (Ctrl+W) closes what the work is for: the work stops.
+        auto* close = new QShortcut(QKeySequence::Close, dialog);
+        connect(close, &QShortcut::activated, this, [this] { OnCancel(); });
         return dialog;
     });
 }

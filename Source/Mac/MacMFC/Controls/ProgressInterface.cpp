@@ -1,5 +1,7 @@
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 
+#include "Mac/MacMFC/Window/BlockedWindowCloses.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
@@ -149,6 +151,8 @@ int CProgressInterface::Run()
         m_thread.RunSync();
     } else {
         m_thread.Run();
+        // A close of the window the dialog blocks stops the work first.
+        const CBlockedWindowCloses closes;
         DoModal();
         // Normally the worker has returned already; when the dialog was
         // answered without running, this waits for it, so that nothing the

@@ -1,0 +1,102 @@
+// A paste of a long stretch of a piano piece (grand staff, slurs, ties,
+// dynamics, hairpins) into a short one, as systems inserted after its
+// second system, recorded for undo: with the paste's batch of staff checks
+// (1) and with batches switched off (0), the way every change walked its
+// staves before.  In a Debug build 100 measures took about 11-12 s either
+// way and 400 measures 250-320 s: the time goes on finding the atom that
+// each note parameter change joins (CMultiOperation::AddOperation searches
+// the whole action), not on the staff walks.
+#include "../tests/support/GeneratedMusicXML.h"
+
+#include <QtWidgets/QWidget>
+
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
+#include "Quillatone4Doc.h"
+#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/StaffCheckBatch.h"
+#include "Score/Structure/SystemManager.h"
+
+#include "QtBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// A document holding the piano piece of `measures` measures, imported as
+// opening the file does; null when the import failed.
+std::unique_ptr<qn::CQuillatone4Doc> ImportedPiece(int measures)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("piece.xml"));
+    QFile file(path);
+    const std::string xml = qn::test::PianoPiece(measures);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml.data(), static_cast<qint64>(xml.size())) < 0)
+        return nullptr;
+    file.close();
+    const qn::CSyncProgressScope sync;
+    auto doc = std::make_unique<qn::CQuillatone4Doc>();
+    auto* score = new qn::CScore;
+    doc->SetScore(score);
+    if (!score->CreateScoreFromMusicXML(doc.get(), qn::CString(path.toUtf8().constData())))
+        return nullptr;
+    return doc;
+}
+
+qn::CSystemManager* ManagerOf(qn::CQuillatone4Doc& doc)
+{
+    return doc.GetScore()->GetPart(0)->GetSystemManager();
+}
+
+void BM_PastePianoPiece(benchmark::State& state)
+{
+    const std::unique_ptr<qn::CQuillatone4Doc> clip = ImportedPiece(static_cast<int>(state.range(0)));
+    if (clip == nullptr) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    const bool batches = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<qn::CQuillatone4Doc> target = ImportedPiece(8);
+        if (target == nullptr) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+        qn::CStaffCheckBatch::SetEnabled(batches);
+        state.ResumeTiming();
+        qn::ClipboardData options;
+        options.m_bSystemLevel = true;
+        options.m_bInsert = true;
+        qn::CPasteAssociationsMap map;
+        ManagerOf(*clip)->PasteCopyOfSelf(ManagerOf(*target), 2, &target->GetScoreOperator(), &map, &options);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        qn::CStaffCheckBatch::SetEnabled(true);
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.counters["measures"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_PastePianoPiece)
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}
