@@ -284,11 +284,14 @@ namespace {
 // A tie made or undone changes how the note after it is spelled.
 void RespellTiedNotes(CLongChunkData* data, CChunk* chunk)
 {
-    if (data == nullptr || data->GetType() != CTieChunkData::kType)
+    // A tie being taken down is no longer a tie: its notes are spelled when
+    // they part from it.
+    auto* tie = dynamic_cast<CTieChunkData*>(data);
+    if (tie == nullptr)
         return;
     if (chunk != nullptr && chunk->GetType() == CNoteChunk::kType)
         static_cast<CNoteChunk*>(chunk)->OnTieChanged();
-    CNoteChunk* last = static_cast<CTieChunkData*>(data)->GetLastNote();
+    CNoteChunk* last = tie->GetLastNote();
     if (last != nullptr && last != chunk)
         last->OnTieChanged();
 }
