@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 
 namespace qn {
@@ -589,18 +590,29 @@ void CNoteChunk::CalculateMusicPitch()
         m_nMusicPitch = Letter(*clef, m_nPitch);
 }
 
-void CNoteChunk::CalculateMusicAccidental()
+std::optional<int> CNoteChunk::SpelledAccidental() const
 {
     const CClefChunk* clef = ClefOf(*this, m_nPitch & kPitchBandMask);
     const CVerticalEventChunk* event = m_pStem != nullptr ? m_pStem->GetVe() : nullptr;
-    if (clef == nullptr || event == nullptr) {
-        m_nMusicAccidental = 0;
-        return;
-    }
-    m_nMusicAccidental = event->GetAccidentalModifiers(m_nPitch & kPitchBandMask).Get(Letter(*clef, m_nPitch));
-    if (m_nMusicAccidental == 0 && (m_nAccidental & kAccidentalNatural) == 0)
+    if (clef == nullptr || event == nullptr)
+        return std::nullopt;
+    const int own = event->GetAccidentalModifiers(m_nPitch & kPitchBandMask).Get(Letter(*clef, m_nPitch));
+    if (own == 0 && (m_nAccidental & kAccidentalNatural) == 0)
         if (const CNoteChunk* previous = GetPrevTiedNote())
-            m_nMusicAccidental = previous->m_nMusicAccidental;
+            return previous->m_nMusicAccidental;
+    return own;
+}
+
+void CNoteChunk::MarkMidiMeasureStale() const
+{
+    if (const CMeasure* measure = GetParentMeasure())
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+            midi->MarkForRecalculation(false);
+}
+
+void CNoteChunk::CalculateMusicAccidental()
+{
+    m_nMusicAccidental = SpelledAccidental().value_or(0);
     if (m_pTieOut != nullptr)
         PassMusicAccidentalAlongTies();
 }
@@ -614,20 +626,11 @@ void CNoteChunk::PassMusicAccidentalAlongTies()
     std::set<const CNoteChunk*> seen{this};
     for (CNoteChunk* next = GetNextTiedNote(); next != nullptr && seen.insert(next).second;
          next = next->GetNextTiedNote()) {
-        const CNoteChunk* previous = next->GetPrevTiedNote();
-        const CClefChunk* clef = ClefOf(*next, next->m_nPitch & kPitchBandMask);
-        const CVerticalEventChunk* event = next->m_pStem != nullptr ? next->m_pStem->GetVe() : nullptr;
-        if (previous == nullptr || clef == nullptr || event == nullptr)
+        const std::optional<int> spelled = next->SpelledAccidental();
+        if (!spelled || *spelled == next->m_nMusicAccidental)
             return;
-        int spelled = event->GetAccidentalModifiers(next->m_nPitch & kPitchBandMask).Get(Letter(*clef, next->m_nPitch));
-        if (spelled == 0 && (next->m_nAccidental & kAccidentalNatural) == 0)
-            spelled = previous->m_nMusicAccidental;
-        if (spelled == next->m_nMusicAccidental)
-            return;
-        next->m_nMusicAccidental = spelled;
-        if (const CMeasure* measure = next->GetParentMeasure())
-            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-                midi->MarkForRecalculation(false);
+        next->m_nMusicAccidental = *spelled;
+        next->MarkMidiMeasureStale();
     }
 }
 
@@ -638,9 +641,7 @@ void CNoteChunk::OnTieChanged()
     const int before = m_nMusicAccidental;
     CalculateMusicAccidental();
     if (m_nMusicAccidental != before)
-        if (const CMeasure* measure = GetParentMeasure())
-            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
-                midi->MarkForRecalculation(false);
+        MarkMidiMeasureStale();
 }
 
 unsigned char CNoteChunk::GetModifiedAccidental() const

@@ -25,6 +25,7 @@
 #include "Score/RecogRect.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qn {
@@ -299,6 +300,10 @@ private:
     int HeadWidth(int lineDistance) const;
     void RefreshTiedFollowers();
     void PassMusicAccidentalAlongTies();
+    // The alteration the note sounds with: its own in the measure, else the
+    // one of the note tied into it; none without a clef or an event.
+    std::optional<int> SpelledAccidental() const;
+    void MarkMidiMeasureStale() const;
     // The (tied chain of) notes that take a new MIDI pitch together.
     std::vector<CNoteChunk*> TiedChain();
 
