@@ -30,7 +30,7 @@
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "UI/EMFSplitter.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "UI/ZoomWnd.h"
 
 #include <gtest/gtest.h>

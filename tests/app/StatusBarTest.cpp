@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 
 #include <gtest/gtest.h>
 

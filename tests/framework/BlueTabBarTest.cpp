@@ -1,7 +1,7 @@
 // The tabbed command bar: pages by bit, hiding, showing and enabling tabs,
 // finding buttons, equal tab widths and the scrolling arrows of a page.
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 
 #include <gtest/gtest.h>
 

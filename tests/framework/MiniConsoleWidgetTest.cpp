@@ -1,7 +1,7 @@
 // The mini console panel: the spring-back tempo slider, silent position
 // updates, the measure box and hiding while the console floats.
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // with ink that the bitmap table registers under its command.
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtPageWidget.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "UIResources/BitmapTable.h"
 #include "UIResources/Theme.h"
 

@@ -2,7 +2,7 @@
 // wrapping into bands of rows, and finding buttons by command and by index.
 #include "Mac/MacMFC/Controls/PaletteBar.h"
 #include "Mac/MacMFC/Controls/QNQtPageWidget.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The command button and the tool-box slider: binding to the command's
 // action, clamping, silent changes and the guard against re-entry.
-#include "UI/QNToolBoxSlider.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBoxSlider.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"

@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QBoxLayout>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
-#include "UI/QNToolBoxSlider.h"
+#include "Mac/MacMFC/Controls/QNToolBoxSlider.h"
 
 class QHBoxLayout;
 class QSpacerItem;

@@ -1,7 +1,7 @@
 #include "Mac/MacMFC/Controls/PaletteBar.h"
 
 #include "Mac/MacMFC/Window/StyleSheets.h"
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "UIResources/Theme.h"
 
 #include <QtWidgets/QLabel>

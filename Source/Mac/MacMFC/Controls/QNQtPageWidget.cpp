@@ -1,6 +1,6 @@
 #include "Mac/MacMFC/Controls/QNQtPageWidget.h"
 
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "UIResources/Theme.h"
 
 #include <QtCore/QCoreApplication>

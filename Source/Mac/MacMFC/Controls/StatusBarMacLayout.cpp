@@ -1,7 +1,7 @@
 // The status bar's page-layout buttons show the score's layout kind.
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "UI/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "UIResources/BitmapTable.h"

@@ -1,4 +1,4 @@
-#include "UI/QNToolBoxSlider.h"
+#include "Mac/MacMFC/Controls/QNToolBoxSlider.h"
 
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "UIResources/Theme.h"
