@@ -2,7 +2,6 @@
 
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/IO/FileNames.h"
-#include "UIResources/StringTable.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
@@ -12,21 +11,6 @@
 #include <memory>
 
 namespace qn {
-
-IMPLEMENT_DYNAMIC(CENFException, CException)
-
-bool CENFException::GetErrorMessage(char* lpszError, unsigned int nMaxError, unsigned int* pnHelpContext) const
-{
-    if (pnHelpContext != nullptr)
-        *pnHelpContext = kStringFileCorrupted;
-    if (lpszError == nullptr || nMaxError == 0)
-        return false;
-    const QByteArray text = GetMFCString(kStringFileCorrupted).toUtf8();
-    const unsigned int n = std::min(static_cast<unsigned int>(text.size()), nMaxError - 1);
-    std::memcpy(lpszError, text.constData(), n);
-    lpszError[n] = '\0';
-    return true;
-}
 
 namespace {
 
@@ -105,7 +89,7 @@ CENFLoader::CENFLoader(const CString& path, CDocument* document)
 }
 
 CENFLoader::CENFLoader(CENFSaver* writer, CDocument* document)
-    : m_document(document), m_magic(kENFMagic), m_version(kENFVersion)
+    : CENFByteReader(kENFVersion), m_document(document), m_magic(kENFMagic)
 {
     char* bytes = nullptr;
     const int count = writer->CopyBuffer(bytes);
@@ -114,7 +98,7 @@ CENFLoader::CENFLoader(CENFSaver* writer, CDocument* document)
 }
 
 CENFLoader::CENFLoader(std::vector<char> data, CDocument* document)
-    : m_document(document), m_magic(kENFMagic), m_version(kENFVersion)
+    : CENFByteReader(kENFVersion), m_document(document), m_magic(kENFMagic)
 {
     TakeData(std::move(data));
 }

@@ -19,9 +19,9 @@
 // CENFException::GetErrorMessage.
 #pragma once
 
-#include "IO/EncodingConversion.h"
-#include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/IO/ENFByteStream.h"
+#include "Mac/MacMFC/IO/EncodingConversion.h"
 #include "Score/Chunks/DrumSet.h"
 
 #include <string>
@@ -33,34 +33,9 @@ namespace qn {
 class CDocument;
 class CENFSaver;
 
-// Thrown by CENFLoader when the data are damaged.
-class CENFException : public CException
-{
-    DECLARE_DYNAMIC(CENFException)
-public:
-    enum Cause
-    {
-        truncated,        // a read would pass the end of the data or record
-        badRecordLength,  // record length below 10 or past the end of the data,
-                          // or a long-form length that fits the short form
-        bufferTooLarge,   // a stored buffer is longer than its destination
-        badArgument,      // a negative size or an unsupported number size
-        badCount          // a list count in the long form that fits the short one
-    };
-
-    CENFException(Cause cause, long long offset) : m_cause(cause), m_offset(offset) {}
-
-    // The text of string 162, the damaged-file message.
-    bool GetErrorMessage(char* lpszError, unsigned int nMaxError,
-                         unsigned int* pnHelpContext = nullptr) const override;
-
-    Cause m_cause;
-    long long m_offset;  // where the failing read began
-};
-
-// String-table identifiers of the load failures.
+// String-table identifier of the wrong-version failure (the damaged-file
+// one, kStringFileCorrupted, is beside CENFException).
 constexpr unsigned int kStringIncorrectFileVersion = 35;
-constexpr unsigned int kStringFileCorrupted = 162;
 
 // The header of one record, as BeginRecord reads it.
 struct CENFRecordHeader
@@ -72,7 +47,7 @@ struct CENFRecordHeader
     long long end = 0;       // start + length
 };
 
-class CENFLoader
+class CENFLoader final : public CENFByteReader
 {
 public:
     // A reader for a file; LoadFromDisk reads it.  Paths beginning with ":"
@@ -95,7 +70,7 @@ public:
 
     // Numbers of 1, 2, 4 or 8 bytes, stored most significant byte first,
     // into a host-order variable at `destination`; the cursor moves on.
-    void GetNumber(char* destination, int size);
+    void GetNumber(char* destination, int size) override;
     // The same for numbers stored least significant byte first (ENF 1.x).
     void GetInvNumber(char* destination, int size);
     // The same at an absolute offset; the cursor does not move.
@@ -112,7 +87,7 @@ public:
     // stored under the wanted code comes back unchanged; any other code, an
     // unknown one included, goes through the conversion.
     std::string GetString(CEncodingConversion::Encoding wanted);
-    CString GetStringMFC(CEncodingConversion::Encoding wanted);
+    CString GetStringMFC(CEncodingConversion::Encoding wanted) override;
     // A string into a fixed character field of `capacity` bytes: at most
     // `capacity` bytes are copied, the cursor moves past all stored bytes.
     // No terminator is added unless the text is converted.
@@ -122,7 +97,7 @@ public:
     std::vector<unsigned char> GetBuffer();
     // A buffer into caller memory of `capacity` bytes; a longer stored
     // buffer is damage.  Bytes past the stored length are left alone.
-    void GetBuffer(void* destination, int capacity);
+    void GetBuffer(void* destination, int capacity) override;
     // A buffer into a typed destination (a structure, a number, an array),
     // bounded by the destination's size.  Plain byte pointers carry no size:
     // pass the capacity for them.
@@ -158,10 +133,10 @@ public:
     std::vector<char> m_data;
     CString m_path;            // empty for a reader over a copy
     long long m_length = 0;    // bytes in m_data
-    long long m_cursor = 0;    // offset of the next byte to read
+    // m_cursor, the offset of the next byte to read, and m_version, set by
+    // LoadHeader (callers may set it), are the byte reader's.
     CDocument* m_document;     // not owned; may be null
     unsigned int m_magic = 0;  // set by LoadHeader
-    unsigned short m_version = 0;  // set by LoadHeader; callers may set it
     // Files older than 576 keep one drum set in the score's record, which
     // every staff of the file copies.
     CDrumSet m_drumSet;

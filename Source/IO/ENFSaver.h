@@ -20,8 +20,9 @@
 // write, so a file that would not read back never replaces a good one.
 #pragma once
 
-#include "IO/EncodingConversion.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/IO/ENFByteStream.h"
+#include "Mac/MacMFC/IO/EncodingConversion.h"
 
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ constexpr int kENFLongRecordHeaderLength = kENFRecordHeaderLength + 4;
 // The count that announces a 4-byte count in an identifier list.
 constexpr unsigned kENFLongCountMarker = 0xFFFF;
 
-class CENFSaver
+class CENFSaver final : public CENFByteWriter
 {
 public:
     // A writer for a file, or with an empty path for an in-memory copy.
@@ -61,7 +62,7 @@ public:
 
     // A number of 1, 2, 4 or 8 bytes from a host-order variable, most
     // significant byte first.
-    void AddNumber(char* source, int size);
+    void AddNumber(char* source, int size) override;
     // Overwrites a number inside what was written; the length is unchanged.
     // A position outside the written bytes writes nothing and marks the
     // writer failed.
@@ -71,7 +72,7 @@ public:
     void AddString(const char* bytes, int size, CEncodingConversion::Encoding code);
     // Text in the given encoding, stored as UTF-8 with code 3.
     void AddString(const std::string& text, CEncodingConversion::Encoding code);
-    void AddStringMFC(const CString& text, CEncodingConversion::Encoding code);
+    void AddStringMFC(const CString& text, CEncodingConversion::Encoding code) override;
     // The 2-byte length and the bytes.
     void AddBuffer(void* bytes, unsigned short size);
     // The count of an identifier list (CENFLoader::LoadIDList); the caller

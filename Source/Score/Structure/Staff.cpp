@@ -1,7 +1,7 @@
 #include "Score/Structure/Staff.h"
 
 #include "IO/ENFNumbers.h"
-#include "IO/EncodingConversion.h"
+#include "Mac/MacMFC/IO/EncodingConversion.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemChunk.h"

@@ -1,7 +1,6 @@
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Mac/MacMFC/IO/ENFByteStream.h"
 #include "Mac/MacMFC/Properties/DefaultConstructedInstance.h"
 #include "Mac/MacMFC/Properties/PropertyRecord.h"
 #include "Mac/MacMFC/Properties/TypedPropertyItem.h"
@@ -36,9 +35,9 @@ std::unique_ptr<CPropertyItem> MakeRecordReader(int letter)
 // Reads past the record of an identifier the set does not declare.  A byte
 // that begins no record is left in place: the identifier's item had no
 // record, and the next identifier follows.
-void SkipRecord(CENFLoader& loader)
+void SkipRecord(CENFByteReader& loader)
 {
-    if (auto reader = MakeRecordReader(PeekBlockByte(loader)))
+    if (auto reader = MakeRecordReader(loader.PeekByte()))
         reader->Load(loader);
 }
 
@@ -235,7 +234,7 @@ void CPropertiesManager::PutItemsToRegistry()
 // ---------------------------------------------------------------------------
 // Score-file block
 
-void CPropertiesManager::Save(CENFSaver& saver) const
+void CPropertiesManager::Save(CENFByteWriter& saver) const
 {
     for (const auto& entry : m_items) {
         // Identifier 0 ends the block: an item under it cannot be stored.
@@ -247,7 +246,7 @@ void CPropertiesManager::Save(CENFSaver& saver) const
     WriteBlockNumber<unsigned int>(saver, 0u);
 }
 
-void CPropertiesManager::Load(CENFLoader& loader)
+void CPropertiesManager::Load(CENFByteReader& loader)
 {
     for (;;) {
         const auto id = ReadBlockNumber<unsigned int>(loader);

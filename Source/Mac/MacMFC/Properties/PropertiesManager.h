@@ -29,9 +29,9 @@ namespace qn {
 
 class CDC;
 class CDialogPropertiesManager;
-class CENFLoader;
+class CENFByteReader;
+class CENFByteWriter;
 class CFont;
-class CENFSaver;
 class CListBox;
 class CWnd;
 
@@ -96,7 +96,7 @@ public:
     // The score-file block of the set.  Loading sets current values only
     // and leaves the profile alone; a damaged block throws the reader's
     // CENFException.
-    void Save(CENFSaver& saver) const;
+    void Save(CENFByteWriter& saver) const;
 
     // The properties dialog.  Runs it modally over the set's dialog copies
     // (taken from the current values first); 1 for OK, 2 for Cancel.
@@ -116,7 +116,7 @@ public:
     void ShowDialogPage(unsigned int ordinal);
     // Forgets every control bound to the items and groups.
     void DestroyDialogPages();
-    void Load(CENFLoader& loader);
+    void Load(CENFByteReader& loader);
 
 private:
     template <class Item>

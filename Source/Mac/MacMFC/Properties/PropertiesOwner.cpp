@@ -398,7 +398,7 @@ void IPropertiesOwner::SwitchHiddenPropertyValue_bool(unsigned int id)
 // ---------------------------------------------------------------------------
 // Persistence and defaults
 
-void IPropertiesOwner::SaveProperties(CENFSaver& saver) const
+void IPropertiesOwner::SaveProperties(CENFByteWriter& saver) const
 {
     for (const Set* set : {&m_visible, &m_hidden}) {
         if (*set)
@@ -406,7 +406,7 @@ void IPropertiesOwner::SaveProperties(CENFSaver& saver) const
     }
 }
 
-void IPropertiesOwner::LoadProperties(CENFLoader& loader)
+void IPropertiesOwner::LoadProperties(CENFByteReader& loader)
 {
     for (const Set* set : {&m_visible, &m_hidden}) {
         if (*set)

@@ -24,8 +24,8 @@
 
 namespace qn {
 
-class CENFLoader;
-class CENFSaver;
+class CENFByteReader;
+class CENFByteWriter;
 class CPMGenerator;
 class CPropertiesManager;
 class CWnd;
@@ -130,9 +130,10 @@ public:
     void SwitchHiddenPropertyValue_bool(unsigned int id);
 
     // The score-file blocks: the visible set's, then the hidden set's; a
-    // set that does not exist has no block.
-    void SaveProperties(CENFSaver& saver) const;
-    void LoadProperties(CENFLoader& loader);
+    // set that does not exist has no block.  A score file's writer and
+    // reader (CENFSaver, CENFLoader) are such a writer and reader.
+    void SaveProperties(CENFByteWriter& saver) const;
+    void LoadProperties(CENFByteReader& loader);
     // Every item of both sets takes its default; the profile is not written.
     void RestoreDefaultProperties();
     // Every item of both sets takes its stored profile value, or its

@@ -4,11 +4,11 @@ namespace qn {
 
 CPropertyItem::~CPropertyItem() = default;
 
-void CPropertyItem::Load(CENFLoader&)
+void CPropertyItem::Load(CENFByteReader&)
 {
 }
 
-void CPropertyItem::Save(CENFSaver&)
+void CPropertyItem::Save(CENFByteWriter&)
 {
 }
 

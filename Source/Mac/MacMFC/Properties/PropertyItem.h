@@ -16,8 +16,8 @@ namespace qn {
 class CDC;
 class CDialog;
 class CDialogPropertiesManager;
-class CENFLoader;
-class CENFSaver;
+class CENFByteReader;
+class CENFByteWriter;
 class CFont;
 class CPropertiesGroup;
 class CWnd;
@@ -60,8 +60,8 @@ public:
     virtual void SetValueFromRegistry(bool intoDialogCopy) = 0;
     // The item's record of a score-file property block, after its
     // identifier.  Items without a value have no record.
-    virtual void Load(CENFLoader& loader);
-    virtual void Save(CENFSaver& saver);
+    virtual void Load(CENFByteReader& loader);
+    virtual void Save(CENFByteWriter& saver);
 
     int GetType() const { return m_type; }
     unsigned int GetID() const { return m_id; }

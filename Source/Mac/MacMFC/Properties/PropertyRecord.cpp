@@ -36,14 +36,7 @@ bool IsRecordLetter(int letter)
     }
 }
 
-unsigned char PeekBlockByte(CENFLoader& loader)
-{
-    const auto byte = ReadBlockNumber<unsigned char>(loader);
-    --loader.m_cursor;
-    return byte;
-}
-
-void ReadRecordLetter(CENFLoader& loader, int expected)
+void ReadRecordLetter(CENFByteReader& loader, int expected)
 {
     const long long start = loader.m_cursor;
     const int letter = ReadBlockNumber<unsigned char>(loader);

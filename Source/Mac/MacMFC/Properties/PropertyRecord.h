@@ -6,15 +6,14 @@
 // items without a value have no record), and then a 32-bit zero.
 #pragma once
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Mac/MacMFC/IO/ENFByteStream.h"
 
 #include <type_traits>
 
 namespace qn {
 
 template <typename T>
-T ReadBlockNumber(CENFLoader& loader)
+T ReadBlockNumber(CENFByteReader& loader)
 {
     static_assert(std::is_integral_v<T>, "block numbers are integers");
     T value = 0;
@@ -23,7 +22,7 @@ T ReadBlockNumber(CENFLoader& loader)
 }
 
 template <typename T>
-void WriteBlockNumber(CENFSaver& saver, T value)
+void WriteBlockNumber(CENFByteWriter& saver, T value)
 {
     static_assert(std::is_integral_v<T>, "block numbers are integers");
     saver.AddNumber(reinterpret_cast<char*>(&value), static_cast<int>(sizeof(T)));
@@ -32,14 +31,11 @@ void WriteBlockNumber(CENFSaver& saver, T value)
 // The letters that begin a record with a value.
 bool IsRecordLetter(int letter);
 
-// The byte at the cursor, which stays where it was.
-unsigned char PeekBlockByte(CENFLoader& loader);
-
 // Reads a record's type letter and checks it against the reading item's
 // type.  A string item and a file-path item read each other's records (their
 // values are stored alike).  Anything else is a damaged block: the cursor is
 // put back on the letter and a CENFException is thrown.
-void ReadRecordLetter(CENFLoader& loader, int expected);
+void ReadRecordLetter(CENFByteReader& loader, int expected);
 
 // The signed 32-bit number a double is stored as: the value times 100, cut
 // toward zero and held inside the 32-bit range (a value that is a whole

@@ -1,7 +1,6 @@
 #include "Mac/MacMFC/Properties/TypedPropertyItem.h"
 
-#include "IO/ENFLoader.h"
-#include "IO/ENFSaver.h"
+#include "Mac/MacMFC/IO/ENFByteStream.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Properties/PropertyRecord.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
@@ -103,12 +102,12 @@ void PropertyBoolCodec::Write(const CString& key, const Value& value)
     WriteProfileInt(key, value ? 1 : 0);
 }
 
-void PropertyBoolCodec::Save(CENFSaver& saver, const Value& value)
+void PropertyBoolCodec::Save(CENFByteWriter& saver, const Value& value)
 {
     WriteBlockNumber<unsigned char>(saver, value ? 1 : 0);
 }
 
-PropertyBoolCodec::Value PropertyBoolCodec::Load(CENFLoader& loader, const Value&)
+PropertyBoolCodec::Value PropertyBoolCodec::Load(CENFByteReader& loader, const Value&)
 {
     return ReadBlockNumber<unsigned char>(loader) != 0;
 }
@@ -123,12 +122,12 @@ void PropertyIntCodec::Write(const CString& key, const Value& value)
     WriteProfileInt(key, value);
 }
 
-void PropertyIntCodec::Save(CENFSaver& saver, const Value& value)
+void PropertyIntCodec::Save(CENFByteWriter& saver, const Value& value)
 {
     WriteBlockNumber<int>(saver, value);
 }
 
-PropertyIntCodec::Value PropertyIntCodec::Load(CENFLoader& loader, const Value&)
+PropertyIntCodec::Value PropertyIntCodec::Load(CENFByteReader& loader, const Value&)
 {
     if (loader.m_version < kWideNumbersVersion)
         return ReadBlockNumber<unsigned char>(loader);
@@ -168,12 +167,12 @@ void PropertyDoubleCodec::Write(const CString& key, const Value& value)
     WriteProfileInt(key, DoubleToHundredths(value));
 }
 
-void PropertyDoubleCodec::Save(CENFSaver& saver, const Value& value)
+void PropertyDoubleCodec::Save(CENFByteWriter& saver, const Value& value)
 {
     WriteBlockNumber<int>(saver, DoubleToHundredths(value));
 }
 
-PropertyDoubleCodec::Value PropertyDoubleCodec::Load(CENFLoader& loader, const Value&)
+PropertyDoubleCodec::Value PropertyDoubleCodec::Load(CENFByteReader& loader, const Value&)
 {
     if (loader.m_version < kWideNumbersVersion)
         return ReadBlockNumber<unsigned char>(loader) / 100.0;
@@ -192,12 +191,12 @@ void PropertyStringCodec::Write(const CString& key, const Value& value)
         app->WriteProfileString(kPropertiesSection, key, value);
 }
 
-void PropertyStringCodec::Save(CENFSaver& saver, const Value& value)
+void PropertyStringCodec::Save(CENFByteWriter& saver, const Value& value)
 {
     saver.AddStringMFC(value, kUtf8);
 }
 
-PropertyStringCodec::Value PropertyStringCodec::Load(CENFLoader& loader, const Value&)
+PropertyStringCodec::Value PropertyStringCodec::Load(CENFByteReader& loader, const Value&)
 {
     return loader.GetStringMFC(kUtf8);
 }
@@ -219,7 +218,7 @@ void PropertyFontCodec::Write(const CString& key, const Value& value)
     WriteProfileBytes(key, reinterpret_cast<const unsigned char*>(&value), sizeof(value));
 }
 
-void PropertyFontCodec::Save(CENFSaver& saver, const Value& value)
+void PropertyFontCodec::Save(CENFByteWriter& saver, const Value& value)
 {
     for (int field : {value.lfHeight, value.lfWidth, value.lfEscapement, value.lfOrientation, value.lfWeight})
         WriteBlockNumber<int>(saver, field);
@@ -230,12 +229,12 @@ void PropertyFontCodec::Save(CENFSaver& saver, const Value& value)
     saver.AddStringMFC(FaceName(value), kUtf8);
 }
 
-PropertyFontCodec::Value PropertyFontCodec::Load(CENFLoader& loader, const Value& current)
+PropertyFontCodec::Value PropertyFontCodec::Load(CENFByteReader& loader, const Value& current)
 {
     Value font = current;
     if (loader.m_version < kFontFieldsVersion) {
         // The record's own bytes; a buffer longer than the record is damage.
-        loader.GetBuffer(&font);
+        loader.GetBuffer(&font, static_cast<int>(sizeof(font)));
         TerminateFaceName(font);
         return font;
     }
@@ -259,12 +258,12 @@ void PropertyDwordCodec::Write(const CString& key, const Value& value)
     WriteProfileInt(key, static_cast<int>(value));
 }
 
-void PropertyDwordCodec::Save(CENFSaver& saver, const Value& value)
+void PropertyDwordCodec::Save(CENFByteWriter& saver, const Value& value)
 {
     WriteBlockNumber<unsigned int>(saver, value);
 }
 
-PropertyDwordCodec::Value PropertyDwordCodec::Load(CENFLoader& loader, const Value&)
+PropertyDwordCodec::Value PropertyDwordCodec::Load(CENFByteReader& loader, const Value&)
 {
     return ReadBlockNumber<unsigned int>(loader);
 }
@@ -312,7 +311,7 @@ void CTypedPropertyItem<Codec>::SetValueFromRegistry(const Value& defaultValue, 
 }
 
 template <class Codec>
-void CTypedPropertyItem<Codec>::Load(CENFLoader& loader)
+void CTypedPropertyItem<Codec>::Load(CENFByteReader& loader)
 {
     if constexpr (Codec::kHasRecord) {
         ReadRecordLetter(loader, GetType());
@@ -321,7 +320,7 @@ void CTypedPropertyItem<Codec>::Load(CENFLoader& loader)
 }
 
 template <class Codec>
-void CTypedPropertyItem<Codec>::Save(CENFSaver& saver)
+void CTypedPropertyItem<Codec>::Save(CENFByteWriter& saver)
 {
     if constexpr (Codec::kHasRecord) {
         WriteBlockNumber<unsigned char>(saver, static_cast<unsigned char>(GetType()));

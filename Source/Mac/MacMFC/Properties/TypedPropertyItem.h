@@ -23,8 +23,8 @@ struct PropertyBoolCodec
     static constexpr bool kHasRecord = true;
     static void Read(const CString& key, const Value& defaultValue, Value& target);
     static void Write(const CString& key, const Value& value);
-    static void Save(CENFSaver& saver, const Value& value);
-    static Value Load(CENFLoader& loader, const Value& current);
+    static void Save(CENFByteWriter& saver, const Value& value);
+    static Value Load(CENFByteReader& loader, const Value& current);
 };
 
 struct PropertyIntCodec
@@ -35,8 +35,8 @@ struct PropertyIntCodec
     static constexpr bool kHasRecord = true;
     static void Read(const CString& key, const Value& defaultValue, Value& target);
     static void Write(const CString& key, const Value& value);
-    static void Save(CENFSaver& saver, const Value& value);
-    static Value Load(CENFLoader& loader, const Value& current);
+    static void Save(CENFByteWriter& saver, const Value& value);
+    static Value Load(CENFByteReader& loader, const Value& current);
 };
 
 // No score-file set holds 64-bit or byte-array values: their items write no
@@ -50,8 +50,8 @@ struct PropertyInt64Codec
     static constexpr bool kHasRecord = false;
     static void Read(const CString& key, const Value& defaultValue, Value& target);
     static void Write(const CString& key, const Value& value);
-    static void Save(CENFSaver&, const Value&) {}
-    static Value Load(CENFLoader&, const Value& current) { return current; }
+    static void Save(CENFByteWriter&, const Value&) {}
+    static Value Load(CENFByteReader&, const Value& current) { return current; }
 };
 
 struct PropertyBinaryCodec
@@ -62,8 +62,8 @@ struct PropertyBinaryCodec
     static constexpr bool kHasRecord = false;
     static void Read(const CString& key, const Value& defaultValue, Value& target);
     static void Write(const CString& key, const Value& value);
-    static void Save(CENFSaver&, const Value&) {}
-    static Value Load(CENFLoader&, const Value& current) { return current; }
+    static void Save(CENFByteWriter&, const Value&) {}
+    static Value Load(CENFByteReader&, const Value& current) { return current; }
 };
 
 struct PropertyDoubleCodec
@@ -74,8 +74,8 @@ struct PropertyDoubleCodec
     static constexpr bool kHasRecord = true;
     static void Read(const CString& key, const Value& defaultValue, Value& target);
     static void Write(const CString& key, const Value& value);
-    static void Save(CENFSaver& saver, const Value& value);
-    static Value Load(CENFLoader& loader, const Value& current);
+    static void Save(CENFByteWriter& saver, const Value& value);
+    static Value Load(CENFByteReader& loader, const Value& current);
 };
 
 struct PropertyStringCodec
@@ -86,8 +86,8 @@ struct PropertyStringCodec
     static constexpr bool kHasRecord = true;
     static void Read(const CString& key, const Value& defaultValue, Value& target);
     static void Write(const CString& key, const Value& value);
-    static void Save(CENFSaver& saver, const Value& value);
-    static Value Load(CENFLoader& loader, const Value& current);
+    static void Save(CENFByteWriter& saver, const Value& value);
+    static Value Load(CENFByteReader& loader, const Value& current);
 };
 
 struct PropertyFontCodec
@@ -98,8 +98,8 @@ struct PropertyFontCodec
     static constexpr bool kHasRecord = true;
     static void Read(const CString& key, const Value& defaultValue, Value& target);
     static void Write(const CString& key, const Value& value);
-    static void Save(CENFSaver& saver, const Value& value);
-    static Value Load(CENFLoader& loader, const Value& current);
+    static void Save(CENFByteWriter& saver, const Value& value);
+    static Value Load(CENFByteReader& loader, const Value& current);
 };
 
 struct PropertyDwordCodec
@@ -110,8 +110,8 @@ struct PropertyDwordCodec
     static constexpr bool kHasRecord = true;
     static void Read(const CString& key, const Value& defaultValue, Value& target);
     static void Write(const CString& key, const Value& value);
-    static void Save(CENFSaver& saver, const Value& value);
-    static Value Load(CENFLoader& loader, const Value& current);
+    static void Save(CENFByteWriter& saver, const Value& value);
+    static Value Load(CENFByteReader& loader, const Value& current);
 };
 
 template <class Codec>
@@ -136,8 +136,8 @@ public:
     void SetValueFromRegistry(bool intoDialogCopy) override;
     // The profile entry, or `defaultValue` where there is none.
     void SetValueFromRegistry(const Value& defaultValue, bool intoDialogCopy);
-    void Load(CENFLoader& loader) override;
-    void Save(CENFSaver& saver) override;
+    void Load(CENFByteReader& loader) override;
+    void Save(CENFByteWriter& saver) override;
 
 protected:
     explicit CTypedPropertyItem(int type) : CPropertyItem(type) {}

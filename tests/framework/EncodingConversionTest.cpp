@@ -1,5 +1,5 @@
 // Conversions between UTF-8, ISO 8859-1 and the Japanese encodings.
-#include "IO/EncodingConversion.h"
+#include "Mac/MacMFC/IO/EncodingConversion.h"
 
 #include <gtest/gtest.h>
 

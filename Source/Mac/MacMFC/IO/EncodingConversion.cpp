@@ -1,4 +1,4 @@
-#include "IO/EncodingConversion.h"
+#include "Mac/MacMFC/IO/EncodingConversion.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
