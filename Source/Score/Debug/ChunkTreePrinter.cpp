@@ -1,4 +1,4 @@
-#include "Mac/MacMFC/Core/ChunkTreePrinter.h"
+#include "Score/Debug/ChunkTreePrinter.h"
 
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
