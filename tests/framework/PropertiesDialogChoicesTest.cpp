@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Properties/DialogPropertiesManager.h"
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/Properties/PropertiesPageForm.h"
 #include "Mac/MacMFC/Properties/TypedPropertyItem.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/ControlID.h"
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -135,6 +138,7 @@ protected:
     {
         test::PropertiesProfileTest::SetUp();
         StoreLanguage(QLocale::English);
+        QNQtPropertiesUIPage::Register();
         CDialogPropertiesManager::RegisterPageForm(kFormTitleId, MakeForm);
         owner.InitializeProperties(true);
         owner.CreatePage(kFormTitleId);
@@ -155,6 +159,7 @@ protected:
     void TearDown() override
     {
         CDialogPropertiesManager::UnregisterPageForm(kFormTitleId);
+        CDialogPropertiesManager::UnregisterPageForm(CDialogPropertiesManager::kUserInterfacePage);
         StoreLanguage(QLocale::AnyLanguage);
         test::PropertiesProfileTest::TearDown();
     }
@@ -348,6 +353,55 @@ TEST_F(PropertiesDialogChoices, NoStoredLanguageBecomesEnglishOnCommit)
     Run();
     EXPECT_EQ(answerer.Count(kRestartMessage), 1);
     EXPECT_EQ(StoredLanguage(), QLocale::English);
+}
+
+TEST_F(PropertiesDialogChoices, WithoutTheRegisteredPageThereIsNoLanguagePage)
+{
+    CDialogPropertiesManager::UnregisterPageForm(CDialogPropertiesManager::kUserInterfacePage);
+    StoreLanguage(QLocale::German);
+    Answerer answerer([](CDialogPropertiesManager* d) {
+        EXPECT_EQ(d->GetPageForm(CDialogPropertiesManager::kUserInterfacePage), nullptr);
+        d->OnOK();
+    });
+    Run();
+    EXPECT_EQ(answerer.Count(kRestartMessage), 0);
+    EXPECT_EQ(StoredLanguage(), QLocale::German);
+}
+
+// A registered form that keeps a choice of its own: it records when the
+// dialog asks it to show and to store its choice, and the name item's stored
+// value at that moment.
+class ChoiceForm : public QWidget, public IPropertiesPageForm
+{
+public:
+    ChoiceForm(CPropertiesManager& set, std::vector<std::string>& log) : m_set(set), m_log(log) {}
+    void ShowStoredChoice() override { m_log.push_back("show"); }
+    void CommitChoice() override
+    {
+        m_log.push_back(std::string("commit with ") + m_set.GetPropertyValue_string(kNameId).GetString());
+    }
+
+private:
+    CPropertiesManager& m_set;
+    std::vector<std::string>& m_log;
+};
+
+TEST_F(PropertiesDialogChoices, FormsWithAChoiceOfTheirOwnAreShownAndCommittedBeforeTheItems)
+{
+    constexpr unsigned int kChoiceFormId = 7003;
+    std::vector<std::string> log;
+    CDialogPropertiesManager::RegisterPageForm(
+        kChoiceFormId, [&](CDialogPropertiesManager*) { return new ChoiceForm(Set(), log); });
+    Answerer answerer([&](CDialogPropertiesManager* d) {
+        EXPECT_EQ(log, (std::vector<std::string>{"show"}));
+        Control<QLineEdit>(d, kNameId)->setText("Bert");
+        d->OnApply();
+        d->OnCancel();
+    });
+    Run();
+    CDialogPropertiesManager::UnregisterPageForm(kChoiceFormId);
+    EXPECT_EQ(log, (std::vector<std::string>{"show", "commit with Anna"}));
+    EXPECT_EQ(Set().GetPropertyValue_string(kNameId), "Bert");
 }
 
 TEST_F(PropertiesDialogChoices, CommitRefreshHookRunsAfterTheValuesAreStored)

@@ -1,6 +1,8 @@
 #include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
 
 #include "LanguageManager/LanguageManager.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/Properties/DialogPropertiesManager.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QComboBox>
@@ -56,6 +58,32 @@ CString QNQtPropertiesUIPage::GetCurrentLanguage() const
 void QNQtPropertiesUIPage::SetCurrentLanguge(const CString& name)
 {
     m_comboBoxLanguage->setCurrentText(QString::fromUtf8(name.GetString()));
+}
+
+void QNQtPropertiesUIPage::Register()
+{
+    CDialogPropertiesManager::RegisterPageForm(CDialogPropertiesManager::kUserInterfacePage,
+                                               [](CDialogPropertiesManager*) { return new QNQtPropertiesUIPage(nullptr); });
+}
+
+void QNQtPropertiesUIPage::ShowStoredChoice()
+{
+    CLanguageManager languages;
+    const QString name = CLanguageManager::GetLanguageName(languages.GetSelectedLanguage());
+    if (!name.isEmpty())
+        SetCurrentLanguge(CString(name.toUtf8().constData()));
+}
+
+void QNQtPropertiesUIPage::CommitChoice()
+{
+    CLanguageManager languages;
+    const QLocale::Language before = languages.GetSelectedLanguage();
+    languages.SetSelectedLanguage(QString::fromUtf8(GetCurrentLanguage().GetString()));
+    if (languages.GetSelectedLanguage() == before)
+        return;
+    const QString message =
+        QCoreApplication::translate("CDialogPropertiesManager", "The language change will take effect after restart.");
+    AfxMessageBox(message.toUtf8().constData(), 0);
 }
 
 } // namespace qn

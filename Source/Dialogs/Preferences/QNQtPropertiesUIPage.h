@@ -1,9 +1,11 @@
 // The "User Interface" page of the program preferences.  So far it holds the
-// interface language, which is no property: the properties dialog reads and
-// sets the page's choice itself when it opens and when it commits.
+// interface language, which is no property: the page shows the stored
+// language when the properties dialog opens and stores its choice when the
+// dialog commits.
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/Properties/PropertiesPageForm.h"
 
 #include <QtWidgets/QWidget>
 
@@ -11,11 +13,22 @@ class QComboBox;
 
 namespace qn {
 
-class QNQtPropertiesUIPage : public QWidget
+class QNQtPropertiesUIPage : public QWidget, public IPropertiesPageForm
 {
 public:
     explicit QNQtPropertiesUIPage(QWidget* parent = nullptr);
     ~QNQtPropertiesUIPage() override;
+
+    // Makes the properties dialog build this page as its "User Interface"
+    // page (CDialogPropertiesManager::kUserInterfacePage); the program does
+    // it once at start.
+    static void Register();
+
+    // The stored interface language is chosen in the list.
+    void ShowStoredChoice() override;
+    // Stores the chosen language; a change is announced once (it takes
+    // effect after a restart).
+    void CommitChoice() override;
 
     // The name of the language chosen in the list.
     CString GetCurrentLanguage() const;

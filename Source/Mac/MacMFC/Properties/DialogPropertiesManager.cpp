@@ -1,7 +1,5 @@
 #include "Mac/MacMFC/Properties/DialogPropertiesManager.h"
 
-#include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
-#include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Controls/Button.h"
 #include "Mac/MacMFC/Controls/ColorDialog.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
@@ -18,6 +16,7 @@
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
+#include "Mac/MacMFC/Properties/PropertiesPageForm.h"
 #include "Mac/MacMFC/Properties/PropertyItem_command.h"
 #include "Mac/MacMFC/Properties/TypedPropertyItem.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
@@ -147,8 +146,6 @@ CDialogPropertiesManager::CDialogPropertiesManager(bool defaultsFromProfile, int
         if (QWidget* form = factory ? factory(this) : nullptr)
             m_pageForms[titleId] = form;
     }
-    if (m_pageForms.count(kUserInterfacePage) == 0)
-        m_pageForms[kUserInterfacePage] = new QNQtPropertiesUIPage(nullptr);
     m_titleFont.CreateFont(-18, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "Geneva");
     BuildForm();
 }
@@ -189,7 +186,7 @@ void CDialogPropertiesManager::BuildForm()
 int CDialogPropertiesManager::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    ShowSelectedLanguage();
+    ShowStoredChoices();
     SetWindowText(m_caption);
     m_pageList = dynamic_cast<CListBox*>(GetDlgItem(kPageListId));
     m_titleCtrl.SetPageList(m_pageList);
@@ -399,7 +396,7 @@ void CDialogPropertiesManager::OnApply()
 
 void CDialogPropertiesManager::UpdateValues()
 {
-    CommitLanguage();
+    CommitChoices();
     if (m_set != nullptr) {
         m_set->UpdateValues(true);
         m_set->PutItemsToRegistry();
@@ -410,30 +407,20 @@ void CDialogPropertiesManager::UpdateValues()
         mainWindow->InvalidateRect(nullptr, 1);
 }
 
-void CDialogPropertiesManager::ShowSelectedLanguage()
+void CDialogPropertiesManager::ShowStoredChoices()
 {
-    auto* page = dynamic_cast<QNQtPropertiesUIPage*>(GetPageForm(kUserInterfacePage));
-    if (page == nullptr)
-        return;
-    CLanguageManager languages;
-    const QString name = CLanguageManager::GetLanguageName(languages.GetSelectedLanguage());
-    if (!name.isEmpty())
-        page->SetCurrentLanguge(CString(name.toUtf8().constData()));
+    for (const auto& [titleId, form] : m_pageForms) {
+        if (auto* choice = dynamic_cast<IPropertiesPageForm*>(form.data()))
+            choice->ShowStoredChoice();
+    }
 }
 
-void CDialogPropertiesManager::CommitLanguage()
+void CDialogPropertiesManager::CommitChoices()
 {
-    auto* page = dynamic_cast<QNQtPropertiesUIPage*>(GetPageForm(kUserInterfacePage));
-    if (page == nullptr)
-        return;
-    CLanguageManager languages;
-    const QLocale::Language before = languages.GetSelectedLanguage();
-    languages.SetSelectedLanguage(QString::fromUtf8(page->GetCurrentLanguage().GetString()));
-    if (languages.GetSelectedLanguage() == before)
-        return;
-    const QString message =
-        QCoreApplication::translate("CDialogPropertiesManager", "The language change will take effect after restart.");
-    AfxMessageBox(message.toUtf8().constData(), 0);
+    for (const auto& [titleId, form] : m_pageForms) {
+        if (auto* choice = dynamic_cast<IPropertiesPageForm*>(form.data()))
+            choice->CommitChoice();
+    }
 }
 
 void CDialogPropertiesManager::OnDefault()

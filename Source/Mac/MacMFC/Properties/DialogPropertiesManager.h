@@ -83,11 +83,13 @@ public:
     static constexpr unsigned int kTemplateId = 305;
     static constexpr int kPageListId = 2039;
     static constexpr int kTitleId = 2040;
-    // The page whose form chooses the interface language.
+    // The page whose form chooses the interface language (the preferences
+    // register it at start-up).
     static constexpr unsigned int kUserInterfacePage = 50002;
 
     // Makes the form of a page; the page forms register themselves by the
-    // string identifier of their page title.
+    // string identifier of their page title.  A form that keeps a choice of
+    // its own implements IPropertiesPageForm.
     using PageFormFactory = std::function<QWidget*(CDialogPropertiesManager*)>;
     static void RegisterPageForm(unsigned int titleId, PageFormFactory factory);
     static void UnregisterPageForm(unsigned int titleId);
@@ -137,8 +139,9 @@ private:
     // The font or colour dialog over a font or 32-bit word item's dialog copy.
     void ChooseFont(CPropertyItem* item);
     void ChooseColour(CPropertyItem* item);
-    void ShowSelectedLanguage();
-    void CommitLanguage();
+    // The forms that keep a choice of their own (IPropertiesPageForm).
+    void ShowStoredChoices();
+    void CommitChoices();
 
     bool m_defaultsFromProfile;
     int m_initialPage;
