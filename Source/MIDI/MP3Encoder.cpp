@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace qn {
@@ -49,6 +50,11 @@ bool Append(QIODevice& out, const unsigned char* bytes, int count)
 
 MP3Encoder::MP3Encoder(MP3BitOrder order) : m_lame(lame_init()), m_order(order)
 {
+}
+
+void MP3Encoder::Install()
+{
+    SetMP3EncoderMaker([](MP3BitOrder order) { return std::make_unique<MP3Encoder>(order); });
 }
 
 MP3Encoder::~MP3Encoder()

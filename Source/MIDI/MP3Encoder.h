@@ -2,41 +2,38 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacOthers/System/AudioEncoder.h"
 #include "Mac/MacOthers/System/ProgressSink.h"
 
 typedef struct lame_global_struct lame_global_flags;
 
 namespace qn {
 
-// The byte order of the input's 16-bit samples.
-enum MP3BitOrder { kMP3BigEndian = 0, kMP3LittleEndian = 1 };
-
-class MP3Encoder
+// The byte order (MP3BitOrder) and the parameters are the framework's
+// (AudioEncoder.h), whose audio helpers encode through this class once
+// Install has run.
+class MP3Encoder final : public IAudioFileEncoder
 {
 public:
-    struct Parameters
-    {
-        int channels;    // 1 or 2
-        int sampleRate;  // input samples per second
-        int bitRate;     // kbit/s
-        int mode;        // LAME: 0 stereo, 1 joint stereo, 3 mono
-        int quality;     // LAME: 0 best to 9 fastest
-    };
+    using Parameters = IAudioFileEncoder::Parameters;
 
     explicit MP3Encoder(MP3BitOrder order);
-    ~MP3Encoder();
+    ~MP3Encoder() override;
     MP3Encoder(const MP3Encoder&) = delete;
     MP3Encoder& operator=(const MP3Encoder&) = delete;
 
+    // Makes this the framework's MP3 encoder (SetMP3EncoderMaker).
+    static void Install();
+
     // True when LAME accepts the parameters.
-    bool SetParameters(const Parameters& parameters);
+    bool SetParameters(const Parameters& parameters) override;
 
     // Encodes the samples of the input from dataOffset up to dataEnd (the
     // file's end when negative) into a new MP3 file; the output replaces the
     // target only when encoding ran to its end.  False when a file cannot be
     // read or written, or the progress asked to cancel.
     bool Encode(ProgressSink progress, const CString& inputPath, const CString& outputPath, long long dataOffset,
-                long long dataEnd = -1);
+                long long dataEnd = -1) override;
 
 private:
     lame_global_flags* m_lame;

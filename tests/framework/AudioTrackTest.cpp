@@ -1,5 +1,8 @@
 #include "Mac/MacOthers/System/AudioTrack.h"
 
+#include "MIDI/MP3Encoder.h"
+#include "Mac/MacOthers/System/AudioEncoder.h"
+
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,8 @@ QByteArray Aiff(const QByteArray& chunks)
 class AudioTrackTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { MP3Encoder::Install(); }
+    void TearDown() override { SetMP3EncoderMaker(nullptr); }
     QString Write(const char* name, const QByteArray& bytes)
     {
         const QString path = m_dir.filePath(name);
@@ -264,6 +269,10 @@ TEST_F(AudioTrackTest, Mp3ConversionRefusals)
     CAudioTrack good;
     ASSERT_TRUE(good.PutAudioFile(test::Utf8(Write("good.wav", Wave(FmtChunk({}) + Chunk("data", Tone(2, false), false)))).c_str()));
     EXPECT_FALSE(good.ConvertToMP3(nullptr, test::Utf8(m_dir.filePath("no/folder/x.mp3")).c_str()));
+
+    // No encoder installed: nothing is written.
+    SetMP3EncoderMaker(nullptr);
+    EXPECT_FALSE(good.ConvertToMP3(nullptr, test::Utf8(out).c_str()));
 
     QFile kept(out);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

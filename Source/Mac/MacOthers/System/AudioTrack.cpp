@@ -1,10 +1,11 @@
 #include "Mac/MacOthers/System/AudioTrack.h"
 
-#include "MIDI/MP3Encoder.h"
 #include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/IO/File.h"
+#include "Mac/MacOthers/System/AudioEncoder.h"
 
 #include <cstring>
+#include <memory>
 
 namespace qn {
 
@@ -246,13 +247,16 @@ bool CAudioTrack::ConvertToMP3(ProgressSink progress, const char* outputPath)
     if (m_fileType == kNone || m_description.bitsPerSample != 16 || outputPath == nullptr)
         return false;
     // The samples are read in the file's own byte order.
-    MP3Encoder encoder(m_fileType == kAiff ? kMP3BigEndian : kMP3LittleEndian);
-    const MP3Encoder::Parameters parameters{static_cast<int>(m_description.channels),
-                                            static_cast<int>(m_description.sampleRate), 64, 3, 5};
-    if (!encoder.SetParameters(parameters))
+    const std::unique_ptr<IAudioFileEncoder> encoder =
+        MakeMP3Encoder(m_fileType == kAiff ? kMP3BigEndian : kMP3LittleEndian);
+    if (encoder == nullptr)
         return false;
-    return encoder.Encode(progress, m_path, outputPath, static_cast<long long>(m_description.dataStart),
-                          static_cast<long long>(m_description.dataEnd));
+    const IAudioFileEncoder::Parameters parameters{static_cast<int>(m_description.channels),
+                                                   static_cast<int>(m_description.sampleRate), 64, 3, 5};
+    if (!encoder->SetParameters(parameters))
+        return false;
+    return encoder->Encode(progress, m_path, outputPath, static_cast<long long>(m_description.dataStart),
+                           static_cast<long long>(m_description.dataEnd));
 }
 
 } // namespace qn

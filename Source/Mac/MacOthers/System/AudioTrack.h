@@ -65,8 +65,10 @@ public:
     const AudioDescription& GetDescription() const { return m_description; }
 
     // Encodes the accepted 16-bit file's samples at 64 kbit/s (mono mode,
-    // quality 5) into the output path.  False when no file was accepted, its
-    // samples are not 16-bit, LAME refuses the parameters or encoding fails.
+    // quality 5) into the output path through the installed MP3 encoder
+    // (AudioEncoder.h).  False when no file was accepted, its samples are not
+    // 16-bit, no encoder is installed, the encoder refuses the parameters or
+    // encoding fails.
     bool ConvertToMP3(ProgressSink progress, const char* outputPath);
 
 private:
