@@ -1,7 +1,8 @@
 #include "Score/Settings/InstrumentTemplates.h"
 
-#include "LanguageManager/LanguageManager.h"
 #include "Score/Settings/Voices.h"
+
+#include <utility>
 
 namespace qn {
 
@@ -114,9 +115,25 @@ QByteArray getInstempDat(QLocale::Language language)
     return QByteArray(text.constData(), text.size());
 }
 
+namespace {
+
+std::function<QLocale::Language()>& LanguageSource()
+{
+    static std::function<QLocale::Language()> source;
+    return source;
+}
+
+} // namespace
+
+void SetInterfaceLanguageSource(std::function<QLocale::Language()> source)
+{
+    LanguageSource() = std::move(source);
+}
+
 QByteArray getInstempDat()
 {
-    return getInstempDat(CLanguageManager().GetSelectedLanguage());
+    const auto& source = LanguageSource();
+    return getInstempDat(source ? source() : QLocale::AnyLanguage);
 }
 
 } // namespace Resources

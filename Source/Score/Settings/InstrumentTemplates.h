@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace qn {
 
@@ -30,6 +31,11 @@ namespace Resources {
 // German, English for every other language), a fresh copy on every call.
 QByteArray getInstempDat();
 QByteArray getInstempDat(QLocale::Language language);
+
+// Where getInstempDat() learns the selected interface language: the program
+// installs its language manager's choice at start.  None installed (or an
+// empty function) reads as no language chosen, which is English.
+void SetInterfaceLanguageSource(std::function<QLocale::Language()> source);
 
 } // namespace Resources
 } // namespace qn

@@ -123,5 +123,14 @@ TEST(InstrumentTemplates, WithoutAChosenLanguageTheTemplateIsEnglish)
     EXPECT_STREQ(voices.m_aVoices[3].szName, "Harpsichord");
 }
 
+TEST(InstrumentTemplates, TheInstalledLanguageChoosesTheTemplate)
+{
+    Resources::SetInterfaceLanguageSource([] { return QLocale::German; });
+    const QByteArray german = Resources::getInstempDat();
+    Resources::SetInterfaceLanguageSource(nullptr);
+    EXPECT_EQ(german, Resources::getInstempDat(QLocale::German));
+    EXPECT_EQ(Resources::getInstempDat(), Resources::getInstempDat(QLocale::English));
+}
+
 } // namespace
 } // namespace qn
