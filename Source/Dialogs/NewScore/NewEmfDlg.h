@@ -5,10 +5,10 @@
 // seam like every dialog's; a test may change the choices before it ends.
 #pragma once
 
-#include "Dialogs/NewScore/NewScoreTemplates.h"
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/NewScoreTemplates.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "Score/Structure/AssociatedImage.h"
 
-#include "Dialogs/ImageAssociation/ImgList.h"
 #include "IO/ENFNumbers.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
+#include "Score/Structure/ImgList.h"
 
 #include <cstdint>
 

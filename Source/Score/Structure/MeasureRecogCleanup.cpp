@@ -5,7 +5,7 @@
 #include "Score/Structure/Measure.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
-#include "Recognition/ArcheInfo.h"
+#include "Score/ArcheInfo.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"

@@ -1,6 +1,5 @@
 // A new part filled from the New Score dialog's setups (CPart's share; the
 // score's is ScoreTemplates.cpp).
-#include "Dialogs/NewScore/NewScoreTemplates.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -10,6 +9,7 @@
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/NewScoreTemplates.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"

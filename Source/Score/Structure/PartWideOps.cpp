@@ -3,7 +3,7 @@
 // duration division and the playback order.
 #include "Score/Structure/Part.h"
 
-#include "Dialogs/ImageAssociation/ImgList.h"
+#include "Score/Structure/ImgList.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Score/Operations/ScoreOperator.h"

@@ -1,14 +1,13 @@
 // New scores from the built-in templates and new parts from the New Score
 // dialog's setups (CScore's share; the part's is PartTemplates.cpp).
-#include "Dialogs/NewScore/NewScoreTemplates.h"
 #include "IO/ENFLoader.h"
-#include "Quillatone4Doc.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/NewScoreTemplates.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
@@ -91,7 +90,7 @@ bool CScore::CreateScoreFromTemplate(CQuillatone4Doc* document, CPageInfo page, 
 
     if (fromFile) {
         const std::string path = std::string(CNewScoreTemplates::kTemplateFolder) + templates.GetTemplate(index).file;
-        CENFLoader loader(CString(path), document);
+        CENFLoader loader(CString(path), nullptr);
         if (!loader.LoadFromDisk() || !CreateScore(document, loader))
             return false;
         if (templates.GetTemplate(index).id == "IDR_ST_SYSTEM_DRUM" && GetPartCount() > 0)

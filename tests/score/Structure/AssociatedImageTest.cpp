@@ -3,7 +3,7 @@
 // zoomed bitmaps) and the scale of a scan on its page.
 #include "AssociatedImageTestSupport.h"
 
-#include "Dialogs/ImageAssociation/ImgList.h"
+#include "Score/Structure/ImgList.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"

@@ -5,7 +5,7 @@
 // directly, as the score builder does.
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "Recognition/ArcheInfo.h"
+#include "Score/ArcheInfo.h"
 #include "Score/Chunks/LyricSyllabe.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The template list of the New Score dialog and the two setup records.
-#include "Dialogs/NewScore/NewScoreTemplates.h"
+#include "Score/Structure/NewScoreTemplates.h"
 
 #include "TestSupport.h"
 

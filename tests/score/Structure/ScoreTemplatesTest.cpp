@@ -3,7 +3,7 @@
 
 #include "ScoreTemplateBuilder.h"
 
-#include "Dialogs/NewScore/NewScoreTemplates.h"
+#include "Score/Structure/NewScoreTemplates.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TextChunk.h"

@@ -2,7 +2,7 @@
 // clipboard's voices and text styles, copy marks and scans.
 #include "../Chunks/ChunkTestSupport.h"
 
-#include "Dialogs/ImageAssociation/ImgList.h"
+#include "Score/Structure/ImgList.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Settings/ETextStyleMgr.h"

@@ -1,4 +1,4 @@
-#include "Dialogs/NewScore/NewScoreTemplates.h"
+#include "Score/Structure/NewScoreTemplates.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>

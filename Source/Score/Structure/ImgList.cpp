@@ -1,4 +1,4 @@
-#include "Dialogs/ImageAssociation/ImgList.h"
+#include "Score/Structure/ImgList.h"
 
 namespace qn {
 
