@@ -1,6 +1,6 @@
 #include "UIResources/MenuTable.h"
 
-#include "Mac/MacMFC/Core/String.h"
+#include "UIResources/StringTable.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -10,11 +10,8 @@ namespace qn {
 
 namespace {
 
-using Node = CMenu::MenuNode;
+using Node = MenuNode;
 using Nodes = std::vector<Node>;
-
-// The identifier whose string is the product-and-edition name.
-constexpr unsigned int kProductNameId = 128;
 
 // The tables are rows, one per menu node, in menu order.  A row's depth says
 // where it hangs: each row at depth d + 1 after a Menu row at depth d is one of
@@ -543,7 +540,7 @@ MenuBarTable BuildMenuBarTable()
     // The one composed caption: the product name stays as it is in every
     // language.
     const QString about =
-        Translated(QT_TRANSLATE_NOOP("QObject", "&About ")) + QString(CString::LoadString_(kProductNameId)) +
+        Translated(QT_TRANSLATE_NOOP("QObject", "&About ")) + QString::fromUtf8(kProductName) +
         QStringLiteral(" ...");
     MenuBarTable table;
     for (const TableEntry& bar : kMenuBars)
@@ -574,27 +571,7 @@ const PopupTable& Popups()
     return table;
 }
 
-std::vector<CMenu*> CreateMenuCollection(unsigned int menuBarId)
-{
-    const MenuBarTable& bars = MenuBars();
-    const auto found = bars.find(menuBarId);
-    if (found == bars.end())
-        return {};
-    std::vector<CMenu*> menus;
-    menus.reserve(found->second.size());
-    for (const Node& node : found->second) {
-        auto* menu = new CMenu(nullptr);
-        const auto* popupId = std::get_if<unsigned int>(&node.action);
-        if (popupId != nullptr && *popupId != 0)
-            menu->LoadMenu(*popupId);
-        else
-            menu->LoadMenu(node);
-        menus.push_back(menu);
-    }
-    return menus;
-}
-
-std::optional<CMenu::MenuNode> CreateMenuNode(unsigned int menuId)
+std::optional<MenuNode> CreateMenuNode(unsigned int menuId)
 {
     const PopupTable& popups = Popups();
     const auto found = popups.find(menuId);

@@ -3,7 +3,7 @@
 // texts translated in the language installed then; it never changes after.
 #pragma once
 
-#include "Mac/MacMFC/Window/Menu.h"
+#include "UIResources/MenuNode.h"
 
 #include <map>
 #include <optional>
@@ -12,9 +12,9 @@
 namespace qn {
 
 // A menu bar's top-level menus, left to right, by menu-bar identifier.
-using MenuBarTable = std::map<unsigned int, std::vector<CMenu::MenuNode>>;
+using MenuBarTable = std::map<unsigned int, std::vector<MenuNode>>;
 // A popup's tree (its title and its entries) by popup identifier.
-using PopupTable = std::map<unsigned int, CMenu::MenuNode>;
+using PopupTable = std::map<unsigned int, MenuNode>;
 
 // The tables as they come out in the language installed at this moment.
 MenuBarTable BuildMenuBarTable();
@@ -24,11 +24,7 @@ PopupTable BuildPopupTable();
 const MenuBarTable& MenuBars();
 const PopupTable& Popups();
 
-// New menus without a parent, one per top-level menu of the bar, in bar
-// order; the caller owns them.  Empty for a bar the table does not hold.
-std::vector<CMenu*> CreateMenuCollection(unsigned int menuBarId);
-
 // A copy of a popup's tree; empty when the table has none.
-std::optional<CMenu::MenuNode> CreateMenuNode(unsigned int menuId);
+std::optional<MenuNode> CreateMenuNode(unsigned int menuId);
 
 } // namespace qn

@@ -5,6 +5,11 @@
 
 namespace qn {
 
+// String 128, the product-and-edition name, is no row of the table: it reads
+// the same in every language.
+constexpr unsigned int kProductNameId = 128;
+constexpr const char* kProductName = "Quillatone Tarvel Edition";
+
 // One row: an identifier and its English source text in UTF-8.
 struct StringTableRow
 {

@@ -30,8 +30,8 @@ static_assert(offsetof(CStringEmptyBuffer, text) == sizeof(CStringData),
 namespace {
 
 // The application title never comes from the string table.
-constexpr unsigned int kApplicationTitleId = 128;
-constexpr const char* kApplicationTitle = "Quillatone Tarvel Edition";
+constexpr unsigned int kApplicationTitleId = kProductNameId;
+constexpr const char* kApplicationTitle = kProductName;
 
 constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 

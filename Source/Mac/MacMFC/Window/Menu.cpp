@@ -43,50 +43,6 @@ MenuBarHook g_menuBarHook = nullptr;
 
 } // namespace
 
-// --- Menu nodes ------------------------------------------------------------
-
-CMenu::MenuNode CMenu::MenuNode::MakeItem(unsigned int nID, const QString& caption)
-{
-    MenuNode node;
-    node.type = Item;
-    node.action = nID;
-    node.text = caption;
-    return node;
-}
-
-CMenu::MenuNode CMenu::MenuNode::MakeCallable(Callable callable, const QString& caption)
-{
-    MenuNode node;
-    node.type = Item;
-    node.action = std::move(callable);
-    node.text = caption;
-    return node;
-}
-
-CMenu::MenuNode CMenu::MenuNode::MakeSeparator()
-{
-    MenuNode node;
-    node.type = Separator;
-    return node;
-}
-
-CMenu::MenuNode CMenu::MenuNode::MakePopup(const QString& caption, std::vector<MenuNode> children)
-{
-    MenuNode node;
-    node.type = Popup;
-    node.text = caption;
-    node.children = std::move(children);
-    return node;
-}
-
-CMenu::MenuNode CMenu::MenuNode::MakePopupOf(unsigned int menuId)
-{
-    MenuNode node;
-    node.type = Popup;
-    node.action = menuId;
-    return node;
-}
-
 // --- Construction and life -------------------------------------------------
 
 CMenu::CMenu(QWidget* parent) : QMenu(parent), m_hMenu(this) {}
@@ -426,6 +382,26 @@ int SetMenuBarFromNib(int nMenuBarId)
     if (g_menuBarHook != nullptr)
         g_menuBarHook(static_cast<unsigned int>(nMenuBarId));
     return 1;
+}
+
+std::vector<CMenu*> CreateMenuCollection(unsigned int menuBarId)
+{
+    const MenuBarTable& bars = MenuBars();
+    const auto found = bars.find(menuBarId);
+    if (found == bars.end())
+        return {};
+    std::vector<CMenu*> menus;
+    menus.reserve(found->second.size());
+    for (const MenuNode& node : found->second) {
+        auto* menu = new CMenu(nullptr);
+        const auto* popupId = std::get_if<unsigned int>(&node.action);
+        if (popupId != nullptr && *popupId != 0)
+            menu->LoadMenu(*popupId);
+        else
+            menu->LoadMenu(node);
+        menus.push_back(menu);
+    }
+    return menus;
 }
 
 } // namespace qn

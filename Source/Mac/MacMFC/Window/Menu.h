@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
+#include "UIResources/MenuNode.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QMenu>
@@ -52,25 +53,7 @@ class CMenu : public QMenu
     Q_OBJECT
 public:
     // One node of a menu tree as the menu tables build it.
-    struct MenuNode
-    {
-        enum Type : int { Item = 0, Separator = 1, Popup = 2 };
-        using Callable = std::function<void()>;
-
-        Type type = Item;
-        // An item's command identifier or the callable it runs instead; for a
-        // popup, 0 when the children are its items, else the identifier of a
-        // table menu loaded in its place.
-        std::variant<unsigned int, Callable> action = 0u;
-        QString text;  // translated, "&" mnemonics as written
-        std::vector<MenuNode> children;
-
-        static MenuNode MakeItem(unsigned int nID, const QString& caption);
-        static MenuNode MakeCallable(Callable callable, const QString& caption);
-        static MenuNode MakeSeparator();
-        static MenuNode MakePopup(const QString& caption, std::vector<MenuNode> children);
-        static MenuNode MakePopupOf(unsigned int menuId);
-    };
+    using MenuNode = qn::MenuNode;
 
     explicit CMenu(QWidget* parent = nullptr);
     // When bOwning is set, the destructor schedules hMenu for deletion.
@@ -185,5 +168,10 @@ int SetMenuBarFromNib(int nMenuBarId);
 using MenuBarHook = void (*)(unsigned int nMenuBarId);
 // Installs (or, with null, removes) the hook; returns the former one.
 MenuBarHook SetMenuBarHook(MenuBarHook hook);
+
+// New menus without a parent, one per top-level menu of the menu table's bar
+// (UIResources/MenuTable.h), in bar order; the caller owns them.  Empty for
+// a bar the table does not hold.
+std::vector<CMenu*> CreateMenuCollection(unsigned int menuBarId);
 
 } // namespace qn
