@@ -4,7 +4,7 @@
 // the score tests check that they are what this program writes.
 #include "ScoreTemplateBuilder.h"
 
-#include "Dialogs/NewScore/NewScoreTemplates.h"
+#include "Score/Structure/NewScoreTemplates.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -3,7 +3,7 @@
 // The framework headers below need the widget class complete.
 #include <QtWidgets/QWidget>
 
-#include "Dialogs/NewScore/NewScoreTemplates.h"
+#include "Score/Structure/NewScoreTemplates.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
