@@ -2,12 +2,15 @@
 
 #include "MainFrm.h"
 #include "Mac/MacMFC/Core/ProgramCommandLine.h"
+#include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacOthers/System/MacPlatformGlue.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "MIDI/MP3Encoder.h"
 #include "MIDI/MidiClipboard.h"
 #include "Score/Editor/Clipboard.h"
+#include "Score/Settings/InstrumentTemplates.h"
 #include "UIResources/Theme.h"
 
 #include <QtGui/QIcon>
@@ -38,6 +41,13 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     delete m_pGlobalEventFilter;
     m_pGlobalEventFilter = new GlobalEventFilter;
     m_pGlobalEventFilter->Install(this);
+    // What the framework's services call upward: the preferences dialog
+    // builds the program's own pages, the audio helpers encode MP3 with MIDI
+    // export's encoder.
+    QNQtPropertiesUIPage::Register();
+    MP3Encoder::Install();
+    // The score's instrument templates follow the interface language.
+    Resources::SetInterfaceLanguageSource([] { return CLanguageManager().GetSelectedLanguage(); });
 }
 
 CQuillatone4App::~CQuillatone4App()
