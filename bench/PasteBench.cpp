@@ -3,9 +3,12 @@
 // second system, recorded for undo: with the paste's batch of staff checks
 // (1) and with batches switched off (0), the way every change walked its
 // staves before.  In a Debug build 100 measures took about 11-12 s either
-// way and 400 measures 250-320 s: the time goes on finding the atom that
-// each note parameter change joins (CMultiOperation::AddOperation searches
-// the whole action), not on the staff walks.
+// way and 400 measures 250-320 s: the time went on finding the atom that
+// each note parameter change joins, when CMultiOperation::AddOperation
+// searched the whole action.  It asks only the atoms of the same join key
+// now.  Release, one core of a busy machine, CPU time with batches: 50
+// measures 669 ms before, 33 ms after; 100 measures 2,215 ms before, 60 ms
+// after; 200 and 400 measures 95 ms and 248 ms after.
 #include "../tests/support/GeneratedMusicXML.h"
 
 #include <QtWidgets/QWidget>
@@ -91,6 +94,8 @@ BENCHMARK(BM_PastePianoPiece)
     ->Args({50, 0})
     ->Args({100, 1})
     ->Args({100, 0})
+    ->Args({200, 1})
+    ->Args({400, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,7 @@
 #include "Score/Hierarchy.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,7 +46,8 @@ void CScoreObjectList::CreateMap(CScoreObject::IDMap& map) const
 
 bool CScoreObjectList::FindDuplicateID(unsigned& id) const
 {
-    std::set<unsigned> seen;
+    std::unordered_set<unsigned> seen;
+    seen.reserve(m_objects.size());
     for (const CScoreObject* object : m_objects) {
         if (object == nullptr)
             continue;
@@ -116,7 +117,7 @@ CScoreObjectList::~CScoreObjectList()
 
 void CScoreObjectList::DeleteObjectsNotIn(const CScoreObjectList& kept)
 {
-    const std::set<const CScoreObject*> keep(kept.begin(), kept.end());
+    const std::unordered_set<const CScoreObject*> keep(kept.begin(), kept.end());
     std::vector<CScoreObject*> unowned;
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         CScoreObject* object = *it;

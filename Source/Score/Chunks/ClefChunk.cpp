@@ -14,6 +14,7 @@
 #include "Score/Structure/System.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qn {
 
@@ -203,8 +204,13 @@ void CClefChunk::AddReferencedMeasure(CMeasure* measure, bool ending)
 
 void CClefChunk::RemoveMeasureReference(CMeasure* measure, bool ending)
 {
+    // A measure is listed once (its clef setter takes it off before it
+    // adds it again); searched from the end, where a staff's set-up, which
+    // takes its measures off last to first, finds it at once.
     std::vector<CMeasure*>& list = ending ? m_endingMeasures : m_beginningMeasures;
-    list.erase(std::remove(list.begin(), list.end(), measure), list.end());
+    const auto found = std::find(list.rbegin(), list.rend(), measure);
+    if (found != list.rend())
+        list.erase(std::next(found).base());
 }
 
 void CClefChunk::SortMeasures()

@@ -38,6 +38,7 @@ public:
     void SetDocument(CQuillatone4Doc* document) override;
     // Same nonzero join kind, a MIDI atom too, and the same identifier path.
     bool IsTheSameKind(CAtomOperation* other) override;
+    JoinKey GetJoinKey() const override { return MakeJoinKey(kJoinFamily, m_nIDs); }
 
     // Fill identifiers only; the pointers are left as they are.
     void SetPart(CMidiPart* part, IdPath& ids, MidiPathPointers& pointers);
@@ -54,6 +55,8 @@ public:
     const MidiPathPointers& GetPointers() const { return m_pointers; }
 
 protected:
+    static constexpr uint32_t kJoinFamily = 2;
+
     IdPath m_nIDs{};
     MidiPathPointers m_pointers;
     CMidi* m_pMidi = nullptr;

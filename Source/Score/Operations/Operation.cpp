@@ -2,6 +2,13 @@
 
 namespace qn {
 
+JoinKey COperation::GetJoinKey() const
+{
+    JoinKey key{};
+    key[0] = static_cast<uint32_t>(m_nJoinKind);
+    return key;
+}
+
 bool CAtomOperation::IsTheSameKind(CAtomOperation* other)
 {
     return other && m_nJoinKind != 0 && m_nJoinKind == other->GetJoinKind();
@@ -18,22 +25,35 @@ COperation* CMultiOperation::GetOperation(int index) const
     return index >= 0 && index < GetCount() ? m_operations[static_cast<size_t>(index)] : nullptr;
 }
 
+std::size_t CMultiOperation::JoinKeyHash::operator()(const JoinKey& key) const
+{
+    std::size_t hash = 0;
+    for (const uint32_t value : key)
+        hash = (hash ^ value) * 0x100000001B3ULL + 0x9E3779B9U;
+    return hash;
+}
+
 void CMultiOperation::AddOperation(COperation* operation)
 {
     if (!operation)
         return;
     operation->InvalidatePointers();
-    if (operation->GetJoinKind() != 0) {
-        // The newest child that the operation continues takes it over, even
-        // when unrelated changes were made in between.
-        for (auto it = m_operations.rbegin(); it != m_operations.rend(); ++it) {
-            if ((*it)->IsJoinableWith(operation)) {
-                (*it)->JoinWith(operation);
-                (*it)->InvalidatePointers();
-                return;
-            }
+    if (operation->GetJoinKind() == 0) {
+        m_operations.push_back(operation);
+        return;
+    }
+    // The newest child that the operation continues takes it over, even
+    // when unrelated changes were made in between.  A child of another join
+    // key never continues it, so only the children of its key are asked.
+    std::vector<COperation*>& candidates = m_joinable[operation->GetJoinKey()];
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if ((*it)->IsJoinableWith(operation)) {
+            (*it)->JoinWith(operation);
+            (*it)->InvalidatePointers();
+            return;
         }
     }
+    candidates.push_back(operation);
     m_operations.push_back(operation);
 }
 

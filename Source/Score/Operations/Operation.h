@@ -5,13 +5,21 @@
 
 #include "Mac/MacMFC/Core/String.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace qn {
 
 class CQuillatone4Doc;
+
+// What an operation may join: its join kind, the family of its target path
+// (none, score, MIDI) and the identifiers of that path.  Two operations
+// whose keys differ never join.
+using JoinKey = std::array<uint32_t, 9>;
 
 class COperation
 {
@@ -27,7 +35,8 @@ public:
     virtual COperation* CreateInverted() = 0;
     // Applies the change; true when done.
     virtual bool Execute() = 0;
-    // True when the newer operation continues this one and may be merged.
+    // True when the newer operation continues this one and may be merged;
+    // only asked when both have the same nonzero join kind and join key.
     virtual bool IsJoinableWith(COperation*) { return false; }
     // Merges the newer operation into this one and destroys it.
     virtual bool JoinWith(COperation*) { return false; }
@@ -37,6 +46,9 @@ public:
     const CString& GetCaption() const { return m_strCaption; }
     unsigned int GetCaptionID() const { return m_nCaptionID; }
     int GetJoinKind() const { return m_nJoinKind; }
+    // The join kind and the target the operation changes; it must not
+    // change while the operation is held by a multi-operation.
+    virtual JoinKey GetJoinKey() const;
 
 protected:
     CString m_strCaption;
@@ -54,6 +66,20 @@ public:
     virtual void SetDocument(CQuillatone4Doc* document) = 0;
     // True when both atoms have the same nonzero join kind.
     virtual bool IsTheSameKind(CAtomOperation* other);
+
+protected:
+    // The join kind followed by a family and up to seven identifiers.
+    template <std::size_t N>
+    JoinKey MakeJoinKey(uint32_t family, const std::array<uint32_t, N>& ids) const
+    {
+        static_assert(N <= 7, "a join key holds seven identifiers");
+        JoinKey key{};
+        key[0] = static_cast<uint32_t>(m_nJoinKind);
+        key[1] = family;
+        for (std::size_t i = 0; i < N; ++i)
+            key[i + 2] = ids[i];
+        return key;
+    }
 };
 
 // The atoms of one user action, executed in order; it owns them.
@@ -67,14 +93,21 @@ public:
     bool Execute() override;
 
     // Takes the operation: joins it into the newest child it continues, or
-    // appends it.
+    // appends it.  Only children of the same join key are asked.
     void AddOperation(COperation* operation);
 
     int GetCount() const { return static_cast<int>(m_operations.size()); }
     COperation* GetOperation(int index) const;
 
 private:
+    struct JoinKeyHash
+    {
+        std::size_t operator()(const JoinKey& key) const;
+    };
+
     std::vector<COperation*> m_operations;
+    // The children of a nonzero join kind by join key, oldest first.
+    std::unordered_map<JoinKey, std::vector<COperation*>, JoinKeyHash> m_joinable;
 };
 
 } // namespace qn

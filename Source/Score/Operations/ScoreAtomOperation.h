@@ -37,6 +37,7 @@ public:
     void SetDocument(CQuillatone4Doc* document) override;
     // Same nonzero join kind, a score atom too, and the same identifier path.
     bool IsTheSameKind(CAtomOperation* other) override;
+    JoinKey GetJoinKey() const override { return MakeJoinKey(kJoinFamily, m_nIDs); }
 
     // Fill a path from a live object: its own identifiers and pointers (the
     // pointers then count as valid) or a second pair kept for another place.
@@ -82,6 +83,8 @@ public:
     CChunk* GetChunkPtr(int level = kChunk) const;
 
 protected:
+    static constexpr uint32_t kJoinFamily = 1;
+
     // The first step of every Execute: resolve the own path when stale.
     bool EnsurePointers();
 

@@ -332,6 +332,7 @@ void CPart::PrepareLoadData()
     PrepareLoadRows(2);
     PendingIDs()[kStaffRow].clear();
     PendingIDs()[kSystemRow].clear();
+    m_loadSystemSlots.clear();
 }
 
 void CPart::Load(CENFLoader& loader)
@@ -360,6 +361,7 @@ void CPart::AddSystemID(uint32_t id)
 {
     PrepareLoadRows(2);
     PendingIDs()[kSystemRow].push_back(id);
+    m_loadSystemSlots.clear();
 }
 
 void CPart::ConnectSelfTo(CScoreObject* object)
@@ -371,14 +373,22 @@ void CPart::ConnectSelfTo(CScoreObject* object)
         if (index >= 0)
             m_pSystemManager->SetStaff(index, staff);
     } else if (auto* system = dynamic_cast<CSystem*>(object)) {
-        const int index = IndexInRow(PendingIDs()[kSystemRow], system->GetID());
-        if (index >= 0)
-            m_pSystemManager->SetSystem(index, system);
+        // A system takes the first slot that names it.
+        const auto& ids = PendingIDs()[kSystemRow];
+        if (m_loadSystemSlots.empty()) {
+            m_loadSystemSlots.reserve(ids.size());
+            for (std::size_t slot = 0; slot < ids.size(); ++slot)
+                m_loadSystemSlots.emplace(ids[slot], static_cast<int>(slot));
+        }
+        const auto found = m_loadSystemSlots.find(system->GetID());
+        if (found != m_loadSystemSlots.end())
+            m_pSystemManager->SetSystem(found->second, system);
     }
 }
 
 void CPart::OnFinishLoading()
 {
+    std::unordered_map<uint32_t, int>().swap(m_loadSystemSlots);
     if (!m_pSystemManager)
         return;
     m_pSystemManager->RemoveEmptySlots();

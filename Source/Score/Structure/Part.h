@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qn {
@@ -377,6 +378,8 @@ private:
     CAssociatedImage m_images;
     // A part made outside any score keeps its own generator.
     std::unique_ptr<CScoreIdGenerator> m_pOwnGenerator;
+    // While loading: the slot of each system identifier of the record.
+    std::unordered_map<uint32_t, int> m_loadSystemSlots;
 
     // Laid-out pages (they refer to the systems: they go first).
     PagesStorageType m_pages;

@@ -41,8 +41,9 @@ void CStaff::TurnOnClefRecalculationAndSignatures()
 
 void CStaff::RemoveClefsInfo()
 {
-    for (CMeasure* measure : m_measures) {
-        if (measure != nullptr) {
+    // Last to first: each measure is then the last of its clefs' lists.
+    for (auto it = m_measures.rbegin(); it != m_measures.rend(); ++it) {
+        if (CMeasure* measure = *it) {
             measure->SetBeginingClefDirect(nullptr);
             measure->SetEndingClefDirect(nullptr);
         }

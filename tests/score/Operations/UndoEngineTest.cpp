@@ -34,6 +34,8 @@ struct Values
     std::map<std::string, int> value;
     std::vector<std::string> log;  // "key:old>new" per execution
     int liveAtoms = 0;
+    int joinQuestions = 0;  // IsJoinableWith calls
+    std::map<std::string, uint32_t> ids;  // one identifier per key
 };
 
 // Sets a named value; joins (kind 1) when the newer change starts where this
@@ -45,7 +47,7 @@ public:
         : m_values(values), m_key(std::move(key)), m_old(oldValue), m_new(newValue)
     {
         m_nJoinKind = joinKind;
-        m_nIDs[kChunk] = static_cast<uint32_t>(std::hash<std::string>()(m_key) & 0xFFFF) + 1;
+        m_nIDs[kChunk] = m_values->ids.emplace(m_key, static_cast<uint32_t>(m_values->ids.size() + 1)).first->second;
         ++m_values->liveAtoms;
     }
     ~TestSetValue() override { --m_values->liveAtoms; }
@@ -66,6 +68,7 @@ public:
     }
     bool IsJoinableWith(COperation* newer) override
     {
+        ++m_values->joinQuestions;
         auto* other = dynamic_cast<TestSetValue*>(newer);
         return other && other->GetJoinKind() == m_nJoinKind && IsTheSameKind(other) && m_new == other->m_old;
     }
@@ -78,6 +81,7 @@ public:
 
     int OldValue() const { return m_old; }
     int NewValue() const { return m_new; }
+    const std::string& Key() const { return m_key; }
 
 private:
     Values* m_values;
@@ -194,6 +198,114 @@ TEST_F(UndoEngineTest, ChangesThatDoNotContinueEachOtherStaySeparate)
         EXPECT_EQ(action.GetCount(), c.children);
     }
     EXPECT_EQ(values.liveAtoms, 0);
+}
+
+TEST_F(UndoEngineTest, AChangeJoinsTheNewestChildOfItsTargetThatItContinues)
+{
+    struct Step
+    {
+        const char* key;
+        int from, to, joinKind;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> children;  // "key:old>new" in order
+    };
+    const Case cases[] = {
+        {"other targets in between", {{"x", 1, 2, 1}, {"y", 2, 3, 1}, {"x", 2, 3, 1}}, {"x:1>3", "y:2>3"}},
+        {"a newer child that does not continue is passed over",
+         {{"x", 1, 2, 1}, {"x", 5, 6, 1}, {"x", 2, 4, 1}},
+         {"x:1>4", "x:5>6"}},
+        {"the newest of two that continue takes it",
+         {{"x", 1, 2, 1}, {"x", 3, 2, 1}, {"x", 2, 7, 1}},
+         {"x:1>2", "x:3>7"}},
+        {"another join kind on the same target stays apart", {{"x", 1, 2, 1}, {"x", 2, 3, 2}}, {"x:1>2", "x:2>3"}},
+        {"a child of kind 0 is never joined", {{"x", 1, 2, 0}, {"x", 2, 3, 1}}, {"x:1>2", "x:2>3"}},
+        {"a joined child takes the next step too", {{"x", 1, 2, 1}, {"x", 2, 3, 1}, {"x", 3, 4, 1}}, {"x:1>4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMultiOperation action(44090u);
+        for (const Step& step : c.steps)
+            action.AddOperation(new TestSetValue(&values, step.key, step.from, step.to, step.joinKind));
+        std::vector<std::string> children;
+        for (int i = 0; i < action.GetCount(); ++i) {
+            const auto* child = dynamic_cast<const TestSetValue*>(action.GetOperation(i));
+            ASSERT_NE(child, nullptr);
+            children.push_back(child->Key() + ":" + std::to_string(child->OldValue()) + ">" +
+                               std::to_string(child->NewValue()));
+        }
+        EXPECT_EQ(children, c.children);
+    }
+    EXPECT_EQ(values.liveAtoms, 0);
+}
+
+TEST_F(UndoEngineTest, AJoinAsksOnlyTheChildrenOfItsTarget)
+{
+    // A long action (a paste) of changes to many targets: each new change
+    // asks the children of its own target, not every earlier child.
+    CMultiOperation action(44093u);
+    const int targets = 2000;
+    for (int i = 0; i < targets; ++i)
+        action.AddOperation(new TestSetValue(&values, "t" + std::to_string(i), 0, 1));
+    EXPECT_EQ(values.joinQuestions, 0);
+    for (int i = 0; i < targets; ++i)
+        action.AddOperation(new TestSetValue(&values, "t" + std::to_string(i), 1, 2));
+    EXPECT_EQ(action.GetCount(), targets);
+    EXPECT_EQ(values.joinQuestions, targets);
+    const auto* last = dynamic_cast<const TestSetValue*>(action.GetOperation(targets - 1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->NewValue(), 2);
+}
+
+TEST_F(UndoEngineTest, JoinsMatchTheSearchOfEveryEarlierChild)
+{
+    // A reference: the newest earlier child of the same target and join
+    // kind whose end is the new change's start takes it over.
+    struct Child
+    {
+        std::string key;
+        int from, to, kind;
+    };
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Child> expected;
+        CMultiOperation action(44093u);
+        for (int i = 0; i < 300; ++i) {
+            const Child step{"k" + std::to_string(next(6)), static_cast<int>(next(4)), static_cast<int>(next(4)),
+                             static_cast<int>(next(3))};
+            bool joined = false;
+            if (step.kind != 0) {
+                for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
+                    if (it->key == step.key && it->kind == step.kind && it->to == step.from) {
+                        it->to = step.to;
+                        joined = true;
+                        break;
+                    }
+                }
+            }
+            if (!joined)
+                expected.push_back(step);
+            action.AddOperation(new TestSetValue(&values, step.key, step.from, step.to, step.kind));
+        }
+        ASSERT_EQ(action.GetCount(), static_cast<int>(expected.size()));
+        for (int i = 0; i < action.GetCount(); ++i) {
+            const auto* child = dynamic_cast<const TestSetValue*>(action.GetOperation(i));
+            ASSERT_NE(child, nullptr);
+            const Child& want = expected[static_cast<std::size_t>(i)];
+            EXPECT_EQ(child->Key(), want.key) << i;
+            EXPECT_EQ(child->OldValue(), want.from) << i;
+            EXPECT_EQ(child->NewValue(), want.to) << i;
+            EXPECT_EQ(child->GetJoinKind(), want.kind) << i;
+        }
+    }
 }
 
 TEST_F(UndoEngineTest, RecordingAfterUndoDropsTheUndoneActions)

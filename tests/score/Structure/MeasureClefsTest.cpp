@@ -233,6 +233,39 @@ TEST(MeasureClefs, DynamicsRunFromMeasureToMeasureAndReachEveryEvent)
     EXPECT_EQ(afterPiano->GetDyna(), forte);
 }
 
+TEST(MeasureClefs, SettingAStaffUpAgainListsEachMeasureOnceInSystemOrder)
+{
+    // Clefs governing runs of measures, set up again and again (as the
+    // loader and every edit do): each clef lists the measures it begins and
+    // ends, in system order, each once.
+    ChunkScore s(8);
+    CClefChunk* treble = s.AddClef(s.measure(0), 0, kClefTreble);
+    CClefChunk* bass = s.AddClef(s.measure(3), 5000, kClefBass);
+    CClefChunk* alto = s.AddClef(s.measure(6), 0, kClefAlto);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        s.Settle();
+        const auto measures = [&s](std::initializer_list<int> systems) {
+            std::vector<CMeasure*> list;
+            for (const int system : systems)
+                list.push_back(s.measure(system));
+            return list;
+        };
+        EXPECT_EQ(treble->GetReferencedMeasures(false), measures({0, 1, 2, 3}));
+        EXPECT_EQ(treble->GetReferencedMeasures(true), measures({0, 1, 2}));
+        EXPECT_EQ(bass->GetReferencedMeasures(false), measures({4, 5}));
+        EXPECT_EQ(bass->GetReferencedMeasures(true), measures({3, 4, 5}));
+        EXPECT_EQ(alto->GetReferencedMeasures(false), measures({6, 7}));
+        EXPECT_EQ(alto->GetReferencedMeasures(true), measures({6, 7}));
+    }
+    // Taken off, the measures leave every list.
+    s.staff()->RemoveClefsInfo();
+    for (CClefChunk* clef : {treble, bass, alto}) {
+        EXPECT_TRUE(clef->GetReferencedMeasures(false).empty());
+        EXPECT_TRUE(clef->GetReferencedMeasures(true).empty());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // A beginning clef given directly
 

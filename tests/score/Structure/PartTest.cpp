@@ -239,6 +239,32 @@ TEST_F(PartTest, AStaffOfferedTwiceIsPlacedOnce)
     EXPECT_EQ(other.GetSystemManager()->GetNumOfStaffs(), 0);
 }
 
+TEST_F(PartTest, LoadedSystemsTakeTheFirstSlotThatNamesThem)
+{
+    CPart part(1);
+    for (const uint32_t id : {5u, 6u, 5u, 7u})
+        part.AddSystemID(id);
+    part.AssignScoreCreateManager(&score());
+    CSystemManager& manager = *part.GetSystemManager();
+    ASSERT_EQ(manager.GetNumOfSystems(), 4u);
+    auto* first = new CSystem(5);
+    auto* second = new CSystem(6);
+    auto* stranger = new CSystem(9);
+    // Offered out of order; one that no slot names stays out.
+    part.ConnectSelfTo(second);
+    part.ConnectSelfTo(first);
+    part.ConnectSelfTo(stranger);
+    EXPECT_EQ(manager.GetSystemRef(0), first);
+    EXPECT_EQ(manager.GetSystemRef(1), second);
+    EXPECT_EQ(manager.GetSystemRef(2), nullptr);
+    EXPECT_EQ(manager.GetSystemRef(3), nullptr);
+    part.OnFinishLoading();
+    ASSERT_EQ(manager.GetNumOfSystems(), 2u);
+    EXPECT_EQ(manager.GetSystemRef(0), first);
+    EXPECT_EQ(manager.GetSystemRef(1), second);
+    delete stranger;
+}
+
 TEST_F(PartTest, ACloneCarriesTheValuesAndTakesIdentifiersFromTheTarget)
 {
     CPart& part = *score().InsertPart(nullptr, 0);
