@@ -317,7 +317,7 @@ void CKeySignatureChunk::DrawAt(CScoreDC* dc, int x, int clefType, unsigned rect
     const int* keyPitches = CClefChunk::GetKeyPitches(clefType, m_nKind == kFlats);
     dc->SetDefaultColor(drawFlags, -1, 0);
     dc->DrawKeySignature(x, m_nKind, naturalCount, naturals, m_nCount, keyPitches);
-    dc->RestoreColor(0);
+    dc->RestoreColor(1);
 }
 
 unsigned CKeySignatureChunk::GetMainCommand(CStaffRect*)
