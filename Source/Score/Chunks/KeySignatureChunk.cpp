@@ -201,10 +201,7 @@ void CKeySignatureChunk::AssociateToMeasures(const std::vector<CMeasure*>& measu
         if (measure == nullptr)
             continue;
         any = true;
-        CKeySignatureChunk* old = measure->GetKeySignature();
-        if (old != nullptr && old != this)
-            old->DeassociateFromMeasure(measure, true, nullptr);
-        measure->SetKeySignatureDirect(this);
+        TakeMeasure(measure);
         const bool absent = measures.size() > 1
                                 ? held.insert(measure).second
                                 : std::find(m_measures.begin(), m_measures.end(), measure) == m_measures.end();
@@ -217,8 +214,22 @@ void CKeySignatureChunk::AssociateToMeasures(const std::vector<CMeasure*>& measu
 
 void CKeySignatureChunk::AddMeasure(CMeasure* measure)
 {
-    if (measure != nullptr && std::find(m_measures.begin(), m_measures.end(), measure) == m_measures.end())
+    if (measure == nullptr)
+        return;
+    TakeMeasure(measure);
+    if (std::find(m_measures.begin(), m_measures.end(), measure) == m_measures.end())
         m_measures.push_back(measure);
+}
+
+void CKeySignatureChunk::TakeMeasure(CMeasure* measure)
+{
+    // The measure names exactly the key that lists it: a measure listed
+    // here without naming this key would not leave the list when it is
+    // destroyed.
+    CKeySignatureChunk* old = measure->GetKeySignature();
+    if (old != nullptr && old != this)
+        old->DeassociateFromMeasure(measure, true, nullptr);
+    measure->SetKeySignatureDirect(this);
 }
 
 void CKeySignatureChunk::DeassociateFromMeasure(CMeasure* measure, bool deleteWhenEmpty, CScoreObjectList* removed)
@@ -306,7 +317,7 @@ void CKeySignatureChunk::DrawAt(CScoreDC* dc, int x, int clefType, unsigned rect
     const int* keyPitches = CClefChunk::GetKeyPitches(clefType, m_nKind == kFlats);
     dc->SetDefaultColor(drawFlags, -1, 0);
     dc->DrawKeySignature(x, m_nKind, naturalCount, naturals, m_nCount, keyPitches);
-    dc->RestoreColor(0);
+    dc->RestoreColor(1);
 }
 
 unsigned CKeySignatureChunk::GetMainCommand(CStaffRect*)

@@ -88,7 +88,7 @@ public:
     void AssociateToMeasure(CMeasure* measure);
     // The same for several measures in turn, the list sorted once.
     void AssociateToMeasures(const std::vector<CMeasure*>& measures);
-    // Appends without sorting and without touching the measure (loading).
+    // Makes this the measure's key and appends it without sorting (loading).
     void AddMeasure(CMeasure* measure);
     // Clears the measure's key and takes it out; with `deleteWhenEmpty`
     // the key is listed in `removed` (when given) and deleted once no
@@ -135,6 +135,9 @@ public:
     void SaveContents(CENFSaver& saver, bool copyMode) override;
 
 private:
+    // Makes this the measure's key, taking it from the key it had.
+    void TakeMeasure(CMeasure* measure);
+
     std::vector<CMeasure*> m_measures;  // not owned
     unsigned char m_nKind = 0;
     unsigned char m_nCount = 0;

@@ -756,7 +756,10 @@ void CNoteChunk::CalculateRect(CStaffRectPool* pool, int lineDistance, int x, st
     if (pool == nullptr)
         return;
     const int width = HeadWidth(lineDistance);
-    const int centre = ClampToInt(static_cast<long long>(m_nPitch) * kStepEx);
+    // Rows above and below the head, held within the int range for a
+    // damaged file's pitch at either end of it.
+    const long long centre = static_cast<long long>(m_nPitch) * kStepEx;
+    const auto row = [centre](int steps) { return ClampToInt(centre + static_cast<long long>(steps) * kStepEx); };
     CENFStaff* staff = nullptr;
     if (m_pStem != nullptr)
         if (const CStaffRect* stemRect = m_pStem->GetSingleStaffRect())
@@ -771,12 +774,12 @@ void CNoteChunk::CalculateRect(CStaffRectPool* pool, int lineDistance, int x, st
         list.push_back(index);
     };
     if (IsOnLeftSide())
-        add(x - width, centre + kStepEx, x, centre - kStepEx, x, 0);
+        add(x - width, row(1), x, row(-1), x, 0);
     else
-        add(x, centre + kStepEx, x + width, centre - kStepEx, x, 0);
+        add(x, row(1), x + width, row(-1), x, 0);
     if (m_nAccidental != kAccidentalNone) {
         const int right = GetAccidentalX(width);
-        add(right - width, centre + 3 * kStepEx, right, centre - 3 * kStepEx, right, CStaffRect::kAccidentalZone);
+        add(right - width, row(3), right, row(-3), right, CStaffRect::kAccidentalZone);
     }
 }
 

@@ -267,7 +267,7 @@ void CTimeSignatureChunk::DrawAt(CScoreDC* dc, int centreX, bool tablature, unsi
     }
     dc->SetDefaultColor(flags, -1, 0);
     dc->DrawTimeSignature(centreX, m_nNumerator, m_nDenominator, tablature);
-    dc->RestoreColor(0);
+    dc->RestoreColor(1);
 }
 
 unsigned CTimeSignatureChunk::GetMainCommand(CStaffRect*)

@@ -4,6 +4,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/IntRange.h"
 
 #include <algorithm>
 
@@ -380,8 +381,12 @@ void CVerticalEventOrganizer::SetupAccidentalsPositions()
 
 int CVerticalEventOrganizer::FindPositionForAccidental(const VEOAccidentalData& data) const
 {
+    // A damaged file's pitch may lie at either end of the int range: the
+    // rows are those of the range.
+    const int lowest = ClampToInt(static_cast<long long>(data.pitch) - data.below);
+    const int end = ClampToInt(static_cast<long long>(data.pitch) + data.above);
     int position = kNoPosition;
-    for (int pitch = data.pitch - data.below; pitch < data.pitch + data.above; ++pitch)
+    for (int pitch = lowest; pitch < end; ++pitch)
         position = std::min(position, FindPositionForPitch(pitch));
     return position;
 }
@@ -403,7 +408,8 @@ int CVerticalEventOrganizer::FindPositionForPitch(int pitch) const
                 position = std::min(position, note->GetDrawingOffsetLeft());
     }
     for (const VEOAccidentalData& data : m_accidentals)
-        if (data.placed && data.pitch - data.below < pitch && pitch < data.pitch + data.above)
+        if (data.placed && static_cast<long long>(data.pitch) - data.below < pitch &&
+            pitch < static_cast<long long>(data.pitch) + data.above)
             position = std::min(position, data.column - data.width);
     return position;
 }

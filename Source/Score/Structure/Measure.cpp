@@ -956,10 +956,8 @@ void CMeasure::ConnectSelfTo(CScoreObject* object)
     }
     if (type == CKeySignatureChunk::kType) {
         // The grid check refuses a key that two measures name.
-        if (object->GetID() == PendingIDs()[kKeyRow][0] && m_pKeySignature == nullptr) {
-            m_pKeySignature = static_cast<CKeySignatureChunk*>(object);
-            m_pKeySignature->AddMeasure(this);
-        }
+        if (object->GetID() == PendingIDs()[kKeyRow][0] && m_pKeySignature == nullptr)
+            static_cast<CKeySignatureChunk*>(object)->AddMeasure(this);
         return;
     }
     if (std::find(std::begin(kMeasureChunkCodes), std::end(kMeasureChunkCodes), type) == std::end(kMeasureChunkCodes))

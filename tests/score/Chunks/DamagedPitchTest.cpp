@@ -138,6 +138,11 @@ TEST(DamagedPitch, AScoreWithExtremePitchWordsLoadsLaysOutAndDraws)
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(pool.Get(list[0])->m_nTop, INT_MAX);
     EXPECT_EQ(pool.Get(list[0])->m_nBottom, INT_MIN);
+    // The heads' and the accidental's rectangles are held at the ends of
+    // the range as well: none of them is turned upside down.
+    ASSERT_GE(list.size(), 4u);
+    for (int index : list)
+        EXPECT_GE(pool.Get(index)->m_nTop, pool.Get(index)->m_nBottom) << "rectangle " << index;
     RecordingDC dc;
     loaded->Draw(&dc, nullptr, 0, true);
     event->DrawLedgerLines(&dc, 0);

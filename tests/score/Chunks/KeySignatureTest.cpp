@@ -3,6 +3,7 @@
 // the staff's key check and the files that hold keys.
 #include "ChunkTestSupport.h"
 #include "SignatureFileBytes.h"
+#include "../Drawing/ScoreDCTestSupport.h"
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -213,6 +215,33 @@ TEST(KeySignatureDrawTest, NaturalsFirstThenTheKeyAndNothingUnderPercussionOrTab
     // Repeated at a line start: no naturals.
     key.DrawAt(&dc, 100, 1, 1, 0);
     EXPECT_EQ(dc.calls[1], (std::vector<int>{100, 0x80, 0, 1, 0x8008}));
+}
+
+// A symbol drawn in its own colour gives the caller's pen, brush and text
+// colour back: the next symbol is not drawn in its colour (a hidden or
+// selected key would pass its shade on) and no drawing object is left over.
+TEST(KeySignatureDrawTest, KeysAndTimesGiveTheColourBackAfterDrawing)
+{
+    CKeySignatureChunk key(2, kSharps);
+    CTimeSignatureChunk time(3, 4);
+    key.SetHiddenDirect(true);
+    time.SetHiddenDirect(true);
+    const std::pair<const char*, std::function<void(CScoreDC&)>> draws[] = {
+        {"key", [&key](CScoreDC& dc) { key.DrawAt(&dc, 100, 1, 0, 0); }},
+        {"time", [&time](CScoreDC& dc) { time.DrawAt(&dc, 100, false, 0, false); }},
+    };
+    for (const auto& [name, draw] : draws) {
+        SCOPED_TRACE(name);
+        CScoreDC dc;
+        RecordingCDC device;
+        dc.BeginPainting(&device, false, false);
+        for (int i = 0; i < 3; ++i)
+            draw(dc);
+        EXPECT_EQ(dc.PenDepth(), 0u);
+        EXPECT_EQ(dc.BrushDepth(), 0u);
+        EXPECT_EQ(dc.TextColourDepth(), 0u);
+        dc.EndPainting();
+    }
 }
 
 TEST(KeySignatureDrawTest, ARectangleDrawsUnderTheClefItWasMadeUnder)

@@ -35,6 +35,9 @@ struct Ready : OnePage
         dc.SetColor(kCallerColour);
         device.calls.clear();
     }
+    // The caller's colour goes as it came (its pen and brush are the page's
+    // own to delete).
+    ~Ready() { dc.RestoreColor(1); }
 };
 
 Calls Glyphs(const Draw& draw, int lineDistance = 20, double zoom = 10.0)

@@ -174,6 +174,7 @@ TEST(StyledTexts, AreTheTextBlockDrawersCallsAtTheirPlace)
     EXPECT_EQ(page.dc.PenDepth(), 1u);
     EXPECT_EQ(page.dc.BrushDepth(), 1u);
     EXPECT_EQ(page.dc.TextColourDepth(), 1u);
+    page.dc.RestoreColor(1);
 }
 
 TEST(StyledTexts, NoTextDrawsNothing)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,6 +318,40 @@ TEST(VerticalEventOrganizer, AccidentalsTakeColumnsFromTheChordLeftwards)
         ChunkScore s;
         CVerticalEventChunk* event = Build(s, c.voices);
         EXPECT_EQ(AccidentalPositions(event), c.positions);
+    }
+}
+
+// A damaged file may carry pitch words at the ends of the int range: the
+// accidentals of a chord there take the columns they take on the staff.
+// (The chord keeps a plain note on the staff, as a chord whose rows all lie
+// outside the window is not arranged at all.)
+TEST(VerticalEventOrganizer, AccidentalsAtTheEndsOfTheIntRangeTakeTheColumnsTheyTakeOnTheStaff)
+{
+    const auto shifts = [](int base, std::initializer_list<int> steps) {
+        ChunkScore s;
+        std::vector<std::pair<int, unsigned char>> notes{{kLine3, kAccidentalNone}};
+        for (int step : steps)
+            notes.emplace_back(base + step, kAccidentalSharp);
+        CVerticalEventChunk* event = Build(s, {{Kind::kUp, kQuarter, notes}});
+        std::vector<int> found;
+        for (const CNoteChunk* note : static_cast<const CStemChunk*>(event->GetVoiceChunk(0))->GetNotes().GetList())
+            if (note->GetAccidental() != kAccidentalNone)
+                found.push_back(note->GetAccidentalShift());
+        return found;
+    };
+    struct Case
+    {
+        const char* name;
+        int base;
+    };
+    const Case cases[] = {{"top", INT_MAX - 4}, {"bottom", INT_MIN}};
+    constexpr int kOnTheStaff = kLine1 + 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shifts(c.base, {2, 4}), (std::vector<int>{-5, -1}));
+        EXPECT_EQ(shifts(c.base, {2, 4}), shifts(kOnTheStaff, {2, 4}));
+        EXPECT_EQ(shifts(c.base, {0, 2, 4}), shifts(kOnTheStaff, {0, 2, 4}));
+        EXPECT_EQ(shifts(c.base, {0, 4}), shifts(kOnTheStaff, {0, 4}));
     }
 }
 

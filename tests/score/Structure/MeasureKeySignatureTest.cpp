@@ -157,8 +157,23 @@ TEST(MeasureKeySignature, TheStaffCheckGivesEveryMeasureItsKeyInOrder)
     key->AddMeasure(t.measure(0));
     key->AssociateToMeasures({t.measure(2), t.measure(1), t.measure(2)});
     EXPECT_EQ(key->GetMeasures(), (std::vector<CMeasure*>{t.measure(0), t.measure(1), t.measure(2), t.measure(3)}));
-    for (int i = 1; i < 3; ++i)
-        EXPECT_EQ(t.measure(i)->GetKeySignature(), key);
+    // Every measure the key lists names it, the appended ones too: a listed
+    // measure that did not would stay in the list after it is destroyed.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(t.measure(i)->GetKeySignature(), key) << "measure " << i;
+}
+
+TEST(MeasureKeySignature, AMeasureAppendedToAKeyLeavesTheKeyItHad)
+{
+    ChunkScore s(3);
+    CKeySignatureChunk* first = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(0));
+    CKeySignatureChunk* second = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measure(2));
+    ASSERT_EQ(s.measure(1)->GetKeySignature(), first);
+    second->AddMeasure(s.measure(1));
+    EXPECT_EQ(s.measure(1)->GetKeySignature(), second);
+    EXPECT_EQ(first->GetMeasures(), std::vector<CMeasure*>{s.measure(0)});
+    second->SortMeasures();
+    EXPECT_EQ(second->GetMeasures(), (std::vector<CMeasure*>{s.measure(1), s.measure(2)}));
 }
 
 } // namespace
