@@ -1,7 +1,7 @@
 // The road of a MusicXML file into an open score: a generated piano piece of
 // 100, 1,000 and 5,000 measures imported and laid out, its ENF save and its
-// ENF load; and one measure of 16,000 notes (in a measure long enough for
-// them, and piled up past the end of a 4/4 measure).
+// ENF load; and one measure of 1,000, 4,000 and 16,000 notes (in a measure
+// long enough for them, and piled up past the end of a 4/4 measure).
 #include "../tests/support/GeneratedMusicXML.h"
 
 #include <QtWidgets/QWidget>
@@ -128,6 +128,7 @@ void BM_ImportLongMeasure(benchmark::State& state)
     state.counters["notes"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ImportLongMeasure)
+    ->Args({1000, 1})
     ->Args({4000, 1})
     ->Args({16000, 1})
     ->Args({4000, 0})

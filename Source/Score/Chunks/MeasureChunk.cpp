@@ -282,9 +282,13 @@ void CMeasureChunk::SetLogicalPos(int position)
 {
     // A chunk of a measure that moves may leave the measure's list out of
     // order (a chunk not yet in a measure is placed when it is filed).
-    if (m_pMeasure != nullptr && position != m_nLogicalPos)
-        sPositionChanges.fetch_add(1, std::memory_order_relaxed);
+    if (m_pMeasure == nullptr || position == m_nLogicalPos) {
+        m_nLogicalPos = position;
+        return;
+    }
+    const unsigned before = sPositionChanges.fetch_add(1, std::memory_order_relaxed);
     m_nLogicalPos = position;
+    m_pMeasure->OnChunkMoved(this, before);
 }
 
 void CMeasureChunk::ConnectSelfTo(CScoreObject* object)

@@ -8,6 +8,7 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/IntRange.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/PlacementScope.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
@@ -244,6 +245,9 @@ int CPunctuationArranger::MaxApplyRounds(const CMeasure* measure)
 
 void CPunctuationArranger::Apply()
 {
+    // Spacing only moves chunks: a move that leaves its measure's list in
+    // its order does not walk the measure again.
+    const CPlacementScope placesOnly(m_pSystem);
     for (int staff = std::max(0, m_nFirstStaff); staff <= m_nLastStaff; ++staff) {
         CMeasure* measure = SpacedMeasure(staff);
         if (measure == nullptr)

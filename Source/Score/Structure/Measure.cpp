@@ -58,6 +58,10 @@ bool OfType(const CMeasureChunk* chunk, uint32_t type)
     return type == 0 || chunk->GetType() == type;
 }
 
+// How far from a chunk the neighbour searches walk before they look the
+// neighbour up by position.
+constexpr int kNearChunks = 8;
+
 } // namespace
 
 bool CMeasure::IsVisitingCopy(const CMeasureChunk* chunk)
@@ -255,6 +259,16 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
 
 int CMeasure::GetRank(const CMeasureChunk* chunk) const
 {
+    // In a list in order the chunks at the position stand right before it.
+    ChunkIterator at;
+    if (chunk != nullptr && ChunksKnownInOrder() && FindIndexed(chunk, at)) {
+        int before = 0;
+        while (at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() == chunk->GetLogicalPos()) {
+            --at;
+            ++before;
+        }
+        return before;
+    }
     int rank = 0;
     for (const CMeasureChunk* present : m_chunks) {
         if (present == chunk)
@@ -312,8 +326,10 @@ void CMeasure::SortChunks()
     const auto before = [](const CMeasureChunk* a, const CMeasureChunk* b) {
         return a->GetLogicalPos() < b->GetLogicalPos();
     };
-    if (!std::is_sorted(m_chunks.begin(), m_chunks.end(), before))
+    if (!std::is_sorted(m_chunks.begin(), m_chunks.end(), before)) {
         m_chunks.sort(before);
+        NoteListChange();
+    }
     m_bInOrder = true;
     m_nInOrderAt = CMeasureChunk::PositionChanges();
 }
@@ -321,6 +337,66 @@ void CMeasure::SortChunks()
 bool CMeasure::ChunksKnownInOrder() const
 {
     return m_bInOrder && m_nInOrderAt == CMeasureChunk::PositionChanges();
+}
+
+void CMeasure::OnChunkMoved(const CMeasureChunk* chunk, unsigned changesBefore)
+{
+    // Only this move since the list was last known in order.
+    if (!m_bInOrder || m_nInOrderAt != changesBefore || CMeasureChunk::PositionChanges() != changesBefore + 1)
+        return;
+    ChunkIterator at;
+    if (!FindIndexed(chunk, at))
+        return;
+    const int position = chunk->GetLogicalPos();
+    if ((at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() > position) ||
+        (std::next(at) != m_chunks.end() && (*std::next(at))->GetLogicalPos() < position))
+        return;
+    m_nInOrderAt = changesBefore + 1;
+}
+
+bool CMeasure::FindIndexed(const CMeasureChunk* chunk, ChunkIterator& at) const
+{
+    if (!m_pChunkIndex)
+        return false;
+    const auto indexed = m_pChunkIndex->find(chunk);
+    if (indexed == m_pChunkIndex->end() || indexed->second.count != 1)
+        return false;
+    at = indexed->second.at;
+    return true;
+}
+
+const std::vector<CMeasureChunk*>& CMeasure::ChunksOfTypeInOrder(uint32_t type) const
+{
+    const auto [entry, made] = m_typeLists.try_emplace(type);
+    auto& [madeAt, chunks] = entry->second;
+    if (made || madeAt != m_nListChanges) {
+        chunks.clear();
+        for (CMeasureChunk* chunk : m_chunks)
+            if (chunk->GetType() == type)
+                chunks.push_back(chunk);
+        madeAt = m_nListChanges;
+    }
+    return chunks;
+}
+
+bool CMeasure::FindByPosition(const CMeasureChunk* chunk, uint32_t type, bool after, CMeasureChunk*& found) const
+{
+    if (type == 0 || !m_pChunkIndex || !ChunksKnownInOrder())
+        return false;
+    // In order, the chunks of the type before the chunk stand at smaller
+    // positions and those after it at larger ones; at its own position the
+    // list alone tells.
+    const std::vector<CMeasureChunk*>& chunks = ChunksOfTypeInOrder(type);
+    const int position = chunk->GetLogicalPos();
+    const auto below = std::lower_bound(chunks.begin(), chunks.end(), position,
+                                        [](const CMeasureChunk* each, int value) { return each->GetLogicalPos() < value; });
+    if (below != chunks.end() && (*below)->GetLogicalPos() == position)
+        return false;
+    if (after)
+        found = below == chunks.end() ? nullptr : *below;
+    else
+        found = below == chunks.begin() ? nullptr : *std::prev(below);
+    return true;
 }
 
 bool CMeasure::Contains(const CMeasureChunk* chunk) const
@@ -346,19 +422,26 @@ void CMeasure::ListChunkAt(ChunkIterator at, CMeasureChunk* chunk)
     if (m_bInOrder && ((at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() > position) ||
                        (at != m_chunks.end() && (*at)->GetLogicalPos() < position)))
         m_bInOrder = false;
-    m_chunks.insert(at, chunk);
+    const ChunkIterator placed = m_chunks.insert(at, chunk);
+    NoteListChange();
     if (m_pChunkIndex) {
-        ++(*m_pChunkIndex)[chunk];
+        IndexEntry& entry = (*m_pChunkIndex)[chunk];
+        if (entry.count++ == 0)
+            entry.at = placed;
     } else if (m_chunks.size() > kIndexedListSize) {
-        m_pChunkIndex = std::make_unique<std::unordered_map<const CMeasureChunk*, int>>();
+        m_pChunkIndex = std::make_unique<std::unordered_map<const CMeasureChunk*, IndexEntry>>();
         m_pChunkIndex->reserve(m_chunks.size() * 2);
-        for (const CMeasureChunk* listed : m_chunks)
-            ++(*m_pChunkIndex)[listed];
+        for (auto listed = m_chunks.begin(); listed != m_chunks.end(); ++listed) {
+            IndexEntry& entry = (*m_pChunkIndex)[*listed];
+            if (entry.count++ == 0)
+                entry.at = listed;
+        }
     }
 }
 
 void CMeasure::UnlistChunk(const CMeasureChunk* chunk)
 {
+    NoteListChange();
     if (!m_pChunkIndex) {
         m_chunks.remove(const_cast<CMeasureChunk*>(chunk));
         return;
@@ -366,7 +449,7 @@ void CMeasure::UnlistChunk(const CMeasureChunk* chunk)
     const auto indexed = m_pChunkIndex->find(chunk);
     if (indexed == m_pChunkIndex->end())
         return;
-    int left = indexed->second;
+    int left = indexed->second.count;
     m_pChunkIndex->erase(indexed);
     // Searched from both ends: the chunks that come and go are mostly the
     // first or the last ones.
@@ -395,6 +478,7 @@ void CMeasure::UnlistChunk(const CMeasureChunk* chunk)
 
 void CMeasure::UnlistAllChunks()
 {
+    NoteListChange();
     m_chunks.clear();
     m_pChunkIndex.reset();
 }
@@ -467,10 +551,22 @@ CMeasureChunk* CMeasure::GetNextChunk(const CMeasureChunk* chunk, uint32_t type)
 {
     auto it = m_chunks.begin();
     if (chunk != nullptr) {
-        it = std::find(m_chunks.begin(), m_chunks.end(), chunk);
-        if (it == m_chunks.end())
-            return nullptr;
-        ++it;
+        ChunkIterator at;
+        if (FindIndexed(chunk, at)) {
+            it = std::next(at);
+            // A near one is found by walking; a far one by its position.
+            for (int step = 0; step < kNearChunks && it != m_chunks.end(); ++step, ++it)
+                if (OfType(*it, type))
+                    return *it;
+            CMeasureChunk* found = nullptr;
+            if (it != m_chunks.end() && FindByPosition(chunk, type, true, found))
+                return found;
+        } else {
+            it = std::find(m_chunks.begin(), m_chunks.end(), chunk);
+            if (it == m_chunks.end())
+                return nullptr;
+            ++it;
+        }
     }
     for (; it != m_chunks.end(); ++it)
         if (OfType(*it, type))
@@ -482,10 +578,21 @@ CMeasureChunk* CMeasure::GetPrevChunk(const CMeasureChunk* chunk, uint32_t type)
 {
     auto it = m_chunks.rbegin();
     if (chunk != nullptr) {
-        it = std::find(m_chunks.rbegin(), m_chunks.rend(), chunk);
-        if (it == m_chunks.rend())
-            return nullptr;
-        ++it;
+        ChunkIterator at;
+        if (FindIndexed(chunk, at)) {
+            it = std::make_reverse_iterator(at);
+            for (int step = 0; step < kNearChunks && it != m_chunks.rend(); ++step, ++it)
+                if (OfType(*it, type))
+                    return *it;
+            CMeasureChunk* found = nullptr;
+            if (it != m_chunks.rend() && FindByPosition(chunk, type, false, found))
+                return found;
+        } else {
+            it = std::find(m_chunks.rbegin(), m_chunks.rend(), chunk);
+            if (it == m_chunks.rend())
+                return nullptr;
+            ++it;
+        }
     }
     for (; it != m_chunks.rend(); ++it)
         if (OfType(*it, type))
@@ -716,6 +823,8 @@ int CMeasure::GetTimeLength() const
 
 void CMeasure::SetBeginingClefDirect(CClefChunk* clef)
 {
+    if (clef != m_pBeginingClef)
+        NoteWalkInputChange();
     if (m_pBeginingClef != nullptr)
         m_pBeginingClef->RemoveMeasureReference(this, false);
     m_pBeginingClef = clef;
@@ -762,6 +871,8 @@ void CMeasure::SetEndingDynamics(CDynaSymbolChunk* mark)
 
 void CMeasure::SetEndingClefDirect(CClefChunk* clef)
 {
+    if (clef != m_pEndingClef)
+        NoteWalkInputChange();
     if (m_pEndingClef != nullptr)
         m_pEndingClef->RemoveMeasureReference(this, true);
     m_pEndingClef = clef;
@@ -801,6 +912,9 @@ void CMeasure::SetupClefAndSignaturesinVEs()
         return;
     }
     m_bSignaturesPending = false;
+    if (IsWalkCurrent(kSignatureWalk))
+        return;
+    const unsigned start = WalkInputsNow();
     CVisitingVe::PrepareMeasure(*this);
     CClefChunk* clef = nullptr;
     for (CMeasureChunk* chunk : m_chunks) {
@@ -833,6 +947,55 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     if (CMidiMeasure* midi = GetCorrespondingMidiMeasure())
         midi->MarkForRecalculation(false);
     CVisitingVe::MarkOwnersForRecalculation(*this);
+    NoteWalkRan(kSignatureWalk, start);
+}
+
+bool CMeasure::IsWalkCurrent(WalkKind kind) const
+{
+    const auto at = static_cast<std::size_t>(kind);
+    return m_pSystem != nullptr && m_pSystem->InPlacementScope() && m_walkedIn[at] == m_pSystem &&
+           m_walkedAt[at] == m_pSystem->GetWalkInputChanges();
+}
+
+unsigned CMeasure::WalkInputsNow() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetWalkInputChanges() : 0;
+}
+
+void CMeasure::NoteWalkRan(WalkKind kind, unsigned start)
+{
+    if (m_pSystem == nullptr)
+        return;
+    // Only a walk that nothing changed under is current afterwards; the
+    // other walk stays current when it was before this one (neither reads
+    // what the other sets).
+    const bool undisturbed = m_pSystem->GetWalkInputChanges() == start;
+    const unsigned now = m_pSystem->NoteWalkInputChange();
+    for (std::size_t at = 0; at < kWalkKinds; ++at) {
+        const bool current = undisturbed && (at == static_cast<std::size_t>(kind) ||
+                                              (m_walkedIn[at] == m_pSystem && m_walkedAt[at] == start));
+        m_walkedIn[at] = current ? m_pSystem : nullptr;
+        m_walkedAt[at] = now;
+    }
+}
+
+void CMeasure::NoteListChange()
+{
+    ++m_nListChanges;
+    NoteWalkInputChange();
+}
+
+void CMeasure::NoteWalkInputChange()
+{
+    if (m_pSystem != nullptr)
+        m_pSystem->NoteWalkInputChange();
+}
+
+void CMeasure::SetKeySignatureDirect(CKeySignatureChunk* key)
+{
+    if (key != m_pKeySignature)
+        NoteWalkInputChange();
+    m_pKeySignature = key;
 }
 
 void CMeasure::CreateNoteMidiPitchList(NoteMidiPitchList& list) const
@@ -1005,6 +1168,9 @@ void CMeasure::SetupTimePositions(bool skipGrace)
         m_pSystem->SetupTimePositions();
         return;
     }
+    if (!skipGrace && IsWalkCurrent(kTimeWalk))
+        return;
+    const unsigned start = WalkInputsNow();
     ResetGraceNotesTimePositions();
     const CTimeSignatureChunk* signature = GetTimeSignature();
     const uint32_t length = signature != nullptr ? static_cast<uint32_t>(signature->GetTimeDuration()) : kUnboundedLength;
@@ -1074,6 +1240,11 @@ void CMeasure::SetupTimePositions(bool skipGrace)
     m_bHasErrors = CheckForErrors(&systemWide);
     if (systemWide && m_pSystem != nullptr)
         m_pSystem->MakeAllMeasuresError();
+    // Without the grace notes' times the re-timing is not the whole one.
+    if (skipGrace)
+        NoteWalkInputChange();
+    else
+        NoteWalkRan(kTimeWalk, start);
 }
 
 void CMeasure::ResetGraceNotesTimePositions()

@@ -156,6 +156,10 @@ public:
     static constexpr int kLastRank = 0x7FFFFFFF;
     int GetRank(const CMeasureChunk* chunk) const;
     bool PlaceAtRank(CMeasureChunk* chunk, int rank);
+    // Called by a chunk of the measure whose position has just changed, with
+    // the count of position changes before it: a list known in order stays
+    // known in order while the chunk still stands between its neighbours.
+    void OnChunkMoved(const CMeasureChunk* chunk, unsigned changesBefore);
     // Forgets the chunk without anything else (the chunk is going).
     void ForgetChunk(const CMeasureChunk* chunk) { UnlistChunk(chunk); }
     const std::list<CMeasureChunk*>& GetChunks() const { return m_chunks; }
@@ -287,7 +291,7 @@ public:
     // events and returns the ending clef, which the next measure carries.
     CClefChunk* SetupClefs(CClefChunk* carried);
     CKeySignatureChunk* GetKeySignature() const { return m_pKeySignature; }
-    void SetKeySignatureDirect(CKeySignatureChunk* key) { m_pKeySignature = key; }
+    void SetKeySignatureDirect(CKeySignatureChunk* key);
     // Gives the measure the key (count and kind), undoably through the
     // operator: nothing when its key already has them; else a key starts
     // here (unless one does already) and takes the values, and with
@@ -822,6 +826,18 @@ private:
     // is still in order since it was last sorted.
     using ChunkIterator = std::list<CMeasureChunk*>::iterator;
     void ListChunkAt(ChunkIterator at, CMeasureChunk* chunk);
+    void NoteListChange();
+    // Where the chunk stands, when the list keeps an index and holds the
+    // chunk once.
+    bool FindIndexed(const CMeasureChunk* chunk, ChunkIterator& at) const;
+    // The nearest chunk of the type after (before) the chunk, found by
+    // position in a long list known in order: false when that cannot tell
+    // (no index, not known in order, a chunk of the type at the chunk's
+    // own position), and the list is walked.
+    bool FindByPosition(const CMeasureChunk* chunk, uint32_t type, bool after, CMeasureChunk*& found) const;
+    // The chunks of the type in list order, kept while the list does not
+    // change.
+    const std::vector<CMeasureChunk*>& ChunksOfTypeInOrder(uint32_t type) const;
     // Takes every occurrence of the chunk out of the list.
     void UnlistChunk(const CMeasureChunk* chunk);
     void UnlistAllChunks();
@@ -830,9 +846,39 @@ private:
     ChunkIterator InsertionPoint(int position);
     bool ChunksKnownInOrder() const;
 
+    // The walks a placement scope of the system lets a measure skip
+    // (CSystem::BeginPlacementScope).  Each remembers the system's count of
+    // changes after it last ran here, when nothing changed while it ran;
+    // any change of a list or of what the walks read, and every walk that
+    // runs, counts one more.
+    enum WalkKind
+    {
+        kSignatureWalk,
+        kTimeWalk,
+        kWalkKinds
+    };
+    // Whether the walk would find everything as it last left it.
+    bool IsWalkCurrent(WalkKind kind) const;
+    // Before a walk runs: the system's count of changes (0 without one).
+    unsigned WalkInputsNow() const;
+    // After a walk that began at `start` has run.
+    void NoteWalkRan(WalkKind kind, unsigned start);
+    void NoteWalkInputChange();
+
     std::list<CMeasureChunk*> m_chunks;  // owned
-    // Occurrences of each chunk in a list longer than a few chunks.
-    std::unique_ptr<std::unordered_map<const CMeasureChunk*, int>> m_pChunkIndex;
+    // Of each chunk in a list longer than a few chunks: its occurrences and
+    // the place of one (a list keeps its places through insertions, sorts
+    // and erasures of other chunks).
+    struct IndexEntry
+    {
+        int count = 0;
+        ChunkIterator at;
+    };
+    std::unique_ptr<std::unordered_map<const CMeasureChunk*, IndexEntry>> m_pChunkIndex;
+    // Counts the changes of the list; the lists per type were made at
+    // their count.
+    unsigned m_nListChanges = 0;
+    mutable std::unordered_map<uint32_t, std::pair<unsigned, std::vector<CMeasureChunk*>>> m_typeLists;
     // The list was in order when the chunks' position changes stood at
     // m_nInOrderAt.
     bool m_bInOrder = false;
@@ -840,6 +886,10 @@ private:
     // The chunk PlaceAtRank is filing and its rank (InsertChunk reads them).
     const CMeasureChunk* m_pRankedChunk = nullptr;
     int m_nRankedAt = kLastRank;
+    // Per walk: the system and its count of changes when the walk was last
+    // known current (null: not known).
+    std::array<const CSystem*, kWalkKinds> m_walkedIn{};
+    std::array<unsigned, kWalkKinds> m_walkedAt{};
 };
 
 } // namespace qn

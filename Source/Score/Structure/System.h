@@ -170,6 +170,25 @@ public:
     // Runs what a batch held back: the times, then each measure's clef and
     // accidental walk.
     void RunBatchedSetups();
+    // A scope in which the system's chunks only change places (a spacing
+    // run; CPlacementScope opens and closes one).  Inside it a measure does
+    // not run its clef and accidental walk or its re-timing again while
+    // nothing that walk reads has changed since it last ran there: the
+    // system counts every change of a measure's chunk list and every walk
+    // that ran (see CMeasure::IsWalkCurrent).
+    void BeginPlacementScope()
+    {
+        ++m_nPlacementScopes;
+        ++m_nWalkInputChanges;
+    }
+    void EndPlacementScope()
+    {
+        --m_nPlacementScopes;
+        ++m_nWalkInputChanges;
+    }
+    bool InPlacementScope() const { return m_nPlacementScopes > 0; }
+    unsigned GetWalkInputChanges() const { return m_nWalkInputChanges; }
+    unsigned NoteWalkInputChange() { return ++m_nWalkInputChanges; }
     // Marks every measure as in rhythmic error.
     void MakeAllMeasuresError();
     // True when one of the first `count` measures is in error.
@@ -380,6 +399,8 @@ private:
     int m_nPosition;
     // The re-timing a batch held back.
     bool m_bTimesPending = false;
+    int m_nPlacementScopes = 0;
+    unsigned m_nWalkInputChanges = 0;
     int m_nBeginningTempo = kDefaultTempo;
     CSystemManager* m_pSystemManager;
     std::vector<CMeasure*> m_measures;  // owned

@@ -247,9 +247,10 @@ TEST_F(MeasureChunkOrderTest, FilingIntoAnOrderedListSavesAsSortingEachTime)
         MeasureChunkDouble* mover = nullptr;
         for (int i = 0; i < 150; ++i) {
             if (moveBeforeEachFiling && mover != nullptr) {
-                // Moved away and back: the list is no longer known to be in order.
-                mover->SetLogicalPos(mover->GetLogicalPos() + 1);
-                mover->SetLogicalPos(mover->GetLogicalPos() - 1);
+                // Moved past every other chunk and back: the list is no
+                // longer known to be in order.
+                mover->SetLogicalPos(mover->GetLogicalPos() + 100000);
+                mover->SetLogicalPos(mover->GetLogicalPos() - 100000);
             }
             auto* chunk = new MeasureChunkDouble(target.NewID());
             chunk->SetLogicalPos((i * 37) % 61);
@@ -265,6 +266,115 @@ TEST_F(MeasureChunkOrderTest, FilingIntoAnOrderedListSavesAsSortingEachTime)
     const std::vector<char> a = SaveBytes(ordered.score());
     const std::vector<char> b = SaveBytes(sortedEachTime.score());
     EXPECT_EQ(a, b) << FirstDifference(a, b);
+}
+
+// A chunk of a second type code, for the searches by type.
+class OtherChunkDouble : public CMeasureChunk
+{
+public:
+    static constexpr uint32_t kType = 0x79797979;  // 'yyyy'
+
+    explicit OtherChunkDouble(uint32_t id) : CMeasureChunk(id, kType) {}
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    unsigned GetMainCommand(CStaffRect*) override { return 0; }
+    void CalculateChunkRectangles(CStaffRectPool*, int, int, std::vector<int>&, unsigned) override {}
+};
+
+// What the neighbour searches and the rank answer, as plain walks of the
+// list: the reference the measure's own answers are held against.
+CMeasureChunk* WalkToNeighbour(const CMeasure& measure, const CMeasureChunk* chunk, uint32_t type, bool next)
+{
+    std::vector<CMeasureChunk*> listed = Listed(measure);
+    if (!next)
+        std::reverse(listed.begin(), listed.end());
+    auto at = std::find(listed.begin(), listed.end(), chunk);
+    if (at == listed.end())
+        return nullptr;
+    for (++at; at != listed.end(); ++at)
+        if (type == 0 || (*at)->GetType() == type)
+            return *at;
+    return nullptr;
+}
+
+int WalkToRank(const CMeasure& measure, const CMeasureChunk* chunk)
+{
+    int rank = 0;
+    for (const CMeasureChunk* listed : measure.GetChunks()) {
+        if (listed == chunk)
+            return rank;
+        if (listed->GetLogicalPos() == chunk->GetLogicalPos())
+            ++rank;
+    }
+    return CMeasure::kLastRank;
+}
+
+::testing::AssertionResult NavigatesAsWalksDo(const CMeasure& measure)
+{
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        for (uint32_t type : {0u, MeasureChunkDouble::kType, OtherChunkDouble::kType}) {
+            for (bool next : {true, false}) {
+                const CMeasureChunk* found = next ? measure.GetNextChunk(chunk, type) : measure.GetPrevChunk(chunk, type);
+                const CMeasureChunk* walked = WalkToNeighbour(measure, chunk, type, next);
+                if (found != walked)
+                    return ::testing::AssertionFailure()
+                           << (next ? "next" : "previous") << " of type " << type << " from " << chunk->GetID() << "@"
+                           << chunk->GetLogicalPos() << ": " << (found != nullptr ? found->GetID() : 0) << " instead of "
+                           << (walked != nullptr ? walked->GetID() : 0) << "\n list: " << Describe(Listed(measure));
+            }
+        }
+        if (measure.GetRank(chunk) != WalkToRank(measure, chunk))
+            return ::testing::AssertionFailure() << "rank of " << chunk->GetID() << ": " << measure.GetRank(chunk)
+                                                 << " instead of " << WalkToRank(measure, chunk);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A long list answers its neighbour searches and ranks as walks of the list
+// do: in order (with far neighbours of a rare type and chunks sharing
+// positions), after moves that keep it in order, and out of order.
+TEST_F(MeasureChunkOrderTest, NeighboursAndRanksOfALongListAreThoseOfItsWalk)
+{
+    CMeasure* measure = scoreDoc.measure();
+    std::vector<CMeasureChunk*> chunks;
+    for (int i = 0; i < 120; ++i) {
+        // A few chunks of the other type, far apart; some positions shared.
+        const int position = (i / 3) * 50 + (i % 3 == 2 ? 0 : i % 3);
+        CMeasureChunk* chunk = nullptr;
+        if (i % 37 == 5 || i == 60 || i == 61) {
+            chunk = new OtherChunkDouble(scoreDoc.NewID());
+            chunk->SetLogicalPos(i == 61 ? (60 / 3) * 50 + 0 : position);
+        } else {
+            chunk = new MeasureChunkDouble(scoreDoc.NewID());
+            chunk->SetLogicalPos(position);
+        }
+        chunk->InsertSelfToMeasure(measure);
+        chunks.push_back(chunk);
+    }
+    measure->SortChunks();
+    EXPECT_TRUE(NavigatesAsWalksDo(*measure)) << "in order";
+
+    // Moves within the neighbours' positions, onto a neighbour's position
+    // and to a shared one.
+    for (CMeasureChunk* chunk : {chunks[10], chunks[40], chunks[90]})
+        chunk->SetLogicalPos(chunk->GetLogicalPos() + 10);
+    chunks[20]->SetLogicalPos(chunks[21]->GetLogicalPos());
+    measure->SortChunks();
+    EXPECT_TRUE(NavigatesAsWalksDo(*measure)) << "after moves that keep the order";
+
+    // Moves past other chunks: out of order until sorted.
+    chunks[7]->SetLogicalPos(5000);
+    chunks[100]->SetLogicalPos(3);
+    chunks[61]->SetLogicalPos(2000);
+    EXPECT_TRUE(NavigatesAsWalksDo(*measure)) << "out of order";
+    measure->SortChunks();
+    EXPECT_TRUE(NavigatesAsWalksDo(*measure)) << "sorted again";
+
+    // A chunk filed and one taken out.
+    auto* late = new OtherChunkDouble(scoreDoc.NewID());
+    late->SetLogicalPos(1201);
+    late->InsertSelfToMeasure(measure);
+    measure->RemoveChunk(chunks[31], true, nullptr);
+    EXPECT_TRUE(NavigatesAsWalksDo(*measure)) << "after filing and removal";
 }
 
 } // namespace
