@@ -422,17 +422,9 @@ void CQuillatone4View::OnTimer(unsigned int nIDEvent)
             doc->Timer(nIDEvent);
         break;
     case kFirstDisplayTimer:
-        // The timer stops once the document is ready.
-        if (doc == nullptr || doc->IsReady()) {
-            KillTimer(kFirstDisplayTimer);
-            if (doc != nullptr && doc->IsRecoveryCopy()) {
-                if (!IsImagePane())
-                    RetrievedSave();
-            } else {
-                RecordStandInCall("CQuillatone4View::FirstDisplayPrompts");
-            }
-        }
-        break;
+        // Runs the base handler itself, once it has done its work.
+        OnFirstDisplayTimer();
+        return;
     case kBusyRepaintTimer:
         if (doc == nullptr || !doc->IsDuringOperation()) {
             KillTimer(kBusyRepaintTimer);
