@@ -139,7 +139,7 @@ void CQuillatone4View::ShowScoreProperties(const CPoint& point)
     ClientToScreen(&screen);
     CString title;
     title.LoadStringA(kScorePropertiesTitle);
-    menu.setTitle(QString::fromUtf8(title.GetString()));
+    menu.SetContextMenuTitle(title);
     menu.TrackPopupMenu(0, screen.x, screen.y, this);
     menu.DestroyMenu();
 }

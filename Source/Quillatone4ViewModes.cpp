@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -63,8 +64,7 @@ uint32_t Mode()
 
 int VoiceColouring()
 {
-    CQuillatone4App* app = CQuillatone4App::GetInstance();
-    return app != nullptr ? (app->GetHiddenPropertyValue_int(CQuillatone4View::kVoiceColoursSetting) & 3) : 0;
+    return static_cast<int>(CGProperties::GetHiddenDword(CQuillatone4View::kVoiceColoursSetting, 1) & 3);
 }
 
 } // namespace

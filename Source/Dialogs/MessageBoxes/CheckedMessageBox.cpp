@@ -32,12 +32,17 @@ QMessageBox::Icon IconOf(unsigned int style)
     }
 }
 
+// The framework's application-title identifier: the product title.
+constexpr unsigned int kApplicationTitleId = 57344;
+constexpr unsigned int kProductTitleId = 128;
+
 } // namespace
 
 int CCheckedMessageBox::DoMessageBox(unsigned int titleId, unsigned int textId, unsigned int checkTextId,
                                      unsigned int style, int initialCheck)
 {
-    return DoMessageBox(Text(titleId).GetString(), Text(textId).GetString(), Text(checkTextId).GetString(), style,
+    const CString title = Text(titleId == kApplicationTitleId ? kProductTitleId : titleId);
+    return DoMessageBox(title.GetString(), Text(textId).GetString(), Text(checkTextId).GetString(), style,
                         initialCheck);
 }
 

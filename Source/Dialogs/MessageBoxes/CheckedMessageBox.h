@@ -11,7 +11,8 @@ class CCheckedMessageBox
 public:
     explicit CCheckedMessageBox(CWnd* parent = nullptr) : m_pParent(parent) {}
 
-    // Shows the box modally with texts by string id (or as given) and the
+    // Shows the box modally with texts by string id (or as given; title
+    // 57344 is the product title) and the
     // buttons and icon of the message-box style; returns the button
     // pressed (IDOK, IDYES, IDNO; IDCANCEL when it was closed otherwise).
     //
