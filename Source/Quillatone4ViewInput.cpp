@@ -328,6 +328,9 @@ void CQuillatone4View::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsig
         Invalidate(1);
     }
     CEMFPalettes& palettes = Palettes();
+    // The keys of the table are the view's alone: the widget's own handling
+    // of them (its scrolling by page and line) would act a second time.
+    bool own = true;
     switch (nChar) {
     case kKeyShift: {
         const bool curve =
@@ -389,9 +392,11 @@ void CQuillatone4View::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsig
         }
         break;
     default:
+        own = false;
         break;
     }
-    CScrollZoomView::OnKeyDown(nChar, nRepCnt, nFlags);
+    if (!own)
+        CScrollZoomView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CQuillatone4View::OnKeyUp(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags)

@@ -968,11 +968,14 @@ TEST_F(ScoreViewCommandsTest, ShowingTheMagnifierClosesTheTopPaneAndHidingItReop
     Run(288);
     EXPECT_TRUE(theZoomWnd->IsWindowVisible());
     EXPECT_FLOAT_EQ(splitter->GetSplitPos(), 0.0f);
-    Run(288);
-    EXPECT_FALSE(theZoomWnd->IsWindowVisible());
     CRect client(0, 0, 0, 0);
     view->GetClientRect(&client);
-    EXPECT_GT(splitter->GetSplitPos(), 0.0f) << "the top pane is open again";
+    ASSERT_GT(client.Height(), 0);
+    Run(288);
+    EXPECT_FALSE(theZoomWnd->IsWindowVisible());
+    // Split at half the score pane's height.
+    EXPECT_NEAR(splitter->GetSplitPos(), static_cast<float>(client.Height() / 2) / 600.0f, 1.0f / 600.0f)
+        << "the top pane is open again";
 }
 
 TEST_F(ScoreViewCommandsTest, TheMagnifierFollowsTheMouseOnlyWhenAskedAndEmptiesOverNoImage)

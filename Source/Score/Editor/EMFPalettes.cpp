@@ -90,6 +90,14 @@ void CEMFPalettes::Apply(const State& state)
     m_nActiveCommand = state.active;
 }
 
+void CEMFPalettes::Pop(std::vector<State>& stack)
+{
+    if (stack.empty())
+        return;
+    Apply(stack.back());
+    stack.pop_back();
+}
+
 void CEMFPalettes::StoreState()
 {
     m_stack.push_back(Current());
@@ -97,10 +105,7 @@ void CEMFPalettes::StoreState()
 
 void CEMFPalettes::RestoreState()
 {
-    if (m_stack.empty())
-        return;
-    Apply(m_stack.back());
-    m_stack.pop_back();
+    Pop(m_stack);
 }
 
 void CEMFPalettes::StoreMode()
@@ -122,10 +127,7 @@ void CEMFPalettes::StoreCurrentState()
 
 void CEMFPalettes::RestoreCurrentState()
 {
-    if (m_moments.empty())
-        return;
-    Apply(m_moments.back());
-    m_moments.pop_back();
+    Pop(m_moments);
 }
 
 void CEMFPalettes::UpdateStackPaletteBar(bool force)

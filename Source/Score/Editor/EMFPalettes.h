@@ -103,6 +103,8 @@ private:
     };
     State Current() const;
     void Apply(const State& state);
+    // Applies the top state of a stack and takes it off (none: nothing).
+    void Pop(std::vector<State>& stack);
 
     std::atomic<bool> m_bShowHidden{false};
     std::atomic<uint32_t> m_nModeWord{0};
