@@ -12,6 +12,7 @@
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
+#include "QuillatoneMultiDocTemplate.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Editor/ScoreContext.h"
 #include "Score/Structure/Part.h"
@@ -46,7 +47,7 @@ qn::CQuillatone4View* OpenLongScore(int systems)
     manager->InsertNewSystems(1, systems - 1, qn::CSystem::kDefaultWidth, 1);
     score->RearrangePages(nullptr);
     doc->UpdateAllViews(nullptr, 0, nullptr);
-    POSITION pos = doc->GetFirstViewPosition();
+    qn::POSITION pos = doc->GetFirstViewPosition();
     qn::CView* first = pos != nullptr ? doc->GetNextView(pos) : nullptr;
     qn::CFrameWnd* frame = first != nullptr ? first->GetParentFrame() : nullptr;
     if (frame == nullptr)
@@ -93,8 +94,9 @@ int main(int argc, char** argv)
     if (!frame->LoadFrame())
         return 1;
     app->m_pMainWnd = frame;
-    // A few systems a page: 600 systems give more than 100 pages.
-    g_view = OpenLongScore(600);
+    // The new score's pages hold about 70 systems: 7200 give more than 100
+    // pages (the count is reported with the result).
+    g_view = OpenLongScore(7200);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
