@@ -122,6 +122,12 @@ public:
     // The voice buttons of the tool pages show the current voice and
     // whether voices are coloured.
     void SetVoiceMode(int voice, bool show);
+    // The voice colour button of the current tool page in screen
+    // coordinates; empty while the pages carry no voice buttons.
+    CRect GetVoiceColorButtonRect() const;
+    // Opens the undo (57643) or redo (57644) list of the view's document
+    // under the current page's Undo or Redo button.
+    void OnToolbarDropDown(int command, CView* view);
 
 private:
     void CreateTabBar(QWidget* window);

@@ -24,4 +24,16 @@ void CMainFrame::SetVoiceMode(int voice, bool show)
                       ")");
 }
 
+CRect CMainFrame::GetVoiceColorButtonRect() const
+{
+    // The tool pages carry no voice buttons yet.
+    return CRect(0, 0, 0, 0);
+}
+
+void CMainFrame::OnToolbarDropDown(int command, CView*)
+{
+    // No undo and redo lists yet.
+    RecordStandInCall("CMainFrame::OnToolbarDropDown(" + std::to_string(command) + ")");
+}
+
 } // namespace qn

@@ -17,6 +17,7 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Score/Editor/EMFPalettes.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -125,6 +126,8 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     if (active != nullptr && active != frame && active->GetSafeHwnd() != nullptr)
         out << "active: " << active->GetSafeHwnd()->windowTitle() << '\n';
     out << "menu bar: " << frame->GetMenuBarId() << '\n';
+    // The editor's tool and mode (the palettes' mode word).
+    out << "palette mode: 0x" << QString::number(CEMFPalettes::GetInstance()->GetModeWord(), 16) << '\n';
     // The score window's panes: the scan pane's and the score pane's length.
     if (auto* editor = dynamic_cast<CEMFFrame*>(active)) {
         if (QNQtSplitter* splitter = editor->GetSplitter().GetSplitter()) {

@@ -2,6 +2,7 @@
 #include "Quillatone4App.h"
 
 #include "MIDI/DrumData.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
@@ -11,6 +12,8 @@
 #include "Recognition/RecogList.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Structure/Score.h"
+
+#include <string>
 
 namespace qn {
 
@@ -141,6 +144,15 @@ void CQuillatone4Doc::OnCloseDocument()
 int CQuillatone4Doc::SaveModified()
 {
     return CDocument::SaveModified();
+}
+
+} // namespace qn
+
+namespace qn {
+
+void CQuillatone4Doc::ShowMidiConsole(bool show)
+{
+    RecordStandInCall(std::string("CQuillatone4Doc::ShowMidiConsole(") + (show ? "true" : "false") + ")");
 }
 
 } // namespace qn

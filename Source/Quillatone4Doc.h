@@ -112,6 +112,9 @@ public:
     bool IsRecoveryCopy() const { return m_bRecoveryCopy != 0; }
     void SetRecoveryCopy(bool copy) { m_bRecoveryCopy = copy ? 1 : 0; }
     CSummaryAfterRecogData& GetSummary() { return m_Summary; }
+    // Shows (or hides) the document's MIDI console; there is no console
+    // yet: the call is recorded.
+    void ShowMidiConsole(bool show);
     CDrumData& GetDrumData() { return *m_pDrumData; }
 
     // Recording state: the MIDI view recording writes into, a second one,

@@ -15,6 +15,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -28,6 +29,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -120,6 +122,14 @@ int CQuillatone4View::OnCreate(LPCREATESTRUCT lpCreateStruct)
                 bar->SetPaneSize(kPaneZoom, 35);
             }
         }
+    }
+    // Keys (and the characters they type) come to the view from its widget,
+    // which takes the keyboard on a click; double clicks from its page area.
+    if (QWidget* area = GetSafeHwnd()) {
+        area->setFocusPolicy(Qt::StrongFocus);
+        RegisterForQtEvents({QEvent::KeyPress, QEvent::KeyRelease, QNQtEvent::Char}, area);
+        if (auto* scroll = qobject_cast<QAbstractScrollArea*>(area))
+            RegisterForQtEvents({QEvent::MouseButtonDblClick}, scroll->viewport());
     }
     // While the context takes typed text, a key that is a menu shortcut
     // (but copy, paste and cut) arrives as an ordinary key press.
@@ -422,17 +432,9 @@ void CQuillatone4View::OnTimer(unsigned int nIDEvent)
             doc->Timer(nIDEvent);
         break;
     case kFirstDisplayTimer:
-        // The timer stops once the document is ready.
-        if (doc == nullptr || doc->IsReady()) {
-            KillTimer(kFirstDisplayTimer);
-            if (doc != nullptr && doc->IsRecoveryCopy()) {
-                if (!IsImagePane())
-                    RetrievedSave();
-            } else {
-                RecordStandInCall("CQuillatone4View::FirstDisplayPrompts");
-            }
-        }
-        break;
+        // Runs the base handler itself, once it has done its work.
+        OnFirstDisplayTimer();
+        return;
     case kBusyRepaintTimer:
         if (doc == nullptr || !doc->IsDuringOperation()) {
             KillTimer(kBusyRepaintTimer);

@@ -12,7 +12,9 @@
 #include "UI/EMFSplitter.h"
 #include "UI/ScrollZoomView.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -122,10 +124,273 @@ public:
     void OnHScroll(unsigned int nSBCode, unsigned int nPos, CScrollBar* pScrollBar) override;
     int OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt) override;
 
-    // The score view's commands in the command registry (the page steps).
+    // --- The command table (Quillatone4ViewRegistry.cpp) --------------------
+    // One entry: a command or a range of commands (first to last), its
+    // handler (plain, or for a range taking the command id) and its update
+    // handler (null: enabled whenever a score view is active).
+    struct CommandEntry
+    {
+        unsigned int first;
+        unsigned int last;
+        void (CQuillatone4View::*plain)();
+        void (CQuillatone4View::*range)(unsigned int);
+        void (CQuillatone4View::*update)(CCmdUI*);
+    };
+    // Every command of the view, in the order of registration.
+    static const std::vector<CommandEntry>& CommandTable();
+    // The commands whose trigger switches the main window to the
+    // note-editor tab.
+    static const std::vector<unsigned int>& NoteEditorTabCommands();
+    // Registers the table in the registry, then connects the note-editor
+    // tab switch.
     static void RegisterActions(QNQtActionManager& registry);
-    // A click makes the page under it current.
+    // Switches the main window's tab bar to the note-editor tab.
+    static void ShowNoteEditorTab();
+
+    // --- Mouse, keys and quick commands (Quillatone4ViewInput.cpp) ---------
+    // Palette mode bits the view reads and sets.
+    static constexpr uint32_t kModeShift = 0x8;
+    static constexpr uint32_t kModeInsert = 0x10;
+    static constexpr uint32_t kModeDelete = 0x40;
+    static constexpr uint32_t kModeSelect = 0x100;
+    static constexpr uint32_t kModeVoiceNumber = 0x400;
+    static constexpr uint32_t kModeImageZoom = 0x800;
+    static constexpr uint32_t kModePaste = 0x1000;
+    static constexpr uint32_t kModePasteReplace = 0x2000;
+    static constexpr uint32_t kModeEditShape = 0x8000;
+    static constexpr uint32_t kModeHidden = 0x10000;
+    static constexpr uint32_t kModeArrow = 0x100000;
+    static constexpr uint32_t kModeHand = 0x200000;
+    static constexpr uint32_t kModeAutoSpacing = 0x400000;
+    static constexpr uint32_t kModeAutoBeaming = 0x800000;
+    // The context menu of a right click in the arrow mode, and its title.
+    static constexpr unsigned int kScorePropertiesMenu = 22502;
+    static constexpr unsigned int kScorePropertiesTitle = 24764;
+    // Document setting: lyrics shown (0) or not shown (1).
+    static constexpr unsigned int kLyricAppearanceSetting = 8247;
+
+    int OnSetCursor(CWnd* pWnd, unsigned int nHitTest, unsigned int message) override;
+    void OnMouseMove(unsigned int nFlags, CPoint point) override;
+    // A click also makes the page under it current.
     void OnLButtonDown(unsigned int nFlags, CPoint point) override;
+    void OnLButtonUp(unsigned int nFlags, CPoint point) override;
+    void OnLButtonDblClk(unsigned int nFlags, CPoint point) override;
+    void OnRButtonDown(unsigned int nFlags, CPoint point) override;
+    void OnRButtonUp(unsigned int nFlags, CPoint point) override;
+    void OnRButtonDblClk(unsigned int nFlags, CPoint point) override;
+    void OnMouseLeave() override;
+    void OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
+    void OnKeyUp(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
+    void OnChar(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
+    // A client point as a page-area point (scroll added, ruler band taken).
+    CPoint ToPageArea(const CPoint& client) const;
+    // A mouse gesture: remembers the score's fit-to-page flag; at its end a
+    // lost fit-to-page shows the magnifier, and the play-range dialog gets
+    // the document's MIDI model.
+    void BeginScoreModify();
+    void FinishScoreModify(bool);
+    // Loads the cursor of the active palette command and sets it.
+    void RedrawCursor(bool flag);
+    // The context menu "Score Properties" at a client point.
+    void ShowScoreProperties(const CPoint& point);
+    // A ruler drag ended: the context applies it, every view is updated.
+    void OnRulerChange(int marker, int position);
+    void OnCancel();
+    void OnQkDot();
+    void OnQkTie();
+    void OnQkBeam();
+    void OnQkSingleCluster();
+    void OnImgzoom();
+    void OnUpdateImgzoom(CCmdUI* pCmdUI);
+    void OnLyricShow();
+    void OnLyricHide();
+    void OnUpdateLyricShow(CCmdUI* pCmdUI);
+    void OnUpdateLyricHide(CCmdUI* pCmdUI);
+    void OnApplyAutoBeamsToSelectedMeasures();
+    void OnApplyAutoSpaceToSelectedMeasures();
+    void OnDocumentSettings();
+
+    // --- Edit modes, tools and clipboard (Quillatone4ViewModes.cpp) --------
+    // Application settings: the hint of the hidden-symbols mode, the voice
+    // colours.
+    static constexpr unsigned int kHiddenHintSetting = 1061;
+    static constexpr unsigned int kFirstVoiceColourSetting = 1554;
+    void OnRangeEMFPaletteCommands(unsigned int nID);
+    void OnUpdateRangeEMFPaletteCommands(CCmdUI* pCmdUI);
+    void OnProgramChange();
+    void OnUpdateProgramChange(CCmdUI* pCmdUI);
+    void OnEmfModeInsert();
+    void OnUpdateEmfModeInsert(CCmdUI* pCmdUI);
+    void OnEmfModeDelete();
+    void OnUpdateEmfModeDelete(CCmdUI* pCmdUI);
+    void OnQkDelete();
+    void OnEmfModeHidden();
+    void OnUpdateEmfModeHidden(CCmdUI* pCmdUI);
+    void OnEmfEditShape();
+    void OnUpdateEmfEditShape(CCmdUI* pCmdUI);
+    void OnEmfSelect();
+    void OnUpdateEmfSelect(CCmdUI* pCmdUI);
+    void OnEmfArrow();
+    void OnUpdateEmfArrow(CCmdUI* pCmdUI);
+    void OnEmfHand();
+    void OnUpdateEmfHand(CCmdUI* pCmdUI);
+    void OnEmfModeAutoBeams();
+    void OnUpdateEmfModeAutoBeams(CCmdUI* pCmdUI);
+    void OnEmfModeAutoPunctuation();
+    void OnUpdateEmfModeAutoPunctuation(CCmdUI* pCmdUI);
+    void OnVoiceNum();
+    void OnUpdateVoiceNum(CCmdUI* pCmdUI);
+    void OnRangeSetVoice(unsigned int nID);
+    void OnEditSelectAll();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditPasteReplace();
+    void OnEditClear();
+    void OnEditUndo();
+    void OnEditUndoNarrow();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditRedo();
+    void OnEditRedoNarrow();
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Cursor refresh: the palettes' cursor for the context's curve state,
+    // then the view's own cursor handler for the client area.
+    void RefreshCursor();
+    // Every view of the document is updated with hint 0.
+    void RefreshAllViews();
+
+    // --- The magnifier (Quillatone4ViewMagnifier.cpp) ----------------------
+    static constexpr unsigned int kMagnifierImageCommand = 64776;
+    static constexpr unsigned int kMagnifierScoreCommand = 64777;
+    static constexpr unsigned int kMagnifierShowCommand = 288;
+    // Points the magnifier at a page-area position of this view.
+    void SetupZoomWnd(CPoint q);
+    // Switches the magnifier's picture; false without a magnifier.
+    bool ChangeZoomWndView(unsigned int command);
+    void OnRangeChangeZoomWndView(unsigned int nID);
+    void OnUpdateRangeChangeZoomWndView(CCmdUI* pCmdUI);
+    void OnRangeZoomWnd(unsigned int nID);
+    void OnUpdateRangeZoomWnd(CCmdUI* pCmdUI);
+    // Paints the magnifier's content on its drawing context; true when it
+    // painted.
+    bool OnZoomWindowPaint(unsigned long long dc, long long);
+    int GetZoomImageIndex() const { return m_nZoomImageIndex; }
+    // The score picture's zoom: the zoomed bitmap's width against the
+    // scanned page's width at its scale; false when that width is 0.
+    static bool MagnifierScoreZoom(int bitmapWidth, double scale, int imageWidth, double& zoom);
+    // The score picture's drawing origin for the magnifier position p: p at
+    // the score zoom over the effective zoom (calibration factor given),
+    // less half the client size; false for an effective zoom of 0.
+    static bool MagnifierScoreOrigin(const CPoint& p, double factor, double scoreZoom, double effectiveZoom,
+                                     const CSize& client, CPoint& origin);
+
+    // --- Prompts at first display (Quillatone4ViewPrompts.cpp) -------------
+    // Application settings of the prompts.
+    static constexpr unsigned int kShowSummarySetting = 8249;
+    static constexpr unsigned int kUnifyAfterRecognitionSetting = 530;
+    static constexpr unsigned int kSaveAsAfterRecognitionSetting = 8250;
+    static constexpr unsigned int kKeepConsoleOpenSetting = 83;
+    // After a recognition: the report, the image editor, the unification
+    // and the save prompt; once per document.
+    void PostRecogDialogs();
+    // Opens the document's MIDI console at the top right of the desktop.
+    void ShowConsole(bool show);
+    // Timer 5: the prompts, once the view shows a ready document.
+    void OnFirstDisplayTimer();
+
+    // Display, structure, dialog and export commands (Quillatone4ViewCommands*.cpp)
+    void OnFileSave();
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnFileSaveAs();
+    void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+    void OnFileSaveAsWav();
+    void OnUpdateFileSaveAsWav(CCmdUI* pCmdUI);
+    void OnExportToMP3();
+    void OnUpdateExportToMP3(CCmdUI* pCmdUI);
+    void OnFileSaveAsMusicXML();
+    void OnUpdateFileSaveAsMusicXML(CCmdUI* pCmdUI);
+    void OnHorizontalView();
+    void OnUpdateHorizontalView(CCmdUI* pCmdUI);
+    void OnVerticalView();
+    void OnUpdateVerticalView(CCmdUI* pCmdUI);
+    void OnFacingView();
+    void OnUpdateFacingView(CCmdUI* pCmdUI);
+    void OnLongView();
+    void OnUpdateLongView(CCmdUI* pCmdUI);
+    void OnShowActiveStaff();
+    void OnUpdateShowActiveStaff(CCmdUI* pCmdUI);
+    void OnShowMargins();
+    void OnUpdateShowMargins(CCmdUI* pCmdUI);
+    void OnShowErrors();
+    void OnUpdateShowErrors(CCmdUI* pCmdUI);
+    void OnShowMeasureNumbers();
+    void OnUpdateShowMeasureNumbers(CCmdUI* pCmdUI);
+    void OnRangeShowVoiceName(unsigned int nID);
+    void OnUpdateRangeShowVoiceName(CCmdUI* pCmdUI);
+    void OnRangeVoiceColors(unsigned int nID);
+    void OnUpdateRangeVoiceColors(CCmdUI* pCmdUI);
+    void OnVoiceMode();
+    void OnUpdateVoiceMode(CCmdUI* pCmdUI);
+    void OnColorVoice();
+    void OnPlayAsWritten();
+    void OnUpdatePlayAsWritten(CCmdUI* pCmdUI);
+    void OnImageInfo();
+    void OnUpdateImageInfo(CCmdUI* pCmdUI);
+    void OnPaletteSelector();
+    void OnUpdatePaletteSelector(CCmdUI* pCmdUI);
+    void OnPaletteStack();
+    void OnUpdatePaletteStack(CCmdUI* pCmdUI);
+    void OnRangeOpenSymbolSelectorPage(unsigned int nID);
+    void OnSystemInsertAbove();
+    void OnSystemInsertBelow();
+    void OnSystemRemove();
+    void OnStaffInsertAbove();
+    void OnUpdateStaffInsertAbove(CCmdUI* pCmdUI);
+    void OnStaffInsertBelow();
+    void OnUpdateStaffInsertBelow(CCmdUI* pCmdUI);
+    void OnStaffRemove();
+    void OnUpdateStaffRemove(CCmdUI* pCmdUI);
+    void OnPartInsertAbove();
+    void OnPartInsertBelow();
+    void OnPartDelete();
+    void OnUpdatePartDelete(CCmdUI* pCmdUI);
+    void OnOssiaInsertAbove();
+    void OnOssiaInsertBelow();
+    void OnOssiaRemove();
+    void OnUpdateOssiaRemove(CCmdUI* pCmdUI);
+    void OnBracket_PS(unsigned int nID);
+    void OnUpdateBracket_PS(CCmdUI* pCmdUI);
+    void OnScoreProperties();
+    void OnBeamNotes();
+    void OnFlipStems();
+    void OnSplitVoices();
+    void OnVerticalAlignment();
+    void OnSwapStems();
+    void OnHalfBeamDirection();
+    void OnDeleteSelectedArticulations();
+    void OnDefaultVoices();
+    void OnUpdateDefaultVoices(CCmdUI* pCmdUI);
+    void OnRangeGraphicalControllers(unsigned int nID);
+    void OnUpdateRangeGraphicalControllers(CCmdUI* pCmdUI);
+    void OnGrCtDataView(unsigned int nID);
+    void OnUpdateGrCtDataView(CCmdUI* pCmdUI);
+    void OnRangeGrCtNormalizeVelocity(unsigned int nID);
+    void OnRangeGrCtNormalizeTempo(unsigned int nID);
+    void OnRangeGrCtReset(unsigned int nID);
+    void OnImageAssociate();
+    void OnAutomaticDrumTrack();
+    void OnScoreHeader();
+    void OnMasterPercussionMap();
+    void OnUpdateMasterPercussionMap(CCmdUI* pCmdUI);
+    void OnRelink();
+    void OnSpacing();
+    void OnStaffProperties();
+    void OnStaffPropertiesTAB();
+    void OnGoto();
+    void OnAddEmptyPages();
+    void OnUnifyScore();
+    void OnFormatScore();
+    void OnEditGuchLibrary();
     // Makes the page that fills most of the view current, and shows it in
     // the status bar.
     void FollowPageInView();
@@ -198,6 +463,7 @@ private:
     int m_nZoomImageIndex = -1;
     bool m_bLongViewZoom = false;
     bool m_bPrintToPdf = false;
+    // The score's fit-to-page flag when the mouse gesture began.
     bool m_bFitToPage = false;
     std::unique_ptr<CScoreContext> m_pScoreContext;
     bool m_bSkipOverlays = false;

@@ -232,14 +232,6 @@ int CQuillatone4View::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt)
 // ---------------------------------------------------------------------------
 // Page steps
 
-void CQuillatone4View::RegisterActions(QNQtActionManager& registry)
-{
-    registry.RegisterAction<CQuillatone4View>(kNextPageCommand, &CQuillatone4View::OnNextPage,
-                                              &CQuillatone4View::OnUpdateNextPage);
-    registry.RegisterAction<CQuillatone4View>(kPrevPageCommand, &CQuillatone4View::OnPrevPage,
-                                              &CQuillatone4View::OnUpdatePrevPage);
-}
-
 void CQuillatone4View::FollowPageInView()
 {
     if (m_pScoreContext == nullptr || IsImagePane())
@@ -254,20 +246,6 @@ void CQuillatone4View::FollowPageInView()
         return;
     m_pScoreContext->SetCurrentPageIndexInScore(page);
     UpdateStatusBarTexts();
-}
-
-void CQuillatone4View::OnLButtonDown(unsigned int nFlags, CPoint point)
-{
-    if (m_pScoreContext != nullptr && !IsImagePane()) {
-        const CPoint scroll = GetScrollPosition();
-        const CPoint at(point.x + scroll.x - m_nRulerLeft, point.y + scroll.y - m_nRulerTop);
-        const int page = m_pScoreContext->PageIndexAt(CRect(at.x, at.y, at.x, at.y));
-        if (page >= 0 && page != m_pScoreContext->GetCurrentPageIndex()) {
-            m_pScoreContext->SetCurrentPageIndexInScore(page);
-            UpdateStatusBarTexts();
-        }
-    }
-    CScrollZoomView::OnLButtonDown(nFlags, point);
 }
 
 void CQuillatone4View::ScrollToCurrentPage()

@@ -4,6 +4,7 @@
 // calls the score's chunks make on their twins, which do nothing yet.
 #pragma once
 
+#include "MIDI/MidiState.h"
 #include "MIDI/ScoreSyncObject.h"
 #include "Mac/MacMFC/Core/String.h"
 
@@ -255,6 +256,9 @@ public:
     void SetGlobalLock(bool lock) { m_bGlobalLock = lock; }
     bool IsGlobalLock() const { return m_bGlobalLock; }
 
+    // Whether the model plays or records.
+    CMidiState& GetMidiState() { return m_state; }
+
     // Standard MIDI Files.
     // Set for format 1, clear for format 0: the format a plain save writes.
     bool m_bFormat1 = false;
@@ -266,6 +270,7 @@ private:
     uint32_t m_nNextID = 1;
     int m_nRecalculations = 0;
     bool m_bGlobalLock = false;
+    CMidiState m_state;
 };
 
 } // namespace qn

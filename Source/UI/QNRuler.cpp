@@ -15,4 +15,23 @@ void CQNRuler::Draw(CDC* dc)
                       std::to_string(m_pView->GetUnitSizeInSsdiu()) + ")");
 }
 
+void CQNRuler::OnLMouseButton(int x, int y)
+{
+    m_bDragging = true;
+    RecordStandInCall(std::string("CQNRuler::OnLMouseButton(") + (m_bVertical ? "vertical" : "horizontal") + ", " +
+                      std::to_string(x) + ", " + std::to_string(y) + ")");
+}
+
+void CQNRuler::MouseMove(int coordinate)
+{
+    RecordStandInCall(std::string("CQNRuler::MouseMove(") + (m_bVertical ? "vertical" : "horizontal") + ", " +
+                      std::to_string(coordinate) + ")");
+}
+
+void CQNRuler::OnLButtonUp()
+{
+    m_bDragging = false;
+    RecordStandInCall(std::string("CQNRuler::OnLButtonUp(") + (m_bVertical ? "vertical" : "horizontal") + ")");
+}
+
 } // namespace qn

@@ -33,6 +33,8 @@ int CZoomWnd::RemoveServer(QWidget* source)
 
 void CZoomWnd::Update(const CPoint* point, int value, int flag)
 {
+    if (point != nullptr)
+        m_position = *point;
     if (!m_bVisible)
         return;
     RecordStandInCall("CZoomWnd::Update(" + (point != nullptr ? std::to_string(point->x) : std::string("null")) +
@@ -41,8 +43,47 @@ void CZoomWnd::Update(const CPoint* point, int value, int flag)
 
 void CZoomWnd::AssignImage(const char* path, int page)
 {
+    const std::string name = path != nullptr ? path : "";
+    if (path != nullptr && name == m_imagePath && page == m_nImagePage)
+        return;
+    m_imagePath = name;
+    m_nImagePage = path != nullptr ? page : 0;
     RecordStandInCall(std::string("CZoomWnd::AssignImage(") + (path != nullptr ? path : "null") + ", " +
                       std::to_string(page) + ")");
+}
+
+int CZoomWnd::FindMenuCmd(unsigned int command)
+{
+    for (int i = 0; i < kOptionCount; ++i)
+        if (m_arrMenu[i].command != 0 && m_arrMenu[i].command == command)
+            return i;
+    return -1;
+}
+
+int CZoomWnd::SetZoomWndOpt(int option)
+{
+    if (option < 0 || option >= kOptionCount)
+        return -1;
+    m_nFlags = (m_nFlags & ~m_arrMenu[option].mask) | m_arrMenu[option].value;
+    if (m_bVisible)
+        Update(nullptr, 0, 1);
+    return option;
+}
+
+bool CZoomWnd::GetZoomWndMode(int option) const
+{
+    if (option < 0 || option >= kOptionCount || m_arrMenu[option].mask == 0)
+        return false;
+    return (m_nFlags & m_arrMenu[option].mask) == m_arrMenu[option].value;
+}
+
+int CZoomWnd::GetZoom() const
+{
+    switch (m_nFlags & kZoomMask) {
+    case 2: return 50;
+    case 4: return 25;
+    default: return 100;
+    }
 }
 
 } // namespace qn

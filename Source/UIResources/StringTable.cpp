@@ -466,6 +466,7 @@ constexpr StringTableRow kStrings[] = {
     {24701, QT_TRANSLATE_NOOP("QObject", " Letter (8.5x11 in)")},
     {24702, QT_TRANSLATE_NOOP("QObject", " Legal (8.5x14 in)")},
     {24737, QT_TRANSLATE_NOOP("QObject", "Piano")},
+    {24764, QT_TRANSLATE_NOOP("QObject", "Score Properties")},
     {32957, QT_TRANSLATE_NOOP("QObject", "Edit the shape or position of notation object")},
     {32960, QT_TRANSLATE_NOOP("QObject", "Show/hide rythm errors")},
     {33208, QT_TRANSLATE_NOOP("QObject", " Composer")},

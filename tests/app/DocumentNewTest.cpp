@@ -492,6 +492,10 @@ TEST_F(RecoveryCopyTest, TheFirstDisplayOfARecoveredCopyAsksToSaveItThenTheNextC
             view = each;
     }
     ASSERT_NE(view, nullptr);
+    // The prompt waits for the view to be shown.
+    m_frame->ShowWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->IsWindowVisible());
     view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
     // A second display (another pane) asks nothing more.
     view->OnTimer(CQuillatone4View::kFirstDisplayTimer);

@@ -5,6 +5,8 @@
 #include "VirtualDisplay.h"
 #include "X11Windows.h"
 
+#include <X11/Xutil.h>
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
@@ -630,6 +632,85 @@ TEST_F(ProgramRoads, TheCloseKeyWhileTheImportShowsItsProgressStopsItAndLeavesNo
     EXPECT_TRUE(test::ReportValues(report, "document").isEmpty())
         << test::ReportValues(report, "document").join(", ").toStdString();
     EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << "a cancelled import is no failure to report";
+}
+
+// The palette mode word of the report.
+unsigned int PaletteMode(const test::StateReport& report)
+{
+    return test::ReportValue(report, "palette mode").toUInt(nullptr, 16);
+}
+
+// A picture of the whole screen (menus are windows of their own).
+QImage ScreenPicture(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes))
+        return {};
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned int>(attributes.width),
+                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
+    XDestroyImage(image);
+    return picture;
+}
+
+TEST_F(ProgramRoads, PageDownShiftAndARightClickInTheScoreView)
+{
+    const QString score = Path("Long.enf");
+    ASSERT_TRUE(WriteScoreFile(score, 40));
+    ASSERT_TRUE(Start({score}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return PageCounter(r).first == 1; });
+    ASSERT_GE(PageCounter(report).second, 3);
+    ClickView(report);
+
+    // Page Down steps to the next page.
+    ASSERT_TRUE(test::PressKeys(m_display, "Next"));
+    report = WaitFor([](const test::StateReport& r) { return PageCounter(r).first == 2; });
+    EXPECT_EQ(PageCounter(report).first, 2);
+
+    // Escape: the arrow mode.
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) == 0x100000u; });
+    EXPECT_EQ(PaletteMode(report) & 0x30BF58u, 0x100000u);
+
+    // Shift held: edit-shape with Shift; released: the arrow again.
+    const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+    XTestFakeKeyEvent(m_display, shift, True, CurrentTime);
+    XFlush(m_display);
+    report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) == 0x8008u; });
+    EXPECT_EQ(PaletteMode(report) & 0x30BF58u, 0x8008u);
+    XTestFakeKeyEvent(m_display, shift, False, CurrentTime);
+    XFlush(m_display);
+    report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) == 0x100000u; });
+    EXPECT_EQ(PaletteMode(report) & 0x30BF58u, 0x100000u);
+
+    // A right click in the arrow mode opens "Score Properties".
+    const QStringList view = test::ReportValue(report, "view").split(' ');
+    ASSERT_EQ(view.size(), 4);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), view[0].toInt() + view[2].toInt() / 2,
+                          view[1].toInt() + view[3].toInt() / 3, &x, &y, &child);
+    test::ClickAt(m_display, x, y, 3);
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Score Properties | "); });
+    EXPECT_TRUE(test::ReportValues(report, "menu item").filter(QRegularExpression("^Score Properties \\| ")).size() ==
+                1)
+        << test::ReportValues(report, "menu item").join("\n").toStdString();
+    QThread::msleep(300);
+    const QImage screen = ScreenPicture(m_display);
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    if (!screen.isNull() && QDir().mkpath(folder)) {
+        const QString kept = QDir(folder).filePath("score-properties-menu.png");
+        if (screen.save(kept, "PNG"))
+            std::cout << "screenshot: " << kept.toStdString() << std::endl;
+    }
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
 }
 
 } // namespace

@@ -1038,11 +1038,11 @@ TEST_F(ScoreViewTest, APartOfOnePercussionStaffShowsTheDrumPatternBanner)
     EXPECT_EQ(form.btnSavePattern->text(), "Save Pattern");
     EXPECT_EQ(form.btnCancel->text(), "Cancel");
     EXPECT_EQ(form.gridLayout->columnCount(), 7);
-    // Nobody registers the two commands yet: their buttons are disabled.
-    EXPECT_EQ(QNQtActionManager::Get().GetAction(CDrumPatternBanner::kOpenMapCommand) != nullptr,
-              form.btnOpenMap->isEnabled());
-    EXPECT_EQ(QNQtActionManager::Get().GetAction(CDrumPatternBanner::kSavePatternCommand) != nullptr,
-              form.btnSavePattern->isEnabled());
+    // The buttons follow their commands' actions (disabled without one).
+    const QAction* openMap = QNQtActionManager::Get().GetAction(CDrumPatternBanner::kOpenMapCommand);
+    const QAction* savePattern = QNQtActionManager::Get().GetAction(CDrumPatternBanner::kSavePatternCommand);
+    EXPECT_EQ(openMap != nullptr && openMap->isEnabled(), form.btnOpenMap->isEnabled());
+    EXPECT_EQ(savePattern != nullptr && savePattern->isEnabled(), form.btnSavePattern->isEnabled());
     form.btnCancel->click();
     EXPECT_FALSE(banner->isVisibleTo(banner->parentWidget()));
     // Once shown, a later update makes no second banner.
@@ -1144,6 +1144,9 @@ TEST_F(ScoreViewTest, ActivationShowsTheLayoutKindAndRefreshesEveryViewOfTheDocu
     CStatusBarMac* bar = view->GetStatusBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(second->GetStatusBar(), bar) << "a frame each";
+    // The buttons follow their commands, which the active view updates.
+    test::ActivateFirstView(m_doc);
+    ASSERT_EQ(GetCommandTarget(QNQtAction::ActiveView), view);
     // (layout kind, checked buttons 0 to 4); button 0 adds pages.
     const struct { ViewModeType mode; std::vector<bool> checked; } cases[] = {
         {kViewHorizontal, {false, true, false, false, false}},
@@ -1560,9 +1563,10 @@ TEST_F(ScoreViewTest, TimersGoToTheirOwners)
         view->OnTimer(id);
         EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(" + std::to_string(id) + ")"});
     }
-    // The first-display timer waits for the document to be ready.
+    // The first-display timer closes the task window, then waits while the
+    // view is not shown.
     view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CQuillatone4View::FirstDisplayPrompts"});
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CTaskDlg::CloseTaskDlg"});
 }
 
 TEST_F(ScoreViewTest, MenuShortcutsWaitOnlyWhileTextIsTyped)

@@ -1,6 +1,7 @@
 #include "Score/Editor/ScoreContext.h"
 
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Selection.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Structure/Part.h"

@@ -22,6 +22,7 @@ class CQuillatone4View;
 class CRect;
 class CScoreDC;
 class CScoreOperator;
+class CSelection;
 class CENFStaff;
 class CENFSystem;
 class CScore;
@@ -159,10 +160,72 @@ public:
     void RecreateAllRectangles();
     void ShowStaffRect(const CStaffRect* rect, bool, const CRect& client, bool);
     void MakeCurrent(const CStaffRect* rect);
-    // The text editor and the tablature number in entry (none yet).
-    void* GetActiveTextEditor() const { return nullptr; }
+    // The text editor and the tablature number in entry (none yet; a test
+    // may stand one in).
+    void* GetActiveTextEditor() const { return m_pStandInTextEditor; }
     void* GetTabNoteInEntry() const { return nullptr; }
     int GetCurrentVoice() const { return m_nCurrentVoice; }
+    // The voice new symbols go to (1 to 5, as the view sets it).
+    void SetCurrentVoice(int voice) { m_nCurrentVoice = voice; }
+
+    // --- Input and selection services the view calls ------------------------
+    // Not built yet: each records its call (qn::RecordStandInCall) and gives
+    // the answer of m_standIn.  Positions are page-area positions.
+    struct StandInAnswers
+    {
+        bool mouseMoveChanges = false;
+        bool clickChanges = false;
+        bool takesKey = false;
+        bool takesChar = false;
+        bool hasSelectionRect = false;
+        bool velocityShown = false;
+        bool tempoShown = false;
+        bool grCtCursor = false;
+        // The associated image under a position: its index (-1 none) and
+        // the position on it.
+        int zoomImageIndex = -1;
+        CPoint zoomImagePos{0, 0};
+        bool hasPageImage = false;
+    };
+    StandInAnswers m_standIn;
+    void* m_pStandInTextEditor = nullptr;
+
+    bool MouseMove(const CPoint& q, unsigned int flags);
+    bool LButtonClick(const CPoint& q, unsigned int flags);
+    void LButtonUp(const CPoint& q);
+    void RButtonClick(const CPoint& q, unsigned int flags);
+    void RButtonUp(const CPoint& q);
+    void MouseLeave();
+    // True when the key (character) was taken.
+    bool ProcessKey(unsigned int key, unsigned int flags);
+    bool ProcessChar(unsigned int character, unsigned int flags);
+    bool HasSelectionRect() const { return m_standIn.hasSelectionRect; }
+    void CancelSelectionRect(bool clearSelection);
+    // Moves the pitches of the selection by steps (one undoable edit).
+    void MassPitchChange(int steps, int mode);
+    // The position on the associated image under q; index -1 when none.
+    CPoint GetPosForZoomWnd(const CPoint& q, int& index);
+    // The velocity or the tempo curve is shown.
+    bool IsVelocityShown() const { return m_standIn.velocityShown; }
+    bool IsTempoShown() const { return m_standIn.tempoShown; }
+    bool IsGrCtVisible() const { return IsVelocityShown() || IsTempoShown(); }
+    bool ShouldShowGrCtCursor() const { return m_standIn.grCtCursor; }
+    // Re-paginates the current part.
+    void RearrangePages();
+    // A ruler marker dragged to a position (one undoable edit).
+    void OnRulerChange(int marker, int position);
+    void ApplyAutoBeamsToSelectedMeasures();
+    void ApplyAutoSpaceToSelectedMeasures();
+    void SelectAllInCurrPart(int first, int last, int staff);
+    void SetSelectionBitmapRectToWholeCurrentPage();
+    // The selection; null when there is none.
+    CSelection* GetSelection() { return m_pSelection.get(); }
+    void CopySelection();
+    void Cut();
+    void DeleteSelected();
+    void PasteText();
+    // The image associated with the current page.
+    bool HasCurrentPageImage() const { return m_standIn.hasPageImage; }
 
     // --- Parts: the part of the current page is current ----------------------
     // The current page's index among the score's pages (all parts in order).
@@ -190,6 +253,7 @@ private:
     int m_nCurrentPart = 0;
     int m_nCurrentPageIndex = 0;
     int m_nCurrentVoice = 1;
+    std::unique_ptr<CSelection> m_pSelection;
     // The pages' drawing context and what it was calculated for.
     std::unique_ptr<CETextStyleMgr> m_pPagesStyles;
     std::unique_ptr<CScoreDC> m_pPagesDC;

@@ -5,6 +5,7 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Selection.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Settings/ETextStyleMgr.h"

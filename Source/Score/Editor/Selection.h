@@ -63,6 +63,12 @@ public:
         return std::find(m_measures.begin(), m_measures.end(), measure) != m_measures.end();
     }
     bool IsEmpty() const { return m_staffRects.empty() && m_chunks.empty() && m_measures.empty(); }
+    // Marks the listed chunks as selected.
+    void Select()
+    {
+        for (CChunk* chunk : m_chunks)
+            MarkSelected(chunk);
+    }
     // The rubber band (not owned; null for none); the bitmap rectangle
     // becomes its device corners as they stand, not normalised.
     void SetSelectionRect(CSelectionRect* rect)
@@ -76,6 +82,8 @@ public:
     const CRect& GetBitmapRect() const { return m_bitmapRect; }
 
 private:
+    static void MarkSelected(CChunk* chunk);
+
     std::vector<CChunk*> m_chunks;      // not owned
     std::vector<CMeasure*> m_measures;  // not owned
     std::vector<CStaffRect*> m_staffRects;  // not owned

@@ -1,0 +1,34 @@
+// A message box with one check box ("Do not display this dialog box in the
+// future" and the like) whose state the caller reads after it closed.
+#pragma once
+
+namespace qn {
+
+class CWnd;
+
+class CCheckedMessageBox
+{
+public:
+    explicit CCheckedMessageBox(CWnd* parent = nullptr) : m_pParent(parent) {}
+
+    // Shows the box modally with texts by string id (or as given; title
+    // 57344 is the product title) and the
+    // buttons and icon of the message-box style; returns the button
+    // pressed (IDOK, IDYES, IDNO; IDCANCEL when it was closed otherwise).
+    //
+    // Tests answer through the modal seam (ModalRequest::Kind::MessageBox,
+    // caption and text, type the style, detail the check text); the answer
+    // is the result, or a QVariantList of the result and the check state.
+    int DoMessageBox(unsigned int titleId, unsigned int textId, unsigned int checkTextId, unsigned int style,
+                     int initialCheck);
+    int DoMessageBox(const char* title, const char* text, const char* checkText, unsigned int style,
+                     int initialCheck);
+    // The check box as the box closed.
+    int GetCheck() const { return m_nCheck; }
+
+private:
+    CWnd* m_pParent;
+    int m_nCheck = 0;
+};
+
+} // namespace qn

@@ -1,0 +1,101 @@
+// The score view's prompts at first display: the recognition report and
+// what follows it, the retrieved-file question, the playback console.  They
+// hang on timer 5, which runs until the view is shown and its document
+// ready.
+#include "Quillatone4View.h"
+
+#include "Dialogs/SummaryAfterRecogDlg.h"
+#include "Dialogs/TaskDlg.h"
+#include "Dialogs/ImageAssociation/ImgList.h"
+#include "MainFrm.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Quillatone4App.h"
+#include "Quillatone4Doc.h"
+#include "Score/Structure/Score.h"
+
+#include <string>
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned int kSaveAsCommand = 57604;
+// The application's template of image documents.
+constexpr int kImageTemplate = 32;
+
+bool AppSetting(unsigned int id)
+{
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    return app != nullptr && app->GetPropertyValue_bool(id);
+}
+
+} // namespace
+
+void CQuillatone4View::OnFirstDisplayTimer()
+{
+    CTaskDlg::CloseTaskDlg();
+    CQuillatone4Doc* doc = GetDocument();
+    // Until the view shows a ready document, the timer waits.
+    if (!IsWindowVisible() || (doc != nullptr && !doc->IsReady()))
+        return;
+    KillTimer(kFirstDisplayTimer);
+    if (IsImagePane())
+        return;
+    if (doc != nullptr && doc->IsRecoveryCopy())
+        RetrievedSave();
+    else
+        PostRecogDialogs();
+    if (AppSetting(kKeepConsoleOpenSetting))
+        ShowConsole(true);
+    CScrollZoomView::OnTimer(kFirstDisplayTimer);
+}
+
+void CQuillatone4View::PostRecogDialogs()
+{
+    CQuillatone4Doc* doc = GetDocument();
+    if (doc == nullptr || !doc->m_bRecognized || doc->ArePostRecogDialogsShown())
+        return;
+    bool askForName = true;
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    if (AppSetting(kShowSummarySetting)) {
+        CSummaryAfterRecogDlg report(this);
+        report.m_data = doc->GetSummary();
+        if (report.DoModal() == CSummaryAfterRecogDlg::kOpenImageEditor) {
+            // Each scanned file once where the list repeats it in a row.
+            CImgList images;
+            if (CScore* score = doc->GetScore())
+                score->EnumerateImageFiles(&images);
+            CDocTemplate* imageTemplate = app != nullptr ? app->GetTemplate(kImageTemplate) : nullptr;
+            std::string previous;
+            bool first = true;
+            for (const CImgList::Row& row : images.GetRows()) {
+                const std::string path = row.path.GetString();
+                if (!first && path == previous)
+                    continue;
+                first = false;
+                previous = path;
+                if (imageTemplate != nullptr)
+                    imageTemplate->OpenDocumentFile(path.c_str(), 1);
+            }
+            askForName = false;
+        }
+        if (report.IsDoNotShowChecked() && app != nullptr)
+            app->SetPropertyValue_bool(kShowSummarySetting, false);
+    }
+    if (AppSetting(kUnifyAfterRecognitionSetting))
+        OnUnifyScore();
+    if (askForName && AppSetting(kSaveAsAfterRecognitionSetting))
+        QNQtActionManager::Get().PostAction(kSaveAsCommand);
+    doc->SetPostRecogDialogsShown(true);
+}
+
+void CQuillatone4View::ShowConsole(bool show)
+{
+    if (CMainFrame::Get() == nullptr)
+        return;
+    if (CQuillatone4Doc* doc = GetDocument())
+        doc->ShowMidiConsole(show);
+}
+
+} // namespace qn

@@ -1,0 +1,1164 @@
+// The score view's command table through the command registry, its mouse
+// and key input, its edit-mode, tool and clipboard commands, its magnifier
+// commands and its prompts at first display.  The editing context, the
+// palettes and the magnifier are least stand-ins: their calls are recorded
+// and checked here.
+#include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Drawing/ScoreDCTestSupport.h"
+#include "../score/Structure/StructureTestSupport.h"
+#include "AppTestSupport.h"
+#include "TestSupport.h"
+
+#include "Dialogs/ImageAssociation/ImgList.h"
+#include "MIDI/MidiModel.h"
+#include "MainFrm.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/QNQtSplitter.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/TestCmdUI.h"
+#include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
+#include "QuillatoneMultiDocTemplate.h"
+#include "Score/Editor/Clipboard.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/SystemManager.h"
+#include "UI/EMFSplitter.h"
+#include "UI/ZoomWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::App;
+
+constexpr uint32_t kMask = CEMFPalettes::kEditModeMask;
+
+CEMFPalettes& Palettes()
+{
+    return *CEMFPalettes::GetInstance();
+}
+
+// A score of `systems` systems with a few notes, laid out.
+std::vector<char> ScoreBytes(int systems)
+{
+    test::ChunkScore s(systems);
+    s.AddClef(s.measure(0), 0);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 3000), 0), 0x8002);
+    s.score().RearrangePages(&s.part());
+    return test::SaveBytes(s.score());
+}
+
+bool Contains(const std::vector<std::string>& calls, const std::string& call)
+{
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// The position of a call in the record; -1 when it is not there.
+int IndexOf(const std::vector<std::string>& calls, const std::string& call)
+{
+    const auto it = std::find(calls.begin(), calls.end(), call);
+    return it == calls.end() ? -1 : static_cast<int>(it - calls.begin());
+}
+
+class ScoreViewCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App()->ClearPendingDocuments();
+        test::InstallMainWindow(m_frame);
+        ASSERT_TRUE(m_dir.isValid());
+        Palettes().Reset();
+        ASSERT_NE(CZoomWnd::CreateEx(), nullptr);
+        theZoomWnd->SetVisible(false);
+        theZoomWnd->SetFlags(CZoomWnd::kDefaultFlags);
+        TakeStandInCalls();
+    }
+
+    void TearDown() override
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        App()->CloseAllDocuments(1);
+        test::DeleteMainWindow();
+        App()->ClearPendingDocuments();
+        Palettes().Reset();
+        theZoomWnd->SetVisible(false);
+        theZoomWnd->SetFlags(CZoomWnd::kDefaultFlags);
+        TakeStandInCalls();
+    }
+
+    // Opens a score and makes its score pane the active view.
+    CQuillatone4View* Open(int systems = 12)
+    {
+        const QString path = m_dir.filePath("score.enf");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return nullptr;
+        const std::vector<char> bytes = ScoreBytes(systems);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        m_doc = dynamic_cast<CQuillatone4Doc*>(
+            App()->GetScoreTemplate()->OpenDocumentFile(test::Utf8(path).c_str(), 1));
+        if (m_doc == nullptr)
+            return nullptr;
+        test::ActivateFirstView(m_doc);
+        auto* view = dynamic_cast<CQuillatone4View*>(GetCommandTarget(QNQtAction::ActiveView));
+        if (view == nullptr || view->GetScoreContext() == nullptr)
+            return nullptr;
+        view->GetScoreContext()->m_standIn = CScoreContext::StandInAnswers();
+        TakeStandInCalls();
+        return view;
+    }
+
+    // Runs a command as a menu choice does, then the tasks it posted.
+    static void Run(unsigned int id)
+    {
+        QNQtAction* action = QNQtActionManager::Get().GetAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        action->activate(QAction::Trigger);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // The command's action after a refresh of every command state.
+    static const QAction* Refreshed(unsigned int id)
+    {
+        QNQtActionManager::Get().UpdateCommandUI();
+        return QNQtActionManager::Get().GetAction(id);
+    }
+
+    static bool Enabled(unsigned int id) { return Refreshed(id) != nullptr && Refreshed(id)->isEnabled(); }
+    static bool Checked(unsigned int id) { return Refreshed(id) != nullptr && Refreshed(id)->isChecked(); }
+
+    static uint32_t Mode() { return Palettes().GetModeWord(); }
+
+    CMainFrame* m_frame = new CMainFrame;
+    QTemporaryDir m_dir;
+    CQuillatone4Doc* m_doc = nullptr;
+    test::ScopedGlobalOwner m_global{App()};
+};
+
+// ---------------------------------------------------------------------------
+// The command table
+
+// Registration order as the command table is written: ranges ascending, one
+// entry per id.
+const std::vector<std::pair<unsigned int, unsigned int>> kOrder = {
+    {57603, 57603}, {57604, 57604}, {34112, 34112}, {64719, 64719}, {63580, 63585}, {64349, 64349},
+    {64703, 64703}, {64759, 64772}, {16400, 16578}, {32808, 32808}, {32807, 32807}, {64776, 64776},
+    {64777, 64777}, {285, 285},     {286, 286},     {287, 287},     {288, 288},     {33159, 33159},
+    {32834, 32834}, {32845, 32845}, {32848, 32848}, {32849, 32849}, {32850, 32850}, {32879, 32879},
+    {32836, 32836}, {32878, 32878}, {32957, 32957}, {32855, 32855}, {33186, 33186}, {33207, 33207},
+    {32918, 32918}, {64310, 64310}, {32960, 32960}, {63506, 63506}, {63505, 63505}, {902, 902},
+    {904, 904},     {905, 905},     {903, 903},     {32830, 32830}, {32827, 32827}, {32833, 32833},
+    {57642, 57642}, {32921, 32921}, {64774, 64774}, {64775, 64775}, {32828, 32828}, {32829, 32829},
+    {32831, 32831}, {33213, 33213}, {33214, 33214}, {33215, 33215}, {57634, 57634}, {57635, 57635},
+    {57637, 57637}, {57639, 57639}, {32815, 32815}, {32980, 32983}, {32988, 32988}, {32989, 32989},
+    {63546, 63546}, {63545, 63545}, {32770, 32770}, {35025, 35025}, {35027, 35027}, {33225, 33225},
+    {32939, 32939}, {32951, 32953}, {32776, 32776}, {32837, 32837}, {32936, 32936}, {32901, 32901},
+    {63502, 63502}, {63547, 63547}, {32900, 32900}, {32888, 32888}, {22446, 22446}, {32876, 32876},
+    {32853, 32853}, {32947, 32947}, {33174, 33174}, {906, 906},     {57643, 57643}, {34110, 34110},
+    {57644, 57644}, {34111, 34111}, {375, 375},     {57632, 57632}, {149, 149},     {32892, 32892},
+    {32839, 32839}, {33189, 33189}, {32933, 32933}, {64754, 64758}, {115, 117},     {32814, 32814},
+    {2, 2},         {32991, 32991}, {32992, 32992}, {33140, 33143}, {33144, 33147}, {63543, 63543},
+    {63544, 63544}, {35024, 35024}, {32925, 32925}, {63591, 63591}, {32821, 32821}, {22464, 22464}};
+
+// The commands that have no update handler.
+const std::vector<std::pair<unsigned int, unsigned int>> kWithoutUpdate = {
+    {64759, 64772}, {32845, 32845}, {32848, 32850}, {32879, 32879}, {32878, 32878}, {32830, 32830},
+    {32827, 32827}, {32833, 32833}, {57642, 57642}, {32828, 32829}, {33213, 33214}, {57634, 57635},
+    {57637, 57637}, {57639, 57639}, {63545, 63546}, {35025, 35025}, {35027, 35027},
+    {33225, 33225}, {32939, 32939}, {32776, 32776}, {32837, 32837}, {32936, 32936}, {32901, 32901},
+    {63502, 63502}, {63547, 63547}, {32900, 32900}, {32888, 32888}, {32876, 32876}, {32853, 32853},
+    {32947, 32947}, {33174, 33174}, {906, 906},     {57632, 57632}, {149, 149},     {32933, 32933},
+    {64754, 64758}, {32814, 32814}, {2, 2},         {32991, 32992}, {33140, 33147}, {35024, 35024},
+    {32821, 32821}};
+
+std::vector<unsigned int> Ids(const std::vector<std::pair<unsigned int, unsigned int>>& ranges)
+{
+    std::vector<unsigned int> ids;
+    for (const auto& [first, last] : ranges)
+        for (unsigned int id = first; id <= last; ++id)
+            ids.push_back(id);
+    return ids;
+}
+
+TEST(ScoreViewCommandTable, EveryCommandOnceInTheRegistrationOrderWithItsUpdateHandler)
+{
+    std::vector<unsigned int> ids;
+    std::set<unsigned int> withoutUpdate;
+    for (const CQuillatone4View::CommandEntry& entry : CQuillatone4View::CommandTable()) {
+        EXPECT_TRUE((entry.plain != nullptr) != (entry.range != nullptr)) << entry.first;
+        for (unsigned int id = entry.first; id <= entry.last; ++id) {
+            ids.push_back(id);
+            if (entry.update == nullptr)
+                withoutUpdate.insert(id);
+        }
+    }
+    EXPECT_EQ(ids, Ids(kOrder));
+    EXPECT_EQ(std::set<unsigned int>(ids.begin(), ids.end()).size(), ids.size()) << "an id twice";
+    const std::vector<unsigned int> expected = Ids(kWithoutUpdate);
+    EXPECT_EQ(withoutUpdate, std::set<unsigned int>(expected.begin(), expected.end()));
+}
+
+TEST_F(ScoreViewCommandsTest, CommandsAreEnabledOnlyWhileAScoreViewIsActive)
+{
+    // Select All, Copy, Paste and a structure command without update
+    // handler; a command of the view alone.
+    const unsigned int commands[] = {57642, 57634, 57637, 32830, 32936, 64754};
+    QNQtActionManager::Get().UpdateCommandUI();
+    for (unsigned int id : commands)
+        EXPECT_FALSE(Enabled(id)) << id << " with no view";
+    ASSERT_NE(Open(), nullptr);
+    for (unsigned int id : commands)
+        EXPECT_TRUE(Enabled(id)) << id << " with nothing selected";
+    EXPECT_FALSE(Enabled(57643)) << "undo with an empty history";
+}
+
+TEST_F(ScoreViewCommandsTest, SaveAndSaveAsReachTheViewWhichFinishesTextEditingFirst)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const QString path = m_dir.filePath("score.enf");
+    QFile(path).resize(0);
+    Run(57603);
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_GT(QFile(path).size(), 0) << "the document saved";
+    // The file dialog of Save As is cancelled.
+    test::RecordingAnswerer answers(0);
+    Run(57604);
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(answers.calls.size(), 1u) << "the document's save-as asked for a name";
+}
+
+TEST_F(ScoreViewCommandsTest, ARangeHandlerGetsTheTriggeredId)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    // 64758 has no menu item: the fifth voice, kept as it is.
+    const struct { unsigned int id; int voice; } voices[] = {{64754, 1}, {64757, 4}, {64758, 5}};
+    for (const auto& v : voices) {
+        Run(v.id);
+        EXPECT_EQ(view->GetScoreContext()->GetCurrentVoice(), v.voice);
+        const bool coloured = (CGProperties::GetHiddenDword(CQuillatone4View::kVoiceColoursSetting, 1) & 3) != 0;
+        EXPECT_TRUE(Contains(TakeStandInCalls(), "CMainFrame::SetVoiceMode(" + std::to_string(v.voice) + ", " +
+                                                     (coloured ? "true" : "false") + ")"));
+    }
+    Run(16578);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16578u);
+    Run(16400);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16400u);
+}
+
+TEST_F(ScoreViewCommandsTest, EditingCommandsSwitchToTheNoteEditorTabEvenWhenNothingChanges)
+{
+    ASSERT_NE(Open(), nullptr);
+    CBlueTabBar* tabs = m_frame->GetTabBar();
+    ASSERT_NE(tabs, nullptr);
+    for (unsigned int id : CQuillatone4View::NoteEditorTabCommands()) {
+        SCOPED_TRACE(id);
+        tabs->SetCurrentTab(CBlueTabBar::kTools);
+        Run(id);
+        EXPECT_EQ(tabs->GetCurrentTab(), CBlueTabBar::kNoteEditor);
+    }
+    // Others leave the tab alone.
+    tabs->SetCurrentTab(CBlueTabBar::kTools);
+    Run(57634);
+    EXPECT_EQ(tabs->GetCurrentTab(), CBlueTabBar::kTools);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+TEST_F(ScoreViewCommandsTest, ClicksGoToTheTopRulerFirstThenTheLeftRulerThenTheContext)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+    view->OnVScroll2(5, 72);
+    const struct { CPoint point; const char* call; } cases[] = {
+        {CPoint(5, 5), "CQNRuler::OnLMouseButton(horizontal, 5, 5)"},
+        {CPoint(300, 19), "CQNRuler::OnLMouseButton(horizontal, 300, 19)"},
+        {CPoint(19, 300), "CQNRuler::OnLMouseButton(vertical, 19, 300)"},
+        // Client point plus scroll position less the ruler band.
+        {CPoint(120, 50), "CScoreContext::LButtonClick(100, 102, 1)"},
+        {CPoint(20, 20), "CScoreContext::LButtonClick(0, 72, 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        view->OnLButtonDown(1, c.point);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_TRUE(Contains(calls, c.call)) << ::testing::PrintToString(calls);
+        view->OnLButtonUp(1, c.point);
+        const std::vector<std::string> after = TakeStandInCalls();
+        const bool ruler = std::string(c.call).rfind("CQNRuler", 0) == 0;
+        EXPECT_EQ(Contains(after, "CScoreContext::RearrangePages"), ruler) << ::testing::PrintToString(after);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr) << "released";
+    }
+    // A move reaches the context as a page-area point.
+    view->OnMouseMove(0, CPoint(220, 120));
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::MouseMove(200, 172, 0)"));
+}
+
+TEST_F(ScoreViewCommandsTest, TheHandPansByWholeScrollUnits)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    Palettes().Flags(kMask, CQuillatone4View::kModeHand);
+    // (unit, drag from, drag to, scroll position after); a unit of 0 counts
+    // as a pixel.
+    const struct { int unit; CPoint from; CPoint to; CPoint scroll; } cases[] = {
+        {36, CPoint(300, 300), CPoint(200, 220), CPoint(72, 72)},
+        {36, CPoint(300, 300), CPoint(290, 290), CPoint(0, 0)},
+        {10, CPoint(300, 300), CPoint(155, 275), CPoint(140, 20)},
+        {0, CPoint(300, 300), CPoint(233, 280), CPoint(67, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        view->SetScrollSizes(CSize(20000, 20000), CSize(c.unit, c.unit));
+        view->OnHScroll2(5, 0);
+        view->OnVScroll2(5, 0);
+        view->OnLButtonDown(1, c.from);
+        TakeStandInCalls();
+        view->OnMouseMove(1, c.to);
+        EXPECT_EQ(view->GetScrollPosition(), c.scroll);
+        EXPECT_FALSE(Contains(TakeStandInCalls(), "CScoreContext::MouseMove(" + std::to_string(c.to.x - 20) + ", " +
+                                                      std::to_string(c.to.y - 20) + ", 1)"));
+        // The same point again does not scroll.
+        view->OnHScroll2(5, 0);
+        view->OnMouseMove(1, c.to);
+        EXPECT_EQ(view->GetScrollPosition().x, 0);
+        view->OnLButtonUp(1, c.to);
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, ARightClickInArrowModeOpensScorePropertiesWithoutCapture)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    // (mode, active tool, menu shown)
+    const struct { uint32_t mode; unsigned int tool; bool menu; } cases[] = {
+        {CQuillatone4View::kModeArrow, 0, true},
+        {CQuillatone4View::kModeArrow, 16404, true},
+        {CQuillatone4View::kModeInsert, 0, true},
+        {CQuillatone4View::kModeDelete, 0, true},
+        {CQuillatone4View::kModeInsert, 16404, false},
+        {CQuillatone4View::kModeDelete, 16404, false},
+        {CQuillatone4View::kModeHand, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.tool));
+        Palettes().Reset();
+        if (c.tool != 0)
+            Palettes().UpdateCommandsState(c.tool);
+        Palettes().Flags(kMask, c.mode);
+        std::vector<std::string> titles;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            if (request.kind == ModalRequest::Kind::PopupMenu) {
+                const QVariantList items = request.detail.toList();
+                titles.push_back(items.isEmpty() ? std::string()
+                                                 : items.first().toMap().value("text").toString().toStdString());
+            }
+            return QVariant();
+        });
+        view->OnRButtonDown(2, CPoint(120, 120));
+        EXPECT_EQ(titles, c.menu ? std::vector<std::string>{"Score Properties"} : std::vector<std::string>{});
+        EXPECT_EQ(CWnd::GetCapture() == view, !c.menu);
+        EXPECT_EQ(Contains(TakeStandInCalls(), "CScoreContext::RButtonClick(100, 100, 2)"), !c.menu);
+        view->OnRButtonUp(2, CPoint(120, 120));
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, AGestureThatLosesFitToPageShowsTheHiddenMagnifier)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScore* score = view->GetScore();
+    // (fit before, fit after, magnifier shown before, shown after)
+    const struct { int before; int after; bool shown; bool shownAfter; } cases[] = {
+        {1, 0, false, true},
+        {1, 1, false, false},
+        {0, 0, false, false},
+        {1, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + std::to_string(c.after));
+        theZoomWnd->SetVisible(c.shown);
+        score->SetScoreParamDirect(kScoreParamScanSynchronised, c.before);
+        view->OnLButtonDown(1, CPoint(100, 100));
+        score->SetScoreParamDirect(kScoreParamScanSynchronised, c.after);
+        view->OnLButtonUp(1, CPoint(100, 100));
+        EXPECT_EQ(theZoomWnd->IsWindowVisible(), c.shownAfter);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+TEST_F(ScoreViewCommandsTest, ShiftHeldSwitchesToEditShapeAndTheScorePictureUntilReleased)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    Palettes().UpdateCommandsState(16404);
+    Palettes().Flags(kMask, CQuillatone4View::kModeInsert);
+    const int depth = Palettes().GetStateDepth();
+    view->OnKeyDown(16, 1, 0);
+    EXPECT_EQ(Mode() & kMask, 0x8008u);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 0u);
+    EXPECT_EQ(Palettes().GetStateDepth(), depth + 1);
+    EXPECT_EQ(theZoomWnd->GetFlags() & 0x300u, CZoomWnd::kScorePicture);
+    // Held down, the key repeats: nothing more is pushed.
+    view->OnKeyDown(16, 1, 0);
+    EXPECT_EQ(Palettes().GetStateDepth(), depth + 1);
+    view->OnKeyUp(16, 1, 0);
+    EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16404u);
+    EXPECT_EQ(Palettes().GetStateDepth(), depth);
+    EXPECT_EQ(theZoomWnd->GetFlags() & 0x300u, CZoomWnd::kImagePicture);
+
+    // While a velocity or tempo curve is shown, Shift changes nothing.
+    for (bool tempo : {false, true}) {
+        view->GetScoreContext()->m_standIn.velocityShown = !tempo;
+        view->GetScoreContext()->m_standIn.tempoShown = tempo;
+        view->OnKeyDown(16, 1, 0);
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
+        EXPECT_EQ(Palettes().GetStateDepth(), depth);
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, EscapeEndsInArrowModeUnlessTheContextTakesIt)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken);
+        Palettes().UpdateCommandsState(16404);
+        Palettes().Flags(kMask, CQuillatone4View::kModeInsert);
+        view->GetScoreContext()->m_standIn.takesKey = taken;
+        view->OnKeyDown(27, 1, 0);
+        EXPECT_EQ(Mode() & kMask, taken ? CQuillatone4View::kModeInsert : CQuillatone4View::kModeArrow);
+        EXPECT_EQ(Palettes().GetActiveCommand(), taken ? 16404u : 0u);
+        EXPECT_EQ(Palettes().GetCommandState(16404) & CEMFPalettes::kChecked, taken ? CEMFPalettes::kChecked : 0);
+        EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::ProcessKey(27, 0)"));
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, TheKeyTable)
+{
+    CQuillatone4View* view = Open(60);
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    ASSERT_GE(context->GetNumberOfPagesInPart(), 3);
+    view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+    // Page Down and Page Up step pages.
+    view->OnKeyDown(34, 1, 0);
+    EXPECT_EQ(context->GetCurrentPageIndex(), 1);
+    view->OnKeyDown(34, 1, 0);
+    view->OnKeyDown(33, 1, 0);
+    EXPECT_EQ(context->GetCurrentPageIndex(), 1);
+    // End and Home scroll to the bottom and the top; Down and Up a line.
+    view->OnVScroll2(5, 360);
+    const int top = view->GetScrollPosition().y;
+    view->OnVScroll(1, 0, view->GetScrollBarCtrl(1));
+    const int line = view->GetScrollPosition().y - top;
+    ASSERT_GT(line, 0);
+    view->OnVScroll2(5, 360);
+    view->OnKeyDown(40, 1, 0);
+    EXPECT_EQ(view->GetScrollPosition().y, top + line);
+    view->OnKeyDown(38, 1, 0);
+    EXPECT_EQ(view->GetScrollPosition().y, top);
+    view->OnKeyDown(36, 1, 0);
+    EXPECT_EQ(view->GetScrollPosition().y, 0);
+    view->OnKeyDown(35, 1, 0);
+    EXPECT_GT(view->GetScrollPosition().y, top + line);
+    // A selection rectangle goes with any key; the selection too, but for
+    // the control key.
+    for (unsigned int key : {17u, 65u}) {
+        context->m_standIn.hasSelectionRect = true;
+        TakeStandInCalls();
+        view->OnKeyDown(key, 1, 0);
+        EXPECT_TRUE(Contains(TakeStandInCalls(), std::string("CScoreContext::CancelSelectionRect(") +
+                                                     (key == 17 ? "false" : "true") + ")"));
+    }
+    // A character the context takes.
+    context->m_standIn.takesChar = true;
+    view->OnChar('a', 1, 0);
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::ProcessChar(97, 0)"));
+}
+
+TEST_F(ScoreViewCommandsTest, LeftAndRightJumpMeasuresWhilePlayingAndScrollLaterWhenStopped)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(m_doc->GetMidi(), nullptr);
+    CMidiState& state = m_doc->GetMidi()->GetMidiState();
+    view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+    view->OnHScroll2(5, 144);
+    view->OnHScroll(1, 0, view->GetScrollBarCtrl(0));
+    const int line = view->GetScrollPosition().x - 144;
+    ASSERT_GT(line, 0);
+    // (playing, recording, key, jump recorded, lines scrolled after the tasks)
+    const struct { bool playing; bool recording; unsigned int key; const char* jump; int lines; } cases[] = {
+        {true, false, 37, "CMidiState::JumpMeasures(-1)", 0},
+        {true, false, 39, "CMidiState::JumpMeasures(1)", 0},
+        {false, false, 39, nullptr, 1},
+        {false, false, 37, nullptr, -1},
+        {true, true, 39, nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        state.SetPlaying(c.playing);
+        state.SetRecording(c.recording);
+        view->OnHScroll2(5, 144);
+        view->OnKeyDown(c.key, 1, 0);
+        // The scroll waits until the key has been handled.
+        EXPECT_EQ(view->GetScrollPosition().x, 144);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        if (c.jump != nullptr)
+            EXPECT_TRUE(Contains(calls, c.jump));
+        else
+            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                    [](const std::string& call) { return call.rfind("CMidiState", 0) == 0; }),
+                      0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->GetScrollPosition().x, 144 + c.lines * line);
+    }
+    state.SetPlaying(false);
+    state.SetRecording(false);
+}
+
+TEST_F(ScoreViewCommandsTest, ALineScrollPostedByAClosedViewDoesNothing)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->OnKeyDown(39, 1, 0);
+    // The document closes before the posted scroll runs.
+    App()->CloseAllDocuments(1);
+    m_doc = nullptr;
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(ScoreViewCommandsTest, TheBeamKeyStepsRightMiddleLeftOnlyForBeamableNotes)
+{
+    ASSERT_NE(Open(), nullptr);
+    auto checkedBeam = [] {
+        for (unsigned int id : {16410u, 16411u, 16412u})
+            if (Palettes().GetCommandState(id) & CEMFPalettes::kChecked)
+                return id;
+        return 0u;
+    };
+    Palettes().UpdateCommandsState(16404);
+    for (unsigned int expected : {16410u, 16411u, 16412u, 16410u}) {
+        Run(32850);
+        EXPECT_EQ(checkedBeam(), expected);
+        EXPECT_EQ(Palettes().GetActiveCommand(), 16404u) << "the note value stays";
+    }
+    // A checked but disabled right beam counts as unchecked: the right
+    // beam again, not the middle one.
+    Palettes().SetCommandState(16410, CEMFPalettes::kChecked);
+    Run(32850);
+    EXPECT_EQ(checkedBeam(), 16410u);
+
+    Palettes().Reset();
+    Palettes().UpdateCommandsState(16403);  // a quarter note
+    Run(32850);
+    EXPECT_EQ(checkedBeam(), 0u);
+}
+
+TEST_F(ScoreViewCommandsTest, TheDotAndTieKeysChooseTheirToolThenSwapInsertAndDelete)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (unsigned int key : {32848u, 32849u}) {
+        const unsigned int tool = key == 32848 ? 16432 : 16415;
+        SCOPED_TRACE(key);
+        Palettes().Reset();
+        Palettes().Flags(kMask, CQuillatone4View::kModeArrow);
+        Run(key);
+        EXPECT_EQ(Palettes().GetActiveCommand(), tool);
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
+        Run(key);
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeDelete);
+        Run(key);
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
+        Palettes().Flags(kMask, CQuillatone4View::kModeHand);
+        Run(key);
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, TheClusterKeyTogglesTheClusterAndReturnsToTheNote)
+{
+    ASSERT_NE(Open(), nullptr);
+    Palettes().UpdateCommandsState(16405);
+    Run(32879);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16409u);
+    Run(32879);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16405u);
+}
+
+TEST_F(ScoreViewCommandsTest, TheZoomToolKeepsAndRestoresTheMode)
+{
+    ASSERT_NE(Open(), nullptr);
+    Palettes().StoreState();
+    Palettes().Flags(kMask, CQuillatone4View::kModeSelect);
+    Run(375);
+    EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeImageZoom);
+    EXPECT_TRUE(Checked(375));
+    Run(375);
+    EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeSelect);
+    EXPECT_FALSE(Checked(375));
+}
+
+TEST_F(ScoreViewCommandsTest, LyricsShowAndHideByTheDocumentSetting)
+{
+    ASSERT_NE(Open(), nullptr);
+    Run(63544);
+    EXPECT_EQ(m_doc->GetPropertyValue_int(CQuillatone4View::kLyricAppearanceSetting), 1);
+    EXPECT_TRUE(Checked(63544));
+    EXPECT_FALSE(Checked(63543));
+    EXPECT_FALSE(Enabled(16530)) << "the lyric tool while lyrics are hidden";
+    Run(63543);
+    EXPECT_EQ(m_doc->GetPropertyValue_int(CQuillatone4View::kLyricAppearanceSetting), 0);
+    EXPECT_TRUE(Checked(63543));
+    EXPECT_TRUE(Enabled(16530));
+}
+
+// ---------------------------------------------------------------------------
+// Edit modes, tools and clipboard
+
+TEST_F(ScoreViewCommandsTest, ModeCommandsSetOneModeAndTheRadioStatesFollow)
+{
+    ASSERT_NE(Open(), nullptr);
+    // (command, mode bit); the radio commands of the modes.
+    const struct { unsigned int id; uint32_t bit; } modes[] = {
+        {32834, 0x10}, {32845, 0x10}, {32836, 0x40}, {33186, 0x100000}, {33207, 0x200000},
+    };
+    const unsigned int radios[] = {32834, 32836, 33186, 33207, 32957, 32855};
+    const uint32_t radioBits[] = {0x10, 0x40, 0x100000, 0x200000, 0x8000, 0x100};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.id);
+        Palettes().Flags(0, CQuillatone4View::kModeHidden | CQuillatone4View::kModeAutoBeaming);
+        TakeStandInCalls();
+        Run(m.id);
+        EXPECT_EQ(Mode() & kMask, m.bit);
+        EXPECT_EQ(Mode() & (CQuillatone4View::kModeHidden | CQuillatone4View::kModeAutoBeaming),
+                  CQuillatone4View::kModeHidden | CQuillatone4View::kModeAutoBeaming)
+            << "bits outside the mode mask stay";
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_TRUE(Contains(calls, "CEMFPalettes::RedrawCursor(false, false, false)"));
+        for (size_t i = 0; i < std::size(radios); ++i)
+            EXPECT_EQ(Checked(radios[i]), radioBits[i] == m.bit) << radios[i];
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, NudgeAndSelectPressedTwiceReturnToTheModeBefore)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (unsigned int id : {32957u, 32855u}) {
+        const uint32_t bit = id == 32957 ? CQuillatone4View::kModeEditShape : CQuillatone4View::kModeSelect;
+        SCOPED_TRACE(id);
+        // A palette tool chosen saves a state to keep the mode in.
+        Run(16404);
+        Run(33207);
+        Run(id);
+        EXPECT_EQ(Mode() & kMask, bit);
+        EXPECT_TRUE(Checked(id));
+        Run(id);
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeHand);
+        // The mode kept was this one: insert.
+        Palettes().Flags(kMask, bit);
+        Palettes().StoreMode();
+        Run(id);
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, APaletteToolCommitsTheTextFirstAndLeavesInsertMode)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    int editor = 0;
+    m_frame->GetTabBar()->SetCurrentTab(CBlueTabBar::kTools);
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        view->GetScoreContext()->m_pStandInTextEditor = editing ? &editor : nullptr;
+        Palettes().Flags(kMask, CQuillatone4View::kModeArrow);
+        const int depth = Palettes().GetStateDepth();
+        Run(16456);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_EQ(Contains(calls, "CScoreContext::FinishTextEditing"), editing);
+        EXPECT_TRUE(Contains(calls, "CEMFPalettes::UpdateStackPaletteBar(false)"));
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
+        EXPECT_EQ(Palettes().GetActiveCommand(), 16456u);
+        EXPECT_EQ(Palettes().GetStateDepth(), depth + 1);
+        EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kNoteEditor);
+        EXPECT_TRUE(Checked(16456));
+    }
+    view->GetScoreContext()->m_pStandInTextEditor = nullptr;
+}
+
+TEST_F(ScoreViewCommandsTest, PaletteStatesAndTheProgramChangeShowTheStateBytes)
+{
+    ASSERT_NE(Open(), nullptr);
+    // (state byte of 16576, checked, enabled)
+    const struct { uint8_t state; bool checked; bool enabled; } cases[] = {
+        {0x60, true, true}, {0x40, false, true}, {0x20, false, false}, {0x00, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        Palettes().SetCommandState(16576, c.state);
+        for (unsigned int id : {16576u, 22464u}) {
+            EXPECT_EQ(Checked(id), c.checked) << id;
+            EXPECT_EQ(Enabled(id), c.enabled) << id;
+        }
+    }
+    Run(22464);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16576u);
+}
+
+TEST_F(ScoreViewCommandsTest, TheHiddenSymbolsHintShowsUntilItsBoxIsTicked)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    App()->SetPropertyValue_bool(CQuillatone4View::kHiddenHintSetting, true);
+    // (tick the box, hint shown, setting after); every other press turns
+    // the mode off, which never shows it.
+    const struct { bool tick; bool shown; bool after; } presses[] = {
+        {false, true, true}, {false, false, true}, {true, true, false},
+        {false, false, false}, {false, false, false}, {false, false, false}};
+    for (size_t i = 0; i < std::size(presses); ++i) {
+        SCOPED_TRACE(i);
+        const auto& p = presses[i];
+        test::RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) {
+            EXPECT_EQ(request.caption.toStdString(), CQuillatone4App::kApplicationName);
+            EXPECT_EQ(request.detail.toString().toStdString(), "Do not display this dialog box in the future");
+            return QVariant(QVariantList{IDOK, p.tick});
+        });
+        Run(33159);
+        EXPECT_EQ((Mode() & CQuillatone4View::kModeHidden) != 0, i % 2 == 0);
+        EXPECT_EQ(answers.calls.size(), p.shown ? 1u : 0u);
+        if (p.shown) {
+            EXPECT_EQ(answers.calls[0].rfind("box:HINTS\n\n1. All ENF objects entered in this mode become hidden.", 0),
+                      0u);
+        }
+        EXPECT_EQ(App()->GetPropertyValue_bool(CQuillatone4View::kHiddenHintSetting), p.after);
+        EXPECT_EQ(Checked(33159), i % 2 == 0);
+    }
+    App()->SetPropertyValue_bool(CQuillatone4View::kHiddenHintSetting, true);
+}
+
+TEST_F(ScoreViewCommandsTest, QuickDeleteTakesEveryKindThenGivesTheToolBack)
+{
+    ASSERT_NE(Open(), nullptr);
+    Run(16404);
+    Run(32878);
+    EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeDelete);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16404u) << "delete mode first";
+    Run(32878);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 0u) << "every kind of symbol";
+    Run(32878);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16404u);
+    EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeDelete);
+}
+
+TEST_F(ScoreViewCommandsTest, AutoBeamingAndSpacingOnlyFlipTheirBits)
+{
+    ASSERT_NE(Open(), nullptr);
+    Palettes().Flags(kMask, CQuillatone4View::kModeSelect);
+    for (unsigned int id : {63506u, 63505u}) {
+        const uint32_t bit = id == 63506 ? CQuillatone4View::kModeAutoBeaming : CQuillatone4View::kModeAutoSpacing;
+        TakeStandInCalls();
+        Run(id);
+        EXPECT_EQ(Mode() & bit, bit);
+        EXPECT_TRUE(Checked(id));
+        Run(id);
+        EXPECT_EQ(Mode() & bit, 0u);
+        EXPECT_FALSE(Checked(id));
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeSelect);
+        EXPECT_FALSE(Contains(TakeStandInCalls(), "CEMFPalettes::RedrawCursor(false, false, false)"));
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, TheVoiceToolIsEnabledOnlyWhileVoicesAreColouredByVoice)
+{
+    ASSERT_NE(Open(), nullptr);
+    const unsigned int kept = App()->GetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting);
+    for (unsigned int colouring : {0u, 1u, 2u, 5u}) {
+        App()->SetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting, colouring);
+        EXPECT_EQ(Enabled(32839), (colouring & 3) == 1) << colouring;
+    }
+    // The tool: the voice-number mode, then the Set Voice menu.
+    std::vector<std::string> menus;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        if (request.kind == ModalRequest::Kind::PopupMenu)
+            menus.push_back(request.detail.toString().toStdString());
+        return QVariant();
+    });
+    Run(32839);
+    EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeVoiceNumber);
+    EXPECT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(Checked(32839));
+    App()->SetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting, kept);
+}
+
+TEST_F(ScoreViewCommandsTest, PasteGoesIntoTheTextOrChoosesThePasteTool)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    int editor = 0;
+    for (unsigned int id : {57637u, 57639u}) {
+        const uint32_t tool = id == 57637 ? CQuillatone4View::kModePaste : CQuillatone4View::kModePasteReplace;
+        SCOPED_TRACE(id);
+        // With a text being edited: the text gets it, the tool stays.
+        Palettes().Flags(kMask, CQuillatone4View::kModeArrow);
+        context->m_pStandInTextEditor = &editor;
+        App()->GetClipboard()->SetShowDialog(false);
+        Run(id);
+        EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::PasteText"));
+        EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeArrow);
+        EXPECT_FALSE(App()->GetClipboard()->GetShowDialog());
+        // Otherwise the paste tool, twice the same.
+        context->m_pStandInTextEditor = nullptr;
+        for (int press = 0; press < 2; ++press) {
+            Run(id);
+            EXPECT_EQ(Mode() & kMask, tool);
+            EXPECT_TRUE(App()->GetClipboard()->GetShowDialog());
+            EXPECT_FALSE(Contains(TakeStandInCalls(), "CScoreContext::PasteText"));
+        }
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, EraseDeletesTheSelectionUnlessTheContextTakesTheDeleteKey)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (bool taken : {false, true}) {
+        view->GetScoreContext()->m_standIn.takesKey = taken;
+        Run(57632);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_TRUE(Contains(calls, "CScoreContext::ProcessKey(46, 0)"));
+        EXPECT_EQ(Contains(calls, "CScoreContext::DeleteSelected"), !taken);
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, SelectAllCopyAndCutCallTheContext)
+{
+    ASSERT_NE(Open(), nullptr);
+    Run(57642);
+    std::vector<std::string> calls = TakeStandInCalls();
+    const int all = IndexOf(calls, "CScoreContext::SelectAllInCurrPart(-1, -1, -1)");
+    const int page = IndexOf(calls, "CScoreContext::SetSelectionBitmapRectToWholeCurrentPage");
+    EXPECT_GE(all, 0);
+    EXPECT_GT(page, all);
+    Run(57634);
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::CopySelection"));
+    Run(57635);
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::Cut"));
+}
+
+TEST_F(ScoreViewCommandsTest, UndoAndRedoThroughTheRegistryRestoreTheWholeScore)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScore* score = m_doc->GetScore();
+    CScoreOperator& op = m_doc->GetScoreOperator();
+    EXPECT_FALSE(Enabled(57643));
+    EXPECT_FALSE(Enabled(57644));
+    score->RearrangePages(nullptr);
+    const std::vector<char> before = test::SaveBytes(*score);
+    op.BeginOperation(44001);
+    score->GetPart(0)->GetSystemManager()->InsertNewSystem(&op, 1, false);
+    op.FinishOperation();
+    score->RearrangePages(nullptr);
+    const std::vector<char> after = test::SaveBytes(*score);
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(Enabled(57643));
+    EXPECT_TRUE(Enabled(34110));
+    Run(57643);
+    const std::vector<char> undone = test::SaveBytes(*score);
+    EXPECT_TRUE(undone == before) << test::FirstDifference(undone, before);
+    EXPECT_FALSE(Enabled(57643));
+    EXPECT_TRUE(Enabled(57644));
+    EXPECT_TRUE(Enabled(34111));
+    Run(57644);
+    const std::vector<char> redone = test::SaveBytes(*score);
+    EXPECT_TRUE(redone == after) << test::FirstDifference(redone, after);
+    // The lists open under the main window's buttons.
+    TakeStandInCalls();
+    Run(34110);
+    Run(34111);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_TRUE(Contains(calls, "CMainFrame::OnToolbarDropDown(57643)"));
+    EXPECT_TRUE(Contains(calls, "CMainFrame::OnToolbarDropDown(57644)"));
+}
+
+// ---------------------------------------------------------------------------
+// The magnifier
+
+TEST_F(ScoreViewCommandsTest, MagnifierCommandsAreDisabledWithoutTheMagnifier)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (unsigned int id : {285u, 286u, 287u, 288u, 64776u, 64777u})
+        EXPECT_TRUE(Enabled(id)) << id;
+    CZoomWnd* magnifier = theZoomWnd;
+    theZoomWnd = nullptr;
+    for (unsigned int id : {285u, 286u, 287u, 288u, 64776u, 64777u}) {
+        EXPECT_FALSE(Enabled(id)) << id;
+        Run(id);
+    }
+    theZoomWnd = magnifier;
+    EXPECT_FALSE(theZoomWnd->IsWindowVisible());
+}
+
+TEST_F(ScoreViewCommandsTest, AZoomChosenWhileTheMagnifierIsHiddenShowsIt)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    // (visible before, command, zoom after, visible after)
+    const struct { bool shown; unsigned int id; int zoom; bool shownAfter; } cases[] = {
+        {false, 286, 50, true}, {true, 285, 100, true}, {true, 287, 25, true},
+        {true, 288, 25, false}, {false, 288, 25, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        theZoomWnd->SetVisible(c.shown);
+        Run(c.id);
+        EXPECT_EQ(theZoomWnd->GetZoom(), c.zoom);
+        EXPECT_EQ(theZoomWnd->IsWindowVisible(), c.shownAfter);
+        EXPECT_EQ(Checked(288), c.shownAfter);
+        for (unsigned int zoom : {285u, 286u, 287u})
+            EXPECT_EQ(Checked(zoom), (zoom == 285 && c.zoom == 100) || (zoom == 286 && c.zoom == 50) ||
+                                         (zoom == 287 && c.zoom == 25));
+    }
+}
+
+TEST_F(ScoreViewCommandsTest, ShowingTheMagnifierClosesTheTopPaneAndHidingItReopensItAtHalfHeight)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CEMFSplitter* splitter = view->GetSplitter();
+    ASSERT_NE(splitter, nullptr);
+    QNQtSplitter* qt = splitter->GetSplitter();
+    for (int i = 0; i < qt->count(); ++i)
+        qt->widget(i)->setMinimumSize(1, 1);
+    qt->setHandleWidth(0);
+    qt->setGeometry(0, 0, 400, 600);
+    splitter->ShowNormalizet2Views();
+    Run(288);
+    EXPECT_TRUE(theZoomWnd->IsWindowVisible());
+    EXPECT_FLOAT_EQ(splitter->GetSplitPos(), 0.0f);
+    CRect client(0, 0, 0, 0);
+    view->GetClientRect(&client);
+    ASSERT_GT(client.Height(), 0);
+    Run(288);
+    EXPECT_FALSE(theZoomWnd->IsWindowVisible());
+    // Split at half the score pane's height.
+    EXPECT_NEAR(splitter->GetSplitPos(), static_cast<float>(client.Height() / 2) / 600.0f, 1.0f / 600.0f)
+        << "the top pane is open again";
+}
+
+TEST_F(ScoreViewCommandsTest, TheMagnifierFollowsTheMouseOnlyWhenAskedAndEmptiesOverNoImage)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    theZoomWnd->SetVisible(true);
+    // Not following: nothing moves.
+    theZoomWnd->SetFlags(CZoomWnd::kImagePicture | 4);
+    TakeStandInCalls();
+    view->OnMouseMove(0, CPoint(120, 120));
+    std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_FALSE(Contains(calls, "CScoreContext::GetPosForZoomWnd(100, 100)"));
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.rfind("CZoomWnd::", 0) == 0; }),
+              0);
+
+    // Following the image picture: over no image the magnifier empties;
+    // over an image it moves there, and once more when the image changed.
+    theZoomWnd->SetFlags(CZoomWnd::kDefaultFlags);
+    const struct { int index; CPoint at; std::vector<std::string> zoomCalls; } cases[] = {
+        {-1, CPoint(0, 0), {"CZoomWnd::AssignImage(null, 0)"}},
+        {0, CPoint(40, 50), {"CZoomWnd::Update(40, 1, 0)", "CZoomWnd::Update(null, 0, 1)"}},
+        {0, CPoint(41, 52), {"CZoomWnd::Update(41, 1, 0)"}},
+        {1, CPoint(9, 9), {"CZoomWnd::Update(9, 1, 0)", "CZoomWnd::Update(null, 0, 1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        context->m_standIn.zoomImageIndex = c.index;
+        context->m_standIn.zoomImagePos = c.at;
+        view->OnMouseMove(0, CPoint(120, 120));
+        calls = TakeStandInCalls();
+        std::vector<std::string> zoomCalls;
+        for (const std::string& call : calls)
+            if (call.rfind("CZoomWnd::", 0) == 0)
+                zoomCalls.push_back(call);
+        EXPECT_EQ(zoomCalls, c.zoomCalls);
+        EXPECT_EQ(view->GetZoomImageIndex(), c.index);
+        if (c.index >= 0) {
+            EXPECT_EQ(theZoomWnd->GetPosition(), c.at);
+        }
+    }
+    // The score picture points at the page-area position itself.
+    theZoomWnd->SetFlags(CZoomWnd::kFollowMouse | CZoomWnd::kScorePicture | 1);
+    view->OnMouseMove(0, CPoint(120, 130));
+    EXPECT_EQ(theZoomWnd->GetPosition(), CPoint(100, 110));
+    EXPECT_EQ(view->GetZoomImageIndex(), 0);
+    EXPECT_TRUE(Checked(64777));
+    EXPECT_FALSE(Checked(64776));
+    Run(64776);
+    EXPECT_EQ(theZoomWnd->GetFlags() & 0x300u, CZoomWnd::kImagePicture);
+}
+
+TEST(ScoreViewMagnifier, TheScorePictureZoomAndOriginAndTheirZeroDivisors)
+{
+    double zoom = 0.0;
+    // Bitmap 500 pixels wide for a scan of 2000 pixels at scale 0.5.
+    ASSERT_TRUE(CQuillatone4View::MagnifierScoreZoom(500, 0.5, 2000, zoom));
+    EXPECT_DOUBLE_EQ(zoom, 50.0);
+    EXPECT_FALSE(CQuillatone4View::MagnifierScoreZoom(500, 0.0, 2000, zoom));
+    EXPECT_FALSE(CQuillatone4View::MagnifierScoreZoom(500, 0.5, 0, zoom));
+    // p (300, 200), factor 100, score zoom 50, effective zoom 100: ratio
+    // 50, origin (15000 - 120, 10000 - 90).
+    CPoint origin(0, 0);
+    ASSERT_TRUE(CQuillatone4View::MagnifierScoreOrigin(CPoint(300, 200), 100.0, 50.0, 100.0, CSize(240, 180), origin));
+    EXPECT_EQ(origin, CPoint(14880, 9910));
+    // Truncated: 7 x 100 x 0.3 / 2 = 105, 5 x 15 = 75 less (1, 2).
+    ASSERT_TRUE(CQuillatone4View::MagnifierScoreOrigin(CPoint(7, 5), 100.0, 0.3, 2.0, CSize(3, 5), origin));
+    EXPECT_EQ(origin, CPoint(104, 73));
+    EXPECT_FALSE(CQuillatone4View::MagnifierScoreOrigin(CPoint(7, 5), 100.0, 50.0, 0.0, CSize(3, 5), origin));
+}
+
+TEST_F(ScoreViewCommandsTest, TheMagnifierPaintIsDeclinedDuringADragAndOtherwiseShowsItsBackground)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    test::RecordingCDC dc;
+    const auto address = reinterpret_cast<unsigned long long>(&dc);
+    EXPECT_FALSE(view->OnZoomWindowPaint(address, 0)) << "hidden";
+    theZoomWnd->SetVisible(true);
+    EXPECT_FALSE(view->OnZoomWindowPaint(0, 0)) << "no drawing context";
+    view->OnLButtonDown(1, CPoint(100, 100));
+    EXPECT_FALSE(view->OnZoomWindowPaint(address, 0)) << "during a drag";
+    view->OnLButtonUp(1, CPoint(100, 100));
+    EXPECT_TRUE(view->OnZoomWindowPaint(address, 0));
+    EXPECT_FALSE(dc.Only("rect").empty());
+}
+
+// ---------------------------------------------------------------------------
+// Prompts at first display
+
+class ScoreViewPromptsTest : public ScoreViewCommandsTest
+{
+protected:
+    // Opens a recognized score in a shown window; the three recognition
+    // settings as given.
+    CQuillatone4View* OpenRecognized(bool report, bool unify, bool saveAs)
+    {
+        App()->SetPropertyValue_bool(CQuillatone4View::kShowSummarySetting, report);
+        App()->SetPropertyValue_bool(CQuillatone4View::kUnifyAfterRecognitionSetting, unify);
+        App()->SetPropertyValue_bool(CQuillatone4View::kSaveAsAfterRecognitionSetting, saveAs);
+        CQuillatone4View* view = Open();
+        if (view == nullptr)
+            return nullptr;
+        m_doc->m_bRecognized = true;
+        m_doc->SetPostRecogDialogsShown(false);
+        m_frame->ShowWindow();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    void TearDown() override
+    {
+        for (unsigned int id : {CQuillatone4View::kShowSummarySetting, CQuillatone4View::kUnifyAfterRecognitionSetting,
+                                CQuillatone4View::kSaveAsAfterRecognitionSetting})
+            App()->SetPropertyValue_bool(id, true);
+        App()->SetPropertyValue_bool(CQuillatone4View::kKeepConsoleOpenSetting, false);
+        ScoreViewCommandsTest::TearDown();
+    }
+};
+
+TEST_F(ScoreViewPromptsTest, TheReportThenTheSaveAsQuestionOnceAfterRecognition)
+{
+    CQuillatone4View* view = OpenRecognized(true, true, true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsWindowVisible());
+    test::RecordingAnswerer answers(IDOK);
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_GE(answers.calls.size(), 2u) << ::testing::PrintToString(answers.calls);
+    EXPECT_EQ(answers.calls[0], "dialog:CSummaryAfterRecogDlg");
+    EXPECT_EQ(answers.calls[1].rfind("other:", 0), 0u) << "the save-as file dialog: " << answers.calls[1];
+    EXPECT_TRUE(m_doc->ArePostRecogDialogsShown());
+    // The timer has stopped; asked again, nothing is shown again.
+    answers.calls.clear();
+    view->PostRecogDialogs();
+    EXPECT_TRUE(answers.calls.empty());
+}
+
+TEST_F(ScoreViewPromptsTest, OpeningTheImageEditorSkipsRepeatedFilesAndTheSaveQuestion)
+{
+    CQuillatone4View* view = OpenRecognized(true, false, true);
+    ASSERT_NE(view, nullptr);
+    test::RecordingAnswerer answers(0, [](const ModalRequest& request) {
+        if (request.text == "CSummaryAfterRecogDlg")
+            return QVariant(QVariantList{3, true});
+        return QVariant();
+    });
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CSummaryAfterRecogDlg"});
+    EXPECT_FALSE(App()->GetPropertyValue_bool(CQuillatone4View::kShowSummarySetting)) << "the box was ticked";
+}
+
+TEST_F(ScoreViewPromptsTest, NothingIsAskedWithTheSettingsOffButTheConsoleOpens)
+{
+    CQuillatone4View* view = OpenRecognized(false, false, false);
+    ASSERT_NE(view, nullptr);
+    App()->SetPropertyValue_bool(CQuillatone4View::kKeepConsoleOpenSetting, true);
+    test::RecordingAnswerer answers(0);
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.calls.empty()) << ::testing::PrintToString(answers.calls);
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CQuillatone4Doc::ShowMidiConsole(true)"));
+    EXPECT_TRUE(m_doc->ArePostRecogDialogsShown());
+}
+
+TEST_F(ScoreViewPromptsTest, TheTimerWaitsForAReadyDocument)
+{
+    CQuillatone4View* view = OpenRecognized(true, false, false);
+    ASSERT_NE(view, nullptr);
+    test::RecordingAnswerer answers(IDOK);
+    m_doc->m_bReady = false;
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    EXPECT_TRUE(answers.calls.empty());
+    m_doc->m_bReady = true;
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CSummaryAfterRecogDlg"});
+}
+
+} // namespace
+} // namespace qn
