@@ -35,6 +35,17 @@ public:
         }
     }
 
+    // Not built yet: each records its call (qn::RecordStandInCall).
+    // Keeps the whole palette state, and puts the kept one back.
+    void StoreState();
+    void RestoreState();
+    // Clears the checked bit of the palette commands (all with non-zero).
+    void UncheckAll(int all);
+    // Loads the editor cursor for the active command and modes.
+    void RedrawCursor(bool grCtVisible, bool grCtCursor, bool flag);
+    // Rebuilds the row of recently used symbols.
+    void UpdateStackPaletteBar(bool force);
+
 private:
     std::atomic<bool> m_bShowHidden{false};
     std::atomic<uint32_t> m_nModeWord{0};
