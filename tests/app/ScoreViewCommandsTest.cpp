@@ -3,8 +3,7 @@
 // context's calls and redraw steps, dialogs answered through the modal seam.
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
-#include "AppTestSupport.h"
-#include "TestSupport.h"
+#include "ScoreViewTestSupport.h"
 
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
@@ -88,58 +87,13 @@ std::vector<char> ScoreBytes(int systems, int parts = 1, const std::string& imag
     return test::SaveBytes(s.score());
 }
 
-class ScoreViewCommandsTest : public ::testing::Test
+class ScoreViewCommandsTest : public test::ScoreWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        App()->ClearPendingDocuments();
-        App()->InitializeProperties();
-        App()->InitializeHiddenProperties();
-        App()->RegisterDocTemplates();
-        CQuillatone4App::RegisterStartupActions();
-        ASSERT_TRUE(m_frame->LoadFrame());
-        App()->m_pMainWnd = m_frame;
-        ASSERT_TRUE(m_dir.isValid());
-        TakeStandInCalls();
-    }
-
-    void TearDown() override
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        App()->CloseAllDocuments(1);
-        test::DeleteMainWindow();
-        App()->ClearPendingDocuments();
-        TakeStandInCalls();
-    }
-
-    // Opens a score file of these bytes; its score pane, or null.
     CQuillatone4View* Open(const std::vector<char>& bytes, const char* name = "score.enf")
     {
-        const QString path = m_dir.filePath(QString::fromUtf8(name));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return nullptr;
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        m_doc = dynamic_cast<CQuillatone4Doc*>(
-            App()->GetScoreTemplate()->OpenDocumentFile(test::Utf8(path).c_str(), 1));
-        if (m_doc == nullptr)
-            return nullptr;
-        POSITION pos = m_doc->GetFirstViewPosition();
-        while (pos != nullptr) {
-            auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos));
-            if (view != nullptr && !view->IsImagePane())
-                return view;
-        }
-        return nullptr;
+        return OpenBytes(bytes, name);
     }
-
-    CMainFrame* m_frame = new CMainFrame;
-    QTemporaryDir m_dir;
-    CQuillatone4Doc* m_doc = nullptr;
-    test::ScopedGlobalOwner m_global{App()};
 };
 
 // Keeps a hidden dword setting of the application and puts it back.

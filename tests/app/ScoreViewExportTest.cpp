@@ -4,8 +4,7 @@
 // only when complete.
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
-#include "AppTestSupport.h"
-#include "TestSupport.h"
+#include "ScoreViewTestSupport.h"
 
 #include "MIDI/AudioRendering.h"
 #include "MIDI/MidiPlayback.h"
@@ -79,62 +78,24 @@ public:
     ~ScopedRenderer() { SetAudioRenderHook({}); }
 };
 
-class ScoreViewExportTest : public ::testing::Test
+class ScoreViewExportTest : public test::ScoreWindowFixture
 {
 protected:
     void SetUp() override
     {
-        App()->ClearPendingDocuments();
-        App()->InitializeProperties();
-        App()->InitializeHiddenProperties();
-        App()->RegisterDocTemplates();
-        CQuillatone4App::RegisterStartupActions();
-        ASSERT_TRUE(m_frame->LoadFrame());
-        App()->m_pMainWnd = m_frame;
-        ASSERT_TRUE(m_dir.isValid());
+        ScoreWindowFixture::SetUp();
         CProgressInterface::sWorkSyncAndDontShowProgress = true;
-        TakeStandInCalls();
     }
 
     void TearDown() override
     {
         CProgressInterface::sWorkSyncAndDontShowProgress = false;
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        App()->CloseAllDocuments(1);
-        test::DeleteMainWindow();
-        App()->ClearPendingDocuments();
-        TakeStandInCalls();
+        ScoreWindowFixture::TearDown();
     }
 
-    CQuillatone4View* Open(const char* title = "")
-    {
-        const QString path = m_dir.filePath(QStringLiteral("b.enf"));
-        const std::vector<char> bytes = ScoreBytes(title);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return nullptr;
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        m_doc = dynamic_cast<CQuillatone4Doc*>(
-            App()->GetScoreTemplate()->OpenDocumentFile(test::Utf8(path).c_str(), 1));
-        if (m_doc == nullptr)
-            return nullptr;
-        POSITION pos = m_doc->GetFirstViewPosition();
-        while (pos != nullptr) {
-            auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos));
-            if (view != nullptr && !view->IsImagePane())
-                return view;
-        }
-        return nullptr;
-    }
+    CQuillatone4View* Open(const char* title = "") { return OpenBytes(ScoreBytes(title), "b.enf"); }
 
     QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-
-    CMainFrame* m_frame = new CMainFrame;
-    QTemporaryDir m_dir;
-    CQuillatone4Doc* m_doc = nullptr;
-    test::ScopedGlobalOwner m_global{App()};
 };
 
 TEST_F(ScoreViewExportTest, ProposedNamesCutOnlyTheExtensionOfTheFileName)

@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/GuardedDialog.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "UIResources/StringTable.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -13,13 +14,6 @@
 namespace qn {
 
 namespace {
-
-QString Text(unsigned int id)
-{
-    CString text;
-    text.LoadStringA(id);
-    return QString::fromUtf8(text);
-}
 
 QMessageBox::Icon IconOf(unsigned int style)
 {
@@ -42,9 +36,9 @@ QMessageBox::Icon IconOf(unsigned int style)
 int CCheckedMessageBox::DoMessageBox(unsigned int titleId, unsigned int textId, unsigned int checkTextId,
                                      unsigned int style, int initialCheck)
 {
-    const QByteArray title = Text(titleId).toUtf8();
-    const QByteArray text = Text(textId).toUtf8();
-    const QByteArray checkText = Text(checkTextId).toUtf8();
+    const QByteArray title = GetMFCString(titleId).toUtf8();
+    const QByteArray text = GetMFCString(textId).toUtf8();
+    const QByteArray checkText = GetMFCString(checkTextId).toUtf8();
     return DoMessageBox(title.constData(), text.constData(), checkText.constData(), style, initialCheck);
 }
 
