@@ -298,99 +298,6 @@ public:
     // Timer 5: the prompts, once the view shows a ready document.
     void OnFirstDisplayTimer();
 
-    // Display, structure, dialog and export commands (Quillatone4ViewCommands*.cpp)
-    void OnFileSave();
-    void OnUpdateFileSave(CCmdUI* pCmdUI);
-    void OnFileSaveAs();
-    void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
-    void OnFileSaveAsWav();
-    void OnUpdateFileSaveAsWav(CCmdUI* pCmdUI);
-    void OnExportToMP3();
-    void OnUpdateExportToMP3(CCmdUI* pCmdUI);
-    void OnFileSaveAsMusicXML();
-    void OnUpdateFileSaveAsMusicXML(CCmdUI* pCmdUI);
-    void OnHorizontalView();
-    void OnUpdateHorizontalView(CCmdUI* pCmdUI);
-    void OnVerticalView();
-    void OnUpdateVerticalView(CCmdUI* pCmdUI);
-    void OnFacingView();
-    void OnUpdateFacingView(CCmdUI* pCmdUI);
-    void OnLongView();
-    void OnUpdateLongView(CCmdUI* pCmdUI);
-    void OnShowActiveStaff();
-    void OnUpdateShowActiveStaff(CCmdUI* pCmdUI);
-    void OnShowMargins();
-    void OnUpdateShowMargins(CCmdUI* pCmdUI);
-    void OnShowErrors();
-    void OnUpdateShowErrors(CCmdUI* pCmdUI);
-    void OnShowMeasureNumbers();
-    void OnUpdateShowMeasureNumbers(CCmdUI* pCmdUI);
-    void OnRangeShowVoiceName(unsigned int nID);
-    void OnUpdateRangeShowVoiceName(CCmdUI* pCmdUI);
-    void OnRangeVoiceColors(unsigned int nID);
-    void OnUpdateRangeVoiceColors(CCmdUI* pCmdUI);
-    void OnVoiceMode();
-    void OnUpdateVoiceMode(CCmdUI* pCmdUI);
-    void OnColorVoice();
-    void OnPlayAsWritten();
-    void OnUpdatePlayAsWritten(CCmdUI* pCmdUI);
-    void OnImageInfo();
-    void OnUpdateImageInfo(CCmdUI* pCmdUI);
-    void OnPaletteSelector();
-    void OnUpdatePaletteSelector(CCmdUI* pCmdUI);
-    void OnPaletteStack();
-    void OnUpdatePaletteStack(CCmdUI* pCmdUI);
-    void OnRangeOpenSymbolSelectorPage(unsigned int nID);
-    void OnSystemInsertAbove();
-    void OnSystemInsertBelow();
-    void OnSystemRemove();
-    void OnStaffInsertAbove();
-    void OnUpdateStaffInsertAbove(CCmdUI* pCmdUI);
-    void OnStaffInsertBelow();
-    void OnUpdateStaffInsertBelow(CCmdUI* pCmdUI);
-    void OnStaffRemove();
-    void OnUpdateStaffRemove(CCmdUI* pCmdUI);
-    void OnPartInsertAbove();
-    void OnPartInsertBelow();
-    void OnPartDelete();
-    void OnUpdatePartDelete(CCmdUI* pCmdUI);
-    void OnOssiaInsertAbove();
-    void OnOssiaInsertBelow();
-    void OnOssiaRemove();
-    void OnUpdateOssiaRemove(CCmdUI* pCmdUI);
-    void OnBracket_PS(unsigned int nID);
-    void OnUpdateBracket_PS(CCmdUI* pCmdUI);
-    void OnScoreProperties();
-    void OnBeamNotes();
-    void OnFlipStems();
-    void OnSplitVoices();
-    void OnVerticalAlignment();
-    void OnSwapStems();
-    void OnHalfBeamDirection();
-    void OnDeleteSelectedArticulations();
-    void OnDefaultVoices();
-    void OnUpdateDefaultVoices(CCmdUI* pCmdUI);
-    void OnRangeGraphicalControllers(unsigned int nID);
-    void OnUpdateRangeGraphicalControllers(CCmdUI* pCmdUI);
-    void OnGrCtDataView(unsigned int nID);
-    void OnUpdateGrCtDataView(CCmdUI* pCmdUI);
-    void OnRangeGrCtNormalizeVelocity(unsigned int nID);
-    void OnRangeGrCtNormalizeTempo(unsigned int nID);
-    void OnRangeGrCtReset(unsigned int nID);
-    void OnImageAssociate();
-    void OnAutomaticDrumTrack();
-    void OnScoreHeader();
-    void OnMasterPercussionMap();
-    void OnUpdateMasterPercussionMap(CCmdUI* pCmdUI);
-    void OnRelink();
-    void OnSpacing();
-    void OnStaffProperties();
-    void OnStaffPropertiesTAB();
-    void OnGoto();
-    void OnAddEmptyPages();
-    void OnUnifyScore();
-    void OnFormatScore();
-    void OnEditGuchLibrary();
     // Makes the page that fills most of the view current, and shows it in
     // the status bar.
     void FollowPageInView();
@@ -436,6 +343,133 @@ public:
     // false when the document has no view.
     static bool MeasureTextsOnFirstView(CQuillatone4Doc* document, CScore* score);
 
+    // Display, structure, dialog and export commands (Quillatone4ViewCommands*.cpp)
+    // (Quillatone4ViewDisplay.cpp, Quillatone4ViewStructure.cpp,
+    // Quillatone4ViewDialogs.cpp, Quillatone4ViewExport.cpp).
+    // Display: page layouts, display switches, voice colours, playback
+    // reading, image information, the palette selector.
+    void OnHorizontalView();
+    void OnUpdateHorizontalView(CCmdUI* pCmdUI);
+    void OnVerticalView();
+    void OnUpdateVerticalView(CCmdUI* pCmdUI);
+    void OnFacingView();
+    void OnUpdateFacingView(CCmdUI* pCmdUI);
+    void OnLongView();
+    void OnUpdateLongView(CCmdUI* pCmdUI);
+    void OnShowActiveStaff();
+    void OnUpdateShowActiveStaff(CCmdUI* pCmdUI);
+    void OnShowMargins();
+    void OnUpdateShowMargins(CCmdUI* pCmdUI);
+    void OnShowErrors();
+    void OnUpdateShowErrors(CCmdUI* pCmdUI);
+    void OnShowMeasureNumbers();
+    void OnUpdateShowMeasureNumbers(CCmdUI* pCmdUI);
+    void OnRangeShowVoiceName(unsigned int nID);
+    void OnUpdateRangeShowVoiceName(CCmdUI* pCmdUI);
+    void OnRangeVoiceColors(unsigned int nID);
+    void OnUpdateRangeVoiceColors(CCmdUI* pCmdUI);
+    void OnVoiceMode();
+    void OnUpdateVoiceMode(CCmdUI* pCmdUI);
+    void OnColorVoice() {}
+    void OnPlayAsWritten();
+    void OnUpdatePlayAsWritten(CCmdUI* pCmdUI);
+    void OnImageInfo();
+    void OnUpdateImageInfo(CCmdUI* pCmdUI);
+    void OnPaletteSelector();
+    void OnUpdatePaletteSelector(CCmdUI* pCmdUI);
+    void OnPaletteStack();
+    void OnUpdatePaletteStack(CCmdUI* pCmdUI);
+    void OnRangeOpenSymbolSelectorPage(unsigned int nID);
+    // The long view showed the magnifier (both panes note it).
+    bool IsLongViewZoom() const { return m_bLongViewZoom; }
+
+    // Structure and notation: systems, staves, parts, ossia staves,
+    // brackets, operations on the selection, graphical controllers.
+    void OnSystemInsertAbove();
+    void OnSystemInsertBelow();
+    void OnSystemRemove();
+    void OnStaffInsertAbove();
+    void OnUpdateStaffInsertAbove(CCmdUI* pCmdUI);
+    void OnStaffInsertBelow();
+    void OnUpdateStaffInsertBelow(CCmdUI* pCmdUI);
+    void OnStaffRemove();
+    void OnUpdateStaffRemove(CCmdUI* pCmdUI);
+    void OnPartInsertAbove();
+    void OnPartInsertBelow();
+    void OnPartDelete();
+    void OnUpdatePartDelete(CCmdUI* pCmdUI);
+    void OnOssiaInsertAbove();
+    void OnOssiaInsertBelow();
+    void OnOssiaRemove();
+    void OnUpdateOssiaRemove(CCmdUI* pCmdUI);
+    void OnBracket_PS(unsigned int nID);
+    void OnUpdateBracket_PS(CCmdUI* pCmdUI);
+    void OnScoreProperties();
+    void OnBeamNotes();
+    void OnFlipStems();
+    void OnSplitVoices();
+    void OnVerticalAlignment();
+    void OnSwapStems();
+    void OnHalfBeamDirection();
+    void OnDeleteSelectedArticulations();
+    void OnDefaultVoices();
+    void OnUpdateDefaultVoices(CCmdUI*) {}
+    void OnRangeGraphicalControllers(unsigned int nID);
+    void OnUpdateRangeGraphicalControllers(CCmdUI* pCmdUI);
+    void OnGrCtDataView(unsigned int nID);
+    void OnUpdateGrCtDataView(CCmdUI* pCmdUI);
+    void OnRangeGrCtNormalizeVelocity(unsigned int nID);
+    void OnRangeGrCtNormalizeTempo(unsigned int nID);
+    void OnRangeGrCtReset(unsigned int nID);
+    // The drag anchor: the client point of the last button press.
+    CPoint GetDragAnchor() const { return m_dragAnchor; }
+    void SetDragAnchor(CPoint point) { m_dragAnchor = point; }
+
+    // Dialogs: images, header, percussion map, part linking, spacing,
+    // staff properties, go to, empty pages, unify, format.
+    void OnImageAssociate();
+    void OnAutomaticDrumTrack();
+    void OnScoreHeader();
+    void OnMasterPercussionMap();
+    void OnUpdateMasterPercussionMap(CCmdUI* pCmdUI);
+    void OnRelink();
+    void OnSpacing();
+    void OnStaffProperties();
+    void OnStaffPropertiesTAB();
+    void OnGoto();
+    void OnAddEmptyPages();
+    void OnUnifyScore();
+    void OnFormatScore();
+    void OnEditGuchLibrary() {}
+    // Fits the score to the page (the editing context asks for it).
+    void FitToPage();
+
+    // Save and export.
+    void OnFileSave();
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnFileSaveAs();
+    void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+    void OnFileSaveAsMusicXML();
+    void OnUpdateFileSaveAsMusicXML(CCmdUI* pCmdUI);
+    void OnFileSaveAsWav();
+    void OnUpdateFileSaveAsWav(CCmdUI* pCmdUI);
+    void OnExportToMP3();
+    void OnUpdateExportToMP3(CCmdUI* pCmdUI);
+    // Renders the score through the audio plug-in device (an AIFF file);
+    // false without the device or when cancelled.
+    bool SaveNativeSoundsAsAudioFile(const CString& path);
+    // Renders the score with the sound-font synthesizer into path, in the
+    // format of type ("wav" or "raw"); the file appears only when complete.
+    bool ExportToAudio(const CString& path, const char* type);
+    // The name an audio export proposes: the document's path with the
+    // extension of its file name replaced, or the document's proposal for
+    // a new file.
+    CString DefaultExportName(const char* extension) const;
+
+    // Runs a command of this view's own table on this view (not the active
+    // one); nothing when the command has no handler of the view.
+    bool RunOwnCommand(unsigned int nID);
+
 protected:
     // Shows the drum-pattern banner at the top of the view.
     void ShowDrumPatternBanner();
@@ -453,6 +487,16 @@ private:
     void SetPageAreaOrigin(CDC* pDC);
     // Measures the score's texts with a drawing context of this view.
     void MeasureTexts(CScore* score);
+    // The image pane of two hands the command to the score pane: true when
+    // it did.
+    bool ForwardToScorePane(void (CQuillatone4View::*handler)());
+    // A dialog on the current system: the highlight (and the spacing) shown
+    // while it runs.
+    template <class Dialog>
+    void RunSystemDialog(bool spacing);
+    // The magnifier exists and shows.
+    static bool IsMagnifierShown();
+    void SetPageLayout(int mode);
 
     int m_nPaneIndex = 0;
     int m_nPaneCount = 0;

@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiPlayRangeDialog.h"
 #include "Quillatone4Doc.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/ScoreContext.h"
@@ -128,6 +129,10 @@ void CQuillatone4View::FinishScoreModify(bool)
     const bool lost = m_bFitToPage && score != nullptr && score->GetScoreParam(kScoreParamScanSynchronised) == 0;
     if (lost && (theZoomWnd == nullptr || !theZoomWnd->IsWindowVisible()))
         OnRangeZoomWnd(kMagnifierShowCommand);
+    if (CMidiPlayRangeDialog* range = CMidiPlayRangeDialog::m_pInstance) {
+        CQuillatone4Doc* document = GetDocument();
+        range->UpdateMidi(document != nullptr ? document->GetMidi() : nullptr);
+    }
 }
 
 void CQuillatone4View::ShowScoreProperties(const CPoint& point)

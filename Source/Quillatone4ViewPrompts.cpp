@@ -6,7 +6,7 @@
 
 #include "Dialogs/SummaryAfterRecogDlg.h"
 #include "Dialogs/TaskDlg.h"
-#include "Dialogs/ImageAssociation/ImgList.h"
+#include "Score/Structure/ImgList.h"
 #include "MainFrm.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"

@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/IO/FileBeside.h"
 #include "Mac/MacMFC/IO/FileNames.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -73,6 +74,38 @@ bool MP3Encoder::SetParameters(const Parameters& p)
     lame_set_mode(m_lame, static_cast<MPEG_mode>(p.mode));
     lame_set_quality(m_lame, p.quality);
     return lame_init_params(m_lame) >= 0;
+}
+
+namespace {
+
+// The choices of the MP3 settings, by combo-box index.
+constexpr int kModes[] = {MONO, STEREO, JOINT_STEREO};
+constexpr int kBitRates[] = {192, 224, 256};
+constexpr int kQualities[] = {7, 5, 2};
+
+template <std::size_t N>
+int Choice(const int (&values)[N], unsigned int setting, int fallback)
+{
+    const int index = CGProperties::GetInt(setting, fallback);
+    return values[index >= 0 && index < static_cast<int>(N) ? index : fallback];
+}
+
+} // namespace
+
+MP3Encoder::Parameters MP3Encoder::ParametersFromProperties()
+{
+    Parameters p{};
+    p.channels = 2;
+    p.sampleRate = 44100;
+    p.mode = Choice(kModes, 8368, 2);
+    p.bitRate = Choice(kBitRates, 8369, 1);
+    p.quality = Choice(kQualities, 8370, 1);
+    return p;
+}
+
+bool MP3Encoder::LoadParametersFromProperties()
+{
+    return SetParameters(ParametersFromProperties());
 }
 
 bool MP3Encoder::Encode(ProgressSink progress, const CString& inputPath, const CString& outputPath,

@@ -27,6 +27,12 @@ public:
 
     // True when LAME accepts the parameters.
     bool SetParameters(const Parameters& parameters) override;
+    // The parameters of the application's MP3 settings (8368 channel mode,
+    // 8369 bit rate, 8370 quality; an index out of range takes the
+    // setting's default) for 44.1 kHz stereo input.
+    static Parameters ParametersFromProperties();
+    // SetParameters(ParametersFromProperties()).
+    bool LoadParametersFromProperties();
 
     // Encodes the samples of the input from dataOffset up to dataEnd (the
     // file's end when negative) into a new MP3 file; the output replaces the

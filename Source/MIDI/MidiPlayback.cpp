@@ -58,6 +58,17 @@ CNativeSoundsPlayer* CNativeSoundsPlayer::GetInstance()
     return &player;
 }
 
+CNativeSoundsDevice* CNativeSoundsPlayer::GetDevice(int kind) const
+{
+    return kind == kAudioPluginDevice ? m_pAudioPlugin : nullptr;
+}
+
+void CNativeSoundsPlayer::SetDevice(int kind, CNativeSoundsDevice* device)
+{
+    if (kind == kAudioPluginDevice)
+        m_pAudioPlugin = device;
+}
+
 void CNativeSoundsPlayer::DeleteDevices()
 {
     RecordStandInCall("CNativeSoundsPlayer::DeleteDevices");

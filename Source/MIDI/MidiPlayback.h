@@ -43,16 +43,25 @@ private:
     CMidiInstrumentManager() = default;
 };
 
-// The software sound devices; so far none exist.
+class CNativeSoundsDevice;
+
+// The software sound devices; so far none exist (kind 4, the audio plug-in
+// device, has no counterpart on Linux).
 class CNativeSoundsPlayer
 {
 public:
+    static constexpr int kAudioPluginDevice = 4;
     static CNativeSoundsPlayer* GetInstance();
     // Releases the devices.
     void DeleteDevices();
+    // The internal device of a kind; null when there is none.
+    CNativeSoundsDevice* GetDevice(int kind) const;
+    // Tests put a device of a kind in place (null: none again).
+    void SetDevice(int kind, CNativeSoundsDevice* device);
 
 private:
     CNativeSoundsPlayer() = default;
+    CNativeSoundsDevice* m_pAudioPlugin = nullptr;
 };
 
 } // namespace qn

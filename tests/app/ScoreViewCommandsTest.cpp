@@ -9,7 +9,7 @@
 #include "AppTestSupport.h"
 #include "TestSupport.h"
 
-#include "Dialogs/ImageAssociation/ImgList.h"
+#include "Score/Structure/ImgList.h"
 #include "MIDI/MidiModel.h"
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
@@ -310,7 +310,11 @@ TEST_F(ScoreViewCommandsTest, ClicksGoToTheTopRulerFirstThenTheLeftRulerThenTheC
         view->OnLButtonUp(1, c.point);
         const std::vector<std::string> after = TakeStandInCalls();
         const bool ruler = std::string(c.call).rfind("CQNRuler", 0) == 0;
-        EXPECT_EQ(Contains(after, "CScoreContext::RearrangePages"), ruler) << ::testing::PrintToString(after);
+        // A ruler that took the press gets the release too (it applies the drag and re-paginates).
+        EXPECT_EQ(std::any_of(after.begin(), after.end(),
+                              [](const std::string& call) { return call.rfind("CQNRuler::OnLButtonUp", 0) == 0; }),
+                  ruler)
+            << ::testing::PrintToString(after);
         EXPECT_EQ(CWnd::GetCapture(), nullptr) << "released";
     }
     // A move reaches the context as a page-area point.
@@ -437,8 +441,8 @@ TEST_F(ScoreViewCommandsTest, ShiftHeldSwitchesToEditShapeAndTheScorePictureUnti
 
     // While a velocity or tempo curve is shown, Shift changes nothing.
     for (bool tempo : {false, true}) {
-        view->GetScoreContext()->m_standIn.velocityShown = !tempo;
-        view->GetScoreContext()->m_standIn.tempoShown = tempo;
+        view->GetScoreContext()->m_bVelocityShown = !tempo;
+        view->GetScoreContext()->m_bTempoShown = tempo;
         view->OnKeyDown(16, 1, 0);
         EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
         EXPECT_EQ(Palettes().GetStateDepth(), depth);
@@ -751,7 +755,8 @@ TEST_F(ScoreViewCommandsTest, TheHiddenSymbolsHintShowsUntilItsBoxIsTicked)
         const auto& p = presses[i];
         test::RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) {
             EXPECT_EQ(request.caption.toStdString(), CQuillatone4App::kApplicationName);
-            EXPECT_EQ(request.detail.toString().toStdString(), "Do not display this dialog box in the future");
+            EXPECT_EQ(request.detail.toList().value(0).toString().toStdString(),
+                      "Do not display this dialog box in the future");
             return QVariant(QVariantList{IDOK, p.tick});
         });
         Run(33159);

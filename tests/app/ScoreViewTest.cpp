@@ -5,8 +5,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Drawing/ScoreDCTestSupport.h"
 #include "../score/Structure/AssociatedImageTestSupport.h"
-#include "AppTestSupport.h"
-#include "TestSupport.h"
+#include "ScoreViewTestSupport.h"
 
 #include "DrumPatternBanner.h"
 #include "EMFFrame.h"
@@ -119,60 +118,13 @@ std::vector<char> LyricScoreBytes()
     return test::SaveBytes(s.score());
 }
 
-class ScoreViewTest : public ::testing::Test
+class ScoreViewTest : public test::ScoreWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        App()->ClearPendingDocuments();
-        App()->InitializeProperties();
-        App()->InitializeHiddenProperties();
-        App()->RegisterDocTemplates();
-        CQuillatone4App::RegisterStartupActions();
-        ASSERT_TRUE(m_frame->LoadFrame());
-        App()->m_pMainWnd = m_frame;
-        ASSERT_TRUE(m_dir.isValid());
-        TakeStandInCalls();
-    }
-
-    void TearDown() override
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        App()->CloseAllDocuments(1);
-        test::DeleteMainWindow();
-        App()->ClearPendingDocuments();
-        TakeStandInCalls();
-    }
-
     // Opens a score file of `systems` systems; its score pane, or null.
     CQuillatone4View* Open(int systems = 40, const std::string& image = std::string())
     {
         return OpenBytes(SmallScoreBytes(systems, image));
-    }
-
-    // Opens a score file of these bytes; its score pane, or null.
-    CQuillatone4View* OpenBytes(const std::vector<char>& bytes)
-    {
-        const QString path = m_dir.filePath("score.enf");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return nullptr;
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.close();
-        m_doc = dynamic_cast<CQuillatone4Doc*>(
-            App()->GetScoreTemplate()->OpenDocumentFile(test::Utf8(path).c_str(), 1));
-        if (m_doc == nullptr)
-            return nullptr;
-        // The frame's two panes are views of the document: the scan pane
-        // first, then the score pane.
-        POSITION pos = m_doc->GetFirstViewPosition();
-        while (pos != nullptr) {
-            auto* view = dynamic_cast<CQuillatone4View*>(m_doc->GetNextView(pos));
-            if (view != nullptr && !view->IsImagePane())
-                return view;
-        }
-        return nullptr;
     }
 
     static std::string Pane(CQuillatone4View* view, int pane)
@@ -182,12 +134,6 @@ protected:
     }
 
     static int Pages(CQuillatone4View* view) { return view->GetScoreContext()->GetNumberOfPagesInPart(); }
-
-    CMainFrame* m_frame = new CMainFrame;
-    QTemporaryDir m_dir;
-    CQuillatone4Doc* m_doc = nullptr;
-    // Drawing and the view read the application's settings.
-    test::ScopedGlobalOwner m_global{App()};
 };
 
 TEST_F(ScoreViewTest, AnOpenedScoreShowsItsFirstPageAtOneHundredPercent)

@@ -426,3 +426,30 @@ TEST(CommandActionToolTips, EntryIsSplitIntoToolTipAndPrompt)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// A view's own command run on that view, active or not: the first bundle of
+// the kind whose class test takes it; a view of another class runs nothing.
+TEST(CommandActionRunOn, RunsTheHandlerOfTheTargetsClassOnThatTarget)
+{
+    QWidget viewWidget;
+    TestView view(&viewWidget);
+    QWidget frameWidget;
+    TestFrame frame(&frameWidget);
+    QNQtActionManager registry(nullptr);
+    std::vector<CObject*> ran;
+    registry.RegisterAction<TestView>(kCommand, [&ran](TestView* target) { ran.push_back(target); });
+    registry.RegisterAction<TestFrame>(kCommand, [&ran](TestFrame*) { ran.push_back(nullptr); });
+    std::unique_ptr<QNQtAction> owner(registry.GetAction(kCommand));
+    EXPECT_TRUE(owner->RunOn(QNQtAction::ActiveView, &view));
+    EXPECT_EQ(ran, std::vector<CObject*>{&view}) << "no active view was needed";
+    ran.clear();
+    EXPECT_FALSE(owner->RunOn(QNQtAction::ActiveView, &frame)) << "not of the view's class";
+    EXPECT_FALSE(owner->RunOn(QNQtAction::ActiveView, nullptr));
+    EXPECT_TRUE(ran.empty());
+}
+
+} // namespace
+} // namespace qn

@@ -21,12 +21,13 @@ TEST(FileDialogFilters, OfferedInTableOrder)
         {FD::FilterMidiFormat1, "MIDI Format 1 (*.mid)"},
         {FD::FilterAiff | FD::FilterMp3 | FD::FilterPdf,
          "Audio Interchange File Format (*.aiff);;MPEG Audio Layer 3 (*.mp3);;Portable Document Format (*.pdf)"},
+        {FD::FilterWav | FD::FilterAiff, "Audio Interchange File Format (*.aiff);;Waveform Audio File Format (*.wav)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FD::FilterString(c.bits), QString(c.text)) << std::hex << c.bits;
 
     // Every row is found back from its own text.
-    for (int bit = 1; bit <= 0x80000; bit <<= 1) {
+    for (int bit = 1; bit <= FD::FilterWav; bit <<= 1) {
         const QString text = FD::FilterString(bit);
         if (!text.isEmpty()) {
             EXPECT_EQ(FD::FilterFromText(text), bit) << text.toStdString();

@@ -1,5 +1,8 @@
 #include "MIDI/MP3Encoder.h"
 
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +90,47 @@ TEST(MP3Encoder, NamesThatAreNotUtf8ReplaceTheNamedFile)
     EXPECT_TRUE(encoder.Encode(nullptr, folder.FilePath(in).c_str(), folder.FilePath(out).c_str(), 0));
     EXPECT_GT(folder.Read(out).size(), 1000u);
     EXPECT_EQ(folder.Entries(), (std::set<std::string>{in, out}));
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+// The MP3 settings by combo-box index; an index no entry has takes the
+// setting's default (joint stereo, 224 kbit/s, good quality).
+TEST(MP3Encoder, ParametersFollowTheSettingsAndTheirDefaults)
+{
+    IPropertiesOwner owner;
+    owner.InitializeProperties(false);
+    owner.CreateItem_int(8368, false, 2);
+    owner.CreateItem_int(8369, false, 1);
+    owner.CreateItem_int(8370, false, 1);
+    IPropertiesOwner* saved = CGProperties::getInstance();
+    CGProperties::getInstance() = &owner;
+    struct Case
+    {
+        int mode, bitRate, quality;
+        int lameMode, kbits, lameQuality;
+    };
+    const Case cases[] = {
+        {2, 1, 1, 1, 224, 5}, {0, 0, 0, 3, 192, 7}, {1, 2, 2, 0, 256, 2}, {7, -1, 3, 1, 224, 5},
+    };
+    for (const Case& c : cases) {
+        owner.SetPropertyValue_int(8368, c.mode);
+        owner.SetPropertyValue_int(8369, c.bitRate);
+        owner.SetPropertyValue_int(8370, c.quality);
+        const MP3Encoder::Parameters p = MP3Encoder::ParametersFromProperties();
+        EXPECT_EQ(p.mode, c.lameMode) << c.mode;
+        EXPECT_EQ(p.bitRate, c.kbits) << c.bitRate;
+        EXPECT_EQ(p.quality, c.lameQuality) << c.quality;
+        EXPECT_EQ(p.sampleRate, 44100);
+        EXPECT_EQ(p.channels, 2);
+        MP3Encoder encoder(kMP3LittleEndian);
+        EXPECT_TRUE(encoder.LoadParametersFromProperties());
+    }
+    CGProperties::getInstance() = saved;
 }
 
 } // namespace

@@ -439,5 +439,144 @@ TEST(StringTable, BufferCutKeepsWholeCharactersAndItsConversions)
     }
 }
 
+TEST(StringTable, RowCountsOfTheToolCommandAndPreferenceGroups)
+{
+    struct Group
+    {
+        unsigned int first;
+        unsigned int last;
+        int rows;
+    };
+    const Group groups[] = {
+        {12000, 12010, 11},   // recognition and instrument captions
+        {16364, 16390, 27},   // palette names
+        {16400, 16577, 172},  // tools
+        {12000, 16577, 210},
+        {32771, 34111, 293},  // commands and the controller list
+        {33001, 33129, 129},
+        {41745, 44201, 203},  // names of edits
+        {45000, 46036, 38},
+        {50000, 55025, 251},  // preferences
+        {41745, 55025, 492},
+    };
+    for (const Group& g : groups) {
+        int rows = 0;
+        for (const StringTableRow& row : GetStringTableRows()) {
+            if (row.id >= g.first && row.id <= g.last)
+                ++rows;
+        }
+        EXPECT_EQ(rows, g.rows) << g.first << " to " << g.last;
+    }
+    EXPECT_EQ(GetMFCSourceText(16568), nullptr) << "16568 to 16573 have no rows";
+    EXPECT_EQ(GetMFCSourceText(16391), nullptr);
+    EXPECT_EQ(GetMFCSourceText(33130), nullptr);
+    EXPECT_EQ(GetMFCSourceText(54040), nullptr) << "54040 to 54048 have no rows";
+}
+
+TEST(StringTable, ExactTextsOfToolCommandAndPreferenceRows)
+{
+    struct Case
+    {
+        unsigned int id;
+        const char* text;
+    };
+    // Typos, blanks and line feeds are part of the texts.
+    const Case cases[] = {
+        {12000, "Recognition"},
+        {12010, "4 parts / system"},
+        {16364, "Pedals"},
+        {16369, "Tempo"},
+        {16384, "Notes & Rests"},
+        {16390, "Text and Tools"},
+        {16400, "Note 2/1\nNote 2/1 (9)"},
+        {16413, "Grace Note\nGrace Note"},
+        {16418, "Flat\nFlat (Cmd+2)"},
+        {16468, "Start of alternative repetition\nStart alt rep"},
+        {16474, "Time Signature\nTime Signature"},
+        {16481, "Time Signature\nTime Signature"},
+        {16536, "Rehearsal mark\nRehearsal"},
+        {16567, "Tremolo\nTremolo"},
+        {16577, "Rehearsal marks\nRehearsal marks"},
+        {32771, "Invert image\nInvert"},
+        {32826, "Insert part system current\nInsert system"},
+        {32931, "Set backgroung color for image pane\nImage color"},
+        {32957, "Edit the shape or position of notation object\nNudge mode"},
+        {32960, "Show/hide rythm errors"},
+        {33003, " 3"},
+        {33064, " 64 - Damper pedal"},
+        {33099, " 99"},
+        {33100, "100"},
+        {33128, "VELOCITY"},
+        {33129, "TEMPO"},
+        {33140, "Normalize velocity Graphical Controllers by 20%\nNormalize velocity by 20%"},
+        {33198, "IDM_EMFPAGE"},
+        {33207, "Hand tool\n Hand tool"},
+        {33208, " Composer"},
+        {33219, "\nShow only score (ENF)"},
+        {34001, "All texts associated with '%s' style will be associated with default style.\n"},
+        {34104, "QNCD.dll is missing.\nPlease install Quillatone CD writer."},
+        {34111, "More redo actions\nRedo List"},
+        {41745, "Align symbols"},
+        {44060, "Insert descelerando"},
+        {44074, "Insert ottava baso"},
+        {44178, "Failed to load midi library (%s). Playback and recording will not be possible."},
+        {44201, "Chagne file settings"},
+        {45000, "Let's make music!"},
+        {46035, "\n Image not found.\n\n File: %s\n page: %i"},
+        {46036, "----- Custom Layouts -----"},
+        {50036, "This is a retrieved file.\nYou should probably save it with a new name and compare it to the "
+                "original source ENF file.\nGo ahead and Save?"},
+        {50069, "<default>"},
+        {51006, "Channel %2u"},
+        {52050, "Click to select a part in the list that will be adjacent to the\nnewly-added system. Choose Insert "
+                "Above or Insert Below.\nClick on OK to apply and close the window."},
+        {53019, "On the Beat (Accaciatura)"},
+        {54049, "Dotted"},
+        {54055, "Removing a barline at the end of a system will cause notes to scroll to next system.\n\nNOTE:\n"
+                "If a change-of-key or time signature was missed at the end of a system,\nfirst insert the "
+                "signature at the end of the system. Then delete the last barline."},
+        {55025, "Set beginning page number:"},
+    };
+    for (const Case& c : cases) {
+        CString text("unchanged");
+        EXPECT_TRUE(text.LoadStringA(c.id)) << c.id;
+        EXPECT_STREQ(text, c.text) << c.id;
+    }
+}
+
+TEST(StringTable, ControllerListRowsShowTheirNumbers)
+{
+    // Controller n is row 33000 + n: its number, two digits behind a blank.
+    for (unsigned int n = 1; n <= 127; ++n) {
+        const QString text = GetMFCString(33000 + n);
+        const QString number = (n < 100 ? QStringLiteral(" ") : QString()) + QString::number(n);
+        EXPECT_TRUE(text == number || text.startsWith(number + QStringLiteral(" - "))) << n << ": "
+                                                                                         << text.toStdString();
+    }
+}
+
+TEST(StringTable, PromptAndToolTipOfToolsAndViewCommands)
+{
+    struct Case
+    {
+        unsigned int id;
+        const char* prompt;
+        const char* toolTip;
+    };
+    const Case cases[] = {
+        {16418, "Flat", "Flat (Cmd+2)"},
+        {16403, "Note 1/4", "Note 1/4 (3)"},
+        {32957, "Edit the shape or position of notation object", "Nudge mode"},
+        {33207, "Hand tool", " Hand tool"},
+        {33219, "Show only score (ENF)", "Show only score (ENF)"},  // empty prompt
+        {32925, "Save as MusicXML", "Export to MusicXML file"},
+    };
+    for (const Case& c : cases) {
+        const std::pair<QString, QString> tips = LoadToolTips(c.id);
+        EXPECT_EQ(tips.first, QString::fromUtf8(c.toolTip)) << c.id;
+        EXPECT_EQ(tips.second, QString::fromUtf8(c.prompt)) << c.id;
+    }
+}
+
 } // namespace
 } // namespace qn

@@ -55,7 +55,8 @@ int CCheckedMessageBox::DoMessageBox(const char* title, const char* text, const 
     request.caption = QString::fromUtf8(title != nullptr ? title : "");
     request.text = QString::fromUtf8(text != nullptr ? text : "");
     request.type = style;
-    request.detail = QString::fromUtf8(checkText != nullptr ? checkText : "");
+    const QString check = QString::fromUtf8(checkText != nullptr ? checkText : "");
+    request.detail = QVariantList{check, m_nCheck};
     QVariant answer;
     if (AnswerModal(request, &answer)) {
         int result = answer.toInt();
@@ -73,7 +74,7 @@ int CCheckedMessageBox::DoMessageBox(const char* title, const char* text, const 
         : buttons == MB_OKCANCEL ? (QMessageBox::Ok | QMessageBox::Cancel)
         : QMessageBox::StandardButtons(QMessageBox::Ok);
     TGuardedDialog<QMessageBox> box(IconOf(style), request.caption, request.text, standard, parent);
-    auto* checkBox = new QCheckBox(request.detail.toString());
+    auto* checkBox = new QCheckBox(check);
     checkBox->setChecked(m_nCheck != 0);
     box->setCheckBox(checkBox);
     if (!box.Exec(nullptr))

@@ -17,7 +17,8 @@ public:
     // pressed (IDOK, IDYES, IDNO; IDCANCEL when it was closed otherwise).
     //
     // Tests answer through the modal seam (ModalRequest::Kind::MessageBox,
-    // caption and text, type the style, detail the check text); the answer
+    // caption and text, type the style, detail a QVariantList of the check
+    // text and the initial check state); the answer
     // is the result, or a QVariantList of the result and the check state.
     int DoMessageBox(unsigned int titleId, unsigned int textId, unsigned int checkTextId, unsigned int style,
                      int initialCheck);

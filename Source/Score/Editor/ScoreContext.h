@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Core/String.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qn {
@@ -178,14 +179,10 @@ public:
         bool takesKey = false;
         bool takesChar = false;
         bool hasSelectionRect = false;
-        bool velocityShown = false;
-        bool tempoShown = false;
-        bool grCtCursor = false;
         // The associated image under a position: its index (-1 none) and
         // the position on it.
         int zoomImageIndex = -1;
         CPoint zoomImagePos{0, 0};
-        bool hasPageImage = false;
     };
     StandInAnswers m_standIn;
     void* m_pStandInTextEditor = nullptr;
@@ -206,12 +203,8 @@ public:
     // The position on the associated image under q; index -1 when none.
     CPoint GetPosForZoomWnd(const CPoint& q, int& index);
     // The velocity or the tempo curve is shown.
-    bool IsVelocityShown() const { return m_standIn.velocityShown; }
-    bool IsTempoShown() const { return m_standIn.tempoShown; }
-    bool IsGrCtVisible() const { return IsVelocityShown() || IsTempoShown(); }
-    bool ShouldShowGrCtCursor() const { return m_standIn.grCtCursor; }
-    // Re-paginates the current part.
-    void RearrangePages();
+    bool IsVelocityShown() const { return m_bVelocityShown; }
+    bool IsTempoShown() const { return m_bTempoShown; }
     // A ruler marker dragged to a position (one undoable edit).
     void OnRulerChange(int marker, int position);
     void ApplyAutoBeamsToSelectedMeasures();
@@ -224,8 +217,6 @@ public:
     void Cut();
     void DeleteSelected();
     void PasteText();
-    // The image associated with the current page.
-    bool HasCurrentPageImage() const { return m_standIn.hasPageImage; }
 
     // --- Parts: the part of the current page is current ----------------------
     // The current page's index among the score's pages (all parts in order).
@@ -244,6 +235,110 @@ public:
     void ChangeToNextPart();
     void ChangeToPrevPart();
 
+
+    // --- Commands of the view: structure, notation, graphical controllers
+    // and dialogs (ScoreContextCommands.cpp).  Those whose editing is not
+    // built yet record their call (qn::RecordStandInCall) and change nothing;
+    // their queries answer what SetStandInAnswer gave (false by default).
+    enum class StandInQuery {
+        CanStaffInsertAbove,
+        CanStaffInsertBelow,
+        CanRemoveStaff,
+        CanRemoveOssia,
+        FlipStems,
+        BracketNone,
+        BracketBrace,
+        BracketGrandStaff,
+        Count
+    };
+    void SetStandInAnswer(StandInQuery query, bool answer) { m_standInAnswers[static_cast<int>(query)] = answer; }
+
+    void InsertSystemBelow();
+    void InsertSystemAbove();
+    void RemoveSystem();
+    void InsertStaffAbove();
+    void InsertStaffBelow();
+    void RemoveStaff();
+    bool CanRemoveStaff();
+    bool CanStaffInsertAbove();
+    bool CanStaffInsertBelow();
+    void InsertPartAbove();
+    void InsertPartBelow();
+    // Removes the current part ("Delete part") when the score has more than
+    // one; the part before it (or the first) becomes current.
+    void DeletePart();
+    bool CanDeletePart() const;
+    // A point in zoomed pixels of the scrolled page area.
+    void InsertOssia(const CPoint& point, bool above);
+    void RemoveOssia(const CPoint& point);
+    bool CanRemoveOssia();
+    void EditBracketing_PS(unsigned int id);
+    bool HasBracket_PS(unsigned int id);
+    void BeamNotes();
+    // True when a stem was flipped.
+    bool FlipStems();
+    void SplitVoices();
+    void VerticalAlignment();
+    void SwapStems();
+    void HalfBeamDirection();
+    void DeleteSelectedArticulations();
+    void DefaultVoices();
+
+    // The graphical controllers: one state byte, the display mode in the
+    // low four bits (0 invisible, 1 background, 2 filled, 3 line) and the
+    // data in the high four (0x10 velocity, 0x20 tempo).
+    static constexpr unsigned char kGrCtVelocity = 0x10;
+    static constexpr unsigned char kGrCtTempo = 0x20;
+    unsigned char GrCtGetMode() const { return m_nGrCtState & 0x0F; }
+    // Setting a mode in front (2, 3) keeps the palette state and clears the
+    // tools; 0 and 1 restore it; the cursor is redrawn either way.
+    void GrCtSetMode(unsigned char mode);
+    bool GrCtIsInvisible() const { return GrCtGetMode() == 0; }
+    bool GrCtIsForegroundTransparent() const { return GrCtGetMode() == 3; }
+    bool GrCtIsVelocity() const { return (m_nGrCtState & 0xF0) == kGrCtVelocity; }
+    bool GrCtIsTempo() const { return (m_nGrCtState & 0xF0) == kGrCtTempo; }
+    bool GrCtCanVelocity() const { return !GrCtIsVelocity(); }
+    bool GrCtCanTempo() const { return !GrCtIsTempo(); }
+    void GrCtSetVelocity() { m_nGrCtState = static_cast<unsigned char>((m_nGrCtState & 0x0F) | kGrCtVelocity); }
+    void GrCtSetTempo() { m_nGrCtState = static_cast<unsigned char>((m_nGrCtState & 0x0F) | kGrCtTempo); }
+    // The curve flags: the data is of that kind and the mode not invisible.
+    bool ComputeVelocityShown() const { return GrCtIsVelocity() && !GrCtIsInvisible(); }
+    bool ComputeTempoShown() const { return GrCtIsTempo() && !GrCtIsInvisible(); }
+    bool m_bVelocityShown = false;
+    bool m_bTempoShown = false;
+    bool IsGrCtVisible() const { return m_bVelocityShown || m_bTempoShown; }
+    bool ShouldShowGrCtCursor() const { return IsGrCtVisible() && GrCtGetMode() >= 2; }
+    // The curves of the whole score; true when the score changed.
+    bool NormalizeVelocity(double factor);
+    bool NormalizeTempo(double factor);
+    bool ClearVelocity();
+    bool ClearTempo();
+
+    void StaffProperties(const tagPOINT& point, bool tablature);
+    void GoTo();
+    void EditScoreHeader();
+    void EditAutomaticDrumTrack();
+    void MasterPercussionMap();
+    void AddEmptyPages();
+    void UnifyScore();
+    void FormatScore(bool automatic);
+    bool PageSettings(bool automatic);
+    // Re-paginates the current part.
+    void RearrangePages();
+    // The image of the current page: its file and image number (from 1);
+    // false when it has none.
+    bool GetCurrentPageImage(CString& path, int& image) const;
+    bool HasCurrentPageImage() const;
+    void SetShowsSystemHighlight(bool on) { m_bShowHighlight = on; }
+    void SetShowsSpacing(bool on) { m_bShowSpacing = on; }
+
+private:
+    // A stand-in operation: records "CScoreContext::<name>".
+    static void RecordCommand(const std::string& name);
+    unsigned char m_nGrCtState = 0;
+    bool m_standInAnswers[static_cast<int>(StandInQuery::Count)] = {};
+
+public:
 private:
     CScoreOperator* m_pOperator = nullptr;
     CQuillatone4View* m_pView = nullptr;

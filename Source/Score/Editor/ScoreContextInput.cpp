@@ -90,13 +90,6 @@ CPoint CScoreContext::GetPosForZoomWnd(const CPoint& q, int& index)
     return m_standIn.zoomImagePos;
 }
 
-void CScoreContext::RearrangePages()
-{
-    Record("RearrangePages");
-    if (m_pScore != nullptr)
-        m_pScore->RearrangePages(GetCurrentPart());
-}
-
 void CScoreContext::OnRulerChange(int marker, int position)
 {
     Record("OnRulerChange(" + std::to_string(marker) + ", " + std::to_string(position) + ")");

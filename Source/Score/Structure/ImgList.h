@@ -18,10 +18,12 @@ public:
         int pageCount;    // pages the file had when last read
         int partNumber;
         int pageIndex;    // the part's page the entry belongs to
+        int state = 0;    // above 0: the user chose this file and page for it
     };
 
     void AddItem(const char* path, int pageNumber, int pageCount, int partNumber, int pageIndex);
     const std::vector<Row>& GetRows() const { return m_rows; }
+    std::vector<Row>& GetRows() { return m_rows; }
 
 private:
     std::vector<Row> m_rows;

@@ -151,6 +151,19 @@ void QNQtAction::OnCommand()
         bundle->command(target);
 }
 
+bool QNQtAction::RunOn(Type kind, CObject* target)
+{
+    if (target == nullptr)
+        return false;
+    for (const CallbackBundle& bundle : m_bundles) {
+        if (bundle.kind == kind && bundle.isOfClass(target)) {
+            bundle.command(target);
+            return true;
+        }
+    }
+    return false;
+}
+
 void QNQtAction::OnHover()
 {
     ShowCommandPrompt(m_nID);

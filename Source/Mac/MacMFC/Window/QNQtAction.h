@@ -47,6 +47,9 @@ public:
 
     // Runs the command of the first bundle with a target.
     void OnCommand();
+    // Runs the command of the first bundle of the kind whose class test
+    // takes this target (the active one or not); false when none does.
+    bool RunOn(Type kind, CObject* target);
     // Shows the command's prompt in the status bar (menu item or tool
     // button hovered).
     void OnHover();

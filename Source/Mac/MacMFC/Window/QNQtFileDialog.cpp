@@ -35,6 +35,7 @@ constexpr FilterRow kFilters[] = {
     {QNQtFileDialog::FilterTiff, QT_TRANSLATE_NOOP("QNQtFileDialog", "Tiff files (*.tif *.tiff)")},
     {QNQtFileDialog::FilterBitmap, QT_TRANSLATE_NOOP("QNQtFileDialog", "Bitmap (*.bmp)")},
     {QNQtFileDialog::FilterAiff, QT_TRANSLATE_NOOP("QNQtFileDialog", "Audio Interchange File Format (*.aiff)")},
+    {QNQtFileDialog::FilterWav, QT_TRANSLATE_NOOP("QNQtFileDialog", "Waveform Audio File Format (*.wav)")},
     {QNQtFileDialog::FilterMp3, QT_TRANSLATE_NOOP("QNQtFileDialog", "MPEG Audio Layer 3 (*.mp3)")},
     {QNQtFileDialog::FilterPdf, QT_TRANSLATE_NOOP("QNQtFileDialog", "Portable Document Format (*.pdf)")},
     {QNQtFileDialog::FilterSoundFont, QT_TRANSLATE_NOOP("QNQtFileDialog", "Soundfont (*.sf2)")},

@@ -36,7 +36,8 @@ public:
         FilterAiff = 0x10000,
         FilterMp3 = 0x20000,
         FilterPdf = 0x40000,
-        FilterSoundFont = 0x80000
+        FilterSoundFont = 0x80000,
+        FilterWav = 0x100000
     };
 
     // A save dialog; the chosen path, empty when cancelled.  A name whose

@@ -1,0 +1,181 @@
+// The score view's commands that open dialogs: image association, header,
+// percussion map, part linking, spacing, staff properties, go to, empty
+// pages, unify and format; and the bracket around layout changes that shows
+// the magnifier when the score loses its fit to the scanned pages.
+#include "Quillatone4View.h"
+
+#include "Dialogs/ImageAssociation/AssociateDlg.h"
+#include "Dialogs/Structure/ENFSpacingDlg.h"
+#include "Dialogs/Structure/RelinkDlg.h"
+#include "MIDI/MidiPlayRangeDialog.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+#include "Quillatone4Doc.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/SystemManager.h"
+#include "UI/EMFSplitter.h"
+
+namespace qn {
+
+namespace {
+
+constexpr unsigned int kMagnifierShowCommand = 288;
+
+} // namespace
+
+void CQuillatone4View::OnImageAssociate()
+{
+    CScore* score = GetScore();
+    CQuillatone4Doc* document = GetDocument();
+    if (score == nullptr || document == nullptr)
+        return;
+    CAssociateDlg dialog(this);
+    score->EnumerateImageFiles(&dialog.m_ImgList);
+    dialog.m_nParts = score->GetPartCount();
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (const CImgList::Row& row : dialog.m_ImgList.GetRows()) {
+        if (row.state > 0) {
+            score->AssociateImage(row.partNumber, row.pageIndex, row.path.GetString(), row.pageNumber);
+            document->SetModifiedFlag(1);
+        }
+    }
+    if (score->HasAssociatedImages()) {
+        if (CEMFSplitter* splitter = GetSplitter()) {
+            CRect client(0, 0, 0, 0);
+            GetClientRect(&client);
+            splitter->Split(client.Height() / 2);
+        }
+    }
+    document->UpdateAllViews(nullptr, kHintZoomedImages, nullptr);
+}
+
+void CQuillatone4View::OnAutomaticDrumTrack()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    m_pScoreContext->EditAutomaticDrumTrack();
+    // The other views of the document; this one has its own picture.
+    if (CQuillatone4Doc* document = GetDocument())
+        document->UpdateAllViews(this, kHintRefresh, nullptr);
+}
+
+void CQuillatone4View::OnScoreHeader()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    m_pScoreContext->EditScoreHeader();
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnMasterPercussionMap()
+{
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->MasterPercussionMap();
+}
+
+void CQuillatone4View::OnUpdateMasterPercussionMap(CCmdUI* pCmdUI)
+{
+    const CPart* part = m_pScoreContext != nullptr ? m_pScoreContext->GetCurrentPart() : nullptr;
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    pCmdUI->Enable(manager != nullptr && manager->HasAnyPercussionStaff());
+}
+
+bool CQuillatone4View::ForwardToScorePane(void (CQuillatone4View::*handler)())
+{
+    if (!IsImagePane())
+        return false;
+    CQuillatone4View* other = GetOtherPane();
+    if (other != nullptr && other != this)
+        (other->*handler)();
+    return true;
+}
+
+template <class Dialog>
+void CQuillatone4View::RunSystemDialog(bool spacing)
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    Dialog dialog(this);
+    dialog.SetContext(m_pScoreContext.get());
+    m_pScoreContext->SetShowsSystemHighlight(true);
+    if (spacing)
+        m_pScoreContext->SetShowsSpacing(true);
+    Invalidate(1);
+    dialog.DoModal();
+    m_pScoreContext->SetShowsSystemHighlight(false);
+    if (spacing)
+        m_pScoreContext->SetShowsSpacing(false);
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnRelink()
+{
+    if (!ForwardToScorePane(&CQuillatone4View::OnRelink))
+        RunSystemDialog<CRelinkDlg>(false);
+}
+
+void CQuillatone4View::OnSpacing()
+{
+    if (!ForwardToScorePane(&CQuillatone4View::OnSpacing))
+        RunSystemDialog<CENFSpacingDlg>(true);
+}
+
+void CQuillatone4View::OnStaffProperties()
+{
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->StaffProperties(m_dragAnchor, false);
+}
+
+void CQuillatone4View::OnStaffPropertiesTAB()
+{
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->StaffProperties(m_dragAnchor, true);
+}
+
+void CQuillatone4View::OnGoto()
+{
+    if (m_pScoreContext != nullptr)
+        m_pScoreContext->GoTo();
+}
+
+void CQuillatone4View::OnAddEmptyPages()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    m_pScoreContext->AddEmptyPages();
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnUnifyScore()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    m_pScoreContext->UnifyScore();
+    RefreshAllViews();
+}
+
+void CQuillatone4View::OnFormatScore()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    BeginScoreModify();
+    m_pScoreContext->FormatScore(false);
+    RefreshAllViews();
+    FinishScoreModify(true);
+}
+
+void CQuillatone4View::FitToPage()
+{
+    if (m_pScoreContext == nullptr)
+        return;
+    BeginScoreModify();
+    m_pScoreContext->PageSettings(true);
+    m_pScoreContext->FormatScore(true);
+    RefreshAllViews();
+    FinishScoreModify(true);
+}
+
+} // namespace qn

@@ -1,0 +1,766 @@
+// The score view's display, structure and dialog commands, called as the
+// command table calls them: settings and radio states, the editing
+// context's calls and redraw steps, dialogs answered through the modal seam.
+#include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Structure/StructureTestSupport.h"
+#include "ScoreViewTestSupport.h"
+
+#include "MainFrm.h"
+#include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "MIDI/MidiPlayRangeDialog.h"
+#include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
+#include "QuillatoneMultiDocTemplate.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/ScoreContext.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "UI/ZoomWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::App;
+
+// The state an update handler leaves: enabled (-1 untouched), check and
+// radio marks (-1 untouched).
+class StateCmdUI : public CCmdUI
+{
+public:
+    explicit StateCmdUI(unsigned int id) { m_nID = id; }
+    void Enable(int on) override { enabled = on != 0 ? 1 : 0; }
+    void SetCheck(int check) override { checked = check != 0 ? 1 : 0; }
+    void SetRadio(int on) override { radio = on != 0 ? 1 : 0; }
+    void SetText(const char*) override {}
+    int enabled = -1;
+    int checked = -1;
+    int radio = -1;
+};
+
+struct State
+{
+    int enabled;
+    int checked;
+    int radio;
+};
+
+template <class Update>
+State StateOf(CQuillatone4View* view, Update update, unsigned int id)
+{
+    StateCmdUI ui(id);
+    (view->*update)(&ui);
+    return {ui.enabled, ui.checked, ui.radio};
+}
+
+int Count(const std::vector<std::string>& calls, const std::string& call)
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+// A score of one staff in `systems` systems; with `parts` parts.
+std::vector<char> ScoreBytes(int systems, int parts = 1, const std::string& image = std::string())
+{
+    test::ChunkScore s(systems);
+    s.AddClef(s.measure(0), 0);
+    for (int i = 1; i < parts; ++i) {
+        CPart* other = s.score().InsertPart(nullptr, i);
+        other->SetPageTemplatesDirect(s.part().GetPageTemplates());
+    }
+    s.score().RearrangePages(nullptr);
+    if (!image.empty())
+        s.score().AssociateImage(0, 0, image.c_str(), 1);
+    return test::SaveBytes(s.score());
+}
+
+class ScoreViewDisplayCommandsTest : public test::ScoreWindowFixture
+{
+protected:
+    CQuillatone4View* Open(const std::vector<char>& bytes, const char* name = "score.enf")
+    {
+        return OpenBytes(bytes, name);
+    }
+};
+
+// Keeps a hidden dword setting of the application and puts it back.
+class ScopedHiddenDword
+{
+public:
+    ScopedHiddenDword(unsigned int id, unsigned int value) : m_id(id), m_saved(App()->GetHiddenPropertyValue_dword(id))
+    {
+        App()->SetHiddenPropertyValue_dword(id, value);
+    }
+    ~ScopedHiddenDword() { App()->SetHiddenPropertyValue_dword(m_id, m_saved); }
+
+private:
+    unsigned int m_id;
+    unsigned int m_saved;
+};
+
+// --- Display ----------------------------------------------------------------
+
+TEST_F(ScoreViewDisplayCommandsTest, PageLayoutsSwitchTheScoreAndMarkTheirCommand)
+{
+    CQuillatone4View* view = Open(ScoreBytes(6));
+    ASSERT_NE(view, nullptr);
+    using Handler = void (CQuillatone4View::*)();
+    const struct
+    {
+        Handler handler;
+        ViewModeType mode;
+    } cases[] = {
+        {&CQuillatone4View::OnVerticalView, kViewVertical},
+        {&CQuillatone4View::OnFacingView, kViewFacing},
+        {&CQuillatone4View::OnLongView, kViewLong},
+        {&CQuillatone4View::OnHorizontalView, kViewHorizontal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TakeStandInCalls();
+        (view->*c.handler)();
+        EXPECT_EQ(view->GetScore()->GetViewMode(), c.mode);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateHorizontalView, 904).radio, c.mode == kViewHorizontal);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateVerticalView, 905).radio, c.mode == kViewVertical);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateFacingView, 903).radio, c.mode == kViewFacing);
+        const State longView = StateOf(view, &CQuillatone4View::OnUpdateLongView, 902);
+        EXPECT_EQ(longView.checked, c.mode == kViewLong);
+        EXPECT_EQ(longView.enabled, 1);
+        // Every view of the document was refreshed (the score pane's rulers).
+        EXPECT_EQ(Count(TakeStandInCalls(), "CScoreContext::UpdateRulers"), 1);
+    }
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, TheLongViewNotesTheMagnifierInBothPanesOnlyWhenItShowsIt)
+{
+    CQuillatone4View* view = Open(ScoreBytes(6));
+    ASSERT_NE(view, nullptr);
+    CQuillatone4View* other = view->GetOtherPane();
+    ASSERT_NE(other, view);
+    ASSERT_EQ(view->GetPaneCount(), 2);
+    CZoomWnd::CreateEx();
+    // Shown already: the long view did not open it.
+    theZoomWnd->SetVisible(true);
+    view->OnLongView();
+    EXPECT_FALSE(view->IsLongViewZoom());
+    EXPECT_FALSE(other->IsLongViewZoom());
+    view->OnHorizontalView();
+    // Hidden: both panes note that the long view shows it.
+    theZoomWnd->SetVisible(false);
+    view->OnLongView();
+    EXPECT_TRUE(view->IsLongViewZoom());
+    EXPECT_TRUE(other->IsLongViewZoom());
+    // Any other layout clears this pane's note.
+    view->OnFacingView();
+    EXPECT_FALSE(view->IsLongViewZoom());
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, DisplaySwitchesInvertTheirSettingAndCheckTheirCommand)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    using Handler = void (CQuillatone4View::*)();
+    using Update = void (CQuillatone4View::*)(CCmdUI*);
+    const bool staffBefore = App()->GetPropertyValue_bool(65);
+    const bool marginsBefore = App()->GetPropertyValue_bool(66);
+    const struct
+    {
+        const char* name;
+        Handler handler;
+        Update update;
+        unsigned int id;
+        std::function<bool()> value;
+    } cases[] = {
+        {"active staff", &CQuillatone4View::OnShowActiveStaff, &CQuillatone4View::OnUpdateShowActiveStaff, 32918,
+         [] { return App()->GetPropertyValue_bool(65); }},
+        {"margins", &CQuillatone4View::OnShowMargins, &CQuillatone4View::OnUpdateShowMargins, 64310,
+         [] { return App()->GetPropertyValue_bool(66); }},
+        {"rhythm errors", &CQuillatone4View::OnShowErrors, &CQuillatone4View::OnUpdateShowErrors, 32960,
+         [this] { return m_doc->GetPropertyValue_bool(8252); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 2; ++round) {
+            const bool before = c.value();
+            (view->*c.handler)();
+            EXPECT_EQ(c.value(), !before);
+            EXPECT_EQ(StateOf(view, c.update, c.id).checked, c.value() ? 1 : 0);
+        }
+    }
+    EXPECT_TRUE(m_doc->GetPropertyValue_bool(8252)) << "shown by default";
+    App()->SetPropertyValue_bool(65, staffBefore);
+    App()->SetPropertyValue_bool(66, marginsBefore);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, MeasureNumbersOffAndOnAgainRestoreTheChoice)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    for (int choice : {2, 1}) {
+        SCOPED_TRACE(choice);
+        m_doc->SetPropertyValue_int(8243, choice);
+        view->OnShowMeasureNumbers();
+        EXPECT_EQ(m_doc->GetPropertyValue_int(8243), 0);
+        EXPECT_EQ(m_doc->GetHiddenPropertyValue_int(8299), choice);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateShowMeasureNumbers, 63591).checked, 0);
+        view->OnShowMeasureNumbers();
+        EXPECT_EQ(m_doc->GetPropertyValue_int(8243), choice);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateShowMeasureNumbers, 63591).checked, 1);
+    }
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, PartNameCommandsSetTheirValueAndTheRadioFollowsTheValue)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    // Menu order 63580 to 63585 stores {0, 1, 2, 4, 5, 3}.
+    const int values[] = {0, 1, 2, 4, 5, 3};
+    for (unsigned int id = 63580; id <= 63585; ++id) {
+        SCOPED_TRACE(id);
+        m_doc->SetModifiedFlag(0);
+        view->OnRangeShowVoiceName(id);
+        EXPECT_EQ(m_doc->GetPropertyValue_int(8240), values[id - 63580]);
+        EXPECT_TRUE(m_doc->IsModified());
+        for (unsigned int other = 63580; other <= 63585; ++other)
+            EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateRangeShowVoiceName, other).radio, other == id ? 1 : 0)
+                << other;
+    }
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, VoiceColoursSetTheLowBitsOnlyAndTheVoiceButton)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    ScopedHiddenDword colours(CQuillatone4View::kVoiceColoursSetting, 0xF0 | 1);
+    const struct
+    {
+        unsigned int id;
+        unsigned int word;
+        const char* call;
+    } cases[] = {
+        {117, 0xF2, "CMainFrame::SetVoiceMode(1, true)"},
+        {115, 0xF0, "CMainFrame::SetVoiceMode(1, false)"},
+        {116, 0xF1, "CMainFrame::SetVoiceMode(1, true)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        TakeStandInCalls();
+        view->OnRangeVoiceColors(c.id);
+        EXPECT_EQ(App()->GetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting), c.word);
+        EXPECT_EQ(Count(TakeStandInCalls(), c.call), 1);
+        for (unsigned int other = 115; other <= 117; ++other)
+            EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateRangeVoiceColors, other).radio, other == c.id ? 1 : 0);
+    }
+    // Voice visibility toggles between black and colour by voice.
+    view->OnVoiceMode();
+    EXPECT_EQ(App()->GetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting), 0xF0u);
+    view->OnVoiceMode();
+    EXPECT_EQ(App()->GetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting), 0xF1u);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, PlayAsWrittenBecomesOneFromAnyOtherValue)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        int before;
+        int after;
+    } cases[] = {{0, 1}, {1, 0}, {7, 1}};
+    for (const auto& c : cases) {
+        m_doc->SetPropertyValue_int(8321, c.before);
+        view->OnPlayAsWritten();
+        EXPECT_EQ(m_doc->GetPropertyValue_int(8321), c.after) << c.before;
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePlayAsWritten, 32770).checked, c.after == 1 ? 1 : 0);
+    }
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, SelectorPagesShowHideOrTurnThePage)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    CPaletteSelectorDlg* selector = m_frame->GetPaletteSelector();
+    ASSERT_NE(selector, nullptr);
+    m_frame->ShowPaletteSelector(false);
+    // Hidden: shown at the page.
+    view->OnRangeOpenSymbolSelectorPage(64759 + 3);
+    EXPECT_TRUE(selector->IsWindowVisible());
+    EXPECT_EQ(selector->GetCurrentPage(), 3);
+    // Visible on another page: turned to it, kept open.
+    view->OnRangeOpenSymbolSelectorPage(64759 + 13);
+    EXPECT_TRUE(selector->IsWindowVisible());
+    EXPECT_EQ(selector->GetCurrentPage(), 13);
+    EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePaletteSelector, 64349).checked, 1);
+    // Visible on that page: hidden.
+    view->OnRangeOpenSymbolSelectorPage(64759 + 13);
+    EXPECT_FALSE(selector->IsWindowVisible());
+    EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePaletteSelector, 64349).checked, 0);
+    // The selector command shows and hides it.
+    view->OnPaletteSelector();
+    EXPECT_TRUE(selector->IsWindowVisible());
+    view->OnPaletteSelector();
+    EXPECT_FALSE(selector->IsWindowVisible());
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, TheSymbolRowExplainsItselfUntilTheBoxIsTicked)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    const bool cycleBefore = App()->GetHiddenPropertyValue_bool(8347);
+    App()->SetHiddenPropertyValue_bool(8348, true);
+    std::vector<ModalRequest> boxes;
+    bool tick = false;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request);
+        return QVariant(QVariantList{IDOK, tick});
+    });
+    for (bool ticked : {false, true, false}) {
+        tick = ticked;
+        const bool cycle = App()->GetHiddenPropertyValue_bool(8347);
+        TakeStandInCalls();
+        view->OnPaletteStack();
+        EXPECT_EQ(App()->GetHiddenPropertyValue_bool(8347), !cycle);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePaletteStack, 64703).checked, cycle ? 0 : 1);
+        EXPECT_EQ(Count(TakeStandInCalls(), "CEMFPalettes::UpdateStackPaletteBar(false)"), 1);
+    }
+    // Asked twice: the tick silenced it.
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(App()->GetHiddenPropertyValue_bool(8348));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Show Last Used Symbols"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("When activated, this button will cycle the last selected symbols.\nWhen "
+                                            "it is deactivated, it will stop cycling and \"lock in\" the last used "
+                                            "symbols."));
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<unsigned int>(MB_ICONINFORMATION));
+    EXPECT_EQ(boxes[0].detail.toList().value(0).toString(), QStringLiteral("Don't show this message again."));
+    EXPECT_EQ(boxes[0].detail.toList().value(1).toInt(), 0) << "the box starts clear";
+    App()->SetHiddenPropertyValue_bool(8347, cycleBefore);
+    App()->SetHiddenPropertyValue_bool(8348, true);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, ImageInformationNeedsAnImageThatIsARegularFile)
+{
+    const QString image = m_dir.filePath(QStringLiteral("page.tif"));
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("II*\0", 4);
+    file.close();
+    struct Case
+    {
+        std::string image;
+        int enabled;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"", 0, false},
+        {test::Utf8(image), 1, true},
+        {test::Utf8(m_dir.path()), 1, false},  // a folder: never handed on
+        {"/dev/zero", 1, false},               // a device: never handed on
+    };
+    // Opening asks about the images it cannot read: not now.
+    test::RecordingAnswerer answerer(IDNO);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        CQuillatone4View* view = Open(ScoreBytes(2, 1, c.image), "images.enf");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateImageInfo, 32815).enabled, c.enabled);
+        TakeStandInCalls();
+        view->OnImageInfo();
+        const std::string call = "CImageInfoDlg::ShowImageInfo(" + c.image + ", 1)";
+        EXPECT_EQ(Count(TakeStandInCalls(), call), c.shown ? 1 : 0);
+        App()->CloseAllDocuments(1);
+    }
+}
+
+// --- Structure and notation ---------------------------------------------------
+
+TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
+{
+    CQuillatone4View* view = Open(ScoreBytes(4));
+    ASSERT_NE(view, nullptr);
+    using Handler = void (CQuillatone4View::*)();
+    const struct
+    {
+        Handler handler;
+        const char* call;
+        bool rearranged;
+        bool refreshed;
+    } cases[] = {
+        {&CQuillatone4View::OnSystemInsertAbove, "CScoreContext::InsertSystemAbove", true, true},
+        {&CQuillatone4View::OnSystemInsertBelow, "CScoreContext::InsertSystemBelow", true, true},
+        {&CQuillatone4View::OnSystemRemove, "CScoreContext::RemoveSystem", false, true},
+        {&CQuillatone4View::OnStaffInsertAbove, "CScoreContext::InsertStaffAbove", false, true},
+        {&CQuillatone4View::OnStaffInsertBelow, "CScoreContext::InsertStaffBelow", false, true},
+        {&CQuillatone4View::OnStaffRemove, "CScoreContext::RemoveStaff", false, true},
+        {&CQuillatone4View::OnPartInsertAbove, "CScoreContext::InsertPartAbove", false, true},
+        {&CQuillatone4View::OnPartInsertBelow, "CScoreContext::InsertPartBelow", false, true},
+        {&CQuillatone4View::OnBeamNotes, "CScoreContext::BeamNotes", false, true},
+        {&CQuillatone4View::OnSplitVoices, "CScoreContext::SplitVoices", true, true},
+        {&CQuillatone4View::OnVerticalAlignment, "CScoreContext::VerticalAlignment", true, true},
+        {&CQuillatone4View::OnSwapStems, "CScoreContext::SwapStems", true, true},
+        {&CQuillatone4View::OnHalfBeamDirection, "CScoreContext::HalfBeamDirection", true, true},
+        {&CQuillatone4View::OnDeleteSelectedArticulations, "CScoreContext::DeleteSelectedArticulations", true, true},
+        {&CQuillatone4View::OnDefaultVoices, "CScoreContext::DefaultVoices", false, false},
+        {&CQuillatone4View::OnScoreHeader, "CScoreContext::EditScoreHeader", false, true},
+        {&CQuillatone4View::OnAddEmptyPages, "CScoreContext::AddEmptyPages", false, true},
+        {&CQuillatone4View::OnUnifyScore, "CScoreContext::UnifyScore", false, true},
+        {&CQuillatone4View::OnGoto, "CScoreContext::GoTo", false, false},
+        {&CQuillatone4View::OnMasterPercussionMap, "CScoreContext::MasterPercussionMap", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        const unsigned int generation = view->GetScore()->GetLayoutGeneration();
+        TakeStandInCalls();
+        (view->*c.handler)();
+        const std::vector<std::string> calls = TakeStandInCalls();
+        EXPECT_EQ(Count(calls, c.call), 1);
+        EXPECT_EQ(view->GetScore()->GetLayoutGeneration() != generation, c.rearranged);
+        EXPECT_EQ(Count(calls, "CScoreContext::UpdateRulers"), c.refreshed ? 1 : 0);
+    }
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, QueriesOfTheContextEnableTheirCommands)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    using Update = void (CQuillatone4View::*)(CCmdUI*);
+    using Query = CScoreContext::StandInQuery;
+    const struct
+    {
+        Query query;
+        Update update;
+        unsigned int id;
+    } cases[] = {
+        {Query::CanStaffInsertAbove, &CQuillatone4View::OnUpdateStaffInsertAbove, 64774},
+        {Query::CanStaffInsertBelow, &CQuillatone4View::OnUpdateStaffInsertBelow, 64775},
+        {Query::CanRemoveStaff, &CQuillatone4View::OnUpdateStaffRemove, 32921},
+        {Query::CanRemoveOssia, &CQuillatone4View::OnUpdateOssiaRemove, 33215},
+    };
+    for (const auto& c : cases) {
+        for (bool answer : {false, true}) {
+            context->SetStandInAnswer(c.query, answer);
+            EXPECT_EQ(StateOf(view, c.update, c.id).enabled, answer ? 1 : 0) << c.id;
+        }
+    }
+    // The bracket kind of the current staff marks one command.
+    context->SetStandInAnswer(Query::BracketBrace, true);
+    for (unsigned int id = 32951; id <= 32953; ++id)
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateBracket_PS, id).radio, id == 32952 ? 1 : 0) << id;
+    TakeStandInCalls();
+    view->OnBracket_PS(32953);
+    EXPECT_EQ(Count(TakeStandInCalls(), "CScoreContext::EditBracketing_PS(32953)"), 1);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, OssiaCommandsActAtTheDragAnchorInThePageArea)
+{
+    CQuillatone4View* view = Open(ScoreBytes(8));
+    ASSERT_NE(view, nullptr);
+    view->OnVScroll(1, 0, nullptr);
+    const CPoint scroll = view->GetScrollPosition();
+    view->SetDragAnchor(CPoint(130, 75));
+    const int x = 130 + scroll.x - 20;
+    const int y = 75 + scroll.y - 20;
+    const std::string at = std::to_string(x) + ", " + std::to_string(y);
+    TakeStandInCalls();
+    view->OnOssiaInsertAbove();
+    view->OnOssiaInsertBelow();
+    view->OnOssiaRemove();
+    view->OnStaffProperties();
+    view->OnStaffPropertiesTAB();
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(Count(calls, "CScoreContext::InsertOssia(" + at + ", true)"), 1);
+    EXPECT_EQ(Count(calls, "CScoreContext::InsertOssia(" + at + ", false)"), 1);
+    EXPECT_EQ(Count(calls, "CScoreContext::RemoveOssia(" + at + ")"), 1);
+    // Staff properties take the client point itself.
+    EXPECT_EQ(Count(calls, "CScoreContext::StaffProperties(130, 75, false)"), 1);
+    EXPECT_EQ(Count(calls, "CScoreContext::StaffProperties(130, 75, true)"), 1);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, FlipWithoutStemsFlipsTheStemDirectionOfNoteEntry)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    const uint32_t before = palettes->GetModeWord();
+    const unsigned int generation = view->GetScore()->GetLayoutGeneration();
+    TakeStandInCalls();
+    view->OnFlipStems();
+    EXPECT_EQ(palettes->GetModeWord(), before ^ 3u);
+    EXPECT_EQ(Count(TakeStandInCalls(), "CEMFPalettes::RedrawCursor(false, false, false)"), 1);
+    EXPECT_EQ(view->GetScore()->GetLayoutGeneration(), generation);
+    view->OnFlipStems();
+    EXPECT_EQ(palettes->GetModeWord(), before);
+    // Flipped stems are laid out again; the mode word stays.
+    view->GetScoreContext()->SetStandInAnswer(CScoreContext::StandInQuery::FlipStems, true);
+    view->OnFlipStems();
+    EXPECT_EQ(palettes->GetModeWord(), before);
+    EXPECT_NE(view->GetScore()->GetLayoutGeneration(), generation);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, PartDeleteNeedsTwoPartsAndUndoesExactly)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2, 1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePartDelete, 32831).enabled, 0);
+    view->OnPartDelete();
+    EXPECT_EQ(view->GetScore()->GetPartCount(), 1) << "the context refuses it as well";
+    App()->CloseAllDocuments(1);
+
+    view = Open(ScoreBytes(2, 3), "parts.enf");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePartDelete, 32831).enabled, 1);
+    CScoreContext* context = view->GetScoreContext();
+    context->SetCurrentPageIndexInScore(context->GetFirstPageIndexOfPart(2));
+    ASSERT_EQ(context->GetCurrentPartIndexInScore(), 2);
+    CUndoManager& undo = m_doc->GetUndoManager();
+    const unsigned int steps = undo.GetUndoStackLength();
+    view->OnPartDelete();
+    EXPECT_EQ(view->GetScore()->GetPartCount(), 2);
+    EXPECT_EQ(undo.GetUndoStackLength(), steps + 1) << "one step";
+    EXPECT_EQ(context->GetCurrentPartIndexInScore(), 1) << "the part before becomes current";
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(view->GetScore()->GetPartCount(), 3);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, VelocityTwiceHidesTheCurveAndHiddenSymbolsFollowIt)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->Flags(0x10000, 0);
+    const struct
+    {
+        unsigned int id;
+        int mode;
+        bool velocity;
+        bool tempo;
+        const char* palette;
+    } steps[] = {
+        {32988, 3, true, false, "CEMFPalettes::StoreState"},   // velocity in line view
+        {32988, 0, false, false, "CEMFPalettes::RestoreState"},  // again: invisible
+        {32988, 3, true, false, "CEMFPalettes::StoreState"},   // again: line view
+        {32989, 3, false, true, nullptr},                        // tempo in the same mode
+        {32989, 0, false, false, "CEMFPalettes::RestoreState"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.id);
+        const int depth = palettes->GetStateDepth();
+        view->OnGrCtDataView(s.id);
+        EXPECT_EQ(context->GrCtGetMode(), s.mode);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateGrCtDataView, 32988).radio, s.velocity ? 1 : 0);
+        EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateGrCtDataView, 32989).radio, s.tempo ? 1 : 0);
+        EXPECT_EQ((palettes->GetModeWord() & 0x10000) != 0, s.velocity) << "hidden-symbols mode";
+        // Showing a curve keeps the palette state; hiding it gives it back.
+        const int kept = s.palette == nullptr ? 0 : std::string(s.palette) == "CEMFPalettes::StoreState" ? 1 : -1;
+        EXPECT_EQ(palettes->GetStateDepth(), depth + kept);
+        for (unsigned int id = 32980; id <= 32983; ++id)
+            EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateRangeGraphicalControllers, id).radio,
+                      id - 32980 == static_cast<unsigned int>(s.mode) ? 1 : 0);
+    }
+    // The same mode again changes nothing.
+    TakeStandInCalls();
+    view->OnRangeGraphicalControllers(32980);
+    EXPECT_TRUE(TakeStandInCalls().empty());
+    palettes->Flags(0x10000, 0);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, TheImagePaneHandsTheCurveCommandsToTheScorePane)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    CQuillatone4View* image = view->GetOtherPane();
+    ASSERT_TRUE(image->IsImagePane());
+    image->OnGrCtDataView(32988);
+    EXPECT_EQ(view->GetScoreContext()->GrCtGetMode(), 3);
+    if (image->GetScoreContext() != nullptr)
+        EXPECT_EQ(image->GetScoreContext()->GrCtGetMode(), 0);
+    view->OnGrCtDataView(32988);
+    CEMFPalettes::GetInstance()->Flags(0x10000, 0);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, ScorePropertiesOpensTheStructureMenuTitledInTheView)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    std::vector<ModalRequest> menus;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        if (request.kind == ModalRequest::Kind::PopupMenu)
+            menus.push_back(request);
+        return QVariant();
+    });
+    view->OnScoreProperties();
+    ASSERT_EQ(menus.size(), 1u);
+    // The title line, then the rows of popup 22502 (their commands are the
+    // view's own and show as such once registered).
+    const QVariantList items = menus[0].detail.toList();
+    EXPECT_GE(items.size(), 10);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, CurvesAreNormalizedAndResetAsOneUndoableStep)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    // A step only when the curves changed; its undo gives the score back
+    // byte for byte.
+    CUndoManager& undo = m_doc->GetUndoManager();
+    using Handler = void (CQuillatone4View::*)(unsigned int);
+    const struct
+    {
+        Handler handler;
+        unsigned int id;
+    } cases[] = {
+        {&CQuillatone4View::OnRangeGrCtNormalizeVelocity, 33140}, {&CQuillatone4View::OnRangeGrCtNormalizeVelocity, 33143},
+        {&CQuillatone4View::OnRangeGrCtNormalizeTempo, 33144},    {&CQuillatone4View::OnRangeGrCtNormalizeTempo, 33147},
+        {&CQuillatone4View::OnRangeGrCtReset, 32991},             {&CQuillatone4View::OnRangeGrCtReset, 32992},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::vector<char> before = test::SaveBytes(*view->GetScore());
+        const unsigned int steps = undo.GetUndoStackLength();
+        (view->*c.handler)(c.id);
+        const std::vector<char> after = test::SaveBytes(*view->GetScore());
+        if (after == before) {
+            EXPECT_EQ(undo.GetUndoStackLength(), steps) << "no change, no step";
+            continue;
+        }
+        EXPECT_EQ(undo.GetUndoStackLength(), steps + 1);
+        ASSERT_TRUE(undo.Undo());
+        EXPECT_TRUE(test::SaveBytes(*view->GetScore()) == before);
+    }
+}
+
+// --- Dialogs ------------------------------------------------------------------
+
+TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsAndRebuildsImages)
+{
+    const QString image = m_dir.filePath(QStringLiteral("scan.tif"));
+    struct Case
+    {
+        const char* name;
+        int end;
+        bool associated;
+    };
+    for (const Case c : {Case{"cancel", IDCANCEL, false}, Case{"ok", IDOK, true}}) {
+        SCOPED_TRACE(c.name);
+        CQuillatone4View* view = Open(ScoreBytes(3), "assoc.enf");
+        ASSERT_NE(view, nullptr);
+        m_doc->SetModifiedFlag(0);
+        QVariantList offered;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            if (request.kind != ModalRequest::Kind::Dialog || request.text != QStringLiteral("CAssociateDlg"))
+                return QVariant();
+            offered = request.detail.toList();
+            QVariantList rows = offered;
+            rows[0] = QVariantList{image, 2, 1, 0, 0};  // chosen by the user
+            return QVariant(QVariantList{c.end, rows});
+        });
+        TakeStandInCalls();
+        view->OnImageAssociate();
+        const std::vector<std::string> calls = TakeStandInCalls();
+        ASSERT_FALSE(offered.isEmpty());
+        EXPECT_EQ(Count(calls, "CAssociateDlg::DoModal(" + std::to_string(offered.size()) + ", 1)"), 1);
+        EXPECT_EQ(offered[0].toList().value(2).toInt(), 0) << "nothing chosen yet";
+        CString path;
+        int page = 0;
+        EXPECT_EQ(view->GetScore()->GetPart(0)->GetImageData(0, path, page), c.associated);
+        EXPECT_EQ(m_doc->IsModified() != 0, c.associated);
+        EXPECT_EQ(Count(calls, "CScoreContext::RecreateZoomedImages") > 0, c.associated) << "hint 3";
+        if (c.associated) {
+            EXPECT_EQ(std::string(path.GetString()), test::Utf8(image));
+            EXPECT_EQ(page, 1) << "image 2 of the file";
+        }
+        App()->CloseAllDocuments(1);
+    }
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, TheDrumTrackRefreshesEveryViewButItsSender)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    TakeStandInCalls();
+    view->OnAutomaticDrumTrack();
+    std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(Count(calls, "CScoreContext::EditAutomaticDrumTrack"), 1);
+    EXPECT_EQ(Count(calls, "CScoreContext::UpdateRulers"), 0) << "the sender is skipped";
+    // The header refreshes every view, the sender too.
+    view->OnScoreHeader();
+    EXPECT_EQ(Count(TakeStandInCalls(), "CScoreContext::UpdateRulers"), 1);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, SystemDialogsShowTheHighlightWhileTheyRun)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    struct Case
+    {
+        const char* dialog;
+        void (CQuillatone4View::*handler)();
+        bool spacing;
+    };
+    for (const Case c : {Case{"CRelinkDlg", &CQuillatone4View::OnRelink, false},
+                         Case{"CENFSpacingDlg", &CQuillatone4View::OnSpacing, true}}) {
+        SCOPED_TRACE(c.dialog);
+        for (CQuillatone4View* pane : {view, view->GetOtherPane()}) {
+            int runs = 0;
+            ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+                if (request.kind == ModalRequest::Kind::Dialog && request.text == QString::fromUtf8(c.dialog)) {
+                    ++runs;
+                    EXPECT_TRUE(context->ShowsSystemHighlight());
+                    EXPECT_EQ(context->ShowsSpacing(), c.spacing);
+                }
+                return QVariant(IDOK);
+            });
+            (pane->*c.handler)();
+            EXPECT_EQ(runs, 1) << "once, in the score pane";
+            EXPECT_FALSE(context->ShowsSystemHighlight());
+            EXPECT_FALSE(context->ShowsSpacing());
+        }
+    }
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, PercussionMapNeedsAPercussionStaffInTheCurrentPart)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateMasterPercussionMap, 22446).enabled, 0);
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, ALayoutChangeUpdatesAnOpenPlayRangeDialog)
+{
+    CQuillatone4View* view = Open(ScoreBytes(2));
+    ASSERT_NE(view, nullptr);
+    CMidiPlayRangeDialog range;
+    TakeStandInCalls();
+    view->OnFormatScore();
+    std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(Count(calls, "CScoreContext::FormatScore(false)"), 1);
+    EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 0) << "none open";
+    CMidiPlayRangeDialog::m_pInstance = &range;
+    view->FitToPage();
+    calls = TakeStandInCalls();
+    CMidiPlayRangeDialog::m_pInstance = nullptr;
+    const auto page = std::find(calls.begin(), calls.end(), "CScoreContext::PageSettings(true)");
+    const auto format = std::find(calls.begin(), calls.end(), "CScoreContext::FormatScore(true)");
+    ASSERT_NE(page, calls.end());
+    EXPECT_LT(page, format);
+    EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 1);
+    EXPECT_EQ(range.GetMidi(), m_doc->GetMidi());
+}
+
+} // namespace
+} // namespace qn

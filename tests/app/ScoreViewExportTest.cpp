@@ -1,0 +1,413 @@
+// The score view's exports: proposed names, MusicXML files another program
+// reads, audio through the synthesizer's renderer, MP3 encoded from such a
+// rendering; temporaries kept private and removed, the chosen file written
+// only when complete.
+#include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Structure/StructureTestSupport.h"
+#include "ScoreViewTestSupport.h"
+
+#include "MIDI/AudioRendering.h"
+#include "MIDI/MidiPlayback.h"
+#include "MainFrm.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Window/RecentFileList.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
+#include "QuillatoneMultiDocTemplate.h"
+#include "Score/Structure/Score.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::App;
+
+std::vector<char> ScoreBytes(const char* title)
+{
+    test::ChunkScore s(2);
+    s.AddClef(s.measure(0), 0);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 3000), 0), 0x8004);
+    s.score().SetTitleDirect(CString(title));
+    s.score().RearrangePages(&s.part());
+    return test::SaveBytes(s.score());
+}
+
+// One second of a 440 Hz tone: 16-bit little-endian stereo at 44.1 kHz.
+std::string RawTone()
+{
+    std::string bytes;
+    for (int i = 0; i < 44100; ++i) {
+        const auto sample = static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * 440.0 * i / 44100.0));
+        for (int channel = 0; channel < 2; ++channel) {
+            bytes.push_back(static_cast<char>(sample & 0xFF));
+            bytes.push_back(static_cast<char>((sample >> 8) & 0xFF));
+        }
+    }
+    return bytes;
+}
+
+// The temporary folders the exports make.
+int ExportFolders()
+{
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("mid-*"), QStringLiteral("mp3-*")}, QDir::Dirs).size();
+}
+
+// The renderer's hook for the life of the object.
+class ScopedRenderer
+{
+public:
+    explicit ScopedRenderer(AudioRenderHook hook) { SetAudioRenderHook(std::move(hook)); }
+    ~ScopedRenderer() { SetAudioRenderHook({}); }
+};
+
+class ScoreViewExportTest : public test::ScoreWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScoreWindowFixture::SetUp();
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    }
+
+    void TearDown() override
+    {
+        CProgressInterface::sWorkSyncAndDontShowProgress = false;
+        ScoreWindowFixture::TearDown();
+    }
+
+    CQuillatone4View* Open(const char* title = "") { return OpenBytes(ScoreBytes(title), "b.enf"); }
+
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+};
+
+TEST_F(ScoreViewExportTest, ProposedNamesCutOnlyTheExtensionOfTheFileName)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        const char* path;
+        const char* extension;
+        const char* proposed;
+    } cases[] = {
+        {"/a/b.enf", "wav", "/a/b.wav"},
+        {"/a/b.enf", "mp3", "/a/b.mp3"},
+        {"/a/v1.2/score", "wav", "/a/v1.2/score.wav"},  // a dot in a folder's name stays
+        {"/a/v1.2/score.enf", "mp3", "/a/v1.2/score.mp3"},
+        {"/a/.score", "wav", "/a/.score.wav"},  // a hidden file's name is no extension
+        {"/a/b.c.enf", "wav", "/a/b.c.wav"},
+    };
+    for (const auto& c : cases) {
+        m_doc->SetPathName(c.path, 0);
+        EXPECT_STREQ(view->DefaultExportName(c.extension), c.proposed) << c.path;
+    }
+}
+
+TEST_F(ScoreViewExportTest, MusicXmlProposesThePathTheTitleOrUnnamed)
+{
+    struct Case
+    {
+        const char* title;
+        bool withPath;
+        std::string proposed;
+    };
+    const Case cases[] = {
+        {"", false, "Unnamed"},
+        {"Sonata", false, "Sonata"},
+        {"Sonata", true, test::Utf8(m_dir.filePath(QStringLiteral("b")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        CQuillatone4View* view = Open(c.title);
+        ASSERT_NE(view, nullptr);
+        if (!c.withPath)
+            m_doc->SetPathName("", 0);
+        std::vector<ModalRequest> dialogs;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            dialogs.push_back(request);
+            return QVariant(QString());  // cancelled
+        });
+        view->OnFileSaveAsMusicXML();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].kind, ModalRequest::Kind::FileDialog);
+        EXPECT_EQ(test::Utf8(dialogs[0].text), c.proposed);
+        EXPECT_TRUE(dialogs[0].detail.toString().isEmpty()) << "no filter of its own";
+        App()->CloseAllDocuments(1);
+    }
+}
+
+TEST_F(ScoreViewExportTest, MusicXmlFilesAreReadByMuseScore)
+{
+    CQuillatone4View* view = Open("Sonata");
+    ASSERT_NE(view, nullptr);
+    const QString chosen = Path("export");
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        return request.kind == ModalRequest::Kind::FileDialog ? QVariant(chosen) : QVariant(IDOK);
+    });
+    view->OnFileSaveAsMusicXML();
+    const QStringList written = QDir(m_dir.path()).entryList({QStringLiteral("export*.xml")}, QDir::Files);
+    ASSERT_FALSE(written.isEmpty()) << QDir(m_dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    const QString museScore = QStandardPaths::findExecutable(QStringLiteral("mscore3"));
+    if (museScore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 is not installed";
+    for (const QString& name : written) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        const QString out = m_dir.filePath(name + QStringLiteral(".mscx"));
+        process.start(museScore, {QStringLiteral("-o"), out, m_dir.filePath(name)});
+        ASSERT_TRUE(process.waitForFinished(120000)) << name.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        QFile read(out);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_TRUE(read.readAll().contains("<Chord>")) << "the note was read";
+    }
+}
+
+TEST_F(ScoreViewExportTest, AudioGoesToTheChosenFileQuietlyAndLeavesNoTemporary)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    if (App()->GetRecentFileList() == nullptr)
+        App()->LoadStdProfileSettings(4);
+    CRecentFileList* recent = App()->GetRecentFileList();
+    ASSERT_NE(recent, nullptr);
+    m_doc->SetPathName(test::Utf8(Path("b.enf")).c_str(), 0);
+    const int folders = ExportFolders();
+    for (bool quietBefore : {false, true}) {
+        SCOPED_TRACE(quietBefore);
+        if (quietBefore)
+            App()->SetModeBits(CQuillatone4App::kModeQuiet);
+        else
+            App()->ClearModeBits(CQuillatone4App::kModeQuiet);
+        const CString newest = (*recent)[0];
+        std::vector<ModalRequest> dialogs;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            dialogs.push_back(request);
+            return QVariant(Path("b.wav"));
+        });
+        bool privateFolder = false;
+        std::string midiSeen;
+        ScopedRenderer renderer([&](const std::string& midi, const std::string&, const std::string& type,
+                                    std::string& bytes) {
+            midiSeen = midi;
+            const QFileInfo folder(QFileInfo(QString::fromStdString(midi)).path());
+            privateFolder = folder.permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+            bytes = "RIFF" + type;
+            return QFile::exists(QString::fromStdString(midi));
+        });
+        TakeStandInCalls();
+        view->OnFileSaveAsWav();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(test::Utf8(dialogs[0].text), test::Utf8(Path("b.wav")));
+        EXPECT_TRUE(dialogs[0].detail.toString().contains(QStringLiteral("*.wav")));
+        EXPECT_FALSE(dialogs[0].detail.toString().contains(QStringLiteral("*.aiff"))) << "no AIFF name for WAVE data";
+        QFile written(Path("b.wav"));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("RIFFwav"));
+        // A MIDI file of format 0 first, then its rendering.
+        EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiFileWriter::WriteToMIDIFile(0, format 0)",
+                                                                "ConvertMidiToAudioFast(wav)"}));
+        EXPECT_TRUE(privateFolder) << "the temporary MIDI file's folder is the user's alone";
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(midiSeen)));
+        EXPECT_EQ(ExportFolders(), folders);
+        EXPECT_EQ((App()->GetModeWord() & CQuillatone4App::kModeQuiet) != 0, quietBefore);
+        EXPECT_STREQ((*recent)[0], newest) << "no recent entry";
+        QFile::remove(Path("b.wav"));
+    }
+    App()->ClearModeBits(CQuillatone4App::kModeQuiet);
+}
+
+TEST_F(ScoreViewExportTest, AFailedRenderingLeavesTheOldFileAndNoPartOfTheNewOne)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    QFile old(Path("kept.wav"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const int folders = ExportFolders();
+    ScopedModalAnswerer answerer([&](const ModalRequest&) { return QVariant(Path("kept.wav")); });
+    ScopedRenderer renderer([](const std::string&, const std::string&, const std::string&, std::string& bytes) {
+        bytes = "partial";
+        return false;
+    });
+    EXPECT_FALSE(view->ExportToAudio(CString(test::Utf8(Path("kept.wav")).c_str()), "wav"));
+    view->OnFileSaveAsWav();
+    QFile kept(Path("kept.wav"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kept")).size(), 1);
+    EXPECT_EQ(ExportFolders(), folders);
+    EXPECT_FALSE(view->ExportToAudio(CString(), "wav")) << "no name, nothing rendered";
+}
+
+// What ffprobe reads of an audio file's first stream; empty without it.
+QJsonObject Probe(const QString& path)
+{
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty())
+        return {};
+    QProcess process;
+    process.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                            QStringLiteral("json"), QStringLiteral("-show_streams"), path});
+    if (!process.waitForFinished(60000))
+        return {};
+    const QJsonObject all = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    return all.value(QStringLiteral("streams")).toArray().at(0).toObject();
+}
+
+TEST_F(ScoreViewExportTest, MP3IsEncodedAtTheBitRateOfTheSettings)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+        GTEST_SKIP() << "ffprobe is not installed (scripts/install-deps adds ffmpeg)";
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    m_doc->SetPathName(test::Utf8(Path("b.enf")).c_str(), 0);
+    const int bitRateBefore = App()->GetPropertyValue_int(8369);
+    const int folders = ExportFolders();
+    ScopedRenderer renderer([](const std::string&, const std::string&, const std::string& type, std::string& bytes) {
+        bytes = RawTone();
+        return type == "raw";
+    });
+    const struct
+    {
+        int setting;
+        const char* bitRate;
+    } cases[] = {{1, "224000"}, {2, "256000"}, {0, "192000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bitRate);
+        App()->SetPropertyValue_int(8369, c.setting);
+        std::vector<ModalRequest> requests;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            requests.push_back(request);
+            return QVariant(Path("b.mp3"));
+        });
+        view->OnExportToMP3();
+        ASSERT_EQ(requests.size(), 1u) << "the save dialog and no message";
+        EXPECT_EQ(test::Utf8(requests[0].text), test::Utf8(Path("b.mp3")));
+        const QJsonObject stream = Probe(Path("b.mp3"));
+        EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mp3"));
+        EXPECT_EQ(stream.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("44100"));
+        EXPECT_EQ(stream.value(QStringLiteral("bit_rate")).toString(), QString::fromUtf8(c.bitRate));
+        EXPECT_EQ(ExportFolders(), folders);
+        QFile::remove(Path("b.mp3"));
+    }
+    App()->SetPropertyValue_int(8369, bitRateBefore);
+}
+
+TEST_F(ScoreViewExportTest, AFailedOrCancelledMP3ExportSaysSo)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    struct Case
+    {
+        const char* name;
+        AudioRenderHook hook;
+    };
+    const Case cases[] = {
+        {"rendering failed",
+         [](const std::string&, const std::string&, const std::string&, std::string&) { return false; }},
+        {"cancelled",
+         [](const std::string&, const std::string&, const std::string&, std::string& bytes) {
+             bytes = RawTone();
+             CProgressInterface::CancelAllRunning();
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedRenderer renderer(c.hook);
+        std::vector<std::string> boxes;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            if (request.kind == ModalRequest::Kind::FileDialog)
+                return QVariant(Path("c.mp3"));
+            boxes.push_back(test::Utf8(request.text));
+            return QVariant(IDOK);
+        });
+        view->OnExportToMP3();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Exporting to MP3 failed"});
+        EXPECT_FALSE(QFile::exists(Path("c.mp3")));
+    }
+    // A cancelled save dialog ends it without a word.
+    std::vector<ModalRequest> requests;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        requests.push_back(request);
+        return QVariant(QString());
+    });
+    view->OnExportToMP3();
+    view->OnFileSaveAsWav();
+    EXPECT_EQ(requests.size(), 2u);
+}
+
+// A plug-in device that writes a fixed AIFF file through its writer.
+class FakeDevice : public CNativeSoundsDevice
+{
+    class Writer : public CPlaybackWriter
+    {
+    public:
+        explicit Writer(std::string path) : m_path(std::move(path)) {}
+        bool ThreadProc(ProgressSink) override
+        {
+            QFile file(QString::fromStdString(m_path));
+            return file.open(QIODevice::WriteOnly) && file.write("FORMaiff") == 8;
+        }
+
+    private:
+        std::string m_path;
+    };
+
+public:
+    void CreatePlaybackWriter(const CString& path) override { m_writer = std::make_unique<Writer>(path.GetString()); }
+    CPlaybackWriter* GetPlaybackWriter() override { return m_writer.get(); }
+
+private:
+    std::unique_ptr<Writer> m_writer;
+};
+
+TEST_F(ScoreViewExportTest, WithThePluginDeviceAudioIsOfferedAndWrittenAsAiff)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    FakeDevice device;
+    CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, &device);
+    m_doc->SetPathName(test::Utf8(Path("b.enf")).c_str(), 0);
+    std::vector<ModalRequest> requests;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        requests.push_back(request);
+        return QVariant(Path("b.aiff"));
+    });
+    view->OnFileSaveAsWav();
+    CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(test::Utf8(requests[0].text), test::Utf8(Path("b.aiff")));
+    EXPECT_TRUE(requests[0].detail.toString().contains(QStringLiteral("*.aiff")));
+    QFile written(Path("b.aiff"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("FORMaiff"));
+}
+
+} // namespace
+} // namespace qn
