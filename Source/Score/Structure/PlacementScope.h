@@ -6,13 +6,12 @@
 // than once per move.
 #pragma once
 
+#include "Score/Structure/ComparisonSwitch.h"
 #include "Score/Structure/System.h"
-
-#include <atomic>
 
 namespace qn {
 
-class CPlacementScope
+class CPlacementScope : public TComparisonSwitch<CPlacementScope>
 {
 public:
     explicit CPlacementScope(CSystem* system) : m_pSystem(IsEnabled() ? system : nullptr)
@@ -28,19 +27,7 @@ public:
     CPlacementScope(const CPlacementScope&) = delete;
     CPlacementScope& operator=(const CPlacementScope&) = delete;
 
-    // Switched off, scopes opened from then on skip nothing: every move
-    // walks its measure as it would without one.  For comparing results
-    // and times with and without scopes; on by default.
-    static void SetEnabled(bool enabled) { Enabled().store(enabled); }
-    static bool IsEnabled() { return Enabled().load(); }
-
 private:
-    static std::atomic<bool>& Enabled()
-    {
-        static std::atomic<bool> enabled{true};
-        return enabled;
-    }
-
     CSystem* m_pSystem;
 };
 

@@ -4,13 +4,12 @@
 // once per staff when the outermost scope ends.
 #pragma once
 
+#include "Score/Structure/ComparisonSwitch.h"
 #include "Score/Structure/SystemManager.h"
-
-#include <atomic>
 
 namespace qn {
 
-class CStaffCheckBatch
+class CStaffCheckBatch : public TComparisonSwitch<CStaffCheckBatch>
 {
 public:
     // What a batch holds back: the staves' staff-wide walks only (for edits
@@ -36,19 +35,7 @@ public:
     CStaffCheckBatch(const CStaffCheckBatch&) = delete;
     CStaffCheckBatch& operator=(const CStaffCheckBatch&) = delete;
 
-    // Switched off, batches opened from then on hold nothing back: every
-    // edit walks its staves as it would without one.  For comparing results
-    // and times with and without batches; on by default.
-    static void SetEnabled(bool enabled) { Enabled().store(enabled); }
-    static bool IsEnabled() { return Enabled().load(); }
-
 private:
-    static std::atomic<bool>& Enabled()
-    {
-        static std::atomic<bool> enabled{true};
-        return enabled;
-    }
-
     CSystemManager* m_pManager;
     bool m_bSetups;
 };
