@@ -7,7 +7,6 @@
 #include "Dialogs/ImageAssociation/AssociateDlg.h"
 #include "Dialogs/Structure/ENFSpacingDlg.h"
 #include "Dialogs/Structure/RelinkDlg.h"
-#include "MIDI/MidiPlayRangeDialog.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Quillatone4Doc.h"
@@ -18,12 +17,6 @@
 #include "UI/EMFSplitter.h"
 
 namespace qn {
-
-namespace {
-
-constexpr unsigned int kMagnifierShowCommand = 288;
-
-} // namespace
 
 void CQuillatone4View::OnImageAssociate()
 {

@@ -7,7 +7,6 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
-#include "Mac/MacMFC/Window/Menu.h"
 #include "Quillatone4Doc.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/ScoreContext.h"
@@ -19,8 +18,6 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned int kScorePropertiesMenu = 22502;
-constexpr unsigned int kScorePropertiesTitle = 24764;
 constexpr unsigned int kFirstGrCtModeCommand = 32980;
 constexpr unsigned int kGrCtInvisibleCommand = 32980;
 constexpr unsigned int kGrCtLineViewCommand = 32983;

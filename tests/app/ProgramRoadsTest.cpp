@@ -478,7 +478,9 @@ TEST_F(ProgramRoads, AFileThatCannotBeOpenedIsNamedInAMessage)
         // Return closes the box; the program goes on with no document and
         // answers the keyboard in its main window.
         test::StateReport after = AnswerMessage("Return");
-        ASSERT_TRUE(test::ReportValues(after, "message").isEmpty()) << "the message box did not close";
+        ASSERT_TRUE(test::ReportValues(after, "message").isEmpty())
+            << "the message box did not close; message window " << test::ReportValue(after, "message window").toStdString()
+            << ", keyboard window " << test::ReportValue(after, "keyboard window").toStdString();
         EXPECT_EQ(m_program->Process().state(), QProcess::Running);
         EXPECT_TRUE(test::ReportValues(after, "document").isEmpty())
             << test::ReportValues(after, "document").join(" / ").toStdString();
