@@ -19,7 +19,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"

@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Quillatone4Doc.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 #include "UI/EMFSplitter.h"
 

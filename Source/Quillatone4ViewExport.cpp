@@ -18,7 +18,7 @@
 #include "Mac/MacOthers/System/AudioTrack.h"
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 
 #include <QtCore/QDir>

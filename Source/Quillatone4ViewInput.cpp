@@ -12,7 +12,7 @@
 #include "MIDI/MidiPlayRangeDialog.h"
 #include "Quillatone4Doc.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 #include "UI/ZoomWnd.h"
 

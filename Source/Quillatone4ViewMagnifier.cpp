@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Structure/Part.h"
 #include "UI/EMFSplitter.h"

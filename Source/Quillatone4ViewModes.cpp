@@ -19,7 +19,7 @@
 #include "Quillatone4Doc.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Structure/Score.h"
 

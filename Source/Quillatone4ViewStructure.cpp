@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Quillatone4Doc.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 
 #include <algorithm>

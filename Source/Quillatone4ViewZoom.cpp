@@ -7,7 +7,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4Doc.h"
 #include "Score/Editor/PointEx.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "UI/EMFSplitter.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/System.h"

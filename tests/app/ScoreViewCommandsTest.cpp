@@ -25,7 +25,7 @@
 #include "QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
 #include "UI/EMFSplitter.h"

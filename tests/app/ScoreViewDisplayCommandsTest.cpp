@@ -16,7 +16,7 @@
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "UI/ZoomWnd.h"

@@ -22,7 +22,7 @@
 #include "QuillatoneMultiDocTemplate.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/PointEx.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Spanning/TieChunkData.h"

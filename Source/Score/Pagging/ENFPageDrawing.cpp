@@ -4,7 +4,7 @@
 
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/LayoutProperties.h"
 #include "Score/Structure/Part.h"

@@ -7,7 +7,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/LayoutLength.h"

@@ -5,7 +5,7 @@
 
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/PointEx.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/LayoutLength.h"

@@ -12,7 +12,7 @@
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/All8ChunkData.h"

@@ -10,7 +10,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TextChunk.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"

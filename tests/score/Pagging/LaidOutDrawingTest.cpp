@@ -5,7 +5,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 #include "../Drawing/ScoreDCTestSupport.h"
 #include "Score/Editor/PointEx.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"

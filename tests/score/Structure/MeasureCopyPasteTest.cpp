@@ -8,7 +8,7 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TextChunk.h"
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/All8ChunkData.h"

@@ -1,7 +1,7 @@
 // The editing context's parts: the current part is the part of the current
 // page, whose index counts the pages of all parts in the score's order; the
 // moves from part to part.
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Pagging/ENFPage.h"

@@ -1,4 +1,4 @@
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Selection.h"

@@ -1,7 +1,7 @@
 // The editing context's pages: the score's laid-out pages drawn at the
 // view's zoom, the page queries the view asks, the page steps, and the
 // editing services the view calls that are not built yet.
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Drawing/ScoreDC.h"

@@ -1,4 +1,4 @@
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Editor/EMFPalettes.h"

@@ -2,7 +2,7 @@
 // them.  Not built yet: each records its call with its arguments
 // (qn::RecordStandInCall) and answers what m_standIn says.  Also the
 // selection's marking of its chunks.
-#include "Score/Editor/ScoreContext.h"
+#include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Chunks/Chunk.h"
