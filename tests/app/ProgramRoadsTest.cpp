@@ -470,7 +470,9 @@ TEST_F(ProgramRoads, AFileThatCannotBeOpenedIsNamedInAMessage)
         SCOPED_TRACE(c.name);
         const QString path = Path(c.name);
         ASSERT_TRUE(WriteBytes(path, c.bytes));
-        ASSERT_TRUE(Start({path}));
+        // No focus from the test: the message box comes up at start, and a
+        // focus given to the main window under it would race with the box's.
+        ASSERT_TRUE(Start({path}, false));
         const test::StateReport report = WaitForValue("message", [](const QString&) { return true; });
         const QStringList messages = test::ReportValues(report, "message");
         ASSERT_EQ(messages.size(), 1) << "no message for a file that did not open";
@@ -502,7 +504,8 @@ TEST_F(ProgramRoads, ADamagedScoreFileIsRefusedAndTheOtherScoreStaysOpen)
         ReadBytes(QString::fromUtf8(QN_SOURCE_DIR) + "/tests/io/fixtures/damaged/enf-uaf-barline-segv.min.enf");
     ASSERT_EQ(bytes.size(), 292);
     ASSERT_TRUE(WriteBytes(damaged, bytes));
-    ASSERT_TRUE(Start({good, damaged}));
+    // No focus from the test: it would race with the message box's.
+    ASSERT_TRUE(Start({good, damaged}, false));
     test::StateReport report = WaitForValue("message", [](const QString&) { return true; });
     const QStringList messages = test::ReportValues(report, "message");
     ASSERT_EQ(messages.size(), 1);
