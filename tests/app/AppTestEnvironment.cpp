@@ -1,6 +1,7 @@
 // The program's application object for the whole test program, constructed
 // but not started: tests drive its parts one by one.
 #include "Quillatone4App.h"
+#include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 
@@ -22,7 +23,10 @@ public:
         // first and belong to none of them.
         qn::QNQtActionManager::Get();
         // The program's templates come first, as start-up registers them
-        // before anything else can; tests add their own after them.
+        // before anything else can; tests add their own after them.  As in
+        // the program, they are registered after the application's
+        // initialization, so that its document manager owns them.
+        qn::CDocManager::bStaticInit = false;
         m_app->RegisterDocTemplates();
     }
 

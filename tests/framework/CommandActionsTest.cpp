@@ -156,12 +156,13 @@ TEST_P(CommandActionRouting, FirstExistingTargetOfTheClassHandles)
     QNQtActionManager registry(nullptr);
     std::string ran;
     c.registerAll(registry, ran);
-    std::unique_ptr<QNQtAction> owner(registry.GetAction(kCommand));
-    owner->trigger();
+    QNQtAction* action = registry.GetAction(kCommand);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
     EXPECT_EQ(ran, c.expected);
 
     registry.UpdateCommandUI();
-    EXPECT_EQ(owner->isEnabled(), *c.expected != '\0') << "enabled exactly when a handler would run";
+    EXPECT_EQ(action->isEnabled(), *c.expected != '\0') << "enabled exactly when a handler would run";
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandAction, CommandActionRouting,
@@ -442,12 +443,13 @@ TEST(CommandActionRunOn, RunsTheHandlerOfTheTargetsClassOnThatTarget)
     std::vector<CObject*> ran;
     registry.RegisterAction<TestView>(kCommand, [&ran](TestView* target) { ran.push_back(target); });
     registry.RegisterAction<TestFrame>(kCommand, [&ran](TestFrame*) { ran.push_back(nullptr); });
-    std::unique_ptr<QNQtAction> owner(registry.GetAction(kCommand));
-    EXPECT_TRUE(owner->RunOn(QNQtAction::ActiveView, &view));
+    QNQtAction* action = registry.GetAction(kCommand);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->RunOn(QNQtAction::ActiveView, &view));
     EXPECT_EQ(ran, std::vector<CObject*>{&view}) << "no active view was needed";
     ran.clear();
-    EXPECT_FALSE(owner->RunOn(QNQtAction::ActiveView, &frame)) << "not of the view's class";
-    EXPECT_FALSE(owner->RunOn(QNQtAction::ActiveView, nullptr));
+    EXPECT_FALSE(action->RunOn(QNQtAction::ActiveView, &frame)) << "not of the view's class";
+    EXPECT_FALSE(action->RunOn(QNQtAction::ActiveView, nullptr));
     EXPECT_TRUE(ran.empty());
 }
 

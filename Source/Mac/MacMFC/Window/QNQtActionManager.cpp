@@ -59,7 +59,13 @@ QNQtActionManager& QNQtActionManager::Get()
     return instance;
 }
 
-QNQtActionManager::QNQtActionManager(QWidget* parent) : m_pParent(parent) {}
+QNQtActionManager::QNQtActionManager(QWidget* parent) : m_pParent(parent), m_ownsActions(parent == nullptr) {}
+
+QNQtActionManager::~QNQtActionManager()
+{
+    if (m_ownsActions)
+        qDeleteAll(m_actions);
+}
 
 void QNQtActionManager::AddBundle(unsigned int nID, QNQtAction::CallbackBundle bundle)
 {

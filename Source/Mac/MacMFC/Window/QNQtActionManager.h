@@ -48,6 +48,9 @@ public:
 
     // A registry with no actions; new actions get parent as their Qt parent.
     explicit QNQtActionManager(QWidget* parent);
+    // Actions made without a parent widget belong to the registry and go
+    // with it; the others go with their widget.
+    ~QNQtActionManager();
     QNQtActionManager(const QNQtActionManager&) = delete;
     QNQtActionManager& operator=(const QNQtActionManager&) = delete;
 
@@ -115,6 +118,7 @@ private:
 
     std::vector<QNQtAction*> m_actions;
     QPointer<QWidget> m_pParent;
+    bool m_ownsActions = false;
 };
 
 } // namespace qn
