@@ -329,6 +329,7 @@ void CMeasure::SortChunks()
     if (!std::is_sorted(m_chunks.begin(), m_chunks.end(), before)) {
         m_chunks.sort(before);
         NoteListChange();
+        NoteReorder();
     }
     m_bInOrder = true;
     m_nInOrderAt = CMeasureChunk::PositionChanges();
@@ -369,14 +370,36 @@ const std::vector<CMeasureChunk*>& CMeasure::ChunksOfTypeInOrder(uint32_t type) 
 {
     const auto [entry, made] = m_typeLists.try_emplace(type);
     auto& [madeAt, chunks] = entry->second;
-    if (made || madeAt != m_nListChanges) {
+    const TypeStamp now = StampOf(type);
+    if (made || !(madeAt == now)) {
         chunks.clear();
         for (CMeasureChunk* chunk : m_chunks)
             if (chunk->GetType() == type)
                 chunks.push_back(chunk);
-        madeAt = m_nListChanges;
+        madeAt = now;
     }
     return chunks;
+}
+
+CMeasure::TypeStamp CMeasure::StampOf(uint32_t type) const
+{
+    const auto changes = m_typeChanges.find(type);
+    return TypeStamp{m_nReorders, changes != m_typeChanges.end() ? changes->second : 0};
+}
+
+void CMeasure::NoteTypeChange(uint32_t type)
+{
+    ++m_typeChanges[type];
+}
+
+void CMeasure::NoteReorder()
+{
+    ++m_nReorders;
+}
+
+bool CMeasure::IdIndexCurrent() const
+{
+    return m_pIdIndex && m_nIdIndexAt == CScoreObject::IDChanges();
 }
 
 bool CMeasure::FindByPosition(const CMeasureChunk* chunk, uint32_t type, bool after, CMeasureChunk*& found) const
@@ -424,6 +447,13 @@ void CMeasure::ListChunkAt(ChunkIterator at, CMeasureChunk* chunk)
         m_bInOrder = false;
     const ChunkIterator placed = m_chunks.insert(at, chunk);
     NoteListChange();
+    NoteTypeChange(chunk->GetType());
+    if (IdIndexCurrent()) {
+        IdEntry& entry = (*m_pIdIndex)[chunk->GetID()];
+        entry.chunk = entry.count++ == 0 ? chunk : nullptr;
+    } else {
+        m_pIdIndex.reset();
+    }
     if (m_pChunkIndex) {
         IndexEntry& entry = (*m_pChunkIndex)[chunk];
         if (entry.count++ == 0)
@@ -443,7 +473,10 @@ void CMeasure::UnlistChunk(const CMeasureChunk* chunk)
 {
     NoteListChange();
     if (!m_pChunkIndex) {
+        const std::size_t before = m_chunks.size();
         m_chunks.remove(const_cast<CMeasureChunk*>(chunk));
+        if (m_chunks.size() != before)
+            NoteUnlisted(chunk, static_cast<int>(before - m_chunks.size()));
         return;
     }
     const auto indexed = m_pChunkIndex->find(chunk);
@@ -451,6 +484,7 @@ void CMeasure::UnlistChunk(const CMeasureChunk* chunk)
         return;
     int left = indexed->second.count;
     m_pChunkIndex->erase(indexed);
+    NoteUnlisted(chunk, left);
     // Searched from both ends: the chunks that come and go are mostly the
     // first or the last ones.
     auto front = m_chunks.begin();
@@ -476,11 +510,35 @@ void CMeasure::UnlistChunk(const CMeasureChunk* chunk)
     }
 }
 
+void CMeasure::NoteUnlisted(const CMeasureChunk* chunk, int occurrences)
+{
+    // The chunk was listed, so it is still whole (at worst in its own
+    // destructor, where its type and identifier stay readable).
+    NoteTypeChange(chunk->GetType());
+    if (!IdIndexCurrent()) {
+        m_pIdIndex.reset();
+        return;
+    }
+    const auto entry = m_pIdIndex->find(chunk->GetID());
+    if (entry == m_pIdIndex->end() || entry->second.count <= occurrences) {
+        if (entry != m_pIdIndex->end())
+            m_pIdIndex->erase(entry);
+        return;
+    }
+    // Chunks of the identifier are left: which one comes first is found by
+    // the next search.
+    entry->second.count -= occurrences;
+    entry->second.chunk = nullptr;
+}
+
 void CMeasure::UnlistAllChunks()
 {
     NoteListChange();
+    NoteReorder();
+    m_typeChanges.clear();
     m_chunks.clear();
     m_pChunkIndex.reset();
+    m_pIdIndex.reset();
 }
 
 CMeasure::ChunkIterator CMeasure::InsertionPoint(int position)
@@ -508,9 +566,33 @@ CChunk* CMeasure::FindChunkByID(uint32_t id) const
     // The key in force is found before the chunks.
     if (m_pKeySignature != nullptr && m_pKeySignature->GetID() == id)
         return m_pKeySignature;
-    for (CMeasureChunk* chunk : m_chunks)
-        if (chunk->GetID() == id)
+    // A long list answers through its index by identifier; the first of
+    // several chunks with one identifier is found by the walk.
+    if (m_pChunkIndex && !IdIndexCurrent()) {
+        m_pIdIndex = std::make_unique<std::unordered_map<uint32_t, IdEntry>>();
+        m_pIdIndex->reserve(m_chunks.size() * 2);
+        for (CMeasureChunk* chunk : m_chunks) {
+            IdEntry& entry = (*m_pIdIndex)[chunk->GetID()];
+            entry.chunk = entry.count++ == 0 ? chunk : nullptr;
+        }
+        m_nIdIndexAt = CScoreObject::IDChanges();
+    }
+    IdEntry* entry = nullptr;
+    if (IdIndexCurrent()) {
+        const auto indexed = m_pIdIndex->find(id);
+        if (indexed == m_pIdIndex->end())
+            return nullptr;
+        entry = &indexed->second;
+        if (entry->count == 1 && entry->chunk != nullptr)
+            return entry->chunk;
+    }
+    for (CMeasureChunk* chunk : m_chunks) {
+        if (chunk->GetID() == id) {
+            if (entry != nullptr && entry->count == 1)
+                entry->chunk = chunk;
             return chunk;
+        }
+    }
     return nullptr;
 }
 

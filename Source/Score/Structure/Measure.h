@@ -840,6 +840,8 @@ private:
     const std::vector<CMeasureChunk*>& ChunksOfTypeInOrder(uint32_t type) const;
     // Takes every occurrence of the chunk out of the list.
     void UnlistChunk(const CMeasureChunk* chunk);
+    // After the chunk's occurrences left the list.
+    void NoteUnlisted(const CMeasureChunk* chunk, int occurrences);
     void UnlistAllChunks();
     // Where a chunk of the position goes in the ordered list: after every
     // chunk at or before the position, searched from both ends.
@@ -875,10 +877,38 @@ private:
         ChunkIterator at;
     };
     std::unique_ptr<std::unordered_map<const CMeasureChunk*, IndexEntry>> m_pChunkIndex;
-    // Counts the changes of the list; the lists per type were made at
-    // their count.
+    // Counts the changes of the list.
     unsigned m_nListChanges = 0;
-    mutable std::unordered_map<uint32_t, std::pair<unsigned, std::vector<CMeasureChunk*>>> m_typeLists;
+    // A list per type changes only when a chunk of its type comes or goes
+    // or the whole list is reordered: it was made when those counts stood
+    // at its stamp.
+    struct TypeStamp
+    {
+        unsigned reorders = 0;
+        unsigned changes = 0;
+        bool operator==(const TypeStamp& other) const
+        {
+            return reorders == other.reorders && changes == other.changes;
+        }
+    };
+    TypeStamp StampOf(uint32_t type) const;
+    void NoteTypeChange(uint32_t type);
+    void NoteReorder();
+    unsigned m_nReorders = 0;
+    std::unordered_map<uint32_t, unsigned> m_typeChanges;
+    mutable std::unordered_map<uint32_t, std::pair<TypeStamp, std::vector<CMeasureChunk*>>> m_typeLists;
+    // Of a long list, by identifier: how many listed chunks carry it and,
+    // when one does and it is known, that chunk.  Made on the first search
+    // by identifier, kept by every filing and removal, and made again after
+    // any object's identifier changed.
+    struct IdEntry
+    {
+        int count = 0;
+        CMeasureChunk* chunk = nullptr;
+    };
+    bool IdIndexCurrent() const;
+    mutable std::unique_ptr<std::unordered_map<uint32_t, IdEntry>> m_pIdIndex;
+    mutable unsigned m_nIdIndexAt = 0;
     // The list was in order when the chunks' position changes stood at
     // m_nInOrderAt.
     bool m_bInOrder = false;

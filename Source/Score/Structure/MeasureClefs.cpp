@@ -14,6 +14,7 @@
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace qn {
@@ -123,6 +124,20 @@ CDynaSymbolChunk* CMeasure::SetupDyna(CDynaSymbolChunk* carried)
 
 CClefChunk* CMeasure::GetClefForPos(int position) const
 {
+    // A long list known in order answers from its clefs: the first clef
+    // past the position when no other chunk stands between the position
+    // and it, else the last clef at or before the position.
+    if (m_pChunkIndex && ChunksKnownInOrder()) {
+        const std::vector<CMeasureChunk*>& clefs = ChunksOfTypeInOrder(CClefChunk::kType);
+        const auto past = std::upper_bound(clefs.begin(), clefs.end(), position,
+                                           [](int value, const CMeasureChunk* each) { return value < each->GetLogicalPos(); });
+        ChunkIterator at;
+        if (past == clefs.end() || FindIndexed(*past, at)) {
+            if (past != clefs.end() && (at == m_chunks.begin() || (*std::prev(at))->GetLogicalPos() <= position))
+                return static_cast<CClefChunk*>(*past);
+            return past == clefs.begin() ? m_pBeginingClef : static_cast<CClefChunk*>(*std::prev(past));
+        }
+    }
     CClefChunk* clef = m_pBeginingClef;
     for (CMeasureChunk* chunk : m_chunks) {
         if (chunk->GetType() == CClefChunk::kType)
