@@ -2,6 +2,9 @@
 #include "Quillatone4App.h"
 
 #include "MIDI/DrumData.h"
+#include "MIDI/MidiConsole.h"
+#include "MainFrm.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
@@ -46,6 +49,10 @@ CQuillatone4Doc::CQuillatone4Doc()
 
 CQuillatone4Doc::~CQuillatone4Doc()
 {
+    // The MIDI console never shows a model that is gone.
+    if (CMidiConsole* console = CMidiConsole::m_pInstance; console != nullptr && m_pMidi != nullptr &&
+                                                           console->GetMidi() == m_pMidi)
+        console->Close();
     delete m_pScore;
     delete m_pMidi;
 }
@@ -153,6 +160,23 @@ namespace qn {
 void CQuillatone4Doc::ShowMidiConsole(bool show)
 {
     RecordStandInCall(std::string("CQuillatone4Doc::ShowMidiConsole(") + (show ? "true" : "false") + ")");
+}
+
+void CQuillatone4Doc::OnMidiConsole()
+{
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    if (console != nullptr && console->GetMidi() == m_pMidi) {
+        console->Close();
+        return;
+    }
+    if (console != nullptr)
+        console->SetMidi(m_pMidi);
+    else
+        console = new CMidiConsole(m_pMidi, nullptr);
+    console->ShowWindow(1);
+    CMainFrame* main = CMainFrame::Get();
+    if (main != nullptr && main->GetTabBar() != nullptr)
+        main->GetTabBar()->SetCurrentTab(CBlueTabBar::kPlayback);
 }
 
 } // namespace qn

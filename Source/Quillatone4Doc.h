@@ -115,6 +115,10 @@ public:
     // Shows (or hides) the document's MIDI console; there is no console
     // yet: the call is recorded.
     void ShowMidiConsole(bool show);
+    // The MIDI console command: closes the console when it shows this
+    // document's MIDI model, else shows it for that model, then brings the
+    // playback page of the main window's command bar to the front.
+    void OnMidiConsole();
     CDrumData& GetDrumData() { return *m_pDrumData; }
 
     // Recording state: the MIDI view recording writes into, a second one,

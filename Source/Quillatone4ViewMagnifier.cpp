@@ -5,11 +5,14 @@
 
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/Part.h"
 #include "UI/EMFSplitter.h"
 #include "UI/ZoomWnd.h"
@@ -20,8 +23,46 @@ namespace qn {
 
 namespace {
 
-// The magnifier's background where no picture is drawn.
+// The magnifier's background where no picture is drawn, and behind the
+// score picture.
 constexpr unsigned int kPaleYellow = 0xC0FFFF;
+constexpr unsigned int kGrey = 0xCCCCCC;
+
+// The score picture of the magnifier: the score drawn at the scale of the
+// scanned page whose zoomed bitmap is `bitmap`, the magnifier position p
+// at the window's centre, on grey.
+void PaintMagnifierScore(CQuillatone4View& view, CDC* pDC, const CSize& bitmap, const CSize& pageSize, const CPoint& p,
+                         const CSize& client)
+{
+    CBrush brush(kGrey);
+    CPen pen(PS_SOLID, 1, kGrey);
+    CBrush* oldBrush = pDC->SelectObject(&brush);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    pDC->Rectangle(0, 0, client.cx, client.cy);
+    pDC->SelectObject(oldPen);
+    pDC->SelectObject(oldBrush);
+    // The score at the scale of the scanned page, with the point under the
+    // mouse at the window's centre.
+    const CSize imageSize = theZoomWnd->GetImageSize();
+    const double scale = CAssociatedImagePage::GetScale(imageSize, pageSize, theZoomWnd->GetImageResolution());
+    double scoreZoom = 0.0;
+    CPoint origin(0, 0);
+    if (!CQuillatone4View::MagnifierScoreZoom(bitmap.cx, scale, imageSize.cx, scoreZoom) ||
+        !CQuillatone4View::MagnifierScoreOrigin(p, view.GetZoomFactor(), scoreZoom, view.GetEffectiveZoom(), client,
+                                               origin))
+        return;
+    const CRect rect(origin.x, origin.y, origin.x + client.cx, origin.y + client.cy);
+    pDC->SetViewportOrg(-origin.x, -origin.y);
+    // No shape handles in the picture.
+    CEMFPalettes& palettes = *CEMFPalettes::GetInstance();
+    CScoreContext& context = *view.GetScoreContext();
+    palettes.StoreCurrentState();
+    palettes.Flags(CQuillatone4View::kModeEditShape, 0);
+    context.SetZoom(scoreZoom);
+    context.DrawScore(pDC, &rect);
+    context.SetZoom(view.GetZoom());
+    palettes.RestoreCurrentState();
+}
 
 } // namespace
 
@@ -132,8 +173,12 @@ bool CQuillatone4View::OnZoomWindowPaint(unsigned long long dc, long long)
     if (CWnd::GetCapture() == this || pDC == nullptr || theZoomWnd == nullptr || !theZoomWnd->IsWindowVisible() ||
         m_pScoreContext == nullptr)
         return false;
+    const int zoom = theZoomWnd->GetZoom();
+    const CPoint position = theZoomWnd->GetPosition();
     const CSize client = theZoomWnd->GetClientSize();
     m_pScoreContext->ValidateIfNeeded();
+    const CENFPage* scorePage = m_pScoreContext->GetCurrentPage();
+    const CSize pageSize = scorePage != nullptr ? scorePage->GetDimensions() : CSize(0, 0);
     // The image of the current part under the mouse, loaded when it is
     // another.
     CString path;
@@ -141,8 +186,13 @@ bool CQuillatone4View::OnZoomWindowPaint(unsigned long long dc, long long)
     const CPart* part = m_pScoreContext->GetCurrentPart();
     if (part != nullptr && part->GetImageData(m_nZoomImageIndex, path, page))
         theZoomWnd->AssignImage(path.GetString(), page + 1);
-    // The magnifier loads no images yet, so there is no zoomed bitmap to
-    // draw, in either picture: the background only.
+    const CSize* bitmap = theZoomWnd->HasImage() ? theZoomWnd->Mac_CreateZoomedBitmap(zoom) : nullptr;
+    if ((theZoomWnd->GetFlags() & CZoomWnd::kScorePicture) != 0 && bitmap != nullptr) {
+        PaintMagnifierScore(*this, pDC, *bitmap, pageSize, position, client);
+        return true;
+    }
+    // The image picture: the background; the drawing context draws no
+    // bitmaps yet.
     CBrush brush(kPaleYellow);
     CBrush* old = pDC->SelectObject(&brush);
     pDC->Rectangle(0, 0, client.cx, client.cy);

@@ -18,6 +18,10 @@ namespace qn {
 
 IMPLEMENT_DYNAMIC(CEMFSplitter, CSplitterWnd)
 
+BEGIN_MESSAGE_MAP(CEMFSplitter, CSplitterWnd)
+    ON_MESSAGE(CEMFSplitter::kSplitPanesMessage, OnSplitENFPanes)
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr unsigned int kHScrollStyle = 0x00100000;

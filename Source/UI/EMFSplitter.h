@@ -77,7 +77,8 @@ public:
     void ReopenTopView(int pixels) override;
     // Splits at `position`: a column split side by side, else a row split.
     virtual void Split(int position);
-    // Reopens the top view to wParam pixels; 0.
+    // Reopens the top view to wParam pixels; 0.  The handler of the window
+    // message kSplitPanesMessage.
     virtual LRESULT OnSplitENFPanes(WPARAM wParam, LPARAM lParam);
     // Score and scan at half the extent each.
     void ShowNormalizet2Views();
@@ -96,6 +97,8 @@ public:
     CScrollBar* GetPaneScrollBar(const CWnd* pane, int nBar) const;
     // The pane count and the pane's index, written into every pane view.
     void NumberPanes();
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     struct PaneBars

@@ -2,10 +2,20 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 
+#include <QtCore/QFileInfo>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+
 #include <algorithm>
 #include <string>
 
 namespace qn {
+
+namespace {
+
+constexpr double kInchesPerMeter = 0.0254;
+
+} // namespace
 
 CZoomWnd* theZoomWnd = nullptr;
 
@@ -50,6 +60,32 @@ void CZoomWnd::AssignImage(const char* path, int page)
     m_nImagePage = path != nullptr ? page : 0;
     RecordStandInCall(std::string("CZoomWnd::AssignImage(") + (path != nullptr ? path : "null") + ", " +
                       std::to_string(page) + ")");
+    m_imageSize = CSize(0, 0);
+    m_dImageResolution = 0.0;
+    m_nBitmapZoom = 0;
+    const QString file = QString::fromUtf8(name.c_str());
+    if (path == nullptr || !QFileInfo(file).isFile())
+        return;
+    QImageReader reader(file);
+    if (page > 1 && !reader.jumpToImage(page - 1))
+        return;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return;
+    m_imageSize = CSize(image.width(), image.height());
+    m_dImageResolution = image.dotsPerMeterX() * kInchesPerMeter;
+}
+
+const CSize* CZoomWnd::Mac_CreateZoomedBitmap(int zoom)
+{
+    if (!HasImage() || zoom <= 0)
+        return nullptr;
+    if (m_nBitmapZoom != zoom) {
+        m_bitmapSize = CSize(static_cast<int>(static_cast<long long>(m_imageSize.cx) * zoom / 100),
+                             static_cast<int>(static_cast<long long>(m_imageSize.cy) * zoom / 100));
+        m_nBitmapZoom = zoom;
+    }
+    return &m_bitmapSize;
 }
 
 int CZoomWnd::FindMenuCmd(unsigned int command)

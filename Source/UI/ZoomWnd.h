@@ -3,8 +3,9 @@
 // its active source view.  So far the least of it: the list of source
 // widgets, the active one first, a visibility flag, the option word with
 // its option table, the position and the name of the image to show; its
-// refreshes and image loads are recorded (qn::RecordStandInCall).  No
-// window, no image loading and no picture yet (so no zoomed bitmap).
+// refreshes and image loads are recorded (qn::RecordStandInCall).  Of a
+// loaded image it reads the size and resolution only (no pixels), and its
+// zoomed bitmap is the size of the image at the zoom; no window yet.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -53,7 +54,16 @@ public:
     // Redraws at the point (null: where it is) when visible.
     void Update(const CPoint* point, int value, int flag);
     // Shows the image of a page (null: none); nothing when it is loaded.
+    // The image is read only from a regular file.
     void AssignImage(const char* path, int page);
+    // An image was read: its size in pixels and its resolution (dots per
+    // inch).
+    bool HasImage() const { return m_imageSize.cx > 0 && m_imageSize.cy > 0; }
+    CSize GetImageSize() const { return m_imageSize; }
+    double GetImageResolution() const { return m_dImageResolution; }
+    // The loaded image at the zoom (percent): the one made last when it was
+    // made for that zoom, else a new one; its size.  Null without an image.
+    const CSize* Mac_CreateZoomedBitmap(int zoom);
     const std::string& GetImagePath() const { return m_imagePath; }
     int GetImagePage() const { return m_nImagePage; }
 
@@ -82,6 +92,10 @@ private:
     CSize m_clientSize{240, 180};
     std::string m_imagePath;
     int m_nImagePage = 0;
+    CSize m_imageSize{0, 0};
+    double m_dImageResolution = 0.0;
+    CSize m_bitmapSize{0, 0};
+    int m_nBitmapZoom = 0;
 };
 
 // The one magnifier; null until a score view makes it.

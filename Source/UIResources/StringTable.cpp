@@ -512,6 +512,12 @@ constexpr StringTableRow kStrings[] = {
     {20530, QT_TRANSLATE_NOOP("QObject", "C ")},
     {20753, QT_TRANSLATE_NOOP("QObject", "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\n"
         "Midi Document")},
+    {22503, QT_TRANSLATE_NOOP("QObject", "Always use ENF-TIFF Overlay")},
+    {22504, QT_TRANSLATE_NOOP("QObject", "Overlay view mode is the current view mode.\nYou can keep it as the default "
+                                         "or turn it off in favor of the split-screen view mode.\nPlease choose:")},
+    {22505, QT_TRANSLATE_NOOP("QObject", "Keep Overlay")},
+    {22506, QT_TRANSLATE_NOOP("QObject", "Split screen ")},
+    {22507, QT_TRANSLATE_NOOP("QObject", "Overlay")},
     {24580, QT_TRANSLATE_NOOP("QObject", "Default")},
     {24581, QT_TRANSLATE_NOOP("QObject", "Lyric")},
     {24613, QT_TRANSLATE_NOOP("QObject", "Untitled")},
@@ -1344,6 +1350,7 @@ constexpr StringTableRow kStrings[] = {
     {61868, QT_TRANSLATE_NOOP("QObject", "A locking violation occured")},
     {61869, QT_TRANSLATE_NOOP("QObject", "The disk is full")},
     {61870, QT_TRANSLATE_NOOP("QObject", "The end of file occured")},
+    {63051, QT_TRANSLATE_NOOP("QObject", "Don't show this window again")},
     {63056, QT_TRANSLATE_NOOP("QObject", "Please Wait...")},
     {63065, QT_TRANSLATE_NOOP("QObject", "Ossia (top)")},
     {63066, QT_TRANSLATE_NOOP("QObject", "Ossia (bottom)")},

@@ -7,6 +7,7 @@
 #include "../score/Drawing/ScoreDCTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "AppTestSupport.h"
+#include "ScoreViewTestSupport.h"
 #include "TestSupport.h"
 
 #include "Score/Structure/ImgList.h"
@@ -20,6 +21,7 @@
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
+#include "Mac/MacMFC/WinApi/KeyStateInjection.h"
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
@@ -36,9 +38,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,13 +60,16 @@ CEMFPalettes& Palettes()
     return *CEMFPalettes::GetInstance();
 }
 
-// A score of `systems` systems with a few notes, laid out.
-std::vector<char> ScoreBytes(int systems)
+// A score of `systems` systems with a few notes, laid out; with an image
+// file, the scan of its first page.
+std::vector<char> ScoreBytes(int systems, const std::string& image = std::string())
 {
     test::ChunkScore s(systems);
     s.AddClef(s.measure(0), 0);
     s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 3000), 0), 0x8002);
     s.score().RearrangePages(&s.part());
+    if (!image.empty())
+        s.score().AssociateImage(0, 0, image.c_str(), 1);
     return test::SaveBytes(s.score());
 }
 
@@ -106,13 +114,13 @@ protected:
     }
 
     // Opens a score and makes its score pane the active view.
-    CQuillatone4View* Open(int systems = 12)
+    CQuillatone4View* Open(int systems = 12, const std::string& image = std::string())
     {
         const QString path = m_dir.filePath("score.enf");
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return nullptr;
-        const std::vector<char> bytes = ScoreBytes(systems);
+        const std::vector<char> bytes = ScoreBytes(systems, image);
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         file.close();
         m_doc = dynamic_cast<CQuillatone4Doc*>(
@@ -128,25 +136,10 @@ protected:
         return view;
     }
 
-    // Runs a command as a menu choice does, then the tasks it posted.
-    static void Run(unsigned int id)
-    {
-        QNQtAction* action = QNQtActionManager::Get().GetAction(id);
-        ASSERT_NE(action, nullptr) << id;
-        action->activate(QAction::Trigger);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    // The command's action after a refresh of every command state.
-    static const QAction* Refreshed(unsigned int id)
-    {
-        QNQtActionManager::Get().UpdateCommandUI();
-        return QNQtActionManager::Get().GetAction(id);
-    }
-
-    static bool Enabled(unsigned int id) { return Refreshed(id) != nullptr && Refreshed(id)->isEnabled(); }
-    static bool Checked(unsigned int id) { return Refreshed(id) != nullptr && Refreshed(id)->isChecked(); }
+    static void Run(unsigned int id) { test::RunCommand(id); }
+    static const QAction* Refreshed(unsigned int id) { return test::RefreshedCommand(id); }
+    static bool Enabled(unsigned int id) { return test::CommandEnabled(id); }
+    static bool Checked(unsigned int id) { return test::CommandChecked(id); }
 
     static uint32_t Mode() { return Palettes().GetModeWord(); }
 
@@ -1068,6 +1061,130 @@ TEST_F(ScoreViewCommandsTest, TheMagnifierPaintIsDeclinedDuringADragAndOtherwise
     view->OnLButtonUp(1, CPoint(100, 100));
     EXPECT_TRUE(view->OnZoomWindowPaint(address, 0));
     EXPECT_FALSE(dc.Only("rect").empty());
+}
+
+// A recording drawing context that records its viewport origin too.
+class ViewportRecordingDC : public test::RecordingCDC
+{
+public:
+    CPoint SetViewportOrg(int x, int y) override
+    {
+        calls.push_back("viewport " + std::to_string(x) + " " + std::to_string(y));
+        return test::RecordingCDC::SetViewportOrg(x, y);
+    }
+};
+
+TEST_F(ScoreViewCommandsTest, TheScorePictureDrawsTheScoreAtTheScaleOfTheScanAroundThePoint)
+{
+    // The scan of the first page: 1200 x 1600 pixels at 300 dpi, so a pixel
+    // is 9144 / 300 = 30.48 layout units.
+    const QString image = m_dir.filePath("scan.png");
+    QImage scan(1200, 1600, QImage::Format_Mono);
+    scan.fill(1);
+    scan.setDotsPerMeterX(11811);
+    scan.setDotsPerMeterY(11811);
+    ASSERT_TRUE(scan.save(image));
+    CQuillatone4View* view = Open(12, test::Utf8(image));
+    ASSERT_NE(view, nullptr);
+    const double viewZoom = view->GetZoom();
+    ASSERT_GT(viewZoom, 0.0);
+    theZoomWnd->SetVisible(true);
+    CEMFPalettes& palettes = Palettes();
+    palettes.Flags(0, CQuillatone4View::kModeEditShape);
+    const uint32_t mode = palettes.GetModeWord();
+    const int depth = palettes.GetStateDepth();
+    // The score zoom is the bitmap's width over the image's at the scale:
+    // z / 30.48 percent; the origin is the point at that zoom over the
+    // view's zoom value (the calibration cancels out), less half the
+    // window (240 x 180).
+    const struct
+    {
+        unsigned int zoomBits;
+        double scoreZoom;
+    } cases[] = {{1, 100.0 / 30.48}, {2, 50.0 / 30.48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoomBits);
+        theZoomWnd->SetFlags(CZoomWnd::kScorePicture | CZoomWnd::kFollowMouse | c.zoomBits);
+        view->SetupZoomWnd(CPoint(3000, 2000));
+        ASSERT_EQ(view->GetZoomImageIndex(), 0);
+        ASSERT_EQ(theZoomWnd->GetPosition(), CPoint(3000, 2000));
+        ASSERT_EQ(theZoomWnd->GetClientSize(), CSize(240, 180));
+        ViewportRecordingDC dc;
+        ASSERT_TRUE(view->OnZoomWindowPaint(reinterpret_cast<unsigned long long>(&dc), 0));
+        EXPECT_EQ(theZoomWnd->GetImageSize(), CSize(1200, 1600));
+        EXPECT_NEAR(theZoomWnd->GetImageResolution(), 300.0, 0.01);
+        // Grey behind the picture, then the viewport at minus the origin.
+        ASSERT_GE(dc.calls.size(), 4u);
+        EXPECT_EQ(dc.calls[0], "brush 0xCCCCCC");
+        EXPECT_EQ(dc.calls[1], "pen 0xCCCCCC 1 0");
+        EXPECT_EQ(dc.calls[2], "rect 0 0 240 180");
+        const auto viewport = std::find_if(dc.calls.begin(), dc.calls.end(), [](const std::string& call) {
+            return call.rfind("viewport ", 0) == 0;
+        });
+        ASSERT_NE(viewport, dc.calls.end());
+        int x = 0;
+        int y = 0;
+        ASSERT_EQ(std::sscanf(viewport->c_str(), "viewport %d %d", &x, &y), 2);
+        EXPECT_NEAR(-x, 3000 * c.scoreZoom / viewZoom - 120, 1.0);
+        EXPECT_NEAR(-y, 2000 * c.scoreZoom / viewZoom - 90, 1.0);
+        EXPECT_TRUE(dc.Only("rect 0 0 240 180").size() == 1u) << "no pale background";
+        // The view's zoom and the palette state come back.
+        EXPECT_DOUBLE_EQ(view->GetScoreContext()->GetZoom(), view->GetZoom());
+        EXPECT_EQ(palettes.GetModeWord(), mode);
+        EXPECT_EQ(palettes.GetStateDepth(), depth);
+    }
+    // The image picture of the same image shows the pale background.
+    theZoomWnd->SetFlags(CZoomWnd::kImagePicture | 1);
+    ViewportRecordingDC dc;
+    ASSERT_TRUE(view->OnZoomWindowPaint(reinterpret_cast<unsigned long long>(&dc), 0));
+    EXPECT_TRUE(dc.Only("viewport").empty());
+    EXPECT_EQ(dc.Only("brush"), std::vector<std::string>({"brush 0xC0FFFF", "brush none"}));
+    palettes.Flags(CQuillatone4View::kModeEditShape, 0);
+}
+
+TEST_F(ScoreViewCommandsTest, ControlUpAndDownChangeThePitchThroughTheKeyEntry)
+{
+    CQuillatone4View* view = Open(60);
+    ASSERT_NE(view, nullptr);
+    view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+    view->OnVScroll2(5, 360);
+    const int top = view->GetScrollPosition().y;
+    view->OnKeyDown(40, 1, 0);
+    const int line = view->GetScrollPosition().y - top;
+    ASSERT_GT(line, 0);
+    // (key, Control held, the context's call, lines scrolled)
+    const struct
+    {
+        int key;
+        bool control;
+        const char* call;
+        int lines;
+    } cases[] = {
+        {Qt::Key_Up, true, "CScoreContext::MassPitchChange(1, 0)", 0},
+        {Qt::Key_Down, true, "CScoreContext::MassPitchChange(-1, 0)", 0},
+        {Qt::Key_Down, false, nullptr, 1},
+        {Qt::Key_Up, false, nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + (c.control ? " with Control" : ""));
+        view->OnVScroll2(5, 360);
+        TakeStandInCalls();
+        {
+            // The offscreen platform keeps no key state: Control is held
+            // for the key state the view reads.
+            CScopedKeyModifiers held(c.control ? Qt::ControlModifier : Qt::NoModifier);
+            QKeyEvent press(QEvent::KeyPress, c.key, c.control ? Qt::ControlModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(view->GetSafeHwnd(), &press);
+        }
+        const std::vector<std::string> calls = TakeStandInCalls();
+        if (c.call != nullptr)
+            EXPECT_TRUE(Contains(calls, c.call));
+        else
+            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                    [](const std::string& call) { return call.find("MassPitchChange") != std::string::npos; }),
+                      0);
+        EXPECT_EQ(view->GetScrollPosition().y, top + c.lines * line);
+    }
 }
 
 // ---------------------------------------------------------------------------

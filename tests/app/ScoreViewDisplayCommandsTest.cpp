@@ -527,12 +527,20 @@ TEST_F(ScoreViewDisplayCommandsTest, PartDeleteNeedsTwoPartsAndUndoesExactly)
     ASSERT_EQ(context->GetCurrentPartIndexInScore(), 2);
     CUndoManager& undo = m_doc->GetUndoManager();
     const unsigned int steps = undo.GetUndoStackLength();
+    const CScore& score = *view->GetScore();
+    const std::vector<char> before = test::SaveBytes(score);
     view->OnPartDelete();
-    EXPECT_EQ(view->GetScore()->GetPartCount(), 2);
+    EXPECT_EQ(score.GetPartCount(), 2);
     EXPECT_EQ(undo.GetUndoStackLength(), steps + 1) << "one step";
     EXPECT_EQ(context->GetCurrentPartIndexInScore(), 1) << "the part before becomes current";
+    const std::vector<char> after = test::SaveBytes(score);
     ASSERT_TRUE(undo.Undo());
-    EXPECT_EQ(view->GetScore()->GetPartCount(), 3);
+    EXPECT_EQ(score.GetPartCount(), 3);
+    const std::vector<char> undone = test::SaveBytes(score);
+    EXPECT_TRUE(undone == before) << "undo: " << test::FirstDifference(undone, before);
+    ASSERT_TRUE(undo.Redo());
+    const std::vector<char> redone = test::SaveBytes(score);
+    EXPECT_TRUE(redone == after) << "redo: " << test::FirstDifference(redone, after);
 }
 
 TEST_F(ScoreViewDisplayCommandsTest, VelocityTwiceHidesTheCurveAndHiddenSymbolsFollowIt)

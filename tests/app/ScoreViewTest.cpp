@@ -616,13 +616,7 @@ TEST_F(ScoreViewTest, TheContextFollowsARepagination)
 // handle, panes that may shrink to a pixel, and each pane's box laid out.
 CEMFSplitter& SizedSplitter(CQuillatone4View* view, int width, int height)
 {
-    CEMFSplitter& splitter = *view->GetSplitter();
-    QNQtSplitter* qt = splitter.GetSplitter();
-    for (int i = 0; i < qt->count(); ++i)
-        qt->widget(i)->setMinimumSize(1, 1);
-    qt->setHandleWidth(0);
-    qt->setGeometry(0, 0, width, height);
-    return splitter;
+    return test::SizedSplitter(*view->GetSplitter(), width, height);
 }
 
 // Lays out the panes' boxes at the splitter's current sizes.

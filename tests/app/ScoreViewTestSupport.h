@@ -7,11 +7,15 @@
 #include "TestSupport.h"
 
 #include "MainFrm.h"
+#include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "UI/EMFSplitter.h"
 #include "UI/ZoomWnd.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +28,47 @@
 #include <vector>
 
 namespace qn::test {
+
+// Runs a command as a menu choice does, then the tasks it posted.
+inline void RunCommand(unsigned int id)
+{
+    QNQtAction* action = QNQtActionManager::Get().GetAction(id);
+    ASSERT_NE(action, nullptr) << id;
+    action->activate(QAction::Trigger);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The command's action after a refresh of every command state.
+inline const QAction* RefreshedCommand(unsigned int id)
+{
+    QNQtActionManager::Get().UpdateCommandUI();
+    return QNQtActionManager::Get().GetAction(id);
+}
+
+inline bool CommandEnabled(unsigned int id)
+{
+    const QAction* action = RefreshedCommand(id);
+    return action != nullptr && action->isEnabled();
+}
+
+inline bool CommandChecked(unsigned int id)
+{
+    const QAction* action = RefreshedCommand(id);
+    return action != nullptr && action->isChecked();
+}
+
+// The splitter sized so that its shares are exact: no handle, panes that
+// may shrink to a pixel.
+inline CEMFSplitter& SizedSplitter(CEMFSplitter& splitter, int width, int height)
+{
+    QNQtSplitter* qt = splitter.GetSplitter();
+    for (int i = 0; i < qt->count(); ++i)
+        qt->widget(i)->setMinimumSize(1, 1);
+    qt->setHandleWidth(0);
+    qt->setGeometry(0, 0, width, height);
+    return splitter;
+}
 
 class ScoreWindowFixture : public ::testing::Test
 {

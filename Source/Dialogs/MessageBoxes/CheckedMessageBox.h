@@ -2,8 +2,11 @@
 // future" and the like) whose state the caller reads after it closed.
 #pragma once
 
+class QStringList;
+
 namespace qn {
 
+class CString;
 class CWnd;
 
 class CCheckedMessageBox
@@ -24,10 +27,19 @@ public:
                      int initialCheck);
     int DoMessageBox(const char* title, const char* text, const char* checkText, unsigned int style,
                      int initialCheck);
+    // With buttons of the labels' texts (string ids; 0 for none): three
+    // labels answer IDYES, IDNO and IDCANCEL, the first two IDYES and IDNO,
+    // the first alone IDOK.  Through the modal seam the detail list carries
+    // the labels after the check text and state.
+    int DoMessageBoxExt(unsigned int titleId, unsigned int textId, unsigned int checkTextId, unsigned int label1Id,
+                        unsigned int label2Id, unsigned int label3Id, unsigned int style, int initialCheck);
     // The check box as the box closed.
     int GetCheck() const { return m_nCheck; }
 
 private:
+    int Show(const CString& title, const CString& text, const CString& checkText, unsigned int style,
+             int initialCheck, const QStringList& labels);
+
     CWnd* m_pParent;
     int m_nCheck = 0;
 };

@@ -136,6 +136,16 @@ void CMeasure::RemoveMeasure(CScoreObjectList* removed)
 
 void CMeasure::Remove(CScoreOperator* op)
 {
+    EmptyForRemoval(op);
+    if (!OperatorRecords(op)) {
+        RemoveMeasure(nullptr);
+        return;
+    }
+    op->ExecuteAtom(new COpMeasureDel(this));
+}
+
+void CMeasure::EmptyForRemoval(CScoreOperator* op)
+{
     CarrySignaturesToNext(op);
     const bool records = OperatorRecords(op);
     if (records)
@@ -143,14 +153,11 @@ void CMeasure::Remove(CScoreOperator* op)
     // Without recording too: a spanning symbol that reaches into another
     // measure goes as a whole, not only its marker here.
     RemoveChunksAndHide(op, true);
-    if (!records) {
-        RemoveMeasure(nullptr);
+    if (!records)
         return;
-    }
     // The hidden-line mask too: undo would lose it otherwise.
     for (int param = 0; param < kParamCount; ++param)
         op->ExecuteAtom(new COpMeasureParam(this, static_cast<measure_param>(param), m_params[static_cast<std::size_t>(param)]));
-    op->ExecuteAtom(new COpMeasureDel(this));
 }
 
 void CMeasure::CarrySignaturesToNext(CScoreOperator* op)

@@ -120,6 +120,10 @@ public:
     // its visibility and its parameters, so that undo, which re-creates it
     // hidden with defaults, restores them.
     void Remove(CScoreOperator* op);
+    // Remove without the measure's own deletion: everything in it goes and
+    // its values are recorded, so that undo refills a measure re-created
+    // with defaults.  For the last measure of a part that goes whole.
+    void EmptyForRemoval(CScoreOperator* op);
     // The first step of Remove: the key signature and clef carried over.
     void CarrySignaturesToNext(CScoreOperator* op);
     // Leaves the system, then is destroyed; with a list, it is appended

@@ -14,6 +14,7 @@
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -202,6 +203,14 @@ bool CPart::Delete(CScoreOperator* op)
         // gives the drum track its part back.
         if (m_pScore->GetDrumPart() == this)
             m_pScore->SetDrumTrack(op, m_pScore->GetDrumPatternList(), nullptr);
+        // Undo re-creates the last staff and system empty: what they hold
+        // goes as edits, and their values are recorded.
+        if (CStaff* last = m_pSystemManager->GetStaffRef(0)) {
+            last->RemoveAllLongSymbols(op);
+            last->RecordValuesForRecreation(op);
+        }
+        if (CSystem* last = m_pSystemManager->GetFirstSystem())
+            last->EmptyForRemoval(op);
     }
     const CStaff* staff = m_pSystemManager->GetStaffRef(0);
     const CSystem* system = m_pSystemManager->GetFirstSystem();

@@ -293,6 +293,9 @@ public:
     // recorded, so that undo gives the staff back as it was.  Directly
     // without a recording operator.  False when the staff stayed.
     bool Remove(CScoreOperator* op);
+    // What a staff re-created by undo lacks (name, template, instruments,
+    // bracketing, drum set), recorded as it is now.
+    void RecordValuesForRecreation(CScoreOperator* op);
     // Deletes the staff without undo: its measures, its spanning symbols,
     // then the staff (listed in `removed`, when given, before it goes).
     bool RemoveSelf(CScoreObjectList* removed);

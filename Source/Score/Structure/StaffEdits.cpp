@@ -249,7 +249,20 @@ bool CStaff::Remove(CScoreOperator* op)
     for (int i = GetNumOfMeasures() - 1; i >= 0; --i)
         if (CMeasure* measure = GetMeasure(i))
             measure->Remove(op);
-    // What a re-created staff lacks: undo of these snapshots puts it back.
+    RecordValuesForRecreation(op);
+    // The staff is gone after this atom: nothing of it is touched again.
+    const bool removed = op->ExecuteAtom(new COpStaffDel(this));
+    if (removed && part != nullptr)
+        part->CorrectBracketing(op);
+    op->FinishOperation();
+    return removed;
+}
+
+void CStaff::RecordValuesForRecreation(CScoreOperator* op)
+{
+    if (!OperatorRecords(op))
+        return;
+    // Undo of these snapshots puts back what a re-created staff lacks.
     op->ExecuteAtom(new COpStaffNameAbbr(this, m_strName, m_strAbbreviation));
     op->ExecuteAtom(new COpStaffTemplate(this, m_nTemplateIndex));
     for (int voice = 0; voice < kVoices; ++voice)
@@ -257,12 +270,6 @@ bool CStaff::Remove(CScoreOperator* op)
             op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, *instrument));
     op->ExecuteAtom(new COpStaffBracketing(this, m_nBracketing));
     SetDrumSet(op, m_drumSet);
-    // The staff is gone after this atom: nothing of it is touched again.
-    const bool removed = op->ExecuteAtom(new COpStaffDel(this));
-    if (removed && part != nullptr)
-        part->CorrectBracketing(op);
-    op->FinishOperation();
-    return removed;
 }
 
 bool CStaff::RemoveSelf(CScoreObjectList* removed)

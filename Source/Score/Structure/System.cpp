@@ -472,22 +472,10 @@ CMeasure* CSystem::FindMeasureByID(uint32_t id) const
 void CSystem::Remove(CScoreOperator* op)
 {
     const bool records = op != nullptr && op->m_pUndoManager != nullptr;
-    // A time signature that begins here goes on in the next system; one
-    // that ends here too goes as an edit of its own, so that undo gives
-    // it back.
+    // A time signature that begins here goes on in the next system.
     if (CSystem* next = GetNextSystem())
         MoveSignaturesTo(op, next);
-    if (records && m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this))
-        m_pTimeSignature->Remove(op, nullptr);
-    if (records) {
-        // Set to the values undo's re-created system starts with, so that
-        // undoing these restores them; the lock and the multi-measure rest
-        // too, or undo would lose them.
-        for (int param = kSystemDistance; param <= kTopOffset; ++param)
-            op->ExecuteAtom(new COpSystemFavSysParam(this, static_cast<system_param>(param), 0));
-        op->ExecuteAtom(new COpSystemFavSysParam(this, kLockToTimeSignature, 1));
-        op->ExecuteAtom(new COpSystemSetMultiRest(this, 0));
-    }
+    RecordValuesForRecreation(op);
     for (int i = 0; i < GetNumOfMeasures(); ++i)
         if (CMeasure* measure = GetMeasureRef(i))
             measure->Remove(op);
@@ -500,6 +488,39 @@ void CSystem::Remove(CScoreOperator* op)
     } else {
         RemoveSelf(true, nullptr);
     }
+}
+
+void CSystem::EmptyForRemoval(CScoreOperator* op)
+{
+    RecordValuesForRecreation(op);
+    for (int i = 0; i < GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = GetMeasureRef(i))
+            measure->EmptyForRemoval(op);
+    if (op == nullptr || op->m_pUndoManager == nullptr)
+        return;
+    // Both barlines are re-created with the part.
+    if (m_pBegBarline != nullptr)
+        m_pBegBarline->PrepareRemoval(op);
+    if (m_pEndBarline != nullptr && m_pEndBarline != m_pBegBarline)
+        m_pEndBarline->PrepareRemoval(op);
+    op->ExecuteAtom(new COpSystemResize(this, kDefaultWidth));
+}
+
+void CSystem::RecordValuesForRecreation(CScoreOperator* op)
+{
+    if (op == nullptr || op->m_pUndoManager == nullptr)
+        return;
+    // A time signature that begins here (and ends here: the next system
+    // took its own) goes as an edit of its own, so that undo gives it back.
+    if (m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this))
+        m_pTimeSignature->Remove(op, nullptr);
+    // Set to the values undo's re-created system starts with, so that
+    // undoing these restores them; the lock and the multi-measure rest
+    // too, or undo would lose them.
+    for (int param = kSystemDistance; param <= kTopOffset; ++param)
+        op->ExecuteAtom(new COpSystemFavSysParam(this, static_cast<system_param>(param), 0));
+    op->ExecuteAtom(new COpSystemFavSysParam(this, kLockToTimeSignature, 1));
+    op->ExecuteAtom(new COpSystemSetMultiRest(this, 0));
 }
 
 void CSystem::RemoveSelf(bool dropBeginBarline, CScoreObjectList* removed)

@@ -216,6 +216,11 @@ public:
     // are recorded first (undo re-creates it with defaults), then its
     // measures go and the system with its begin barline.
     void Remove(CScoreOperator* op);
+    // Remove without the system's own deletion, for the last system of a
+    // part that goes whole: its values and barlines are recorded and its
+    // measures emptied (not deleted), so that undo refills the system
+    // re-created with the part.
+    void EmptyForRemoval(CScoreOperator* op);
     // Deletes the system: the manager lets it go (the barline on the side
     // that `dropBeginBarline` names goes with it), its measures are removed,
     // and the object is destroyed.
@@ -393,6 +398,10 @@ public:
     void SetupLockToTimeSignatureInMIDI();
 
 private:
+    // The time signature that begins here, the parameters, the lock and
+    // the multi-measure rest, recorded so that undo restores them on a
+    // system re-created with defaults.
+    void RecordValuesForRecreation(CScoreOperator* op);
     void PrepareLoadData();
 
     int m_nMultiRest = 0;

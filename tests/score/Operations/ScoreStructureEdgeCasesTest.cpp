@@ -8,6 +8,8 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/DrumSet.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/ScoreStructureOperations.h"
@@ -291,6 +293,82 @@ TEST(ScoreSettingsAtoms, DeletingTheDrumPartAndUndoingGivesTheTrackItsPartBack)
     EXPECT_EQ(s.score().GetDrumPart(), s.score().GetPart(1));
     EXPECT_EQ(s.score().GetDrumPatternList(), list);
 }
+
+// ---------------------------------------------------------------------------
+// Deleting a part: undo re-creates its last staff and system empty, and
+// what they held must come back
+
+struct PartContentCase
+{
+    const char* name;
+    std::function<void(ChunkScore&, CPart&)> fill;
+};
+
+CMeasure* FirstMeasureOf(CPart& part)
+{
+    return part.GetSystemManager()->GetFirstSystem()->GetMeasure(0);
+}
+
+class PartDeletionContents : public ::testing::TestWithParam<PartContentCase>
+{
+};
+
+TEST_P(PartDeletionContents, ComeBackWithTheUndoneDeletion)
+{
+    ChunkScore s;
+    CPart* second = s.score().InsertPart(nullptr, 1);
+    second->SetPageTemplatesDirect(s.part().GetPageTemplates());
+    GetParam().fill(s, *second);
+    s.Settle();
+    s.score().RearrangePages(nullptr);
+    s.ExpectUndoAndRedo([&] { s.score().DeletePart(second, &s.op()); });
+    EXPECT_EQ(s.score().GetPartCount(), 1);
+}
+
+const PartContentCase kPartContents[] = {
+    {"MetaEvent",
+     [](ChunkScore& s, CPart& part) {
+         CMetaEvChunk::CreateText(nullptr, FirstMeasureOf(part), s.NewID(), 3, 0, CString("Viola"));
+     }},
+    {"Clef", [](ChunkScore& s, CPart& part) { s.AddClef(FirstMeasureOf(part), 0, kClefBass); }},
+    {"KeySignature",
+     [](ChunkScore& s, CPart& part) {
+         CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), FirstMeasureOf(part));
+         ASSERT_NE(key, nullptr);
+         key->Set(3, 1, true);
+     }},
+    {"NoteAndDynamics",
+     [](ChunkScore& s, CPart& part) {
+         CMeasure* measure = FirstMeasureOf(part);
+         s.AddClef(measure, 0);
+         s.AddNote(s.AddStem(s.AddEvent(measure, 100), 0), 0x08800000);
+         s.AddDynamics(measure, 100, 2);
+     }},
+    {"TimeSignature",
+     [](ChunkScore& s, CPart& part) {
+         CTimeSignatureChunk* signature =
+             CTimeSignatureChunk::InsertTimeSignature(nullptr, part.GetSystemManager()->GetFirstSystem(), s.NewID());
+         ASSERT_NE(signature, nullptr);
+         signature->Set(3, 4, true);
+     }},
+    {"StaffMeasureAndSystemValues",
+     [](ChunkScore&, CPart& part) {
+         CSystemManager& manager = *part.GetSystemManager();
+         manager.GetStaffRef(0)->SetNameDirect("Viola", "Vla.");
+         manager.GetStaffRef(0)->SetBracketingDirect(1);
+         FirstMeasureOf(part)->SetFavouriteMeasureParamDirect(CMeasure::kTopDistance, 777);
+         manager.GetFirstSystem()->SetFavouriteSystemParamDirect(CSystem::kLeftIndent, 345);
+     }},
+    {"Barlines",
+     [](ChunkScore&, CPart& part) {
+         CSystem* system = part.GetSystemManager()->GetFirstSystem();
+         system->GetBegBarline()->SetPropertyDirect(kBarlineParamHidden, 1);
+         system->GetEndBarline()->SetPropertyDirect(kBarlineParamType, kBarlineDouble);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Contents, PartDeletionContents, ::testing::ValuesIn(kPartContents),
+                         [](const ::testing::TestParamInfo<PartContentCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Deleting a system: which barline goes

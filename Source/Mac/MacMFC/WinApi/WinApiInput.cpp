@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/Core/Converter.h"
 #include "Mac/MacMFC/GDI/Cursor.h"
+#include "Mac/MacMFC/WinApi/KeyStateInjection.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/Window/Wnd.h"
 #include "Mac/MacOthers/System/MacPlatformGlue.h"
@@ -196,11 +197,26 @@ int TrackMouseEvent(tagTRACKMOUSEEVENT*)
 
 // --- Keyboard --------------------------------------------------------------
 
+namespace {
+
+bool theModifiersInjected = false;
+unsigned int theInjectedModifiers = 0;
+
+} // namespace
+
+void InjectKeyModifiers(bool active, unsigned int qtModifiers)
+{
+    theModifiersInjected = active;
+    theInjectedModifiers = active ? qtModifiers : 0;
+}
+
 int GetKeyState(int nVirtKey)
 {
     if (nVirtKey < 0 || nVirtKey > 222 || CConverter::VirtualKeyToQtKey(nVirtKey) == 0)
         return 0;
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    const Qt::KeyboardModifiers modifiers = theModifiersInjected
+                                                ? Qt::KeyboardModifiers(static_cast<int>(theInjectedModifiers))
+                                                : QGuiApplication::keyboardModifiers();
     switch (nVirtKey) {
     case VK_SHIFT:
         return (modifiers & Qt::ShiftModifier) ? kDownBit : 0;

@@ -1,0 +1,45 @@
+// The MIDI console: the playback console window of one MIDI model at a
+// time.  So far the least of it: the one open instance, the model it shows,
+// its visibility and the two flags the frames read, and closing; it has no
+// window yet.  Its calls are recorded.
+#pragma once
+
+namespace qn {
+
+class CMidi;
+class CWnd;
+
+class CMidiConsole
+{
+public:
+    // The open console; null when none is open.  The constructor sets it,
+    // the destructor clears it.
+    static CMidiConsole* m_pInstance;
+
+    CMidiConsole(CMidi* midi, CWnd* parent);
+    ~CMidiConsole();
+    CMidiConsole(const CMidiConsole&) = delete;
+    CMidiConsole& operator=(const CMidiConsole&) = delete;
+
+    // Shows another model; records "CMidiConsole::SetMidi".
+    void SetMidi(CMidi* midi);
+    CMidi* GetMidi() const { return m_pMidi; }
+    // Closes the console: the object is deleted (records "CMidiConsole::Close").
+    void Close();
+
+    void ShowWindow(int show) { m_bVisible = show != 0; }
+    bool IsWindowVisible() const { return m_bVisible; }
+
+    // Set at construction: the console follows the frame the user
+    // activates (cleared only while it hides one of its own windows).
+    unsigned char m_bFollowsActiveFrame = 1;
+    // Set at construction: the frames clear it before they close the
+    // console, so that such a close is not taken as the user's.
+    unsigned char m_bClosedByUser = 1;
+
+private:
+    CMidi* m_pMidi = nullptr;
+    bool m_bVisible = false;
+};
+
+} // namespace qn
