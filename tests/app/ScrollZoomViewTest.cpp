@@ -220,6 +220,16 @@ TEST_F(ScrollZoomViewTest, WithoutACalibrationEveryPercentageGoesToTheLargestZoo
     }
 }
 
+TEST_F(ScrollZoomViewTest, TheZoomAndPageCommandsOfTheMenusHaveActions)
+{
+    // A menu item without an action shows as not implemented.
+    std::vector<unsigned int> ids = {32807, 32808};
+    for (unsigned int id = CScrollZoomView::kFirstZoomCommand; id <= CScrollZoomView::kLastZoomCommand; ++id)
+        ids.push_back(id);
+    for (unsigned int id : ids)
+        EXPECT_NE(QNQtActionManager::Get().GetAction(id), nullptr) << id;
+}
+
 // ---------------------------------------------------------------------------
 // Sizes, divisors and scrolling
 
