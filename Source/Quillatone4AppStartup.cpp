@@ -382,6 +382,8 @@ void CQuillatone4App::RegisterStartupActions()
     registry.RegisterAction<CQuillatone4App>(kIdFileOpenMidiConvert, &CQuillatone4App::OnFileOpenMidiConvert);
     registry.RegisterAction<CQuillatone4App>(kIdRecognition, &CQuillatone4App::OnRecognition);
     registry.RegisterAction<CQuillatone4App>(kIdAcquire, &CQuillatone4App::OnAcquire);
+    // The zoom commands of the zooming base, then the score view's own.
+    CScrollZoomView::RegisterActions(registry);
     CQuillatone4View::RegisterActions(registry);
     CEMFFrame::RegisterActions(registry);
 }

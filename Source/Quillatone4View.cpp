@@ -49,6 +49,7 @@ IMPLEMENT_DYNCREATE(CQuillatone4View, CScrollZoomView)
 
 CQuillatone4View::CQuillatone4View()
 {
+    SetMargins(kRulerBand, kRulerBand);
     CZoomWnd::CreateEx();
     m_rulerH.Initialize(this);
     m_rulerV.Initialize(this);
@@ -409,7 +410,7 @@ void CQuillatone4View::DrawPage(CDC* pDC)
         return;
     m_pScoreContext->MarkShadowNoteOffScreen();
     m_pScoreContext->EraseAndDrawShadowNote(
-        CPoint(m_lastMousePos.x + scroll.x - m_nRulerLeft, m_lastMousePos.y + scroll.y - m_nRulerTop));
+        CPoint(m_lastMousePos.x + scroll.x - m_nLeftMargin, m_lastMousePos.y + scroll.y - m_nTopMargin));
     m_pScoreContext->HilightCurrent();
     m_pScoreContext->ValidateIfNeeded();
     m_pScoreContext->ActivateSelectionRect(true);

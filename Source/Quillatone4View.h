@@ -51,6 +51,8 @@ public:
     static constexpr int kPaneSize = 3;
     static constexpr int kPaneZoom = 9;
     // Page-step commands.
+    // The ruler band above and left of the page area, in pixels.
+    static constexpr int kRulerBand = 20;
     static constexpr unsigned int kNextPageCommand = 32808;
     static constexpr unsigned int kPrevPageCommand = 32807;
     // The background and its colour.

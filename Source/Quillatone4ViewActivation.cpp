@@ -81,7 +81,7 @@ void CQuillatone4View::SetPageAreaOrigin(CDC* pDC)
     if (pDC->IsPrinting())
         pDC->SetViewportOrg(-scroll.x, -scroll.y);
     else
-        pDC->SetViewportOrg(m_nRulerLeft - scroll.x, m_nRulerTop - scroll.y);
+        pDC->SetViewportOrg(m_nLeftMargin - scroll.x, m_nTopMargin - scroll.y);
 }
 
 CDC* CQuillatone4View::GetDrawingContext()
@@ -95,7 +95,7 @@ CDC* CQuillatone4View::GetDrawingContext()
     // over the rulers.
     CRect client(0, 0, 0, 0);
     GetClientRect(&client);
-    dc->IntersectClipRect(m_nRulerLeft, m_nRulerTop, client.right, client.bottom);
+    dc->IntersectClipRect(m_nLeftMargin, m_nTopMargin, client.right, client.bottom);
     OnPrepareDC(dc);
     SetPageAreaOrigin(dc);
     return dc;

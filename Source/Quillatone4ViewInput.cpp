@@ -19,6 +19,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qn {
@@ -76,7 +77,7 @@ bool ControlKeyDown()
 CPoint CQuillatone4View::ToPageArea(const CPoint& client) const
 {
     const CPoint scroll = GetScrollPosition();
-    return CPoint(client.x + scroll.x - m_nRulerLeft, client.y + scroll.y - m_nRulerTop);
+    return CPoint(client.x + scroll.x - m_nLeftMargin, client.y + scroll.y - m_nTopMargin);
 }
 
 // The image pane takes the mouse only for the hand and the zoom tool.
@@ -91,7 +92,7 @@ static bool ImagePaneIgnoresMouse(const CQuillatone4View* view)
 
 int CQuillatone4View::OnSetCursor(CWnd*, unsigned int, unsigned int)
 {
-    if (m_lastMousePos.x < m_nRulerLeft || m_lastMousePos.y < m_nRulerTop)
+    if (m_lastMousePos.x < m_nLeftMargin || m_lastMousePos.y < m_nTopMargin)
         SetCursor(LoadCursorA(nullptr, reinterpret_cast<const char*>(static_cast<std::uintptr_t>(kArrowCursor))));
     else
         SetCursor(Palettes().GetCurrentCursor());
@@ -172,10 +173,12 @@ void CQuillatone4View::OnMouseMove(unsigned int nFlags, CPoint point)
         if (point != m_dragAnchor) {
             const CSize distance(point.x - m_dragAnchor.x, point.y - m_dragAnchor.y);
             m_dragAnchor = point;
-            // Whole scroll units (a unit of 0 counts as one pixel); through
-            // the view's own scroll handlers, so the other pane follows.
-            OnHScroll2(kThumbTrack, GetScrollPosition().x - distance.cx);
-            OnVScroll2(kThumbTrack, GetScrollPosition().y - distance.cy);
+            // In bar units, through the view's own scroll handlers, so that
+            // the other pane follows.
+            OnHScroll(kThumbTrack, static_cast<unsigned int>(std::max(GetScrollPosition().x - distance.cx, 0) / GetDivisor(0)),
+                      GetScrollBarCtrl(0));
+            OnVScroll(kThumbTrack, static_cast<unsigned int>(std::max(GetScrollPosition().y - distance.cy, 0) / GetDivisor(1)),
+                      GetScrollBarCtrl(1));
             RedrawCursor(true);
             OnSetCursor(this, 1, 0);
             Invalidate(1);
@@ -185,7 +188,7 @@ void CQuillatone4View::OnMouseMove(unsigned int nFlags, CPoint point)
                 other->UpdateWindow();
         }
     } else if ((nFlags & (kLeftButton | kRightButton)) != 0 ||
-               (point.x > m_nRulerLeft && point.y > m_nRulerTop)) {
+               (point.x > m_nLeftMargin && point.y > m_nTopMargin)) {
         if (!ImagePaneIgnoresMouse(this)) {
             const CPoint q = ToPageArea(point);
             if (m_pScoreContext != nullptr) {
@@ -206,9 +209,9 @@ void CQuillatone4View::OnLButtonDown(unsigned int nFlags, CPoint point)
 {
     SetCapture();
     BeginScoreModify();
-    if (point.y < m_nRulerTop) {
+    if (point.y < m_nTopMargin) {
         m_rulerH.OnLMouseButton(point.x, point.y);
-    } else if (point.x < m_nRulerLeft) {
+    } else if (point.x < m_nLeftMargin) {
         m_rulerV.OnLMouseButton(point.x, point.y);
     } else {
         const CPoint q = ToPageArea(point);

@@ -174,7 +174,7 @@ void CQuillatone4View::OnOssiaInsertAbove()
 {
     if (m_pScoreContext == nullptr)
         return;
-    m_pScoreContext->InsertOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nRulerLeft, m_nRulerTop),
+    m_pScoreContext->InsertOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nLeftMargin, m_nTopMargin),
                                  true);
     Invalidate(1);
     RefreshAllViews();
@@ -184,7 +184,7 @@ void CQuillatone4View::OnOssiaInsertBelow()
 {
     if (m_pScoreContext == nullptr)
         return;
-    m_pScoreContext->InsertOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nRulerLeft, m_nRulerTop),
+    m_pScoreContext->InsertOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nLeftMargin, m_nTopMargin),
                                  false);
     Invalidate(1);
     RefreshAllViews();
@@ -194,7 +194,7 @@ void CQuillatone4View::OnOssiaRemove()
 {
     if (m_pScoreContext == nullptr)
         return;
-    m_pScoreContext->RemoveOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nRulerLeft, m_nRulerTop));
+    m_pScoreContext->RemoveOssia(AnchorInPageArea(m_dragAnchor, GetScrollPosition(), m_nLeftMargin, m_nTopMargin));
     Invalidate(1);
     RefreshAllViews();
 }

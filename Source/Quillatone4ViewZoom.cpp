@@ -221,8 +221,10 @@ int CQuillatone4View::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt)
         m_pScoreContext->MarkShadowNoteOffScreen();
         m_pScoreContext->EraseAndDrawShadowNote(pt);
     }
+    // A zoom turn has reached the other pane already (the zoom passes to it
+    // with the scroll); given it again, it would zoom a second step.
     CQuillatone4View* other = GetOtherPane();
-    if (HasTwoPanes() && other != this)
+    if (HasTwoPanes() && other != this && (nFlags & kWheelControl) == 0)
         other->OnMouseWheel(nFlags, zDelta, pt);
     m_bScrollSync = false;
     FollowPageInView();
@@ -239,8 +241,8 @@ void CQuillatone4View::FollowPageInView()
     CRect client(0, 0, 0, 0);
     GetClientRect(&client);
     const CPoint scroll = GetScrollPosition();
-    const CRect visible(scroll.x, scroll.y, scroll.x + std::max(client.Width() - m_nRulerLeft, 1),
-                        scroll.y + std::max(client.Height() - m_nRulerTop, 1));
+    const CRect visible(scroll.x, scroll.y, scroll.x + std::max(client.Width() - m_nLeftMargin, 1),
+                        scroll.y + std::max(client.Height() - m_nTopMargin, 1));
     const int page = m_pScoreContext->PageIndexAt(visible);
     if (page < 0 || page == m_pScoreContext->GetCurrentPageIndex())
         return;

@@ -1,160 +1,259 @@
 #include "UI/ScrollZoomView.h"
 
-#include "Mac/MacMFC/Controls/ScrollBar.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Score/Editor/PointEx.h"
+#include "Score/Editor/SelectionRect.h"
 
 #include <algorithm>
-#include <string>
+#include <climits>
+#include <cmath>
 
 namespace qn {
 
-IMPLEMENT_DYNAMIC(CScrView, CScrollView)
-IMPLEMENT_DYNAMIC(CScrollZoomView, CScrView)
+IMPLEMENT_DYNCREATE(CScrollZoomView, CScrView)
 
 namespace {
 
-// A scroll position in pixels taken in whole units of `unit` pixels; a
-// unit of 0 (no sizes set yet) counts as one pixel.
-int WholeUnits(int pixels, int unit)
+// A double truncated toward zero and held within the int range; not a
+// number gives 0.
+int TruncatedInt(double value)
 {
-    const int step = unit > 0 ? unit : 1;
-    return (pixels / step) * step;
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
 }
+
+// Pixels per inch of the calibration line's unit, and per centimetre.
+constexpr double kPointsPerInch = 72.0;
+constexpr double kPointsPerCentimetre = 28.346456692913385;
+// The calibration line is 440 pixels; 0.291 turns the measured length into
+// the factor.
+constexpr double kCalibrationScale = 0.291;
+constexpr double kSquareRootOfTwo = 1.4142135623730951;
 
 } // namespace
 
-CScrView::~CScrView() = default;
-
-void CScrView::SetScrollSizes(SIZE sizeTotal, SIZE sizeLine)
-{
-    m_nScrollUnitX = sizeLine.cx;
-    m_nScrollUnitY = sizeLine.cy;
-    CScrollView::SetScrollSizes(1, sizeTotal, sizeDefault, sizeLine);
-}
-
-void CScrView::OnHScroll2(unsigned int nSBCode, int pixels)
-{
-    OnHScroll(nSBCode, static_cast<unsigned int>(std::max(0, WholeUnits(pixels, m_nScrollUnitX))),
-              GetScrollBarCtrl(0));
-}
-
-void CScrView::OnVScroll2(unsigned int nSBCode, int pixels)
-{
-    OnVScroll(nSBCode, static_cast<unsigned int>(std::max(0, WholeUnits(pixels, m_nScrollUnitY))),
-              GetScrollBarCtrl(1));
-}
-
-void CScrView::SetVisibleScrollBar(int nBar, bool visible)
-{
-    if (nBar < 0 || nBar > 1)
-        return;
-    m_hiddenBars[nBar] = !visible;
-    if (CScrollBar* bar = GetScrollBarCtrl(nBar))
-        bar->ShowWindow(visible ? 5 : 0);
-}
-
-bool CScrView::IsScrollBarVisible(int nBar) const
-{
-    return nBar >= 0 && nBar <= 1 && !m_hiddenBars[nBar];
-}
-
-int CScrView::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint)
-{
-    if (nFlags & 0x8) {
-        if (zDelta > 0)
-            ZoomIn();
-        else
-            ZoomOut();
-    } else {
-        // The view's own line scroll: not a request a derived view passes
-        // on to other panes.  With Shift (or a sideways wheel) it goes
-        // left for a positive delta, right otherwise.
-        if (nFlags & kWheelSideways)
-            CScrollView::OnHScroll(zDelta > 0 ? 0 : 1, 0, GetScrollBarCtrl(0));
-        else
-            CScrollView::OnVScroll(zDelta > 0 ? 0 : 1, 0, GetScrollBarCtrl(1));
-    }
-    Invalidate(1);
-    return 1;
-}
-
-void CScrView::OnMouseMove(unsigned int nFlags, CPoint point)
-{
-    m_lastMousePos = point;
-    CScrollView::OnMouseMove(nFlags, point);
-}
+CScrollZoomView::CScrollZoomView() = default;
 
 CScrollZoomView::~CScrollZoomView() = default;
 
+// ---------------------------------------------------------------------------
+// Zoom value and conversions
+
 double CScrollZoomView::GetZoomFactor() const
 {
-    // A zoom value of 1 shows a centimetre (3600 layout units) as 36 pixels:
-    // about the size of print on a common screen; shown as 100 percent.
-    return 100.0;
+    const double measured = CGProperties::GetDouble(kZoomCalibrationSetting, kDefaultCalibration);
+    switch (CGProperties::GetInt(kDisplayUnitsSetting, 0)) {
+    case 1: return measured * kCalibrationScale * kPointsPerCentimetre;
+    case 0: return measured * kCalibrationScale * kPointsPerInch;
+    default: return 0.0;
+    }
 }
 
 void CScrollZoomView::Zoom(double zoom, CView*, tagPOINT*)
 {
-    m_fZoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    // An unusable calibration asks for an infinite (or undefined) zoom: it
+    // becomes the largest, in double, never through an int.
+    m_fZoom = std::isnan(zoom) ? kMaxZoom : std::clamp(zoom, kMinZoom, kMaxZoom);
 }
+
+CPoint CScrollZoomView::ToPixels(CPoint layout) const
+{
+    return CPoint(TruncatedInt(layout.x * m_fZoom / 100.0), TruncatedInt(layout.y * m_fZoom / 100.0));
+}
+
+CPoint CScrollZoomView::ToLayout(CPoint pixels) const
+{
+    // The editor's point conversion (a zoom of 0 keeps the pixels).
+    return CPointEx(pixels, m_fZoom).GetLogicalPoint();
+}
+
+CPoint CScrollZoomView::WindowCentre(bool usable) const
+{
+    auto* self = const_cast<CScrollZoomView*>(this);
+    const CPoint scroll(self->GetScrollPos2(0), self->GetScrollPos2(1));
+    CRect client(0, 0, 0, 0);
+    if (usable)
+        client = GetUsableClientRect();
+    else
+        GetClientRect(&client);
+    const CPoint topLeft = ToLayout(scroll);
+    const CPoint bottomRight = ToLayout(CPoint(TruncatedInt(static_cast<double>(client.right) + scroll.x),
+                                               TruncatedInt(static_cast<double>(client.bottom) + scroll.y)));
+    return CPoint(TruncatedInt((static_cast<double>(topLeft.x) + bottomRight.x) / 2),
+                  TruncatedInt((static_cast<double>(topLeft.y) + bottomRight.y) / 2));
+}
+
+int CScrollZoomView::WithinLimit(long long pixels, int nBar)
+{
+    const long long limit = GetScrollLimit2(nBar);
+    return static_cast<int>(std::clamp<long long>(pixels, 0, std::max<long long>(limit, 0)));
+}
+
+// ---------------------------------------------------------------------------
+// Zooming and scrolling
 
 void CScrollZoomView::ZoomScroll(double zoom, CPoint point, int mode, bool)
 {
-    RecordStandInCall("CScrollZoomView::ZoomScroll(" + std::to_string(point.x) + ", " + std::to_string(point.y) +
-                      ", " + std::to_string(mode) + ")");
     Zoom(zoom, nullptr, nullptr);
+    CRect client(0, 0, 0, 0);
+    GetClientRect(&client);
+    const CPoint target = ToPixels(point);
+    const CPoint page = ToPixels(CPoint(GetCurrentPageDimension().cx, GetCurrentPageDimension().cy));
+    OnUpdate(nullptr, 0, nullptr);
+    const int height = mode == 1 ? page.y : client.Height();
+    const int x = WithinLimit(static_cast<long long>(target.x) - client.Width() / 2, 0);
+    const int y = WithinLimit(static_cast<long long>(target.y) - height / 2, 1);
+    OnHScroll2(kTrack, x);
+    OnVScroll2(kTrack, y);
 }
 
 void CScrollZoomView::ZoomedScroll(CPoint point, int mode, bool)
 {
-    RecordStandInCall("CScrollZoomView::ZoomedScroll(" + std::to_string(point.x) + ", " + std::to_string(point.y) +
-                      ", " + std::to_string(mode) + ")");
+    CRect client(0, 0, 0, 0);
+    GetClientRect(&client);
+    long long x = point.x;
+    long long y = point.y;
+    if (mode != 2) {
+        x -= client.Width() / 2;
+        y -= client.Height() / 2;
+    }
+    OnHScroll2(kTrack, WithinLimit(x, 0));
+    OnVScroll2(kTrack, WithinLimit(y, 1));
+}
+
+void CScrollZoomView::ZoomToRect(const CSelectionRect& rect, int mode)
+{
+    const CPoint begin = rect.GetSelBegin().GetLogicalPoint();
+    const CPoint end = rect.GetSelEnd().GetLogicalPoint();
+    if (!rect.IsBigEnoughToZoom()) {
+        const CPoint middle(TruncatedInt((static_cast<double>(begin.x) + end.x) / 2),
+                            TruncatedInt((static_cast<double>(begin.y) + end.y) / 2));
+        ZoomToPoint(middle, kSquareRootOfTwo);
+        return;
+    }
+    const CRect usable = GetUsableClientRect();
+    const double width = std::fabs(static_cast<double>(end.x) - begin.x);
+    const double height = std::fabs(static_cast<double>(end.y) - begin.y);
+    // A rectangle of no width is limited by its height alone (an infinite
+    // ratio is held by the zoom's bounds).
+    double scale = width > 0 ? usable.Width() / width : HUGE_VAL;
+    if (height != 0)
+        scale = std::min(scale, usable.Height() / height);
+    const int x = TruncatedInt((static_cast<double>(begin.x) + end.x) * 0.5);
+    const int y = mode == 1 ? begin.y : TruncatedInt((static_cast<double>(begin.y) + end.y) * 0.5);
+    ZoomScroll(scale * 100.0, CPoint(x, y), mode, true);
+}
+
+void CScrollZoomView::ZoomToPoint(CPoint point, double factor)
+{
+    if (!(factor > 0.0) || !std::isfinite(factor))
+        return;
+    const CPoint centre = WindowCentre(false);
+    const double k = 1.0 / factor;
+    const CPoint newCentre(TruncatedInt(centre.x * k + point.x * (1.0 - k)),
+                           TruncatedInt(centre.y * k + point.y * (1.0 - k)));
+    ZoomScroll(factor * m_fZoom, newCentre, 0, true);
 }
 
 void CScrollZoomView::ZoomIn()
 {
-    const double current = GetEffectiveZoom();
-    for (int percent : kZoomPresets)
-        if (percent > 0 && percent > current + 1e-9) {
-            Zoom(percent / GetZoomFactor(), nullptr, nullptr);
-            return;
-        }
-    Zoom(kMaxZoom, nullptr, nullptr);
+    ZoomScroll(m_fZoom * kZoomStep, WindowCentre(false), 0, true);
 }
 
 void CScrollZoomView::ZoomOut()
 {
-    const double current = GetEffectiveZoom();
-    for (auto it = std::rbegin(kZoomPresets); it != std::rend(kZoomPresets); ++it)
-        if (*it > 0 && *it < current - 1e-9) {
-            Zoom(*it / GetZoomFactor(), nullptr, nullptr);
-            return;
-        }
-    Zoom(kMinZoom, nullptr, nullptr);
+    ZoomScroll(m_fZoom / kZoomStep, WindowCentre(false), 0, true);
 }
+
+// ---------------------------------------------------------------------------
+// Commands
 
 void CScrollZoomView::OnRangeZoom(unsigned int nID)
 {
     if (nID < kFirstZoomCommand || nID > kLastZoomCommand)
         return;
-    const int preset = kZoomPresets[nID - kFirstZoomCommand];
-    if (preset > 0) {
-        Zoom(preset / GetZoomFactor(), nullptr, nullptr);
+    const CPoint centre = WindowCentre(true);
+    const CPoint origin = GetCurrentPageOrigin(false);
+    const CSize page = GetCurrentPageDimension();
+    const unsigned int index = nID - kFirstZoomCommand;
+    if (index < std::size(kZoomPercents)) {
+        // A calibration factor of 0 asks for an infinite zoom: the bounds
+        // hold it.
+        ZoomScroll(kZoomPercents[index] / GetZoomFactor(), centre, 0, true);
         return;
     }
-    // Fit the current page (its width) into the area right of and below the
-    // ruler band; nothing without a page.
-    const CSize page = GetCurrentPageDimension();
-    CRect client(0, 0, 0, 0);
-    GetClientRect(&client);
-    const int width = client.Width() - m_nRulerLeft;
-    const int height = client.Height() - m_nRulerTop;
-    if (page.cx <= 0 || page.cy <= 0 || width <= 0 || height <= 0)
+    const auto corner = [this](long long x, long long y) {
+        const CPoint layout(static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX)),
+                            static_cast<int>(std::clamp<long long>(y, INT_MIN, INT_MAX)));
+        return CPointEx(ToPixels(layout), layout);
+    };
+    CSelectionRect rect;
+    switch (nID) {
+    case kFitWidthCommand: {
+        const long long y0 = static_cast<long long>(origin.y) + page.cy / 2;
+        rect.SetSelBegin(corner(origin.x, y0));
+        rect.SetSelEnd(corner(static_cast<long long>(origin.x) + page.cx, y0));
+        ZoomToRect(rect, 1);
+        break;
+    }
+    case kFitHeightCommand: {
+        const long long x0 = static_cast<long long>(origin.x) + page.cx / 2;
+        rect.SetSelBegin(corner(x0, origin.y));
+        rect.SetSelEnd(corner(x0, static_cast<long long>(origin.y) + page.cy));
+        ZoomToRect(rect, 0);
+        break;
+    }
+    default:
+        ZoomScroll(100.0, centre, 0, true);
+        break;
+    }
+}
+
+void CScrollZoomView::OnUpdateRangeZoom(CCmdUI* pCmdUI)
+{
+    if (pCmdUI == nullptr)
         return;
-    double zoom = 100.0 * width / page.cx;
-    if (preset == kFitPage)
-        zoom = std::min(zoom, 100.0 * height / page.cy);
-    Zoom(zoom, nullptr, nullptr);
+    const unsigned int nID = pCmdUI->m_nID;
+    const double factor = GetZoomFactor();
+    // Rounded up in double and held within the int range before it is
+    // compared: a huge calibration cannot overflow it.
+    const int percent = TruncatedInt(std::ceil(GetEffectiveZoom()));
+    const int* preset = std::find(std::begin(kZoomPercents), std::end(kZoomPercents), percent);
+    if (preset != std::end(kZoomPercents))
+        pCmdUI->SetCheck(nID == kFirstZoomCommand + static_cast<unsigned int>(preset - kZoomPercents) ? 1 : 0);
+
+    if (nID >= kFitWidthCommand) {
+        pCmdUI->Enable(1);
+        return;
+    }
+    // Presets below the smallest reachable percentage, and above the
+    // largest, are disabled; 100 percent never by this rule.
+    const double smallest = factor * kMinZoom;
+    const double largest = factor * kMaxZoom;
+    unsigned int below = 0;
+    unsigned int above = 0;
+    for (int p : kZoomPercents) {
+        if (p < 100 && p < smallest)
+            ++below;
+        if (p > 100 && p > largest)
+            ++above;
+    }
+    const unsigned int lastPreset = kFirstZoomCommand + static_cast<unsigned int>(std::size(kZoomPercents)) - 1;
+    pCmdUI->Enable(nID >= kFirstZoomCommand + below && nID <= lastPreset - above ? 1 : 0);
+}
+
+void CScrollZoomView::RegisterActions(QNQtActionManager& registry)
+{
+    for (unsigned int id = kFirstZoomCommand; id <= kLastZoomCommand; ++id)
+        registry.RegisterAction<CScrollZoomView>(
+            id, [id](CScrollZoomView* view) { view->OnRangeZoom(id); }, &CScrollZoomView::OnUpdateRangeZoom);
 }
 
 } // namespace qn

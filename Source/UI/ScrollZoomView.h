@@ -1,118 +1,104 @@
-// The scrolling and zooming bases of the score editor's views.
+// The zooming base of the score view: a zoom value held within fixed bounds
+// (a layout length u is u * zoom / 100 pixels), the display calibration
+// that turns it into the percentage of the printed size the user sees, and
+// zooming around a point, to a rectangle and to fixed percentages (the zoom
+// commands 40270 to 40286).
 //
-// qn::CScrView adds to the framework's scroll view a ruler band left of and
-// above the page area, scroll units (pixels per scroll step), the last mouse
-// position and its own wheel handling.  qn::CScrollZoomView adds the zoom:
-// a raw zoom value (a layout length u is u * zoom / 100 pixels) and the
-// display calibration that turns it into the percentage the user sees.
-//
-// So far the least of both: the zoom presets and steps, the clamped zoom and
-// the scroll requests in pixels are whole; keeping a point in place while
-// zooming (ZoomScroll) and scrolling to an unzoomed point (ZoomedScroll) are
-// recorded stand-ins.
+// It lives beside the score editor rather than in the framework because
+// zooming to a rectangle takes the editor's selection rectangle.
 #pragma once
 
-#include "Mac/MacMFC/Document/ScrollView.h"
+#include "Mac/MacMFC/Document/ScrView.h"
 
 namespace qn {
 
-class CScrView : public CScrollView
-{
-    DECLARE_DYNAMIC(CScrView)
-public:
-    static constexpr int kRulerBand = 20;
-
-    ~CScrView() override;
-
-    int GetRulerTop() const { return m_nRulerTop; }
-    int GetRulerLeft() const { return m_nRulerLeft; }
-    // Pixels per scroll step; 0 until the first sizes are set.
-    int GetScrollUnitX() const { return m_nScrollUnitX; }
-    int GetScrollUnitY() const { return m_nScrollUnitY; }
-    CPoint GetLastMousePos() const { return m_lastMousePos; }
-
-    // Total size in pixels; the line size is also the scroll unit.
-    void SetScrollSizes(SIZE sizeTotal, SIZE sizeLine);
-    using CScrollView::SetScrollSizes;
-    // A scroll request with a position in pixels: the position is taken in
-    // whole scroll units (a zero unit counts as one pixel).
-    void OnHScroll2(unsigned int nSBCode, int pixels);
-    void OnVScroll2(unsigned int nSBCode, int pixels);
-    // Shows or hides the frame's scroll bar (0 horizontal, 1 vertical).
-    void SetVisibleScrollBar(int nBar, bool visible);
-    bool IsScrollBarVisible(int nBar) const;
-
-    // With the control flag (8) the wheel zooms: in for a positive delta,
-    // out otherwise; without it the view scrolls one line up for a positive
-    // delta and one line down otherwise, or with the Shift flag (4, also set
-    // for a sideways wheel) one line left or right.  Then the view is
-    // invalidated.
-    static constexpr unsigned int kWheelSideways = 0x4;
-    int OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt) override;
-    void OnMouseMove(unsigned int nFlags, CPoint point) override;
-    virtual void ZoomIn() {}
-    virtual void ZoomOut() {}
-
-protected:
-    CScrView() = default;
-
-    int m_nRulerTop = kRulerBand;
-    int m_nRulerLeft = kRulerBand;
-    int m_nScrollUnitX = 0;
-    int m_nScrollUnitY = 0;
-    CPoint m_lastMousePos{0, 0};
-    bool m_hiddenBars[2] = {false, false};
-};
+class CCmdUI;
+class CSelectionRect;
+class QNQtActionManager;
 
 class CScrollZoomView : public CScrView
 {
-    DECLARE_DYNAMIC(CScrollZoomView)
+    DECLARE_DYNCREATE(CScrollZoomView)
 public:
-    // Bounds of the zoom value.
+    // Bounds of the zoom value (6223/28800 and 127/9).
     static constexpr double kMinZoom = 0.2160763888888889;
     static constexpr double kMaxZoom = 14.11111111111111;
-    // The zoom presets: 40270 fit page, 40271 fit width, the others
-    // percentages of the effective zoom (40279 is 100 percent).
+    // One wheel step: four steps double or halve the zoom.
+    static constexpr double kZoomStep = 1.189207115002721;
+    // Settings of the calibration: display units (0 inches, 1 centimetres)
+    // and the length the user measured for a line of 440 pixels.
+    static constexpr unsigned int kDisplayUnitsSetting = 48;
+    static constexpr unsigned int kZoomCalibrationSetting = 49;
+    static constexpr double kDefaultCalibration = 4.3;
+    // The zoom commands: 40270 to 40283 the percentages of kZoomPercents,
+    // then fit page width, fit page height and the largest zoom.
     static constexpr unsigned int kFirstZoomCommand = 40270;
-    static constexpr unsigned int kLastZoomCommand = 40286;
     static constexpr unsigned int kZoom100Command = 40279;
-    static constexpr int kFitPage = -1;
-    static constexpr int kFitWidth = -2;
-    static constexpr int kZoomPresets[kLastZoomCommand - kFirstZoomCommand + 1] = {
-        kFitPage, kFitWidth, 25, 33, 50, 66, 75, 85, 90, 100, 110, 125, 150, 200, 300, 400, 800};
+    static constexpr unsigned int kFitWidthCommand = 40284;
+    static constexpr unsigned int kFitHeightCommand = 40285;
+    static constexpr unsigned int kLargestZoomCommand = 40286;
+    static constexpr unsigned int kLastZoomCommand = 40286;
+    static constexpr int kZoomPercents[] = {8, 10, 12, 14, 16, 20, 25, 33, 50, 100, 200, 400, 800, 1600};
 
+    CScrollZoomView();
     ~CScrollZoomView() override;
 
-    // The raw zoom value; 0 before the first zoom.
+    // The zoom value; 0 until a derived view sets one.
     double GetZoom() const { return m_fZoom; }
-    // The display calibration: effective percent per unit of zoom value.
+    // Effective percent per unit of zoom value; 0 for unknown display units.
     double GetZoomFactor() const;
+    // The zoom as a percentage of the printed size.
     double GetEffectiveZoom() const { return m_fZoom * GetZoomFactor(); }
 
-    // Stores the zoom value, held within the bounds.
+    // The current page's size in layout units; (0, 0) here.
+    virtual CSize GetCurrentPageDimension() { return CSize(0, 0); }
+    // The current page's origin, in pixels when zoomed, else in layout
+    // units; (0, 0) here.
+    virtual CPoint GetCurrentPageOrigin(bool) { return CPoint(0, 0); }
+    // One ruler unit in zoomed layout units (the rulers read it); 1 here.
+    virtual double GetUnitSizeInSsdiu() { return 1.0; }
+    // Stores the zoom within the bounds (beyond either bound, or not a
+    // number, takes a bound); the view and point are for derived views.
     virtual void Zoom(double zoom, CView* pSender, tagPOINT* point);
-    // Zooms keeping a point in place (mode as the caller's).
-    virtual void ZoomScroll(double zoom, CPoint point, int mode, bool passOn);
-    // Scrolls to a point in unzoomed units.
-    virtual void ZoomedScroll(CPoint point, int mode, bool passOn);
-    // To the next preset percentage above (below) the effective zoom, or the
-    // bound when there is none.
+    // Zooms and brings a layout-unit point to the centre (mode 0) or its
+    // height less half a page to the top (mode 1), within the bars' range.
+    // `linked` is for derived views that pass the call to another pane.
+    virtual void ZoomScroll(double zoom, CPoint point, int mode, bool linked);
+    // Scrolls to a pixel point (mode 2) or centres it (other modes) without
+    // changing the zoom.
+    virtual void ZoomedScroll(CPoint point, int mode, bool linked);
+    // Zooms so that the rectangle fills the usable area; one too small to
+    // zoom to (a click) zooms in by the square root of 2 around its middle.
+    virtual void ZoomToRect(const CSelectionRect& rect, int mode);
+    // Multiplies the zoom by the factor while the layout-unit point keeps
+    // its place in the window.  A factor that is not positive does nothing.
+    virtual void ZoomToPoint(CPoint point, double factor);
+    // One step in or out around the centre of the window.
     void ZoomIn() override;
     void ZoomOut() override;
-    // Commands 40270 to 40286; others are ignored.
-    void OnRangeZoom(unsigned int nID);
+    // The zoom commands 40270 to 40286; others do nothing.
+    virtual void OnRangeZoom(unsigned int nID);
+    // Checks the percentage shown (rounded up) when it is a preset; enables
+    // the presets reachable within the bounds and always the fit commands.
+    virtual void OnUpdateRangeZoom(CCmdUI* pCmdUI);
+    // The zoom commands for the active view when it is a zooming view.
+    static void RegisterActions(QNQtActionManager& registry);
 
-    // The current page's size and origin in layout units (zoomed when asked);
-    // the fit presets use them.
-    virtual CSize GetCurrentPageDimension() { return CSize(0, 0); }
-    virtual CPoint GetCurrentPageOrigin(bool) { return CPoint(0, 0); }
-    // One ruler unit in zoomed layout units.
-    virtual double GetUnitSizeInSsdiu() { return 1.0; }
+    // Layout units to pixels at the current zoom, and back; each coordinate
+    // through a double, truncated (and held within the int range).
+    CPoint ToPixels(CPoint layout) const;
+    CPoint ToLayout(CPoint pixels) const;
 
 protected:
-    CScrollZoomView() = default;
+    // The centre of the client area (full, or less the margins) in layout
+    // units.
+    CPoint WindowCentre(bool usable) const;
 
     double m_fZoom = 0.0;
+
+private:
+    // A pixel target held within 0 and the axis's scroll limit.
+    int WithinLimit(long long pixels, int nBar);
 };
 
 } // namespace qn

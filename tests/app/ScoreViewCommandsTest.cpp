@@ -315,17 +315,17 @@ TEST_F(ScoreViewCommandsTest, ClicksGoToTheTopRulerFirstThenTheLeftRulerThenTheC
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::MouseMove(200, 172, 0)"));
 }
 
-TEST_F(ScoreViewCommandsTest, TheHandPansByWholeScrollUnits)
+TEST_F(ScoreViewCommandsTest, TheHandPansByTheDragDistance)
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     Palettes().Flags(kMask, CQuillatone4View::kModeHand);
-    // (unit, drag from, drag to, scroll position after); a unit of 0 counts
-    // as a pixel.
+    // (line step, drag from, drag to, scroll position after): the line step
+    // plays no part.
     const struct { int unit; CPoint from; CPoint to; CPoint scroll; } cases[] = {
-        {36, CPoint(300, 300), CPoint(200, 220), CPoint(72, 72)},
-        {36, CPoint(300, 300), CPoint(290, 290), CPoint(0, 0)},
-        {10, CPoint(300, 300), CPoint(155, 275), CPoint(140, 20)},
+        {36, CPoint(300, 300), CPoint(200, 220), CPoint(100, 80)},
+        {36, CPoint(300, 300), CPoint(290, 290), CPoint(10, 10)},
+        {10, CPoint(300, 300), CPoint(155, 275), CPoint(145, 25)},
         {0, CPoint(300, 300), CPoint(233, 280), CPoint(67, 20)},
     };
     for (const auto& c : cases) {

@@ -158,50 +158,71 @@ TEST_F(ScoreViewTest, AnOpenedScoreShowsItsFirstPageAtOneHundredPercent)
                                                      {7, 30}, {8, 30}, {9, 35}};
     for (const auto& size : sizes)
         EXPECT_EQ(bar->GetPaneWidget(size.pane)->minimumWidth(), size.width) << "pane " << size.pane;
-    // The scroll unit is 36 pixels per unit of zoom.
-    EXPECT_EQ(view->GetScrollUnitY(), 36);
+    // The line step is 36 pixels per unit of zoom: a centimetre of the page.
+    EXPECT_EQ(view->GetLineSize(), CSize(static_cast<int>(view->GetZoom() * 36), static_cast<int>(view->GetZoom() * 36)));
 }
 
-TEST_F(ScoreViewTest, ZoomStepsThroughThePresetsAndStopsAtTheBounds)
+TEST_F(ScoreViewTest, ZoomStepsByTheFourthRootOfTwoAndStopAtTheBounds)
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
-    const std::vector<std::string> up = {"110%", "125%", "150%", "200%", "300%", "400%", "800%", "1412%", "1412%"};
-    for (const std::string& expected : up) {
+    const double start = view->GetZoom();
+    // Four steps double the zoom; the context draws at the view's zoom.
+    for (int i = 0; i < 4; ++i)
         view->ZoomIn();
-        EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), expected);
-    }
-    EXPECT_DOUBLE_EQ(view->GetZoom(), CScrollZoomView::kMaxZoom);
-    view->OnRangeZoom(CScrollZoomView::kZoom100Command);
-    const std::vector<std::string> down = {" 90%", " 85%", " 75%", " 66%", " 50%", " 33%", " 25%", " 22%", " 22%"};
-    for (const std::string& expected : down) {
-        view->ZoomOut();
-        EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), expected);
-    }
-    EXPECT_DOUBLE_EQ(view->GetZoom(), CScrollZoomView::kMinZoom);
-    // The context draws at the view's zoom.
+    EXPECT_NEAR(view->GetZoom(), 2 * start, 1e-12);
     EXPECT_EQ(view->GetScoreContext()->GetZoom(), view->GetZoom());
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), "200%");
+    for (int i = 0; i < 30; ++i)
+        view->ZoomIn();
+    EXPECT_EQ(view->GetZoom(), CScrollZoomView::kMaxZoom);
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), "1272%");
+    for (int i = 0; i < 40; ++i)
+        view->ZoomOut();
+    EXPECT_EQ(view->GetZoom(), CScrollZoomView::kMinZoom);
+    EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), " 20%");
+    EXPECT_EQ(view->GetScoreContext()->GetZoom(), view->GetZoom());
+}
+
+TEST_F(ScoreViewTest, CtrlWheelZoomsOneStepAndTheWheelScrollsOneLine)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const double start = view->GetZoom();
+    view->OnMouseWheel(8, 120, CPoint(100, 100));
+    EXPECT_NEAR(view->GetZoom(), start * CScrollZoomView::kZoomStep, 1e-12);
+    EXPECT_EQ(view->GetScoreContext()->GetZoom(), view->GetZoom());
+    view->OnMouseWheel(8, -120, CPoint(100, 100));
+    EXPECT_NEAR(view->GetZoom(), start, 1e-12);
+    // With the horizontal bit too: nothing.
+    view->OnMouseWheel(8 | 0x8000, 120, CPoint(100, 100));
+    EXPECT_NEAR(view->GetZoom(), start, 1e-12);
+    // Without control: one line down.
+    view->OnVScroll2(5, 0);
+    view->OnMouseWheel(0, -360, CPoint(100, 100));
+    EXPECT_EQ(view->GetScrollPosition().y, view->GetLineSize().cy * view->GetDivisor(1));
 }
 
 TEST_F(ScoreViewTest, ZoomValuesAreHeldWithinTheBoundsAndShownRoundedUp)
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
+    const double factor = view->GetZoomFactor();
+    ASSERT_NEAR(factor, 90.0936, 1e-9);
     const struct { double zoom; double kept; const char* shown; } cases[] = {
-        {0.992, 0.992, "100%"},
-        {0.5, 0.5, " 50%"},
-        {1.0, 1.0, "100%"},
-        {1.001, 1.001, "101%"},
-        {100.0, CScrollZoomView::kMaxZoom, "1412%"},
-        {0.0001, CScrollZoomView::kMinZoom, " 22%"},
-        {-3.0, CScrollZoomView::kMinZoom, " 22%"},
+        {100 / factor, 100 / factor, "100%"},
+        {50 / factor, 50 / factor, " 50%"},
+        {100.5 / factor, 100.5 / factor, "101%"},
+        {100.0, CScrollZoomView::kMaxZoom, "1272%"},
+        {0.0001, CScrollZoomView::kMinZoom, " 20%"},
+        {-3.0, CScrollZoomView::kMinZoom, " 20%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
         view->Zoom(c.zoom, nullptr, nullptr);
         EXPECT_DOUBLE_EQ(view->GetZoom(), c.kept);
         EXPECT_EQ(Pane(view, CQuillatone4View::kPaneZoom), c.shown);
-        EXPECT_EQ(view->GetScrollUnitY(), static_cast<int>(c.kept * 36));
+        EXPECT_EQ(view->GetLineSize().cy, static_cast<int>(c.kept * 36));
     }
 }
 
@@ -241,11 +262,11 @@ TEST_F(ScoreViewTest, PageStepsMoveTheCurrentPageAndScrollToIt)
     view->OnNextPage();
     EXPECT_EQ(context->GetCurrentPageIndexInPart(), 1);
     EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage), " Page 2 / " + std::to_string(pages));
-    // Scrolled down to the page's top, in whole scroll units.
+    // Scrolled down to the page's top (in bar units).
     const CPoint pos = context->GetCurrentPagePos();
-    const int unit = view->GetScrollUnitY();
+    const int divisor = view->GetDivisor(1);
     EXPECT_GT(pos.y, 0);
-    EXPECT_EQ(view->GetScrollPosition().y, pos.y / unit * unit);
+    EXPECT_EQ(view->GetScrollPosition().y, std::min(pos.y / divisor * divisor, view->GetScrollLimit2(1)));
 
     for (int i = 0; i < pages + 2; ++i)
         view->OnNextPage();
@@ -258,7 +279,7 @@ TEST_F(ScoreViewTest, PageStepsMoveTheCurrentPageAndScrollToIt)
     for (int i = 0; i < pages + 2; ++i)
         view->OnPrevPage();
     EXPECT_EQ(context->GetCurrentPageIndexInPart(), 0) << "not below the first page";
-    EXPECT_EQ(view->GetScrollPosition().y, context->GetCurrentPagePos().y / unit * unit);
+    EXPECT_EQ(view->GetScrollPosition().y, context->GetCurrentPagePos().y / divisor * divisor);
     EXPECT_EQ(Pane(view, CQuillatone4View::kPanePage), " Page 1 / " + std::to_string(pages));
 }
 
@@ -332,22 +353,23 @@ TEST_F(ScoreViewTest, TheRulerUnitFollowsThePageUnitsAndTheZoom)
     }
 }
 
-TEST_F(ScoreViewTest, ScrollRequestsInPixelsAreTakenInWholeScrollUnits)
+TEST_F(ScoreViewTest, ScrollRequestsInPixelsAreTakenInBarUnits)
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
-    const struct { int unit; int pixels; int position; } cases[] = {
-        {36, 100, 72},
-        {36, 36, 36},
-        {10, 255, 250},
-        // Before the first zoom the unit is 0: a pixel stands for itself.
-        {0, 250, 250},
-        {0, 0, 0},
+    // (total height, pixels asked, divisor, position): a range of more than
+    // 32760 pixels holds positions in bar units of the divisor.
+    const struct { int total; int pixels; int divisor; int position; } cases[] = {
+        {20000, 100, 1, 100},
+        {20000, 255, 1, 255},
+        {20000, -40, 1, 0},
+        {80000, 255, 3, 255},
+        {80000, 256, 3, 255},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.unit);
-        view->SetScrollSizes(CSize(20000, 20000), CSize(c.unit, c.unit));
-        EXPECT_EQ(view->GetScrollUnitY(), c.unit);
+        SCOPED_TRACE(c.pixels);
+        view->SetScrollSizes(CSize(20000, c.total), CSize(36, 36));
+        EXPECT_EQ(view->GetDivisor(1), c.divisor);
         view->OnVScroll2(5, c.pixels);
         EXPECT_EQ(view->GetScrollPosition().y, c.position);
     }
@@ -836,10 +858,11 @@ TEST_F(ScoreViewTest, ScrollsAreMirroredAcrossTheSplitterOnly)
         for (CQuillatone4View* from : {score, scan}) {
             CQuillatone4View* to = from->GetOtherPane();
             ArrangeForScrolling(splitter, c.mode, score, scan);
+            // A thumb request of the pane's bar (bar units of the divisor).
             if (c.vertical)
-                from->OnVScroll2(5, 720);
+                from->OnVScroll(5, static_cast<unsigned int>(720 / from->GetDivisor(1)), from->GetScrollBarCtrl(1));
             else
-                from->OnHScroll2(5, 720);
+                from->OnHScroll(5, static_cast<unsigned int>(720 / from->GetDivisor(0)), from->GetScrollBarCtrl(0));
             const auto axis = [&c](CQuillatone4View* view) {
                 return c.vertical ? view->GetScrollPosition().y : view->GetScrollPosition().x;
             };
@@ -896,20 +919,23 @@ TEST_F(ScoreViewTest, OneWheelTurnScrollsBothPanesOnce)
     }
 }
 
-TEST_F(ScoreViewTest, TheControlWheelZoomsBothPanes)
+TEST_F(ScoreViewTest, TheControlWheelZoomsBothPanesOneStep)
 {
     CQuillatone4View* score = Open();
     ASSERT_NE(score, nullptr);
     CQuillatone4View* scan = score->GetOtherPane();
     ASSERT_NE(scan, score);
+    const double start = score->GetZoom();
+    ASSERT_EQ(scan->GetZoom(), start);
+    // One turn is one step in both panes, whichever pane it reaches.
     scan->OnMouseWheel(8, 120, CPoint(0, 0));
-    EXPECT_DOUBLE_EQ(score->GetEffectiveZoom(), 110.0);
-    EXPECT_DOUBLE_EQ(scan->GetEffectiveZoom(), 110.0);
+    EXPECT_NEAR(score->GetZoom(), start * CScrollZoomView::kZoomStep, 1e-12);
+    EXPECT_NEAR(scan->GetZoom(), start * CScrollZoomView::kZoomStep, 1e-12);
     // The score pane writes the zoom text; the image pane writes none.
-    EXPECT_EQ(Pane(score, CQuillatone4View::kPaneZoom), "110%");
+    EXPECT_EQ(Pane(score, CQuillatone4View::kPaneZoom), "119%");
     score->OnMouseWheel(8, -120, CPoint(0, 0));
-    EXPECT_DOUBLE_EQ(score->GetEffectiveZoom(), 100.0);
-    EXPECT_DOUBLE_EQ(scan->GetEffectiveZoom(), 100.0);
+    EXPECT_NEAR(score->GetZoom(), start, 1e-12);
+    EXPECT_NEAR(scan->GetZoom(), start, 1e-12);
 }
 
 TEST_F(ScoreViewTest, ASecondPaneTakesTheZoomOfTheFirst)
@@ -918,8 +944,8 @@ TEST_F(ScoreViewTest, ASecondPaneTakesTheZoomOfTheFirst)
     ASSERT_NE(score, nullptr);
     CQuillatone4View* scan = score->GetOtherPane();
     ASSERT_NE(scan, score);
-    EXPECT_DOUBLE_EQ(scan->GetZoom(), 1.0) << "the first zoom is 100 percent";
-    EXPECT_DOUBLE_EQ(score->GetZoom(), 1.0);
+    EXPECT_DOUBLE_EQ(scan->GetEffectiveZoom(), 100.0) << "the first zoom is 100 percent";
+    EXPECT_DOUBLE_EQ(score->GetEffectiveZoom(), 100.0);
     score->Zoom(2.5, nullptr, nullptr);
     scan->Zoom(0.5, nullptr, nullptr);
     scan->OnInitialUpdate();
@@ -1202,8 +1228,8 @@ TEST_F(ScoreViewTest, TheDrawingContextIsPreparedForThePageAreaAndClippedBesideT
     ASSERT_NE(view, nullptr);
     CRect client(0, 0, 0, 0);
     view->GetClientRect(&client);
-    ASSERT_GT(client.Width(), CScrView::kRulerBand);
-    ASSERT_GT(client.Height(), CScrView::kRulerBand);
+    ASSERT_GT(client.Width(), CQuillatone4View::kRulerBand);
+    ASSERT_GT(client.Height(), CQuillatone4View::kRulerBand);
     for (int scrolled : {0, 360}) {
         SCOPED_TRACE(scrolled);
         view->OnVScroll2(5, scrolled);
@@ -1320,8 +1346,9 @@ TEST_F(ScoreViewTest, TheContextDrawsAndAnswersForThePartOfItsCurrentPage)
     EXPECT_GE(height, pages.GetPageZoomedOrigin(firstPages + secondPages - 1).y);
     // Scrolled to it, the paint draws the second part's page: the same
     // calls as drawing the score's pages that meet the view directly.
-    const int unit = view->GetScrollUnitY();
-    EXPECT_EQ(view->GetScrollPosition().y, context->GetCurrentPagePos().y / unit * unit);
+    const int divisor = view->GetDivisor(1);
+    EXPECT_EQ(view->GetScrollPosition().y,
+              std::min(context->GetCurrentPagePos().y / divisor * divisor, view->GetScrollLimit2(1)));
     CRect visible(0, 0, 0, 0);
     view->GetClientRect(&visible);
     visible.OffsetRect(view->GetScrollPosition().x, view->GetScrollPosition().y);

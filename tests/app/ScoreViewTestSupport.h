@@ -78,6 +78,11 @@ protected:
         App()->ClearPendingDocuments();
         App()->InitializeProperties();
         App()->InitializeHiddenProperties();
+        // The zoom's display calibration as the program starts (a test may
+        // have changed the units).
+        App()->SetPropertyValue_int(CScrollZoomView::kDisplayUnitsSetting, 0);
+        App()->SetPropertyValue_double(CScrollZoomView::kZoomCalibrationSetting,
+                                       CScrollZoomView::kDefaultCalibration);
         App()->RegisterDocTemplates();
         CQuillatone4App::RegisterStartupActions();
         ASSERT_TRUE(m_frame->LoadFrame());

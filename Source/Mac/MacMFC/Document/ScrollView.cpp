@@ -3,13 +3,11 @@
 #include "Mac/MacMFC/Controls/ScrollBar.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/ViewScrollArea.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
-#include "Mac/MacMFC/Window/QNQtScrollArea.h"
-
-#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <climits>
@@ -26,30 +24,6 @@ namespace {
 constexpr unsigned int kHScrollStyle = 0x00100000;
 constexpr unsigned int kVScrollStyle = 0x00200000;
 constexpr int kMissingBarSize = 15;
-
-// The scroll area of a scroll view: it paints through the view with the
-// drawing origin at the scroll position.
-class ViewScrollArea : public QNQtScrollArea
-{
-public:
-    ViewScrollArea(QWidget* parent, CScrollView* view) : QNQtScrollArea(parent, view)
-    {
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        auto* view = static_cast<CScrollView*>(GetTarget());
-        if (view == nullptr)
-            return;
-        CDC dc(view, new QPainter(viewport()), event);   // the context owns the painter
-        view->OnPrepareDC(&dc, nullptr);
-        view->OnDraw(&dc);
-    }
-};
 
 int ClampedSum(int position, int change, int limit)
 {

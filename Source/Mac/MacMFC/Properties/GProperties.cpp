@@ -50,6 +50,12 @@ bool ReadBool(unsigned int id, bool fallback, bool hidden)
                     [id](const CPropertiesManager& manager) { return manager.GetPropertyValue_bool(id); });
 }
 
+double ReadDouble(unsigned int id, double fallback, bool hidden)
+{
+    return ReadItem(id, fallback, hidden, kPropertyDouble,
+                    [id](const CPropertiesManager& manager) { return manager.GetPropertyValue_double(id); });
+}
+
 unsigned int ReadDword(unsigned int id, unsigned int fallback, bool hidden)
 {
     return ReadItem(id, fallback, hidden, kPropertyDword,
@@ -66,6 +72,11 @@ int CGProperties::GetHiddenInt(unsigned int id, int fallback)
 int CGProperties::GetInt(unsigned int id, int fallback)
 {
     return ReadInt(id, fallback, false);
+}
+
+double CGProperties::GetDouble(unsigned int id, double fallback)
+{
+    return ReadDouble(id, fallback, false);
 }
 
 bool CGProperties::GetHiddenBool(unsigned int id, bool fallback)

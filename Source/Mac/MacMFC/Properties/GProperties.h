@@ -19,6 +19,8 @@ public:
     static int GetHiddenInt(unsigned int id, int fallback);
     // The same for a visible integer.
     static int GetInt(unsigned int id, int fallback);
+    // The same for a visible double.
+    static double GetDouble(unsigned int id, double fallback);
     // The same for a hidden boolean.
     static bool GetHiddenBool(unsigned int id, bool fallback);
     // The same for a visible boolean.
