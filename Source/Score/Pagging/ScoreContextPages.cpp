@@ -32,7 +32,7 @@ constexpr unsigned int kVoiceColoursSetting = 160;
 } // namespace
 
 CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuillatone4View* view)
-    : m_pOperator(scoreOperator), m_pView(view), m_nCurrentVoice(2), m_pSelection(std::make_unique<CSelection>()),
+    : m_pOperator(scoreOperator), m_pView(view), m_pSelection(std::make_unique<CSelection>()),
       m_pShadowNote(std::make_unique<CShadowNote>())
 {
     m_pScore = score;

@@ -189,7 +189,6 @@ TEST(ScoreContextState, ANewContextHasAnEmptySelectionObject)
     CScoreContext context(&layout.score(), &layout.doc.GetScoreOperator(), nullptr);
     ASSERT_NE(context.GetSelection(), nullptr);
     EXPECT_TRUE(context.GetSelection()->IsEmpty());
-    EXPECT_EQ(context.GetCurrentVoice(), 2);
 }
 
 // Printing colours: black unless "Print colors" is on, whenever the page
