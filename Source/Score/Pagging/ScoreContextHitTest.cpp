@@ -32,6 +32,15 @@ unsigned ActiveCommand()
     return CEMFPalettes::GetInstance()->GetActiveCommand();
 }
 
+// Runs `search` on every page of the part.
+template <typename Search>
+void OnEveryPage(CPart* part, Search search)
+{
+    if (part != nullptr)
+        for (int p = 0; p < part->GetNumberOfPages(); ++p)
+            search(part->GetPage(p));
+}
+
 } // namespace
 
 bool CScoreContext::GetAutoUnhilightRect()
@@ -107,12 +116,12 @@ void CScoreContext::SetTempSelection(std::unique_ptr<CSelection> selection)
 void CScoreContext::FindSelectedRectsInPart(CSelection* sel, int mode, unsigned command, unsigned filter)
 {
     ValidateIfNeeded();
-    CPart* part = GetCurrentPart();
-    if (sel == nullptr || part == nullptr)
+    if (sel == nullptr)
         return;
     CScoreDC& dc = GetPagesDC();
-    for (int p = 0; p < part->GetNumberOfPages(); ++p)
-        part->GetPage(p)->FindActiveRects(sel, &dc, static_cast<unsigned>(mode), command, filter);
+    OnEveryPage(GetCurrentPart(), [&](CENFPage* page) {
+        page->FindActiveRects(sel, &dc, static_cast<unsigned>(mode), command, filter);
+    });
 }
 
 void CScoreContext::FindSelectedRectsOnPage(CSelection* sel, int mode, unsigned command, unsigned filter)
@@ -132,12 +141,10 @@ void CScoreContext::FindSelectedRectsOnCurrStaff(CSelection* sel, int mode, unsi
 void CScoreContext::FindSelectedMeasuresInPart(CSelection* sel)
 {
     ValidateIfNeeded();
-    CPart* part = GetCurrentPart();
-    if (sel == nullptr || part == nullptr)
+    if (sel == nullptr)
         return;
     CScoreDC& dc = GetPagesDC();
-    for (int p = 0; p < part->GetNumberOfPages(); ++p)
-        part->GetPage(p)->FindActiveMeasures(sel, &dc);
+    OnEveryPage(GetCurrentPart(), [&](CENFPage* page) { page->FindActiveMeasures(sel, &dc); });
 }
 
 void CScoreContext::FindSelectedChunksInPart(CSelection* sel)
