@@ -260,6 +260,7 @@ void CQuillatone4View::OnUpdate(CView*, long long lHint, CObject* pHint)
         if (doc == nullptr || doc->GetScore() == nullptr)
             return;
         m_pScoreContext = std::make_unique<CScoreContext>(doc->GetScore(), &doc->GetScoreOperator(), this);
+        m_pScoreContext->SetHost(this);
         m_pScoreContext->SetZoom(GetZoom());
     }
     if (!m_pScoreContext->ValidateIfNeeded())
@@ -311,7 +312,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     if (chunk->GetRect(0) == nullptr)
         m_pScoreContext->RecreateAllRectangles();
     if (highlight->IsOn()) {
-        if (const CStaffRect* rect = chunk->GetRect(0)) {
+        if (CStaffRect* rect = chunk->GetRect(0)) {
             m_pScoreContext->MakeCurrent(rect);
             CRect client(0, 0, 0, 0);
             GetClientRect(&client);
@@ -323,8 +324,8 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     // The whole tie chain, from its first note on.
     auto* note = dynamic_cast<CNoteBaseChunk*>(chunk);
     if (note == nullptr) {
-        if (const CStaffRect* rect = chunk->GetRect(0))
-            m_pScoreContext->Hilight(rect, highlight->IsOn(), false);
+        if (CStaffRect* rect = chunk->GetRect(0))
+            m_pScoreContext->Hilight(rect, highlight->IsOn() ? 1 : 0, false);
         return;
     }
     // A tie chain of a damaged score may close on itself: each note once.
@@ -342,8 +343,8 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     }
     seen.clear();
     for (CNoteBaseChunk* n = note; n != nullptr && once(n); n = n->GetNextTiedNote())
-        if (const CStaffRect* rect = n->GetRect(0))
-            m_pScoreContext->Hilight(rect, highlight->IsOn(), false);
+        if (CStaffRect* rect = n->GetRect(0))
+            m_pScoreContext->Hilight(rect, highlight->IsOn() ? 1 : 0, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "UI/QNRuler.h"
 #include "UI/EMFSplitter.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "UI/ScrollZoomView.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ class CScoreContext;
 class CStatusBarMac;
 class QNQtActionManager;
 
-class CQuillatone4View : public CScrollZoomView, public CEMFSplitterPane
+class CQuillatone4View : public CScrollZoomView, public CEMFSplitterPane, public CScoreContextHost
 {
     DECLARE_DYNCREATE(CQuillatone4View)
 public:
@@ -336,8 +337,12 @@ public:
     // A drawing context of the view prepared as for a paint (the page area's
     // origin) and clipped to the client area right of and below the ruler
     // band; null when the view has no window.  Every one is given back.
-    CDC* GetDrawingContext();
-    void ReleaseDrawingContext(CDC* pDC);
+    CDC* GetDrawingContext() override;
+    void ReleaseDrawingContext(CDC* pDC) override;
+    // What the editing context asks of its view.
+    bool IsImageDisplay() const override { return IsImagePane(); }
+    CRect GetContextClientRect() override;
+    CPoint GetContextScrollPosition() override { return GetScrollPosition(); }
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

@@ -84,6 +84,13 @@ void CQuillatone4View::SetPageAreaOrigin(CDC* pDC)
         pDC->SetViewportOrg(m_nLeftMargin - scroll.x, m_nTopMargin - scroll.y);
 }
 
+CRect CQuillatone4View::GetContextClientRect()
+{
+    CRect client(0, 0, 0, 0);
+    GetClientRect(&client);
+    return client;
+}
+
 CDC* CQuillatone4View::GetDrawingContext()
 {
     if (GetSafeHwnd() == nullptr)

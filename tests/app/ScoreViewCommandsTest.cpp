@@ -27,6 +27,9 @@
 #include "QuillatoneMultiDocTemplate.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
@@ -490,11 +493,9 @@ TEST_F(ScoreViewCommandsTest, TheKeyTable)
     // A selection rectangle goes with any key; the selection too, but for
     // the control key.
     for (unsigned int key : {17u, 65u}) {
-        context->m_standIn.hasSelectionRect = true;
-        TakeStandInCalls();
+        context->SetSelectionRect(std::make_unique<CSelectionRect>());
         view->OnKeyDown(key, 1, 0);
-        EXPECT_TRUE(Contains(TakeStandInCalls(), std::string("CScoreContext::CancelSelectionRect(") +
-                                                     (key == 17 ? "false" : "true") + ")"));
+        EXPECT_FALSE(context->HasSelectionRect()) << key;
     }
     // A character the context takes.
     context->m_standIn.takesChar = true;
@@ -862,13 +863,15 @@ TEST_F(ScoreViewCommandsTest, EraseDeletesTheSelectionUnlessTheContextTakesTheDe
 
 TEST_F(ScoreViewCommandsTest, SelectAllCopyAndCutCallTheContext)
 {
-    ASSERT_NE(Open(), nullptr);
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
     Run(57642);
-    std::vector<std::string> calls = TakeStandInCalls();
-    const int all = IndexOf(calls, "CScoreContext::SelectAllInCurrPart(-1, -1, -1)");
-    const int page = IndexOf(calls, "CScoreContext::SetSelectionBitmapRectToWholeCurrentPage");
-    EXPECT_GE(all, 0);
-    EXPECT_GT(page, all);
+    // Every symbol of the part, with the whole page as the picture to copy.
+    CScoreContext* context = view->GetScoreContext();
+    ASSERT_NE(context->GetSelection(), nullptr);
+    EXPECT_FALSE(context->GetSelection()->GetChunkList().empty());
+    EXPECT_EQ(context->GetSelection()->GetBitmapRect(),
+              context->GetPagesDC().GetPageWithoutShadowRect(context->GetCurrentPageIndex()));
     Run(57634);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::CopySelection"));
     Run(57635);

@@ -432,10 +432,6 @@ TEST_F(ScoreViewTest, PaintingFillsTheBackgroundThenDrawsThePagesAtTheZoom)
         "CShadowNote::Init",
         "CScoreContext::EraseAndDrawShadowNote(" + std::to_string(view->GetLastMousePos().x - 20) + ", " +
             std::to_string(view->GetLastMousePos().y - 20) + ")",
-        "CScoreContext::HilightCurrent",
-        "CScoreContext::ActivateSelectionRect(true)",
-        "CScoreContext::DrawSelectionRectangle",
-        "CScoreContext::UpdateSelectionFromChunks",
     };
     EXPECT_EQ(TakeStandInCalls(), expected);
 
@@ -517,7 +513,7 @@ TEST_F(ScoreViewTest, APlaybackHighlightNeedsAHighlightObjectWithANote)
     ASSERT_EQ(context->GetHilights().size(), before + 1);
     EXPECT_EQ(context->GetHilights().back().rect, note->GetRect(0));
     EXPECT_TRUE(context->GetHilights().back().on);
-    EXPECT_FALSE(context->GetHilights().back().redraw);
+    EXPECT_FALSE(context->GetHilights().back().activeStaffOnly);
 
     CPlayHighlight off(note, false);
     m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &off);

@@ -94,6 +94,22 @@ public:
     // unchecked, nothing saved.
     void Reset();
 
+    // --- Used by the editing context; to be merged with the palettes' own
+    // lock of the active staff.
+    // Editing stays on the active staff: Caps Lock on, or Shift held while
+    // the active tool is a temporary one.  The keys are given by the view
+    // (and by tests).
+    void SetLockKeys(bool shiftHeld, bool capsLock)
+    {
+        m_bLockShift = shiftHeld;
+        m_bLockCapsLock = capsLock;
+    }
+    bool IsActiveStaffLocked() const
+    {
+        return m_bLockCapsLock || (m_bLockShift && (GetCommandState(m_nActiveCommand) & kTemporary) != 0);
+    }
+    // --- end of the editing context's block
+
 private:
     struct State
     {
@@ -114,6 +130,8 @@ private:
     std::vector<State> m_stack;
     std::vector<State> m_moments;
     void* m_pCursor = nullptr;
+    bool m_bLockShift = false;
+    bool m_bLockCapsLock = false;
 
     static std::array<uint8_t, kCommandCount> EnabledCommands()
     {

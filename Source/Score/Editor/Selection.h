@@ -81,6 +81,13 @@ public:
     CSelectionRect* GetSelectionRect() const { return m_pSelectionRect; }
     const CRect& GetBitmapRect() const { return m_bitmapRect; }
 
+    // --- Used by the editing context; to be merged with the selection's
+    // own members of the same names.
+    void SetBitmapRect(const CRect& rect) { m_bitmapRect = rect; }
+    // Empties the list of hit rectangles.
+    void ClearStaffRects() { m_staffRects.clear(); }
+    // --- end of the editing context's block
+
 private:
     static void MarkSelected(CChunk* chunk);
 

@@ -1,12 +1,16 @@
 // The editing context of a score view: which page, line and staff are
-// current and which editor modes are on.  So far the least of it: the
-// flags and the current staff that drawing asks for, set by hand, and the
-// highlighting of staff rectangles, which it records (rectangle, on,
-// redraw) in the order asked, for the view to show once it exists.
+// current, which hit rectangle is under the mouse, which editor modes are
+// on; it paints the notation, keeps the highlight of the rectangle under
+// the mouse and the note cursor, and finds what lies under a point.  It
+// reaches its view only through CScoreContextHost (the score knows no
+// views).
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Editor/PointEx.h"
+
+#include <QtGui/QImage>
 
 #include <memory>
 #include <string>
@@ -28,6 +32,32 @@ class CENFStaff;
 class CENFSystem;
 class CScore;
 class CStaffRect;
+class CMeasure;
+class CSelectionRect;
+class CShadowNote;
+
+// What the editing context asks of the view that owns it.  A context
+// without a host (tests of the score alone) draws nothing immediately.
+class CScoreContextHost
+{
+public:
+    virtual ~CScoreContextHost() = default;
+    // A device context over the view's page area for immediate drawing
+    // (null: none now), and its release.
+    virtual CDC* GetDrawingContext() = 0;
+    virtual void ReleaseDrawingContext(CDC* dc) = 0;
+    // The view shows the scanned pages and no notation.
+    virtual bool IsImageDisplay() const { return false; }
+    // The view's client area and scroll position (page-area pixels).
+    virtual CRect GetContextClientRect() { return CRect(0, 0, 0, 0); }
+    virtual CPoint GetContextScrollPosition() { return CPoint(0, 0); }
+    // Runs a command at once (a palette tool's action) or after the
+    // current event.
+    virtual void TriggerCommand(unsigned int id) { (void)id; }
+    virtual void PostCommand(unsigned int id) { (void)id; }
+    // Shows the main window's palette selector.
+    virtual void ShowPaletteSelector() {}
+};
 
 class CScoreContext
 {
@@ -36,11 +66,13 @@ public:
     {
         const CStaffRect* rect;
         bool on;
-        bool redraw;
+        bool activeStaffOnly;
     };
 
     CScoreContext();
     virtual ~CScoreContext();
+    CScoreContext(const CScoreContext&) = delete;
+    CScoreContext& operator=(const CScoreContext&) = delete;
 
     bool IsPrinting() const { return m_bPrinting; }
     bool IsInPrintPreview() const { return m_bPrintPreview; }
@@ -56,9 +88,19 @@ public:
         return m_pCurrentStaff == nullptr || m_pCurrentStaff == staff;
     }
 
-    // Highlights (on) or clears the highlight of a rectangle in the view.
-    virtual void Hilight(const CStaffRect* rect, bool on, bool redraw) { m_hilights.push_back({rect, on, redraw}); }
+    // Highlights (on) or clears the highlight of a rectangle and redraws
+    // its symbol at once on the view: in the active colour only on the
+    // current staff when activeStaffOnly and "Show active staff" is on.
+    // Clearing draws the symbol ten times in the background colour before
+    // drawing it plainly, so that no fringe of the highlight stays around
+    // smoothed glyphs.  The calls are kept (the last kHilightLog) for
+    // whoever watches the view's highlights.
+    virtual void Hilight(CStaffRect* rect, int on, bool activeStaffOnly);
     const std::vector<HilightCall>& GetHilights() const { return m_hilights; }
+    static constexpr std::size_t kHilightLog = 4096;
+    // Erases the note cursor, then marks (on) or unmarks the measure
+    // highlighted; the next paint shows it.
+    void Hilight(CMeasure* measure, int on);
 
     bool m_bPrinting = false;
     bool m_bPrintPreview = false;
@@ -74,11 +116,13 @@ public:
     // The score's layout generation when the current page, line and staff
     // were derived.
     unsigned int GetLayoutGeneration() const { return m_nLayoutGeneration; }
-    // Derives them again after a pagination: the current page is the page
-    // of the current index (held within the part's pages), the line and
-    // staff are forgotten (no pointer into an older layout is kept), and
-    // the score's generation is taken.
-    void Validate_Correct();
+    // Derives them again after a layout change from their indexes, which
+    // are only lowered (a lost page, line or staff moves the position to
+    // the last remaining one), recalculates the layout, takes the score's
+    // generation and drops the rectangle under the mouse.  False when the
+    // score has no page (nothing changes) or the page has no line (line,
+    // staff and rectangle stay).
+    bool Validate_Correct();
     bool ShowsSystemHighlight() const { return m_bShowHighlight; }
     bool ShowsSpacing() const { return m_bShowSpacing; }
 
@@ -88,6 +132,89 @@ public:
     unsigned int m_nLayoutGeneration = 0;
     bool m_bShowHighlight = false;
     bool m_bShowSpacing = false;
+
+    // --- State, drawing and navigation (ScoreContextState.cpp) ---------------
+    void SetHost(CScoreContextHost* host) { m_pHost = host; }
+    CScoreContextHost* GetHost() const { return m_pHost; }
+    // Re-validates, then the laid-out staff of the current part that shows
+    // the measure (null when none).
+    CENFStaff* FindENFStaffForMeasure(CMeasure* measure);
+    void DeleteTemporarySelection();
+    // The host's drawing context pair (null without a host).
+    CDC* GetDrawingContext();
+    void ReleaseDC(CDC* dc);
+    // Renders the notation inside a device rectangle into a picture on the
+    // clipboard (transparent background; monochrome unless "Print colors"
+    // is on).  Nothing for a null rectangle; a picture larger than
+    // kMaxCopyPixels, or one whose memory cannot be had, is refused with a
+    // message and nothing reaches the clipboard.  False when refused.
+    bool CopyBitmapFromSelection(CRect* rect);
+    static constexpr long long kMaxCopyPixels = 128LL * 1024 * 1024;
+    // Tells the user that the picture is too large (or memory is short).
+    virtual void ShowCopyRefused();
+    // The last picture put on the clipboard (null image for none).
+    const QImage& GetLastCopy() const { return m_lastCopy; }
+    QImage m_lastCopy;
+    // The page under the logical point becomes current; true when the
+    // current page object changed.
+    bool FindActivePage(CPointEx& pt);
+    // Closes every operation a drag left open.
+    void FinishAllOperations();
+    // Erases the note cursor from its last position on the current staff.
+    void EraseShadowNote();
+    // Draws the note cursor at its current position on the current staff.
+    void DrawShadowNote();
+    CShadowNote* GetShadowNote() const { return m_pShadowNote.get(); }
+
+    // The current page among the score's pages (all parts in order), the
+    // line among the page's lines, the staff among the line's staves.
+    int m_nCurrentPageIndex = 0;
+    int m_nCurSystemIdx = 0;
+    int m_nCurStaffIdx = 0;
+    // The hit rectangle under the mouse, shown highlighted; null when none.
+    CStaffRect* m_pCurRect = nullptr;
+    // True only while CopyBitmapFromSelection renders (drawing as printing).
+    bool m_bRenderingCopy = false;
+    // What the pressed mouse button is doing; 0 when nothing.
+    int m_nMouseMode = 0;
+
+    // --- Hit testing and selection (ScoreContextHitTest.cpp) -----------------
+    // The staff and the hit rectangle under the point become current and
+    // the rectangle highlighted; true when the current staff changed.
+    bool FindActiveOnPage(const CPointEx& pt, bool closest, unsigned filter);
+    // False when in insert mode with Cluster armed: the highlight then stays
+    // when the mouse leaves the rectangle.
+    static bool GetAutoUnhilightRect();
+    // The rubber band (or a search made while dragging) becomes the
+    // selection.
+    void UpdateSelectionFromRect(bool rects, bool measures);
+    CSelection* SelectAllMeasuresInCurrPart(int firstSystem, int lastSystem, int staff);
+    CSelection* SelectAllMeasuresInCurrentStaff(int firstSystem, int lastSystem);
+    CSelection* GetPartSelection(int firstSystem, int lastSystem, int staff);
+    // A copy of the whole current part's selection whatever the arguments;
+    // the caller owns it (null when empty).
+    CSelection* GetPartSelectionCopy(int firstSystem, int lastSystem, int staff);
+    // A copy of the selection (caller owns), null when there is none.
+    CSelection* GetSelectionCopy();
+    // Searches that fill a caller's selection.
+    void FindSelectedRectsInPart(CSelection* sel, int mode, unsigned command, unsigned filter);
+    void FindSelectedRectsOnPage(CSelection* sel, int mode, unsigned command, unsigned filter);
+    void FindSelectedRectsOnCurrStaff(CSelection* sel, int mode, unsigned command);
+    void FindSelectedMeasuresInPart(CSelection* sel);
+    void FindSelectedChunksInPart(CSelection* sel);
+    void FindAllChunksInPart(CSelection* sel, int firstSystem, int lastSystem, int staff);
+    void FindAllMeasuresInPart(CSelection* sel, int firstSystem, int lastSystem, int staff);
+    // One drawing step of the rubber band on the context's drawing context.
+    void DrawSelectionRectangle(CScoreDC* dc, CRect clip, CPoint scroll);
+    // The band's end follows the mouse, kept inside the client area.
+    void DrawSelectionRectangle(CPoint clientPt, CPointEx pt, CRect client);
+    CSelection* GetTempSelection() const { return m_pTempSelection.get(); }
+    CSelectionRect* GetSelectionRect() const { return m_pSelectionRect.get(); }
+    void SetSelectionRect(std::unique_ptr<CSelectionRect> rect);
+    void SetTempSelection(std::unique_ptr<CSelection> selection);
+    // The palette command of Cluster and the insert-mode bit.
+    static constexpr unsigned int kClusterCommand = 16409;
+    static constexpr unsigned int kInsertMode = 0x10;
 
     // --- The view's pages: drawing, page queries and page steps -------------
     // The editing context of a score view: the first page of the score (the
@@ -178,7 +305,6 @@ public:
         bool clickChanges = false;
         bool takesKey = false;
         bool takesChar = false;
-        bool hasSelectionRect = false;
         // The associated image under a position: its index (-1 none) and
         // the position on it.
         int zoomImageIndex = -1;
@@ -196,7 +322,7 @@ public:
     // True when the key (character) was taken.
     bool ProcessKey(unsigned int key, unsigned int flags);
     bool ProcessChar(unsigned int character, unsigned int flags);
-    bool HasSelectionRect() const { return m_standIn.hasSelectionRect; }
+    bool HasSelectionRect() const { return m_pSelectionRect != nullptr; }
     void CancelSelectionRect(bool clearSelection);
     // Moves the pitches of the selection by steps (one undoable edit).
     void MassPitchChange(int steps, int mode);
@@ -209,7 +335,9 @@ public:
     void OnRulerChange(int marker, int position);
     void ApplyAutoBeamsToSelectedMeasures();
     void ApplyAutoSpaceToSelectedMeasures();
-    void SelectAllInCurrPart(int first, int last, int staff);
+    // The selection becomes all symbols of the current part in the range
+    // (-1: no limit); null when there are none.
+    CSelection* SelectAllInCurrPart(int first, int last, int staff);
     void SetSelectionBitmapRectToWholeCurrentPage();
     // The selection; null when there is none.
     CSelection* GetSelection() { return m_pSelection.get(); }
@@ -346,7 +474,6 @@ private:
     // The current part follows from the current page, whose index counts
     // the pages of all parts in order.
     int m_nCurrentPart = 0;
-    int m_nCurrentPageIndex = 0;
     int m_nCurrentVoice = 1;
     std::unique_ptr<CSelection> m_pSelection;
     // The pages' drawing context and what it was calculated for.
@@ -359,6 +486,18 @@ private:
 
 private:
     std::vector<HilightCall> m_hilights;
+    CScoreContextHost* m_pHost = nullptr;
+    std::unique_ptr<CSelection> m_pTempSelection;
+    std::unique_ptr<CSelectionRect> m_pSelectionRect;
+    std::unique_ptr<CShadowNote> m_pShadowNote;
+    // The laid-out staff the note cursor was last drawn on.
+    CENFStaff* m_pShadowStaff = nullptr;
+    // Makes the calculation pass on the drawing context; used by
+    // Validate_Correct and GetPagesDC.
+    void Recalculate();
+    // Hilight(rect, 0, true) when the rectangle is current and highlighted,
+    // then no current rectangle.
+    void DropCurrentRect();
 };
 
 } // namespace qn

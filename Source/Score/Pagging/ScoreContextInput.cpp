@@ -72,12 +72,6 @@ bool CScoreContext::ProcessChar(unsigned int character, unsigned int flags)
     return m_standIn.takesChar;
 }
 
-void CScoreContext::CancelSelectionRect(bool clearSelection)
-{
-    Record(std::string("CancelSelectionRect(") + (clearSelection ? "true" : "false") + ")");
-    m_standIn.hasSelectionRect = false;
-}
-
 void CScoreContext::MassPitchChange(int steps, int mode)
 {
     Record("MassPitchChange(" + std::to_string(steps) + ", " + std::to_string(mode) + ")");
@@ -103,17 +97,6 @@ void CScoreContext::ApplyAutoBeamsToSelectedMeasures()
 void CScoreContext::ApplyAutoSpaceToSelectedMeasures()
 {
     Record("ApplyAutoSpaceToSelectedMeasures");
-}
-
-void CScoreContext::SelectAllInCurrPart(int first, int last, int staff)
-{
-    Record("SelectAllInCurrPart(" + std::to_string(first) + ", " + std::to_string(last) + ", " +
-           std::to_string(staff) + ")");
-}
-
-void CScoreContext::SetSelectionBitmapRectToWholeCurrentPage()
-{
-    Record("SetSelectionBitmapRectToWholeCurrentPage");
 }
 
 void CScoreContext::CopySelection()

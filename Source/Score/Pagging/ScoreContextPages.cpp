@@ -4,8 +4,12 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Drawing/ShadowNote.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Settings/ETextStyleMgr.h"
@@ -17,8 +21,19 @@
 
 namespace qn {
 
+namespace {
+
+// Application setting: colours on printed pages.
+constexpr unsigned int kPrintColorsSetting = 1539;
+// Hidden setting: the voice colours (bits 0 and 1: symbols drawn in their
+// voice's colour).
+constexpr unsigned int kVoiceColoursSetting = 160;
+
+} // namespace
+
 CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuillatone4View* view)
-    : m_pOperator(scoreOperator), m_pView(view)
+    : m_pOperator(scoreOperator), m_pView(view), m_pSelection(std::make_unique<CSelection>()),
+      m_pShadowNote(std::make_unique<CShadowNote>())
 {
     m_pScore = score;
     Validate_Correct();
@@ -26,6 +41,8 @@ CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuil
 
 void CScoreContext::SetZoom(double zoom)
 {
+    // The next check derives again, at the new zoom.
+    m_nLayoutGeneration = 0;
     m_fZoom = zoom;
 }
 
@@ -59,18 +76,24 @@ int CScoreContext::GetNumberOfPagesInPart() const
 CScoreDC& CScoreContext::GetPagesDC()
 {
     ValidateIfNeeded();
+    const unsigned int generation = m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0;
+    if (m_pPagesDC == nullptr || m_pCalculatedScore != m_pScore || m_nCalculatedGeneration != generation ||
+        m_fCalculatedZoom != m_fZoom || m_nCalculatedPages != GetNumberOfPagesInScore())
+        Recalculate();
+    return *m_pPagesDC;
+}
+
+void CScoreContext::Recalculate()
+{
     const int pages = GetNumberOfPagesInScore();
     const unsigned int generation = m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0;
-    if (m_pPagesDC != nullptr && m_pCalculatedScore == m_pScore && m_nCalculatedGeneration == generation &&
-        m_fCalculatedZoom == m_fZoom && m_nCalculatedPages == pages)
-        return *m_pPagesDC;
-
     // A new drawing context for the new layout: nothing of the last one
     // (pages, staves, fonts at the old zoom) is kept.
     m_pPagesDC.reset();
     m_pPagesStyles = std::make_unique<CETextStyleMgr>(m_pScore != nullptr ? m_pScore->GetTextStyles()
                                                                              : CETextStyleMgr());
     m_pPagesDC = std::make_unique<CScoreDC>(m_pPagesStyles.get());
+    m_pShadowNote->m_pDC = m_pPagesDC.get();
     CScoreDC& dc = *m_pPagesDC;
     dc.SetZoom(m_fZoom);
     // Every part's pages, in the score's order: page n of the drawing is
@@ -87,7 +110,6 @@ CScoreDC& CScoreContext::GetPagesDC()
     m_nCalculatedGeneration = generation;
     m_fCalculatedZoom = m_fZoom;
     m_nCalculatedPages = pages;
-    return dc;
 }
 
 void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
@@ -98,7 +120,12 @@ void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
     const int count = std::min(GetNumberOfPagesInScore(), pages.GetPageCount());
     if (count == 0)
         return;
-    pages.BeginPainting(dc, false, m_bPrinting);
+    // Printing, the print preview and the copied picture draw as printed:
+    // in black unless "Print colors" is on.
+    const bool asPrint = m_bPrinting || dc->IsPrinting() != 0 || m_bPrintPreview || m_bRenderingCopy;
+    const bool monochrome = asPrint && !CGProperties::GetBool(kPrintColorsSetting, false);
+    pages.BeginPainting(dc, monochrome, asPrint);
+    pages.SetColorByVoice((CGProperties::GetHiddenDword(kVoiceColoursSetting, 1) & 3) != 0);
     for (int p = 0; p < count; ++p) {
         const CRect page = pages.GetPageWithShadowRect(p);
         if (rect != nullptr && (page.right < rect->left || page.left > rect->right || page.bottom < rect->top ||
@@ -173,24 +200,25 @@ int CScoreContext::PageIndexAt(const CRect& area)
 
 void CScoreContext::NextPage()
 {
-    ValidateIfNeeded();
-    // Held within the score's pages by the derivation.
+    // Not bounded here: the next derivation holds the index within the
+    // score's pages.
+    m_nLayoutGeneration = 0;
     ++m_nCurrentPageIndex;
     Validate_Correct();
 }
 
 void CScoreContext::PrevPage()
 {
-    ValidateIfNeeded();
     if (m_nCurrentPageIndex <= 0)
         return;
+    m_nLayoutGeneration = 0;
     --m_nCurrentPageIndex;
     Validate_Correct();
 }
 
 bool CScoreContext::IsCurrentPageLast() const
 {
-    return m_nCurrentPageIndex + 1 >= GetNumberOfPagesInScore();
+    return GetNumberOfPagesInScore() == m_nCurrentPageIndex + 1;
 }
 
 CSize CScoreContext::GetCurrentPageDimension() const
@@ -231,26 +259,6 @@ void CScoreContext::Timer(unsigned int id)
     RecordStandInCall("CScoreContext::Timer(" + std::to_string(id) + ")");
 }
 
-void CScoreContext::HilightCurrent()
-{
-    RecordStandInCall("CScoreContext::HilightCurrent");
-}
-
-void CScoreContext::ActivateSelectionRect(bool on)
-{
-    RecordStandInCall(std::string("CScoreContext::ActivateSelectionRect(") + (on ? "true" : "false") + ")");
-}
-
-void CScoreContext::DrawSelectionRectangle()
-{
-    RecordStandInCall("CScoreContext::DrawSelectionRectangle");
-}
-
-void CScoreContext::UpdateSelectionFromChunks()
-{
-    RecordStandInCall("CScoreContext::UpdateSelectionFromChunks");
-}
-
 void CScoreContext::EraseAndDrawShadowNote(const CPoint& point)
 {
     RecordStandInCall("CScoreContext::EraseAndDrawShadowNote(" + std::to_string(point.x) + ", " +
@@ -259,6 +267,8 @@ void CScoreContext::EraseAndDrawShadowNote(const CPoint& point)
 
 void CScoreContext::MarkShadowNoteOffScreen()
 {
+    // The mouse handling that places the cursor is not built yet: it
+    // records its call.
     RecordStandInCall("CShadowNote::Init");
 }
 
@@ -279,7 +289,9 @@ void CScoreContext::FinishTextEditing(bool)
 
 void CScoreContext::RecreateAllRectangles()
 {
-    // Every page's hit rectangles are made again by a new calculation pass.
+    // Every page's hit rectangles are made again by a new calculation pass;
+    // the rectangle under the mouse goes first.
+    DropCurrentRect();
     m_pPagesDC.reset();
     GetPagesDC();
 }

@@ -226,8 +226,8 @@ void CMeasure::HighlightStaffRects(CScoreContext* context, bool on)
     if (context == nullptr)
         return;
     for (const CMeasureChunk* chunk : m_chunks)
-        if (const CStaffRect* rect = chunk->GetSingleStaffRect())
-            context->Hilight(rect, on, true);
+        if (CStaffRect* rect = chunk->GetSingleStaffRect())
+            context->Hilight(rect, on ? 1 : 0, true);
 }
 
 } // namespace qn

@@ -288,19 +288,21 @@ TEST_F(LaidOutDrawingTest, TheCurrentLineOfTheCurrentPageShowsItsHighlightAndSpa
     context.m_nLayoutGeneration = score().GetLayoutGeneration();
     context.m_pCurrentPage = page;
     context.m_pCurrentSystem = page->GetENFSystem(1);
+    context.m_nCurSystemIdx = 1;
     context.m_bShowHighlight = true;
     context.m_bShowSpacing = true;
     LayoutRecordingDC dc;
     page->Draw(&dc, &context, nullptr);
     EXPECT_EQ(dc.Of({"highlight", "spacing"}), (std::vector<std::string>{"highlight 0 0", "spacing 0 0"}));
 
-    // After a pagination the context forgets its line before drawing.
+    // After a pagination the context takes the line of the same index on
+    // the new layout before drawing, never the line of the old one.
     score().RearrangePages(part);
     page = part->GetPage(0);
-    context.m_pCurrentPage = page;
     dc.calls.clear();
     page->Draw(&dc, &context, nullptr);
-    EXPECT_TRUE(dc.Of({"highlight", "spacing"}).empty());
+    EXPECT_EQ(dc.Of({"highlight", "spacing"}), (std::vector<std::string>{"highlight 0 0", "spacing 0 0"}));
+    EXPECT_EQ(context.GetCurrentSystem(), page->GetENFSystem(1));
     EXPECT_EQ(context.GetLayoutGeneration(), score().GetLayoutGeneration());
 }
 

@@ -488,7 +488,7 @@ TEST(MeasureHighlight, EveryChunkWithAStaffRectangleIsHighlightedThroughTheConte
         EXPECT_EQ(context.GetHilights()[1].rect, pool.Get(r3));
         for (const CScoreContext::HilightCall& call : context.GetHilights()) {
             EXPECT_EQ(call.on, on);
-            EXPECT_TRUE(call.redraw);
+            EXPECT_TRUE(call.activeStaffOnly);
         }
     }
 }

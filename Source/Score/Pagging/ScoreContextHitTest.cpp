@@ -1,0 +1,388 @@
+// The editing context's hit testing and selection: the staff and hit
+// rectangle under the mouse (steered by the palettes' tool), the selection
+// built from the rubber band or from the symbols' selected flags, and the
+// rubber band's drawing.
+#include "Score/Pagging/ScoreContext.h"
+
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Drawing/ShadowNote.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+
+namespace qn {
+
+namespace {
+
+// The tool filter: the mode bits the hit tests look at.
+unsigned ToolMode()
+{
+    return CEMFPalettes::GetInstance()->GetModeWord() & CEMFPalettes::kEditModeMask;
+}
+
+unsigned ActiveCommand()
+{
+    return CEMFPalettes::GetInstance()->GetActiveCommand();
+}
+
+// Runs `search` on every page of the part.
+template <typename Search>
+void OnEveryPage(CPart* part, Search search)
+{
+    if (part != nullptr)
+        for (int p = 0; p < part->GetNumberOfPages(); ++p)
+            search(part->GetPage(p));
+}
+
+} // namespace
+
+bool CScoreContext::GetAutoUnhilightRect()
+{
+    const CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    const uint8_t cluster = palettes->GetCommandState(kClusterCommand);
+    const bool armed = (cluster & CEMFPalettes::kChecked) != 0 && (cluster & CEMFPalettes::kEnabled) != 0;
+    return !((palettes->GetModeWord() & kInsertMode) != 0 && armed);
+}
+
+bool CScoreContext::FindActiveOnPage(const CPointEx& pt, bool closest, unsigned filter)
+{
+    if (m_pHost != nullptr && m_pHost->IsImageDisplay())
+        return false;
+    ValidateIfNeeded();
+    CScoreDC& dc = GetPagesDC();
+    const bool locked = CEMFPalettes::GetInstance()->IsActiveStaffLocked();
+    const bool rectsAllowed = !m_bVelocityShown && !m_bTempoShown;
+    CENFStaff* const oldStaff = m_pCurrentStaff;
+
+    if (!locked && m_pCurrentPage != nullptr) {
+        CENFStaff* staff = nullptr;
+        CENFSystem* line = nullptr;
+        const bool found = closest ? m_pCurrentPage->FindClosestStaffForPoint(pt, &dc, staff, line)
+                                   : m_pCurrentPage->FindStaffForPoint(pt, &dc, staff, line);
+        if (found && staff != nullptr && line != nullptr) {
+            m_pCurrentSystem = line;
+            m_nCurSystemIdx = m_pCurrentPage->GetNumOfSystem(line);
+            m_pCurrentStaff = staff;
+            m_nCurStaffIdx = line->GetNumOfStaff(staff);
+        }
+    }
+    const bool changed = m_pCurrentStaff != oldStaff;
+    if (changed)
+        DropCurrentRect();
+    if (m_pCurrentStaff == nullptr)
+        return changed;
+
+    dc.SetCurrentStaff(m_pCurrentStaff);
+    const int pitch = dc.GetStaffPitchNumber(pt.GetDevicePoint().y, false, CScoreDC::kSelectorOwn);
+    if (rectsAllowed) {
+        CStaffRect* rect = nullptr;
+        if (m_pCurrentStaff->FindStaffRect(pt.GetLogicalPoint().x, pitch & 0xFFFF, ToolMode(), ActiveCommand(), filter,
+                                           rect) &&
+            rect != nullptr) {
+            ValidateIfNeeded();
+            if (m_pCurRect != nullptr && m_pCurRect != rect)
+                Hilight(m_pCurRect, 0, true);
+            Hilight(rect, 1, true);
+            m_pCurRect = rect;
+            return changed;
+        }
+    }
+    // Nothing under the point: the highlight stays only for Cluster in
+    // insert mode.
+    if (m_pCurRect != nullptr && GetAutoUnhilightRect())
+        DropCurrentRect();
+    return changed;
+}
+
+void CScoreContext::SetSelectionRect(std::unique_ptr<CSelectionRect> rect)
+{
+    m_pSelectionRect = std::move(rect);
+}
+
+void CScoreContext::SetTempSelection(std::unique_ptr<CSelection> selection)
+{
+    m_pTempSelection = std::move(selection);
+}
+
+// --- Searches -----------------------------------------------------------------
+
+void CScoreContext::FindSelectedRectsInPart(CSelection* sel, int mode, unsigned command, unsigned filter)
+{
+    ValidateIfNeeded();
+    if (sel == nullptr)
+        return;
+    CScoreDC& dc = GetPagesDC();
+    OnEveryPage(GetCurrentPart(), [&](CENFPage* page) {
+        page->FindActiveRects(sel, &dc, static_cast<unsigned>(mode), command, filter);
+    });
+}
+
+void CScoreContext::FindSelectedRectsOnPage(CSelection* sel, int mode, unsigned command, unsigned filter)
+{
+    ValidateIfNeeded();
+    if (sel != nullptr && m_pCurrentPage != nullptr)
+        m_pCurrentPage->FindActiveRects(sel, &GetPagesDC(), static_cast<unsigned>(mode), command, filter);
+}
+
+void CScoreContext::FindSelectedRectsOnCurrStaff(CSelection* sel, int mode, unsigned command)
+{
+    ValidateIfNeeded();
+    if (sel != nullptr && m_pCurrentStaff != nullptr)
+        m_pCurrentStaff->FindActiveRects(sel, &GetPagesDC(), static_cast<unsigned>(mode), command, 0);
+}
+
+void CScoreContext::FindSelectedMeasuresInPart(CSelection* sel)
+{
+    ValidateIfNeeded();
+    if (sel == nullptr)
+        return;
+    CScoreDC& dc = GetPagesDC();
+    OnEveryPage(GetCurrentPart(), [&](CENFPage* page) { page->FindActiveMeasures(sel, &dc); });
+}
+
+void CScoreContext::FindSelectedChunksInPart(CSelection* sel)
+{
+    CPart* part = GetCurrentPart();
+    if (sel != nullptr && part != nullptr)
+        part->FindSelectedChunks(sel);
+}
+
+void CScoreContext::FindAllChunksInPart(CSelection* sel, int firstSystem, int lastSystem, int staff)
+{
+    CPart* part = GetCurrentPart();
+    if (sel != nullptr && part != nullptr)
+        part->FindAllChunks(sel, firstSystem, lastSystem, staff);
+}
+
+void CScoreContext::FindAllMeasuresInPart(CSelection* sel, int firstSystem, int lastSystem, int staff)
+{
+    CPart* part = GetCurrentPart();
+    if (sel != nullptr && part != nullptr)
+        part->FindAllMeasures(sel, firstSystem, lastSystem, staff);
+}
+
+// --- Building the selection ---------------------------------------------------
+
+void CScoreContext::UpdateSelectionFromRect(bool rects, bool measures)
+{
+    ValidateIfNeeded();
+    CPart* part = GetCurrentPart();
+    if (m_pSelection != nullptr) {
+        if (part != nullptr)
+            part->ClearSelection();
+        m_pSelection->ClearStaffRects();
+    }
+    if (m_pTempSelection == nullptr) {
+        auto selection = std::make_unique<CSelection>();
+        selection->SetSelectionRect(m_pSelectionRect.get());
+        if (m_pSelectionRect != nullptr) {
+            if (rects)
+                FindSelectedRectsInPart(selection.get(), static_cast<int>(ToolMode()), ActiveCommand(), 0);
+            if (measures)
+                FindSelectedMeasuresInPart(selection.get());
+        }
+        if (!selection->IsEmpty())
+            m_pTempSelection = std::move(selection);
+    }
+    m_pSelection = std::move(m_pTempSelection);
+    if (m_pSelection != nullptr) {
+        if (m_pSelection->GetSelectionRect() != nullptr)
+            m_pSelection->GetSelectionRect()->SetInvertion();
+        m_pSelection->Select();
+    }
+}
+
+void CScoreContext::UpdateSelectionFromChunks()
+{
+    const bool valid = m_pScore == nullptr || m_nLayoutGeneration == m_pScore->GetLayoutGeneration() ||
+                       Validate_Correct();
+    const CRect bitmap = m_pSelection != nullptr ? m_pSelection->GetBitmapRect() : CRect(0, 0, 0, 0);
+    if (m_pSelection != nullptr)
+        m_pSelection->ClearStaffRects();
+    if (m_pTempSelection == nullptr) {
+        auto selection = std::make_unique<CSelection>();
+        if (valid)
+            FindSelectedChunksInPart(selection.get());
+        if (!selection->IsEmpty())
+            m_pTempSelection = std::move(selection);
+    }
+    if (m_pTempSelection != nullptr) {
+        m_pSelection = std::make_unique<CSelection>(*m_pTempSelection);
+        m_pSelection->SetBitmapRect(bitmap);
+    } else {
+        m_pSelection.reset();
+    }
+}
+
+CSelection* CScoreContext::SelectAllInCurrPart(int first, int last, int staff)
+{
+    const bool valid = m_pScore == nullptr || m_nLayoutGeneration == m_pScore->GetLayoutGeneration() ||
+                       Validate_Correct();
+    if (m_pSelection != nullptr)
+        m_pSelection->ClearStaffRects();
+    if (m_pTempSelection == nullptr) {
+        auto selection = std::make_unique<CSelection>();
+        if (valid)
+            FindAllChunksInPart(selection.get(), first, last, staff);
+        if (!selection->IsEmpty())
+            m_pTempSelection = std::move(selection);
+    }
+    m_pSelection = std::move(m_pTempSelection);
+    return m_pSelection.get();
+}
+
+CSelection* CScoreContext::SelectAllMeasuresInCurrPart(int firstSystem, int lastSystem, int staff)
+{
+    ValidateIfNeeded();
+    const CRect bitmap = m_pSelection != nullptr ? m_pSelection->GetBitmapRect() : CRect(0, 0, 0, 0);
+    if (m_pSelection != nullptr)
+        m_pSelection->ClearStaffRects();
+    if (m_pTempSelection == nullptr) {
+        auto selection = std::make_unique<CSelection>();
+        FindAllMeasuresInPart(selection.get(), firstSystem, lastSystem, staff);
+        if (!selection->IsEmpty())
+            m_pTempSelection = std::move(selection);
+    }
+    m_pSelection = std::move(m_pTempSelection);
+    if (m_pSelection != nullptr) {
+        m_pSelection->Select();
+        m_pSelection->SetBitmapRect(bitmap);
+    }
+    return m_pSelection.get();
+}
+
+CSelection* CScoreContext::SelectAllMeasuresInCurrentStaff(int firstSystem, int lastSystem)
+{
+    ValidateIfNeeded();
+    CPart* part = GetCurrentPart();
+    if (m_pSelection != nullptr) {
+        if (part != nullptr)
+            part->ClearSelection();
+        m_pSelection.reset();
+    }
+    if (part != nullptr) {
+        part->ClearSelection();
+        part->UnhighlightAll();
+    }
+    if (m_pScore != nullptr)
+        m_pScore->UnhighlightAll();
+    const int staff =
+        m_pCurrentStaff != nullptr && m_pCurrentStaff->GetStaff() != nullptr ? m_pCurrentStaff->Number() : -1;
+    return SelectAllMeasuresInCurrPart(firstSystem, lastSystem, staff);
+}
+
+CSelection* CScoreContext::GetPartSelection(int firstSystem, int lastSystem, int staff)
+{
+    SelectAllInCurrPart(firstSystem, lastSystem, staff);
+    return m_pSelection.get();
+}
+
+CSelection* CScoreContext::GetPartSelectionCopy(int, int, int)
+{
+    SelectAllInCurrPart(-1, -1, -1);
+    return m_pSelection != nullptr && !m_pSelection->IsEmpty() ? new CSelection(*m_pSelection) : nullptr;
+}
+
+CSelection* CScoreContext::GetSelectionCopy()
+{
+    return m_pSelection != nullptr ? new CSelection(*m_pSelection) : nullptr;
+}
+
+void CScoreContext::SetSelectionBitmapRectToWholeCurrentPage()
+{
+    if (m_pSelection == nullptr)
+        return;
+    CScoreDC& dc = GetPagesDC();
+    m_pSelection->SetBitmapRect(dc.GetPageWithoutShadowRect(m_nCurrentPageIndex));
+}
+
+void CScoreContext::CancelSelectionRect(bool keepSelection)
+{
+    ValidateIfNeeded();
+    if (!keepSelection) {
+        m_pTempSelection.reset();
+        if (m_pSelection != nullptr) {
+            CPart* part = GetCurrentPart();
+            m_pSelection.reset();
+            if (part != nullptr) {
+                part->ClearSelection();
+                part->UnhighlightAll();
+            }
+        }
+    }
+    m_pSelectionRect.reset();
+    m_nMouseMode = 0;
+    // Hidden until the mouse moves again.
+    m_pShadowNote->m_bVisible = false;
+}
+
+// --- The rubber band ----------------------------------------------------------
+
+void CScoreContext::ActivateSelectionRect(bool)
+{
+    // Re-arming the band's first step belongs to the band; nothing is
+    // erased by the next step when there is no band.
+}
+
+void CScoreContext::DrawSelectionRectangle()
+{
+    if (m_pSelectionRect == nullptr || m_pHost == nullptr)
+        return;
+    const CRect client = m_pHost->GetContextClientRect();
+    CDC* dc = GetDrawingContext();
+    if (dc == nullptr)
+        return;
+    CScoreDC& pages = GetPagesDC();
+    pages.BeginPainting(dc, false, false);
+    DrawSelectionRectangle(&pages, client, m_pHost->GetContextScrollPosition());
+    pages.EndPainting();
+    ReleaseDC(dc);
+}
+
+void CScoreContext::DrawSelectionRectangle(CScoreDC*, CRect clip, CPoint)
+{
+    if (m_pSelectionRect == nullptr || m_pPagesDC == nullptr)
+        return;
+    // The frame of the band as it was goes, the frame as it is now is
+    // drawn, each two pixels wide.
+    const CPointEx& begin = m_pSelectionRect->GetSelBegin();
+    const CPointEx& end = m_pSelectionRect->GetSelEnd();
+    const CPointEx& before = m_pSelectionRect->GetPreviousSelEnd();
+    CRect draw(begin.m_device.x, begin.m_device.y, end.m_device.x, end.m_device.y);
+    CRect erase(begin.m_device.x, begin.m_device.y, before.m_device.x, before.m_device.y);
+    draw.NormalizeRect();
+    erase.NormalizeRect();
+    draw.IntersectRect(&draw, &clip);
+    erase.IntersectRect(&erase, &clip);
+    m_pPagesDC->DrawDragRect(&draw, CSize(2, 2), &erase, CSize(2, 2), nullptr, nullptr);
+}
+
+void CScoreContext::DrawSelectionRectangle(CPoint clientPt, CPointEx pt, CRect client)
+{
+    const double zoom = m_fZoom > 0.0 ? m_fZoom : 100.0;
+    const auto move = [&pt, zoom](int dx, int dy) {
+        pt = CPointEx(CPoint(pt.m_device.x + dx, pt.m_device.y + dy), zoom);
+    };
+    // Each test takes the client point as it came: beyond a corner the end
+    // moves on both axes.
+    if (clientPt.x <= client.left)
+        move(client.left - clientPt.x + 1, 0);
+    if (clientPt.x > client.right - 2)
+        move(client.right - clientPt.x - 2, 0);
+    if (clientPt.y <= client.top)
+        move(0, client.top - clientPt.y + 1);
+    if (clientPt.y > client.bottom - 2)
+        move(0, client.bottom - clientPt.y - 2);
+    if (m_pSelectionRect != nullptr)
+        m_pSelectionRect->SetSelEnd(pt);
+    DrawSelectionRectangle();
+}
+
+} // namespace qn
