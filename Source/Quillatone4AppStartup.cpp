@@ -383,6 +383,7 @@ void CQuillatone4App::RegisterStartupActions()
     registry.RegisterAction<CQuillatone4App>(kIdRecognition, &CQuillatone4App::OnRecognition);
     registry.RegisterAction<CQuillatone4App>(kIdAcquire, &CQuillatone4App::OnAcquire);
     CQuillatone4View::RegisterActions(registry);
+    CMainFrame::RegisterMiniConsoleActions(registry);
 }
 
 } // namespace qn
