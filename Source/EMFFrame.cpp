@@ -11,7 +11,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "MiniConsoleForFrame.h"
+#include "QNMiniConsole.h"
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
 

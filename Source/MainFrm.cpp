@@ -1,6 +1,9 @@
 #include "MainFrm.h"
 
 #include "Quillatone4App.h"
+#include "QNMiniConsole.h"
+#include "Quillatone4View.h"
+#include "MidiViews.h"
 
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
@@ -8,6 +11,7 @@
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
 #include "Mac/MacMFC/Window/LambdaEventFilter.h"
 #include "Mac/MacMFC/Window/Menu.h"
@@ -106,6 +110,9 @@ CMainFrame::~CMainFrame()
     if (m_pPaletteSelector)
         m_pPaletteSelector->DestroyWindow();
     m_pPaletteSelector.reset();
+    if (m_pMiniConsole)
+        m_pMiniConsole->DestroyWindow();
+    m_pMiniConsole.reset();
     AFX_MODULE_STATE* state = AfxGetModuleState();
     if (state->m_pMainWnd == this)
         state->m_pMainWnd = nullptr;
@@ -148,6 +155,11 @@ bool CMainFrame::LoadFrame()
         return false;
     // The document titles join this one.
     SetTitle(title);
+    // The console's window exists before its docked copies; it shows at the
+    // first show of this window when it floated last time.
+    m_pMiniConsole = std::make_unique<CQNMiniConsole>(this);
+    if (!m_pMiniConsole->Create(static_cast<const char*>(nullptr), this))
+        return false;
     CreateTabBar(window);
     CreatePaletteSelector();
     CreateStatusBarSlot(window);
@@ -179,14 +191,45 @@ void CMainFrame::CreateTabBar(QWidget* window)
     m_pTabBar = new CBlueTabBar(window);
     static_cast<QMainWindow*>(window)->addToolBar(Qt::TopToolBarArea, m_pTabBar);
     for (unsigned int bit : kPageBits) {
-        if (bit & kMiniConsolePages) {
-            auto* console = new CQNMiniConsoleWidget(m_pTabBar);
-            m_pTabBar->AddWidget(bit, console);
-            m_miniConsoles.push_back(console);
-        }
+        if (bit & kMiniConsolePages)
+            m_pTabBar->AddWidget(bit, m_pMiniConsole->CreateWidget(m_pTabBar));
         m_pTabBar->AddSpacer(bit);
     }
     ShowNoDocumentPages();
+}
+
+std::vector<CQNMiniConsoleWidget*> CMainFrame::GetMiniConsoles() const
+{
+    return m_pMiniConsole != nullptr ? m_pMiniConsole->GetDockedWidgets() : std::vector<CQNMiniConsoleWidget*>{};
+}
+
+void CMainFrame::RegisterMiniConsoleActions(QNQtActionManager& registry)
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    using Handler = void (CQNMiniConsole::*)();
+    const std::pair<unsigned int, Handler> commands[] = {
+        {CQNMiniConsole::kIdRewind, &CQNMiniConsole::OnBtnPrev},
+        {CQNMiniConsole::kIdStop, &CQNMiniConsole::OnBtnStop},
+        {CQNMiniConsole::kIdPlay, &CQNMiniConsole::OnBtnPlay},
+    };
+    for (const auto& command : commands) {
+        const Handler handler = command.second;
+        registry.RegisterAction<CMainFrame>(
+            command.first,
+            [handler](CMainFrame* frame) {
+                if (CQNMiniConsole* console = frame->GetMiniConsole())
+                    (console->*handler)();
+            },
+            [](CMainFrame* frame, CCmdUI* pCmdUI) {
+                if (CQNMiniConsole* console = frame->GetMiniConsole())
+                    console->OnUpdateCmd(pCmdUI);
+                else
+                    pCmdUI->Enable(0);
+            });
+    }
 }
 
 void CMainFrame::ShowNoDocumentPages()
@@ -230,6 +273,13 @@ void CMainFrame::OnSubWindowActivated(QWidget* subWindow)
         else
             previous = nullptr;
         active->OnActivate(1, previous, 0);
+    }
+    // The mini console serves score and MIDI views; other views (images)
+    // disable it.
+    if (m_pMiniConsole != nullptr) {
+        CView* view = active != nullptr && active != this ? active->GetActiveView() : nullptr;
+        m_pMiniConsole->EnableControls(view == nullptr || dynamic_cast<CQuillatone4View*>(view) != nullptr ||
+                                       dynamic_cast<CMidiView*>(view) != nullptr);
     }
     if (subWindow == nullptr) {
         // The last document window has gone.

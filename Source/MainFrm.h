@@ -23,7 +23,10 @@ namespace qn {
 class CBlueTabBar;
 class CMenu;
 class CPaletteSelectorDlg;
+class CQNMiniConsole;
 class CQNMiniConsoleWidget;
+class IPropertiesOwner;
+class QNQtActionManager;
 class CQuillatone4View;
 class QNQtMdiArea;
 
@@ -48,7 +51,12 @@ public:
 
     CBlueTabBar* GetTabBar() const { return m_pTabBar; }
     CPaletteSelectorDlg* GetPaletteSelector() const { return m_pPaletteSelector.get(); }
-    const std::vector<CQNMiniConsoleWidget*>& GetMiniConsoles() const { return m_miniConsoles; }
+    // The mini console (its floating window and docked copies); its docked
+    // copies, one per command-bar page that carries one.
+    CQNMiniConsole* GetMiniConsole() const { return m_pMiniConsole.get(); }
+    std::vector<CQNMiniConsoleWidget*> GetMiniConsoles() const;
+    // The mini console's transport commands 1171 to 1173, run by this window's console.
+    static void RegisterMiniConsoleActions(QNQtActionManager& registry);
 
     // A page command of the palette selector (64759 to 64772).
     void OnPaletteSelectorPage(unsigned int nID);
@@ -91,7 +99,12 @@ public:
     // The bar shown now; 0 before the first.
     unsigned int GetMenuBarId() const { return m_nMenuBarId; }
     void SaveGeometry();
+    // The first show floats the mini console as it floated when the program
+    // last closed (8362).
     void OnShowWindow(int bShow, unsigned int nStatus) override;
+    // The application's settings: the global owner, or the application
+    // object before start-up has filled the slot.
+    static IPropertiesOwner* GetSettings();
     // Writes the window settings, then closes the documents and the window.
     void OnClose() override;
     // Dropped files are opened one by one, in order, after the drop.
@@ -141,7 +154,8 @@ private:
 
     QNQtMdiArea* m_pArea = nullptr;
     CBlueTabBar* m_pTabBar = nullptr;
-    std::vector<CQNMiniConsoleWidget*> m_miniConsoles;
+    std::unique_ptr<CQNMiniConsole> m_pMiniConsole;
+    bool m_bShownOnce = false;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
     // Menu bars and their menus, built once each.
     std::map<unsigned int, std::vector<CMenu*>> m_menuCache;

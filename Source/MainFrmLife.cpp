@@ -4,6 +4,7 @@
 #include "Quillatone4App.h"
 
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
+#include "QNMiniConsole.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -33,13 +34,9 @@ bool IsFileDrop(const QDropEvent* event)
     return event->proposedAction() == Qt::CopyAction && event->mimeData() != nullptr && event->mimeData()->hasUrls();
 }
 
-// The application's settings: the global owner, or the application object
-// before start-up has filled the slot.
 IPropertiesOwner* Settings()
 {
-    if (IPropertiesOwner* owner = CGProperties::getInstance())
-        return owner;
-    return CQuillatone4App::GetInstance();
+    return CMainFrame::GetSettings();
 }
 
 } // namespace
@@ -86,22 +83,35 @@ void CMainFrame::SaveGeometry()
         settings->SetHiddenPropertyValue_binary(kIdWindowGeometry, GetGeometry());
 }
 
+IPropertiesOwner* CMainFrame::GetSettings()
+{
+    if (IPropertiesOwner* owner = CGProperties::getInstance())
+        return owner;
+    return CQuillatone4App::GetInstance();
+}
+
 void CMainFrame::OnShowWindow(int bShow, unsigned int nStatus)
 {
     CMDIFrameWnd::OnShowWindow(bShow, nStatus);
+    if (!bShow || m_bShownOnce || m_pMiniConsole == nullptr)
+        return;
+    m_bShownOnce = true;
+    if (IPropertiesOwner* settings = Settings())
+        m_pMiniConsole->SetFloating(settings->GetHiddenPropertyValue_bool(kIdMiniConsoleFloats));
 }
 
 void CMainFrame::OnClose()
 {
     // Written before the documents are asked to close, so a user who then
-    // cancels keeps them too.  The mini console is docked in the command bar:
-    // it does not float, and its first panel stands for its window.
-    if (IPropertiesOwner* settings = Settings()) {
-        settings->SetHiddenPropertyValue_bool(kIdMiniConsoleFloats, false);
-        if (!m_miniConsoles.empty()) {
-            const QByteArray console = m_miniConsoles.front()->saveGeometry();
+    // cancels keeps them too: whether the mini console floats, and its
+    // window's geometry (a hidden window stored it when it was hidden).
+    if (IPropertiesOwner* settings = Settings(); settings != nullptr && m_pMiniConsole != nullptr) {
+        settings->SetHiddenPropertyValue_bool(kIdMiniConsoleFloats, m_pMiniConsole->IsFloating());
+        QWidget* console = m_pMiniConsole->GetSafeHwnd();
+        if (console != nullptr && console->isVisible()) {
+            const QByteArray geometry = console->saveGeometry();
             settings->SetHiddenPropertyValue_binary(kIdMiniConsoleGeometry,
-                                                    std::vector<unsigned char>(console.begin(), console.end()));
+                                                    std::vector<unsigned char>(geometry.begin(), geometry.end()));
         }
     }
     SaveGeometry();

@@ -386,6 +386,7 @@ void CQuillatone4App::RegisterStartupActions()
     CScrollZoomView::RegisterActions(registry);
     CQuillatone4View::RegisterActions(registry);
     CEMFFrame::RegisterActions(registry);
+    CMainFrame::RegisterMiniConsoleActions(registry);
 }
 
 } // namespace qn

@@ -1,5 +1,6 @@
 #include "Quillatone4Doc.h"
 #include "Quillatone4App.h"
+#include "QNMiniConsole.h"
 
 #include "MIDI/DrumData.h"
 #include "MIDI/MidiConsole.h"
@@ -8,6 +9,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiState.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "MidiViews.h"
@@ -75,6 +77,38 @@ void CQuillatone4Doc::SetMidi(CMidi* midi)
     if (midi != m_pMidi)
         delete m_pMidi;
     m_pMidi = midi;
+}
+
+void CQuillatone4Doc::OnRewind()
+{
+    RecordStandInCall("CQuillatone4Doc::OnRewind");
+    if (!HasMidi())
+        return;
+    m_pMidi->CreateState(false)->SetCurrentScoreTime(m_pMidi->GetPlayStartTime());
+    CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
+}
+
+void CQuillatone4Doc::OnStop()
+{
+    RecordStandInCall("CQuillatone4Doc::OnStop");
+    if (!HasMidi())
+        return;
+    CMidiState* state = m_pMidi->CreateState(false);
+    state->SetPlaying(false);
+    state->SetPaused(false);
+    CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
+}
+
+void CQuillatone4Doc::OnPlayOnOff()
+{
+    RecordStandInCall("CQuillatone4Doc::OnPlayOnOff");
+    if (!HasMidi())
+        return;
+    CMidiState* state = m_pMidi->CreateState(false);
+    const bool pause = state->IsPlaying() && !state->IsPaused();
+    state->SetPlaying(true);
+    state->SetPaused(pause);
+    CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
 }
 
 IMPLEMENT_DYNCREATE(CQuillatone4Doc, CDocument)

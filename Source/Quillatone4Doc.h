@@ -55,6 +55,15 @@ public:
     // Takes the MIDI twin (deleting the one before).
     void SetMidi(CMidi* midi);
 
+    // Playback commands of the mini console.  The document's transport is
+    // not built yet: each records its call ("CQuillatone4Doc::OnRewind") and
+    // sets the MIDI twin's play state as playback would, then reports the
+    // change to the mini console.
+    void OnRewind();
+    void OnStop();
+    // Plays, or pauses while playing.
+    void OnPlayOnOff();
+
     CUndoManager& GetUndoManager() { return m_UndoManager; }
     CScoreIdGenerator& GetIdGenerator() { return m_IdGenerator; }
     CScoreOperator& GetScoreOperator() { return m_ScoreOperator; }

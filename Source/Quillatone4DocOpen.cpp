@@ -3,6 +3,7 @@
 // file an imported score with its twin.  Only regular files are read.
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
+#include "QNMiniConsole.h"
 #include "MainFrm.h"
 #include "Quillatone4View.h"
 
@@ -157,7 +158,7 @@ int CQuillatone4Doc::OpenMidiFile(const char* path)
     if (reader.ReadFromDisk(midi.get())) {
         SetMidi(midi.release());
         if (GetViewCount() > 0) {
-            RecordStandInCall("CQNMiniConsole::SetMidi");
+            CQNMiniConsole::SetMidi(GetMidi());
             RecordStandInCall("CQuillatone4Doc::OnMidiConsole");
         }
         return 1;

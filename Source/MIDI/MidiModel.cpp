@@ -173,4 +173,104 @@ CMidiPart* CMidi::GetPart(int index) const
     return index >= 0 && index < GetPartCount() ? m_parts[static_cast<size_t>(index)].get() : nullptr;
 }
 
+// Playback timing of the least model: the first part's systems laid end to
+// end, each as long as its time signature.
+
+namespace {
+
+CMidi::DestructionHook g_midiDestructionHook = nullptr;
+
+long BeatLength(const CMidiSystem& system, long division)
+{
+    const long denominator = system.GetDenominator() > 0 ? system.GetDenominator() : 4;
+    return std::max(1L, division * 4 / denominator);
+}
+
+long MeasureLength(const CMidiSystem& system, long division)
+{
+    return std::max(1L, BeatLength(system, division) * std::max(1, system.GetNumerator()));
+}
+
+} // namespace
+
+CMidi::~CMidi()
+{
+    if (g_midiDestructionHook != nullptr)
+        g_midiDestructionHook(this);
+}
+
+CMidi::DestructionHook CMidi::SetDestructionHook(DestructionHook hook)
+{
+    DestructionHook previous = g_midiDestructionHook;
+    g_midiDestructionHook = hook;
+    return previous;
+}
+
+CMidiState* CMidi::CreateState(bool record)
+{
+    if (!m_bStateCreated) {
+        m_bStateCreated = true;
+        m_state.SetRecording(record);
+    }
+    return &m_state;
+}
+
+long CMidi::GetPlayStartTime() const
+{
+    return m_bPlayRangeSet ? m_nPlayStart : 0;
+}
+
+long CMidi::GetPlayEndTime() const
+{
+    if (m_bPlayRangeSet)
+        return m_nPlayEnd;
+    const CMidiPart* part = GetPart(0);
+    return part != nullptr ? GetTimeForMeasureBeat(part->GetSystemCount(), 0, 0) : 0;
+}
+
+void CMidi::SetPlayRange(long start, long end)
+{
+    m_bPlayRangeSet = true;
+    m_nPlayStart = start;
+    m_nPlayEnd = end;
+}
+
+void CMidi::GetMeasureBeatForTime(long time, int& measure, int& beat, int& tick) const
+{
+    measure = beat = tick = 0;
+    const CMidiPart* part = GetPart(0);
+    if (part == nullptr || part->GetSystemCount() == 0)
+        return;
+    long start = 0;
+    for (int i = 0; i < part->GetSystemCount(); ++i) {
+        const CMidiSystem& system = *part->GetSystem(i);
+        const long length = MeasureLength(system, m_nDivision);
+        if (time < start + length || i + 1 == part->GetSystemCount()) {
+            const long offset = std::max(0L, time - start);
+            const long beatLength = BeatLength(system, m_nDivision);
+            measure = i;
+            beat = static_cast<int>(offset / beatLength);
+            tick = static_cast<int>(offset % beatLength);
+            return;
+        }
+        start += length;
+    }
+}
+
+long CMidi::GetTimeForMeasureBeat(int measure, int beat, int tick) const
+{
+    const CMidiPart* part = GetPart(0);
+    if (part == nullptr || part->GetSystemCount() == 0)
+        return 0;
+    measure = std::max(0, measure);
+    long start = 0;
+    const CMidiSystem* system = part->GetSystem(0);
+    for (int i = 0; i < measure; ++i) {
+        system = part->GetSystem(std::min(i, part->GetSystemCount() - 1));
+        start += MeasureLength(*system, m_nDivision);
+    }
+    system = part->GetSystem(std::min(measure, part->GetSystemCount() - 1));
+    return start + beat * BeatLength(*system, m_nDivision) + tick;
+}
+
 } // namespace qn

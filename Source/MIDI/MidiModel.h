@@ -234,6 +234,16 @@ private:
 class CMidi
 {
 public:
+    CMidi() = default;
+    // Tells the destruction hook first (see SetDestructionHook).
+    ~CMidi();
+    CMidi(const CMidi&) = delete;
+    CMidi& operator=(const CMidi&) = delete;
+    // Called with every MIDI model being destroyed, before it goes, so
+    // that higher layers holding it let go; returns the former hook.
+    using DestructionHook = void (*)(CMidi* midi);
+    static DestructionHook SetDestructionHook(DestructionHook hook);
+
     CMidiPart* GetPartByID(uint32_t id) const;
     CMidiPart* AddPart(uint32_t id);
     int GetPartCount() const { return static_cast<int>(m_parts.size()); }
@@ -259,6 +269,28 @@ public:
     // Whether the model plays or records.
     CMidiState& GetMidiState() { return m_state; }
 
+    // Playback: the least of it until the playback engine exists.
+    // The playback state, made on first use (record: for recording); the
+    // state, or null before one was made.
+    CMidiState* CreateState(bool record);
+    CMidiState* GetState() { return m_bStateCreated ? &m_state : nullptr; }
+    bool IsPlaying() const { return m_state.IsPlaying(); }
+    bool IsPaused() const { return m_state.IsPaused(); }
+    // Ticks per quarter note.
+    long GetDivision() const { return m_nDivision; }
+    // The play range: from the start of the first measure to the end of the
+    // last one of the first part unless SetPlayRange gave one.
+    long GetPlayStartTime() const;
+    long GetPlayEndTime() const;
+    void SetPlayRange(long start, long end);
+    // The 0-based measure, beat and tick of a time in the first part's
+    // measures (0, 0, 0 without parts; times past the end fall in the last
+    // measure).
+    void GetMeasureBeatForTime(long time, int& measure, int& beat, int& tick) const;
+    // The time of a 0-based measure, beat and tick; measures past the end
+    // continue at the last measure's length.
+    long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
+
     // Standard MIDI Files.
     // Set for format 1, clear for format 0: the format a plain save writes.
     bool m_bFormat1 = false;
@@ -271,6 +303,11 @@ private:
     int m_nRecalculations = 0;
     bool m_bGlobalLock = false;
     CMidiState m_state;
+    bool m_bStateCreated = false;
+    long m_nDivision = 480;
+    bool m_bPlayRangeSet = false;
+    long m_nPlayStart = 0;
+    long m_nPlayEnd = 0;
 };
 
 } // namespace qn

@@ -11,4 +11,10 @@ void CMidiState::JumpMeasures(int measures)
     RecordStandInCall("CMidiState::JumpMeasures(" + std::to_string(measures) + ")");
 }
 
+void CMidiState::JumpToScoreTime(long time)
+{
+    m_nCurrentScoreTime = time < 0 ? 0 : time;
+    RecordStandInCall("CMidiState::JumpToScoreTime(" + std::to_string(m_nCurrentScoreTime) + ")");
+}
+
 } // namespace qn

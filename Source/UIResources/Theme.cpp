@@ -124,6 +124,11 @@ unsigned int CTheme::GetButtonIconId(int command, ButtonState, ButtonType, bool)
     return command > 0 ? static_cast<unsigned int>(command) : 0;
 }
 
+unsigned int CTheme::GetSliderIconsId(int, SliderIconRole) const
+{
+    return 0;
+}
+
 QColor CTheme::GetPaletteColor(PaletteRole role) const
 {
     switch (role) {

@@ -37,7 +37,22 @@ public:
     // The bitmap-table identifier of a command's icon for a button state;
     // the images of every state are kept under the command's own identifier,
     // so states without images of their own share the normal one.
-    unsigned int GetButtonIconId(int command, ButtonState state, ButtonType type, bool large) const;
+    // small: the 30 x 30 variant of the image (none of its own yet).
+    virtual unsigned int GetButtonIconId(int command, ButtonState state, ButtonType type, bool small) const;
+
+    // The parts of a tool-box slider, each drawn from an image of its own.
+    enum SliderIconRole : int {
+        kSliderTrack = 0,
+        kSliderTrackDisabled = 1,
+        kSliderKnob = 2,
+        kSliderKnobHovered = 3,
+        kSliderKnobPressed = 4,
+        kSliderKnobDisabled = 5,
+    };
+    // The bitmap-table identifier of a slider part for the slider's
+    // command; 0 while the theme holds no slider images (the slider then
+    // draws its parts in the theme's colours).
+    virtual unsigned int GetSliderIconsId(int command, SliderIconRole role) const;
 
     QColor GetPaletteColor(PaletteRole role) const;
 

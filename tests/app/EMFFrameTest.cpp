@@ -12,7 +12,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
-#include "MiniConsoleForFrame.h"
+#include "QNMiniConsole.h"
 
 #include <gtest/gtest.h>
 

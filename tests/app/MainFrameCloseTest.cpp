@@ -2,6 +2,7 @@
 // button, File > Exit and the end of a session do it: modified documents are
 // asked about first, and Cancel keeps the window and the changes.
 #include "MainFrm.h"
+#include "QNMiniConsole.h"
 #include "Quillatone4App.h"
 #include "TestSupport.h"
 
@@ -229,10 +230,13 @@ TEST_F(MainFrameCloseTest, TheWindowSettingsAreWrittenEvenWhenTheUserCancels)
     app->InitializeHiddenProperties();
     app->SetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry, {});
     app->SetHiddenPropertyValue_binary(CMainFrame::kIdMiniConsoleGeometry, {});
-    app->SetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats, true);
+    app->SetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats, false);
     m_window->setGeometry(30, 40, 700, 500);
-    ASSERT_FALSE(m_frame->GetMiniConsoles().empty());
-    const QByteArray console = m_frame->GetMiniConsoles().front()->saveGeometry();
+    CQNMiniConsole* console = m_frame->GetMiniConsole();
+    ASSERT_NE(console, nullptr);
+    console->SetFloating(true);
+    console->GetSafeHwnd()->move(60, 70);
+    const QByteArray consoleGeometry = console->GetSafeHwnd()->saveGeometry();
     CloseTestDoc* doc = OpenModified("Song.enf");
     ASSERT_NE(doc, nullptr);
     Questions questions({IDCANCEL});
@@ -241,12 +245,14 @@ TEST_F(MainFrameCloseTest, TheWindowSettingsAreWrittenEvenWhenTheUserCancels)
     const std::vector<unsigned char> geometry = app->GetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry);
     EXPECT_EQ(geometry, m_frame->GetGeometry());
     EXPECT_FALSE(geometry.empty());
-    EXPECT_FALSE(app->GetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats));
+    EXPECT_TRUE(app->GetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats));
     EXPECT_EQ(app->GetHiddenPropertyValue_binary(CMainFrame::kIdMiniConsoleGeometry),
-              std::vector<unsigned char>(console.begin(), console.end()));
-    EXPECT_FALSE(console.isEmpty());
+              std::vector<unsigned char>(consoleGeometry.begin(), consoleGeometry.end()));
+    EXPECT_FALSE(consoleGeometry.isEmpty());
+    console->SetFloating(false);
     app->SetHiddenPropertyValue_binary(CMainFrame::kIdWindowGeometry, {});
     app->SetHiddenPropertyValue_binary(CMainFrame::kIdMiniConsoleGeometry, {});
+    app->SetHiddenPropertyValue_bool(CMainFrame::kIdMiniConsoleFloats, false);
 }
 
 struct AnswerCase

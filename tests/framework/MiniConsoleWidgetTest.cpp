@@ -71,7 +71,7 @@ TEST_F(MiniConsoleWidgetTest, TheTempoSliderSpringsBackToItsCentre)
         if (c.emitted > 0) {
             EXPECT_EQ(tempo.at(0).at(0).toInt(), c.centre);
         }
-        EXPECT_FALSE(slider->IsDragging());
+        EXPECT_FALSE(slider->IsChecked());
     }
 }
 

@@ -142,7 +142,8 @@ TEST(PaletteBar, ButtonsAreFoundByCommandAndByIndex)
     }
 
     bar.SetMenu(16401, {16400, 16402});
-    EXPECT_NE(bar.GetButtonById(16401)->menu(), nullptr);
+    ASSERT_NE(bar.GetButtonById(16401)->GetMenu(), nullptr);
+    EXPECT_EQ(bar.GetButtonById(16401)->GetMenu()->GetButtons().size(), 2u);
     bar.SetMenu(9, {16400});   // no such button: nothing happens
 }
 

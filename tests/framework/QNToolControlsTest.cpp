@@ -58,15 +58,18 @@ TEST(QNToolBtn, ACommandWithoutActionMakesAQuietButton)
 {
     RegisterTestCommands();
     CQNToolBtn button;
-    button.Create(59873, CSize(20, 20), false);
+    EXPECT_EQ(button.GetCommandID(), 0u);
+    EXPECT_EQ(button.GetMenu(), nullptr);
+    EXPECT_TRUE(button.Create(59873, CSize(20, 20), false));
     EXPECT_EQ(button.GetCommandID(), 59873u);
+    EXPECT_EQ(button.defaultAction(), nullptr);
     button.click();   // nothing to run, nothing breaks
     button.SetMenuButtons({kButtonCommand});
-    ASSERT_NE(button.menu(), nullptr);
-    EXPECT_EQ(button.menu()->actions().size(), 1);
-    EXPECT_EQ(button.popupMode(), QToolButton::InstantPopup);
+    ASSERT_NE(button.GetMenu(), nullptr);
+    EXPECT_EQ(button.GetMenu()->GetButtons().size(), 1u);
     button.SetMenuButtons({});
-    EXPECT_EQ(button.menu(), nullptr);
+    ASSERT_NE(button.GetMenu(), nullptr);
+    EXPECT_TRUE(button.GetMenu()->GetButtons().empty());
 }
 
 TEST(QNToolBoxSlider, ChangesAreClampedReportedAndRunTheCommand)

@@ -1,26 +1,81 @@
 #include "Mac/MacMFC/Controls/QNToolBoxSlider.h"
 
+#include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/Qt2MfcEventFilter.h"
 #include "UIResources/Theme.h"
 
-#include <QtGui/QMouseEvent>
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
 
 namespace qn {
 
-CQNToolBoxSlider::CQNToolBoxSlider(QWidget* parent) : QWidget(parent) {}
+CQNToolBoxSlider::CQNToolBoxSlider(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_MouseTracking);
+}
 
-void CQNToolBoxSlider::Create(unsigned int nID, const CSize& thumbSize, const CSize& widgetSize)
+CQNToolBoxSlider::~CQNToolBoxSlider()
+{
+    if (GetCapture() == this)
+        ReleaseCapture();
+    Detach();
+}
+
+bool CQNToolBoxSlider::Create(unsigned int nID, const CSize& knobSize, const CSize& widgetSize)
 {
     m_nID = nID;
-    m_thumbSize = thumbSize;
+    if (GetSafeHwnd() == nullptr)
+        Attach(this);
     m_pAction = QNQtActionManager::Get().GetAction(nID);
+    RegisterForQtEvents({QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseMove, QEvent::Leave});
     const QString tip = LoadToolTips(nID).first;
     if (!tip.isEmpty())
         setToolTip(tip);
+    setCursor(Qt::ArrowCursor);
+    LoadBitmaps();
+    m_knobSize = knobSize;
     setFixedSize(QSize(widgetSize));
+    update();
+    return true;
+}
+
+void CQNToolBoxSlider::LoadBitmaps()
+{
+    FreeBitmaps();
+    const CTheme* theme = CTheme::Get();
+    const int command = static_cast<int>(m_nID);
+    const auto load = [theme, command](CBitmap& bitmap, CTheme::SliderIconRole role) {
+        // A theme without slider images names none; nothing to look up.
+        if (const unsigned int id = theme->GetSliderIconsId(command, role))
+            bitmap.LoadBitmapA(id);
+    };
+    load(m_trackEnabled, CTheme::kSliderTrack);
+    load(m_trackDisabled, CTheme::kSliderTrackDisabled);
+    load(m_knobNormal, CTheme::kSliderKnob);
+    load(m_knobHovered, CTheme::kSliderKnobHovered);
+    load(m_knobDisabled, CTheme::kSliderKnobDisabled);
+    load(m_knobPressed, CTheme::kSliderKnobPressed);
+}
+
+void CQNToolBoxSlider::FreeBitmaps()
+{
+    for (CBitmap* bitmap : {&m_trackEnabled, &m_trackDisabled, &m_knobNormal, &m_knobHovered, &m_knobDisabled,
+                            &m_knobPressed})
+        bitmap->DeleteObject();
+}
+
+void CQNToolBoxSlider::SetMinimum(int minimum)
+{
+    m_nMinimum = minimum;
+    update();
+}
+
+void CQNToolBoxSlider::SetMaximum(int maximum)
+{
+    m_nMaximum = maximum;
     update();
 }
 
@@ -35,87 +90,126 @@ void CQNToolBoxSlider::ChangeValue(int value, bool silent)
 {
     if (m_bChanging)
         return;
-    const int clamped = std::max(m_nMinimum, std::min(value, m_nMaximum));
-    if (clamped == m_nValue)
-        return;
     m_bChanging = true;
     const int old = m_nValue;
-    m_nValue = clamped;
-    if (!silent)
-        emit ValueChanged(old, clamped);
-    if (m_pAction != nullptr)
-        m_pAction->trigger();
-    update();
+    m_nValue = std::max(m_nMinimum, std::min(value, m_nMaximum));
+    if (m_nValue != old) {
+        if (!silent)
+            emit ValueChanged(old, m_nValue);
+        TriggerAction();
+        update();
+    }
     m_bChanging = false;
 }
 
-void CQNToolBoxSlider::OnLButtonDown(unsigned int, CPoint point)
+void CQNToolBoxSlider::TriggerAction()
 {
-    m_bDragging = true;
-    ChangeValue(ValueAt(point.x), false);
+    if (m_pAction != nullptr)
+        m_pAction->trigger();
 }
 
-void CQNToolBoxSlider::OnMouseMove(unsigned int, CPoint point)
+int CQNToolBoxSlider::PixelToValue(int x) const
 {
-    if (m_bDragging)
-        ChangeValue(ValueAt(point.x), false);
+    const long long track = TrackWidth();
+    const long long span = static_cast<long long>(m_nMaximum) - m_nMinimum;
+    if (track <= 0 || span == 0)
+        return m_nMinimum;
+    return static_cast<int>(m_nMinimum + span * (x - m_knobSize.cx / 2) / track);
+}
+
+int CQNToolBoxSlider::ValueToPixel(int value) const
+{
+    const long long track = TrackWidth();
+    const long long span = static_cast<long long>(m_nMaximum) - m_nMinimum;
+    if (track <= 0 || span == 0)
+        return m_knobSize.cx / 2;
+    return static_cast<int>(track * (static_cast<long long>(value) - m_nMinimum) / span + m_knobSize.cx / 2);
+}
+
+QRect CQNToolBoxSlider::KnobRect() const
+{
+    const long long track = TrackWidth();
+    const long long span = static_cast<long long>(m_nMaximum) - m_nMinimum;
+    const int left =
+        track <= 0 || span == 0 ? 0 : static_cast<int>((static_cast<long long>(m_nValue) - m_nMinimum) * track / span);
+    return QRect(left, (height() - m_knobSize.cy) / 2, m_knobSize.cx, m_knobSize.cy);
+}
+
+void CQNToolBoxSlider::OnLButtonDown(unsigned int, CPoint)
+{
+    // The press takes the knob where it is; only a drag moves it.
+    m_bPressed = true;
+    update();
+    SetCapture();
+}
+
+void CQNToolBoxSlider::OnMouseMove(unsigned int nFlags, CPoint point)
+{
+    const bool wasHovered = m_bHovered;
+    m_bHovered = true;
+    bool dragged = false;
+    if ((nFlags & MK_LBUTTON) != 0 && m_bPressed) {
+        const int value = std::max(m_nMinimum, std::min(PixelToValue(point.x), m_nMaximum));
+        ChangeValue(value, false);
+        dragged = true;
+    }
+    if (!wasHovered || dragged)
+        update();
 }
 
 void CQNToolBoxSlider::OnLButtonUp(unsigned int, CPoint)
 {
-    m_bDragging = false;
+    update();
+    if (GetCapture() == this)
+        ReleaseCapture();
+    m_bPressed = false;
+    TriggerAction();
 }
 
-void CQNToolBoxSlider::mousePressEvent(QMouseEvent* event)
+void CQNToolBoxSlider::OnMouseLeave()
 {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    OnLButtonDown(0, CPoint(event->pos().x(), event->pos().y()));
+    m_bHovered = false;
+    update();
 }
 
-void CQNToolBoxSlider::mouseMoveEvent(QMouseEvent* event)
+int CQNToolBoxSlider::OnSetCursor(CWnd*, unsigned int, unsigned int)
 {
-    OnMouseMove(0, CPoint(event->pos().x(), event->pos().y()));
-}
-
-void CQNToolBoxSlider::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mouseReleaseEvent(event);
-    OnLButtonUp(0, CPoint(event->pos().x(), event->pos().y()));
-}
-
-int CQNToolBoxSlider::ValueAt(int x) const
-{
-    const int half = m_thumbSize.cx / 2;
-    const int track = width() - m_thumbSize.cx;
-    if (track <= 0 || m_nMaximum <= m_nMinimum)
-        return m_nMinimum;
-    const long long offset = std::max(0, std::min(x - half, track));
-    return m_nMinimum + static_cast<int>(offset * (m_nMaximum - m_nMinimum) / track);
-}
-
-QRect CQNToolBoxSlider::ThumbRect() const
-{
-    const int track = std::max(0, width() - m_thumbSize.cx);
-    const int span = m_nMaximum - m_nMinimum;
-    const int clamped = std::max(m_nMinimum, std::min(m_nValue, m_nMaximum));
-    const int left = span > 0 ? static_cast<int>(static_cast<long long>(clamped - m_nMinimum) * track / span) : 0;
-    return QRect(left, (height() - m_thumbSize.cy) / 2, m_thumbSize.cx, m_thumbSize.cy);
+    setCursor(Qt::ArrowCursor);
+    return 1;
 }
 
 void CQNToolBoxSlider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    const bool enabled = isEnabled();
+    const CBitmap& track = enabled ? m_trackEnabled : m_trackDisabled;
+    const CBitmap* knob = &m_knobNormal;
+    if (!enabled)
+        knob = &m_knobDisabled;
+    else if (m_bPressed)
+        knob = &m_knobPressed;
+    else if (m_bHovered)
+        knob = &m_knobHovered;
+    const QRect knobRect = KnobRect();
+
     const CTheme* theme = CTheme::Get();
-    const int middle = height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(theme->GetPaletteColor(CTheme::kSeparator));
-    painter.drawRoundedRect(QRect(m_thumbSize.cx / 2, middle - 2, width() - m_thumbSize.cx, 4), 2, 2);
-    painter.setBrush(theme->GetPaletteColor(isEnabled() ? CTheme::kSelectedTabBackground : CTheme::kDisabledTabText));
-    painter.setPen(theme->GetPaletteColor(CTheme::kSelectedTabText));
-    painter.drawRoundedRect(ThumbRect().adjusted(0, 0, -1, -1), 3, 3);
+    if (track.IsValid() && !track.GetPixmap()->isNull()) {
+        painter.drawPixmap(rect(), *track.GetPixmap());
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme->GetPaletteColor(CTheme::kSeparator));
+        painter.drawRoundedRect(QRect(m_knobSize.cx / 2, height() / 2 - 2, std::max(0, TrackWidth()), 4), 2, 2);
+    }
+    if (knob->IsValid() && !knob->GetPixmap()->isNull()) {
+        painter.drawPixmap(knobRect, *knob->GetPixmap());
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(theme->GetPaletteColor(enabled ? CTheme::kSelectedTabBackground : CTheme::kDisabledTabText));
+        painter.setPen(theme->GetPaletteColor(m_bPressed || m_bHovered ? CTheme::kTabBarBackground
+                                                                       : CTheme::kSelectedTabText));
+        painter.drawRoundedRect(knobRect.adjusted(0, 0, -1, -1), 3, 3);
+    }
 }
 
 } // namespace qn

@@ -1,114 +1,255 @@
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 
+#include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "UIResources/BitmapTable.h"
-#include "UIResources/Theme.h"
+#include "UIResources/QNQtToolBtnStyle.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QIcon>
-#include <QtWidgets/QMenu>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QBoxLayout>
 
 namespace qn {
 
+const CSize CQNToolBtn::kDefaultSmallSize(30, 30);
 const CSize CQNToolBtn::kDefaultMediumSize(44, 44);
-const CSize CQNToolBtn::kDefaultSmallSize(26, 26);
+const CSize CQNToolBtn::kDefaultVerticalSize(30, 45);
+const CSize CQNToolBtn::kDefaultHorizontalSize(68, 30);
 
 namespace {
 
-// Adds the image of a state when the theme has one.
-void AddStateImage(QIcon& icon, unsigned int nImageID, QIcon::Mode mode, QIcon::State state)
+// The icon of every state, for the places that read the button's icon.
+QIcon StateIcon(const QNQtToolBtnStyle& style)
 {
-    const QString path = QString::fromUtf8(g_BitmapList.GetBitmapPath(nImageID));
-    if (!path.isEmpty())
-        icon.addFile(path, QSize(), mode, state);
+    QIcon icon;
+    const auto add = [&icon, &style](QNQtToolBtnStyle::IconState state, QIcon::Mode mode, QIcon::State on) {
+        const QString path = QString::fromUtf8(g_BitmapList.GetBitmapPath(style.GetIconId(state)));
+        if (style.GetIconId(state) != 0 && !path.isEmpty())
+            icon.addFile(path, QSize(), mode, on);
+    };
+    add(QNQtToolBtnStyle::kIconNormal, QIcon::Normal, QIcon::Off);
+    add(QNQtToolBtnStyle::kIconHovered, QIcon::Active, QIcon::Off);
+    add(QNQtToolBtnStyle::kIconPressed, QIcon::Normal, QIcon::On);
+    add(QNQtToolBtnStyle::kIconDisabled, QIcon::Disabled, QIcon::Off);
+    return icon;
 }
 
-QIcon ThemeIcon(unsigned int nID, CTheme::ButtonType type, bool large)
+// The three arrows, loaded once for all buttons.
+const QPixmap& ArrowPixmap(const char* resource)
 {
-    const CTheme* theme = CTheme::Get();
-    const int command = static_cast<int>(nID);
-    QIcon icon;
-    AddStateImage(icon, theme->GetButtonIconId(command, CTheme::kNormal, type, large), QIcon::Normal, QIcon::Off);
-    AddStateImage(icon, theme->GetButtonIconId(command, CTheme::kChecked, type, large), QIcon::Normal, QIcon::On);
-    AddStateImage(icon, theme->GetButtonIconId(command, CTheme::kHover, type, large), QIcon::Active, QIcon::Off);
-    AddStateImage(icon, theme->GetButtonIconId(command, CTheme::kDisabled, type, large), QIcon::Disabled,
-                  QIcon::Off);
-    return icon;
+    static const QPixmap up(QString::fromLatin1(CQNToolBtn::kArrowUp));
+    static const QPixmap down(QString::fromLatin1(CQNToolBtn::kArrowDown));
+    static const QPixmap grey(QString::fromLatin1(CQNToolBtn::kArrowGrey));
+    if (resource == CQNToolBtn::kArrowGrey)
+        return grey;
+    return resource == CQNToolBtn::kArrowDown ? down : up;
 }
 
 } // namespace
 
+namespace detail {
+
+QNQtToolBtnMenu::QNQtToolBtnMenu(CQNToolBtn* owner)
+    : QWidget(owner, Qt::Popup), m_pOwner(owner), m_pLayout(new QVBoxLayout(this))
+{
+    m_pLayout->setContentsMargins(3, 3, 3, 3);
+    m_pLayout->setSpacing(1);
+}
+
+CQNToolBtn* QNQtToolBtnMenu::AddButton(unsigned int nID)
+{
+    auto* button = new CQNToolBtn(CSize(m_pOwner->width(), m_pOwner->height()), nID, this, 0, true);
+    connect(button, &QToolButton::clicked, this, [this, nID] {
+        m_pOwner->SetID(nID);
+        close();
+    });
+    m_pLayout->addWidget(button);
+    return button;
+}
+
+std::vector<CQNToolBtn*> QNQtToolBtnMenu::GetButtons() const
+{
+    std::vector<CQNToolBtn*> buttons;
+    for (int i = 0; i < m_pLayout->count(); ++i) {
+        if (auto* button = qobject_cast<CQNToolBtn*>(m_pLayout->itemAt(i)->widget()))
+            buttons.push_back(button);
+    }
+    return buttons;
+}
+
+} // namespace detail
+
 CQNToolBtn::CQNToolBtn(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
+    setAttribute(Qt::WA_Hover);
 }
 
-CQNToolBtn::CQNToolBtn(const CSize& size, unsigned int nID, QWidget* parent, int buttonType, bool menu)
-    : QToolButton(parent), m_nButtonType(buttonType)
+CQNToolBtn::CQNToolBtn(const CSize& size, unsigned int nID, QWidget* parent, int buttonType, bool tooltip)
+    : QToolButton(parent), m_nButtonType(static_cast<CTheme::ButtonType>(buttonType))
 {
     setAutoRaise(true);
-    Create(nID, size, menu);
+    setAttribute(Qt::WA_Hover);
+    Setup(nID, size, tooltip);
 }
 
-void CQNToolBtn::Create(unsigned int nID, const CSize& size, bool menu)
+CQNToolBtn::~CQNToolBtn()
 {
-    m_nID = nID;
-    m_bMenu = menu;
+    disconnect(m_actionConnection);
+    // The column's buttons go before the owner they call.
+    m_pMenu.reset();
+    setStyle(nullptr);
+    // The window part must not outlive the widget it stands for.
+    Detach();
+}
+
+bool CQNToolBtn::Create(unsigned int nID, const CSize& size, bool tooltip)
+{
+    Setup(nID, size, tooltip);
+    return true;
+}
+
+void CQNToolBtn::Setup(unsigned int nID, const CSize& size, bool tooltip)
+{
     setFixedSize(QSize(size));
-    setToolTip(LoadToolTips(nID).first);
-    ChangeBitmaps(nID, false);
-    BindAction();
+    m_bTooltip = tooltip;
+    SetID(nID);
+    if (GetSafeHwnd() == nullptr)
+        Attach(this);
+    RegisterForQtEvents({QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+    SetupTooltip();
 }
 
-void CQNToolBtn::ChangeBitmaps(unsigned int nIconID, bool large)
+void CQNToolBtn::SetID(unsigned int nID)
 {
-    const QIcon icon = ThemeIcon(nIconID, static_cast<CTheme::ButtonType>(m_nButtonType), large);
+    disconnect(m_actionConnection);
+    if (QAction* former = defaultAction()) {
+        removeAction(former);
+        setDefaultAction(nullptr);
+    }
+    m_nID = nID;
+    ChangeBitmaps(nID, size() == QSize(kDefaultSmallSize));
+    QAction* action = QNQtActionManager::Get().GetAction(nID);
+    if (action == nullptr) {
+        SetupTooltip();
+        return;
+    }
+    setDefaultAction(action);
+    setText(QString());
+    // The button takes the action's state on every change; it never shows
+    // the action's text, keeps its own images and, without a tooltip, none.
+    m_actionConnection = connect(action, &QAction::changed, this, [this] {
+        setText(QString());
+        if (m_pStyle != nullptr)
+            setIcon(StateIcon(*m_pStyle));
+        SetupTooltip();
+    });
+    if (m_pStyle != nullptr)
+        setIcon(StateIcon(*m_pStyle));
+    SetupTooltip();
+}
+
+void CQNToolBtn::ChangeBitmaps(unsigned int nID, bool small)
+{
+    const CTheme* theme = CTheme::Get();
+    const int command = static_cast<int>(nID);
+    auto style = std::make_unique<QNQtToolBtnStyle>(theme->GetButtonIconId(command, CTheme::kNormal, m_nButtonType, small),
+                                                    theme->GetButtonIconId(command, CTheme::kChecked, m_nButtonType, small),
+                                                    theme->GetButtonIconId(command, CTheme::kHover, m_nButtonType, small),
+                                                    theme->GetButtonIconId(command, CTheme::kDisabled, m_nButtonType, small));
+    setStyle(style.get());
+    m_pStyle = std::move(style);
+    const QIcon icon = StateIcon(*m_pStyle);
     setIcon(icon);
     setIconSize(size());
     // A command without an image still shows what it does.
-    setText(icon.isNull() ? toolTip() : QString());
+    setText(icon.isNull() ? LoadToolTips(nID).first : QString());
+    update();
 }
 
 void CQNToolBtn::SetMenuButtons(const std::vector<unsigned int>& commands)
 {
-    QMenu* former = menu();
-    setMenu(nullptr);
-    delete former;
-    if (commands.empty())
+    m_pMenu = std::make_unique<detail::QNQtToolBtnMenu>(this);
+    for (unsigned int nID : commands)
+        m_pMenu->AddButton(nID);
+    update();
+}
+
+void CQNToolBtn::SetupTooltip()
+{
+    if (!m_bTooltip)
+        setToolTip(QString());
+    else if (defaultAction() == nullptr)
+        setToolTip(LoadToolTips(m_nID).first);
+}
+
+void CQNToolBtn::ShowPopupMenu()
+{
+    if (m_pMenu == nullptr || !isEnabled())
         return;
-    auto* dropDown = new QMenu(this);
-    for (unsigned int nID : commands) {
-        QAction* action = QNQtActionManager::Get().GetAction(nID);
-        if (action != nullptr)
-            dropDown->addAction(action);
+    m_pMenu->move(GetPopupPosition());
+    m_pMenu->show();
+}
+
+QPoint CQNToolBtn::GetPopupPosition() const
+{
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    const int margin = m_pMenu != nullptr ? m_pMenu->GetLayout()->contentsMargins().top() : 0;
+    return QPoint(topLeft.x() + width(), topLeft.y() - margin);
+}
+
+const char* CQNToolBtn::GetArrowResource() const
+{
+    if (m_pMenu == nullptr)
+        return nullptr;
+    if (!isEnabled())
+        return kArrowGrey;
+    if (isDown() || isChecked())
+        return kArrowDown;
+    return kArrowUp;
+}
+
+void CQNToolBtn::OnLButtonDown(unsigned int nFlags, CPoint point)
+{
+    // The button's own press handling goes on.
+    CWnd::OnLButtonDown(nFlags, point);
+    SetTimer(kHoldTimer, kHoldMilliseconds);
+}
+
+void CQNToolBtn::OnLButtonUp(unsigned int nFlags, CPoint point)
+{
+    CWnd::OnLButtonUp(nFlags, point);
+    KillTimer(kHoldTimer);
+}
+
+void CQNToolBtn::OnRButtonUp(unsigned int nFlags, CPoint point)
+{
+    ShowPopupMenu();
+    CWnd::OnRButtonUp(nFlags, point);
+}
+
+void CQNToolBtn::OnTimer(unsigned int nIDEvent)
+{
+    if (nIDEvent == kHoldTimer) {
+        ShowPopupMenu();
+        KillTimer(kHoldTimer);
     }
-    setMenu(dropDown);
-    setPopupMode(m_bMenu ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+    CWnd::OnTimer(nIDEvent);
 }
 
-void CQNToolBtn::BindAction()
+void CQNToolBtn::paintEvent(QPaintEvent* event)
 {
-    if (m_pAction != nullptr)
-        disconnect(m_pAction, nullptr, this, nullptr);
-    disconnect(m_clickConnection);
-    m_pAction = QNQtActionManager::Get().GetAction(m_nID);
-    if (m_pAction == nullptr)
+    QToolButton::paintEvent(event);
+    const char* arrow = GetArrowResource();
+    if (arrow == nullptr)
         return;
-    m_clickConnection = connect(this, &QToolButton::clicked, this, [this] {
-        if (m_pAction != nullptr)
-            m_pAction->trigger();
-    });
-    connect(m_pAction, &QAction::changed, this, &CQNToolBtn::SyncWithAction);
-    SyncWithAction();
-}
-
-void CQNToolBtn::SyncWithAction()
-{
-    if (m_pAction == nullptr)
+    const QPixmap& pixmap = ArrowPixmap(arrow);
+    if (pixmap.isNull())
         return;
-    setEnabled(m_pAction->isEnabled());
-    setCheckable(m_pAction->isCheckable());
-    if (m_pAction->isCheckable())
-        setChecked(m_pAction->isChecked());
+    QPainter painter(this);
+    painter.drawPixmap(width() - 2 - pixmap.width(), height() - 2 - pixmap.height(), pixmap);
 }
 
 } // namespace qn

@@ -1,54 +1,126 @@
-// The program's command button: a tool button bound to one command.  A click
-// triggers the command's action; the action's enabled and checked state show
-// on the button; the icons come from the theme, one per button state.
+// The program's command button: a tool button bound to one command.  It
+// takes the command's shared action as its default action, so a click runs
+// the command and the registry's update pass enables and checks it; it draws
+// the theme's images of the command in four states.  A button may carry a
+// drop-down column of further commands, opened by holding the left button
+// for a second or by releasing the right one; picking a command there makes
+// the button stand for that command.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/Window/Wnd.h"
+#include "UIResources/Theme.h"
 
-#include <QtCore/QPointer>
+#include <QtCore/QMetaObject>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QWidget>
 
+#include <memory>
 #include <vector>
 
-class QAction;
+class QVBoxLayout;
 
 namespace qn {
 
-class CQNToolBtn : public QToolButton
+class CQNToolBtn;
+class QNQtToolBtnStyle;
+
+namespace detail {
+
+// The drop-down column of a tool button: a popup of command buttons, one
+// under the other; a click on one re-targets the owner and closes the column.
+class QNQtToolBtnMenu : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QNQtToolBtnMenu(CQNToolBtn* owner);
+
+    // Appends a button of the owner's size for the command.
+    CQNToolBtn* AddButton(unsigned int nID);
+    QVBoxLayout* GetLayout() const { return m_pLayout; }
+    CQNToolBtn* GetOwner() const { return m_pOwner; }
+    std::vector<CQNToolBtn*> GetButtons() const;
+
+private:
+    CQNToolBtn* m_pOwner;
+    QVBoxLayout* m_pLayout;
+};
+
+} // namespace detail
+
+class CQNToolBtn : public QToolButton, public CWnd
 {
     Q_OBJECT
 public:
     // The standard sizes of the command buttons.
-    static const CSize kDefaultMediumSize;
-    static const CSize kDefaultSmallSize;
+    static const CSize kDefaultSmallSize;       // 30 x 30
+    static const CSize kDefaultMediumSize;      // 44 x 44
+    static const CSize kDefaultVerticalSize;    // 30 x 45
+    static const CSize kDefaultHorizontalSize;  // 68 x 30
+    // The window timer of press and hold, and how long the press must last.
+    static constexpr unsigned int kHoldTimer = 12;
+    static constexpr unsigned int kHoldMilliseconds = 1000;
+    // The arrow drawn on a button that has a column.
+    static constexpr const char* kArrowUp = ":/icons/palettes/expandArrow_up.svg";
+    static constexpr const char* kArrowDown = ":/icons/palettes/expandArrow_down.svg";
+    static constexpr const char* kArrowGrey = ":/icons/palettes/expandArrow_grey.svg";
 
-    // A button built by a form, bound later with Create.
+    // An empty button (command 0, no tooltip, no column) that Create completes.
     explicit CQNToolBtn(QWidget* parent = nullptr);
-    // A button for the command, fixed to the size, with the theme's icons of
-    // the button type (0 tool-bar, 1 palette).  With the menu flag a menu
-    // given later drops down from an arrow beside the button.
-    CQNToolBtn(const CSize& size, unsigned int nID, QWidget* parent, int buttonType, bool menu);
+    // A button of the size for the command, with the theme's images of the
+    // button type (0 tool bar, 1 palette).  With tooltip false the button
+    // shows no tooltip.
+    CQNToolBtn(const CSize& size, unsigned int nID, QWidget* parent, int buttonType, bool tooltip);
+    ~CQNToolBtn() override;
 
-    // Binds the button to the command and fixes its size.
-    void Create(unsigned int nID, const CSize& size, bool menu);
-    // Shows the theme's state icons of another identifier.
-    void ChangeBitmaps(unsigned int nIconID, bool large);
-    // A drop-down menu of these commands; an empty list removes the menu.
+    // The same steps for a button made empty; true.
+    bool Create(unsigned int nID, const CSize& size, bool tooltip);
+    // Makes the button stand for the command: its images, its default action
+    // (none when the command has no action) and an empty text.
+    void SetID(unsigned int nID);
+    // Takes effect at the next SetID or ChangeBitmaps.
+    void SetType(int buttonType) { m_nButtonType = static_cast<CTheme::ButtonType>(buttonType); }
+    // Draws the theme's images of the command; small: the 30 x 30 variant.
+    void ChangeBitmaps(unsigned int nID, bool small);
+    // Replaces the drop-down column by one of these commands; an empty list
+    // leaves an empty column.
     void SetMenuButtons(const std::vector<unsigned int>& commands);
+    // Clears the tooltip when the button keeps none; otherwise the action's
+    // tooltip (the command's, when it has no action) stays.
+    void SetupTooltip();
+    // Opens the column beside the button, its first button level with the
+    // button; nothing without a column or while the button is disabled.
+    void ShowPopupMenu();
+    // Where the column's top-left corner goes (screen coordinates): right
+    // of the button, up by the column's top margin.
+    QPoint GetPopupPosition() const;
 
     unsigned int GetCommandID() const { return m_nID; }
     int GetButtonType() const { return m_nButtonType; }
+    bool HasTooltip() const { return m_bTooltip; }
+    detail::QNQtToolBtnMenu* GetMenu() const { return m_pMenu.get(); }
+    const QNQtToolBtnStyle* GetToolBtnStyle() const { return m_pStyle.get(); }
+    // The arrow image the button draws now (null without a column).
+    const char* GetArrowResource() const;
+
+    // Press and hold, and the right button.
+    void OnLButtonDown(unsigned int nFlags, CPoint point) override;
+    void OnLButtonUp(unsigned int nFlags, CPoint point) override;
+    void OnRButtonUp(unsigned int nFlags, CPoint point) override;
+    void OnTimer(unsigned int nIDEvent) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void BindAction();
-    // The action's state on the button.
-    void SyncWithAction();
+    void Setup(unsigned int nID, const CSize& size, bool tooltip);
 
     unsigned int m_nID = 0;
-    int m_nButtonType = 0;
-    bool m_bMenu = false;
-    QPointer<QAction> m_pAction;
-    QMetaObject::Connection m_clickConnection;
+    bool m_bTooltip = false;
+    std::unique_ptr<detail::QNQtToolBtnMenu> m_pMenu;
+    std::unique_ptr<QNQtToolBtnStyle> m_pStyle;
+    CTheme::ButtonType m_nButtonType = CTheme::kToolBarButton;
+    QMetaObject::Connection m_actionConnection;
 };
 
 } // namespace qn

@@ -334,6 +334,8 @@ public:
     unsigned int SetTimer(unsigned int nIDEvent, unsigned int nElapse, TimerProc lpfnTimer = nullptr);
     // TRUE when the timer existed; it is stopped and gone.
     int KillTimer(unsigned int nIDEvent);
+    // The period of running timer nIDEvent in milliseconds; 0 when it does not run.
+    unsigned int GetTimerElapse(unsigned int nIDEvent) const;
 
     // --- Scroll bars ----------------------------------------------------------------
     // Each works on GetScrollBarCtrl(nBar); a window without scroll-bar

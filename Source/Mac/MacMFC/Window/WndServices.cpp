@@ -138,6 +138,14 @@ int CWnd::KillTimer(unsigned int nIDEvent)
     return 1;
 }
 
+unsigned int CWnd::GetTimerElapse(unsigned int nIDEvent) const
+{
+    if (m_pTimers == nullptr)
+        return 0;
+    auto found = m_pTimers->find(nIDEvent);
+    return found == m_pTimers->end() ? 0 : static_cast<unsigned int>(found->second->GetPeriod());
+}
+
 void CWnd::RemoveTimer(unsigned int nIDEvent)
 {
     if (!KillTimer(nIDEvent) || !m_pTimers->empty())

@@ -27,6 +27,11 @@ void CWndTimer::SetTimer(unsigned int period, TimerProc callback)
     InstallTimer(milliseconds, milliseconds);
 }
 
+int CWndTimer::GetPeriod() const
+{
+    return m_timer != nullptr && m_timer->isActive() ? m_timer->interval() : 0;
+}
+
 bool CWndTimer::InstallTimer(int, int period)
 {
     m_timer = std::make_unique<QTimer>();

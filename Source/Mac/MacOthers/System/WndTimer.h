@@ -45,6 +45,8 @@ public:
 
     CWnd* GetWindow() const { return m_window; }
     unsigned int GetId() const { return m_id; }
+    // The period of the running timer in milliseconds; 0 when none runs.
+    int GetPeriod() const;
 
 public slots:
     // On each timeout: posts the tick to the GUI thread.
