@@ -20,6 +20,7 @@
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreViewLink.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -43,12 +44,37 @@ namespace {
 // "This is a retrieved file. ... Go ahead and Save?"
 constexpr unsigned kRetrievedFileQuestion = 50036;
 
+// What the editing context asks of its view (the view has no print preview
+// of its own yet).
+CRect VisibleArea(CQuillatone4View* view)
+{
+    CRect client(0, 0, 0, 0);
+    view->GetClientRect(&client);
+    const CPoint scroll = view->GetScrollPosition();
+    client.OffsetRect(scroll.x, scroll.y);
+    return client;
+}
+
+void ScrollTo(CQuillatone4View* view, CPoint point, int mode, bool passOn)
+{
+    view->ZoomedScroll(point, mode, passOn);
+}
+
+void UpdateViews(CQuillatone4View* view)
+{
+    if (CDocument* doc = view->CView::GetDocument())
+        doc->UpdateAllViews(nullptr);
+}
+
+const ScoreViewLink kViewLink{nullptr, &VisibleArea, &ScrollTo, &UpdateViews};
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(CQuillatone4View, CScrollZoomView)
 
 CQuillatone4View::CQuillatone4View()
 {
+    SetScoreViewLink(&kViewLink);
     CZoomWnd::CreateEx();
     m_rulerH.Initialize(this);
     m_rulerV.Initialize(this);
@@ -312,11 +338,8 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     if (highlight->IsOn()) {
         if (const CStaffRect* rect = chunk->GetRect(0)) {
             m_pScoreContext->MakeCurrent(rect);
-            CRect client(0, 0, 0, 0);
-            GetClientRect(&client);
-            const CPoint scroll = GetScrollPosition();
-            client.OffsetRect(scroll.x, scroll.y);
-            m_pScoreContext->ShowStaffRect(rect, true, client, true);
+            const CRect visible = VisibleArea(this);
+            m_pScoreContext->ShowStaffRect(rect, true, &visible, true);
         }
     }
     // The whole tie chain, from its first note on.

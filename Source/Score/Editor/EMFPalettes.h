@@ -94,6 +94,12 @@ public:
     // unchecked, nothing saved.
     void Reset();
 
+    // --- Editing locked to the active staff (least form) --------------------
+    // Shift's temporary mode (bit 0x8) while Shift is held, or Caps Lock on.
+    // A temporary mode whose Shift is no longer held is ended first.
+    static constexpr uint32_t kShiftTemporaryMode = 0x8;
+    bool IsActiveStaffLocked();
+
 private:
     struct State
     {
