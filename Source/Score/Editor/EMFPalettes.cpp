@@ -156,11 +156,9 @@ void CEMFPalettes::Reset()
 bool CEMFPalettes::IsActiveStaffLocked()
 {
     constexpr int kDownBit = 0x8000;
-    if ((GetModeWord() & kShiftTemporaryMode) != 0 && (GetKeyState(VK_SHIFT) & kDownBit) == 0) {
-        RestoreState();
-        Flags(kShiftTemporaryMode, 0);
-    }
-    if ((GetModeWord() & kShiftTemporaryMode) != 0)
+    // Only read: the layout asks while painting, when the key state may not
+    // yet tell a Shift just pressed, and a read must not end the mode.
+    if ((GetModeWord() & kShiftTemporaryMode) != 0 && (GetKeyState(VK_SHIFT) & kDownBit) != 0)
         return true;
     return (GetKeyState(VK_CAPITAL) & 1) != 0;
 }

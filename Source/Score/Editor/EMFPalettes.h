@@ -94,9 +94,9 @@ public:
     // unchecked, nothing saved.
     void Reset();
 
-    // --- Editing locked to the active staff (least form) --------------------
+    // --- Editing locked to the active staff (least form, used by the editing
+    // context's drawing queries until the palettes' own takes its place) ---
     // Shift's temporary mode (bit 0x8) while Shift is held, or Caps Lock on.
-    // A temporary mode whose Shift is no longer held is ended first.
     static constexpr uint32_t kShiftTemporaryMode = 0x8;
     bool IsActiveStaffLocked();
 

@@ -18,7 +18,6 @@ void CScoreContext::Validate_Correct()
     m_pCurrentPage = nullptr;
     m_pCurrentSystem = nullptr;
     m_pCurrentStaff = nullptr;
-    m_pCurRect = nullptr;
     m_nLayoutGeneration = m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0;
     // A context set up by hand (no operator: the drawing tests) keeps no
     // page either.
@@ -37,7 +36,6 @@ void CScoreContext::Validate_Correct()
         if (m_nCurrentPageIndex >= first && m_nCurrentPageIndex < first + count) {
             m_nCurrentPart = part;
             m_pCurrentPage = m_pScore->GetPart(part)->GetPage(m_nCurrentPageIndex - first);
-            DeriveLineAndStaff();
             return;
         }
     }

@@ -63,10 +63,9 @@ public:
     // were derived.
     unsigned int GetLayoutGeneration() const { return m_nLayoutGeneration; }
     // Derives them again after a pagination: the current page is the page
-    // of the current index (held within the score's pages), the line and
-    // staff those of their indexes on it (lowered to the last there is; no
-    // staff for a line without), the rectangle under the mouse is
-    // forgotten, and the score's generation is taken.
+    // of the current index (held within the part's pages), the line and
+    // staff are forgotten (no pointer into an older layout is kept), and
+    // the score's generation is taken.
     void Validate_Correct();
     bool ShowsSystemHighlight() const { return m_bShowHighlight; }
     bool ShowsSpacing() const { return m_bShowSpacing; }
@@ -378,8 +377,10 @@ public:
     bool m_bRenderingCopy = false;
 
 private:
-    // The line and staff of their indexes on the current page (part of
-    // Validate_Correct).
+    // Re-derives (always when `force`, else when the layout changed; the
+    // rectangle under the mouse is then let go), and takes the line and
+    // staff of their indexes on the current page when that left none.
+    void Revalidate(bool force);
     void DeriveLineAndStaff();
     // The end of every move: re-derived, the current line shown.
     void MoveToCurrent();

@@ -64,6 +64,19 @@ int Scaled(int value, double zoom)
 // ---------------------------------------------------------------------------
 // Re-deriving the current line and staff
 
+void CScoreContext::Revalidate(bool force)
+{
+    if (m_pScore == nullptr)
+        return;
+    if (force || m_nLayoutGeneration != m_pScore->GetLayoutGeneration()) {
+        Validate_Correct();
+        // No pointer into an older layout stays.
+        m_pCurRect = nullptr;
+    }
+    if (m_pCurrentSystem == nullptr && m_pCurrentPage != nullptr)
+        DeriveLineAndStaff();
+}
+
 void CScoreContext::DeriveLineAndStaff()
 {
     m_pCurrentSystem = nullptr;
@@ -96,26 +109,26 @@ bool CScoreContext::HasPrevPart() const
 
 bool CScoreContext::HasNextPage()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     return HasNextPart() || GetCurrentPageIndexInPart() + 1 < GetNumberOfPagesInPart();
 }
 
 bool CScoreContext::HasPrevPage()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     return HasPrevPart() || GetCurrentPageIndexInPart() > 0;
 }
 
 bool CScoreContext::HasNextSystem()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     const int lines = m_pCurrentPage != nullptr ? m_pCurrentPage->GetNumOfSystems() : 0;
     return HasNextPage() || m_nCurSystemIdx + 1 < lines;
 }
 
 bool CScoreContext::HasPrevSystem()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     return HasPrevPage() || m_nCurSystemIdx > 0;
 }
 
@@ -149,7 +162,7 @@ void CScoreContext::ChangeToPrevSystem()
 
 void CScoreContext::ChangeToNextPage()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     if (IsCurrentPageLast())
         return;
     ++m_nCurrentPageIndex;
@@ -159,7 +172,7 @@ void CScoreContext::ChangeToNextPage()
 
 void CScoreContext::ChangeToPrevPage()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     if (m_nCurrentPageIndex <= 0)
         return;
     --m_nCurrentPageIndex;
@@ -169,7 +182,7 @@ void CScoreContext::ChangeToPrevPage()
 
 void CScoreContext::ChangeToNextPart()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     if (!HasNextPart())
         return;
     // The page after the current part's last page: the next part's first.
@@ -180,7 +193,7 @@ void CScoreContext::ChangeToNextPart()
 
 void CScoreContext::ChangeToPrevPart()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     if (!HasPrevPart())
         return;
     // The page before the current part's first page: the previous part's
@@ -192,7 +205,7 @@ void CScoreContext::ChangeToPrevPart()
 
 void CScoreContext::GoTo(int kind, int number)
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     switch (kind) {
     case kGoToMeasure: {
         const CPart* part = GetCurrentPart();
@@ -233,7 +246,7 @@ void CScoreContext::MoveToCurrent()
 {
     // Derived at once whatever the score's layout counter says, so that a
     // move is never lost.
-    Validate_Correct();
+    Revalidate(true);
     ShowCurrentSystem(0, nullptr);
 }
 
@@ -254,7 +267,7 @@ void CScoreContext::ShowCurrentStaff(int x, const CRect* visible)
 
 void CScoreContext::ShowCurrentLine(int x, const CRect* visible, bool staffFirst)
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     if (m_pCurrentSystem == nullptr || m_pCurrentSystem->GetNumOfStaffs() == 0)
         return;
     CENFStaff* firstStaff = m_pCurrentSystem->GetFirstStaff();
@@ -303,7 +316,7 @@ void CScoreContext::ScrollViewTo(const CPoint& point)
 
 void CScoreContext::ShowStaffRect(const CStaffRect* rect, bool samePartOnly, const CRect* visible, bool wholeSystem)
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     CENFStaff* staff = rect != nullptr ? rect->m_pStaff : nullptr;
     CENFSystem* line = staff != nullptr ? staff->GetENFSystem() : nullptr;
     CENFPage* page = line != nullptr ? line->GetPage() : nullptr;
@@ -315,7 +328,7 @@ void CScoreContext::ShowStaffRect(const CStaffRect* rect, bool samePartOnly, con
     m_nCurrentPageIndex = pageIndex;
     m_nCurSystemIdx = page->GetNumOfSystem(line);
     m_nCurStaffIdx = line->GetNumOfStaff(staff);
-    Validate_Correct();
+    Revalidate(true);
     if (wholeSystem)
         ShowCurrentSystem(rect->m_nLeft, visible);
     else
@@ -366,13 +379,13 @@ int CScoreContext::PageIndexInScore(const CENFPage* page) const
 
 CENFPage* CScoreContext::GetCurrentPageTemplate()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     return m_pCurrentPage;
 }
 
 std::string CScoreContext::GetCurrentPageTemplateName()
 {
-    ValidateIfNeeded();
+    Revalidate(false);
     return m_pCurrentPage != nullptr ? m_pCurrentPage->GetTemplateName() : std::string("?");
 }
 
@@ -381,7 +394,7 @@ void CScoreContext::GetVoiceUsageInPart(int (*table)[4])
     if (table == nullptr)
         return;
     std::fill(&table[0][0], &table[0][0] + kVoiceUsageRows * 4, 0);
-    ValidateIfNeeded();
+    Revalidate(false);
     const CPart* part = GetCurrentPart();
     if (part != nullptr && part->GetSystemManager() != nullptr)
         part->GetSystemManager()->GetVoiceUsage(table);
@@ -392,7 +405,7 @@ void CScoreContext::GetVoiceUsageInSystem(int (*table)[4])
     if (table == nullptr)
         return;
     std::fill(&table[0][0], &table[0][0] + kVoiceUsageRows * 4, 0);
-    ValidateIfNeeded();
+    Revalidate(false);
     if (m_pCurrentSystem == nullptr)
         return;
     // Row k: the line's k-th staff, over the systems the line shows.
@@ -448,7 +461,7 @@ bool CScoreContext::DrawStaffAsActive(const CENFStaff* staff)
     if (!CGProperties::GetBool(kShowActiveStaffSetting, false))
         return true;
     if (m_bShowHighlight) {
-        ValidateIfNeeded();
+        Revalidate(false);
         return m_pCurrentSystem != nullptr && staff != nullptr && staff->GetENFSystem() == m_pCurrentSystem;
     }
     if (ModeBit(kModeHand | kModeZoom))

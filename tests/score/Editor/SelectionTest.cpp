@@ -2,12 +2,15 @@
 // gathers, the block of measures it widens to, its queries; and the rubber
 // band with its drawing steps.
 #include "../Chunks/ChunkTestSupport.h"
+#include "../Pagging/PaggingTestSupport.h"
 #include "../Pagging/StaffTestSupport.h"
 
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
@@ -35,7 +38,8 @@ protected:
     static void SetMode(uint32_t mode) { CEMFPalettes::GetInstance()->Flags(~0u, mode); }
 };
 
-// Rectangles of probe chunks from a pool of their own.
+// Rectangles of probe chunks from a pool of their own; declared after the
+// chunks, since the pool lets go of them when it goes.
 class ProbeRects
 {
 public:
@@ -55,7 +59,8 @@ CPointEx Device(int x, int y)
 }
 
 // Three staves over six systems, one noted stem in every measure (voice
-// 0), the measures of staff s in system i at measureOf(s, i).
+// 0; the pitch tagged as the staff's own, as the editor makes them), the
+// measures of staff s in system i at measureOf(s, i).
 class Grid : public ChunkScore
 {
 public:
@@ -67,10 +72,26 @@ public:
             for (int staff = 0; staff < 3; ++staff) {
                 measureOf(staff, system)->SetVisibleDirect(true);
                 CStemChunk* stem = AddStem(AddEvent(measureOf(staff, system), 8000), 0);
-                notes.push_back(AddNote(stem, 0x8002 + staff));
+                notes.push_back(AddNote(stem, 0x88003));
                 stems.push_back(stem);
             }
         Settle();
+    }
+    // Lines of three systems: loose-leaf pages as wide as the first three
+    // systems' favourite widths, with room to spare for less than a fourth.
+    void LayOutThreeToALine()
+    {
+        const CSystem* first = system(0);
+        CPageInfo page;
+        page.m_nWidth = system(0)->GetFavouriteWidth() + system(1)->GetFavouriteWidth() +
+                        system(2)->GetFavouriteWidth() + system(2)->GetFavouriteWidth() / 2 +
+                        first->GetFavouriteSystemParam(CSystem::kLeftIndent) +
+                        first->GetFavouriteSystemParam(CSystem::kRightIndent) + page.m_nLeft + page.m_nRight;
+        CPageInfoManager templates;
+        templates.m_nMode = 1;
+        templates.SetPageAtPosition(kPageLooseLeaf, page);
+        part().SetPageTemplatesDirect(templates);
+        score().RearrangePages(&part());
     }
     CStemChunk* stemOf(int staff, int system) { return stems[static_cast<std::size_t>(system * 3 + staff)]; }
     CNoteChunk* noteOf(int staff, int system) { return notes[static_cast<std::size_t>(system * 3 + staff)]; }
@@ -81,8 +102,8 @@ public:
 TEST_F(SelectionTest, ClearEmptiesTheRectanglesOnlyAndACopyTakesEveryList)
 {
     Grid g;
-    ProbeRects rects;
     ProbeChunk chunk;
+    ProbeRects rects;
     CSelectionRect band;
     CSelection selection;
     CStaffRect* rect = rects.Add(chunk);
@@ -113,8 +134,8 @@ TEST_F(SelectionTest, ClearEmptiesTheRectanglesOnlyAndACopyTakesEveryList)
 
 TEST_F(SelectionTest, ChunksComeFromTheRectanglesTheActiveToolActsOn)
 {
-    ProbeRects rects;
     ProbeChunk spanning{1}, refusing{2}, single{3};
+    ProbeRects rects;
     refusing.accepts = 0x20;
     CSelection selection;
     // A spanning symbol's two rectangles (two staves), one that refuses the
@@ -220,8 +241,7 @@ TEST_F(SelectionTest, AMeasureRangeSkipsSlotsWithoutAMeasure)
     orphan.AddMeasure(g.measureOf(0, 0));
     EXPECT_EQ(orphan.SelectMeasuresRange(nullptr), 0);
     EXPECT_TRUE(orphan.GetMeasures().empty());
-    delete taken;
-    delete lastTaken;
+    // The taken measures stay their systems' (which delete them).
 }
 
 TEST_F(SelectionTest, MeasureQueriesAnswerTheirSentinelsWhenNothingQualifies)
@@ -278,8 +298,8 @@ TEST_F(SelectionTest, TheCommonVoiceIsMinusTwoForNoChunksAndMinusOneWhenMixed)
 TEST_F(SelectionTest, SubstractKeepsWhatTheOtherDoesNotListInOrder)
 {
     Grid g;
-    ProbeRects rects;
     ProbeChunk a{1}, b{2}, c{3};
+    ProbeRects rects;
     CStaffRect* ra = rects.Add(a);
     CStaffRect* rb = rects.Add(b);
     CStaffRect* rc = rects.Add(c);
@@ -307,8 +327,8 @@ TEST_F(SelectionTest, SubstractKeepsWhatTheOtherDoesNotListInOrder)
 TEST_F(SelectionTest, SelectMarksChunksAndMeasuresAndHighlightGoesThroughTheContext)
 {
     Grid g;
-    ProbeRects rects;
     ProbeChunk a{1}, b{2};
+    ProbeRects rects;
     CStaffRect* ra = rects.Add(a);
     CStaffRect* rb = rects.Add(b);
     CSelection selection;
@@ -336,6 +356,8 @@ TEST_F(SelectionTest, SelectMarksChunksAndMeasuresAndHighlightGoesThroughTheCont
 TEST_F(SelectionTest, ARubberBandOverTwoMeasuresSelectsTheirNotes)
 {
     Grid g;
+    g.LayOutThreeToALine();
+    ASSERT_EQ(test::Layout(g.part()), "3 3");
     CScoreContext context(&g.score(), &g.op(), nullptr);
     context.SetZoom(100.0);
     CScoreDC& dc = context.GetPagesDC();
@@ -362,8 +384,10 @@ TEST_F(SelectionTest, ARubberBandOverTwoMeasuresSelectsTheirNotes)
     selection.GetChunks(nullptr);
     selection.GetMeasuresFromChunks();
     selection.Select();
-    EXPECT_EQ(selection.GetMeasures(), (std::vector<CMeasure*>{g.measureOf(0, 0), g.measureOf(0, 1)}));
-    ASSERT_FALSE(selection.GetChunkList().empty());
+    // The notes the band meets, in the order of the line; notes stand for
+    // no measure of their own.
+    EXPECT_EQ(selection.GetChunkList(), (std::vector<CChunk*>{g.noteOf(0, 0), g.noteOf(0, 1)}));
+    EXPECT_TRUE(selection.GetMeasures().empty());
     for (int system = 0; system < 3; ++system)
         for (int staff = 0; staff < 3; ++staff) {
             const bool inside = staff == 0 && system < 2;

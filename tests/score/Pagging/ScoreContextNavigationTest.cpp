@@ -64,11 +64,13 @@ protected:
     // A view the context only hands back to the link.
     static CQuillatone4View* View() { return reinterpret_cast<CQuillatone4View*>(&g_visible); }
 
+    // The line of the score's page becomes current (its first staff).
     void Place(int page, int line)
     {
-        context->SetCurrentPageIndexInScore(page);
-        context->m_nCurSystemIdx = line;
-        context->Validate_Correct();
+        CStaffRect rect;
+        rect.m_pStaff = context->GetPageInScore(page)->GetENFSystem(line)->GetStaff(0);
+        context->ShowStaffRect(&rect, false, nullptr, true);
+        ASSERT_EQ(context->GetCurrentStaff(), rect.m_pStaff);
         g_scrolls.clear();
     }
     std::string Where() const
@@ -195,20 +197,28 @@ TEST_F(NavigationTest, ShowingALineScrollsOnlyWhenItIsNotSeen)
     const int lineHeight = bottom - f.y;
     ASSERT_GT(lineHeight, 0);
 
+    // The areas hold the staff's left origin, less a tenth of their width:
+    // no horizontal move.
+    const int origin = f.x + context->GetCurrentStaff()->m_nOriginX;
+    const int left = f.x - 1000;
+    const int right = origin + 4000;
+    ASSERT_GT(origin - (right - left) / 10, left);
+    ASSERT_LT(origin - (right - left) / 10, right);
+
     // Wholly inside: nothing.
-    const CRect inside(f.x - 10, f.y - 10, f.x + 2000, bottom + 10);
+    const CRect inside(left, f.y - 10, right, bottom + 10);
     context->ShowCurrentSystem(0, &inside);
     EXPECT_TRUE(g_scrolls.empty());
 
     // Shorter than the area, out of sight: a sixth of the free height stays
     // above it; the x stays where the view is.
-    const CRect far(f.x - 10, 0, f.x + 2000, 3 * lineHeight);
+    const CRect far(left, 0, right, 3 * lineHeight);
     context->ShowCurrentSystem(0, &far);
     ASSERT_EQ(g_scrolls.size(), 1u);
     EXPECT_EQ(g_scrolls[0], CPoint(far.left, f.y - (far.Height() - lineHeight) / 6));
 
     // Taller than the area: its first staff at the top.
-    const CRect low(f.x - 10, 0, f.x + 2000, lineHeight / 2);
+    const CRect low(left, 0, right, lineHeight / 2);
     context->ShowCurrentSystem(0, &low);
     ASSERT_EQ(g_scrolls.size(), 2u);
     EXPECT_EQ(g_scrolls[1], CPoint(low.left, f.y));
