@@ -230,6 +230,27 @@ TEST_F(NavigationTest, ShowingALineScrollsOnlyWhenItIsNotSeen)
     // A staff needs an area.
     context->ShowCurrentStaff(0, nullptr);
     EXPECT_EQ(g_scrolls.size(), 3u);
+
+    // An area right of the line's start (the line in sight vertically):
+    // the view moves left to the start, less a tenth of the width, and
+    // keeps its top; a position within the staff moves it with it.
+    const CRect right_of(origin + 500, f.y - 10, origin + 3500, bottom + 10);
+    context->ShowCurrentSystem(0, &right_of);
+    ASSERT_EQ(g_scrolls.size(), 4u);
+    EXPECT_EQ(g_scrolls[3], CPoint(origin - 300, right_of.top));
+    context->ShowCurrentSystem(200, &right_of);
+    ASSERT_EQ(g_scrolls.size(), 5u);
+    EXPECT_EQ(g_scrolls[4], CPoint(origin + 200 - 300, right_of.top));
+    // At 200 percent the staff position is doubled as well.
+    context->SetZoom(200.0);
+    CScoreDC& zoomed = context->GetPagesDC();
+    const CPoint fz = zoomed.GetStaffPos(context->GetCurrentSystem()->GetFirstStaff());
+    const int zBottom = fz.y + 2 * zoomed.GetStaffHeight(context->GetCurrentSystem()->GetFirstStaff());
+    const int zOrigin = fz.x + 2 * context->GetCurrentStaff()->m_nOriginX;
+    const CRect zArea(zOrigin + 500, fz.y - 10, zOrigin + 3500, zBottom + 10);
+    context->ShowCurrentSystem(100, &zArea);
+    ASSERT_EQ(g_scrolls.size(), 6u);
+    EXPECT_EQ(g_scrolls[5], CPoint(zOrigin + 200 - 300, zArea.top));
 }
 
 TEST_F(NavigationTest, ShowStaffRectStaysInThePartWhenAsked)
