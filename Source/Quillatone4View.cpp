@@ -333,10 +333,10 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     CChunk* chunk = highlight != nullptr ? highlight->GetChunk() : nullptr;
     if (chunk == nullptr)
         return;
-    if (chunk->GetRect(0) == nullptr)
+    if (chunk->GetSingleStaffRect() == nullptr)
         m_pScoreContext->RecreateAllRectangles();
     if (highlight->IsOn()) {
-        if (const CStaffRect* rect = chunk->GetRect(0)) {
+        if (const CStaffRect* rect = chunk->GetSingleStaffRect()) {
             m_pScoreContext->MakeCurrent(rect);
             const CRect visible = VisibleArea(this);
             m_pScoreContext->ShowStaffRect(rect, true, &visible, true);
@@ -345,7 +345,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     // The whole tie chain, from its first note on.
     auto* note = dynamic_cast<CNoteBaseChunk*>(chunk);
     if (note == nullptr) {
-        if (const CStaffRect* rect = chunk->GetRect(0))
+        if (const CStaffRect* rect = chunk->GetSingleStaffRect())
             m_pScoreContext->Hilight(rect, highlight->IsOn(), false);
         return;
     }
@@ -364,7 +364,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     }
     seen.clear();
     for (CNoteBaseChunk* n = note; n != nullptr && once(n); n = n->GetNextTiedNote())
-        if (const CStaffRect* rect = n->GetRect(0))
+        if (const CStaffRect* rect = n->GetSingleStaffRect())
             m_pScoreContext->Hilight(rect, highlight->IsOn(), false);
 }
 
