@@ -64,6 +64,18 @@ bool PositionsOf(const CMeasure* measure, int& staff, int& system)
     return true;
 }
 
+// The lowest or highest (`pick`) of a system value over the measures that
+// have a system; `none` when no measure has one.
+template <typename Value, typename Pick>
+int Extreme(const std::vector<CMeasure*>& measures, Value value, int none, Pick pick)
+{
+    int found = none;
+    for (const CMeasure* measure : measures)
+        if (measure != nullptr && measure->GetSystem() != nullptr)
+            found = pick(found, (measure->GetSystem()->*value)());
+    return found;
+}
+
 } // namespace
 
 void CSelection::AddStaffRect(CStaffRect* rect)
@@ -194,38 +206,22 @@ CMeasure* CSelection::FindFirstSelectedMeasureOnStaff(int staffPosition) const
 
 int CSelection::FindFirstSelectedMeasureIdx() const
 {
-    int first = INT_MAX;
-    for (const CMeasure* measure : m_measures)
-        if (measure != nullptr && measure->GetSystem() != nullptr)
-            first = std::min(first, measure->GetSystem()->GetPosition());
-    return first;
+    return Extreme(m_measures, &CSystem::GetPosition, INT_MAX, [](int a, int b) { return std::min(a, b); });
 }
 
 int CSelection::FindLastSelectedMeasureIdx() const
 {
-    int last = -1;
-    for (const CMeasure* measure : m_measures)
-        if (measure != nullptr && measure->GetSystem() != nullptr)
-            last = std::max(last, measure->GetSystem()->GetPosition());
-    return last;
+    return Extreme(m_measures, &CSystem::GetPosition, -1, [](int a, int b) { return std::max(a, b); });
 }
 
 int CSelection::FindFirstSelectedMeasureNumber() const
 {
-    int first = INT_MAX;
-    for (const CMeasure* measure : m_measures)
-        if (measure != nullptr && measure->GetSystem() != nullptr)
-            first = std::min(first, measure->GetSystem()->GetNumber());
-    return first;
+    return Extreme(m_measures, &CSystem::GetNumber, INT_MAX, [](int a, int b) { return std::min(a, b); });
 }
 
 int CSelection::FindLastSelectedMeasureNumber() const
 {
-    int last = -1;
-    for (const CMeasure* measure : m_measures)
-        if (measure != nullptr && measure->GetSystem() != nullptr)
-            last = std::max(last, measure->GetSystem()->GetNumber());
-    return last;
+    return Extreme(m_measures, &CSystem::GetNumber, -1, [](int a, int b) { return std::max(a, b); });
 }
 
 int CSelection::SelectMeasuresRange(CSystemManager* manager)

@@ -384,6 +384,8 @@ private:
     void DeriveLineAndStaff();
     // The end of every move: re-derived, the current line shown.
     void MoveToCurrent();
+    // A move to the first line of a page of the score.
+    void MoveToPage(int pageIndex);
     void ShowCurrentLine(int x, const CRect* visible, bool staffFirst);
     void ScrollViewTo(const CPoint& point);
     // The page's index among the score's pages; -1 when not there.

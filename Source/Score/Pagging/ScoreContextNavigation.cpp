@@ -165,9 +165,7 @@ void CScoreContext::ChangeToNextPage()
     Revalidate(false);
     if (IsCurrentPageLast())
         return;
-    ++m_nCurrentPageIndex;
-    m_nCurSystemIdx = 0;
-    MoveToCurrent();
+    MoveToPage(m_nCurrentPageIndex + 1);
 }
 
 void CScoreContext::ChangeToPrevPage()
@@ -175,9 +173,7 @@ void CScoreContext::ChangeToPrevPage()
     Revalidate(false);
     if (m_nCurrentPageIndex <= 0)
         return;
-    --m_nCurrentPageIndex;
-    m_nCurSystemIdx = 0;
-    MoveToCurrent();
+    MoveToPage(m_nCurrentPageIndex - 1);
 }
 
 void CScoreContext::ChangeToNextPart()
@@ -186,9 +182,7 @@ void CScoreContext::ChangeToNextPart()
     if (!HasNextPart())
         return;
     // The page after the current part's last page: the next part's first.
-    m_nCurrentPageIndex = GetFirstPageIndexOfPart(m_nCurrentPart + 1);
-    m_nCurSystemIdx = 0;
-    MoveToCurrent();
+    MoveToPage(GetFirstPageIndexOfPart(m_nCurrentPart + 1));
 }
 
 void CScoreContext::ChangeToPrevPart()
@@ -198,9 +192,7 @@ void CScoreContext::ChangeToPrevPart()
         return;
     // The page before the current part's first page: the previous part's
     // last.
-    m_nCurrentPageIndex = GetFirstPageIndexOfPart(m_nCurrentPart) - 1;
-    m_nCurSystemIdx = 0;
-    MoveToCurrent();
+    MoveToPage(GetFirstPageIndexOfPart(m_nCurrentPart) - 1);
 }
 
 void CScoreContext::GoTo(int kind, int number)
@@ -226,20 +218,23 @@ void CScoreContext::GoTo(int kind, int number)
     case kGoToPage:
         if (number < 1 || number > GetNumberOfPagesInScore())
             return;
-        m_nCurrentPageIndex = number - 1;
-        m_nCurSystemIdx = 0;
-        MoveToCurrent();
+        MoveToPage(number - 1);
         return;
     case kGoToPart:
         if (number < 1 || number > GetNumberOfPartsInScore())
             return;
-        m_nCurrentPageIndex = GetFirstPageIndexOfPart(number - 1);
-        m_nCurSystemIdx = 0;
-        MoveToCurrent();
+        MoveToPage(GetFirstPageIndexOfPart(number - 1));
         return;
     default:
         return;
     }
+}
+
+void CScoreContext::MoveToPage(int pageIndex)
+{
+    m_nCurrentPageIndex = pageIndex;
+    m_nCurSystemIdx = 0;
+    MoveToCurrent();
 }
 
 void CScoreContext::MoveToCurrent()

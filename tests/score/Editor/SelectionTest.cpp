@@ -81,17 +81,8 @@ public:
     // systems' favourite widths, with room to spare for less than a fourth.
     void LayOutThreeToALine()
     {
-        const CSystem* first = system(0);
-        CPageInfo page;
-        page.m_nWidth = system(0)->GetFavouriteWidth() + system(1)->GetFavouriteWidth() +
-                        system(2)->GetFavouriteWidth() + system(2)->GetFavouriteWidth() / 2 +
-                        first->GetFavouriteSystemParam(CSystem::kLeftIndent) +
-                        first->GetFavouriteSystemParam(CSystem::kRightIndent) + page.m_nLeft + page.m_nRight;
-        CPageInfoManager templates;
-        templates.m_nMode = 1;
-        templates.SetPageAtPosition(kPageLooseLeaf, page);
-        part().SetPageTemplatesDirect(templates);
-        score().RearrangePages(&part());
+        LayOutAtLineWidth(system(0)->GetFavouriteWidth() + system(1)->GetFavouriteWidth() +
+                          system(2)->GetFavouriteWidth() + system(2)->GetFavouriteWidth() / 2);
     }
     CStemChunk* stemOf(int staff, int system) { return stems[static_cast<std::size_t>(system * 3 + staff)]; }
     CNoteChunk* noteOf(int staff, int system) { return notes[static_cast<std::size_t>(system * 3 + staff)]; }
