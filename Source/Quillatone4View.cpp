@@ -20,6 +20,7 @@
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/ScoreViewLink.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -43,6 +44,30 @@ namespace {
 // "This is a retrieved file. ... Go ahead and Save?"
 constexpr unsigned kRetrievedFileQuestion = 50036;
 
+// What the editing context asks of its view (the view has no print preview
+// of its own yet).
+CRect VisibleArea(CQuillatone4View* view)
+{
+    CRect client(0, 0, 0, 0);
+    view->GetClientRect(&client);
+    const CPoint scroll = view->GetScrollPosition();
+    client.OffsetRect(scroll.x, scroll.y);
+    return client;
+}
+
+void ScrollTo(CQuillatone4View* view, CPoint point, int mode, bool passOn)
+{
+    view->ZoomedScroll(point, mode, passOn);
+}
+
+void UpdateViews(CQuillatone4View* view)
+{
+    if (CDocument* doc = view->CView::GetDocument())
+        doc->UpdateAllViews(nullptr);
+}
+
+const ScoreViewLink kViewLink{nullptr, &VisibleArea, &ScrollTo, &UpdateViews};
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(CQuillatone4View, CScrollZoomView)
@@ -50,6 +75,7 @@ IMPLEMENT_DYNCREATE(CQuillatone4View, CScrollZoomView)
 CQuillatone4View::CQuillatone4View()
 {
     SetMargins(kRulerBand, kRulerBand);
+    SetScoreViewLink(&kViewLink);
     CZoomWnd::CreateEx();
     m_rulerH.Initialize(this);
     m_rulerV.Initialize(this);
@@ -309,22 +335,19 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     CChunk* chunk = highlight != nullptr ? highlight->GetChunk() : nullptr;
     if (chunk == nullptr)
         return;
-    if (chunk->GetRect(0) == nullptr)
+    if (chunk->GetSingleStaffRect() == nullptr)
         m_pScoreContext->RecreateAllRectangles();
     if (highlight->IsOn()) {
-        if (CStaffRect* rect = chunk->GetRect(0)) {
+        if (const CStaffRect* rect = chunk->GetSingleStaffRect()) {
             m_pScoreContext->MakeCurrent(rect);
-            CRect client(0, 0, 0, 0);
-            GetClientRect(&client);
-            const CPoint scroll = GetScrollPosition();
-            client.OffsetRect(scroll.x, scroll.y);
-            m_pScoreContext->ShowStaffRect(rect, true, client, true);
+            const CRect visible = VisibleArea(this);
+            m_pScoreContext->ShowStaffRect(rect, true, &visible, true);
         }
     }
     // The whole tie chain, from its first note on.
     auto* note = dynamic_cast<CNoteBaseChunk*>(chunk);
     if (note == nullptr) {
-        if (CStaffRect* rect = chunk->GetRect(0))
+        if (const CStaffRect* rect = chunk->GetSingleStaffRect())
             m_pScoreContext->Hilight(rect, highlight->IsOn() ? 1 : 0, false);
         return;
     }
@@ -343,7 +366,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     }
     seen.clear();
     for (CNoteBaseChunk* n = note; n != nullptr && once(n); n = n->GetNextTiedNote())
-        if (CStaffRect* rect = n->GetRect(0))
+        if (const CStaffRect* rect = n->GetSingleStaffRect())
             m_pScoreContext->Hilight(rect, highlight->IsOn() ? 1 : 0, false);
 }
 

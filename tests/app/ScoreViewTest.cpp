@@ -24,6 +24,9 @@
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/StaffRect.h"
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
@@ -503,15 +506,26 @@ TEST_F(ScoreViewTest, APlaybackHighlightNeedsAHighlightObjectWithANote)
                     note = stem->GetNotes().GetList().front();
     ASSERT_NE(note, nullptr);
     context->GetPagesDC();
-    ASSERT_NE(note->GetRect(0), nullptr) << "the laid-out note has its hit rectangle";
+    ASSERT_NE(note->GetSingleStaffRect(), nullptr) << "the laid-out note has its hit rectangle";
+    CENFStaff* noteStaff = note->GetSingleStaffRect()->m_pStaff;
+    ASSERT_NE(noteStaff, nullptr);
+    // The current staff starts elsewhere: the last staff of the score's last
+    // line.
+    CStaffRect elsewhere;
+    CENFPage* lastPage = context->GetPageInScore(context->GetNumberOfPagesInScore() - 1);
+    elsewhere.m_pStaff = lastPage->GetENFSystem(lastPage->GetNumOfSystems() - 1)->GetLastStaff();
+    ASSERT_NE(elsewhere.m_pStaff, noteStaff);
+    context->ShowStaffRect(&elsewhere, false, nullptr, false);
     CPlayHighlight on(note, true);
     m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintPlayHighlight, &on);
     const std::vector<std::string> calls = TakeStandInCalls();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], "CScoreContext::MakeCurrent");
-    EXPECT_EQ(calls[1].rfind("CScoreContext::ShowStaffRect(", 0), 0u);
+    // The note's line and staff are current now (and scrolled to).
+    EXPECT_EQ(context->GetCurrentStaff(), noteStaff);
+    EXPECT_EQ(context->GetCurrentSystem(), noteStaff->GetENFSystem());
     ASSERT_EQ(context->GetHilights().size(), before + 1);
-    EXPECT_EQ(context->GetHilights().back().rect, note->GetRect(0));
+    EXPECT_EQ(context->GetHilights().back().rect, note->GetSingleStaffRect());
     EXPECT_TRUE(context->GetHilights().back().on);
     EXPECT_FALSE(context->GetHilights().back().activeStaffOnly);
 
@@ -561,10 +575,13 @@ TEST_F(ScoreViewTest, APlaybackHighlightOfATiedNoteHighlightsTheWholeChain)
     ASSERT_EQ(calls.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(calls[i].rect, notes[i]->GetRect(0));
+        EXPECT_EQ(calls[i].rect, notes[i]->GetSingleStaffRect());
         EXPECT_NE(calls[i].rect, nullptr);
         EXPECT_TRUE(calls[i].on);
     }
+    // Each note's own rectangle (not one entry of the shared pool).
+    EXPECT_NE(calls[0].rect, calls[1].rect);
+    EXPECT_NE(calls[1].rect, calls[2].rect);
 
     // A damaged chain that closes on itself: each note once, no endless
     // walk.

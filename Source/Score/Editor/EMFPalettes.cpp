@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <string>
 
@@ -147,6 +148,19 @@ void CEMFPalettes::Reset()
     m_nLastNoteRest = 0;
     m_stack.clear();
     m_moments.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Editing locked to the active staff (least form)
+
+bool CEMFPalettes::IsActiveStaffLocked()
+{
+    constexpr int kDownBit = 0x8000;
+    // Only read: the layout asks while painting, when the key state may not
+    // yet tell a Shift just pressed, and a read must not end the mode.
+    if ((GetModeWord() & kShiftTemporaryMode) != 0 && (GetKeyState(VK_SHIFT) & kDownBit) != 0)
+        return true;
+    return (GetKeyState(VK_CAPITAL) & 1) != 0;
 }
 
 } // namespace qn

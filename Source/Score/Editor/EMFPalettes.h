@@ -94,21 +94,11 @@ public:
     // unchecked, nothing saved.
     void Reset();
 
-    // --- Used by the editing context; to be merged with the palettes' own
-    // lock of the active staff.
-    // Editing stays on the active staff: Caps Lock on, or Shift held while
-    // the active tool is a temporary one.  The keys are given by the view
-    // (and by tests).
-    void SetLockKeys(bool shiftHeld, bool capsLock)
-    {
-        m_bLockShift = shiftHeld;
-        m_bLockCapsLock = capsLock;
-    }
-    bool IsActiveStaffLocked() const
-    {
-        return m_bLockCapsLock || (m_bLockShift && (GetCommandState(m_nActiveCommand) & kTemporary) != 0);
-    }
-    // --- end of the editing context's block
+    // --- Editing locked to the active staff (least form, used by the editing
+    // context's drawing queries until the palettes' own takes its place) ---
+    // Shift's temporary mode (bit 0x8) while Shift is held, or Caps Lock on.
+    static constexpr uint32_t kShiftTemporaryMode = 0x8;
+    bool IsActiveStaffLocked();
 
 private:
     struct State

@@ -1,85 +1,105 @@
-// What the editor has selected: the hit rectangles found under the
-// selection rectangle, the chunks gathered from the measures and the list
-// of measures selected as a whole, with the rubber band that produced it.
-// So far the least of it: the lists, filled by the measures, systems and
-// laid-out staves in the order they came.  The selection owns nothing it
-// lists.
+// What the editor has selected, in three lists kept apart: the hit
+// rectangles found under the rubber band, the symbols (chunks) gathered
+// from them and the measures selected as a whole; with the band that
+// produced it and the device rectangle whose picture the copy command
+// takes.  The selection owns nothing it lists: the rectangles belong to
+// the layout, the chunks and measures to the score, so a selection is
+// built again whenever the layout is.  Lists keep the order things were
+// added in; a copy copies the lists and the band pointer.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Score/Editor/SelectionRect.h"
 
-#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace qn {
 
 class CChunk;
+class CEMFPalettes;
 class CMeasure;
+class CScoreContext;
 class CStaffRect;
+class CSystemManager;
 
 class CSelection
 {
 public:
-    void AddChunk(CChunk* chunk)
-    {
-        if (chunk != nullptr)
-            m_chunks.push_back(chunk);
-    }
-    // Appends the measure to the measures selected as a whole.
-    void AddMeasure(CMeasure* measure)
-    {
-        if (measure != nullptr)
-            m_measures.push_back(measure);
-    }
-    const std::vector<CChunk*>& GetChunkList() const { return m_chunks; }
-    const std::vector<CMeasure*>& GetMeasures() const { return m_measures; }
-    void Clear()
-    {
-        m_chunks.clear();
-        m_measures.clear();
-    }
+    // The voice queries' answers when there is no common voice.
+    static constexpr int kMixedVoices = -1;
+    static constexpr int kNoChunks = -2;
 
-    // Hit rectangles under the selection rectangle (laid-out staves'
-    // FindActiveRects).
-    // Appends the rectangle (null is ignored).
-    void AddStaffRect(CStaffRect* rect)
-    {
-        if (rect != nullptr)
-            m_staffRects.push_back(rect);
-    }
-    // Takes the rectangle out of the list wherever it stands.
-    void RemoveStaffRect(CStaffRect* rect)
-    {
-        m_staffRects.erase(std::remove(m_staffRects.begin(), m_staffRects.end(), rect), m_staffRects.end());
-    }
+    // Hit rectangles (null is ignored).
+    void AddStaffRect(CStaffRect* rect);
+    // Takes the rectangle out of the list wherever it stands (a rectangle
+    // the band no longer meets).
+    void RemoveStaffRect(CStaffRect* rect);
     const std::vector<CStaffRect*>& GetStaffRects() const { return m_staffRects; }
-    bool IsInSelection(const CStaffRect* rect) const
-    {
-        return std::find(m_staffRects.begin(), m_staffRects.end(), rect) != m_staffRects.end();
-    }
-    bool IsInSelection(const CMeasure* measure) const
-    {
-        return std::find(m_measures.begin(), m_measures.end(), measure) != m_measures.end();
-    }
+    // Chunks, once per rectangle they have (null is ignored).
+    void AddChunk(CChunk* chunk);
+    const std::vector<CChunk*>& GetChunkList() const { return m_chunks; }
+    // Measures selected as a whole (null is ignored).
+    void AddMeasure(CMeasure* measure);
+    const std::vector<CMeasure*>& GetMeasures() const { return m_measures; }
+
+    // Empties the rectangle list only; chunks and measures stay.
+    void Clear() { m_staffRects.clear(); }
+    void ClearChunks() { m_chunks.clear(); }
+    // All three lists are empty.
     bool IsEmpty() const { return m_staffRects.empty() && m_chunks.empty() && m_measures.empty(); }
-    // Marks the listed chunks as selected.
-    void Select()
-    {
-        for (CChunk* chunk : m_chunks)
-            MarkSelected(chunk);
-    }
+    bool IsInSelection(const CStaffRect* rect) const;
+    bool IsInSelection(const CMeasure* measure) const;
+
+    // The chunk list again from the rectangles: the chunk of each listed
+    // rectangle the active tool of the palettes acts on (null: the
+    // application's palettes).
+    void GetChunks(CEMFPalettes* palettes);
+    // The measure list again from the chunks: the measure of each measure
+    // chunk and of each stem's vertical event, once each.  Chunks that give
+    // no measure leave the list as it was.
+    void GetMeasuresFromChunks();
+    // Marks the listed chunks and measures selected.
+    void Select();
+    // Unselects the chunks of the listed rectangles the active tool acts on.
+    void Unselect(CEMFPalettes* palettes);
+    // Shows (on) or removes the highlight of every listed rectangle (on the
+    // active staff only) and every listed measure, through the context.
+    void Highlight(CScoreContext* context, int on);
+    // The rectangles and measures of this selection the other one does not
+    // list, in this selection's order; no chunks, no band.
+    std::unique_ptr<CSelection> Substract(const CSelection* other) const;
+
+    // The voice every listed chunk is in; kMixedVoices when two differ,
+    // kNoChunks for an empty chunk list.
+    int GetVoiceForSelection() const;
+    // First and last listed chunk (null for an empty list).
+    CChunk* GetFirstChunk() const { return m_chunks.empty() ? nullptr : m_chunks.front(); }
+    CChunk* GetLastChunk() const { return m_chunks.empty() ? nullptr : m_chunks.back(); }
+
+    // Among the listed measures of the staff at the position (-1: of any
+    // staff), the one of the topmost staff, then of the first system; null
+    // when none.  Positions are the staff's and the system's in the part.
+    CMeasure* FindFirstSelectedMeasureOnStaff(int staffPosition) const;
+    // Lowest and highest system position of the listed measures; INT_MAX
+    // and -1 when none.
+    int FindFirstSelectedMeasureIdx() const;
+    int FindLastSelectedMeasureIdx() const;
+    // Lowest and highest measure number (the system's); INT_MAX and -1.
+    int FindFirstSelectedMeasureNumber() const;
+    int FindLastSelectedMeasureNumber() const;
+    // Widens the listed measures to the full block of staves and systems
+    // they span: staff by staff, system by system, each measure highlighted.
+    // A slot without a measure (an ossia's, a short staff's) is skipped.
+    // Returns the block's first system position, -1 when nothing was listed.
+    int SelectMeasuresRange(CSystemManager* manager);
+
     // The rubber band (not owned; null for none); the bitmap rectangle
     // becomes its device corners as they stand, not normalised.
-    void SetSelectionRect(CSelectionRect* rect)
-    {
-        m_pSelectionRect = rect;
-        if (rect != nullptr)
-            m_bitmapRect = CRect(rect->GetSelBegin().m_device.x, rect->GetSelBegin().m_device.y,
-                                 rect->GetSelEnd().m_device.x, rect->GetSelEnd().m_device.y);
-    }
+    void SetSelectionRect(CSelectionRect* rect);
     CSelectionRect* GetSelectionRect() const { return m_pSelectionRect; }
     const CRect& GetBitmapRect() const { return m_bitmapRect; }
+    void SetBitmapRect(const CRect& rect) { m_bitmapRect = rect; }
 
     // --- Used by the editing context; to be merged with the selection's
     // own members of the same names.
@@ -89,11 +109,9 @@ public:
     // --- end of the editing context's block
 
 private:
-    static void MarkSelected(CChunk* chunk);
-
-    std::vector<CChunk*> m_chunks;      // not owned
-    std::vector<CMeasure*> m_measures;  // not owned
     std::vector<CStaffRect*> m_staffRects;  // not owned
+    std::vector<CChunk*> m_chunks;          // not owned
+    std::vector<CMeasure*> m_measures;      // not owned
     CSelectionRect* m_pSelectionRect = nullptr;  // not owned
     CRect m_bitmapRect{0, 0, 0, 0};
 };

@@ -30,6 +30,7 @@ class CScoreOperator;
 class CSelection;
 class CENFStaff;
 class CENFSystem;
+class CMeasure;
 class CScore;
 class CStaffRect;
 class CMeasure;
@@ -75,18 +76,7 @@ public:
     CScoreContext& operator=(const CScoreContext&) = delete;
 
     bool IsPrinting() const { return m_bPrinting; }
-    bool IsInPrintPreview() const { return m_bPrintPreview; }
-    // Edit handles shown and movable.
-    bool IsInNudgeMode() const { return m_bNudgeMode; }
-    bool IsInHiddenSymbolsMode() const { return m_bHiddenSymbolsMode; }
-    // Staff-property markers shown.
-    bool IsInPropertiesMode() const { return m_bPropertiesMode; }
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
-    // The current staff is drawn in the active colour (no staff: all).
-    bool DrawStaffAsActive(const CENFStaff* staff) const
-    {
-        return m_pCurrentStaff == nullptr || m_pCurrentStaff == staff;
-    }
 
     // Highlights (on) or clears the highlight of a rectangle and redraws
     // its symbol at once on the view: in the active colour only on the
@@ -103,10 +93,8 @@ public:
     void Hilight(CMeasure* measure, int on);
 
     bool m_bPrinting = false;
+    // The print preview of a context without a view (a view answers itself).
     bool m_bPrintPreview = false;
-    bool m_bNudgeMode = false;
-    bool m_bHiddenSymbolsMode = false;
-    bool m_bPropertiesMode = false;
     CENFStaff* m_pCurrentStaff = nullptr;
 
     // Pages and lines: the current page and line, the layout generation
@@ -286,7 +274,6 @@ public:
     void RecreateSystemRectanglesForTempoController();
     void FinishTextEditing(bool commit);
     void RecreateAllRectangles();
-    void ShowStaffRect(const CStaffRect* rect, bool, const CRect& client, bool);
     void MakeCurrent(const CStaffRect* rect);
     // The text editor and the tablature number in entry (none yet; a test
     // may stand one in).
@@ -356,12 +343,6 @@ public:
     int GetFirstPageIndexOfPart(int part) const;
     // The page of the score at an index (all parts in order), or null.
     CENFPage* GetPageInScore(int index) const;
-    bool HasNextPart() const;
-    bool HasPrevPart() const;
-    // Moves to the next part's first page, or to the previous part's last
-    // page; nothing on the last (first) part.
-    void ChangeToNextPart();
-    void ChangeToPrevPart();
 
 
     // --- Commands of the view: structure, notation, graphical controllers
@@ -460,7 +441,85 @@ public:
     void SetShowsSystemHighlight(bool on) { m_bShowHighlight = on; }
     void SetShowsSpacing(bool on) { m_bShowSpacing = on; }
 
+    // Navigation and view queries (ScoreContextNavigation.cpp)
+    // Moves from part to part, page to page and line to line, each ending
+    // with the layout re-derived and the current line scrolled into view;
+    // a move past the first or last does nothing.  The Has queries tell
+    // beforehand.  Page moves cross from one part into the next.
+    bool HasNextPart() const;
+    bool HasPrevPart() const;
+    bool HasNextPage();
+    bool HasPrevPage();
+    bool HasNextSystem();
+    bool HasPrevSystem();
+    void ChangeToNextSystem();
+    void ChangeToPrevSystem();
+    void ChangeToNextPage();
+    void ChangeToPrevPage();
+    // To the next part's first page, or the previous part's last page.
+    void ChangeToNextPart();
+    void ChangeToPrevPart();
+    // Jumps to a part (kind 0, numbered from 1), a page of the score (1,
+    // from 1) or the line showing a measure number of the current part (2);
+    // a number naming nothing moves nothing.
+    void GoTo(int kind, int number);
+    // Scroll the view so that the current line (staff) is seen: `x` is a
+    // layout x within the staff, `visible` the shown area in scrolled
+    // pixels (null: scroll to the line's top left).
+    void ShowCurrentSystem(int x, const CRect* visible);
+    void ShowCurrentStaff(int x, const CRect* visible);
+    // Makes the rectangle's staff current (nothing when `samePartOnly` and
+    // it lies in another part) and shows its line or staff.
+    void ShowStaffRect(const CStaffRect* rect, bool samePartOnly, const CRect* visible, bool wholeSystem);
+    void ShowStaffRect(const CStaffRect* rect, bool samePartOnly, bool wholeSystem);
+    // The rectangle, its staff, line and page become current, without
+    // re-deriving anything (the part stays).
+    void SetCurrentFromRect(CStaffRect* rect);
+    int GetCurrentSystemIndex() const { return m_nCurSystemIdx; }
+    int GetCurrentStaffIndex() const { return m_nCurStaffIdx; }
+    CStaffRect* GetCurrentRect() const { return m_pCurRect; }
+    // The current page (re-derived), its template's name ("?" without a
+    // page).
+    CENFPage* GetCurrentPageTemplate();
+    std::string GetCurrentPageTemplateName();
+    // Which of the four voices each staff holds (rows of the first 100
+    // staves, cleared first): of the whole part, or of the current line.
+    void GetVoiceUsageInPart(int (*table)[4]);
+    void GetVoiceUsageInSystem(int (*table)[4]);
+    bool IsInPrintPreview() const;
+    // The palettes' modes: the arrow tool (staff-property markers shown),
+    // nudging (edit handles shown and movable), hidden symbols shown.
+    bool IsInPropertiesMode() const;
+    bool IsInNudgeMode() const;
+    bool IsInHiddenSymbolsMode() const;
+    // Whether the layout draws the staff in the active colour.
+    bool DrawStaffAsActive(const CENFStaff* staff);
+    // Every view of the document shows the score again.
+    void UpdateView();
+    // Sets (on) or clears a measure's highlight; the next paint shows it.
+    void Hilight(CMeasure* measure, int on);
+    int m_nCurSystemIdx = 0;
+    int m_nCurStaffIdx = 0;
+    CStaffRect* m_pCurRect = nullptr;
+    // A picture of the selection is being rendered (drawn as printed).
+    bool m_bRenderingCopy = false;
+
 private:
+    // Re-derives (always when `force`, else when the layout changed; the
+    // rectangle under the mouse is then let go), and takes the line and
+    // staff of their indexes on the current page when that left none.
+    void Revalidate(bool force);
+    void DeriveLineAndStaff();
+    // The end of every move: re-derived, the current line shown.
+    void MoveToCurrent();
+    // A move to the first line of a page of the score.
+    void MoveToPage(int pageIndex);
+    void ShowCurrentLine(int x, const CRect* visible, bool staffFirst);
+    void ScrollViewTo(const CPoint& point);
+    // The page's index among the score's pages; -1 when not there.
+    int PageIndexInScore(const CENFPage* page) const;
+    // (end of navigation and view queries)
+
     // A stand-in operation: records "CScoreContext::<name>".
     static void RecordCommand(const std::string& name);
     unsigned char m_nGrCtState = 0;

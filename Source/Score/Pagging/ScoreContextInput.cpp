@@ -120,12 +120,3 @@ void CScoreContext::PasteText()
 }
 
 } // namespace qn
-
-namespace qn {
-
-void CSelection::MarkSelected(CChunk* chunk)
-{
-    chunk->Select();
-}
-
-} // namespace qn

@@ -296,12 +296,6 @@ void CScoreContext::RecreateAllRectangles()
     GetPagesDC();
 }
 
-void CScoreContext::ShowStaffRect(const CStaffRect*, bool, const CRect& client, bool)
-{
-    RecordStandInCall("CScoreContext::ShowStaffRect(" + std::to_string(client.left) + ", " +
-                      std::to_string(client.top) + ")");
-}
-
 void CScoreContext::MakeCurrent(const CStaffRect*)
 {
     RecordStandInCall("CScoreContext::MakeCurrent");

@@ -1,9 +1,7 @@
 // The editing context's parts: the current part is the part of the current
-// page, whose index counts the pages of all parts in the score's order; the
-// moves from part to part.
+// page, whose index counts the pages of all parts in the score's order.
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -36,39 +34,6 @@ CENFPage* CScoreContext::GetPageInScore(int index) const
         index -= each->GetNumberOfPages();
     }
     return nullptr;
-}
-
-bool CScoreContext::HasNextPart() const
-{
-    return m_pScore != nullptr && m_nCurrentPart + 1 < m_pScore->GetPartCount();
-}
-
-bool CScoreContext::HasPrevPart() const
-{
-    return m_nCurrentPart > 0;
-}
-
-void CScoreContext::ChangeToNextPart()
-{
-    ValidateIfNeeded();
-    if (!HasNextPart())
-        return;
-    // The page after the current part's last page: the next part's first.
-    m_nCurrentPageIndex = GetFirstPageIndexOfPart(m_nCurrentPart + 1);
-    Validate_Correct();
-    RecordStandInCall("CScoreContext::ShowCurrentSystem(0)");
-}
-
-void CScoreContext::ChangeToPrevPart()
-{
-    ValidateIfNeeded();
-    if (!HasPrevPart())
-        return;
-    // The page before the current part's first page: the previous part's
-    // last.
-    m_nCurrentPageIndex = GetFirstPageIndexOfPart(m_nCurrentPart) - 1;
-    Validate_Correct();
-    RecordStandInCall("CScoreContext::ShowCurrentSystem(0)");
 }
 
 } // namespace qn

@@ -129,11 +129,13 @@ public:
     // systems of a line to its width, and this one leaves the first system
     // its favourite width as its current one.  Its zones are those the
     // line gives it.
-    void LayOutAtFavouriteWidth()
+    void LayOutAtFavouriteWidth() { LayOutAtLineWidth(manager().GetFirstSystem()->GetFavouriteWidth()); }
+    // The same with lines `width` wide (between the first system's indents).
+    void LayOutAtLineWidth(int width)
     {
         const CSystem* first = manager().GetFirstSystem();
         CPageInfo page;
-        page.m_nWidth = first->GetFavouriteWidth() + first->GetFavouriteSystemParam(CSystem::kLeftIndent) +
+        page.m_nWidth = width + first->GetFavouriteSystemParam(CSystem::kLeftIndent) +
                         first->GetFavouriteSystemParam(CSystem::kRightIndent) + page.m_nLeft + page.m_nRight;
         CPageInfoManager templates;
         templates.m_nMode = 1;

@@ -12,6 +12,8 @@
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Editor/PointEx.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ControllerRect.h"
@@ -600,16 +602,22 @@ TEST_F(StaffDrawingTest, ColourFlagsByContext)
         {true, false, false, false, true, true, 0x2000},
         {true, false, false, true, true, false, 0x3008},
     };
+    // The current staff alone is drawn active ("Show active staff").
+    IPropertiesOwner settings;
+    settings.InitializeProperties(false);
+    settings.CreateItem_bool(65, false, true);
+    ScopedGlobalOwner global(&settings);
+    CEMFPalettes& palettes = *CEMFPalettes::GetInstance();
     for (const Case& c : cases) {
         CScoreContext context;
         context.m_bPrintPreview = c.preview;
         context.m_bPrinting = c.printing;
-        context.m_bNudgeMode = c.nudge;
-        context.m_bHiddenSymbolsMode = c.hidden;
+        palettes.Flags(~0u, (c.nudge ? 0x8000u : 0u) | (c.hidden ? 0x10000u : 0u));
         context.m_pCurrentStaff = c.otherCurrent ? &other : staff.get();
         EXPECT_EQ(staff->GetColourFlags(&dc, c.context ? &context : nullptr), c.flags)
             << c.preview << c.printing << c.nudge << c.hidden << c.otherCurrent;
     }
+    palettes.Reset();
     dc.SetPrintMode(true);
     CScoreContext context;
     EXPECT_EQ(staff->GetColourFlags(&dc, &context), 0x80u);
@@ -626,9 +634,10 @@ TEST_F(StaffDrawingTest, InNudgeModeTheCurrentStaffMakesItsHandlesAndDrawsTheirC
     CEditShapePointPool* pool = s.score().GetEditShapePointPool();
     pool->Get(list[0])->ConnectWith(list[1]);
     CScoreContext context;
-    context.m_bNudgeMode = true;
+    CEMFPalettes::GetInstance()->Flags(~0u, 0x8000);  // nudging
     context.m_pCurrentStaff = staff.get();
     staff->Draw(&dc, &context, nullptr);
+    CEMFPalettes::GetInstance()->Reset();
     std::vector<std::string> connections;
     for (const std::string& call : dc.calls)
         if (call.rfind("connection", 0) == 0)

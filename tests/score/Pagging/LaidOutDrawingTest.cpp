@@ -6,6 +6,7 @@
 #include "../Drawing/ScoreDCTestSupport.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
@@ -533,9 +534,10 @@ TEST_F(LaidOutDrawingTest, PropertiesModeDrawsEveryMarkerAndKeepsItsRectangle)
     context.m_nLayoutGeneration = score().GetLayoutGeneration();
     context.m_pCurrentPage = part->GetPage(0);
     context.m_pCurrentSystem = line;
-    context.m_bPropertiesMode = true;
+    CEMFPalettes::GetInstance()->Flags(~0u, 0x100000);  // the arrow tool
     dc.calls.clear();
     part->GetPage(0)->Draw(&dc, &context, nullptr);
+    CEMFPalettes::GetInstance()->Reset();
     // Middles: 1218 and 7008 + 1218.
     EXPECT_EQ(dc.Of({"marker"}), (std::vector<std::string>{"marker 0 1218", "marker 0 8226"}));
     CPointEx point(CPoint(3, 82 + 5), CPoint(0, 0));

@@ -1,0 +1,287 @@
+#include "Score/Editor/Selection.h"
+
+#include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace qn {
+
+namespace {
+
+template <typename T>
+bool Lists(const std::vector<T*>& list, const T* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Whether the active tool of the palettes acts on the rectangle.
+bool ToolActsOn(CStaffRect* rect, const CEMFPalettes& palettes)
+{
+    return rect != nullptr && rect->IsOperationRealizable(palettes.GetModeWord() & CEMFPalettes::kEditModeMask,
+                                                          palettes.GetActiveCommand(), 0);
+}
+
+const CEMFPalettes& PalettesOr(const CEMFPalettes* palettes)
+{
+    return palettes != nullptr ? *palettes : *CEMFPalettes::GetInstance();
+}
+
+// The measure a chunk stands in: a measure chunk's own, a stem's through
+// its vertical event; null for the others.
+CMeasure* MeasureOfChunk(CChunk* chunk)
+{
+    if (chunk == nullptr)
+        return nullptr;
+    if (chunk->IsMeasureChunk())
+        return static_cast<CMeasureChunk*>(chunk)->GetMeasure();
+    if (chunk->GetType() == CStemChunk::kType)
+        if (auto* stem = dynamic_cast<CDurationChunk*>(chunk))
+            if (CVerticalEventChunk* event = stem->GetVe())
+                return event->GetMeasure();
+    return nullptr;
+}
+
+// The staff's and the system's position in the part; false for a measure
+// that is in neither.
+bool PositionsOf(const CMeasure* measure, int& staff, int& system)
+{
+    if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetSystem() == nullptr)
+        return false;
+    staff = measure->GetStaff()->GetIndex();
+    system = measure->GetSystem()->GetPosition();
+    return true;
+}
+
+// The lowest or highest (`pick`) of a system value over the measures that
+// have a system; `none` when no measure has one.
+template <typename Value, typename Pick>
+int Extreme(const std::vector<CMeasure*>& measures, Value value, int none, Pick pick)
+{
+    int found = none;
+    for (const CMeasure* measure : measures)
+        if (measure != nullptr && measure->GetSystem() != nullptr)
+            found = pick(found, (measure->GetSystem()->*value)());
+    return found;
+}
+
+} // namespace
+
+void CSelection::AddStaffRect(CStaffRect* rect)
+{
+    if (rect != nullptr)
+        m_staffRects.push_back(rect);
+}
+
+void CSelection::RemoveStaffRect(CStaffRect* rect)
+{
+    m_staffRects.erase(std::remove(m_staffRects.begin(), m_staffRects.end(), rect), m_staffRects.end());
+}
+
+void CSelection::AddChunk(CChunk* chunk)
+{
+    if (chunk != nullptr)
+        m_chunks.push_back(chunk);
+}
+
+void CSelection::AddMeasure(CMeasure* measure)
+{
+    if (measure != nullptr)
+        m_measures.push_back(measure);
+}
+
+bool CSelection::IsInSelection(const CStaffRect* rect) const
+{
+    return Lists(m_staffRects, rect);
+}
+
+bool CSelection::IsInSelection(const CMeasure* measure) const
+{
+    return Lists(m_measures, measure);
+}
+
+void CSelection::GetChunks(CEMFPalettes* palettes)
+{
+    const CEMFPalettes& tools = PalettesOr(palettes);
+    m_chunks.clear();
+    for (CStaffRect* rect : m_staffRects)
+        if (ToolActsOn(rect, tools) && rect->GetChunk() != nullptr)
+            m_chunks.push_back(rect->GetChunk());
+}
+
+void CSelection::GetMeasuresFromChunks()
+{
+    std::vector<CMeasure*> before;
+    before.swap(m_measures);
+    for (CChunk* chunk : m_chunks) {
+        CMeasure* measure = MeasureOfChunk(chunk);
+        if (measure != nullptr && !Lists(m_measures, measure))
+            m_measures.push_back(measure);
+    }
+    if (m_measures.empty())
+        m_measures.swap(before);
+}
+
+void CSelection::Select()
+{
+    for (CChunk* chunk : m_chunks)
+        chunk->Select();
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->SelectMeasure();
+}
+
+void CSelection::Unselect(CEMFPalettes* palettes)
+{
+    const CEMFPalettes& tools = PalettesOr(palettes);
+    for (CStaffRect* rect : m_staffRects)
+        if (ToolActsOn(rect, tools) && rect->GetChunk() != nullptr)
+            rect->GetChunk()->Unselect();
+}
+
+void CSelection::Highlight(CScoreContext* context, int on)
+{
+    if (context == nullptr)
+        return;
+    for (CStaffRect* rect : m_staffRects)
+        if (rect != nullptr)
+            context->Hilight(rect, on != 0, true);
+    for (CMeasure* measure : m_measures)
+        if (measure != nullptr)
+            context->Hilight(measure, on);
+}
+
+std::unique_ptr<CSelection> CSelection::Substract(const CSelection* other) const
+{
+    auto rest = std::make_unique<CSelection>();
+    for (CStaffRect* rect : m_staffRects)
+        if (other == nullptr || !other->IsInSelection(rect))
+            rest->m_staffRects.push_back(rect);
+    for (CMeasure* measure : m_measures)
+        if (other == nullptr || !other->IsInSelection(measure))
+            rest->m_measures.push_back(measure);
+    return rest;
+}
+
+int CSelection::GetVoiceForSelection() const
+{
+    if (m_chunks.empty())
+        return kNoChunks;
+    const int voice = m_chunks.front()->GetVoice();
+    for (const CChunk* chunk : m_chunks)
+        if (chunk->GetVoice() != voice)
+            return kMixedVoices;
+    return voice;
+}
+
+CMeasure* CSelection::FindFirstSelectedMeasureOnStaff(int staffPosition) const
+{
+    CMeasure* found = nullptr;
+    int bestStaff = INT_MAX;
+    int bestSystem = INT_MAX;
+    for (CMeasure* measure : m_measures) {
+        int staff = 0;
+        int system = 0;
+        if (!PositionsOf(measure, staff, system) || (staffPosition != -1 && staff != staffPosition))
+            continue;
+        if (staff < bestStaff || (staff == bestStaff && system < bestSystem)) {
+            found = measure;
+            bestStaff = staff;
+            bestSystem = system;
+        }
+    }
+    return found;
+}
+
+int CSelection::FindFirstSelectedMeasureIdx() const
+{
+    return Extreme(m_measures, &CSystem::GetPosition, INT_MAX, [](int a, int b) { return std::min(a, b); });
+}
+
+int CSelection::FindLastSelectedMeasureIdx() const
+{
+    return Extreme(m_measures, &CSystem::GetPosition, -1, [](int a, int b) { return std::max(a, b); });
+}
+
+int CSelection::FindFirstSelectedMeasureNumber() const
+{
+    return Extreme(m_measures, &CSystem::GetNumber, INT_MAX, [](int a, int b) { return std::min(a, b); });
+}
+
+int CSelection::FindLastSelectedMeasureNumber() const
+{
+    return Extreme(m_measures, &CSystem::GetNumber, -1, [](int a, int b) { return std::max(a, b); });
+}
+
+int CSelection::SelectMeasuresRange(CSystemManager* manager)
+{
+    int first = INT_MAX;
+    int last = -1;
+    int top = INT_MAX;
+    int bottom = -1;
+    for (const CMeasure* measure : m_measures) {
+        int staff = 0;
+        int system = 0;
+        if (!PositionsOf(measure, staff, system))
+            continue;
+        first = std::min(first, system);
+        last = std::max(last, system);
+        top = std::min(top, staff);
+        bottom = std::max(bottom, staff);
+    }
+    const bool listed = !m_measures.empty();
+    m_measures.clear();
+    if (manager != nullptr && last >= 0 && bottom >= 0 && top <= bottom) {
+        for (int s = top; s <= bottom; ++s) {
+            const CStaff* staff = manager->GetStaffRef(s);
+            if (staff == nullptr)
+                continue;
+            for (int i = first; i <= last; ++i)
+                if (CMeasure* measure = staff->GetMeasure(i)) {
+                    m_measures.push_back(measure);
+                    measure->HighlightMeasure();
+                }
+        }
+    }
+    if (!listed)
+        return -1;
+    return last >= 0 ? first : -1;
+}
+
+void CSelection::SetSelectionRect(CSelectionRect* rect)
+{
+    m_pSelectionRect = rect;
+    if (rect != nullptr)
+        m_bitmapRect = CRect(rect->GetSelBegin().m_device.x, rect->GetSelBegin().m_device.y,
+                             rect->GetSelEnd().m_device.x, rect->GetSelEnd().m_device.y);
+}
+
+// ---------------------------------------------------------------------------
+
+void CSelectionRect::GetDrawRects(CRect*& erase, CRect*& draw, CRect clip, CRect& clipOut, CPoint scroll)
+{
+    draw = new CRect(m_begin.m_device.x, m_begin.m_device.y, m_end.m_device.x, m_end.m_device.y);
+    erase = new CRect(m_begin.m_device.x, m_begin.m_device.y, m_previousEnd.m_device.x, m_previousEnd.m_device.y);
+    m_previousScroll = m_scroll;
+    m_scroll = scroll;
+    clipOut = clip;
+    clipOut.OffsetRect(m_previousScroll.x - m_scroll.x, m_previousScroll.y - m_scroll.y);
+    if (m_bFirstDraw) {
+        delete erase;
+        erase = nullptr;
+        m_bFirstDraw = false;
+    }
+}
+
+} // namespace qn
