@@ -338,7 +338,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     if (chunk->GetSingleStaffRect() == nullptr)
         m_pScoreContext->RecreateAllRectangles();
     if (highlight->IsOn()) {
-        if (const CStaffRect* rect = chunk->GetSingleStaffRect()) {
+        if (CStaffRect* rect = chunk->GetSingleStaffRect()) {
             m_pScoreContext->MakeCurrent(rect);
             const CRect visible = VisibleArea(this);
             m_pScoreContext->ShowStaffRect(rect, true, &visible, true);
@@ -347,7 +347,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     // The whole tie chain, from its first note on.
     auto* note = dynamic_cast<CNoteBaseChunk*>(chunk);
     if (note == nullptr) {
-        if (const CStaffRect* rect = chunk->GetSingleStaffRect())
+        if (CStaffRect* rect = chunk->GetSingleStaffRect())
             m_pScoreContext->Hilight(rect, highlight->IsOn() ? 1 : 0, false);
         return;
     }
@@ -366,7 +366,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     }
     seen.clear();
     for (CNoteBaseChunk* n = note; n != nullptr && once(n); n = n->GetNextTiedNote())
-        if (const CStaffRect* rect = n->GetSingleStaffRect())
+        if (CStaffRect* rect = n->GetSingleStaffRect())
             m_pScoreContext->Hilight(rect, highlight->IsOn() ? 1 : 0, false);
 }
 

@@ -101,12 +101,8 @@ public:
     const CRect& GetBitmapRect() const { return m_bitmapRect; }
     void SetBitmapRect(const CRect& rect) { m_bitmapRect = rect; }
 
-    // --- Used by the editing context; to be merged with the selection's
-    // own members of the same names.
-    void SetBitmapRect(const CRect& rect) { m_bitmapRect = rect; }
     // Empties the list of hit rectangles.
     void ClearStaffRects() { m_staffRects.clear(); }
-    // --- end of the editing context's block
 
 private:
     std::vector<CStaffRect*> m_staffRects;  // not owned

@@ -496,13 +496,6 @@ public:
     bool DrawStaffAsActive(const CENFStaff* staff);
     // Every view of the document shows the score again.
     void UpdateView();
-    // Sets (on) or clears a measure's highlight; the next paint shows it.
-    void Hilight(CMeasure* measure, int on);
-    int m_nCurSystemIdx = 0;
-    int m_nCurStaffIdx = 0;
-    CStaffRect* m_pCurRect = nullptr;
-    // A picture of the selection is being rendered (drawn as printed).
-    bool m_bRenderingCopy = false;
 
 private:
     // Re-derives (always when `force`, else when the layout changed; the

@@ -474,16 +474,6 @@ void CScoreContext::UpdateView()
         link->updateAllViews(m_pView);
 }
 
-void CScoreContext::Hilight(CMeasure* measure, int on)
-{
-    if (measure == nullptr)
-        return;
-    if (on != 0)
-        measure->HighlightMeasure();
-    else
-        measure->UnhighlightMeasure();
-}
-
 // ---------------------------------------------------------------------------
 
 namespace {
