@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Editor/EMFPalettes.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -105,6 +106,7 @@ void CMainFrame::OnClose()
         }
     }
     SaveGeometry();
+    CEMFPalettes::GetInstance()->Profile(1);
     CMDIFrameWnd::OnClose();
 }
 

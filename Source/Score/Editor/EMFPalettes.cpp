@@ -567,8 +567,9 @@ void CEMFPalettes::Create(CWnd* frame)
     for (std::size_t i = 0; i < 3; ++i) {
         auto* bar = new CPaletteBar(window);
         m_bars[i] = bar;
-        QObject::connect(bar, &QObject::destroyed, [this, i] {
-            if (i < m_bars.size())
+        // The window owns its bars; one that goes is forgotten here.
+        QObject::connect(bar, &QObject::destroyed, [this, i, bar] {
+            if (i < m_bars.size() && m_bars[i] == bar)
                 m_bars[i] = nullptr;
         });
     }
