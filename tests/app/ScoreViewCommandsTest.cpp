@@ -452,6 +452,30 @@ TEST_F(ScoreViewCommandsTest, ShiftHeldSwitchesToEditShapeAndTheScorePictureUnti
     }
 }
 
+TEST_F(ScoreViewCommandsTest, ShiftInTheArrowModeWithNoToolEndsInTheArrowMode)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    // The recent list holds records (the first run's have no mode); no tool.
+    Palettes().GetStates().Clear();
+    for (unsigned int tool : {16505u, 16504u, 16436u, 16528u}) {
+        Palettes().UncheckAll(1);
+        Palettes().UpdateCommandsState(tool);
+        Palettes().Flags(kMask, 0);
+        Palettes().StoreState();
+    }
+    const std::vector<unsigned char> before = Palettes().GetStates().ToBytes();
+    view->OnKeyDown(27, 1, 0);
+    ASSERT_EQ(Mode() & kMask, CQuillatone4View::kModeArrow);
+    ASSERT_EQ(Palettes().GetActiveCommand(), 0u);
+    view->OnKeyDown(16, 1, 0);
+    EXPECT_EQ(Mode() & kMask, 0x8008u);
+    view->OnKeyUp(16, 1, 0);
+    EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeArrow);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 0u);
+    EXPECT_EQ(Palettes().GetStates().ToBytes(), before);
+}
+
 TEST_F(ScoreViewCommandsTest, EscapeEndsInArrowModeUnlessTheContextTakesIt)
 {
     CQuillatone4View* view = Open();

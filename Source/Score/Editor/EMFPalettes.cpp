@@ -265,6 +265,8 @@ void CEMFPalettes::Reset()
     m_states.Clear();
     m_nLastNoteRest = kNote14;
     m_currentState = EMF_LAST_STATE();
+    m_bShiftStored = false;
+    m_nShiftMode = 0;
 }
 
 // --- Commands ---------------------------------------------------------------------------
@@ -428,6 +430,27 @@ void CEMFPalettes::RestoreCurrentState()
     ApplyRecord(m_currentState, true);
 }
 
+void CEMFPalettes::EnterShiftMode(uint32_t modes)
+{
+    m_bShiftStored = GetActiveCommand() != 0;
+    m_nShiftMode = GetModeWord() & kEditModeMask & ~kModeShift;
+    StoreState();
+    UncheckAll(1);
+    Flags(kEditModeMask, modes & kEditModeMask);
+}
+
+void CEMFPalettes::LeaveShiftMode()
+{
+    if (m_bShiftStored) {
+        RestoreState();
+    } else {
+        UncheckAll(1);
+        Flags(kEditModeMask, m_nShiftMode);
+    }
+    Flags(kModeShift, 0);
+    m_bShiftStored = false;
+}
+
 // --- Keys ---------------------------------------------------------------------------------------
 
 void CEMFPalettes::SetKeyStateReader(KeyStateReader reader)
@@ -438,8 +461,7 @@ void CEMFPalettes::SetKeyStateReader(KeyStateReader reader)
 bool CEMFPalettes::IsActiveStaffLocked()
 {
     if ((GetModeWord() & kModeShift) != 0 && (KeyState(kKeyShift) & 0x8000) == 0) {
-        RestoreState();
-        Flags(kModeShift, 0);
+        LeaveShiftMode();
     }
     if ((GetModeWord() & kModeShift) != 0)
         return true;

@@ -177,6 +177,13 @@ public:
     // The same pair on one spare record (drawing with other modes).
     void StoreCurrentState();
     void RestoreCurrentState();
+    // Shift going down: the tool state stored (when a tool is active), the
+    // tools off and the given modes (which include kModeShift) set.  Shift
+    // going up: the stored record re-established; when none was stored, the
+    // mode of the moment before goes back and the recent list's first record
+    // (another tool's) is left alone.
+    void EnterShiftMode(uint32_t modes);
+    void LeaveShiftMode();
 
     // Shift held: the temporary mode bit, given back when Shift is found
     // released; else whether Caps Lock is on.
@@ -240,6 +247,9 @@ private:
     States m_states;
     unsigned int m_nLastNoteRest = 16403;
     EMF_LAST_STATE m_currentState;
+    // What Shift going down found: whether it stored a record, and the mode.
+    bool m_bShiftStored = false;
+    uint32_t m_nShiftMode = 0;
     std::vector<CPaletteBar*> m_bars;
 };
 

@@ -414,9 +414,8 @@ TEST_F(EMFPalettesTest, ActiveStaffLockFollowsShiftThenCapsLock)
         if (c.shiftMode) {
             // What Shift going down does: the state stored, the tools off.
             Choose(16404);
-            Palettes().StoreState();
-            Palettes().UncheckAll(1);
-            Palettes().Flags(kMask, CEMFPalettes::kModeNudge | CEMFPalettes::kModeShift);
+            Palettes().EnterShiftMode(CEMFPalettes::kModeNudge | CEMFPalettes::kModeShift);
+            EXPECT_EQ(Palettes().GetActiveCommand(), 0u);
         }
         CEMFPalettes::SetKeyStateReader([&c](int key) -> short {
             if (key == 16)
@@ -431,6 +430,31 @@ TEST_F(EMFPalettesTest, ActiveStaffLockFollowsShiftThenCapsLock)
         if (c.shiftMode && !c.held) {
             EXPECT_EQ(Palettes().GetModeWord() & kMask, CEMFPalettes::kModeInsert);
         }
+    }
+}
+
+TEST_F(EMFPalettesTest, ShiftWithoutAToolGivesBackOnlyTheModeItFound)
+{
+    // The first-run list: records with no mode.  The arrow mode, no tool.
+    const std::vector<unsigned char> firstRun = Records({16528, 16436, 16574, 16575, 16504, 16505});
+    for (bool byKeyState : {false, true}) {
+        SCOPED_TRACE(byKeyState);
+        Palettes().Reset();
+        Palettes().GetStates().FromBytes(firstRun);
+        Palettes().UncheckAll(1);
+        Palettes().Flags(kMask, CEMFPalettes::kModeArrow);
+        Palettes().EnterShiftMode(CEMFPalettes::kModeNudge | CEMFPalettes::kModeShift);
+        EXPECT_EQ(Palettes().GetModeWord() & kMask, CEMFPalettes::kModeNudge | CEMFPalettes::kModeShift);
+        if (byKeyState) {
+            CEMFPalettes::SetKeyStateReader([](int) -> short { return 0; });
+            EXPECT_FALSE(Palettes().IsActiveStaffLocked());
+        } else {
+            Palettes().LeaveShiftMode();
+        }
+        EXPECT_EQ(Palettes().GetModeWord() & kMask, CEMFPalettes::kModeArrow);
+        EXPECT_EQ(Palettes().GetActiveCommand(), 0u) << "the list's first record is not applied";
+        EXPECT_EQ(Palettes().GetStates().ToBytes(), firstRun) << "nothing stored";
+        CEMFPalettes::SetKeyStateReader({});
     }
 }
 
