@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Dialogs/Palettes/PalCustomDlgs.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -209,13 +210,14 @@ void CMainFrame::CreatePaletteSelector()
 }
 
 // The palette bars with the recent tool states read back; a palette button
-// clicked shows the symbol selector.
+// clicked shows the symbol selector; a custom tool chosen opens its dialog.
 void CMainFrame::CreatePaletteBars()
 {
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     palettes->Create(this);
     palettes->Profile(0);
     palettes->UpdateStackPaletteBar(true);
+    CEMFPalettes::SetCustomDialogRunner(RunPalCustomDialog);
     CEMFPalettes::SetSelectorOpener([] {
         if (CMainFrame* main = CMainFrame::Get())
             main->ShowPaletteSelector(true);
