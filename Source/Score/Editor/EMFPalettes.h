@@ -106,6 +106,9 @@ public:
     static constexpr uint32_t kModeHidden = 0x10000;
     static constexpr uint32_t kModeArrow = 0x100000;
     static constexpr uint32_t kModeHand = 0x200000;
+    // Flags outside the edit modes: automatic spacing, automatic beaming.
+    static constexpr uint32_t kModeAutoSpacing = 0x400000;
+    static constexpr uint32_t kModeAutoBeaming = 0x800000;
     uint32_t GetModeWord() const { return m_nModeWord.load(std::memory_order_relaxed); }
     // The word becomes (word without `clear`) with `set`.
     void Flags(uint32_t clear, uint32_t set)
