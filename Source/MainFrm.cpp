@@ -7,6 +7,8 @@
 
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Dialogs/Palettes/PalCustomDlgs.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
@@ -162,6 +164,7 @@ bool CMainFrame::LoadFrame()
         return false;
     CreateTabBar(window);
     CreatePaletteSelector();
+    CreatePaletteBars();
     CreateStatusBarSlot(window);
     m_nIDHelp = kMainMenuBar;
     SetMenuBar(kMainMenuBar);
@@ -247,6 +250,21 @@ void CMainFrame::CreatePaletteSelector()
     m_pPaletteSelector = std::make_unique<CPaletteSelectorDlg>(this);
     if (!m_pPaletteSelector->Create(static_cast<const char*>(nullptr), this))
         m_pPaletteSelector.reset();
+}
+
+// The palette bars with the recent tool states read back; a palette button
+// clicked shows the symbol selector; a custom tool chosen opens its dialog.
+void CMainFrame::CreatePaletteBars()
+{
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->Create(this);
+    palettes->Profile(0);
+    palettes->UpdateStackPaletteBar(true);
+    CEMFPalettes::SetCustomDialogRunner(RunPalCustomDialog);
+    CEMFPalettes::SetSelectorOpener([] {
+        if (CMainFrame* main = CMainFrame::Get())
+            main->ShowPaletteSelector(true);
+    });
 }
 
 void CMainFrame::OnPaletteSelectorPage(unsigned int nID)

@@ -145,6 +145,7 @@ public:
 private:
     void CreateTabBar(QWidget* window);
     void CreatePaletteSelector();
+    void CreatePaletteBars();
     // The slot for the frames' status bars; hovered commands show their prompt there.
     void CreateStatusBarSlot(QWidget* window);
     void ShowPrompt(const QString& prompt);

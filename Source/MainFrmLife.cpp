@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Editor/EMFPalettes.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -115,6 +116,7 @@ void CMainFrame::OnClose()
         }
     }
     SaveGeometry();
+    CEMFPalettes::GetInstance()->Profile(1);
     CMDIFrameWnd::OnClose();
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Editor/EMFPalettes.h"
 #include "UI/QNRuler.h"
 #include "UI/EMFSplitter.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -151,21 +152,22 @@ public:
     static void ShowNoteEditorTab();
 
     // --- Mouse, keys and quick commands (Quillatone4ViewInput.cpp) ---------
-    // Palette mode bits the view reads and sets.
-    static constexpr uint32_t kModeShift = 0x8;
-    static constexpr uint32_t kModeInsert = 0x10;
-    static constexpr uint32_t kModeDelete = 0x40;
-    static constexpr uint32_t kModeSelect = 0x100;
-    static constexpr uint32_t kModeVoiceNumber = 0x400;
-    static constexpr uint32_t kModeImageZoom = 0x800;
-    static constexpr uint32_t kModePaste = 0x1000;
-    static constexpr uint32_t kModePasteReplace = 0x2000;
-    static constexpr uint32_t kModeEditShape = 0x8000;
-    static constexpr uint32_t kModeHidden = 0x10000;
-    static constexpr uint32_t kModeArrow = 0x100000;
-    static constexpr uint32_t kModeHand = 0x200000;
-    static constexpr uint32_t kModeAutoSpacing = 0x400000;
-    static constexpr uint32_t kModeAutoBeaming = 0x800000;
+    // Palette mode bits the view reads and sets (the palettes' own, under
+    // the names the view's code uses).
+    static constexpr uint32_t kModeShift = CEMFPalettes::kModeShift;
+    static constexpr uint32_t kModeInsert = CEMFPalettes::kModeInsert;
+    static constexpr uint32_t kModeDelete = CEMFPalettes::kModeDelete;
+    static constexpr uint32_t kModeSelect = CEMFPalettes::kModeSelect;
+    static constexpr uint32_t kModeVoiceNumber = CEMFPalettes::kModeVoiceNumber;
+    static constexpr uint32_t kModeImageZoom = CEMFPalettes::kModeZoom;
+    static constexpr uint32_t kModePaste = CEMFPalettes::kModePaste;
+    static constexpr uint32_t kModePasteReplace = CEMFPalettes::kModePasteReplace;
+    static constexpr uint32_t kModeEditShape = CEMFPalettes::kModeNudge;
+    static constexpr uint32_t kModeHidden = CEMFPalettes::kModeHidden;
+    static constexpr uint32_t kModeArrow = CEMFPalettes::kModeArrow;
+    static constexpr uint32_t kModeHand = CEMFPalettes::kModeHand;
+    static constexpr uint32_t kModeAutoSpacing = CEMFPalettes::kModeAutoSpacing;
+    static constexpr uint32_t kModeAutoBeaming = CEMFPalettes::kModeAutoBeaming;
     // The context menu of a right click in the arrow mode, and its title.
     static constexpr unsigned int kScorePropertiesMenu = 22502;
     static constexpr unsigned int kScorePropertiesTitle = 24764;

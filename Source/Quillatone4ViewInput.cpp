@@ -345,9 +345,7 @@ void CQuillatone4View::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsig
             m_pScoreContext != nullptr && (m_pScoreContext->IsVelocityShown() || m_pScoreContext->IsTempoShown());
         if ((palettes.GetModeWord() & kModeShift) == 0 && !curve) {
             ChangeZoomWndView(kMagnifierScoreCommand);
-            palettes.StoreState();
-            palettes.UncheckAll(1);
-            palettes.Flags(CEMFPalettes::kEditModeMask, kModeEditShape | kModeShift);
+            palettes.EnterShiftMode(kModeEditShape | kModeShift);
             RefreshCursor();
             Invalidate(1);
         }
@@ -418,7 +416,7 @@ void CQuillatone4View::OnKeyUp(unsigned int nChar, unsigned int nRepCnt, unsigne
     if (nChar == kKeyShift) {
         ChangeZoomWndView(kMagnifierImageCommand);
         if ((Palettes().GetModeWord() & kModeShift) != 0) {
-            Palettes().RestoreState();
+            Palettes().LeaveShiftMode();
             RefreshCursor();
             RefreshAllViews();
         }

@@ -8,7 +8,9 @@
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
+#include "Score/Editor/EMFPalettes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,9 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+
+#include <string>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -117,6 +122,23 @@ TEST_F(MainFrameTest, PageCommandsShowAndHideTheOneSelector)
     m_frame->OnPaletteSelectorPage(64764);
     EXPECT_FALSE(selector->IsWindowVisible());
     EXPECT_EQ(m_frame->GetPaletteSelector(), selector);
+}
+
+TEST_F(MainFrameTest, ACustomPaletteToolOpensItsDialog)
+{
+    std::vector<std::string> asked;
+    {
+        ScopedModalAnswerer answerer([&asked](const ModalRequest& request) {
+            asked.push_back(request.text.toStdString());
+            return QVariant(2);
+        });
+        CEMFPalettes::GetInstance()->Reset();
+        for (unsigned int command : {16431u, 16497u, 16503u})
+            CEMFPalettes::GetInstance()->UpdateCommandsState(command);
+    }
+    CEMFPalettes::GetInstance()->Reset();
+    EXPECT_EQ(asked, (std::vector<std::string>{"CPalCustomRestDlg", "CPalCustomTimeSignatureDlg",
+                                               "CPalCustomRhytmicGroupDlg"}));
 }
 
 TEST_F(MainFrameTest, TheSelectorIsShownAndHiddenOnRequest)

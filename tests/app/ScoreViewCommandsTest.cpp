@@ -258,8 +258,9 @@ TEST_F(ScoreViewCommandsTest, ARangeHandlerGetsTheTriggeredId)
         EXPECT_TRUE(Contains(TakeStandInCalls(), "CMainFrame::SetVoiceMode(" + std::to_string(v.voice) + ", " +
                                                      (coloured ? "true" : "false") + ")"));
     }
+    // Past the palette range: no state byte, nothing checked.
     Run(16578);
-    EXPECT_EQ(Palettes().GetActiveCommand(), 16578u);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 0u);
     Run(16400);
     EXPECT_EQ(Palettes().GetActiveCommand(), 16400u);
 }
@@ -426,13 +427,14 @@ TEST_F(ScoreViewCommandsTest, ShiftHeldSwitchesToEditShapeAndTheScorePictureUnti
     EXPECT_EQ(Palettes().GetActiveCommand(), 0u);
     EXPECT_EQ(Palettes().GetStateDepth(), depth + 1);
     EXPECT_EQ(theZoomWnd->GetFlags() & 0x300u, CZoomWnd::kScorePicture);
-    // Held down, the key repeats: nothing more is pushed.
+    // Held down, the key repeats: nothing more is stored.
     view->OnKeyDown(16, 1, 0);
     EXPECT_EQ(Palettes().GetStateDepth(), depth + 1);
     view->OnKeyUp(16, 1, 0);
     EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
     EXPECT_EQ(Palettes().GetActiveCommand(), 16404u);
-    EXPECT_EQ(Palettes().GetStateDepth(), depth);
+    // The restored record stays in the recent list.
+    EXPECT_EQ(Palettes().GetStateDepth(), depth + 1);
     EXPECT_EQ(theZoomWnd->GetFlags() & 0x300u, CZoomWnd::kImagePicture);
 
     // While a velocity or tempo curve is shown, Shift changes nothing.
@@ -441,8 +443,33 @@ TEST_F(ScoreViewCommandsTest, ShiftHeldSwitchesToEditShapeAndTheScorePictureUnti
         view->GetScoreContext()->m_bTempoShown = tempo;
         view->OnKeyDown(16, 1, 0);
         EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
-        EXPECT_EQ(Palettes().GetStateDepth(), depth);
+        EXPECT_EQ(Palettes().GetStateDepth(), depth + 1);
+        EXPECT_EQ(Palettes().GetActiveCommand(), 16404u);
     }
+}
+
+TEST_F(ScoreViewCommandsTest, ShiftInTheArrowModeWithNoToolEndsInTheArrowMode)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    // The recent list holds records (the first run's have no mode); no tool.
+    Palettes().GetStates().Clear();
+    for (unsigned int tool : {16505u, 16504u, 16436u, 16528u}) {
+        Palettes().UncheckAll(1);
+        Palettes().UpdateCommandsState(tool);
+        Palettes().Flags(kMask, 0);
+        Palettes().StoreState();
+    }
+    const std::vector<unsigned char> before = Palettes().GetStates().ToBytes();
+    view->OnKeyDown(27, 1, 0);
+    ASSERT_EQ(Mode() & kMask, CQuillatone4View::kModeArrow);
+    ASSERT_EQ(Palettes().GetActiveCommand(), 0u);
+    view->OnKeyDown(16, 1, 0);
+    EXPECT_EQ(Mode() & kMask, 0x8008u);
+    view->OnKeyUp(16, 1, 0);
+    EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeArrow);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 0u);
+    EXPECT_EQ(Palettes().GetStates().ToBytes(), before);
 }
 
 TEST_F(ScoreViewCommandsTest, EscapeEndsInArrowModeUnlessTheContextTakesIt)
@@ -573,8 +600,11 @@ TEST_F(ScoreViewCommandsTest, TheBeamKeyStepsRightMiddleLeftOnlyForBeamableNotes
         EXPECT_EQ(Palettes().GetActiveCommand(), 16404u) << "the note value stays";
     }
     // A checked but disabled right beam counts as unchecked: the right
-    // beam again, not the middle one.
+    // beam is chosen again, not the middle one, and the selection step
+    // toggles its check off.
     Palettes().SetCommandState(16410, CEMFPalettes::kChecked);
+    Run(32850);
+    EXPECT_EQ(checkedBeam(), 0u);
     Run(32850);
     EXPECT_EQ(checkedBeam(), 16410u);
 
@@ -618,6 +648,8 @@ TEST_F(ScoreViewCommandsTest, TheClusterKeyTogglesTheClusterAndReturnsToTheNote)
 TEST_F(ScoreViewCommandsTest, TheZoomToolKeepsAndRestoresTheMode)
 {
     ASSERT_NE(Open(), nullptr);
+    // A tool chosen gives a record to keep the mode in.
+    Palettes().UpdateCommandsState(16404);
     Palettes().StoreState();
     Palettes().Flags(kMask, CQuillatone4View::kModeSelect);
     Run(375);
@@ -649,22 +681,25 @@ TEST_F(ScoreViewCommandsTest, ModeCommandsSetOneModeAndTheRadioStatesFollow)
 {
     ASSERT_NE(Open(), nullptr);
     // (command, mode bit); the radio commands of the modes.
-    const struct { unsigned int id; uint32_t bit; } modes[] = {
-        {32834, 0x10}, {32845, 0x10}, {32836, 0x40}, {33186, 0x100000}, {33207, 0x200000},
+    // (command, mode bit, cursor identifier without a tool while hidden
+    // symbols show; 0 the arrow)
+    const struct { unsigned int id; uint32_t bit; unsigned int cursor; } modes[] = {
+        {32834, 0x10, 20607}, {32845, 0x10, 20607}, {32836, 0x40, 20602}, {33186, 0x100000, 0},
+        {33207, 0x200000, 342},
     };
     const unsigned int radios[] = {32834, 32836, 33186, 33207, 32957, 32855};
     const uint32_t radioBits[] = {0x10, 0x40, 0x100000, 0x200000, 0x8000, 0x100};
     for (const auto& m : modes) {
         SCOPED_TRACE(m.id);
         Palettes().Flags(0, CQuillatone4View::kModeHidden | CQuillatone4View::kModeAutoBeaming);
-        TakeStandInCalls();
+        // A cursor identifier that no mode gives: the command reloads it.
+        Palettes().LoadEMFCursor(16577, false, false, false);
         Run(m.id);
         EXPECT_EQ(Mode() & kMask, m.bit);
         EXPECT_EQ(Mode() & (CQuillatone4View::kModeHidden | CQuillatone4View::kModeAutoBeaming),
                   CQuillatone4View::kModeHidden | CQuillatone4View::kModeAutoBeaming)
             << "bits outside the mode mask stay";
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_TRUE(Contains(calls, "CEMFPalettes::RedrawCursor(false, false, false)"));
+        EXPECT_EQ(Palettes().GetCursorId(), m.cursor);
         for (size_t i = 0; i < std::size(radios); ++i)
             EXPECT_EQ(Checked(radios[i]), radioBits[i] == m.bit) << radios[i];
     }
@@ -702,14 +737,16 @@ TEST_F(ScoreViewCommandsTest, APaletteToolCommitsTheTextFirstAndLeavesInsertMode
         SCOPED_TRACE(editing);
         view->GetScoreContext()->m_pStandInTextEditor = editing ? &editor : nullptr;
         Palettes().Flags(kMask, CQuillatone4View::kModeArrow);
-        const int depth = Palettes().GetStateDepth();
+        Palettes().UncheckAll(1);
         Run(16456);
         const std::vector<std::string> calls = TakeStandInCalls();
         EXPECT_EQ(Contains(calls, "CScoreContext::FinishTextEditing"), editing);
-        EXPECT_TRUE(Contains(calls, "CEMFPalettes::UpdateStackPaletteBar(false)"));
         EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeInsert);
         EXPECT_EQ(Palettes().GetActiveCommand(), 16456u);
-        EXPECT_EQ(Palettes().GetStateDepth(), depth + 1);
+        // The tool's record goes first in the recent list, once.
+        EXPECT_EQ(Palettes().GetStateDepth(), 1);
+        EXPECT_EQ(Palettes().GetStates().GetList().front(),
+                  (EMF_LAST_STATE{CQuillatone4View::kModeInsert, 16456, 0, 0, 0}));
         EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kNoteEditor);
         EXPECT_TRUE(Checked(16456));
     }
@@ -730,6 +767,7 @@ TEST_F(ScoreViewCommandsTest, PaletteStatesAndTheProgramChangeShowTheStateBytes)
             EXPECT_EQ(Enabled(id), c.enabled) << id;
         }
     }
+    Palettes().SetCommandState(16576, CEMFPalettes::InitialCommandStates()[16576 - 16400]);
     Run(22464);
     EXPECT_EQ(Palettes().GetActiveCommand(), 16576u);
 }

@@ -15,6 +15,8 @@
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
+#include "Mac/MacMFC/Controls/PaletteBar.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Part.h"
@@ -327,14 +329,22 @@ TEST_F(ScoreViewDisplayCommandsTest, TheSymbolRowExplainsItselfUntilTheBoxIsTick
         boxes.push_back(request);
         return QVariant(QVariantList{IDOK, tick});
     });
+    // The stack bar's first slot shows the newest record only while the
+    // stack follows the recent list.
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->Create(m_frame);
+    CPaletteBar* stack = palettes->GetBar(CEMFPalettes::kStackBar);
+    ASSERT_NE(stack, nullptr);
+    unsigned int tool = 16456;
     for (bool ticked : {false, true, false}) {
         tick = ticked;
         const bool cycle = App()->GetHiddenPropertyValue_bool(8347);
-        TakeStandInCalls();
+        const unsigned int shown = stack->GetButtonByIndex(2)->GetCommandID();
+        palettes->GetStates().AddState({0, ++tool, 0, 0, 0});
         view->OnPaletteStack();
         EXPECT_EQ(App()->GetHiddenPropertyValue_bool(8347), !cycle);
         EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdatePaletteStack, 64703).checked, cycle ? 0 : 1);
-        EXPECT_EQ(Count(TakeStandInCalls(), "CEMFPalettes::UpdateStackPaletteBar(false)"), 1);
+        EXPECT_EQ(stack->GetButtonByIndex(2)->GetCommandID(), cycle ? shown : tool);
     }
     // Asked twice: the tick silenced it.
     ASSERT_EQ(boxes.size(), 2u);
@@ -496,10 +506,13 @@ TEST_F(ScoreViewDisplayCommandsTest, FlipWithoutStemsFlipsTheStemDirectionOfNote
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     const uint32_t before = palettes->GetModeWord();
     const unsigned int generation = view->GetScore()->GetLayoutGeneration();
-    TakeStandInCalls();
+    // With a quarter note in insert mode the cursor shows the flip.
+    palettes->UpdateCommandsState(16403);
+    palettes->Flags(CEMFPalettes::kEditModeMask, CEMFPalettes::kModeInsert);
+    ASSERT_EQ(palettes->GetModeWord(), before);
     view->OnFlipStems();
     EXPECT_EQ(palettes->GetModeWord(), before ^ 3u);
-    EXPECT_EQ(Count(TakeStandInCalls(), "CEMFPalettes::RedrawCursor(false, false, false)"), 1);
+    EXPECT_EQ(palettes->GetCursorId(), 16403u + 2048u);
     EXPECT_EQ(view->GetScore()->GetLayoutGeneration(), generation);
     view->OnFlipStems();
     EXPECT_EQ(palettes->GetModeWord(), before);
@@ -550,6 +563,7 @@ TEST_F(ScoreViewDisplayCommandsTest, VelocityTwiceHidesTheCurveAndHiddenSymbolsF
     CScoreContext* context = view->GetScoreContext();
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     palettes->Flags(0x10000, 0);
+    palettes->UpdateCommandsState(16404);
     const struct
     {
         unsigned int id;
@@ -572,9 +586,11 @@ TEST_F(ScoreViewDisplayCommandsTest, VelocityTwiceHidesTheCurveAndHiddenSymbolsF
         EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateGrCtDataView, 32988).radio, s.velocity ? 1 : 0);
         EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateGrCtDataView, 32989).radio, s.tempo ? 1 : 0);
         EXPECT_EQ((palettes->GetModeWord() & 0x10000) != 0, s.velocity) << "hidden-symbols mode";
-        // Showing a curve keeps the palette state; hiding it gives it back.
-        const int kept = s.palette == nullptr ? 0 : std::string(s.palette) == "CEMFPalettes::StoreState" ? 1 : -1;
-        EXPECT_EQ(palettes->GetStateDepth(), depth + kept);
+        // Showing a curve keeps the palette state and unchecks the tool;
+        // hiding it gives the tool back.
+        const bool restored = s.palette != nullptr && std::string(s.palette) == "CEMFPalettes::RestoreState";
+        EXPECT_EQ(palettes->GetActiveCommand(), restored ? 16404u : 0u);
+        EXPECT_EQ(palettes->GetStateDepth(), std::max(depth, 1));
         for (unsigned int id = 32980; id <= 32983; ++id)
             EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateRangeGraphicalControllers, id).radio,
                       id - 32980 == static_cast<unsigned int>(s.mode) ? 1 : 0);

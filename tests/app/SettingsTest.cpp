@@ -268,7 +268,11 @@ std::vector<DeclaredElsewhere> HiddenDeclaredElsewhere()
                               "synth.chorus.nr:3;synth.chorus.speed:0.300000;synth.gain:1.000000;"
                               "synth.midi-bank-select:gs";
     return {
-        {8349, kPropertyBinary, ""},  // the palettes' layout
+        // The recent palette states: Metronome Mark, Legato, Acciaccatura,
+        // Appoggiatura, Crescendo, Decrescendo, 8 bytes each.
+        {8349, kPropertyBinary,
+         std::string("\x90\x40\0\0\0\0\0\0" "\x34\x40\0\0\0\0\0\0" "\xBE\x40\0\0\0\0\0\0"
+                     "\xBF\x40\0\0\0\0\0\0" "\x78\x40\0\0\0\0\0\0" "\x79\x40\0\0\0\0\0\0", 48)},
         {8363, kPropertyString, ""},  // sound fonts
         {8379, kPropertyString, ""},
         {8381, kPropertyString, ""},

@@ -8,6 +8,7 @@
 #include "IO/ScoreObjectList.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Editor/PalSavedState.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
@@ -40,7 +41,6 @@ constexpr unsigned short kLastVersionWithDrumTable = 575;
 constexpr unsigned short kFirstVersionWithScanFlag = 516;
 constexpr unsigned short kFirstVersionWithDrumMix = 525;
 constexpr unsigned short kFirstVersionWithVolumes = 528;
-constexpr unsigned short kFirstVersionWithPaletteState = 581;
 constexpr int kLoadSteps = 8;
 // The view mode of a new score: application setting 8372, whose declared
 // default (vertical) applies while the application holds no properties.
@@ -53,30 +53,6 @@ constexpr unsigned int kStringLoadingFile = 262;
 constexpr unsigned int kCaptionSetDefaultTempo = 44098;
 constexpr unsigned int kCaptionInsertPart = 44121;
 constexpr unsigned int kCaptionDeletePart = 44124;
-
-// Moves the cursor over `count` bytes; damage when they are not there.
-void Skip(CENFLoader& loader, unsigned long long count)
-{
-    const long long at = loader.m_cursor;
-    if (count > static_cast<unsigned long long>(std::max(0LL, loader.GetReadEnd() - at)))
-        throw new CENFException(CENFException::truncated, at);
-    loader.m_cursor = at + static_cast<long long>(count);
-}
-
-// The palette state that old files keep after the document's properties:
-// what it held is no longer used.
-void SkipPaletteState(CENFLoader& loader)
-{
-    GetENFNumber<uint32_t>(loader);
-    Skip(loader, GetENFNumber<uint32_t>(loader));
-    Skip(loader, 2ULL * GetENFNumber<uint32_t>(loader));
-    for (int list = 0; list < 2; ++list) {
-        const uint32_t count = GetENFNumber<uint32_t>(loader);
-        for (uint32_t i = 0; i < count; ++i)
-            if (GetENFNumber<uint8_t>(loader) != 0)
-                Skip(loader, 8);
-    }
-}
 
 // A properties owner with both sets empty: it writes and reads the two
 // property blocks of a score file without keeping anything.
@@ -463,7 +439,7 @@ void CScore::SaveDocProperties(CENFSaver& saver) const
         properties->SaveProperties(saver);
     else
         CDetachedProperties().SaveProperties(saver);
-    PutENFNumber<uint8_t>(saver, 0);
+    CPalSavedState::Save(saver);
 }
 
 void CScore::LoadDocProperties(CENFLoader& loader)
@@ -474,8 +450,8 @@ void CScore::LoadDocProperties(CENFLoader& loader)
         CDetachedProperties detached;
         detached.LoadProperties(loader);
     }
-    if (loader.m_version >= kFirstVersionWithPaletteState && GetENFNumber<uint8_t>(loader) != 0)
-        SkipPaletteState(loader);
+    if (loader.m_version >= CPalSavedState::kFirstVersion)
+        CPalSavedState::Load(loader);
 }
 
 CPart* CScore::GetPart(int index) const

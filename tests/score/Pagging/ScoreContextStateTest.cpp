@@ -86,7 +86,7 @@ private:
     static void Reset()
     {
         CEMFPalettes::GetInstance()->Reset();
-        CEMFPalettes::GetInstance()->SetLockKeys(false, false);
+        CEMFPalettes::SetKeyStateReader({});
     }
 };
 
@@ -477,12 +477,12 @@ TEST_F(ContextHitTest, CapsLockKeepsTheStaffAndOnlyItsSymbolsAreHit)
     context.FindActiveOnPage(PointOver(upper), false, 1);
     CENFStaff* first = context.GetCurrentStaff();
     ASSERT_EQ(first, upper->GetSingleStaffRect()->m_pStaff);
-    CEMFPalettes::GetInstance()->SetLockKeys(false, true);
+    CEMFPalettes::SetKeyStateReader([](int key) -> short { return key == VK_CAPITAL ? 1 : 0; });
     EXPECT_FALSE(context.FindActiveOnPage(PointOver(lower), false, 1));
     EXPECT_EQ(context.GetCurrentStaff(), first);
     EXPECT_TRUE(context.m_pCurRect == nullptr || context.m_pCurRect->m_pStaff == first);
     // Caps Lock off: the other staff is taken.
-    CEMFPalettes::GetInstance()->SetLockKeys(false, false);
+    CEMFPalettes::SetKeyStateReader({});
     EXPECT_TRUE(context.FindActiveOnPage(PointOver(lower), false, 1));
     EXPECT_EQ(context.GetCurrentStaff(), lower->GetSingleStaffRect()->m_pStaff);
 }
