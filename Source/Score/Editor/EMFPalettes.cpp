@@ -460,9 +460,10 @@ void CEMFPalettes::SetKeyStateReader(KeyStateReader reader)
 
 bool CEMFPalettes::IsActiveStaffLocked()
 {
-    if ((GetModeWord() & kModeShift) != 0 && (KeyState(kKeyShift) & 0x8000) == 0) {
-        LeaveShiftMode();
-    }
+    // Only read: Shift's mode ends with Shift's release, which the view
+    // hands on.  The key state cannot end it here, because it is the state
+    // of the last event taken: right after Shift went down, and while the
+    // view paints, it does not tell Shift yet.
     if ((GetModeWord() & kModeShift) != 0)
         return true;
     return (KeyState(kKeyCapsLock) & 0x1) != 0;

@@ -188,8 +188,8 @@ public:
     void EnterShiftMode(uint32_t modes);
     void LeaveShiftMode();
 
-    // Shift held: the temporary mode bit, given back when Shift is found
-    // released; else whether Caps Lock is on.
+    // Shift's temporary mode on (it ends with Shift's release), or Caps
+    // Lock on.
     bool IsActiveStaffLocked();
     // The key state reader (virtual key to GetKeyState's answer); empty:
     // the framework's.  For tests.

@@ -402,8 +402,10 @@ TEST_F(EMFPalettesTest, ActiveStaffLockFollowsShiftThenCapsLock)
     // (Shift mode bit set, Shift held, Caps Lock on, locked, bit after, tool after)
     const struct { bool shiftMode; bool held; bool caps; bool locked; bool bitAfter; unsigned int tool; } cases[] = {
         {true, true, false, true, true, 0},
-        {true, false, false, false, false, 16404},
-        {true, false, true, true, false, 16404},
+        // A query never ends Shift's mode: the key state it could read is
+        // the last event's, which does not tell a Shift just pressed.
+        {true, false, false, true, true, 0},
+        {true, false, true, true, true, 0},
         {false, true, false, false, false, 0},
         {false, false, true, true, false, 0},
         {false, false, false, false, false, 0},
@@ -427,9 +429,6 @@ TEST_F(EMFPalettesTest, ActiveStaffLockFollowsShiftThenCapsLock)
         EXPECT_EQ(Palettes().IsActiveStaffLocked(), c.locked);
         EXPECT_EQ((Palettes().GetModeWord() & CEMFPalettes::kModeShift) != 0, c.bitAfter);
         EXPECT_EQ(Palettes().GetActiveCommand(), c.tool);
-        if (c.shiftMode && !c.held) {
-            EXPECT_EQ(Palettes().GetModeWord() & kMask, CEMFPalettes::kModeInsert);
-        }
     }
 }
 
@@ -446,11 +445,12 @@ TEST_F(EMFPalettesTest, ShiftWithoutAToolGivesBackOnlyTheModeItFound)
         Palettes().EnterShiftMode(CEMFPalettes::kModeNudge | CEMFPalettes::kModeShift);
         EXPECT_EQ(Palettes().GetModeWord() & kMask, CEMFPalettes::kModeNudge | CEMFPalettes::kModeShift);
         if (byKeyState) {
+            // A query while the key state tells no Shift leaves the mode on.
             CEMFPalettes::SetKeyStateReader([](int) -> short { return 0; });
-            EXPECT_FALSE(Palettes().IsActiveStaffLocked());
-        } else {
-            Palettes().LeaveShiftMode();
+            EXPECT_TRUE(Palettes().IsActiveStaffLocked());
+            EXPECT_EQ(Palettes().GetModeWord() & kMask, CEMFPalettes::kModeNudge | CEMFPalettes::kModeShift);
         }
+        Palettes().LeaveShiftMode();
         EXPECT_EQ(Palettes().GetModeWord() & kMask, CEMFPalettes::kModeArrow);
         EXPECT_EQ(Palettes().GetActiveCommand(), 0u) << "the list's first record is not applied";
         EXPECT_EQ(Palettes().GetStates().ToBytes(), firstRun) << "nothing stored";

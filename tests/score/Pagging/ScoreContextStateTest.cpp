@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Drawing/ShadowNote.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"

@@ -6,6 +6,7 @@
 #include "UIResources/QNQtToolBtnStyle.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QHash>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -21,8 +22,21 @@ const CSize CQNToolBtn::kDefaultHorizontalSize(68, 30);
 namespace {
 
 // The icon of every state, for the places that read the button's icon.
+// Made once per set of images: a button takes it again on every change of
+// its command's state, and reading the images each time (drawings among
+// them) made every refresh of the command states slow.
 QIcon StateIcon(const QNQtToolBtnStyle& style)
 {
+    // Kept to the program's end (icons outlive no application object).
+    static auto* made = new QHash<QString, QIcon>;
+    const QString key = QStringLiteral("%1 %2 %3 %4")
+                            .arg(style.GetIconId(QNQtToolBtnStyle::kIconNormal))
+                            .arg(style.GetIconId(QNQtToolBtnStyle::kIconHovered))
+                            .arg(style.GetIconId(QNQtToolBtnStyle::kIconPressed))
+                            .arg(style.GetIconId(QNQtToolBtnStyle::kIconDisabled));
+    const auto found = made->constFind(key);
+    if (found != made->constEnd())
+        return found.value();
     QIcon icon;
     const auto add = [&icon, &style](QNQtToolBtnStyle::IconState state, QIcon::Mode mode, QIcon::State on) {
         const QString path = QString::fromUtf8(g_BitmapList.GetBitmapPath(style.GetIconId(state)));
@@ -33,6 +47,7 @@ QIcon StateIcon(const QNQtToolBtnStyle& style)
     add(QNQtToolBtnStyle::kIconHovered, QIcon::Active, QIcon::Off);
     add(QNQtToolBtnStyle::kIconPressed, QIcon::Normal, QIcon::On);
     add(QNQtToolBtnStyle::kIconDisabled, QIcon::Disabled, QIcon::Off);
+    made->insert(key, icon);
     return icon;
 }
 
