@@ -339,11 +339,6 @@ bool CScrView::IsScrollBarVisible(int nBar) const
 // ---------------------------------------------------------------------------
 // Window
 
-void CScrView::SetCursor(void* hCursor)
-{
-    CView::SetCursor(hCursor);
-}
-
 void CScrView::Update()
 {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(GetSafeHwnd()))

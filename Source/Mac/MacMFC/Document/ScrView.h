@@ -96,7 +96,6 @@ public:
     void SetVisibleScrollBar(int nBar, bool visible);
     bool IsScrollBarVisible(int nBar) const;
 
-    void SetCursor(void* hCursor) override;
     // Repaints the viewport.
     void Update() override;
     using CWnd::Update;
