@@ -20,7 +20,6 @@
 #include "Quillatone4Doc.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/ScoreViewLink.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -44,30 +43,6 @@ namespace {
 // "This is a retrieved file. ... Go ahead and Save?"
 constexpr unsigned kRetrievedFileQuestion = 50036;
 
-// What the editing context asks of its view (the view has no print preview
-// of its own yet).
-CRect VisibleArea(CQuillatone4View* view)
-{
-    CRect client(0, 0, 0, 0);
-    view->GetClientRect(&client);
-    const CPoint scroll = view->GetScrollPosition();
-    client.OffsetRect(scroll.x, scroll.y);
-    return client;
-}
-
-void ScrollTo(CQuillatone4View* view, CPoint point, int mode, bool passOn)
-{
-    view->ZoomedScroll(point, mode, passOn);
-}
-
-void UpdateViews(CQuillatone4View* view)
-{
-    if (CDocument* doc = view->CView::GetDocument())
-        doc->UpdateAllViews(nullptr);
-}
-
-const ScoreViewLink kViewLink{nullptr, &VisibleArea, &ScrollTo, &UpdateViews};
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(CQuillatone4View, CScrollZoomView)
@@ -75,7 +50,6 @@ IMPLEMENT_DYNCREATE(CQuillatone4View, CScrollZoomView)
 CQuillatone4View::CQuillatone4View()
 {
     SetMargins(kRulerBand, kRulerBand);
-    SetScoreViewLink(&kViewLink);
     CZoomWnd::CreateEx();
     m_rulerH.Initialize(this);
     m_rulerV.Initialize(this);
@@ -340,8 +314,7 @@ void CQuillatone4View::ShowPlayHighlight(const CPlayHighlight* highlight)
     if (highlight->IsOn()) {
         if (CStaffRect* rect = chunk->GetSingleStaffRect()) {
             m_pScoreContext->MakeCurrent(rect);
-            const CRect visible = VisibleArea(this);
-            m_pScoreContext->ShowStaffRect(rect, true, &visible, true);
+            m_pScoreContext->ShowStaffRect(rect, true, true);
         }
     }
     // The whole tie chain, from its first note on.

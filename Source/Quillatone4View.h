@@ -345,6 +345,8 @@ public:
     bool IsImageDisplay() const override { return IsImagePane(); }
     CRect GetContextClientRect() override;
     CPoint GetContextScrollPosition() override { return GetScrollPosition(); }
+    void ZoomedScrollTo(CPoint point, int mode, bool passOn) override { ZoomedScroll(point, mode, passOn); }
+    void UpdateAllViews() override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

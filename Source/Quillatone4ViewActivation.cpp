@@ -91,6 +91,12 @@ CRect CQuillatone4View::GetContextClientRect()
     return client;
 }
 
+void CQuillatone4View::UpdateAllViews()
+{
+    if (CDocument* doc = CView::GetDocument())
+        doc->UpdateAllViews(nullptr);
+}
+
 CDC* CQuillatone4View::GetDrawingContext()
 {
     if (GetSafeHwnd() == nullptr)

@@ -58,6 +58,18 @@ public:
     virtual void PostCommand(unsigned int id) { (void)id; }
     // Shows the main window's palette selector.
     virtual void ShowPaletteSelector() {}
+    // The view shows its print preview.
+    virtual bool IsInPrintPreview() const { return false; }
+    // Scrolls so that the zoomed pixel point becomes the top left (scroll
+    // mode as the view's `ZoomedScroll` takes it).
+    virtual void ZoomedScrollTo(CPoint point, int mode, bool passOn)
+    {
+        (void)point;
+        (void)mode;
+        (void)passOn;
+    }
+    // Updates every view of the context's document.
+    virtual void UpdateAllViews() {}
 };
 
 class CScoreContext

@@ -12,7 +12,6 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
-#include "Score/Pagging/ScoreViewLink.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -43,11 +42,6 @@ constexpr int kGoToPart = 0;
 constexpr int kGoToPage = 1;
 constexpr int kGoToMeasure = 2;
 constexpr int kVoiceUsageRows = CSystemManager::kVoiceUsageRows;
-
-const ScoreViewLink* ViewLink(CQuillatone4View* view)
-{
-    return view != nullptr ? GetScoreViewLink() : nullptr;
-}
 
 bool ModeBit(uint32_t bits)
 {
@@ -304,9 +298,8 @@ void CScoreContext::ShowCurrentLine(int x, const CRect* visible, bool staffFirst
 
 void CScoreContext::ScrollViewTo(const CPoint& point)
 {
-    const ScoreViewLink* link = ViewLink(m_pView);
-    if (link != nullptr && link->zoomedScroll != nullptr)
-        link->zoomedScroll(m_pView, point, kScrollToTopLeft, true);
+    if (m_pHost != nullptr)
+        m_pHost->ZoomedScrollTo(point, kScrollToTopLeft, true);
 }
 
 void CScoreContext::ShowStaffRect(const CStaffRect* rect, bool samePartOnly, const CRect* visible, bool wholeSystem)
@@ -332,12 +325,13 @@ void CScoreContext::ShowStaffRect(const CStaffRect* rect, bool samePartOnly, con
 
 void CScoreContext::ShowStaffRect(const CStaffRect* rect, bool samePartOnly, bool wholeSystem)
 {
-    const ScoreViewLink* link = ViewLink(m_pView);
-    if (link == nullptr || link->visibleArea == nullptr) {
+    if (m_pHost == nullptr) {
         ShowStaffRect(rect, samePartOnly, nullptr, wholeSystem);
         return;
     }
-    const CRect visible = link->visibleArea(m_pView);
+    CRect visible = m_pHost->GetContextClientRect();
+    const CPoint scroll = m_pHost->GetContextScrollPosition();
+    visible.OffsetRect(scroll.x, scroll.y);
     ShowStaffRect(rect, samePartOnly, &visible, wholeSystem);
 }
 
@@ -424,10 +418,7 @@ void CScoreContext::GetVoiceUsageInSystem(int (*table)[4])
 
 bool CScoreContext::IsInPrintPreview() const
 {
-    const ScoreViewLink* link = ViewLink(m_pView);
-    if (link != nullptr && link->isInPrintPreview != nullptr)
-        return link->isInPrintPreview(m_pView);
-    return m_bPrintPreview;
+    return m_bPrintPreview || (m_pHost != nullptr && m_pHost->IsInPrintPreview());
 }
 
 bool CScoreContext::IsInPropertiesMode() const
@@ -469,25 +460,8 @@ bool CScoreContext::DrawStaffAsActive(const CENFStaff* staff)
 
 void CScoreContext::UpdateView()
 {
-    const ScoreViewLink* link = ViewLink(m_pView);
-    if (link != nullptr && link->updateAllViews != nullptr)
-        link->updateAllViews(m_pView);
-}
-
-// ---------------------------------------------------------------------------
-
-namespace {
-const ScoreViewLink* g_viewLink = nullptr;
-}
-
-void SetScoreViewLink(const ScoreViewLink* link)
-{
-    g_viewLink = link;
-}
-
-const ScoreViewLink* GetScoreViewLink()
-{
-    return g_viewLink;
+    if (m_pHost != nullptr)
+        m_pHost->UpdateAllViews();
 }
 
 } // namespace qn

@@ -10,7 +10,6 @@
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/ScoreViewLink.h"
 #include "Score/Pagging/StaffRect.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +27,22 @@ std::vector<CPoint> g_scrolls;
 CRect g_visible(0, 0, 0, 0);
 bool g_preview = false;
 
-void RecordScroll(CQuillatone4View*, CPoint point, int mode, bool passOn)
+// The view as the context sees it: the visible area (no scroll of its
+// own), the preview switch, and every scroll asked of it recorded.
+class RecordingHost : public CScoreContextHost
 {
-    EXPECT_EQ(mode, 2);
-    EXPECT_TRUE(passOn);
-    g_scrolls.push_back(point);
-}
-
-const ScoreViewLink kRecordingLink{[](CQuillatone4View*) { return g_preview; },
-                                   [](CQuillatone4View*) { return g_visible; }, &RecordScroll, nullptr};
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    CRect GetContextClientRect() override { return g_visible; }
+    bool IsInPrintPreview() const override { return g_preview; }
+    void ZoomedScrollTo(CPoint point, int mode, bool passOn) override
+    {
+        EXPECT_EQ(mode, 2);
+        EXPECT_TRUE(passOn);
+        g_scrolls.push_back(point);
+    }
+};
 
 // Two parts of one-system lines, three lines to a page: the first part's
 // pages hold 3 and 2 lines, the second's 3 and 1 (score pages 0 to 3).
@@ -49,21 +55,17 @@ protected:
         first = AddPart({10000, 10000, 10000, 10000, 10000});
         second = AddPart({10000, 10000, 10000, 10000});
         score().RearrangePages(nullptr);
-        SetScoreViewLink(&kRecordingLink);
         g_scrolls.clear();
         g_visible = CRect(0, 0, 0, 0);
         g_preview = false;
-        context = std::make_unique<CScoreContext>(&score(), &doc.GetScoreOperator(), View());
+        context = std::make_unique<CScoreContext>(&score(), &doc.GetScoreOperator(), nullptr);
+        context->SetHost(&host);
         context->SetZoom(100.0);
     }
     ~NavigationTest() override
     {
-        SetScoreViewLink(nullptr);
         CEMFPalettes::GetInstance()->Reset();
     }
-    // A view the context only hands back to the link.
-    static CQuillatone4View* View() { return reinterpret_cast<CQuillatone4View*>(&g_visible); }
-
     // The line of the score's page becomes current (its first staff).
     void Place(int page, int line)
     {
@@ -86,6 +88,7 @@ protected:
 
     CPart* first = nullptr;
     CPart* second = nullptr;
+    RecordingHost host;
     std::unique_ptr<CScoreContext> context;
 };
 

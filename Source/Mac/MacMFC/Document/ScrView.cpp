@@ -339,12 +339,6 @@ bool CScrView::IsScrollBarVisible(int nBar) const
 // ---------------------------------------------------------------------------
 // Window
 
-void CScrView::Update()
-{
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(GetSafeHwnd()))
-        area->viewport()->update();
-}
-
 void CScrView::OnSize(unsigned int nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);

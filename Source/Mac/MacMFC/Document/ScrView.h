@@ -96,9 +96,6 @@ public:
     void SetVisibleScrollBar(int nBar, bool visible);
     bool IsScrollBarVisible(int nBar) const;
 
-    // Repaints the viewport.
-    void Update() override;
-    using CWnd::Update;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;
     void OnSize(unsigned int nType, int cx, int cy) override;

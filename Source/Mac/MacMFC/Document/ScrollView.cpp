@@ -364,12 +364,6 @@ void CScrollView::SetCursor(void* hCursor)
     CView::SetCursor(hCursor);
 }
 
-void CScrollView::Update()
-{
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(GetSafeHwnd()))
-        area->viewport()->update();
-}
-
 void CScrollView::OnSize(unsigned int nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);

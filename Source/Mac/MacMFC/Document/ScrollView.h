@@ -45,8 +45,6 @@ public:
     void CheckScrollBars(int& bHasHorzBar, int& bHasVertBar) const;
 
     void SetCursor(void* hCursor) override;
-    void Update() override;
-    using CWnd::Update;
     void CalcWindowRect(LPRECT, unsigned int = 0) override {}
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnDestroy() override;

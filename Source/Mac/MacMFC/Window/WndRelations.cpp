@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -390,7 +391,10 @@ int CWnd::SetGeometry(const std::vector<unsigned char>& geometry)
 
 void CWnd::Update()
 {
-    if (QWidget* widget = Widget())
+    // A scroll area's picture is its viewport's.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(Widget()))
+        area->viewport()->update();
+    else if (QWidget* widget = Widget())
         widget->update();
 }
 
