@@ -14,6 +14,7 @@
 #include "Quillatone4Doc.h"
 #include "Score/Structure/Score.h"
 
+#include <QtCore/QFileInfo>
 #include <string>
 
 namespace qn {
@@ -62,7 +63,9 @@ void CQuillatone4View::PostRecogDialogs()
         CSummaryAfterRecogDlg report(this);
         report.m_data = doc->GetSummary();
         if (report.DoModal() == CSummaryAfterRecogDlg::kOpenImageEditor) {
-            // Each scanned file once where the list repeats it in a row.
+            // Each scanned file once where the list repeats it in a row;
+            // a score names its scans, so only regular files are opened
+            // (no device, pipe or folder, nothing missing).
             CImgList images;
             if (CScore* score = doc->GetScore())
                 score->EnumerateImageFiles(&images);
@@ -75,7 +78,7 @@ void CQuillatone4View::PostRecogDialogs()
                     continue;
                 first = false;
                 previous = path;
-                if (imageTemplate != nullptr)
+                if (imageTemplate != nullptr && QFileInfo(QString::fromStdString(path)).isFile())
                     imageTemplate->OpenDocumentFile(path.c_str(), 1);
             }
             askForName = false;

@@ -10,6 +10,7 @@
 #include "ScoreViewTestSupport.h"
 #include "TestSupport.h"
 
+#include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/ImgList.h"
 #include "MIDI/MidiModel.h"
 #include "MainFrm.h"
@@ -31,6 +32,7 @@
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
 #include "UI/EMFSplitter.h"
@@ -1303,6 +1305,43 @@ TEST_F(ScoreViewPromptsTest, OpeningTheImageEditorSkipsRepeatedFilesAndTheSaveQu
         QCoreApplication::processEvents();
     EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CSummaryAfterRecogDlg"});
     EXPECT_FALSE(App()->GetPropertyValue_bool(CQuillatone4View::kShowSummarySetting)) << "the box was ticked";
+}
+
+TEST_F(ScoreViewPromptsTest, TheImageEditorOpensEachScanOnceInARowAndOnlyRegularFiles)
+{
+    CQuillatone4View* view = OpenRecognized(true, false, true);
+    ASSERT_NE(view, nullptr);
+    const auto file = [this](const char* name) {
+        QFile f(m_dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        return m_dir.filePath(name).toStdString();
+    };
+    const std::string a = file("a.tif");
+    const std::string b = file("b.tif");
+    const std::string folder = m_dir.path().toStdString();
+    const std::string missing = m_dir.filePath("gone.tif").toStdString();
+    // A, A, B, (none), a folder, a missing file, /dev/zero, A.
+    CAssociatedImage& images = m_doc->GetScore()->GetPart(0)->GetImages();
+    const std::vector<std::string> named{a, a, b, "", folder, missing, "/dev/zero", a};
+    for (std::size_t i = 0; i < named.size(); ++i)
+        images.SetAssociation(static_cast<int>(i), named[i], 0, CString(""), CString(""));
+    TakeStandInCalls();
+    test::RecordingAnswerer answers(0, [](const ModalRequest& request) {
+        if (request.text == "CSummaryAfterRecogDlg")
+            return QVariant(QVariantList{3, false});
+        return QVariant();
+    });
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    std::vector<std::string> opened;
+    for (const std::string& call : TakeStandInCalls())
+        if (call.rfind("CImageDoc::OnOpenDocument(", 0) == 0)
+            opened.push_back(call);
+    const auto open = [](const std::string& path) { return "CImageDoc::OnOpenDocument(" + path + ")"; };
+    EXPECT_EQ(opened, (std::vector<std::string>{open(a), open(b), open(a)}));
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CSummaryAfterRecogDlg"}) << "no save question";
 }
 
 TEST_F(ScoreViewPromptsTest, NothingIsAskedWithTheSettingsOffButTheConsoleOpens)
