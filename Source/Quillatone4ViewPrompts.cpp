@@ -8,7 +8,9 @@
 #include "Dialogs/TaskDlg.h"
 #include "Score/Structure/ImgList.h"
 #include "MainFrm.h"
+#include "MIDI/MidiConsole.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr unsigned int kSaveAsCommand = 57604;
 // The application's template of image documents.
 constexpr int kImageTemplate = 32;
+// The width of a window's edge (the framework's windows have none).
+constexpr int kWindowEdgeMetric = 45;
 
 bool AppSetting(unsigned int id)
 {
@@ -99,6 +103,16 @@ void CQuillatone4View::ShowConsole(bool show)
         return;
     if (CQuillatone4Doc* doc = GetDocument())
         doc->ShowMidiConsole(show);
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    if (!show || console == nullptr)
+        return;
+    // Into the desktop's top right corner, over the other windows.
+    CRect desktop(0, 0, 0, 0);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &desktop, 0);
+    CRect place(0, 0, 0, 0);
+    console->GetWindowRect(&place);
+    console->SetWindowPos(&CWnd::wndTopMost, desktop.right - GetSystemMetrics(kWindowEdgeMetric) - place.Width(),
+                          desktop.top, 0, 0, SWP_NOSIZE);
 }
 
 } // namespace qn

@@ -1,6 +1,10 @@
 #include "MIDI/MidiConsole.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/Wnd.h"
+
+#include <string>
 
 namespace qn {
 
@@ -30,6 +34,25 @@ void CMidiConsole::Close()
 {
     RecordStandInCall("CMidiConsole::Close");
     delete this;
+}
+
+void CMidiConsole::GetWindowRect(CRect* rect) const
+{
+    if (rect != nullptr)
+        *rect = m_rect;
+}
+
+void CMidiConsole::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, unsigned int flags)
+{
+    RecordStandInCall("CMidiConsole::SetWindowPos(" + std::to_string(x) + "," + std::to_string(y) + "," +
+                      std::to_string(cx) + "," + std::to_string(cy) + "," + std::to_string(flags) + "," +
+                      (after == &CWnd::wndTopMost ? "topmost" : "other") + ")");
+    if ((flags & SWP_NOSIZE) == 0) {
+        m_rect.right = m_rect.left + cx;
+        m_rect.bottom = m_rect.top + cy;
+    }
+    if ((flags & SWP_NOMOVE) == 0)
+        m_rect.OffsetRect(x - m_rect.left, y - m_rect.top);
 }
 
 } // namespace qn

@@ -4,6 +4,8 @@
 // window yet.  Its calls are recorded.
 #pragma once
 
+#include "Mac/MacMFC/Core/Geometry.h"
+
 namespace qn {
 
 class CMidi;
@@ -29,6 +31,12 @@ public:
 
     void ShowWindow(int show) { m_bVisible = show != 0; }
     bool IsWindowVisible() const { return m_bVisible; }
+    // The place of its window on the desktop (empty until placed) and the
+    // window's move: `flags` as the framework's windows take them (no size,
+    // no move); `after` the z-order place.  Records
+    // "CMidiConsole::SetWindowPos(x,y,cx,cy,flags,topmost)".
+    void GetWindowRect(CRect* rect) const;
+    void SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, unsigned int flags);
 
     // Set at construction: the console follows the frame the user
     // activates (cleared only while it hides one of its own windows).
@@ -40,6 +48,7 @@ public:
 private:
     CMidi* m_pMidi = nullptr;
     bool m_bVisible = false;
+    CRect m_rect{0, 0, 0, 0};
 };
 
 } // namespace qn

@@ -12,6 +12,7 @@
 
 #include "Score/Structure/AssociatedImage.h"
 #include "Score/Structure/ImgList.h"
+#include "MIDI/MidiConsole.h"
 #include "MIDI/MidiModel.h"
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
@@ -23,6 +24,7 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
 #include "Mac/MacMFC/WinApi/KeyStateInjection.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
@@ -1356,6 +1358,27 @@ TEST_F(ScoreViewPromptsTest, NothingIsAskedWithTheSettingsOffButTheConsoleOpens)
     EXPECT_TRUE(answers.calls.empty()) << ::testing::PrintToString(answers.calls);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CQuillatone4Doc::ShowMidiConsole(true)"));
     EXPECT_TRUE(m_doc->ArePostRecogDialogsShown());
+}
+
+TEST_F(ScoreViewPromptsTest, TheOpenConsoleMovesToTheDesktopsTopRightCornerOnTop)
+{
+    CQuillatone4View* view = OpenRecognized(false, false, false);
+    ASSERT_NE(view, nullptr);
+    App()->SetPropertyValue_bool(CQuillatone4View::kKeepConsoleOpenSetting, true);
+    auto* console = new CMidiConsole(nullptr, nullptr);
+    console->SetWindowPos(nullptr, 10, 20, 300, 200, SWP_NOZORDER);
+    TakeStandInCalls();
+    view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
+    CRect desktop(0, 0, 0, 0);
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &desktop, 0));
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_TRUE(Contains(calls, "CMidiConsole::SetWindowPos(" + std::to_string(desktop.right - 300) + "," +
+                                    std::to_string(desktop.top) + ",0,0," + std::to_string(SWP_NOSIZE) + ",topmost)"))
+        << ::testing::PrintToString(calls);
+    CRect place(0, 0, 0, 0);
+    console->GetWindowRect(&place);
+    EXPECT_EQ(place, CRect(desktop.right - 300, desktop.top, desktop.right, desktop.top + 200)) << "size kept";
+    console->Close();
 }
 
 TEST_F(ScoreViewPromptsTest, TheTimerWaitsForAReadyDocument)
