@@ -273,6 +273,16 @@ public:
     // The next stem of the voice in the measure that can form a two-note
     // tremolo with this one, or null.
     CStemChunk* GetLongTremoloCandidate() const;
+    // Beams the stem with the stem before (after, both) it in its voice on
+    // the staff, also across a barline: the neighbour's beam takes this
+    // stem, or this stem's beam the neighbour, or the two beams become one,
+    // or a new beam takes both; the line is then fitted to its stems.
+    // Nothing when a neighbour is missing, is not a stem or tablature stem
+    // shorter than a quarter, differs in grace kind, or is already in the
+    // same beam; nor for a stem of a quarter or longer.
+    void ConnectWithPrevBeam(CScoreOperator* op);
+    void ConnectWithNextBeam(CScoreOperator* op);
+    void ConnectWithBothBeams(CScoreOperator* op);
     bool CanInsertMultiTie() const;
     bool CanDeleteMultiTie() const;
     void DeleteMultiTie(CScoreOperator* op);

@@ -19,6 +19,7 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 
 #include <algorithm>
 #include <climits>
@@ -218,6 +219,74 @@ CStemChunk* CStemChunk::GetLongTremoloCandidate() const
     if (GetDuration() > kQuarter && (HasBeam() || next->HasBeam()))
         return nullptr;
     return next;
+}
+
+namespace {
+
+// A stem that a beam may take: a stem or tablature stem shorter than a
+// quarter.
+bool IsBeamableStem(const CDurationChunk* chunk)
+{
+    return CBeamChunkData::CanBeBeamed(chunk) && chunk->GetDuration() > kQuarter;
+}
+
+// Puts `earlier` and `later`, neighbours in one voice, into one beam.
+void JoinInBeam(CScoreOperator* op, CDurationChunk* earlier, CDurationChunk* later)
+{
+    if (!IsBeamableStem(earlier) || !IsBeamableStem(later) ||
+        (earlier->GetGraceType() != kGraceNone) != (later->GetGraceType() != kGraceNone))
+        return;
+    CBeamChunkData* first = earlier->GetBeam();
+    CBeamChunkData* second = later->GetBeam();
+    if (first != nullptr && first == second)
+        return;
+    CScopedScoreAction action(op);
+    CBeamChunkData* beam = first;
+    if (first != nullptr && second != nullptr) {
+        first->JoinBeamWith(op, second);
+    } else if (first != nullptr) {
+        first->Associate(op, later);
+    } else if (second != nullptr) {
+        second->Associate(op, earlier);
+        beam = second;
+    } else {
+        const CMeasure* measure = earlier->GetParentMeasure();
+        beam = CBeamChunkData::CreateBeam(op, measure != nullptr ? measure->GetStaff() : nullptr);
+        if (beam == nullptr)
+            return;
+        beam->Associate(op, earlier);
+        beam->Associate(op, later);
+    }
+    beam->GetPitchesFromStems(op);
+}
+
+CStaff* StaffOf(const CDurationChunk* chunk)
+{
+    const CMeasure* measure = chunk->GetParentMeasure();
+    return measure != nullptr ? measure->GetStaff() : nullptr;
+}
+
+} // namespace
+
+void CStemChunk::ConnectWithPrevBeam(CScoreOperator* op)
+{
+    if (const CStaff* staff = StaffOf(this))
+        if (CDurationChunk* previous = staff->FindPrevStemInVoice(this, GetVoice()))
+            JoinInBeam(op, previous, this);
+}
+
+void CStemChunk::ConnectWithNextBeam(CScoreOperator* op)
+{
+    if (const CStaff* staff = StaffOf(this))
+        if (CDurationChunk* next = staff->FindNextStemInVoice(this, GetVoice()))
+            JoinInBeam(op, this, next);
+}
+
+void CStemChunk::ConnectWithBothBeams(CScoreOperator* op)
+{
+    CScopedScoreAction action(op);
+    ConnectWithPrevBeam(op);
+    ConnectWithNextBeam(op);
 }
 
 bool CStemChunk::CanInsertMultiTie() const

@@ -52,6 +52,10 @@ public:
     int GetFret() const { return m_nFret; }
     bool IsTyping() const { return m_nTyping != 0; }
     void SetTypingDirect(bool typing) { m_nTyping = typing ? 1 : 0; }
+    // The fret-entry state the editor gives the note: 0 none, 1 a note
+    // just made, 2 an existing note taken up again.
+    int GetTypingState() const { return m_nTyping; }
+    void SetTypingStateDirect(int state) { m_nTyping = static_cast<unsigned char>(state); }
 
     // A new note on the line of the stem (fret 0); the note or null.
     static CTabulatureNoteChunk* CreateOnLine(CScoreOperator* op, CTabulatureStemChunk* stem, int line);

@@ -8,18 +8,29 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Chunks/NoteValues.h"
 #include "Score/Editor/PointEx.h"
 
 #include <QtGui/QImage>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace qn {
 
+class CChunk;
 class CDC;
+class CDurationChunk;
 class CETextStyleMgr;
+class CLongChunkData;
+class CNoteChunk;
+class CRestChunk;
+class CStemChunk;
+class CTabulatureNoteChunk;
+class CTabulatureStemChunk;
+class CVerticalEventChunk;
 class CENFPage;
 class CPart;
 class CQNRuler;
@@ -70,6 +81,15 @@ public:
     }
     // Updates every view of the context's document.
     virtual void UpdateAllViews() {}
+    // The view's window timer of the id (set again: restarted) and its
+    // end; a repaint of the whole view later.
+    virtual void SetContextTimer(unsigned int id, unsigned int milliseconds)
+    {
+        (void)id;
+        (void)milliseconds;
+    }
+    virtual void KillContextTimer(unsigned int id) { (void)id; }
+    virtual void InvalidateContext() {}
 };
 
 class CScoreContext
@@ -290,7 +310,7 @@ public:
     // The text editor and the tablature number in entry (none yet; a test
     // may stand one in).
     void* GetActiveTextEditor() const { return m_pStandInTextEditor; }
-    void* GetTabNoteInEntry() const { return nullptr; }
+    void* GetTabNoteInEntry() const { return GetEditedTabNote(); }
     int GetCurrentVoice() const { return m_nCurrentVoice; }
     // The voice new symbols go to (1 to 5, as the view sets it).
     void SetCurrentVoice(int voice) { m_nCurrentVoice = voice; }
@@ -453,6 +473,75 @@ public:
     void SetShowsSystemHighlight(bool on) { m_bShowHighlight = on; }
     void SetShowsSpacing(bool on) { m_bShowSpacing = on; }
 
+    // Note, rest and stem entry (ScoreContextEntry.cpp)
+    // Each call is one undoable step (ChangeSelectedStems and
+    // ChangeSelectedRest: one per symbol) under its caption; a call that
+    // changes nothing records nothing.  Pitches are staff pitches (low 16
+    // bits the step, 0x8000 the bottom line); x is a layout x on the page,
+    // on the current staff.  Dots are limited to 0 to 6.  With the
+    // palettes' auto-beam mode the measure regenerates its automatic beams
+    // and with auto-spacing its system is spaced again.
+    //
+    // A new vertical event at x with a stem and its note (grace notes and
+    // tablature stems are placed a little left of x, so that the note
+    // head, not its left edge, lies under the click), a rest, or a
+    // tablature stem; `voice` is the slot of a tablature stem or rest in a
+    // tablature event (0 left click, 1 right click).  Nothing without a
+    // measure under x or in a measure without inside width; a click at or
+    // before the start of the inside places the event at position 1.
+    void CreateVEAndStem(int x, ENF_DURATION duration, int pitch, int dots, bool flip, GraceType grace, bool hidden);
+    void CreateVEAndTabulatureStem(int x, ENF_DURATION duration, int pitch, int dots, bool voice);
+    void CreateVEAndRest(int x, ENF_DURATION duration, int pitch, int dots, bool hidden, bool voice);
+    // A stem (in the first free voice; nothing when all four are used),
+    // tablature stem or rest in an existing event.  A new stem points down
+    // for a note above the middle line, inverted by the palettes' flip
+    // mode and by `flip`; a grace stem is half as long.  The Right and
+    // Left Beam modifiers beam it with the next or previous stem and then
+    // give way to each other; Middle Beam joins both.
+    void InsertStem(CVerticalEventChunk* event, ENF_DURATION duration, int pitch, int dots, bool flip, bool hidden);
+    void InsertTabulatureStem(CVerticalEventChunk* event, ENF_DURATION duration, int pitch, int dots, bool voice);
+    void InsertRest(CVerticalEventChunk* event, ENF_DURATION duration, int pitch, int dots, bool hidden, bool voice);
+    // A click on a stem: `flip` turns it over; the same value where it has
+    // no note adds a chord note; otherwise value, dots and hidden state
+    // are set (a beamed stem leaves its beam).  The Selected forms apply
+    // it to every selected stem (rest) of the current part, each as its
+    // own step.
+    void ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitch, int dots, bool flip, bool hidden);
+    void ChangeSelectedStems(ENF_DURATION duration, int dots, bool flip, bool hidden);
+    void ChangeTabulatureStem(CTabulatureStemChunk* stem, ENF_DURATION duration, int dots);
+    void ChangeRest(CRestChunk* rest, ENF_DURATION duration, int dots, bool hidden);
+    void ChangeSelectedRest(ENF_DURATION duration, int dots, bool hidden);
+    // A note head on the stem (the notehead-shape modifiers give its
+    // shape), played once when made.
+    void InsertNoteHead(CStemChunk* stem, int pitch);
+    // A note on the tablature stem's string of the pitch; its fret is
+    // then typed.
+    void InsertTabulatureNote(CTabulatureStemChunk* stem, int pitch);
+    // The note whose fret is typed from now on (`first`: a note just
+    // made); the one typed before is let go.  Global setting 70 gives the
+    // seconds until the typing ends by itself (timer 7; 0: never).
+    void StartEditingTabulatureNote(CTabulatureNoteChunk* note, bool first);
+    // The note whose fret is typed, found again by its identifiers (null
+    // when an undo or a deletion took it away: nothing of it is touched).
+    CTabulatureNoteChunk* GetEditedTabNote() const;
+    static constexpr unsigned int kTabNoteTimer = 7;
+    static constexpr unsigned int kTabNoteTimeoutSetting = 70;
+    // The articulation of the palette command (above the notes when
+    // `upper`) on the stem, or on every selected stem when it is selected.
+    void AddStemArticulation(CStemChunk* stem, unsigned int command, bool upper);
+    // A two-stem tremolo of the strokes from the stem to the next stem of
+    // its voice (or the strokes of the one it has); nothing without a
+    // partner.
+    void InsertLongTremolo(CStemChunk* stem, int strokes);
+    // Adds delta dots (the count stays within 0 to 6).
+    void ChangeNumDots(CDurationChunk* symbol, int delta);
+    // The accidental code (0x80 sharp, 0xC0 double sharp, 0x20 flat, 0x30
+    // double flat, 0x08 natural, + 0x04 in parentheses) on the note.
+    void ChangeAccidental(CNoteChunk* note, unsigned char code);
+    // The articulation code of a palette command (1 for a command that is
+    // not an articulation).
+    static int ArticulationForCommand(unsigned int command);
+
     // Navigation and view queries (ScoreContextNavigation.cpp)
     // Moves from part to part, page to page and line to line, each ending
     // with the layout re-derived and the current line scrolled into view;
@@ -562,6 +651,26 @@ private:
     // Hilight(rect, 0, true) when the rectangle is current and highlighted,
     // then no current rectangle.
     void DropCurrentRect();
+
+    // Entry helpers (ScoreContextEntry.cpp).
+    // A new event in the current staff's measure under x (shifted left by
+    // `shift`) under the caption; null (the caption's action left empty)
+    // when there is no place for it.
+    CVerticalEventChunk* CreateVEAt(int x, int shift);
+    // After an entry in the measure: automatic beams (when `beams`) and
+    // spacing as the palettes' modes say.
+    void AfterEntry(CMeasure* measure, bool beams);
+    // The beam modifiers on a stem just entered or changed.
+    void ApplyBeamTools(CStemChunk* stem);
+    // Lets go of the rectangle under the mouse when it shows the chunk, so
+    // that no pointer to a removed symbol stays.
+    void ForgetRectOf(const CChunk* chunk);
+    // The same for a piece of the spanning symbol.
+    void ForgetRectOf(const CLongChunkData* data);
+    // The note whose fret is typed and its identifiers (event, stem,
+    // note), by which it is found again before it is used.
+    mutable CTabulatureNoteChunk* m_pEditedTabNote = nullptr;
+    uint32_t m_editedTabNoteIDs[3] = {0, 0, 0};
 };
 
 } // namespace qn

@@ -24,6 +24,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -1652,6 +1653,17 @@ int LogicalUnits(long long width, int inside)
 }
 
 } // namespace
+
+bool CMeasure::GetLogicalPosForCurrentX(int x, int& position) const
+{
+    const int inside = GetCurrentInsideWidth();
+    if (inside <= 0)
+        return false;
+    const double exact =
+        std::trunc((static_cast<double>(x) - GetCurrentBeginZoneWidth()) / static_cast<double>(inside) * 32768.0);
+    position = static_cast<int>(std::clamp(exact, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    return true;
+}
 
 int CMeasure::GetNoteheadWidthInLogicalUnits_Current() const
 {

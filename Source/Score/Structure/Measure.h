@@ -243,6 +243,11 @@ public:
     int GetCurrentBeginZoneWidth() const;
     int GetCurrentEndingZoneWidth() const;
     int GetCurrentInsideWidth() const;
+    // The logical position of an offset from the measure's left edge in the
+    // current layout: trunc((x - begin zone) / inside width x 32768), held
+    // within the range of int.  False, with the position untouched, when
+    // the inside width is 0 or less (there is nothing to place it in).
+    bool GetLogicalPosForCurrentX(int x, int& position) const;
     // The page x of the measure's left edge in the current layout.
     int GetXOffset() const { return m_nLeftX; }
     void SetXOffset(int x) { m_nLeftX = x; }

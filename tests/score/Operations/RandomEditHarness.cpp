@@ -13,6 +13,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
@@ -537,6 +538,73 @@ const std::vector<Run::Kind>& Run::Kinds()
              op.BeginOperation(kCaptionFlip);
              stem->Flip(&op, true);
              op.FinishOperation();
+             return what;
+         }},
+        // The editing context's entry of notes and rests, on symbols
+        // picked as a click would hit them.
+        {"entry-stem",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             if (event == nullptr)
+                 return {};
+             const int pitch = 0x88000 + r.Uniform(0, 8);
+             const auto value = static_cast<ENF_DURATION>(r.Uniform(kWhole, k16th));
+             const std::string what = "entry stem " + Hex(pitch) + " value " + std::to_string(value) + " in " +
+                                      Where(event);
+             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             context.InsertStem(event, value, pitch, r.Uniform(0, 1), r.Coin(), false);
+             return what;
+         }},
+        {"entry-rest",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             if (event == nullptr)
+                 return {};
+             const int pitch = 0x88000 + r.Uniform(0, 8);
+             const std::string what = "entry rest " + Hex(pitch) + " in " + Where(event);
+             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             context.InsertRest(event, kEighth, pitch, 0, false, false);
+             return what;
+         }},
+        {"entry-change",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             // Half the time the stem's own value: a chord note or the
+             // dots and hidden state applied again.
+             const auto value =
+                 r.Coin() ? stem->GetDuration() : static_cast<ENF_DURATION>(r.Uniform(kWhole, k16th));
+             const int pitch = 0x88000 + r.Uniform(0, 8);
+             const std::string what = "entry change " + Where(stem) + " to value " + std::to_string(value) +
+                                      " pitch " + Hex(pitch);
+             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             context.ChangeStem(stem, value, pitch, r.Uniform(0, 1), r.Uniform(0, 5) == 0, r.Uniform(0, 5) == 0);
+             return what;
+         }},
+        {"entry-dots",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             Inventory all = r.Take();
+             std::vector<CDurationChunk*> chunks(all.stems.begin(), all.stems.end());
+             chunks.insert(chunks.end(), all.rests.begin(), all.rests.end());
+             CDurationChunk* chunk = r.Pick(chunks);
+             if (chunk == nullptr)
+                 return {};
+             const int delta = r.Coin() ? r.Uniform(1, 2) : -r.Uniform(1, 2);
+             const std::string what = "entry dots " + std::to_string(delta) + " on " + Where(chunk);
+             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             context.ChangeNumDots(chunk, delta);
+             return what;
+         }},
+        {"entry-tremolo",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             const int strokes = r.Uniform(1, 4);
+             const std::string what = "entry tremolo " + std::to_string(strokes) + " from " + Where(stem);
+             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             context.InsertLongTremolo(stem, strokes);
              return what;
          }},
         {"articulation",
