@@ -579,8 +579,16 @@ bool COpDurationChunkPermanentVoice::Execute()
 COpDurationChunkVoice::COpDurationChunkVoice(CDurationChunk* chunk, int voice) : m_nNewVoice(voice)
 {
     SetDurationPath(chunk);
-    if (chunk != nullptr)
-        m_nOldVoice = chunk->GetVoice();
+    if (chunk == nullptr)
+        return;
+    m_nOldVoice = chunk->GetVoice();
+    m_nOldPriority = chunk->GetDrawPriority();
+    const CVerticalEventChunk* event = chunk->GetVe();
+    const CDurationChunk* other = event != nullptr && voice >= 0 && voice < CVerticalEventChunk::kVoices
+                                      ? event->GetVoiceChunk(voice)
+                                      : nullptr;
+    if (other != nullptr && other != chunk)
+        m_nOldOtherPriority = other->GetDrawPriority();
 }
 
 COperation* COpDurationChunkVoice::CreateInverted()
@@ -589,6 +597,9 @@ COperation* COpDurationChunkVoice::CreateInverted()
     CopyPathTo(*inverse);
     inverse->m_nOldVoice = m_nNewVoice;
     inverse->m_nNewVoice = m_nOldVoice;
+    inverse->m_nOldPriority = m_nOldPriority;
+    inverse->m_nOldOtherPriority = m_nOldOtherPriority;
+    inverse->m_bRestorePriorities = true;
     return inverse;
 }
 
@@ -596,7 +607,22 @@ bool COpDurationChunkVoice::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(DurationChunk(*this), m_nNewVoice);
+    CDurationChunk* chunk = DurationChunk(*this);
+    if (!DoIt(chunk, m_nNewVoice))
+        return false;
+    if (m_bRestorePriorities) {
+        // The chunk is back in its slot, the other one in the slot it had
+        // taken.
+        if (m_nOldPriority >= 0)
+            chunk->SetDrawPriorityDirect(m_nOldPriority);
+        CDurationChunk* other = chunk->GetVe() != nullptr && m_nOldVoice >= 0 &&
+                                        m_nOldVoice < CVerticalEventChunk::kVoices
+                                    ? chunk->GetVe()->GetVoiceChunk(m_nOldVoice)
+                                    : nullptr;
+        if (other != nullptr && other != chunk && m_nOldOtherPriority >= 0)
+            other->SetDrawPriorityDirect(m_nOldOtherPriority);
+    }
+    return true;
 }
 
 bool COpDurationChunkVoice::DoIt(CDurationChunk* chunk, int voice)

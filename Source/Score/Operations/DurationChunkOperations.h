@@ -263,6 +263,12 @@ private:
 
     int m_nOldVoice = -1;
     int m_nNewVoice = -1;
+    // Placing a chunk of draw priority 0 into a slot gives it one; the
+    // priorities of the moved chunk and of the one it exchanged places
+    // with (-1: none) as they were before, set again by the inverse.
+    int m_nOldPriority = -1;
+    int m_nOldOtherPriority = -1;
+    bool m_bRestorePriorities = false;
 };
 
 // The base pitch of a rest; the steps of one drag in one action join.

@@ -367,7 +367,9 @@ void CScoreContext::ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitc
         stem->SetDuration(m_pOperator, duration);
         stem->SetHidden(m_pOperator, hidden);
         stem->ChangeDots(m_pOperator, dots, false);
-        if (wasStemless)
+        // A breve or whole note has no stem (height 0); one that gains a
+        // stem takes the default length.
+        if (wasStemless || IsStemless(duration))
             stem->SetHeight(m_pOperator, IsStemless(duration) ? 0 : CStemChunk::kDefaultHeight);
         if (CBeamChunkData* beam = stem->GetBeam()) {
             // The stem leaves its beam; the stems on either side keep theirs.

@@ -541,7 +541,10 @@ const std::vector<Run::Kind>& Run::Kinds()
              return what;
          }},
         // The editing context's entry of notes and rests, on symbols
-        // picked as a click would hit them.
+        // picked as a click would hit them.  The context is given no score:
+        // the run changes the model without laying its pages out again,
+        // as the view does after each edit, and these members need only
+        // the operator and the symbols.
         {"entry-stem",
          [](Run& r, CScoreOperator& op) -> std::string {
              CVerticalEventChunk* event = r.Pick(r.Take().events);
@@ -551,7 +554,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              const auto value = static_cast<ENF_DURATION>(r.Uniform(kWhole, k16th));
              const std::string what = "entry stem " + Hex(pitch) + " value " + std::to_string(value) + " in " +
                                       Where(event);
-             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             CScoreContext context(nullptr, &op, nullptr);
              context.InsertStem(event, value, pitch, r.Uniform(0, 1), r.Coin(), false);
              return what;
          }},
@@ -562,7 +565,7 @@ const std::vector<Run::Kind>& Run::Kinds()
                  return {};
              const int pitch = 0x88000 + r.Uniform(0, 8);
              const std::string what = "entry rest " + Hex(pitch) + " in " + Where(event);
-             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             CScoreContext context(nullptr, &op, nullptr);
              context.InsertRest(event, kEighth, pitch, 0, false, false);
              return what;
          }},
@@ -578,7 +581,7 @@ const std::vector<Run::Kind>& Run::Kinds()
              const int pitch = 0x88000 + r.Uniform(0, 8);
              const std::string what = "entry change " + Where(stem) + " to value " + std::to_string(value) +
                                       " pitch " + Hex(pitch);
-             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             CScoreContext context(nullptr, &op, nullptr);
              context.ChangeStem(stem, value, pitch, r.Uniform(0, 1), r.Uniform(0, 5) == 0, r.Uniform(0, 5) == 0);
              return what;
          }},
@@ -592,7 +595,7 @@ const std::vector<Run::Kind>& Run::Kinds()
                  return {};
              const int delta = r.Coin() ? r.Uniform(1, 2) : -r.Uniform(1, 2);
              const std::string what = "entry dots " + std::to_string(delta) + " on " + Where(chunk);
-             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             CScoreContext context(nullptr, &op, nullptr);
              context.ChangeNumDots(chunk, delta);
              return what;
          }},
@@ -603,7 +606,7 @@ const std::vector<Run::Kind>& Run::Kinds()
                  return {};
              const int strokes = r.Uniform(1, 4);
              const std::string what = "entry tremolo " + std::to_string(strokes) + " from " + Where(stem);
-             CScoreContext context(&r.m_score.score(), &op, nullptr);
+             CScoreContext context(nullptr, &op, nullptr);
              context.InsertLongTremolo(stem, strokes);
              return what;
          }},

@@ -17,8 +17,10 @@ using namespace test;
 
 // Kinds whose undo is known not to be exact yet; the runs below leave them
 // out until their faults are fixed.
-const std::vector<std::string> kKnownFailingKinds = {"entry-stem", "entry-rest", "entry-change", "entry-dots",
-                                                      "entry-tremolo"};
+// entry-tremolo: deleting a vertical event whose stem starts a two-stem
+// tremolo, then undoing it, does not give the same bytes back (seed 5:
+// a difference in the staff records before a slur).
+const std::vector<std::string> kKnownFailingKinds = {"entry-tremolo"};
 
 std::string KnownFailingExcluded()
 {

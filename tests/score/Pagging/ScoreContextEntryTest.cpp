@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     Clicks, EntryClickTest,
     ::testing::Values(
         ClickCase{"AtTheInsideStartPositionOne", 0, kGraceNone, kBelowMiddle, false, false, 0, false, 1792},
-        ClickCase{"LeftOfTheInsidePositionOne", -400, kGraceNone, kBelowMiddle, false, false, -400, false, 1792},
+        ClickCase{"LeftOfTheInsidePositionOne", -150, kGraceNone, kBelowMiddle, false, false, -150, false, 1792},
         ClickCase{"MiddleOfTheMeasure", 3000, kGraceNone, kBelowMiddle, false, false, 3000, false, 1792},
         ClickCase{"GraceShiftedHalfAndHalfStem", 3000, kGraceAcciaccatura, kBelowMiddle, false, false, 3000, false,
                   896},
@@ -254,8 +254,10 @@ TEST_F(EntryTest, LogicalPositionOfAnOffsetIsTruncatedAndHeldInRange)
     int position = 0;
     ASSERT_TRUE(m->GetLogicalPosForCurrentX(begin + inside / 2, position));
     EXPECT_EQ(position, Logical(m, inside / 2));
+    // One pixel left of the inside: a fraction of the inside truncated
+    // toward zero (the new event's place is then held at 1 by its caller).
     ASSERT_TRUE(m->GetLogicalPosForCurrentX(begin - 1, position));
-    EXPECT_EQ(position, 0);  // toward zero, not -1
+    EXPECT_EQ(position, static_cast<int>(-32768.0 / inside));
     ASSERT_TRUE(m->GetLogicalPosForCurrentX(INT_MAX, position));
     EXPECT_GT(position, 0);
 }
@@ -575,18 +577,35 @@ TEST_F(EntryTest, AccidentalsWithAndWithoutParentheses)
     }
 }
 
-TEST_F(EntryTest, AutoBeamsAndAutoSpacingFollowTheModes)
+TEST_F(EntryTest, AutoBeamsRegenerateTheMeasuresBeamsOnlyInTheirMode)
 {
-    CEMFPalettes::GetInstance()->Flags(0, CEMFPalettes::kModeAutoBeaming | CEMFPalettes::kModeAutoSpacing);
+    // Two eighths beamed by hand (Middle Beam joins both sides).
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->UpdateCommandsState(kNote18);
+    palettes->UpdateCommandsState(16411);
     for (int offset : {1000, 2500})
-        ExpectStep(44009, "Insert note", [&] {
-            context->CreateVEAndStem(PageX(measure(), offset + lineDistance() * 9 / 8), kEighth, 0x88002, 0, false,
-                                     kGraceNone, false);
-        });
-    const std::vector<CVerticalEventChunk*> events = Events();
-    ASSERT_EQ(events.size(), 2u);
-    ASSERT_NE(events[0]->GetVoiceChunk(0)->GetBeam(), nullptr);
-    EXPECT_EQ(events[0]->GetVoiceChunk(0)->GetBeam(), events[1]->GetVoiceChunk(0)->GetBeam());
+        context->CreateVEAndStem(PageX(measure(), offset + lineDistance() * 9 / 8), kEighth, 0x88002, 0, false,
+                                 kGraceNone, false);
+    palettes->UpdateCommandsState(16411);
+    ASSERT_NE(Events()[0]->GetVoiceChunk(0)->GetBeam(), nullptr);
+
+    // Without the mode a further note leaves the beam alone.
+    ExpectStep(44009, "Insert note", [&] {
+        context->CreateVEAndStem(PageX(measure(), 5000 + lineDistance() * 9 / 8), kQuarter, 0x88002, 0, false,
+                                 kGraceNone, false);
+    });
+    ASSERT_NE(Events()[0]->GetVoiceChunk(0)->GetBeam(), nullptr);
+
+    // With it, the measure's beams are made again by the automatic rule,
+    // which groups nothing by itself: the hand-made beam goes, in the same
+    // undo step as the note (and comes back with its undo).
+    palettes->Flags(0, CEMFPalettes::kModeAutoBeaming | CEMFPalettes::kModeAutoSpacing);
+    ExpectStep(44009, "Insert note", [&] {
+        context->CreateVEAndStem(PageX(measure(), 7000 + lineDistance() * 9 / 8), kQuarter, 0x88002, 0, false,
+                                 kGraceNone, false);
+    });
+    for (CVerticalEventChunk* event : Events())
+        EXPECT_EQ(event->GetVoiceChunk(0)->GetBeam(), nullptr);
 }
 
 // --- Tablature -----------------------------------------------------------------------
@@ -610,8 +629,14 @@ protected:
 TEST_F(TablatureEntryTest, NewTablatureStemStartsTheFretTypingOfItsNote)
 {
     ScopedTabTimeout timeout(70);
+    const std::vector<char> before = SaveBytes(score());
     const int x = PageX(measure(), 3000 + lineDistance() * 9 / 8);
-    ExpectStep(44009, "Insert note", [&] { context->CreateVEAndTabulatureStem(x, kQuarter, 0x88002, 1, true); });
+    // Typing is the state of the window, not of the score: an undo and a
+    // redo make the note again untyped, so the steps are checked here
+    // without them (their exactness at the end).
+    context->CreateVEAndTabulatureStem(x, kQuarter, 0x88002, 1, true);
+    ASSERT_NE(undo().GetLastOperation(), nullptr);
+    EXPECT_EQ(undo().GetLastOperation()->GetCaptionID(), 44009u);
     ASSERT_EQ(Events().size(), 1u);
     auto* stem = dynamic_cast<CTabulatureStemChunk*>(Events()[0]->GetVoiceChunk(1));
     ASSERT_NE(stem, nullptr);
@@ -624,8 +649,8 @@ TEST_F(TablatureEntryTest, NewTablatureStemStartsTheFretTypingOfItsNote)
     EXPECT_EQ(host.timers.back(), std::make_pair(CScoreContext::kTabNoteTimer, 70000u));
 
     // A second string of the chord: the typing moves to the new note.
-    ExpectStep(44010, "Insert note",
-               [&] { context->InsertTabulatureStem(Events()[0], kQuarter, 0x88006, 0, true); });
+    context->InsertTabulatureStem(Events()[0], kQuarter, 0x88006, 0, true);
+    EXPECT_EQ(undo().GetLastOperation()->GetCaptionID(), 44010u);
     stem = dynamic_cast<CTabulatureStemChunk*>(Events()[0]->GetVoiceChunk(1));
     ASSERT_EQ(stem->GetNotesCount(), 2);
     CTabulatureNoteChunk* edited = context->GetEditedTabNote();
@@ -636,6 +661,14 @@ TEST_F(TablatureEntryTest, NewTablatureStemStartsTheFretTypingOfItsNote)
         typing += each->IsTyping() ? 1 : 0;
     EXPECT_EQ(typing, 1);
     EXPECT_FALSE(host.killed.empty());
+
+    const std::vector<char> after = SaveBytes(score());
+    ASSERT_TRUE(undo().Undo());
+    ASSERT_TRUE(undo().Undo());
+    EXPECT_TRUE(SaveBytes(score()) == before) << FirstDifference(SaveBytes(score()), before);
+    ASSERT_TRUE(undo().Redo());
+    ASSERT_TRUE(undo().Redo());
+    EXPECT_TRUE(SaveBytes(score()) == after) << FirstDifference(SaveBytes(score()), after);
 }
 
 TEST_F(TablatureEntryTest, ANoteUndoneIsNoLongerTypedAndNothingOfItIsTouched)

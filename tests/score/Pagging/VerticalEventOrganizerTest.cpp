@@ -572,6 +572,25 @@ TEST(VerticalEventOrganizer, ANewNoteMovesTheAccidentalsAndUndoPutsThemBack)
     EXPECT_EQ(AccidentalPositions(event), after);
 }
 
+// A stem whose draw priority is 0 takes its voice + 1 when it is placed
+// into another slot; the undo of the exchange gives both stems their old
+// priorities back, so the score is as it was.
+TEST(VerticalEventOrganizer, UndoingAVoiceExchangeGivesTheDrawPrioritiesBack)
+{
+    ChunkScore s;
+    CVerticalEventChunk* event = Build(s, {{Kind::kDown, kQuarter, Plain({kLine3}), 1},
+                                           {Kind::kUp, kQuarter, Plain({kLine3 + 1}), 1}});
+    s.Settle();
+    CDurationChunk* down = event->GetVoiceChunk(0);
+    CDurationChunk* up = event->GetVoiceChunk(1);
+    down->SetDrawPriorityDirect(0);
+    up->SetDrawPriorityDirect(0);
+    s.ExpectUndoAndRedo(AsOneAction(s, [&] { down->ChangeVoice(&s.op(), 1); }));
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(down->GetDrawPriority(), 0);
+    EXPECT_EQ(up->GetDrawPriority(), 0);
+}
+
 // Voices of equal draw priority are placed in slot order: exchanging the
 // slots re-arranges the event, and undo gives the old places back.
 TEST(VerticalEventOrganizer, ExchangedVoicesAreArrangedAgain)
