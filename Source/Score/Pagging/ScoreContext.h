@@ -36,6 +36,15 @@ class CStaffRect;
 class CMeasure;
 class CSelectionRect;
 class CShadowNote;
+class CBarlineChunk;
+class CDurationChunk;
+class CGuitarChordChunk;
+class CMidiChunk;
+class CMidiTrackEvent;
+class CNoteChunk;
+class CRestChunk;
+class CStemChunk;
+class CTabulatureStemChunk;
 
 // What the editing context asks of the view that owns it.  A context
 // without a host (tests of the score alone) draws nothing immediately.
@@ -70,6 +79,14 @@ public:
     }
     // Updates every view of the context's document.
     virtual void UpdateAllViews() {}
+    // Deletes an event of the document's MIDI model with its score twin as
+    // one undo step; false when the view has no document or MIDI model.
+    virtual bool DeleteMidiEvent(CMidiTrackEvent* event, CScoreOperator* op)
+    {
+        (void)event;
+        (void)op;
+        return false;
+    }
 };
 
 class CScoreContext
@@ -446,6 +463,48 @@ public:
     bool PageSettings(bool automatic);
     // Re-paginates the current part.
     void RearrangePages();
+
+    // Deletion and hiding (ScoreContextDeletion.cpp)
+    // A left click in delete mode: the palettes' tool and the symbol under
+    // the hit rectangle choose what goes (the symbol or a part of it, a
+    // barline with the join of its two lines, a repeat-last or multi-rest
+    // marking under the click).  Every change is an undo step; the hit
+    // rectangle is let go whenever its symbol (or its stem, note or
+    // barline) may be gone.
+    void DeleteButtonClick(CPointEx& point);
+    // Toggles the hidden state of the symbol under the hit rectangle (one
+    // undo step "Change chunk visibility"); the point is not used.
+    void HideSelectedSymbol(CPointEx& point);
+    // A stem (rest) with its event when it was the event's last; the
+    // measure's voices reordered, beams and spacing renewed when on.
+    void DeleteStem(CStemChunk* stem);
+    void DeleteTabulatureStem(CTabulatureStemChunk* stem);
+    void DeleteRest(CRestChunk* rest);
+    // A notehead; its stem too when it was the last.
+    void DeleteNoteHead(CNoteChunk* note);
+    // The articulation of the tool's kind; on a selected stem every
+    // articulation of every selected stem.
+    void DelStemArticulation(CStemChunk* stem, unsigned command);
+    void DeleteLongTremolo(CStemChunk* stem);
+    void DelFermata(CDurationChunk* symbol);
+    // Removes the barline under the rectangle and joins the two systems;
+    // at the end of a line the user confirms first.
+    void DeleteBarline(CStaffRect* rect);
+    void DeleteBarlineAltRepeat(CBarlineChunk* barline);
+    void DeleteBarlineAltRepeatEnd(CBarlineChunk* barline);
+    void DeleteTie(CNoteChunk* note);
+    void DeleteMultiTie(CStemChunk* stem);
+    void DeleteGuitarChord(CGuitarChordChunk* chord);
+    void DeleteMidiChunk(CMidiChunk* chunk);
+    // At a logical x and staff pitch of the current staff (on or next to
+    // its lines): the measure's repeat-last marking, the system's
+    // multi-measure rest.
+    void RemoveRepeatLastMeasure(int x, int pitch);
+    void RemoveMultiMeasureRest(int x, int pitch);
+    // Adds delta to the symbol's dots (kept within 0 to 6), one undo step.
+    void ChangeNumDots(CDurationChunk* symbol, int delta);
+    // The message's identifier that asks before a line-end barline goes.
+    static constexpr unsigned kBarlineAtLineEndQuestion = 54055;
     // The image of the current page: its file and image number (from 1);
     // false when it has none.
     bool GetCurrentPageImage(CString& path, int& image) const;
