@@ -381,54 +381,45 @@ void CScoreContext::DeleteButtonClick(CPointEx& point)
 
 namespace {
 
-// The stem or rest goes, then its event when nothing is left in it; the
-// measure is what the caller renews afterwards.
-CMeasure* RemoveDurationChunk(CScoreOperator* op, CDurationChunk* chunk)
+// The stem or rest goes, then its event when nothing is left in it; one
+// step under the caption.  Its measure then reorders its voices and renews
+// its automatic beams (not for tablature), and its system is re-spaced when
+// those are on.
+void RemoveWithEvent(CScoreOperator* op, CDurationChunk* chunk, unsigned caption, bool voicesAndBeams)
 {
+    if (chunk == nullptr)
+        return;
+    CScopedScoreAction action(op, caption);
     CVerticalEventChunk* event = chunk->GetVe();
     CMeasure* measure = chunk->GetParentMeasure();
     chunk->Remove(op, nullptr);
     if (event != nullptr && !event->HasStems())
         event->Remove(op, nullptr);
-    return measure;
+    if (measure == nullptr)
+        return;
+    if (voicesAndBeams) {
+        measure->ReorderVoices(op, false, false);
+        if (AutoBeaming())
+            measure->RegenerateAutoBeams(op);
+    }
+    Respace(op, measure);
 }
 
 } // namespace
 
 void CScoreContext::DeleteStem(CStemChunk* stem)
 {
-    if (stem == nullptr)
-        return;
-    CScopedScoreAction action(m_pOperator, kCaptionDeleteNote);
-    CMeasure* measure = RemoveDurationChunk(m_pOperator, stem);
-    if (measure == nullptr)
-        return;
-    measure->ReorderVoices(m_pOperator, false, false);
-    if (AutoBeaming())
-        measure->RegenerateAutoBeams(m_pOperator);
-    Respace(m_pOperator, measure);
+    RemoveWithEvent(m_pOperator, stem, kCaptionDeleteNote, true);
 }
 
 void CScoreContext::DeleteTabulatureStem(CTabulatureStemChunk* stem)
 {
-    if (stem == nullptr)
-        return;
-    CScopedScoreAction action(m_pOperator, kCaptionDeleteNote);
-    Respace(m_pOperator, RemoveDurationChunk(m_pOperator, stem));
+    RemoveWithEvent(m_pOperator, stem, kCaptionDeleteNote, false);
 }
 
 void CScoreContext::DeleteRest(CRestChunk* rest)
 {
-    if (rest == nullptr)
-        return;
-    CScopedScoreAction action(m_pOperator, kCaptionDeleteRest);
-    CMeasure* measure = RemoveDurationChunk(m_pOperator, rest);
-    if (measure == nullptr)
-        return;
-    measure->ReorderVoices(m_pOperator, false, false);
-    if (AutoBeaming())
-        measure->RegenerateAutoBeams(m_pOperator);
-    Respace(m_pOperator, measure);
+    RemoveWithEvent(m_pOperator, rest, kCaptionDeleteRest, true);
 }
 
 void CScoreContext::DeleteNoteHead(CNoteChunk* note)
