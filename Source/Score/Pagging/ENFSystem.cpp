@@ -81,6 +81,14 @@ long long CENFSystem::GetFullWidth() const
     return static_cast<long long>(m_nLeftIndent) + m_nSummedWidth + m_nRightIndent;
 }
 
+void CENFSystem::StoreWidths(CScoreOperator* op)
+{
+    // A system not laid out yet has no current width to keep.
+    for (const CENFSystemReferenceData& reference : m_references)
+        if (reference.m_pSystem != nullptr && reference.m_pSystem->GetCurrentWidth() > 0)
+            reference.m_pSystem->Resize(op, reference.m_pSystem->GetCurrentWidth());
+}
+
 void CENFSystem::CorrectWidth(int insideWidth)
 {
     // Indents wider than the page leave the systems the least width.

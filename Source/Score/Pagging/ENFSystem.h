@@ -28,6 +28,7 @@ class IPropertiesOwner;
 class CRect;
 class CScoreContext;
 class CScoreDC;
+class CScoreOperator;
 class CSelection;
 class CStaff;
 class CStaffPropRect;
@@ -103,6 +104,11 @@ public:
     // then keeps them and ends short of the line's width.
     void CorrectWidth(int insideWidth);
     static constexpr double kLastLineStretchLimit = 2.0;
+    // Every system's current width becomes its favourite width, recorded
+    // through the operator (the caller opens and closes the action); the
+    // second form changes them without recording.
+    void StoreWidths(CScoreOperator* op);
+    void StoreWidths() { StoreWidths(nullptr); }
     // Rebuilds the laid-out staves over the score's pools: one for every
     // staff shown in any of the systems (at least the part's first ordinary
     // staff); the measures of a shown staff are marked laid out, the others

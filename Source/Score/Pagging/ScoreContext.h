@@ -47,6 +47,15 @@ class CStaffRect;
 class CMeasure;
 class CSelectionRect;
 class CShadowNote;
+class CBarlineChunk;
+class CDurationChunk;
+class CGuitarChordChunk;
+class CMidiChunk;
+class CMidiTrackEvent;
+class CNoteChunk;
+class CRestChunk;
+class CStemChunk;
+class CTabulatureStemChunk;
 
 // What the editing context asks of the view that owns it.  A context
 // without a host (tests of the score alone) draws nothing immediately.
@@ -90,6 +99,14 @@ public:
     }
     virtual void KillContextTimer(unsigned int id) { (void)id; }
     virtual void InvalidateContext() {}
+    // Deletes an event of the document's MIDI model with its score twin as
+    // one undo step; false when the view has no document or MIDI model.
+    virtual bool DeleteMidiEvent(CMidiTrackEvent* event, CScoreOperator* op)
+    {
+        (void)event;
+        (void)op;
+        return false;
+    }
 };
 
 class CScoreContext
@@ -466,6 +483,46 @@ public:
     bool PageSettings(bool automatic);
     // Re-paginates the current part.
     void RearrangePages();
+
+    // Deletion and hiding (ScoreContextDeletion.cpp)
+    // A left click in delete mode: the palettes' tool and the symbol under
+    // the hit rectangle choose what goes (the symbol or a part of it, a
+    // barline with the join of its two lines, a repeat-last or multi-rest
+    // marking under the click).  Every change is an undo step; the hit
+    // rectangle is let go whenever its symbol (or its stem, note or
+    // barline) may be gone.
+    void DeleteButtonClick(CPointEx& point);
+    // Toggles the hidden state of the symbol under the hit rectangle (one
+    // undo step "Change chunk visibility"); the point is not used.
+    void HideSelectedSymbol(CPointEx& point);
+    // A stem (rest) with its event when it was the event's last; the
+    // measure's voices reordered, beams and spacing renewed when on.
+    void DeleteStem(CStemChunk* stem);
+    void DeleteTabulatureStem(CTabulatureStemChunk* stem);
+    void DeleteRest(CRestChunk* rest);
+    // A notehead; its stem too when it was the last.
+    void DeleteNoteHead(CNoteChunk* note);
+    // The articulation of the tool's kind; on a selected stem every
+    // articulation of every selected stem.
+    void DelStemArticulation(CStemChunk* stem, unsigned command);
+    void DeleteLongTremolo(CStemChunk* stem);
+    void DelFermata(CDurationChunk* symbol);
+    // Removes the barline under the rectangle and joins the two systems;
+    // at the end of a line the user confirms first.
+    void DeleteBarline(CStaffRect* rect);
+    void DeleteBarlineAltRepeat(CBarlineChunk* barline);
+    void DeleteBarlineAltRepeatEnd(CBarlineChunk* barline);
+    void DeleteTie(CNoteChunk* note);
+    void DeleteMultiTie(CStemChunk* stem);
+    void DeleteGuitarChord(CGuitarChordChunk* chord);
+    void DeleteMidiChunk(CMidiChunk* chunk);
+    // At a logical x and staff pitch of the current staff (on or next to
+    // its lines): the measure's repeat-last marking, the system's
+    // multi-measure rest.
+    void RemoveRepeatLastMeasure(int x, int pitch);
+    void RemoveMultiMeasureRest(int x, int pitch);
+    // The message's identifier that asks before a line-end barline goes.
+    static constexpr unsigned kBarlineAtLineEndQuestion = 54055;
     // The image of the current page: its file and image number (from 1);
     // false when it has none.
     bool GetCurrentPageImage(CString& path, int& image) const;
@@ -541,6 +598,10 @@ public:
     // The articulation code of a palette command (1 for a command that is
     // not an articulation).
     static int ArticulationForCommand(unsigned int command);
+    // After a change of the measure: its automatic beams made again (when
+    // `beams` and the automatic-beam mode is on) and its system re-spaced
+    // (automatic-spacing mode).
+    static void AfterEdit(CScoreOperator* op, CMeasure* measure, bool beams);
 
     // Navigation and view queries (ScoreContextNavigation.cpp)
     // Moves from part to part, page to page and line to line, each ending
@@ -659,7 +720,8 @@ private:
     CVerticalEventChunk* CreateVEAt(int x, int shift);
     // After an entry in the measure: automatic beams (when `beams`) and
     // spacing as the palettes' modes say.
-    void AfterEntry(CMeasure* measure, bool beams);
+    void AfterEntry(CMeasure* measure, bool beams) { AfterEdit(m_pOperator, measure, beams); }
+
     // The beam modifiers on a stem just entered or changed.
     void ApplyBeamTools(CStemChunk* stem);
     // Lets go of the rectangle under the mouse when it shows the chunk, so

@@ -127,15 +127,15 @@ int CScoreContext::ArticulationForCommand(unsigned int command)
     return kArticulationStaccato;
 }
 
-void CScoreContext::AfterEntry(CMeasure* measure, bool beams)
+void CScoreContext::AfterEdit(CScoreOperator* op, CMeasure* measure, bool beams)
 {
     if (measure == nullptr)
         return;
-    const uint32_t mode = PaletteMode();
+    const uint32_t mode = CEMFPalettes::GetInstance()->GetModeWord();
     if (beams && (mode & CEMFPalettes::kModeAutoBeaming) != 0)
-        measure->RegenerateAutoBeams(m_pOperator);
+        measure->RegenerateAutoBeams(op);
     if ((mode & CEMFPalettes::kModeAutoSpacing) != 0 && measure->GetSystem() != nullptr)
-        measure->GetSystem()->Punctuate(m_pOperator);
+        measure->GetSystem()->Punctuate(op);
 }
 
 void CScoreContext::ApplyBeamTools(CStemChunk* stem)
