@@ -14,7 +14,9 @@ if(QN_CCACHE)
 endif()
 
 # QN_SANITIZE=address builds every target with AddressSanitizer and
-# UndefinedBehaviorSanitizer (a report ends the test that caused it);
+# UndefinedBehaviorSanitizer (a report ends the test that caused it); leaks
+# are reported when a test program ends, past the system libraries' own
+# listed in tests/lsan-suppressions.txt;
 # QN_SANITIZE=thread builds with ThreadSanitizer and the suppressions in
 # tests/tsan-suppressions.txt.  Use a build folder of its own for each.
 set(QN_SANITIZE "" CACHE STRING "Sanitizers for every target: empty, address or thread")
@@ -25,7 +27,8 @@ if(QN_SANITIZE STREQUAL "address")
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   set(QN_SANITIZER_ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:detect_stack_use_after_return=0"
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 elseif(QN_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

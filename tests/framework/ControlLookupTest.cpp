@@ -9,7 +9,9 @@
 #include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/Controls/TabCtrl.h"
 #include "Mac/MacMFC/Controls/TreeCtrl.h"
+#include "Mac/MacMFC/Controls/DataExchange.h"
 #include "Mac/MacMFC/Window/ControlID.h"
+#include "Mac/MacMFC/Window/WndCensus.h"
 #include "Mac/MacMFC/Window/QNQtStaticColor.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,50 @@ TEST(ControlLookup, EachKindGetsItsControlClass)
         EXPECT_EQ(object->GetSafeHwnd(), widget);
         EXPECT_EQ(object->GetControlKind(), c.kind);
         EXPECT_EQ(parent.GetDlgItem(id), object);   // filed once
+    }
+}
+
+// A control object the lookup made belongs to the window: when a member
+// control takes its identifier over, the window still deletes it with its
+// children, and the pointer handed out stays good until then.
+TEST(ControlLookup, AMadeObjectTakenOverByAMemberGoesWithItsWindow)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CWnd& parent, CStatic& member, int id)> takeOver;
+    };
+    const Case cases[] = {
+        {"subclassed", [](CWnd& parent, CStatic& member, int id) {
+             EXPECT_TRUE(member.SubclassDlgItem(static_cast<unsigned int>(id), &parent));
+         }},
+        {"data exchange", [](CWnd& parent, CStatic& member, int id) {
+             CDataExchange exchange(&parent, 0);
+             DDX_Control(&exchange, id, member);
+         }},
+    };
+    constexpr int kId = 610;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = LiveWindowCount();
+        {
+            QWidget host;
+            auto* label = new QLabel(&host);
+            CWnd::SetControlID(label, kId, kControlKindStatic);
+            CWnd parent(&host);
+            CWnd* made = parent.GetDlgItem(kId);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(LiveWindowCount(), before + 2);
+            {
+                CStatic member;
+                c.takeOver(parent, member, kId);
+                EXPECT_EQ(parent.GetDlgItem(kId), &member);
+                EXPECT_EQ(CWnd::FromHandle(label), &member);
+                EXPECT_EQ(made->GetSafeHwnd(), label) << "still the object it was";
+            }
+            EXPECT_EQ(LiveWindowCount(), before + 2) << "the made object lives as long as its window";
+        }
+        EXPECT_EQ(LiveWindowCount(), before) << "no control object outlives its window";
     }
 }
 

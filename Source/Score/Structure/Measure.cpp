@@ -1077,7 +1077,9 @@ void CMeasure::NoteListChange()
 
 void CMeasure::NoteWalkInputChange()
 {
-    if (m_pSystem != nullptr)
+    // Objects torn down together (a refused file's) may have freed the
+    // system already; nothing walks them again.
+    if (m_pSystem != nullptr && !CScoreObjectTeardown::IsRunning())
         m_pSystem->NoteWalkInputChange();
 }
 

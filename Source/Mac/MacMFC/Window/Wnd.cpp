@@ -18,6 +18,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ControlID.h"
 #include "Mac/MacMFC/Window/Qt2MfcEventFilter.h"
+#include "Mac/MacMFC/Window/WndCensus.h"
 #include "Mac/MacOthers/System/WndTimer.h"
 
 #include <QtWidgets/QCheckBox>
@@ -40,7 +41,9 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QWidget>
 
+#include <map>
 #include <set>
+#include <vector>
 
 namespace qn {
 
@@ -68,6 +71,16 @@ std::set<CWnd*>& LiveWindows()
 {
     static std::set<CWnd*> windows;
     return windows;
+}
+
+// Control objects a lookup made that another object took the place of (a
+// member control bound to the same identifier afterwards).  They belong to
+// the window that made them and go with its children; a pointer handed out
+// for them stays valid until then.  GUI thread only.
+std::map<const CWnd*, std::vector<CWnd*>>& ReplacedChildren()
+{
+    static std::map<const CWnd*, std::vector<CWnd*>> replaced;
+    return replaced;
 }
 
 // The Qt classes tried, in this order, when a control's kind is derived from
@@ -177,6 +190,11 @@ CWnd* MakeControlObject(unsigned int kind)
 }
 
 } // namespace
+
+std::size_t LiveWindowCount()
+{
+    return LiveWindows().size();
+}
 
 // ---------------------------------------------------------------------------
 // Construction and the tie to the widget
@@ -528,16 +546,29 @@ void CWnd::OnNcDestroy()
 
 void CWnd::MacRemoveChildren()
 {
-    while (!m_childMap.empty()) {
-        CWnd* child = m_childMap.begin()->second;
-        m_childMap.erase(m_childMap.begin());
-        if (child == nullptr)
-            continue;
+    // A child's own handlers and ties go; the widget stays with its owner.
+    const auto release = [](CWnd* child) {
         child->OnDestroy();
         child->RemovePtrFromProperty();
         child->RemoveHandlers();
         if (QWidget* widget = child->Widget())
             child->ClearWidgetFields(widget);
+    };
+    const auto replaced = ReplacedChildren().find(this);
+    if (replaced != ReplacedChildren().end()) {
+        const std::vector<CWnd*> children = std::move(replaced->second);
+        ReplacedChildren().erase(replaced);
+        for (CWnd* child : children) {
+            release(child);
+            delete child;
+        }
+    }
+    while (!m_childMap.empty()) {
+        CWnd* child = m_childMap.begin()->second;
+        m_childMap.erase(m_childMap.begin());
+        if (child == nullptr)
+            continue;
+        release(child);
         if (child->m_bAutoCreated)
             delete child;
         else
@@ -740,8 +771,14 @@ CWnd* CWnd::GetDescendantWindow(QWidget* hWnd, int nID, int bOnlyPerm)
 
 void CWnd::MacSetChild(int nID, CWnd* pChild)
 {
-    if (pChild != nullptr)
-        m_childMap[nID] = pChild;
+    if (pChild == nullptr)
+        return;
+    CWnd*& filed = m_childMap[nID];
+    // A control object this window made for the identifier stays its own
+    // when another object takes the identifier over.
+    if (filed != nullptr && filed != pChild && filed->m_bAutoCreated)
+        ReplacedChildren()[this].push_back(filed);
+    filed = pChild;
 }
 
 void CWnd::MacRemoveChild(CWnd* pChild)
