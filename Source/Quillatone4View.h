@@ -347,6 +347,11 @@ public:
     CPoint GetContextScrollPosition() override { return GetScrollPosition(); }
     void ZoomedScrollTo(CPoint point, int mode, bool passOn) override { ZoomedScroll(point, mode, passOn); }
     void UpdateAllViews() override;
+    // A command's action run now, or after the current event; the main
+    // window's palette selector shown.
+    void TriggerCommand(unsigned int id) override;
+    void PostCommand(unsigned int id) override;
+    void ShowPaletteSelector() override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

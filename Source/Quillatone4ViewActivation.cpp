@@ -9,6 +9,8 @@
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Quillatone4Doc.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
@@ -118,6 +120,23 @@ void CQuillatone4View::ReleaseDrawingContext(CDC* pDC)
 {
     if (pDC != nullptr)
         ReleaseDC(pDC);
+}
+
+void CQuillatone4View::TriggerCommand(unsigned int id)
+{
+    if (QNQtAction* action = QNQtActionManager::Get().GetAction(id))
+        action->activate(QAction::Trigger);
+}
+
+void CQuillatone4View::PostCommand(unsigned int id)
+{
+    QNQtActionManager::Get().PostAction(id);
+}
+
+void CQuillatone4View::ShowPaletteSelector()
+{
+    if (CMainFrame* main = CMainFrame::Get())
+        main->ShowPaletteSelector(true);
 }
 
 void CQuillatone4View::RecalculateTexts()

@@ -16,6 +16,7 @@
 #include "MIDI/MidiModel.h"
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
@@ -247,6 +248,31 @@ TEST_F(ScoreViewCommandsTest, SaveAndSaveAsReachTheViewWhichFinishesTextEditingF
     Run(57604);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
     EXPECT_EQ(answers.calls.size(), 1u) << "the document's save-as asked for a name";
+}
+
+TEST_F(ScoreViewCommandsTest, TheContextRunsAndPostsCommandsAndShowsTheSelectorThroughTheView)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContextHost* host = view;
+    // Run now: the palette tool is chosen before the call returns.
+    host->TriggerCommand(16403);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16403u);
+    // Posted: it runs after the current event.
+    host->PostCommand(16456);
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16403u);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16456u);
+    // An identifier without an action does nothing.
+    host->TriggerCommand(1);
+    host->PostCommand(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Palettes().GetActiveCommand(), 16456u);
+    host->ShowPaletteSelector();
+    ASSERT_NE(m_frame->GetPaletteSelector(), nullptr);
+    EXPECT_TRUE(m_frame->GetPaletteSelector()->GetSafeHwnd() != nullptr &&
+                m_frame->GetPaletteSelector()->GetSafeHwnd()->isVisible());
 }
 
 TEST_F(ScoreViewCommandsTest, ARangeHandlerGetsTheTriggeredId)

@@ -702,7 +702,13 @@ TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsA
         int page = 0;
         EXPECT_EQ(view->GetScore()->GetPart(0)->GetImageData(0, path, page), c.associated);
         EXPECT_EQ(m_doc->IsModified() != 0, c.associated);
-        EXPECT_EQ(Count(calls, "CScoreContext::RecreateZoomedImages") > 0, c.associated) << "hint 3";
+        // The image pane sized its page images again.
+        if (c.associated) {
+            const CQuillatone4View* scan = view->GetOtherPane();
+            ASSERT_NE(scan, nullptr);
+            EXPECT_TRUE(scan->IsImagePane());
+            EXPECT_FALSE(scan->GetScoreContext()->GetZoomedImages().empty()) << "hint 3";
+        }
         if (c.associated) {
             EXPECT_EQ(std::string(path.GetString()), test::Utf8(image));
             EXPECT_EQ(page, 1) << "image 2 of the file";

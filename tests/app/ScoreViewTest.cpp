@@ -11,6 +11,7 @@
 #include "EMFFrame.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "MainFrm.h"
+#include "Mac/MacMFC/GDI/Bitmap.h"
 #include "MIDI/PlayHighlight.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -602,18 +603,33 @@ TEST_F(ScoreViewTest, OtherHintsRebuildWhatTheyName)
     TakeStandInCalls();
     // Each of the frame's two panes rebuilds once.
     const struct { long long hint; std::vector<std::string> calls; } cases[] = {
-        {CQuillatone4View::kHintZoomedImages,
-         {"CScoreContext::RecreateZoomedImages", "CScoreContext::RecreateZoomedImages"}},
+        {CQuillatone4View::kHintZoomedImages, {}},
         {CQuillatone4View::kHintTempoRectangles,
          {"CScoreContext::RecreateSystemRectanglesForTempoController",
           "CScoreContext::RecreateSystemRectanglesForTempoController"}},
         {12, {}},
         {2, {}},
     };
+    CQuillatone4View* scan = view->GetOtherPane();
+    ASSERT_NE(scan, nullptr);
+    ASSERT_TRUE(scan->IsImagePane());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hint);
+        // The image pane keeps the page pictures of a paint.
+        ViewRecordingDC paint;
+        scan->OnDraw(&paint);
+        TakeStandInCalls();
         m_doc->UpdateAllViews(nullptr, c.hint, nullptr);
         EXPECT_EQ(TakeStandInCalls(), c.calls);
+        if (c.hint != CQuillatone4View::kHintZoomedImages)
+            continue;
+        // The pictures go; the image pane keeps one empty slot list per part.
+        const auto& images = scan->GetScoreContext()->GetZoomedImages();
+        EXPECT_EQ(images.size(), static_cast<std::size_t>(view->GetScore()->GetPartCount()));
+        for (const auto& part : images)
+            for (CBitmap* picture : part)
+                EXPECT_EQ(picture, nullptr);
+        EXPECT_TRUE(view->GetScoreContext()->GetZoomedImages().empty()) << "the score pane shows no images";
     }
 }
 
@@ -987,8 +1003,10 @@ TEST_F(ScoreViewTest, TheImagePaneDrawsTheImagesAndNoOverlays)
     scan->OnDraw(&dc);
     EXPECT_EQ(dc.Only("glyph"), std::vector<std::string>{}) << "no score";
     const std::vector<std::string> calls = TakeStandInCalls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "CScoreContext::DrawImages");
+    // The pages are drawn as image pages (this score's page has no scan:
+    // no picture and no text in its place).
+    EXPECT_GE(dc.Only("rect").size(), 2u);
+    EXPECT_TRUE(dc.Only("bitmap").empty());
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::HilightCurrent"), 0);
     // Its status texts are the score pane's to write.
     score->SetStatusText(CQuillatone4View::kPanePage, CString("mark"));
@@ -1471,9 +1489,15 @@ TEST_F(ScoreViewTest, AScoreWithPageImagesArrangesThePanesByTheSetting)
         TakeStandInCalls();
         score->OnInitialUpdate();
         EXPECT_NEAR(ScanShare(splitter), c.share, 0.002f);
-        // Both panes rebuild their zoomed page images.
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::RecreateZoomedImages"), 2);
+        // The image pane rebuilds its page images: one empty slot list per
+        // part.
+        const CQuillatone4View* scan = score->GetOtherPane();
+        ASSERT_NE(scan, nullptr);
+        const auto& images = scan->GetScoreContext()->GetZoomedImages();
+        EXPECT_EQ(images.size(), static_cast<std::size_t>(score->GetScore()->GetPartCount()));
+        for (const auto& part : images)
+            for (CBitmap* picture : part)
+                EXPECT_EQ(picture, nullptr);
     }
 }
 

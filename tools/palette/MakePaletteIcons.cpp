@@ -2,10 +2,11 @@
 // them as SVG files, the resource list that bundles them and the block of
 // the bitmap table that registers them.
 //
-//   MakePaletteIcons [--sheet contact-sheet.png [--only id,id,...]]
+//   MakePaletteIcons [--sheet contact-sheet.png [--only id,id,...]] [--cursor-sheet cursors.png]
 //
 // Run from the build tree (see tools/palette/README.md); the files go to the
 // source tree given at build time.
+#include "PaletteCursors.h"
 #include "PaletteIcons.h"
 
 #include <QtCore/QDir>
@@ -25,6 +26,7 @@
 
 namespace {
 
+using qn::palette::CursorDescription;
 using qn::palette::IconDescription;
 
 constexpr double kMargin = 2.0;
@@ -79,7 +81,7 @@ bool WriteText(const QString& path, const QString& text)
     return file.commit();
 }
 
-QString Qrc(const std::vector<IconDescription>& icons)
+QString Qrc(const std::vector<IconDescription>& icons, const std::vector<CursorDescription>& cursors)
 {
     QString text;
     QTextStream out(&text);
@@ -87,6 +89,10 @@ QString Qrc(const std::vector<IconDescription>& icons)
     out << "    <file alias=\"README.txt\">palette/README.txt</file>\n";
     for (const IconDescription& icon : icons)
         out << "    <file alias=\"icons/" << FileName(icon) << "\">palette/icons/" << FileName(icon) << "</file>\n";
+    out << "</qresource>\n<qresource prefix=\"/cursors/palettes\">\n";
+    for (const CursorDescription& cursor : cursors)
+        if (cursor.draw)
+            out << "    <file alias=\"" << cursor.file << "\">palette/cursors/" << cursor.file << "</file>\n";
     out << "</qresource>\n</RCC>\n";
     return text;
 }
@@ -101,16 +107,43 @@ QString Table(const std::vector<IconDescription>& icons)
     return text;
 }
 
-// Replaces the lines between the table's begin and end markers.
-bool ReplaceTableBlock(const QString& path, const QString& block)
+QString CursorTable(const std::vector<CursorDescription>& cursors)
+{
+    QString text;
+    QTextStream out(&text);
+    for (const CursorDescription& cursor : cursors)
+        for (unsigned int id : cursor.ids)
+            out << "    {" << id << ", \":/cursors/palettes/" << cursor.file << "\"},  // " << cursor.label << "\n";
+    return text;
+}
+
+bool WriteCursors(const std::vector<CursorDescription>& cursors, const QString& dir)
+{
+    for (const CursorDescription& cursor : cursors) {
+        if (!cursor.draw)
+            continue;
+        QPoint hotSpot;
+        const QImage image = cursor.draw(hotSpot);
+        QSaveFile file(QDir(dir).filePath(cursor.file));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(qn::palette::CursorFileBytes(image, hotSpot));
+        if (!file.commit())
+            return false;
+    }
+    return true;
+}
+
+// Replaces the lines between a block's begin and end markers.
+bool ReplaceTableBlock(const QString& path, const QString& what, const QString& block)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
-    const QString begin = QStringLiteral("    // Palette icons (written by tools/palette/MakePaletteIcons).\n");
-    const QString end = QStringLiteral("    // End of the palette icons.\n");
+    const QString begin = QStringLiteral("    // Palette %1 (written by tools/palette/MakePaletteIcons).\n").arg(what);
+    const QString end = QStringLiteral("    // End of the palette %1.\n").arg(what);
     const int from = text.indexOf(begin);
     const int to = text.indexOf(end);
     if (from < 0 || to < from)
@@ -146,6 +179,46 @@ bool WriteSheet(const std::vector<IconDescription>& icons, const QString& iconDi
     return sheet.save(path);
 }
 
+// Every cursor file read back, at three times its size on a grey ground,
+// with its hot spot marked by a red cross.
+bool WriteCursorSheet(const std::vector<CursorDescription>& cursors, const QString& cursorDir, const QString& path)
+{
+    constexpr int kZoom = 3;
+    constexpr int kCell = 32 * kZoom + 16;
+    constexpr int kRowHeight = 32 * kZoom + 24;
+    constexpr int kColumns = 12;
+    const int rows = (static_cast<int>(cursors.size()) + kColumns - 1) / kColumns;
+    QImage sheet(kColumns * kCell, rows * kRowHeight, QImage::Format_ARGB32);
+    sheet.fill(QColor(0xf4, 0xf4, 0xf4));
+    QPainter painter(&sheet);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+        const CursorDescription& cursor = cursors[i];
+        const int x = static_cast<int>(i % kColumns) * kCell + 8;
+        const int y = static_cast<int>(i / kColumns) * kRowHeight + 4;
+        const QRect target(x, y, 32 * kZoom, 32 * kZoom);
+        painter.fillRect(target, QColor(0xb0, 0xb8, 0xc0));
+        QFile file(QDir(cursorDir).filePath(cursor.file));
+        if (cursor.draw && file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            const QImage image = QImage::fromData(bytes, "CUR");
+            painter.drawImage(target, image);
+            const int hx = static_cast<unsigned char>(bytes[10]) | (static_cast<unsigned char>(bytes[11]) << 8);
+            const int hy = static_cast<unsigned char>(bytes[12]) | (static_cast<unsigned char>(bytes[13]) << 8);
+            const QPoint hot(x + hx * kZoom + kZoom / 2, y + hy * kZoom + kZoom / 2);
+            painter.setPen(Qt::red);
+            painter.drawLine(hot - QPoint(4, 0), hot + QPoint(4, 0));
+            painter.drawLine(hot - QPoint(0, 4), hot + QPoint(0, 4));
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(x, y + 32 * kZoom + 11, cursor.file.left(20));
+    }
+    painter.end();
+    return sheet.save(path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,8 +244,26 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!WriteText(SourcePath("resources/palette.qrc"), Qrc(icons)) ||
-        !ReplaceTableBlock(SourcePath("Source/UIResources/BitmapTable.cpp"), Table(icons))) {
+    const std::vector<CursorDescription>& cursors = qn::palette::PaletteCursors();
+    std::set<unsigned int> seenCursors;
+    for (const CursorDescription& cursor : cursors) {
+        for (unsigned int id : cursor.ids) {
+            if (!seenCursors.insert(id).second) {
+                std::fprintf(stderr, "cursor %u has two files\n", id);
+                return 1;
+            }
+        }
+    }
+    const QString cursorDir = SourcePath("resources/palette/cursors");
+    QDir().mkpath(cursorDir);
+    if (!WriteCursors(cursors, cursorDir)) {
+        std::fprintf(stderr, "could not write the cursors\n");
+        return 1;
+    }
+    const QString table = SourcePath("Source/UIResources/BitmapTable.cpp");
+    if (!WriteText(SourcePath("resources/palette.qrc"), Qrc(icons, cursors)) ||
+        !ReplaceTableBlock(table, QStringLiteral("icons"), Table(icons)) ||
+        !ReplaceTableBlock(table, QStringLiteral("cursors"), CursorTable(cursors))) {
         std::fprintf(stderr, "could not write the resource list or the table\n");
         return 1;
     }
@@ -189,6 +280,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the contact sheet\n");
         return 1;
     }
-    std::printf("%zu icons written to %s\n", icons.size(), qPrintable(iconDir));
+    const int cursorSheet = args.indexOf(QStringLiteral("--cursor-sheet"));
+    if (cursorSheet > 0 && cursorSheet + 1 < args.size() &&
+        !WriteCursorSheet(cursors, cursorDir, args.at(cursorSheet + 1))) {
+        std::fprintf(stderr, "could not write the cursor sheet\n");
+        return 1;
+    }
+    std::printf("%zu icons written to %s, %zu cursor rows to %s\n", icons.size(), qPrintable(iconDir),
+                cursors.size(), qPrintable(cursorDir));
     return 0;
 }

@@ -55,6 +55,8 @@ public:
     // The icon is centred on this rectangle rather than on its ink.
     void SetFrame(const QRectF& frame) { m_frame = frame; }
     QRectF Bounds() const;
+    // The outlines drawn so far, in pixels.
+    const std::vector<QPainterPath>& Parts() const { return m_parts; }
 
     // Centres the drawing in a w x h icon (on the frame when one is set),
     // shrinking it when it does not fit inside the margin, and paints it.

@@ -582,12 +582,17 @@ void CScoreDC::DrawPageImageAltText(const CENFPage* page, const CString& text, C
 }
 
 void CScoreDC::DrawDragRect(const CRect* rect, CSize /*size*/, const CRect* /*lastRect*/, CSize /*lastSize*/,
-                            CBrush* /*brush*/, CBrush* /*lastBrush*/)
+                            const CRect* clip, const CRect* /*clipLast*/)
 {
     if (m_pDC == nullptr || rect == nullptr)
         return;
     CRect normal = *rect;
     normal.NormalizeRect();
+    if (clip != nullptr) {
+        CRect bounds = *clip;
+        bounds.NormalizeRect();
+        normal.IntersectRect(&normal, &bounds);
+    }
     m_pDC->Mac_DragRect(&normal);
 }
 

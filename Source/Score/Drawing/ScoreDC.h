@@ -416,8 +416,13 @@ public:
                                 int alignment, int number);
     virtual void DrawPageImage(const CENFPage* page, CBitmap* image, CRect* clip);
     virtual void DrawPageImageAltText(const CENFPage* page, const CString& text, CRect* clip);
-    void DrawDragRect(const CRect* rect, CSize size, const CRect* lastRect, CSize lastSize, CBrush* brush,
-                      CBrush* lastBrush);
+    // The drag feedback: the frame of `lastRect` (within `clipLast`) is
+    // taken back, the frame of `rect` (within `clip`) drawn; corners as
+    // they stand, either rectangle may be null, a null clip clips nothing.
+    // A painter cannot take back what it drew: the window's next paint,
+    // which draws the band anew with nothing to take back, covers it.
+    virtual void DrawDragRect(const CRect* rect, CSize size, const CRect* lastRect, CSize lastSize, const CRect* clip,
+                      const CRect* clipLast);
     // A rectangle in page units with the current pen and brush.
     void Rectangle(int left, int top, int right, int bottom);
 

@@ -513,9 +513,18 @@ void CEMFPalettes::DialogCommands(unsigned int id)
 
 unsigned int CEMFPalettes::ChooseCursorId(unsigned int id, bool grCtVisible, bool grCtCursor, bool pressed) const
 {
+    unsigned int beam = 0;
+    for (unsigned int candidate = kRightBeam; candidate <= kLeftBeam && beam == 0; ++candidate)
+        if (IsCommandOn(candidate))
+            beam = candidate;
+    return ChooseCursorId(id, GetModeWord(), beam, grCtVisible, grCtCursor, pressed);
+}
+
+unsigned int CEMFPalettes::ChooseCursorId(unsigned int id, uint32_t mode, unsigned int beam, bool grCtVisible,
+                                          bool grCtCursor, bool pressed)
+{
     if (grCtVisible)
         return grCtCursor ? kCursorGraphicController : 0;
-    const uint32_t mode = GetModeWord();
     const unsigned int hidden = id == 0 && (mode & kModeHidden) != 0 ? kCursorHidden : 0;
     if (id == 0 && (mode & kModeDelete) != 0)
         return kCursorDeleteAny;
@@ -538,15 +547,41 @@ unsigned int CEMFPalettes::ChooseCursorId(unsigned int id, bool grCtVisible, boo
         cursor += kDeleteCursorOffset;
     if (InRange(id, kNote12, kNote1128) && (mode & kModeInsert) != 0 && (mode & kModeFlipCursor) != 0)
         cursor += kCursorFlipOffset;
-    if (InRange(id, kNote18, kNote1128)) {
-        for (unsigned int beam = kRightBeam; beam <= kLeftBeam; ++beam) {
-            if (IsCommandOn(beam)) {
-                cursor += kCursorBeamOffsets[beam - kRightBeam];
-                break;
-            }
-        }
-    }
+    if (InRange(id, kNote18, kNote1128) && InRange(beam, kRightBeam, kLeftBeam))
+        cursor += kCursorBeamOffsets[beam - kRightBeam];
     return cursor;
+}
+
+std::vector<unsigned int> CEMFPalettes::CursorIds()
+{
+    // The tools: the commands whose state byte has the tool bit (the only
+    // ones that become the active command), and none.
+    std::vector<unsigned int> tools = {0};
+    for (unsigned int id = kFirstCommand; id <= kLastCommand; ++id)
+        if ((InitialCommandStates()[id - kFirstCommand] & kTool) != 0)
+            tools.push_back(id);
+    // The mode words: at most one edit mode, Shift's mode beside it, with
+    // and without the stem-down and hidden-symbols flags.
+    std::vector<uint32_t> editModes = {0};
+    for (uint32_t bit = 1; bit != 0 && bit <= kEditModeMask; bit <<= 1)
+        if ((kEditModeMask & bit) != 0 && bit != kModeShift)
+            editModes.push_back(bit);
+    std::vector<unsigned int> ids;
+    const auto add = [&ids](unsigned int cursor) {
+        if (cursor != 0 && std::find(ids.begin(), ids.end(), cursor) == ids.end())
+            ids.push_back(cursor);
+    };
+    add(ChooseCursorId(0, 0, 0, true, true, false));
+    for (uint32_t edit : editModes)
+        for (uint32_t shift : {0u, kModeShift})
+            for (uint32_t flip : {0u, kModeFlipCursor})
+                for (uint32_t hidden : {0u, kModeHidden})
+                    for (unsigned int tool : tools)
+                        for (unsigned int beam : {0u, kRightBeam, kMiddleBeam, kLeftBeam})
+                            for (bool pressed : {false, true})
+                                add(ChooseCursorId(tool, edit | shift | flip | hidden, beam, false, false, pressed));
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void CEMFPalettes::LoadEMFCursor(unsigned int id, bool grCtVisible, bool grCtCursor, bool pressed)

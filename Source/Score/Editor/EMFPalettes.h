@@ -212,6 +212,13 @@ public:
     // The cursor identifier for a command and a mode word, with the beams'
     // state as the byte table holds it; 0 stands for the arrow.
     unsigned int ChooseCursorId(unsigned int id, bool grCtVisible, bool grCtCursor, bool pressed) const;
+    // The same for a given mode word and beam choice (the first of Right,
+    // Middle and Left Beam that is on, or 0).
+    static unsigned int ChooseCursorId(unsigned int id, uint32_t mode, unsigned int beam, bool grCtVisible,
+                                       bool grCtCursor, bool pressed);
+    // Every cursor identifier the choice can give (the arrow left out),
+    // ascending: each tool in each mode, stem form and beam choice.
+    static std::vector<unsigned int> CursorIds();
     void RedrawCursor(bool grCtVisible, bool grCtCursor, bool pressed);
     // The cursor the views show now (a cursor handle; never null once loaded).
     void* GetCurrentCursor() const { return m_pCursor; }

@@ -14,7 +14,10 @@ namespace qn {
 
 CScoreContext::CScoreContext() : m_pShadowNote(std::make_unique<CShadowNote>()) {}
 
-CScoreContext::~CScoreContext() = default;
+CScoreContext::~CScoreContext()
+{
+    RemoveZoomedImages();
+}
 
 bool CScoreContext::Validate_Correct()
 {

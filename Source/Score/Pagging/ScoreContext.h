@@ -38,6 +38,7 @@ class CQuillatone4View;
 class CRect;
 class CScoreDC;
 class CScoreOperator;
+class CBitmap;
 class CSelection;
 class CENFStaff;
 class CENFSystem;
@@ -222,6 +223,13 @@ public:
     // False when in insert mode with Cluster armed: the highlight then stays
     // when the mouse leaves the rectangle.
     static bool GetAutoUnhilightRect();
+    // Symbol pick: the palette tool that makes the symbol under the mouse
+    // (the current rectangle's) becomes the active one, with the numbers of
+    // a custom tuplet or time signature and the symbol's companion commands
+    // posted after it; over no symbol, a repeated measure gives its tool and
+    // a multi-measure rest gives its tool with its length.  Shows the
+    // palette selector unless setting 8377 is on.
+    void GetSymbolFromPoint(CPointEx& pt);
     // The rubber band (or a search made while dragging) becomes the
     // selection.
     void UpdateSelectionFromRect(bool rects, bool measures);
@@ -271,8 +279,14 @@ public:
     // zoom through the page drawing, each page that meets `rect` (workspace
     // pixels; null: all), on `dc` whose origin is the workspace's top left.
     void DrawScore(CDC* dc, const CRect* rect);
-    // The scanned page images in place of the pages.
+    // The scanned page images in place of the pages, each page's image
+    // made once at the zoom and kept until the zoom or the images change
+    // (`rect`: workspace pixels; null: all).
     void DrawImages(CDC* dc, const CRect* rect);
+    // Deletes the kept page images: every part's slots go.
+    void RemoveZoomedImages();
+    // The kept page images, a list of slots per part (null: not made yet).
+    const std::vector<std::vector<CBitmap*>>& GetZoomedImages() const { return m_ZoomedImages; }
     // The pages of the score as the drawing places them (page n of the
     // drawing is page n of the score's pages, all parts in order): their
     // rectangles at the current zoom.  Laid out again when the layout or the
@@ -700,6 +714,8 @@ private:
 
 private:
     std::vector<HilightCall> m_hilights;
+    // The page images at the zoom, owned here (image display only).
+    std::vector<std::vector<CBitmap*>> m_ZoomedImages;
     CScoreContextHost* m_pHost = nullptr;
     std::unique_ptr<CSelection> m_pTempSelection;
     std::unique_ptr<CSelectionRect> m_pSelectionRect;
@@ -709,6 +725,8 @@ private:
     // Makes the calculation pass on the drawing context; used by
     // Validate_Correct and GetPagesDC.
     void Recalculate();
+    // Empty slots for every part's scanned pages, when the view shows them.
+    void SizeZoomedImages();
     // Hilight(rect, 0, true) when the rectangle is current and highlighted,
     // then no current rectangle.
     void DropCurrentRect();

@@ -4,6 +4,8 @@
 // rubber band's drawing.
 #include "Score/Pagging/ScoreContext.h"
 
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Drawing/ShadowNote.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -13,9 +15,15 @@
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/TupletChunk.h"
+#include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
+#include <memory>
 
 namespace qn {
 
@@ -323,12 +331,94 @@ void CScoreContext::CancelSelectionRect(bool keepSelection)
     m_pShadowNote->m_bVisible = false;
 }
 
+// --- Symbol pick --------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned kCustomTimeSignatureCommand = 16497;
+constexpr unsigned kCustomRhythmicGroupCommand = 16503;
+constexpr unsigned kRepeatLastMeasureCommand = 16473;
+constexpr unsigned kMultiMeasureRestCommand = 16431;
+constexpr unsigned kSuppressSelectorSetting = 8377;
+
+} // namespace
+
+void CScoreContext::GetSymbolFromPoint(CPointEx& pt)
+{
+    ValidateIfNeeded();
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    // While the tools change below, the custom tools open no dialog.
+    palettes->Flags(0, CEMFPalettes::kModeRestoring);
+    const auto trigger = [this](unsigned command) {
+        if (command != 0 && m_pHost != nullptr)
+            m_pHost->TriggerCommand(command);
+    };
+    const auto post = [this](unsigned command) {
+        if (command != 0 && m_pHost != nullptr)
+            m_pHost->PostCommand(command);
+    };
+    CChunk* symbol = m_pCurRect != nullptr ? m_pCurRect->GetChunk() : nullptr;
+    if (symbol != nullptr) {
+        palettes->UncheckAll(1);
+        const unsigned command = symbol->GetMainCommand(m_pCurRect);
+        if (command == kCustomRhythmicGroupCommand) {
+            auto* tuplet = dynamic_cast<CTupletChunk*>(symbol);
+            if (const CTupletChunkData* data = tuplet != nullptr ? tuplet->GetTupletData() : nullptr) {
+                CEMFPalettes::m_aCustoms[3] = static_cast<uint16_t>(data->GetActual());
+                CEMFPalettes::m_aCustoms[4] = static_cast<uint16_t>(data->GetNormal());
+            }
+        } else if (command == kCustomTimeSignatureCommand) {
+            if (auto* time = dynamic_cast<CTimeSignatureChunk*>(symbol)) {
+                int numerator = 0;
+                int denominator = 0;
+                time->GetNumDenom(numerator, denominator);
+                CEMFPalettes::m_aCustoms[1] = static_cast<uint16_t>(numerator);
+                CEMFPalettes::m_aCustoms[2] = static_cast<uint16_t>(denominator);
+            }
+        }
+        trigger(command);
+        post(symbol->GetSubCommand1(m_pCurRect));
+        post(symbol->GetSubCommand2(m_pCurRect));
+        post(symbol->GetSubCommand3(m_pCurRect));
+        post(symbol->GetSubCommand4(m_pCurRect));
+    } else {
+        CMeasure* measure = nullptr;
+        int position = 0;
+        if (m_pCurrentStaff == nullptr ||
+            !m_pCurrentStaff->FindMeasureForScreenX(pt.m_logical.x, measure, position, false) || measure == nullptr) {
+            palettes->Flags(CEMFPalettes::kModeRestoring, 0);
+            return;
+        }
+        const bool repeated = measure->IsRepeatLast();
+        const CSystem* system = measure->GetSystem();
+        const int rests = system != nullptr ? system->GetMultiRest() : 0;
+        if (!repeated && rests == 0) {
+            palettes->Flags(CEMFPalettes::kModeRestoring, 0);
+            return;
+        }
+        if (repeated) {
+            palettes->UncheckAll(1);
+            post(kRepeatLastMeasureCommand);
+        }
+        if (rests != 0) {
+            palettes->UncheckAll(1);
+            CEMFPalettes::m_aCustoms[0] = static_cast<uint16_t>(rests);
+            trigger(kMultiMeasureRestCommand);
+        }
+    }
+    if (m_pHost != nullptr && !CGProperties::GetBool(kSuppressSelectorSetting, false))
+        m_pHost->ShowPaletteSelector();
+    palettes->Flags(CEMFPalettes::kModeRestoring, 0);
+}
+
 // --- The rubber band ----------------------------------------------------------
 
 void CScoreContext::ActivateSelectionRect(bool)
 {
-    // Re-arming the band's first step belongs to the band; nothing is
-    // erased by the next step when there is no band.
+    // The band was painted over: its next step draws it whole and erases
+    // nothing.
+    if (m_pSelectionRect != nullptr)
+        m_pSelectionRect->SetFirstDraw();
 }
 
 void CScoreContext::DrawSelectionRectangle()
@@ -346,22 +436,22 @@ void CScoreContext::DrawSelectionRectangle()
     ReleaseDC(dc);
 }
 
-void CScoreContext::DrawSelectionRectangle(CScoreDC*, CRect clip, CPoint)
+void CScoreContext::DrawSelectionRectangle(CScoreDC* dc, CRect clip, CPoint scroll)
 {
-    if (m_pSelectionRect == nullptr || m_pPagesDC == nullptr)
+    if (m_pSelectionRect == nullptr)
+        return;
+    CScoreDC* target = dc != nullptr ? dc : m_pPagesDC.get();
+    if (target == nullptr)
         return;
     // The frame of the band as it was goes, the frame as it is now is
-    // drawn, each two pixels wide.
-    const CPointEx& begin = m_pSelectionRect->GetSelBegin();
-    const CPointEx& end = m_pSelectionRect->GetSelEnd();
-    const CPointEx& before = m_pSelectionRect->GetPreviousSelEnd();
-    CRect draw(begin.m_device.x, begin.m_device.y, end.m_device.x, end.m_device.y);
-    CRect erase(begin.m_device.x, begin.m_device.y, before.m_device.x, before.m_device.y);
-    draw.NormalizeRect();
-    erase.NormalizeRect();
-    draw.IntersectRect(&draw, &clip);
-    erase.IntersectRect(&erase, &clip);
-    m_pPagesDC->DrawDragRect(&draw, CSize(2, 2), &erase, CSize(2, 2), nullptr, nullptr);
+    // drawn, each two pixels wide; the band's first step erases nothing.
+    CRect* eraseRect = nullptr;
+    CRect* drawRect = nullptr;
+    CRect clipOut;
+    m_pSelectionRect->GetDrawRects(eraseRect, drawRect, clip, clipOut, scroll);
+    const std::unique_ptr<CRect> erase(eraseRect);
+    const std::unique_ptr<CRect> draw(drawRect);
+    target->DrawDragRect(draw.get(), CSize(2, 2), erase.get(), CSize(2, 2), &clip, &clipOut);
 }
 
 void CScoreContext::DrawSelectionRectangle(CPoint clientPt, CPointEx pt, CRect client)

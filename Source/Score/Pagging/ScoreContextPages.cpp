@@ -5,6 +5,7 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Drawing/ShadowNote.h"
@@ -41,9 +42,33 @@ CScoreContext::CScoreContext(CScore* score, CScoreOperator* scoreOperator, CQuil
 
 void CScoreContext::SetZoom(double zoom)
 {
-    // The next check derives again, at the new zoom.
+    // The next check derives again, at the new zoom; the page images are
+    // made again at it.
     m_nLayoutGeneration = 0;
     m_fZoom = zoom;
+    RemoveZoomedImages();
+    if (m_pHost != nullptr && m_pHost->IsImageDisplay())
+        SizeZoomedImages();
+}
+
+void CScoreContext::SizeZoomedImages()
+{
+    if (m_pScore != nullptr)
+        m_pScore->CreateEmptyZoomedImages(m_ZoomedImages);
+}
+
+void CScoreContext::RemoveZoomedImages()
+{
+    for (std::vector<CBitmap*>& part : m_ZoomedImages) {
+        for (CBitmap*& image : part) {
+            if (image == nullptr)
+                continue;
+            image->DeleteObject();
+            delete image;
+            image = nullptr;
+        }
+    }
+    m_ZoomedImages.clear();
 }
 
 bool CScoreContext::ValidateIfNeeded()
@@ -136,10 +161,19 @@ void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
     pages.EndPainting();
 }
 
-void CScoreContext::DrawImages(CDC* dc, const CRect*)
+void CScoreContext::DrawImages(CDC* dc, const CRect* rect)
 {
-    if (dc != nullptr)
-        RecordStandInCall("CScoreContext::DrawImages");
+    if (dc == nullptr || m_pScore == nullptr)
+        return;
+    CScoreDC& pages = GetPagesDC();
+    // Slots for the images when the view did not ask for them before its
+    // first paint of the images (the zoom was set while it showed notes).
+    if (m_ZoomedImages.empty())
+        SizeZoomedImages();
+    pages.BeginPainting(dc, false, false);
+    CRect clip = rect != nullptr ? *rect : CRect();
+    m_pScore->DrawImagePages(&pages, rect != nullptr ? &clip : nullptr, m_ZoomedImages);
+    pages.EndPainting();
 }
 
 void CScoreContext::GetWorkspaceDimension(int& width, int& height)
@@ -274,7 +308,9 @@ void CScoreContext::MarkShadowNoteOffScreen()
 
 void CScoreContext::RecreateZoomedImages()
 {
-    RecordStandInCall("CScoreContext::RecreateZoomedImages");
+    RemoveZoomedImages();
+    if (m_pHost != nullptr && m_pHost->IsImageDisplay())
+        SizeZoomedImages();
 }
 
 void CScoreContext::RecreateSystemRectanglesForTempoController()

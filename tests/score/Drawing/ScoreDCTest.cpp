@@ -535,6 +535,18 @@ TEST(ScoreDCPageDrawing, DragRectangleIsNormalised)
     EXPECT_EQ(page.device.calls, (Calls{"drag 10 20 50 60"}));
 }
 
+TEST(ScoreDCPageDrawing, DragRectangleStaysInsideItsClip)
+{
+    OnePage page;
+    page.device.calls.clear();
+    const CRect rect(50, 60, 10, 20);
+    const CRect clip(30, 0, 100, 40);
+    const CRect before(0, 0, 5, 5);
+    // The frame taken back cannot be un-painted: only the new frame is drawn.
+    page.dc.DrawDragRect(&rect, CSize(2, 2), &before, CSize(2, 2), &clip, &before);
+    EXPECT_EQ(page.device.calls, (Calls{"drag 30 20 50 40"}));
+}
+
 TEST(ScoreDCPageDrawing, NothingIsDrawnWithoutADevice)
 {
     OnePage page;

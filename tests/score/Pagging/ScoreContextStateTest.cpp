@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace qn::test {
 namespace {
@@ -568,6 +570,74 @@ TEST_F(ContextHitTest, TheBandEndStaysInsideTheClientArea)
     context.SetZoom(200.0);
     context.DrawSelectionRectangle(CPoint(-30, 100), CPointEx(CPoint(970, 1100), 200.0), host.client);
     EXPECT_EQ(context.GetSelectionRect()->GetSelEnd().m_logical, CPoint(500, 550));
+}
+
+// The drag-frame calls a drawing step makes: the frame drawn, the frame
+// taken back (none: "-") and the two clips.
+class DragRecordingDC : public CScoreDC
+{
+public:
+    void DrawDragRect(const CRect* rect, CSize size, const CRect* lastRect, CSize lastSize, const CRect* clip,
+                      const CRect* clipLast) override
+    {
+        const auto text = [](const CRect* r) {
+            return r == nullptr ? std::string("-")
+                                : std::to_string(r->left) + " " + std::to_string(r->top) + " " +
+                                      std::to_string(r->right) + " " + std::to_string(r->bottom);
+        };
+        calls.push_back("draw " + text(rect) + " " + std::to_string(size.cx) + "x" + std::to_string(size.cy) +
+                        ", erase " + text(lastRect) + " " + std::to_string(lastSize.cx) + "x" +
+                        std::to_string(lastSize.cy) + ", clip " + text(clip) + ", clip before " + text(clipLast));
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ContextHitTest, TheBandsFirstStepTakesNothingBackAndLaterStepsTheFrameBefore)
+{
+    DragRecordingDC dc;
+    const CRect clip(0, 0, 2000, 1500);
+    // No band: nothing is drawn.
+    context.DrawSelectionRectangle(&dc, clip, CPoint(0, 0));
+    EXPECT_TRUE(dc.calls.empty());
+
+    auto band = std::make_unique<CSelectionRect>();
+    band->SetSelBegin(CPointEx(CPoint(1000, 1000), 100.0));
+    band->SetSelEnd(CPointEx(CPoint(1100, 1050), 100.0));
+    context.SetSelectionRect(std::move(band));
+    context.DrawSelectionRectangle(&dc, clip, CPoint(0, 0));
+    // The band moves up and left of its start while the view scrolls down
+    // by 30: the clip before the scroll moves up by 30.
+    context.GetSelectionRect()->SetSelEnd(CPointEx(CPoint(900, 980), 100.0));
+    context.DrawSelectionRectangle(&dc, clip, CPoint(0, 30));
+    // A paint drew over the band: the next step draws it whole.
+    context.ActivateSelectionRect(true);
+    context.DrawSelectionRectangle(&dc, clip, CPoint(0, 30));
+    context.DrawSelectionRectangle(&dc, clip, CPoint(0, 30));
+    const std::vector<std::string> expected = {
+        "draw 1000 1000 1100 1050 2x2, erase - 2x2, clip 0 0 2000 1500, clip before 0 0 2000 1500",
+        "draw 1000 1000 900 980 2x2, erase 1000 1000 1100 1050 2x2, clip 0 0 2000 1500, clip before 0 -30 2000 1470",
+        "draw 1000 1000 900 980 2x2, erase - 2x2, clip 0 0 2000 1500, clip before 0 0 2000 1500",
+        "draw 1000 1000 900 980 2x2, erase 1000 1000 1100 1050 2x2, clip 0 0 2000 1500, clip before 0 0 2000 1500",
+    };
+    EXPECT_EQ(dc.calls, expected);
+}
+
+TEST_F(ContextHitTest, TheBandIsDrawnThroughTheViewsContextInsideItsClientArea)
+{
+    auto band = std::make_unique<CSelectionRect>();
+    band->SetSelBegin(CPointEx(CPoint(300, 200), 100.0));
+    band->SetSelEnd(CPointEx(CPoint(50, 40), 100.0));
+    context.SetSelectionRect(std::move(band));
+    host.dc.calls.clear();
+    context.DrawSelectionRectangle();
+    // The client area is (0, 0, 400, 300): the frame as it stands, its
+    // corners in order.
+    EXPECT_EQ(host.dc.Only("drag"), std::vector<std::string>{"drag 50 40 300 200"});
+    context.GetSelectionRect()->SetSelEnd(CPointEx(CPoint(600, 500), 100.0));
+    host.dc.calls.clear();
+    context.DrawSelectionRectangle();
+    EXPECT_EQ(host.dc.Only("drag"), std::vector<std::string>{"drag 300 200 400 300"});
+    EXPECT_EQ(host.borrowed, host.released);
 }
 
 TEST_F(ContextHitTest, CancellingTheBandKeepsOrDropsTheSelection)
