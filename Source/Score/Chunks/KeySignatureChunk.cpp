@@ -250,6 +250,22 @@ void CKeySignatureChunk::DeassociateFromMeasure(CMeasure* measure, bool deleteWh
     }
 }
 
+void CKeySignatureChunk::DeassociateFromMeasures(const std::unordered_set<CMeasure*>& measures)
+{
+    for (CMeasure* measure : measures)
+        if (measure->GetKeySignature() == this)
+            measure->SetKeySignatureDirect(nullptr);
+    const auto kept = std::remove_if(m_measures.begin(), m_measures.end(),
+                                     [&measures](CMeasure* measure) { return measures.count(measure) != 0; });
+    if (kept == m_measures.end())
+        return;
+    // What stays keeps its order, as after the same removals one by one.
+    m_measures.erase(kept, m_measures.end());
+    SortMeasures();
+    if (m_bDeleteWhenEmpty && m_measures.empty())
+        delete this;
+}
+
 void CKeySignatureChunk::ReleaseMeasures()
 {
     const std::vector<CMeasure*> measures = m_measures;

@@ -195,6 +195,22 @@ void CTimeSignatureChunk::DeassociateFromSystem(CSystem* system, bool deleteWhen
         delete this;
 }
 
+void CTimeSignatureChunk::DeassociateFromSystems(const std::unordered_set<CSystem*>& systems)
+{
+    for (CSystem* system : systems)
+        if (system->GetTimeSignature() == this)
+            system->SetTimeSignatureDirect(nullptr);
+    const auto kept = std::remove_if(m_systems.begin(), m_systems.end(),
+                                     [&systems](CSystem* system) { return systems.count(system) != 0; });
+    if (kept == m_systems.end())
+        return;
+    // What stays keeps its order, as after the same removals one by one.
+    m_systems.erase(kept, m_systems.end());
+    SortSystems();
+    if (m_bDeleteWhenEmpty && m_systems.empty())
+        delete this;
+}
+
 void CTimeSignatureChunk::ReleaseSystems()
 {
     const std::vector<CSystem*> systems = m_systems;
