@@ -3,6 +3,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -255,12 +256,9 @@ void CKeySignatureChunk::DeassociateFromMeasures(const std::unordered_set<CMeasu
     for (CMeasure* measure : measures)
         if (measure->GetKeySignature() == this)
             measure->SetKeySignatureDirect(nullptr);
-    const auto kept = std::remove_if(m_measures.begin(), m_measures.end(),
-                                     [&measures](CMeasure* measure) { return measures.count(measure) != 0; });
-    if (kept == m_measures.end())
-        return;
     // What stays keeps its order, as after the same removals one by one.
-    m_measures.erase(kept, m_measures.end());
+    if (!RemoveCells(m_measures, measures))
+        return;
     SortMeasures();
     if (m_bDeleteWhenEmpty && m_measures.empty())
         delete this;

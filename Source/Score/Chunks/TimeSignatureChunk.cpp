@@ -1,6 +1,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include "IO/ENFNumbers.h"
+#include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -200,12 +201,9 @@ void CTimeSignatureChunk::DeassociateFromSystems(const std::unordered_set<CSyste
     for (CSystem* system : systems)
         if (system->GetTimeSignature() == this)
             system->SetTimeSignatureDirect(nullptr);
-    const auto kept = std::remove_if(m_systems.begin(), m_systems.end(),
-                                     [&systems](CSystem* system) { return systems.count(system) != 0; });
-    if (kept == m_systems.end())
-        return;
     // What stays keeps its order, as after the same removals one by one.
-    m_systems.erase(kept, m_systems.end());
+    if (!RemoveCells(m_systems, systems))
+        return;
     SortSystems();
     if (m_bDeleteWhenEmpty && m_systems.empty())
         delete this;
