@@ -3,6 +3,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -248,6 +249,19 @@ void CKeySignatureChunk::DeassociateFromMeasure(CMeasure* measure, bool deleteWh
             removed->Add(this);
         delete this;
     }
+}
+
+void CKeySignatureChunk::DeassociateFromMeasures(const std::unordered_set<CMeasure*>& measures)
+{
+    for (CMeasure* measure : measures)
+        if (measure->GetKeySignature() == this)
+            measure->SetKeySignatureDirect(nullptr);
+    // What stays keeps its order, as after the same removals one by one.
+    if (!RemoveCells(m_measures, measures))
+        return;
+    SortMeasures();
+    if (m_bDeleteWhenEmpty && m_measures.empty())
+        delete this;
 }
 
 void CKeySignatureChunk::ReleaseMeasures()

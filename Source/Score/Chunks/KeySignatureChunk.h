@@ -16,6 +16,7 @@
 #include "Score/Structure/AccidentalModifiers.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace qn {
@@ -94,6 +95,9 @@ public:
     // the key is listed in `removed` (when given) and deleted once no
     // measure is left (not while a file is being connected).
     void DeassociateFromMeasure(CMeasure* measure, bool deleteWhenEmpty, CScoreObjectList* removed);
+    // The same for many measures at once (a grid that goes), in one walk
+    // of the list; the key is deleted once no measure is left.
+    void DeassociateFromMeasures(const std::unordered_set<CMeasure*>& measures);
     // Forgets every measure, clearing their links to this key.
     void ReleaseMeasures();
     void SortMeasures();

@@ -1,6 +1,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include "IO/ENFNumbers.h"
+#include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
@@ -192,6 +193,19 @@ void CTimeSignatureChunk::DeassociateFromSystem(CSystem* system, bool deleteWhen
     m_systems.erase(found);
     SortSystems();
     if (deleteWhenEmpty && m_bDeleteWhenEmpty && m_systems.empty())
+        delete this;
+}
+
+void CTimeSignatureChunk::DeassociateFromSystems(const std::unordered_set<CSystem*>& systems)
+{
+    for (CSystem* system : systems)
+        if (system->GetTimeSignature() == this)
+            system->SetTimeSignatureDirect(nullptr);
+    // What stays keeps its order, as after the same removals one by one.
+    if (!RemoveCells(m_systems, systems))
+        return;
+    SortSystems();
+    if (m_bDeleteWhenEmpty && m_systems.empty())
         delete this;
 }
 

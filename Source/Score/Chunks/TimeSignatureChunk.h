@@ -17,6 +17,7 @@
 #include "Score/Chunks/Chunk.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace qn {
@@ -78,6 +79,9 @@ public:
     // `deleteWhenEmpty` the signature deletes itself when no system is
     // left (not while a file is being connected: see OnFinishLoading).
     void DeassociateFromSystem(CSystem* system, bool deleteWhenEmpty);
+    // The same for many systems at once (a part that goes), in one walk of
+    // the list; the signature is deleted once no system is left.
+    void DeassociateFromSystems(const std::unordered_set<CSystem*>& systems);
     // Forgets every system, clearing their links to this one.
     void ReleaseSystems();
     void SortSystems();

@@ -187,7 +187,7 @@ public:
     // insertion order; the staff owns them.
     // Appends the data (moving it here first when it names another staff).
     bool InsertLongChunkDirect(CLongChunkData* data);
-    // Takes every occurrence out of the list (nothing else).
+    // Takes the data out of the list (nothing else); a data is listed once.
     void RemoveLongChunkDirect(CLongChunkData* data);
     // Symbols come and go through their own operations: nothing.
     void InsertLongChunk(CScoreOperator*, CLongChunkData*) {}
@@ -575,6 +575,10 @@ private:
     std::unordered_map<uint32_t, std::size_t> m_loadSlots;
     mutable bool m_bLongIndexValid = false;
     mutable unsigned m_nLongIndexIDChanges = 0;
+    // Data the index does not give because an earlier one has their
+    // identifier (a damaged file's): only then does a removal look for the
+    // next data of its identifier.
+    mutable std::size_t m_nLongIndexShadowed = 0;
     const std::unordered_map<uint32_t, CLongChunkData*>& LongIndex() const;
     void InvalidateLongIndex() { m_bLongIndexValid = false; }
     bool HoldsLongChunk(const CLongChunkData* data) const;

@@ -16,6 +16,7 @@
 #include "Score/Structure/SystemManager.h"
 #include "Score/ScoreIdGenerator.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace qn {
@@ -291,12 +292,16 @@ bool CStaff::RemoveSelf(CScoreObjectList* removed)
 
 void CStaff::RemoveLongChunksDirect(CScoreObjectList* removed)
 {
+    // First to last, each taken from the end of the reversed list: every
+    // removal is as short as the list is long.
+    std::reverse(m_longChunks.begin(), m_longChunks.end());
+    InvalidateLongIndex();
     while (!m_longChunks.empty()) {
-        CLongChunkData* data = m_longChunks.front();
+        CLongChunkData* data = m_longChunks.back();
         data->RemoveDirect(removed);
         // A data that did not leave the list is dropped from it all the same.
-        if (!m_longChunks.empty() && m_longChunks.front() == data) {
-            m_longChunks.erase(m_longChunks.begin());
+        if (!m_longChunks.empty() && m_longChunks.back() == data) {
+            m_longChunks.pop_back();
             InvalidateLongIndex();
         }
     }

@@ -31,8 +31,10 @@ const std::unordered_map<uint32_t, CLongChunkData*>& CStaff::LongIndex() const
     if (!m_bLongIndexValid || m_nLongIndexIDChanges != changes) {
         m_longIndex.clear();
         m_longIndex.reserve(m_longChunks.size());
+        m_nLongIndexShadowed = 0;
         for (CLongChunkData* data : m_longChunks)
-            m_longIndex.emplace(data->GetID(), data);
+            if (!m_longIndex.emplace(data->GetID(), data).second)
+                ++m_nLongIndexShadowed;
         m_bLongIndexValid = true;
         m_nLongIndexIDChanges = changes;
     }
@@ -52,8 +54,9 @@ bool CStaff::HoldsLongChunk(const CLongChunkData* data) const
 void CStaff::AppendLongChunk(CLongChunkData* data)
 {
     m_longChunks.push_back(data);
-    if (m_bLongIndexValid && m_nLongIndexIDChanges == CScoreObject::IDChanges())
-        m_longIndex.emplace(data->GetID(), data);
+    if (m_bLongIndexValid && m_nLongIndexIDChanges == CScoreObject::IDChanges() &&
+        !m_longIndex.emplace(data->GetID(), data).second)
+        ++m_nLongIndexShadowed;
 }
 
 bool CStaff::InsertLongChunkDirect(CLongChunkData* data)
@@ -69,20 +72,26 @@ bool CStaff::InsertLongChunkDirect(CLongChunkData* data)
 
 void CStaff::RemoveLongChunkDirect(CLongChunkData* data)
 {
-    const auto end = std::remove(m_longChunks.begin(), m_longChunks.end(), data);
-    if (end == m_longChunks.end())
+    // The last data (each one in turn when the staff goes) needs no walk.
+    const auto listed = !m_longChunks.empty() && m_longChunks.back() == data
+                            ? std::prev(m_longChunks.end())
+                            : std::find(m_longChunks.begin(), m_longChunks.end(), data);
+    if (listed == m_longChunks.end())
         return;
-    m_longChunks.erase(end, m_longChunks.end());
+    m_longChunks.erase(listed);
     if (!m_bLongIndexValid || m_nLongIndexIDChanges != CScoreObject::IDChanges())
         return;
     const auto found = m_longIndex.find(data->GetID());
     if (found == m_longIndex.end() || found->second != data)
         return;
-    // The next data of the identifier, when there is one, takes its place.
     m_longIndex.erase(found);
+    if (m_nLongIndexShadowed == 0)
+        return;
+    // The next data of the identifier takes its place.
     for (CLongChunkData* other : m_longChunks)
         if (other->GetID() == data->GetID()) {
             m_longIndex.emplace(other->GetID(), other);
+            --m_nLongIndexShadowed;
             break;
         }
 }

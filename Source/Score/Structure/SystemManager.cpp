@@ -18,6 +18,8 @@
 #include "Score/Structure/System.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace qn {
 
@@ -53,7 +55,42 @@ CSystemManager::CSystemManager(CScoreIdGenerator& generator) : m_generator(gener
 CSystemManager::~CSystemManager()
 {
     m_staves.clear();
+    ReleaseSignaturesOfGrid();
     m_systems.clear();
+}
+
+void CSystemManager::ReleaseSignaturesOfGrid()
+{
+    // Each signature lets go of all its measures (systems) in one walk; one
+    // by one, every departure would walk the rest of the list again.
+    std::vector<CKeySignatureChunk*> keys;
+    std::unordered_map<CKeySignatureChunk*, std::unordered_set<CMeasure*>> keyMeasures;
+    std::vector<CTimeSignatureChunk*> times;
+    std::unordered_map<CTimeSignatureChunk*, std::unordered_set<CSystem*>> timeSystems;
+    for (const auto& system : m_systems) {
+        if (!system)
+            continue;
+        if (CTimeSignatureChunk* time = system->GetTimeSignature()) {
+            auto& systems = timeSystems[time];
+            if (systems.empty())
+                times.push_back(time);
+            systems.insert(system.get());
+        }
+        for (int i = 0; i < system->GetNumOfMeasures(); ++i) {
+            CMeasure* measure = system->GetMeasureRef(i);
+            CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+            if (key == nullptr)
+                continue;
+            auto& measures = keyMeasures[key];
+            if (measures.empty())
+                keys.push_back(key);
+            measures.insert(measure);
+        }
+    }
+    for (CKeySignatureChunk* key : keys)
+        key->DeassociateFromMeasures(keyMeasures[key]);
+    for (CTimeSignatureChunk* time : times)
+        time->DeassociateFromSystems(timeSystems[time]);
 }
 
 std::vector<CStaff*> CSystemManager::StaffList() const

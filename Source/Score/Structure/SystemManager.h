@@ -464,6 +464,9 @@ private:
     // InsertNewSystem up to the bar numbers: the systems from the index on
     // take their positions, the numbers are left to the caller.
     CSystem* InsertSystemUnnumbered(unsigned long index, int width, int barlineType);
+    // Before the systems go: the key and time signatures let go of the
+    // grid's measures and systems (deleted when nothing else holds them).
+    void ReleaseSignaturesOfGrid();
 
     CPart* m_pPart = nullptr;
     std::vector<std::unique_ptr<CSystem>> m_systems;
