@@ -259,12 +259,6 @@ void CScoreContext::Timer(unsigned int id)
     RecordStandInCall("CScoreContext::Timer(" + std::to_string(id) + ")");
 }
 
-void CScoreContext::EraseAndDrawShadowNote(const CPoint& point)
-{
-    RecordStandInCall("CScoreContext::EraseAndDrawShadowNote(" + std::to_string(point.x) + ", " +
-                      std::to_string(point.y) + ")");
-}
-
 void CScoreContext::MarkShadowNoteOffScreen()
 {
     // The mouse handling that places the cursor is not built yet: it

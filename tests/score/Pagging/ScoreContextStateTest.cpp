@@ -455,6 +455,57 @@ TEST_F(ContextHitTest, UnhighlightingErasesTenTimesThenDrawsOnce)
     EXPECT_EQ(host.borrowed, host.released);
 }
 
+// The stems of a measure.
+std::vector<CStemChunk*> StemsOf(CMeasure* measure)
+{
+    std::vector<CStemChunk*> stems;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            for (CDurationChunk* each : event->GetVoices())
+                if (auto* stem = dynamic_cast<CStemChunk*>(each))
+                    stems.push_back(stem);
+    return stems;
+}
+
+TEST_F(ContextHitTest, ABandDraggedInSelectModeSelectsTheSymbolsItMeets)
+{
+    CEMFPalettes::GetInstance()->Flags(~0u, CEMFPalettes::kModeSelect);
+    // The band: around the treble staff's notes of the first two measures,
+    // as their rectangles show on the view.
+    std::vector<CStemChunk*> inside = StemsOf(s.measureOf(0, 0));
+    for (CStemChunk* stem : StemsOf(s.measureOf(0, 1)))
+        inside.push_back(stem);
+    ASSERT_GE(inside.size(), 10u);
+    CRect around(0, 0, 0, 0);
+    for (CStemChunk* stem : inside) {
+        const CRect device = context.GetDeviceRect(stem->GetSingleStaffRect());
+        ASSERT_FALSE(device.IsRectEmpty());
+        around.UnionRect(&around, &device);
+    }
+    const CPoint from(around.left - 3, around.top - 3);
+    const CPoint to(around.right + 3, around.bottom + 3);
+    EXPECT_TRUE(context.LButtonClick(from, 0));
+    ASSERT_NE(context.GetSelectionRect(), nullptr) << "no band";
+    for (int step = 1; step <= 4; ++step)
+        context.MouseMove(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4), 1);
+    context.MouseMove(to, 1);
+    context.LButtonUp(to);
+    EXPECT_EQ(context.GetSelectionRect(), nullptr);
+    ASSERT_NE(context.GetSelection(), nullptr) << "nothing selected";
+    for (CStemChunk* stem : inside)
+        EXPECT_TRUE(stem->IsSelected());
+    // Nothing of the bass staff or of the third measure.
+    for (const auto& [staff, system] : {std::pair{1, 0}, {1, 1}, {0, 2}})
+        for (CStemChunk* stem : StemsOf(s.measureOf(staff, system)))
+            EXPECT_FALSE(stem->IsSelected()) << staff << "." << system;
+    // A press alone starts a new selection: the old one goes.
+    context.LButtonClick(CPoint(to.x + 400, to.y + 400), 0);
+    context.LButtonUp(CPoint(to.x + 400, to.y + 400));
+    EXPECT_EQ(context.GetSelection(), nullptr);
+    for (CStemChunk* stem : inside)
+        EXPECT_FALSE(stem->IsSelected());
+}
+
 TEST_F(ContextHitTest, TheRectangleUnderTheMouseIsHighlightedAndCurrent)
 {
     CStemChunk* stem = StemOf(1);
