@@ -21,6 +21,7 @@
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Quillatone4View.h"
 #include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
@@ -164,7 +165,8 @@ void WritePalettes(QTextStream& out)
 // The measure of a symbol as "staff.system" (both from 0), "?" for none.
 QString MeasureName(CChunk* chunk)
 {
-    const CMeasure* measure = CSelection::MeasureOfChunk(chunk);
+    const auto* note = dynamic_cast<CNoteChunk*>(chunk);
+    const CMeasure* measure = note != nullptr ? note->GetParentMeasure() : CSelection::MeasureOfChunk(chunk);
     if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetSystem() == nullptr)
         return "?";
     return QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition());

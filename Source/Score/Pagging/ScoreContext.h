@@ -541,6 +541,7 @@ private:
     unsigned int m_nCalculatedGeneration = 0;
     double m_fCalculatedZoom = -1.0;
     int m_nCalculatedPages = -1;
+    int m_nCalculatedViewMode = -1;
 
 private:
     std::vector<HilightCall> m_hilights;
