@@ -322,7 +322,10 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     if (live && text == lastText)
         return;
     lastText = text;
-    window->grab().save(folder.filePath("window.png"), "PNG");
+    // Written whole or not at all: a reader never meets half a picture.
+    QSaveFile picture(folder.filePath("window.png"));
+    if (picture.open(QIODevice::WriteOnly) && window->grab().save(&picture, "PNG"))
+        picture.commit();
     QSaveFile file(folder.filePath("state.txt"));
     if (!file.open(QIODevice::WriteOnly))
         return;

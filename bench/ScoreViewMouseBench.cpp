@@ -54,7 +54,9 @@ void BM_MouseMoveWithANoteTool(benchmark::State& state)
         return;
     qn::CEMFPalettes* palettes = qn::CEMFPalettes::GetInstance();
     palettes->Flags(qn::CEMFPalettes::kEditModeMask, qn::CEMFPalettes::kModeInsert);
-    palettes->UpdateCommandsState(kQuarterNote);
+    // The tool's button toggles: pressed only when the tool is off.
+    if (!palettes->IsCommandOn(kQuarterNote))
+        palettes->UpdateCommandsState(kQuarterNote);
     const std::vector<qn::CPoint> points = PointsOver(PageOnView(g_view));
     std::size_t next = 0;
     for (auto _ : state) {

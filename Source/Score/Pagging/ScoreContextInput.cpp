@@ -159,6 +159,11 @@ bool CScoreContext::LButtonClick(const CPoint& q, unsigned int flags)
         return m_standIn.clickChanges;
     const bool symbolPick =
         (flags & kShiftKey) == 0 && (flags & (kControlKey | kMetaKey)) != 0 && !IsInPrintPreview();
+    // The hand tool's drag is the view's own: the press picks nothing and
+    // asks for no repaint (a refresh would reset the scroll range under
+    // the drag).
+    if (HasMode(CEMFPalettes::kModeHand))
+        return false;
     CPointEx pt(q, m_fZoom > 0.0 ? m_fZoom : 100.0);
     FindActivePage(pt);
     FindActiveOnPage(pt, false, symbolPick ? 1u : 0u);
