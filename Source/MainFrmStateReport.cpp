@@ -17,7 +17,24 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/Controls/PaletteBar.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
+#include "Quillatone4View.h"
+#include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -35,6 +52,8 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace qn {
@@ -108,6 +127,146 @@ void WriteLiveState(QWidget* window, QTextStream& out)
     }
 }
 
+// A screen rectangle as "x y w h".
+QString Place(const QRect& place)
+{
+    return QString("%1 %2 %3 %4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+}
+
+// The palettes: the active tool, the commands on for the editor, and every
+// button of the bars with its place on the screen, the command's state byte
+// and whether the button shows checked.
+void WritePalettes(QTextStream& out)
+{
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    out << "palette active: " << palettes->GetActiveCommand() << '\n';
+    out << "palette on:";
+    for (unsigned int id = CEMFPalettes::kFirstCommand; id <= CEMFPalettes::kLastCommand; ++id)
+        if (palettes->IsCommandOn(id))
+            out << ' ' << id;
+    out << '\n';
+    for (CEMFPalettes::PaletteBar which : {CEMFPalettes::kRestsBar, CEMFPalettes::kNotesBar, CEMFPalettes::kStackBar}) {
+        CPaletteBar* bar = palettes->GetBar(which);
+        if (bar == nullptr || !bar->isVisible())
+            continue;
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<CQNToolBtn*>(bar->widgetForAction(action));
+            if (button == nullptr || !button->isVisible())
+                continue;
+            const unsigned int id = button->GetCommandID();
+            out << "palette button: " << id << " | "
+                << Place(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) << " | 0x"
+                << QString::number(palettes->GetCommandState(id), 16) << ' ' << (button->isChecked() ? 1 : 0)
+                << '\n';
+        }
+    }
+}
+
+// The measure of a symbol as "staff.system" (both from 0), "?" for none.
+QString MeasureName(CChunk* chunk)
+{
+    const auto* note = dynamic_cast<CNoteChunk*>(chunk);
+    const CMeasure* measure = note != nullptr ? note->GetParentMeasure() : CSelection::MeasureOfChunk(chunk);
+    if (measure == nullptr || measure->GetStaff() == nullptr || measure->GetSystem() == nullptr)
+        return "?";
+    return QString("%1.%2").arg(measure->GetStaff()->GetIndex()).arg(measure->GetSystem()->GetPosition());
+}
+
+// The four letters of a symbol's kind.
+QString KindName(const CChunk* chunk)
+{
+    const uint32_t type = chunk->GetType();
+    QString name;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        name += QChar(static_cast<char>((type >> shift) & 0xFF));
+    return name;
+}
+
+// The active score view: its zoom and page layout, the selection (how many
+// symbols, in which measures, of which kinds), the symbol under the mouse,
+// and the hit rectangles of the current page with the tool that makes each
+// symbol, on the screen.
+void WriteScoreView(CQuillatone4View* view, QTextStream& out)
+{
+    out << "zoom: " << QString::number(view->GetZoom(), 'f', 4) << '\n';
+    CScoreContext* context = view->GetScoreContext();
+    if (context == nullptr)
+        return;
+    if (context->m_pScore != nullptr)
+        out << "page layout: " << static_cast<int>(context->m_pScore->GetViewMode()) << '\n';
+    // The first pages' places in the workspace (zoomed pixels).
+    CScoreDC& pages = context->GetPagesDC();
+    for (int index = 0; index < std::min(context->GetNumberOfPagesInScore(), 6); ++index)
+        out << "page: " << index + 1 << " | "
+            << Place(QRect(pages.GetPageWithoutShadowRect(index).left, pages.GetPageWithoutShadowRect(index).top,
+                           pages.GetPageWithoutShadowRect(index).Width(), pages.GetPageWithoutShadowRect(index).Height()))
+            << '\n';
+    out << "selection:";
+    if (CSelection* selection = context->GetSelection()) {
+        std::map<QString, int> measures;
+        std::map<QString, int> kinds;
+        for (CChunk* chunk : selection->GetChunkList()) {
+            ++measures[MeasureName(chunk)];
+            ++kinds[KindName(chunk)];
+        }
+        out << ' ' << selection->GetChunkList().size() << " |";
+        for (const auto& each : measures)
+            out << ' ' << each.first;
+        out << " |";
+        for (const auto& each : kinds)
+            out << ' ' << each.first << ' ' << each.second;
+    } else {
+        out << " 0";
+    }
+    out << '\n';
+    QWidget* widget = view->GetSafeHwnd();
+    const auto onScreen = [&](const CRect& device) {
+        const CPoint topLeft = view->FromPageArea(CPoint(device.left, device.top));
+        return QRect(widget->mapToGlobal(QPoint(topLeft.x, topLeft.y)), QSize(device.Width(), device.Height()));
+    };
+    const auto symbolLine = [&](CStaffRect* rect) {
+        CChunk* chunk = rect->GetChunk();
+        return QString("%1 %2 %3 | %4")
+            .arg(KindName(chunk))
+            .arg(chunk->GetMainCommand(rect))
+            .arg(MeasureName(chunk))
+            .arg(Place(onScreen(context->GetDeviceRect(rect))));
+    };
+    // The rubber band while it is dragged: its start and end on the screen.
+    if (const CSelectionRect* band = context->GetSelectionRect()) {
+        const auto screen = [&](const CPoint& device) {
+            const CPoint client = view->FromPageArea(device);
+            return widget->mapToGlobal(QPoint(client.x, client.y));
+        };
+        const QPoint begin = screen(band->GetSelBegin().GetDevicePoint());
+        const QPoint end = screen(band->GetSelEnd().GetDevicePoint());
+        out << "rubber band: " << begin.x() << ' ' << begin.y() << ' ' << end.x() << ' ' << end.y() << '\n';
+    }
+    if (CStaffRect* current = context->GetCurrentRect(); current != nullptr && current->GetChunk() != nullptr)
+        out << "symbol under mouse: " << symbolLine(current) << '\n';
+    CENFPage* page = context->GetCurrentPage();
+    if (page == nullptr || context->m_pScore == nullptr ||
+        context->GetLayoutGeneration() != context->m_pScore->GetLayoutGeneration())
+        return;
+    // A long page lists its first symbols only.
+    constexpr int kMostSymbols = 400;
+    int listed = 0;
+    for (int line = 0; line < page->GetNumOfSystems(); ++line) {
+        const CENFSystem* system = page->GetENFSystem(line);
+        for (int index = 0; system != nullptr && index < system->GetNumOfStaffs(); ++index) {
+            CENFStaff* staff = system->GetStaff(index);
+            for (int r = 0; staff != nullptr && r < static_cast<int>(staff->GetSymbolRects().size()); ++r) {
+                CStaffRect* rect = staff->GetStaffRectAt(staff->GetSymbolRects()[static_cast<std::size_t>(r)]);
+                if (rect == nullptr || rect->GetChunk() == nullptr)
+                    continue;
+                if (++listed > kMostSymbols)
+                    return;
+                out << "symbol: " << symbolLine(rect) << '\n';
+            }
+        }
+    }
+}
+
 void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
 {
     QWidget* window = frame->GetSafeHwnd();
@@ -128,6 +287,7 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     out << "menu bar: " << frame->GetMenuBarId() << '\n';
     // The editor's tool and mode (the palettes' mode word).
     out << "palette mode: 0x" << QString::number(CEMFPalettes::GetInstance()->GetModeWord(), 16) << '\n';
+    WritePalettes(out);
     // The score window's panes: the scan pane's and the score pane's length.
     if (auto* editor = dynamic_cast<CEMFFrame*>(active)) {
         if (QNQtSplitter* splitter = editor->GetSplitter().GetSplitter()) {
@@ -145,6 +305,8 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
             const QPoint place = widget->mapTo(window, QPoint(0, 0));
             out << "view: " << place.x() << ' ' << place.y() << ' ' << widget->width() << ' ' << widget->height()
                 << '\n';
+            if (auto* scoreView = dynamic_cast<CQuillatone4View*>(view))
+                WriteScoreView(scoreView, out);
         }
     }
     if (CStatusBarMac* bar = frame->GetShownStatusBar()) {
@@ -160,7 +322,10 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     if (live && text == lastText)
         return;
     lastText = text;
-    window->grab().save(folder.filePath("window.png"), "PNG");
+    // Written whole or not at all: a reader never meets half a picture.
+    QSaveFile picture(folder.filePath("window.png"));
+    if (picture.open(QIODevice::WriteOnly) && window->grab().save(&picture, "PNG"))
+        picture.commit();
     QSaveFile file(folder.filePath("state.txt"));
     if (!file.open(QIODevice::WriteOnly))
         return;

@@ -189,6 +189,8 @@ public:
     void OnChar(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
     // A client point as a page-area point (scroll added, ruler band taken).
     CPoint ToPageArea(const CPoint& client) const;
+    // A page-area point as a client point.
+    CPoint FromPageArea(const CPoint& pageArea) const;
     // A mouse gesture: remembers the score's fit-to-page flag; at its end a
     // lost fit-to-page shows the magnifier, and the play-range dialog gets
     // the document's MIDI model.

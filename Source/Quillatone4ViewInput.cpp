@@ -80,6 +80,12 @@ CPoint CQuillatone4View::ToPageArea(const CPoint& client) const
     return CPoint(client.x + scroll.x - m_nLeftMargin, client.y + scroll.y - m_nTopMargin);
 }
 
+CPoint CQuillatone4View::FromPageArea(const CPoint& pageArea) const
+{
+    const CPoint scroll = GetScrollPosition();
+    return CPoint(pageArea.x - scroll.x + m_nLeftMargin, pageArea.y - scroll.y + m_nTopMargin);
+}
+
 // The image pane takes the mouse only for the hand and the zoom tool.
 static bool ImagePaneIgnoresMouse(const CQuillatone4View* view)
 {

@@ -2,6 +2,7 @@
 // private X server, driven by real key presses and mouse clicks, read back
 // through its live state report.
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Pagging/TwoStaffScore.h"
 #include "VirtualDisplay.h"
 #include "X11Windows.h"
 
@@ -716,6 +717,270 @@ TEST_F(ProgramRoads, PageDownShiftAndARightClickInTheScoreView)
             std::cout << "screenshot: " << kept.toStdString() << std::endl;
     }
     ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+}
+
+// The two-staff study score (treble and bass, three measures on one line)
+// saved as the program saves it.
+bool WriteTwoStaffScore(const QString& path)
+{
+    test::TwoStaffScore s;
+    const std::vector<char> bytes = test::SaveBytes(s.score());
+    return WriteBytes(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+// A symbol of the report's current page: its kind, the palette tool that
+// makes it, its measure ("staff.system") and its place on the screen.
+struct ShownSymbol
+{
+    QString kind;
+    unsigned int tool = 0;
+    QString measure;
+    QRect place;
+};
+
+std::vector<ShownSymbol> ShownSymbols(const test::StateReport& report)
+{
+    std::vector<ShownSymbol> symbols;
+    for (const QString& value : test::ReportValues(report, "symbol")) {
+        const QStringList parts = value.split(" | ");
+        const QStringList what = parts.value(0).split(' ');
+        const QStringList place = parts.value(1).split(' ');
+        if (what.size() != 3 || place.size() != 4)
+            continue;
+        symbols.push_back({what[0], what[1].toUInt(), what[2],
+                           QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt())});
+    }
+    return symbols;
+}
+
+// The palette commands on for the editor.
+QStringList PalettesOn(const test::StateReport& report)
+{
+    return test::ReportValue(report, "palette on").split(' ', Qt::SkipEmptyParts);
+}
+
+// The palette button of a command: "state checked" after its place, empty
+// when the bars show no such button.
+QString PaletteButton(const test::StateReport& report, unsigned int id)
+{
+    for (const QString& value : test::ReportValues(report, "palette button"))
+        if (value.section(" | ", 0, 0) == QString::number(id))
+            return value.section(" | ", 2, 2);
+    return {};
+}
+
+// The selection line's parts: symbols, measures, kinds.
+QStringList SelectionParts(const test::StateReport& report)
+{
+    return test::ReportValue(report, "selection").split(" | ");
+}
+
+class EditorRoads : public ProgramRoads
+{
+protected:
+    // Starts the program on the two-staff study: the report once the page
+    // and its symbols are shown.
+    test::StateReport StartOnStudy()
+    {
+        const QString score = Path("Study.enf");
+        if (!WriteTwoStaffScore(score) || !Start({score}))
+            return {};
+        return WaitFor([](const test::StateReport& r) {
+            return PageCounter(r).first == 1 && !ShownSymbols(r).empty() &&
+                   !test::ReportValues(r, "palette button").isEmpty();
+        });
+    }
+
+    void MoveTo(const QPoint& point)
+    {
+        XTestFakeMotionEvent(m_display, -1, point.x(), point.y(), CurrentTime);
+        XFlush(m_display);
+    }
+
+    void Button(unsigned int button, bool down)
+    {
+        XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    void Key(KeySym key, bool down)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down ? True : False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    // Gives the main window the keyboard again when a dialog the test does
+    // not want took it (the symbol selector shown by a palette click).
+    void CloseDialogs(test::StateReport& report)
+    {
+        for (int attempt = 0; attempt < 3 && !test::ReportValues(report, "dialog").isEmpty(); ++attempt) {
+            const QString title = test::ReportValues(report, "dialog").value(0);
+            const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display), title);
+            if (dialog == 0)
+                break;
+            test::RequestClose(m_display, dialog);
+            report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").isEmpty(); },
+                             5000);
+        }
+        test::FocusWindow(m_display, m_window);
+        report = WaitForKeyboardIn(test::ReportValue(report, "window"));
+    }
+
+    // Drags a rubber band with the left button from `from` to `to`: each
+    // move is seen by the program before the next (its band's end follows
+    // in the report), and one move more after the end makes the search
+    // take the band as it ends.
+    test::StateReport DragBand(const QPoint& from, const QPoint& to)
+    {
+        MoveTo(from);
+        test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
+        Button(1, true);
+        report = WaitForValue("rubber band", [](const QString&) { return true; }, 5000);
+        const int steps = 6;
+        for (int step = 1; step <= steps + 1; ++step) {
+            const QPoint at = step <= steps ? from + (to - from) * step / steps : to + QPoint(1, 1);
+            MoveTo(at);
+            report = WaitForValue("rubber band", [&](const QString& band) { return band.endsWith(
+                QString(" %1 %2").arg(at.x()).arg(at.y())); }, 5000);
+        }
+        Button(1, false);
+        return WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "rubber band").isEmpty(); });
+    }
+};
+
+TEST_F(EditorRoads, PaletteBarsNoteToolRubberBandAndZoomOnATwoStaffScore)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    ASSERT_FALSE(ShownSymbols(report).empty());
+
+    // The bars show the note values and the rests.
+    for (unsigned int id : {16400u, 16401u, 16402u, 16403u, 16404u, 16408u})
+        EXPECT_FALSE(PaletteButton(report, id).isEmpty()) << "no button for " << id;
+    EXPECT_GE(test::ReportValues(report, "palette button").size(), 20);
+
+    // A click on Note 1/4 checks it: the command is on and its button shows
+    // checked, the editor inserts.
+    ASSERT_TRUE(ClickItem(report, "palette button", [](const QString& id) { return id == "16403"; }));
+    report = WaitFor([](const test::StateReport& r) {
+        return PalettesOn(r).contains("16403") && PaletteButton(r, 16403).endsWith(" 1");
+    });
+    EXPECT_TRUE(PalettesOn(report).contains("16403")) << test::ReportValue(report, "palette on").toStdString();
+    EXPECT_TRUE(PaletteButton(report, 16403).endsWith(" 1")) << PaletteButton(report, 16403).toStdString();
+    EXPECT_EQ(test::ReportValue(report, "palette active"), "16403");
+    EXPECT_EQ(PaletteMode(report) & 0x30BF58u, 0x10u);
+    CloseDialogs(report);
+
+    // Select mode (Edit > Edit Mode > Select), then a band around the
+    // treble staff's notes of the first two measures: their symbols are the
+    // selection.
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&Edit"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Edit &Mode | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Edit &Mode"; }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("S&elect"); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text.startsWith("S&elect"); }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) == 0x100u; });
+    ASSERT_EQ(PaletteMode(report) & 0x30BF58u, 0x100u) << test::ReportValue(report, "palette mode").toStdString();
+    QRect notes;
+    int stems = 0;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.kind == "stem" && (symbol.measure == "0.0" || symbol.measure == "0.1")) {
+            notes |= symbol.place;
+            ++stems;
+        }
+    ASSERT_GE(stems, 10);
+    report = DragBand(notes.topLeft() - QPoint(3, 3), notes.bottomRight() + QPoint(3, 3));
+    report = WaitFor([](const test::StateReport& r) { return SelectionParts(r).value(0) != "0"; });
+    const QStringList selection = SelectionParts(report);
+    ASSERT_EQ(selection.size(), 3) << test::ReportValue(report, "selection").toStdString();
+    EXPECT_EQ(selection[1], "0.0 0.1");
+    // The stems inside are selected (a stem with a mark shows two
+    // rectangles, so the page lists more).
+    const QRegularExpressionMatch selectedStems = QRegularExpression("stem (\\d+)").match(selection[2]);
+    ASSERT_TRUE(selectedStems.hasMatch()) << selection[2].toStdString();
+    EXPECT_GE(selectedStems.captured(1).toInt(), 10) << selection[2].toStdString();
+    EXPECT_LE(selectedStems.captured(1).toInt(), stems) << selection[2].toStdString();
+    MoveTo(notes.bottomRight() + QPoint(40, 60));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("palettes-and-selection.png");
+
+    // Ctrl with the wheel turned up zooms in; down zooms out again.
+    const double before = test::ReportValue(report, "zoom").toDouble();
+    ASSERT_GT(before, 0.0);
+    const QPoint centre = notes.center();
+    MoveTo(centre);
+    Key(XK_Control_L, true);
+    Button(4, true);
+    Button(4, false);
+    Key(XK_Control_L, false);
+    report = WaitForValue("zoom", [&](const QString& zoom) { return zoom.toDouble() > before * 1.1; });
+    EXPECT_GT(test::ReportValue(report, "zoom").toDouble(), before * 1.1);
+    const double larger = test::ReportValue(report, "zoom").toDouble();
+    Key(XK_Control_L, true);
+    Button(5, true);
+    Button(5, false);
+    Key(XK_Control_L, false);
+    report = WaitForValue("zoom", [&](const QString& zoom) { return zoom.toDouble() < larger / 1.1; });
+    EXPECT_NEAR(test::ReportValue(report, "zoom").toDouble(), before, before * 0.01);
+}
+
+// Control with a click on a half note makes its tool, Note 1/2, the
+// palettes' tool.
+TEST_F(EditorRoads, ControlClickOnAHalfNotePicksItsTool)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    QRect half;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.kind == "stem" && symbol.tool == 16402 && half.isNull())
+            half = symbol.place;
+    ASSERT_FALSE(half.isNull()) << "no half note shown";
+    ASSERT_FALSE(PalettesOn(report).contains("16402"));
+    MoveTo(half.center());
+    Key(XK_Control_L, true);
+    report = WaitForValue("symbol under mouse", [](const QString& symbol) { return symbol.startsWith("stem 16402 "); },
+                          5000);
+    Button(1, true);
+    Button(1, false);
+    Key(XK_Control_L, false);
+    report = WaitFor([](const test::StateReport& r) { return PalettesOn(r).contains("16402"); });
+    EXPECT_TRUE(PalettesOn(report).contains("16402")) << test::ReportValue(report, "palette on").toStdString();
+    EXPECT_EQ(test::ReportValue(report, "palette active"), "16402");
+}
+
+TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)
+{
+    const QString score = Path("Long.enf");
+    ASSERT_TRUE(WriteScoreFile(score, 40));
+    ASSERT_TRUE(Start({score}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return PageCounter(r).first == 1; });
+    ASSERT_NE(test::ReportValue(report, "page layout"), "2");
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&View"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("View Mode | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "View Mode"; }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Facing | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Facing"; }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitForValue("page layout", [](const QString& layout) { return layout == "2"; });
+    EXPECT_EQ(test::ReportValue(report, "page layout"), "2");
+    // Two of the first three pages face each other: one row, the second
+    // on the right of the first.
+    const QStringList pages = test::ReportValues(report, "page");
+    ASSERT_GE(pages.size(), 3) << pages.join("\n").toStdString();
+    bool facing = false;
+    for (int i = 0; i + 1 < 3; ++i) {
+        const QStringList left = pages[i].section(" | ", 1).split(' ');
+        const QStringList right = pages[i + 1].section(" | ", 1).split(' ');
+        facing = facing || (left.size() == 4 && right.size() == 4 && left[1] == right[1] &&
+                            right[0].toInt() > left[0].toInt() + left[2].toInt());
+    }
+    EXPECT_TRUE(facing) << pages.join("\n").toStdString();
+    EXPECT_TRUE(test::ReportValues(report, "menu item").isEmpty()) << "the menu stayed open";
+    KeepPicture("facing-pages.png");
 }
 
 } // namespace

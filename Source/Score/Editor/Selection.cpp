@@ -38,21 +38,6 @@ const CEMFPalettes& PalettesOr(const CEMFPalettes* palettes)
     return palettes != nullptr ? *palettes : *CEMFPalettes::GetInstance();
 }
 
-// The measure a chunk stands in: a measure chunk's own, a stem's through
-// its vertical event; null for the others.
-CMeasure* MeasureOfChunk(CChunk* chunk)
-{
-    if (chunk == nullptr)
-        return nullptr;
-    if (chunk->IsMeasureChunk())
-        return static_cast<CMeasureChunk*>(chunk)->GetMeasure();
-    if (chunk->GetType() == CStemChunk::kType)
-        if (auto* stem = dynamic_cast<CDurationChunk*>(chunk))
-            if (CVerticalEventChunk* event = stem->GetVe())
-                return event->GetMeasure();
-    return nullptr;
-}
-
 // The staff's and the system's position in the part; false for a measure
 // that is in neither.
 bool PositionsOf(const CMeasure* measure, int& staff, int& system)
@@ -77,6 +62,19 @@ int Extreme(const std::vector<CMeasure*>& measures, Value value, int none, Pick 
 }
 
 } // namespace
+
+CMeasure* CSelection::MeasureOfChunk(CChunk* chunk)
+{
+    if (chunk == nullptr)
+        return nullptr;
+    if (chunk->IsMeasureChunk())
+        return static_cast<CMeasureChunk*>(chunk)->GetMeasure();
+    if (chunk->GetType() == CStemChunk::kType)
+        if (auto* stem = dynamic_cast<CDurationChunk*>(chunk))
+            if (CVerticalEventChunk* event = stem->GetVe())
+                return event->GetMeasure();
+    return nullptr;
+}
 
 void CSelection::AddStaffRect(CStaffRect* rect)
 {

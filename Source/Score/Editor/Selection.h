@@ -42,6 +42,9 @@ public:
     // Measures selected as a whole (null is ignored).
     void AddMeasure(CMeasure* measure);
     const std::vector<CMeasure*>& GetMeasures() const { return m_measures; }
+    // The measure a chunk stands in: a measure chunk's own, a stem's through
+    // its vertical event; null for the others.
+    static CMeasure* MeasureOfChunk(CChunk* chunk);
 
     // Empties the rectangle list only; chunks and measures stay.
     void Clear() { m_staffRects.clear(); }

@@ -170,6 +170,8 @@ public:
     std::vector<int>& GetVelocityRects() { return m_velocityRects; }
     std::vector<int>& GetTempoRects() { return m_tempoRects; }
     const std::vector<int>& GetSymbolRects() const { return m_symbolRects; }
+    // The listed rectangle of an index (null for none).
+    CStaffRect* GetStaffRectAt(int index) const { return Rect(index); }
     const std::vector<int>& GetBarlineRects() const { return m_barlineRects; }
     const std::vector<int>& GetEditShapePointList() const { return m_editShapePoints; }
     CRectManager<CEditShapePoint>* GetEditShapePointPool() const { return m_pHandlePool; }

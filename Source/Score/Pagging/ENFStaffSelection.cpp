@@ -27,7 +27,13 @@ constexpr int kTaggedTopLineEx = 0x88008 * 256;
 struct RowBox
 {
     int left, top, right, bottom;
+    // The same vertical edges without the staff selector: the form of the
+    // rectangles of notes and stems, which hold plain pitches.
+    int plainTop, plainBottom;
 };
+
+// The selector bits of an extended pitch (staff below, own, above).
+constexpr int kSelectorBitsEx = 0x2F000000;
 
 bool SelectionBoxInRow(CENFStaff* staff, CSelection* selection, CScoreDC* dc, RowBox& box)
 {
@@ -43,6 +49,9 @@ bool SelectionBoxInRow(CENFStaff* staff, CSelection* selection, CScoreDC* dc, Ro
     box.right = ClampLayoutLength(std::max(begin.m_logical.x, end.m_logical.x) - origin);
     box.top = pitchEx(std::min(begin.m_device.y, end.m_device.y));
     box.bottom = pitchEx(std::max(begin.m_device.y, end.m_device.y));
+    const auto plain = [dc](int y) { return (dc->GetStaffPitchNumber(y, true, 0x80000) & 0xFFFF) * 256; };
+    box.plainTop = plain(std::min(begin.m_device.y, end.m_device.y));
+    box.plainBottom = plain(std::max(begin.m_device.y, end.m_device.y));
     return true;
 }
 
@@ -77,7 +86,10 @@ void CENFStaff::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned co
         CStaffRect* rect = Rect(index);
         if (rect == nullptr || rect->GetPool() == nullptr || !rect->IsOperationRealizable(command, kinds, flags))
             continue;
-        if (rect->ClippingRects(box.left, box.top, box.right, box.bottom))
+        // Each rectangle is met in its own form of pitches.
+        const bool tagged = ((rect->m_nTop | rect->m_nBottom) & kSelectorBitsEx) != 0;
+        if (rect->ClippingRects(box.left, tagged ? box.top : box.plainTop, box.right,
+                                tagged ? box.bottom : box.plainBottom))
             selection->AddStaffRect(rect);
         else
             selection->RemoveStaffRect(rect);

@@ -363,6 +363,8 @@ public:
     StandInAnswers m_standIn;
     void* m_pStandInTextEditor = nullptr;
 
+    // A move without a button and the rubber band of select mode are
+    // built; the other presses and drags only record their call.
     bool MouseMove(const CPoint& q, unsigned int flags);
     bool LButtonClick(const CPoint& q, unsigned int flags);
     void LButtonUp(const CPoint& q);
@@ -374,6 +376,10 @@ public:
     bool ProcessChar(unsigned int character, unsigned int flags);
     bool HasSelectionRect() const { return m_pSelectionRect != nullptr; }
     void CancelSelectionRect(bool clearSelection);
+    // The hit rectangle in zoomed page-area pixels (empty without a staff).
+    CRect GetDeviceRect(const CStaffRect* rect);
+    // Where the last move (or the press) was.
+    const CPointEx& GetDragAnchor() const { return m_DragAnchor; }
     // Moves the pitches of the selection by steps (one undoable edit).
     void MassPitchChange(int steps, int mode);
     // The position on the associated image under q; index -1 when none.
@@ -711,6 +717,7 @@ private:
     unsigned int m_nCalculatedGeneration = 0;
     double m_fCalculatedZoom = -1.0;
     int m_nCalculatedPages = -1;
+    int m_nCalculatedViewMode = -1;
 
 private:
     std::vector<HilightCall> m_hilights;
@@ -720,6 +727,8 @@ private:
     std::unique_ptr<CSelection> m_pTempSelection;
     std::unique_ptr<CSelectionRect> m_pSelectionRect;
     std::unique_ptr<CShadowNote> m_pShadowNote;
+    // The press point, then the last point a move handled.
+    CPointEx m_DragAnchor;
     // The laid-out staff the note cursor was last drawn on.
     CENFStaff* m_pShadowStaff = nullptr;
     // Makes the calculation pass on the drawing context; used by

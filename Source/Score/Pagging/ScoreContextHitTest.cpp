@@ -203,6 +203,7 @@ void CScoreContext::UpdateSelectionFromRect(bool rects, bool measures)
     if (m_pSelection != nullptr) {
         if (m_pSelection->GetSelectionRect() != nullptr)
             m_pSelection->GetSelectionRect()->SetInvertion();
+        m_pSelection->GetChunks(CEMFPalettes::GetInstance());
         m_pSelection->Select();
     }
 }

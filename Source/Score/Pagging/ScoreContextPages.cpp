@@ -98,12 +98,23 @@ int CScoreContext::GetNumberOfPagesInPart() const
     return part != nullptr ? part->GetNumberOfPages() : 0;
 }
 
+namespace {
+
+// The page arrangement of a score (stacked without one).
+ViewModeType ViewMode(const CScore* score)
+{
+    return score != nullptr ? score->GetViewMode() : kViewVertical;
+}
+
+} // namespace
+
 CScoreDC& CScoreContext::GetPagesDC()
 {
     ValidateIfNeeded();
     const unsigned int generation = m_pScore != nullptr ? m_pScore->GetLayoutGeneration() : 0;
     if (m_pPagesDC == nullptr || m_pCalculatedScore != m_pScore || m_nCalculatedGeneration != generation ||
-        m_fCalculatedZoom != m_fZoom || m_nCalculatedPages != GetNumberOfPagesInScore())
+        m_fCalculatedZoom != m_fZoom || m_nCalculatedPages != GetNumberOfPagesInScore() ||
+        m_nCalculatedViewMode != ViewMode(m_pScore))
         Recalculate();
     return *m_pPagesDC;
 }
@@ -123,7 +134,8 @@ void CScoreContext::Recalculate()
     dc.SetZoom(m_fZoom);
     // Every part's pages, in the score's order: page n of the drawing is
     // page n of the score.
-    dc.BeginCalculations(kViewVertical);
+    // Arranged as the score's view mode lays its pages out.
+    dc.BeginCalculations(ViewMode(m_pScore));
     for (int p = 0; p < pages; ++p)
         GetPageInScore(p)->CalculateSelf(&dc);
     dc.FinishCalculations();
@@ -135,6 +147,7 @@ void CScoreContext::Recalculate()
     m_nCalculatedGeneration = generation;
     m_fCalculatedZoom = m_fZoom;
     m_nCalculatedPages = pages;
+    m_nCalculatedViewMode = ViewMode(m_pScore);
 }
 
 void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
@@ -291,12 +304,6 @@ void CScoreContext::UpdateRulers(CQNRuler*, CQNRuler*)
 void CScoreContext::Timer(unsigned int id)
 {
     RecordStandInCall("CScoreContext::Timer(" + std::to_string(id) + ")");
-}
-
-void CScoreContext::EraseAndDrawShadowNote(const CPoint& point)
-{
-    RecordStandInCall("CScoreContext::EraseAndDrawShadowNote(" + std::to_string(point.x) + ", " +
-                      std::to_string(point.y) + ")");
 }
 
 void CScoreContext::MarkShadowNoteOffScreen()

@@ -15,12 +15,14 @@
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +109,30 @@ protected:
     CPart* m_part = nullptr;
     std::unique_ptr<CountingContext> context;
 };
+
+TEST_F(ContextPagesTest, PagesAreArrangedAsTheScoresViewModeLaysThemOut)
+{
+    ASSERT_GE(context->GetNumberOfPagesInScore(), 3);
+    // Stacked: each page below the one before.
+    CRect second = context->GetPagesDC().GetPageWithoutShadowRect(1);
+    CRect third = context->GetPagesDC().GetPageWithoutShadowRect(2);
+    EXPECT_GT(third.top, second.bottom);
+    // Facing (loose leaves: no page stands alone): the first and second
+    // page side by side in one row, the third below them.
+    score().SwitchToView(kViewFacing);
+    const CRect first = context->GetPagesDC().GetPageWithoutShadowRect(0);
+    second = context->GetPagesDC().GetPageWithoutShadowRect(1);
+    third = context->GetPagesDC().GetPageWithoutShadowRect(2);
+    EXPECT_EQ(second.top, first.top);
+    EXPECT_GT(second.left, first.right);
+    EXPECT_GT(third.top, second.bottom);
+    EXPECT_EQ(third.left, first.left);
+    // Back to stacked.
+    score().SwitchToView(kViewVertical);
+    second = context->GetPagesDC().GetPageWithoutShadowRect(1);
+    third = context->GetPagesDC().GetPageWithoutShadowRect(2);
+    EXPECT_GT(third.top, second.bottom);
+}
 
 TEST_F(ContextPagesTest, IndexesBeyondTheLayoutAreLoweredToTheLastRemaining)
 {
@@ -455,6 +481,72 @@ TEST_F(ContextHitTest, UnhighlightingErasesTenTimesThenDrawsOnce)
     EXPECT_FALSE(stem->IsHighlighted());
     EXPECT_EQ(host.dc.calls.size(), 11 * once);
     EXPECT_EQ(host.borrowed, host.released);
+}
+
+// The stems of a measure.
+std::vector<CStemChunk*> StemsOf(CMeasure* measure)
+{
+    std::vector<CStemChunk*> stems;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            for (CDurationChunk* each : event->GetVoices())
+                if (auto* stem = dynamic_cast<CStemChunk*>(each))
+                    stems.push_back(stem);
+    return stems;
+}
+
+// The stem or one of its notes is selected.
+bool IsSelected(const CStemChunk* stem)
+{
+    if (stem->IsSelected())
+        return true;
+    for (const CNoteChunk* note : stem->GetNotes().GetList())
+        if (note->IsSelected())
+            return true;
+    return false;
+}
+
+TEST_F(ContextHitTest, ABandDraggedInSelectModeSelectsTheSymbolsItMeets)
+{
+    CEMFPalettes::GetInstance()->Flags(~0u, CEMFPalettes::kModeSelect);
+    // A view large enough to show the whole line at this zoom.
+    host.client = CRect(0, 0, 100000, 100000);
+    // The band: around the treble staff's notes of the first two measures,
+    // as their rectangles show on the view.
+    std::vector<CStemChunk*> inside = StemsOf(s.measureOf(0, 0));
+    for (CStemChunk* stem : StemsOf(s.measureOf(0, 1)))
+        inside.push_back(stem);
+    ASSERT_GE(inside.size(), 10u);
+    // A note's rectangle may be one pitch high (no height on the view).
+    CRect around(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (CStemChunk* stem : inside) {
+        const CRect device = context.GetDeviceRect(stem->GetSingleStaffRect());
+        ASSERT_LT(device.left, device.right);
+        around = CRect(std::min(around.left, device.left), std::min(around.top, device.top),
+                       std::max(around.right, device.right), std::max(around.bottom, device.bottom));
+    }
+    const CPoint from(around.left - 3, around.top - 3);
+    const CPoint to(around.right + 3, around.bottom + 3);
+    EXPECT_TRUE(context.LButtonClick(from, 0));
+    ASSERT_NE(context.GetSelectionRect(), nullptr) << "no band";
+    for (int step = 1; step <= 4; ++step)
+        context.MouseMove(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4), 1);
+    context.MouseMove(to, 1);
+    context.LButtonUp(to);
+    EXPECT_EQ(context.GetSelectionRect(), nullptr);
+    ASSERT_NE(context.GetSelection(), nullptr) << "nothing selected";
+    for (CStemChunk* stem : inside)
+        EXPECT_TRUE(IsSelected(stem));
+    // Nothing of the bass staff or of the third measure.
+    for (const auto& [staff, system] : {std::pair{1, 0}, {1, 1}, {0, 2}})
+        for (CStemChunk* stem : StemsOf(s.measureOf(staff, system)))
+            EXPECT_FALSE(IsSelected(stem)) << staff << "." << system;
+    // A press alone starts a new selection: the old one goes.
+    context.LButtonClick(CPoint(to.x + 400, to.y + 400), 0);
+    context.LButtonUp(CPoint(to.x + 400, to.y + 400));
+    EXPECT_EQ(context.GetSelection(), nullptr);
+    for (CStemChunk* stem : inside)
+        EXPECT_FALSE(IsSelected(stem));
 }
 
 TEST_F(ContextHitTest, TheRectangleUnderTheMouseIsHighlightedAndCurrent)
