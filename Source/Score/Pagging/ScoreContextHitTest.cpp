@@ -316,6 +316,9 @@ void CScoreContext::CancelSelectionRect(bool keepSelection)
 {
     ValidateIfNeeded();
     if (!keepSelection) {
+        // The band's symbols lose the highlight it gave them.
+        if (m_pTempSelection != nullptr)
+            m_pTempSelection->Highlight(this, 0);
         m_pTempSelection.reset();
         if (m_pSelection != nullptr) {
             CPart* part = GetCurrentPart();

@@ -753,6 +753,21 @@ TEST_F(ContextHitTest, CancellingTheBandKeepsOrDropsTheSelection)
     }
 }
 
+TEST_F(ContextHitTest, CancellingTheBandTakesTheHighlightOfItsSymbolsBack)
+{
+    CStemChunk* stem = StemOf(0);
+    CStaffRect* rect = stem->GetSingleStaffRect();
+    ASSERT_NE(rect, nullptr);
+    auto band = std::make_unique<CSelection>();
+    band->AddStaffRect(rect);
+    context.SetTempSelection(std::move(band));
+    context.Hilight(rect, 1, true);
+    ASSERT_TRUE(stem->IsHighlighted());
+    context.CancelSelectionRect(false);
+    EXPECT_EQ(context.GetTempSelection(), nullptr);
+    EXPECT_FALSE(stem->IsHighlighted());
+}
+
 TEST_F(ContextHitTest, SelectingAllMeasuresOfAPartWithoutMeasuresLeavesNoSelection)
 {
     LayoutScore layout;
