@@ -755,6 +755,9 @@ TEST_F(ContextHitTest, CancellingTheBandKeepsOrDropsTheSelection)
 
 TEST_F(ContextHitTest, CancellingTheBandTakesTheHighlightOfItsSymbolsBack)
 {
+    // No selection of its own: only the band's symbols were highlighted.
+    context.CancelSelectionRect(false);
+    ASSERT_EQ(context.GetSelection(), nullptr);
     CStemChunk* stem = StemOf(0);
     CStaffRect* rect = stem->GetSingleStaffRect();
     ASSERT_NE(rect, nullptr);
