@@ -160,8 +160,11 @@ bool CScoreContext::CopyBitmapFromSelection(CRect* rect)
     // Sizes in 64 bits: a wide rectangle overflows no int.
     const long long width = static_cast<long long>(right) - left;
     const long long height = static_cast<long long>(bottom) - top;
-    const long long pixels = width * height;
-    if (pixels > kMaxCopyPixels || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
+    // The cap is tested before the product: two sides of the int range
+    // multiply past 64 bits.
+    const bool overCap = width > 0 && height > kMaxCopyPixels / width;
+    const long long pixels = overCap ? 0 : width * height;
+    if (overCap || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
         ShowCopyRefused();
         return false;
     }
