@@ -412,8 +412,7 @@ bool CENFStaff::FindStaffRect(int x, int pitch, unsigned mode, unsigned command,
     for (const std::vector<int>* list : {&m_symbolRects, &m_barlineRects})
         for (int index : *list) {
             CStaffRect* rect = Rect(index);
-            if (rect == nullptr || local < rect->m_nLeft || local > rect->m_nRight ||
-                pitchEx < std::min(rect->m_nTop, rect->m_nBottom) || pitchEx > std::max(rect->m_nTop, rect->m_nBottom))
+            if (rect == nullptr || !rect->Contains(local, pitchEx))
                 continue;
             if (rect->IsOperationRealizable(mode, command, flags)) {
                 out = rect;

@@ -33,6 +33,14 @@ bool KeepsOwnMeasure(const CChunk* chunk)
            std::end(kMeasureFindingTypes);
 }
 
+// A height on the plain scale of the rectangle's own staff.  Marks and
+// clefs keep the own-staff band in their heights, notes and stems do not;
+// both mean the same place.
+long long OwnStaffHeight(int pitchEx)
+{
+    return (pitchEx & kPitchExBandMask) == kPitchExOwnStaff ? pitchEx & ~kPitchExBandMask : pitchEx;
+}
+
 CLongChunkData* SpanningData(CChunk* chunk)
 {
     auto* piece = dynamic_cast<CLongChunk*>(chunk);
@@ -155,10 +163,11 @@ bool CStaffRect::ClippingRects(const CRect& other) const
     return ClippingRects(other.left, other.top, other.right, other.bottom);
 }
 
-bool CStaffRect::Contains(int x, int pitchEx) const
+bool CStaffRect::Contains(int x, long long pitchEx) const
 {
-    return m_nLeft <= x && x <= m_nRight && std::min(m_nTop, m_nBottom) <= pitchEx &&
-           pitchEx <= std::max(m_nTop, m_nBottom);
+    const long long top = OwnStaffHeight(m_nTop);
+    const long long bottom = OwnStaffHeight(m_nBottom);
+    return m_nLeft <= x && x <= m_nRight && std::min(top, bottom) <= pitchEx && pitchEx <= std::max(top, bottom);
 }
 
 bool CStaffRect::IsInUpperPart(int pitchEx) const

@@ -85,8 +85,9 @@ public:
     // grown by the other's half sizes (edges included): the two overlap.
     bool ClippingRects(const CRect& other) const;
     bool ClippingRects(int left, int top, int right, int bottom) const;
-    // Whether (x, pitchEx) lies inside, edges included.
-    bool Contains(int x, int pitchEx) const;
+    // Whether (x, pitchEx) lies inside, edges included; the height is on
+    // the own staff's plain scale, as a click gives it.
+    bool Contains(int x, long long pitchEx) const;
     // Above the middle of the two vertical edges.
     bool IsInUpperPart(int pitchEx) const;
     // The chunk's handles for this rectangle (none without a staff, none

@@ -359,6 +359,30 @@ TEST_F(ProbeStaffTest, TheSmallerOfTwoRectanglesUnderThePointIsFound)
     EXPECT_EQ(out->GetChunk(), &big) << "a rectangle that refuses is passed over";
 }
 
+TEST_F(ProbeStaffTest, AMarkThatKeepsItsStaffBandIsFoundByAClick)
+{
+    // A mark's heights carry the own-staff band (as dynamics and clefs
+    // keep theirs); a click gives a plain step of the staff.
+    const int band = 0x08000000;
+    AddRect(small, 400, band | (0x7FFB * 256), 600, band | (0x7FFD * 256));
+    // Heights that name the staff below are not on this staff's scale.
+    AddRect(bar, 700, 0x01000000 | (0x7FFB * 256), 900, 0x01000000 | (0x7FFD * 256));
+    struct Case
+    {
+        int x, pitch;
+        const CChunk* found;
+    };
+    const Case cases[] = {
+        {500, 0x7FFC, &small}, {500, 0x7FFB, &small}, {500, 0x7FFD, &small},
+        {500, 0x7FFE, nullptr}, {500, 0x7FFA, nullptr}, {800, 0x7FFC, nullptr},
+    };
+    for (const Case& c : cases) {
+        CStaffRect* out = nullptr;
+        EXPECT_EQ(staff->FindStaffRect(c.x, c.pitch, 0x10, 0, 0, out), c.found != nullptr) << std::hex << c.pitch;
+        EXPECT_EQ(out != nullptr ? out->GetChunk() : nullptr, c.found) << std::hex << c.pitch;
+    }
+}
+
 TEST_F(ProbeStaffTest, EqualAreasKeepTheirOrderAndHugeSidesAreCapped)
 {
     const int a = AddRect(big, 0, 0, 100, 100);

@@ -356,7 +356,7 @@ protected:
         CDynaSymbolChunk* mark = s.AddDynamics(s.measureOf(0, 1), 9000, 6);
         mark->SetBasePitchExDirect(0x87FFC00);
         s.Settle();
-        s.manager().CreateDynaSymbolChunkForGrandStaff(nullptr, mark);
+        s.manager().CreateDynaSymbolChunkForGrandStaff(&s.op(), mark);
         s.Settle();
         s.score().RearrangePages(&s.part());
         d.Settle();
@@ -371,7 +371,7 @@ protected:
     }
 };
 
-TEST_F(PartnerTest, DISABLED_TheHiddenCopyOfADynamicGoesAsASecondStep)
+TEST_F(PartnerTest, TheHiddenCopyOfADynamicGoesAsASecondStep)
 {
     CDynaSymbolChunk* mark = MarkWithCopy();
     ASSERT_EQ(Marks(1), 1);
@@ -385,7 +385,7 @@ TEST_F(PartnerTest, DISABLED_TheHiddenCopyOfADynamicGoesAsASecondStep)
     });
 }
 
-TEST_F(PartnerTest, DISABLED_ActiveStaffOnlyKeepsTheCopy)
+TEST_F(PartnerTest, ActiveStaffOnlyKeepsTheCopy)
 {
     CDynaSymbolChunk* mark = MarkWithCopy();
     ActiveStaffOnly(true);
@@ -397,7 +397,7 @@ TEST_F(PartnerTest, DISABLED_ActiveStaffOnlyKeepsTheCopy)
     });
 }
 
-TEST_F(PartnerTest, DISABLED_OnlyAnExactHairpinCopyGoesWithIt)
+TEST_F(PartnerTest, OnlyAnExactHairpinCopyGoesWithIt)
 {
     struct Case
     {
@@ -416,7 +416,9 @@ TEST_F(PartnerTest, DISABLED_OnlyAnExactHairpinCopyGoesWithIt)
         score.op().FinishOperation();
         ASSERT_NE(hairpin, nullptr);
         score.Settle();
-        score.manager().CreateDynaLongChunkForGrandStaff(nullptr, hairpin->GetBeginChunk());
+        score.manager().CreateDynaLongChunkForGrandStaff(&score.op(), hairpin->GetBeginChunk());
+        // The spans get their pieces with the lines.
+        score.score().RearrangePages(&score.part());
         CRelativeDynamicChunkData* copy = nullptr;
         for (CMeasureChunk* chunk : score.measureOf(1, 0)->GetChunks())
             if (chunk->GetType() == CHairpinChunkData::kPieceType)
@@ -496,15 +498,13 @@ TEST_F(LineEndTest, ABarlineEndingALineAsksFirstCancelKeepsIt)
     EXPECT_EQ(layout.doc.GetUndoManager().GetLastOperation()->GetCaptionID(), 44049u);
 }
 
-TEST_F(LineEndTest, DISABLED_AClickOnTheStaffLinesRemovesRepeatLastAndMultiRest)
+TEST_F(LineEndTest, AClickOnTheStaffLinesRemovesRepeatLastAndMultiRest)
 {
     CSystem* first = m_part->GetSystemManager()->GetFirstSystem();
     CMeasure* measure = first->GetMeasureRef(0);
     measure->SetRepeatLastMeasureDirect(true);
     first->SetMultiRest(4);
     layout.score().RearrangePages(m_part);
-    d->Settle();
-    CENFStaff* staff = m_part->GetPage(0)->GetENFSystem(0)->GetStaff(0);
     DeletionContext::Tool(0);
     struct Case
     {
@@ -516,6 +516,9 @@ TEST_F(LineEndTest, DISABLED_AClickOnTheStaffLinesRemovesRepeatLastAndMultiRest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pitch);
         d->Settle();
+        // Every click lays the pages out anew: the staff of the last one
+        // is gone.
+        CENFStaff* staff = m_part->GetPage(0)->GetENFSystem(0)->GetStaff(0);
         const CPointEx point = d->PointAt(staff, measure, c.pitch);
         if (!c.removes) {
             const std::vector<char> before = SaveBytes(layout.score());

@@ -441,12 +441,13 @@ protected:
         const int x = rect->m_pStaff->GetOriginX() + (rect->m_nLeft + rect->m_nRight) / 2;
         return CPointEx(CPoint(x, y), CPoint(x, y));
     }
-    // A point on a staff far from every symbol (the staff's right end).
+    // A point on a staff far from every symbol: at the staff's right end,
+    // above the end barline.
     CPointEx EmptyPointOn(CENFStaff* staff)
     {
         CScoreDC& dc = context.GetPagesDC();
         dc.SetCurrentStaff(staff);
-        const int y = dc.GetScaledPosForPitch(0x8004 | CScoreDC::kSelectorOwn);
+        const int y = dc.GetScaledPosForPitch(0x800C | CScoreDC::kSelectorOwn);
         const int x = staff->GetRect().right - 10;
         return CPointEx(CPoint(x, y), CPoint(x, y));
     }
