@@ -30,6 +30,13 @@ void EnterSandbox()
         QFile::setPermissions(QString::fromUtf8(dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         setenv(var, dir.constData(), 1);
     }
+    // Temporary files and folders of this process (the export's, Qt's)
+    // below the sandbox too: test programs run side by side, and a test
+    // that counts what it leaves in the temporary folder must see only its
+    // own.
+    const QByteArray temporary = root + "/tmp";
+    QDir().mkpath(QString::fromUtf8(temporary));
+    setenv("TMPDIR", temporary.constData(), 1);
     // Crash-recovery copies go below TEMP when it is set: only tests set it.
     unsetenv("TEMP");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
