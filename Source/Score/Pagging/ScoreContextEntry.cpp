@@ -327,12 +327,9 @@ void CScoreContext::InsertRest(CVerticalEventChunk* event, ENF_DURATION duration
     // one keeps the middle of the staff.
     if (event->GetVoicesCount(false) > 1)
         rest->SetBasePitch(m_pOperator, pitch);
-    if (!tablature && measure != nullptr) {
+    if (!tablature && measure != nullptr)
         measure->ReorderVoices(m_pOperator, false, false);
-        if ((PaletteMode() & CEMFPalettes::kModeAutoBeaming) != 0)
-            measure->RegenerateAutoBeams(m_pOperator);
-    }
-    AfterEntry(measure, false);
+    AfterEntry(measure, !tablature);
 }
 
 // ---------------------------------------------------------------------------

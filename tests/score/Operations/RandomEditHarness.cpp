@@ -133,6 +133,14 @@ struct Inventory
     std::vector<CNoteChunk*> notes;
     std::vector<CLongChunkData*> longs;
 
+    // The stems, then the rests.
+    std::vector<CDurationChunk*> Durations() const
+    {
+        std::vector<CDurationChunk*> chunks(stems.begin(), stems.end());
+        chunks.insert(chunks.end(), rests.begin(), rests.end());
+        return chunks;
+    }
+
     explicit Inventory(CSystemManager& manager)
     {
         const auto systems = static_cast<int>(manager.GetNumOfSystems());
@@ -501,10 +509,7 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         {"dots",
          [](Run& r, CScoreOperator& op) -> std::string {
-             Inventory all = r.Take();
-             std::vector<CDurationChunk*> chunks(all.stems.begin(), all.stems.end());
-             chunks.insert(chunks.end(), all.rests.begin(), all.rests.end());
-             CDurationChunk* chunk = r.Pick(chunks);
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
              if (chunk == nullptr)
                  return {};
              const int dots = r.Uniform(0, 2);
@@ -516,10 +521,7 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         {"value",
          [](Run& r, CScoreOperator& op) -> std::string {
-             Inventory all = r.Take();
-             std::vector<CDurationChunk*> chunks(all.stems.begin(), all.stems.end());
-             chunks.insert(chunks.end(), all.rests.begin(), all.rests.end());
-             CDurationChunk* chunk = r.Pick(chunks);
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
              if (chunk == nullptr)
                  return {};
              const int value = r.Uniform(kWhole, k32nd);
@@ -587,10 +589,7 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         {"entry-dots",
          [](Run& r, CScoreOperator& op) -> std::string {
-             Inventory all = r.Take();
-             std::vector<CDurationChunk*> chunks(all.stems.begin(), all.stems.end());
-             chunks.insert(chunks.end(), all.rests.begin(), all.rests.end());
-             CDurationChunk* chunk = r.Pick(chunks);
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
              if (chunk == nullptr)
                  return {};
              const int delta = r.Coin() ? r.Uniform(1, 2) : -r.Uniform(1, 2);
@@ -651,10 +650,7 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
         {"voice",
          [](Run& r, CScoreOperator& op) -> std::string {
-             Inventory all = r.Take();
-             std::vector<CDurationChunk*> chunks(all.stems.begin(), all.stems.end());
-             chunks.insert(chunks.end(), all.rests.begin(), all.rests.end());
-             CDurationChunk* chunk = r.Pick(chunks);
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
              if (chunk == nullptr)
                  return {};
              const int voice = r.Uniform(0, 3);
