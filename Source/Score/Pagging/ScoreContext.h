@@ -623,6 +623,24 @@ public:
     // (automatic-spacing mode).
     static void AfterEdit(CScoreOperator* op, CMeasure* measure, bool beams);
 
+    // The insertion dispatch (ScoreContextInsertion.cpp)
+    // A click in insert mode (left, or right: leftButton false) becomes the
+    // insertion or change the palettes' tools ask for at the clicked place.
+    void InsertButtonClick(CPointEx& point, bool leftButton);
+
+    // Spanning symbols over a selection (ScoreContextSpanning.cpp)
+    // Each takes the symbols of the selection on the current staff (the
+    // arpeggio: on every staff of the part) and makes one undo step.
+    void InsertSlur(CSelection* sel, bool hidden);
+    void InsertArpeggio(CSelection* sel, bool unused);
+    void InsertDynamicHarpin(CSelection* sel, int command, bool hidden);
+    void InsertDynamic(CSelection* sel, int command, bool hidden);
+    void InsertTempo(CSelection* sel, int command, bool hidden);
+    void InsertRythmicGroup(CSelection* sel, int command, int num, int den, bool hidden);
+    void InsertAll8(CSelection* sel, int command, bool hidden);
+    void InsertTrill(CSelection* sel, bool hidden);
+    void InsertLongPedal(CSelection* sel, int command, bool hidden);
+
     // Navigation and view queries (ScoreContextNavigation.cpp)
     // Moves from part to part, page to page and line to line, each ending
     // with the layout re-derived and the current line scrolled into view;
