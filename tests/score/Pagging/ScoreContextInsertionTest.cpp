@@ -139,6 +139,7 @@ protected:
         context.Validate_Correct();
         RecordingCDC paint;
         context.DrawScore(&paint, nullptr);
+        m_settled = s.score().GetLayoutGeneration();
     }
     static void Tool(unsigned command)
     {
@@ -157,7 +158,7 @@ protected:
     CPointEx PointAt(int staff, int system, int pitch, double fraction = 0.5)
     {
         // A click before may have laid the pages out again.
-        if (context.GetLayoutGeneration() != s.score().GetLayoutGeneration())
+        if (m_settled != s.score().GetLayoutGeneration())
             Settle();
         CENFStaff* line = Line(staff);
         const CMeasure* measure = s.measureOf(staff, system);
@@ -250,6 +251,7 @@ protected:
     TwoStaffScore s;
     InsertionHost host;
     CScoreContext context;
+    unsigned m_settled = 0;
 };
 
 // --- The family table --------------------------------------------------------------
@@ -572,6 +574,10 @@ TEST_F(InsertionTest, ADynamicOnAnotherReplacesItInItsPlaceAndHeight)
     s.score().GetDocProperties()->SetPropertyValue_bool(8388, true);
     CDynaSymbolChunk* old = s.AddDynamics(s.measureOf(0, 1), 9000, 5);
     old->SetBasePitchExDirect(0x87FFC00);
+    // Hidden: undo brings it back hidden.
+    old->SetHiddenDirect(true);
+    const bool showHidden = CEMFPalettes::GetInstance()->IsShowHidden();
+    CEMFPalettes::GetInstance()->SetShowHidden(true);
     s.Settle();
     s.score().RearrangePages(&s.part());
     Settle();
@@ -585,7 +591,13 @@ TEST_F(InsertionTest, ADynamicOnAnotherReplacesItInItsPlaceAndHeight)
         EXPECT_EQ(marks[0]->GetKind(), 9);
         EXPECT_EQ(marks[0]->GetLogicalPos(), position);
         EXPECT_EQ(marks[0]->GetBasePitchEx(), 0x87FFC00);
+        EXPECT_FALSE(marks[0]->IsHidden());
     });
+    ASSERT_TRUE(s.undo().Undo());
+    const auto marks = ChunksOf<CDynaSymbolChunk>(0, 1);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(marks[0]->IsHidden());
+    CEMFPalettes::GetInstance()->SetShowHidden(showHidden);
 }
 
 TEST_F(InsertionTest, ADynamicGetsItsGrandStaffCopyUnlessKeptToTheActiveStaff)
