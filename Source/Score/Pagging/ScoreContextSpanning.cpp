@@ -233,6 +233,8 @@ CLongChunkData* CScoreContext::InsertSpanOverSelection(CSelection* sel, int kind
                                                        bool hidden)
 {
     const SpanKind& kind = kSpanKinds[kindIndex];
+    // The current staff of an older layout is derived again first.
+    ValidateIfNeeded();
     CStaff* staff = m_pCurrentStaff != nullptr ? m_pCurrentStaff->GetStaff() : nullptr;
     Covered covered;
     if (m_pOperator == nullptr || staff == nullptr || !CollectCovered(sel, staff, kind, covered))
@@ -328,6 +330,7 @@ void CScoreContext::InsertRythmicGroup(CSelection* sel, int command, int num, in
         second = row->second;
         text = CString(row->text);
     }
+    ValidateIfNeeded();
     CStaff* staff = m_pCurrentStaff != nullptr ? m_pCurrentStaff->GetStaff() : nullptr;
     CDurationChunkListManager chunks;
     if (m_pOperator == nullptr || staff == nullptr || !CreateChunkManager(sel, staff, chunks, 1))

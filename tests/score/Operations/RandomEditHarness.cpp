@@ -342,9 +342,9 @@ const std::vector<Run::Kind>& Run::Kinds()
         CVerticalEventChunk* last = nullptr;
         if (!r.PickSpan(first, last))
             return {};
-        CPart& part = r.m_score.part();
-        if (part.GetNumberOfPages() == 0)
-            r.m_score.score().RearrangePages(&part);
+        // The other kinds leave the pages as they were; the view lays the
+        // part out again after every edit before the next one.
+        r.m_score.score().RearrangePages(&r.m_score.part());
         CScoreContext context(&r.m_score.score(), &op, nullptr);
         context.SetZoom(100.0);
         if (!MakeStaffCurrent(context, first->GetMeasure()->GetStaff(), first->GetMeasure()))

@@ -591,6 +591,37 @@ TEST_F(SpanningTest, ACustomGroupShowsItsTwoNumbers)
     EXPECT_STREQ(tuplet->GetText().GetString(), "5:3");
 }
 
+TEST_F(SpanningTest, OnTablatureATupletStandsSevenStepsOffTheStaffByItsVoice)
+{
+    s.staff(2)->SetTabulatureDirect(true);
+    s.measureOf(2, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    s.measureOf(2, 0)->SetFavouriteMeasureParamDirect(CMeasure::kLineOffset, 0x7FFF);
+    CStemChunk* second = s.AddStem(s.quarters[2][1]->GetVe(), 1, kQuarter);
+    s.AddNote(second, 0x88001);
+    s.score().RearrangePages(&s.part());
+    Current(2);
+    const struct
+    {
+        const char* name;
+        std::vector<CChunk*> chunks;
+        int height;
+    } cases[] = {
+        // The top line 0x7FFF + 2 x 5 steps up, seven more.
+        {"voice 0 above the top line", {s.quarters[2][0], s.quarters[2][1]}, 0x8801000},
+        // Seven steps below the bottom line.
+        {"voice 1 below the bottom line", {second}, 0x87FF800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectStep(kTupletCaption, [&] { context.InsertRythmicGroup(Select(c.chunks), 16499, 0, 0, false); });
+        auto* tuplet = dynamic_cast<CTupletChunkData*>(Only(2, kTupletCode));
+        ASSERT_NE(tuplet, nullptr);
+        EXPECT_EQ(tuplet->GetLeftHeight(), c.height) << std::hex << tuplet->GetLeftHeight();
+        EXPECT_EQ(tuplet->GetRightHeight(), c.height);
+        ASSERT_TRUE(s.undo().Undo());
+    }
+}
+
 class AutoTupletTest : public SpanningTest
 {
 protected:
