@@ -408,6 +408,23 @@ TEST_F(SpanningTest, HiddenModeMakesTheSymbolHidden)
     EXPECT_TRUE(ottava->IsHidden());
 }
 
+TEST_F(SpanningTest, NoHitRectangleOfTheOldLayoutStaysCurrent)
+{
+    const auto tools = std::vector<std::function<void()>>{
+        [&] { context.InsertSlur(Select(Stems(0, {0, 1})), false); },
+        [&] { context.InsertRythmicGroup(Select(Stems(0, {0, 1, 2})), 16499, 0, 0, false); },
+        [&] { context.InsertArpeggio(Select({s.quarters[0][3]->GetFirstNote()}), false); },
+    };
+    for (const auto& tool : tools) {
+        Current(0);
+        CStaffRect* rect = s.quarters[0][3]->GetSingleStaffRect();
+        ASSERT_NE(rect, nullptr);
+        context.m_pCurRect = rect;
+        tool();
+        EXPECT_EQ(context.m_pCurRect, nullptr);
+    }
+}
+
 // --- Heights --------------------------------------------------------------------
 
 struct HeightCase
