@@ -14,8 +14,10 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
@@ -334,7 +336,9 @@ const std::vector<Run::Kind>& Run::Kinds()
     // selection holds what the tool takes of the events from the first to
     // the last (stems, stems and rests, the events or their notes), the
     // band dragged down or upward; the context stands on the span's staff.
-    enum class SpanTake { Stems, Durations, Events, Notes };
+    // Band: no symbols, the band's ends at the first and last event, below
+    // the staff (the pedal line).
+    enum class SpanTake { Stems, Durations, Events, Notes, Band };
     using SpanTool = std::function<void(CScoreContext&, CSelection*)>;
     static const auto contextSpan = [](Run& r, CScoreOperator& op, const std::string& name, SpanTake take,
                                        const SpanTool& tool) -> std::string {
@@ -375,6 +379,30 @@ const std::vector<Run::Kind>& Run::Kinds()
         CSelectionRect band;
         band.SetSelBegin(CPointEx(CPoint(0, upward ? 100 : 0), CPoint(0, upward ? 100 : 0)));
         band.SetSelEnd(CPointEx(CPoint(50, upward ? 0 : 100), CPoint(50, upward ? 0 : 100)));
+        if (take == SpanTake::Band) {
+            // The page x of an event on the current line (zoom 100: device
+            // and logical points are one).
+            CENFStaff* line = context.GetCurrentStaff();
+            const auto xOf = [line](const CVerticalEventChunk* event) {
+                int left = line->GetOriginX();
+                CMeasure* each = line->GetNextMeasure(nullptr);
+                for (; each != nullptr && each != event->GetMeasure(); each = line->GetNextMeasure(each))
+                    left += each->GetCurrentWidth();
+                if (each == nullptr)
+                    return left;
+                return left + each->GetCurrentBeginZoneWidth() +
+                       static_cast<int>(static_cast<long long>(event->GetLogicalPos()) * each->GetCurrentInsideWidth() /
+                                        32768);
+            };
+            CScoreDC& dc = context.GetPagesDC();
+            dc.SetCurrentStaff(line);
+            const int y1 = dc.GetScaledPosForPitch((0x7FF8 + r.Uniform(0, 6)) | CScoreDC::kSelectorOwn);
+            const int y2 = dc.GetScaledPosForPitch((0x7FF8 + r.Uniform(0, 6)) | CScoreDC::kSelectorOwn);
+            const CPoint begin(xOf(first), y1);
+            const CPoint end(xOf(last), y2);
+            band.SetSelBegin(CPointEx(begin, begin));
+            band.SetSelEnd(CPointEx(end, end));
+        }
         band.SetInvertion();
         selection.SetSelectionRect(&band);
         const std::string what = name + (upward ? " upward" : "") + " from " + Where(first) + " to " + Where(last);
@@ -905,6 +933,12 @@ const std::vector<Run::Kind>& Run::Kinds()
          [](Run& r, CScoreOperator& op) {
              return contextSpan(r, op, "context trill", SpanTake::Stems,
                                 [](CScoreContext& c, CSelection* sel) { c.InsertTrill(sel, false); });
+         }},
+        {"span-pedal",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16534 : 16535;
+             return contextSpan(r, op, "context pedal " + std::to_string(command), SpanTake::Band,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertLongPedal(sel, command, false); });
          }},
         {"span-arpeggio",
          [](Run& r, CScoreOperator& op) {
