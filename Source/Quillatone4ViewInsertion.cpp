@@ -1,7 +1,6 @@
 // The dialogs the editing context's insertion tools open on the score view.
 #include "Quillatone4View.h"
 
-#include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "MidiViews.h"
@@ -40,15 +39,6 @@ int CQuillatone4View::EditExpression(CString& text)
     const int result = dialog.DoModal();
     if (result == IDOK)
         text = dialog.m_strExpression;
-    return result;
-}
-
-int CQuillatone4View::ShowCheckedMessage(const CString& title, const CString& text, const CString& checkText,
-                                         unsigned style, int& check)
-{
-    CCheckedMessageBox box(this);
-    const int result = box.DoMessageBox(title.GetString(), text.GetString(), checkText.GetString(), style, check);
-    check = box.GetCheck();
     return result;
 }
 

@@ -90,23 +90,6 @@ TEST_F(ScoreViewInsertionDialogsTest, WithoutAnAnswerEveryDialogIsCancelled)
     EXPECT_NE(std::find(calls.begin(), calls.end(), "CAltEndRepDlg::DoModal(mask=1)"), calls.end());
 }
 
-TEST_F(ScoreViewInsertionDialogsTest, TheCheckedMessageGivesItsCheckBox)
-{
-    std::vector<ModalRequest> asked;
-    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
-        asked.push_back(request);
-        return QVariant(QVariantList{1, 1});
-    });
-    int check = 0;
-    EXPECT_EQ(m_view->ShowCheckedMessage(CString("Dynamic Markings for Piano"), CString("text"),
-                                         CString("Don't show this message again."), 0x40, check),
-              1);
-    EXPECT_EQ(check, 1);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].kind, ModalRequest::Kind::MessageBox);
-    EXPECT_EQ(asked[0].caption.toStdString(), "Dynamic Markings for Piano");
-}
-
 TEST_F(ScoreViewInsertionDialogsTest, AProgramChangeTheRollCannotMakeIsCancelledWithoutAStep)
 {
     CQuillatone4Doc* document = m_view->GetDocument();

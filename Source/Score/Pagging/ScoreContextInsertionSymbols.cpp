@@ -6,9 +6,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "MIDI/MidiModel.h"
-#include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
@@ -130,15 +128,6 @@ const SimpleSymbol* FindSimpleSymbol(unsigned command)
             return &symbol;
     return nullptr;
 }
-
-// The piano hint's texts.
-constexpr const char* kPianoHintTitle = "Dynamic Markings for Piano";
-constexpr const char* kPianoHintText =
-    "If you are applying this dynamic to a piano part, you will need to enter it for both left and right-hand "
-    "parts.\nIf you only want one dynamic marking to be visible, insert the second marking in HIDDEN mode\n"
-    "(The button is found in the tool palette inside the TOOLS tab.)";
-constexpr const char* kPianoHintCheck = "Don't show this message again.";
-constexpr unsigned kPianoHintStyle = 0x40;
 
 // The measure of the staff under x and the logical position of x in it;
 // false when there is none or the measure has no inside width to place
@@ -436,24 +425,10 @@ void CScoreContext::InsertSimpleSymbol(unsigned command, int x, int pitchEx, boo
     if (symbol == nullptr || m_pOperator == nullptr)
         return;
     CScopedScoreAction action(m_pOperator, symbol->caption);
-    if (symbol->type == CDynaSymbolChunk::kType) {
-        // The hint runs after the click, outside its step, while the
-        // context still exists.
-        if (m_pHintLink == nullptr)
-            m_pHintLink = std::make_shared<CScoreContext*>(this);
-        PostTask([link = std::weak_ptr<CScoreContext*>(m_pHintLink)] {
-            const std::shared_ptr<CScoreContext*> context = link.lock();
-            IPropertiesOwner* settings = CGProperties::getInstance();
-            if (context == nullptr || settings == nullptr || (*context)->GetHost() == nullptr ||
-                !settings->GetHiddenPropertyValue_bool(kPianoHintSetting))
-                return;
-            int check = 0;
-            (*context)->GetHost()->ShowCheckedMessage(CString(kPianoHintTitle), CString(kPianoHintText),
-                                                      CString(kPianoHintCheck), kPianoHintStyle, check);
-            if (check != 0)
-                settings->SetHiddenPropertyValue_bool(kPianoHintSetting, false);
-        });
-    }
+    // The hint that a piano part needs the dynamic on both staves, after
+    // the click.
+    if (symbol->type == CDynaSymbolChunk::kType && m_pHost != nullptr)
+        m_pHost->ShowPianoDynamicsHint();
     auto* replaced = hit != nullptr ? dynamic_cast<CSimpleMeasureChunk*>(hit->GetChunk()) : nullptr;
     CMeasure* measure = nullptr;
     int position = 0;

@@ -10,9 +10,7 @@
 
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
-#include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -36,8 +34,6 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
-
-#include <QtCore/QCoreApplication>
 
 #include <functional>
 #include <memory>
@@ -81,14 +77,7 @@ public:
             text = expression;
         return answer;
     }
-    int ShowCheckedMessage(const CString& title, const CString& text, const CString& checkText, unsigned style,
-                           int& check) override
-    {
-        asked.push_back(std::string(title.GetString()) + "|" + text.GetString() + "|" + checkText.GetString() +
-                        "|" + std::to_string(style));
-        check = checkAnswer;
-        return 1;
-    }
+    void ShowPianoDynamicsHint() override { ++hints; }
     CMidiTrackEvent* GetProgramChangeForTime(CMidi*, CMidiTrack* track, CScoreOperator*& op, long long time,
                                              bool& created) override
     {
@@ -108,7 +97,7 @@ public:
     int answer = 1;
     uint32_t endingMask = 3;
     CString expression{"dolce"};
-    int checkAnswer = 0;
+    int hints = 0;
     CScoreOperator* programOperator = nullptr;
     CMidiTrack* programTrack = nullptr;
 };
@@ -647,44 +636,16 @@ TEST_F(InsertionTest, TheHiddenModeHidesWhatAClickMakes)
     });
 }
 
-TEST_F(InsertionTest, ThePianoHintRunsAfterTheClickAndCanBeSilenced)
+TEST_F(InsertionTest, ADynamicAsksTheViewForThePianoHint)
 {
-    IPropertiesOwner settings;
-    settings.InitializeHiddenProperties(false);
-    settings.CreateItem_bool(CScoreContext::kPianoHintSetting, false, true);
-    IPropertiesOwner* saved = CGProperties::getInstance();
-    CGProperties::getInstance() = &settings;
-    GlobalEventFilter tasks;
-    tasks.Install(QCoreApplication::instance());
     s.score().GetDocProperties()->SetPropertyValue_bool(8388, true);
     Tool(16510);
-    host.checkAnswer = 1;
     Click(PointAt(0, 2, 0x800C, 0.3));
-    EXPECT_TRUE(host.asked.empty());
-    QCoreApplication::processEvents();
-
-    ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_EQ(host.asked[0],
-              "Dynamic Markings for Piano|If you are applying this dynamic to a piano part, you will need to enter "
-              "it for both left and right-hand parts.\nIf you only want one dynamic marking to be visible, insert "
-              "the second marking in HIDDEN mode\n(The button is found in the tool palette inside the TOOLS "
-              "tab.)|Don't show this message again.|64");
-    EXPECT_FALSE(settings.GetHiddenPropertyValue_bool(CScoreContext::kPianoHintSetting));
-    // Silenced: the next dynamic asks nothing; a context gone before its
-    // hint runs asks nothing either.
-    Click(PointAt(0, 2, 0x800C, 0.6));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(host.asked.size(), 1u);
-    settings.SetHiddenPropertyValue_bool(CScoreContext::kPianoHintSetting, true);
-    {
-        CScoreContext gone(&s.score(), &s.op(), nullptr);
-        gone.SetHost(&host);
-        gone.InsertSimpleSymbol(16510, 0, 0, false, nullptr);
-    }
-    QCoreApplication::processEvents();
-    EXPECT_EQ(host.asked.size(), 1u);
-    tasks.Remove(QCoreApplication::instance());
-    CGProperties::getInstance() = saved;
+    EXPECT_EQ(host.hints, 1);
+    // Other simple symbols give no hint.
+    Tool(16551);
+    Click(PointAt(0, 2, 0x800C, 0.7));
+    EXPECT_EQ(host.hints, 1);
 }
 
 // --- Marks on notes ---------------------------------------------------------------
