@@ -442,6 +442,19 @@ TEST_F(ScoreViewCommandsTest, NoPressEditsTheScoreWhileTheDocumentPlays)
     state.SetPlaying(false);
 }
 
+TEST_F(ScoreViewCommandsTest, ARightClickInZoomModeZoomsOutByTheSquareRootOfTwo)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->Zoom(200.0, nullptr, nullptr);
+    const double before = view->GetZoom();
+    Palettes().Flags(kMask, CQuillatone4View::kModeImageZoom);
+    view->OnRButtonDown(2, CPoint(200, 200));
+    view->OnRButtonUp(2, CPoint(200, 200));
+    EXPECT_NEAR(view->GetZoom(), before * 0.7071067811865475, 1e-6);
+    EXPECT_EQ(view->GetScoreContext()->m_nMouseMode, 0);
+}
+
 TEST_F(ScoreViewCommandsTest, TheContextScrollsBothPanesAndUsesTheViewsTimers)
 {
     CQuillatone4View* view = Open();

@@ -336,6 +336,35 @@ TEST_F(MouseTest, APressOutsideEveryStaffOnlyShowsThePosition)
     EXPECT_EQ(context.GetCurrentStaff() != nullptr, Called(calls, "CScoreContext::InsertButtonClick("));
 }
 
+TEST_F(MouseTest, AShownLaneTakesThePressUnlessZoomingOrPanning)
+{
+    const CPoint at = PointAt(0, 1, 0x8004);
+    Tool(kNote14);
+    // (lane shown: velocity or tempo, mode, lane press recorded, code after)
+    const struct { bool velocity; uint32_t mode; const char* call; int code; } cases[] = {
+        {true, kInsert, "CScoreContext::VelocityLanePress", 0},
+        {false, kInsert, "CScoreContext::TempoLanePress", 0},
+        {true, kZoom, nullptr, CScoreContext::kMouseZoomBand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.velocity);
+        context.m_bVelocityShown = c.velocity;
+        context.m_bTempoShown = !c.velocity;
+        Mode(c.mode);
+        context.LButtonClick(at, 0);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        if (c.call != nullptr) {
+            EXPECT_TRUE(Called(calls, c.call)) << ::testing::PrintToString(calls);
+        }
+        EXPECT_FALSE(Called(calls, "CScoreContext::InsertButtonClick("));
+        EXPECT_EQ(context.m_nMouseMode, c.code);
+        context.LButtonUp(at);
+        EXPECT_EQ(s.op().m_nDepth, 0);
+    }
+    context.m_bVelocityShown = false;
+    context.m_bTempoShown = false;
+}
+
 TEST_F(MouseTest, AReleaseEndsEveryEditAndTheCodeWhicheverButton)
 {
     for (const bool right : {false, true}) {
