@@ -25,6 +25,7 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/SpanningTools.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -59,10 +60,6 @@ constexpr unsigned int kLeftButton = 0x1;
 // The note values of the palettes, double whole to 128th.
 constexpr unsigned int kFirstNoteValue = 16400;
 constexpr unsigned int kLastNoteValue = 16408;
-// The tools whose band takes the symbols of the current staff only.
-constexpr unsigned int kRitenuto = 16526;
-constexpr unsigned int kAccelerando = 16527;
-constexpr unsigned int kDecelerando = 16552;
 // A shape point's cross-staff bits.
 constexpr int kCrossStaffBits = 0x2F000000;
 // The thumb-track scroll request.
@@ -100,19 +97,30 @@ struct SpanningTool
     bool range;  // a range checked; otherwise each command armed
 };
 
+namespace st = spanningtools;
+
 constexpr SpanningTool kSpanningTools[] = {
-    {Spanning::Slur, 16436, 16436, false},      // Legato
-    {Spanning::Arpeggio, 16556, 16556, false},  // Arpeggio
-    {Spanning::Hairpin, 16504, 16505, true},    // hairpins
-    {Spanning::Crescendo, 16506, 16507, true},  // crescendo and decrescendo words
-    {Spanning::Tempo, kRitenuto, kAccelerando, false},
-    {Spanning::Tempo, kDecelerando, kDecelerando, false},
-    {Spanning::Tuplet, 16498, 16503, true},     // tuplets
-    {Spanning::Tuplet, 16561, 16561, false},    // Septuplet
-    {Spanning::Ottava, 16546, 16547, true},     // ottava lines
-    {Spanning::Trill, 16440, 16440, false},     // Trill
-    {Spanning::Pedal, 16534, 16535, false},     // pedal lines
+    {Spanning::Slur, st::kSlurCommand, st::kSlurCommand, false},
+    {Spanning::Arpeggio, st::kArpeggioCommand, st::kArpeggioCommand, false},
+    {Spanning::Hairpin, st::kHairpinTools[0].command, st::kHairpinTools[1].command, true},
+    {Spanning::Crescendo, st::kWordsTools[0].command, st::kWordsTools[1].command, true},
+    {Spanning::Tempo, st::kTempoTools[0].command, st::kTempoTools[1].command, false},
+    {Spanning::Tempo, st::kTempoTools[2].command, st::kTempoTools[2].command, false},
+    {Spanning::Tuplet, st::kRhythmicGroups[0].command, st::kCustomGroupCommand, true},
+    {Spanning::Tuplet, st::kRhythmicGroups[5].command, st::kRhythmicGroups[5].command, false},
+    {Spanning::Ottava, st::kOttavaTools[0].command, st::kOttavaTools[1].command, true},
+    {Spanning::Trill, st::kTrillCommand, st::kTrillCommand, false},
+    {Spanning::Pedal, st::kPedalTools[1].command, st::kPedalTools[0].command, false},
 };
+
+// The tempo lines' band takes the symbols of the current staff only.
+bool TempoToolArmed()
+{
+    for (const st::ToolRow& row : st::kTempoTools)
+        if (CEMFPalettes::GetInstance()->IsCommandOn(row.command))
+            return true;
+    return false;
+}
 
 // The command of the tool row that is on, 0 when none.
 unsigned int CommandOn(const SpanningTool& tool)
@@ -591,9 +599,7 @@ void CScoreContext::DragBand(const CPointEx& pt, bool symbolPick)
     inside->SetSelectionRect(m_pSelectionRect.get());
     const int mode = static_cast<int>(ToolMode());
     const unsigned int command = Palettes().GetActiveCommand();
-    const bool staffOnly = m_nMouseMode == kMouseSpanningBand &&
-                           (Palettes().IsCommandOn(kRitenuto) || Palettes().IsCommandOn(kAccelerando) ||
-                            Palettes().IsCommandOn(kDecelerando));
+    const bool staffOnly = m_nMouseMode == kMouseSpanningBand && TempoToolArmed();
     if (staffOnly) {
         FindSelectedRectsOnCurrStaff(inside.get(), mode, command);
     } else if (m_nMouseMode == kMouseMeasureBand) {

@@ -616,7 +616,7 @@ TEST_F(MouseTest, ARightBandSelectsWholeMeasuresAndRefreshesBy50msTimer)
     EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kMeasureBandTimer});
 }
 
-TEST_F(MouseTest, ASpanningBandAsksForTheArmedToolsInTheirOrder)
+TEST_F(MouseTest, ASpanningBandMakesTheArmedToolsSymbolsInTheirOrder)
 {
     Mode(kInsert);
     Tool(0);
@@ -624,26 +624,53 @@ TEST_F(MouseTest, ASpanningBandAsksForTheArmedToolsInTheirOrder)
     Palettes().SetCommandState(16436, kToolOn);
     Palettes().SetCommandState(16504, kToolOn);
     Palettes().SetCommandState(16440, kToolOn);
-    const CPoint from = PointAt(0, 1, 0x800C, 0.05);
-    const CPoint to = PointAt(0, 1, 0x7FFC, 0.95);
+    // Around the treble's beamed notes of the second system.
+    const CPoint from = PointAt(0, 1, 0x800F, 0.02);
+    const CPoint to = PointAt(0, 1, 0x7FFA, 0.98);
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned steps = Steps();
     // The insertion dispatch starts the band of a spanning tool.
     context.LButtonClick(from, 0);
     auto band = std::make_unique<CSelectionRect>();
     band->SetSelBegin(CPointEx(from, 100.0));
     context.SetSelectionRect(std::move(band));
     context.m_nMouseMode = CScoreContext::kMouseSpanningBand;
+    for (int step = 1; step <= 4; ++step)
+        context.MouseMove(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4), kLeft);
     context.MouseMove(to, kLeft);
-    TakeStandInCalls();
     context.LButtonUp(to);
-    std::vector<std::string> made;
-    for (const std::string& call : TakeStandInCalls())
-        if (call.rfind("CScoreContext::Insert", 0) == 0)
-            made.push_back(call);
-    EXPECT_EQ(made, (std::vector<std::string>{"CScoreContext::InsertSlur(16436)",
-                                              "CScoreContext::InsertDynamicHarpin(16504)",
-                                              "CScoreContext::InsertTrill(16440)"}));
     EXPECT_EQ(context.GetSelectionRect(), nullptr) << "the band goes";
     EXPECT_NE(context.GetSelection(), nullptr) << "the selection stays";
+    EXPECT_EQ(context.m_nMouseMode, 0);
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    // Slur, hairpin, trill: three steps, undone in the reverse order.
+    ASSERT_EQ(Steps(), steps + 3);
+    for (const unsigned caption : {44076u, 44062u, 44054u}) {
+        EXPECT_EQ(LastCaption(), caption);
+        ASSERT_TRUE(s.undo().Undo());
+    }
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
+}
+
+TEST_F(MouseTest, ASpanningBandOverEmptySpaceMakesNothingAndLeavesNoBand)
+{
+    Mode(kInsert);
+    Tool(0);
+    Palettes().SetCommandState(16436, kToolOn);
+    const CPoint from = PointAt(0, 2, 0x8014, 0.02);
+    const CPoint to = PointAt(0, 2, 0x8012, 0.98);
+    const unsigned steps = Steps();
+    context.LButtonClick(from, 0);
+    auto band = std::make_unique<CSelectionRect>();
+    band->SetSelBegin(CPointEx(from, 100.0));
+    context.SetSelectionRect(std::move(band));
+    context.m_nMouseMode = CScoreContext::kMouseSpanningBand;
+    context.MouseMove(to, kLeft);
+    context.MouseMove(to, kLeft);
+    context.LButtonUp(to);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    EXPECT_EQ(context.GetSelectionRect(), nullptr);
     EXPECT_EQ(context.m_nMouseMode, 0);
 }
 
