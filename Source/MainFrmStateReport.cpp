@@ -19,7 +19,10 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Controls/PaletteBar.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
+#include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Operations/UndoManager.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -207,6 +210,14 @@ QString TimeAndPitches(CChunk* chunk)
 void WriteScoreView(CQuillatone4View* view, QTextStream& out)
 {
     out << "zoom: " << QString::number(view->GetZoom(), 'f', 4) << '\n';
+    // The history: steps to undo and to redo, the caption of the last step.
+    if (CQuillatone4Doc* doc = view->GetDocument()) {
+        CUndoManager& history = doc->GetUndoManager();
+        const COperation* last = history.GetLastOperation();
+        out << "history: " << history.GetUndoStackLength() << ' ' << history.GetRedoStackLength() << " | "
+            << (last != nullptr ? QString(CString::LoadString_(last->GetCaptionID()).GetString()) : QString())
+            << '\n';
+    }
     CScoreContext* context = view->GetScoreContext();
     if (context == nullptr)
         return;
