@@ -974,7 +974,7 @@ QStringList StemsIn(const test::StateReport& report, const QString& measure)
 // The milestone of entering by mouse: Note 1/4 is picked from the palette
 // bar and a click after the rests of the treble staff's third measure
 // puts a quarter note there at the clicked pitch, one step of the history;
-// Ctrl+S saves it.
+// Ctrl+Z takes it away, Ctrl+Y brings it back, Ctrl+S saves it.
 TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
 {
     test::StateReport report = StartOnStudy();
@@ -1019,6 +1019,17 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
     QThread::msleep(300);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     KeepPicture("note-entered-by-click.png");
+
+    // The keys of the history: Ctrl+Z takes the note away, Ctrl+Y brings it
+    // back.
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == before; });
+    EXPECT_EQ(StemsIn(report, "0.2"), before);
+    EXPECT_EQ(test::ReportValue(report, "history"), "0 1 | ");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == after; });
+    EXPECT_EQ(StemsIn(report, "0.2"), after);
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
 
     const QString score = Path("Study.enf");
     const QByteArray old = ReadBytes(score);
