@@ -1,6 +1,7 @@
 #include "RandomEditHarness.h"
 
 #include "../Chunks/ChunkTestSupport.h"
+#include "../Pagging/ContextStaffSupport.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -13,6 +14,10 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
@@ -176,6 +181,20 @@ struct Inventory
     }
 };
 
+// A view that answers the alternative-ending dialog with OK and a mask.
+class AnsweringHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditAlternativeEnding(uint32_t& chosen) override
+    {
+        chosen = mask;
+        return 1;
+    }
+    uint32_t mask = 0;
+};
+
 // Failed expectations of the running test so far.
 int FailedParts()
 {
@@ -327,6 +346,83 @@ std::string Run::SpanEdit(CScoreOperator& op, const std::string& name, unsigned 
 
 const std::vector<Run::Kind>& Run::Kinds()
 {
+    // The editing context's spanning tools over a picked span: the band's
+    // selection holds what the tool takes of the events from the first to
+    // the last (stems, stems and rests, the events or their notes), the
+    // band dragged down or upward; the context stands on the span's staff.
+    // Band: no symbols, the band's ends at the first and last event, below
+    // the staff (the pedal line).
+    enum class SpanTake { Stems, Durations, Events, Notes, Band };
+    using SpanTool = std::function<void(CScoreContext&, CSelection*)>;
+    static const auto contextSpan = [](Run& r, CScoreOperator& op, const std::string& name, SpanTake take,
+                                       const SpanTool& tool) -> std::string {
+        CVerticalEventChunk* first = nullptr;
+        CVerticalEventChunk* last = nullptr;
+        if (!r.PickSpan(first, last))
+            return {};
+        // The other kinds leave the pages as they were; the view lays the
+        // part out again after every edit before the next one.
+        r.m_score.score().RearrangePages(&r.m_score.part());
+        CScoreContext context(&r.m_score.score(), &op, nullptr);
+        context.SetZoom(100.0);
+        if (!MakeStaffCurrent(context, first->GetMeasure()->GetStaff(), first->GetMeasure()))
+            return {};
+        CSelection selection;
+        const Inventory all = r.Take();
+        bool inside = false;
+        for (CVerticalEventChunk* event : all.events) {
+            inside = inside || event == first;
+            if (!inside || event->GetMeasure()->GetStaff() != first->GetMeasure()->GetStaff())
+                continue;
+            if (take == SpanTake::Events)
+                selection.AddChunk(event);
+            for (CDurationChunk* chunk : event->GetVoices()) {
+                if (chunk == nullptr || take == SpanTake::Events)
+                    continue;
+                const bool stem = chunk->GetType() == CStemChunk::kType;
+                if (take == SpanTake::Notes && stem)
+                    for (CNoteChunk* note : static_cast<CStemChunk*>(chunk)->GetNotes().GetList())
+                        selection.AddChunk(note);
+                else if (take == SpanTake::Durations || (take == SpanTake::Stems && stem))
+                    selection.AddChunk(chunk);
+            }
+            if (event == last)
+                break;
+        }
+        const bool upward = r.Coin();
+        CSelectionRect band;
+        band.SetSelBegin(CPointEx(CPoint(0, upward ? 100 : 0), CPoint(0, upward ? 100 : 0)));
+        band.SetSelEnd(CPointEx(CPoint(50, upward ? 0 : 100), CPoint(50, upward ? 0 : 100)));
+        if (take == SpanTake::Band) {
+            // The page x of an event on the current line (zoom 100: device
+            // and logical points are one).
+            CENFStaff* line = context.GetCurrentStaff();
+            const auto xOf = [line](const CVerticalEventChunk* event) {
+                int left = line->GetOriginX();
+                CMeasure* each = line->GetNextMeasure(nullptr);
+                for (; each != nullptr && each != event->GetMeasure(); each = line->GetNextMeasure(each))
+                    left += each->GetCurrentWidth();
+                if (each == nullptr)
+                    return left;
+                return left + each->GetCurrentBeginZoneWidth() +
+                       static_cast<int>(static_cast<long long>(event->GetLogicalPos()) * each->GetCurrentInsideWidth() /
+                                        32768);
+            };
+            CScoreDC& dc = context.GetPagesDC();
+            dc.SetCurrentStaff(line);
+            const int y1 = dc.GetScaledPosForPitch((0x7FF8 + r.Uniform(0, 6)) | CScoreDC::kSelectorOwn);
+            const int y2 = dc.GetScaledPosForPitch((0x7FF8 + r.Uniform(0, 6)) | CScoreDC::kSelectorOwn);
+            const CPoint begin(xOf(first), y1);
+            const CPoint end(xOf(last), y2);
+            band.SetSelBegin(CPointEx(begin, begin));
+            band.SetSelEnd(CPointEx(end, end));
+        }
+        band.SetInvertion();
+        selection.SetSelectionRect(&band);
+        const std::string what = name + (upward ? " upward" : "") + " from " + Where(first) + " to " + Where(last);
+        tool(context, &selection);
+        return what;
+    };
     static const std::vector<Kind> kinds = {
         {"note+",
          [](Run& r, CScoreOperator& op) -> std::string {
@@ -805,6 +901,200 @@ const std::vector<Run::Kind>& Run::Kinds()
              measure->Show(&op, show);
              op.FinishOperation();
              return std::string(show ? "show " : "hide ") + Where(measure);
+         }},
+        // Spanning symbols over a selection, made by the editing context.
+        {"span-slur",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context slur", SpanTake::Stems,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertSlur(sel, false); });
+         }},
+        {"span-hairpin",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16504 : 16505;
+             return contextSpan(r, op, "context hairpin " + std::to_string(command), SpanTake::Stems,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertDynamicHarpin(sel, command, false); });
+         }},
+        {"span-words",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16506 : 16507;
+             const bool hidden = r.Uniform(0, 3) == 0;
+             return contextSpan(r, op, "context crescendo words " + std::to_string(command), SpanTake::Stems,
+                                [command, hidden](CScoreContext& c, CSelection* sel) { c.InsertDynamic(sel, command, hidden); });
+         }},
+        {"span-tempo",
+         [](Run& r, CScoreOperator& op) {
+             static const int commands[] = {16526, 16527, 16552};
+             const int command = commands[r.Uniform(0, 2)];
+             return contextSpan(r, op, "context tempo line " + std::to_string(command), SpanTake::Events,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertTempo(sel, command, false); });
+         }},
+        {"span-tuplet",
+         [](Run& r, CScoreOperator& op) {
+             static const int commands[] = {16498, 16499, 16500, 16501, 16502, 16561, 16503};
+             const int command = commands[r.Uniform(0, 6)];
+             return contextSpan(r, op, "context rhythmic group " + std::to_string(command), SpanTake::Durations,
+                                [command](CScoreContext& c, CSelection* sel) {
+                                    c.InsertRythmicGroup(sel, command, 5, 3, false);
+                                });
+         }},
+        {"span-ottava",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16546 : 16547;
+             return contextSpan(r, op, "context ottava " + std::to_string(command), SpanTake::Stems,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertAll8(sel, command, false); });
+         }},
+        {"span-trill",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context trill", SpanTake::Stems,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertTrill(sel, false); });
+         }},
+        {"span-pedal",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16534 : 16535;
+             return contextSpan(r, op, "context pedal " + std::to_string(command), SpanTake::Band,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertLongPedal(sel, command, false); });
+         }},
+        {"span-arpeggio",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context arpeggio", SpanTake::Notes,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertArpeggio(sel, false); });
+         }},
+        // The insertion dispatch of the editing context: its members on
+        // the model (the click forms find the measure under x on a laid-out
+        // page, which the run does not lay out).
+        {"insert-barline",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             const int type = r.Uniform(kBarlineSingle, kBarlineDoubleRepeat);
+             const bool lineEnd = r.Coin();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.ChangeBarline(barline, type, lineEnd);
+             return "change barline after system " + std::to_string(index) + " to " + std::to_string(type) +
+                    (lineEnd ? " at a line end" : "");
+         }},
+        {"insert-ending",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             AnsweringHost host;
+             host.mask = static_cast<uint32_t>(r.Uniform(0, 255));
+             CScoreContext context(nullptr, &op, nullptr);
+             context.SetHost(&host);
+             if (r.Coin()) {
+                 context.InsertBarlineAltRepeat(barline);
+                 return "ending " + std::to_string(host.mask) + " from the barline after system " + std::to_string(index);
+             }
+             context.InsertBarlineAltRepeatEnd(barline);
+             return "ending end at the barline after system " + std::to_string(index);
+         }},
+        {"insert-jump",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             static const int tools[] = {16462, 16463, 16464, 16465, 16466, 16467, 16470, 16471, 16472, 16559, 16560};
+             const int tool = tools[r.Uniform(0, 10)];
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertJumpSymbol(barline, tool, hidden);
+             return "jump " + std::to_string(tool) + (hidden ? " hidden" : "") + " after system " + std::to_string(index);
+         }},
+        {"insert-clef",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int position = r.Uniform(-3, 300) * 100;
+             const int tool = r.Uniform(16447, 16455);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertClefIn(measure, position, tool, hidden);
+             return "clef tool " + std::to_string(tool) + " at " + std::to_string(position) +
+                    (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        {"insert-time",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int tool = r.Uniform(16474, 16482);
+             // 16482 stands for the custom tool with its numbers.
+             const int command = tool == 16482 ? 16497 : tool;
+             const int numerator = r.Uniform(1, 9);
+             const int denominator = 1 << r.Uniform(1, 4);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTimeSignatureIn(measure, command, numerator, denominator, hidden);
+             return "time tool " + std::to_string(command) + " " + std::to_string(numerator) + "/" +
+                    std::to_string(denominator) + (hidden ? " hidden" : "") + " at " + Where(measure);
+         }},
+        {"insert-key",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int tool = r.Uniform(16482, 16496);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertKeySignatureIn(measure, tool, hidden);
+             return "key tool " + std::to_string(tool) + (hidden ? " hidden" : "") + " at " + Where(measure);
+         }},
+        {"insert-symbol",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             static const unsigned tools[] = {16508, 16510, 16512, 16515, 16554, 16558, 16518, 16523, 16562,
+                                              16532, 16533, 16536, 16541, 16551};
+             const unsigned tool = tools[r.Uniform(0, 13)];
+             const int position = r.Uniform(0, 300) * 100;
+             // Above the staff, or below it (where a grand staff's partner
+             // is made for a dynamic).
+             const int pitchEx = r.Coin() ? 0x8800E00 : 0x87FFA00;
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertSimpleSymbolIn(measure, position, tool, pitchEx, hidden);
+             return "symbol tool " + std::to_string(tool) + " at " + std::to_string(position) + " height " +
+                    Hex(pitchEx) + (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        {"insert-fermata",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
+             if (chunk == nullptr)
+                 return {};
+             const bool below = r.Coin();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.AddFermata(chunk, below);
+             return std::string("fermata ") + (below ? "below " : "above ") + Where(chunk);
+         }},
+        {"insert-tie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CNoteChunk*> candidates;
+             for (CNoteChunk* note : r.Take().notes)
+                 if (note->CanInsertTie())
+                     candidates.push_back(note);
+             CNoteChunk* note = r.Pick(candidates);
+             if (note == nullptr)
+                 return {};
+             const bool flip = r.Coin();
+             const std::string what = "entry tie from " + Where(note) + (flip ? " flipped" : "");
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTie(note, r.Uniform(0, 3) == 0, flip);
+             return what;
+         }},
+        {"insert-multitie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CStemChunk*> candidates;
+             for (CStemChunk* stem : r.Take().stems)
+                 if (stem->CanInsertMultiTie())
+                     candidates.push_back(stem);
+             CStemChunk* stem = r.Pick(candidates);
+             if (stem == nullptr)
+                 return {};
+             const bool flip = r.Coin();
+             const std::string what = "multiple tie from " + Where(stem) + (flip ? " flipped" : "");
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertMultiTie(stem, flip);
+             return what;
+         }},
+        {"insert-repeat-last",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.RepeatLastMeasureIn(measure);
+             return "repeat last measure at " + Where(measure);
          }},
     };
     return kinds;
