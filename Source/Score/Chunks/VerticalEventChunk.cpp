@@ -319,6 +319,7 @@ CDurationChunk* CVerticalEventChunk::GetStemByDrawPriority(int priority) const
 
 void CVerticalEventChunk::ManageStemPositions()
 {
+    ++m_nArrangements;
     CVerticalEventOrganizer(this).Organize();
 }
 
@@ -354,6 +355,7 @@ const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int band
 
 void CVerticalEventChunk::ManageTabulaturePositions(CScoreOperator* op)
 {
+    ++m_nArrangements;
     CTabulatureVEOrganizer::Organize(op, this, -1);
     OnChangeAccidentalPitch();
 }

@@ -21,6 +21,7 @@
 #include "Score/Pagging/StaffPropRect.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/RefitScope.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -172,6 +173,9 @@ bool CScore::CreateScore(CQuillatone4Doc* document, CENFLoader& loader)
         return false;
     }
 
+    // Nothing of the music changes from here on: the beams, walked by the
+    // load and by each page layout, keep what they found the last time.
+    const CRefitScope refit(this);
     CProgressInterface progress([this, &loader](CProgressInterface* p) { return CreateScoreProc(p, loader); }, 0);
     CString message;
     message.Format(kStringLoadingFile,
