@@ -16,11 +16,9 @@ namespace {
 using namespace test;
 
 // Kinds whose undo is known not to be exact yet; the runs below leave them
-// out until their faults are fixed.
-// entry-tremolo: deleting a vertical event whose stem starts a two-stem
-// tremolo, then undoing it, does not give the same bytes back (seed 5:
-// a difference in the staff records before a slur).
-const std::vector<std::string> kKnownFailingKinds = {"entry-tremolo"};
+// out until their faults are fixed.  Each entry says what fails and with
+// which seed.
+const std::vector<std::string> kKnownFailingKinds = {};
 
 std::string KnownFailingExcluded()
 {
