@@ -354,6 +354,11 @@ public:
     void TriggerCommand(unsigned int id) override;
     void PostCommand(unsigned int id) override;
     void ShowPaletteSelector() override;
+    // The piano-dynamics hint, posted to run after the current event while
+    // hidden setting 8365 is on; its check box turns the setting off.
+    void ShowPianoDynamicsHint() override;
+    // The auto-tuplet question in a message box with a check box.
+    bool AskAutoTuplets(const CString& question, bool& stopAsking) override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

@@ -21,6 +21,8 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
@@ -273,6 +275,81 @@ TEST_F(ScoreViewCommandsTest, TheContextRunsAndPostsCommandsAndShowsTheSelectorT
     ASSERT_NE(m_frame->GetPaletteSelector(), nullptr);
     EXPECT_TRUE(m_frame->GetPaletteSelector()->GetSafeHwnd() != nullptr &&
                 m_frame->GetPaletteSelector()->GetSafeHwnd()->isVisible());
+}
+
+TEST_F(ScoreViewCommandsTest, ThePianoDynamicsHintShowsAfterTheEventUntilItsBoxIsTicked)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContextHost* host = view;
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    ASSERT_NE(settings, nullptr);
+    settings->SetHiddenPropertyValue_bool(8365, true);
+    std::vector<ModalRequest> boxes;
+    bool tick = false;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request);
+        return QVariant(QVariantList{IDOK, tick});
+    });
+    const auto serve = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    host->ShowPianoDynamicsHint();
+    EXPECT_TRUE(boxes.empty()) << "shown after the current event";
+    serve();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, ModalRequest::Kind::MessageBox);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Dynamic Markings for Piano"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("If you are applying this dynamic to a piano part, you will need to enter it for both "
+                             "left and right-hand parts.\nIf you only want one dynamic marking to be visible, insert "
+                             "the second marking in HIDDEN mode\n(The button is found in the tool palette inside the "
+                             "TOOLS tab.)"));
+    EXPECT_EQ(boxes[0].type, 64u);
+    EXPECT_EQ(boxes[0].detail.toList().value(0).toString(), QStringLiteral("Don't show this message again."));
+    EXPECT_EQ(boxes[0].detail.toList().value(1).toInt(), 0);
+    EXPECT_TRUE(settings->GetHiddenPropertyValue_bool(8365)) << "not ticked: shown again next time";
+    tick = true;
+    host->ShowPianoDynamicsHint();
+    serve();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(settings->GetHiddenPropertyValue_bool(8365));
+    host->ShowPianoDynamicsHint();
+    serve();
+    EXPECT_EQ(boxes.size(), 2u) << "ticked: never again";
+    settings->SetHiddenPropertyValue_bool(8365, true);
+}
+
+TEST_F(ScoreViewCommandsTest, TheAutoTupletQuestionIsACheckedYesNoBox)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContextHost* host = view;
+    std::vector<ModalRequest> boxes;
+    QVariantList answer;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request);
+        return QVariant(answer);
+    });
+    const struct
+    {
+        int button;
+        bool tick;
+    } cases[] = {{IDYES, false}, {IDNO, true}, {IDYES, true}, {IDNO, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.tick ? " ticked" : ""));
+        answer = QVariantList{c.button, c.tick};
+        bool stop = !c.tick;
+        EXPECT_EQ(host->AskAutoTuplets(CString("Apply it?"), stop), c.button == IDYES);
+        EXPECT_EQ(stop, c.tick);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().caption, QStringLiteral("Auto tuplets"));
+        EXPECT_EQ(boxes.back().text, QStringLiteral("Apply it?"));
+        EXPECT_EQ(boxes.back().type, 36u) << "question icon, Yes and No";
+        EXPECT_EQ(boxes.back().detail.toList().value(0).toString(),
+                  QStringLiteral("Stop attempting to find and replace tuplets in this document."));
+    }
 }
 
 TEST_F(ScoreViewCommandsTest, ARangeHandlerGetsTheTriggeredId)

@@ -20,8 +20,12 @@
 
 namespace qn {
 
+enum AutoTupletsGroup : int;
 class CChunk;
+class CChunkListManager;
 class CDC;
+class CDurString;
+class CStaff;
 class CDurationChunk;
 class CETextStyleMgr;
 class CLongChunkData;
@@ -106,6 +110,18 @@ public:
     {
         (void)event;
         (void)op;
+        return false;
+    }
+    // After a dynamic was entered: the hint that a piano part needs it on
+    // both staves, shown after the current event while the user wants it.
+    virtual void ShowPianoDynamicsHint() {}
+    // Asks whether the tuplet just repeated goes to every similar group of
+    // the document (true: yes); `stopAsking` becomes true when the user
+    // wants no more such questions in the document.  Without a view: no.
+    virtual bool AskAutoTuplets(const CString& question, bool& stopAsking)
+    {
+        (void)question;
+        (void)stopAsking;
         return false;
     }
 };
@@ -630,16 +646,77 @@ public:
 
     // Spanning symbols over a selection (ScoreContextSpanning.cpp)
     // Each takes the symbols of the selection on the current staff (the
-    // arpeggio: on every staff of the part) and makes one undo step.
+    // arpeggio: on every staff of the part) and makes one undo step; with
+    // too few of them (or a command it does not know) nothing happens.  A
+    // symbol begins one unit before the first symbol it covers and ends one
+    // after the last; a band dragged upward puts it below the notes.  The
+    // part is laid out again afterwards.
     void InsertSlur(CSelection* sel, bool hidden);
+    // An arpeggio on the first selected chord of each staff, from the
+    // topmost staff with selected notes down, linked into one; the chain
+    // ends at a staff without selected notes.
     void InsertArpeggio(CSelection* sel, bool unused);
+    // Hairpins and crescendo words: on a grand staff also on the other
+    // staff unless document property 8388 is on; then the piano hint.
     void InsertDynamicHarpin(CSelection* sel, int command, bool hidden);
     void InsertDynamic(CSelection* sel, int command, bool hidden);
     void InsertTempo(CSelection* sel, int command, bool hidden);
+    // A tuplet of the command's numbers (num and den for the custom group)
+    // over stems and rests of one measure; the same group applied twice in
+    // a row to the same rhythm offers to apply it throughout.
     void InsertRythmicGroup(CSelection* sel, int command, int num, int den, bool hidden);
     void InsertAll8(CSelection* sel, int command, bool hidden);
     void InsertTrill(CSelection* sel, bool hidden);
+    // A pedal line between the band's two ends on the current staff, at the
+    // lower of their heights; nothing when an end lies outside every
+    // measure or in a measure without inside width.
     void InsertLongPedal(CSelection* sel, int command, bool hidden);
+
+    // Building blocks of the spanning symbols.
+    // The data of the code on the begin measure's staff with its two
+    // markers, each with a new identifier, inside the caller's step; null
+    // (nothing left) when a step fails, the marker codes are not the
+    // data's own or the two measures lie on different staves.
+    CLongChunkData* InsertLongSymbolBegEnd(uint32_t type, uint32_t beginType, uint32_t endType,
+                                           CMeasure* beginMeasure, int beginPos, CMeasure* endMeasure, int endPos,
+                                           int subType);
+    // Fills the manager with the selection's chunks of its kind on the
+    // staff (each chunk once) and sorts them; false unless the selection
+    // has chunks and at least `minimum` of them are taken and kept.
+    static bool CreateChunkManager(CSelection* sel, CStaff* staff, CChunkListManager& manager, int minimum);
+    // Offers to apply a tuplet of the pattern's rhythm throughout the
+    // score (document property 8253 on); a ticked check box turns the
+    // offer off for the document.  tupletCount 2 to 15.
+    void AutoTuplets(const CDurString& pattern, int tupletCount, int normal, const std::string& text,
+                     AutoTupletsGroup group);
+    // The rhythmic group applied last (empty text and command 0 at first).
+    struct LastTuplet
+    {
+        std::string text;  // the duration text of its rhythm
+        int command = 0;
+        int num = 0;
+        int den = 0;
+    };
+    const LastTuplet& GetLastTuplet() const { return m_lastTuplet; }
+    // The identifiers of the auto-tuplet question's texts.
+    static constexpr unsigned kAutoTupletsQuestion = 25100;
+    static constexpr unsigned kAutoTupletsTitle = 25130;
+    static constexpr unsigned kAutoTupletsCheck = 25131;
+
+private:
+    // One spanning symbol of a kind over the selection's stems or events
+    // (the common shape of slurs, hairpins, words, lines and trills).
+    CLongChunkData* InsertSpanOverSelection(CSelection* sel, int kindIndex, int subType, unsigned caption,
+                                            bool hidden);
+    // The band that made the selection (the selection's, else the
+    // context's); null when none.
+    CSelectionRect* BandOf(const CSelection* sel) const;
+    // After a spanning edit: the staff checks its spanning symbols (when
+    // given), the part is laid out again and the position re-derived.
+    void AfterSpanningEdit(CStaff* check);
+    LastTuplet m_lastTuplet;
+
+public:
 
     // Navigation and view queries (ScoreContextNavigation.cpp)
     // Moves from part to part, page to page and line to line, each ending

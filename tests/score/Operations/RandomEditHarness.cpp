@@ -1,6 +1,7 @@
 #include "RandomEditHarness.h"
 
 #include "../Chunks/ChunkTestSupport.h"
+#include "../Pagging/ContextStaffSupport.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -14,7 +15,10 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -470,6 +474,83 @@ std::string Run::LinesClick(CScoreOperator& op, const std::string& name, const s
 
 const std::vector<Run::Kind>& Run::Kinds()
 {
+    // The editing context's spanning tools over a picked span: the band's
+    // selection holds what the tool takes of the events from the first to
+    // the last (stems, stems and rests, the events or their notes), the
+    // band dragged down or upward; the context stands on the span's staff.
+    // Band: no symbols, the band's ends at the first and last event, below
+    // the staff (the pedal line).
+    enum class SpanTake { Stems, Durations, Events, Notes, Band };
+    using SpanTool = std::function<void(CScoreContext&, CSelection*)>;
+    static const auto contextSpan = [](Run& r, CScoreOperator& op, const std::string& name, SpanTake take,
+                                       const SpanTool& tool) -> std::string {
+        CVerticalEventChunk* first = nullptr;
+        CVerticalEventChunk* last = nullptr;
+        if (!r.PickSpan(first, last))
+            return {};
+        // The other kinds leave the pages as they were; the view lays the
+        // part out again after every edit before the next one.
+        r.m_score.score().RearrangePages(&r.m_score.part());
+        CScoreContext context(&r.m_score.score(), &op, nullptr);
+        context.SetZoom(100.0);
+        if (!MakeStaffCurrent(context, first->GetMeasure()->GetStaff(), first->GetMeasure()))
+            return {};
+        CSelection selection;
+        const Inventory all = r.Take();
+        bool inside = false;
+        for (CVerticalEventChunk* event : all.events) {
+            inside = inside || event == first;
+            if (!inside || event->GetMeasure()->GetStaff() != first->GetMeasure()->GetStaff())
+                continue;
+            if (take == SpanTake::Events)
+                selection.AddChunk(event);
+            for (CDurationChunk* chunk : event->GetVoices()) {
+                if (chunk == nullptr || take == SpanTake::Events)
+                    continue;
+                const bool stem = chunk->GetType() == CStemChunk::kType;
+                if (take == SpanTake::Notes && stem)
+                    for (CNoteChunk* note : static_cast<CStemChunk*>(chunk)->GetNotes().GetList())
+                        selection.AddChunk(note);
+                else if (take == SpanTake::Durations || (take == SpanTake::Stems && stem))
+                    selection.AddChunk(chunk);
+            }
+            if (event == last)
+                break;
+        }
+        const bool upward = r.Coin();
+        CSelectionRect band;
+        band.SetSelBegin(CPointEx(CPoint(0, upward ? 100 : 0), CPoint(0, upward ? 100 : 0)));
+        band.SetSelEnd(CPointEx(CPoint(50, upward ? 0 : 100), CPoint(50, upward ? 0 : 100)));
+        if (take == SpanTake::Band) {
+            // The page x of an event on the current line (zoom 100: device
+            // and logical points are one).
+            CENFStaff* line = context.GetCurrentStaff();
+            const auto xOf = [line](const CVerticalEventChunk* event) {
+                int left = line->GetOriginX();
+                CMeasure* each = line->GetNextMeasure(nullptr);
+                for (; each != nullptr && each != event->GetMeasure(); each = line->GetNextMeasure(each))
+                    left += each->GetCurrentWidth();
+                if (each == nullptr)
+                    return left;
+                return left + each->GetCurrentBeginZoneWidth() +
+                       static_cast<int>(static_cast<long long>(event->GetLogicalPos()) * each->GetCurrentInsideWidth() /
+                                        32768);
+            };
+            CScoreDC& dc = context.GetPagesDC();
+            dc.SetCurrentStaff(line);
+            const int y1 = dc.GetScaledPosForPitch((0x7FF8 + r.Uniform(0, 6)) | CScoreDC::kSelectorOwn);
+            const int y2 = dc.GetScaledPosForPitch((0x7FF8 + r.Uniform(0, 6)) | CScoreDC::kSelectorOwn);
+            const CPoint begin(xOf(first), y1);
+            const CPoint end(xOf(last), y2);
+            band.SetSelBegin(CPointEx(begin, begin));
+            band.SetSelEnd(CPointEx(end, end));
+        }
+        band.SetInvertion();
+        selection.SetSelectionRect(&band);
+        const std::string what = name + (upward ? " upward" : "") + " from " + Where(first) + " to " + Where(last);
+        tool(context, &selection);
+        return what;
+    };
     static const std::vector<Kind> kinds = {
         {"note+",
          [](Run& r, CScoreOperator& op) -> std::string {
@@ -948,6 +1029,63 @@ const std::vector<Run::Kind>& Run::Kinds()
              measure->Show(&op, show);
              op.FinishOperation();
              return std::string(show ? "show " : "hide ") + Where(measure);
+         }},
+        // Spanning symbols over a selection, made by the editing context.
+        {"span-slur",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context slur", SpanTake::Stems,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertSlur(sel, false); });
+         }},
+        {"span-hairpin",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16504 : 16505;
+             return contextSpan(r, op, "context hairpin " + std::to_string(command), SpanTake::Stems,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertDynamicHarpin(sel, command, false); });
+         }},
+        {"span-words",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16506 : 16507;
+             const bool hidden = r.Uniform(0, 3) == 0;
+             return contextSpan(r, op, "context crescendo words " + std::to_string(command), SpanTake::Stems,
+                                [command, hidden](CScoreContext& c, CSelection* sel) { c.InsertDynamic(sel, command, hidden); });
+         }},
+        {"span-tempo",
+         [](Run& r, CScoreOperator& op) {
+             static const int commands[] = {16526, 16527, 16552};
+             const int command = commands[r.Uniform(0, 2)];
+             return contextSpan(r, op, "context tempo line " + std::to_string(command), SpanTake::Events,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertTempo(sel, command, false); });
+         }},
+        {"span-tuplet",
+         [](Run& r, CScoreOperator& op) {
+             static const int commands[] = {16498, 16499, 16500, 16501, 16502, 16561, 16503};
+             const int command = commands[r.Uniform(0, 6)];
+             return contextSpan(r, op, "context rhythmic group " + std::to_string(command), SpanTake::Durations,
+                                [command](CScoreContext& c, CSelection* sel) {
+                                    c.InsertRythmicGroup(sel, command, 5, 3, false);
+                                });
+         }},
+        {"span-ottava",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16546 : 16547;
+             return contextSpan(r, op, "context ottava " + std::to_string(command), SpanTake::Stems,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertAll8(sel, command, false); });
+         }},
+        {"span-trill",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context trill", SpanTake::Stems,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertTrill(sel, false); });
+         }},
+        {"span-pedal",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16534 : 16535;
+             return contextSpan(r, op, "context pedal " + std::to_string(command), SpanTake::Band,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertLongPedal(sel, command, false); });
+         }},
+        {"span-arpeggio",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context arpeggio", SpanTake::Notes,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertArpeggio(sel, false); });
          }},
         // Deletion and hiding by the editing context: the members a click
         // in delete mode (or in the hidden-symbols mode) reaches, on
