@@ -1148,9 +1148,14 @@ const std::vector<Run::Kind>& Run::Kinds()
                                                                    " more selected");
              for (CStemChunk* each : selected)
                  each->Select();
-             // The selected stems are found through the part.
-             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
-             layout.context.DelStemArticulation(stem, tool);
+             if (selected.empty()) {
+                 CScoreContext context(nullptr, &op, nullptr);
+                 context.DelStemArticulation(stem, tool);
+             } else {
+                 // The selected stems are found through the part.
+                 LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+                 layout.context.DelStemArticulation(stem, tool);
+             }
              r.m_score.part().ClearSelection();
              for (CStemChunk* each : r.Take().stems)
                  each->Unselect();
