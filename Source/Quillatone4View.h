@@ -354,6 +354,15 @@ public:
     void TriggerCommand(unsigned int id) override;
     void PostCommand(unsigned int id) override;
     void ShowPaletteSelector() override;
+    // The dialogs of the insertion tools (Quillatone4ViewInsertion.cpp):
+    // alternative ending, tempo, expression, the piano roll's program
+    // change at a time and the MIDI event dialog.
+    int EditAlternativeEnding(uint32_t& mask) override;
+    int EditTempoMark(int& beatUnit, int& dots, int& beatsPerMinute) override;
+    int EditExpression(CString& text) override;
+    CMidiTrackEvent* GetProgramChangeForTime(CMidi* midi, CMidiTrack* track, CScoreOperator*& op, long long time,
+                                             bool& created) override;
+    void EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op, bool allowDelete) override;
     // The piano-dynamics hint, posted to run after the current event while
     // hidden setting 8365 is on; its check box turns the setting off.
     void ShowPianoDynamicsHint() override;

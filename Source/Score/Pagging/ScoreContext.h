@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -61,6 +62,10 @@ class CNoteChunk;
 class CRestChunk;
 class CStemChunk;
 class CTabulatureStemChunk;
+class CExpressionChunk;
+class CMeasureChunk;
+class CMidi;
+class CMidiTrack;
 
 // What the editing context asks of the view that owns it.  A context
 // without a host (tests of the score alone) draws nothing immediately.
@@ -111,6 +116,54 @@ public:
         (void)event;
         (void)op;
         return false;
+    }
+    // The dialogs of the insertion tools.  Each gives the dialog's end
+    // code (1 OK, 2 Cancel) and, after OK, its values; without a view
+    // every dialog is cancelled and nothing changes.
+    // The alternative-ending dialog on the mask of passes (bit i: pass
+    // i + 1).
+    virtual int EditAlternativeEnding(uint32_t& mask)
+    {
+        (void)mask;
+        return 2;
+    }
+    // The tempo dialog on a metronome mark's beat unit (a note value), its
+    // dots and the beats per minute.
+    virtual int EditTempoMark(int& beatUnit, int& dots, int& beatsPerMinute)
+    {
+        (void)beatUnit;
+        (void)dots;
+        (void)beatsPerMinute;
+        return 2;
+    }
+    // The expression dialog on the text.
+    virtual int EditExpression(CString& text)
+    {
+        (void)text;
+        return 2;
+    }
+    // The program change in force on the MIDI track at the time (ticks),
+    // made when there is none (then `created` is set and `op` holds the
+    // operation opened for it); null when there is none to give.
+    virtual CMidiTrackEvent* GetProgramChangeForTime(CMidi* midi, CMidiTrack* track, CScoreOperator*& op,
+                                                     long long time, bool& created)
+    {
+        (void)midi;
+        (void)track;
+        (void)op;
+        (void)time;
+        (void)created;
+        return nullptr;
+    }
+    // The MIDI event editor on the event; its change is recorded in the
+    // operator's open operation (`allowDelete`: the editor offers to delete
+    // the event).
+    virtual void EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op, bool allowDelete)
+    {
+        (void)midi;
+        (void)event;
+        (void)op;
+        (void)allowDelete;
     }
     // After a dynamic was entered: the hint that a piano part needs it on
     // both staves, shown after the current event while the user wants it.
@@ -639,10 +692,114 @@ public:
     // (automatic-spacing mode).
     static void AfterEdit(CScoreOperator* op, CMeasure* measure, bool beams);
 
-    // The insertion dispatch (ScoreContextInsertion.cpp)
+    // The insertion dispatch (ScoreContextInsertion.cpp,
+    // ScoreContextInsertionSymbols.cpp)
     // A click in insert mode (left, or right: leftButton false) becomes the
     // insertion or change the palettes' tools ask for at the clicked place.
+    // Each member below opens its own undo step under its caption; a click
+    // that does not fit (no measure under x, a measure without inside
+    // width, a cancelled dialog, a symbol of another kind) changes nothing
+    // and records nothing.  x is a layout x on the page, on the current
+    // staff.
     void InsertButtonClick(CPointEx& point, bool leftButton);
+    // Why a text editor is open: a new text (1), an edited text or
+    // fingering (2), lyric line 1 to 10 (3 to 12), a new rehearsal mark
+    // (14), an edited text or rehearsal mark (15).
+    enum EditingReason : int {
+        kEditingNone = 0,
+        kEditingNewText = 1,
+        kEditingText = 2,
+        kEditingFirstLyric = 3,
+        kEditingNewRehearsal = 14,
+        kEditingRehearsal = 15,
+    };
+    // Barlines: a new barline of the type (BarlineType) splits the line's
+    // system at x; a barline changes type (at the end of a line a plain,
+    // double or final barline that follows a left repeat keeps the repeat:
+    // 4, 7 or 8).
+    void InsertBarline(int x, int type, bool unused);
+    void ChangeBarline(CBarlineChunk* barline, int type, bool atSystemEnd);
+    // An alternative ending starts at the barline (the passes chosen in
+    // the dialog), or ends there.
+    void InsertBarlineAltRepeat(CBarlineChunk* barline);
+    void InsertBarlineAltRepeatEnd(CBarlineChunk* barline);
+    // A clef of the tool (16447 to 16455) at x, or the hit clef changed;
+    // none on a percussion staff unless a clef is hit.
+    void InsertClef(int x, int command, bool hidden, CStaffRect* hit);
+    // The time signature of the tool (16474 to 16481 from their table,
+    // 16497 the numbers given) from the system under x on.
+    void InsertTimeSignature(int x, int command, int numerator, int denominator, bool hidden);
+    // The key of the tool (16482 C major, 16483 to 16489 one to seven
+    // sharps, 16490 to 16496 one to seven flats) from the measure under x
+    // on; none on a percussion or tablature staff.
+    void InsertKeySignature(int x, int command, bool hidden);
+    // The jump symbol of the tool on the barline.
+    void InsertJumpSymbol(CBarlineChunk* barline, int command, bool hidden);
+    // A dynamic, tempo word, pedal mark, rehearsal number or breath mark
+    // (16508 to 16562) at x and the height pitchEx; a hit symbol of that
+    // family is replaced in its place.  A dynamic gets its copy in the
+    // other staff of a grand staff unless document setting 8388 is on, and
+    // the view shows the piano hint after the click.
+    void InsertSimpleSymbol(unsigned command, int x, int pitchEx, bool hidden, CStaffRect* hit);
+    // A metronome mark from the tempo dialog.
+    void InsertTempoMark(int x, bool hidden);
+    // An expression from the expression dialog, new at x or the existing
+    // one changed.
+    void InsertExpression(int x, int unused, CExpressionChunk* existing);
+    // The program change at x on the current staff's MIDI track, in the
+    // MIDI event editor; nothing beyond the MIDI model's tracks.
+    void ProgramChange(int x);
+    // A step of the hit long pedal at x.
+    void InsertLongPedalStep(CStaffRect* hit, int x);
+    // A tie from the note to the next note of its pitch (below the notes
+    // for a note on the middle line or lower; `flip` the other side), a
+    // tie from every note of the stem that can take one.
+    void InsertTie(CNoteChunk* note, bool hidden, bool flip);
+    void InsertMultiTie(CStemChunk* stem, bool flip);
+    // The measure under x (not in the first system) repeats the one
+    // before; the system under x becomes a rest of `measures` measures.
+    void InsertRepeatLastMeasure(int x);
+    void InsertMultiMeasureRest(int x, int measures);
+    // A fermata above (below) the symbol.
+    void AddFermata(CDurationChunk* symbol, bool below);
+    // Text and lyric editing: not built yet, each records its call with
+    // the reason.
+    void StartTextEditing(const CPointEx& point, CStaffRect* rect, EditingReason reason);
+    void StartTextEditing(const CPointEx& point, EditingReason reason);
+    void StartLyricEditing(CStaffRect* rect, EditingReason reason);
+    // Guitar chords are not entered by a click.
+    void InsertGuitarChord(int, int, bool) {}
+    void ChangeGuitarChord(CGuitarChordChunk*, int, bool, bool) {}
+    // The member forms of the insertions above on a measure of the model
+    // (the click forms find the measure under x and call them; they need
+    // no laid-out page).  Each is one undo step; `position` is a logical
+    // position in the measure.
+    void InsertClefIn(CMeasure* measure, int position, int command, bool hidden);
+    void InsertTimeSignatureIn(CMeasure* measure, int command, int numerator, int denominator, bool hidden);
+    void InsertKeySignatureIn(CMeasure* measure, int command, bool hidden);
+    // The new symbol; null when the command makes none or it could not be
+    // placed.
+    CMeasureChunk* InsertSimpleSymbolIn(CMeasure* measure, int position, unsigned command, int pitchEx,
+                                        bool hidden);
+    void RepeatLastMeasureIn(CMeasure* measure);
+    // The tool families of the click, in the order the click tries them:
+    // a family acts when a command of one of its ranges is checked or one
+    // of its single commands is on.
+    struct InsertionFamily
+    {
+        const char* name;
+        std::vector<std::pair<unsigned, unsigned>> checked;
+        std::vector<unsigned> on;
+    };
+    static const std::vector<InsertionFamily>& InsertionFamilies();
+    // Document setting: dynamics go to the active staff only.
+    static constexpr unsigned kDynamicsActiveStaffOnlySetting = 8388;
+
+private:
+    // The click's steps, family by family (ScoreContextInsertion.cpp).
+    friend class CInsertionClick;
+
+public:
 
     // Spanning symbols over a selection (ScoreContextSpanning.cpp)
     // Each takes the symbols of the selection on the current staff (the

@@ -204,6 +204,20 @@ struct Inventory
     }
 };
 
+// A view that answers the alternative-ending dialog with OK and a mask.
+class AnsweringHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditAlternativeEnding(uint32_t& chosen) override
+    {
+        chosen = mask;
+        return 1;
+    }
+    uint32_t mask = 0;
+};
+
 // Failed expectations of the running test so far.
 int FailedParts()
 {
@@ -1086,6 +1100,143 @@ const std::vector<Run::Kind>& Run::Kinds()
          [](Run& r, CScoreOperator& op) {
              return contextSpan(r, op, "context arpeggio", SpanTake::Notes,
                                 [](CScoreContext& c, CSelection* sel) { c.InsertArpeggio(sel, false); });
+         }},
+        // The insertion dispatch of the editing context: its members on
+        // the model (the click forms find the measure under x on a laid-out
+        // page, which the run does not lay out).
+        {"insert-barline",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             const int type = r.Uniform(kBarlineSingle, kBarlineDoubleRepeat);
+             const bool lineEnd = r.Coin();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.ChangeBarline(barline, type, lineEnd);
+             return "change barline after system " + std::to_string(index) + " to " + std::to_string(type) +
+                    (lineEnd ? " at a line end" : "");
+         }},
+        {"insert-ending",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             AnsweringHost host;
+             host.mask = static_cast<uint32_t>(r.Uniform(0, 255));
+             CScoreContext context(nullptr, &op, nullptr);
+             context.SetHost(&host);
+             if (r.Coin()) {
+                 context.InsertBarlineAltRepeat(barline);
+                 return "ending " + std::to_string(host.mask) + " from the barline after system " + std::to_string(index);
+             }
+             context.InsertBarlineAltRepeatEnd(barline);
+             return "ending end at the barline after system " + std::to_string(index);
+         }},
+        {"insert-jump",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             static const int tools[] = {16462, 16463, 16464, 16465, 16466, 16467, 16470, 16471, 16472, 16559, 16560};
+             const int tool = tools[r.Uniform(0, 10)];
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertJumpSymbol(barline, tool, hidden);
+             return "jump " + std::to_string(tool) + (hidden ? " hidden" : "") + " after system " + std::to_string(index);
+         }},
+        {"insert-clef",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int position = r.Uniform(-3, 300) * 100;
+             const int tool = r.Uniform(16447, 16455);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertClefIn(measure, position, tool, hidden);
+             return "clef tool " + std::to_string(tool) + " at " + std::to_string(position) +
+                    (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        {"insert-time",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int tool = r.Uniform(16474, 16482);
+             // 16482 stands for the custom tool with its numbers.
+             const int command = tool == 16482 ? 16497 : tool;
+             const int numerator = r.Uniform(1, 9);
+             const int denominator = 1 << r.Uniform(1, 4);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTimeSignatureIn(measure, command, numerator, denominator, hidden);
+             return "time tool " + std::to_string(command) + " " + std::to_string(numerator) + "/" +
+                    std::to_string(denominator) + (hidden ? " hidden" : "") + " at " + Where(measure);
+         }},
+        {"insert-key",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int tool = r.Uniform(16482, 16496);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertKeySignatureIn(measure, tool, hidden);
+             return "key tool " + std::to_string(tool) + (hidden ? " hidden" : "") + " at " + Where(measure);
+         }},
+        {"insert-symbol",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             static const unsigned tools[] = {16508, 16510, 16512, 16515, 16554, 16558, 16518, 16523, 16562,
+                                              16532, 16533, 16536, 16541, 16551};
+             const unsigned tool = tools[r.Uniform(0, 13)];
+             const int position = r.Uniform(0, 300) * 100;
+             // Above the staff, or below it (where a grand staff's partner
+             // is made for a dynamic).
+             const int pitchEx = r.Coin() ? 0x8800E00 : 0x87FFA00;
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertSimpleSymbolIn(measure, position, tool, pitchEx, hidden);
+             return "symbol tool " + std::to_string(tool) + " at " + std::to_string(position) + " height " +
+                    Hex(pitchEx) + (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        {"insert-fermata",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
+             if (chunk == nullptr)
+                 return {};
+             const bool below = r.Coin();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.AddFermata(chunk, below);
+             return std::string("fermata ") + (below ? "below " : "above ") + Where(chunk);
+         }},
+        {"insert-tie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CNoteChunk*> candidates;
+             for (CNoteChunk* note : r.Take().notes)
+                 if (note->CanInsertTie())
+                     candidates.push_back(note);
+             CNoteChunk* note = r.Pick(candidates);
+             if (note == nullptr)
+                 return {};
+             const bool flip = r.Coin();
+             const std::string what = "entry tie from " + Where(note) + (flip ? " flipped" : "");
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTie(note, r.Uniform(0, 3) == 0, flip);
+             return what;
+         }},
+        {"insert-multitie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CStemChunk*> candidates;
+             for (CStemChunk* stem : r.Take().stems)
+                 if (stem->CanInsertMultiTie())
+                     candidates.push_back(stem);
+             CStemChunk* stem = r.Pick(candidates);
+             if (stem == nullptr)
+                 return {};
+             const bool flip = r.Coin();
+             const std::string what = "multiple tie from " + Where(stem) + (flip ? " flipped" : "");
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertMultiTie(stem, flip);
+             return what;
+         }},
+        {"insert-repeat-last",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.RepeatLastMeasureIn(measure);
+             return "repeat last measure at " + Where(measure);
          }},
         // Deletion and hiding by the editing context: the members a click
         // in delete mode (or in the hidden-symbols mode) reaches, on
