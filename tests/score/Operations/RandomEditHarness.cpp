@@ -14,9 +14,11 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
@@ -276,6 +278,75 @@ void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expect
         out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     }
 }
+
+// The editing context over the score laid out afresh and painted, with the
+// palettes in one mode for the time of an edit (their modes are put back
+// after it: the other kinds read the automatic-beam and spacing modes).
+class MouseRun
+{
+public:
+    // The pages go first: the context derives its page from them at once,
+    // and the edits before left them stale.
+    MouseRun(CScore& score, CScoreOperator& op, uint32_t mode)
+        : m_saved(CEMFPalettes::GetInstance()->GetModeWord()), m_laidOut(LayOut(score)), context(&score, &op, nullptr)
+    {
+        CEMFPalettes::GetInstance()->Flags(~0u, mode);
+        context.SetZoom(100.0);
+        context.Validate_Correct();
+        Paint();
+    }
+    ~MouseRun() { CEMFPalettes::GetInstance()->Flags(~0u, m_saved); }
+    MouseRun(const MouseRun&) = delete;
+    MouseRun& operator=(const MouseRun&) = delete;
+
+    void Paint()
+    {
+        CDC paint;
+        context.DrawScore(&paint, nullptr);
+    }
+    // The chunk's staff made current and painted, so that its handles know
+    // their places; the chunk's first handle.
+    CEditShapePoint* HandleOf(CChunk* chunk)
+    {
+        CStaffRect* rect = chunk->GetSingleStaffRect();
+        if (rect == nullptr || rect->m_pStaff == nullptr)
+            return nullptr;
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(rect->m_pStaff);
+        const int y = dc.GetScaledPosForPitch(((rect->m_nTop + rect->m_nBottom) / 2 / 256) | CScoreDC::kSelectorOwn);
+        const int x = rect->m_pStaff->GetOriginX() + (rect->m_nLeft + rect->m_nRight) / 2;
+        context.FindActiveOnPage(CPointEx(CPoint(x, y), 100.0), false, 0);
+        if (context.GetCurrentStaff() != rect->m_pStaff)
+            return nullptr;
+        Paint();
+        CENFStaff* staff = context.GetCurrentStaff();
+        for (int index : staff->GetEditShapePointList())
+            if (CEditShapePoint* handle = staff->GetEditShapePointPool()->Get(index))
+                if (handle->GetChunk() == chunk)
+                    return handle;
+        return nullptr;
+    }
+    // The device y of a staff pitch on the current staff.
+    int DeviceY(int pitch)
+    {
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(context.GetCurrentStaff());
+        return dc.GetScaledPosForPitch((pitch & 0xFFFF) | CScoreDC::kSelectorOwn);
+    }
+
+private:
+    static bool LayOut(CScore& score)
+    {
+        for (int part = 0; part < score.GetPartCount(); ++part)
+            score.RearrangePages(score.GetPart(part));
+        return true;
+    }
+    uint32_t m_saved;
+    bool m_laidOut;
+
+public:
+    CScoreContext context;
+};
 
 // The score laid out again on its pages with the hit rectangles of every
 // line, and an editing context over it, as the view has them when the
@@ -1237,6 +1308,44 @@ const std::vector<Run::Kind>& Run::Kinds()
              CScoreContext context(nullptr, &op, nullptr);
              context.RepeatLastMeasureIn(measure);
              return "repeat last measure at " + Where(measure);
+         }},
+        // The editing context's mouse: a note's handle dragged by a press,
+        // a move and a release in nudge mode, and the voice tool's click on
+        // a stem, on the score laid out as the view shows it.
+        {"mouse-drag",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             const int steps = r.Coin() ? r.Uniform(1, 4) : -r.Uniform(1, 4);
+             const std::string what = "drag " + Where(note) + " by " + std::to_string(steps);
+             MouseRun mouse(r.m_score.score(), op, CEMFPalettes::kModeNudge);
+             CEditShapePoint* handle = mouse.HandleOf(note);
+             if (handle == nullptr)
+                 return {};
+             const CPoint from(handle->m_nDeviceX, handle->m_nDeviceY);
+             const int to = mouse.DeviceY(note->GetPitch() + steps);
+             mouse.context.LButtonClick(from, 0);
+             mouse.context.MouseMove(CPoint(from.x, to), 1);
+             mouse.context.LButtonUp(CPoint(from.x, to));
+             return what;
+         }},
+        {"mouse-voice",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             const int voice = r.Uniform(1, 4);
+             const std::string what = "voice tool " + std::to_string(voice) + " on " + Where(stem);
+             MouseRun mouse(r.m_score.score(), op, CEMFPalettes::kModeVoiceNumber);
+             CStaffRect* rect = stem->GetSingleStaffRect();
+             if (rect == nullptr)
+                 return {};
+             mouse.context.m_pCurRect = rect;
+             mouse.context.SetCurrentVoice(voice);
+             CPointEx point(CPoint(0, 0), 100.0);
+             mouse.context.ChangeVoiceButtonClick(point);
+             return what;
          }},
         // Deletion and hiding by the editing context: the members a click
         // in delete mode (or in the hidden-symbols mode) reaches, on
