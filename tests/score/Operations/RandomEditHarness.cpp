@@ -15,12 +15,15 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/HairpinChunkData.h"
@@ -76,6 +79,15 @@ constexpr unsigned kCaptionChangeNote = 44158;
 constexpr unsigned kCaptionDynamics = 44020;
 constexpr unsigned kCaptionShowHide = 44000;
 constexpr unsigned kCaptionSystemManager = 44113;
+constexpr unsigned kCaptionInsertFermata = 44162;
+constexpr unsigned kCaptionInsertAltRepeat = 44122;
+constexpr unsigned kCaptionInsertRepeatLast = 44086;
+constexpr unsigned kCaptionInsertMultiRest = 44088;
+
+// The articulation tools of the palettes, one of each articulation set
+// byte the deletion clears.
+constexpr unsigned kArticulationTools[] = {16434, 16437, 16438, 16548, 16435,
+                                           16441, 16442, 16443, 16549, 16516};
 
 constexpr int kMaxSystems = 5;
 constexpr int kMaxStaves = 4;
@@ -95,6 +107,15 @@ std::string Hex(int value)
     std::ostringstream text;
     text << "0x" << std::hex << value;
     return text.str();
+}
+
+// A chunk type's four letters.
+std::string TypeName(uint32_t type)
+{
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        name += static_cast<char>((type >> shift) & 0xFF);
+    return name;
 }
 
 // The score the runs edit: a grand staff (treble above, bass below) of
@@ -327,6 +348,92 @@ public:
     CScoreContext context;
 };
 
+// The score laid out again on its pages with the hit rectangles of every
+// line, and an editing context over it, as the view has them when the
+// mouse reaches a symbol: for the members that find their symbol or measure
+// through the layout.
+struct LaidOut
+{
+    LaidOut(CScore& score, CPart& part, CScoreOperator& op) : context(Rearranged(score, part), &op, nullptr)
+    {
+        context.SetZoom(100.0);
+        context.Validate_Correct();
+        for (int p = 0; p < part.GetNumberOfPages(); ++p) {
+            CENFPage* page = part.GetPage(p);
+            for (int l = 0; page != nullptr && l < page->GetNumOfSystems(); ++l) {
+                CENFSystem* line = page->GetENFSystem(l);
+                if (line == nullptr || line->GetNumOfStaffs() == 0)
+                    continue;
+                if (line->GetStaff(0) != nullptr && !line->GetStaff(0)->AreRectanglesMade())
+                    line->CreateRectangles(false);
+                for (int k = 0; k < line->GetNumOfStaffs(); ++k)
+                    if (CENFStaff* staff = line->GetStaff(k))
+                        staves.push_back(staff);
+            }
+        }
+    }
+    // The rectangles of the staff lines' symbols (barlines: of their
+    // barlines) that have a chunk.
+    std::vector<CStaffRect*> Rects(bool barlines) const
+    {
+        std::vector<CStaffRect*> rects;
+        for (CENFStaff* staff : staves)
+            for (int index : barlines ? staff->GetBarlineRects() : staff->GetSymbolRects())
+                if (CStaffRect* rect = staff->GetStaffRectAt(index); rect != nullptr && rect->GetChunk() != nullptr)
+                    rects.push_back(rect);
+        return rects;
+    }
+    // The rectangle under the mouse with its line and staff current, as a
+    // hit test leaves them.
+    void Hit(CStaffRect* rect)
+    {
+        context.m_pCurrentStaff = rect->m_pStaff;
+        context.m_pCurrentSystem = rect->m_pStaff != nullptr ? rect->m_pStaff->GetENFSystem() : nullptr;
+        context.m_pCurRect = rect;
+    }
+    // A page x in the middle of the measure's inside on its staff line;
+    // -1 when the line does not show it.
+    static int MiddleOf(const CENFStaff* staff, const CMeasure* measure)
+    {
+        int left = staff->GetOriginX();
+        for (CMeasure* each = staff->GetNextMeasure(nullptr); each != nullptr; each = staff->GetNextMeasure(each)) {
+            if (each == measure)
+                return left + each->GetCurrentBeginZoneWidth() + each->GetCurrentInsideWidth() / 2;
+            left += each->GetCurrentWidth();
+        }
+        return -1;
+    }
+
+    CScoreContext context;
+    std::vector<CENFStaff*> staves;  // every staff line, page by page
+
+private:
+    // The pages of the score as the model is now (those of an earlier
+    // layout may show symbols that are gone).
+    static CScore* Rearranged(CScore& score, CPart& part)
+    {
+        score.RearrangePages(&part);
+        return &score;
+    }
+};
+
+// The palettes in the hidden-symbols mode with no tool, for one edit; the
+// mode word as it was afterwards.
+class HiddenSymbolsMode
+{
+public:
+    HiddenSymbolsMode() : m_saved(CEMFPalettes::GetInstance()->GetModeWord())
+    {
+        CEMFPalettes::GetInstance()->Flags(~0U, CScoreContext::kInsertMode | CEMFPalettes::kModeHidden);
+    }
+    ~HiddenSymbolsMode() { CEMFPalettes::GetInstance()->Flags(~0U, m_saved); }
+    HiddenSymbolsMode(const HiddenSymbolsMode&) = delete;
+    HiddenSymbolsMode& operator=(const HiddenSymbolsMode&) = delete;
+
+private:
+    uint32_t m_saved;
+};
+
 // One run's state: the score, the generator and the log of what was done.
 class Run
 {
@@ -365,6 +472,13 @@ private:
     // gets the begin and end measures and places.
     using SpanCreate = std::function<void(CScoreOperator&, CMeasure*, int, CMeasure*, int)>;
     std::string SpanEdit(CScoreOperator& op, const std::string& name, unsigned caption, const SpanCreate& create);
+
+    // A click on the staff lines of a measure that has the marking when
+    // there is one (else of any measure), at a height from two steps below
+    // the lines to two above; the removal gets the click's x and pitch.
+    using MarkingRemoval = std::function<void(CScoreContext&, int, int)>;
+    std::string LinesClick(CScoreOperator& op, const std::string& name, const std::function<bool(CMeasure*)>& marked,
+                           const MarkingRemoval& remove);
 
     bool EditOnce(int step);
     bool CheckAgainst(const std::vector<char>& expected, const std::string& what);
@@ -415,6 +529,32 @@ std::string Run::SpanEdit(CScoreOperator& op, const std::string& name, unsigned 
     create(op, first->GetMeasure(), first->GetLogicalPos(), last->GetMeasure(), last->GetLogicalPos());
     op.FinishOperation();
     return what;
+}
+
+std::string Run::LinesClick(CScoreOperator& op, const std::string& name, const std::function<bool(CMeasure*)>& marked,
+                           const MarkingRemoval& remove)
+{
+    LaidOut layout(m_score.score(), m_score.part(), op);
+    std::vector<std::pair<CENFStaff*, CMeasure*>> all;
+    std::vector<std::pair<CENFStaff*, CMeasure*>> withMarking;
+    for (CENFStaff* staff : layout.staves)
+        for (CMeasure* each = staff->GetNextMeasure(nullptr); each != nullptr; each = staff->GetNextMeasure(each)) {
+            all.emplace_back(staff, each);
+            if (marked(each))
+                withMarking.emplace_back(staff, each);
+        }
+    const auto& from = withMarking.empty() ? all : withMarking;
+    if (from.empty())
+        return {};
+    const auto [staff, measure] = from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
+    const int x = LaidOut::MiddleOf(staff, measure);
+    if (x < 0)
+        return {};
+    const int pitch = Uniform(staff->m_nBottomPitch - 2, staff->m_nTopPitch + 2);
+    layout.context.m_pCurrentStaff = staff;
+    layout.context.m_pCurrentSystem = staff->GetENFSystem();
+    remove(layout.context, x, pitch);
+    return name + " at " + Hex(pitch) + " in " + Where(measure);
 }
 
 const std::vector<Run::Kind>& Run::Kinds()
@@ -1205,6 +1345,263 @@ const std::vector<Run::Kind>& Run::Kinds()
              mouse.context.SetCurrentVoice(voice);
              CPointEx point(CPoint(0, 0), 100.0);
              mouse.context.ChangeVoiceButtonClick(point);
+             return what;
+         }},
+        // Deletion and hiding by the editing context: the members a click
+        // in delete mode (or in the hidden-symbols mode) reaches, on
+        // symbols picked as a click would hit them.  Those that find their
+        // symbol or measure through the layout get the pages laid out again
+        // first, as the view has them.  The "+" kinds make the markings
+        // the others remove.
+        {"delete-stem",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             const std::string what = "delete stem " + Where(stem);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteStem(stem);
+             return what;
+         }},
+        {"delete-rest",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CRestChunk* rest = r.Pick(r.Take().rests);
+             if (rest == nullptr)
+                 return {};
+             const std::string what = "delete rest " + Where(rest);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteRest(rest);
+             return what;
+         }},
+        {"delete-notehead",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             const std::string what = "delete notehead " + Where(note);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteNoteHead(note);
+             return what;
+         }},
+        {"delete-articulation",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const std::vector<CStemChunk*> stems = r.Take().stems;
+             std::vector<CStemChunk*> marked;
+             for (CStemChunk* stem : stems)
+                 if (stem->GetArticulation() != CStemArticulation())
+                     marked.push_back(stem);
+             CStemChunk* stem = r.Pick(marked.empty() ? stems : marked);
+             if (stem == nullptr)
+                 return {};
+             const unsigned tool = kArticulationTools[r.Uniform(0, static_cast<int>(std::size(kArticulationTools)) - 1)];
+             // Now and then on a selection: every selected stem loses all
+             // its articulations.
+             std::vector<CStemChunk*> selected;
+             if (r.Uniform(0, 3) == 0) {
+                 selected.push_back(stem);
+                 for (int i = 0; i < 2; ++i)
+                     if (CStemChunk* other = r.Pick(marked.empty() ? stems : marked))
+                         selected.push_back(other);
+             }
+             const std::string what = "delete articulation " + std::to_string(tool) + " of " + Where(stem) +
+                                      (selected.empty() ? "" : " with " + std::to_string(selected.size() - 1) +
+                                                                   " more selected");
+             for (CStemChunk* each : selected)
+                 each->Select();
+             if (selected.empty()) {
+                 CScoreContext context(nullptr, &op, nullptr);
+                 context.DelStemArticulation(stem, tool);
+             } else {
+                 // The selected stems are found through the part.
+                 LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+                 layout.context.DelStemArticulation(stem, tool);
+             }
+             r.m_score.part().ClearSelection();
+             for (CStemChunk* each : r.Take().stems)
+                 each->Unselect();
+             return what;
+         }},
+        {"delete-tremolo",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CStemChunk*> held;
+             for (CStemChunk* stem : r.Take().stems)
+                 if (stem->GetLongTremolo() != nullptr)
+                     held.push_back(stem);
+             CStemChunk* stem = r.Pick(held);
+             if (stem == nullptr)
+                 return {};
+             const std::string what = "delete tremolo of " + Where(stem);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteLongTremolo(stem);
+             return what;
+         }},
+        {"fermata+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
+             if (chunk == nullptr)
+                 return {};
+             const signed char kind = r.Coin() ? 1 : -1;
+             const std::string what = "fermata " + std::to_string(kind) + " on " + Where(chunk);
+             op.BeginOperation(kCaptionInsertFermata);
+             chunk->SetFermata(&op, kind);
+             op.FinishOperation();
+             return what;
+         }},
+        {"delete-fermata",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CDurationChunk*> held;
+             for (CDurationChunk* chunk : r.Take().Durations())
+                 if (chunk->GetFermata() != 0)
+                     held.push_back(chunk);
+             CDurationChunk* chunk = r.Pick(held);
+             if (chunk == nullptr)
+                 return {};
+             const std::string what = "delete fermata of " + Where(chunk);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DelFermata(chunk);
+             return what;
+         }},
+        {"delete-barline",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CStaffRect* rect = r.Pick(layout.Rects(true));
+             auto* barline = rect != nullptr ? dynamic_cast<CBarlineChunk*>(rect->GetChunk()) : nullptr;
+             if (barline == nullptr)
+                 return {};
+             // A barline at a line's start or end asks first.
+             const int answer = r.Uniform(0, 3) == 0 ? 2 : 1;
+             const CSystem* before = barline->GetSystemBefore();
+             const std::string what = "delete barline after system " +
+                                      std::to_string(before != nullptr ? before->GetPosition() : -1) + " flags " +
+                                      Hex(static_cast<int>(rect->m_nFlags)) + (answer == 2 ? " (cancel)" : "");
+             ScopedModalAnswerer answerer([answer](const ModalRequest&) { return QVariant(answer); });
+             layout.Hit(rect);
+             layout.context.DeleteBarline(rect);
+             return what;
+         }},
+        {"ending+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int count = static_cast<int>(r.Manager().GetNumOfSystems());
+             const int index = r.Uniform(0, count - 1);
+             CBarlineChunk* barline = r.Manager().GetSystemRef(static_cast<unsigned long>(index))->GetEndBarline();
+             if (barline == nullptr)
+                 return {};
+             const auto mask = static_cast<uint32_t>(r.Uniform(1, 3));
+             // The ending ends a little later, or is left open.
+             const int end = r.Uniform(index + 1, index + 3);
+             CBarlineChunk* last = end < count ? r.Manager().GetSystemRef(static_cast<unsigned long>(end))->GetEndBarline()
+                                               : nullptr;
+             op.BeginOperation(kCaptionInsertAltRepeat);
+             barline->SetAltRepeatNum(&op, mask);
+             if (last != nullptr)
+                 last->SetAltRepeatEnd(&op, true);
+             op.FinishOperation();
+             return "ending " + Hex(static_cast<int>(mask)) + " after system " + std::to_string(index) +
+                    (last != nullptr ? " to " + std::to_string(end) : "");
+         }},
+        {"delete-ending",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CBarlineChunk*> held;
+             for (int i = 0; i < static_cast<int>(r.Manager().GetNumOfSystems()); ++i)
+                 if (CBarlineChunk* barline = r.Manager().GetSystemRef(static_cast<unsigned long>(i))->GetEndBarline())
+                     if (barline->GetAltRepeatNum() != 0)
+                         held.push_back(barline);
+             CBarlineChunk* barline = r.Pick(held);
+             if (barline == nullptr)
+                 return {};
+             const std::string what = "delete ending after system " + std::to_string(barline->GetSystemBefore()->GetPosition());
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteBarlineAltRepeat(barline);
+             return what;
+         }},
+        {"delete-ending-end",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CBarlineChunk*> held;
+             for (int i = 0; i < static_cast<int>(r.Manager().GetNumOfSystems()); ++i)
+                 if (CBarlineChunk* barline = r.Manager().GetSystemRef(static_cast<unsigned long>(i))->GetEndBarline())
+                     if (barline->GetAltRepeatEnd())
+                         held.push_back(barline);
+             CBarlineChunk* barline = r.Pick(held);
+             if (barline == nullptr)
+                 return {};
+             const std::string what = "delete ending end after system " + std::to_string(barline->GetSystemBefore()->GetPosition());
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteBarlineAltRepeatEnd(barline);
+             return what;
+         }},
+        {"delete-tie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CNoteChunk*> tied;
+             for (CNoteChunk* note : r.Take().notes)
+                 if (note->GetTie(1) != nullptr)
+                     tied.push_back(note);
+             CNoteChunk* note = r.Pick(tied);
+             if (note == nullptr)
+                 return {};
+             const std::string what = "delete tie of " + Where(note);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteTie(note);
+             return what;
+         }},
+        {"delete-multitie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CStemChunk*> tied;
+             for (CStemChunk* stem : r.Take().stems)
+                 if (stem->CanDeleteMultiTie())
+                     tied.push_back(stem);
+             CStemChunk* stem = r.Pick(tied);
+             if (stem == nullptr)
+                 return {};
+             const std::string what = "delete the ties of " + Where(stem);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteMultiTie(stem);
+             return what;
+         }},
+        {"repeat-last+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             op.BeginOperation(kCaptionInsertRepeatLast);
+             measure->SetRepeatLastMeasure(&op, true);
+             op.FinishOperation();
+             return "repeat last measure in " + Where(measure);
+         }},
+        {"delete-repeat-last",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.LinesClick(op, "delete repeat last measure", [](CMeasure* m) { return m->IsRepeatLast(); },
+                                 [](CScoreContext& c, int x, int pitch) { c.RemoveRepeatLastMeasure(x, pitch); });
+         }},
+        {"multirest+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             const int count = r.Uniform(2, 12);
+             op.BeginOperation(kCaptionInsertMultiRest);
+             r.Manager().GetSystemRef(index)->SetMultiRest(&op, count);
+             op.FinishOperation();
+             return "multi-measure rest " + std::to_string(count) + " in system " + std::to_string(index);
+         }},
+        {"delete-multirest",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.LinesClick(
+                 op, "delete multi-measure rest",
+                 [](CMeasure* m) { return m->GetSystem() != nullptr && m->GetSystem()->GetMultiRest() > 0; },
+                 [](CScoreContext& c, int x, int pitch) { c.RemoveMultiMeasureRest(x, pitch); });
+         }},
+        {"hide-symbol",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CStaffRect* rect = r.Pick(layout.Rects(false));
+             if (rect == nullptr)
+                 return {};
+             const uint32_t type = rect->GetChunk()->GetType();
+             const std::string what = "hide or show " + TypeName(type) +
+                                      " id " + std::to_string(rect->GetChunk()->GetID()) + " flags " +
+                                      Hex(static_cast<int>(rect->m_nFlags));
+             HiddenSymbolsMode mode;
+             if (CEMFPalettes::GetInstance()->GetActiveCommand() != 0)
+                 return {};
+             layout.Hit(rect);
+             CPointEx point(CPoint(0, 0), CPoint(0, 0));
+             layout.context.HideSelectedSymbol(point);
              return what;
          }},
     };
