@@ -410,6 +410,7 @@ TEST(TextEditor, PasteOverTheLimitIsCutAtACharacterWithAMessage)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("64 KB"), std::string::npos) << messages[0];
     }
+    SetClipboardText("");
 }
 
 // "é", "ß", a CJK character and an emoji, typed byte by byte.
@@ -544,6 +545,12 @@ TEST(TextEditor, RandomKeysKeepCaretAndSelectionOnCharacters)
                                  CTextEditor::kKeyPageDown,  CTextEditor::kKeyEnd,   CTextEditor::kKeyHome,
                                  CTextEditor::kKeyLeft,      CTextEditor::kKeyUp,    CTextEditor::kKeyRight,
                                  CTextEditor::kKeyDown,      CTextEditor::kKeyDelete, 'Q'};
+    // Pastes take what the run copies; no message is expected.
+    SetClipboardText("x\n\xC3\xA9");
+    const ScopedModalAnswerer noMessage([](const ModalRequest& request) {
+        ADD_FAILURE() << request.text.toStdString();
+        return QVariant(1);
+    });
     Editing e({"start", "\xC3\xA9t\xC3\xA9"}, {0, 0});
     for (int step = 0; step < 4000; ++step) {
         const int action = static_cast<int>(random() % 10);
@@ -669,7 +676,6 @@ TEST(TextEditor, DrawFitsTheRectangleAndDrawsSelectionTextAndCaret)
         bool shown;
     };
     for (const Case c : {Case{499, true}, Case{500, false}, Case{999, false}, Case{1000, true}}) {
-        e.editor.now += std::chrono::milliseconds(0);
         const auto start = e.editor.now;
         e.editor.now = start + std::chrono::milliseconds(c.milliseconds);
         e.host.dc.calls.clear();
@@ -677,6 +683,15 @@ TEST(TextEditor, DrawFitsTheRectangleAndDrawsSelectionTextAndCaret)
         EXPECT_EQ(!e.host.dc.Only("move").empty(), c.shown) << c.milliseconds;
         e.editor.now = start;
     }
+    // A key shows the caret again at once.
+    e.editor.now += std::chrono::milliseconds(700);
+    e.host.dc.calls.clear();
+    e.editor.Draw(&e.host.dc, true);
+    EXPECT_TRUE(e.host.dc.Only("move").empty());
+    Press(e.editor, "End");
+    e.host.dc.calls.clear();
+    e.editor.Draw(&e.host.dc, true);
+    EXPECT_FALSE(e.host.dc.Only("move").empty());
     e.host.dc.calls.clear();
     e.editor.Draw(&e.host.dc, false);
     EXPECT_TRUE(e.host.dc.Only("move").empty()) << "no caret asked for";
