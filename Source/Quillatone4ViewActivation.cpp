@@ -5,6 +5,8 @@
 
 #include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "MainFrm.h"
+#include "MIDI/MidiModel.h"
+#include "Quillatone4App.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
@@ -26,6 +28,13 @@
 #include <string>
 
 namespace qn {
+
+namespace {
+
+// The scroll request that moves the bar's thumb to a position.
+constexpr unsigned int kThumbTrackRequest = 5;
+
+} // namespace
 
 void CQuillatone4View::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
 {
@@ -186,6 +195,56 @@ void CQuillatone4View::ShowPaletteSelector()
 {
     if (CMainFrame* main = CMainFrame::Get())
         main->ShowPaletteSelector(true);
+}
+
+void CQuillatone4View::SetContextTimer(unsigned int id, unsigned int milliseconds)
+{
+    if (GetSafeHwnd() != nullptr)
+        SetTimer(id, milliseconds);
+}
+
+void CQuillatone4View::KillContextTimer(unsigned int id)
+{
+    KillTimer(id);
+}
+
+void CQuillatone4View::InvalidateContext()
+{
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(1);
+}
+
+bool CQuillatone4View::IsDocumentPlaying() const
+{
+    const CQuillatone4Doc* doc = GetDocument();
+    const CMidi* midi = doc != nullptr ? doc->GetMidi() : nullptr;
+    return midi != nullptr && midi->IsPlaying();
+}
+
+void CQuillatone4View::ScrollContextTo(int bar, int position)
+{
+    // This pane and the other one of a split view, each by its own bars.
+    CQuillatone4View* other = GetOtherPane();
+    for (CQuillatone4View* pane : {this, HasTwoPanes() && other != this ? other : nullptr}) {
+        if (pane == nullptr)
+            continue;
+        if (bar == 0)
+            pane->OnHScroll2(kThumbTrackRequest, position);
+        else
+            pane->OnVScroll2(kThumbTrackRequest, position);
+    }
+}
+
+void CQuillatone4View::PaintNowWithoutOverlays()
+{
+    SetSkipOverlays(true);
+    UpdateWindow();
+}
+
+CClipboard* CQuillatone4View::GetScoreClipboard()
+{
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    return app != nullptr ? app->GetClipboard() : nullptr;
 }
 
 void CQuillatone4View::RecalculateTexts()

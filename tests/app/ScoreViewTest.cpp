@@ -1565,7 +1565,11 @@ TEST_F(ScoreViewTest, TimersGoToTheirOwners)
     EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(3)"});
     for (unsigned int id : {2u, 4u, 7u}) {
         view->OnTimer(id);
-        EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(" + std::to_string(id) + ")"});
+        const std::vector<std::string> calls = TakeStandInCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "CScoreContext::Timer(" + std::to_string(id) + ")");
+        // Timer 4 refreshes the document's views once (their rulers follow).
+        EXPECT_EQ(calls.size() > 1, id == 4u) << ::testing::PrintToString(calls);
     }
     // The first-display timer closes the task window, then waits while the
     // view is not shown.

@@ -14,11 +14,15 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Mac/MacMFC/GDI/DC.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
@@ -181,6 +185,20 @@ struct Inventory
     }
 };
 
+// A view that answers the alternative-ending dialog with OK and a mask.
+class AnsweringHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditAlternativeEnding(uint32_t& chosen) override
+    {
+        chosen = mask;
+        return 1;
+    }
+    uint32_t mask = 0;
+};
+
 // Failed expectations of the running test so far.
 int FailedParts()
 {
@@ -239,6 +257,75 @@ void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expect
         out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     }
 }
+
+// The editing context over the score laid out afresh and painted, with the
+// palettes in one mode for the time of an edit (their modes are put back
+// after it: the other kinds read the automatic-beam and spacing modes).
+class MouseRun
+{
+public:
+    // The pages go first: the context derives its page from them at once,
+    // and the edits before left them stale.
+    MouseRun(CScore& score, CScoreOperator& op, uint32_t mode)
+        : m_saved(CEMFPalettes::GetInstance()->GetModeWord()), m_laidOut(LayOut(score)), context(&score, &op, nullptr)
+    {
+        CEMFPalettes::GetInstance()->Flags(~0u, mode);
+        context.SetZoom(100.0);
+        context.Validate_Correct();
+        Paint();
+    }
+    ~MouseRun() { CEMFPalettes::GetInstance()->Flags(~0u, m_saved); }
+    MouseRun(const MouseRun&) = delete;
+    MouseRun& operator=(const MouseRun&) = delete;
+
+    void Paint()
+    {
+        CDC paint;
+        context.DrawScore(&paint, nullptr);
+    }
+    // The chunk's staff made current and painted, so that its handles know
+    // their places; the chunk's first handle.
+    CEditShapePoint* HandleOf(CChunk* chunk)
+    {
+        CStaffRect* rect = chunk->GetSingleStaffRect();
+        if (rect == nullptr || rect->m_pStaff == nullptr)
+            return nullptr;
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(rect->m_pStaff);
+        const int y = dc.GetScaledPosForPitch(((rect->m_nTop + rect->m_nBottom) / 2 / 256) | CScoreDC::kSelectorOwn);
+        const int x = rect->m_pStaff->GetOriginX() + (rect->m_nLeft + rect->m_nRight) / 2;
+        context.FindActiveOnPage(CPointEx(CPoint(x, y), 100.0), false, 0);
+        if (context.GetCurrentStaff() != rect->m_pStaff)
+            return nullptr;
+        Paint();
+        CENFStaff* staff = context.GetCurrentStaff();
+        for (int index : staff->GetEditShapePointList())
+            if (CEditShapePoint* handle = staff->GetEditShapePointPool()->Get(index))
+                if (handle->GetChunk() == chunk)
+                    return handle;
+        return nullptr;
+    }
+    // The device y of a staff pitch on the current staff.
+    int DeviceY(int pitch)
+    {
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(context.GetCurrentStaff());
+        return dc.GetScaledPosForPitch((pitch & 0xFFFF) | CScoreDC::kSelectorOwn);
+    }
+
+private:
+    static bool LayOut(CScore& score)
+    {
+        for (int part = 0; part < score.GetPartCount(); ++part)
+            score.RearrangePages(score.GetPart(part));
+        return true;
+    }
+    uint32_t m_saved;
+    bool m_laidOut;
+
+public:
+    CScoreContext context;
+};
 
 // One run's state: the score, the generator and the log of what was done.
 class Run
@@ -944,6 +1031,181 @@ const std::vector<Run::Kind>& Run::Kinds()
          [](Run& r, CScoreOperator& op) {
              return contextSpan(r, op, "context arpeggio", SpanTake::Notes,
                                 [](CScoreContext& c, CSelection* sel) { c.InsertArpeggio(sel, false); });
+         }},
+        // The insertion dispatch of the editing context: its members on
+        // the model (the click forms find the measure under x on a laid-out
+        // page, which the run does not lay out).
+        {"insert-barline",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             const int type = r.Uniform(kBarlineSingle, kBarlineDoubleRepeat);
+             const bool lineEnd = r.Coin();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.ChangeBarline(barline, type, lineEnd);
+             return "change barline after system " + std::to_string(index) + " to " + std::to_string(type) +
+                    (lineEnd ? " at a line end" : "");
+         }},
+        {"insert-ending",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             AnsweringHost host;
+             host.mask = static_cast<uint32_t>(r.Uniform(0, 255));
+             CScoreContext context(nullptr, &op, nullptr);
+             context.SetHost(&host);
+             if (r.Coin()) {
+                 context.InsertBarlineAltRepeat(barline);
+                 return "ending " + std::to_string(host.mask) + " from the barline after system " + std::to_string(index);
+             }
+             context.InsertBarlineAltRepeatEnd(barline);
+             return "ending end at the barline after system " + std::to_string(index);
+         }},
+        {"insert-jump",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             static const int tools[] = {16462, 16463, 16464, 16465, 16466, 16467, 16470, 16471, 16472, 16559, 16560};
+             const int tool = tools[r.Uniform(0, 10)];
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertJumpSymbol(barline, tool, hidden);
+             return "jump " + std::to_string(tool) + (hidden ? " hidden" : "") + " after system " + std::to_string(index);
+         }},
+        {"insert-clef",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int position = r.Uniform(-3, 300) * 100;
+             const int tool = r.Uniform(16447, 16455);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertClefIn(measure, position, tool, hidden);
+             return "clef tool " + std::to_string(tool) + " at " + std::to_string(position) +
+                    (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        {"insert-time",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int tool = r.Uniform(16474, 16482);
+             // 16482 stands for the custom tool with its numbers.
+             const int command = tool == 16482 ? 16497 : tool;
+             const int numerator = r.Uniform(1, 9);
+             const int denominator = 1 << r.Uniform(1, 4);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTimeSignatureIn(measure, command, numerator, denominator, hidden);
+             return "time tool " + std::to_string(command) + " " + std::to_string(numerator) + "/" +
+                    std::to_string(denominator) + (hidden ? " hidden" : "") + " at " + Where(measure);
+         }},
+        {"insert-key",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int tool = r.Uniform(16482, 16496);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertKeySignatureIn(measure, tool, hidden);
+             return "key tool " + std::to_string(tool) + (hidden ? " hidden" : "") + " at " + Where(measure);
+         }},
+        {"insert-symbol",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             static const unsigned tools[] = {16508, 16510, 16512, 16515, 16554, 16558, 16518, 16523, 16562,
+                                              16532, 16533, 16536, 16541, 16551};
+             const unsigned tool = tools[r.Uniform(0, 13)];
+             const int position = r.Uniform(0, 300) * 100;
+             // Above the staff, or below it (where a grand staff's partner
+             // is made for a dynamic).
+             const int pitchEx = r.Coin() ? 0x8800E00 : 0x87FFA00;
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertSimpleSymbolIn(measure, position, tool, pitchEx, hidden);
+             return "symbol tool " + std::to_string(tool) + " at " + std::to_string(position) + " height " +
+                    Hex(pitchEx) + (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        {"insert-fermata",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
+             if (chunk == nullptr)
+                 return {};
+             const bool below = r.Coin();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.AddFermata(chunk, below);
+             return std::string("fermata ") + (below ? "below " : "above ") + Where(chunk);
+         }},
+        {"insert-tie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CNoteChunk*> candidates;
+             for (CNoteChunk* note : r.Take().notes)
+                 if (note->CanInsertTie())
+                     candidates.push_back(note);
+             CNoteChunk* note = r.Pick(candidates);
+             if (note == nullptr)
+                 return {};
+             const bool flip = r.Coin();
+             const std::string what = "entry tie from " + Where(note) + (flip ? " flipped" : "");
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTie(note, r.Uniform(0, 3) == 0, flip);
+             return what;
+         }},
+        {"insert-multitie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CStemChunk*> candidates;
+             for (CStemChunk* stem : r.Take().stems)
+                 if (stem->CanInsertMultiTie())
+                     candidates.push_back(stem);
+             CStemChunk* stem = r.Pick(candidates);
+             if (stem == nullptr)
+                 return {};
+             const bool flip = r.Coin();
+             const std::string what = "multiple tie from " + Where(stem) + (flip ? " flipped" : "");
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertMultiTie(stem, flip);
+             return what;
+         }},
+        {"insert-repeat-last",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.RepeatLastMeasureIn(measure);
+             return "repeat last measure at " + Where(measure);
+         }},
+        // The editing context's mouse: a note's handle dragged by a press,
+        // a move and a release in nudge mode, and the voice tool's click on
+        // a stem, on the score laid out as the view shows it.
+        {"mouse-drag",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             const int steps = r.Coin() ? r.Uniform(1, 4) : -r.Uniform(1, 4);
+             const std::string what = "drag " + Where(note) + " by " + std::to_string(steps);
+             MouseRun mouse(r.m_score.score(), op, CEMFPalettes::kModeNudge);
+             CEditShapePoint* handle = mouse.HandleOf(note);
+             if (handle == nullptr)
+                 return {};
+             const CPoint from(handle->m_nDeviceX, handle->m_nDeviceY);
+             const int to = mouse.DeviceY(note->GetPitch() + steps);
+             mouse.context.LButtonClick(from, 0);
+             mouse.context.MouseMove(CPoint(from.x, to), 1);
+             mouse.context.LButtonUp(CPoint(from.x, to));
+             return what;
+         }},
+        {"mouse-voice",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             const int voice = r.Uniform(1, 4);
+             const std::string what = "voice tool " + std::to_string(voice) + " on " + Where(stem);
+             MouseRun mouse(r.m_score.score(), op, CEMFPalettes::kModeVoiceNumber);
+             CStaffRect* rect = stem->GetSingleStaffRect();
+             if (rect == nullptr)
+                 return {};
+             mouse.context.m_pCurRect = rect;
+             mouse.context.SetCurrentVoice(voice);
+             CPointEx point(CPoint(0, 0), 100.0);
+             mouse.context.ChangeVoiceButtonClick(point);
+             return what;
          }},
     };
     return kinds;

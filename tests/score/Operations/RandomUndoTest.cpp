@@ -57,6 +57,21 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     }
 }
 
+TEST(RandomUndo, TheMouseKindsReachTheirEdits)
+{
+    // The mouse's kinds find their handles and symbols on the laid-out
+    // score and record steps (a run of one kind ends when it cannot).
+    for (const char* kind : {"mouse-drag", "mouse-voice"}) {
+        RandomUndoOptions options;
+        options.edits = 20;
+        options.seed = 3;
+        options.kinds = {kind};
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << kind;
+    }
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
