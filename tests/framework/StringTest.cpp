@@ -1,4 +1,5 @@
 #include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/Core/Utf8Steps.h"
 
 #include "UIResources/StringTable.h"
 
@@ -1062,6 +1063,33 @@ TEST(StringConversion, WideAndUtf8)
     EXPECT_EQ(wout, wide);
     EXPECT_TRUE(Utf8ToWide(utf8.c_str(), 2, &wout));
     EXPECT_EQ(wout, L"\u00e9");
+}
+
+TEST(StringConversion, Utf8CharacterSteps)
+{
+    // "a", "\u00e9", "\u4e2d", U+1F600, then a stray continuation byte that
+    // belongs to the character before it, as Utf8PrefixLength counts.
+    const std::string text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xA9";
+    const int size = static_cast<int>(text.size());
+    std::vector<int> forward{0};
+    while (forward.back() < size)
+        forward.push_back(Utf8NextCharacter(text.data(), size, forward.back()));
+    EXPECT_EQ(forward, (std::vector<int>{0, 1, 3, 6, 11}));
+    std::vector<int> backward{size};
+    while (backward.back() > 0)
+        backward.push_back(Utf8PreviousCharacter(text.data(), size, backward.back()));
+    EXPECT_EQ(backward, (std::vector<int>{11, 6, 3, 1, 0}));
+    // From inside a character: to the next start, back to its own start.
+    EXPECT_EQ(Utf8NextCharacter(text.data(), size, 4), 6);
+    EXPECT_EQ(Utf8PreviousCharacter(text.data(), size, 5), 3);
+    // Outside the text.
+    EXPECT_EQ(Utf8NextCharacter(text.data(), size, -3), 0);
+    EXPECT_EQ(Utf8NextCharacter(text.data(), size, 40), size);
+    EXPECT_EQ(Utf8PreviousCharacter(text.data(), size, 0), 0);
+    EXPECT_EQ(Utf8PreviousCharacter(text.data(), size, 40), 6);
+    EXPECT_EQ(Utf8NextCharacter("", 0, 0), 0);
+    for (int position : forward)
+        EXPECT_EQ(Utf8PrefixLength(text.data(), size, position), position) << "the same boundaries";
 }
 
 TEST(StringCompare, ByteWiseUpToTheFirstZero)

@@ -1,5 +1,6 @@
 #include "Score/Drawing/TextDataDrawer.h"
 
+#include "Mac/MacMFC/Core/Utf8Steps.h"
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Pen.h"
@@ -166,9 +167,15 @@ void CTextDataDrawer::GetCarretPosForPoint(int x, int y, int& column, int& line)
     column = -1;
     if (x <= 0)
         return;
-    do
-        ++column;
-    while (column < text.GetLength() && MeasureBytes(text, column + 1) < x);
+    // Whole characters only: the column never falls inside one.
+    const int length = text.GetLength();
+    column = 0;
+    while (column < length) {
+        const int next = Utf8NextCharacter(text.GetString(), length, column);
+        if (MeasureBytes(text, next) >= x)
+            break;
+        column = next;
+    }
 }
 
 int CTextDataDrawer::SelectionTop(int y, int line) const

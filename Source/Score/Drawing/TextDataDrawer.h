@@ -50,8 +50,9 @@ public:
     // The line height H.
     int GetLineHeight() const { return m_nLineHeight; }
     // The caret under a point relative to the block's left edge and top:
-    // the line is y / H unclamped; the column counts the bytes wholly left
-    // of x on the (clamped) line, -1 at or left of the left edge.
+    // the line is y / H unclamped; the column counts the bytes of the
+    // characters wholly left of x on the (clamped) line (never inside a
+    // character), -1 at or left of the left edge.
     virtual void GetCarretPosForPoint(int x, int y, int& column, int& line) const;
 
     void DrawCarret(int x, int y, int column, int line, bool show);

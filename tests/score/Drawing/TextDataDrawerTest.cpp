@@ -132,6 +132,24 @@ TEST(TextDataDrawer, CaretUnderAPoint)
     EXPECT_EQ(drawer.GetTextWidth(), drawer.GetTextWidthFast());
 }
 
+TEST(TextDataDrawer, CaretUnderAPointNeverInsideACharacter)
+{
+    const CETextStyleMgr styles = Styles();
+    // "a", "\u00e9", "\u4e2d", "b".
+    const CTextData data = Lines({"a\xC3\xA9\xE4\xB8\xAD" "b"});
+    const CTextDataDrawer drawer(nullptr, &data, &styles, 100.0, false);
+    const int end = drawer.GetLineWidth(0);
+    std::vector<int> columns;
+    for (int x = 1; x <= end + 10; ++x) {
+        int column = -1;
+        int line = -1;
+        drawer.GetCarretPosForPoint(x, 10, column, line);
+        if (columns.empty() || columns.back() != column)
+            columns.push_back(column);
+    }
+    EXPECT_EQ(columns, (std::vector<int>{0, 1, 3, 6, 7}));
+}
+
 TEST(TextDataDrawer, SelectionRectanglesPerLine)
 {
     const CETextStyleMgr styles = Styles();
