@@ -19,9 +19,13 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Controls/PaletteBar.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
+#include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Operations/UndoManager.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
@@ -183,6 +187,23 @@ QString KindName(const CChunk* chunk)
     return name;
 }
 
+// Where a note or rest stands in its measure: its time position and, for a
+// stem, the staff pitches of its notes (hexadecimal); empty for other
+// symbols.
+QString TimeAndPitches(CChunk* chunk)
+{
+    const auto* symbol = dynamic_cast<CDurationChunk*>(chunk);
+    if (symbol == nullptr)
+        return {};
+    QString text = QString("time %1").arg(symbol->GetTimePos());
+    if (const auto* stem = dynamic_cast<CStemChunk*>(chunk)) {
+        text += " pitch";
+        for (const CNoteChunk* note : stem->GetNotes().GetList())
+            text += QString(" %1").arg(note->GetPitch() & 0xFFFF, 0, 16);
+    }
+    return text;
+}
+
 // The active score view: its zoom and page layout, the selection (how many
 // symbols, in which measures, of which kinds), the symbol under the mouse,
 // and the hit rectangles of the current page with the tool that makes each
@@ -190,6 +211,14 @@ QString KindName(const CChunk* chunk)
 void WriteScoreView(CQuillatone4View* view, QTextStream& out)
 {
     out << "zoom: " << QString::number(view->GetZoom(), 'f', 4) << '\n';
+    // The history: steps to undo and to redo, the caption of the last step.
+    if (CQuillatone4Doc* doc = view->GetDocument()) {
+        CUndoManager& history = doc->GetUndoManager();
+        const COperation* last = history.GetLastOperation();
+        out << "history: " << history.GetUndoStackLength() << ' ' << history.GetRedoStackLength() << " | "
+            << (last != nullptr ? QString(CString::LoadString_(last->GetCaptionID()).GetString()) : QString())
+            << '\n';
+    }
     CScoreContext* context = view->GetScoreContext();
     if (context == nullptr)
         return;
@@ -227,11 +256,13 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
     };
     const auto symbolLine = [&](CStaffRect* rect) {
         CChunk* chunk = rect->GetChunk();
-        return QString("%1 %2 %3 | %4")
-            .arg(KindName(chunk))
-            .arg(chunk->GetMainCommand(rect))
-            .arg(MeasureName(chunk))
-            .arg(Place(onScreen(context->GetDeviceRect(rect))));
+        QString line = QString("%1 %2 %3 | %4")
+                           .arg(KindName(chunk))
+                           .arg(chunk->GetMainCommand(rect))
+                           .arg(MeasureName(chunk))
+                           .arg(Place(onScreen(context->GetDeviceRect(rect))));
+        const QString where = TimeAndPitches(chunk);
+        return where.isEmpty() ? line : line + " | " + where;
     };
     // The rubber band while it is dragged: its start and end on the screen.
     if (const CSelectionRect* band = context->GetSelectionRect()) {
@@ -256,6 +287,17 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
         const CENFSystem* system = page->GetENFSystem(line);
         for (int index = 0; system != nullptr && index < system->GetNumOfStaffs(); ++index) {
             CENFStaff* staff = system->GetStaff(index);
+            if (staff != nullptr && staff->GetStaff() != nullptr) {
+                // The staff's lines on the screen: from its left to its right
+                // end, from the top line to the bottom line.
+                pages.SetCurrentStaff(staff);
+                const double zoom = context->GetZoom() > 0.0 ? context->GetZoom() : 100.0;
+                const CRect lines(static_cast<int>(staff->GetRect().left * zoom / 100.0),
+                                  pages.GetScaledPosForPitch(0x8008 | CScoreDC::kSelectorOwn),
+                                  static_cast<int>(staff->GetRect().right * zoom / 100.0),
+                                  pages.GetScaledPosForPitch(0x8000 | CScoreDC::kSelectorOwn));
+                out << "staff: " << staff->GetStaff()->GetIndex() << " | " << Place(onScreen(lines)) << '\n';
+            }
             for (int r = 0; staff != nullptr && r < static_cast<int>(staff->GetSymbolRects().size()); ++r) {
                 CStaffRect* rect = staff->GetStaffRectAt(staff->GetSymbolRects()[static_cast<std::size_t>(r)]);
                 if (rect == nullptr || rect->GetChunk() == nullptr)

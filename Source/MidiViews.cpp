@@ -1,10 +1,23 @@
 #include "MidiViews.h"
 
+#include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Quillatone4Doc.h"
+#include "Score/Operations/ScoreOperator.h"
+
+#include <QtCore/QVariantMap>
 
 #include <string>
 
 namespace qn {
+
+namespace {
+
+constexpr unsigned kCaptionInsertMidiEvent = 44181;  // "Insert midi event"
+
+} // namespace
 
 IMPLEMENT_DYNCREATE(CMidiBaseFrame, CChildFrame)
 IMPLEMENT_DYNCREATE(CMidiFrame, CMidiBaseFrame)
@@ -22,6 +35,58 @@ void CMidiView::OnDraw(CDC*) {}
 void CMidiView::Update(CView*, long long lHint, CObject*)
 {
     RecordStandInCall("CMidiView::Update(" + std::to_string(lHint) + ")");
+}
+
+int CMidiView::EditEvent(CMidi* midi, CMidiTrackEvent* event, CView*, CScoreOperator* op, bool allowDelete)
+{
+    RecordStandInCall(std::string("CMidiView::EditEvent(") + (allowDelete ? "true" : "false") + ")");
+    int result = IDCANCEL;
+    if (event != nullptr) {
+        ModalRequest request;
+        request.kind = ModalRequest::Kind::Dialog;
+        request.caption = QStringLiteral("CMidiEventDialog");
+        request.text = request.caption;
+        request.detail = QVariantMap{{QStringLiteral("allowDelete"), allowDelete}};
+        QVariant answer;
+        if (AnswerModal(request, &answer))
+            result = answer.toInt();
+    }
+    if (result == IDOK) {
+        if (op != nullptr)
+            op->FinishOperation();
+        if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+            document->UpdateAllViews(nullptr);
+    } else if (result == kDeleteAnswer) {
+        DeleteEvent(midi, event, op);
+    } else if (op != nullptr) {
+        op->CancelOperation();
+    }
+    return result;
+}
+
+void CMidiView::DeleteEvent(CMidi*, CMidiTrackEvent*, CScoreOperator* op)
+{
+    RecordStandInCall("CMidiView::DeleteEvent");
+    if (op != nullptr)
+        op->FinishOperation();
+}
+
+CMidiTrackEvent* CMidiPianoRoll::GetProgramChangeForTime(CMidi* midi, CMidiTrack* track, int voice,
+                                                          CScoreOperator*& op, long long time, bool* created)
+{
+    RecordStandInCall("CMidiPianoRoll::GetProgramChangeForTime(" + std::to_string(voice) + ", " +
+                      std::to_string(time) + ")");
+    if (midi == nullptr || track == nullptr)
+        return nullptr;
+    op = nullptr;
+    if (created != nullptr)
+        *created = false;
+    CQuillatone4Doc* document = midi->GetDocument();
+    if (document == nullptr)
+        return nullptr;
+    op = &document->GetScoreOperator();
+    op->BeginOperation(kCaptionInsertMidiEvent);
+    return nullptr;
 }
 
 } // namespace qn

@@ -354,6 +354,38 @@ public:
     void TriggerCommand(unsigned int id) override;
     void PostCommand(unsigned int id) override;
     void ShowPaletteSelector() override;
+    // The context's timers are the view's window timers; a repaint later.
+    void SetContextTimer(unsigned int id, unsigned int milliseconds) override;
+    void KillContextTimer(unsigned int id) override;
+    void InvalidateContext() override;
+    // The mouse's services: the document's playing state, the status-bar
+    // position, zooming to the band or around a point, scrolling both
+    // panes, the paint after an auto-scroll step, the cursor, the texts
+    // and the application's score clipboard.
+    bool IsDocumentPlaying() const override;
+    void ShowMousePosition(const CPointEx& point) override { StatusBarPosition(point); }
+    void ZoomToBand(const CSelectionRect& band, int mode) override { ZoomToRect(band, mode); }
+    void ZoomAroundPoint(CPoint logical, double factor) override { ZoomToPoint(logical, factor); }
+    int GetContextScrollLimit(int bar) override { return GetScrollLimit2(bar); }
+    void ScrollContextTo(int bar, int position) override;
+    void PaintNowWithoutOverlays() override;
+    void RedrawNoteCursor() override { RedrawCursor(false); }
+    void RecalculateContextTexts() override { RecalculateTexts(); }
+    CClipboard* GetScoreClipboard() override;
+    // The dialogs of the insertion tools (Quillatone4ViewInsertion.cpp):
+    // alternative ending, tempo, expression, the piano roll's program
+    // change at a time and the MIDI event dialog.
+    int EditAlternativeEnding(uint32_t& mask) override;
+    int EditTempoMark(int& beatUnit, int& dots, int& beatsPerMinute) override;
+    int EditExpression(CString& text) override;
+    CMidiTrackEvent* GetProgramChangeForTime(CMidi* midi, CMidiTrack* track, CScoreOperator*& op, long long time,
+                                             bool& created) override;
+    void EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op, bool allowDelete) override;
+    // The piano-dynamics hint, posted to run after the current event while
+    // hidden setting 8365 is on; its check box turns the setting off.
+    void ShowPianoDynamicsHint() override;
+    // The auto-tuplet question in a message box with a check box.
+    bool AskAutoTuplets(const CString& question, bool& stopAsking) override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

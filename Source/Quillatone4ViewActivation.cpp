@@ -3,22 +3,38 @@
 // measures the score's texts.
 #include "Quillatone4View.h"
 
+#include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "MainFrm.h"
+#include "MIDI/MidiModel.h"
+#include "Quillatone4App.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Quillatone4Doc.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 #include "UI/EMFSplitter.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QObject>
+
 #include <string>
 
 namespace qn {
+
+namespace {
+
+// The scroll request that moves the bar's thumb to a position.
+constexpr unsigned int kThumbTrackRequest = 5;
+
+} // namespace
 
 void CQuillatone4View::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
 {
@@ -133,10 +149,102 @@ void CQuillatone4View::PostCommand(unsigned int id)
     QNQtActionManager::Get().PostAction(id);
 }
 
+namespace {
+
+// Hidden setting: the piano-dynamics hint is still wanted.
+constexpr unsigned int kPianoDynamicsHintSetting = 8365;
+
+void ShowPianoDynamicsHintNow()
+{
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    if (settings == nullptr || !CGProperties::GetHiddenBool(kPianoDynamicsHintSetting, true))
+        return;
+    const QByteArray title = QObject::tr("Dynamic Markings for Piano").toUtf8();
+    const QByteArray text =
+        QObject::tr("If you are applying this dynamic to a piano part, you will need to enter it for both left and "
+                    "right-hand parts.\nIf you only want one dynamic marking to be visible, insert the second "
+                    "marking in HIDDEN mode\n(The button is found in the tool palette inside the TOOLS tab.)")
+            .toUtf8();
+    const QByteArray check = QObject::tr("Don't show this message again.").toUtf8();
+    CCheckedMessageBox box;
+    box.DoMessageBox(title.constData(), text.constData(), check.constData(), MB_ICONINFORMATION, 0);
+    if (box.GetCheck() != 0)
+        settings->SetHiddenPropertyValue_bool(kPianoDynamicsHintSetting, false);
+}
+
+} // namespace
+
+void CQuillatone4View::ShowPianoDynamicsHint()
+{
+    // After the event that made the dynamic, when the view has repainted.
+    PostTask(&ShowPianoDynamicsHintNow);
+}
+
+bool CQuillatone4View::AskAutoTuplets(const CString& question, bool& stopAsking)
+{
+    CCheckedMessageBox box(this);
+    const CString title = CString::LoadString_(CScoreContext::kAutoTupletsTitle);
+    const CString check = CString::LoadString_(CScoreContext::kAutoTupletsCheck);
+    const int answer =
+        box.DoMessageBox(title.GetString(), question.GetString(), check.GetString(), MB_ICONQUESTION | MB_YESNO, 0);
+    stopAsking = box.GetCheck() != 0;
+    return answer == IDYES;
+}
+
 void CQuillatone4View::ShowPaletteSelector()
 {
     if (CMainFrame* main = CMainFrame::Get())
         main->ShowPaletteSelector(true);
+}
+
+void CQuillatone4View::SetContextTimer(unsigned int id, unsigned int milliseconds)
+{
+    if (GetSafeHwnd() != nullptr)
+        SetTimer(id, milliseconds);
+}
+
+void CQuillatone4View::KillContextTimer(unsigned int id)
+{
+    KillTimer(id);
+}
+
+void CQuillatone4View::InvalidateContext()
+{
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(1);
+}
+
+bool CQuillatone4View::IsDocumentPlaying() const
+{
+    const CQuillatone4Doc* doc = GetDocument();
+    const CMidi* midi = doc != nullptr ? doc->GetMidi() : nullptr;
+    return midi != nullptr && midi->IsPlaying();
+}
+
+void CQuillatone4View::ScrollContextTo(int bar, int position)
+{
+    // This pane and the other one of a split view, each by its own bars.
+    CQuillatone4View* other = GetOtherPane();
+    for (CQuillatone4View* pane : {this, HasTwoPanes() && other != this ? other : nullptr}) {
+        if (pane == nullptr)
+            continue;
+        if (bar == 0)
+            pane->OnHScroll2(kThumbTrackRequest, position);
+        else
+            pane->OnVScroll2(kThumbTrackRequest, position);
+    }
+}
+
+void CQuillatone4View::PaintNowWithoutOverlays()
+{
+    SetSkipOverlays(true);
+    UpdateWindow();
+}
+
+CClipboard* CQuillatone4View::GetScoreClipboard()
+{
+    CQuillatone4App* app = CQuillatone4App::GetInstance();
+    return app != nullptr ? app->GetClipboard() : nullptr;
 }
 
 void CQuillatone4View::RecalculateTexts()

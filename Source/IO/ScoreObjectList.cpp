@@ -39,6 +39,7 @@ bool CScoreObjectList::Load(CENFLoader& reader)
 void CScoreObjectList::CreateMap(CScoreObject::IDMap& map) const
 {
     map.clear();
+    map.reserve(m_objects.size());
     for (CScoreObject* object : m_objects)
         if (object != nullptr)
             map[object->GetID()] = object;

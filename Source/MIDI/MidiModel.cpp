@@ -179,6 +179,8 @@ CMidiPart* CMidi::GetPart(int index) const
 namespace {
 
 CMidi::DestructionHook g_midiDestructionHook = nullptr;
+// Ticks per quarter note of a system that belongs to no model.
+constexpr long kDefaultDivision = 480;
 
 long BeatLength(const CMidiSystem& system, long division)
 {
@@ -192,6 +194,24 @@ long MeasureLength(const CMidiSystem& system, long division)
 }
 
 } // namespace
+
+long CMidiSystem::GetMeasureBaseDuration() const
+{
+    const CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
+    return MeasureLength(*this, midi != nullptr ? midi->GetDivision() : kDefaultDivision);
+}
+
+long CMidiSystem::GetStartTime() const
+{
+    long start = 0;
+    for (int i = 0; m_pPart != nullptr && i < m_pPart->GetSystemCount(); ++i) {
+        const CMidiSystem* system = m_pPart->GetSystem(i);
+        if (system == this)
+            return start;
+        start += system->GetMeasureBaseDuration();
+    }
+    return 0;
+}
 
 CMidi::~CMidi()
 {

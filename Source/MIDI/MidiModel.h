@@ -143,6 +143,9 @@ public:
     // The track's measure with the identifier, in any system, or null.
     CMidiMeasure* GetMeasureByID(uint32_t id) const;
 
+    // Recalculation of the track's events from its score twin.
+    void RecalculateAll(bool) {}
+
     // New documents.
     bool IsTempoTrack() const { return m_bTempoTrack; }
     int GetMeasureCount() const { return static_cast<int>(m_measures.size()); }
@@ -179,6 +182,11 @@ public:
     int GetDenominator() const { return m_nDenominator; }
     int GetClocks() const { return m_nClocks; }
     int GetThirtySeconds() const { return m_nThirtySeconds; }
+    // The length of the system's measures in ticks (its time signature at
+    // the model's division; 480 a quarter without a model), and the time
+    // they start at: the lengths of the part's systems before it.
+    long GetMeasureBaseDuration() const;
+    long GetStartTime() const;
 
 private:
     friend class CMidiPart;

@@ -17,7 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace qn {
@@ -28,7 +28,8 @@ class CScoreObjectList;
 class CScoreObject : public CScoreSyncObject
 {
 public:
-    using IDMap = std::map<unsigned, CScoreObject*>;
+    // The loaded objects by identifier (looked up, never walked in order).
+    using IDMap = std::unordered_map<unsigned, CScoreObject*>;
 
     CScoreObject(uint32_t type, uint32_t id) : m_nType(type), m_nID(id) {}
     ~CScoreObject() override;

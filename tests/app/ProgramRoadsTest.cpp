@@ -3,6 +3,7 @@
 // through its live state report.
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Pagging/TwoStaffScore.h"
+#include "../score/Structure/StructureTestSupport.h"
 #include "VirtualDisplay.h"
 #include "X11Windows.h"
 
@@ -949,6 +950,101 @@ TEST_F(EditorRoads, ControlClickOnAHalfNotePicksItsTool)
     report = WaitFor([](const test::StateReport& r) { return PalettesOn(r).contains("16402"); });
     EXPECT_TRUE(PalettesOn(report).contains("16402")) << test::ReportValue(report, "palette on").toStdString();
     EXPECT_EQ(test::ReportValue(report, "palette active"), "16402");
+}
+
+// The stems of a measure ("staff.system") with where they stand: "time T
+// pitch P..." of each, left to right.
+QStringList StemsIn(const test::StateReport& report, const QString& measure)
+{
+    std::vector<std::pair<int, QString>> stems;
+    for (const QString& value : test::ReportValues(report, "symbol")) {
+        const QStringList parts = value.split(" | ");
+        const QStringList what = parts.value(0).split(' ');
+        if (what.value(0) == "stem" && what.value(2) == measure)
+            stems.emplace_back(parts.value(1).section(' ', 0, 0).toInt(), parts.value(2));
+    }
+    std::sort(stems.begin(), stems.end());
+    QStringList list;
+    for (const auto& stem : stems)
+        list << stem.second;
+    list.removeDuplicates();
+    return list;
+}
+
+// The milestone of entering by mouse: Note 1/4 is picked from the palette
+// bar and a click after the rests of the treble staff's third measure
+// puts a quarter note there at the clicked pitch, one step of the history;
+// Ctrl+Z takes it away, Ctrl+Y brings it back, Ctrl+S saves it.
+TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    ASSERT_TRUE(ClickItem(report, "palette button", [](const QString& id) { return id == "16403"; }));
+    report = WaitFor([](const test::StateReport& r) { return PalettesOn(r).contains("16403"); });
+    ASSERT_EQ(test::ReportValue(report, "palette active"), "16403");
+    CloseDialogs(report);
+
+    // The treble staff's lines on the screen; a click on its second space
+    // (staff step 3 above the bottom line).
+    const QStringList staff = test::ReportValues(report, "staff").value(0).split(" | ");
+    ASSERT_EQ(staff.value(0), "0") << test::ReportValues(report, "staff").join("\n").toStdString();
+    const QStringList lines = staff.value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    const int bottom = lines[1].toInt() + lines[3].toInt();
+    const int y = bottom - (lines[3].toInt() * 3 + 4) / 8;
+
+    // In the third measure (rests only), after its last symbol, halfway to
+    // the end of the staff.
+    int last = 0;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.measure == "0.2")
+            last = std::max(last, symbol.place.right());
+    ASSERT_GT(last, 0) << "no symbol in the third measure";
+    const int end = lines[0].toInt() + lines[2].toInt();
+    ASSERT_GT(end - last, 20) << "no room after the third measure's rests";
+    const int x = (last + end) / 2;
+    const QStringList before = StemsIn(report, "0.2");
+    ASSERT_TRUE(before.isEmpty()) << before.join("\n").toStdString();
+    MoveTo(QPoint(x, y));
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2").size() == 1; });
+    const QStringList after = StemsIn(report, "0.2");
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
+    ASSERT_EQ(after.size(), 1) << test::ReportValues(report, "symbol").join("\n").toStdString();
+    // A quarter note after the rests, at the second space.
+    EXPECT_TRUE(after.value(0).endsWith(" pitch 8003")) << after.join("\n").toStdString();
+    MoveTo(QPoint(x + 30, bottom + 80));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("note-entered-by-click.png");
+
+    // The keys of the history: Ctrl+Z takes the note away, Ctrl+Y brings it
+    // back.
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == before; });
+    EXPECT_EQ(StemsIn(report, "0.2"), before);
+    EXPECT_EQ(test::ReportValue(report, "history"), "0 1 | ");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == after; });
+    EXPECT_EQ(StemsIn(report, "0.2"), after);
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
+
+    const QString score = Path("Study.enf");
+    const QByteArray old = ReadBytes(score);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+    QElapsedTimer clock;
+    clock.start();
+    while (ReadBytes(score) == old && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    const QByteArray saved = ReadBytes(score);
+    ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
+    // The saved score loads again, to a save of the same length.
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
+    const std::vector<char> again = test::SaveBytes(*doc.GetScore());
+    EXPECT_EQ(again.size(), static_cast<std::size_t>(saved.size()));
 }
 
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)

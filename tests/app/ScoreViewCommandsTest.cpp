@@ -21,6 +21,8 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/TestCmdUI.h"
@@ -275,6 +277,81 @@ TEST_F(ScoreViewCommandsTest, TheContextRunsAndPostsCommandsAndShowsTheSelectorT
                 m_frame->GetPaletteSelector()->GetSafeHwnd()->isVisible());
 }
 
+TEST_F(ScoreViewCommandsTest, ThePianoDynamicsHintShowsAfterTheEventUntilItsBoxIsTicked)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContextHost* host = view;
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    ASSERT_NE(settings, nullptr);
+    settings->SetHiddenPropertyValue_bool(8365, true);
+    std::vector<ModalRequest> boxes;
+    bool tick = false;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request);
+        return QVariant(QVariantList{IDOK, tick});
+    });
+    const auto serve = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    host->ShowPianoDynamicsHint();
+    EXPECT_TRUE(boxes.empty()) << "shown after the current event";
+    serve();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, ModalRequest::Kind::MessageBox);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Dynamic Markings for Piano"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("If you are applying this dynamic to a piano part, you will need to enter it for both "
+                             "left and right-hand parts.\nIf you only want one dynamic marking to be visible, insert "
+                             "the second marking in HIDDEN mode\n(The button is found in the tool palette inside the "
+                             "TOOLS tab.)"));
+    EXPECT_EQ(boxes[0].type, 64u);
+    EXPECT_EQ(boxes[0].detail.toList().value(0).toString(), QStringLiteral("Don't show this message again."));
+    EXPECT_EQ(boxes[0].detail.toList().value(1).toInt(), 0);
+    EXPECT_TRUE(settings->GetHiddenPropertyValue_bool(8365)) << "not ticked: shown again next time";
+    tick = true;
+    host->ShowPianoDynamicsHint();
+    serve();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(settings->GetHiddenPropertyValue_bool(8365));
+    host->ShowPianoDynamicsHint();
+    serve();
+    EXPECT_EQ(boxes.size(), 2u) << "ticked: never again";
+    settings->SetHiddenPropertyValue_bool(8365, true);
+}
+
+TEST_F(ScoreViewCommandsTest, TheAutoTupletQuestionIsACheckedYesNoBox)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScoreContextHost* host = view;
+    std::vector<ModalRequest> boxes;
+    QVariantList answer;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request);
+        return QVariant(answer);
+    });
+    const struct
+    {
+        int button;
+        bool tick;
+    } cases[] = {{IDYES, false}, {IDNO, true}, {IDYES, true}, {IDNO, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.tick ? " ticked" : ""));
+        answer = QVariantList{c.button, c.tick};
+        bool stop = !c.tick;
+        EXPECT_EQ(host->AskAutoTuplets(CString("Apply it?"), stop), c.button == IDYES);
+        EXPECT_EQ(stop, c.tick);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().caption, QStringLiteral("Auto tuplets"));
+        EXPECT_EQ(boxes.back().text, QStringLiteral("Apply it?"));
+        EXPECT_EQ(boxes.back().type, 36u) << "question icon, Yes and No";
+        EXPECT_EQ(boxes.back().detail.toList().value(0).toString(),
+                  QStringLiteral("Stop attempting to find and replace tuplets in this document."));
+    }
+}
+
 TEST_F(ScoreViewCommandsTest, ARangeHandlerGetsTheTriggeredId)
 {
     CQuillatone4View* view = Open();
@@ -417,6 +494,93 @@ TEST_F(ScoreViewCommandsTest, ARightClickInArrowModeOpensScorePropertiesWithoutC
         view->OnRButtonUp(2, CPoint(120, 120));
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
     }
+}
+
+TEST_F(ScoreViewCommandsTest, TheViewTellsTheContextWhetherTheDocumentPlays)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(m_doc->GetMidi(), nullptr);
+    CMidiState& state = m_doc->GetMidi()->GetMidiState();
+    Palettes().UpdateCommandsState(16403);
+    Palettes().Flags(kMask, CQuillatone4View::kModeInsert);
+    for (const bool playing : {false, true, false}) {
+        SCOPED_TRACE(playing);
+        state.SetPlaying(playing);
+        EXPECT_EQ(view->IsDocumentPlaying(), playing);
+        // The press reaches the context, which asks the view.
+        view->OnLButtonDown(1, CPoint(120, 120));
+        view->OnLButtonUp(1, CPoint(120, 120));
+        EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::LButtonClick(100, 100, 1)"));
+    }
+    state.SetPlaying(false);
+}
+
+TEST_F(ScoreViewCommandsTest, ARightClickInZoomModeZoomsOutByTheSquareRootOfTwo)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->Zoom(200.0, nullptr, nullptr);
+    const double before = view->GetZoom();
+    Palettes().Flags(kMask, CQuillatone4View::kModeImageZoom);
+    view->OnRButtonDown(2, CPoint(200, 200));
+    view->OnRButtonUp(2, CPoint(200, 200));
+    EXPECT_NEAR(view->GetZoom(), before * 0.7071067811865475, 1e-6);
+    EXPECT_EQ(view->GetScoreContext()->m_nMouseMode, 0);
+}
+
+TEST_F(ScoreViewCommandsTest, TheContextScrollsBothPanesAndUsesTheViewsTimers)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CQuillatone4View* other = view->GetOtherPane();
+    ASSERT_NE(other, view);
+    for (CQuillatone4View* pane : {view, other}) {
+        pane->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+        pane->OnHScroll2(5, 0);
+        pane->OnVScroll2(5, 0);
+    }
+    view->ScrollContextTo(1, 144);
+    view->ScrollContextTo(0, 72);
+    EXPECT_EQ(view->GetScrollPosition(), CPoint(72, 144));
+    EXPECT_EQ(other->GetScrollPosition(), CPoint(72, 144));
+    EXPECT_EQ(view->GetContextScrollLimit(1), view->GetScrollLimit2(1));
+    // The context's timers are the window's.
+    view->SetContextTimer(CScoreContext::kMeasureBandTimer, 50);
+    EXPECT_EQ(view->GetTimerElapse(CScoreContext::kMeasureBandTimer), 50u);
+    view->KillContextTimer(CScoreContext::kMeasureBandTimer);
+    EXPECT_EQ(view->GetTimerElapse(CScoreContext::kMeasureBandTimer), 0u);
+    // The application's score clipboard.
+    EXPECT_EQ(view->GetScoreClipboard(), App()->GetClipboard());
+}
+
+TEST_F(ScoreViewCommandsTest, ABandDraggedBelowTheViewScrollsOnEveryTurnOfTheEventLoopUntilReleased)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
+    view->OnVScroll2(5, 0);
+    Palettes().Flags(kMask, CQuillatone4View::kModeSelect);
+    CRect client(0, 0, 0, 0);
+    view->GetClientRect(&client);
+    ASSERT_GT(client.Height(), 100);
+    const CPoint press(client.Width() / 2, client.Height() / 2);
+    view->OnLButtonDown(1, press);
+    ASSERT_EQ(view->GetScoreContext()->m_nMouseMode, CScoreContext::kMouseSelectBand);
+    // The move itself scrolls nothing: the timer does, turn by turn.
+    view->OnMouseMove(1, CPoint(press.x, client.bottom + 60));
+    EXPECT_EQ(view->GetScrollPosition().y, 0);
+    int last = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_GT(view->GetScrollPosition().y, last) << "turn " << turn;
+        last = view->GetScrollPosition().y;
+    }
+    view->OnLButtonUp(1, CPoint(press.x, client.bottom + 60));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetScrollPosition().y, last) << "the release stops the scrolling";
 }
 
 TEST_F(ScoreViewCommandsTest, AGestureThatLosesFitToPageShowsTheHiddenMagnifier)
@@ -1066,26 +1230,43 @@ TEST_F(ScoreViewCommandsTest, TheMagnifierFollowsTheMouseOnlyWhenAskedAndEmpties
     // Following the image picture: over no image the magnifier empties;
     // over an image it moves there, and once more when the image changed.
     theZoomWnd->SetFlags(CZoomWnd::kDefaultFlags);
-    const struct { int index; CPoint at; std::vector<std::string> zoomCalls; } cases[] = {
-        {-1, CPoint(0, 0), {"CZoomWnd::AssignImage(null, 0)"}},
-        {0, CPoint(40, 50), {"CZoomWnd::Update(40, 1, 0)", "CZoomWnd::Update(null, 0, 1)"}},
-        {0, CPoint(41, 52), {"CZoomWnd::Update(41, 1, 0)"}},
-        {1, CPoint(9, 9), {"CZoomWnd::Update(9, 1, 0)", "CZoomWnd::Update(null, 0, 1)"}},
+    // The measures' recognition areas say where the notation lies on which
+    // scanned page: (image, area's left edge); image -1 is no area.
+    const struct { int index; int left; bool changed; } cases[] = {
+        {-1, 0, false},
+        {0, 400, true},
+        {0, 460, false},
+        {1, 100, true},
     };
+    CSystemManager* manager = view->GetScore()->GetPart(0)->GetSystemManager();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        context->m_standIn.zoomImageIndex = c.index;
-        context->m_standIn.zoomImagePos = c.at;
+        for (unsigned long system = 0; system < manager->GetNumOfSystems(); ++system)
+            for (int staff = 0; staff < manager->GetNumOfStaffs(); ++staff)
+                if (CMeasure* measure = manager->GetSystemRef(system)->GetMeasure(staff))
+                    measure->SetRecogRectDirect(CRecogRect(c.index, CRect(c.left, 300, c.left + 900, 420)));
         view->OnMouseMove(0, CPoint(120, 120));
         calls = TakeStandInCalls();
         std::vector<std::string> zoomCalls;
         for (const std::string& call : calls)
             if (call.rfind("CZoomWnd::", 0) == 0)
                 zoomCalls.push_back(call);
-        EXPECT_EQ(zoomCalls, c.zoomCalls);
+        int image = -2;
+        const CPoint at = context->GetPosForZoomWnd(CPoint(100, 100), image);
+        ASSERT_EQ(image, c.index);
+        std::vector<std::string> expected;
+        if (c.index < 0)
+            expected.push_back("CZoomWnd::AssignImage(null, 0)");
+        else
+            expected.push_back("CZoomWnd::Update(" + std::to_string(at.x) + ", 1, 0)");
+        if (c.changed)
+            expected.push_back("CZoomWnd::Update(null, 0, 1)");
+        EXPECT_EQ(zoomCalls, expected);
         EXPECT_EQ(view->GetZoomImageIndex(), c.index);
         if (c.index >= 0) {
-            EXPECT_EQ(theZoomWnd->GetPosition(), c.at);
+            EXPECT_EQ(theZoomWnd->GetPosition(), at);
+            EXPECT_GE(at.x, c.left);
+            EXPECT_LE(at.x, c.left + 900);
         }
     }
     // The score picture points at the page-area position itself.

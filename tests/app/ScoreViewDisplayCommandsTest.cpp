@@ -2,6 +2,8 @@
 // command table calls them: settings and radio states, the editing
 // context's calls and redraw steps, dialogs answered through the modal seam.
 #include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Drawing/ScoreDCTestSupport.h"
+#include "../score/Structure/AssociatedImageTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "ScoreViewTestSupport.h"
 
@@ -74,8 +76,9 @@ int Count(const std::vector<std::string>& calls, const std::string& call)
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-// A score of one staff in `systems` systems; with `parts` parts.
-std::vector<char> ScoreBytes(int systems, int parts = 1, const std::string& image = std::string())
+// A score of `parts` parts of `systems` systems; with the path of a scanned
+// page, that page is associated with the first page of part `imagePart`.
+std::vector<char> ScoreBytes(int systems, int parts = 1, const std::string& image = std::string(), int imagePart = 0)
 {
     test::ChunkScore s(systems);
     s.AddClef(s.measure(0), 0);
@@ -85,7 +88,7 @@ std::vector<char> ScoreBytes(int systems, int parts = 1, const std::string& imag
     }
     s.score().RearrangePages(nullptr);
     if (!image.empty())
-        s.score().AssociateImage(0, 0, image.c_str(), 1);
+        s.score().AssociateImage(imagePart, 0, image.c_str(), 1);
     return test::SaveBytes(s.score());
 }
 
@@ -672,6 +675,10 @@ TEST_F(ScoreViewDisplayCommandsTest, CurvesAreNormalizedAndResetAsOneUndoableSte
 TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsAndRebuildsImages)
 {
     const QString image = m_dir.filePath(QStringLiteral("scan.tif"));
+    // The second part's page shows a scan already: the image pane holds its
+    // picture until the pictures are rebuilt.
+    const std::string shown = test::Utf8(m_dir.filePath(QStringLiteral("shown.tif")));
+    ASSERT_TRUE(test::WriteScanTiff(shown, {test::ScanPage{64, 64, 8, 8, 16, 16}}));
     struct Case
     {
         const char* name;
@@ -680,8 +687,20 @@ TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsA
     };
     for (const Case c : {Case{"cancel", IDCANCEL, false}, Case{"ok", IDOK, true}}) {
         SCOPED_TRACE(c.name);
-        CQuillatone4View* view = Open(ScoreBytes(3), "assoc.enf");
+        CQuillatone4View* view = Open(ScoreBytes(3, 2, shown, 1), "assoc.enf");
         ASSERT_NE(view, nullptr);
+        CQuillatone4View* scan = view->GetOtherPane();
+        ASSERT_NE(scan, view);
+        ASSERT_TRUE(scan->IsImagePane());
+        // The image pane's pages drawn whole: the second part's picture.
+        test::RecordingCDC paint;
+        scan->GetScoreContext()->DrawImages(&paint, nullptr);
+        ASSERT_EQ(paint.Only("bitmap").size(), 1u) << "the shown scan";
+        const auto& images = scan->GetScoreContext()->GetZoomedImages();
+        ASSERT_EQ(images.size(), 2u);
+        ASSERT_FALSE(images[1].empty());
+        const CBitmap* picture = images[1][0];
+        ASSERT_NE(picture, nullptr);
         m_doc->SetModifiedFlag(0);
         QVariantList offered;
         ScopedModalAnswerer answerer([&](const ModalRequest& request) {
@@ -696,19 +715,20 @@ TEST_F(ScoreViewDisplayCommandsTest, AssociationOkAssociatesChosenEntriesSplitsA
         view->OnImageAssociate();
         const std::vector<std::string> calls = TakeStandInCalls();
         ASSERT_FALSE(offered.isEmpty());
-        EXPECT_EQ(Count(calls, "CAssociateDlg::DoModal(" + std::to_string(offered.size()) + ", 1)"), 1);
+        EXPECT_EQ(Count(calls, "CAssociateDlg::DoModal(" + std::to_string(offered.size()) + ", 2)"), 1) << "two parts";
         EXPECT_EQ(offered[0].toList().value(2).toInt(), 0) << "nothing chosen yet";
         CString path;
         int page = 0;
         EXPECT_EQ(view->GetScore()->GetPart(0)->GetImageData(0, path, page), c.associated);
         EXPECT_EQ(m_doc->IsModified() != 0, c.associated);
-        // The image pane sized its page images again.
-        if (c.associated) {
-            const CQuillatone4View* scan = view->GetOtherPane();
-            ASSERT_NE(scan, nullptr);
-            EXPECT_TRUE(scan->IsImagePane());
-            EXPECT_FALSE(scan->GetScoreContext()->GetZoomedImages().empty()) << "hint 3";
-        }
+        // OK: the image pane's pictures are made again (the shown one is
+        // gone until the next paint); Cancel rebuilds none.
+        ASSERT_EQ(images.size(), 2u);
+        ASSERT_FALSE(images[1].empty());
+        if (c.associated)
+            EXPECT_EQ(images[1][0], nullptr) << "hint 3";
+        else
+            EXPECT_EQ(images[1][0], picture) << "no rebuild";
         if (c.associated) {
             EXPECT_EQ(std::string(path.GetString()), test::Utf8(image));
             EXPECT_EQ(page, 1) << "image 2 of the file";

@@ -994,20 +994,47 @@ TEST_F(ScoreViewTest, OnlyTheScorePaneUpdatesItsRulers)
 
 TEST_F(ScoreViewTest, TheImagePaneDrawsTheImagesAndNoOverlays)
 {
-    CQuillatone4View* score = Open();
+    const std::string image = test::Utf8(m_dir.filePath("page.tif"));
+    ASSERT_TRUE(test::WriteScanTiff(image, {test::ScanPage{64, 64, 8, 8, 16, 16}}));
+    CQuillatone4View* score = Open(40, image);
     ASSERT_NE(score, nullptr);
     CQuillatone4View* scan = score->GetOtherPane();
+    ASSERT_NE(scan, score);
     ASSERT_TRUE(scan->IsImagePane());
-    TakeStandInCalls();
+    // Both panes painted once: the pages are laid out and the score pane's
+    // paint made the symbols' rectangles.
+    ViewRecordingDC first;
+    scan->OnDraw(&first);
+    ViewRecordingDC notation;
+    score->OnDraw(&notation);
+    ASSERT_FALSE(notation.Only("glyph").empty()) << "the score pane draws the notes";
+    CMeasure* measure = m_doc->GetScore()->GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetMeasure(0);
+    ASSERT_FALSE(measure->GetVerticalEvents().empty());
+    CStaffRect* rect = measure->GetVerticalEvents().front()->GetVoiceChunk(0)->GetSingleStaffRect();
+    ASSERT_NE(rect, nullptr);
+
+    // The mouse over a note in either pane: the image pane's paint draws the
+    // scan and none of the editor's overlays (no notation, no note cursor,
+    // no highlight of the symbol under the mouse, no selection band).
+    CScoreContext* scanContext = scan->GetScoreContext();
+    scanContext->m_pCurRect = rect;
+    const std::size_t scanHilights = scanContext->GetHilights().size();
     ViewRecordingDC dc;
     scan->OnDraw(&dc);
     EXPECT_EQ(dc.Only("glyph"), std::vector<std::string>{}) << "no score";
-    const std::vector<std::string> calls = TakeStandInCalls();
-    // The pages are drawn as image pages (this score's page has no scan:
-    // no picture and no text in its place).
-    EXPECT_GE(dc.Only("rect").size(), 2u);
-    EXPECT_TRUE(dc.Only("bitmap").empty());
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::HilightCurrent"), 0);
+    EXPECT_EQ(dc.Only("bitmap").size(), 1u) << "the scan of the page";
+    EXPECT_EQ(scanContext->GetHilights().size(), scanHilights) << "no highlight";
+    EXPECT_TRUE(dc.Only("drag").empty()) << "no selection band";
+    scanContext->m_pCurRect = nullptr;
+    // The score pane's paint highlights the same symbol.
+    CScoreContext* scoreContext = score->GetScoreContext();
+    scoreContext->m_pCurRect = rect;
+    const std::size_t scoreHilights = scoreContext->GetHilights().size();
+    ViewRecordingDC overlays;
+    score->OnDraw(&overlays);
+    EXPECT_GT(scoreContext->GetHilights().size(), scoreHilights);
+    EXPECT_TRUE(overlays.Only("bitmap").empty()) << "the score pane shows no scan";
+    scoreContext->m_pCurRect = nullptr;
     // Its status texts are the score pane's to write.
     score->SetStatusText(CQuillatone4View::kPanePage, CString("mark"));
     TakeStandInCalls();
@@ -1565,7 +1592,11 @@ TEST_F(ScoreViewTest, TimersGoToTheirOwners)
     EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(3)"});
     for (unsigned int id : {2u, 4u, 7u}) {
         view->OnTimer(id);
-        EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(" + std::to_string(id) + ")"});
+        const std::vector<std::string> calls = TakeStandInCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "CScoreContext::Timer(" + std::to_string(id) + ")");
+        // Timer 4 refreshes the document's views once (their rulers follow).
+        EXPECT_EQ(calls.size() > 1, id == 4u) << ::testing::PrintToString(calls);
     }
     // The first-display timer closes the task window, then waits while the
     // view is not shown.

@@ -455,3 +455,30 @@ TEST(CommandActionRunOn, RunsTheHandlerOfTheTargetsClassOnThatTarget)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// The keys of the table reach a command whether its action existed when
+// the table was applied or was registered after (a view's undo and redo
+// are registered when the first view class registers its commands).
+TEST(CommandActionShortcuts, AnActionRegisteredAfterTheTableTakesItsKeys)
+{
+    constexpr unsigned int kUndo = 57643;
+    constexpr unsigned int kSave = 57603;
+    QNQtActionManager registry(nullptr);
+    registry.RegisterAction<TestView>(kSave, [](TestView*) {});
+    registry.RegisterShortcuts();
+    registry.RegisterAction<TestView>(kUndo, [](TestView*) {});
+    ASSERT_NE(registry.GetAction(kSave), nullptr);
+    ASSERT_NE(registry.GetAction(kUndo), nullptr);
+    EXPECT_EQ(registry.GetAction(kSave)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+S")});
+    EXPECT_EQ(registry.GetAction(kUndo)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
+    // A second bundle for the same command adds no keys twice.
+    registry.RegisterAction<TestView>(kUndo, [](TestView*) {});
+    EXPECT_EQ(registry.GetAction(kUndo)->shortcuts().size(), 2);
+}
+
+} // namespace
+} // namespace qn

@@ -130,7 +130,8 @@ public:
     // The page x of the position in the measure's current layout.
     int GetCurrentPos() const;
     CStaff* GetStaff() const;
-    void SetHidden(CScoreOperator* op, bool hidden);
+    // One undoable step (44115) naming the chunk.
+    virtual void SetHidden(CScoreOperator* op, bool hidden);
     void SetUncommonName(CScoreOperator* op, const CString& name);
     // The parent measure's identifier while loading.
     void SetParentID(uint32_t id);

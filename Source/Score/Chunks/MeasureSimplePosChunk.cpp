@@ -159,8 +159,11 @@ bool CSimpleMeasureChunk::Remove(CScoreOperator* op, CStaffRect*)
             staff->RecalculateDynamicsInfo();
         return true;
     }
+    // The height and a hidden state are recorded first: the symbol that
+    // undo makes again from its kind takes them back.
     op->BeginOperation(kCaptionDeleteSymbol);
     op->ExecuteAtom(new COpMeasureChunkSimplePosPitch(this, GetBasePitchEx()));
+    SetHidden(op, false);
     op->ExecuteAtom(new COpSimpleMeasureChunkDel(this));
     op->FinishOperation();
     return true;

@@ -20,6 +20,7 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Score.h"
 
 #include <algorithm>
 #include <climits>
@@ -1174,6 +1175,66 @@ bool CStemChunk::SetBeam(CBeamChunkData* beam)
 }
 
 void CStemChunk::SetBeamPos(int pitchEx)
+{
+    const CMeasure* measure = GetParentMeasure();
+    const CScore* score = measure != nullptr ? measure->GetScore() : nullptr;
+    const unsigned scope = score != nullptr ? score->GetRefitScope() : 0;
+    if (scope == 0) {
+        m_beamLineMemo.scope = 0;
+        FitToBeamLine(pitchEx);
+        return;
+    }
+    // The same line on a stem and an event as the last call left them: the
+    // call would do again exactly what it did.
+    const CBeamChunkData* beam = GetBeam();
+    const CVerticalEventChunk* event = GetVe();
+    const uint64_t inputs = ArrangementInputs();
+    const BeamLineMemo& memo = m_beamLineMemo;
+    if (memo.scope == scope && memo.pitchEx == pitchEx && memo.height == m_nBeamHeight && memo.beam == beam &&
+        (beam == nullptr || memo.inverted == beam->IsInverted()) && memo.event == event &&
+        (event == nullptr || memo.arrangements == event->GetArrangementCount()) && memo.inputs == inputs)
+        return;
+    const int before = m_nBeamHeight;
+    FitToBeamLine(pitchEx);
+    // A call that changed the height started from another state: the next
+    // one may not end where this one did.
+    if (m_nBeamHeight != before) {
+        m_beamLineMemo.scope = 0;
+        return;
+    }
+    m_beamLineMemo = BeamLineMemo{scope,
+                                  pitchEx,
+                                  m_nBeamHeight,
+                                  beam,
+                                  beam != nullptr && beam->IsInverted(),
+                                  event,
+                                  event != nullptr ? event->GetArrangementCount() : 0,
+                                  inputs};
+}
+
+uint64_t CStemChunk::ArrangementInputs() const
+{
+    uint64_t digest = 14695981039346656037ull;
+    const auto mix = [&digest](long long value) {
+        for (int i = 0; i < 8; ++i) {
+            digest ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFF;
+            digest *= 1099511628211ull;
+        }
+    };
+    mix(GetUsableDuration());
+    mix(GetGraceType());
+    mix(GetVoice());
+    mix(GetDrawPriority());
+    mix(m_nStemHeight);
+    mix(GetNotesCount());
+    for (const CNoteChunk* note : m_notes.GetList()) {
+        mix(note->GetPitch());
+        mix(note->GetAccidental());
+    }
+    return digest;
+}
+
+void CStemChunk::FitToBeamLine(int pitchEx)
 {
     m_nBeamHeight =
         ClampToInt(pitchEx - static_cast<long long>(IsStemDown() ? m_notes.GetLowest() : m_notes.GetHighest()) * kStepEx);

@@ -339,6 +339,28 @@ private:
 
     bool PointsUp() const { return !IsStemDown(); }
     void ClearColumns();
+    // The beam height from the line, the head sides and the event's
+    // arrangement (SetBeamPos without its shortcut).
+    void FitToBeamLine(int pitchEx);
+    // A digest of what the stem's own arrangement reads besides the beam
+    // height: duration, grace, voice, draw priority, stem height, pitches
+    // and accidentals.
+    uint64_t ArrangementInputs() const;
+
+    // What the last beam-line call of a refit scope found and left, when it
+    // left the stem's beam height as it found it (see CRefitScope); scope 0
+    // when there is nothing to go by.
+    struct BeamLineMemo
+    {
+        unsigned scope = 0;
+        int pitchEx = 0;
+        int height = 0;
+        const CBeamChunkData* beam = nullptr;
+        bool inverted = false;
+        const CVerticalEventChunk* event = nullptr;
+        unsigned arrangements = 0;
+        uint64_t inputs = 0;
+    };
 
     CNoteChunksStorageType m_notes;
     std::array<int, kBands> m_leftHighest{};
@@ -349,6 +371,7 @@ private:
     unsigned char m_bHasSecondColumn = 0;
     int m_nStemHeight;
     int m_nBeamHeight = kBeamHeightNotSet;
+    BeamLineMemo m_beamLineMemo;
     std::vector<CTrillChunkData*> m_trills;             // not owned
     std::vector<CDynamicCommonChunkData*> m_dynamics;   // not owned
     std::vector<CSlurChunkData*> m_slurs;  // not owned

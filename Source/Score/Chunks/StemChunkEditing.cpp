@@ -15,6 +15,7 @@
 #include "Score/Spanning/All8ChunkData.h"
 #include "Score/Spanning/DynamicCommonChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
@@ -129,13 +130,17 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect)
         SetPermanentVoice(op, -1);
         SetHidden(op, false);
     }
+    // A two-note tremolo is no tremolo without this stem: it goes first, as
+    // steps of its own, so that undo gives it back once the stem and its
+    // notes are back, with both stems in their places.
+    if (CLongTremoloChunkData* tremolo = m_pLongTremolo)
+        tremolo->Remove(op, nullptr);
     const std::vector<CNoteChunk*> notes(m_notes.GetList().begin(), m_notes.GetList().end());
     for (CNoteChunk* note : notes)
         note->Remove(op, nullptr);
     // The stem leaves its beam as a step of its own, so that undo puts it
-    // back in its place there.  Leaving the two-note tremolo, and the
-    // staff's clean-up of beams and spanning data left without stems, are
-    // the spanning symbols' side of the stem.
+    // back in its place there.  The staff's clean-up of beams and spanning
+    // data left without stems is the spanning symbols' side of the stem.
     if (CBeamChunkData* beam = GetBeam())
         beam->Deassociate(op, this);
     COpStemDel::Delete(op, this);

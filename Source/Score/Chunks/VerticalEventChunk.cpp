@@ -319,6 +319,7 @@ CDurationChunk* CVerticalEventChunk::GetStemByDrawPriority(int priority) const
 
 void CVerticalEventChunk::ManageStemPositions()
 {
+    ++m_nArrangements;
     CVerticalEventOrganizer(this).Organize();
 }
 
@@ -354,6 +355,7 @@ const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int band
 
 void CVerticalEventChunk::ManageTabulaturePositions(CScoreOperator* op)
 {
+    ++m_nArrangements;
     CTabulatureVEOrganizer::Organize(op, this, -1);
     OnChangeAccidentalPitch();
 }
@@ -666,6 +668,9 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
             for (CNoteBaseChunk* note = chunk->GetFirstNote(); note != nullptr; note = chunk->GetNextNote(note))
                 removed->Add(note);
         }
+        // The arpeggio is the event's own: it goes with it.
+        if (m_pArpeggio != nullptr && destroy)
+            removed->Add(m_pArpeggio);
     }
     // The visiting events leave the neighbouring measures with the event.
     for (CVisitingVe* visiting : {m_pVisitingUp, m_pVisitingDown})

@@ -155,6 +155,9 @@ public:
     CDurationChunk* GetStemByDrawPriority(int priority) const;
     // Lets the organizer place the stems, heads, rests and accidentals.
     void ManageStemPositions();
+    // Counts the arrangements of the event (by either organizer), so that a
+    // stem can tell whether the arrangement it last made still stands.
+    unsigned GetArrangementCount() const { return m_nArrangements; }
 
     // Links.
     CChunk* GetArpeggio() const { return m_pArpeggio; }
@@ -393,6 +396,7 @@ private:
     int m_nAppoggiaturaShift = 0;
     unsigned char m_nGraceType = kGraceNone;
     int m_nEditedLyricLine = -1;
+    unsigned m_nArrangements = 0;
     std::vector<CLyricSyllabe> m_lyrics;
     CDynaSymbolChunk* m_pDyna = nullptr;  // not owned
     CVisitingVe* m_pVisitingUp = nullptr;    // not owned: its measure owns it

@@ -4,6 +4,10 @@
 
 namespace qn {
 
+class CMeasure;
+class CScoreOperator;
+class CSystemManager;
+
 class CClipboard
 {
 public:
@@ -19,6 +23,13 @@ public:
     bool GetShowDialog() const { return m_bShowDialog; }
     // True when there is nothing to paste.
     bool IsEmpty() const { return m_bEmpty; }
+
+    // Pastes the clipboard's measures so that their first content lands at
+    // a position (1/32768 of the measure's inside width) of the measure,
+    // or its systems into the manager's part from a system index.  Pasting
+    // is not built yet: each records its call and pastes nothing.
+    void Paste(CMeasure* target, unsigned long position, CScoreOperator* op, bool replace);
+    void Paste(CSystemManager* target, unsigned long systemIndex, CScoreOperator* op, bool replace);
 
 private:
     bool m_bShowDialog = true;

@@ -52,19 +52,21 @@ constexpr MeasureChunkRow kMeasureChunkRows[] = {
     {CRehearsalChunk::kType, [](uint32_t id, int) -> CMeasureChunk* { return new CRehearsalChunk(id); }},
 };
 
-// The simple measure symbols, by type code: none is built yet.
+// The simple measure symbols of a kind, by type code; a rehearsal mark's
+// kind is its number (the mark '1' + kind).
 struct SimpleChunkRow
 {
     uint32_t type;
-    CSimpleMeasureChunk* (*create)(uint32_t id, int kind);
+    CMeasureSimplePosChunk* (*create)(uint32_t id, int kind);
 };
 
 constexpr SimpleChunkRow kSimpleChunkRows[] = {
-    {CDynaSymbolChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CDynaSymbolChunk(id, kind); }},
-    {CExpressionChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CExpressionChunk(id); }},
-    {CBreathChunk::kType, [](uint32_t id, int) -> CSimpleMeasureChunk* { return new CBreathChunk(id); }},
-    {CPedalChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CPedalChunk(id, kind); }},
-    {CTempoSymbolChunk::kType, [](uint32_t id, int kind) -> CSimpleMeasureChunk* { return new CTempoSymbolChunk(id, kind); }},
+    {CDynaSymbolChunk::kType, [](uint32_t id, int kind) -> CMeasureSimplePosChunk* { return new CDynaSymbolChunk(id, kind); }},
+    {CExpressionChunk::kType, [](uint32_t id, int) -> CMeasureSimplePosChunk* { return new CExpressionChunk(id); }},
+    {CBreathChunk::kType, [](uint32_t id, int) -> CMeasureSimplePosChunk* { return new CBreathChunk(id); }},
+    {CPedalChunk::kType, [](uint32_t id, int kind) -> CMeasureSimplePosChunk* { return new CPedalChunk(id, kind); }},
+    {CTempoSymbolChunk::kType, [](uint32_t id, int kind) -> CMeasureSimplePosChunk* { return new CTempoSymbolChunk(id, kind); }},
+    {CRehearsalChunk::kType, [](uint32_t id, int kind) -> CMeasureSimplePosChunk* { return new CRehearsalChunk(id, kind); }},
 };
 
 CMeasureChunk* Chunk(const CScoreAtomOperation& op)
@@ -210,7 +212,7 @@ bool COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, uint32_t type, int kind, 
     for (const SimpleChunkRow& row : kSimpleChunkRows) {
         if (row.type != type || row.create == nullptr)
             continue;
-        CSimpleMeasureChunk* chunk = row.create(id, kind);
+        CMeasureSimplePosChunk* chunk = row.create(id, kind);
         chunk->SetLogicalPos(position);
         measure->PlaceAtRank(chunk, rank);
         // A dynamic mark changes what is in force from here on.

@@ -73,7 +73,7 @@ private:
 };
 
 // Creates a simple measure symbol (breath mark, dynamics, expression,
-// pedal mark, tempo word) of a kind.
+// pedal mark, tempo word, rehearsal number) of a kind.
 class COpSimpleMeasureChunkIns : public CScoreAtomOperation
 {
 public:

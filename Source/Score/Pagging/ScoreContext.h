@@ -16,12 +16,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace qn {
 
+enum AutoTupletsGroup : int;
 class CChunk;
+class CClipboard;
+class CChunkListManager;
 class CDC;
+class CDurString;
+class CStaff;
 class CDurationChunk;
 class CETextStyleMgr;
 class CLongChunkData;
@@ -57,6 +64,10 @@ class CNoteChunk;
 class CRestChunk;
 class CStemChunk;
 class CTabulatureStemChunk;
+class CExpressionChunk;
+class CMeasureChunk;
+class CMidi;
+class CMidiTrack;
 
 // What the editing context asks of the view that owns it.  A context
 // without a host (tests of the score alone) draws nothing immediately.
@@ -106,6 +117,106 @@ public:
     {
         (void)event;
         (void)op;
+        return false;
+    }
+
+    // What the mouse and the view's timers ask of the view.
+    // The document's MIDI twin plays: the score takes no edits by mouse.
+    virtual bool IsDocumentPlaying() const { return false; }
+    // The status bar shows the mouse's place on the page.
+    virtual void ShowMousePosition(const CPointEx& point) { (void)point; }
+    // Zooms so that the rubber band fills the view (mode as the view's
+    // `ZoomToRect` takes it), or by a factor around a layout point.
+    virtual void ZoomToBand(const CSelectionRect& band, int mode)
+    {
+        (void)band;
+        (void)mode;
+    }
+    virtual void ZoomAroundPoint(CPoint logical, double factor)
+    {
+        (void)logical;
+        (void)factor;
+    }
+    // The farthest scroll position of an axis (0 horizontal, 1 vertical),
+    // and a scroll of that axis to a position in this view and in the
+    // other pane of a split view.
+    virtual int GetContextScrollLimit(int bar)
+    {
+        (void)bar;
+        return 0;
+    }
+    virtual void ScrollContextTo(int bar, int position)
+    {
+        (void)bar;
+        (void)position;
+    }
+    // Paints what scrolling uncovered at once, without the editor's
+    // overlays.
+    virtual void PaintNowWithoutOverlays() {}
+    // Shows the mouse cursor the palettes' mode word asks for now.
+    virtual void RedrawNoteCursor() {}
+    // Measures the score's texts again (after a paste).
+    virtual void RecalculateContextTexts() {}
+    // The application's score clipboard (null: nothing to paste).
+    virtual CClipboard* GetScoreClipboard() { return nullptr; }
+    // The dialogs of the insertion tools.  Each gives the dialog's end
+    // code (1 OK, 2 Cancel) and, after OK, its values; without a view
+    // every dialog is cancelled and nothing changes.
+    // The alternative-ending dialog on the mask of passes (bit i: pass
+    // i + 1).
+    virtual int EditAlternativeEnding(uint32_t& mask)
+    {
+        (void)mask;
+        return 2;
+    }
+    // The tempo dialog on a metronome mark's beat unit (a note value), its
+    // dots and the beats per minute.
+    virtual int EditTempoMark(int& beatUnit, int& dots, int& beatsPerMinute)
+    {
+        (void)beatUnit;
+        (void)dots;
+        (void)beatsPerMinute;
+        return 2;
+    }
+    // The expression dialog on the text.
+    virtual int EditExpression(CString& text)
+    {
+        (void)text;
+        return 2;
+    }
+    // The program change in force on the MIDI track at the time (ticks),
+    // made when there is none (then `created` is set and `op` holds the
+    // operation opened for it); null when there is none to give.
+    virtual CMidiTrackEvent* GetProgramChangeForTime(CMidi* midi, CMidiTrack* track, CScoreOperator*& op,
+                                                     long long time, bool& created)
+    {
+        (void)midi;
+        (void)track;
+        (void)op;
+        (void)time;
+        (void)created;
+        return nullptr;
+    }
+    // The MIDI event editor on the event; its change is recorded in the
+    // operator's open operation (`allowDelete`: the editor offers to delete
+    // the event).
+    virtual void EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op, bool allowDelete)
+    {
+        (void)midi;
+        (void)event;
+        (void)op;
+        (void)allowDelete;
+    }
+    // After a dynamic was entered: the hint that a piano part needs it on
+    // both staves, shown after the current event while the user wants it.
+    virtual void ShowPianoDynamicsHint() {}
+    // Asks whether the tuplet just repeated goes to every similar group of
+    // the document (true: yes); `stopAsking` becomes true when the user
+    // wants no more such questions in the document.  Without a view: no.
+    virtual bool AskAutoTuplets(const CString& question, bool& stopAsking)
+    {
+        (void)question;
+        (void)stopAsking;
         return false;
     }
 };
@@ -326,12 +437,10 @@ public:
     // Editing services the view calls that are not built yet: each records
     // its call (qn::RecordStandInCall).
     void UpdateRulers(CQNRuler* vertical, CQNRuler* horizontal);
-    void Timer(unsigned int id);
     void HilightCurrent();
     void ActivateSelectionRect(bool on);
     void DrawSelectionRectangle();
     void UpdateSelectionFromChunks();
-    void EraseAndDrawShadowNote(const CPoint& point);
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
     void RecreateSystemRectanglesForTempoController();
@@ -347,30 +456,17 @@ public:
     void SetCurrentVoice(int voice) { m_nCurrentVoice = voice; }
 
     // --- Input and selection services the view calls ------------------------
-    // Not built yet: each records its call (qn::RecordStandInCall) and gives
-    // the answer of m_standIn.  Positions are page-area positions.
+    // The keys are not built yet: each records its call
+    // (qn::RecordStandInCall) and gives the answer of m_standIn.  Positions
+    // are page-area positions.
     struct StandInAnswers
     {
-        bool mouseMoveChanges = false;
-        bool clickChanges = false;
         bool takesKey = false;
         bool takesChar = false;
-        // The associated image under a position: its index (-1 none) and
-        // the position on it.
-        int zoomImageIndex = -1;
-        CPoint zoomImagePos{0, 0};
     };
     StandInAnswers m_standIn;
     void* m_pStandInTextEditor = nullptr;
 
-    // A move without a button and the rubber band of select mode are
-    // built; the other presses and drags only record their call.
-    bool MouseMove(const CPoint& q, unsigned int flags);
-    bool LButtonClick(const CPoint& q, unsigned int flags);
-    void LButtonUp(const CPoint& q);
-    void RButtonClick(const CPoint& q, unsigned int flags);
-    void RButtonUp(const CPoint& q);
-    void MouseLeave();
     // True when the key (character) was taken.
     bool ProcessKey(unsigned int key, unsigned int flags);
     bool ProcessChar(unsigned int character, unsigned int flags);
@@ -382,8 +478,82 @@ public:
     const CPointEx& GetDragAnchor() const { return m_DragAnchor; }
     // Moves the pitches of the selection by steps (one undoable edit).
     void MassPitchChange(int steps, int mode);
-    // The position on the associated image under q; index -1 when none.
+    // --- Mouse, drag and timers (ScoreContextMouse.cpp) ----------------------
+    // The view's mouse events and timers.  Every entry records its call
+    // (qn::RecordStandInCall) for whoever watches the view's forwarding.
+    // A press is routed by the palettes' mode word: insert, delete, shape
+    // drag (nudge), voice number, select, paste, paste-replace, zoom,
+    // properties and hidden, several of them for one press when their
+    // bits are set together; Control or Meta without Shift picks the tool
+    // of the symbol under the mouse.  While the document plays, presses
+    // that would edit the score are ignored.  Always true.
+    bool LButtonClick(const CPoint& q, unsigned int flags);
+    // Ends what the left press started (band selection, spanning symbols
+    // over the band, zoom to the band, the shape drag's one undo step); at
+    // last every edit still open is closed.
+    void LButtonUp(const CPoint& q);
+    // Right press: the right-button insertion, zoom out (on release), the
+    // band of whole measures in select mode.
+    void RButtonClick(const CPoint& q, unsigned int flags);
+    void RButtonUp(const CPoint& q);
+    // A move: true when the view has to repaint (without a button: the
+    // page or staff under the mouse changed; in a one-staff shape drag:
+    // the point moved).
+    bool MouseMove(const CPoint& q, unsigned int flags);
+    // The mouse left the view: the symbol under it is no longer
+    // highlighted.
+    void MouseLeave();
+    // The flip bit 0x2 of the mode word: the note cursor's stem points
+    // down above staff pitch kCursorFlipPitch (the flip bit 0x1 reverses
+    // it); the view redraws its cursor when the bit changed.
+    void CheckUpDownCursor(const CPointEx& pt);
+    static constexpr int kCursorFlipPitch = 0x88003;
+    // Moves the note cursor under the mouse (snapped to the symbol under it,
+    // kShadowNoteSnap units left of its rectangle).
+    void EraseAndDrawShadowNote(const CPoint& point);
+    static constexpr int kShadowNoteSnap = 4;
+    // The cursor's state after a press (hidden until the mouse moves) and
+    // after a release (the release's repaints wipe it).
+    static constexpr int kShadowNoteAfterPress = 1;
+    static constexpr int kShadowNoteAfterRelease = 3;
+    // The view's timers the context starts and handles; others are ignored.
+    void Timer(unsigned int id);
+    static constexpr unsigned int kAutoScrollTimer = 2;
+    static constexpr unsigned int kMeasureBandTimer = 4;
+    static constexpr unsigned int kMeasureBandPeriod = 50;
+    // Ends the typing of a fret (as timer 7 does).
+    void StopEditingTabulatureNote();
+    // The point on the scanned page image that shows the notation under q
+    // and that image's index; q itself and -1 when there is none.
     CPoint GetPosForZoomWnd(const CPoint& q, int& index);
+    // The voice tool's click: the symbol under the mouse goes to the
+    // current voice (one undo step "Change voice").
+    void ChangeVoiceButtonClick(CPointEx& pt);
+    // The paste tools' clicks: on a vertical event or a barline, or at a
+    // point of a measure.
+    void Paste(CChunk* at, bool replace);
+    void Paste(CPointEx pt, bool replace);
+    // The arrow tool's click (the property dialogs are not built yet:
+    // records its call and takes nothing).
+    bool PropertiesButtonClick(CPointEx& pt);
+    // The key of the shape point being dragged.
+    using ShapePointKey = std::tuple<uint32_t, int, int>;
+    const ShapePointKey& GetDragShapeKey() const { return m_DragShapeKey; }
+    // Mouse-mode codes.
+    static constexpr int kMouseSelectBand = 2;
+    static constexpr int kMouseMeasureBand = 3;
+    static constexpr int kMouseSpanningBand = 5;
+    static constexpr int kMouseZoomBand = 6;
+    static constexpr int kMouseZoomOut = 7;
+    static constexpr int kMouseShapeDrag = 8;
+    static constexpr int kMouseShapeDragAllStaves = 9;
+    static constexpr unsigned int kCaptionShapeDrag = 44090;
+    static constexpr unsigned int kCaptionPaste = 44093;
+    static constexpr unsigned int kCaptionChangeVoice = 44095;
+    static constexpr unsigned int kCaptionDefaultVoices = 44100;
+    // The factor of a right click in zoom mode.
+    static constexpr double kZoomOutFactor = 0.7071067811865475;
+
     // The velocity or the tempo curve is shown.
     bool IsVelocityShown() const { return m_bVelocityShown; }
     bool IsTempoShown() const { return m_bTempoShown; }
@@ -623,23 +793,188 @@ public:
     // (automatic-spacing mode).
     static void AfterEdit(CScoreOperator* op, CMeasure* measure, bool beams);
 
-    // The insertion dispatch (ScoreContextInsertion.cpp)
+    // The insertion dispatch (ScoreContextInsertion.cpp,
+    // ScoreContextInsertionSymbols.cpp)
     // A click in insert mode (left, or right: leftButton false) becomes the
     // insertion or change the palettes' tools ask for at the clicked place.
+    // Each member below opens its own undo step under its caption; a click
+    // that does not fit (no measure under x, a measure without inside
+    // width, a cancelled dialog, a symbol of another kind) changes nothing
+    // and records nothing.  x is a layout x on the page, on the current
+    // staff.
     void InsertButtonClick(CPointEx& point, bool leftButton);
+    // Why a text editor is open: a new text (1), an edited text or
+    // fingering (2), lyric line 1 to 10 (3 to 12), a new rehearsal mark
+    // (14), an edited text or rehearsal mark (15).
+    enum EditingReason : int {
+        kEditingNone = 0,
+        kEditingNewText = 1,
+        kEditingText = 2,
+        kEditingFirstLyric = 3,
+        kEditingNewRehearsal = 14,
+        kEditingRehearsal = 15,
+    };
+    // Barlines: a new barline of the type (BarlineType) splits the line's
+    // system at x; a barline changes type (at the end of a line a plain,
+    // double or final barline that follows a left repeat keeps the repeat:
+    // 4, 7 or 8).
+    void InsertBarline(int x, int type, bool unused);
+    void ChangeBarline(CBarlineChunk* barline, int type, bool atSystemEnd);
+    // An alternative ending starts at the barline (the passes chosen in
+    // the dialog), or ends there.
+    void InsertBarlineAltRepeat(CBarlineChunk* barline);
+    void InsertBarlineAltRepeatEnd(CBarlineChunk* barline);
+    // A clef of the tool (16447 to 16455) at x, or the hit clef changed;
+    // none on a percussion staff unless a clef is hit.
+    void InsertClef(int x, int command, bool hidden, CStaffRect* hit);
+    // The time signature of the tool (16474 to 16481 from their table,
+    // 16497 the numbers given) from the system under x on.
+    void InsertTimeSignature(int x, int command, int numerator, int denominator, bool hidden);
+    // The key of the tool (16482 C major, 16483 to 16489 one to seven
+    // sharps, 16490 to 16496 one to seven flats) from the measure under x
+    // on; none on a percussion or tablature staff.
+    void InsertKeySignature(int x, int command, bool hidden);
+    // The jump symbol of the tool on the barline.
+    void InsertJumpSymbol(CBarlineChunk* barline, int command, bool hidden);
+    // A dynamic, tempo word, pedal mark, rehearsal number or breath mark
+    // (16508 to 16562) at x and the height pitchEx; a hit symbol of that
+    // family is replaced in its place.  A dynamic gets its copy in the
+    // other staff of a grand staff unless document setting 8388 is on, and
+    // the view shows the piano hint after the click.
+    void InsertSimpleSymbol(unsigned command, int x, int pitchEx, bool hidden, CStaffRect* hit);
+    // A metronome mark from the tempo dialog.
+    void InsertTempoMark(int x, bool hidden);
+    // An expression from the expression dialog, new at x or the existing
+    // one changed.
+    void InsertExpression(int x, int unused, CExpressionChunk* existing);
+    // The program change at x on the current staff's MIDI track, in the
+    // MIDI event editor; nothing beyond the MIDI model's tracks.
+    void ProgramChange(int x);
+    // A step of the hit long pedal at x.
+    void InsertLongPedalStep(CStaffRect* hit, int x);
+    // A tie from the note to the next note of its pitch (below the notes
+    // for a note on the middle line or lower; `flip` the other side), a
+    // tie from every note of the stem that can take one.
+    void InsertTie(CNoteChunk* note, bool hidden, bool flip);
+    void InsertMultiTie(CStemChunk* stem, bool flip);
+    // The measure under x (not in the first system) repeats the one
+    // before; the system under x becomes a rest of `measures` measures.
+    void InsertRepeatLastMeasure(int x);
+    void InsertMultiMeasureRest(int x, int measures);
+    // A fermata above (below) the symbol.
+    void AddFermata(CDurationChunk* symbol, bool below);
+    // Text and lyric editing: not built yet, each records its call with
+    // the reason.
+    void StartTextEditing(const CPointEx& point, CStaffRect* rect, EditingReason reason);
+    void StartTextEditing(const CPointEx& point, EditingReason reason);
+    void StartLyricEditing(CStaffRect* rect, EditingReason reason);
+    // Guitar chords are not entered by a click.
+    void InsertGuitarChord(int, int, bool) {}
+    void ChangeGuitarChord(CGuitarChordChunk*, int, bool, bool) {}
+    // The member forms of the insertions above on a measure of the model
+    // (the click forms find the measure under x and call them; they need
+    // no laid-out page).  Each is one undo step; `position` is a logical
+    // position in the measure.
+    void InsertClefIn(CMeasure* measure, int position, int command, bool hidden);
+    void InsertTimeSignatureIn(CMeasure* measure, int command, int numerator, int denominator, bool hidden);
+    void InsertKeySignatureIn(CMeasure* measure, int command, bool hidden);
+    // The new symbol; null when the command makes none or it could not be
+    // placed.
+    CMeasureChunk* InsertSimpleSymbolIn(CMeasure* measure, int position, unsigned command, int pitchEx,
+                                        bool hidden);
+    void RepeatLastMeasureIn(CMeasure* measure);
+    // The tool families of the click, in the order the click tries them:
+    // a family acts when a command of one of its ranges is checked or one
+    // of its single commands is on.
+    struct InsertionFamily
+    {
+        const char* name;
+        std::vector<std::pair<unsigned, unsigned>> checked;
+        std::vector<unsigned> on;
+    };
+    static const std::vector<InsertionFamily>& InsertionFamilies();
+    // Document setting: dynamics go to the active staff only.
+    static constexpr unsigned kDynamicsActiveStaffOnlySetting = 8388;
+
+private:
+    // The click's steps, family by family (ScoreContextInsertion.cpp).
+    friend class CInsertionClick;
+
+public:
 
     // Spanning symbols over a selection (ScoreContextSpanning.cpp)
     // Each takes the symbols of the selection on the current staff (the
-    // arpeggio: on every staff of the part) and makes one undo step.
+    // arpeggio: on every staff of the part) and makes one undo step; with
+    // too few of them (or a command it does not know) nothing happens.  A
+    // symbol begins one unit before the first symbol it covers and ends one
+    // after the last; a band dragged upward puts it below the notes.  The
+    // part is laid out again afterwards.
     void InsertSlur(CSelection* sel, bool hidden);
+    // An arpeggio on the first selected chord of each staff, from the
+    // topmost staff with selected notes down, linked into one; the chain
+    // ends at a staff without selected notes.
     void InsertArpeggio(CSelection* sel, bool unused);
+    // Hairpins and crescendo words: on a grand staff also on the other
+    // staff unless document property 8388 is on; then the piano hint.
     void InsertDynamicHarpin(CSelection* sel, int command, bool hidden);
     void InsertDynamic(CSelection* sel, int command, bool hidden);
     void InsertTempo(CSelection* sel, int command, bool hidden);
+    // A tuplet of the command's numbers (num and den for the custom group)
+    // over stems and rests of one measure; the same group applied twice in
+    // a row to the same rhythm offers to apply it throughout.
     void InsertRythmicGroup(CSelection* sel, int command, int num, int den, bool hidden);
     void InsertAll8(CSelection* sel, int command, bool hidden);
     void InsertTrill(CSelection* sel, bool hidden);
+    // A pedal line between the band's two ends on the current staff, at the
+    // lower of their heights; nothing when an end lies outside every
+    // measure or in a measure without inside width.
     void InsertLongPedal(CSelection* sel, int command, bool hidden);
+
+    // Building blocks of the spanning symbols.
+    // The data of the code on the begin measure's staff with its two
+    // markers, each with a new identifier, inside the caller's step; null
+    // (nothing left) when a step fails, the marker codes are not the
+    // data's own or the two measures lie on different staves.
+    CLongChunkData* InsertLongSymbolBegEnd(uint32_t type, uint32_t beginType, uint32_t endType,
+                                           CMeasure* beginMeasure, int beginPos, CMeasure* endMeasure, int endPos,
+                                           int subType);
+    // Fills the manager with the selection's chunks of its kind on the
+    // staff (each chunk once) and sorts them; false unless the selection
+    // has chunks and at least `minimum` of them are taken and kept.
+    static bool CreateChunkManager(CSelection* sel, CStaff* staff, CChunkListManager& manager, int minimum);
+    // Offers to apply a tuplet of the pattern's rhythm throughout the
+    // score (document property 8253 on); a ticked check box turns the
+    // offer off for the document.  tupletCount 2 to 15.
+    void AutoTuplets(const CDurString& pattern, int tupletCount, int normal, const std::string& text,
+                     AutoTupletsGroup group);
+    // The rhythmic group applied last (empty text and command 0 at first).
+    struct LastTuplet
+    {
+        std::string text;  // the duration text of its rhythm
+        int command = 0;
+        int num = 0;
+        int den = 0;
+    };
+    const LastTuplet& GetLastTuplet() const { return m_lastTuplet; }
+    // The identifiers of the auto-tuplet question's texts.
+    static constexpr unsigned kAutoTupletsQuestion = 25100;
+    static constexpr unsigned kAutoTupletsTitle = 25130;
+    static constexpr unsigned kAutoTupletsCheck = 25131;
+
+private:
+    // One spanning symbol of a kind over the selection's stems or events
+    // (the common shape of slurs, hairpins, words, lines and trills).
+    CLongChunkData* InsertSpanOverSelection(CSelection* sel, int kindIndex, int subType, unsigned caption,
+                                            bool hidden);
+    // The band that made the selection (the selection's, else the
+    // context's); null when none.
+    CSelectionRect* BandOf(const CSelection* sel) const;
+    // After a spanning edit: the staff checks its spanning symbols (when
+    // given), the part is laid out again and the position re-derived.
+    void AfterSpanningEdit(CStaff* check);
+    LastTuplet m_lastTuplet;
+
+public:
 
     // Navigation and view queries (ScoreContextNavigation.cpp)
     // Moves from part to part, page to page and line to line, each ending
@@ -747,6 +1082,29 @@ private:
     std::unique_ptr<CShadowNote> m_pShadowNote;
     // The press point, then the last point a move handled.
     CPointEx m_DragAnchor;
+    // The shape point a drag moves (ScoreContextMouse.cpp).
+    ShapePointKey m_DragShapeKey{0u, 0, 0};
+    // Mouse helpers (ScoreContextMouse.cpp).
+    bool IsPlaying() const;
+    void SetShadowNoteState(int state);
+    // The rubber band goes; no selection keeps a pointer to it.
+    void DeleteSelectionRect();
+    void StartBand(const CPointEx& pt);
+    // The nudge tool's press on a shape point of the current staff.
+    void BeginShapeDrag(const CPointEx& pt, bool plain);
+    // One move of the shape drag; false when the drag ended (its point
+    // vanished) or found nothing to move.
+    bool DragShapePoint(const CPointEx& pt, const CPoint& q);
+    // The band's move: auto-scroll when outside, the symbols or measures
+    // inside it highlighted.
+    void DragBand(const CPointEx& pt, bool symbolPick);
+    // The spanning symbols the armed tools make over the selection.
+    void InsertSpanningSymbols();
+    void AutoScroll();
+    // Reorders the voices of every measure of the part, staff by staff.
+    void ReorderPartVoices(CPart* part);
+    // The view's refresh after a paste.
+    void AfterPaste();
     // The laid-out staff the note cursor was last drawn on.
     CENFStaff* m_pShadowStaff = nullptr;
     // Makes the calculation pass on the drawing context; used by

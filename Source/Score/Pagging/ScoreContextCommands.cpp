@@ -158,11 +158,6 @@ void CScoreContext::DeleteSelectedArticulations()
     RecordCommand("DeleteSelectedArticulations");
 }
 
-void CScoreContext::DefaultVoices()
-{
-    RecordCommand("DefaultVoices");
-}
-
 void CScoreContext::GrCtSetMode(unsigned char mode)
 {
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();

@@ -458,7 +458,9 @@ void CScoreContext::DeleteBarline(CStaffRect* rect)
 {
     Revalidate(false);
     auto* barline = rect != nullptr ? dynamic_cast<CBarlineChunk*>(rect->GetChunk()) : nullptr;
-    if (barline == nullptr)
+    // The first and the last barline of a part separate no two systems:
+    // nothing to join, no question and no step.
+    if (barline == nullptr || barline->GetSystemBefore() == nullptr || barline->GetSystemAfter() == nullptr)
         return;
     if ((rect->m_nFlags & (CMeasure::kRectLineStart | CMeasure::kRectLineEnd)) != 0 &&
         AfxMessageBox(kBarlineAtLineEndQuestion, kOkCancelInformation) == kAnswerCancel)

@@ -530,15 +530,8 @@ CTabulatureNoteChunk* CScoreContext::GetEditedTabNote() const
 
 void CScoreContext::StartEditingTabulatureNote(CTabulatureNoteChunk* note, bool first)
 {
-    if (m_pEditedTabNote != nullptr) {
-        if (CTabulatureNoteChunk* previous = GetEditedTabNote())
-            previous->SetTypingStateDirect(0);
-        m_pEditedTabNote = nullptr;
-        if (m_pHost != nullptr) {
-            m_pHost->KillContextTimer(kTabNoteTimer);
-            m_pHost->InvalidateContext();
-        }
-    }
+    if (m_pEditedTabNote != nullptr)
+        StopEditingTabulatureNote();
     if (note == nullptr)
         return;
     const CDurationChunk* stem = note->GetParent();

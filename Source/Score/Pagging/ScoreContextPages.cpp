@@ -301,11 +301,6 @@ void CScoreContext::UpdateRulers(CQNRuler*, CQNRuler*)
     RecordStandInCall("CScoreContext::UpdateRulers");
 }
 
-void CScoreContext::Timer(unsigned int id)
-{
-    RecordStandInCall("CScoreContext::Timer(" + std::to_string(id) + ")");
-}
-
 void CScoreContext::MarkShadowNoteOffScreen()
 {
     // The mouse handling that places the cursor is not built yet: it

@@ -172,7 +172,9 @@ bool CStaffRect::Contains(int x, long long pitchEx) const
 
 bool CStaffRect::IsInUpperPart(int pitchEx) const
 {
-    return pitchEx > (static_cast<long long>(m_nTop) + m_nBottom) / 2;
+    // Heights on the own staff compare on its plain scale, as a click
+    // gives them.
+    return OwnStaffHeight(pitchEx) > (OwnStaffHeight(m_nTop) + OwnStaffHeight(m_nBottom)) / 2;
 }
 
 void CStaffRect::CalculateEditShapePoints(CEditShapePointPool* pool, std::vector<int>& list)

@@ -88,7 +88,8 @@ public:
     // Whether (x, pitchEx) lies inside, edges included; the height is on
     // the own staff's plain scale, as a click gives it.
     bool Contains(int x, long long pitchEx) const;
-    // Above the middle of the two vertical edges.
+    // Above the middle of the two vertical edges; on the own staff's
+    // plain scale, as Contains.
     bool IsInUpperPart(int pitchEx) const;
     // The chunk's handles for this rectangle (none without a staff, none
     // for a barline on an ossia staff); their indexes go to the list.

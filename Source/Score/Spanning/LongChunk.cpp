@@ -30,6 +30,14 @@ void CLongChunk::SetHiddenDirect(bool hidden)
         CMeasureChunk::SetHiddenDirect(hidden);
 }
 
+void CLongChunk::SetHidden(CScoreOperator* op, bool hidden)
+{
+    if (m_pData != nullptr)
+        m_pData->SetHidden(op, hidden);
+    else
+        CMeasureChunk::SetHidden(op, hidden);
+}
+
 uint32_t CLongChunk::GetImportantID() const
 {
     return m_pData != nullptr ? m_pData->GetID() : GetID();

@@ -42,6 +42,9 @@ public:
     // Hiding is per symbol.
     bool IsHidden() const override;
     void SetHiddenDirect(bool hidden) override;
+    // The step names the data: undo and redo find it again when the pieces
+    // were built anew, with new identifiers.
+    void SetHidden(CScoreOperator* op, bool hidden) override;
     // The data's identifier.
     uint32_t GetImportantID() const override;
     // Handle drags: bit 4 the base pitch, then bit 2 the end, bit 1 the begin.

@@ -5,6 +5,7 @@
 #include "Score/Pagging/PageInfoManager.h"
 #include "Score/Pagging/PagesStorageType.h"
 #include "Score/Pagging/StaffPropRect.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -171,7 +172,9 @@ void CSystemManager::ArrangeToPages(PagesStorageType& pages, CPageInfoManager& t
         run.Walk(systems, score != nullptr ? score->GetStaffPropRectPool() : nullptr);
         if (longView)
             run.CurrentPage()->SetHeightToSystemHeight();
-        // The spanning symbols follow the new lines.
+        // The spanning symbols follow the new lines; the measures whose
+        // pieces they rebuild are timed once, after them.
+        const CStaffCheckBatch setups(this, CStaffCheckBatch::Holds::MeasureSetups);
         for (const auto& staff : m_staves)
             if (staff)
                 staff->CheckLongSymbols();

@@ -21,6 +21,7 @@
 #include "Score/Pagging/StaffPropRect.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/RefitScope.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
@@ -172,6 +173,9 @@ bool CScore::CreateScore(CQuillatone4Doc* document, CENFLoader& loader)
         return false;
     }
 
+    // Nothing of the music changes from here on: the beams, walked by the
+    // load and by each page layout, keep what they found the last time.
+    const CRefitScope refit(this);
     CProgressInterface progress([this, &loader](CProgressInterface* p) { return CreateScoreProc(p, loader); }, 0);
     CString message;
     message.Format(kStringLoadingFile,
@@ -297,11 +301,17 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     for (CScoreObject* object : list)
         object->OnFinishLoading();
     bool dropped = false;
+    // What a removal takes with it (an event's voices, notes and arpeggio)
+    // is gone before its own turn comes.
+    CScoreObjectList gone;
     for (CScoreObject*& object : list) {
-        if (object != nullptr && object->RemoveSelfIfInvalid(nullptr)) {
+        if (object != nullptr && gone.Contains(object))
             object = nullptr;
-            dropped = true;
-        }
+        else if (object != nullptr && object->RemoveSelfIfInvalid(&gone))
+            object = nullptr;
+        else
+            continue;
+        dropped = true;
     }
     const uint32_t numbered = generator.m_nLastID;
     for (const auto& part : m_parts)

@@ -203,6 +203,20 @@ public:
     // renews the layout generation.
     void RearrangePages(CPart* part);
     unsigned int GetLayoutGeneration() const { return m_nLayoutGeneration; }
+    // The refit scope (CRefitScope opens and closes one): the number of the
+    // outermost scope open, 0 outside one.  Each outermost scope has a
+    // number of its own.
+    void BeginRefitScope()
+    {
+        if (m_nRefitDepth++ == 0 && ++m_nRefitCount == 0)
+            m_nRefitCount = 1;
+    }
+    void EndRefitScope()
+    {
+        if (m_nRefitDepth > 0)
+            --m_nRefitDepth;
+    }
+    unsigned GetRefitScope() const { return m_nRefitDepth > 0 ? m_nRefitCount : 0; }
     // Never 0: after the largest value comes 1.
     void BumpLayoutGeneration();
 
@@ -408,6 +422,8 @@ private:
     uint32_t m_nDrumPartID = 0;  // as stored in the file, while loading
     std::vector<std::unique_ptr<CPart>> m_parts;
     unsigned int m_nLayoutGeneration = 1;
+    int m_nRefitDepth = 0;
+    unsigned m_nRefitCount = 0;
     ViewModeType m_nViewMode;
     ENF_DURATION m_nTempoNoteValue = kQuarter;
     int m_nTempoDots = 0;

@@ -1,4 +1,5 @@
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/StaffCheckBatch.h"
 
 #include "IO/ENFNumbers.h"
 #include "Mac/MacMFC/IO/EncodingConversion.h"
@@ -517,10 +518,15 @@ void CStaff::OnFinishLoading()
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         if (data->GetStaff() != this)
             RemoveLongChunkDirect(data);
-    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
-        data->CheckMeasures();
-    for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
-        data->RecalculateSelf();
+    {
+        // The measures whose pieces the symbols rebuild are timed once,
+        // after them.
+        const CStaffCheckBatch setups(m_pSystemManager, CStaffCheckBatch::Holds::MeasureSetups);
+        for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+            data->CheckMeasures();
+        for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
+            data->RecalculateSelf();
+    }
     // The MIDI track comes here once it exists.
     AddInstrumentsToList();
     CheckPedals();

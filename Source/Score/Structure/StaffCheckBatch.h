@@ -18,19 +18,32 @@ public:
     enum class Holds
     {
         StaffWalks,
-        StaffWalksAndMeasureSetups
+        StaffWalksAndMeasureSetups,
+        // The measures' set-ups only, for walks that rebuild spanning
+        // symbols' pieces many times over and read no times, clefs or
+        // accidentals back.
+        MeasureSetups
     };
 
     explicit CStaffCheckBatch(CSystemManager* manager, Holds holds = Holds::StaffWalksAndMeasureSetups)
-        : m_pManager(IsEnabled() ? manager : nullptr), m_bSetups(holds == Holds::StaffWalksAndMeasureSetups)
+        : m_pManager(IsEnabled() ? manager : nullptr), m_bSetups(holds != Holds::StaffWalks),
+          m_bWalks(holds != Holds::MeasureSetups)
     {
-        if (m_pManager != nullptr)
+        if (m_pManager == nullptr)
+            return;
+        if (m_bWalks)
             m_pManager->BeginCheckBatch(m_bSetups);
+        else
+            m_pManager->BeginSetupBatch();
     }
     ~CStaffCheckBatch()
     {
-        if (m_pManager != nullptr)
+        if (m_pManager == nullptr)
+            return;
+        if (m_bWalks)
             m_pManager->EndCheckBatch(m_bSetups);
+        else
+            m_pManager->EndSetupBatch();
     }
     CStaffCheckBatch(const CStaffCheckBatch&) = delete;
     CStaffCheckBatch& operator=(const CStaffCheckBatch&) = delete;
@@ -38,6 +51,7 @@ public:
 private:
     CSystemManager* m_pManager;
     bool m_bSetups;
+    bool m_bWalks;
 };
 
 } // namespace qn

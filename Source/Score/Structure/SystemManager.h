@@ -358,6 +358,10 @@ public:
             ++m_nSetupBatchDepth;
     }
     void EndCheckBatch(bool setupsToo = true);
+    // A batch of the measures' set-ups alone (the staves' walks run as
+    // asked); the end of the last one runs what was held back.
+    void BeginSetupBatch() { ++m_nSetupBatchDepth; }
+    void EndSetupBatch();
     bool IsCheckBatched() const { return m_nCheckBatchDepth > 0; }
     bool AreSetupsBatched() const { return m_nSetupBatchDepth > 0; }
     void RecalculateAllVEs();

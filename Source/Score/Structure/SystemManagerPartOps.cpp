@@ -272,6 +272,15 @@ void CSystemManager::EndCheckBatch(bool setupsToo)
         ForEachStaff(*this, [](CStaff* staff) { staff->RunBatchedChecks(); });
 }
 
+void CSystemManager::EndSetupBatch()
+{
+    if (m_nSetupBatchDepth == 0 || --m_nSetupBatchDepth > 0)
+        return;
+    for (const auto& system : m_systems)
+        if (system != nullptr)
+            system->RunBatchedSetups();
+}
+
 void CSystemManager::RecalculateAllVEs()
 {
     ForEachStaff(*this, [](CStaff* staff) { staff->RecalculateAllVEs(); });

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Operations/ArpeggioOperations.h"
+#include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
@@ -520,6 +521,33 @@ TEST(ArpeggioFile, DamagedLinksAreDroppedWithoutHarm)
     CQuillatone4Doc doc;
     ASSERT_TRUE(LoadScore(doc, cycle).loaded);
     EXPECT_EQ(SaveBytes(*doc.GetScore()), SaveBytes(*sound.GetScore()));
+}
+
+// A file whose event keeps an arpeggio but no note or rest: loading drops
+// the event and its arpeggio with it, and nothing is touched after it went.
+TEST(ArpeggioFile, AnEventWithOnlyAnArpeggioIsDroppedWithIt)
+{
+    ChainScore built(2);
+    CVerticalEventChunk* event = built.event(1, 1);
+    built.op().BeginOperation(44000);
+    ASSERT_NE(CArpeggioChunk::InsertArpeggio(&built.op(), event, kArpeggioPlain), nullptr);
+    built.op().FinishOperation();
+    for (int voice = 0; voice < CVerticalEventChunk::kVoices; ++voice)
+        if (CDurationChunk* chunk = event->GetVoiceChunk(voice))
+            COpStemDel::DoIt(chunk);
+    ASSERT_FALSE(event->HasStems());
+    ASSERT_NE(ArpeggioOf(event), nullptr);
+    const uint32_t id = event->GetID();
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, SaveBytes(built.score())).loaded);
+    const CMeasure* measure = doc.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(1);
+    ASSERT_NE(measure, nullptr);
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        EXPECT_NE(chunk->GetID(), id);
+        EXPECT_NE(chunk->GetType(), CArpeggioChunk::kType);
+    }
+    CQuillatone4Doc again;
+    ExpectStableReload(*doc.GetScore(), again);
 }
 
 } // namespace qn

@@ -1,6 +1,7 @@
 #include "RandomEditHarness.h"
 
 #include "../Chunks/ChunkTestSupport.h"
+#include "../Pagging/ContextStaffSupport.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -13,7 +14,18 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/PointEx.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/SlurChunkData.h"
@@ -67,6 +79,15 @@ constexpr unsigned kCaptionChangeNote = 44158;
 constexpr unsigned kCaptionDynamics = 44020;
 constexpr unsigned kCaptionShowHide = 44000;
 constexpr unsigned kCaptionSystemManager = 44113;
+constexpr unsigned kCaptionInsertFermata = 44162;
+constexpr unsigned kCaptionInsertAltRepeat = 44122;
+constexpr unsigned kCaptionInsertRepeatLast = 44086;
+constexpr unsigned kCaptionInsertMultiRest = 44088;
+
+// The articulation tools of the palettes, one of each articulation set
+// byte the deletion clears.
+constexpr unsigned kArticulationTools[] = {16434, 16437, 16438, 16548, 16435,
+                                           16441, 16442, 16443, 16549, 16516};
 
 constexpr int kMaxSystems = 5;
 constexpr int kMaxStaves = 4;
@@ -86,6 +107,15 @@ std::string Hex(int value)
     std::ostringstream text;
     text << "0x" << std::hex << value;
     return text.str();
+}
+
+// A chunk type's four letters.
+std::string TypeName(uint32_t type)
+{
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        name += static_cast<char>((type >> shift) & 0xFF);
+    return name;
 }
 
 // The score the runs edit: a grand staff (treble above, bass below) of
@@ -176,6 +206,20 @@ struct Inventory
     }
 };
 
+// A view that answers the alternative-ending dialog with OK and a mask.
+class AnsweringHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditAlternativeEnding(uint32_t& chosen) override
+    {
+        chosen = mask;
+        return 1;
+    }
+    uint32_t mask = 0;
+};
+
 // Failed expectations of the running test so far.
 int FailedParts()
 {
@@ -235,6 +279,161 @@ void DumpOnRequest(const std::vector<char>& now, const std::vector<char>& expect
     }
 }
 
+// The editing context over the score laid out afresh and painted, with the
+// palettes in one mode for the time of an edit (their modes are put back
+// after it: the other kinds read the automatic-beam and spacing modes).
+class MouseRun
+{
+public:
+    // The pages go first: the context derives its page from them at once,
+    // and the edits before left them stale.
+    MouseRun(CScore& score, CScoreOperator& op, uint32_t mode)
+        : m_saved(CEMFPalettes::GetInstance()->GetModeWord()), m_laidOut(LayOut(score)), context(&score, &op, nullptr)
+    {
+        CEMFPalettes::GetInstance()->Flags(~0u, mode);
+        context.SetZoom(100.0);
+        context.Validate_Correct();
+        Paint();
+    }
+    ~MouseRun() { CEMFPalettes::GetInstance()->Flags(~0u, m_saved); }
+    MouseRun(const MouseRun&) = delete;
+    MouseRun& operator=(const MouseRun&) = delete;
+
+    void Paint()
+    {
+        CDC paint;
+        context.DrawScore(&paint, nullptr);
+    }
+    // The chunk's staff made current and painted, so that its handles know
+    // their places; the chunk's first handle.
+    CEditShapePoint* HandleOf(CChunk* chunk)
+    {
+        CStaffRect* rect = chunk->GetSingleStaffRect();
+        if (rect == nullptr || rect->m_pStaff == nullptr)
+            return nullptr;
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(rect->m_pStaff);
+        const int y = dc.GetScaledPosForPitch(((rect->m_nTop + rect->m_nBottom) / 2 / 256) | CScoreDC::kSelectorOwn);
+        const int x = rect->m_pStaff->GetOriginX() + (rect->m_nLeft + rect->m_nRight) / 2;
+        context.FindActiveOnPage(CPointEx(CPoint(x, y), 100.0), false, 0);
+        if (context.GetCurrentStaff() != rect->m_pStaff)
+            return nullptr;
+        Paint();
+        CENFStaff* staff = context.GetCurrentStaff();
+        for (int index : staff->GetEditShapePointList())
+            if (CEditShapePoint* handle = staff->GetEditShapePointPool()->Get(index))
+                if (handle->GetChunk() == chunk)
+                    return handle;
+        return nullptr;
+    }
+    // The device y of a staff pitch on the current staff.
+    int DeviceY(int pitch)
+    {
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(context.GetCurrentStaff());
+        return dc.GetScaledPosForPitch((pitch & 0xFFFF) | CScoreDC::kSelectorOwn);
+    }
+
+private:
+    static bool LayOut(CScore& score)
+    {
+        for (int part = 0; part < score.GetPartCount(); ++part)
+            score.RearrangePages(score.GetPart(part));
+        return true;
+    }
+    uint32_t m_saved;
+    bool m_laidOut;
+
+public:
+    CScoreContext context;
+};
+
+// The score laid out again on its pages with the hit rectangles of every
+// line, and an editing context over it, as the view has them when the
+// mouse reaches a symbol: for the members that find their symbol or measure
+// through the layout.
+struct LaidOut
+{
+    LaidOut(CScore& score, CPart& part, CScoreOperator& op) : context(Rearranged(score, part), &op, nullptr)
+    {
+        context.SetZoom(100.0);
+        context.Validate_Correct();
+        for (int p = 0; p < part.GetNumberOfPages(); ++p) {
+            CENFPage* page = part.GetPage(p);
+            for (int l = 0; page != nullptr && l < page->GetNumOfSystems(); ++l) {
+                CENFSystem* line = page->GetENFSystem(l);
+                if (line == nullptr || line->GetNumOfStaffs() == 0)
+                    continue;
+                if (line->GetStaff(0) != nullptr && !line->GetStaff(0)->AreRectanglesMade())
+                    line->CreateRectangles(false);
+                for (int k = 0; k < line->GetNumOfStaffs(); ++k)
+                    if (CENFStaff* staff = line->GetStaff(k))
+                        staves.push_back(staff);
+            }
+        }
+    }
+    // The rectangles of the staff lines' symbols (barlines: of their
+    // barlines) that have a chunk.
+    std::vector<CStaffRect*> Rects(bool barlines) const
+    {
+        std::vector<CStaffRect*> rects;
+        for (CENFStaff* staff : staves)
+            for (int index : barlines ? staff->GetBarlineRects() : staff->GetSymbolRects())
+                if (CStaffRect* rect = staff->GetStaffRectAt(index); rect != nullptr && rect->GetChunk() != nullptr)
+                    rects.push_back(rect);
+        return rects;
+    }
+    // The rectangle under the mouse with its line and staff current, as a
+    // hit test leaves them.
+    void Hit(CStaffRect* rect)
+    {
+        context.m_pCurrentStaff = rect->m_pStaff;
+        context.m_pCurrentSystem = rect->m_pStaff != nullptr ? rect->m_pStaff->GetENFSystem() : nullptr;
+        context.m_pCurRect = rect;
+    }
+    // A page x in the middle of the measure's inside on its staff line;
+    // -1 when the line does not show it.
+    static int MiddleOf(const CENFStaff* staff, const CMeasure* measure)
+    {
+        int left = staff->GetOriginX();
+        for (CMeasure* each = staff->GetNextMeasure(nullptr); each != nullptr; each = staff->GetNextMeasure(each)) {
+            if (each == measure)
+                return left + each->GetCurrentBeginZoneWidth() + each->GetCurrentInsideWidth() / 2;
+            left += each->GetCurrentWidth();
+        }
+        return -1;
+    }
+
+    CScoreContext context;
+    std::vector<CENFStaff*> staves;  // every staff line, page by page
+
+private:
+    // The pages of the score as the model is now (those of an earlier
+    // layout may show symbols that are gone).
+    static CScore* Rearranged(CScore& score, CPart& part)
+    {
+        score.RearrangePages(&part);
+        return &score;
+    }
+};
+
+// The palettes in the hidden-symbols mode with no tool, for one edit; the
+// mode word as it was afterwards.
+class HiddenSymbolsMode
+{
+public:
+    HiddenSymbolsMode() : m_saved(CEMFPalettes::GetInstance()->GetModeWord())
+    {
+        CEMFPalettes::GetInstance()->Flags(~0U, CScoreContext::kInsertMode | CEMFPalettes::kModeHidden);
+    }
+    ~HiddenSymbolsMode() { CEMFPalettes::GetInstance()->Flags(~0U, m_saved); }
+    HiddenSymbolsMode(const HiddenSymbolsMode&) = delete;
+    HiddenSymbolsMode& operator=(const HiddenSymbolsMode&) = delete;
+
+private:
+    uint32_t m_saved;
+};
+
 // One run's state: the score, the generator and the log of what was done.
 class Run
 {
@@ -273,6 +472,13 @@ private:
     // gets the begin and end measures and places.
     using SpanCreate = std::function<void(CScoreOperator&, CMeasure*, int, CMeasure*, int)>;
     std::string SpanEdit(CScoreOperator& op, const std::string& name, unsigned caption, const SpanCreate& create);
+
+    // A click on the staff lines of a measure that has the marking when
+    // there is one (else of any measure), at a height from two steps below
+    // the lines to two above; the removal gets the click's x and pitch.
+    using MarkingRemoval = std::function<void(CScoreContext&, int, int)>;
+    std::string LinesClick(CScoreOperator& op, const std::string& name, const std::function<bool(CMeasure*)>& marked,
+                           const MarkingRemoval& remove);
 
     bool EditOnce(int step);
     bool CheckAgainst(const std::vector<char>& expected, const std::string& what);
@@ -325,8 +531,111 @@ std::string Run::SpanEdit(CScoreOperator& op, const std::string& name, unsigned 
     return what;
 }
 
+std::string Run::LinesClick(CScoreOperator& op, const std::string& name, const std::function<bool(CMeasure*)>& marked,
+                           const MarkingRemoval& remove)
+{
+    LaidOut layout(m_score.score(), m_score.part(), op);
+    std::vector<std::pair<CENFStaff*, CMeasure*>> all;
+    std::vector<std::pair<CENFStaff*, CMeasure*>> withMarking;
+    for (CENFStaff* staff : layout.staves)
+        for (CMeasure* each = staff->GetNextMeasure(nullptr); each != nullptr; each = staff->GetNextMeasure(each)) {
+            all.emplace_back(staff, each);
+            if (marked(each))
+                withMarking.emplace_back(staff, each);
+        }
+    const auto& from = withMarking.empty() ? all : withMarking;
+    if (from.empty())
+        return {};
+    const auto [staff, measure] = from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
+    const int x = LaidOut::MiddleOf(staff, measure);
+    if (x < 0)
+        return {};
+    const int pitch = Uniform(staff->m_nBottomPitch - 2, staff->m_nTopPitch + 2);
+    layout.context.m_pCurrentStaff = staff;
+    layout.context.m_pCurrentSystem = staff->GetENFSystem();
+    remove(layout.context, x, pitch);
+    return name + " at " + Hex(pitch) + " in " + Where(measure);
+}
+
 const std::vector<Run::Kind>& Run::Kinds()
 {
+    // The editing context's spanning tools over a picked span: the band's
+    // selection holds what the tool takes of the events from the first to
+    // the last (stems, stems and rests, the events or their notes), the
+    // band dragged down or upward; the context stands on the span's staff.
+    // Band: no symbols, the band's ends at the first and last event, below
+    // the staff (the pedal line).
+    enum class SpanTake { Stems, Durations, Events, Notes, Band };
+    using SpanTool = std::function<void(CScoreContext&, CSelection*)>;
+    static const auto contextSpan = [](Run& r, CScoreOperator& op, const std::string& name, SpanTake take,
+                                       const SpanTool& tool) -> std::string {
+        CVerticalEventChunk* first = nullptr;
+        CVerticalEventChunk* last = nullptr;
+        if (!r.PickSpan(first, last))
+            return {};
+        // The other kinds leave the pages as they were; the view lays the
+        // part out again after every edit before the next one.
+        r.m_score.score().RearrangePages(&r.m_score.part());
+        CScoreContext context(&r.m_score.score(), &op, nullptr);
+        context.SetZoom(100.0);
+        if (!MakeStaffCurrent(context, first->GetMeasure()->GetStaff(), first->GetMeasure()))
+            return {};
+        CSelection selection;
+        const Inventory all = r.Take();
+        bool inside = false;
+        for (CVerticalEventChunk* event : all.events) {
+            inside = inside || event == first;
+            if (!inside || event->GetMeasure()->GetStaff() != first->GetMeasure()->GetStaff())
+                continue;
+            if (take == SpanTake::Events)
+                selection.AddChunk(event);
+            for (CDurationChunk* chunk : event->GetVoices()) {
+                if (chunk == nullptr || take == SpanTake::Events)
+                    continue;
+                const bool stem = chunk->GetType() == CStemChunk::kType;
+                if (take == SpanTake::Notes && stem)
+                    for (CNoteChunk* note : static_cast<CStemChunk*>(chunk)->GetNotes().GetList())
+                        selection.AddChunk(note);
+                else if (take == SpanTake::Durations || (take == SpanTake::Stems && stem))
+                    selection.AddChunk(chunk);
+            }
+            if (event == last)
+                break;
+        }
+        const bool upward = r.Coin();
+        CSelectionRect band;
+        band.SetSelBegin(CPointEx(CPoint(0, upward ? 100 : 0), CPoint(0, upward ? 100 : 0)));
+        band.SetSelEnd(CPointEx(CPoint(50, upward ? 0 : 100), CPoint(50, upward ? 0 : 100)));
+        if (take == SpanTake::Band) {
+            // The page x of an event on the current line (zoom 100: device
+            // and logical points are one).
+            CENFStaff* line = context.GetCurrentStaff();
+            const auto xOf = [line](const CVerticalEventChunk* event) {
+                int left = line->GetOriginX();
+                CMeasure* each = line->GetNextMeasure(nullptr);
+                for (; each != nullptr && each != event->GetMeasure(); each = line->GetNextMeasure(each))
+                    left += each->GetCurrentWidth();
+                if (each == nullptr)
+                    return left;
+                return left + each->GetCurrentBeginZoneWidth() +
+                       static_cast<int>(static_cast<long long>(event->GetLogicalPos()) * each->GetCurrentInsideWidth() /
+                                        32768);
+            };
+            CScoreDC& dc = context.GetPagesDC();
+            dc.SetCurrentStaff(line);
+            const int y1 = dc.GetScaledPosForPitch((0x7FF8 + r.Uniform(0, 6)) | CScoreDC::kSelectorOwn);
+            const int y2 = dc.GetScaledPosForPitch((0x7FF8 + r.Uniform(0, 6)) | CScoreDC::kSelectorOwn);
+            const CPoint begin(xOf(first), y1);
+            const CPoint end(xOf(last), y2);
+            band.SetSelBegin(CPointEx(begin, begin));
+            band.SetSelEnd(CPointEx(end, end));
+        }
+        band.SetInvertion();
+        selection.SetSelectionRect(&band);
+        const std::string what = name + (upward ? " upward" : "") + " from " + Where(first) + " to " + Where(last);
+        tool(context, &selection);
+        return what;
+    };
     static const std::vector<Kind> kinds = {
         {"note+",
          [](Run& r, CScoreOperator& op) -> std::string {
@@ -805,6 +1114,495 @@ const std::vector<Run::Kind>& Run::Kinds()
              measure->Show(&op, show);
              op.FinishOperation();
              return std::string(show ? "show " : "hide ") + Where(measure);
+         }},
+        // Spanning symbols over a selection, made by the editing context.
+        {"span-slur",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context slur", SpanTake::Stems,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertSlur(sel, false); });
+         }},
+        {"span-hairpin",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16504 : 16505;
+             return contextSpan(r, op, "context hairpin " + std::to_string(command), SpanTake::Stems,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertDynamicHarpin(sel, command, false); });
+         }},
+        {"span-words",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16506 : 16507;
+             const bool hidden = r.Uniform(0, 3) == 0;
+             return contextSpan(r, op, "context crescendo words " + std::to_string(command), SpanTake::Stems,
+                                [command, hidden](CScoreContext& c, CSelection* sel) { c.InsertDynamic(sel, command, hidden); });
+         }},
+        {"span-tempo",
+         [](Run& r, CScoreOperator& op) {
+             static const int commands[] = {16526, 16527, 16552};
+             const int command = commands[r.Uniform(0, 2)];
+             return contextSpan(r, op, "context tempo line " + std::to_string(command), SpanTake::Events,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertTempo(sel, command, false); });
+         }},
+        {"span-tuplet",
+         [](Run& r, CScoreOperator& op) {
+             static const int commands[] = {16498, 16499, 16500, 16501, 16502, 16561, 16503};
+             const int command = commands[r.Uniform(0, 6)];
+             return contextSpan(r, op, "context rhythmic group " + std::to_string(command), SpanTake::Durations,
+                                [command](CScoreContext& c, CSelection* sel) {
+                                    c.InsertRythmicGroup(sel, command, 5, 3, false);
+                                });
+         }},
+        {"span-ottava",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16546 : 16547;
+             return contextSpan(r, op, "context ottava " + std::to_string(command), SpanTake::Stems,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertAll8(sel, command, false); });
+         }},
+        {"span-trill",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context trill", SpanTake::Stems,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertTrill(sel, false); });
+         }},
+        {"span-pedal",
+         [](Run& r, CScoreOperator& op) {
+             const int command = r.Coin() ? 16534 : 16535;
+             return contextSpan(r, op, "context pedal " + std::to_string(command), SpanTake::Band,
+                                [command](CScoreContext& c, CSelection* sel) { c.InsertLongPedal(sel, command, false); });
+         }},
+        {"span-arpeggio",
+         [](Run& r, CScoreOperator& op) {
+             return contextSpan(r, op, "context arpeggio", SpanTake::Notes,
+                                [](CScoreContext& c, CSelection* sel) { c.InsertArpeggio(sel, false); });
+         }},
+        // The insertion dispatch of the editing context: its members on
+        // the model (the click forms find the measure under x on a laid-out
+        // page, which the run does not lay out).
+        {"insert-barline",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             const int type = r.Uniform(kBarlineSingle, kBarlineDoubleRepeat);
+             const bool lineEnd = r.Coin();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.ChangeBarline(barline, type, lineEnd);
+             return "change barline after system " + std::to_string(index) + " to " + std::to_string(type) +
+                    (lineEnd ? " at a line end" : "");
+         }},
+        {"insert-ending",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             AnsweringHost host;
+             host.mask = static_cast<uint32_t>(r.Uniform(0, 255));
+             CScoreContext context(nullptr, &op, nullptr);
+             context.SetHost(&host);
+             if (r.Coin()) {
+                 context.InsertBarlineAltRepeat(barline);
+                 return "ending " + std::to_string(host.mask) + " from the barline after system " + std::to_string(index);
+             }
+             context.InsertBarlineAltRepeatEnd(barline);
+             return "ending end at the barline after system " + std::to_string(index);
+         }},
+        {"insert-jump",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             CBarlineChunk* barline = r.Manager().GetSystemRef(index)->GetEndBarline();
+             static const int tools[] = {16462, 16463, 16464, 16465, 16466, 16467, 16470, 16471, 16472, 16559, 16560};
+             const int tool = tools[r.Uniform(0, 10)];
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertJumpSymbol(barline, tool, hidden);
+             return "jump " + std::to_string(tool) + (hidden ? " hidden" : "") + " after system " + std::to_string(index);
+         }},
+        {"insert-clef",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int position = r.Uniform(-3, 300) * 100;
+             const int tool = r.Uniform(16447, 16455);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertClefIn(measure, position, tool, hidden);
+             return "clef tool " + std::to_string(tool) + " at " + std::to_string(position) +
+                    (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        {"insert-time",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int tool = r.Uniform(16474, 16482);
+             // 16482 stands for the custom tool with its numbers.
+             const int command = tool == 16482 ? 16497 : tool;
+             const int numerator = r.Uniform(1, 9);
+             const int denominator = 1 << r.Uniform(1, 4);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTimeSignatureIn(measure, command, numerator, denominator, hidden);
+             return "time tool " + std::to_string(command) + " " + std::to_string(numerator) + "/" +
+                    std::to_string(denominator) + (hidden ? " hidden" : "") + " at " + Where(measure);
+         }},
+        {"insert-key",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             const int tool = r.Uniform(16482, 16496);
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertKeySignatureIn(measure, tool, hidden);
+             return "key tool " + std::to_string(tool) + (hidden ? " hidden" : "") + " at " + Where(measure);
+         }},
+        {"insert-symbol",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             static const unsigned tools[] = {16508, 16510, 16512, 16515, 16554, 16558, 16518, 16523, 16562,
+                                              16532, 16533, 16536, 16541, 16551};
+             const unsigned tool = tools[r.Uniform(0, 13)];
+             const int position = r.Uniform(0, 300) * 100;
+             // Above the staff, or below it (where a grand staff's partner
+             // is made for a dynamic).
+             const int pitchEx = r.Coin() ? 0x8800E00 : 0x87FFA00;
+             const bool hidden = r.Uniform(0, 3) == 0;
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertSimpleSymbolIn(measure, position, tool, pitchEx, hidden);
+             return "symbol tool " + std::to_string(tool) + " at " + std::to_string(position) + " height " +
+                    Hex(pitchEx) + (hidden ? " hidden" : "") + " in " + Where(measure);
+         }},
+        {"insert-fermata",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
+             if (chunk == nullptr)
+                 return {};
+             const bool below = r.Coin();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.AddFermata(chunk, below);
+             return std::string("fermata ") + (below ? "below " : "above ") + Where(chunk);
+         }},
+        {"insert-tie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CNoteChunk*> candidates;
+             for (CNoteChunk* note : r.Take().notes)
+                 if (note->CanInsertTie())
+                     candidates.push_back(note);
+             CNoteChunk* note = r.Pick(candidates);
+             if (note == nullptr)
+                 return {};
+             const bool flip = r.Coin();
+             const std::string what = "entry tie from " + Where(note) + (flip ? " flipped" : "");
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTie(note, r.Uniform(0, 3) == 0, flip);
+             return what;
+         }},
+        {"insert-multitie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CStemChunk*> candidates;
+             for (CStemChunk* stem : r.Take().stems)
+                 if (stem->CanInsertMultiTie())
+                     candidates.push_back(stem);
+             CStemChunk* stem = r.Pick(candidates);
+             if (stem == nullptr)
+                 return {};
+             const bool flip = r.Coin();
+             const std::string what = "multiple tie from " + Where(stem) + (flip ? " flipped" : "");
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertMultiTie(stem, flip);
+             return what;
+         }},
+        {"insert-repeat-last",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CScoreContext context(nullptr, &op, nullptr);
+             context.RepeatLastMeasureIn(measure);
+             return "repeat last measure at " + Where(measure);
+         }},
+        // The editing context's mouse: a note's handle dragged by a press,
+        // a move and a release in nudge mode, and the voice tool's click on
+        // a stem, on the score laid out as the view shows it.
+        {"mouse-drag",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             const int steps = r.Coin() ? r.Uniform(1, 4) : -r.Uniform(1, 4);
+             const std::string what = "drag " + Where(note) + " by " + std::to_string(steps);
+             MouseRun mouse(r.m_score.score(), op, CEMFPalettes::kModeNudge);
+             CEditShapePoint* handle = mouse.HandleOf(note);
+             if (handle == nullptr)
+                 return {};
+             const CPoint from(handle->m_nDeviceX, handle->m_nDeviceY);
+             const int to = mouse.DeviceY(note->GetPitch() + steps);
+             mouse.context.LButtonClick(from, 0);
+             mouse.context.MouseMove(CPoint(from.x, to), 1);
+             mouse.context.LButtonUp(CPoint(from.x, to));
+             return what;
+         }},
+        {"mouse-voice",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             const int voice = r.Uniform(1, 4);
+             const std::string what = "voice tool " + std::to_string(voice) + " on " + Where(stem);
+             MouseRun mouse(r.m_score.score(), op, CEMFPalettes::kModeVoiceNumber);
+             CStaffRect* rect = stem->GetSingleStaffRect();
+             if (rect == nullptr)
+                 return {};
+             mouse.context.m_pCurRect = rect;
+             mouse.context.SetCurrentVoice(voice);
+             CPointEx point(CPoint(0, 0), 100.0);
+             mouse.context.ChangeVoiceButtonClick(point);
+             return what;
+         }},
+        // Deletion and hiding by the editing context: the members a click
+        // in delete mode (or in the hidden-symbols mode) reaches, on
+        // symbols picked as a click would hit them.  Those that find their
+        // symbol or measure through the layout get the pages laid out again
+        // first, as the view has them.  The "+" kinds make the markings
+        // the others remove.
+        {"delete-stem",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CStemChunk* stem = r.Pick(r.Take().stems);
+             if (stem == nullptr)
+                 return {};
+             const std::string what = "delete stem " + Where(stem);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteStem(stem);
+             return what;
+         }},
+        {"delete-rest",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CRestChunk* rest = r.Pick(r.Take().rests);
+             if (rest == nullptr)
+                 return {};
+             const std::string what = "delete rest " + Where(rest);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteRest(rest);
+             return what;
+         }},
+        {"delete-notehead",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CNoteChunk* note = r.Pick(r.Take().notes);
+             if (note == nullptr)
+                 return {};
+             const std::string what = "delete notehead " + Where(note);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteNoteHead(note);
+             return what;
+         }},
+        {"delete-articulation",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const std::vector<CStemChunk*> stems = r.Take().stems;
+             std::vector<CStemChunk*> marked;
+             for (CStemChunk* stem : stems)
+                 if (stem->GetArticulation() != CStemArticulation())
+                     marked.push_back(stem);
+             CStemChunk* stem = r.Pick(marked.empty() ? stems : marked);
+             if (stem == nullptr)
+                 return {};
+             const unsigned tool = kArticulationTools[r.Uniform(0, static_cast<int>(std::size(kArticulationTools)) - 1)];
+             // Now and then on a selection: every selected stem loses all
+             // its articulations.
+             std::vector<CStemChunk*> selected;
+             if (r.Uniform(0, 3) == 0) {
+                 selected.push_back(stem);
+                 for (int i = 0; i < 2; ++i)
+                     if (CStemChunk* other = r.Pick(marked.empty() ? stems : marked))
+                         selected.push_back(other);
+             }
+             const std::string what = "delete articulation " + std::to_string(tool) + " of " + Where(stem) +
+                                      (selected.empty() ? "" : " with " + std::to_string(selected.size() - 1) +
+                                                                   " more selected");
+             for (CStemChunk* each : selected)
+                 each->Select();
+             if (selected.empty()) {
+                 CScoreContext context(nullptr, &op, nullptr);
+                 context.DelStemArticulation(stem, tool);
+             } else {
+                 // The selected stems are found through the part.
+                 LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+                 layout.context.DelStemArticulation(stem, tool);
+             }
+             r.m_score.part().ClearSelection();
+             for (CStemChunk* each : r.Take().stems)
+                 each->Unselect();
+             return what;
+         }},
+        {"delete-tremolo",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CStemChunk*> held;
+             for (CStemChunk* stem : r.Take().stems)
+                 if (stem->GetLongTremolo() != nullptr)
+                     held.push_back(stem);
+             CStemChunk* stem = r.Pick(held);
+             if (stem == nullptr)
+                 return {};
+             const std::string what = "delete tremolo of " + Where(stem);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteLongTremolo(stem);
+             return what;
+         }},
+        {"fermata+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CDurationChunk* chunk = r.Pick(r.Take().Durations());
+             if (chunk == nullptr)
+                 return {};
+             const signed char kind = r.Coin() ? 1 : -1;
+             const std::string what = "fermata " + std::to_string(kind) + " on " + Where(chunk);
+             op.BeginOperation(kCaptionInsertFermata);
+             chunk->SetFermata(&op, kind);
+             op.FinishOperation();
+             return what;
+         }},
+        {"delete-fermata",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CDurationChunk*> held;
+             for (CDurationChunk* chunk : r.Take().Durations())
+                 if (chunk->GetFermata() != 0)
+                     held.push_back(chunk);
+             CDurationChunk* chunk = r.Pick(held);
+             if (chunk == nullptr)
+                 return {};
+             const std::string what = "delete fermata of " + Where(chunk);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DelFermata(chunk);
+             return what;
+         }},
+        {"delete-barline",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CStaffRect* rect = r.Pick(layout.Rects(true));
+             auto* barline = rect != nullptr ? dynamic_cast<CBarlineChunk*>(rect->GetChunk()) : nullptr;
+             if (barline == nullptr)
+                 return {};
+             // A barline at a line's start or end asks first.
+             const int answer = r.Uniform(0, 3) == 0 ? 2 : 1;
+             const CSystem* before = barline->GetSystemBefore();
+             const std::string what = "delete barline after system " +
+                                      std::to_string(before != nullptr ? before->GetPosition() : -1) + " flags " +
+                                      Hex(static_cast<int>(rect->m_nFlags)) + (answer == 2 ? " (cancel)" : "");
+             ScopedModalAnswerer answerer([answer](const ModalRequest&) { return QVariant(answer); });
+             layout.Hit(rect);
+             layout.context.DeleteBarline(rect);
+             return what;
+         }},
+        {"ending+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int count = static_cast<int>(r.Manager().GetNumOfSystems());
+             const int index = r.Uniform(0, count - 1);
+             CBarlineChunk* barline = r.Manager().GetSystemRef(static_cast<unsigned long>(index))->GetEndBarline();
+             if (barline == nullptr)
+                 return {};
+             const auto mask = static_cast<uint32_t>(r.Uniform(1, 3));
+             // The ending ends a little later, or is left open.
+             const int end = r.Uniform(index + 1, index + 3);
+             CBarlineChunk* last = end < count ? r.Manager().GetSystemRef(static_cast<unsigned long>(end))->GetEndBarline()
+                                               : nullptr;
+             op.BeginOperation(kCaptionInsertAltRepeat);
+             barline->SetAltRepeatNum(&op, mask);
+             if (last != nullptr)
+                 last->SetAltRepeatEnd(&op, true);
+             op.FinishOperation();
+             return "ending " + Hex(static_cast<int>(mask)) + " after system " + std::to_string(index) +
+                    (last != nullptr ? " to " + std::to_string(end) : "");
+         }},
+        {"delete-ending",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CBarlineChunk*> held;
+             for (int i = 0; i < static_cast<int>(r.Manager().GetNumOfSystems()); ++i)
+                 if (CBarlineChunk* barline = r.Manager().GetSystemRef(static_cast<unsigned long>(i))->GetEndBarline())
+                     if (barline->GetAltRepeatNum() != 0)
+                         held.push_back(barline);
+             CBarlineChunk* barline = r.Pick(held);
+             if (barline == nullptr)
+                 return {};
+             const std::string what = "delete ending after system " + std::to_string(barline->GetSystemBefore()->GetPosition());
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteBarlineAltRepeat(barline);
+             return what;
+         }},
+        {"delete-ending-end",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CBarlineChunk*> held;
+             for (int i = 0; i < static_cast<int>(r.Manager().GetNumOfSystems()); ++i)
+                 if (CBarlineChunk* barline = r.Manager().GetSystemRef(static_cast<unsigned long>(i))->GetEndBarline())
+                     if (barline->GetAltRepeatEnd())
+                         held.push_back(barline);
+             CBarlineChunk* barline = r.Pick(held);
+             if (barline == nullptr)
+                 return {};
+             const std::string what = "delete ending end after system " + std::to_string(barline->GetSystemBefore()->GetPosition());
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteBarlineAltRepeatEnd(barline);
+             return what;
+         }},
+        {"delete-tie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CNoteChunk*> tied;
+             for (CNoteChunk* note : r.Take().notes)
+                 if (note->GetTie(1) != nullptr)
+                     tied.push_back(note);
+             CNoteChunk* note = r.Pick(tied);
+             if (note == nullptr)
+                 return {};
+             const std::string what = "delete tie of " + Where(note);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteTie(note);
+             return what;
+         }},
+        {"delete-multitie",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::vector<CStemChunk*> tied;
+             for (CStemChunk* stem : r.Take().stems)
+                 if (stem->CanDeleteMultiTie())
+                     tied.push_back(stem);
+             CStemChunk* stem = r.Pick(tied);
+             if (stem == nullptr)
+                 return {};
+             const std::string what = "delete the ties of " + Where(stem);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteMultiTie(stem);
+             return what;
+         }},
+        {"repeat-last+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             op.BeginOperation(kCaptionInsertRepeatLast);
+             measure->SetRepeatLastMeasure(&op, true);
+             op.FinishOperation();
+             return "repeat last measure in " + Where(measure);
+         }},
+        {"delete-repeat-last",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.LinesClick(op, "delete repeat last measure", [](CMeasure* m) { return m->IsRepeatLast(); },
+                                 [](CScoreContext& c, int x, int pitch) { c.RemoveRepeatLastMeasure(x, pitch); });
+         }},
+        {"multirest+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto index = static_cast<unsigned long>(r.Uniform(0, static_cast<int>(r.Manager().GetNumOfSystems()) - 1));
+             const int count = r.Uniform(2, 12);
+             op.BeginOperation(kCaptionInsertMultiRest);
+             r.Manager().GetSystemRef(index)->SetMultiRest(&op, count);
+             op.FinishOperation();
+             return "multi-measure rest " + std::to_string(count) + " in system " + std::to_string(index);
+         }},
+        {"delete-multirest",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.LinesClick(
+                 op, "delete multi-measure rest",
+                 [](CMeasure* m) { return m->GetSystem() != nullptr && m->GetSystem()->GetMultiRest() > 0; },
+                 [](CScoreContext& c, int x, int pitch) { c.RemoveMultiMeasureRest(x, pitch); });
+         }},
+        {"hide-symbol",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CStaffRect* rect = r.Pick(layout.Rects(false));
+             if (rect == nullptr)
+                 return {};
+             const uint32_t type = rect->GetChunk()->GetType();
+             const std::string what = "hide or show " + TypeName(type) +
+                                      " id " + std::to_string(rect->GetChunk()->GetID()) + " flags " +
+                                      Hex(static_cast<int>(rect->m_nFlags));
+             HiddenSymbolsMode mode;
+             if (CEMFPalettes::GetInstance()->GetActiveCommand() != 0)
+                 return {};
+             layout.Hit(rect);
+             CPointEx point(CPoint(0, 0), CPoint(0, 0));
+             layout.context.HideSelectedSymbol(point);
+             return what;
          }},
     };
     return kinds;

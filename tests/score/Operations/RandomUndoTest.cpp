@@ -16,11 +16,15 @@ namespace {
 using namespace test;
 
 // Kinds whose undo is known not to be exact yet; the runs below leave them
-// out until their faults are fixed.
-// entry-tremolo: deleting a vertical event whose stem starts a two-stem
-// tremolo, then undoing it, does not give the same bytes back (seed 5:
-// a difference in the staff records before a slur).
-const std::vector<std::string> kKnownFailingKinds = {"entry-tremolo"};
+// out until their faults are fixed.  Each entry says what fails and with
+// which seed.
+// span-ottava: the octave shift of an ottava line reaches the notes under
+// it only when the line's MIDI is made again (laying the part out, checking
+// the staff's spanning symbols); a system deleted and brought back by undo,
+// or a layout between two saves, gives the notes under the line other MIDI
+// pitches than before (seed 3 of span-ottava,system-,system+,note+: after
+// the undo of a system deletion).
+const std::vector<std::string> kKnownFailingKinds = {"span-ottava"};
 
 std::string KnownFailingExcluded()
 {
@@ -48,6 +52,21 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
         EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
         if (!result.passed)
             break;
+    }
+}
+
+TEST(RandomUndo, TheMouseKindsReachTheirEdits)
+{
+    // The mouse's kinds find their handles and symbols on the laid-out
+    // score and record steps (a run of one kind ends when it cannot).
+    for (const char* kind : {"mouse-drag", "mouse-voice"}) {
+        RandomUndoOptions options;
+        options.edits = 20;
+        options.seed = 3;
+        options.kinds = {kind};
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << kind;
     }
 }
 

@@ -498,6 +498,40 @@ TEST_F(LineEndTest, ABarlineEndingALineAsksFirstCancelKeepsIt)
     EXPECT_EQ(layout.doc.GetUndoManager().GetLastOperation()->GetCaptionID(), 44049u);
 }
 
+TEST_F(LineEndTest, TheBarlinesThatStartAndEndThePartAreNotDeleted)
+{
+    CSystemManager* manager = m_part->GetSystemManager();
+    CBarlineChunk* first = manager->GetFirstSystem()->GetBegBarline();
+    CBarlineChunk* last = manager->GetSystemRef(manager->GetNumOfSystems() - 1)->GetEndBarline();
+    int asked = 0;
+    ScopedModalAnswerer answerer([&](const ModalRequest&) {
+        ++asked;
+        return QVariant(1);
+    });
+    DeletionContext::Tool(0);
+    for (CBarlineChunk* barline : {first, last}) {
+        ASSERT_NE(barline, nullptr);
+        d->Settle();
+        CStaffRect* rect = RectWith(barline, ~0U);
+        // A barline drawn without a rectangle of its own: one made as a hit
+        // test would leave it.
+        CStaffRect made;
+        if (rect == nullptr) {
+            made.SetChunk(barline);
+            made.m_nFlags = barline == first ? CMeasure::kRectLineStart : CMeasure::kRectLineEnd;
+            rect = &made;
+        }
+        const std::vector<char> before = SaveBytes(layout.score());
+        const unsigned recorded = layout.doc.GetUndoManager().GetUndoStackLength();
+        d->context.m_pCurRect = rect;
+        d->context.DeleteBarline(rect);
+        EXPECT_TRUE(SaveBytes(layout.score()) == before);
+        EXPECT_EQ(layout.doc.GetUndoManager().GetUndoStackLength(), recorded);
+        EXPECT_EQ(Systems(), 2);
+    }
+    EXPECT_EQ(asked, 0);
+}
+
 TEST_F(LineEndTest, AClickOnTheStaffLinesRemovesRepeatLastAndMultiRest)
 {
     CSystem* first = m_part->GetSystemManager()->GetFirstSystem();

@@ -686,6 +686,32 @@ TEST_F(TablatureEntryTest, ANoteUndoneIsNoLongerTypedAndNothingOfItIsTouched)
     EXPECT_EQ(context->GetEditedTabNote()->GetTypingState(), 1);
 }
 
+TEST_F(TablatureEntryTest, TimerSevenEndsTheFretTypingAsStoppingDoes)
+{
+    const int x = PageX(measure(), 3000 + lineDistance() * 9 / 8);
+    for (const bool byTimer : {true, false}) {
+        SCOPED_TRACE(byTimer);
+        context->CreateVEAndTabulatureStem(x + (byTimer ? 0 : 2000), kQuarter, 0x88002, 0, false);
+        CTabulatureNoteChunk* note = context->GetEditedTabNote();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->GetTypingState(), 1);
+        host.killed.clear();
+        const int invalidated = host.invalidated;
+        if (byTimer)
+            context->Timer(CScoreContext::kTabNoteTimer);
+        else
+            context->StopEditingTabulatureNote();
+        EXPECT_EQ(note->GetTypingState(), 0);
+        EXPECT_EQ(context->GetEditedTabNote(), nullptr);
+        EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kTabNoteTimer});
+        EXPECT_EQ(host.invalidated, invalidated + 1);
+    }
+    // With nothing typed the timer only ends itself.
+    host.killed.clear();
+    context->Timer(CScoreContext::kTabNoteTimer);
+    EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kTabNoteTimer});
+}
+
 TEST_F(TablatureEntryTest, TablatureRestsGoToTheClickedSlotOnlyWhenFree)
 {
     const int x = PageX(measure(), 3000);

@@ -442,6 +442,57 @@ TEST(LongTremoloUndo, DeletingATremoloRestoresItsStrokesAndStems)
     EXPECT_EQ(first->GetLogTimeDur(true), kQuarterTime / 2);
 }
 
+// A deleted stem takes its tremolo with it (a pair of one stem is no
+// tremolo); undo gives back the pair, its strokes and the stems' half
+// lengths, whichever stem went and whether it went alone or with its event.
+TEST(LongTremoloUndo, DeletingEitherStemTakesTheTremoloAndUndoGivesThePairBack)
+{
+    struct Case
+    {
+        const char* name;
+        bool second;  // the second stem goes, else the first
+        bool event;   // its vertical event goes, else the stem alone
+    };
+    const Case cases[] = {{"first stem", false, false},
+                          {"second stem", true, false},
+                          {"event of the first stem", false, true},
+                          {"event of the second stem", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TremoloScore s;
+        CStemChunk* first = s.NewStem(0, 4000);
+        CStemChunk* second = s.NewStem(0, 12000);
+        ASSERT_NE(s.Tremolo(first, second, 3), nullptr);
+        s.Settle();
+        CStemChunk* going = c.second ? second : first;
+        CStemChunk* staying = c.second ? first : second;
+        const uint32_t firstId = first->GetID();
+        const uint32_t secondId = second->GetID();
+        s.ExpectUndoAndRedo([&] {
+            s.op().BeginOperation(0);
+            if (c.event)
+                going->GetVe()->Remove(&s.op(), nullptr);
+            else
+                going->Remove(&s.op(), nullptr);
+            s.op().FinishOperation();
+        });
+        EXPECT_TRUE(s.All<CLongTremoloChunkData>().empty());
+        EXPECT_EQ(staying->GetLongTremolo(), nullptr);
+        EXPECT_EQ(staying->GetLogTimeDur(true), kQuarterTime);
+        ASSERT_TRUE(s.undo().Undo());
+        s.staff()->CheckLongSymbols();
+        CLongTremoloChunkData* back = staying->GetLongTremolo();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetNum(), 3);
+        ASSERT_NE(back->GetFirstStem(), nullptr);
+        ASSERT_NE(back->GetLastStem(), nullptr);
+        // The deleted stem came back as a new object with its old id.
+        EXPECT_EQ(back->GetFirstStem()->GetID(), firstId);
+        EXPECT_EQ(back->GetLastStem()->GetID(), secondId);
+        EXPECT_EQ(staying->GetLogTimeDur(true), kQuarterTime / 2);
+    }
+}
+
 TEST(LongTremoloUndo, ChangingTheStrokeCountLeavesTheStemsAlone)
 {
     TremoloScore s;

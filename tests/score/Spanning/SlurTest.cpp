@@ -626,6 +626,24 @@ bool SortedAlongTheMeasure(const CMeasure* measure)
     return true;
 }
 
+// Hiding through a piece (as a click on it does) hides the slur, and the
+// step names the slur: redone after the slur itself was undone and redone,
+// with pieces built anew, it still hides it.
+TEST_F(SlurTest, HidingThroughAPieceIsRedoneOnTheSlursNewPieces)
+{
+    ExpectUndoAndRedoChain(s.score(), s.undo(),
+                           {[&] { ASSERT_NE(OneMeasureSlur(), nullptr); },
+                            [&] {
+                                ASSERT_EQ(Slurs().size(), 1u);
+                                CMeasureChunk* piece = Slurs()[0]->GetPieces()[0];
+                                piece->SetHidden(&s.op(), true);
+                                EXPECT_TRUE(Slurs()[0]->IsHidden());
+                            }});
+    ASSERT_EQ(Slurs().size(), 1u);
+    EXPECT_TRUE(Slurs()[0]->IsHidden());
+    EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), 44115u);
+}
+
 TEST_F(SlurTest, AVoiceChangeFitsTheEndAsPartOfTheEditAndUndoPutsItBack)
 {
     // A voice-1 stem at the second event; the slur ends right after the

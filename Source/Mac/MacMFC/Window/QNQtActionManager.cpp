@@ -75,6 +75,11 @@ void QNQtActionManager::AddBundle(unsigned int nID, QNQtAction::CallbackBundle b
         // After the action's own connection: the command runs, then the refresh.
         QObject::connect(action, &QAction::triggered, action, [this] { UpdateCommandUI(); }, Qt::DirectConnection);
         m_actions.push_back(action);
+        // The commands of classes registered after the table was applied
+        // (the views' undo and redo among them) take their keys now.
+        for (const QNShortcutEntry& entry : ShortcutTable())
+            if (m_shortcutsRegistered && entry.nID == nID)
+                ApplyShortcut(entry);
     }
     action->AddBundle(std::move(bundle));
 }
@@ -152,15 +157,20 @@ void QNQtActionManager::PostUpdateCommandUI()
 
 void QNQtActionManager::RegisterShortcuts()
 {
-    for (const QNShortcutEntry& entry : ShortcutTable()) {
-        QList<QKeySequence> keys{KeyFromText(entry.key)};
-        if (entry.alternativeKey != nullptr)
-            keys.append(KeyFromText(entry.alternativeKey));
-        if (entry.scope == QNShortcutEntry::ActionShortcut)
-            SetShortcuts(entry.nID, keys);
-        else
-            InstallShortcutsGlobal(entry.nID, keys);
-    }
+    for (const QNShortcutEntry& entry : ShortcutTable())
+        ApplyShortcut(entry);
+    m_shortcutsRegistered = true;
+}
+
+void QNQtActionManager::ApplyShortcut(const QNShortcutEntry& entry)
+{
+    QList<QKeySequence> keys{KeyFromText(entry.key)};
+    if (entry.alternativeKey != nullptr)
+        keys.append(KeyFromText(entry.alternativeKey));
+    if (entry.scope == QNShortcutEntry::ActionShortcut)
+        SetShortcuts(entry.nID, keys);
+    else
+        InstallShortcutsGlobal(entry.nID, keys);
 }
 
 const std::vector<QNShortcutEntry>& QNQtActionManager::ShortcutTable()

@@ -91,10 +91,16 @@ public:
 
     // Installs the shortcut table for the commands that have actions.
     void RegisterShortcuts();
+    // Gives the action of the entry its keys (nothing while the action does
+    // not exist; an action registered later takes them when it is made).
+    void ApplyShortcut(const QNShortcutEntry& entry);
     static const std::vector<QNShortcutEntry>& ShortcutTable();
 
     // Cleared during long operations: then nothing refreshes command states.
     bool m_bUpdateEnabled = true;
+    // Set once the table was applied: actions made after it take their keys
+    // when they are made.
+    bool m_shortcutsRegistered = false;
 
 private:
     template <class T, class Update>

@@ -1,0 +1,85 @@
+// One note entered by a click on a long score (100 pages and more), with
+// what the program does after it: the insertion as one undo step, the
+// part laid out again, and the view painted.  Expected below 16 ms (a
+// frame).  Release build.  Each entered note is undone outside the timing,
+// so that every click finds the same score.
+#include "ScoreViewBenchSupport.h"
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Structure/Staff.h"
+
+#include <QtWidgets/QWidget>
+
+namespace {
+
+qn::CQuillatone4View* g_view = nullptr;
+
+constexpr unsigned int kLeftButton = 1;
+constexpr unsigned int kQuarterNote = 16403;
+
+// A point on the middle line of the first staff of the current page's
+// first line, a third of the way along it, in view client points.
+bool ClickPoint(qn::CPoint& point)
+{
+    qn::CScoreContext* context = g_view->GetScoreContext();
+    qn::CENFPage* page = context->GetCurrentPage();
+    if (page == nullptr || page->GetNumOfSystems() == 0 || page->GetENFSystem(0)->GetNumOfStaffs() == 0)
+        return false;
+    qn::CENFStaff* staff = page->GetENFSystem(0)->GetStaff(0);
+    qn::CScoreDC& pages = context->GetPagesDC();
+    pages.SetCurrentStaff(staff);
+    const double zoom = context->GetZoom() > 0.0 ? context->GetZoom() : 100.0;
+    const qn::CRect lines = staff->GetRect();
+    const int x = static_cast<int>((lines.left + lines.Width() / 3) * zoom / 100.0);
+    const int y = pages.GetScaledPosForPitch(0x8004 | qn::CScoreDC::kSelectorOwn);
+    point = g_view->FromPageArea(qn::CPoint(x, y));
+    return true;
+}
+
+void BM_NoteEnteredByAClick(benchmark::State& state)
+{
+    if (g_view == nullptr || g_view->GetScoreContext() == nullptr) {
+        state.SkipWithError("no score view");
+        return;
+    }
+    qn::CEMFPalettes* palettes = qn::CEMFPalettes::GetInstance();
+    palettes->Flags(qn::CEMFPalettes::kEditModeMask, qn::CEMFPalettes::kModeInsert);
+    if (!palettes->IsCommandOn(kQuarterNote))
+        palettes->UpdateCommandsState(kQuarterNote);
+    qn::CPoint point;
+    if (!ClickPoint(point)) {
+        state.SkipWithError("no staff on the page");
+        return;
+    }
+    QWidget* widget = g_view->GetSafeHwnd();
+    int entered = 0;
+    for (auto _ : state) {
+        g_view->OnLButtonDown(kLeftButton, point);
+        g_view->OnLButtonUp(0, point);
+        widget->repaint();
+        state.PauseTiming();
+        if (g_view->GetDocument()->GetUndoManager().CanUndo()) {
+            ++entered;
+            g_view->OnEditUndo();
+        }
+        widget->repaint();
+        state.ResumeTiming();
+    }
+    state.counters["entered"] = entered;
+    state.counters["pages"] = g_view->GetScoreContext()->GetNumberOfPagesInPart();
+}
+BENCHMARK(BM_NoteEnteredByAClick)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // About 70 systems a page: 7200 give more than 100 pages.
+    return qn::bench::RunWithLongScoreView(argc, argv, "Quillatone Note Entry Bench", 7200,
+                                           [](qn::CQuillatone4View* view) { g_view = view; });
+}

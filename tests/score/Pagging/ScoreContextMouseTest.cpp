@@ -1,0 +1,958 @@
+// The editing context's mouse: a press routed by the palettes' mode word and
+// the modifier keys; the shape drag as one undo step closed by either
+// button; the rubber band's auto-scroll; zooming by the band and out; the
+// note cursor; the magnifier's mapping; the voice tool and default voices;
+// the paste tools' places; the view's timers.
+#include "../Drawing/ScoreDCTestSupport.h"
+#include "../Structure/StructureTestSupport.h"
+#include "PaggingTestSupport.h"
+#include "TwoStaffScore.h"
+
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Core/String.h"
+#include "Score/Chunks/BeamChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Drawing/ShadowNote.h"
+#include "Score/Editor/Clipboard.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Editor/SelectionRect.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffRect.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr unsigned kShift = 0x4;
+constexpr unsigned kControl = 0x8;
+constexpr unsigned kMeta = 0x4000;
+constexpr unsigned kLeft = 0x1;
+constexpr unsigned kNote14 = 16403;
+constexpr uint8_t kToolOn = CEMFPalettes::kTool | CEMFPalettes::kChecked | CEMFPalettes::kEnabled;
+
+// The view as the mouse sees it: its scroll bars, timers, zoom requests,
+// cursor and clipboard, all recorded.
+class MouseHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return &dc; }
+    void ReleaseDrawingContext(CDC*) override {}
+    CRect GetContextClientRect() override { return client; }
+    CPoint GetContextScrollPosition() override { return scroll; }
+    void TriggerCommand(unsigned int id) override { triggered.push_back(id); }
+    void UpdateAllViews() override { ++updates; }
+    void SetContextTimer(unsigned int id, unsigned int ms) override { timers.push_back({id, ms}); }
+    void KillContextTimer(unsigned int id) override { killed.push_back(id); }
+    void InvalidateContext() override { ++invalidated; }
+    bool IsDocumentPlaying() const override { return playing; }
+    void ShowMousePosition(const CPointEx& point) override { positions.push_back(point.m_logical); }
+    void ZoomToBand(const CSelectionRect& band, int mode) override
+    {
+        zoomedTo.push_back(CRect(band.GetSelBegin().m_device, band.GetSelEnd().m_device));
+        zoomMode = mode;
+    }
+    void ZoomAroundPoint(CPoint logical, double factor) override
+    {
+        zoomPoint = logical;
+        zoomFactor = factor;
+    }
+    int GetContextScrollLimit(int bar) override { return bar == 0 ? limit.x : limit.y; }
+    void ScrollContextTo(int bar, int position) override
+    {
+        scrolls.push_back({bar, position});
+        const int held = std::clamp(position, 0, bar == 0 ? limit.x : limit.y);
+        (bar == 0 ? scroll.x : scroll.y) = held;
+    }
+    void PaintNowWithoutOverlays() override { ++paintsNow; }
+    void RedrawNoteCursor() override { ++cursorRedraws; }
+    void RecalculateContextTexts() override { ++textMeasures; }
+    CClipboard* GetScoreClipboard() override { return &clipboard; }
+
+    bool HasTimer(unsigned id) const
+    {
+        return std::any_of(timers.begin(), timers.end(), [id](const auto& t) { return t.first == id; });
+    }
+
+    RecordingCDC dc;
+    CRect client{0, 0, 100000, 100000};
+    CPoint scroll{0, 0};
+    CPoint limit{0, 0};
+    bool playing = false;
+    std::vector<unsigned> triggered;
+    std::vector<std::pair<unsigned, unsigned>> timers;
+    std::vector<unsigned> killed;
+    std::vector<std::pair<int, int>> scrolls;
+    std::vector<CPoint> positions;
+    std::vector<CRect> zoomedTo;
+    int zoomMode = -1;
+    CPoint zoomPoint{0, 0};
+    double zoomFactor = 0.0;
+    int updates = 0;
+    int invalidated = 0;
+    int paintsNow = 0;
+    int cursorRedraws = 0;
+    int textMeasures = 0;
+    CClipboard clipboard;
+};
+
+class MouseTest : public ::testing::Test
+{
+protected:
+    MouseTest() : context(&s.score(), &s.op(), nullptr)
+    {
+        Palettes().Reset();
+        CEMFPalettes::SetKeyStateReader({});
+        Palettes().Flags(~0u, 0);
+        context.SetZoom(100.0);
+        context.SetHost(&host);
+        Paint();
+        TakeStandInCalls();
+    }
+    ~MouseTest() override
+    {
+        Palettes().Reset();
+        Palettes().Flags(~0u, 0);
+    }
+    static CEMFPalettes& Palettes() { return *CEMFPalettes::GetInstance(); }
+    // The layout renewed and drawn, as the view paints.
+    void Paint()
+    {
+        context.Validate_Correct();
+        RecordingCDC paint;
+        context.DrawScore(&paint, nullptr);
+    }
+    static void Mode(uint32_t mode) { Palettes().Flags(~0u, mode); }
+    static void Tool(unsigned command)
+    {
+        Palettes().UncheckAll(1);
+        if (command != 0)
+            Palettes().SetCommandState(command, kToolOn);
+    }
+    CENFStaff* LaidOut(int staff)
+    {
+        CENFSystem* line = s.part().GetPage(0)->GetENFSystem(0);
+        return line->GetStaff(staff);
+    }
+    // The middle of a chunk's first rectangle.
+    CPoint PointOver(CChunk* chunk)
+    {
+        CStaffRect* rect = chunk->GetSingleStaffRect();
+        EXPECT_NE(rect, nullptr);
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(rect->m_pStaff);
+        const int y = dc.GetScaledPosForPitch(((rect->m_nTop + rect->m_nBottom) / 2 / 256) | CScoreDC::kSelectorOwn);
+        return CPoint(rect->m_pStaff->GetOriginX() + (rect->m_nLeft + rect->m_nRight) / 2, y);
+    }
+    // A point on the staff at a pitch, `fraction` of the way into the
+    // measure of the system.
+    CPoint PointAt(int staff, int system, int pitch, double fraction = 0.5)
+    {
+        CENFStaff* line = LaidOut(staff);
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(line);
+        int x = line->GetOriginX();
+        CMeasure* target = s.measureOf(staff, system);
+        for (CMeasure* each = line->GetNextMeasure(nullptr); each != nullptr && each != target;
+             each = line->GetNextMeasure(each))
+            x += each->GetCurrentWidth();
+        x += static_cast<int>(target->GetCurrentWidth() * fraction);
+        return CPoint(x, dc.GetScaledPosForPitch(pitch | CScoreDC::kSelectorOwn));
+    }
+    CStemChunk* FirstStem(int staff, int system)
+    {
+        for (CMeasureChunk* chunk : s.measureOf(staff, system)->GetChunks())
+            if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+                for (CDurationChunk* each : event->GetVoices())
+                    if (auto* stem = dynamic_cast<CStemChunk*>(each))
+                        return stem;
+        return nullptr;
+    }
+    // The treble's flagged eighth of one note (first system), which has a
+    // note handle and a stem-end handle.
+    CStemChunk* Eighth()
+    {
+        for (CMeasureChunk* chunk : s.measureOf(0, 0)->GetChunks())
+            if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+                for (CDurationChunk* each : event->GetVoices())
+                    if (auto* stem = dynamic_cast<CStemChunk*>(each))
+                        if (stem->GetDuration() == kEighth)
+                            return stem;
+        ADD_FAILURE() << "no eighth";
+        return nullptr;
+    }
+    // The handles of the current staff, drawn in nudge mode so that they
+    // know their place on the view.
+    CEditShapePoint* HandleOf(CChunk* chunk)
+    {
+        Mode(CEMFPalettes::kModeNudge);
+        context.FindActiveOnPage(CPointEx(PointOver(chunk), 100.0), false, 0);
+        Paint();
+        context.FindActiveOnPage(CPointEx(PointOver(chunk), 100.0), false, 0);
+        CENFStaff* staff = context.GetCurrentStaff();
+        if (staff == nullptr)
+            return nullptr;
+        RecordingCDC paint;
+        context.DrawScore(&paint, nullptr);
+        for (int index : staff->GetEditShapePointList())
+            if (CEditShapePoint* handle = staff->GetEditShapePointPool()->Get(index))
+                if (handle->GetChunk() == chunk)
+                    return handle;
+        return nullptr;
+    }
+    unsigned Steps() { return s.undo().GetUndoStackLength(); }
+    unsigned LastCaption()
+    {
+        const COperation* last = s.undo().GetLastOperation();
+        return last != nullptr ? last->GetCaptionID() : 0;
+    }
+    static bool Called(const std::vector<std::string>& calls, const std::string& prefix)
+    {
+        return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    }
+
+    TwoStaffScore s;
+    MouseHost host;
+    CScoreContext context;
+};
+
+// --- Routing of a left press --------------------------------------------------
+
+struct RouteCase
+{
+    const char* name;
+    uint32_t mode;
+    unsigned flags;
+    bool playing;
+    bool overStem;       // the press over a stem, else over an empty place of a measure
+    bool insertion;      // the insertion made a step
+    bool symbolPick;     // the symbol's tool was triggered
+    bool properties;     // PropertiesButtonClick ran
+    const char* paste;   // the clipboard's call, "" for none
+    int mouseMode;       // after the press
+    unsigned caption;    // the step recorded, 0 for none
+};
+
+class MouseRouteTest : public MouseTest, public ::testing::WithParamInterface<RouteCase>
+{
+};
+
+TEST_P(MouseRouteTest, ThePressGoesWhereTheModeAndKeysSay)
+{
+    const RouteCase& c = GetParam();
+    CStemChunk* stem = Eighth();
+    ASSERT_NE(stem, nullptr);
+    const CPoint point = c.overStem ? PointOver(stem) : PointAt(0, 1, 0x800A);
+    Mode(c.mode);
+    Tool(kNote14);
+    host.playing = c.playing;
+    context.SetCurrentVoice(2);
+    context.MouseMove(point, 0);
+    TakeStandInCalls();
+    const unsigned steps = Steps();
+    // The hand tool's press is the view's own drag: no repaint asked.
+    EXPECT_EQ(context.LButtonClick(point, c.flags), (c.mode & CEMFPalettes::kModeHand) == 0);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(!host.triggered.empty(), c.symbolPick);
+    EXPECT_EQ(Called(calls, "CScoreContext::PropertiesButtonClick("), c.properties);
+    const std::string paste = c.paste;
+    EXPECT_EQ(Called(calls, "CClipboard::Paste("), !paste.empty());
+    if (!paste.empty()) {
+        EXPECT_TRUE(Called(calls, paste)) << ::testing::PrintToString(calls);
+    }
+    EXPECT_EQ(context.m_nMouseMode, c.mouseMode);
+    // The insertion's step, then the step of the caption.
+    EXPECT_EQ(Steps(), steps + (c.insertion ? 1u : 0u) + (c.caption != 0 ? 1u : 0u));
+    if (c.caption != 0) {
+        EXPECT_EQ(LastCaption(), c.caption);
+    }
+    context.LButtonUp(point);
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    EXPECT_EQ(context.m_nMouseMode, 0);
+}
+
+constexpr uint32_t kInsert = CEMFPalettes::kModeInsert;
+constexpr uint32_t kDelete = CEMFPalettes::kModeDelete;
+constexpr uint32_t kSelect = CEMFPalettes::kModeSelect;
+constexpr uint32_t kVoice = CEMFPalettes::kModeVoiceNumber;
+constexpr uint32_t kZoom = CEMFPalettes::kModeZoom;
+constexpr uint32_t kPaste = CEMFPalettes::kModePaste;
+constexpr uint32_t kPasteReplace = CEMFPalettes::kModePasteReplace;
+constexpr uint32_t kHidden = CEMFPalettes::kModeHidden;
+constexpr uint32_t kArrow = CEMFPalettes::kModeArrow;
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, MouseRouteTest,
+    ::testing::Values(
+        //        name                      mode             flags                 play   stem   ins    pick   prop   paste                               code caption
+        RouteCase{"Insert", kInsert, 0, false, true, true, false, false, "", 0, 0},
+        RouteCase{"InsertWhilePlaying", kInsert, 0, true, true, false, false, false, "", 0, 0},
+        RouteCase{"ControlPicksTheSymbolsTool", kInsert, kControl, false, true, false, true, false, "", 0, 0},
+        RouteCase{"MetaPicksTheSymbolsTool", kInsert, kMeta, false, true, false, true, false, "", 0, 0},
+        RouteCase{"ShiftControlIsNoPick", kInsert, kShift | kControl, false, true, true, false, false, "", 0, 0},
+        RouteCase{"DeleteTheStem", kDelete, 0, false, true, false, false, false, "", 0, 44011},
+        RouteCase{"DeleteWhilePlaying", kDelete, 0, true, true, false, false, false, "", 0, 0},
+        RouteCase{"VoiceEvenWhilePlaying", kVoice, 0, true, true, false, false, false, "", 0, 44095},
+        RouteCase{"SelectStartsABand", kSelect, 0, false, true, false, false, false, "", 2, 0},
+        RouteCase{"SelectWithShiftControl", kSelect, kShift | kControl, false, true, false, false, false, "", 2, 0},
+        RouteCase{"PasteIntoAMeasure", kPaste, 0, false, false, false, false, false,
+                  "CClipboard::Paste(measure, ", 0, 0},
+        RouteCase{"PasteReplaceIntoAMeasure", kPasteReplace, 0, false, false, false, false, false,
+                  "CClipboard::Paste(measure, ", 0, 0},
+        RouteCase{"PasteOnAnEventPastesThere", kPaste, 0, false, true, false, false, false,
+                  "CClipboard::Paste(measure, ", 0, 0},
+        RouteCase{"PasteWhilePlaying", kPaste, 0, true, false, false, false, false, "", 0, 0},
+        RouteCase{"ZoomStartsABand", kZoom, 0, false, true, false, false, false, "", 6, 0},
+        RouteCase{"ArrowAsksForProperties", kArrow, 0, false, true, false, false, true, "", 0, 0},
+        RouteCase{"ArrowHiddenAsksForProperties", kArrow | kHidden, 0, false, true, false, false, true, "", 0, 0},
+        // The insertion lets go of the rectangle it changed: the hiding
+        // that follows finds nothing to toggle.
+        RouteCase{"InsertHiddenChangesOnce", kInsert | kHidden, 0, false, true, true, false, false, "", 0, 0},
+        RouteCase{"HandPicksNothing", CEMFPalettes::kModeHand, 0, false, true, false, false, false, "", 0, 0}),
+    CaseName<RouteCase>);
+
+TEST_F(MouseTest, APressOutsideEveryStaffOnlyShowsThePosition)
+{
+    Mode(kInsert);
+    Tool(kNote14);
+    const CPoint nowhere(-5000, -5000);
+    EXPECT_TRUE(context.LButtonClick(nowhere, 0));
+    ASSERT_FALSE(host.positions.empty());
+    EXPECT_EQ(host.positions.back(), nowhere);
+}
+
+TEST_F(MouseTest, AShownLaneTakesThePressUnlessZoomingOrPanning)
+{
+    const CPoint at = PointAt(0, 1, 0x8004);
+    Tool(kNote14);
+    // (lane shown: velocity or tempo, mode, lane press recorded, code after)
+    const struct { bool velocity; uint32_t mode; const char* call; int code; } cases[] = {
+        {true, kInsert, "CScoreContext::VelocityLanePress", 0},
+        {false, kInsert, "CScoreContext::TempoLanePress", 0},
+        {true, kZoom, nullptr, CScoreContext::kMouseZoomBand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.velocity);
+        context.m_bVelocityShown = c.velocity;
+        context.m_bTempoShown = !c.velocity;
+        Mode(c.mode);
+        context.LButtonClick(at, 0);
+        const std::vector<std::string> calls = TakeStandInCalls();
+        if (c.call != nullptr) {
+            EXPECT_TRUE(Called(calls, c.call)) << ::testing::PrintToString(calls);
+        }
+        EXPECT_EQ(context.m_nMouseMode, c.code);
+        context.LButtonUp(at);
+        EXPECT_EQ(s.op().m_nDepth, 0);
+    }
+    context.m_bVelocityShown = false;
+    context.m_bTempoShown = false;
+}
+
+TEST_F(MouseTest, AReleaseEndsEveryEditAndTheCodeWhicheverButton)
+{
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right);
+        s.op().BeginOperation(44090);
+        s.op().BeginOperation(44090);
+        context.m_nMouseMode = 8;
+        if (right)
+            context.RButtonUp(CPoint(10, 10));
+        else
+            context.LButtonUp(CPoint(10, 10));
+        EXPECT_EQ(s.op().m_nDepth, 0);
+        EXPECT_EQ(context.m_nMouseMode, 0);
+        EXPECT_EQ(context.GetShadowNote()->m_nEraseSkip, CScoreContext::kShadowNoteAfterRelease);
+        EXPECT_NE(std::find(host.killed.begin(), host.killed.end(), CScoreContext::kAutoScrollTimer),
+                  host.killed.end());
+        host.killed.clear();
+    }
+    // With nothing open the release closes nothing more.
+    context.LButtonUp(CPoint(10, 10));
+    EXPECT_EQ(s.op().m_nDepth, 0);
+}
+
+// --- The shape drag -------------------------------------------------------------
+
+TEST_F(MouseTest, AShapeDragIsOneStepOfItsCaption)
+{
+    CStemChunk* stem = Eighth();
+    ASSERT_NE(stem, nullptr);
+    CNoteChunk* note = stem->GetFirstNote();
+    ASSERT_NE(note, nullptr);
+    CEditShapePoint* handle = HandleOf(note);
+    ASSERT_NE(handle, nullptr) << "the note has no handle";
+    const CPoint from(handle->m_nDeviceX, handle->m_nDeviceY);
+    const int pitch = note->GetPitch();
+    CScoreDC& dc = context.GetPagesDC();
+    dc.SetCurrentStaff(context.GetCurrentStaff());
+    const int twoUp = dc.GetScaledPosForPitch((pitch + 2) | CScoreDC::kSelectorOwn);
+    const int threeUp = dc.GetScaledPosForPitch((pitch + 3) | CScoreDC::kSelectorOwn);
+    ExpectUndoAndRedo(s.score(), s.undo(), [&] {
+        ASSERT_TRUE(context.LButtonClick(from, 0));
+        EXPECT_EQ(context.m_nMouseMode, CScoreContext::kMouseShapeDrag);
+        EXPECT_EQ(s.op().m_nDepth, 1);
+        EXPECT_TRUE(context.MouseMove(CPoint(from.x, twoUp), kLeft));
+        EXPECT_TRUE(context.MouseMove(CPoint(from.x, threeUp), kLeft));
+        EXPECT_EQ(note->GetPitch() & 0xFFFF, (pitch + 3) & 0xFFFF);
+        context.LButtonUp(CPoint(from.x, threeUp));
+    });
+    EXPECT_EQ(LastCaption(), CScoreContext::kCaptionShapeDrag);
+    EXPECT_EQ(std::string(CString::LoadString_(LastCaption()).GetString()), "Edit object's shape and position");
+    EXPECT_EQ(s.op().m_nDepth, 0);
+}
+
+TEST_F(MouseTest, AShapeDragEndedByTheOtherButtonLeavesNoEditOpen)
+{
+    CNoteChunk* note = Eighth()->GetFirstNote();
+    CEditShapePoint* handle = HandleOf(note);
+    ASSERT_NE(handle, nullptr);
+    const CPoint from(handle->m_nDeviceX, handle->m_nDeviceY);
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned steps = Steps();
+    ASSERT_TRUE(context.LButtonClick(from, 0));
+    context.MouseMove(CPoint(from.x, from.y - 40), kLeft);
+    context.RButtonUp(CPoint(from.x, from.y - 40));
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    EXPECT_EQ(context.m_nMouseMode, 0);
+    ASSERT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(LastCaption(), CScoreContext::kCaptionShapeDrag);
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
+    // The left release that follows changes nothing more.
+    context.LButtonUp(CPoint(from.x, from.y - 40));
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(MouseTest, ADragWhosePointVanishesEndsAsARelease)
+{
+    // The stem's end handle goes when the stem is beamed.
+    CStemChunk* stem = Eighth();
+    CEditShapePoint* handle = HandleOf(stem);
+    ASSERT_NE(handle, nullptr) << "the stem has no end handle";
+    const CPoint from(handle->m_nDeviceX, handle->m_nDeviceY);
+    const unsigned steps = Steps();
+    ASSERT_TRUE(context.LButtonClick(from, 0));
+    ASSERT_EQ(context.m_nMouseMode, CScoreContext::kMouseShapeDrag);
+    CBeamChunkData* beam = CBeamChunkData::CreateBeam(nullptr, s.measureOf(0, 2)->GetStaff());
+    beam->AssociateDirect(stem);
+    EXPECT_FALSE(context.MouseMove(CPoint(from.x, from.y - 30), kLeft));
+    EXPECT_EQ(context.m_nMouseMode, 0);
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(context.GetCurrentRect(), nullptr);
+    // Later moves are plain moves.
+    context.MouseMove(CPoint(from.x, from.y - 60), kLeft);
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(MouseTest, NoShapeDragWhilePlayingAndNoneWithoutAPoint)
+{
+    CNoteChunk* note = Eighth()->GetFirstNote();
+    CEditShapePoint* handle = HandleOf(note);
+    ASSERT_NE(handle, nullptr);
+    const CPoint from(handle->m_nDeviceX, handle->m_nDeviceY);
+    host.playing = true;
+    context.LButtonClick(from, 0);
+    EXPECT_EQ(context.m_nMouseMode, 0);
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    context.LButtonUp(from);
+    host.playing = false;
+    // Far from every handle: nothing opens, and the highlight went.
+    const CPoint empty = PointAt(0, 1, 0x800A);
+    context.LButtonClick(empty, 0);
+    EXPECT_EQ(context.m_nMouseMode, 0);
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    EXPECT_EQ(context.GetCurrentRect(), nullptr);
+    context.LButtonUp(empty);
+}
+
+// --- Bands, auto-scroll, zoom -------------------------------------------------
+
+struct ScrollCase
+{
+    const char* name;
+    CPoint drag;        // client point of the move
+    CPoint scroll;      // scroll position before
+    bool outside;       // the move starts the timer
+    std::vector<std::pair<int, int>> scrolls;  // (bar, position) asked for
+};
+
+class MouseAutoScrollTest : public MouseTest, public ::testing::WithParamInterface<ScrollCase>
+{
+};
+
+TEST_P(MouseAutoScrollTest, HalfTheDistanceBeyondTheEdgeEachTurn)
+{
+    const ScrollCase& c = GetParam();
+    host.client = CRect(0, 0, 400, 300);
+    host.limit = CPoint(1000, 1000);
+    host.scroll = c.scroll;
+    Mode(kSelect);
+    const CPoint press(c.scroll.x + 200, c.scroll.y + 150);
+    context.LButtonClick(press, 0);
+    ASSERT_EQ(context.m_nMouseMode, CScoreContext::kMouseSelectBand);
+    host.timers.clear();
+    const CPoint drag(c.scroll.x + c.drag.x, c.scroll.y + c.drag.y);
+    context.MouseMove(drag, kLeft);
+    ASSERT_EQ(host.timers.size(), c.outside ? 1u : 0u);
+    if (c.outside) {
+        EXPECT_EQ(host.timers[0], std::make_pair(CScoreContext::kAutoScrollTimer, 0u));
+    }
+    context.Timer(CScoreContext::kAutoScrollTimer);
+    EXPECT_EQ(host.scrolls, c.scrolls);
+    EXPECT_EQ(host.paintsNow, c.scrolls.empty() ? 0 : 1);
+    // The band's anchor moved by what the view scrolled.
+    EXPECT_EQ(context.GetDragAnchor().m_device, CPoint(drag.x + host.scroll.x - c.scroll.x,
+                                                         drag.y + host.scroll.y - c.scroll.y));
+    context.LButtonUp(drag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, MouseAutoScrollTest,
+    ::testing::Values(ScrollCase{"Inside", CPoint(200, 200), CPoint(100, 100), false, {}},
+                      ScrollCase{"BelowTheBottom", CPoint(200, 340), CPoint(100, 100), true, {{1, 120}}},
+                      ScrollCase{"RightOfTheRight", CPoint(431, 200), CPoint(100, 100), true, {{0, 115}}},
+                      ScrollCase{"AboveTheTop", CPoint(200, -60), CPoint(100, 100), true, {{1, 70}}},
+                      ScrollCase{"LeftOfTheLeft", CPoint(-21, 200), CPoint(100, 100), true, {{0, 90}}},
+                      ScrollCase{"BothAxesAtACorner", CPoint(500, 400), CPoint(100, 100), true,
+                                 {{0, 150}, {1, 150}}},
+                      ScrollCase{"NothingLeftAtTheTop", CPoint(200, -60), CPoint(100, 0), true, {}},
+                      ScrollCase{"NothingBeyondTheLimit", CPoint(200, 340), CPoint(100, 1000), true, {}},
+                      ScrollCase{"HalfOfOneIsNothing", CPoint(200, 301), CPoint(100, 100), true, {{1, 100}}}),
+    CaseName<ScrollCase>);
+
+TEST_F(MouseTest, TheAutoScrollTimerIsKilledInsideAndAtTheRelease)
+{
+    host.client = CRect(0, 0, 400, 300);
+    host.limit = CPoint(1000, 1000);
+    Mode(kSelect);
+    context.LButtonClick(CPoint(200, 150), 0);
+    context.MouseMove(CPoint(200, 400), kLeft);
+    EXPECT_TRUE(host.HasTimer(CScoreContext::kAutoScrollTimer));
+    host.killed.clear();
+    host.timers.clear();
+    context.MouseMove(CPoint(200, 200), kLeft);
+    EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kAutoScrollTimer});
+    EXPECT_TRUE(host.timers.empty());
+    host.killed.clear();
+    context.LButtonUp(CPoint(200, 200));
+    EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kAutoScrollTimer});
+    // Without a band the timer scrolls by the anchor alone, as its last move
+    // left it; inside the view nothing scrolls.
+    host.scrolls.clear();
+    context.Timer(CScoreContext::kAutoScrollTimer);
+    EXPECT_TRUE(host.scrolls.empty());
+}
+
+TEST_F(MouseTest, ZoomModeZoomsToTheBandAndOutAroundTheRightRelease)
+{
+    Mode(kZoom);
+    const CPoint from = PointAt(0, 0, 0x8004);
+    const CPoint to(from.x + 300, from.y + 200);
+    context.LButtonClick(from, 0);
+    ASSERT_EQ(context.m_nMouseMode, CScoreContext::kMouseZoomBand);
+    context.MouseMove(to, kLeft);
+    context.LButtonUp(to);
+    ASSERT_EQ(host.zoomedTo.size(), 1u);
+    EXPECT_EQ(host.zoomedTo[0], CRect(from, to));
+    EXPECT_EQ(host.zoomMode, 0);
+    EXPECT_EQ(context.GetSelectionRect(), nullptr);
+
+    context.SetZoom(200.0);
+    Paint();
+    const CPoint at = PointAt(0, 1, 0x8004);
+    context.RButtonClick(at, 2);
+    EXPECT_EQ(context.m_nMouseMode, CScoreContext::kMouseZoomOut);
+    context.RButtonUp(at);
+    EXPECT_EQ(host.zoomFactor, 0.7071067811865475);
+    EXPECT_EQ(host.zoomPoint, CPoint(at.x / 2, at.y / 2)) << "the logical point of the release";
+    EXPECT_EQ(context.m_nMouseMode, 0);
+}
+
+TEST_F(MouseTest, ARightBandSelectsWholeMeasuresAndRefreshesBy50msTimer)
+{
+    Mode(kSelect);
+    const CPoint from = PointAt(0, 0, 0x8006, 0.2);
+    const CPoint to = PointAt(1, 1, 0x8002, 0.8);
+    context.RButtonClick(from, 2);
+    EXPECT_EQ(context.m_nMouseMode, CScoreContext::kMouseMeasureBand);
+    EXPECT_TRUE(host.HasTimer(CScoreContext::kMeasureBandTimer));
+    // Each move searches with the band as the move before left it.
+    for (int step = 1; step <= 4; ++step)
+        context.MouseMove(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4), 2);
+    context.MouseMove(to, 2);
+    context.RButtonUp(to);
+    ASSERT_NE(context.GetSelection(), nullptr);
+    std::vector<CMeasure*> measures = context.GetSelection()->GetMeasures();
+    for (const auto& [staff, system] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}})
+        EXPECT_NE(std::find(measures.begin(), measures.end(), s.measureOf(staff, system)), measures.end())
+            << staff << "." << system;
+    EXPECT_EQ(std::find(measures.begin(), measures.end(), s.measureOf(0, 2)), measures.end());
+    EXPECT_EQ(context.GetSelectionRect(), nullptr);
+    EXPECT_NE(std::find(host.killed.begin(), host.killed.end(), CScoreContext::kMeasureBandTimer),
+              host.killed.end());
+    // Timer 4 refreshes once and ends itself.
+    host.updates = 0;
+    host.killed.clear();
+    context.Timer(CScoreContext::kMeasureBandTimer);
+    EXPECT_EQ(host.updates, 1);
+    EXPECT_EQ(host.killed, std::vector<unsigned>{CScoreContext::kMeasureBandTimer});
+}
+
+TEST_F(MouseTest, ASpanningBandMakesTheArmedToolsSymbolsInTheirOrder)
+{
+    Mode(kInsert);
+    Tool(0);
+    // Legato, a hairpin and Trill together.
+    Palettes().SetCommandState(16436, kToolOn);
+    Palettes().SetCommandState(16504, kToolOn);
+    Palettes().SetCommandState(16440, kToolOn);
+    // Around the treble's beamed notes of the second system.
+    const CPoint from = PointAt(0, 1, 0x800F, 0.02);
+    const CPoint to = PointAt(0, 1, 0x7FFA, 0.98);
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned steps = Steps();
+    // The insertion dispatch starts the band of a spanning tool.
+    context.LButtonClick(from, 0);
+    auto band = std::make_unique<CSelectionRect>();
+    band->SetSelBegin(CPointEx(from, 100.0));
+    context.SetSelectionRect(std::move(band));
+    context.m_nMouseMode = CScoreContext::kMouseSpanningBand;
+    for (int step = 1; step <= 4; ++step)
+        context.MouseMove(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4), kLeft);
+    context.MouseMove(to, kLeft);
+    context.LButtonUp(to);
+    EXPECT_EQ(context.GetSelectionRect(), nullptr) << "the band goes";
+    EXPECT_NE(context.GetSelection(), nullptr) << "the selection stays";
+    EXPECT_EQ(context.m_nMouseMode, 0);
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    // Slur, hairpin, trill: three steps, undone in the reverse order.
+    ASSERT_EQ(Steps(), steps + 3);
+    for (const unsigned caption : {44076u, 44062u, 44054u}) {
+        EXPECT_EQ(LastCaption(), caption);
+        ASSERT_TRUE(s.undo().Undo());
+    }
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
+}
+
+TEST_F(MouseTest, ASpanningBandOverEmptySpaceMakesNothingAndLeavesNoBand)
+{
+    Mode(kInsert);
+    Tool(0);
+    Palettes().SetCommandState(16436, kToolOn);
+    const CPoint from = PointAt(0, 2, 0x8014, 0.02);
+    const CPoint to = PointAt(0, 2, 0x8012, 0.98);
+    const unsigned steps = Steps();
+    context.LButtonClick(from, 0);
+    auto band = std::make_unique<CSelectionRect>();
+    band->SetSelBegin(CPointEx(from, 100.0));
+    context.SetSelectionRect(std::move(band));
+    context.m_nMouseMode = CScoreContext::kMouseSpanningBand;
+    context.MouseMove(to, kLeft);
+    context.MouseMove(to, kLeft);
+    context.LButtonUp(to);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(s.op().m_nDepth, 0);
+    EXPECT_EQ(context.GetSelectionRect(), nullptr);
+    EXPECT_EQ(context.m_nMouseMode, 0);
+}
+
+// --- The note cursor ------------------------------------------------------------
+
+TEST_F(MouseTest, TheShadowNoteSnapsFourUnitsLeftOfTheSymbolUnderTheMouse)
+{
+    Mode(kInsert);
+    Tool(kNote14);
+    CStemChunk* stem = Eighth();
+    const CPoint over = PointOver(stem);
+    // The cursor is drawn before the move finds the symbol: it snaps from
+    // the second move on.
+    context.MouseMove(over, 0);
+    context.MouseMove(over, 0);
+    ASSERT_NE(context.GetCurrentRect(), nullptr);
+    CShadowNote* shadow = context.GetShadowNote();
+    const int snapped = context.GetCurrentRect()->m_nLeft + context.GetCurrentStaff()->GetOriginX() - 4;
+    EXPECT_TRUE(shadow->m_bVisible);
+    EXPECT_EQ(shadow->m_curLogical.x, snapped);
+    EXPECT_EQ(shadow->m_curDevice.x, snapped);
+    EXPECT_EQ(shadow->m_lastLogical, shadow->m_curLogical);
+    // Over an empty place the cursor is where the mouse is.
+    const CPoint empty = PointAt(0, 1, 0x8003);
+    context.MouseMove(empty, 0);
+    context.MouseMove(empty, 0);
+    EXPECT_TRUE(shadow->m_bVisible);
+    EXPECT_EQ(shadow->m_curLogical, empty);
+    // Off the view (the mouse left it) nothing shows; without a note tool
+    // neither.
+    context.MouseMove(CPoint(-1, -1), 0);
+    EXPECT_FALSE(shadow->m_bVisible);
+    Tool(0);
+    context.MouseMove(empty, 0);
+    EXPECT_FALSE(shadow->m_bVisible);
+}
+
+TEST_F(MouseTest, APressHidesTheCursorUntilTheMouseMovesAndAReleaseSkipsThreeErasures)
+{
+    Mode(kInsert);
+    Tool(kNote14);
+    const CPoint empty = PointAt(0, 1, 0x8003);
+    context.MouseMove(empty, 0);
+    ASSERT_TRUE(context.GetShadowNote()->m_bVisible);
+    context.LButtonClick(empty, 0);
+    EXPECT_FALSE(context.GetShadowNote()->m_bVisible);
+    EXPECT_EQ(context.GetShadowNote()->m_nEraseSkip, 1);
+    context.LButtonUp(empty);
+    EXPECT_EQ(context.GetShadowNote()->m_nEraseSkip, 3);
+}
+
+struct CursorCase
+{
+    const char* name;
+    int pitch;      // staff pitch under the mouse
+    uint32_t mode;  // with the flip bit 0x1 or not
+    bool down;      // bit 0x2 after the move
+};
+
+class MouseCursorTest : public MouseTest, public ::testing::WithParamInterface<CursorCase>
+{
+};
+
+TEST_P(MouseCursorTest, TheCursorsStemFlipsAbovePitch88003)
+{
+    const CursorCase& c = GetParam();
+    // The bit starts the other way, so that every case changes it.
+    Mode(c.mode | (c.down ? 0 : CEMFPalettes::kModeFlipCursor));
+    context.MouseMove(PointAt(0, 1, c.pitch), 0);
+    EXPECT_EQ((Palettes().GetModeWord() & CEMFPalettes::kModeFlipCursor) != 0, c.down);
+    EXPECT_EQ(host.cursorRedraws, 1);
+    // The same place again changes nothing and redraws nothing.
+    context.MouseMove(PointAt(0, 1, c.pitch), 0);
+    EXPECT_EQ(host.cursorRedraws, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, MouseCursorTest,
+                         ::testing::Values(CursorCase{"AtThePitchStemUp", 0x8003, kInsert, false},
+                                           CursorCase{"OneAboveStemDown", 0x8004, kInsert, true},
+                                           CursorCase{"FarBelowStemUp", 0x7FFA, kInsert, false},
+                                           CursorCase{"FlipBitAboveStemUp", 0x8004, kInsert | 0x1, false},
+                                           CursorCase{"FlipBitBelowStemDown", 0x8002, kInsert | 0x1, true}),
+                         CaseName<CursorCase>);
+
+TEST_F(MouseTest, ZoomAndHandModesKeepTheCursorBit)
+{
+    for (const uint32_t mode : {kZoom, CEMFPalettes::kModeHand}) {
+        Mode(mode);
+        context.MouseMove(PointAt(0, 1, 0x800A), 0);
+        EXPECT_EQ(Palettes().GetModeWord() & CEMFPalettes::kModeFlipCursor, 0u);
+    }
+    EXPECT_EQ(host.cursorRedraws, 0);
+}
+
+TEST_F(MouseTest, LeavingTheViewTakesTheHighlightAway)
+{
+    Mode(kInsert);
+    Tool(kNote14);
+    CStemChunk* stem = Eighth();
+    context.MouseMove(PointOver(stem), 0);
+    ASSERT_NE(context.GetCurrentRect(), nullptr);
+    EXPECT_TRUE(stem->IsHighlighted());
+    context.MouseLeave();
+    EXPECT_FALSE(stem->IsHighlighted());
+    EXPECT_EQ(context.GetCurrentRect(), nullptr);
+}
+
+// --- Voices ---------------------------------------------------------------------
+
+TEST_F(MouseTest, TheVoiceToolMovesTheSymbolToTheCurrentVoiceAsOneStep)
+{
+    Mode(kVoice);
+    CStemChunk* stem = Eighth();
+    const CPoint over = PointOver(stem);
+    context.SetCurrentVoice(3);
+    context.MouseMove(over, 0);
+    ASSERT_NE(context.GetCurrentRect(), nullptr);
+    ASSERT_EQ(context.GetCurrentRect()->GetChunk(), stem);
+    ExpectUndoAndRedo(s.score(), s.undo(), [&] {
+        CPointEx pt(over, 100.0);
+        context.ChangeVoiceButtonClick(pt);
+    });
+    EXPECT_EQ(LastCaption(), CScoreContext::kCaptionChangeVoice);
+    EXPECT_EQ(context.GetCurrentRect(), nullptr) << "the layout was made again";
+    // Nothing under the mouse: nothing happens.
+    const unsigned steps = Steps();
+    CPointEx empty(PointAt(0, 1, 0x800A), 100.0);
+    context.FindActiveOnPage(empty, false, 0);
+    context.ChangeVoiceButtonClick(empty);
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(MouseTest, DefaultVoicesIsOneStepOfItsCaption)
+{
+    // A stem moved to the third voice first, so that there is something to
+    // put back.
+    CStemChunk* stem = Eighth();
+    s.op().BeginOperation(44095);
+    stem->ChangeVoice(&s.op(), 2);
+    s.op().FinishOperation();
+    // The selected stems take their default voices.
+    stem->Select();
+    ExpectUndoAndRedo(s.score(), s.undo(), [&] { context.DefaultVoices(); });
+    EXPECT_EQ(LastCaption(), CScoreContext::kCaptionDefaultVoices);
+    EXPECT_EQ(std::string(CString::LoadString_(LastCaption()).GetString()), "Default voices");
+    EXPECT_EQ(s.op().m_nDepth, 0);
+}
+
+// --- Paste ----------------------------------------------------------------------
+
+TEST_F(MouseTest, PasteGoesToTheEventsPlaceOrAroundTheBarline)
+{
+    CStemChunk* stem = FirstStem(0, 1);
+    CVerticalEventChunk* event = stem->GetVe();
+    TakeStandInCalls();
+    context.Paste(event, false);
+    EXPECT_TRUE(Called(TakeStandInCalls(), "CClipboard::Paste(measure, " + std::to_string(event->GetLogicalPos()) +
+                                               ", insert)"));
+    EXPECT_GE(host.textMeasures, 1);
+    // A barline between two systems: before the system that follows it.
+    CBarlineChunk* between = s.system(1)->GetBegBarline();
+    ASSERT_NE(between, nullptr);
+    context.Paste(between, true);
+    EXPECT_TRUE(Called(TakeStandInCalls(), "CClipboard::Paste(systems, " +
+                                               std::to_string(between->GetSystemAfter() == s.system(1) ? 1 : 2) +
+                                               ", replace)"));
+    // The last barline: after its own system.
+    CBarlineChunk* last = s.system(2)->GetEndBarline();
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->GetSystemAfter(), nullptr);
+    context.Paste(last, false);
+    EXPECT_TRUE(Called(TakeStandInCalls(), "CClipboard::Paste(systems, 3, insert)"));
+    // A stem pastes nothing.
+    context.Paste(stem, false);
+    EXPECT_FALSE(Called(TakeStandInCalls(), "CClipboard::Paste("));
+    EXPECT_EQ(s.op().m_nDepth, 0);
+}
+
+TEST_F(MouseTest, PasteAtAPointTakesTheMeasuresPositionAndNothingWithoutInsideWidth)
+{
+    const CPoint at = PointAt(0, 1, 0x8004, 0.5);
+    CMeasure* measure = s.measureOf(0, 1);
+    int position = 0;
+    ASSERT_TRUE(measure->GetLogicalPosForCurrentX(measure->GetCurrentWidth() / 2, position));
+    context.FindActiveOnPage(CPointEx(at, 100.0), false, 0);
+    TakeStandInCalls();
+    context.Paste(CPointEx(at, 100.0), false);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    ASSERT_TRUE(Called(calls, "CClipboard::Paste(measure, "));
+    // Within a unit or two of the middle's position.
+    const std::string& call = *std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
+        return c.rfind("CClipboard::Paste(", 0) == 0;
+    });
+    const int pasted = std::stoi(call.substr(std::string("CClipboard::Paste(measure, ").size()));
+    EXPECT_NEAR(pasted, position, 40);
+    // Left of the inside (in the begin zone) the position is held at 0.
+    context.Paste(CPointEx(PointAt(0, 0, 0x8004, 0.0), 100.0), false);
+    EXPECT_TRUE(Called(TakeStandInCalls(), "CClipboard::Paste(measure, 0, insert)"));
+    // A measure squeezed to no inside width takes no paste.
+    s.system(1)->SetFavouriteWidth(1);
+    s.score().RearrangePages(&s.part());
+    Paint();
+    ASSERT_LE(measure->GetCurrentInsideWidth(), 0);
+    const CPoint squeezed = PointAt(0, 1, 0x8004, 0.5);
+    context.FindActiveOnPage(CPointEx(squeezed, 100.0), false, 0);
+    context.Paste(CPointEx(squeezed, 100.0), false);
+    EXPECT_FALSE(Called(TakeStandInCalls(), "CClipboard::Paste("));
+}
+
+// --- The magnifier --------------------------------------------------------------
+
+TEST_F(MouseTest, TheMagnifierMapsTheMeasureOntoItsRecognitionArea)
+{
+    CMeasure* measure = s.measureOf(0, 1);
+    measure->SetRecogRectDirect(CRecogRect(2, CRect(1000, 500, 3000, 580)));
+    Paint();
+    const CPoint at = PointAt(0, 1, 0x8004, 0.25);
+    context.FindActiveOnPage(CPointEx(at, 100.0), false, 0);
+    int image = 99;
+    const CPoint mapped = context.GetPosForZoomWnd(at, image);
+    EXPECT_EQ(image, 2);
+    // A quarter into the measure: a quarter into the area; the middle line:
+    // the middle of the area's height.
+    EXPECT_NEAR(mapped.x, 1500, 2);
+    EXPECT_NEAR(mapped.y, 540, 2);
+}
+
+TEST_F(MouseTest, TheMagnifierKeepsThePointWhereNothingMaps)
+{
+    int image = 99;
+    // A measure recognized on no page: the point itself, no image.
+    const CPoint at = PointAt(0, 1, 0x8004, 0.25);
+    context.FindActiveOnPage(CPointEx(at, 100.0), false, 0);
+    EXPECT_EQ(context.GetPosForZoomWnd(at, image), at);
+    EXPECT_EQ(image, -1);
+    // A measure of no width: the same.
+    for (int staff = 0; staff < 2; ++staff)
+        for (int system = 0; system < 3; ++system)
+            s.measureOf(staff, system)->SetRecogRectDirect(CRecogRect(2, CRect(1000, 500, 3000, 580)));
+    // (The layout keeps a measure at least a unit wide: the widths are
+    // taken away behind its back.)
+    for (int system = 0; system < 3; ++system)
+        s.system(system)->SetCurrentWidthByFactor(0.0);
+    CMeasure* measure = nullptr;
+    int local = 0;
+    ASSERT_TRUE(context.GetCurrentStaff()->FindMeasureForScreenX(at.x, measure, local, true));
+    ASSERT_EQ(measure->GetCurrentWidth(), 0);
+    image = 99;
+    EXPECT_EQ(context.GetPosForZoomWnd(at, image), at);
+    EXPECT_EQ(image, -1);
+}
+
+// --- Timers and the text editor -------------------------------------------------
+
+TEST_F(MouseTest, UnknownTimersDoNothing)
+{
+    for (const unsigned id : {0u, 1u, 3u, 5u, 6u, 99u})
+        context.Timer(id);
+    EXPECT_TRUE(host.killed.empty());
+    EXPECT_TRUE(host.scrolls.empty());
+    EXPECT_EQ(host.updates, 0);
+    EXPECT_EQ(host.invalidated, 0);
+}
+
+TEST_F(MouseTest, WhileATextIsEditedTheMouseEndsTheEditing)
+{
+    int editor = 0;
+    context.m_pStandInTextEditor = &editor;
+    Mode(kInsert);
+    Tool(kNote14);
+    const CPoint at = PointAt(0, 1, 0x8004);
+    EXPECT_TRUE(context.MouseMove(at, kLeft));
+    EXPECT_FALSE(context.MouseMove(at, 0));
+    const unsigned steps = Steps();
+    context.LButtonClick(at, 0);
+    std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_TRUE(Called(calls, "CScoreContext::FinishTextEditing"));
+    context.RButtonClick(at, 2);
+    calls = TakeStandInCalls();
+    EXPECT_FALSE(Called(calls, "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(Steps(), steps) << "nothing was inserted";
+    context.RButtonUp(at);
+    EXPECT_TRUE(Called(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    context.m_pStandInTextEditor = nullptr;
+}
+
+} // namespace
+} // namespace qn::test
