@@ -40,6 +40,7 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -364,10 +365,17 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     if (live && text == lastText)
         return;
     lastText = text;
-    // Written whole or not at all: a reader never meets half a picture.
-    QSaveFile picture(folder.filePath("window.png"));
-    if (picture.open(QIODevice::WriteOnly) && window->grab().save(&picture, "PNG"))
-        picture.commit();
+    // Written whole or not at all: a reader never meets half a picture.  The
+    // picture is encoded in memory first, so that a full disk or a file-size
+    // limit fails our own write: Qt's PNG encoder keeps its row buffer when
+    // the device it writes to refuses a write.
+    QByteArray png;
+    QBuffer encoded(&png);
+    if (encoded.open(QIODevice::WriteOnly) && window->grab().save(&encoded, "PNG")) {
+        QSaveFile picture(folder.filePath("window.png"));
+        if (picture.open(QIODevice::WriteOnly) && picture.write(png) == png.size())
+            picture.commit();
+    }
     QSaveFile file(folder.filePath("state.txt"));
     if (!file.open(QIODevice::WriteOnly))
         return;

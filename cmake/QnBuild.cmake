@@ -16,7 +16,9 @@ endif()
 # QN_SANITIZE=address builds every target with AddressSanitizer and
 # UndefinedBehaviorSanitizer (a report ends the test that caused it); leaks
 # are reported when a test program ends, past the system libraries' own
-# listed in tests/lsan-suppressions.txt;
+# listed in tests/lsan-suppressions.txt.  A widget that is never deleted is
+# not reported (Qt keeps every live widget in a set of its own): tests count
+# the live objects of a widget class instead;
 # QN_SANITIZE=thread builds with ThreadSanitizer and the suppressions in
 # tests/tsan-suppressions.txt.  Use a build folder of its own for each.
 set(QN_SANITIZE "" CACHE STRING "Sanitizers for every target: empty, address or thread")

@@ -5,6 +5,8 @@
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +34,7 @@ public:
 
     void TearDown() override
     {
-        delete m_app;
+        qn::test::EndApplication(m_app);
         m_app = nullptr;
     }
 

@@ -4,6 +4,8 @@
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -33,7 +35,7 @@ public:
     void TearDown() override
     {
         m_taskFilter.Remove(m_app);
-        delete m_app;
+        qn::test::EndApplication(m_app);
         m_app = nullptr;
         g_app = nullptr;
     }

@@ -1,4 +1,6 @@
 // One plain application object for the file-format tests.
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -11,7 +13,7 @@ public:
     void SetUp() override { m_app = new QCoreApplication(m_argc, m_argv); }
     void TearDown() override
     {
-        delete m_app;
+        qn::test::EndApplication(m_app);
         m_app = nullptr;
     }
 

@@ -2,6 +2,8 @@
 // need one.  The platform is the offscreen one (set by the test main).
 #include <QtWidgets/QApplication>
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,7 +15,7 @@ public:
 
     void TearDown() override
     {
-        delete m_app;
+        qn::test::EndApplication(m_app);
         m_app = nullptr;
     }
 

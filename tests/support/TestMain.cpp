@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QEvent>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +48,21 @@ void EnterSandbox()
 }
 
 } // namespace
+
+void qn::test::EndApplication(QCoreApplication* app)
+{
+    // The event loop runs a little past the last test, as the program's
+    // runs past its last window: an animation Qt runs for a widget (the
+    // fading clear button of a line edit) whose widget went before its next
+    // step stops at that step and deletes itself.  Without it the animation
+    // is left behind when the application goes.
+    constexpr int kLastStepsMs = 100;
+    QEventLoop loop;
+    QTimer::singleShot(kLastStepsMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete app;
+}
 
 QString qn::test::SandboxDir()
 {

@@ -9,7 +9,16 @@
 #include <string>
 #include <vector>
 
+class QCoreApplication;
+
 namespace qn::test {
+
+// Deletes the test program's application object as the program's own event
+// loop ends: the loop runs briefly, and objects whose deletion was posted
+// and not yet delivered (a deleteLater, an animation Qt deletes when it
+// stops) are deleted before the application.  Deleting the application
+// alone drops those posted deletions, and the objects with them.
+void EndApplication(QCoreApplication* app);
 
 // The private folder that stands in for the user's configuration, data and
 // cache folders while the tests run.
