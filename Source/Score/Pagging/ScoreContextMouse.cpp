@@ -42,6 +42,23 @@ namespace qn {
 
 namespace {
 
+// The end of a band dragged to pt, in the host's client points, with the
+// client area; beyond it the view scrolls on every turn of the event loop
+// (timer 2, killed first so that a move inside stops it).
+CPoint FollowBandEnd(CScoreContextHost* host, const CPointEx& pt, CRect& client)
+{
+    const CPoint scroll = host != nullptr ? host->GetContextScrollPosition() : CPoint(0, 0);
+    client = host != nullptr ? host->GetContextClientRect() : CRect(0, 0, 0, 0);
+    const CPoint clientPt(pt.m_device.x - scroll.x, pt.m_device.y - scroll.y);
+    if (host != nullptr) {
+        host->KillContextTimer(CScoreContext::kAutoScrollTimer);
+        if (clientPt.x < client.left || clientPt.x > client.right || clientPt.y <= client.top ||
+            clientPt.y > client.bottom - 2)
+            host->SetContextTimer(CScoreContext::kAutoScrollTimer, 0);
+    }
+    return clientPt;
+}
+
 std::string Point(const CPoint& q)
 {
     return std::to_string(q.x) + ", " + std::to_string(q.y);
@@ -511,16 +528,9 @@ bool CScoreContext::MouseMove(const CPoint& q, unsigned int flags)
         DragBand(pt, symbolPick);
         return false;
     case kMouseZoomBand: {
-        const CPoint scroll = m_pHost != nullptr ? m_pHost->GetContextScrollPosition() : CPoint(0, 0);
-        const CRect client = m_pHost != nullptr ? m_pHost->GetContextClientRect() : CRect(0, 0, 0, 0);
-        const CPoint clientPt(pt.m_device.x - scroll.x, pt.m_device.y - scroll.y);
+        CRect client;
+        const CPoint clientPt = FollowBandEnd(m_pHost, pt, client);
         m_DragAnchor = pt;
-        if (m_pHost != nullptr) {
-            m_pHost->KillContextTimer(kAutoScrollTimer);
-            if (clientPt.x < client.left || clientPt.x > client.right || clientPt.y <= client.top ||
-                clientPt.y > client.bottom - 2)
-                m_pHost->SetContextTimer(kAutoScrollTimer, 0);
-        }
         DrawSelectionRectangle(clientPt, pt, client);
         return false;
     }
@@ -581,18 +591,9 @@ bool CScoreContext::DragShapePoint(const CPointEx& pt, const CPoint& q)
 
 void CScoreContext::DragBand(const CPointEx& pt, bool symbolPick)
 {
-    const CPoint scroll = m_pHost != nullptr ? m_pHost->GetContextScrollPosition() : CPoint(0, 0);
-    const CRect client = m_pHost != nullptr ? m_pHost->GetContextClientRect() : CRect(0, 0, 0, 0);
-    const CPoint clientPt(pt.m_device.x - scroll.x, pt.m_device.y - scroll.y);
+    CRect client;
+    const CPoint clientPt = FollowBandEnd(m_pHost, pt, client);
     m_DragAnchor = pt;
-    if (m_pHost != nullptr) {
-        m_pHost->KillContextTimer(kAutoScrollTimer);
-        // Beyond the client area the view scrolls on every turn of the
-        // event loop.
-        if (clientPt.x < client.left || clientPt.x > client.right || clientPt.y <= client.top ||
-            clientPt.y > client.bottom - 2)
-            m_pHost->SetContextTimer(kAutoScrollTimer, 0);
-    }
     if (m_pTempSelection == nullptr)
         m_pTempSelection = std::make_unique<CSelection>();
     auto inside = std::make_unique<CSelection>();

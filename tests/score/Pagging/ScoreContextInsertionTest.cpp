@@ -206,6 +206,9 @@ protected:
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->GetCaptionID(), caption);
         EXPECT_EQ(std::string(CString::LoadString_(caption).GetString()), text);
+        // The pages laid out again, as the view does after every step of
+        // the history: undo and redo replace measures the old lines showed.
+        s.score().RearrangePages(nullptr);
         Settle();
     }
     // The click changes nothing and records nothing.
