@@ -292,6 +292,17 @@ unsigned CTimeSignatureChunk::GetMainCommand(CStaffRect*)
     return kCommandOther;
 }
 
+bool CTimeSignatureChunk::NumbersOfCommand(unsigned command, int& numerator, int& denominator)
+{
+    for (const CommandRow& row : kCommands)
+        if (row.command == command) {
+            numerator = row.numerator;
+            denominator = row.denominator;
+            return true;
+        }
+    return false;
+}
+
 bool CTimeSignatureChunk::IsOperationRealizable(CStaffRect*, unsigned mode, unsigned command, unsigned flags)
 {
     if ((flags & 1) != 0)

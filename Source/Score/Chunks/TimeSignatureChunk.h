@@ -103,6 +103,9 @@ public:
     // as DrawAt allows.
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     unsigned GetMainCommand(CStaffRect* rect) override;
+    // The numbers of a palette tool of the fixed signatures (16474 to
+    // 16481; denominator 0 is common or cut time); false for other commands.
+    static bool NumbersOfCommand(unsigned command, int& numerator, int& denominator);
     bool IsOperationRealizable(CStaffRect* rect, unsigned mode, unsigned command, unsigned flags) override;
 
     void Load(CENFLoader& loader) override;

@@ -66,18 +66,6 @@ constexpr int kDialogCancel = 2;
 constexpr unsigned kClefToolBase = 16446;
 constexpr unsigned kLastClefTool = 16455;
 
-// The time-signature tools with their numbers (denominator 0: the
-// common-time and cut-time symbols).
-struct TimeTool
-{
-    unsigned command;
-    int numerator;
-    int denominator;
-};
-constexpr TimeTool kTimeTools[] = {
-    {16474, 4, 0}, {16475, 2, 0}, {16476, 2, 2}, {16477, 2, 4},
-    {16478, 3, 4}, {16479, 4, 4}, {16480, 3, 8}, {16481, 6, 8},
-};
 
 // The key tools: C major, then one to seven sharps, one to seven flats.
 constexpr unsigned kKeyC = 16482;
@@ -351,11 +339,8 @@ void CScoreContext::InsertTimeSignatureIn(CMeasure* measure, int command, int nu
     CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
     if (system == nullptr || m_pOperator == nullptr)
         return;
-    for (const TimeTool& tool : kTimeTools)
-        if (static_cast<int>(tool.command) == command) {
-            numerator = tool.numerator;
-            denominator = tool.denominator;
-        }
+    // The fixed tools give their own numbers; the custom one those given.
+    CTimeSignatureChunk::NumbersOfCommand(static_cast<unsigned>(command), numerator, denominator);
     {
         CScopedScoreAction action(m_pOperator, kCaptionTimeSignature);
         CTimeSignatureChunk* signature = measure->GetTimeSignature();
