@@ -735,8 +735,6 @@ TEST_F(SpanningTest, APedalLineRunsBetweenTheBandsEnds)
 {
     CENFStaff* line = context.GetCurrentStaff();
     ASSERT_NE(line, nullptr);
-    CScoreDC& dc = context.GetPagesDC();
-    dc.SetCurrentStaff(line);
     // The band's x at a logical position of a measure of the line.
     const auto xAt = [&](CMeasure* target, int logical) {
         int left = line->GetOriginX();
@@ -748,6 +746,10 @@ TEST_F(SpanningTest, APedalLineRunsBetweenTheBandsEnds)
     };
     for (const unsigned command : {16534u, 16535u}) {
         SCOPED_TRACE(command);
+        // Each edit lays the pages out with a drawing context of its own:
+        // the one of the layout in view is taken anew for each band.
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(line);
         const int x1 = xAt(s.measureOf(0, 0), 6000);
         const int x2 = xAt(s.measureOf(0, 1), 20000);
         const int y1 = dc.GetScaledPosForPitch(0x7FFC | CScoreDC::kSelectorOwn);
@@ -774,7 +776,6 @@ TEST_F(SpanningTest, APedalLineRunsBetweenTheBandsEnds)
         ASSERT_TRUE(s.undo().Undo());
         context.Validate_Correct();
         line = context.GetCurrentStaff();
-        dc.SetCurrentStaff(line);
     }
 }
 
