@@ -2,6 +2,7 @@
 
 #include "MainFrm.h"
 #include "Mac/MacMFC/Core/ProgramCommandLine.h"
+#include "Dialogs/Editing/DialogPaste.h"
 #include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -27,6 +28,8 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     m_commandLineDocuments = ParseProgramCommandLine(argc, argv).arguments;
     m_nMode = 0;
     m_pClipboard = std::make_unique<CClipboard>();
+    // A paste of systems asks how to paste through the paste options dialog.
+    CClipboard::SetPasteDialogRunner(RunPasteDialog);
     m_pMidiClipboard = std::make_unique<CMidiClipboard>();
     DisableAutomaticWindowTabbing();
     setWindowIcon(QIcon(QString::fromLatin1(kWindowLogo)));

@@ -77,7 +77,7 @@ void BM_PastePianoPiece(benchmark::State& state)
         qn::CStaffCheckBatch::SetEnabled(batches);
         state.ResumeTiming();
         qn::ClipboardData options;
-        options.m_bSystemLevel = true;
+        options.m_bWithSignatures = true;
         options.m_bInsert = true;
         qn::CPasteAssociationsMap map;
         ManagerOf(*clip)->PasteCopyOfSelf(ManagerOf(*target), 2, &target->GetScoreOperator(), &map, &options);

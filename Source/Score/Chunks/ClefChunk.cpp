@@ -50,10 +50,6 @@ constexpr Drawn kDrawn[CClefChunk::kClefTypes] = {
 constexpr unsigned kLineStartClef = 0x1;
 constexpr unsigned kSkipZeroClef = 0x2;
 
-// Paste options that bring clefs along: flag 4, or flags 1 and 3 together.
-constexpr unsigned kPasteClefs = 1u << 4;
-constexpr unsigned kPasteClefsPair = (1u << 1) | (1u << 3);
-
 bool IsClefCommand(unsigned command)
 {
     return command >= kFirstClefCommand && command <= kLastClefCommand;
@@ -422,8 +418,9 @@ CMeasureChunk* CClefChunk::PasteCopyOfSelf(CMeasure* measure, CScoreOperator* op
                                            CPasteAssociationsMap* associations, const ClipboardData* clipboard,
                                            int offset)
 {
-    if (clipboard != nullptr && clipboard->m_nFlags != 0 && (clipboard->m_nFlags & kPasteClefs) == 0 &&
-        (clipboard->m_nFlags & kPasteClefsPair) != kPasteClefsPair)
+    // Clefs come along only with the measures' set-up (a whole structure,
+    // or systems inserted with their signatures).
+    if (!ClipboardData::PastesMeasureSetup(clipboard))
         return nullptr;
     int position = GetLogicalPos() + offset;
     while (measure != nullptr && position > kLogicalWidth) {

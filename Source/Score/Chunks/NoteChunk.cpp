@@ -1222,7 +1222,7 @@ CNoteBaseChunk* CNoteChunk::PasteCopyOfSelfToStemChunk(CStemChunk* stem, CScoreO
     note->SetBaseVelocity(op, m_nBaseVelocity);
     note->SetNotehead(op, m_nHeadShape);
     note->ChangeAccidental(op, m_nAccidental);
-    if (clipboard != nullptr && !clipboard->m_bPitchMode1 && !clipboard->m_bPitchMode2) {
+    if (ClipboardData::KeepsWrittenPitch(clipboard)) {
         note->m_nMusicPitch = m_nMusicPitch;
         note->m_nMusicAccidental = m_nMusicAccidental;
         note->SetPitchFromMusicPitch(op);

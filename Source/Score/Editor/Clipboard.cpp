@@ -1,10 +1,16 @@
 #include "Score/Editor/Clipboard.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
-
-#include <string>
+#include "Score/Structure/Score.h"
 
 namespace qn {
+
+CClipboard::CClipboard()
+{
+    m_Data.m_bBefore = true;
+    m_Data.m_bInsert = false;
+    m_Data.m_bWholeStructure = false;
+    m_Data.m_bReplace = false;
+}
 
 CClipboard::~CClipboard()
 {
@@ -13,19 +19,10 @@ CClipboard::~CClipboard()
 
 void CClipboard::Kill()
 {
-    m_bEmpty = true;
-}
-
-void CClipboard::Paste(CMeasure*, unsigned long position, CScoreOperator*, bool replace)
-{
-    RecordStandInCall("CClipboard::Paste(measure, " + std::to_string(position) + ", " +
-                      (replace ? "replace" : "insert") + ")");
-}
-
-void CClipboard::Paste(CSystemManager*, unsigned long systemIndex, CScoreOperator*, bool replace)
-{
-    RecordStandInCall("CClipboard::Paste(systems, " + std::to_string(systemIndex) + ", " +
-                      (replace ? "replace" : "insert") + ")");
+    // The private score owns the clipboard part.
+    m_pPart = nullptr;
+    delete m_pScore;
+    m_pScore = nullptr;
 }
 
 } // namespace qn

@@ -1,6 +1,6 @@
 // What a paste made: the new object of each copied object's identifier, so
 // that objects pasted later link to the new ones; and the paste options
-// that the clipboard hands to the chunks.  So far the least of them.
+// and scratch tables that the clipboard hands to the pastes of its objects.
 #pragma once
 
 #include <array>
@@ -19,7 +19,12 @@ class CStaff;
 class CPasteAssociationsMap
 {
 public:
-    void insert(const std::pair<uint32_t, CScoreObject*>& entry) { m_objects[entry.first] = entry.second; }
+    virtual ~CPasteAssociationsMap() = default;
+
+    // Records the new object of a copied identifier; the first object
+    // recorded for an identifier stays.  Measures are not recorded here
+    // (insertMeasure places them by position).
+    void insert(const std::pair<uint32_t, CScoreObject*>& entry);
     // The new object of a copied identifier, or null.
     CScoreObject* Find(uint32_t copiedId) const
     {
@@ -27,8 +32,9 @@ public:
         return found != m_objects.end() ? found->second : nullptr;
     }
     void Remove(uint32_t copiedId) { m_objects.erase(copiedId); }
-    // Records the target of a copied measure from a logical offset on.
-    void insertMeasure(int measureId, int offset, CMeasure* target) { m_measures[measureId][offset] = target; }
+    // Records the target of a copied measure from a logical offset on; the
+    // first target recorded for a (measure, offset) pair stays.
+    void insertMeasure(int measureId, int offset, CMeasure* target) { m_measures[measureId].emplace(offset, target); }
     // The target recorded for the copied measure at the greatest offset not
     // above the position; null when none.  `entryOffset` (when given)
     // receives that offset (0 the measure's own entry, more for a later one).
@@ -55,40 +61,68 @@ public:
         return found != m_staves.end() ? found->second : nullptr;
     }
 
+    // Forgets everything: each paste starts with an empty map.
+    void clear()
+    {
+        m_objects.clear();
+        m_measures.clear();
+        m_staves.clear();
+    }
+    bool empty() const { return m_objects.empty() && m_measures.empty() && m_staves.empty(); }
+
 private:
     std::map<uint32_t, CScoreObject*> m_objects;
     std::map<int, std::map<int, CMeasure*>> m_measures;
     std::map<uint32_t, CStaff*> m_staves;
 };
 
-// Paste options: the option flags and the two pitch-mode flags of notes.
+// The options and scratch tables of one paste.  The clipboard keeps one
+// instance, so the options go on from one paste to the next.
 struct ClipboardData
 {
     static constexpr int kVoiceSlots = 256;
 
-    unsigned m_nFlags = 0;
-    // The row of option flags, in their order.
-    bool m_bBefore = false;          // insert before (else after) the target; picks the barline copied
-    bool m_bInsert = false;          // new systems are inserted (else existing ones are pasted into)
-    bool m_bIncludeHidden = false;   // hidden measures are pasted too
-    bool m_bSystemLevel = false;     // a paste of systems into a system manager
-    bool m_bStructureCopy = false;   // the whole structure: all measures, time signature, all parameters
-    bool m_bReplace = false;         // each target measure is emptied first
+    // With m_bInsert: the inserted systems go before (else after) the
+    // barline of the place of insertion, whose barline they take.
+    bool m_bBefore = false;
+    // New systems are inserted for the pasted ones (else the existing
+    // systems are pasted into).
+    bool m_bInsert = false;
+    // Hidden measures are pasted too.
+    bool m_bHiddenMeasures = false;
+    // A paste of systems (clear for a paste into a measure): with m_bInsert
+    // clefs, key signatures and the time signature come along.
+    bool m_bWithSignatures = false;
+    // The whole structure of a staff: all measures, signatures, barlines
+    // and system parameters.
+    bool m_bWholeStructure = false;
+    // With m_bWholeStructure: existing target systems take the widths of
+    // the copied ones.
+    bool m_bResizeSystems = false;
+    // Each target measure is emptied first.
+    bool m_bReplace = false;
     // Copied score's template index (voice) -> the target score's; filled
-    // by the clipboard's voice merge.
+    // by the clipboard's voice merge (-1 where the target has no room).
     std::vector<int> m_voiceMap;
     // Per target voice, the staves of that voice the current system paste
-    // has used.
+    // has used; non-zero after a paste for the voices the pasted staves use.
     std::array<int, kVoiceSlots> m_voiceUseCounts{};
 
     // Whether a measure paste carries signatures, clef and layout: without
     // options, for a structure copy, or for an insertion of systems.
     static bool PastesMeasureSetup(const ClipboardData* data)
     {
-        return data == nullptr || data->m_bStructureCopy || (data->m_bInsert && data->m_bSystemLevel);
+        return data == nullptr || data->m_bWholeStructure || (data->m_bInsert && data->m_bWithSignatures);
+    }
+    // Whether a pasted note keeps its note name and accidental (its
+    // playback pitch worked out again for the target clef): only in a paste
+    // into measures, not with systems or a whole structure.
+    static bool KeepsWrittenPitch(const ClipboardData* data)
+    {
+        return data != nullptr && !data->m_bWithSignatures && !data->m_bWholeStructure;
     }
     // The target voice of a copied one; a voice outside the map, or one
-    // that maps outside 0..255, maps to 0.
+    // that maps outside 0..255 (no room in the target's table), maps to 0.
     int MapVoice(int voice) const
     {
         if (voice < 0 || static_cast<std::size_t>(voice) >= m_voiceMap.size())
@@ -106,11 +140,9 @@ struct ClipboardData
         if (voice >= 0 && voice < kVoiceSlots)
             ++m_voiceUseCounts[static_cast<std::size_t>(voice)];
     }
-    bool m_bPitchMode1 = false;
-    bool m_bPitchMode2 = false;
-    // Text styles of one paste, kept by the clipboard: clipboard style
-    // index -> the same style's index in the target score, and the target
-    // indexes the pasted texts use (index -> count).  Null outside a paste.
+    // Text styles of one paste: copied style index -> the same style's index
+    // in the target score, and the target indexes the pasted texts use (as
+    // keys).  The paste entry owns both; null outside a paste.
     std::multimap<int, int>* m_pTextStyleMap = nullptr;
     std::multimap<int, int>* m_pUsedTextStyles = nullptr;
 };

@@ -227,6 +227,18 @@ void CETextStyleMgr::AddNonExistTextStyles(const CETextStyleMgr* other, std::mul
     }
 }
 
+int CETextStyleMgr::Add(const tagETextStyle& style)
+{
+    m_styles.push_back(style);
+    return GetSize() - 1;
+}
+
+void CETextStyleMgr::KeepFirst(int count)
+{
+    if (count >= 0 && count < GetSize())
+        m_styles.resize(static_cast<std::size_t>(count));
+}
+
 bool CETextStyleMgr::operator==(const CETextStyleMgr& other) const
 {
     if (m_styles.size() != other.m_styles.size())

@@ -77,6 +77,10 @@ public:
     // Every style of the other table, in order, is found here or appended;
     // the pair (its index there, its index here) goes into the map.
     void AddNonExistTextStyles(const CETextStyleMgr* other, std::multimap<int, int>* map);
+    // Appends a copy of the style; its index.
+    int Add(const tagETextStyle& style);
+    // Keeps the first `count` styles (all when there are fewer).
+    void KeepFirst(int count);
 
 private:
     std::vector<tagETextStyle> m_styles;

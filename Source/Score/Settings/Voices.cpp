@@ -240,6 +240,17 @@ void CVoices::AddNonExistVoices(const CVoices* other, int* map)
     }
 }
 
+int CVoices::AddVoiceExt(const tagVoice& voice)
+{
+    if (m_nCount < 0 || m_nCount >= kMaxVoices)
+        return -1;
+    const int position = m_nCount++;
+    tagVoice& added = m_aVoices[static_cast<std::size_t>(position)];
+    added = voice;
+    added.nIndex = static_cast<int16_t>(position);
+    return position;
+}
+
 bool CVoices::operator==(const CVoices& other) const
 {
     if (m_nCount != other.m_nCount || m_nInstrSet != other.m_nInstrSet || m_nDrumSet != other.m_nDrumSet)

@@ -89,6 +89,9 @@ public:
     // is none, or -1 when the table is full.  The map has room for the
     // other table's count.
     void AddNonExistVoices(const CVoices* other, int* map);
+    // Appends a copy of the voice (its index set to its new place); the
+    // index, or -1 when the table is full.
+    int AddVoiceExt(const tagVoice& voice);
 
     int16_t m_nCount = 0;
     int16_t m_nInstrSet = 0;

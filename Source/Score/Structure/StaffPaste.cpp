@@ -28,7 +28,7 @@ namespace {
 // systems' width and favourite parameters.
 bool TakesSystemFormat(const ClipboardData* options)
 {
-    return options != nullptr && options->m_bInsert && options->m_bSystemLevel;
+    return options != nullptr && options->m_bInsert && options->m_bWithSignatures;
 }
 
 // The target system takes the source system's favourite width and its

@@ -79,7 +79,7 @@ CSystem* CSystem::PasteCopyOfSelfToSystemManager(CSystemManager* manager, unsign
     for (CMeasure* measure : std::vector<CMeasure*>(m_measures)) {
         if (measure == nullptr)
             continue;
-        if (!measure->IsVisible() && !options->m_bIncludeHidden && !options->m_bStructureCopy)
+        if (!measure->IsVisible() && !options->m_bHiddenMeasures && !options->m_bWholeStructure)
             continue;
         CMeasure* into = target->FindCreateMeasureForInstrument(measure->GetStaff(), op, *options);
         if (into == nullptr)
@@ -89,7 +89,7 @@ CSystem* CSystem::PasteCopyOfSelfToSystemManager(CSystemManager* manager, unsign
         measure->PasteCopyOfSelf(into, op, map, options, 0);
     }
 
-    if (options->m_bStructureCopy || (options->m_bInsert && options->m_bSystemLevel)) {
+    if (options->m_bWholeStructure || (options->m_bInsert && options->m_bWithSignatures)) {
         if (m_pTimeSignature != nullptr && m_pTimeSignature->IsFirst(this))
             m_pTimeSignature->PasteCopyOfSelfToSystem(target, op, map, options);
         else
@@ -97,14 +97,14 @@ CSystem* CSystem::PasteCopyOfSelfToSystemManager(CSystemManager* manager, unsign
         for (int param : {kSystemDistance, kStaffNamePos})
             target->SetFavouriteSystemParam(op, param, GetFavouriteSystemParam(param));
         const CSystem* indents = this;
-        if (!options->m_bStructureCopy) {
+        if (!options->m_bWholeStructure) {
             indents = target->GetNextSystem() != nullptr ? target->GetNextSystem() : target->GetPrevSystem();
         }
         if (indents != nullptr)
             for (int param : {kLeftIndent, kRightIndent})
                 target->SetFavouriteSystemParam(op, param, indents->GetFavouriteSystemParam(param));
     }
-    if (!options->m_bStructureCopy) {
+    if (!options->m_bWholeStructure) {
         CBarlineChunk* from = options->m_bBefore ? m_pBegBarline : m_pEndBarline;
         CBarlineChunk* onto = options->m_bBefore ? target->GetBegBarline() : target->GetEndBarline();
         if (from != nullptr && onto != nullptr)

@@ -714,16 +714,29 @@ TEST_F(ClefPasteTest, APlacePastTheMeasureGoesIntoTheNextOne)
 
 TEST_F(ClefPasteTest, OnlyTheOptionsForClefsBringThem)
 {
+    // Clefs come with a whole structure or with systems inserted with their
+    // signatures; a paste into measures or existing systems leaves them.
     struct Case
     {
-        unsigned flags;
+        const char* name;
+        bool insert;
+        bool withSignatures;
+        bool wholeStructure;
+        bool before;
         bool pasted;
     };
-    for (const Case& c : {Case{0, true}, Case{1u << 4, true}, Case{(1u << 1) | (1u << 3), true},
-                          Case{1u << 1, false}, Case{1u << 3, false}, Case{1u, false}}) {
+    for (const Case& c : {Case{"no option", false, false, false, false, false},
+                          Case{"whole structure", false, false, true, false, true},
+                          Case{"systems inserted", true, true, false, false, true},
+                          Case{"insert alone", true, false, false, false, false},
+                          Case{"systems merged", false, true, false, false, false},
+                          Case{"before alone", false, false, false, true, false}}) {
         ClipboardData options;
-        options.m_nFlags = c.flags;
-        EXPECT_EQ(Paste(&options, s.measure(0), 100) != nullptr, c.pasted) << c.flags;
+        options.m_bInsert = c.insert;
+        options.m_bWithSignatures = c.withSignatures;
+        options.m_bWholeStructure = c.wholeStructure;
+        options.m_bBefore = c.before;
+        EXPECT_EQ(Paste(&options, s.measure(0), 100) != nullptr, c.pasted) << c.name;
     }
 }
 

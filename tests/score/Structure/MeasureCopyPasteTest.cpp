@@ -259,8 +259,8 @@ TEST(MeasurePaste, TheOptionsDecideWhetherSignaturesClefAndLayoutCome)
         CClefChunk* later = s.AddClef(s.measure(1), 5000, kClefBass);
         ClipboardData data;
         data.m_bInsert = c.insert;
-        data.m_bSystemLevel = c.systemLevel;
-        data.m_bStructureCopy = c.structure;
+        data.m_bWithSignatures = c.systemLevel;
+        data.m_bWholeStructure = c.structure;
         CPasteAssociationsMap map;
         Paste(s, copied, s.measure(0), map, c.hasData ? &data : nullptr, 0);
         EXPECT_EQ(s.measure(0)->GetFavouriteMeasureParam(CMeasure::kTopDistance), c.setup ? 3000 : 2286);

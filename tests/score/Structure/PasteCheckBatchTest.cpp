@@ -70,7 +70,7 @@ std::vector<PasteCase> PasteCases()
     const auto systems = [](bool insert) {
         return [insert](CQuillatone4Doc& clip, CQuillatone4Doc& target) {
             ClipboardData options;
-            options.m_bSystemLevel = true;
+            options.m_bWithSignatures = true;
             options.m_bInsert = insert;
             CPasteAssociationsMap map;
             ManagerOf(clip)->PasteCopyOfSelf(ManagerOf(target), 2, &target.GetScoreOperator(), &map, &options);
@@ -173,7 +173,7 @@ TEST(PasteCheckBatch, ASymbolOfTheTargetIsWalkedOncePerPaste)
             if (!batches)
                 CStaffCheckBatch::SetEnabled(false);
             ClipboardData options;
-            options.m_bSystemLevel = true;
+            options.m_bWithSignatures = true;
             options.m_bInsert = true;
             CPasteAssociationsMap map;
             clip.manager().PasteCopyOfSelf(&s.manager(), 1, &s.op(), &map, &options);

@@ -113,7 +113,7 @@ TEST(StaffPaste, BothFormatOptionsResizeTheSystemsThatAreReused)
         const std::vector<int> before = Format(s.system(1));
         ClipboardData options;
         options.m_bInsert = c.insert;
-        options.m_bSystemLevel = c.systemLevel;
+        options.m_bWithSignatures = c.systemLevel;
         s.ExpectUndoAndRedo(AsOneAction(s, [&] { Paste(clip, s, &s.op(), 0, &options); }));
         EXPECT_EQ(s.manager().GetNumOfSystems(), 3u);
         std::vector<int> expected = before;
@@ -258,7 +258,7 @@ TEST(StaffPaste, WithoutHistoryThePasteIsTheSameAndRecordsNothing)
                              [&clip](ChunkScore& s, CScoreOperator& op) {
                                  ClipboardData options;
                                  options.m_bInsert = true;
-                                 options.m_bSystemLevel = true;
+                                 options.m_bWithSignatures = true;
                                  Paste(clip, s, &op, 4, &options);
                              },
                              6);

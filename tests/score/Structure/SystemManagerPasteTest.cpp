@@ -210,7 +210,8 @@ TEST(PartPaste, SystemsThenSpanningSymbolsWithTheClefCleanUpOnlyWhenInserting)
 {
     const std::vector<PartPasteCase> cases = {
         {"inserted", true, "- | 1000 | 2000 | - | -", "T - B T -"},
-        {"into existing systems", false, "- | 1000 | 2000", "T T B"},
+        // Merged into existing systems the music takes the staff's clefs.
+        {"into existing systems", false, "- | 1000 | 2000", "T - -"},
     };
     for (const PartPasteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +221,7 @@ TEST(PartPaste, SystemsThenSpanningSymbolsWithTheClefCleanUpOnlyWhenInserting)
         PlaceClefs(s, "T - -");
         s.Settle();
         ClipboardData options;
-        options.m_bSystemLevel = true;
+        options.m_bWithSignatures = true;
         options.m_bInsert = c.insert;
         CPasteAssociationsMap map;
         s.ExpectUndoAndRedo(
@@ -258,7 +259,7 @@ TEST(PartPaste, WithoutHistoryThePasteIsTheSame)
         },
         [&clip](ChunkScore& s, CScoreOperator& op) {
             ClipboardData options;
-            options.m_bSystemLevel = true;
+            options.m_bWithSignatures = true;
             options.m_bInsert = true;
             CPasteAssociationsMap map;
             clip.manager().PasteCopyOfSelf(&s.manager(), 1, &op, &map, &options);

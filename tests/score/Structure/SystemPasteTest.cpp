@@ -146,8 +146,8 @@ TEST(SystemPaste, HiddenMeasuresComeOnlyWhenAsked)
         clip.measureOf(0)->SetVisibleDirect(false);
         ChunkScore s;
         ClipboardData data;
-        data.m_bIncludeHidden = c.includeHidden;
-        data.m_bStructureCopy = c.structure;
+        data.m_bHiddenMeasures = c.includeHidden;
+        data.m_bWholeStructure = c.structure;
         CPasteAssociationsMap map;
         unsigned long position = 0;
         PasteSystem(clip, s, position, data, map);
@@ -215,8 +215,8 @@ TEST(SystemPaste, InsertModeMakesASystemWithTheCopysWidthAndParameters)
         target.system(1)->SetFavouriteSystemParamDirect(CSystem::kRightIndent, 300);
         ClipboardData data;
         data.m_bInsert = true;
-        data.m_bSystemLevel = !c.structure;
-        data.m_bStructureCopy = c.structure;
+        data.m_bWithSignatures = !c.structure;
+        data.m_bWholeStructure = c.structure;
         data.m_bBefore = true;
         CPasteAssociationsMap map;
         unsigned long position = 1;
@@ -400,7 +400,7 @@ TEST(SystemPasteUndo, PastesAndRelinksUndoAndRedoWhole)
         ChunkScore s(2);
         ClipboardData data;
         data.m_bInsert = true;
-        data.m_bSystemLevel = true;
+        data.m_bWithSignatures = true;
         data.m_voiceMap = {0, 0, 0, 0, 2};
         CPasteAssociationsMap map;
         unsigned long position = 1;
