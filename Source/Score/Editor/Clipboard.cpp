@@ -8,7 +8,9 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/IO/ENFByteStream.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/WinApi/WinApiClipboard.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacOthers/System/MacPasteboard.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Part.h"
@@ -17,7 +19,8 @@
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
 
-#include <set>
+#include <QtGui/QPixmap>
+
 #include <string>
 #include <utility>
 
@@ -306,6 +309,39 @@ bool CClipboard::LoadFromBytes(const char* bytes, std::size_t size)
     }
     m_pScore = std::move(score);
     m_pPart = m_pScore->GetPart(0);
+    return true;
+}
+
+bool CClipboard::PutOnSystemClipboard(const QPixmap* picture)
+{
+    // Numbers this program's packages.
+    static unsigned serial = 0;
+    const std::vector<char> bytes = SaveToBytes();
+    if (bytes.empty() || OpenClipboard(nullptr) == 0)
+        return false;
+    const QPixmap* shown = picture != nullptr && !picture->isNull() ? picture : nullptr;
+    const bool put = CMacPasteboard::sClipboard->PutPackage(
+        shown, kClipboardScoreMimeType, QByteArray(bytes.data(), static_cast<int>(bytes.size())), ++serial);
+    CloseClipboard();
+    return put;
+}
+
+bool CClipboard::LoadFromSystemClipboard()
+{
+    if (OpenClipboard(nullptr) == 0)
+        return true;
+    CMacPasteboard& board = *CMacPasteboard::sClipboard;
+    const QByteArray mark = board.PackageMark();
+    const QByteArray bytes = board.CopyData(kClipboardScoreMimeType);
+    CloseClipboard();
+    if (bytes.isEmpty() && mark.isEmpty())
+        return true;
+    // Ours, or one already taken: the content is that package already.
+    if (board.IsOwnPackage(mark) || (!mark.isEmpty() && mark == m_takenPackage))
+        return true;
+    if (!LoadFromBytes(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+        return false;
+    m_takenPackage = mark;
     return true;
 }
 

@@ -15,9 +15,13 @@
 
 #include "Score/Operations/PasteAssociationsMap.h"
 
+#include <QtCore/QByteArray>
+
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+class QPixmap;
 
 namespace qn {
 
@@ -83,6 +87,18 @@ public:
     // the clipboard as it was.  True when the content was replaced.
     bool LoadFromBytes(const char* bytes, std::size_t size);
 
+    // The system clipboard.  A copy puts the private score there, with the
+    // picture of what was copied when given (a null picture is left out),
+    // as one package replacing the clipboard's content.  False when there
+    // is nothing to put or no system clipboard.
+    bool PutOnSystemClipboard(const QPixmap* picture);
+    // Before a paste: a score that another running program put on the
+    // system clipboard, and that was not taken yet, becomes the content
+    // (as LoadFromBytes).  A package of this program's own is not read
+    // back.  False only when such a score was damaged: string 162 was
+    // shown and the content is as it was.
+    bool LoadFromSystemClipboard();
+
     // Pastes the clipboard's measures so that their first content lands at
     // a position (1/32768 of the measure's inside width) of the measure,
     // or its systems into the manager's part from a system index.  Pasting
@@ -109,6 +125,8 @@ private:
     // The private score owns the clipboard part through its part list.
     std::unique_ptr<CScore> m_pScore;
     CPart* m_pPart = nullptr;
+    // The mark of the last package taken from another program.
+    QByteArray m_takenPackage;
 };
 
 } // namespace qn
