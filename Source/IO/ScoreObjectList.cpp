@@ -74,6 +74,28 @@ void CScoreObjectList::HierarchySort()
         *out++ = entry.second;
 }
 
+bool CScoreObjectList::DropInvalid(CScoreObjectList& gone)
+{
+    bool dropped = false;
+    for (CScoreObject*& object : m_objects) {
+        if (object == nullptr)
+            continue;
+        if (!gone.Contains(object) && !object->RemoveSelfIfInvalid(&gone))
+            continue;
+        object = nullptr;
+        dropped = true;
+    }
+    return dropped;
+}
+
+void CScoreObjectList::RemoveAll(const CScoreObjectList& removed)
+{
+    const std::unordered_set<const CScoreObject*> doomed(removed.begin(), removed.end());
+    m_objects.remove_if([&doomed](const CScoreObject* object) {
+        return object == nullptr || doomed.count(object) != 0;
+    });
+}
+
 namespace {
 
 // The objects in hierarchy order (containers first), so that each holder

@@ -42,6 +42,13 @@ public:
     bool FindDuplicateID(unsigned& id) const;
     // Stable sort by the hierarchy level of the type codes: containers first.
     void HierarchySort();
+    // Lets every listed object, in list order, remove itself when it is
+    // unusable (RemoveSelfIfInvalid into `gone`); what a removal takes with
+    // it is gone before its own turn comes and is passed over.  The entries
+    // of removed objects become null.  True when any object went.
+    bool DropInvalid(CScoreObjectList& gone);
+    // Takes out every entry naming an object of `removed`, and null entries.
+    void RemoveAll(const CScoreObjectList& removed);
 
     void Add(CScoreObject* object) { m_objects.push_back(object); }
     // Appends an object that has left the score and frees it only when the

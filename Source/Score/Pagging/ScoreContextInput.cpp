@@ -5,9 +5,16 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Clipboard.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Editor/Selection.h"
+#include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Score.h"
 
 #include <string>
 
@@ -18,6 +25,18 @@ namespace {
 void Record(const std::string& call)
 {
     RecordStandInCall("CScoreContext::" + call);
+}
+
+// The selection's objects are marked to copy; when they lie in one part,
+// the score clipboard (when there is one) copies that part's marked
+// objects.  The number of parts holding marked objects.
+int CopyMarkedToScoreClipboard(CSelection& selection, CScore& score, CClipboard* clipboard)
+{
+    selection.GetChunks(CEMFPalettes::GetInstance());
+    const int parts = clipboard != nullptr ? clipboard->SelectedToCopy(&score) : score.SelectedPartsToCopy();
+    if (parts == 1 && clipboard != nullptr)
+        clipboard->Copy(score.GetPartWithSelection(), true, true);
+    return parts;
 }
 
 } // namespace
@@ -72,12 +91,44 @@ void CScoreContext::ApplyAutoSpaceToSelectedMeasures()
 
 void CScoreContext::CopySelection()
 {
-    Record("CopySelection");
+    if (m_pSelection != nullptr && m_pScore != nullptr) {
+        CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
+        const int parts = CopyMarkedToScoreClipboard(*m_pSelection, *m_pScore, clipboard);
+        CRect rect = m_pSelection->GetBitmapRect();
+        CopyBitmapFromSelection(&rect, parts == 1 ? clipboard : nullptr);
+    }
+    CancelSelectionRect(true);
+    if (m_pHost != nullptr)
+        m_pHost->InvalidateContext();
 }
 
 void CScoreContext::Cut()
 {
-    Record("Cut");
+    if (m_pScore == nullptr || m_pOperator == nullptr)
+        return;
+    if (m_pSelection != nullptr) {
+        CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
+        const int parts = CopyMarkedToScoreClipboard(*m_pSelection, *m_pScore, clipboard);
+        // What is cut can be pasted back: a selection that no copy could
+        // hold is left in place.
+        if (parts > 1) {
+            AfxMessageBox(kStringCutOverParts, MB_ICONEXCLAMATION);
+            return;
+        }
+        if (parts == 1 && clipboard != nullptr) {
+            CRect rect = m_pSelection->GetBitmapRect();
+            CopyBitmapFromSelection(&rect, clipboard);
+        }
+    }
+    {
+        CScopedScoreAction action(m_pOperator, kCaptionDeleteSelection);
+        m_pScore->DeleteSelected(m_pOperator);
+    }
+    // The layout is made again: no rectangle of the old one stays.
+    m_pCurRect = nullptr;
+    m_pTempSelection.reset();
+    UpdateSelectionFromRect(true, true);
+    m_pScore->RearrangePages(nullptr);
 }
 
 void CScoreContext::DeleteSelected()
