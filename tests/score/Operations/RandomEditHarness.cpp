@@ -17,6 +17,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
@@ -1603,6 +1604,49 @@ const std::vector<Run::Kind>& Run::Kinds()
              CPointEx point(CPoint(0, 0), CPoint(0, 0));
              layout.context.HideSelectedSymbol(point);
              return what;
+         }},
+        // The clipboard's paste: a stretch of one to three systems (the
+        // first staff always, others by chance) copied and pasted into a
+        // measure at a place, or into the systems at an index merged,
+        // inserted before or after the barline, or replacing.
+        {"paste",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CSystemManager& manager = r.Manager();
+             const int systems = static_cast<int>(manager.GetNumOfSystems());
+             const int first = r.Uniform(0, systems - 1);
+             const int last = std::min(systems - 1, first + r.Uniform(0, 2));
+             CPart& part = r.m_score.part();
+             part.ClearSelection();
+             for (int system = first; system <= last; ++system)
+                 for (int staff = 0; staff < manager.GetNumOfStaffs(); ++staff)
+                     if (staff == 0 || r.Coin())
+                         manager.GetSystemRef(static_cast<unsigned long>(system))->GetMeasure(staff)->SelectMeasure();
+             CClipboard clipboard;
+             const bool one = clipboard.SelectedToCopy(&r.m_score.score()) == 1;
+             if (one)
+                 clipboard.Copy(&part, true, true);
+             part.ClearSelection();
+             part.ToCopy(false);
+             if (clipboard.IsEmpty())
+                 return {};
+             clipboard.SetShowDialog(false);
+             const std::string copied = "copy of systems " + std::to_string(first) + "-" + std::to_string(last);
+             const int mode = r.Uniform(0, 4);
+             if (mode == 0) {
+                 CMeasure* measure = r.PickMeasure();
+                 const int position = r.Uniform(0, 0x8000);
+                 const bool replace = r.Coin();
+                 clipboard.Paste(measure, static_cast<unsigned long>(position), &op, replace);
+                 return copied + " pasted into " + Where(measure) + " at " + std::to_string(position) +
+                        (replace ? " replacing" : "");
+             }
+             const auto index = static_cast<unsigned long>(r.Uniform(0, systems));
+             ClipboardData* data = clipboard.GetData();
+             data->m_bInsert = mode == 2 || mode == 3;
+             data->m_bBefore = mode == 2;
+             clipboard.Paste(&manager, index, &op, mode == 4);
+             static const char* const kModes[] = {"", "merged", "inserted before", "inserted after", "replacing"};
+             return copied + " pasted into the systems at " + std::to_string(index) + " " + kModes[mode];
          }},
     };
     return kinds;

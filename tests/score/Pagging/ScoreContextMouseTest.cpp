@@ -214,6 +214,37 @@ protected:
         return nullptr;
     }
     unsigned Steps() { return s.undo().GetUndoStackLength(); }
+    // Fills the host's clipboard with a one-measure copy whose only note
+    // (staff step 11) stands at 4000: its paste puts that note at the place.
+    void FillClipboard()
+    {
+        ChunkScore source;
+        CStemChunk* stem = source.AddStem(source.AddEvent(source.measure(0), 4000), 0);
+        source.AddNote(stem, 0x800B);
+        source.Settle();
+        source.measure(0)->SelectMeasure();
+        ASSERT_EQ(host.clipboard.SelectedToCopy(&source.score()), 1);
+        host.clipboard.Copy(&source.part(), false, false);
+        ASSERT_FALSE(host.clipboard.IsEmpty());
+        // A paste of systems goes on without asking.
+        host.clipboard.SetShowDialog(false);
+    }
+    // The positions of the events that hold the pasted note (step 7).
+    std::vector<int> PastedAt(const CMeasure* measure)
+    {
+        std::vector<int> found;
+        for (CMeasureChunk* chunk : measure->GetChunks()) {
+            auto* event = dynamic_cast<CVerticalEventChunk*>(chunk);
+            if (event == nullptr)
+                continue;
+            for (CDurationChunk* each : event->GetVoices())
+                if (auto* stem = dynamic_cast<CStemChunk*>(each))
+                    for (CNoteChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+                        if ((note->GetPitch() & 0xFFFF) == 0x800B)
+                            found.push_back(event->GetLogicalPos());
+        }
+        return found;
+    }
     unsigned LastCaption()
     {
         const COperation* last = s.undo().GetLastOperation();
@@ -241,7 +272,7 @@ struct RouteCase
     bool insertion;      // the insertion made a step
     bool symbolPick;     // the symbol's tool was triggered
     bool properties;     // PropertiesButtonClick ran
-    const char* paste;   // the clipboard's call, "" for none
+    bool paste;          // the clipboard's content was pasted
     int mouseMode;       // after the press
     unsigned caption;    // the step recorded, 0 for none
 };
@@ -261,6 +292,7 @@ TEST_P(MouseRouteTest, ThePressGoesWhereTheModeAndKeysSay)
     host.playing = c.playing;
     context.SetCurrentVoice(2);
     context.MouseMove(point, 0);
+    FillClipboard();
     TakeStandInCalls();
     const unsigned steps = Steps();
     // The hand tool's press is the view's own drag: no repaint asked.
@@ -268,10 +300,12 @@ TEST_P(MouseRouteTest, ThePressGoesWhereTheModeAndKeysSay)
     const std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_EQ(!host.triggered.empty(), c.symbolPick);
     EXPECT_EQ(Called(calls, "CScoreContext::PropertiesButtonClick("), c.properties);
-    const std::string paste = c.paste;
-    EXPECT_EQ(Called(calls, "CClipboard::Paste("), !paste.empty());
-    if (!paste.empty()) {
-        EXPECT_TRUE(Called(calls, paste)) << ::testing::PrintToString(calls);
+    // A paste goes into the measure under the press (over a stem: the
+    // stem's event's place).
+    const CMeasure* pressed = c.overStem ? stem->GetParentMeasure() : s.measureOf(0, 1);
+    EXPECT_EQ(!PastedAt(pressed).empty(), c.paste);
+    if (c.paste && c.overStem) {
+        EXPECT_EQ(PastedAt(pressed), std::vector<int>{stem->GetVe()->GetLogicalPos()});
     }
     EXPECT_EQ(context.m_nMouseMode, c.mouseMode);
     // The insertion's step, then the step of the caption.
@@ -297,31 +331,28 @@ constexpr uint32_t kArrow = CEMFPalettes::kModeArrow;
 INSTANTIATE_TEST_SUITE_P(
     Presses, MouseRouteTest,
     ::testing::Values(
-        //        name                      mode             flags                 play   stem   ins    pick   prop   paste                               code caption
-        RouteCase{"Insert", kInsert, 0, false, true, true, false, false, "", 0, 0},
-        RouteCase{"InsertWhilePlaying", kInsert, 0, true, true, false, false, false, "", 0, 0},
-        RouteCase{"ControlPicksTheSymbolsTool", kInsert, kControl, false, true, false, true, false, "", 0, 0},
-        RouteCase{"MetaPicksTheSymbolsTool", kInsert, kMeta, false, true, false, true, false, "", 0, 0},
-        RouteCase{"ShiftControlIsNoPick", kInsert, kShift | kControl, false, true, true, false, false, "", 0, 0},
-        RouteCase{"DeleteTheStem", kDelete, 0, false, true, false, false, false, "", 0, 44011},
-        RouteCase{"DeleteWhilePlaying", kDelete, 0, true, true, false, false, false, "", 0, 0},
-        RouteCase{"VoiceEvenWhilePlaying", kVoice, 0, true, true, false, false, false, "", 0, 44095},
-        RouteCase{"SelectStartsABand", kSelect, 0, false, true, false, false, false, "", 2, 0},
-        RouteCase{"SelectWithShiftControl", kSelect, kShift | kControl, false, true, false, false, false, "", 2, 0},
-        RouteCase{"PasteIntoAMeasure", kPaste, 0, false, false, false, false, false,
-                  "CClipboard::Paste(measure, ", 0, 0},
-        RouteCase{"PasteReplaceIntoAMeasure", kPasteReplace, 0, false, false, false, false, false,
-                  "CClipboard::Paste(measure, ", 0, 0},
-        RouteCase{"PasteOnAnEventPastesThere", kPaste, 0, false, true, false, false, false,
-                  "CClipboard::Paste(measure, ", 0, 0},
-        RouteCase{"PasteWhilePlaying", kPaste, 0, true, false, false, false, false, "", 0, 0},
-        RouteCase{"ZoomStartsABand", kZoom, 0, false, true, false, false, false, "", 6, 0},
-        RouteCase{"ArrowAsksForProperties", kArrow, 0, false, true, false, false, true, "", 0, 0},
-        RouteCase{"ArrowHiddenAsksForProperties", kArrow | kHidden, 0, false, true, false, false, true, "", 0, 0},
+        //        name                      mode             flags                 play   stem   ins    pick   prop   paste  code caption
+        RouteCase{"Insert", kInsert, 0, false, true, true, false, false, false, 0, 0},
+        RouteCase{"InsertWhilePlaying", kInsert, 0, true, true, false, false, false, false, 0, 0},
+        RouteCase{"ControlPicksTheSymbolsTool", kInsert, kControl, false, true, false, true, false, false, 0, 0},
+        RouteCase{"MetaPicksTheSymbolsTool", kInsert, kMeta, false, true, false, true, false, false, 0, 0},
+        RouteCase{"ShiftControlIsNoPick", kInsert, kShift | kControl, false, true, true, false, false, false, 0, 0},
+        RouteCase{"DeleteTheStem", kDelete, 0, false, true, false, false, false, false, 0, 44011},
+        RouteCase{"DeleteWhilePlaying", kDelete, 0, true, true, false, false, false, false, 0, 0},
+        RouteCase{"VoiceEvenWhilePlaying", kVoice, 0, true, true, false, false, false, false, 0, 44095},
+        RouteCase{"SelectStartsABand", kSelect, 0, false, true, false, false, false, false, 2, 0},
+        RouteCase{"SelectWithShiftControl", kSelect, kShift | kControl, false, true, false, false, false, false, 2, 0},
+        RouteCase{"PasteIntoAMeasure", kPaste, 0, false, false, false, false, false, true, 0, 44093},
+        RouteCase{"PasteReplaceIntoAMeasure", kPasteReplace, 0, false, false, false, false, false, true, 0, 44093},
+        RouteCase{"PasteOnAnEventPastesThere", kPaste, 0, false, true, false, false, false, true, 0, 44093},
+        RouteCase{"PasteWhilePlaying", kPaste, 0, true, false, false, false, false, false, 0, 0},
+        RouteCase{"ZoomStartsABand", kZoom, 0, false, true, false, false, false, false, 6, 0},
+        RouteCase{"ArrowAsksForProperties", kArrow, 0, false, true, false, false, true, false, 0, 0},
+        RouteCase{"ArrowHiddenAsksForProperties", kArrow | kHidden, 0, false, true, false, false, true, false, 0, 0},
         // The insertion lets go of the rectangle it changed: the hiding
         // that follows finds nothing to toggle.
-        RouteCase{"InsertHiddenChangesOnce", kInsert | kHidden, 0, false, true, true, false, false, "", 0, 0},
-        RouteCase{"HandPicksNothing", CEMFPalettes::kModeHand, 0, false, true, false, false, false, "", 0, 0}),
+        RouteCase{"InsertHiddenChangesOnce", kInsert | kHidden, 0, false, true, true, false, false, false, 0, 0},
+        RouteCase{"HandPicksNothing", CEMFPalettes::kModeHand, 0, false, true, false, false, false, false, 0, 0}),
     CaseName<RouteCase>);
 
 TEST_F(MouseTest, APressOutsideEveryStaffOnlyShowsThePosition)
@@ -820,52 +851,58 @@ TEST_F(MouseTest, DefaultVoicesIsOneStepOfItsCaption)
 
 TEST_F(MouseTest, PasteGoesToTheEventsPlaceOrAroundTheBarline)
 {
+    FillClipboard();
     CStemChunk* stem = FirstStem(0, 1);
     CVerticalEventChunk* event = stem->GetVe();
-    TakeStandInCalls();
-    context.Paste(event, false);
-    EXPECT_TRUE(Called(TakeStandInCalls(), "CClipboard::Paste(measure, " + std::to_string(event->GetLogicalPos()) +
-                                               ", insert)"));
+    const int place = event->GetLogicalPos();
+    ExpectUndoAndRedo(s.score(), s.undo(), [&] { context.Paste(event, false); });
+    EXPECT_EQ(LastCaption(), CScoreContext::kCaptionPaste);
+    EXPECT_EQ(PastedAt(s.measureOf(0, 1)), std::vector<int>{place});
     EXPECT_GE(host.textMeasures, 1);
-    // A barline between two systems: before the system that follows it.
+    // A barline between two systems: into the system that follows it,
+    // replacing what it holds.
     CBarlineChunk* between = s.system(1)->GetBegBarline();
     ASSERT_NE(between, nullptr);
-    context.Paste(between, true);
-    EXPECT_TRUE(Called(TakeStandInCalls(), "CClipboard::Paste(systems, " +
-                                               std::to_string(between->GetSystemAfter() == s.system(1) ? 1 : 2) +
-                                               ", replace)"));
-    // The last barline: after its own system.
+    const int into = between->GetSystemAfter() == s.system(1) ? 1 : 2;
+    const unsigned long systems = s.manager().GetNumOfSystems();
+    ExpectUndoAndRedo(s.score(), s.undo(), [&] { context.Paste(between, true); });
+    EXPECT_EQ(s.manager().GetNumOfSystems(), systems);
+    EXPECT_EQ(PastedAt(s.measureOf(0, into)), std::vector<int>{4000});
+    EXPECT_EQ(FirstStem(0, into)->GetVe()->GetLogicalPos(), 4000);
+    // The last barline: after its own system, a new system.
     CBarlineChunk* last = s.system(2)->GetEndBarline();
     ASSERT_NE(last, nullptr);
     ASSERT_EQ(last->GetSystemAfter(), nullptr);
-    context.Paste(last, false);
-    EXPECT_TRUE(Called(TakeStandInCalls(), "CClipboard::Paste(systems, 3, insert)"));
+    ExpectUndoAndRedo(s.score(), s.undo(), [&] { context.Paste(last, false); });
+    ASSERT_EQ(s.manager().GetNumOfSystems(), systems + 1);
+    EXPECT_EQ(PastedAt(s.measureOf(0, 3)), std::vector<int>{4000});
     // A stem pastes nothing.
-    context.Paste(stem, false);
-    EXPECT_FALSE(Called(TakeStandInCalls(), "CClipboard::Paste("));
+    const unsigned steps = Steps();
+    context.Paste(FirstStem(0, 0), false);
+    EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(s.op().m_nDepth, 0);
 }
 
 TEST_F(MouseTest, PasteAtAPointTakesTheMeasuresPositionAndNothingWithoutInsideWidth)
 {
-    const CPoint at = PointAt(0, 1, 0x8004, 0.5);
+    FillClipboard();
+    // Near the end of the measure, far from its events (a paste close to an
+    // event joins it).
+    const CPoint at = PointAt(0, 1, 0x8004, 0.9);
     CMeasure* measure = s.measureOf(0, 1);
     int position = 0;
-    ASSERT_TRUE(measure->GetLogicalPosForCurrentX(measure->GetCurrentWidth() / 2, position));
+    ASSERT_TRUE(measure->GetLogicalPosForCurrentX(measure->GetCurrentWidth() * 9 / 10, position));
     context.FindActiveOnPage(CPointEx(at, 100.0), false, 0);
-    TakeStandInCalls();
-    context.Paste(CPointEx(at, 100.0), false);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    ASSERT_TRUE(Called(calls, "CClipboard::Paste(measure, "));
-    // Within a unit or two of the middle's position.
-    const std::string& call = *std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
-        return c.rfind("CClipboard::Paste(", 0) == 0;
-    });
-    const int pasted = std::stoi(call.substr(std::string("CClipboard::Paste(measure, ").size()));
-    EXPECT_NEAR(pasted, position, 40);
+    ExpectUndoAndRedo(s.score(), s.undo(), [&] { context.Paste(CPointEx(at, 100.0), false); });
+    // Within a unit or two of the place's position.
+    const std::vector<int> pasted = PastedAt(measure);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NEAR(pasted[0], position, 40);
     // Left of the inside (in the begin zone) the position is held at 0.
-    context.Paste(CPointEx(PointAt(0, 0, 0x8004, 0.0), 100.0), false);
-    EXPECT_TRUE(Called(TakeStandInCalls(), "CClipboard::Paste(measure, 0, insert)"));
+    context.FindActiveOnPage(CPointEx(PointAt(0, 0, 0x8004, 0.0), 100.0), false, 0);
+    ExpectUndoAndRedo(s.score(), s.undo(),
+                      [&] { context.Paste(CPointEx(PointAt(0, 0, 0x8004, 0.0), 100.0), false); });
+    EXPECT_EQ(PastedAt(s.measureOf(0, 0)), std::vector<int>{0});
     // A measure squeezed to no inside width takes no paste.
     s.system(1)->SetFavouriteWidth(1);
     s.score().RearrangePages(&s.part());
@@ -873,8 +910,11 @@ TEST_F(MouseTest, PasteAtAPointTakesTheMeasuresPositionAndNothingWithoutInsideWi
     ASSERT_LE(measure->GetCurrentInsideWidth(), 0);
     const CPoint squeezed = PointAt(0, 1, 0x8004, 0.5);
     context.FindActiveOnPage(CPointEx(squeezed, 100.0), false, 0);
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned steps = Steps();
     context.Paste(CPointEx(squeezed, 100.0), false);
-    EXPECT_FALSE(Called(TakeStandInCalls(), "CClipboard::Paste("));
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
 }
 
 // --- The magnifier --------------------------------------------------------------
