@@ -231,7 +231,6 @@ void Ui::CDialogPaste::setupUi(QWidget* dialog)
     if (dialog->objectName().isEmpty())
         dialog->setObjectName(QStringLiteral("CDialogPaste"));
     dialog->resize(405, 206);
-    dialog->setFixedSize(405, 206);
     gridLayout = new QGridLayout(dialog);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     buttonGroup = new QButtonGroup(dialog);

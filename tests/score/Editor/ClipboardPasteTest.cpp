@@ -366,6 +366,10 @@ TEST(ClipboardPaste, SystemsMergeInsertBeforeOrAfterOrReplace)
         {"insert after the barline", true, false, false, 1,
          "1000:32769 | 4000:32775 20000:32776 | 1000:32770 | 1000:32771"},
         {"replace", false, true, true, 1, "1000:32769 | 4000:32775 20000:32776 | 1000:32771"},
+        {"insert before the first system", true, true, false, 0,
+         "4000:32775 20000:32776 | 1000:32769 | 1000:32770 | 1000:32771"},
+        {"insert after the first barline", true, false, false, 0,
+         "4000:32775 20000:32776 | 1000:32769 | 1000:32770 | 1000:32771"},
         {"merge past the last system adds one", false, true, false, 3,
          "1000:32769 | 1000:32770 | 1000:32771 | 4000:32775 20000:32776"},
     };

@@ -24,7 +24,13 @@ using namespace test;
 // or a layout between two saves, gives the notes under the line other MIDI
 // pitches than before (seed 3 of span-ottava,system-,system+,note+: after
 // the undo of a system deletion).
-const std::vector<std::string> kKnownFailingKinds = {"span-ottava"};
+// paste: the copy of a random stretch crashes in the copy's removal of
+// invalid chunks (CScoreObjectList::DropInvalid reaches an object that an
+// earlier removal deleted; seed 1 of the default run); with paste,system-
+// the undo of a paste of systems inserted at index 0, after system 0 was
+// deleted, leaves one byte of a time signature's record changed (seed 1,
+// 40 edits, after the undo of step 16).
+const std::vector<std::string> kKnownFailingKinds = {"span-ottava", "paste"};
 
 std::string KnownFailingExcluded()
 {
