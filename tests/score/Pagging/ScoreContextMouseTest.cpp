@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -218,6 +221,8 @@ protected:
     // (staff step 11) stands at 4000: its paste puts that note at the place.
     void FillClipboard()
     {
+        // What other tests left on the system clipboard is not pasted.
+        QGuiApplication::clipboard()->clear();
         ChunkScore source;
         CStemChunk* stem = source.AddStem(source.AddEvent(source.measure(0), 4000), 0);
         source.AddNote(stem, 0x800B);
