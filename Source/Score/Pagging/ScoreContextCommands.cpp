@@ -424,7 +424,9 @@ bool CScoreContext::FlipStems()
 {
     const bool flipped =
         RunOnSelection(kCaptionFlipStems, false, [this](CPart& part) { return part.FlipStems(m_pOperator); });
-    Repaginate();
+    // Nothing flipped: the layout stands as it was.
+    if (flipped)
+        Repaginate();
     CancelSelectionRect(true);
     return flipped;
 }

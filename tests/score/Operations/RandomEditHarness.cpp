@@ -1721,8 +1721,8 @@ const std::vector<Run::Kind>& Run::Kinds()
         {"velocity-normalize",
          [](Run& r, CScoreOperator& op) -> std::string {
              const double factor = 0.2 * r.Uniform(1, 4);
-             CScoreContext context(&r.m_score.score(), &op, nullptr);
-             context.NormalizeVelocity(factor);
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             layout.context.NormalizeVelocity(factor);
              return "normalize velocity " + std::to_string(factor);
          }},
     };
