@@ -75,6 +75,9 @@ void BM_NoteEnteredByAClick(benchmark::State& state)
         widget->repaint();
         state.ResumeTiming();
     }
+    // A click that enters nothing measures nothing.
+    if (entered == 0)
+        state.SkipWithError("the click entered no note");
     state.counters["entered"] = entered;
     state.counters["pages"] = g_view->GetScoreContext()->GetNumberOfPagesInPart();
 }
