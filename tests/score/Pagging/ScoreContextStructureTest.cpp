@@ -12,6 +12,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Selection.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFPage.h"
@@ -580,6 +581,32 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"pitch down", 44090, [](CScoreContext& c) { c.MassPitchChange(-1, 0); },
                       [](TwoStaffScore& s) { SelectStems(s, 1, 1); }, true}),
     CaseName<SelectionCase>);
+
+TEST(ScoreContextSelection, TheSelectionNamesNoDeletedSymbolAfterADelete)
+{
+    TwoStaffScore s;
+    StructureContext d(s.score(), s.op());
+    SelectStems(s, 1, 0);
+    // The context's selection lists the part's symbols.
+    ASSERT_NE(d.context.SelectAllInCurrPart(-1, -1, -1), nullptr);
+    ASSERT_FALSE(d.context.GetSelection()->GetChunkList().empty() &&
+                 d.context.GetSelection()->GetStaffRects().empty());
+    d.context.DeleteSelected();
+    ASSERT_NE(d.context.GetSelection(), nullptr) << "the selection itself stays";
+    EXPECT_TRUE(d.context.GetSelection()->GetChunkList().empty());
+    EXPECT_TRUE(d.context.GetSelection()->GetStaffRects().empty());
+    EXPECT_EQ(d.context.GetTempSelection(), nullptr);
+}
+
+TEST(ScoreContextSelection, StructureRemovalsLetTheSelectionGo)
+{
+    TwoStaffScore s;
+    StructureContext d(s.score(), s.op());
+    ASSERT_NE(d.context.SelectAllInCurrPart(-1, -1, -1), nullptr);
+    d.context.RemoveSystem();
+    EXPECT_EQ(d.context.GetSelection(), nullptr);
+    EXPECT_EQ(d.context.GetCurrentRect(), nullptr);
+}
 
 TEST(ScoreContextSelection, AutoBeamsAndSpacingAskForSelectedMeasuresWhenNothingChanged)
 {
