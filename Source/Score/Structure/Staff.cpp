@@ -530,8 +530,13 @@ void CStaff::OnFinishLoading()
     // The MIDI track comes here once it exists.
     AddInstrumentsToList();
     CheckPedals();
-    CheckKeySignatures();
-    RecalculateClefInfo();
+    {
+        // Both walks ask every measure for its clef and accidental walk: it
+        // runs once, after both.
+        const CStaffCheckBatch setups(m_pSystemManager, CStaffCheckBatch::Holds::MeasureSetups);
+        CheckKeySignatures();
+        RecalculateClefInfo();
+    }
     RecalculateDynamicsInfo();
     // The staff-name chunk follows when every loaded object has finished
     // (CPart::UpdateStaffNameChunks).
