@@ -23,8 +23,32 @@ bool IsNumberSize(int size)
 
 // Stores `size` bytes, given most significant first, into a host-order
 // variable.
+template <typename T>
+void StoreBigEndianOf(const char* bytes, char* destination)
+{
+    const T value = qFromBigEndian<T>(bytes);
+    std::memcpy(destination, &value, sizeof(T));
+}
+
 void StoreBigEndian(const char* bytes, char* destination, int size)
 {
+    // A score file is mostly numbers of these sizes: one swap each.
+    switch (size) {
+    case 1:
+        *destination = *bytes;
+        return;
+    case 2:
+        StoreBigEndianOf<quint16>(bytes, destination);
+        return;
+    case 4:
+        StoreBigEndianOf<quint32>(bytes, destination);
+        return;
+    case 8:
+        StoreBigEndianOf<quint64>(bytes, destination);
+        return;
+    default:
+        break;
+    }
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     std::reverse_copy(bytes, bytes + size, destination);
 #else

@@ -1215,11 +1215,10 @@ void CStemChunk::SetBeamPos(int pitchEx)
 uint64_t CStemChunk::ArrangementInputs() const
 {
     uint64_t digest = 14695981039346656037ull;
+    // One multiply and one shift per value (the digest only lives in memory).
     const auto mix = [&digest](long long value) {
-        for (int i = 0; i < 8; ++i) {
-            digest ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFF;
-            digest *= 1099511628211ull;
-        }
+        digest = (digest ^ static_cast<uint64_t>(value)) * 0x9E3779B97F4A7C15ull;
+        digest ^= digest >> 29;
     };
     mix(GetUsableDuration());
     mix(GetGraceType());

@@ -163,11 +163,17 @@ CNoteChunk* CVerticalEventOrganizer::GetRowNote(int pitch) const
 
 void CVerticalEventOrganizer::Reserve(int bottom, int top, int rightEdge)
 {
-    for (int pitch = bottom; pitch <= top; ++pitch)
-        if (Row* row = RowAt(pitch)) {
-            row->rightEdge = rightEdge;
-            row->note = nullptr;
-        }
+    // The rows that exist between the two pitches, in one run (a stem
+    // reserves its whole length, many rows, for every event arranged).
+    const long long low = std::max<long long>(bottom, m_nLowest);
+    const long long high = std::min<long long>(top, static_cast<long long>(m_nHighest) - 1);
+    for (long long pitch = low; pitch <= high; ++pitch) {
+        const auto index = static_cast<std::size_t>(pitch - m_nLowest);
+        if (index >= m_rows.size())
+            break;
+        m_rows[index].rightEdge = rightEdge;
+        m_rows[index].note = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------
