@@ -733,12 +733,11 @@ void CStemChunk::ManageNoteSides()
     m_bHasSecondColumn = 0;
     ClearColumns();
     const bool down = IsStemDown();
-    std::vector<CNoteChunk*> walk(m_notes.GetList().begin(), m_notes.GetList().end());
-    if (down)
-        std::reverse(walk.begin(), walk.end());
     long long previous = 0;
     bool previousDisplaced = false;
-    for (CNoteChunk* note : walk) {
+    // The heads from the stem's end on (from the top for a down stem).
+    const std::list<CNoteChunk*>& heads = m_notes.GetList();
+    const auto place = [&](CNoteChunk* note) {
         const int pitch = note->GetPitch();
         const long long distance = std::llabs(static_cast<long long>(pitch) - previous);
         const bool displaced = !previousDisplaced && distance < 2;
@@ -758,7 +757,11 @@ void CStemChunk::ManageNoteSides()
             m_rightHighest[band] = std::max(m_rightHighest[band], bandFree);
             m_rightLowest[band] = std::min(m_rightLowest[band], bandFree);
         }
-    }
+    };
+    if (down)
+        std::for_each(heads.rbegin(), heads.rend(), place);
+    else
+        std::for_each(heads.begin(), heads.end(), place);
     if (GetVe() != nullptr)
         GetVe()->ManageStemPositions();
 }
