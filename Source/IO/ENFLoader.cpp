@@ -160,7 +160,8 @@ void CENFLoader::ThrowDamaged(CENFException::Cause cause, long long offset) cons
     throw new CENFException(cause, offset);
 }
 
-long long CENFLoader::DataEnd() const
+// Inlined into the number reads, which a score file is mostly made of.
+inline long long CENFLoader::DataEnd() const
 {
     return std::min(m_length, static_cast<long long>(m_data.size()));
 }
@@ -175,7 +176,7 @@ const char* CENFLoader::At(long long position, long long size) const
     return m_data.data() + position;
 }
 
-const char* CENFLoader::Take(long long size)
+inline const char* CENFLoader::Take(long long size)
 {
     if (size < 0)
         ThrowDamaged(CENFException::badArgument, m_cursor);
@@ -194,7 +195,7 @@ void CENFLoader::LoadHeader()
     m_version = BigEndian16(bytes + 4);
 }
 
-void CENFLoader::ReadNumber(char* destination, int size, bool mostSignificantFirst)
+inline void CENFLoader::ReadNumber(char* destination, int size, bool mostSignificantFirst)
 {
     if (!IsNumberSize(size))
         ThrowDamaged(CENFException::badArgument, m_cursor);
