@@ -733,12 +733,11 @@ void CStemChunk::ManageNoteSides()
     m_bHasSecondColumn = 0;
     ClearColumns();
     const bool down = IsStemDown();
-    std::vector<CNoteChunk*> walk(m_notes.GetList().begin(), m_notes.GetList().end());
-    if (down)
-        std::reverse(walk.begin(), walk.end());
     long long previous = 0;
     bool previousDisplaced = false;
-    for (CNoteChunk* note : walk) {
+    // The heads from the stem's end on (from the top for a down stem).
+    const std::list<CNoteChunk*>& heads = m_notes.GetList();
+    const auto place = [&](CNoteChunk* note) {
         const int pitch = note->GetPitch();
         const long long distance = std::llabs(static_cast<long long>(pitch) - previous);
         const bool displaced = !previousDisplaced && distance < 2;
@@ -758,7 +757,11 @@ void CStemChunk::ManageNoteSides()
             m_rightHighest[band] = std::max(m_rightHighest[band], bandFree);
             m_rightLowest[band] = std::min(m_rightLowest[band], bandFree);
         }
-    }
+    };
+    if (down)
+        std::for_each(heads.rbegin(), heads.rend(), place);
+    else
+        std::for_each(heads.begin(), heads.end(), place);
     if (GetVe() != nullptr)
         GetVe()->ManageStemPositions();
 }
@@ -1215,11 +1218,10 @@ void CStemChunk::SetBeamPos(int pitchEx)
 uint64_t CStemChunk::ArrangementInputs() const
 {
     uint64_t digest = 14695981039346656037ull;
+    // One multiply and one shift per value (the digest only lives in memory).
     const auto mix = [&digest](long long value) {
-        for (int i = 0; i < 8; ++i) {
-            digest ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFF;
-            digest *= 1099511628211ull;
-        }
+        digest = (digest ^ static_cast<uint64_t>(value)) * 0x9E3779B97F4A7C15ull;
+        digest ^= digest >> 29;
     };
     mix(GetUsableDuration());
     mix(GetGraceType());

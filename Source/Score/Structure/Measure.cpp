@@ -994,6 +994,21 @@ void CMeasure::RunBatchedSetups()
     SetupClefAndSignaturesinVEs();
 }
 
+namespace {
+
+// The events of a measure's list: the two kinds of event are told by their
+// type codes, which the walks over every chunk of every measure read far
+// faster than a cast through the class hierarchy.
+CVeBaseChunk* AsEventOrVisitor(CMeasureChunk* chunk)
+{
+    const uint32_t type = chunk->GetType();
+    if (type != CVerticalEventChunk::kType && type != CVisitingVe::kType)
+        return nullptr;
+    return static_cast<CVeBaseChunk*>(chunk);
+}
+
+} // namespace
+
 void CMeasure::SetupClefAndSignaturesinVEs()
 {
     if (m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
@@ -1010,7 +1025,7 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     for (CMeasureChunk* chunk : m_chunks) {
         if (chunk->GetType() == CClefChunk::kType)
             clef = static_cast<CClefChunk*>(chunk);
-        else if (auto* event = dynamic_cast<CVeBaseChunk*>(chunk))
+        else if (CVeBaseChunk* event = AsEventOrVisitor(chunk))
             event->SetClef(clef);
     }
     CAccidentalModifiers running;
@@ -1023,7 +1038,7 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     std::vector<CVeBaseChunk*> onHeap;
     std::size_t count = 0;
     for (CMeasureChunk* chunk : m_chunks) {
-        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
+        CVeBaseChunk* event = AsEventOrVisitor(chunk);
         if (event == nullptr)
             continue;
         if (count < kOnStack)
