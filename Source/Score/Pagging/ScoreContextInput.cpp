@@ -1,11 +1,12 @@
-// The editing context's keyboard and selection services as the view calls
-// them (the mouse is ScoreContextMouse.cpp).  Each records its call with
-// its arguments (qn::RecordStandInCall); the keys are not built yet and
-// answer what m_standIn says.
+// The editing context's selection and editing services as the view calls
+// them (the mouse is ScoreContextMouse.cpp, the keys ScoreContextKeys.cpp).
+// Those not built yet record their call with its arguments
+// (qn::RecordStandInCall).
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
 
@@ -38,18 +39,6 @@ CRect CScoreContext::GetDeviceRect(const CStaffRect* rect)
     return device;
 }
 
-bool CScoreContext::ProcessKey(unsigned int key, unsigned int flags)
-{
-    Record("ProcessKey(" + std::to_string(key) + ", " + std::to_string(flags) + ")");
-    return m_standIn.takesKey;
-}
-
-bool CScoreContext::ProcessChar(unsigned int character, unsigned int flags)
-{
-    Record("ProcessChar(" + std::to_string(character) + ", " + std::to_string(flags) + ")");
-    return m_standIn.takesChar;
-}
-
 void CScoreContext::MassPitchChange(int steps, int mode)
 {
     Record("MassPitchChange(" + std::to_string(steps) + ", " + std::to_string(mode) + ")");
@@ -72,11 +61,21 @@ void CScoreContext::ApplyAutoSpaceToSelectedMeasures()
 
 void CScoreContext::CopySelection()
 {
+    // While a text is edited only its selected text is copied.
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->Copy();
+        return;
+    }
     Record("CopySelection");
 }
 
 void CScoreContext::Cut()
 {
+    // While a text is edited only its selected text is cut.
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->Cut();
+        return;
+    }
     Record("Cut");
 }
 
@@ -87,7 +86,9 @@ void CScoreContext::DeleteSelected()
 
 void CScoreContext::PasteText()
 {
-    Record("PasteText");
+    // The score's own paste is the paste tool's (the view's command).
+    if (m_pTextEditor != nullptr)
+        m_pTextEditor->Paste();
 }
 
 } // namespace qn
