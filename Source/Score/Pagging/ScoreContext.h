@@ -1029,6 +1029,13 @@ private:
     CChunk* FindMeasureChunkByID(uint32_t id) const;
     // The chunk under edit, found again by its identifier.
     CChunk* GetEditedChunk() const;
+    // Before an editor opens on the rectangle's chunk: an editor still open
+    // ends, the layout is brought up to date, and the rectangle becomes the
+    // chunk's own again (a new layout makes new rectangles; the old one may
+    // be another chunk's by then).  The chunk, or null when it is not of
+    // the kind or has no rectangle.
+    template <typename Chunk>
+    Chunk* FreshRect(CStaffRect*& rect);
     // Lyric keys (ScoreContextKeys.cpp).
     void MoveToNeighbourSyllable(bool next);
     void BackspaceAtSyllableStart();
@@ -1039,9 +1046,9 @@ private:
     void RebuildCurrentSystemRects();
     // The event's hit rectangle, made for the whole score when it has none.
     CStaffRect* EnsureHitRect(CVerticalEventChunk* event);
-    // The rectangle becomes current and shown, and lyric editing goes on
-    // there; with `atEnd` the caret goes to the syllable's end.
-    void ContinueLyricAt(CStaffRect* rect, int reason, bool atEnd);
+    // The event's rectangle becomes current and shown, and lyric editing
+    // goes on there; with `atEnd` the caret goes to the syllable's end.
+    void ContinueLyricAt(CVerticalEventChunk* event, int reason, bool atEnd);
     std::unique_ptr<CTextEditor> m_pTextEditor;
     std::unique_ptr<CTextEditor> m_pParkedTextEditor;
     int m_nEditingReason = 0;

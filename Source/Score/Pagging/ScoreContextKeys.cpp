@@ -102,7 +102,7 @@ bool CScoreContext::ProcessKey(unsigned int key, unsigned int flags)
             FinishTextEditing(false);
             RebuildCurrentSystemRects();
             auto* event = dynamic_cast<CVerticalEventChunk*>(FindMeasureChunkByID(id));
-            if (CStaffRect* rect = event != nullptr ? EnsureHitRect(event) : nullptr) {
+            if (CStaffRect* rect = EnsureHitRect(event)) {
                 SetCurrentFromRect(rect);
                 StartLyricEditing(rect, static_cast<EditingReason>(line));
             }
@@ -184,8 +184,11 @@ CStaffRect* CScoreContext::EnsureHitRect(CVerticalEventChunk* event)
     return event->GetSingleStaffRect();
 }
 
-void CScoreContext::ContinueLyricAt(CStaffRect* rect, int reason, bool atEnd)
+void CScoreContext::ContinueLyricAt(CVerticalEventChunk* event, int reason, bool atEnd)
 {
+    // Each step below may lay the pages out again: the rectangle is taken
+    // from the event anew each time.
+    CStaffRect* rect = EnsureHitRect(event);
     if (rect == nullptr)
         return;
     SetCurrentFromRect(rect);
@@ -196,6 +199,10 @@ void CScoreContext::ContinueLyricAt(CStaffRect* rect, int reason, bool atEnd)
         visible.OffsetRect(scroll.x, scroll.y);
     }
     ShowStaffRect(rect, true, &visible, false);
+    ValidateIfNeeded();
+    rect = event->GetSingleStaffRect();
+    if (rect == nullptr)
+        return;
     SetCurrentFromRect(rect);
     StartLyricEditing(rect, static_cast<EditingReason>(reason));
     if (atEnd && m_pTextEditor != nullptr)
@@ -214,8 +221,7 @@ void CScoreContext::MoveToNeighbourSyllable(bool next)
     if (event != nullptr)
         other = next ? event->GetNextVE(false, true) : event->GetPrevVE(false, true);
     // Past the first or last syllable the editing simply ends.
-    if (CStaffRect* rect = EnsureHitRect(other))
-        ContinueLyricAt(rect, reason, !next);
+    ContinueLyricAt(other, reason, !next);
 }
 
 void CScoreContext::BackspaceAtSyllableStart()
@@ -244,7 +250,7 @@ void CScoreContext::BackspaceAtSyllableStart()
         rect->m_pStaff->IsLyricLineEmpty(line))
         rect->m_pStaff->RemoveLyricLine(m_pOperator, line);
     if (previousRect != nullptr)
-        ContinueLyricAt(previousRect, reason, true);
+        ContinueLyricAt(previous, reason, true);
 }
 
 void CScoreContext::EnterOnLyricLine(bool shift)
@@ -265,7 +271,7 @@ void CScoreContext::EnterOnLyricLine(bool shift)
     staff = rect->m_pStaff;
     if (shift && staff->GetNumLyricLines() < kMostLyricLines)
         staff->InsertLyricLine(m_pOperator, reason - kEditingFirstLyric);
-    ContinueLyricAt(rect, reason + 1, false);
+    ContinueLyricAt(first, reason + 1, false);
 }
 
 void CScoreContext::SeparatorOnLyricLine(char separator)
@@ -308,8 +314,8 @@ void CScoreContext::SeparatorOnLyricLine(char separator)
             following->CalculateStaffs(&GetPagesDC());
         }
     }
-    if (CStaffRect* rect = next != nullptr ? next->GetSingleStaffRect() : nullptr)
-        ContinueLyricAt(rect, reason, false);
+    if (next != nullptr && next->GetSingleStaffRect() != nullptr)
+        ContinueLyricAt(next, reason, false);
 }
 
 } // namespace qn

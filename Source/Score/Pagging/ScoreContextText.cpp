@@ -63,17 +63,31 @@ CChunk* CScoreContext::GetEditedChunk() const
     return FindMeasureChunkByID(m_nEditedChunkID);
 }
 
+template <typename Chunk>
+Chunk* CScoreContext::FreshRect(CStaffRect*& rect)
+{
+    auto* chunk = dynamic_cast<Chunk*>(rect != nullptr ? rect->GetChunk() : nullptr);
+    if (chunk == nullptr)
+        return nullptr;
+    const uint32_t id = chunk->GetID();
+    FinishTextEditing(false);
+    GetPagesDC();
+    ValidateIfNeeded();
+    chunk = dynamic_cast<Chunk*>(FindMeasureChunkByID(id));
+    rect = chunk != nullptr ? chunk->GetSingleStaffRect() : nullptr;
+    return rect != nullptr && rect->m_pStaff != nullptr ? chunk : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Starts
 
 void CScoreContext::StartTextEditing(const CPointEx& point, CStaffRect* rect, EditingReason reason)
 {
-    if (m_pScore == nullptr || rect == nullptr || rect->m_pStaff == nullptr || !EditsTextChunk(reason))
+    if (m_pScore == nullptr || rect == nullptr || !EditsTextChunk(reason))
         return;
-    auto* chunk = dynamic_cast<CTextChunk*>(rect->GetChunk());
+    auto* chunk = FreshRect<CTextChunk>(rect);
     if (chunk == nullptr)
         return;
-    FinishTextEditing(false);
     const double zoom = m_fZoom > 0.0 ? m_fZoom : 100.0;
     // The editor stands at the rectangle's left and its bottom.
     const CRect device = GetDeviceRect(rect);
@@ -112,17 +126,13 @@ void CScoreContext::StartTextEditing(const CPointEx& point, EditingReason reason
 
 void CScoreContext::StartLyricEditing(CStaffRect* rect, EditingReason reason)
 {
-    if (m_pScore == nullptr)
-        return;
-    ValidateIfNeeded();
     // Lines past the tenth are not stored: no editor opens for them.
-    if (rect == nullptr || rect->m_pStaff == nullptr || !IsLyricReason(reason))
+    if (m_pScore == nullptr || rect == nullptr || !IsLyricReason(reason))
         return;
-    auto* event = dynamic_cast<CVerticalEventChunk*>(rect->GetChunk());
+    auto* event = FreshRect<CVerticalEventChunk>(rect);
     const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
     if (measure == nullptr)
         return;
-    FinishTextEditing(false);
     const int line = reason - kEditingFirstLyric;
     const double zoom = m_fZoom > 0.0 ? m_fZoom : 100.0;
     CENFStaff* staff = rect->m_pStaff;
@@ -161,6 +171,7 @@ void CScoreContext::FinishTextEditing(bool rearrange)
     // editor to end again.
     const std::unique_ptr<CTextEditor> editor = std::move(m_pTextEditor);
     const int reason = m_nEditingReason;
+    const uint32_t editedID = m_nEditedChunkID;
     CChunk* edited = GetEditedChunk();
     m_nEditingReason = kEditingNone;
     m_nEditedChunkID = 0;
@@ -203,8 +214,9 @@ void CScoreContext::FinishTextEditing(bool rearrange)
         if (m_pCurRect != nullptr && m_pCurRect->GetChunk() != nullptr)
             Hilight(m_pCurRect, 0, true);
     }
-    // Whatever the reason, no event keeps a line marked as being edited.
-    if (auto* event = dynamic_cast<CVerticalEventChunk*>(edited))
+    // Whatever the reason, no event keeps a line marked as being edited (the
+    // chunk is looked up again: a removed text is gone).
+    if (auto* event = dynamic_cast<CVerticalEventChunk*>(FindMeasureChunkByID(editedID)))
         event->SetEditedLyricLine(-1);
 
     if (m_pScore != nullptr) {
