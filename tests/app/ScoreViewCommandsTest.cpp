@@ -262,13 +262,19 @@ TEST_F(ScoreViewCommandsTest, SaveAndSaveAsReachTheViewWhichFinishesTextEditingF
     ASSERT_NE(view, nullptr);
     const QString path = m_dir.filePath("score.enf");
     QFile(path).resize(0);
+    // A text being typed is stored before the save.
+    ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+    view->OnChar('f', 1, 0);
     Run(57603);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
     EXPECT_GT(QFile(path).size(), 0) << "the document saved";
     // The file dialog of Save As is cancelled.
+    ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
     test::RecordingAnswerer answers(0);
     Run(57604);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
     EXPECT_EQ(answers.calls.size(), 1u) << "the document's save-as asked for a name";
 }
 
