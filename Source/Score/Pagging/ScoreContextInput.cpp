@@ -1,7 +1,6 @@
-// The editing context's keyboard and selection services as the view calls
-// them (the mouse is ScoreContextMouse.cpp): the commands over the selected
-// symbols and measures.  The keys record their call with its arguments
-// (qn::RecordStandInCall) and answer what m_standIn says.
+// The editing context's selection and editing services as the view calls
+// them (the mouse is ScoreContextMouse.cpp, the keys ScoreContextKeys.cpp):
+// the commands over the selected symbols and measures.
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -9,6 +8,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
@@ -48,18 +48,6 @@ CRect CScoreContext::GetDeviceRect(const CStaffRect* rect)
                  static_cast<int>((origin + rect->m_nRight) * zoom / 100.0), y(rect->m_nBottom));
     device.NormalizeRect();
     return device;
-}
-
-bool CScoreContext::ProcessKey(unsigned int key, unsigned int flags)
-{
-    Record("ProcessKey(" + std::to_string(key) + ", " + std::to_string(flags) + ")");
-    return m_standIn.takesKey;
-}
-
-bool CScoreContext::ProcessChar(unsigned int character, unsigned int flags)
-{
-    Record("ProcessChar(" + std::to_string(character) + ", " + std::to_string(flags) + ")");
-    return m_standIn.takesChar;
 }
 
 void CScoreContext::MassPitchChange(int steps, int mode)
@@ -110,11 +98,21 @@ void CScoreContext::ApplyAutoSpaceToSelectedMeasures()
 
 void CScoreContext::CopySelection()
 {
+    // While a text is edited only its selected text is copied.
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->Copy();
+        return;
+    }
     Record("CopySelection");
 }
 
 void CScoreContext::Cut()
 {
+    // While a text is edited only its selected text is cut.
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->Cut();
+        return;
+    }
     Record("Cut");
 }
 
@@ -139,7 +137,9 @@ void CScoreContext::DeleteSelected()
 
 void CScoreContext::PasteText()
 {
-    Record("PasteText");
+    // The score's own paste is the paste tool's (the view's command).
+    if (m_pTextEditor != nullptr)
+        m_pTextEditor->Paste();
 }
 
 } // namespace qn

@@ -70,6 +70,22 @@ TEST(RandomUndo, TheMouseKindsReachTheirEdits)
     }
 }
 
+TEST(RandomUndo, TheTextKindsReachTheirEdits)
+{
+    // Texts and syllables typed through the editing context's keys record
+    // steps; the edited texts are those typed before.
+    const std::vector<std::vector<std::string>> runs = {{"text+"}, {"lyric+"}, {"text+", "text-edit"}};
+    for (const auto& kinds : runs) {
+        RandomUndoOptions options;
+        options.edits = 20;
+        options.seed = 5;
+        options.kinds = kinds;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << kinds.back();
+    }
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();
