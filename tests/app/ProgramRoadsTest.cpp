@@ -1040,11 +1040,12 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
         QThread::msleep(100);
     const QByteArray saved = ReadBytes(score);
     ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
-    // The saved score loads again, to a save of the same length.
+    // The saved score loads again and saves to the same bytes.
+    const std::vector<char> file(saved.begin(), saved.end());
     CQuillatone4Doc doc;
-    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
+    ASSERT_TRUE(test::LoadScore(doc, file).loaded);
     const std::vector<char> again = test::SaveBytes(*doc.GetScore());
-    EXPECT_EQ(again.size(), static_cast<std::size_t>(saved.size()));
+    EXPECT_TRUE(again == file) << test::FirstDifference(again, file);
 }
 
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)
