@@ -404,6 +404,22 @@ TEST(LongPedal, StepsAtOnePlaceComeBackInTheirOrderWhenADeletionIsUndone)
     }
 }
 
+TEST(LongPedal, MarkersBesideAVisitingStepComeBackInTheirOrderWithTheirStaff)
+{
+    // The pedal's visiting steps stand on the lower staff at the places of
+    // its steps, before two hairpin ends at one of them; the copies are not
+    // in the history, so the ends' places among the chunks there must not
+    // count them.
+    PedalScore score(2);
+    CLongPedalChunkData* pedal =
+        score.AddPedal(CLongPedalChunkData::kKindNotched, score.measureOf(0, 0), 8000, score.measureOf(0, 0), 20000);
+    ASSERT_NE(pedal, nullptr);
+    ASSERT_EQ(CountInStaff(score.staff(1), kVisitingStep), 2);
+    for (const int from : {1000, 2000, 3000})
+        ASSERT_NE(score.AddHairpin(score.measureOf(1, 0), from, score.measureOf(1, 0), 8000, 1), nullptr);
+    score.ExpectUndoAndRedo([&] { score.InOperation([&] { score.staff(1)->Remove(&score.op()); }); });
+}
+
 TEST(LongPedal, AStepBelongsToOnePedalOnce)
 {
     PedalScore score(2);
