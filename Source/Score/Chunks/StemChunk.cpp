@@ -20,6 +20,7 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/Score.h"
 
 #include <algorithm>
@@ -261,9 +262,17 @@ void CStemChunk::DeassociateAll8(CAll8ChunkData* line)
 
 int CStemChunk::GetOctavaModifier() const
 {
+    const CMeasure* measure = GetParentMeasure();
+    const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    if (staff == nullptr || staff->GetOctaveLineCount() == 0)
+        return 0;
     int octaves = 0;
-    for (const CAll8ChunkData* line : m_all8)
-        octaves += line->IsAlta() ? 1 : -1;
+    for (const CLongChunkData* data : staff->GetLongChunks())
+        if (data->GetType() == CAll8ChunkData::kType) {
+            const auto* line = static_cast<const CAll8ChunkData*>(data);
+            if (line->Covers(this))
+                octaves += line->IsAlta() ? 1 : -1;
+        }
     return octaves;
 }
 

@@ -265,28 +265,6 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
     return true;
 }
 
-int CMeasure::GetRank(const CMeasureChunk* chunk) const
-{
-    // In a list in order the chunks at the position stand right before it.
-    ChunkIterator at;
-    if (chunk != nullptr && ChunksKnownInOrder() && FindIndexed(chunk, at)) {
-        int before = 0;
-        while (at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() == chunk->GetLogicalPos()) {
-            --at;
-            ++before;
-        }
-        return before;
-    }
-    int rank = 0;
-    for (const CMeasureChunk* present : m_chunks) {
-        if (present == chunk)
-            return rank;
-        if (present->GetLogicalPos() == chunk->GetLogicalPos())
-            ++rank;
-    }
-    return kLastRank;
-}
-
 bool CMeasure::PlaceAtRank(CMeasureChunk* chunk, int rank)
 {
     if (chunk == nullptr)

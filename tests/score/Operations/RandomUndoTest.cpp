@@ -17,14 +17,8 @@ using namespace test;
 
 // Kinds whose undo is known not to be exact yet; the runs below leave them
 // out until their faults are fixed.  Each entry says what fails and with
-// which seed.
-// span-ottava: the octave shift of an ottava line reaches the notes under
-// it only when the line's MIDI is made again (laying the part out, checking
-// the staff's spanning symbols); a system deleted and brought back by undo,
-// or a layout between two saves, gives the notes under the line other MIDI
-// pitches than before (seed 3 of span-ottava,system-,system+,note+: after
-// the undo of a system deletion).
-const std::vector<std::string> kKnownFailingKinds = {"span-ottava"};
+// which seed.  None at present.
+const std::vector<std::string> kKnownFailingKinds = {};
 
 std::string KnownFailingExcluded()
 {
