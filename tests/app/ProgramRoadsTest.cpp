@@ -1021,10 +1021,14 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
     KeepPicture("note-entered-by-click.png");
 
     // The keys of the history: Ctrl+Z takes the note away, Ctrl+Y brings it
-    // back.
+    // back.  The keys go to the main window, as after a user's click into
+    // it (a window the program maps meanwhile may have taken the focus).
+    test::FocusWindow(m_display, m_window);
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
     report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == before; });
-    EXPECT_EQ(StemsIn(report, "0.2"), before);
+    EXPECT_EQ(StemsIn(report, "0.2"), before)
+        << "keyboard window \"" << test::ReportValue(report, "keyboard window").toStdString() << "\", focus widget "
+        << test::ReportValue(report, "focus widget").toStdString();
     EXPECT_EQ(test::ReportValue(report, "history"), "0 1 | ");
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
     report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == after; });
@@ -1033,6 +1037,7 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
 
     const QString score = Path("Study.enf");
     const QByteArray old = ReadBytes(score);
+    test::FocusWindow(m_display, m_window);
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
     QElapsedTimer clock;
     clock.start();
