@@ -386,6 +386,12 @@ public:
     void ShowPianoDynamicsHint() override;
     // The auto-tuplet question in a message box with a check box.
     bool AskAutoTuplets(const CString& question, bool& stopAsking) override;
+    // The structure commands' services (Quillatone4ViewStructure.cpp): the
+    // new-score dialog in its part form, and rulers with a repaint of both
+    // panes.
+    int ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup, CSystemSetup& systemSetup,
+                      CPageInfoManager& templates) override;
+    void RefreshViewAndRulers() override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

@@ -31,12 +31,16 @@
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
@@ -81,6 +85,26 @@ std::vector<char> ScoreBytes(int systems, const std::string& image = std::string
     if (!image.empty())
         s.score().AssociateImage(0, 0, image.c_str(), 1);
     return test::SaveBytes(s.score());
+}
+
+// The stem of the first event of the score's first measure, or null.
+CStemChunk* FirstStem(CQuillatone4View* view)
+{
+    CMeasure* measure = view->GetScore()->GetPart(0)->GetSystemManager()->GetFirstMeasure(false);
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            for (CDurationChunk* voice : static_cast<CVerticalEventChunk*>(chunk)->GetVoices())
+                if (voice != nullptr && voice->GetType() == CStemChunk::kType)
+                    return static_cast<CStemChunk*>(voice);
+    return nullptr;
+}
+
+int FirstNotePitch(CQuillatone4View* view)
+{
+    CStemChunk* stem = FirstStem(view);
+    const auto* note = stem != nullptr ? dynamic_cast<const CNoteChunk*>(stem->GetFirstNote()) : nullptr;
+    // The staff pitch without its staff band.
+    return note != nullptr ? note->GetPitch() & 0xFFFF : -1;
 }
 
 bool Contains(const std::vector<std::string>& calls, const std::string& call)
@@ -1084,12 +1108,18 @@ TEST_F(ScoreViewCommandsTest, EraseDeletesTheSelectionUnlessTheContextTakesTheDe
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
-    for (bool taken : {false, true}) {
+    // The selected note goes unless the context takes the key.
+    CStemChunk* stem = FirstStem(view);
+    ASSERT_NE(stem, nullptr);
+    for (bool taken : {true, false}) {
         view->GetScoreContext()->m_standIn.takesKey = taken;
+        stem->Select();
+        const unsigned int steps = m_doc->GetUndoManager().GetUndoStackLength();
         Run(57632);
         const std::vector<std::string> calls = TakeStandInCalls();
         EXPECT_TRUE(Contains(calls, "CScoreContext::ProcessKey(46, 0)"));
-        EXPECT_EQ(Contains(calls, "CScoreContext::DeleteSelected"), !taken);
+        EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), steps + (taken ? 0u : 1u));
+        EXPECT_EQ(FirstStem(view) == nullptr, !taken);
     }
 }
 
@@ -1409,19 +1439,22 @@ TEST_F(ScoreViewCommandsTest, ControlUpAndDownChangeThePitchThroughTheKeyEntry)
     }
     const int line = view->GetScrollPosition().y - top;
     ASSERT_GT(line, 0);
-    // (key, Control held, the context's call, lines scrolled)
+    // (key, Control held, pitch steps of the selected note, lines scrolled)
     const struct
     {
         int key;
         bool control;
-        const char* call;
+        int steps;
         int lines;
     } cases[] = {
-        {Qt::Key_Up, true, "CScoreContext::MassPitchChange(1, 0)", 0},
-        {Qt::Key_Down, true, "CScoreContext::MassPitchChange(-1, 0)", 0},
-        {Qt::Key_Down, false, nullptr, 1},
-        {Qt::Key_Up, false, nullptr, -1},
+        {Qt::Key_Up, true, 1, 0},
+        {Qt::Key_Down, true, -1, 0},
+        {Qt::Key_Down, false, 0, 1},
+        {Qt::Key_Up, false, 0, -1},
     };
+    CStemChunk* stem = FirstStem(view);
+    ASSERT_NE(stem, nullptr);
+    stem->Select();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + (c.control ? " with Control" : ""));
         view->OnVScroll2(5, 360);
@@ -1430,6 +1463,7 @@ TEST_F(ScoreViewCommandsTest, ControlUpAndDownChangeThePitchThroughTheKeyEntry)
         // own).
         const int step = view->GetLineSize().cy;
         TakeStandInCalls();
+        const int pitch = FirstNotePitch(view);
         {
             // The offscreen platform keeps no key state: Control is held
             // for the key state the view reads.
@@ -1437,13 +1471,8 @@ TEST_F(ScoreViewCommandsTest, ControlUpAndDownChangeThePitchThroughTheKeyEntry)
             QKeyEvent press(QEvent::KeyPress, c.key, c.control ? Qt::ControlModifier : Qt::NoModifier);
             QCoreApplication::sendEvent(view->GetSafeHwnd(), &press);
         }
-        const std::vector<std::string> calls = TakeStandInCalls();
-        if (c.call != nullptr)
-            EXPECT_TRUE(Contains(calls, c.call));
-        else
-            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                    [](const std::string& call) { return call.find("MassPitchChange") != std::string::npos; }),
-                      0);
+        // The selected note moves a step with Control, and only then.
+        EXPECT_EQ(FirstNotePitch(view), pitch + c.steps);
         EXPECT_EQ(view->GetScrollPosition().y, start + c.lines * step);
     }
 }

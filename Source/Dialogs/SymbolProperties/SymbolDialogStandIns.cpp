@@ -14,12 +14,12 @@ IMPLEMENT_DYNAMIC(CExpressionDlg, CDialog)
 
 int CExpressionDlg::m_nLanguage = 0;
 
-int RunStandInDialog(const char* name, QVariantMap& values)
+int RunStandInDialog(const char* name, QVariantMap& values, const char* member)
 {
     std::string shown;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         shown += (shown.empty() ? "" : ", ") + it.key().toStdString() + "=" + it.value().toString().toStdString();
-    RecordStandInCall(std::string(name) + "::DoModal(" + shown + ")");
+    RecordStandInCall(std::string(name) + "::" + member + "(" + shown + ")");
     ModalRequest request;
     request.kind = ModalRequest::Kind::Dialog;
     request.caption = QString::fromUtf8(name);

@@ -59,8 +59,8 @@ public:
 };
 
 // Runs a stand-in dialog through the modal seam: records
-// "<name>::DoModal(<values>)", asks with the values and gives the end code
+// "<name>::<member>(<values>)", asks with the values and gives the end code
 // and, from a map answer, the values it ends with.
-int RunStandInDialog(const char* name, QVariantMap& values);
+int RunStandInDialog(const char* name, QVariantMap& values, const char* member = "DoModal");
 
 } // namespace qn

@@ -14,6 +14,7 @@
 #include <QtGui/QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -68,6 +69,10 @@ class CExpressionChunk;
 class CMeasureChunk;
 class CMidi;
 class CMidiTrack;
+class CPageInfo;
+class CPageInfoManager;
+class CScoreSetup;
+class CSystemSetup;
 
 // What the editing context asks of the view that owns it.  A context
 // without a host (tests of the score alone) draws nothing immediately.
@@ -210,6 +215,22 @@ public:
     // After a dynamic was entered: the hint that a piano part needs it on
     // both staves, shown after the current event while the user wants it.
     virtual void ShowPianoDynamicsHint() {}
+    // The new-score dialog in its part form over the score: 1 (OK) with the
+    // new part's page, setups and page templates, else 2 (cancelled, the
+    // values untouched).  Without a view: cancelled.
+    virtual int ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup, CSystemSetup& systemSetup,
+                              CPageInfoManager& templates)
+    {
+        (void)score;
+        (void)page;
+        (void)scoreSetup;
+        (void)systemSetup;
+        (void)templates;
+        return 2;
+    }
+    // The view brings its rulers up to date and repaints, and so does the
+    // other pane of a split view.
+    virtual void RefreshViewAndRulers() { InvalidateContext(); }
     // Asks whether the tuplet just repeated goes to every similar group of
     // the document (true: yes); `stopAsking` becomes true when the user
     // wants no more such questions in the document.  Without a view: no.
@@ -594,15 +615,12 @@ public:
 
 
     // --- Commands of the view: structure, notation, graphical controllers
-    // and dialogs (ScoreContextCommands.cpp).  Those whose editing is not
-    // built yet record their call (qn::RecordStandInCall) and change nothing;
-    // their queries answer what SetStandInAnswer gave (false by default).
+    // and dialogs (ScoreContextCommands.cpp).  Each structure and selection
+    // command is one undoable step under its caption.  The dialogs not
+    // built yet record their call (qn::RecordStandInCall) and change
+    // nothing; the bracket queries answer what SetStandInAnswer gave (false
+    // by default).
     enum class StandInQuery {
-        CanStaffInsertAbove,
-        CanStaffInsertBelow,
-        CanRemoveStaff,
-        CanRemoveOssia,
-        FlipStems,
         BracketNone,
         BracketBrace,
         BracketGrandStaff,
@@ -610,35 +628,59 @@ public:
     };
     void SetStandInAnswer(StandInQuery query, bool answer) { m_standInAnswers[static_cast<int>(query)] = answer; }
 
+    // Structure around the current position.  A new system next to the
+    // current line (as wide as the page, so that it forms a line of its
+    // own; above, it takes over the line's starting signatures).
     void InsertSystemBelow();
     void InsertSystemAbove();
+    // Removes the systems of the current line; the part's last system is
+    // emptied instead, so that the part keeps one.
     void RemoveSystem();
+    // An ordinary staff above or below the current one in the current line
+    // (a staff of the part hidden there is shown again).
     void InsertStaffAbove();
     void InsertStaffBelow();
+    // The current staff with its ossia staves goes from its line.
     void RemoveStaff();
+    // The line shows more than one ordinary staff.
     bool CanRemoveStaff();
+    // Below four ordinary staves always; from four on only where the
+    // neighbouring staff of the part is hidden in the current line.
     bool CanStaffInsertAbove();
     bool CanStaffInsertBelow();
+    // A new part from the new-score dialog's part form, before or after the
+    // current one or at an index; it becomes current with its first page.
+    // A cancelled dialog changes nothing but the position is derived again.
     void InsertPartAbove();
     void InsertPartBelow();
+    void InsertPart(int index);
     // Removes the current part ("Delete part") when the score has more than
     // one; the part before it (or the first) becomes current.
     void DeletePart();
     bool CanDeletePart() const;
-    // A point in zoomed pixels of the scrolled page area.
+    // A point in zoomed pixels of the scrolled page area: an ossia over the
+    // measure under it on a new (or reused) ossia staff, or the removal of
+    // the ossia under it (its staff goes with the last one).  Nothing
+    // happens without a staff and measure (ossia) under the point.
     void InsertOssia(const CPoint& point, bool above);
     void RemoveOssia(const CPoint& point);
+    // The current staff is an ossia staff.
     bool CanRemoveOssia();
     void EditBracketing_PS(unsigned int id);
     bool HasBracket_PS(unsigned int id);
+    // Commands over the selected symbols of the current part, each one step.
     void BeamNotes();
-    // True when a stem was flipped.
+    // True when a stem was flipped (false: nothing was selected).
     bool FlipStems();
     void SplitVoices();
     void VerticalAlignment();
     void SwapStems();
     void HalfBeamDirection();
     void DeleteSelectedArticulations();
+    // The guitar chords take the place of the selected one ("Align symbols").
+    void AlignChordsToSelected();
+    // The view brings its rulers up to date and repaints (both panes).
+    void InvalidateView();
     void DefaultVoices();
 
     // The graphical controllers: one state byte, the display mode in the
@@ -1057,6 +1099,33 @@ private:
     int PageIndexInScore(const CENFPage* page) const;
     // (end of navigation and view queries)
 
+    // Structure and selection helpers (ScoreContextCommands.cpp).
+    // The current part laid out again, then re-derived.
+    void Repaginate();
+    // The selection, the band's selection and the rectangle under the mouse
+    // go (after structure edits that remove what they name).
+    void ForgetSelection();
+    void InsertSystemNextToLine(bool above);
+    void InsertStaffNextToCurrent(bool below);
+    bool CanStaffInsert(bool below);
+    // The part's first page, line and staff become current (derived later).
+    void MakePartCurrent(int index);
+    // Derived again and the current line scrolled into view.
+    void AfterPartChange();
+    // The page and staff under a point of the scrolled page area become
+    // current; the current staff (null for none), the point with its
+    // logical position.
+    CENFStaff* FindStaffForOssia(const CPoint& point, CPointEx& where);
+    // Opens the caption (after or before re-deriving), runs the command on
+    // the current part and closes; the command's answer (false without a
+    // part).
+    bool RunOnSelection(unsigned caption, bool validateFirst, const std::function<bool(CPart&)>& command);
+    // Runs the score's command on the selected measures under the caption;
+    // when nothing changed the user is told to select the measures.
+    void ApplyToSelectedMeasures(unsigned caption, bool (CScore::*apply)(CScoreOperator*));
+    // Every line of the current page makes its hit rectangles again (the
+    // tempo lane shows new values).
+    void RecreateCurrentPageRectangles();
     // A stand-in operation: records "CScoreContext::<name>".
     static void RecordCommand(const std::string& name);
     unsigned char m_nGrCtState = 0;

@@ -25,6 +25,8 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PageInfo.h"
+#include "Score/Pagging/PageInfoManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/HairpinChunkData.h"
@@ -32,7 +34,9 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/NewScoreTemplates.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
@@ -490,6 +494,14 @@ private:
     using MarkingRemoval = std::function<void(CScoreContext&, int, int)>;
     std::string LinesClick(CScoreOperator& op, const std::string& name, const std::function<bool(CMeasure*)>& marked,
                            const MarkingRemoval& remove);
+
+    // The command over one to four picked stems, selected (the selection
+    // cleared afterwards).
+    std::string SelectionCommand(CScoreOperator& op, const std::string& name,
+                                 const std::function<void(CScoreContext&)>& command);
+    // The command with a picked staff line current.
+    std::string StructureCommand(CScoreOperator& op, const std::string& name,
+                                 const std::function<void(CScoreContext&)>& command);
 
     bool EditOnce(int step);
     bool CheckAgainst(const std::vector<char>& expected, const std::string& what);
@@ -1615,6 +1627,115 @@ const std::vector<Run::Kind>& Run::Kinds()
              layout.context.HideSelectedSymbol(point);
              return what;
          }},
+        // Structure and selection commands of the editing context: the
+        // commands over a few selected stems, the structure around a picked
+        // staff line, a part added below, the velocities pulled together.
+        {"cmd-flip",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "flip stems", [](CScoreContext& c) { c.FlipStems(); });
+         }},
+        {"cmd-split",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "split voices", [](CScoreContext& c) { c.SplitVoices(); });
+         }},
+        {"cmd-beam",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "beam notes", [](CScoreContext& c) { c.BeamNotes(); });
+         }},
+        {"cmd-swap",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "swap stems", [](CScoreContext& c) { c.SwapStems(); });
+         }},
+        {"cmd-delete",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "delete selected", [](CScoreContext& c) { c.DeleteSelected(); });
+         }},
+        {"cmd-pitch",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int steps = r.Coin() ? 1 : -1;
+             return r.SelectionCommand(op, "pitch " + std::to_string(steps),
+                                       [steps](CScoreContext& c) { c.MassPitchChange(steps, 0); });
+         }},
+        {"cmd-system+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const bool above = r.Coin();
+             return r.StructureCommand(op, above ? "system above" : "system below", [above](CScoreContext& c) {
+                 if (above)
+                     c.InsertSystemAbove();
+                 else
+                     c.InsertSystemBelow();
+             });
+         }},
+        {"cmd-system-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.StructureCommand(op, "remove system", [](CScoreContext& c) { c.RemoveSystem(); });
+         }},
+        {"cmd-staff+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const bool above = r.Coin();
+             return r.StructureCommand(op, above ? "staff above" : "staff below", [above](CScoreContext& c) {
+                 if (!(above ? c.CanStaffInsertAbove() : c.CanStaffInsertBelow()))
+                     return;
+                 if (above)
+                     c.InsertStaffAbove();
+                 else
+                     c.InsertStaffBelow();
+             });
+         }},
+        {"cmd-staff-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.StructureCommand(op, "remove staff", [](CScoreContext& c) {
+                 if (c.CanRemoveStaff())
+                     c.RemoveStaff();
+             });
+         }},
+        {"ossia+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CENFStaff* staff = r.Pick(layout.staves);
+             if (staff == nullptr || staff->GetMeasures().empty())
+                 return {};
+             CMeasure* measure = r.Pick(staff->GetMeasures());
+             const int x = LaidOut::MiddleOf(staff, measure);
+             if (x < 0)
+                 return {};
+             CScoreDC& dc = layout.context.GetPagesDC();
+             dc.SetCurrentStaff(staff);
+             const int y = dc.GetScaledPosForPitch(0x8004 | CScoreDC::kSelectorOwn);
+             const bool above = r.Coin();
+             const std::string what = std::string("ossia ") + (above ? "above " : "below ") + Where(measure);
+             layout.context.InsertOssia(CPoint(x, y), above);
+             return what;
+         }},
+        {"part+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_score.score().GetPartCount() > 2)
+                 return {};
+             struct PartHost : CScoreContextHost
+             {
+                 CDC* GetDrawingContext() override { return nullptr; }
+                 void ReleaseDrawingContext(CDC*) override {}
+                 int ChooseNewPart(CScore*, CPageInfo&, CScoreSetup&, CSystemSetup& system, CPageInfoManager&) override
+                 {
+                     system.m_nStaves = static_cast<uint16_t>(staves);
+                     return 1;
+                 }
+                 int staves = 1;
+             } host;
+             host.staves = r.Uniform(1, 3);
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             layout.context.SetHost(&host);
+             layout.context.InsertPartBelow();
+             layout.context.SetHost(nullptr);
+             return "part of " + std::to_string(host.staves) + " staves below";
+         }},
+        {"velocity-normalize",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const double factor = 0.2 * r.Uniform(1, 4);
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             layout.context.NormalizeVelocity(factor);
+             return "normalize velocity " + std::to_string(factor);
+         }},
         // The score clipboard's Cut: the measures of a run of systems, on
         // one staff or all, copied to a clipboard and deleted as one step.
         {"cut",
@@ -1639,6 +1760,54 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
     };
     return kinds;
+}
+
+std::string Run::SelectionCommand(CScoreOperator& op, const std::string& name,
+                                  const std::function<void(CScoreContext&)>& command)
+{
+    const std::vector<CStemChunk*> stems = Take().stems;
+    if (stems.empty())
+        return {};
+    std::vector<CStemChunk*> selected;
+    const int count = Uniform(1, 4);
+    for (int i = 0; i < count; ++i)
+        selected.push_back(Pick(stems));
+    std::string what = name + " of";
+    for (CStemChunk* stem : selected) {
+        stem->Select();
+        what += " " + Where(stem);
+    }
+    {
+        LaidOut layout(m_score.score(), m_score.part(), op);
+        command(layout.context);
+    }
+    m_score.part().ClearSelection();
+    for (CStemChunk* each : Take().stems)
+        each->Unselect();
+    return what;
+}
+
+std::string Run::StructureCommand(CScoreOperator& op, const std::string& name,
+                                  const std::function<void(CScoreContext&)>& command)
+{
+    LaidOut layout(m_score.score(), m_score.part(), op);
+    CENFStaff* staff = Pick(layout.staves);
+    CENFSystem* line = staff != nullptr ? staff->GetENFSystem() : nullptr;
+    CENFPage* page = line != nullptr ? line->GetPage() : nullptr;
+    if (page == nullptr)
+        return {};
+    int pageIndex = 0;
+    while (pageIndex < m_score.part().GetNumberOfPages() && m_score.part().GetPage(pageIndex) != page)
+        ++pageIndex;
+    // The first part's pages come first among the score's.
+    layout.context.SetCurrentPageIndexInScore(pageIndex);
+    layout.context.m_nCurSystemIdx = page->GetNumOfSystem(line);
+    layout.context.m_nCurStaffIdx = line->GetNumOfStaff(staff);
+    layout.context.Validate_Correct();
+    const std::string what = name + " at line " + std::to_string(layout.context.m_nCurSystemIdx) + " of page " +
+                             std::to_string(pageIndex) + ", staff " + std::to_string(layout.context.m_nCurStaffIdx);
+    command(layout.context);
+    return what;
 }
 
 void Run::Fail(const std::string& what)
