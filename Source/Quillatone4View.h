@@ -392,6 +392,10 @@ public:
     int ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup, CSystemSetup& systemSetup,
                       CPageInfoManager& templates) override;
     void RefreshViewAndRulers() override;
+    // The document runs a worker task (its busy flag).
+    bool IsContextBusy() const override;
+    // The text-style dialog of the edited text (Quillatone4ViewInsertion.cpp).
+    int EditTextStyle(int style, bool lyric) override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

@@ -1040,11 +1040,19 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
         QThread::msleep(100);
     const QByteArray saved = ReadBytes(score);
     ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
-    // The saved score loads again, to a save of the same length.
+    // The saved score loads again to a save of the same length (a load
+    // numbers the objects afresh in file order, and the entered note's
+    // objects took numbers past the others'), and that save loads again to
+    // the same bytes.
+    const std::vector<char> file(saved.begin(), saved.end());
     CQuillatone4Doc doc;
-    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
+    ASSERT_TRUE(test::LoadScore(doc, file).loaded);
     const std::vector<char> again = test::SaveBytes(*doc.GetScore());
-    EXPECT_EQ(again.size(), static_cast<std::size_t>(saved.size()));
+    EXPECT_EQ(again.size(), file.size());
+    CQuillatone4Doc second;
+    ASSERT_TRUE(test::LoadScore(second, again).loaded);
+    const std::vector<char> third = test::SaveBytes(*second.GetScore());
+    EXPECT_TRUE(third == again) << test::FirstDifference(third, again);
 }
 
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)

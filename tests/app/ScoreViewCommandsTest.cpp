@@ -40,6 +40,8 @@
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Operations/Operation.h"
+#include "Score/Editor/TextEditor.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -53,6 +55,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
@@ -166,9 +170,25 @@ protected:
         auto* view = dynamic_cast<CQuillatone4View*>(GetCommandTarget(QNQtAction::ActiveView));
         if (view == nullptr || view->GetScoreContext() == nullptr)
             return nullptr;
-        view->GetScoreContext()->m_standIn = CScoreContext::StandInAnswers();
         TakeStandInCalls();
         return view;
+    }
+
+    // A text editor for a new text opened on the current staff, as the text
+    // tool's click does; false when none opened.
+    static bool OpenTextEditor(CScoreContext* context)
+    {
+        context->Validate_Correct();
+        CENFStaff* staff = context->GetCurrentStaff();
+        if (staff == nullptr)
+            return false;
+        CScoreDC& dc = context->GetPagesDC();
+        dc.SetCurrentStaff(staff);
+        const double zoom = context->GetZoom() > 0.0 ? context->GetZoom() : 100.0;
+        const CPoint at(static_cast<int>((staff->GetOriginX() + 400) * zoom / 100.0),
+                        dc.GetScaledPosForPitch(0x88004 | CScoreDC::kSelectorOwn));
+        context->StartTextEditing(CPointEx(at, zoom), CScoreContext::kEditingNewText);
+        return context->GetActiveTextEditor() != nullptr;
     }
 
     static void Run(unsigned int id) { test::RunCommand(id); }
@@ -267,13 +287,19 @@ TEST_F(ScoreViewCommandsTest, SaveAndSaveAsReachTheViewWhichFinishesTextEditingF
     ASSERT_NE(view, nullptr);
     const QString path = m_dir.filePath("score.enf");
     QFile(path).resize(0);
+    // A text being typed is stored before the save.
+    ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+    view->OnChar('f', 1, 0);
     Run(57603);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
     EXPECT_GT(QFile(path).size(), 0) << "the document saved";
     // The file dialog of Save As is cancelled.
+    ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
     test::RecordingAnswerer answers(0);
     Run(57604);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
     EXPECT_EQ(answers.calls.size(), 1u) << "the document's save-as asked for a name";
 }
 
@@ -699,8 +725,10 @@ TEST_F(ScoreViewCommandsTest, EscapeEndsInArrowModeUnlessTheContextTakesIt)
         SCOPED_TRACE(taken);
         Palettes().UpdateCommandsState(16404);
         Palettes().Flags(kMask, CQuillatone4View::kModeInsert);
-        view->GetScoreContext()->m_standIn.takesKey = taken;
+        if (taken)
+            ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
         view->OnKeyDown(27, 1, 0);
+        EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
         EXPECT_EQ(Mode() & kMask, taken ? CQuillatone4View::kModeInsert : CQuillatone4View::kModeArrow);
         EXPECT_EQ(Palettes().GetActiveCommand(), taken ? 16404u : 0u);
         EXPECT_EQ(Palettes().GetCommandState(16404) & CEMFPalettes::kChecked, taken ? CEMFPalettes::kChecked : 0);
@@ -743,8 +771,7 @@ TEST_F(ScoreViewCommandsTest, TheKeyTable)
         view->OnKeyDown(key, 1, 0);
         EXPECT_FALSE(context->HasSelectionRect()) << key;
     }
-    // A character the context takes.
-    context->m_standIn.takesChar = true;
+    // Characters go to the context.
     view->OnChar('a', 1, 0);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::ProcessChar(97, 0)"));
 }
@@ -950,11 +977,11 @@ TEST_F(ScoreViewCommandsTest, APaletteToolCommitsTheTextFirstAndLeavesInsertMode
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
-    int editor = 0;
     m_frame->GetTabBar()->SetCurrentTab(CBlueTabBar::kTools);
     for (bool editing : {false, true}) {
         SCOPED_TRACE(editing);
-        view->GetScoreContext()->m_pStandInTextEditor = editing ? &editor : nullptr;
+        if (editing)
+            ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
         Palettes().Flags(kMask, CQuillatone4View::kModeArrow);
         Palettes().UncheckAll(1);
         Run(16456);
@@ -968,8 +995,8 @@ TEST_F(ScoreViewCommandsTest, APaletteToolCommitsTheTextFirstAndLeavesInsertMode
                   (EMF_LAST_STATE{CQuillatone4View::kModeInsert, 16456, 0, 0, 0}));
         EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kNoteEditor);
         EXPECT_TRUE(Checked(16456));
+        EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
     }
-    view->GetScoreContext()->m_pStandInTextEditor = nullptr;
 }
 
 TEST_F(ScoreViewCommandsTest, PaletteStatesAndTheProgramChangeShowTheStateBytes)
@@ -1082,25 +1109,27 @@ TEST_F(ScoreViewCommandsTest, PasteGoesIntoTheTextOrChoosesThePasteTool)
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
-    int editor = 0;
     for (unsigned int id : {57637u, 57639u}) {
         const uint32_t tool = id == 57637 ? CQuillatone4View::kModePaste : CQuillatone4View::kModePasteReplace;
         SCOPED_TRACE(id);
         // With a text being edited: the text gets it, the tool stays.
         Palettes().Flags(kMask, CQuillatone4View::kModeArrow);
-        context->m_pStandInTextEditor = &editor;
+        ASSERT_TRUE(OpenTextEditor(context));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\u00e9"));
         App()->GetClipboard()->SetShowDialog(false);
         Run(id);
-        EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::PasteText"));
+        EXPECT_EQ(std::string(context->GetActiveTextEditor()->GetText().GetLine(0).GetString()), "x\xc3\xa9");
         EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeArrow);
         EXPECT_FALSE(App()->GetClipboard()->GetShowDialog());
+        // The pasted text is given up: an empty text inserts nothing.
+        context->GetActiveTextEditor()->SetText(CTextData());
+        context->FinishTextEditing(false);
         // Otherwise the paste tool, twice the same.
-        context->m_pStandInTextEditor = nullptr;
         for (int press = 0; press < 2; ++press) {
             Run(id);
             EXPECT_EQ(Mode() & kMask, tool);
             EXPECT_TRUE(App()->GetClipboard()->GetShowDialog());
-            EXPECT_FALSE(Contains(TakeStandInCalls(), "CScoreContext::PasteText"));
+            EXPECT_EQ(context->GetActiveTextEditor(), nullptr);
         }
     }
 }
@@ -1109,11 +1138,14 @@ TEST_F(ScoreViewCommandsTest, EraseDeletesTheSelectionUnlessTheContextTakesTheDe
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
-    // The selected note goes unless the context takes the key.
+    // The selected note goes unless a text editor takes the key.
     CStemChunk* stem = FirstStem(view);
     ASSERT_NE(stem, nullptr);
     for (bool taken : {true, false}) {
-        view->GetScoreContext()->m_standIn.takesKey = taken;
+        if (taken)
+            ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+        else
+            view->GetScoreContext()->FinishTextEditing(false);
         stem->Select();
         const unsigned int steps = m_doc->GetUndoManager().GetUndoStackLength();
         Run(57632);

@@ -57,6 +57,16 @@ int CTempoDlg::DoModal()
     return result;
 }
 
+int CTextStyleDlgInterface::ProcessTextStyleDlg(int style, bool lyric)
+{
+    if (m_pScore == nullptr || m_pOperator == nullptr)
+        return -1;
+    QVariantMap values{{QStringLiteral("style"), style}, {QStringLiteral("lyric"), lyric}};
+    if (RunStandInDialog("CTextStyleDlgInterface", values) != IDOK)
+        return -1;
+    return values.value(QStringLiteral("style")).toInt();
+}
+
 int CExpressionDlg::DoModal()
 {
     QVariantMap values{{QStringLiteral("text"), QString::fromUtf8(m_strExpression.GetString())}};

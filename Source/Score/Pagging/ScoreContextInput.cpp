@@ -1,7 +1,6 @@
-// The editing context's keyboard and selection services as the view calls
-// them (the mouse is ScoreContextMouse.cpp): the commands over the selected
-// symbols and measures.  The keys record their call with its arguments
-// (qn::RecordStandInCall) and answer what m_standIn says.
+// The editing context's selection and editing services as the view calls
+// them (the mouse is ScoreContextMouse.cpp, the keys ScoreContextKeys.cpp):
+// the commands over the selected symbols and measures.
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -11,6 +10,7 @@
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
@@ -63,18 +63,6 @@ CRect CScoreContext::GetDeviceRect(const CStaffRect* rect)
     return device;
 }
 
-bool CScoreContext::ProcessKey(unsigned int key, unsigned int flags)
-{
-    Record("ProcessKey(" + std::to_string(key) + ", " + std::to_string(flags) + ")");
-    return m_standIn.takesKey;
-}
-
-bool CScoreContext::ProcessChar(unsigned int character, unsigned int flags)
-{
-    Record("ProcessChar(" + std::to_string(character) + ", " + std::to_string(flags) + ")");
-    return m_standIn.takesChar;
-}
-
 void CScoreContext::MassPitchChange(int steps, int mode)
 {
     ValidateIfNeeded();
@@ -123,6 +111,11 @@ void CScoreContext::ApplyAutoSpaceToSelectedMeasures()
 
 void CScoreContext::CopySelection()
 {
+    // While a text is edited only its selected text is copied.
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->Copy();
+        return;
+    }
     if (m_pSelection != nullptr && m_pScore != nullptr) {
         CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
         const int parts = CopyMarkedToScoreClipboard(*m_pSelection, *m_pScore, clipboard);
@@ -130,12 +123,16 @@ void CScoreContext::CopySelection()
         CopyBitmapFromSelection(&rect, parts == 1 ? clipboard : nullptr);
     }
     CancelSelectionRect(true);
-    if (m_pHost != nullptr)
-        m_pHost->InvalidateContext();
+    InvalidateView();
 }
 
 void CScoreContext::Cut()
 {
+    // While a text is edited only its selected text is cut.
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->Cut();
+        return;
+    }
     if (m_pScore == nullptr || m_pOperator == nullptr)
         return;
     if (m_pSelection != nullptr) {
@@ -183,7 +180,9 @@ void CScoreContext::DeleteSelected()
 
 void CScoreContext::PasteText()
 {
-    Record("PasteText");
+    // The score's own paste is the paste tool's (the view's command).
+    if (m_pTextEditor != nullptr)
+        m_pTextEditor->Paste();
 }
 
 } // namespace qn

@@ -12,6 +12,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Mac/MacMFC/GDI/DC.h"
@@ -1756,6 +1757,87 @@ const std::vector<Run::Kind>& Run::Kinds()
                  return {};
              mouse.context.Cut();
              mouse.context.SetHost(nullptr);
+             return what;
+         }},
+        // Texts and lyrics typed into the editing context's text editor,
+        // byte by byte as the keyboard gives them (UTF-8 among them), each
+        // ended by the key or character that stores it.
+        {"text+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             static const char* const kTexts[] = {"p", "Allegro", "Caf\xc3\xa9", "Stra\xc3\x9f" "e",
+                                                  "\xe6\xad\x8c", "\xf0\x9f\x8e\xb5!"};
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CENFStaff* staff = layout.context.GetCurrentStaff();
+             if (staff == nullptr)
+                 return {};
+             const std::string text = kTexts[r.Uniform(0, 5)];
+             const bool rehearsal = r.Coin();
+             CScoreDC& dc = layout.context.GetPagesDC();
+             dc.SetCurrentStaff(staff);
+             const int pitch = 0x88000 + r.Uniform(-4, 12);
+             const CPoint at(staff->GetOriginX() + r.Uniform(0, std::max(0, staff->GetWidth() - 1)),
+                             dc.GetScaledPosForPitch(pitch | CScoreDC::kSelectorOwn));
+             const std::string what = std::string(rehearsal ? "rehearsal mark " : "text ") + text + " at " +
+                                      std::to_string(at.x) + ", " + Hex(pitch);
+             layout.context.StartTextEditing(CPointEx(at, 100.0), rehearsal ? CScoreContext::kEditingNewRehearsal
+                                                                              : CScoreContext::kEditingNewText);
+             for (const char byte : text)
+                 layout.context.ProcessChar(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(byte))), 0);
+             layout.context.ProcessKey(27, 0);
+             return what;
+         }},
+        {"text-edit",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             std::vector<CStaffRect*> texts;
+             for (CStaffRect* rect : layout.Rects(false))
+                 if (dynamic_cast<CTextChunk*>(rect->GetChunk()) != nullptr)
+                     texts.push_back(rect);
+             CStaffRect* rect = r.Pick(texts);
+             if (rect == nullptr)
+                 return {};
+             const int erased = r.Uniform(0, 4);
+             const bool append = r.Coin();
+             const std::string what = "edit text id " + std::to_string(rect->GetChunk()->GetID()) + ": " +
+                                      std::to_string(erased) + " erased" + (append ? ", \"\xc3\xa9\" added" : "");
+             layout.Hit(rect);
+             const CPoint at = layout.context.GetDeviceRect(rect).TopLeft();
+             layout.context.StartTextEditing(CPointEx(at, 100.0), rect, CScoreContext::kEditingText);
+             layout.context.ProcessKey(35, 0);
+             for (int i = 0; i < erased; ++i)
+                 layout.context.ProcessKey(8, 0);
+             if (append)
+                 for (const char byte : std::string("\xc3\xa9"))
+                     layout.context.ProcessChar(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(byte))),
+                                                0);
+             layout.context.ProcessKey(27, 0);
+             return what;
+         }},
+        {"lyric+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             static const char* const kSyllables[] = {"la", "", "Glo", "\xc3\xa9", "\xe6\xad\x8c"};
+             static const unsigned kEnds[] = {'-', '_', ' ', '\t', 0};
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             CStaffRect* rect = event != nullptr ? event->GetSingleStaffRect() : nullptr;
+             if (rect == nullptr || rect->m_pStaff == nullptr)
+                 return {};
+             const int line = r.Uniform(0, 2);
+             const std::string syllable = kSyllables[r.Uniform(0, 4)];
+             const unsigned end = kEnds[r.Uniform(0, 4)];
+             const std::string what = "lyric \"" + syllable + "\" line " + std::to_string(line) + " at " + Where(event) +
+                                      " ended by " + std::to_string(end);
+             layout.Hit(rect);
+             layout.context.SetCurrentFromRect(rect);
+             layout.context.StartLyricEditing(rect, static_cast<CScoreContext::EditingReason>(3 + line));
+             for (const char byte : syllable)
+                 layout.context.ProcessChar(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(byte))), 0);
+             if (end != 0)
+                 layout.context.ProcessChar(end, 0);
+             else
+                 layout.context.ProcessKey(27, 0);
+             // The editor opened on the next syllable is left unchanged.
+             layout.context.FinishTextEditing(false);
              return what;
          }},
     };
