@@ -88,6 +88,52 @@ void CScoreObjectList::HierarchySort()
 
 namespace {
 
+std::unordered_set<const CScoreObject*> HeldBy(CScoreObject& holder)
+{
+    CScoreObjectList held;
+    holder.AddToList(held);
+    return std::unordered_set<const CScoreObject*>(held.begin(), held.end());
+}
+
+} // namespace
+
+bool CScoreObjectList::DropInvalid(CScoreObjectList& gone, CScoreObject* holder)
+{
+    std::unordered_set<const CScoreObject*> held;
+    if (holder != nullptr)
+        held = HeldBy(*holder);
+    bool dropped = false;
+    for (CScoreObject*& object : m_objects) {
+        if (object == nullptr)
+            continue;
+        const bool there = holder != nullptr ? held.count(object) != 0 : !gone.Contains(object);
+        if (there && !object->RemoveSelfIfInvalid(&gone))
+            continue;
+        object = nullptr;
+        dropped = true;
+        // What the removal took with it is no longer held.
+        if (there && holder != nullptr)
+            held = HeldBy(*holder);
+    }
+    return dropped;
+}
+
+void CScoreObjectList::KeepHeldBy(CScoreObject& holder)
+{
+    const std::unordered_set<const CScoreObject*> held = HeldBy(holder);
+    m_objects.remove_if([&held](const CScoreObject* object) { return held.count(object) == 0; });
+}
+
+void CScoreObjectList::RemoveAll(const CScoreObjectList& removed)
+{
+    const std::unordered_set<const CScoreObject*> doomed(removed.begin(), removed.end());
+    m_objects.remove_if([&doomed](const CScoreObject* object) {
+        return object == nullptr || doomed.count(object) != 0;
+    });
+}
+
+namespace {
+
 // The objects in hierarchy order (containers first), so that each holder
 // goes before what it holds and takes it the way it normally does.
 std::vector<CScoreObject*> HoldersFirst(std::vector<CScoreObject*> objects)

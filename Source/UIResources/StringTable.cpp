@@ -166,6 +166,8 @@ constexpr StringTableRow kStrings[] = {
     {166, QT_TRANSLATE_NOOP("QObject", "Can't load ENFCur.dll. ENF cursors will not be display.")},
     {167, QT_TRANSLATE_NOOP("QObject", "At least one staff must be checked to apply visibility.")},
     {168, QT_TRANSLATE_NOOP("QObject", "Installation")},
+    {169, QT_TRANSLATE_NOOP("QObject", "The selection spans more than one part and cannot be cut. "
+        "Select within one part, or use Delete to remove it.")},
     {170, QT_TRANSLATE_NOOP("QObject", "Improper Resolution")},
     {184, QT_TRANSLATE_NOOP("QObject", "ControlBars\\DefaultToolBar")},
     {245, QT_TRANSLATE_NOOP("QObject", "Publisher")},

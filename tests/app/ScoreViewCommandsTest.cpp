@@ -34,11 +34,12 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Operations/Operation.h"
 #include "Score/Editor/TextEditor.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -1166,10 +1167,23 @@ TEST_F(ScoreViewCommandsTest, SelectAllCopyAndCutCallTheContext)
     EXPECT_FALSE(context->GetSelection()->GetChunkList().empty());
     EXPECT_EQ(context->GetSelection()->GetBitmapRect(),
               context->GetPagesDC().GetPageWithoutShadowRect(context->GetCurrentPageIndex()));
+    CClipboard* clipboard = App()->GetClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    clipboard->Kill();
+    const unsigned int steps = m_doc->GetUndoManager().GetUndoStackLength();
+    // Copy fills the application's score clipboard and changes nothing.
     Run(57634);
-    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::CopySelection"));
+    EXPECT_FALSE(clipboard->IsEmpty());
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), steps);
+    // Cut copies and deletes as one step.
+    clipboard->Kill();
+    Run(57642);
     Run(57635);
-    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::Cut"));
+    EXPECT_FALSE(clipboard->IsEmpty());
+    ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(m_doc->GetUndoManager().GetLastOperation()->GetCaptionID(), 44043u);
+    // The application's clipboard is shared by every test.
+    clipboard->Kill();
 }
 
 TEST_F(ScoreViewCommandsTest, UndoAndRedoThroughTheRegistryRestoreTheWholeScore)

@@ -1,28 +1,103 @@
 // The score clipboard: copied score material kept for pasting.  One belongs
-// to the application; the editing context's Copy and Cut fill it.
+// to the application; the editing context's Copy and Cut fill it, and a few
+// tasks keep one of their own for a moment (a part's staves copied one at a
+// time).
+//
+// The material is a complete private score with one part, the clipboard
+// part.  A copy passes the marked objects of a part through the score file
+// format in memory: the part saves what is marked to copy, a reader loads
+// the records back as new objects, and these are connected, trimmed,
+// cleaned of empty systems and staves and given fresh identifiers from the
+// private score's own generator (never reset, so identifiers keep growing
+// from copy to copy).  The clipboard holds no document: the private score
+// reaches its generator without one, and its operators work on it alone.
 #pragma once
+
+#include "Score/Operations/PasteAssociationsMap.h"
+
+#include <QtCore/QByteArray>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class QPixmap;
 
 namespace qn {
 
 class CMeasure;
+class CPart;
+class CScore;
+class CScoreObjectList;
 class CScoreOperator;
 class CSystemManager;
+
+// The system clipboard's type of the clipboard's score (ENF file bytes).
+constexpr const char* kClipboardScoreMimeType = "application/x-quillatone-enf";
+// ENF bytes from the system clipboard larger than this are refused unread.
+constexpr std::size_t kMaxClipboardScoreBytes = 64u * 1024u * 1024u;
 
 class CClipboard
 {
 public:
-    CClipboard() = default;
+    CClipboard();
     ~CClipboard();
     CClipboard(const CClipboard&) = delete;
     CClipboard& operator=(const CClipboard&) = delete;
 
-    // Empties the clipboard.
+    // Empties the clipboard: the part, the private score and its generator go.
     void Kill();
     // Whether a paste of systems may ask how to paste (initially it may).
     void SetShowDialog(bool show) { m_bShowDialog = show; }
     bool GetShowDialog() const { return m_bShowDialog; }
     // True when there is nothing to paste.
-    bool IsEmpty() const { return m_bEmpty; }
+    bool IsEmpty() const { return m_pPart == nullptr; }
+
+    // Marks the selected objects of every part for copying; the number of
+    // parts that hold something marked.  Cut and Copy copy only when it is 1.
+    int SelectedToCopy(CScore* score);
+    // The same for one part: whether it holds something marked.
+    bool SelectedToCopy(CPart* part);
+
+    // Replaces the content with the objects of the part marked to copy.
+    // Spanning symbols are trimmed to the copied music; empty systems and
+    // staves go when the flags say so.  A copy that leaves no staff or no
+    // system empties the clipboard.
+    void Copy(CPart* part, bool removeEmptySystems, bool removeEmptyStaves);
+    // As Copy, but keeps only the staff at `staffIndex` of the part's staves
+    // (ossias count), trims nothing, keeps empty staves and never empties
+    // the clipboard: an index that names no staff leaves systems only.
+    void CopyOneStaff(CPart* part, bool removeEmptySystems, int staffIndex);
+    // Turns the clipboard part's multi-measure rests into single measures.
+    void ConvertMultiRestsToMeasures();
+
+    // The private score and the clipboard part (null when empty).
+    CScore* GetScore() const { return m_pScore.get(); }
+    CPart* GetPart() const { return m_pPart; }
+    CPasteAssociationsMap* GetAssociationsMap() { return &m_AssociationsMap; }
+    ClipboardData* GetData() { return &m_Data; }
+
+    // The private score as a score file, for another process; empty when
+    // there is nothing to paste.
+    std::vector<char> SaveToBytes() const;
+    // Replaces the content with a score file from outside (untrusted).  The
+    // bytes are read within the file reader's bounds and must hold exactly
+    // one part with a staff and a system; more than kMaxClipboardScoreBytes
+    // are not read.  Damaged or unusable data shows string 162 and leaves
+    // the clipboard as it was.  True when the content was replaced.
+    bool LoadFromBytes(const char* bytes, std::size_t size);
+
+    // The system clipboard.  A copy puts the private score there, with the
+    // picture of what was copied when given (a null picture is left out),
+    // as one package replacing the clipboard's content.  False when there
+    // is nothing to put or no system clipboard.
+    bool PutOnSystemClipboard(const QPixmap* picture);
+    // Before a paste: a score that another running program put on the
+    // system clipboard, and that was not taken yet, becomes the content
+    // (as LoadFromBytes).  A package of this program's own is not read
+    // back.  False only when such a score was damaged: string 162 was
+    // shown and the content is as it was.
+    bool LoadFromSystemClipboard();
 
     // Pastes the clipboard's measures so that their first content lands at
     // a position (1/32768 of the measure's inside width) of the measure,
@@ -32,8 +107,29 @@ public:
     void Paste(CSystemManager* target, unsigned long systemIndex, CScoreOperator* op, bool replace);
 
 private:
+    // The steps of a copy, each on the working list of loaded objects.
+    void CopyEverythingSelected(CPart* part, CScoreObjectList& list);
+    void TrimLongSymbolsOnStaves(CScoreObjectList& list);
+    void RemoveEmptySystems(CScoreObjectList& list, bool keepBetween);
+    void RemoveEmptyStaves(CScoreObjectList& list);
+    void RemoveInvalidChunks(CScoreObjectList& list);
+    void RemoveAllStavesButOne(CScoreObjectList& list, int keep);
+    // Takes the removed objects, and all the clipboard part no longer
+    // holds, out of the working list.
+    void TakeOut(CScoreObjectList& list, const CScoreObjectList& removed);
+    // Fresh identifiers from the private score's generator, in list order.
+    void Renumber(CScoreObjectList& list);
+    // The private score, made on first use.
+    CScore& PrivateScore();
+
+    CPasteAssociationsMap m_AssociationsMap;
     bool m_bShowDialog = true;
-    bool m_bEmpty = true;
+    ClipboardData m_Data;
+    // The private score owns the clipboard part through its part list.
+    std::unique_ptr<CScore> m_pScore;
+    CPart* m_pPart = nullptr;
+    // The mark of the last package taken from another program.
+    QByteArray m_takenPackage;
 };
 
 } // namespace qn

@@ -334,7 +334,9 @@ public:
     // is on).  Nothing for a null rectangle; a picture larger than
     // kMaxCopyPixels, or one whose memory cannot be had, is refused with a
     // message and nothing reaches the clipboard.  False when refused.
-    bool CopyBitmapFromSelection(CRect* rect);
+    // With a score clipboard that holds material, its score goes with the
+    // picture in one package (the package replaces the clipboard's content).
+    bool CopyBitmapFromSelection(CRect* rect, CClipboard* withScore = nullptr);
     static constexpr long long kMaxCopyPixels = 128LL * 1024 * 1024;
     // Tells the user that the picture is too large (or memory is short).
     virtual void ShowCopyRefused();
@@ -588,8 +590,15 @@ public:
     void SetSelectionBitmapRectToWholeCurrentPage();
     // The selection; null when there is none.
     CSelection* GetSelection() { return m_pSelection.get(); }
+    // Copy: the selection goes to the score clipboard (when it lies in one
+    // part) and, with its picture, to the system clipboard.  Cut copies the
+    // same way, then deletes the selection as one step; a selection over
+    // two parts is not cut (nothing could be pasted back).
     void CopySelection();
     void Cut();
+    // The string row of the refused Cut.
+    static constexpr unsigned int kStringCutOverParts = 169;
+    static constexpr unsigned int kCaptionDeleteSelection = 44043;
     void DeleteSelected();
     void PasteText();
 

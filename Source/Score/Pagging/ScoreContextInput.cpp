@@ -7,6 +7,8 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Clipboard.h"
+#include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/TextEditor.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -21,7 +23,6 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned kCaptionDeleteSelection = 44043;
 constexpr unsigned kCaptionApplyAutoBeams = 44194;
 constexpr unsigned kCaptionApplyAutoSpace = 44195;
 // "Please use EDIT > Select All. Then apply."
@@ -30,6 +31,18 @@ constexpr unsigned kSelectMeasuresFirst = 44196;
 void Record(const std::string& call)
 {
     RecordStandInCall("CScoreContext::" + call);
+}
+
+// The selection's objects are marked to copy; when they lie in one part,
+// the score clipboard (when there is one) copies that part's marked
+// objects.  The number of parts holding marked objects.
+int CopyMarkedToScoreClipboard(CSelection& selection, CScore& score, CClipboard* clipboard)
+{
+    selection.GetChunks(CEMFPalettes::GetInstance());
+    const int parts = clipboard != nullptr ? clipboard->SelectedToCopy(&score) : score.SelectedPartsToCopy();
+    if (parts == 1 && clipboard != nullptr)
+        clipboard->Copy(score.GetPartWithSelection(), true, true);
+    return parts;
 }
 
 } // namespace
@@ -103,7 +116,14 @@ void CScoreContext::CopySelection()
         m_pTextEditor->Copy();
         return;
     }
-    Record("CopySelection");
+    if (m_pSelection != nullptr && m_pScore != nullptr) {
+        CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
+        const int parts = CopyMarkedToScoreClipboard(*m_pSelection, *m_pScore, clipboard);
+        CRect rect = m_pSelection->GetBitmapRect();
+        CopyBitmapFromSelection(&rect, parts == 1 ? clipboard : nullptr);
+    }
+    CancelSelectionRect(true);
+    InvalidateView();
 }
 
 void CScoreContext::Cut()
@@ -113,7 +133,30 @@ void CScoreContext::Cut()
         m_pTextEditor->Cut();
         return;
     }
-    Record("Cut");
+    if (m_pScore == nullptr || m_pOperator == nullptr)
+        return;
+    if (m_pSelection != nullptr) {
+        CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
+        const int parts = CopyMarkedToScoreClipboard(*m_pSelection, *m_pScore, clipboard);
+        // What is cut can be pasted back: a selection that no copy could
+        // hold is left in place.
+        if (parts > 1) {
+            AfxMessageBox(kStringCutOverParts, MB_ICONEXCLAMATION);
+            return;
+        }
+        if (parts == 1 && clipboard != nullptr) {
+            CRect rect = m_pSelection->GetBitmapRect();
+            CopyBitmapFromSelection(&rect, clipboard);
+        }
+    }
+    {
+        CScopedScoreAction action(m_pOperator, kCaptionDeleteSelection);
+        m_pScore->DeleteSelected(m_pOperator);
+    }
+    DropCurrentRect();
+    m_pTempSelection.reset();
+    UpdateSelectionFromRect(true, true);
+    m_pScore->RearrangePages(nullptr);
 }
 
 void CScoreContext::DeleteSelected()

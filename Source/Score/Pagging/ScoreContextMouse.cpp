@@ -864,6 +864,9 @@ void CScoreContext::Paste(CChunk* at, bool replace)
     if (IsInPrintPreview() || at == nullptr || m_pOperator == nullptr)
         return;
     CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
+    // A score another program copied comes first; damaged, nothing is pasted.
+    if (clipboard != nullptr && !clipboard->LoadFromSystemClipboard())
+        return;
     if (at->GetType() == CVerticalEventChunk::kType) {
         auto* event = static_cast<CVerticalEventChunk*>(at);
         CMeasure* measure = event->GetMeasure();
@@ -906,9 +909,13 @@ void CScoreContext::Paste(CPointEx pt, bool replace)
     if (!m_pCurrentStaff->FindMeasureForScreenX(pt.m_logical.x, measure, local, false) || measure == nullptr ||
         !measure->GetLogicalPosForCurrentX(local, position))
         return;
+    CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
+    // A score another program copied comes first; damaged, nothing is pasted.
+    if (clipboard != nullptr && !clipboard->LoadFromSystemClipboard())
+        return;
     {
         CScopedScoreAction action(m_pOperator, kCaptionPaste);
-        if (CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr)
+        if (clipboard != nullptr)
             clipboard->Paste(measure, static_cast<unsigned long>(std::max(position, 0)), m_pOperator, replace);
     }
     AfterPaste();

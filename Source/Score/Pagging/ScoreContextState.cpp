@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/WinApi/WinApiClipboard.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Drawing/ShadowNote.h"
+#include "Score/Editor/Clipboard.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFPage.h"
@@ -149,7 +150,7 @@ void CScoreContext::ShowCopyRefused()
     AfxMessageBox("The picture of the selection is too large to copy.", MB_ICONERROR);
 }
 
-bool CScoreContext::CopyBitmapFromSelection(CRect* rect)
+bool CScoreContext::CopyBitmapFromSelection(CRect* rect, CClipboard* withScore)
 {
     if (rect == nullptr)
         return false;
@@ -196,6 +197,10 @@ bool CScoreContext::CopyBitmapFromSelection(CRect* rect)
         m_lastCopy = QImage();
     }
     QPixmap picture = QPixmap::fromImage(image);
+    // The picture and the score go in one package: a second put would
+    // replace the first.
+    if (withScore != nullptr && withScore->PutOnSystemClipboard(&picture))
+        return true;
     if (OpenClipboard(nullptr) != 0) {
         EmptyClipboard();
         SetClipboardData(CF_DIB, &picture);

@@ -199,6 +199,10 @@ void CMeasure::RemoveSelf(CScoreObjectList* removed)
         if (index >= 0)
             m_pSystem->RemoveMeasureAtPos(index);
     }
+    // A key signature that this measure alone held goes with it, listed
+    // like the measure: whoever processes the list must not meet it again.
+    if (CKeySignatureChunk* key = m_pKeySignature)
+        key->DeassociateFromMeasure(this, true, removed);
     if (removed != nullptr)
         removed->Add(this);
     delete this;

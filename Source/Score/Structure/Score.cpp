@@ -302,19 +302,10 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     renumber(list);
     for (CScoreObject* object : list)
         object->OnFinishLoading();
-    bool dropped = false;
     // What a removal takes with it (an event's voices, notes and arpeggio)
     // is gone before its own turn comes.
     CScoreObjectList gone;
-    for (CScoreObject*& object : list) {
-        if (object != nullptr && gone.Contains(object))
-            object = nullptr;
-        else if (object != nullptr && object->RemoveSelfIfInvalid(&gone))
-            object = nullptr;
-        else
-            continue;
-        dropped = true;
-    }
+    const bool dropped = list.DropInvalid(gone);
     const uint32_t numbered = generator.m_nLastID;
     for (const auto& part : m_parts)
         part->UpdateStaffNameChunks();

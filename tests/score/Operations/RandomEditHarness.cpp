@@ -18,6 +18,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
@@ -223,6 +224,16 @@ public:
         return 1;
     }
     uint32_t mask = 0;
+};
+
+// A view with a score clipboard of its own.
+class ClipboardHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    CClipboard* GetScoreClipboard() override { return &clipboard; }
+    CClipboard clipboard;
 };
 
 // Failed expectations of the running test so far.
@@ -1725,6 +1736,28 @@ const std::vector<Run::Kind>& Run::Kinds()
              LaidOut layout(r.m_score.score(), r.m_score.part(), op);
              layout.context.NormalizeVelocity(factor);
              return "normalize velocity " + std::to_string(factor);
+         }},
+        // The score clipboard's Cut: the measures of a run of systems, on
+        // one staff or all, copied to a clipboard and deleted as one step.
+        {"cut",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const CSystemManager& manager = *r.m_score.part().GetSystemManager();
+             const int systems = static_cast<int>(manager.GetNumOfSystems());
+             if (systems == 0)
+                 return {};
+             const int first = r.Uniform(0, systems - 1);
+             const int last = r.Uniform(first, systems - 1);
+             const int staff = r.Uniform(-1, manager.GetNumOfStaffs() - 1);
+             const std::string what = "cut systems " + std::to_string(first) + " to " + std::to_string(last) +
+                                      (staff < 0 ? " on every staff" : " on staff " + std::to_string(staff));
+             MouseRun mouse(r.m_score.score(), op, 0);
+             ClipboardHost host;
+             mouse.context.SetHost(&host);
+             if (mouse.context.SelectAllMeasuresInCurrPart(first, last, staff) == nullptr)
+                 return {};
+             mouse.context.Cut();
+             mouse.context.SetHost(nullptr);
+             return what;
          }},
         // Texts and lyrics typed into the editing context's text editor,
         // byte by byte as the keyboard gives them (UTF-8 among them), each

@@ -2,6 +2,7 @@
 
 #include <QtCore/QMimeData>
 #include <QtCore/QString>
+#include <QtCore/QUuid>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
@@ -18,6 +19,13 @@ QClipboard* Board()
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return nullptr;
     return QGuiApplication::clipboard();
+}
+
+// What tells this process's packages from those of another instance.
+const QByteArray& ProcessToken()
+{
+    static const QByteArray token = QUuid::createUuid().toByteArray();
+    return token;
 }
 
 } // namespace
@@ -100,6 +108,41 @@ bool CMacPasteboard::ContainsText()
 bool CMacPasteboard::ContainsImage()
 {
     return CheckForChanges();
+}
+
+bool CMacPasteboard::PutPackage(const QPixmap* picture, const char* mimeType, const QByteArray& bytes, unsigned serial)
+{
+    QClipboard* board = Board();
+    if (board == nullptr || mimeType == nullptr)
+        return false;
+    auto* data = new QMimeData;
+    if (picture != nullptr)
+        data->setImageData(picture->toImage());
+    data->setData(QString::fromLatin1(mimeType), bytes);
+    data->setData(QString::fromLatin1(kPackageMarkType), ProcessToken() + ' ' + QByteArray::number(serial));
+    board->setMimeData(data);
+    m_hasText = false;
+    m_hasImage = picture != nullptr;
+    return true;
+}
+
+QByteArray CMacPasteboard::CopyData(const char* mimeType)
+{
+    QClipboard* board = Board();
+    const QMimeData* data = board != nullptr ? board->mimeData() : nullptr;
+    if (data == nullptr || mimeType == nullptr || !data->hasFormat(QString::fromLatin1(mimeType)))
+        return QByteArray();
+    return data->data(QString::fromLatin1(mimeType));
+}
+
+QByteArray CMacPasteboard::PackageMark()
+{
+    return CopyData(kPackageMarkType);
+}
+
+bool CMacPasteboard::IsOwnPackage(const QByteArray& mark) const
+{
+    return mark.startsWith(ProcessToken() + ' ');
 }
 
 } // namespace qn

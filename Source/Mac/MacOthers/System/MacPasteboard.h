@@ -2,6 +2,8 @@
 // and images on the system clipboard through QClipboard.  GUI thread only.
 #pragma once
 
+#include <QtCore/QByteArray>
+
 #include <memory>
 
 class QPixmap;
@@ -30,6 +32,19 @@ public:
     QPixmap* CopyImage();
     bool ContainsText();
     bool ContainsImage();
+
+    // Replaces the clipboard's content with one package: the picture (when
+    // given) and the bytes under a MIME type, marked as this process's
+    // package number `serial`.  False without a clipboard.
+    bool PutPackage(const QPixmap* picture, const char* mimeType, const QByteArray& bytes, unsigned serial);
+    // The bytes under the MIME type; empty when the clipboard holds none.
+    QByteArray CopyData(const char* mimeType);
+    // The mark of the package the clipboard holds ("" for data put there
+    // by no one of ours), and whether this process put it there.
+    QByteArray PackageMark();
+    bool IsOwnPackage(const QByteArray& mark) const;
+    // The MIME type of the package mark.
+    static constexpr const char* kPackageMarkType = "application/x-quillatone-package";
 
     static std::unique_ptr<CMacPasteboard> sClipboard;
 
