@@ -102,6 +102,12 @@ bool CQuillatone4View::IsUsingTextInput()
     return m_pScoreContext != nullptr && m_pScoreContext->GetActiveTextEditor() != nullptr;
 }
 
+bool CQuillatone4View::IsContextBusy() const
+{
+    const CQuillatone4Doc* doc = GetDocument();
+    return doc != nullptr && doc->IsDuringOperation();
+}
+
 // ---------------------------------------------------------------------------
 // Creation and destruction
 

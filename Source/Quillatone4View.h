@@ -386,6 +386,16 @@ public:
     void ShowPianoDynamicsHint() override;
     // The auto-tuplet question in a message box with a check box.
     bool AskAutoTuplets(const CString& question, bool& stopAsking) override;
+    // The structure commands' services (Quillatone4ViewStructure.cpp): the
+    // new-score dialog in its part form, and rulers with a repaint of both
+    // panes.
+    int ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup, CSystemSetup& systemSetup,
+                      CPageInfoManager& templates) override;
+    void RefreshViewAndRulers() override;
+    // The document runs a worker task (its busy flag).
+    bool IsContextBusy() const override;
+    // The text-style dialog of the edited text (Quillatone4ViewInsertion.cpp).
+    int EditTextStyle(int style, bool lyric) override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

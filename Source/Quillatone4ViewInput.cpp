@@ -329,6 +329,9 @@ void CQuillatone4View::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsig
             other->OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
+    // While a worker task runs the keys wait (the view shows its wait text).
+    if (IsContextBusy())
+        return;
     if (m_pScoreContext != nullptr && m_pScoreContext->ProcessKey(nChar, nFlags)) {
         Invalidate(1);
         return;
@@ -432,6 +435,8 @@ void CQuillatone4View::OnKeyUp(unsigned int nChar, unsigned int nRepCnt, unsigne
 
 void CQuillatone4View::OnChar(unsigned int nChar, unsigned int, unsigned int nFlags)
 {
+    if (IsContextBusy())
+        return;
     if (m_pScoreContext != nullptr && m_pScoreContext->ProcessChar(nChar, nFlags))
         Invalidate(1);
 }

@@ -4,6 +4,7 @@
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "MidiViews.h"
+#include "Quillatone4Doc.h"
 
 namespace qn {
 
@@ -46,6 +47,16 @@ CMidiTrackEvent* CQuillatone4View::GetProgramChangeForTime(CMidi* midi, CMidiTra
                                                            long long time, bool& created)
 {
     return CMidiPianoRoll::GetProgramChangeForTime(midi, track, 0, op, time, &created);
+}
+
+int CQuillatone4View::EditTextStyle(int style, bool lyric)
+{
+    CQuillatone4Doc* doc = GetDocument();
+    CScore* score = doc != nullptr ? doc->GetScore() : nullptr;
+    if (score == nullptr)
+        return -1;
+    CTextStyleDlgInterface dialog(score, &doc->GetScoreOperator());
+    return dialog.ProcessTextStyleDlg(style, lyric);
 }
 
 void CQuillatone4View::EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op, bool allowDelete)

@@ -7,6 +7,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Dialogs/NewScore/NewEmfDlg.h"
 #include "Quillatone4Doc.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
@@ -142,6 +143,33 @@ void CQuillatone4View::OnPartInsertBelow()
     m_pScoreContext->InsertPartBelow();
     Invalidate(1);
     RefreshAllViews();
+}
+
+int CQuillatone4View::ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup,
+                                    CSystemSetup& systemSetup, CPageInfoManager& templates)
+{
+    CNewEmfDlg dialog;
+    const int result = dialog.DoPartModal(score);
+    if (result == IDOK) {
+        page = dialog.m_PageInfo;
+        scoreSetup = dialog.m_ScoreSetup;
+        systemSetup = dialog.m_SystemSetup;
+        templates = dialog.m_PageTemplates;
+    }
+    return result;
+}
+
+void CQuillatone4View::RefreshViewAndRulers()
+{
+    UpdateRulers();
+    Invalidate(1);
+    if (HasTwoPanes()) {
+        CQuillatone4View* other = GetOtherPane();
+        if (other != nullptr && other != this) {
+            other->UpdateRulers();
+            other->Invalidate(1);
+        }
+    }
 }
 
 void CQuillatone4View::OnPartDelete()

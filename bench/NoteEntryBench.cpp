@@ -11,6 +11,7 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 
 #include <QtWidgets/QWidget>
@@ -23,7 +24,8 @@ constexpr unsigned int kLeftButton = 1;
 constexpr unsigned int kQuarterNote = 16403;
 
 // A point on the middle line of the first staff of the current page's
-// first line, a third of the way along it, in view client points.
+// first line, late in its first measure (past the measure rest a new
+// score shows in the middle), in view client points.
 bool ClickPoint(qn::CPoint& point)
 {
     qn::CScoreContext* context = g_view->GetScoreContext();
@@ -31,11 +33,14 @@ bool ClickPoint(qn::CPoint& point)
     if (page == nullptr || page->GetNumOfSystems() == 0 || page->GetENFSystem(0)->GetNumOfStaffs() == 0)
         return false;
     qn::CENFStaff* staff = page->GetENFSystem(0)->GetStaff(0);
+    const qn::CMeasure* measure = staff->GetNextMeasure(nullptr);
+    if (measure == nullptr)
+        return false;
     qn::CScoreDC& pages = context->GetPagesDC();
     pages.SetCurrentStaff(staff);
     const double zoom = context->GetZoom() > 0.0 ? context->GetZoom() : 100.0;
-    const qn::CRect lines = staff->GetRect();
-    const int x = static_cast<int>((lines.left + lines.Width() / 3) * zoom / 100.0);
+    const int logical = staff->GetOriginX() + measure->GetCurrentWidth() * 4 / 5;
+    const int x = static_cast<int>(logical * zoom / 100.0);
     const int y = pages.GetScaledPosForPitch(0x8004 | qn::CScoreDC::kSelectorOwn);
     point = g_view->FromPageArea(qn::CPoint(x, y));
     return true;
@@ -70,6 +75,9 @@ void BM_NoteEnteredByAClick(benchmark::State& state)
         widget->repaint();
         state.ResumeTiming();
     }
+    // A click that enters nothing measures nothing.
+    if (entered == 0)
+        state.SkipWithError("the click entered no note");
     state.counters["entered"] = entered;
     state.counters["pages"] = g_view->GetScoreContext()->GetNumberOfPagesInPart();
 }

@@ -23,8 +23,32 @@ bool IsNumberSize(int size)
 
 // Stores `size` bytes, given most significant first, into a host-order
 // variable.
+template <typename T>
+void StoreBigEndianOf(const char* bytes, char* destination)
+{
+    const T value = qFromBigEndian<T>(bytes);
+    std::memcpy(destination, &value, sizeof(T));
+}
+
 void StoreBigEndian(const char* bytes, char* destination, int size)
 {
+    // A score file is mostly numbers of these sizes: one swap each.
+    switch (size) {
+    case 1:
+        *destination = *bytes;
+        return;
+    case 2:
+        StoreBigEndianOf<quint16>(bytes, destination);
+        return;
+    case 4:
+        StoreBigEndianOf<quint32>(bytes, destination);
+        return;
+    case 8:
+        StoreBigEndianOf<quint64>(bytes, destination);
+        return;
+    default:
+        break;
+    }
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     std::reverse_copy(bytes, bytes + size, destination);
 #else
@@ -136,7 +160,8 @@ void CENFLoader::ThrowDamaged(CENFException::Cause cause, long long offset) cons
     throw new CENFException(cause, offset);
 }
 
-long long CENFLoader::DataEnd() const
+// Inlined into the number reads, which a score file is mostly made of.
+inline long long CENFLoader::DataEnd() const
 {
     return std::min(m_length, static_cast<long long>(m_data.size()));
 }
@@ -151,7 +176,7 @@ const char* CENFLoader::At(long long position, long long size) const
     return m_data.data() + position;
 }
 
-const char* CENFLoader::Take(long long size)
+inline const char* CENFLoader::Take(long long size)
 {
     if (size < 0)
         ThrowDamaged(CENFException::badArgument, m_cursor);
@@ -170,7 +195,7 @@ void CENFLoader::LoadHeader()
     m_version = BigEndian16(bytes + 4);
 }
 
-void CENFLoader::ReadNumber(char* destination, int size, bool mostSignificantFirst)
+inline void CENFLoader::ReadNumber(char* destination, int size, bool mostSignificantFirst)
 {
     if (!IsNumberSize(size))
         ThrowDamaged(CENFException::badArgument, m_cursor);

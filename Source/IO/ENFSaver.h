@@ -91,6 +91,9 @@ public:
 
     // True once a piece could not be written as given (see above).
     bool HasFailed() const { return m_failed; }
+    // A writer of a record's payload that cannot write it as given (a
+    // count its field cannot hold) says so here; the save then fails.
+    void MarkFailed() { m_failed = true; }
     const char* GetBytes() const { return m_buffer.data(); }
     int GetLength() const { return m_length; }
     int GetCapacity() const { return m_capacity; }

@@ -5,6 +5,7 @@
 #include "Score/Hierarchy.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -47,8 +48,19 @@ void CScoreObjectList::CreateMap(CScoreObject::IDMap& map) const
 
 bool CScoreObjectList::FindDuplicateID(unsigned& id) const
 {
+    // Sorted identifiers tell whether any repeats; only then is the list
+    // walked again for the first object whose identifier an earlier one
+    // carries (a set of a long score's identifiers costs far more).
+    std::vector<unsigned> ids;
+    ids.reserve(m_objects.size());
+    for (const CScoreObject* object : m_objects)
+        if (object != nullptr)
+            ids.push_back(object->GetID());
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) == ids.end())
+        return false;
     std::unordered_set<unsigned> seen;
-    seen.reserve(m_objects.size());
+    seen.reserve(ids.size());
     for (const CScoreObject* object : m_objects) {
         if (object == nullptr)
             continue;
@@ -74,18 +86,42 @@ void CScoreObjectList::HierarchySort()
         *out++ = entry.second;
 }
 
-bool CScoreObjectList::DropInvalid(CScoreObjectList& gone)
+namespace {
+
+std::unordered_set<const CScoreObject*> HeldBy(CScoreObject& holder)
 {
+    CScoreObjectList held;
+    holder.AddToList(held);
+    return std::unordered_set<const CScoreObject*>(held.begin(), held.end());
+}
+
+} // namespace
+
+bool CScoreObjectList::DropInvalid(CScoreObjectList& gone, CScoreObject* holder)
+{
+    std::unordered_set<const CScoreObject*> held;
+    if (holder != nullptr)
+        held = HeldBy(*holder);
     bool dropped = false;
     for (CScoreObject*& object : m_objects) {
         if (object == nullptr)
             continue;
-        if (!gone.Contains(object) && !object->RemoveSelfIfInvalid(&gone))
+        const bool there = holder != nullptr ? held.count(object) != 0 : !gone.Contains(object);
+        if (there && !object->RemoveSelfIfInvalid(&gone))
             continue;
         object = nullptr;
         dropped = true;
+        // What the removal took with it is no longer held.
+        if (there && holder != nullptr)
+            held = HeldBy(*holder);
     }
     return dropped;
+}
+
+void CScoreObjectList::KeepHeldBy(CScoreObject& holder)
+{
+    const std::unordered_set<const CScoreObject*> held = HeldBy(holder);
+    m_objects.remove_if([&held](const CScoreObject* object) { return held.count(object) == 0; });
 }
 
 void CScoreObjectList::RemoveAll(const CScoreObjectList& removed)
@@ -140,11 +176,14 @@ CScoreObjectList::~CScoreObjectList()
 
 void CScoreObjectList::DeleteObjectsNotIn(const CScoreObjectList& kept)
 {
-    const std::unordered_set<const CScoreObject*> keep(kept.begin(), kept.end());
+    // A sorted table of the kept objects: looked up once per object of a
+    // long score, it is far cheaper to build than a set.
+    std::vector<const CScoreObject*> keep(kept.begin(), kept.end());
+    std::sort(keep.begin(), keep.end(), std::less<const CScoreObject*>());
     std::vector<CScoreObject*> unowned;
     for (auto it = m_objects.begin(); it != m_objects.end();) {
         CScoreObject* object = *it;
-        if (object == nullptr || keep.count(object) != 0) {
+        if (object == nullptr || std::binary_search(keep.begin(), keep.end(), object, std::less<const CScoreObject*>())) {
             ++it;
             continue;
         }

@@ -44,11 +44,16 @@ public:
     void HierarchySort();
     // Lets every listed object, in list order, remove itself when it is
     // unusable (RemoveSelfIfInvalid into `gone`); what a removal takes with
-    // it is gone before its own turn comes and is passed over.  The entries
-    // of removed objects become null.  True when any object went.
-    bool DropInvalid(CScoreObjectList& gone);
+    // it is gone before its own turn comes and is passed over.  With a
+    // holder, so is every object the holder no longer holds (AddToList),
+    // listed in `gone` or not.  The entries of removed objects become null.
+    // True when any object went.
+    bool DropInvalid(CScoreObjectList& gone, CScoreObject* holder = nullptr);
     // Takes out every entry naming an object of `removed`, and null entries.
     void RemoveAll(const CScoreObjectList& removed);
+    // Takes out every entry that the holder does not hold (AddToList); the
+    // entries' objects are not touched: they may be gone.
+    void KeepHeldBy(CScoreObject& holder);
 
     void Add(CScoreObject* object) { m_objects.push_back(object); }
     // Appends an object that has left the score and frees it only when the

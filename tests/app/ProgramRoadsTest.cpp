@@ -1021,10 +1021,14 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
     KeepPicture("note-entered-by-click.png");
 
     // The keys of the history: Ctrl+Z takes the note away, Ctrl+Y brings it
-    // back.
+    // back.  The keys go to the main window, as after a user's click into
+    // it (a window the program maps meanwhile may have taken the focus).
+    test::FocusWindow(m_display, m_window);
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
     report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == before; });
-    EXPECT_EQ(StemsIn(report, "0.2"), before);
+    EXPECT_EQ(StemsIn(report, "0.2"), before)
+        << "keyboard window \"" << test::ReportValue(report, "keyboard window").toStdString() << "\", focus widget "
+        << test::ReportValue(report, "focus widget").toStdString();
     EXPECT_EQ(test::ReportValue(report, "history"), "0 1 | ");
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
     report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == after; });
@@ -1033,6 +1037,7 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
 
     const QString score = Path("Study.enf");
     const QByteArray old = ReadBytes(score);
+    test::FocusWindow(m_display, m_window);
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
     QElapsedTimer clock;
     clock.start();
@@ -1040,11 +1045,19 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
         QThread::msleep(100);
     const QByteArray saved = ReadBytes(score);
     ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
-    // The saved score loads again, to a save of the same length.
+    // The saved score loads again to a save of the same length (a load
+    // numbers the objects afresh in file order, and the entered note's
+    // objects took numbers past the others'), and that save loads again to
+    // the same bytes.
+    const std::vector<char> file(saved.begin(), saved.end());
     CQuillatone4Doc doc;
-    ASSERT_TRUE(test::LoadScore(doc, std::vector<char>(saved.begin(), saved.end())).loaded);
+    ASSERT_TRUE(test::LoadScore(doc, file).loaded);
     const std::vector<char> again = test::SaveBytes(*doc.GetScore());
-    EXPECT_EQ(again.size(), static_cast<std::size_t>(saved.size()));
+    EXPECT_EQ(again.size(), file.size());
+    CQuillatone4Doc second;
+    ASSERT_TRUE(test::LoadScore(second, again).loaded);
+    const std::vector<char> third = test::SaveBytes(*second.GetScore());
+    EXPECT_TRUE(third == again) << test::FirstDifference(third, again);
 }
 
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)

@@ -31,12 +31,19 @@
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
-#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Editor/TextEditor.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
@@ -48,6 +55,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
@@ -81,6 +90,26 @@ std::vector<char> ScoreBytes(int systems, const std::string& image = std::string
     if (!image.empty())
         s.score().AssociateImage(0, 0, image.c_str(), 1);
     return test::SaveBytes(s.score());
+}
+
+// The stem of the first event of the score's first measure, or null.
+CStemChunk* FirstStem(CQuillatone4View* view)
+{
+    CMeasure* measure = view->GetScore()->GetPart(0)->GetSystemManager()->GetFirstMeasure(false);
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            for (CDurationChunk* voice : static_cast<CVerticalEventChunk*>(chunk)->GetVoices())
+                if (voice != nullptr && voice->GetType() == CStemChunk::kType)
+                    return static_cast<CStemChunk*>(voice);
+    return nullptr;
+}
+
+int FirstNotePitch(CQuillatone4View* view)
+{
+    CStemChunk* stem = FirstStem(view);
+    const auto* note = stem != nullptr ? dynamic_cast<const CNoteChunk*>(stem->GetFirstNote()) : nullptr;
+    // The staff pitch without its staff band.
+    return note != nullptr ? note->GetPitch() & 0xFFFF : -1;
 }
 
 bool Contains(const std::vector<std::string>& calls, const std::string& call)
@@ -141,9 +170,25 @@ protected:
         auto* view = dynamic_cast<CQuillatone4View*>(GetCommandTarget(QNQtAction::ActiveView));
         if (view == nullptr || view->GetScoreContext() == nullptr)
             return nullptr;
-        view->GetScoreContext()->m_standIn = CScoreContext::StandInAnswers();
         TakeStandInCalls();
         return view;
+    }
+
+    // A text editor for a new text opened on the current staff, as the text
+    // tool's click does; false when none opened.
+    static bool OpenTextEditor(CScoreContext* context)
+    {
+        context->Validate_Correct();
+        CENFStaff* staff = context->GetCurrentStaff();
+        if (staff == nullptr)
+            return false;
+        CScoreDC& dc = context->GetPagesDC();
+        dc.SetCurrentStaff(staff);
+        const double zoom = context->GetZoom() > 0.0 ? context->GetZoom() : 100.0;
+        const CPoint at(static_cast<int>((staff->GetOriginX() + 400) * zoom / 100.0),
+                        dc.GetScaledPosForPitch(0x88004 | CScoreDC::kSelectorOwn));
+        context->StartTextEditing(CPointEx(at, zoom), CScoreContext::kEditingNewText);
+        return context->GetActiveTextEditor() != nullptr;
     }
 
     static void Run(unsigned int id) { test::RunCommand(id); }
@@ -242,13 +287,19 @@ TEST_F(ScoreViewCommandsTest, SaveAndSaveAsReachTheViewWhichFinishesTextEditingF
     ASSERT_NE(view, nullptr);
     const QString path = m_dir.filePath("score.enf");
     QFile(path).resize(0);
+    // A text being typed is stored before the save.
+    ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+    view->OnChar('f', 1, 0);
     Run(57603);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
     EXPECT_GT(QFile(path).size(), 0) << "the document saved";
     // The file dialog of Save As is cancelled.
+    ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
     test::RecordingAnswerer answers(0);
     Run(57604);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
     EXPECT_EQ(answers.calls.size(), 1u) << "the document's save-as asked for a name";
 }
 
@@ -674,8 +725,10 @@ TEST_F(ScoreViewCommandsTest, EscapeEndsInArrowModeUnlessTheContextTakesIt)
         SCOPED_TRACE(taken);
         Palettes().UpdateCommandsState(16404);
         Palettes().Flags(kMask, CQuillatone4View::kModeInsert);
-        view->GetScoreContext()->m_standIn.takesKey = taken;
+        if (taken)
+            ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
         view->OnKeyDown(27, 1, 0);
+        EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
         EXPECT_EQ(Mode() & kMask, taken ? CQuillatone4View::kModeInsert : CQuillatone4View::kModeArrow);
         EXPECT_EQ(Palettes().GetActiveCommand(), taken ? 16404u : 0u);
         EXPECT_EQ(Palettes().GetCommandState(16404) & CEMFPalettes::kChecked, taken ? CEMFPalettes::kChecked : 0);
@@ -718,8 +771,7 @@ TEST_F(ScoreViewCommandsTest, TheKeyTable)
         view->OnKeyDown(key, 1, 0);
         EXPECT_FALSE(context->HasSelectionRect()) << key;
     }
-    // A character the context takes.
-    context->m_standIn.takesChar = true;
+    // Characters go to the context.
     view->OnChar('a', 1, 0);
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::ProcessChar(97, 0)"));
 }
@@ -925,11 +977,11 @@ TEST_F(ScoreViewCommandsTest, APaletteToolCommitsTheTextFirstAndLeavesInsertMode
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
-    int editor = 0;
     m_frame->GetTabBar()->SetCurrentTab(CBlueTabBar::kTools);
     for (bool editing : {false, true}) {
         SCOPED_TRACE(editing);
-        view->GetScoreContext()->m_pStandInTextEditor = editing ? &editor : nullptr;
+        if (editing)
+            ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
         Palettes().Flags(kMask, CQuillatone4View::kModeArrow);
         Palettes().UncheckAll(1);
         Run(16456);
@@ -943,8 +995,8 @@ TEST_F(ScoreViewCommandsTest, APaletteToolCommitsTheTextFirstAndLeavesInsertMode
                   (EMF_LAST_STATE{CQuillatone4View::kModeInsert, 16456, 0, 0, 0}));
         EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kNoteEditor);
         EXPECT_TRUE(Checked(16456));
+        EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
     }
-    view->GetScoreContext()->m_pStandInTextEditor = nullptr;
 }
 
 TEST_F(ScoreViewCommandsTest, PaletteStatesAndTheProgramChangeShowTheStateBytes)
@@ -1057,25 +1109,27 @@ TEST_F(ScoreViewCommandsTest, PasteGoesIntoTheTextOrChoosesThePasteTool)
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
-    int editor = 0;
     for (unsigned int id : {57637u, 57639u}) {
         const uint32_t tool = id == 57637 ? CQuillatone4View::kModePaste : CQuillatone4View::kModePasteReplace;
         SCOPED_TRACE(id);
         // With a text being edited: the text gets it, the tool stays.
         Palettes().Flags(kMask, CQuillatone4View::kModeArrow);
-        context->m_pStandInTextEditor = &editor;
+        ASSERT_TRUE(OpenTextEditor(context));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\u00e9"));
         App()->GetClipboard()->SetShowDialog(false);
         Run(id);
-        EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::PasteText"));
+        EXPECT_EQ(std::string(context->GetActiveTextEditor()->GetText().GetLine(0).GetString()), "x\xc3\xa9");
         EXPECT_EQ(Mode() & kMask, CQuillatone4View::kModeArrow);
         EXPECT_FALSE(App()->GetClipboard()->GetShowDialog());
+        // The pasted text is given up: an empty text inserts nothing.
+        context->GetActiveTextEditor()->SetText(CTextData());
+        context->FinishTextEditing(false);
         // Otherwise the paste tool, twice the same.
-        context->m_pStandInTextEditor = nullptr;
         for (int press = 0; press < 2; ++press) {
             Run(id);
             EXPECT_EQ(Mode() & kMask, tool);
             EXPECT_TRUE(App()->GetClipboard()->GetShowDialog());
-            EXPECT_FALSE(Contains(TakeStandInCalls(), "CScoreContext::PasteText"));
+            EXPECT_EQ(context->GetActiveTextEditor(), nullptr);
         }
     }
 }
@@ -1084,12 +1138,21 @@ TEST_F(ScoreViewCommandsTest, EraseDeletesTheSelectionUnlessTheContextTakesTheDe
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
-    for (bool taken : {false, true}) {
-        view->GetScoreContext()->m_standIn.takesKey = taken;
+    // The selected note goes unless a text editor takes the key.
+    CStemChunk* stem = FirstStem(view);
+    ASSERT_NE(stem, nullptr);
+    for (bool taken : {true, false}) {
+        if (taken)
+            ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+        else
+            view->GetScoreContext()->FinishTextEditing(false);
+        stem->Select();
+        const unsigned int steps = m_doc->GetUndoManager().GetUndoStackLength();
         Run(57632);
         const std::vector<std::string> calls = TakeStandInCalls();
         EXPECT_TRUE(Contains(calls, "CScoreContext::ProcessKey(46, 0)"));
-        EXPECT_EQ(Contains(calls, "CScoreContext::DeleteSelected"), !taken);
+        EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), steps + (taken ? 0u : 1u));
+        EXPECT_EQ(FirstStem(view) == nullptr, !taken);
     }
 }
 
@@ -1104,10 +1167,23 @@ TEST_F(ScoreViewCommandsTest, SelectAllCopyAndCutCallTheContext)
     EXPECT_FALSE(context->GetSelection()->GetChunkList().empty());
     EXPECT_EQ(context->GetSelection()->GetBitmapRect(),
               context->GetPagesDC().GetPageWithoutShadowRect(context->GetCurrentPageIndex()));
+    CClipboard* clipboard = App()->GetClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    clipboard->Kill();
+    const unsigned int steps = m_doc->GetUndoManager().GetUndoStackLength();
+    // Copy fills the application's score clipboard and changes nothing.
     Run(57634);
-    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::CopySelection"));
+    EXPECT_FALSE(clipboard->IsEmpty());
+    EXPECT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), steps);
+    // Cut copies and deletes as one step.
+    clipboard->Kill();
+    Run(57642);
     Run(57635);
-    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::Cut"));
+    EXPECT_FALSE(clipboard->IsEmpty());
+    ASSERT_EQ(m_doc->GetUndoManager().GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(m_doc->GetUndoManager().GetLastOperation()->GetCaptionID(), 44043u);
+    // The application's clipboard is shared by every test.
+    clipboard->Kill();
 }
 
 TEST_F(ScoreViewCommandsTest, UndoAndRedoThroughTheRegistryRestoreTheWholeScore)
@@ -1409,19 +1485,22 @@ TEST_F(ScoreViewCommandsTest, ControlUpAndDownChangeThePitchThroughTheKeyEntry)
     }
     const int line = view->GetScrollPosition().y - top;
     ASSERT_GT(line, 0);
-    // (key, Control held, the context's call, lines scrolled)
+    // (key, Control held, pitch steps of the selected note, lines scrolled)
     const struct
     {
         int key;
         bool control;
-        const char* call;
+        int steps;
         int lines;
     } cases[] = {
-        {Qt::Key_Up, true, "CScoreContext::MassPitchChange(1, 0)", 0},
-        {Qt::Key_Down, true, "CScoreContext::MassPitchChange(-1, 0)", 0},
-        {Qt::Key_Down, false, nullptr, 1},
-        {Qt::Key_Up, false, nullptr, -1},
+        {Qt::Key_Up, true, 1, 0},
+        {Qt::Key_Down, true, -1, 0},
+        {Qt::Key_Down, false, 0, 1},
+        {Qt::Key_Up, false, 0, -1},
     };
+    CStemChunk* stem = FirstStem(view);
+    ASSERT_NE(stem, nullptr);
+    stem->Select();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + (c.control ? " with Control" : ""));
         view->OnVScroll2(5, 360);
@@ -1430,6 +1509,7 @@ TEST_F(ScoreViewCommandsTest, ControlUpAndDownChangeThePitchThroughTheKeyEntry)
         // own).
         const int step = view->GetLineSize().cy;
         TakeStandInCalls();
+        const int pitch = FirstNotePitch(view);
         {
             // The offscreen platform keeps no key state: Control is held
             // for the key state the view reads.
@@ -1437,13 +1517,8 @@ TEST_F(ScoreViewCommandsTest, ControlUpAndDownChangeThePitchThroughTheKeyEntry)
             QKeyEvent press(QEvent::KeyPress, c.key, c.control ? Qt::ControlModifier : Qt::NoModifier);
             QCoreApplication::sendEvent(view->GetSafeHwnd(), &press);
         }
-        const std::vector<std::string> calls = TakeStandInCalls();
-        if (c.call != nullptr)
-            EXPECT_TRUE(Contains(calls, c.call));
-        else
-            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                    [](const std::string& call) { return call.find("MassPitchChange") != std::string::npos; }),
-                      0);
+        // The selected note moves a step with Control, and only then.
+        EXPECT_EQ(FirstNotePitch(view), pitch + c.steps);
         EXPECT_EQ(view->GetScrollPosition().y, start + c.lines * step);
     }
 }

@@ -19,8 +19,15 @@
 #include "QuillatoneMultiDocTemplate.h"
 #include "Mac/MacMFC/Controls/PaletteBar.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/SystemManager.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "UI/ZoomWnd.h"
@@ -89,6 +96,17 @@ std::vector<char> ScoreBytes(int systems, int parts = 1, const std::string& imag
     s.score().RearrangePages(nullptr);
     if (!image.empty())
         s.score().AssociateImage(imagePart, 0, image.c_str(), 1);
+    return test::SaveBytes(s.score());
+}
+
+// Two systems with a quarter note in the first measure.
+std::vector<char> NoteScoreBytes()
+{
+    test::ChunkScore s(2);
+    s.AddClef(s.measure(0), 0);
+    s.AddNote(s.AddStem(s.AddEvent(s.measure(0), 3000), 0), 0x8002);
+    s.Settle();
+    s.score().RearrangePages(nullptr);
     return test::SaveBytes(s.score());
 }
 
@@ -404,41 +422,54 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
     CQuillatone4View* view = Open(ScoreBytes(4));
     ASSERT_NE(view, nullptr);
     using Handler = void (CQuillatone4View::*)();
+    // A built command shows itself by its undo step (0: none, as without a
+    // selection), a stand-in by its recorded call.
     const struct
     {
         Handler handler;
         const char* call;
+        unsigned int caption;
         bool rearranged;
         bool refreshed;
     } cases[] = {
-        {&CQuillatone4View::OnSystemInsertAbove, "CScoreContext::InsertSystemAbove", true, true},
-        {&CQuillatone4View::OnSystemInsertBelow, "CScoreContext::InsertSystemBelow", true, true},
-        {&CQuillatone4View::OnSystemRemove, "CScoreContext::RemoveSystem", false, true},
-        {&CQuillatone4View::OnStaffInsertAbove, "CScoreContext::InsertStaffAbove", false, true},
-        {&CQuillatone4View::OnStaffInsertBelow, "CScoreContext::InsertStaffBelow", false, true},
-        {&CQuillatone4View::OnStaffRemove, "CScoreContext::RemoveStaff", false, true},
-        {&CQuillatone4View::OnPartInsertAbove, "CScoreContext::InsertPartAbove", false, true},
-        {&CQuillatone4View::OnPartInsertBelow, "CScoreContext::InsertPartBelow", false, true},
-        {&CQuillatone4View::OnBeamNotes, "CScoreContext::BeamNotes", false, true},
-        {&CQuillatone4View::OnSplitVoices, "CScoreContext::SplitVoices", true, true},
-        {&CQuillatone4View::OnVerticalAlignment, "CScoreContext::VerticalAlignment", true, true},
-        {&CQuillatone4View::OnSwapStems, "CScoreContext::SwapStems", true, true},
-        {&CQuillatone4View::OnHalfBeamDirection, "CScoreContext::HalfBeamDirection", true, true},
-        {&CQuillatone4View::OnDeleteSelectedArticulations, "CScoreContext::DeleteSelectedArticulations", true, true},
-        {&CQuillatone4View::OnDefaultVoices, "CScoreContext::DefaultVoices", false, false},
-        {&CQuillatone4View::OnScoreHeader, "CScoreContext::EditScoreHeader", false, true},
-        {&CQuillatone4View::OnAddEmptyPages, "CScoreContext::AddEmptyPages", false, true},
-        {&CQuillatone4View::OnUnifyScore, "CScoreContext::UnifyScore", false, true},
-        {&CQuillatone4View::OnGoto, "CScoreContext::GoTo", false, false},
-        {&CQuillatone4View::OnMasterPercussionMap, "CScoreContext::MasterPercussionMap", false, false},
+        {&CQuillatone4View::OnSystemInsertAbove, nullptr, 44002, true, true},
+        {&CQuillatone4View::OnSystemInsertBelow, nullptr, 44001, true, true},
+        {&CQuillatone4View::OnSystemRemove, nullptr, 44003, true, true},
+        {&CQuillatone4View::OnStaffInsertAbove, nullptr, 44005, true, true},
+        {&CQuillatone4View::OnStaffInsertBelow, nullptr, 44006, true, true},
+        {&CQuillatone4View::OnStaffRemove, nullptr, 44004, true, true},
+        // Without an answer the part form of the new-score dialog is
+        // cancelled: nothing changes.
+        {&CQuillatone4View::OnPartInsertAbove, "CNewEmfDlg::DoPartModal(form=part, measures=0, staves=0, systems=0)", 0, false,
+         true},
+        {&CQuillatone4View::OnPartInsertBelow, "CNewEmfDlg::DoPartModal(form=part, measures=0, staves=0, systems=0)", 0, false,
+         true},
+        {&CQuillatone4View::OnBeamNotes, nullptr, 0, true, true},
+        {&CQuillatone4View::OnSplitVoices, nullptr, 0, true, true},
+        {&CQuillatone4View::OnVerticalAlignment, nullptr, 0, true, true},
+        {&CQuillatone4View::OnSwapStems, nullptr, 0, true, true},
+        {&CQuillatone4View::OnHalfBeamDirection, nullptr, 0, true, true},
+        {&CQuillatone4View::OnDeleteSelectedArticulations, nullptr, 0, true, true},
+        {&CQuillatone4View::OnDefaultVoices, "CScoreContext::DefaultVoices", 0, false, false},
+        {&CQuillatone4View::OnScoreHeader, "CScoreContext::EditScoreHeader", 0, false, true},
+        {&CQuillatone4View::OnAddEmptyPages, "CScoreContext::AddEmptyPages", 0, false, true},
+        {&CQuillatone4View::OnUnifyScore, "CScoreContext::UnifyScore", 0, false, true},
+        {&CQuillatone4View::OnGoto, "CScoreContext::GoTo", 0, false, false},
+        {&CQuillatone4View::OnMasterPercussionMap, "CScoreContext::MasterPercussionMap", 0, false, false},
     };
+    CUndoManager& undo = m_doc->GetUndoManager();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.call);
+        SCOPED_TRACE(c.call != nullptr ? c.call : std::to_string(c.caption));
         const unsigned int generation = view->GetScore()->GetLayoutGeneration();
+        const unsigned int steps = undo.GetUndoStackLength();
         TakeStandInCalls();
         (view->*c.handler)();
         const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(Count(calls, c.call), 1);
+        if (c.call != nullptr)
+            EXPECT_EQ(Count(calls, c.call), 1);
+        EXPECT_EQ(undo.GetUndoStackLength(), steps + (c.caption != 0 ? 1u : 0u));
+        if (c.caption != 0 && undo.GetLastOperation() != nullptr)
+            EXPECT_EQ(undo.GetLastOperation()->GetCaptionID(), c.caption);
         EXPECT_EQ(view->GetScore()->GetLayoutGeneration() != generation, c.rearranged);
         EXPECT_EQ(Count(calls, "CScoreContext::UpdateRulers"), c.refreshed ? 1 : 0);
     }
@@ -446,29 +477,30 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
 
 TEST_F(ScoreViewDisplayCommandsTest, QueriesOfTheContextEnableTheirCommands)
 {
+    // One staff on every line: staves may be added, none removed, and no
+    // ossia staff is current.
     CQuillatone4View* view = Open(ScoreBytes(2));
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
     using Update = void (CQuillatone4View::*)(CCmdUI*);
-    using Query = CScoreContext::StandInQuery;
     const struct
     {
-        Query query;
         Update update;
         unsigned int id;
+        int enabled;
     } cases[] = {
-        {Query::CanStaffInsertAbove, &CQuillatone4View::OnUpdateStaffInsertAbove, 64774},
-        {Query::CanStaffInsertBelow, &CQuillatone4View::OnUpdateStaffInsertBelow, 64775},
-        {Query::CanRemoveStaff, &CQuillatone4View::OnUpdateStaffRemove, 32921},
-        {Query::CanRemoveOssia, &CQuillatone4View::OnUpdateOssiaRemove, 33215},
+        {&CQuillatone4View::OnUpdateStaffInsertAbove, 64774, 1},
+        {&CQuillatone4View::OnUpdateStaffInsertBelow, 64775, 1},
+        {&CQuillatone4View::OnUpdateStaffRemove, 32921, 0},
+        {&CQuillatone4View::OnUpdateOssiaRemove, 33215, 0},
     };
-    for (const auto& c : cases) {
-        for (bool answer : {false, true}) {
-            context->SetStandInAnswer(c.query, answer);
-            EXPECT_EQ(StateOf(view, c.update, c.id).enabled, answer ? 1 : 0) << c.id;
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(StateOf(view, c.update, c.id).enabled, c.enabled) << c.id;
+    // A second staff shown in the line: it can go.
+    view->OnStaffInsertBelow();
+    EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateStaffRemove, 32921).enabled, 1);
     // The bracket kind of the current staff marks one command.
+    using Query = CScoreContext::StandInQuery;
     context->SetStandInAnswer(Query::BracketBrace, true);
     for (unsigned int id = 32951; id <= 32953; ++id)
         EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateBracket_PS, id).radio, id == 32952 ? 1 : 0) << id;
@@ -481,30 +513,41 @@ TEST_F(ScoreViewDisplayCommandsTest, OssiaCommandsActAtTheDragAnchorInThePageAre
 {
     CQuillatone4View* view = Open(ScoreBytes(8));
     ASSERT_NE(view, nullptr);
-    view->OnVScroll(1, 0, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    CScore* score = view->GetScore();
+    // The anchor over the middle of the first line's staff, in client
+    // pixels of the scrolled view.
+    ASSERT_TRUE(context->Validate_Correct());
+    CENFStaff* staff = context->GetCurrentStaff();
+    ASSERT_NE(staff, nullptr);
+    CScoreDC& dc = context->GetPagesDC();
+    dc.SetCurrentStaff(staff);
+    const double zoom = context->GetZoom();
+    const CPoint layout(staff->GetOriginX() + 3000, dc.GetScaledPosForPitch(0x8004 | CScoreDC::kSelectorOwn));
+    const CPoint page(static_cast<int>(layout.x * zoom / 100.0), static_cast<int>(layout.y * zoom / 100.0) + 1);
     const CPoint scroll = view->GetScrollPosition();
-    view->SetDragAnchor(CPoint(130, 75));
-    const int x = 130 + scroll.x - 20;
-    const int y = 75 + scroll.y - 20;
-    const std::string at = std::to_string(x) + ", " + std::to_string(y);
-    TakeStandInCalls();
+    view->SetDragAnchor(CPoint(page.x - scroll.x + 20, page.y - scroll.y + 20));
+    CUndoManager& undo = m_doc->GetUndoManager();
+    const unsigned int steps = undo.GetUndoStackLength();
+    const int staves = score->GetPart(0)->GetSystemManager()->GetNumOfStaffs();
     view->OnOssiaInsertAbove();
-    view->OnOssiaInsertBelow();
-    view->OnOssiaRemove();
+    ASSERT_EQ(undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(undo.GetLastOperation()->GetCaptionID(), 44137u);
+    EXPECT_EQ(score->GetPart(0)->GetSystemManager()->GetNumOfStaffs(), staves + 1);
+    ASSERT_TRUE(undo.Undo());
+    // Staff properties take the client point itself.
+    view->SetDragAnchor(CPoint(130, 75));
+    TakeStandInCalls();
     view->OnStaffProperties();
     view->OnStaffPropertiesTAB();
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(Count(calls, "CScoreContext::InsertOssia(" + at + ", true)"), 1);
-    EXPECT_EQ(Count(calls, "CScoreContext::InsertOssia(" + at + ", false)"), 1);
-    EXPECT_EQ(Count(calls, "CScoreContext::RemoveOssia(" + at + ")"), 1);
-    // Staff properties take the client point itself.
     EXPECT_EQ(Count(calls, "CScoreContext::StaffProperties(130, 75, false)"), 1);
     EXPECT_EQ(Count(calls, "CScoreContext::StaffProperties(130, 75, true)"), 1);
 }
 
 TEST_F(ScoreViewDisplayCommandsTest, FlipWithoutStemsFlipsTheStemDirectionOfNoteEntry)
 {
-    CQuillatone4View* view = Open(ScoreBytes(2));
+    CQuillatone4View* view = Open(NoteScoreBytes());
     ASSERT_NE(view, nullptr);
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     const uint32_t before = palettes->GetModeWord();
@@ -520,7 +563,15 @@ TEST_F(ScoreViewDisplayCommandsTest, FlipWithoutStemsFlipsTheStemDirectionOfNote
     view->OnFlipStems();
     EXPECT_EQ(palettes->GetModeWord(), before);
     // Flipped stems are laid out again; the mode word stays.
-    view->GetScoreContext()->SetStandInAnswer(CScoreContext::StandInQuery::FlipStems, true);
+    CPart* part = view->GetScore()->GetPart(0);
+    CStemChunk* stem = nullptr;
+    for (CMeasureChunk* chunk : part->GetSystemManager()->GetFirstMeasure(false)->GetChunks())
+        if (chunk->GetType() == CVerticalEventChunk::kType && stem == nullptr)
+            for (CDurationChunk* voice : static_cast<CVerticalEventChunk*>(chunk)->GetVoices())
+                if (voice != nullptr && voice->GetType() == CStemChunk::kType)
+                    stem = static_cast<CStemChunk*>(voice);
+    ASSERT_NE(stem, nullptr) << "the score has a note to flip";
+    stem->Select();
     view->OnFlipStems();
     EXPECT_EQ(palettes->GetModeWord(), before);
     EXPECT_NE(view->GetScore()->GetLayoutGeneration(), generation);

@@ -117,6 +117,12 @@ inline void FocusWindow(Display* display, Window window)
     XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2, attributes.height / 2, &x,
                           &y, &child);
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    // Through the root first: a window that holds the X focus already gets
+    // no new focus event, and the program would not learn that it is the
+    // active window again.
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    QThread::msleep(50);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XFlush(display);
     QThread::msleep(100);

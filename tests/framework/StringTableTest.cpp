@@ -97,7 +97,7 @@ TEST(StringTable, RowsAreSortedOnceEachAndReadable)
         if (row.id <= 1312)
             ++lowRows;
     }
-    EXPECT_EQ(lowRows, 226) << "the general rows";
+    EXPECT_EQ(lowRows, 227) << "the general rows (169: Cut over two parts refused)";
     for (unsigned int id = 1300; id <= 1303; ++id) {
         ASSERT_NE(GetMFCSourceText(id), nullptr) << id;
         EXPECT_STREQ(GetMFCSourceText(id), "") << id;

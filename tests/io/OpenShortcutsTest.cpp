@@ -207,7 +207,7 @@ TEST(OpenShortcutsTest, BeamsWalkedAgainDoNotArrangeTheirEventsAgain)
     const std::vector<char> bytes = ImportedBytes(test::PianoPiece(24));
     const Opened with = Open(bytes, true);
     const Opened without = Open(bytes, false);
-    // The beams are walked six times while a file opens; most of those
+    // The beams are walked five times while a file opens; most of those
     // walks find their stems as they left them.
     EXPECT_LT(with.arrangements * 3, without.arrangements * 2);
 }

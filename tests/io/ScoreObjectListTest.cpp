@@ -167,6 +167,31 @@ TEST(ScoreObjectList, MapKeepsTheLaterOfTwoObjectsWithOneIdentifierAndReportsThe
     EXPECT_FALSE(owner.list.FindDuplicateID(duplicate));
 }
 
+TEST(ScoreObjectList, ReportsTheIdentifierWhoseRepeatComesFirstInListOrder)
+{
+    struct Case
+    {
+        std::vector<unsigned> ids;
+        bool found;
+        unsigned reported;
+    };
+    const Case cases[] = {
+        {{9, 5, 9, 5}, true, 9},
+        {{5, 9, 9, 5}, true, 9},
+        {{7, 3, 8, 1, 3}, true, 3},
+        {{7, 3, 8, 1}, false, 0},
+        {{}, false, 0},
+    };
+    for (const Case& c : cases) {
+        OwningList owner;
+        for (unsigned id : c.ids)
+            owner.list.Add(new CScoreObject(0x636C6566, id));
+        unsigned duplicate = 0;
+        EXPECT_EQ(owner.list.FindDuplicateID(duplicate), c.found) << ::testing::PrintToString(c.ids);
+        EXPECT_EQ(duplicate, c.reported) << ::testing::PrintToString(c.ids);
+    }
+}
+
 TEST(ScoreObjectList, HierarchySortPutsContainersFirstAndKeepsFileOrderWithinALevel)
 {
     const uint32_t clef = 0x636C6566, part = 0x70617274, staff = 0x73746166, system = 0x73797374;

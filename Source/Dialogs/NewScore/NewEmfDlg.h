@@ -14,6 +14,8 @@
 
 namespace qn {
 
+class CScore;
+
 class CNewEmfDlg : public CDialog
 {
     Q_OBJECT
@@ -26,6 +28,14 @@ public:
     // modally.
     int DoModal() override;
 
+    // The dialog in its part form, for a part added to the score: records
+    // the call, lets the choice hook change the choices, then asks through
+    // the modal seam (a dialog request named "CNewEmfDlg", detail "form"
+    // "part" with the staves, systems and measures per system of the score
+    // setup; a map answer may give them back with its "result").
+    // 1 on OK; without an answer cancelled (2).
+    int DoPartModal(CScore* score);
+
     // Called with the dialog before it runs (tests choose through it).
     using ChoiceHook = std::function<void(CNewEmfDlg&)>;
     static void SetChoiceHook(ChoiceHook hook);
@@ -35,6 +45,9 @@ public:
     CSystemSetup m_SystemSetup;
     CPageInfoManager m_PageTemplates;
     CNewScoreTemplates m_Templates;
+
+private:
+    void RunChoiceHook();
 };
 
 } // namespace qn

@@ -14,12 +14,12 @@ IMPLEMENT_DYNAMIC(CExpressionDlg, CDialog)
 
 int CExpressionDlg::m_nLanguage = 0;
 
-int RunStandInDialog(const char* name, QVariantMap& values)
+int RunStandInDialog(const char* name, QVariantMap& values, const char* member)
 {
     std::string shown;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         shown += (shown.empty() ? "" : ", ") + it.key().toStdString() + "=" + it.value().toString().toStdString();
-    RecordStandInCall(std::string(name) + "::DoModal(" + shown + ")");
+    RecordStandInCall(std::string(name) + "::" + member + "(" + shown + ")");
     ModalRequest request;
     request.kind = ModalRequest::Kind::Dialog;
     request.caption = QString::fromUtf8(name);
@@ -55,6 +55,16 @@ int CTempoDlg::DoModal()
     m_nDots = values.value(QStringLiteral("dots")).toInt();
     m_nTempo = values.value(QStringLiteral("tempo")).toInt();
     return result;
+}
+
+int CTextStyleDlgInterface::ProcessTextStyleDlg(int style, bool lyric)
+{
+    if (m_pScore == nullptr || m_pOperator == nullptr)
+        return -1;
+    QVariantMap values{{QStringLiteral("style"), style}, {QStringLiteral("lyric"), lyric}};
+    if (RunStandInDialog("CTextStyleDlgInterface", values) != IDOK)
+        return -1;
+    return values.value(QStringLiteral("style")).toInt();
 }
 
 int CExpressionDlg::DoModal()

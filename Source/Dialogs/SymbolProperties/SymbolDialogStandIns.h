@@ -18,6 +18,9 @@
 
 namespace qn {
 
+class CScore;
+class CScoreOperator;
+
 // The passes of a repeated section that play the alternative ending that
 // begins at a barline: bit i of the mask, pass i + 1 (value "mask").
 class CAltEndRepDlg : public CDialog
@@ -58,9 +61,24 @@ public:
     static int m_nLanguage;
 };
 
+// The text-style dialog of a text being edited: the style chosen ("style",
+// in and out) for a text or a lyric syllable ("lyric", in).  The style
+// table's own editing is not built: the stand-in changes no style.
+class CTextStyleDlgInterface
+{
+public:
+    CTextStyleDlgInterface(CScore* score, CScoreOperator* op) : m_pScore(score), m_pOperator(op) {}
+    // The chosen style index; negative when cancelled.
+    int ProcessTextStyleDlg(int style, bool lyric);
+
+private:
+    CScore* m_pScore;
+    CScoreOperator* m_pOperator;
+};
+
 // Runs a stand-in dialog through the modal seam: records
-// "<name>::DoModal(<values>)", asks with the values and gives the end code
+// "<name>::<member>(<values>)", asks with the values and gives the end code
 // and, from a map answer, the values it ends with.
-int RunStandInDialog(const char* name, QVariantMap& values);
+int RunStandInDialog(const char* name, QVariantMap& values, const char* member = "DoModal");
 
 } // namespace qn

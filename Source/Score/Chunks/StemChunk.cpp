@@ -20,6 +20,7 @@
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/Score.h"
 
 #include <algorithm>
@@ -261,9 +262,17 @@ void CStemChunk::DeassociateAll8(CAll8ChunkData* line)
 
 int CStemChunk::GetOctavaModifier() const
 {
+    const CMeasure* measure = GetParentMeasure();
+    const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
+    if (staff == nullptr || staff->GetOctaveLineCount() == 0)
+        return 0;
     int octaves = 0;
-    for (const CAll8ChunkData* line : m_all8)
-        octaves += line->IsAlta() ? 1 : -1;
+    for (const CLongChunkData* data : staff->GetLongChunks())
+        if (data->GetType() == CAll8ChunkData::kType) {
+            const auto* line = static_cast<const CAll8ChunkData*>(data);
+            if (line->Covers(this))
+                octaves += line->IsAlta() ? 1 : -1;
+        }
     return octaves;
 }
 
@@ -733,12 +742,11 @@ void CStemChunk::ManageNoteSides()
     m_bHasSecondColumn = 0;
     ClearColumns();
     const bool down = IsStemDown();
-    std::vector<CNoteChunk*> walk(m_notes.GetList().begin(), m_notes.GetList().end());
-    if (down)
-        std::reverse(walk.begin(), walk.end());
     long long previous = 0;
     bool previousDisplaced = false;
-    for (CNoteChunk* note : walk) {
+    // The heads from the stem's end on (from the top for a down stem).
+    const std::list<CNoteChunk*>& heads = m_notes.GetList();
+    const auto place = [&](CNoteChunk* note) {
         const int pitch = note->GetPitch();
         const long long distance = std::llabs(static_cast<long long>(pitch) - previous);
         const bool displaced = !previousDisplaced && distance < 2;
@@ -758,7 +766,11 @@ void CStemChunk::ManageNoteSides()
             m_rightHighest[band] = std::max(m_rightHighest[band], bandFree);
             m_rightLowest[band] = std::min(m_rightLowest[band], bandFree);
         }
-    }
+    };
+    if (down)
+        std::for_each(heads.rbegin(), heads.rend(), place);
+    else
+        std::for_each(heads.begin(), heads.end(), place);
     if (GetVe() != nullptr)
         GetVe()->ManageStemPositions();
 }
@@ -1215,11 +1227,10 @@ void CStemChunk::SetBeamPos(int pitchEx)
 uint64_t CStemChunk::ArrangementInputs() const
 {
     uint64_t digest = 14695981039346656037ull;
+    // One multiply and one shift per value (the digest only lives in memory).
     const auto mix = [&digest](long long value) {
-        for (int i = 0; i < 8; ++i) {
-            digest ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFF;
-            digest *= 1099511628211ull;
-        }
+        digest = (digest ^ static_cast<uint64_t>(value)) * 0x9E3779B97F4A7C15ull;
+        digest ^= digest >> 29;
     };
     mix(GetUsableDuration());
     mix(GetGraceType());

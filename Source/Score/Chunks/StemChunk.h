@@ -163,8 +163,11 @@ public:
     void DeassociateDynamics(CDynamicCommonChunkData* dynamics);
     int GetDynamicsCount() const { return static_cast<int>(m_dynamics.size()); }
 
-    // The octaves the attached octave lines shift the notes by: +1 for each
-    // alta line, -1 for each other line.
+    // The octaves the octave lines over the stem shift the notes by: +1 for
+    // each alta line, -1 for each other line.  Found from the lines' markers
+    // as they are now, not from the lines' lists of stems, which follow the
+    // markers only when the staff's symbols are checked: the notes' MIDI
+    // pitches must not depend on when that last happened.
     int GetOctavaModifier() const;
     // Octave lines over the stem, kept in step with the line's own list.
     void AssociateAll8(CAll8ChunkData* line);

@@ -129,7 +129,9 @@ void CTabulatureNoteChunk::SetMidiPitch(int pitch, CScoreOperator* op)
 
 void CTabulatureNoteChunk::AddNum(CScoreOperator* op, int digit)
 {
-    const int fret = m_nTyping != 0 ? digit : (m_nFret * 10 + digit) % (kMaxFret + 1);
+    // A note just made (state 1) takes the digit as its fret; a note being
+    // typed (2), or one not under entry, appends it.
+    const int fret = m_nTyping == 1 ? digit : (m_nFret * 10 + digit) % (kMaxFret + 1);
     if (op != nullptr)
         op->BeginOperation(0);
     SetParam(op, kNoteParamFret, fret);

@@ -74,8 +74,8 @@ public:
     // looks for the nearest line in the pitch's direction that can; nothing
     // changes when none can.  The stem then lets the organizer run.
     void SetMidiPitch(int pitch, CScoreOperator* op) override;
-    // Typing a digit: it replaces the fret while the typing flag is set,
-    // else it is appended (the last two digits remain).
+    // Typing a digit: it replaces the fret of a note just made (typing
+    // state 1), else it is appended (the last two digits remain).
     void AddNum(CScoreOperator* op, int digit);
     // Drops the last digit of the fret.
     void DelNum(CScoreOperator* op);

@@ -68,9 +68,17 @@ CString CTextData::GetLine(int line) const
 void CTextData::SaveSelf(CENFSaver& saver) const
 {
     PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_nStyle));
-    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_lines.size()));
-    for (const CString& line : m_lines)
-        saver.AddStringMFC(line, CEncodingConversion::UTF_8);
+    // The line count has 16 bits: more lines would write a count that
+    // reads back as another record.  The bytes stay readable (the first
+    // 65535 lines) and the save fails.
+    std::size_t count = m_lines.size();
+    if (count > 0xFFFF) {
+        saver.MarkFailed();
+        count = 0xFFFF;
+    }
+    PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        saver.AddStringMFC(m_lines[i], CEncodingConversion::UTF_8);
 }
 
 void CTextData::LoadSelf(CENFLoader& loader)

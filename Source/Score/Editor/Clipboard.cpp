@@ -38,6 +38,18 @@ std::vector<T*> Collect(const CScoreObjectList& list)
     return found;
 }
 
+// Whether the manager still holds the staff or system; asked by address,
+// so that one taken away by an earlier removal is never read.
+bool Holds(const CSystemManager& manager, const CStaff* staff)
+{
+    return manager.FindStaffPosition(staff) != CSystemManager::kNotFound;
+}
+
+bool Holds(const CSystemManager& manager, const CSystem* system)
+{
+    return manager.FindSystemPosition(system) != CSystemManager::kNotFound;
+}
+
 // An operator that changes the private score at once and records nothing.
 class CPrivateOperator
 {
@@ -194,66 +206,83 @@ void CClipboard::CopyEverythingSelected(CPart* part, CScoreObjectList& list)
 
 void CClipboard::TrimLongSymbolsOnStaves(CScoreObjectList& list)
 {
-    if (!m_pScore)
+    if (!m_pScore || m_pPart == nullptr)
         return;
+    const CSystemManager& manager = *m_pPart->GetSystemManager();
     CScoreObjectList removed;
     {
         CPrivateOperator op(*m_pScore);
         for (CStaff* staff : Collect<CStaff>(list))
-            if (!removed.Contains(staff))
+            if (Holds(manager, staff))
                 staff->TrimLongSymbols(op.get(), &removed);
     }
-    list.RemoveAll(removed);
+    TakeOut(list, removed);
 }
 
 void CClipboard::RemoveEmptySystems(CScoreObjectList& list, bool keepBetween)
 {
-    if (!m_pScore)
+    if (!m_pScore || m_pPart == nullptr)
         return;
+    const CSystemManager& manager = *m_pPart->GetSystemManager();
     CScoreObjectList removed;
     for (CSystem* system : Collect<CSystem>(list)) {
-        if (removed.Contains(system))
+        if (!Holds(manager, system))
             continue;
         system->UpdateNextMeasuresClefsBeforeRemoval(&m_pScore->GetIDGenerator());
         system->RemoveSelfIfEmpty(&removed, keepBetween);
     }
-    list.RemoveAll(removed);
+    TakeOut(list, removed);
 }
 
 void CClipboard::RemoveEmptyStaves(CScoreObjectList& list)
 {
+    if (m_pPart == nullptr)
+        return;
+    const CSystemManager& manager = *m_pPart->GetSystemManager();
     CScoreObjectList removed;
     for (CStaff* staff : Collect<CStaff>(list))
-        if (!removed.Contains(staff))
+        if (Holds(manager, staff))
             staff->RemoveSelfIfEmpty(&removed);
-    list.RemoveAll(removed);
+    TakeOut(list, removed);
 }
 
 void CClipboard::RemoveInvalidChunks(CScoreObjectList& list)
 {
+    if (m_pPart == nullptr)
+        return;
     CScoreObjectList removed;
-    list.DropInvalid(removed);
-    list.RemoveAll(removed);
+    list.DropInvalid(removed, m_pPart);
+    TakeOut(list, removed);
 }
 
 void CClipboard::RemoveAllStavesButOne(CScoreObjectList& list, int keep)
 {
+    if (m_pPart == nullptr)
+        return;
+    const CSystemManager& manager = *m_pPart->GetSystemManager();
     CScoreObjectList removed;
     long long kept = keep;
     for (CStaff* staff : Collect<CStaff>(list)) {
-        if (removed.Contains(staff))
-            continue;
-        const CSystemManager* manager = staff->GetSystemManager();
-        const unsigned long position =
-            manager != nullptr ? manager->FindStaffPosition(staff) : CSystemManager::kNotFound;
         // The index is read afresh: a staff removed in front of the kept
         // one moves it up by one place.
+        const unsigned long position = manager.FindStaffPosition(staff);
+        if (position == CSystemManager::kNotFound)
+            continue;
         if (static_cast<long long>(position) != kept) {
             staff->RemoveSelf(&removed);
             --kept;
         }
     }
+    TakeOut(list, removed);
+}
+
+void CClipboard::TakeOut(CScoreObjectList& list, const CScoreObjectList& removed)
+{
     list.RemoveAll(removed);
+    // A removal may take more with it than it lists: what the clipboard
+    // part no longer holds leaves the list all the same.
+    if (m_pPart != nullptr)
+        list.KeepHeldBy(*m_pPart);
 }
 
 void CClipboard::Renumber(CScoreObjectList& list)

@@ -165,6 +165,9 @@ private:
     void RemoveEmptyStaves(CScoreObjectList& list);
     void RemoveInvalidChunks(CScoreObjectList& list);
     void RemoveAllStavesButOne(CScoreObjectList& list, int keep);
+    // Takes the removed objects, and all the clipboard part no longer
+    // holds, out of the working list.
+    void TakeOut(CScoreObjectList& list, const CScoreObjectList& removed);
     // Fresh identifiers from the private score's generator, in list order.
     void Renumber(CScoreObjectList& list);
     // The private score, made on first use.

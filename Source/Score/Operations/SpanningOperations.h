@@ -137,8 +137,9 @@ protected:
     void SetDepthFromIDs();
 
     uint32_t m_nDataID = 0;
-    // The side the chunk leaves (kinds with sides, as the tie), so that
-    // the undo of a deassociation puts it back there; -1: any side.
+    // The side the chunk leaves (kinds with sides, as the tie) or its
+    // place in the data's list (a pedal's steps), so that the undo of a
+    // deassociation puts it back there; -1: any side.
     int m_nSide = -1;
 };
 

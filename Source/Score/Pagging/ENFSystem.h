@@ -11,6 +11,8 @@
 // part, draws itself and answers the hit tests of the editing context.
 #pragma once
 
+#include "Score/Structure/Staff.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -204,6 +206,16 @@ public:
     // Zones again; the staves drop their rectangles, handles and lane
     // rectangles, to be rebuilt when next drawn.
     void RecreateRectangles();
+
+    // Edits of the line's staves (ENFSystemEdits.cpp); the caller opens the
+    // action.  A staff of the kind (0 ordinary, 1 ossia above, 2 ossia
+    // below) next to the laid-out staff across the line's systems: a staff
+    // of the part hidden in the line is taken again where one stands there
+    // (an ossia staff unless it already has an ossia at x, the page x less
+    // the staff's left origin), else a new one is made on the staff's
+    // model.  An ordinary staff is shown in every system of the line.  The
+    // staff chosen, or null (nothing changed) for a staff not in the line.
+    CStaff* AddStaff(CScoreOperator* op, CENFStaff* staff, bool below, STAFF_TYPE type, int x);
     // Every staff frees the hit rectangles of the chunk.
     void RemoveAllRectsForChunk(CChunk* chunk);
     // The first marker whose drawn rectangle holds the point's device

@@ -4,6 +4,7 @@
 #include "Score/Drawing/ShadowNote.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Settings/ETextStyleMgr.h"

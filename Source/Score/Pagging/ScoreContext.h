@@ -14,6 +14,7 @@
 #include <QtGui/QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -37,6 +38,8 @@ class CRestChunk;
 class CStemChunk;
 class CTabulatureNoteChunk;
 class CTabulatureStemChunk;
+class CTextData;
+class CTextEditor;
 class CVerticalEventChunk;
 class CENFPage;
 class CPart;
@@ -68,6 +71,10 @@ class CExpressionChunk;
 class CMeasureChunk;
 class CMidi;
 class CMidiTrack;
+class CPageInfo;
+class CPageInfoManager;
+class CScoreSetup;
+class CSystemSetup;
 
 // What the editing context asks of the view that owns it.  A context
 // without a host (tests of the score alone) draws nothing immediately.
@@ -210,6 +217,22 @@ public:
     // After a dynamic was entered: the hint that a piano part needs it on
     // both staves, shown after the current event while the user wants it.
     virtual void ShowPianoDynamicsHint() {}
+    // The new-score dialog in its part form over the score: 1 (OK) with the
+    // new part's page, setups and page templates, else 2 (cancelled, the
+    // values untouched).  Without a view: cancelled.
+    virtual int ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup, CSystemSetup& systemSetup,
+                              CPageInfoManager& templates)
+    {
+        (void)score;
+        (void)page;
+        (void)scoreSetup;
+        (void)systemSetup;
+        (void)templates;
+        return 2;
+    }
+    // The view brings its rulers up to date and repaints, and so does the
+    // other pane of a split view.
+    virtual void RefreshViewAndRulers() { InvalidateContext(); }
     // Asks whether the tuplet just repeated goes to every similar group of
     // the document (true: yes); `stopAsking` becomes true when the user
     // wants no more such questions in the document.  Without a view: no.
@@ -218,6 +241,20 @@ public:
         (void)question;
         (void)stopAsking;
         return false;
+    }
+
+    // What the keys and the text editor ask of the view.
+    // A worker task of the document runs: the context takes no paint,
+    // timer, mouse or key event meanwhile.
+    virtual bool IsContextBusy() const { return false; }
+    // The text-style dialog on the style of the text being edited (lyric:
+    // a lyric syllable's); the chosen style, negative when cancelled.
+    // Style changes made in the dialog are recorded by the operator.
+    virtual int EditTextStyle(int style, bool lyric)
+    {
+        (void)style;
+        (void)lyric;
+        return -1;
     }
 };
 
@@ -446,32 +483,16 @@ public:
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
     void RecreateSystemRectanglesForTempoController();
-    void FinishTextEditing(bool commit);
     void RecreateAllRectangles();
     void MakeCurrent(const CStaffRect* rect);
-    // The text editor and the tablature number in entry (none yet; a test
-    // may stand one in).
-    void* GetActiveTextEditor() const { return m_pStandInTextEditor; }
+    // The tablature note whose fret is typed (null: none).
     void* GetTabNoteInEntry() const { return GetEditedTabNote(); }
     int GetCurrentVoice() const { return m_nCurrentVoice; }
     // The voice new symbols go to (1 to 5, as the view sets it).
     void SetCurrentVoice(int voice) { m_nCurrentVoice = voice; }
 
     // --- Input and selection services the view calls ------------------------
-    // The keys are not built yet: each records its call
-    // (qn::RecordStandInCall) and gives the answer of m_standIn.  Positions
-    // are page-area positions.
-    struct StandInAnswers
-    {
-        bool takesKey = false;
-        bool takesChar = false;
-    };
-    StandInAnswers m_standIn;
-    void* m_pStandInTextEditor = nullptr;
-
-    // True when the key (character) was taken.
-    bool ProcessKey(unsigned int key, unsigned int flags);
-    bool ProcessChar(unsigned int character, unsigned int flags);
+    // Positions are page-area positions.
     bool HasSelectionRect() const { return m_pSelectionRect != nullptr; }
     void CancelSelectionRect(bool clearSelection);
     // The hit rectangle in zoomed page-area pixels (empty without a staff).
@@ -594,15 +615,12 @@ public:
 
 
     // --- Commands of the view: structure, notation, graphical controllers
-    // and dialogs (ScoreContextCommands.cpp).  Those whose editing is not
-    // built yet record their call (qn::RecordStandInCall) and change nothing;
-    // their queries answer what SetStandInAnswer gave (false by default).
+    // and dialogs (ScoreContextCommands.cpp).  Each structure and selection
+    // command is one undoable step under its caption.  The dialogs not
+    // built yet record their call (qn::RecordStandInCall) and change
+    // nothing; the bracket queries answer what SetStandInAnswer gave (false
+    // by default).
     enum class StandInQuery {
-        CanStaffInsertAbove,
-        CanStaffInsertBelow,
-        CanRemoveStaff,
-        CanRemoveOssia,
-        FlipStems,
         BracketNone,
         BracketBrace,
         BracketGrandStaff,
@@ -610,35 +628,59 @@ public:
     };
     void SetStandInAnswer(StandInQuery query, bool answer) { m_standInAnswers[static_cast<int>(query)] = answer; }
 
+    // Structure around the current position.  A new system next to the
+    // current line (as wide as the page, so that it forms a line of its
+    // own; above, it takes over the line's starting signatures).
     void InsertSystemBelow();
     void InsertSystemAbove();
+    // Removes the systems of the current line; the part's last system is
+    // emptied instead, so that the part keeps one.
     void RemoveSystem();
+    // An ordinary staff above or below the current one in the current line
+    // (a staff of the part hidden there is shown again).
     void InsertStaffAbove();
     void InsertStaffBelow();
+    // The current staff with its ossia staves goes from its line.
     void RemoveStaff();
+    // The line shows more than one ordinary staff.
     bool CanRemoveStaff();
+    // Below four ordinary staves always; from four on only where the
+    // neighbouring staff of the part is hidden in the current line.
     bool CanStaffInsertAbove();
     bool CanStaffInsertBelow();
+    // A new part from the new-score dialog's part form, before or after the
+    // current one or at an index; it becomes current with its first page.
+    // A cancelled dialog changes nothing but the position is derived again.
     void InsertPartAbove();
     void InsertPartBelow();
+    void InsertPart(int index);
     // Removes the current part ("Delete part") when the score has more than
     // one; the part before it (or the first) becomes current.
     void DeletePart();
     bool CanDeletePart() const;
-    // A point in zoomed pixels of the scrolled page area.
+    // A point in zoomed pixels of the scrolled page area: an ossia over the
+    // measure under it on a new (or reused) ossia staff, or the removal of
+    // the ossia under it (its staff goes with the last one).  Nothing
+    // happens without a staff and measure (ossia) under the point.
     void InsertOssia(const CPoint& point, bool above);
     void RemoveOssia(const CPoint& point);
+    // The current staff is an ossia staff.
     bool CanRemoveOssia();
     void EditBracketing_PS(unsigned int id);
     bool HasBracket_PS(unsigned int id);
+    // Commands over the selected symbols of the current part, each one step.
     void BeamNotes();
-    // True when a stem was flipped.
+    // True when a stem was flipped (false: nothing was selected).
     bool FlipStems();
     void SplitVoices();
     void VerticalAlignment();
     void SwapStems();
     void HalfBeamDirection();
     void DeleteSelectedArticulations();
+    // The guitar chords take the place of the selected one ("Align symbols").
+    void AlignChordsToSelected();
+    // The view brings its rulers up to date and repaints (both panes).
+    void InvalidateView();
     void DefaultVoices();
 
     // The graphical controllers: one state byte, the display mode in the
@@ -872,14 +914,16 @@ public:
     void InsertMultiMeasureRest(int x, int measures);
     // A fermata above (below) the symbol.
     void AddFermata(CDurationChunk* symbol, bool below);
-    // Text and lyric editing: not built yet, each records its call with
-    // the reason.
-    void StartTextEditing(const CPointEx& point, CStaffRect* rect, EditingReason reason);
-    void StartTextEditing(const CPointEx& point, EditingReason reason);
-    void StartLyricEditing(CStaffRect* rect, EditingReason reason);
     // Guitar chords are not entered by a click.
     void InsertGuitarChord(int, int, bool) {}
     void ChangeGuitarChord(CGuitarChordChunk*, int, bool, bool) {}
+    // A new free text (rehearsal mark) of the text at the layout x of the
+    // current staff (clamped to it) and the height pitchEx: one undo step
+    // "Insert text" ("Insert rehearsal number"); nothing without a measure.
+    void InsertText(int x, int pitchEx, const CTextData& text);
+    void InsertRehearsal(int x, int pitchEx, const CTextData& text);
+    static constexpr unsigned kCaptionInsertText = 44125;
+    static constexpr unsigned kCaptionInsertRehearsal = 44039;
     // The member forms of the insertions above on a measure of the model
     // (the click forms find the measure under x and call them; they need
     // no laid-out page).  Each is one undo step; `position` is a logical
@@ -985,6 +1029,85 @@ private:
 
 public:
 
+    // Text editing and the keys (ScoreContextText.cpp, ScoreContextKeys.cpp)
+    // One in-place text editor at a time edits a free text, rehearsal mark,
+    // fingering or lyric syllable; the insertion tools and the lyric keys
+    // open it, FinishTextEditing stores its text.
+    // An editor on the hit text chunk (the chunk is not drawn meanwhile),
+    // which takes the click at once.
+    void StartTextEditing(const CPointEx& point, CStaffRect* rect, EditingReason reason);
+    // An editor for a new text at the point, on the staff closest to it (a
+    // new rehearsal mark: reason 14, in the rehearsal-mark style); nothing
+    // off every staff.
+    void StartTextEditing(const CPointEx& point, EditingReason reason);
+    // An editor on the syllable of lyric line reason - 3 of the rectangle's
+    // vertical event (reasons 3 to 12 only).
+    void StartLyricEditing(CStaffRect* rect, EditingReason reason);
+    // Ends the editing: a new text is inserted when not empty, an edited
+    // text changed (removed when emptied), a syllable stored when the
+    // editor changed it; the part is laid out again when `rearrange`.
+    // Nothing without an editor.
+    void FinishTextEditing(bool rearrange);
+    CTextEditor* GetActiveTextEditor() const { return m_pTextEditor.get(); }
+    // The editor while its text-style dialog is open (then not active).
+    CTextEditor* GetParkedTextEditor() const { return m_pParkedTextEditor.get(); }
+    int GetEditingReason() const { return m_nEditingReason; }
+    static constexpr int kEditingLastLyric = 12;
+    static bool IsLyricReason(int reason) { return reason >= kEditingFirstLyric && reason <= kEditingLastLyric; }
+    // One key press (a virtual-key code) and one byte of the UTF-8 text of
+    // a typed character (sign-extended); true when taken, so that the view
+    // does not handle it.  The fret of a tablature note under entry, the
+    // text editor and the lyric keys (Up and Down change the line, Left and
+    // Right at the ends, Backspace at the start, space, '-', '_' and tab
+    // move to the neighbouring syllables; Enter goes to the next line's
+    // first syllable, Shift+Enter opens that line first).  `flags` is not
+    // read.  While a worker task runs nothing is taken.
+    bool ProcessKey(unsigned int key, unsigned int flags);
+    bool ProcessChar(unsigned int character, unsigned int flags);
+    static constexpr unsigned kCaptionSetLyric = 44129;
+    // The host's timer that blinks the editor's caret.
+    static constexpr unsigned int kTextEditorTimer = 3;
+    // A worker task of the document runs (the host says so).
+    bool IsBusy() const;
+
+private:
+    // The editor drawn on the view's paint (the parked one without caret).
+    void DrawTextEditors(CDC* dc);
+    // The right button's click on the editor: the text-style dialog.
+    void EditTextStyleOfEditor(const CPoint& q);
+    // The text chunk or vertical event of the model with the identifier
+    // (any part, any staff); null when there is none.
+    CChunk* FindMeasureChunkByID(uint32_t id) const;
+    // The chunk under edit, found again by its identifier.
+    CChunk* GetEditedChunk() const;
+    // Before an editor opens on the rectangle's chunk: an editor still open
+    // ends, the layout is brought up to date, and the rectangle becomes the
+    // chunk's own again (a new layout makes new rectangles; the old one may
+    // be another chunk's by then).  The chunk, or null when it is not of
+    // the kind or has no rectangle.
+    template <typename Chunk>
+    Chunk* FreshRect(CStaffRect*& rect);
+    // Lyric keys (ScoreContextKeys.cpp).
+    void MoveToNeighbourSyllable(bool next);
+    void BackspaceAtSyllableStart();
+    void EnterOnLyricLine(bool shift);
+    void SeparatorOnLyricLine(char separator);
+    // The current line's hit rectangles made again (the rectangle under the
+    // mouse is let go first).
+    void RebuildCurrentSystemRects();
+    // The event's hit rectangle, made for the whole score when it has none.
+    CStaffRect* EnsureHitRect(CVerticalEventChunk* event);
+    // The event's rectangle becomes current and shown, and lyric editing
+    // goes on there; with `atEnd` the caret goes to the syllable's end.
+    void ContinueLyricAt(CVerticalEventChunk* event, int reason, bool atEnd);
+    std::unique_ptr<CTextEditor> m_pTextEditor;
+    std::unique_ptr<CTextEditor> m_pParkedTextEditor;
+    int m_nEditingReason = 0;
+    // The text chunk or vertical event under edit (0: a new text).
+    uint32_t m_nEditedChunkID = 0;
+
+public:
+
     // Navigation and view queries (ScoreContextNavigation.cpp)
     // Moves from part to part, page to page and line to line, each ending
     // with the layout re-derived and the current line scrolled into view;
@@ -1057,6 +1180,33 @@ private:
     int PageIndexInScore(const CENFPage* page) const;
     // (end of navigation and view queries)
 
+    // Structure and selection helpers (ScoreContextCommands.cpp).
+    // The current part laid out again, then re-derived.
+    void Repaginate();
+    // The selection, the band's selection and the rectangle under the mouse
+    // go (after structure edits that remove what they name).
+    void ForgetSelection();
+    void InsertSystemNextToLine(bool above);
+    void InsertStaffNextToCurrent(bool below);
+    bool CanStaffInsert(bool below);
+    // The part's first page, line and staff become current (derived later).
+    void MakePartCurrent(int index);
+    // Derived again and the current line scrolled into view.
+    void AfterPartChange();
+    // The page and staff under a point of the scrolled page area become
+    // current; the current staff (null for none), the point with its
+    // logical position.
+    CENFStaff* FindStaffForOssia(const CPoint& point, CPointEx& where);
+    // Opens the caption (after or before re-deriving), runs the command on
+    // the current part and closes; the command's answer (false without a
+    // part).
+    bool RunOnSelection(unsigned caption, bool validateFirst, const std::function<bool(CPart&)>& command);
+    // Runs the score's command on the selected measures under the caption;
+    // when nothing changed the user is told to select the measures.
+    void ApplyToSelectedMeasures(unsigned caption, bool (CScore::*apply)(CScoreOperator*));
+    // Every line of the current page makes its hit rectangles again (the
+    // tempo lane shows new values).
+    void RecreateCurrentPageRectangles();
     // A stand-in operation: records "CScoreContext::<name>".
     static void RecordCommand(const std::string& name);
     unsigned char m_nGrCtState = 0;

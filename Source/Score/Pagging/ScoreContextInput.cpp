@@ -1,7 +1,6 @@
-// The editing context's keyboard and selection services as the view calls
-// them (the mouse is ScoreContextMouse.cpp).  Each records its call with
-// its arguments (qn::RecordStandInCall); the keys are not built yet and
-// answer what m_standIn says.
+// The editing context's selection and editing services as the view calls
+// them (the mouse is ScoreContextMouse.cpp, the keys ScoreContextKeys.cpp):
+// the commands over the selected symbols and measures.
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -11,9 +10,11 @@
 #include "Score/Editor/Clipboard.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/StaffRect.h"
+#include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 
 #include <string>
@@ -21,6 +22,11 @@
 namespace qn {
 
 namespace {
+
+constexpr unsigned kCaptionApplyAutoBeams = 44194;
+constexpr unsigned kCaptionApplyAutoSpace = 44195;
+// "Please use EDIT > Select All. Then apply."
+constexpr unsigned kSelectMeasuresFirst = 44196;
 
 void Record(const std::string& call)
 {
@@ -57,21 +63,20 @@ CRect CScoreContext::GetDeviceRect(const CStaffRect* rect)
     return device;
 }
 
-bool CScoreContext::ProcessKey(unsigned int key, unsigned int flags)
-{
-    Record("ProcessKey(" + std::to_string(key) + ", " + std::to_string(flags) + ")");
-    return m_standIn.takesKey;
-}
-
-bool CScoreContext::ProcessChar(unsigned int character, unsigned int flags)
-{
-    Record("ProcessChar(" + std::to_string(character) + ", " + std::to_string(flags) + ")");
-    return m_standIn.takesChar;
-}
-
 void CScoreContext::MassPitchChange(int steps, int mode)
 {
-    Record("MassPitchChange(" + std::to_string(steps) + ", " + std::to_string(mode) + ")");
+    ValidateIfNeeded();
+    if (m_pOperator == nullptr)
+        return;
+    CPart* part = GetCurrentPart();
+    if (part == nullptr)
+        return;
+    DropCurrentRect();
+    {
+        CScopedScoreAction action(m_pOperator, kCaptionShapeDrag);
+        part->MassPitchChange(m_pOperator, steps, mode);
+    }
+    Repaginate();
 }
 
 void CScoreContext::OnRulerChange(int marker, int position)
@@ -79,18 +84,38 @@ void CScoreContext::OnRulerChange(int marker, int position)
     Record("OnRulerChange(" + std::to_string(marker) + ", " + std::to_string(position) + ")");
 }
 
+void CScoreContext::ApplyToSelectedMeasures(unsigned caption, bool (CScore::*apply)(CScoreOperator*))
+{
+    if (m_pScore == nullptr || m_pOperator == nullptr)
+        return;
+    DropCurrentRect();
+    {
+        CScopedScoreAction action(m_pOperator, caption);
+        // Nothing changed: the measures were not selected.
+        if (!(m_pScore->*apply)(m_pOperator))
+            AfxMessageBox(kSelectMeasuresFirst, MB_OK);
+        m_pScore->RearrangePages(nullptr);
+        m_pScore->RearrangePages(nullptr);
+    }
+}
+
 void CScoreContext::ApplyAutoBeamsToSelectedMeasures()
 {
-    Record("ApplyAutoBeamsToSelectedMeasures");
+    ApplyToSelectedMeasures(kCaptionApplyAutoBeams, &CScore::ApplyAutoBeamsInSelectedMeasures);
 }
 
 void CScoreContext::ApplyAutoSpaceToSelectedMeasures()
 {
-    Record("ApplyAutoSpaceToSelectedMeasures");
+    ApplyToSelectedMeasures(kCaptionApplyAutoSpace, &CScore::ApplyAutoSpaceInSelectedMeasures);
 }
 
 void CScoreContext::CopySelection()
 {
+    // While a text is edited only its selected text is copied.
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->Copy();
+        return;
+    }
     if (m_pSelection != nullptr && m_pScore != nullptr) {
         CClipboard* clipboard = m_pHost != nullptr ? m_pHost->GetScoreClipboard() : nullptr;
         const int parts = CopyMarkedToScoreClipboard(*m_pSelection, *m_pScore, clipboard);
@@ -98,12 +123,16 @@ void CScoreContext::CopySelection()
         CopyBitmapFromSelection(&rect, parts == 1 ? clipboard : nullptr);
     }
     CancelSelectionRect(true);
-    if (m_pHost != nullptr)
-        m_pHost->InvalidateContext();
+    InvalidateView();
 }
 
 void CScoreContext::Cut()
 {
+    // While a text is edited only its selected text is cut.
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->Cut();
+        return;
+    }
     if (m_pScore == nullptr || m_pOperator == nullptr)
         return;
     if (m_pSelection != nullptr) {
@@ -124,8 +153,7 @@ void CScoreContext::Cut()
         CScopedScoreAction action(m_pOperator, kCaptionDeleteSelection);
         m_pScore->DeleteSelected(m_pOperator);
     }
-    // The layout is made again: no rectangle of the old one stays.
-    m_pCurRect = nullptr;
+    DropCurrentRect();
     m_pTempSelection.reset();
     UpdateSelectionFromRect(true, true);
     m_pScore->RearrangePages(nullptr);
@@ -133,12 +161,28 @@ void CScoreContext::Cut()
 
 void CScoreContext::DeleteSelected()
 {
-    Record("DeleteSelected");
+    if (m_pScore == nullptr || m_pOperator == nullptr)
+        return;
+    DropCurrentRect();
+    {
+        CScopedScoreAction action(m_pOperator, kCaptionDeleteSelection);
+        m_pScore->DeleteSelected(m_pOperator);
+    }
+    // The band's list names symbols that are gone; the selection keeps its
+    // measures and place but no longer the deleted symbols.
+    m_pTempSelection.reset();
+    if (m_pSelection != nullptr) {
+        m_pSelection->ClearChunks();
+        m_pSelection->ClearStaffRects();
+    }
+    CancelSelectionRect(true);
 }
 
 void CScoreContext::PasteText()
 {
-    Record("PasteText");
+    // The score's own paste is the paste tool's (the view's command).
+    if (m_pTextEditor != nullptr)
+        m_pTextEditor->Paste();
 }
 
 } // namespace qn

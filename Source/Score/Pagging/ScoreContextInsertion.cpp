@@ -5,7 +5,6 @@
 // its change as one undo step.
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ExpressionChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -614,32 +613,6 @@ void CScoreContext::InsertButtonClick(CPointEx& point, bool leftButton)
 {
     CInsertionClick click(*this, point, leftButton);
     click.Run();
-}
-
-namespace {
-
-std::string PointText(const CPointEx& point)
-{
-    return std::to_string(point.GetDevicePoint().x) + ", " + std::to_string(point.GetDevicePoint().y);
-}
-
-} // namespace
-
-void CScoreContext::StartTextEditing(const CPointEx& point, CStaffRect* rect, EditingReason reason)
-{
-    RecordStandInCall("CScoreContext::StartTextEditing(" + PointText(point) + ", " +
-                      (rect != nullptr ? "rect" : "null") + ", " + std::to_string(reason) + ")");
-}
-
-void CScoreContext::StartTextEditing(const CPointEx& point, EditingReason reason)
-{
-    RecordStandInCall("CScoreContext::StartTextEditing(" + PointText(point) + ", " + std::to_string(reason) + ")");
-}
-
-void CScoreContext::StartLyricEditing(CStaffRect* rect, EditingReason reason)
-{
-    RecordStandInCall(std::string("CScoreContext::StartLyricEditing(") + (rect != nullptr ? "rect" : "null") + ", " +
-                      std::to_string(reason) + ")");
 }
 
 } // namespace qn

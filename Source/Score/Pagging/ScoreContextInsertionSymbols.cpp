@@ -18,6 +18,7 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
@@ -498,6 +499,43 @@ void CScoreContext::InsertExpression(int x, int, CExpressionChunk* existing)
     measure->Show(m_pOperator, true);
     expression->SetUncommonName(m_pOperator, text);
     expression->CheckLen();
+}
+
+// --- Texts typed on the page -------------------------------------------------------
+
+namespace {
+
+// A new text chunk of the kind (a free text or a rehearsal mark) at x on
+// the staff, clamped to it, with the text and the height, as one step.
+template <typename Chunk>
+void InsertTypedText(CScoreOperator* op, const CENFStaff* staff, int x, int pitchEx, const CTextData& text,
+                     unsigned caption)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, caption);
+    CMeasure* measure = nullptr;
+    int position = 0;
+    if (!MeasureAt(staff, x, true, measure, position))
+        return;
+    measure->Show(op, true);
+    Chunk* chunk = Chunk::Create(op, measure, position);
+    if (chunk == nullptr)
+        return;
+    chunk->SetData(op, text);
+    chunk->SetBasePitchEx(op, pitchEx);
+}
+
+} // namespace
+
+void CScoreContext::InsertText(int x, int pitchEx, const CTextData& text)
+{
+    InsertTypedText<CTextChunk>(m_pOperator, m_pCurrentStaff, x, pitchEx, text, kCaptionInsertText);
+}
+
+void CScoreContext::InsertRehearsal(int x, int pitchEx, const CTextData& text)
+{
+    InsertTypedText<CRehearsalChunk>(m_pOperator, m_pCurrentStaff, x, pitchEx, text, kCaptionInsertRehearsal);
 }
 
 // --- MIDI -------------------------------------------------------------------------

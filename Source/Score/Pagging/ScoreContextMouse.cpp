@@ -21,6 +21,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -215,11 +216,13 @@ void CScoreContext::ReorderPartVoices(CPart* part)
 bool CScoreContext::LButtonClick(const CPoint& q, unsigned int flags)
 {
     Record("LButtonClick(" + Point(q) + ", " + std::to_string(flags) + ")");
-    if (m_pScore == nullptr)
+    if (m_pScore == nullptr || IsBusy())
         return false;
-    if (m_pStandInTextEditor != nullptr) {
-        // The text editor takes no click yet: the editing ends.
-        FinishTextEditing(true);
+    if (m_pTextEditor != nullptr) {
+        // A click in the text places the caret; elsewhere it ends the
+        // editing.
+        if (!m_pTextEditor->OnClick(q, true))
+            FinishTextEditing(true);
         return true;
     }
     // The hand tool's drag is the view's own: the press picks nothing and
@@ -320,7 +323,7 @@ void CScoreContext::BeginShapeDrag(const CPointEx& pt, bool plain)
 void CScoreContext::RButtonClick(const CPoint& q, unsigned int flags)
 {
     Record("RButtonClick(" + Point(q) + ", " + std::to_string(flags) + ")");
-    if (m_pScore == nullptr || m_pStandInTextEditor != nullptr)
+    if (m_pScore == nullptr || IsBusy() || m_pTextEditor != nullptr)
         return;
     CPointEx pt(q, m_fZoom > 0.0 ? m_fZoom : 100.0);
     if (m_pHost != nullptr)
@@ -361,7 +364,7 @@ void CScoreContext::RButtonClick(const CPoint& q, unsigned int flags)
 void CScoreContext::LButtonUp(const CPoint& q)
 {
     Record("LButtonUp(" + Point(q) + ")");
-    if (m_pScore == nullptr)
+    if (m_pScore == nullptr || IsBusy())
         return;
     ValidateIfNeeded();
     CPart* part = GetCurrentPart();
@@ -453,13 +456,13 @@ void CScoreContext::InsertSpanningSymbols()
 void CScoreContext::RButtonUp(const CPoint& q)
 {
     Record("RButtonUp(" + Point(q) + ")");
-    if (m_pScore == nullptr)
+    if (m_pScore == nullptr || IsBusy())
         return;
     ValidateIfNeeded();
-    if (m_pStandInTextEditor != nullptr) {
-        // The text editor takes no click yet: the editing ends.
-        FinishTextEditing(true);
-    }
+    // A right click in the text opens its text-style dialog; elsewhere it
+    // ends the editing.
+    if (m_pTextEditor != nullptr)
+        EditTextStyleOfEditor(q);
     const double zoom = m_fZoom > 0.0 ? m_fZoom : 100.0;
     if (m_nMouseMode == kMouseZoomOut && m_pHost != nullptr)
         m_pHost->ZoomAroundPoint(CPointEx(q, zoom).m_logical, kZoomOutFactor);
@@ -494,10 +497,12 @@ void CScoreContext::RButtonUp(const CPoint& q)
 bool CScoreContext::MouseMove(const CPoint& q, unsigned int flags)
 {
     Record("MouseMove(" + Point(q) + ", " + std::to_string(flags) + ")");
-    if (m_pScore == nullptr)
+    if (m_pScore == nullptr || IsBusy())
         return false;
-    if (m_pStandInTextEditor != nullptr)
+    if (m_pTextEditor != nullptr) {
+        m_pTextEditor->OnMouseMove(q, flags);
         return (flags & kLeftButton) != 0;
+    }
     const bool symbolPick = (flags & (kControlKey | kMetaKey)) != 0 && !IsInPrintPreview();
     ValidateIfNeeded();
     CPointEx pt(q, m_fZoom > 0.0 ? m_fZoom : 100.0);
@@ -622,7 +627,7 @@ void CScoreContext::DragBand(const CPointEx& pt, bool symbolPick)
 void CScoreContext::MouseLeave()
 {
     Record("MouseLeave");
-    if (m_pScore == nullptr)
+    if (m_pScore == nullptr || IsBusy())
         return;
     ValidateIfNeeded();
     if (m_pCurRect != nullptr)
@@ -653,7 +658,7 @@ void CScoreContext::CheckUpDownCursor(const CPointEx& pt)
 void CScoreContext::EraseAndDrawShadowNote(const CPoint& point)
 {
     Record("EraseAndDrawShadowNote(" + Point(point) + ")");
-    if (m_pScore == nullptr)
+    if (m_pScore == nullptr || IsBusy())
         return;
     ValidateIfNeeded();
     m_pShadowNote->m_bVisible = false;
@@ -701,7 +706,14 @@ void CScoreContext::EraseAndDrawShadowNote(const CPoint& point)
 void CScoreContext::Timer(unsigned int id)
 {
     Record("Timer(" + std::to_string(id) + ")");
+    if (IsBusy())
+        return;
     switch (id) {
+    case kTextEditorTimer:
+        // The caret blinks.
+        if (m_pTextEditor != nullptr && m_pHost != nullptr)
+            m_pHost->InvalidateContext();
+        break;
     case kTabNoteTimer:
         StopEditingTabulatureNote();
         break;

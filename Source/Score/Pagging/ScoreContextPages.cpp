@@ -11,6 +11,7 @@
 #include "Score/Drawing/ShadowNote.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/PageInfo.h"
 #include "Score/Settings/ETextStyleMgr.h"
@@ -152,7 +153,7 @@ void CScoreContext::Recalculate()
 
 void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
 {
-    if (dc == nullptr)
+    if (dc == nullptr || IsBusy())
         return;
     CScoreDC& pages = GetPagesDC();
     const int count = std::min(GetNumberOfPagesInScore(), pages.GetPageCount());
@@ -172,11 +173,14 @@ void CScoreContext::DrawScore(CDC* dc, const CRect* rect)
         GetPageInScore(p)->Draw(&pages, this, nullptr);
     }
     pages.EndPainting();
+    // The editor belongs to the screen: neither printed nor copied.
+    if (!asPrint)
+        DrawTextEditors(dc);
 }
 
 void CScoreContext::DrawImages(CDC* dc, const CRect* rect)
 {
-    if (dc == nullptr || m_pScore == nullptr)
+    if (dc == nullptr || m_pScore == nullptr || IsBusy())
         return;
     CScoreDC& pages = GetPagesDC();
     // Slots for the images when the view did not ask for them before its
@@ -318,11 +322,6 @@ void CScoreContext::RecreateZoomedImages()
 void CScoreContext::RecreateSystemRectanglesForTempoController()
 {
     RecordStandInCall("CScoreContext::RecreateSystemRectanglesForTempoController");
-}
-
-void CScoreContext::FinishTextEditing(bool)
-{
-    RecordStandInCall("CScoreContext::FinishTextEditing");
 }
 
 void CScoreContext::RecreateAllRectangles()

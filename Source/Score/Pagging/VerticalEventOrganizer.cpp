@@ -55,9 +55,68 @@ int FarSideWidth(const CStemChunk* stem)
 
 } // namespace
 
-CVerticalEventOrganizer::CVerticalEventOrganizer(CVerticalEventChunk* event) : m_pEvent(event) {}
+namespace {
 
-CVerticalEventOrganizer::~CVerticalEventOrganizer() = default;
+// The lists' storage that the organizers of one thread hand on to each
+// other: opening a long score arranges events hundreds of thousands of
+// times, and each arrangement allocated its lists anew.
+template <typename T>
+std::vector<T>& Spare()
+{
+    static thread_local std::vector<T> spare;
+    return spare;
+}
+
+template <typename T>
+void Borrow(std::vector<T>& list)
+{
+    list.swap(Spare<T>());
+    list.clear();
+}
+
+template <typename T>
+void GiveBack(std::vector<T>& list)
+{
+    list.clear();
+    std::vector<T>& spare = Spare<T>();
+    if (list.capacity() > spare.capacity())
+        list.swap(spare);
+}
+
+// A stable sort; the few chunks and accidentals of one event are sorted in
+// place (the library's stable sort takes a buffer from the heap each time).
+template <typename T, typename Less>
+void StableSort(std::vector<T>& list, Less less)
+{
+    constexpr std::size_t kInPlace = 32;
+    if (list.size() > kInPlace) {
+        std::stable_sort(list.begin(), list.end(), less);
+        return;
+    }
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        T value = list[i];
+        std::size_t j = i;
+        for (; j > 0 && less(value, list[j - 1]); --j)
+            list[j] = list[j - 1];
+        list[j] = value;
+    }
+}
+
+} // namespace
+
+CVerticalEventOrganizer::CVerticalEventOrganizer(CVerticalEventChunk* event) : m_pEvent(event)
+{
+    Borrow(m_chunks);
+    Borrow(m_rows);
+    Borrow(m_accidentals);
+}
+
+CVerticalEventOrganizer::~CVerticalEventOrganizer()
+{
+    GiveBack(m_chunks);
+    GiveBack(m_rows);
+    GiveBack(m_accidentals);
+}
 
 void CVerticalEventOrganizer::Organize()
 {
@@ -90,7 +149,7 @@ void CVerticalEventOrganizer::PrepareChunkList()
         chunk->SetShift(0);
         m_chunks.push_back(chunk);
     }
-    std::stable_sort(m_chunks.begin(), m_chunks.end(), [](const CDurationChunk* a, const CDurationChunk* b) {
+    StableSort(m_chunks, [](const CDurationChunk* a, const CDurationChunk* b) {
         return a->GetDrawPriority() < b->GetDrawPriority();
     });
     // A down stem that may share heads with an up stem before it is placed
@@ -163,11 +222,17 @@ CNoteChunk* CVerticalEventOrganizer::GetRowNote(int pitch) const
 
 void CVerticalEventOrganizer::Reserve(int bottom, int top, int rightEdge)
 {
-    for (int pitch = bottom; pitch <= top; ++pitch)
-        if (Row* row = RowAt(pitch)) {
-            row->rightEdge = rightEdge;
-            row->note = nullptr;
-        }
+    // The rows that exist between the two pitches, in one run (a stem
+    // reserves its whole length, many rows, for every event arranged).
+    const long long low = std::max<long long>(bottom, m_nLowest);
+    const long long high = std::min<long long>(top, static_cast<long long>(m_nHighest) - 1);
+    for (long long pitch = low; pitch <= high; ++pitch) {
+        const auto index = static_cast<std::size_t>(pitch - m_nLowest);
+        if (index >= m_rows.size())
+            break;
+        m_rows[index].rightEdge = rightEdge;
+        m_rows[index].note = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -271,9 +336,9 @@ void CVerticalEventOrganizer::ManageAccidentals()
     CreateAccidentalsList();
     if (m_accidentals.empty())
         return;
-    std::stable_sort(m_accidentals.begin(), m_accidentals.end(), AccidentalSorter);
+    StableSort(m_accidentals, AccidentalSorter);
     SetupAccidentalsPriority();
-    std::stable_sort(m_accidentals.begin(), m_accidentals.end(), AccidentalPrioritySorter);
+    StableSort(m_accidentals, AccidentalPrioritySorter);
     ClearAccidentalSet();
     SetupAccidentalsPositions();
     ApplyAccidentalsData();

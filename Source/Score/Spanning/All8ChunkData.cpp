@@ -74,6 +74,16 @@ void CAll8ChunkData::ReassociateStems()
         stem->AssociateAll8(this);
 }
 
+bool CAll8ChunkData::Covers(const CStemChunk* stem) const
+{
+    const CLongChunkEnd* begin = GetBeginChunk();
+    if (stem == nullptr || begin == nullptr || begin == GetEndChunk())
+        return false;
+    if (m_nVoice != -1 && stem->GetVoice() != m_nVoice)
+        return false;
+    return CSpanStems::Covers(begin, GetEndChunk(), stem->GetVe());
+}
+
 void CAll8ChunkData::Load(CENFLoader& loader)
 {
     CLongChunkData::Load(loader);

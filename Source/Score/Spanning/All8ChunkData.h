@@ -81,6 +81,9 @@ public:
     // The stems of the voice from the begin marker up to the end marker
     // (to the end of the staff without one); none without a begin marker.
     void ReassociateStems() override;
+    // Whether the line covers the stem as ReassociateStems would take it,
+    // from the markers' places as they are now.
+    bool Covers(const CStemChunk* stem) const;
     const std::vector<CStemChunk*>& GetStems() const { return m_stems.GetList(); }
     bool IsFirst(const CVerticalEventChunk* event) const { return m_stems.IsFirstEvent(event); }
     bool IsLast(const CVerticalEventChunk* event) const { return m_stems.IsLastEvent(event); }

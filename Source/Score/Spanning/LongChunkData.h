@@ -218,9 +218,11 @@ public:
     // tremolos, a step for long pedals); false when the kind has none.
     virtual bool AssociateDirect(CChunk*) { return false; }
     virtual bool DeassociateDirect(CChunk*) { return false; }
-    // Kinds whose members sit on sides (0 the beginning, 1 the end): the
-    // side that holds the chunk, -1 when it has none; the association onto
-    // a given side.  Others have no sides and take the chunk anywhere.
+    // Kinds whose members sit on sides (0 the beginning, 1 the end) or in
+    // an order of their own: the side or place that holds the chunk, -1
+    // when it has none; the association onto a given side or place, so that
+    // undoing a deassociation puts the chunk back where it was.  Others have
+    // no sides and take the chunk anywhere.
     virtual int GetAssociationSide(const CChunk*) const { return -1; }
     virtual bool AssociateDirect(CChunk* chunk, int) { return AssociateDirect(chunk); }
     // Values of particular kinds (LongChunkValue); false when the kind has

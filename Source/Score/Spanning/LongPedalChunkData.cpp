@@ -133,15 +133,27 @@ void CLongPedalChunkData::Deassociate(CScoreOperator* op, CLongPedalStepChunk* s
 
 bool CLongPedalChunkData::AssociateDirect(CChunk* chunk)
 {
+    return AssociateDirect(chunk, -1);
+}
+
+bool CLongPedalChunkData::AssociateDirect(CChunk* chunk, int index)
+{
     auto* step = dynamic_cast<CLongPedalStepChunk*>(chunk);
     // A step belongs to one pedal, once.
     if (step == nullptr || step->GetOwner() != nullptr ||
         std::find(m_steps.begin(), m_steps.end(), step) != m_steps.end())
         return false;
-    m_steps.push_back(step);
+    const auto at = index >= 0 && index < static_cast<int>(m_steps.size()) ? m_steps.begin() + index : m_steps.end();
+    m_steps.insert(at, step);
     SortSteps();
     step->SetPedal(this);
     return true;
+}
+
+int CLongPedalChunkData::GetAssociationSide(const CChunk* chunk) const
+{
+    const auto found = std::find(m_steps.begin(), m_steps.end(), chunk);
+    return found != m_steps.end() ? static_cast<int>(found - m_steps.begin()) : -1;
 }
 
 bool CLongPedalChunkData::DeassociateDirect(CChunk* chunk)

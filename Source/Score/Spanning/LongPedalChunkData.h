@@ -76,6 +76,11 @@ public:
     // for anything else.
     bool AssociateDirect(CChunk* chunk) override;
     bool DeassociateDirect(CChunk* chunk) override;
+    // The step's index in the list; a step joining at an index goes there
+    // before the list is sorted, so that steps at one place keep their
+    // order when a deassociation is undone.
+    int GetAssociationSide(const CChunk* chunk) const override;
+    bool AssociateDirect(CChunk* chunk, int index) override;
     // By system, then position (stable).
     void SortSteps();
     // Sorts and gives every piece the steps in its measure.

@@ -5,8 +5,10 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qn {
 
@@ -109,6 +111,46 @@ std::vector<CVerticalEventChunk*> CSpanStems::CollectEvents(const CMeasureChunk*
     if (to != nullptr)
         events.clear();
     return events;
+}
+
+namespace {
+
+// A chunk's place along its staff: its system's position, then its place in
+// its measure's list; false when it is in no measure of a system.
+bool PlaceAlongStaff(const CMeasureChunk* chunk, std::pair<int, int>& place)
+{
+    const CMeasure* measure = chunk != nullptr ? chunk->GetMeasure() : nullptr;
+    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    if (system == nullptr)
+        return false;
+    int index = 0;
+    for (const CMeasureChunk* each : measure->GetChunks()) {
+        if (each == chunk) {
+            place = {system->GetPosition(), index};
+            return true;
+        }
+        ++index;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CSpanStems::Covers(const CMeasureChunk* from, const CMeasureChunk* to, const CVerticalEventChunk* event)
+{
+    if (from == nullptr || event == nullptr || from->GetMeasure() == nullptr || event->GetMeasure() == nullptr ||
+        from->GetMeasure()->GetStaff() != event->GetMeasure()->GetStaff())
+        return false;
+    std::pair<int, int> begin;
+    std::pair<int, int> at;
+    if (!PlaceAlongStaff(from, begin) || !PlaceAlongStaff(event, at) || !(begin < at))
+        return false;
+    if (to == nullptr)
+        return true;
+    // An end before the begin or on another staff covers nothing.
+    std::pair<int, int> end;
+    return to->GetMeasure() != nullptr && to->GetMeasure()->GetStaff() == from->GetMeasure()->GetStaff() &&
+           PlaceAlongStaff(to, end) && begin < end && at < end;
 }
 
 std::vector<CDurationChunk*> CSpanStems::CollectDurations(const CMeasureChunk* from, const CMeasureChunk* to,

@@ -47,6 +47,9 @@ public:
     // end of the staff when null), in staff order; none when `to` is given
     // but does not follow `from` along the staff.
     static std::vector<CVerticalEventChunk*> CollectEvents(const CMeasureChunk* from, const CMeasureChunk* to);
+    // Whether the event is one that CollectEvents(from, to) gives, found
+    // from the places of the three chunks without walking the staff.
+    static bool Covers(const CMeasureChunk* from, const CMeasureChunk* to, const CVerticalEventChunk* event);
 
 private:
     std::vector<CStemChunk*> m_stems;  // not owned

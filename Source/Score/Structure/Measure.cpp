@@ -199,6 +199,10 @@ void CMeasure::RemoveSelf(CScoreObjectList* removed)
         if (index >= 0)
             m_pSystem->RemoveMeasureAtPos(index);
     }
+    // A key signature that this measure alone held goes with it, listed
+    // like the measure: whoever processes the list must not meet it again.
+    if (CKeySignatureChunk* key = m_pKeySignature)
+        key->DeassociateFromMeasure(this, true, removed);
     if (removed != nullptr)
         removed->Add(this);
     delete this;
@@ -263,28 +267,6 @@ bool CMeasure::InsertChunk(CMeasureChunk* chunk)
     if (m_pSystem != nullptr)
         m_pSystem->SetupTimePositions();
     return true;
-}
-
-int CMeasure::GetRank(const CMeasureChunk* chunk) const
-{
-    // In a list in order the chunks at the position stand right before it.
-    ChunkIterator at;
-    if (chunk != nullptr && ChunksKnownInOrder() && FindIndexed(chunk, at)) {
-        int before = 0;
-        while (at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() == chunk->GetLogicalPos()) {
-            --at;
-            ++before;
-        }
-        return before;
-    }
-    int rank = 0;
-    for (const CMeasureChunk* present : m_chunks) {
-        if (present == chunk)
-            return rank;
-        if (present->GetLogicalPos() == chunk->GetLogicalPos())
-            ++rank;
-    }
-    return kLastRank;
 }
 
 bool CMeasure::PlaceAtRank(CMeasureChunk* chunk, int rank)
@@ -994,6 +976,21 @@ void CMeasure::RunBatchedSetups()
     SetupClefAndSignaturesinVEs();
 }
 
+namespace {
+
+// The events of a measure's list: the two kinds of event are told by their
+// type codes, which the walks over every chunk of every measure read far
+// faster than a cast through the class hierarchy.
+CVeBaseChunk* AsEventOrVisitor(CMeasureChunk* chunk)
+{
+    const uint32_t type = chunk->GetType();
+    if (type != CVerticalEventChunk::kType && type != CVisitingVe::kType)
+        return nullptr;
+    return static_cast<CVeBaseChunk*>(chunk);
+}
+
+} // namespace
+
 void CMeasure::SetupClefAndSignaturesinVEs()
 {
     if (m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
@@ -1010,7 +1007,7 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     for (CMeasureChunk* chunk : m_chunks) {
         if (chunk->GetType() == CClefChunk::kType)
             clef = static_cast<CClefChunk*>(chunk);
-        else if (auto* event = dynamic_cast<CVeBaseChunk*>(chunk))
+        else if (CVeBaseChunk* event = AsEventOrVisitor(chunk))
             event->SetClef(clef);
     }
     CAccidentalModifiers running;
@@ -1023,7 +1020,7 @@ void CMeasure::SetupClefAndSignaturesinVEs()
     std::vector<CVeBaseChunk*> onHeap;
     std::size_t count = 0;
     for (CMeasureChunk* chunk : m_chunks) {
-        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
+        CVeBaseChunk* event = AsEventOrVisitor(chunk);
         if (event == nullptr)
             continue;
         if (count < kOnStack)

@@ -151,8 +151,8 @@ public:
     bool RemoveChunk(CMeasureChunk* chunk, bool deleteIt, CScoreObjectList* removed);
     void SortChunks();
     // Among the chunks at one logical position the list keeps the order in
-    // which they came.  GetRank: how many chunks at the chunk's position
-    // precede it (kLastRank for a chunk not in the list).  PlaceAtRank files the
+    // which they came.  GetRank: how many chunks at the chunk's position,
+    // copies of others not counted, precede it (kLastRank: not listed).  PlaceAtRank files the
     // chunk as InsertChunk does (through its InsertSelfToMeasure), but after
     // `rank` of the chunks at its position and before the others; a rank
     // past them or a negative one puts it after all of them as InsertChunk

@@ -7,6 +7,43 @@
 
 namespace qn {
 
+namespace {
+
+// The copies that other chunks make in a measure and take away again, and
+// that no file holds (a long symbol's pieces, the visiting copies of events,
+// pedal marks and pedal steps; codes ending in '~'), come and go outside the
+// history: ranks count only the other chunks, so that a chunk put back by
+// undo lands among them where it was whatever copies stand there now.
+bool IsCopyOfAnother(const CMeasureChunk* chunk)
+{
+    return (chunk->GetType() & 0xFF) == '~';
+}
+
+} // namespace
+
+int CMeasure::GetRank(const CMeasureChunk* chunk) const
+{
+    // In a list in order the chunks at the position stand right before it.
+    ChunkIterator at;
+    if (chunk != nullptr && ChunksKnownInOrder() && FindIndexed(chunk, at)) {
+        int before = 0;
+        while (at != m_chunks.begin() && (*std::prev(at))->GetLogicalPos() == chunk->GetLogicalPos()) {
+            --at;
+            if (!IsCopyOfAnother(*at))
+                ++before;
+        }
+        return before;
+    }
+    int rank = 0;
+    for (const CMeasureChunk* present : m_chunks) {
+        if (present == chunk)
+            return rank;
+        if (present->GetLogicalPos() == chunk->GetLogicalPos() && !IsCopyOfAnother(present))
+            ++rank;
+    }
+    return kLastRank;
+}
+
 bool CMeasure::SetRank(CMeasureChunk* chunk, int rank)
 {
     if (!Contains(chunk))
@@ -17,8 +54,9 @@ bool CMeasure::SetRank(CMeasureChunk* chunk, int rank)
     while (at != m_chunks.end() && (*at)->GetLogicalPos() < position)
         ++at;
     for (int passed = 0; at != m_chunks.end() && (*at)->GetLogicalPos() == position && (rank < 0 || passed < rank);
-         ++passed)
-        ++at;
+         ++at)
+        if (!IsCopyOfAnother(*at))
+            ++passed;
     ListChunkAt(at, chunk);
     return true;
 }

@@ -240,7 +240,9 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     m_pDrumPart = nullptr;
     std::vector<CPart*> placed(partIds.size(), nullptr);
     for (CScoreObject* object : list) {
-        auto* part = dynamic_cast<CPart*>(object);
+        // Only a part's record makes a part (the type is read first: a cast
+        // of every loaded object costs more than all the rest of this loop).
+        auto* part = object->GetType() == CPart::kType ? dynamic_cast<CPart*>(object) : nullptr;
         if (part == nullptr)
             continue;
         part->AssignScoreCreateManager(this);

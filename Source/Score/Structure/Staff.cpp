@@ -4,6 +4,7 @@
 #include "IO/ENFNumbers.h"
 #include "Mac/MacMFC/IO/EncodingConversion.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -524,14 +525,22 @@ void CStaff::OnFinishLoading()
         const CStaffCheckBatch setups(m_pSystemManager, CStaffCheckBatch::Holds::MeasureSetups);
         for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
             data->CheckMeasures();
+        // A beam's check ends by fitting its stems, which no other symbol's
+        // check changes: only the other symbols are recalculated again.
         for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
-            data->RecalculateSelf();
+            if (data->GetType() != CBeamChunkData::kType)
+                data->RecalculateSelf();
     }
     // The MIDI track comes here once it exists.
     AddInstrumentsToList();
     CheckPedals();
-    CheckKeySignatures();
-    RecalculateClefInfo();
+    {
+        // Both walks ask every measure for its clef and accidental walk: it
+        // runs once, after both.
+        const CStaffCheckBatch setups(m_pSystemManager, CStaffCheckBatch::Holds::MeasureSetups);
+        CheckKeySignatures();
+        RecalculateClefInfo();
+    }
     RecalculateDynamicsInfo();
     // The staff-name chunk follows when every loaded object has finished
     // (CPart::UpdateStaffNameChunks).

@@ -200,6 +200,9 @@ public:
     // The first data of the type (any type for 0), or null.
     CLongChunkData* GetFirstLongChunk(uint32_t type) const;
     const std::vector<CLongChunkData*>& GetLongChunks() const { return m_longChunks; }
+    // How many of them are octave lines (a stem looks for its lines only
+    // on a staff that has some).
+    int GetOctaveLineCount() const { return m_nOctaveLines; }
     // Pieces of every symbol, then the MIDI track.  Markers stay where they
     // are: a check runs at every layout and load.  While the system
     // manager batches the staves' checks (CStaffCheckBatch), both staff-wide
@@ -566,6 +569,7 @@ private:
     CDrumSet m_drumSet;
     bool m_bTabulature = false;
     std::vector<CLongChunkData*> m_longChunks;  // owned
+    int m_nOctaveLines = 0;                     // of m_longChunks
     // The list by identifier (the first data of each one): built when first
     // asked, kept as data are appended or removed, built again after any
     // other change of the list or of an object's identifier.

@@ -7,6 +7,7 @@
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -54,6 +55,8 @@ bool CStaff::HoldsLongChunk(const CLongChunkData* data) const
 void CStaff::AppendLongChunk(CLongChunkData* data)
 {
     m_longChunks.push_back(data);
+    if (data->GetType() == CAll8ChunkData::kType)
+        ++m_nOctaveLines;
     if (m_bLongIndexValid && m_nLongIndexIDChanges == CScoreObject::IDChanges() &&
         !m_longIndex.emplace(data->GetID(), data).second)
         ++m_nLongIndexShadowed;
@@ -79,6 +82,8 @@ void CStaff::RemoveLongChunkDirect(CLongChunkData* data)
     if (listed == m_longChunks.end())
         return;
     m_longChunks.erase(listed);
+    if (data->GetType() == CAll8ChunkData::kType)
+        --m_nOctaveLines;
     if (!m_bLongIndexValid || m_nLongIndexIDChanges != CScoreObject::IDChanges())
         return;
     const auto found = m_longIndex.find(data->GetID());

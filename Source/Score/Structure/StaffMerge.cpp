@@ -14,6 +14,7 @@ void CStaff::MoveLongChunksFrom(CStaff* other)
 {
     std::vector<CLongChunkData*> moved;
     moved.swap(other->m_longChunks);
+    other->m_nOctaveLines = 0;
     other->InvalidateLongIndex();
     for (CLongChunkData* data : moved)
         data->InsertSelf(this);

@@ -49,8 +49,15 @@ CSystem::~CSystem()
         m_pEndBarline = nullptr;
         barline->RemoveSelfFromSystem(this, nullptr);
     }
-    for (CMeasure* measure : m_measures)
+    // Each measure leaves its cell before it goes: a chunk going with it
+    // may take its copy out of another measure of the system (a pedal
+    // mark's on the other staff of a grand staff), which times the
+    // system's measures again, and must not meet one already destroyed.
+    for (CMeasure*& cell : m_measures) {
+        CMeasure* measure = cell;
+        cell = nullptr;
         delete measure;
+    }
 }
 
 void CSystem::ReleaseGrid()

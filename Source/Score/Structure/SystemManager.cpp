@@ -15,6 +15,7 @@
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/System.h"
 
 #include <algorithm>
@@ -745,6 +746,9 @@ void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool copyMode) con
 
 void CSystemManager::SetupClefsAndSignatures()
 {
+    // The keys' and the clefs' walks each ask every measure for its clef and
+    // accidental walk; the measures run it once, after both.
+    const CStaffCheckBatch setups(this, CStaffCheckBatch::Holds::MeasureSetups);
     for (const auto& staff : m_staves)
         if (staff) {
             staff->CheckKeySignatures();

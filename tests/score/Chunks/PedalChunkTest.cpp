@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace qn::test {
 namespace {
 
@@ -173,6 +175,24 @@ TEST(PedalMark, VisitingMarksFollowTheMarkAndGoWithIt)
     ASSERT_EQ(ChunksOf<CVisitingPedalChunk>(score.measureOf(0, 1), kVisitingMark).size(), 1u);
     score.InOperation([&] { mark->Remove(&score.op(), nullptr); });
     EXPECT_TRUE(ChunksOf<CVisitingPedalChunk>(score.measureOf(0, 1), kVisitingMark).empty());
+}
+
+TEST(PedalMark, AScoreWhoseMarksVisitAStaffBelowTheFirstIsDestroyedCleanly)
+{
+    // The grand staff on the second and third staves: the mark's measure
+    // goes after the first staff's, and the visiting mark it takes with it
+    // stands in a measure still alive, whose removal times the system's
+    // measures again (under AddressSanitizer: no destroyed one among them).
+    for (int marks = 1; marks <= 3; ++marks) {
+        SCOPED_TRACE(marks);
+        auto score = std::make_unique<PedalScore>(2, 3, false);
+        score->staff(1)->SetBracketingDirect(kGrandFirst);
+        score->staff(2)->SetBracketingDirect(kGrandLast);
+        for (int i = 0; i < marks; ++i)
+            ASSERT_NE(score->AddMark(score->measureOf(1, i % 2), CPedalChunk::kPress, 6000 + 1000 * i), nullptr);
+        ASSERT_FALSE(ChunksOf<CVisitingPedalChunk>(score->measureOf(2, 0), kVisitingMark).empty());
+        score.reset();
+    }
 }
 
 TEST(PedalMark, DrawsItsSignAtItsRectangleAndAnswersTheTools)

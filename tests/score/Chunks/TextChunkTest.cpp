@@ -188,6 +188,20 @@ TEST(TextRecord, ALineCountPastTheRecordIsDamage)
         int);
 }
 
+TEST(TextRecord, MoreLinesThanTheCountHoldsFailTheSaveAndStayReadable)
+{
+    CTextData many;
+    for (int i = 1; i < 0x10000 + 5; ++i)
+        many.AddLine(CString("x"));
+    ASSERT_EQ(many.GetLineCount(), 0x10000 + 5);
+    CENFSaver saver(CString(""));
+    many.SaveSelf(saver);
+    EXPECT_TRUE(saver.HasFailed());
+    // The count says what follows: 65535 lines, not the count wrapped to 5.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(saver.GetBytes());
+    EXPECT_EQ((bytes[2] << 8) | bytes[3], 0xFFFF);
+}
+
 TEST(RehearsalRecord, WritesTheTextWithTheHiddenFlagAgain)
 {
     ChunkScore s;

@@ -12,6 +12,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Mac/MacMFC/GDI/DC.h"
@@ -25,6 +26,8 @@
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PageInfo.h"
+#include "Score/Pagging/PageInfoManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
 #include "Score/Spanning/HairpinChunkData.h"
@@ -32,7 +35,9 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/NewScoreTemplates.h"
 #include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
 
@@ -219,6 +224,16 @@ public:
         return 1;
     }
     uint32_t mask = 0;
+};
+
+// A view with a score clipboard of its own.
+class ClipboardHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    CClipboard* GetScoreClipboard() override { return &clipboard; }
+    CClipboard clipboard;
 };
 
 // Failed expectations of the running test so far.
@@ -480,6 +495,14 @@ private:
     using MarkingRemoval = std::function<void(CScoreContext&, int, int)>;
     std::string LinesClick(CScoreOperator& op, const std::string& name, const std::function<bool(CMeasure*)>& marked,
                            const MarkingRemoval& remove);
+
+    // The command over one to four picked stems, selected (the selection
+    // cleared afterwards).
+    std::string SelectionCommand(CScoreOperator& op, const std::string& name,
+                                 const std::function<void(CScoreContext&)>& command);
+    // The command with a picked staff line current.
+    std::string StructureCommand(CScoreOperator& op, const std::string& name,
+                                 const std::function<void(CScoreContext&)>& command);
 
     bool EditOnce(int step);
     bool CheckAgainst(const std::vector<char>& expected, const std::string& what);
@@ -1605,6 +1628,218 @@ const std::vector<Run::Kind>& Run::Kinds()
              layout.context.HideSelectedSymbol(point);
              return what;
          }},
+        // Structure and selection commands of the editing context: the
+        // commands over a few selected stems, the structure around a picked
+        // staff line, a part added below, the velocities pulled together.
+        {"cmd-flip",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "flip stems", [](CScoreContext& c) { c.FlipStems(); });
+         }},
+        {"cmd-split",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "split voices", [](CScoreContext& c) { c.SplitVoices(); });
+         }},
+        {"cmd-beam",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "beam notes", [](CScoreContext& c) { c.BeamNotes(); });
+         }},
+        {"cmd-swap",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "swap stems", [](CScoreContext& c) { c.SwapStems(); });
+         }},
+        {"cmd-delete",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.SelectionCommand(op, "delete selected", [](CScoreContext& c) { c.DeleteSelected(); });
+         }},
+        {"cmd-pitch",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const int steps = r.Coin() ? 1 : -1;
+             return r.SelectionCommand(op, "pitch " + std::to_string(steps),
+                                       [steps](CScoreContext& c) { c.MassPitchChange(steps, 0); });
+         }},
+        {"cmd-system+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const bool above = r.Coin();
+             return r.StructureCommand(op, above ? "system above" : "system below", [above](CScoreContext& c) {
+                 if (above)
+                     c.InsertSystemAbove();
+                 else
+                     c.InsertSystemBelow();
+             });
+         }},
+        {"cmd-system-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.StructureCommand(op, "remove system", [](CScoreContext& c) { c.RemoveSystem(); });
+         }},
+        {"cmd-staff+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const bool above = r.Coin();
+             return r.StructureCommand(op, above ? "staff above" : "staff below", [above](CScoreContext& c) {
+                 if (!(above ? c.CanStaffInsertAbove() : c.CanStaffInsertBelow()))
+                     return;
+                 if (above)
+                     c.InsertStaffAbove();
+                 else
+                     c.InsertStaffBelow();
+             });
+         }},
+        {"cmd-staff-",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             return r.StructureCommand(op, "remove staff", [](CScoreContext& c) {
+                 if (c.CanRemoveStaff())
+                     c.RemoveStaff();
+             });
+         }},
+        {"ossia+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CENFStaff* staff = r.Pick(layout.staves);
+             if (staff == nullptr || staff->GetMeasures().empty())
+                 return {};
+             CMeasure* measure = r.Pick(staff->GetMeasures());
+             const int x = LaidOut::MiddleOf(staff, measure);
+             if (x < 0)
+                 return {};
+             CScoreDC& dc = layout.context.GetPagesDC();
+             dc.SetCurrentStaff(staff);
+             const int y = dc.GetScaledPosForPitch(0x8004 | CScoreDC::kSelectorOwn);
+             const bool above = r.Coin();
+             const std::string what = std::string("ossia ") + (above ? "above " : "below ") + Where(measure);
+             layout.context.InsertOssia(CPoint(x, y), above);
+             return what;
+         }},
+        {"part+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             if (r.m_score.score().GetPartCount() > 2)
+                 return {};
+             struct PartHost : CScoreContextHost
+             {
+                 CDC* GetDrawingContext() override { return nullptr; }
+                 void ReleaseDrawingContext(CDC*) override {}
+                 int ChooseNewPart(CScore*, CPageInfo&, CScoreSetup&, CSystemSetup& system, CPageInfoManager&) override
+                 {
+                     system.m_nStaves = static_cast<uint16_t>(staves);
+                     return 1;
+                 }
+                 int staves = 1;
+             } host;
+             host.staves = r.Uniform(1, 3);
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             layout.context.SetHost(&host);
+             layout.context.InsertPartBelow();
+             layout.context.SetHost(nullptr);
+             return "part of " + std::to_string(host.staves) + " staves below";
+         }},
+        {"velocity-normalize",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const double factor = 0.2 * r.Uniform(1, 4);
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             layout.context.NormalizeVelocity(factor);
+             return "normalize velocity " + std::to_string(factor);
+         }},
+        // The score clipboard's Cut: the measures of a run of systems, on
+        // one staff or all, copied to a clipboard and deleted as one step.
+        {"cut",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const CSystemManager& manager = *r.m_score.part().GetSystemManager();
+             const int systems = static_cast<int>(manager.GetNumOfSystems());
+             if (systems == 0)
+                 return {};
+             const int first = r.Uniform(0, systems - 1);
+             const int last = r.Uniform(first, systems - 1);
+             const int staff = r.Uniform(-1, manager.GetNumOfStaffs() - 1);
+             const std::string what = "cut systems " + std::to_string(first) + " to " + std::to_string(last) +
+                                      (staff < 0 ? " on every staff" : " on staff " + std::to_string(staff));
+             MouseRun mouse(r.m_score.score(), op, 0);
+             ClipboardHost host;
+             mouse.context.SetHost(&host);
+             if (mouse.context.SelectAllMeasuresInCurrPart(first, last, staff) == nullptr)
+                 return {};
+             mouse.context.Cut();
+             mouse.context.SetHost(nullptr);
+             return what;
+         }},
+        // Texts and lyrics typed into the editing context's text editor,
+        // byte by byte as the keyboard gives them (UTF-8 among them), each
+        // ended by the key or character that stores it.
+        {"text+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             static const char* const kTexts[] = {"p", "Allegro", "Caf\xc3\xa9", "Stra\xc3\x9f" "e",
+                                                  "\xe6\xad\x8c", "\xf0\x9f\x8e\xb5!"};
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CENFStaff* staff = layout.context.GetCurrentStaff();
+             if (staff == nullptr)
+                 return {};
+             const std::string text = kTexts[r.Uniform(0, 5)];
+             const bool rehearsal = r.Coin();
+             CScoreDC& dc = layout.context.GetPagesDC();
+             dc.SetCurrentStaff(staff);
+             const int pitch = 0x88000 + r.Uniform(-4, 12);
+             const CPoint at(staff->GetOriginX() + r.Uniform(0, std::max(0, staff->GetWidth() - 1)),
+                             dc.GetScaledPosForPitch(pitch | CScoreDC::kSelectorOwn));
+             const std::string what = std::string(rehearsal ? "rehearsal mark " : "text ") + text + " at " +
+                                      std::to_string(at.x) + ", " + Hex(pitch);
+             layout.context.StartTextEditing(CPointEx(at, 100.0), rehearsal ? CScoreContext::kEditingNewRehearsal
+                                                                              : CScoreContext::kEditingNewText);
+             for (const char byte : text)
+                 layout.context.ProcessChar(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(byte))), 0);
+             layout.context.ProcessKey(27, 0);
+             return what;
+         }},
+        {"text-edit",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             std::vector<CStaffRect*> texts;
+             for (CStaffRect* rect : layout.Rects(false))
+                 if (dynamic_cast<CTextChunk*>(rect->GetChunk()) != nullptr)
+                     texts.push_back(rect);
+             CStaffRect* rect = r.Pick(texts);
+             if (rect == nullptr)
+                 return {};
+             const int erased = r.Uniform(0, 4);
+             const bool append = r.Coin();
+             const std::string what = "edit text id " + std::to_string(rect->GetChunk()->GetID()) + ": " +
+                                      std::to_string(erased) + " erased" + (append ? ", \"\xc3\xa9\" added" : "");
+             layout.Hit(rect);
+             const CPoint at = layout.context.GetDeviceRect(rect).TopLeft();
+             layout.context.StartTextEditing(CPointEx(at, 100.0), rect, CScoreContext::kEditingText);
+             layout.context.ProcessKey(35, 0);
+             for (int i = 0; i < erased; ++i)
+                 layout.context.ProcessKey(8, 0);
+             if (append)
+                 for (const char byte : std::string("\xc3\xa9"))
+                     layout.context.ProcessChar(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(byte))),
+                                                0);
+             layout.context.ProcessKey(27, 0);
+             return what;
+         }},
+        {"lyric+",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             static const char* const kSyllables[] = {"la", "", "Glo", "\xc3\xa9", "\xe6\xad\x8c"};
+             static const unsigned kEnds[] = {'-', '_', ' ', '\t', 0};
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             CStaffRect* rect = event != nullptr ? event->GetSingleStaffRect() : nullptr;
+             if (rect == nullptr || rect->m_pStaff == nullptr)
+                 return {};
+             const int line = r.Uniform(0, 2);
+             const std::string syllable = kSyllables[r.Uniform(0, 4)];
+             const unsigned end = kEnds[r.Uniform(0, 4)];
+             const std::string what = "lyric \"" + syllable + "\" line " + std::to_string(line) + " at " + Where(event) +
+                                      " ended by " + std::to_string(end);
+             layout.Hit(rect);
+             layout.context.SetCurrentFromRect(rect);
+             layout.context.StartLyricEditing(rect, static_cast<CScoreContext::EditingReason>(3 + line));
+             for (const char byte : syllable)
+                 layout.context.ProcessChar(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(byte))), 0);
+             if (end != 0)
+                 layout.context.ProcessChar(end, 0);
+             else
+                 layout.context.ProcessKey(27, 0);
+             // The editor opened on the next syllable is left unchanged.
+             layout.context.FinishTextEditing(false);
+             return what;
+         }},
         // The clipboard's paste: a stretch of one to three systems (the
         // first staff always, others by chance) copied and pasted into a
         // measure at a place, or into the systems at an index merged,
@@ -1650,6 +1885,54 @@ const std::vector<Run::Kind>& Run::Kinds()
          }},
     };
     return kinds;
+}
+
+std::string Run::SelectionCommand(CScoreOperator& op, const std::string& name,
+                                  const std::function<void(CScoreContext&)>& command)
+{
+    const std::vector<CStemChunk*> stems = Take().stems;
+    if (stems.empty())
+        return {};
+    std::vector<CStemChunk*> selected;
+    const int count = Uniform(1, 4);
+    for (int i = 0; i < count; ++i)
+        selected.push_back(Pick(stems));
+    std::string what = name + " of";
+    for (CStemChunk* stem : selected) {
+        stem->Select();
+        what += " " + Where(stem);
+    }
+    {
+        LaidOut layout(m_score.score(), m_score.part(), op);
+        command(layout.context);
+    }
+    m_score.part().ClearSelection();
+    for (CStemChunk* each : Take().stems)
+        each->Unselect();
+    return what;
+}
+
+std::string Run::StructureCommand(CScoreOperator& op, const std::string& name,
+                                  const std::function<void(CScoreContext&)>& command)
+{
+    LaidOut layout(m_score.score(), m_score.part(), op);
+    CENFStaff* staff = Pick(layout.staves);
+    CENFSystem* line = staff != nullptr ? staff->GetENFSystem() : nullptr;
+    CENFPage* page = line != nullptr ? line->GetPage() : nullptr;
+    if (page == nullptr)
+        return {};
+    int pageIndex = 0;
+    while (pageIndex < m_score.part().GetNumberOfPages() && m_score.part().GetPage(pageIndex) != page)
+        ++pageIndex;
+    // The first part's pages come first among the score's.
+    layout.context.SetCurrentPageIndexInScore(pageIndex);
+    layout.context.m_nCurSystemIdx = page->GetNumOfSystem(line);
+    layout.context.m_nCurStaffIdx = line->GetNumOfStaff(staff);
+    layout.context.Validate_Correct();
+    const std::string what = name + " at line " + std::to_string(layout.context.m_nCurSystemIdx) + " of page " +
+                             std::to_string(pageIndex) + ", staff " + std::to_string(layout.context.m_nCurStaffIdx);
+    command(layout.context);
+    return what;
 }
 
 void Run::Fail(const std::string& what)

@@ -18,19 +18,10 @@ using namespace test;
 // Kinds whose undo is known not to be exact yet; the runs below leave them
 // out until their faults are fixed.  Each entry says what fails and with
 // which seed.
-// span-ottava: the octave shift of an ottava line reaches the notes under
-// it only when the line's MIDI is made again (laying the part out, checking
-// the staff's spanning symbols); a system deleted and brought back by undo,
-// or a layout between two saves, gives the notes under the line other MIDI
-// pitches than before (seed 3 of span-ottava,system-,system+,note+: after
-// the undo of a system deletion).
-// paste: the copy of a random stretch crashes in the copy's removal of
-// invalid chunks (CScoreObjectList::DropInvalid reaches an object that an
-// earlier removal deleted; seed 1 of the default run); with paste,system-
-// the undo of a paste of systems inserted at index 0, after system 0 was
-// deleted, leaves one byte of a time signature's record changed (seed 1,
-// 40 edits, after the undo of step 16).
-const std::vector<std::string> kKnownFailingKinds = {"span-ottava", "paste"};
+// paste: with paste,system- the undo of a paste of systems inserted at
+// index 0, after system 0 was deleted, leaves one byte of a time
+// signature's record changed (seed 1, 40 edits, after the undo of step 16).
+const std::vector<std::string> kKnownFailingKinds = {"paste"};
 
 std::string KnownFailingExcluded()
 {
@@ -73,6 +64,22 @@ TEST(RandomUndo, TheMouseKindsReachTheirEdits)
         const RandomUndoResult result = RunRandomUndo(options);
         EXPECT_TRUE(result.passed) << result.failure;
         EXPECT_EQ(result.recorded, options.edits) << kind;
+    }
+}
+
+TEST(RandomUndo, TheTextKindsReachTheirEdits)
+{
+    // Texts and syllables typed through the editing context's keys record
+    // steps; the edited texts are those typed before.
+    const std::vector<std::vector<std::string>> runs = {{"text+"}, {"lyric+"}, {"text+", "text-edit"}};
+    for (const auto& kinds : runs) {
+        RandomUndoOptions options;
+        options.edits = 20;
+        options.seed = 5;
+        options.kinds = kinds;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << kinds.back();
     }
 }
 

@@ -106,9 +106,10 @@ const QMimeData* SystemData()
 TEST_F(ContextClipboardTest, CopyFillsBothClipboardsInOnePackageAndChangesNothing)
 {
     SelectAll();
-    context.SetSelectionBitmapRectToWholeCurrentPage();
+    // A band over the page's top left corner (page margin: nothing drawn).
+    context.GetSelection()->SetBitmapRect(CRect(10, 10, 410, 310));
     const CRect band = context.GetSelection()->GetBitmapRect();
-    ASSERT_GT(band.Width(), 0);
+    Boxes boxes;
     const std::vector<char> before = SaveBytes(s.score());
     const unsigned recorded = Undo().GetUndoStackLength();
     context.CopySelection();
@@ -130,6 +131,7 @@ TEST_F(ContextClipboardTest, CopyFillsBothClipboardsInOnePackageAndChangesNothin
     EXPECT_TRUE(picture.hasAlphaChannel());
     // Transparent where nothing is drawn: the page's top left corner.
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ContextClipboardTest, OurOwnPackageIsNotReadBackButAnotherProgramsIs)

@@ -20,11 +20,13 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -812,35 +814,33 @@ TEST_F(InsertionTest, AProgramChangeWithoutAnEventCancelsWhatWasOpened)
 
 // --- Text starts, rubber band, sound arithmetic -----------------------------------
 
-TEST_F(InsertionTest, TextStartsRecordTheirReason)
+TEST_F(InsertionTest, TextToolsOpenAnEditorForTheirReasonAtTheClick)
 {
     struct Case
     {
         unsigned tool;
         bool left;
-        const char* recorded;  // "" for none
+        int reason;  // 0: no editor
+        int style;
     };
-    const Case cases[] = {{16529, true, "CScoreContext::StartTextEditing("},
-                          {16529, false, ""},
-                          {16577, false, "CScoreContext::StartTextEditing("}};
+    const Case cases[] = {{16529, true, CScoreContext::kEditingNewText, 0},
+                          {16529, false, 0, 0},
+                          {16577, false, CScoreContext::kEditingNewRehearsal, CRehearsalChunk::kStyle}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tool) + (c.left ? " left" : " right"));
-        TakeStandInCalls();
         Tool(c.tool);
         CPointEx point = PointAt(0, 2, 0x800C, 0.3);
         Click(point, c.left);
-        std::vector<std::string> starts;
-        for (const std::string& call : TakeStandInCalls())
-            if (call.rfind("CScoreContext::Start", 0) == 0)
-                starts.push_back(call);
-        if (*c.recorded == 0) {
-            EXPECT_TRUE(starts.empty());
+        EXPECT_EQ(context.GetEditingReason(), c.reason);
+        CTextEditor* editor = context.GetActiveTextEditor();
+        if (c.reason == 0) {
+            EXPECT_EQ(editor, nullptr);
             continue;
         }
-        ASSERT_EQ(starts.size(), 1u);
-        const std::string reason = c.tool == 16529 ? "1" : "14";
-        EXPECT_EQ(starts[0], c.recorded + std::to_string(point.GetDevicePoint().x) + ", " +
-                                 std::to_string(point.GetDevicePoint().y) + ", " + reason + ")");
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetAnchor(), point.GetDevicePoint());
+        EXPECT_EQ(editor->GetText().GetStyle(), c.style);
+        context.FinishTextEditing(false);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -977,26 +978,36 @@ TEST_F(MouseTest, UnknownTimersDoNothing)
     EXPECT_EQ(host.invalidated, 0);
 }
 
-TEST_F(MouseTest, WhileATextIsEditedTheMouseEndsTheEditing)
+TEST_F(MouseTest, WhileATextIsEditedTheMouseGoesToTheEditorOrEndsTheEditing)
 {
-    int editor = 0;
-    context.m_pStandInTextEditor = &editor;
     Mode(kInsert);
     Tool(kNote14);
     const CPoint at = PointAt(0, 1, 0x8004);
+    context.StartTextEditing(CPointEx(at, 100.0), CScoreContext::kEditingNewText);
+    ASSERT_NE(context.GetActiveTextEditor(), nullptr);
+    // A move reaches the editor; only a drag asks for a repaint.
     EXPECT_TRUE(context.MouseMove(at, kLeft));
     EXPECT_FALSE(context.MouseMove(at, 0));
     const unsigned steps = Steps();
-    context.LButtonClick(at, 0);
-    std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_TRUE(Called(calls, "CScoreContext::FinishTextEditing"));
-    context.RButtonClick(at, 2);
-    calls = TakeStandInCalls();
-    EXPECT_FALSE(Called(calls, "CScoreContext::FinishTextEditing"));
-    EXPECT_EQ(Steps(), steps) << "nothing was inserted";
-    context.RButtonUp(at);
+    // A click in the text keeps the editing, a right press does nothing.
+    const CRect text = context.GetActiveTextEditor()->GetRect();
+    context.LButtonClick(text.CenterPoint(), 0);
+    EXPECT_NE(context.GetActiveTextEditor(), nullptr);
+    context.RButtonClick(text.CenterPoint(), 2);
+    EXPECT_NE(context.GetActiveTextEditor(), nullptr);
+    EXPECT_FALSE(Called(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    // A click outside ends it; the empty text inserts nothing.
+    const CPoint away(text.right + 5000, text.bottom + 5000);
+    context.LButtonClick(away, 0);
+    EXPECT_EQ(context.GetActiveTextEditor(), nullptr);
     EXPECT_TRUE(Called(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
-    context.m_pStandInTextEditor = nullptr;
+    EXPECT_EQ(Steps(), steps) << "nothing was inserted";
+    // The right button's release outside the text ends it too.
+    context.StartTextEditing(CPointEx(at, 100.0), CScoreContext::kEditingNewText);
+    ASSERT_NE(context.GetActiveTextEditor(), nullptr);
+    context.RButtonUp(away);
+    EXPECT_EQ(context.GetActiveTextEditor(), nullptr);
+    EXPECT_TRUE(Called(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
 }
 
 } // namespace

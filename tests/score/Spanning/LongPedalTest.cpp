@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace qn::test {
@@ -371,6 +372,52 @@ TEST(LongPedal, DeletingAPedalUndoesAndRedoesExactly)
     EXPECT_EQ(pedals[0]->GetBasePitchEx(), 0x087FF300);
     EXPECT_EQ(pedals[0]->GetMainValue(), 0x640);
     EXPECT_EQ(CountInStaff(score.staff(1), kVisitingStep), 3);
+}
+
+TEST(LongPedal, StepsAtOnePlaceComeBackInTheirOrderWhenADeletionIsUndone)
+{
+    // Two steps at one place keep the order they joined in; the removal
+    // takes them front first, so an undo that appended them would swap them.
+    const struct
+    {
+        const char* name;
+        std::function<void(PedalScore&, CLongPedalChunkData*)> remove;
+    } removals[] = {
+        {"the pedal", [](PedalScore& score, CLongPedalChunkData* pedal) {
+             score.InOperation([&] { EXPECT_TRUE(pedal->Remove(&score.op(), nullptr)); });
+         }},
+        {"its system", [](PedalScore& score, CLongPedalChunkData*) {
+             score.InOperation([&] { score.system(0)->Remove(&score.op()); });
+         }},
+    };
+    for (const auto& removal : removals) {
+        SCOPED_TRACE(removal.name);
+        PedalScore score(2);
+        CLongPedalChunkData* pedal =
+            score.AddPedal(CLongPedalChunkData::kKindNotched, score.measureOf(0, 0), 5000, score.measureOf(0, 0), 20000);
+        ASSERT_NE(pedal, nullptr);
+        CLongPedalStepChunk* twin = score.AddStep(pedal, score.measureOf(0, 0), 5000);
+        ASSERT_NE(twin, nullptr);
+        ASSERT_EQ(pedal->GetSteps().size(), 3u);
+        EXPECT_EQ(pedal->GetSteps()[1], twin);
+        score.ExpectUndoAndRedo([&] { removal.remove(score, pedal); });
+    }
+}
+
+TEST(LongPedal, MarkersBesideAVisitingStepComeBackInTheirOrderWithTheirStaff)
+{
+    // The pedal's visiting steps stand on the lower staff at the places of
+    // its steps, before two hairpin ends at one of them; the copies are not
+    // in the history, so the ends' places among the chunks there must not
+    // count them.
+    PedalScore score(2);
+    CLongPedalChunkData* pedal =
+        score.AddPedal(CLongPedalChunkData::kKindNotched, score.measureOf(0, 0), 8000, score.measureOf(0, 0), 20000);
+    ASSERT_NE(pedal, nullptr);
+    ASSERT_EQ(CountInStaff(score.staff(1), kVisitingStep), 2);
+    for (const int from : {1000, 2000, 3000})
+        ASSERT_NE(score.AddHairpin(score.measureOf(1, 0), from, score.measureOf(1, 0), 8000, 1), nullptr);
+    score.ExpectUndoAndRedo([&] { score.InOperation([&] { score.staff(1)->Remove(&score.op()); }); });
 }
 
 TEST(LongPedal, AStepBelongsToOnePedalOnce)

@@ -331,6 +331,24 @@ TEST(OctaveLinePaste, APastePastTheStaffsLastMeasureCreatesNothing)
 // ---------------------------------------------------------------------------
 // Undo
 
+TEST(OctaveLine, AStemEnteredUnderALineSoundsItsShiftBeforeTheStaffIsChecked)
+{
+    // The lines' lists of stems follow only when the staff's symbols are
+    // checked (a layout); the shift and the saved MIDI pitches do not wait.
+    OctaveScore s;
+    s.Stem(s.measure(0), 500);
+    ASSERT_NE(s.AddLine(s.measure(0), 1000, s.measure(1), 20000, CAll8ChunkData::kBassa), nullptr);
+    CStemChunk* entered = s.Stem(s.measure(1), 3000);
+    CStemChunk* outside = s.Stem(s.measure(1), 30000);
+    EXPECT_EQ(entered->GetOctavaModifier(), -1);
+    EXPECT_EQ(outside->GetOctavaModifier(), 0);
+    const std::vector<char> before = SaveBytes(s.score());
+    s.staff()->CheckLongSymbols();
+    EXPECT_EQ(entered->GetAll8Count(), 1);
+    const std::vector<char> checked = SaveBytes(s.score());
+    EXPECT_TRUE(checked == before) << FirstDifference(checked, before);
+}
+
 TEST(OctaveLineUndo, DeletingALineRestoresVoiceHiddenFlagAndPosition)
 {
     for (LongChunkSubType subType : {CAll8ChunkData::kAlta, CAll8ChunkData::kBassa}) {
@@ -356,6 +374,25 @@ TEST(OctaveLineUndo, DeletingALineRestoresVoiceHiddenFlagAndPosition)
         EXPECT_EQ(back->GetBasePitchEx(), 0x08800C00);
         EXPECT_EQ(back->GetSubType(), subType);
         EXPECT_EQ(stem->GetAll8Count(), 1);
+    }
+}
+
+TEST(OctaveLineUndo, UndoingASystemDeletionGivesTheNotesUnderTheLinesTheirPitchesBack)
+{
+    // Two lines over the second system's stem, one ending in the system
+    // deleted: undo brings the stems back before the lines' lists are
+    // made again, and the saved MIDI pitches must be those of before.
+    for (const int deleted : {1, 2}) {
+        SCOPED_TRACE(deleted);
+        OctaveScore s;
+        // Spelled as a file gives them back (the notes made here are not).
+        for (CStemChunk* stem : {s.Stem(s.measure(1), 3000), s.Stem(s.measure(2), 9000)}) {
+            s.Settle();
+            stem->GetFirstNote()->CalculateMusicPitch();
+        }
+        ASSERT_NE(s.AddLine(s.measure(0), 1000, s.measure(2), 20000, CAll8ChunkData::kBassa), nullptr);
+        ASSERT_NE(s.AddLine(s.measure(1), 1000, s.measure(1), 20000, CAll8ChunkData::kBassa), nullptr);
+        s.ExpectUndoAndRedo([&] { s.InOperation([&] { s.system(deleted)->Remove(&s.op()); }); });
     }
 }
 
