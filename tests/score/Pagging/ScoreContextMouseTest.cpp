@@ -301,6 +301,9 @@ TEST_P(MouseRouteTest, ThePressGoesWhereTheModeAndKeysSay)
     FillClipboard();
     TakeStandInCalls();
     const unsigned steps = Steps();
+    // Read before the press: the delete tool takes the stem away.
+    const CMeasure* pressed = c.overStem ? stem->GetParentMeasure() : s.measureOf(0, 1);
+    const int stemPlace = stem->GetVe()->GetLogicalPos();
     // The hand tool's press is the view's own drag: no repaint asked.
     EXPECT_EQ(context.LButtonClick(point, c.flags), (c.mode & CEMFPalettes::kModeHand) == 0);
     const std::vector<std::string> calls = TakeStandInCalls();
@@ -308,10 +311,9 @@ TEST_P(MouseRouteTest, ThePressGoesWhereTheModeAndKeysSay)
     EXPECT_EQ(Called(calls, "CScoreContext::PropertiesButtonClick("), c.properties);
     // A paste goes into the measure under the press (over a stem: the
     // stem's event's place).
-    const CMeasure* pressed = c.overStem ? stem->GetParentMeasure() : s.measureOf(0, 1);
     EXPECT_EQ(!PastedAt(pressed).empty(), c.paste);
     if (c.paste && c.overStem) {
-        EXPECT_EQ(PastedAt(pressed), std::vector<int>{stem->GetVe()->GetLogicalPos()});
+        EXPECT_EQ(PastedAt(pressed), std::vector<int>{stemPlace});
     }
     EXPECT_EQ(context.m_nMouseMode, c.mouseMode);
     // The insertion's step, then the step of the caption.
