@@ -3,11 +3,10 @@
 // short piece in each mode (into a measure, merged into systems, inserted
 // as new systems, replacing systems), each with its undo.  The goal is
 // below one second for each.
-#include "../tests/support/GeneratedMusicXML.h"
+#include "ImportedPiece.h"
 
 #include <QtWidgets/QWidget>
 
-#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Quillatone4Doc.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -22,33 +21,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 #include <memory>
 #include <string>
 
 namespace {
 
-// A document holding the piano piece of `measures` measures, imported as
-// opening the file does; null when the import failed.
-std::unique_ptr<qn::CQuillatone4Doc> ImportedPiece(int measures)
-{
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("piece.xml"));
-    QFile file(path);
-    const std::string xml = qn::test::PianoPiece(measures);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml.data(), static_cast<qint64>(xml.size())) < 0)
-        return nullptr;
-    file.close();
-    const qn::CSyncProgressScope sync;
-    auto doc = std::make_unique<qn::CQuillatone4Doc>();
-    auto* score = new qn::CScore;
-    doc->SetScore(score);
-    if (!score->CreateScoreFromMusicXML(doc.get(), qn::CString(path.toUtf8().constData())))
-        return nullptr;
-    return doc;
-}
+using qn::bench::ImportedPiece;
 
 qn::CPart& PartOf(qn::CQuillatone4Doc& doc)
 {

@@ -9,11 +9,10 @@
 // now.  Release, one core of a busy machine, CPU time with batches: 50
 // measures 669 ms before, 33 ms after; 100 measures 2,215 ms before, 60 ms
 // after; 200 and 400 measures 95 ms and 248 ms after.
-#include "../tests/support/GeneratedMusicXML.h"
+#include "ImportedPiece.h"
 
 #include <QtWidgets/QWidget>
 
-#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Quillatone4Doc.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -26,33 +25,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 #include <memory>
 #include <string>
 
 namespace {
 
-// A document holding the piano piece of `measures` measures, imported as
-// opening the file does; null when the import failed.
-std::unique_ptr<qn::CQuillatone4Doc> ImportedPiece(int measures)
-{
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("piece.xml"));
-    QFile file(path);
-    const std::string xml = qn::test::PianoPiece(measures);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml.data(), static_cast<qint64>(xml.size())) < 0)
-        return nullptr;
-    file.close();
-    const qn::CSyncProgressScope sync;
-    auto doc = std::make_unique<qn::CQuillatone4Doc>();
-    auto* score = new qn::CScore;
-    doc->SetScore(score);
-    if (!score->CreateScoreFromMusicXML(doc.get(), qn::CString(path.toUtf8().constData())))
-        return nullptr;
-    return doc;
-}
+using qn::bench::ImportedPiece;
 
 qn::CSystemManager* ManagerOf(qn::CQuillatone4Doc& doc)
 {
