@@ -1060,6 +1060,110 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
     EXPECT_TRUE(third == again) << test::FirstDifference(third, again);
 }
 
+
+// The milestone of the clipboard: in select mode a band around the treble
+// staff's second measure selects it, Ctrl+C copies it, Ctrl+V and a click
+// after the rests of the third measure paste it there through the paste
+// dialog as one step; Ctrl+Z takes the paste away, Ctrl+Y brings it back,
+// Ctrl+S saves it.
+TEST_F(EditorRoads, AMeasureCopiedAndPastedIsUndoneRedoneAndSaved)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    const auto history = [](const test::StateReport& r) { return test::ReportValue(r, "history"); };
+
+    // Select mode (Edit > Edit Mode > Select).
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&Edit"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Edit &Mode | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Edit &Mode"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("S&elect"); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text.startsWith("S&elect"); }));
+    report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) == 0x100u; });
+    ASSERT_EQ(PaletteMode(report) & 0x30BF58u, 0x100u);
+
+    // The band around the second measure's notes on the treble staff.
+    QRect notes;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.kind == "stem" && symbol.measure == "0.1")
+            notes |= symbol.place;
+    ASSERT_FALSE(notes.isNull());
+    const QStringList copied = StemsIn(report, "0.1");
+    ASSERT_GE(copied.size(), 4) << copied.join("\n").toStdString();
+    report = DragBand(notes.topLeft() - QPoint(3, 3), notes.bottomRight() + QPoint(3, 3));
+    report = WaitFor([](const test::StateReport& r) { return SelectionParts(r).value(0) != "0"; });
+    ASSERT_NE(SelectionParts(report).value(0), "0");
+    EXPECT_EQ(SelectionParts(report).value(1), "0.1");
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+C"));
+    QThread::msleep(300);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+V"));
+    report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) != 0x100u; }, 5000);
+
+    // The click at the start of the third measure, on the treble staff: the
+    // copied notes go over its rests.
+    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    int first = 1 << 30;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.measure == "0.2")
+            first = std::min(first, symbol.place.left());
+    ASSERT_LT(first, 1 << 30);
+    const QStringList before = StemsIn(report, "0.2");
+    MoveTo(QPoint(first - 2, lines[1].toInt() + lines[3].toInt() / 2));
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    // The paste dialog asks how; Return takes its default.
+    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "dialog").isEmpty(); }, 5000);
+    if (!test::ReportValues(report, "dialog").isEmpty()) {
+        const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display),
+                                               test::ReportValues(report, "dialog").value(0));
+        if (dialog != 0)
+            test::FocusWindow(m_display, dialog);
+        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    }
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2").size() > before.size(); });
+    const QStringList after = StemsIn(report, "0.2");
+    EXPECT_EQ(after.size(), before.size() + copied.size()) << after.join("\n").toStdString();
+    EXPECT_EQ(history(report), "1 0 | Paste");
+    MoveTo(QPoint(first + 30, lines[1].toInt() + 200));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("measure-pasted.png");
+
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == before; });
+    EXPECT_EQ(StemsIn(report, "0.2"), before);
+    EXPECT_EQ(history(report), "0 1 | ");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == after; });
+    EXPECT_EQ(StemsIn(report, "0.2"), after);
+    EXPECT_EQ(history(report), "1 0 | Paste");
+
+    const QString score = Path("Study.enf");
+    const QByteArray old = ReadBytes(score);
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+    QElapsedTimer clock;
+    clock.start();
+    while (ReadBytes(score) == old && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    const QByteArray saved = ReadBytes(score);
+    ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
+    // Reopened, the score saves to the bytes of a second reopening.
+    const std::vector<char> file(saved.begin(), saved.end());
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, file).loaded);
+    const std::vector<char> again = test::SaveBytes(*doc.GetScore());
+    EXPECT_EQ(again.size(), file.size());
+    CQuillatone4Doc second;
+    ASSERT_TRUE(test::LoadScore(second, again).loaded);
+    const std::vector<char> third = test::SaveBytes(*second.GetScore());
+    EXPECT_TRUE(third == again) << test::FirstDifference(third, again);
+}
+
+
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)
 {
     const QString score = Path("Long.enf");
