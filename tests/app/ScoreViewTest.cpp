@@ -631,8 +631,9 @@ TEST_F(ScoreViewTest, OtherHintsRebuildWhatTheyName)
         }
         m_doc->UpdateAllViews(nullptr, c.hint, nullptr);
         EXPECT_EQ(TakeStandInCalls(), c.calls);
-        if (tempoRow != nullptr)
+        if (tempoRow != nullptr) {
             EXPECT_FALSE(tempoRow->AreTempoRectanglesMade()) << "made again at the next paint";
+        }
         if (c.hint != CQuillatone4View::kHintZoomedImages)
             continue;
         // The pictures go; the image pane keeps one empty slot list per part.
