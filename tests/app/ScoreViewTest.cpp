@@ -604,9 +604,7 @@ TEST_F(ScoreViewTest, OtherHintsRebuildWhatTheyName)
     // Each of the frame's two panes rebuilds once.
     const struct { long long hint; std::vector<std::string> calls; } cases[] = {
         {CQuillatone4View::kHintZoomedImages, {}},
-        {CQuillatone4View::kHintTempoRectangles,
-         {"CScoreContext::RecreateSystemRectanglesForTempoController",
-          "CScoreContext::RecreateSystemRectanglesForTempoController"}},
+        {CQuillatone4View::kHintTempoRectangles, {}},
         {12, {}},
         {2, {}},
     };
@@ -619,8 +617,23 @@ TEST_F(ScoreViewTest, OtherHintsRebuildWhatTheyName)
         ViewRecordingDC paint;
         scan->OnDraw(&paint);
         TakeStandInCalls();
+        CScoreContext* context = view->GetScoreContext();
+        CENFStaff* tempoRow = nullptr;
+        if (c.hint == CQuillatone4View::kHintTempoRectangles) {
+            // The tempo lane shown has its rectangles made by a paint.
+            context->m_bTempoShown = true;
+            ViewRecordingDC lane;
+            view->OnDraw(&lane);
+            context->m_bTempoShown = false;
+            tempoRow = context->GetCurrentPage()->GetENFSystem(0)->GetFirstNonOssiaStaff();
+            ASSERT_TRUE(tempoRow->AreTempoRectanglesMade());
+            TakeStandInCalls();
+        }
         m_doc->UpdateAllViews(nullptr, c.hint, nullptr);
         EXPECT_EQ(TakeStandInCalls(), c.calls);
+        if (tempoRow != nullptr) {
+            EXPECT_FALSE(tempoRow->AreTempoRectanglesMade()) << "made again at the next paint";
+        }
         if (c.hint != CQuillatone4View::kHintZoomedImages)
             continue;
         // The pictures go; the image pane keeps one empty slot list per part.

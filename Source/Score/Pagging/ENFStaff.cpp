@@ -67,6 +67,8 @@ CENFStaff::CENFStaff(CStaff* staff, CENFSystem* line, CRectManager<CStaffRect>* 
 
 CENFStaff::~CENFStaff()
 {
+    // The line's other rows may be gone already: only this row's lanes go.
+    m_pENFSystem = nullptr;
     RemoveChunkRectangles(false);
     RemoveEditShapePoints();
     RemoveControllerRects();
@@ -342,6 +344,7 @@ void CENFStaff::FreeRectList(std::vector<int>& list)
 void CENFStaff::RemoveChunkRectangles(bool lyricsOnly)
 {
     if (!lyricsOnly) {
+        ForgetLaneRectangles();
         FreeRectList(m_symbolRects);
         FreeRectList(m_barlineRects);
         m_bRectanglesMade = false;
@@ -366,14 +369,8 @@ void CENFStaff::RemoveEditShapePoints()
 
 void CENFStaff::RemoveControllerRects()
 {
-    for (int index : m_velocityRects)
-        if (CVelocityControllerRect* rect = m_pVelocityPool != nullptr ? m_pVelocityPool->Get(index) : nullptr)
-            rect->Free();
-    for (int index : m_tempoRects)
-        if (CTempoControllerRect* rect = m_pTempoPool != nullptr ? m_pTempoPool->Get(index) : nullptr)
-            rect->Free();
-    m_velocityRects.clear();
-    m_tempoRects.clear();
+    RemoveGrctControllersPitchesRectangles();
+    RemoveGrctControllersTempoRectangles();
 }
 
 void CENFStaff::RemoveAllRectsForChunk(CChunk* chunk)
@@ -390,6 +387,9 @@ void CENFStaff::RemoveRect(int index)
         const auto found = std::find(list->begin(), list->end(), index);
         if (found != list->end()) {
             list->erase(found);
+            // A symbol that lets go of its rectangle may be gone.
+            if (list == &m_symbolRects)
+                ForgetLaneRectangles();
             return;
         }
     }
@@ -510,22 +510,45 @@ bool CENFStaff::FindMeasureForScreenX(int x, CMeasure*& measure, int& local, boo
     return measure != nullptr;
 }
 
-bool CENFStaff::GetLocalPosInMeasure(const CMeasure* measure, int absoluteX, int* local) const
+bool CENFStaff::MeasureStart(const CMeasure* measure, long long& start) const
 {
-    if (measure == nullptr || local == nullptr)
+    start = 0;
+    if (measure == nullptr)
         return false;
-    long long start = 0;
     if (m_measures.empty()) {
         start = measure->GetXOffset();
-    } else {
-        const int at = FindMeasure(measure);
-        if (at < 0)
-            return false;
-        for (int i = 0; i < at; ++i)
-            start += m_measures[static_cast<std::size_t>(i)]->GetCurrentWidth();
+        return true;
     }
+    const int at = FindMeasure(measure);
+    if (at < 0)
+        return false;
+    for (int i = 0; i < at; ++i)
+        start += m_measures[static_cast<std::size_t>(i)]->GetCurrentWidth();
+    return true;
+}
+
+bool CENFStaff::GetLocalPosInMeasure(const CMeasure* measure, int absoluteX, int* local) const
+{
+    long long start = 0;
+    if (local == nullptr || !MeasureStart(measure, start))
+        return false;
     *local = ClampLayoutLength(static_cast<long long>(absoluteX) - m_nOriginX - start);
     return true;
+}
+
+int CENFStaff::GetMeasureX(const CMeasure* measure) const
+{
+    long long start = 0;
+    if (!MeasureStart(measure, start))
+        return measure != nullptr ? measure->GetXOffset() : 0;
+    return ClampLayoutLength(start);
+}
+
+int CENFStaff::GetChunkX(const CMeasureChunk* chunk) const
+{
+    if (chunk == nullptr)
+        return 0;
+    return ClampLayoutLength(static_cast<long long>(chunk->GetCurrentPos()) + GetMeasureX(chunk->GetMeasure()));
 }
 
 CMeasure* CENFStaff::GetNextMeasure(const CMeasure* measure) const

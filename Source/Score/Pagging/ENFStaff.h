@@ -15,6 +15,7 @@
 #include "Score/Pagging/StaffRect.h"
 
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ class CScoreOperator;
 class CSelection;
 class CStaff;
 class CStaffRect;
+class CStemChunk;
 class CTempoControllerRect;
 class CVelocityControllerRect;
 class CVerticalEventChunk;
@@ -165,7 +167,7 @@ public:
     // Called by a listed rectangle or handle that frees itself.
     void RemoveRect(int index);
     void RemoveEditShapePoint(int index);
-    // The lane rectangles (the lanes fill the lists).
+    // Both lanes' rectangles.
     void RemoveControllerRects();
     std::vector<int>& GetVelocityRects() { return m_velocityRects; }
     std::vector<int>& GetTempoRects() { return m_tempoRects; }
@@ -214,6 +216,70 @@ public:
     int GetNumLyricLines() const;
     int GetClefSize(int index) const;
     int GetKeySize(int index) const;
+
+    // The controller lanes under the row (ENFStaffLanes.cpp).  Heights in
+    // the lanes are extended pitches between kLaneBottom (7 steps below the
+    // bottom line) and kLaneTop (15 steps above it); x as for the hit
+    // rectangles.  A velocity v stands at kLaneBottom + kVelocityStep x v.
+    static constexpr int kVelocityStep = 44;
+    static constexpr int kDefaultVelocity = 85;
+    // The loudest velocity a stroke stores (the lane's top would give 128).
+    static constexpr int kMaxVelocity = 127;
+    static int GetPitchExForVelocity(int velocity);
+    // The velocity of a height (kept in the lane first, staff tags ignored),
+    // at most kMaxVelocity.
+    static int GetVelocityForPitchEx(int pitchEx);
+    // The velocity lane: one rectangle per chord with notes, (x - 4, lane
+    // bottom) to (x, lane top) tagged as this staff's pitches, x the left
+    // edge of the chord's symbol rectangle; newest first.  They go with the
+    // symbol rectangles they come from.
+    void CalculateGrctControllersPitchesRectangles();
+    void RemoveGrctControllersPitchesRectangles();
+    bool AreVelocityRectanglesMade() const { return m_bVelocityLaneMade; }
+    // The tempo lane: one rectangle per tempo mark, tempo word and rubato
+    // mark of every staff of the line, (x, level) to (x + 5, level), in
+    // order of x (a later one before an earlier one at the same x); the
+    // level of a rubato mark is its per mille's, the others' the neutral
+    // level.
+    void CalculateGrctControllersTempoRectangles();
+    void RemoveGrctControllersTempoRectangles();
+    bool AreTempoRectanglesMade() const { return m_bTempoLaneMade; }
+    // The velocity bars: one per chord with notes, at the left edge of its
+    // symbol less 2, up to its velocity; under a hairpin or crescendo word
+    // the chords at the default velocity take the dynamic's course.
+    // Nothing on an ossia staff.
+    void DrawVelocityControllers(CScoreDC* dc);
+    // The tempo curve of the line as steps from the left of the row to the
+    // row's end before the courtesy signatures, starting at the last level
+    // of the previous line's staff (null: the neutral level); tempo marks
+    // and words get a marker and their "BPM=" label.  Nothing on an ossia
+    // staff.
+    void DrawTempoControllers(CScoreDC* dc, const std::vector<CENFSystemReferenceData>& references,
+                              CENFStaff* previousLineStaff);
+    // The heights (by symbol rectangle index) of the chords of the stems
+    // under a dynamic going from beginVelocity to endVelocity, in proportion
+    // to their time from the first stem; a chord whose velocity was set
+    // keeps its own.  Nothing for equal velocities or no stems.
+    void FillTableForDynamicChunks(const std::vector<CStemChunk*>& stems, int beginVelocity, int endVelocity,
+                                   std::map<int, int>& heights);
+    // The time of the first stem's chord and of the last one's, counted
+    // from the start of the first one's measure.
+    void CalculateStartEndTimes(const std::vector<CStemChunk*>& stems, long long& start, long long& end);
+    // The chords whose bars lie between the two x (either order) take the
+    // velocity of the segment between the two heights at their bar, as
+    // edits; true when a chord changed.  Nothing for equal x.
+    bool UpdateGrctControllerVerticalEvents(CScoreOperator* op, int xFrom, int yFrom, int xTo, int yTo);
+    // The chord of the first velocity rectangle holding (x, tagged height),
+    // edges included, or null.
+    CVerticalEventChunk* FindGrctVelocityControllerVerticalEvent(int x, int y);
+    // Removes (as edits) every rubato mark of the row at or right of x
+    // whose tempo is bpm; the tempo rectangles are made again when one
+    // went.  True when one went.  The third argument is not read.
+    bool UpdateTempoControllerBehindPosX(CScoreOperator* op, int x, int unused, int bpm);
+    // The x of the measure's left edge in the row (its laid-out x offset
+    // when the row does not hold it), and of a chunk's place.
+    int GetMeasureX(const CMeasure* measure) const;
+    int GetChunkX(const CMeasureChunk* chunk) const;
 
     // Edits through the operator (the caller opens the action).
     void SetTopDistance(CScoreOperator* op, int distance);
@@ -288,8 +354,17 @@ private:
     int m_nRectBottom = 1;
     bool m_bRectanglesMade = false;
     bool m_bHandlesMade = false;
+    bool m_bVelocityLaneMade = false;
+    bool m_bTempoLaneMade = false;
     // Frees the listed rectangles (detached first) and empties the list.
     void FreeRectList(std::vector<int>& list);
+    // The x of the measure's left edge in the row; false when the row (one
+    // built with its measures) does not hold it.
+    bool MeasureStart(const CMeasure* measure, long long& start) const;
+    // The lanes name symbols: when the symbols' rectangles change, this
+    // row's velocity rectangles and the line's tempo rectangles go, to be
+    // made again when next drawn (no lane keeps a symbol that is gone).
+    void ForgetLaneRectangles();
     CStaffRect* Rect(int index) const;
 };
 

@@ -112,10 +112,20 @@ void CENFSystem::Draw(CScoreDC* dc, CScoreContext* context, CRect* clip)
         staff->Draw(dc, context, clip);
     const IPropertiesOwner* properties = GetDocProperties();
     const bool lyrics = LayoutProperty(properties, kLyricAppearanceProperty, kLyricAppearanceDefault) != 1;
+    const bool velocityLane = context != nullptr && context->IsVelocityShown();
+    const bool tempoLane = context != nullptr && context->IsTempoShown();
+    CENFStaff* tempoStaff = tempoLane ? GetFirstNonOssiaStaff() : nullptr;
     for (const auto& staff : m_staves) {
         staff->DrawObjects(dc, context, clip);
         if (lyrics)
             staff->DrawLyric(dc);
+        if (velocityLane)
+            staff->DrawVelocityControllers(dc);
+        if (staff.get() == tempoStaff) {
+            const CENFSystem* previous = GetPrevENFSystem();
+            staff->DrawTempoControllers(dc, m_references,
+                                        previous != nullptr ? previous->GetFirstNonOssiaStaff() : nullptr);
+        }
     }
     m_staves.back()->DrawBarlines(dc, clip);
 

@@ -482,7 +482,6 @@ public:
     void UpdateSelectionFromChunks();
     void MarkShadowNoteOffScreen();
     void RecreateZoomedImages();
-    void RecreateSystemRectanglesForTempoController();
     void RecreateAllRectangles();
     void MakeCurrent(const CStaffRect* rect);
     // The tablature note whose fret is typed (null: none).
@@ -512,8 +511,8 @@ public:
     // that would edit the score are ignored.  Always true.
     bool LButtonClick(const CPoint& q, unsigned int flags);
     // Ends what the left press started (band selection, spanning symbols
-    // over the band, zoom to the band, the shape drag's one undo step); at
-    // last every edit still open is closed.
+    // over the band, zoom to the band, the shape drag's or a lane stroke's
+    // one undo step); at last every edit still open is closed.
     void LButtonUp(const CPoint& q);
     // Right press: the right-button insertion, zoom out (on release), the
     // band of whole measures in select mode.
@@ -521,7 +520,7 @@ public:
     void RButtonUp(const CPoint& q);
     // A move: true when the view has to repaint (without a button: the
     // page or staff under the mouse changed; in a one-staff shape drag:
-    // the point moved).
+    // the point moved; in a lane stroke: the lane changed).
     bool MouseMove(const CPoint& q, unsigned int flags);
     // The mouse left the view: the symbol under it is no longer
     // highlighted.
@@ -683,30 +682,61 @@ public:
     void InvalidateView();
     void DefaultVoices();
 
-    // The graphical controllers: one state byte, the display mode in the
-    // low four bits (0 invisible, 1 background, 2 filled, 3 line) and the
-    // data in the high four (0x10 velocity, 0x20 tempo).
+    // The controller lanes (ScoreContextLanes.cpp): one mode byte, the
+    // display mode in the low four bits (0 invisible, 1 background, 2
+    // foreground, 3 foreground transparent) and the data kind in the high
+    // four (0x10 velocity, 0x20 tempo, 0 none).
     static constexpr unsigned char kGrCtVelocity = 0x10;
     static constexpr unsigned char kGrCtTempo = 0x20;
-    unsigned char GrCtGetMode() const { return m_nGrCtState & 0x0F; }
-    // Setting a mode in front (2, 3) keeps the palette state and clears the
-    // tools; 0 and 1 restore it; the cursor is redrawn either way.
+    unsigned char GrCtGetMode() const { return m_nGrCtMode & 0x0F; }
+    unsigned char GrCtGetData() const { return m_nGrCtMode & 0xF0; }
+    // The display mode; a foreground one (2, 3) keeps the palettes' state
+    // and puts every tool and mode away, so that none acts while the user
+    // draws in a lane; the others bring the kept state back.  The cursor
+    // is redrawn either way.
     void GrCtSetMode(unsigned char mode);
     bool GrCtIsInvisible() const { return GrCtGetMode() == 0; }
+    bool GrCtIsBackground() const { return GrCtGetMode() == 1; }
+    bool GrCtIsForeground() const { return GrCtGetMode() == 2; }
     bool GrCtIsForegroundTransparent() const { return GrCtGetMode() == 3; }
-    bool GrCtIsVelocity() const { return (m_nGrCtState & 0xF0) == kGrCtVelocity; }
-    bool GrCtIsTempo() const { return (m_nGrCtState & 0xF0) == kGrCtTempo; }
+    bool GrCtIsForegroundAny() const { return GrCtIsForeground() || GrCtIsForegroundTransparent(); }
+    bool GrCtIsVelocity() const { return GrCtGetData() == kGrCtVelocity; }
+    bool GrCtIsTempo() const { return GrCtGetData() == kGrCtTempo; }
     bool GrCtCanVelocity() const { return !GrCtIsVelocity(); }
     bool GrCtCanTempo() const { return !GrCtIsTempo(); }
-    void GrCtSetVelocity() { m_nGrCtState = static_cast<unsigned char>((m_nGrCtState & 0x0F) | kGrCtVelocity); }
-    void GrCtSetTempo() { m_nGrCtState = static_cast<unsigned char>((m_nGrCtState & 0x0F) | kGrCtTempo); }
-    // The curve flags: the data is of that kind and the mode not invisible.
+    void GrCtSetVelocity() { SetGrCtData(kGrCtVelocity); }
+    void GrCtSetTempo() { SetGrCtData(kGrCtTempo); }
+    void GrCtUnsetVelocity() { SetGrCtData(0); }
+    void GrCtUnsetTempo() { SetGrCtData(0); }
+    // The lane flags: the data is of that kind and the mode not invisible.
     bool ComputeVelocityShown() const { return GrCtIsVelocity() && !GrCtIsInvisible(); }
     bool ComputeTempoShown() const { return GrCtIsTempo() && !GrCtIsInvisible(); }
+    // The lanes shown (the view sets them from the mode).  While one is,
+    // no symbol is hit, the note cursor is not shown, the right button
+    // does nothing and the left button draws in the lane.
     bool m_bVelocityShown = false;
     bool m_bTempoShown = false;
     bool IsGrCtVisible() const { return m_bVelocityShown || m_bTempoShown; }
-    bool ShouldShowGrCtCursor() const { return IsGrCtVisible() && GrCtGetMode() >= 2; }
+    bool ShouldShowGrCtCursor() const { return IsGrCtVisible(); }
+    // A press in the tempo lane at the page x and extended pitch: one
+    // hidden rubato mark of the height's per mille at that place of the
+    // current staff's measure (none outside the lane's heights or at a
+    // measure's very start or end); the tempos are carried forward and the
+    // current line makes its rectangles again.
+    void InsertTempoRubatoForTempoController(int x, int pitchEx);
+    // A stroke in the tempo lane from row x x0 (left out) to x1 (taken in),
+    // either way: the rubato marks of the current staff in it go and every
+    // note or rest in it gets one hidden mark of the height's per mille;
+    // true when anything changed.
+    bool UpdateTempoRubatoForTempoController(int x0, int pitchEx, int x1);
+    // Every line of the current page makes its rectangles again (the tempo
+    // lane shows tempos changed elsewhere).
+    void RecreateSystemRectanglesForTempoController();
+    // The lanes' mouse codes and the captions of their strokes.
+    static constexpr int kMouseVelocityLane = 10;
+    static constexpr int kMouseTempoLane = 11;
+    static constexpr unsigned kCaptionChangeVelocity = 44130;
+    static constexpr unsigned kCaptionEditTempo = 63503;
     // The curves of the whole score; true when the score changed.
     bool NormalizeVelocity(double factor);
     bool NormalizeTempo(double factor);
@@ -1204,12 +1234,21 @@ private:
     // Runs the score's command on the selected measures under the caption;
     // when nothing changed the user is told to select the measures.
     void ApplyToSelectedMeasures(unsigned caption, bool (CScore::*apply)(CScoreOperator*));
-    // Every line of the current page makes its hit rectangles again (the
-    // tempo lane shows new values).
-    void RecreateCurrentPageRectangles();
     // A stand-in operation: records "CScoreContext::<name>".
     static void RecordCommand(const std::string& name);
-    unsigned char m_nGrCtState = 0;
+    // The lanes' mouse (ScoreContextLanes.cpp): the presses open the
+    // stroke's edit, each move draws into the lane (true: repaint), the
+    // release closes the edit.
+    void BeginVelocityStroke(const CPointEx& pt);
+    void BeginTempoStroke(const CPointEx& pt);
+    bool ContinueVelocityStroke(const CPointEx& pt);
+    bool ContinueTempoStroke(const CPointEx& pt);
+    void EndLaneStroke();
+    // The extended pitch (tagged as the staff's own) of a device y on the
+    // current staff.
+    int LanePitchEx(int deviceY);
+    void SetGrCtData(unsigned char data) { m_nGrCtMode = static_cast<unsigned char>((m_nGrCtMode & 0x0F) | data); }
+    unsigned char m_nGrCtMode = 0;
     bool m_standInAnswers[static_cast<int>(StandInQuery::Count)] = {};
 
 public:

@@ -2,7 +2,6 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Chunks/GuitarChordChunk.h"
-#include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -486,32 +485,6 @@ void CScoreContext::AlignChordsToSelected()
     Repaginate();
 }
 
-void CScoreContext::GrCtSetMode(unsigned char mode)
-{
-    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
-    const unsigned char low = mode & 0x0F;
-    if (low >= 2) {
-        palettes->StoreState();
-        palettes->Flags(CEMFPalettes::kEditModeMask, 0);
-        palettes->UncheckAll(1);
-    } else {
-        palettes->RestoreState();
-    }
-    m_nGrCtState = static_cast<unsigned char>((m_nGrCtState & 0xF0) | low);
-    palettes->RedrawCursor(IsGrCtVisible(), ShouldShowGrCtCursor(), false);
-}
-
-void CScoreContext::RecreateCurrentPageRectangles()
-{
-    ValidateIfNeeded();
-    if (m_pCurrentPage == nullptr)
-        return;
-    // The rectangle under the mouse is one of those that go.
-    DropCurrentRect();
-    for (int line = 0; line < m_pCurrentPage->GetNumOfSystems(); ++line)
-        m_pCurrentPage->GetENFSystem(line)->RecreateRectangles();
-}
-
 bool CScoreContext::NormalizeVelocity(double factor)
 {
     return m_pScore != nullptr && m_pScore->NormalizeVelocity(m_pOperator, factor);
@@ -521,7 +494,7 @@ bool CScoreContext::NormalizeTempo(double factor)
 {
     if (m_pScore == nullptr || !m_pScore->NormalizeTempo(m_pOperator, factor))
         return false;
-    RecreateCurrentPageRectangles();
+    RecreateSystemRectanglesForTempoController();
     m_nLayoutGeneration = 0;
     return true;
 }
@@ -535,7 +508,7 @@ bool CScoreContext::ClearTempo()
 {
     if (m_pScore == nullptr || !m_pScore->ClearTempo(m_pOperator))
         return false;
-    RecreateCurrentPageRectangles();
+    RecreateSystemRectanglesForTempoController();
     return true;
 }
 

@@ -242,14 +242,14 @@ bool CScoreContext::LButtonClick(const CPoint& q, unsigned int flags)
     m_nMouseMode = 0;
     SetShadowNoteState(kShadowNoteAfterPress);
 
-    // The lanes are drawn by a drag of their own (not built yet).
+    // A shown lane takes the press: the stroke draws into it.
     const bool laneTools = !HasMode(CEMFPalettes::kModeZoom) && !HasMode(CEMFPalettes::kModeHand);
     if (m_bVelocityShown && laneTools) {
-        Record("VelocityLanePress");
+        BeginVelocityStroke(pt);
         return true;
     }
     if (m_bTempoShown && laneTools) {
-        Record("TempoLanePress");
+        BeginTempoStroke(pt);
         return true;
     }
     if (symbolPick) {
@@ -414,6 +414,10 @@ void CScoreContext::LButtonUp(const CPoint& q)
             ValidateIfNeeded();
         }
         break;
+    case kMouseVelocityLane:
+    case kMouseTempoLane:
+        EndLaneStroke();
+        break;
     default:
         break;
     }
@@ -539,6 +543,10 @@ bool CScoreContext::MouseMove(const CPoint& q, unsigned int flags)
         DrawSelectionRectangle(clientPt, pt, client);
         return false;
     }
+    case kMouseVelocityLane:
+        return ContinueVelocityStroke(pt);
+    case kMouseTempoLane:
+        return ContinueTempoStroke(pt);
     default:
         m_DragAnchor = pt;
         return false;

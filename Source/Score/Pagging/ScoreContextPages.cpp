@@ -319,11 +319,6 @@ void CScoreContext::RecreateZoomedImages()
         SizeZoomedImages();
 }
 
-void CScoreContext::RecreateSystemRectanglesForTempoController()
-{
-    RecordStandInCall("CScoreContext::RecreateSystemRectanglesForTempoController");
-}
-
 void CScoreContext::RecreateAllRectangles()
 {
     // Every page's hit rectangles are made again by a new calculation pass;

@@ -349,6 +349,13 @@ public:
         dc.SetCurrentStaff(context.GetCurrentStaff());
         return dc.GetScaledPosForPitch((pitch & 0xFFFF) | CScoreDC::kSelectorOwn);
     }
+    // The device y of an extended pitch on a staff.
+    int DeviceYEx(CENFStaff* staff, int pitchEx)
+    {
+        CScoreDC& dc = context.GetPagesDC();
+        dc.SetCurrentStaff(staff);
+        return dc.GetScaledPosForPitchEx(pitchEx);
+    }
 
 private:
     static bool LayOut(CScore& score)
@@ -1370,6 +1377,58 @@ const std::vector<Run::Kind>& Run::Kinds()
              CPointEx point(CPoint(0, 0), 100.0);
              mouse.context.ChangeVoiceButtonClick(point);
              return what;
+         }},
+        // The controller lanes: a stroke of the mouse in the velocity lane
+        // from one side of a chord to the other, and one in the tempo lane
+        // from a note of a line's first staff across the row; each stroke
+        // is one step.
+        {"lane-velocity",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             if (event == nullptr || event->GetNumberNotes() == 0)
+                 return {};
+             MouseRun mouse(r.m_score.score(), op, 0);
+             mouse.context.m_bVelocityShown = true;
+             CENFStaff* staff = mouse.context.FindENFStaffForMeasure(event->GetMeasure());
+             const int index = staff != nullptr ? staff->FindStaffRectForVerticalEvent(event) : -1;
+             if (index < 0)
+                 return {};
+             const int x = staff->GetOriginX() + staff->GetStaffRectAt(index)->m_nLeft - 2;
+             const int from = 0x800000 + r.Uniform(0, 8) * 256;
+             const int to = 0x7FF900 + r.Uniform(0, 0x1600);
+             const int reach = r.Uniform(50, 1500);
+             const CPoint press(x - reach, mouse.DeviceYEx(staff, from));
+             const CPoint end(x + reach, mouse.DeviceYEx(staff, to));
+             mouse.context.LButtonClick(press, 0);
+             mouse.context.MouseMove(CPoint((press.x + end.x) / 2, end.y), 1);
+             mouse.context.MouseMove(end, 1);
+             mouse.context.LButtonUp(end);
+             return "velocity stroke over " + Where(event) + " to " + Hex(to);
+         }},
+        {"lane-tempo",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             if (event == nullptr)
+                 return {};
+             MouseRun mouse(r.m_score.score(), op, 0);
+             mouse.context.m_bTempoShown = true;
+             CENFStaff* shown = mouse.context.FindENFStaffForMeasure(event->GetMeasure());
+             CENFSystem* line = shown != nullptr ? shown->GetENFSystem() : nullptr;
+             CENFStaff* staff = line != nullptr ? line->GetFirstNonOssiaStaff() : nullptr;
+             if (staff == nullptr)
+                 return {};
+             const int x = staff->GetOriginX() + staff->GetChunkX(event);
+             const CPoint press(x - r.Uniform(0, 300), mouse.DeviceYEx(staff, 0x800000 + r.Uniform(0, 8) * 256));
+             mouse.context.LButtonClick(press, 0);
+             std::string what = "tempo stroke from " + std::to_string(press.x);
+             for (int moves = r.Uniform(1, 3); moves > 0; --moves) {
+                 const CPoint to(staff->GetOriginX() + r.Uniform(0, staff->GetWidth()),
+                                 mouse.DeviceYEx(staff, 0x7FF900 + r.Uniform(0, 0x1600)));
+                 mouse.context.MouseMove(to, 1);
+                 what += " to " + std::to_string(to.x);
+             }
+             mouse.context.LButtonUp(press);
+             return what + " near " + Where(event);
          }},
         // Deletion and hiding by the editing context: the members a click
         // in delete mode (or in the hidden-symbols mode) reaches, on

@@ -54,9 +54,10 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
 
 TEST(RandomUndo, TheMouseKindsReachTheirEdits)
 {
-    // The mouse's kinds find their handles and symbols on the laid-out
-    // score and record steps (a run of one kind ends when it cannot).
-    for (const char* kind : {"mouse-drag", "mouse-voice"}) {
+    // The mouse's kinds find their handles, symbols and lanes on the
+    // laid-out score and record steps (a run of one kind ends when it
+    // cannot).
+    for (const char* kind : {"mouse-drag", "mouse-voice", "lane-velocity", "lane-tempo"}) {
         RandomUndoOptions options;
         options.edits = 20;
         options.seed = 3;

@@ -377,11 +377,11 @@ TEST_F(MouseTest, AShownLaneTakesThePressUnlessZoomingOrPanning)
 {
     const CPoint at = PointAt(0, 1, 0x8004);
     Tool(kNote14);
-    // (lane shown: velocity or tempo, mode, lane press recorded, code after)
-    const struct { bool velocity; uint32_t mode; const char* call; int code; } cases[] = {
-        {true, kInsert, "CScoreContext::VelocityLanePress", 0},
-        {false, kInsert, "CScoreContext::TempoLanePress", 0},
-        {true, kZoom, nullptr, CScoreContext::kMouseZoomBand},
+    // (lane shown: velocity or tempo, mode, code after the press, edit open)
+    const struct { bool velocity; uint32_t mode; int code; int depth; } cases[] = {
+        {true, kInsert, CScoreContext::kMouseVelocityLane, 1},
+        {false, kInsert, CScoreContext::kMouseTempoLane, 1},
+        {true, kZoom, CScoreContext::kMouseZoomBand, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.velocity);
@@ -389,11 +389,8 @@ TEST_F(MouseTest, AShownLaneTakesThePressUnlessZoomingOrPanning)
         context.m_bTempoShown = !c.velocity;
         Mode(c.mode);
         context.LButtonClick(at, 0);
-        const std::vector<std::string> calls = TakeStandInCalls();
-        if (c.call != nullptr) {
-            EXPECT_TRUE(Called(calls, c.call)) << ::testing::PrintToString(calls);
-        }
         EXPECT_EQ(context.m_nMouseMode, c.code);
+        EXPECT_EQ(s.op().m_nDepth, c.depth);
         context.LButtonUp(at);
         EXPECT_EQ(s.op().m_nDepth, 0);
     }
