@@ -933,10 +933,4 @@ void CScoreContext::AfterPaste()
     ValidateIfNeeded();
 }
 
-bool CScoreContext::PropertiesButtonClick(CPointEx& pt)
-{
-    Record("PropertiesButtonClick(" + Point(pt.m_device) + ")");
-    return false;
-}
-
 } // namespace qn
