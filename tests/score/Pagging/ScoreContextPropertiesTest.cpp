@@ -504,10 +504,11 @@ TEST_F(PropertiesTest, TheStemDialogChangesOnlyTheMarkingsTheSymbolCarries)
     CStemChunk* stem = nullptr;
     for (CMeasureChunk* chunk : measure->GetChunks())
         if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk); event != nullptr && stem == nullptr)
-            stem = dynamic_cast<CStemChunk*>(event->GetDurationChunk(0));
+            stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0));
     ASSERT_NE(stem, nullptr);
     ASSERT_NE(stem->GetArticulation().GetByte(CStemArticulation::kTenuto), 0);
-    CNoteChunk* note = stem->GetNote(0);
+    ASSERT_GT(stem->GetNotes().GetCount(), 0);
+    CNoteChunk* note = stem->GetNotes().GetNoteOnPos(0);
     ASSERT_NE(note, nullptr);
     const int staccatoBefore = stem->GetParam(kStemParamStaccatoPercent);
     Hit(note);
