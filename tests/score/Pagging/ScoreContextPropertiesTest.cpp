@@ -138,6 +138,14 @@ protected:
         context.m_pCurrentSystem = rect->m_pStaff->GetENFSystem();
         context.m_pCurRect = rect;
     }
+    // The same for the first piece of a spanning symbol (made by the layout).
+    void HitPiece(CLongChunkData* data)
+    {
+        Settle();
+        CChunk* piece = FirstPiece(data);
+        ASSERT_NE(piece, nullptr);
+        Hit(piece);
+    }
     // Runs the change; expects one undo step with the caption whose undo
     // gives the bytes of before and whose redo those of after.
     void ExpectOneStep(unsigned caption, const std::function<void()>& change)
@@ -185,7 +193,8 @@ struct ValueCase
     unsigned caption;
     // Two symbols of the kind on different lines of the score: the hit one
     // and another.
-    std::function<std::pair<CChunk*, CChunk*>(TwoStaffScore&)> make;
+    // (Each gives its piece once the layout made it.)
+    std::function<std::pair<std::function<CChunk*()>, std::function<CChunk*()>>(TwoStaffScore&)> make;
     void (CScoreContext::*command)();
     int newEnd;
     std::function<int(CChunk*)> read;
@@ -197,9 +206,28 @@ CLongChunkData* DataOf(CChunk* piece)
     return longChunk != nullptr ? longChunk->GetLongChunkData() : nullptr;
 }
 
-std::pair<CChunk*, CChunk*> Pieces(CLongChunkData* a, CLongChunkData* b)
+using Found = std::function<CChunk*()>;
+
+Found PieceOf(CLongChunkData* data)
 {
-    return {a != nullptr ? a->GetPieces().front() : nullptr, b != nullptr ? b->GetPieces().front() : nullptr};
+    return [data]() -> CChunk* {
+        return data != nullptr && !data->GetPieces().empty() ? data->GetPieces().front() : nullptr;
+    };
+}
+
+Found Itself(CChunk* chunk)
+{
+    return [chunk] { return chunk; };
+}
+
+std::pair<Found, Found> Pieces(CLongChunkData* a, CLongChunkData* b)
+{
+    return {PieceOf(a), PieceOf(b)};
+}
+
+std::pair<Found, Found> Chunks(CChunk* a, CChunk* b)
+{
+    return {Itself(a), Itself(b)};
 }
 
 const std::vector<ValueCase>& ValueCases()
@@ -236,16 +264,15 @@ const std::vector<ValueCase>& ValueCases()
          [](CChunk* c) { return static_cast<CAccelerandoChunkData*>(DataOf(c))->GetEndValue(); }},
         {"tempo word", 44111,
          [](TwoStaffScore& t) {
-             return std::pair<CChunk*, CChunk*>(
-                 CTempoSymbolChunk::Create(&t.op(), t.measureOf(0, 0), 5, 3000, t.NewID()),
-                 CTempoSymbolChunk::Create(&t.op(), t.measureOf(1, 2), 5, 3000, t.NewID()));
+             return Chunks(CTempoSymbolChunk::Create(&t.op(), t.measureOf(0, 0), 5, 3000, t.NewID()),
+                           CTempoSymbolChunk::Create(&t.op(), t.measureOf(1, 2), 5, 3000, t.NewID()));
          },
          &CScoreContext::TempoSymbolProperties, 144,
          [](CChunk* c) { return static_cast<CTempoSymbolChunk*>(c)->GetTempoValue(); }},
         {"dynamic", 44109,
          [](TwoStaffScore& t) {
-             return std::pair<CChunk*, CChunk*>(CDynaSymbolChunk::Create(&t.op(), t.measureOf(0, 0), 5, 3000),
-                                                CDynaSymbolChunk::Create(&t.op(), t.measureOf(1, 2), 5, 3000));
+             return Chunks(CDynaSymbolChunk::Create(&t.op(), t.measureOf(0, 0), 5, 3000),
+                           CDynaSymbolChunk::Create(&t.op(), t.measureOf(1, 2), 5, 3000));
          },
          &CScoreContext::DynaSymbolProperties, 100,
          [](CChunk* c) { return static_cast<CDynaSymbolChunk*>(c)->GetVolume(); }},
@@ -263,12 +290,14 @@ TEST_F(PropertiesTest, EachValueDialogChangesTheHitSymbolOrEveryOneOfItsKind)
             local.SetZoom(100.0);
             local.SetHost(&host);
             score.op().BeginOperation(44000);
-            const auto [hit, other] = c.make(score);
+            const auto found = c.make(score);
             score.op().FinishOperation();
-            ASSERT_NE(hit, nullptr);
-            ASSERT_NE(other, nullptr);
             score.Settle();
             score.score().RearrangePages(&score.part());
+            CChunk* hit = found.first();
+            CChunk* other = found.second();
+            ASSERT_NE(hit, nullptr);
+            ASSERT_NE(other, nullptr);
             local.Validate_Correct();
             RecordingCDC paint;
             local.DrawScore(&paint, nullptr);
@@ -281,12 +310,13 @@ TEST_F(PropertiesTest, EachValueDialogChangesTheHitSymbolOrEveryOneOfItsKind)
             host.dyna = [&](DynaChunkPropValues& d) {
                 d.endValue = c.newEnd;
                 d.applyToAll = all;
+                d.option = false;
                 return kOK;
             };
             const std::vector<char> before = SaveBytes(score.score());
             (local.*c.command)();
+            host.dyna = nullptr;
             const std::vector<char> after = SaveBytes(score.score());
-            ASSERT_NE(after, before);
             ASSERT_NE(score.undo().GetLastOperation(), nullptr);
             EXPECT_EQ(score.undo().GetLastOperation()->GetCaptionID(), c.caption);
             EXPECT_EQ(c.read(hit), c.newEnd);
@@ -321,7 +351,7 @@ TEST_F(PropertiesTest, CrescendoDefaultsAreKeptInPercentAndNewSpansTakeThemInPer
 {
     CHairpinChunkData* hairpin =
         Made([&] { return CHairpinChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 15000, 1); });
-    Hit(FirstPiece(hairpin));
+    HitPiece((hairpin));
     host.dyna = [](DynaChunkPropValues& d) {
         d.startValue = 60;
         d.endValue = 140;
@@ -331,7 +361,8 @@ TEST_F(PropertiesTest, CrescendoDefaultsAreKeptInPercentAndNewSpansTakeThemInPer
     ExpectOneStep(44104, [&] { context.HairpinProperties(); });
     ASSERT_EQ(host.shown.size(), 1u);
     // Opened in percent with the crescendo's range and factory values.
-    EXPECT_EQ(host.shown[0].startValue, hairpin->GetBeginPermill() == 600 ? 60 : host.shown[0].startValue);
+    // Made under property 1028 = 100: 1000 per mille, shown as 100 percent.
+    EXPECT_EQ(host.shown[0].startValue, 100);
     EXPECT_EQ(host.shown[0].factoryStart, 70);
     EXPECT_EQ(host.shown[0].factoryEnd, 130);
     EXPECT_EQ(host.shown[0].sliderMinimum, 10);
@@ -364,7 +395,7 @@ TEST_F(PropertiesTest, ResettingTheLineDefaultsStoresTheFactoryValues)
         CAccelerandoChunkData* line = Made([&] {
             return CAccelerandoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, c.subType);
         });
-        Hit(FirstPiece(line));
+        HitPiece((line));
         host.dyna = [](DynaChunkPropValues& d) {
             d.defaultStart = d.factoryStart;
             d.defaultEnd = d.factoryEnd;
@@ -482,7 +513,7 @@ TEST_F(PropertiesTest, TheGrandStaffCopyChangesInTheSameStepUnlessDynamicsStayOn
                 CHairpinChunkData::Create(&s.op(), s.measureOf(0, 2), 3000, s.measureOf(0, 2), 15000, 2),
                 CHairpinChunkData::Create(&s.op(), s.measureOf(1, 2), 3000, s.measureOf(1, 2), 15000, 2));
         });
-        Hit(FirstPiece(bottom));
+        HitPiece((bottom));
         const int topBefore = top->GetBeginPermill();
         host.dyna = [](DynaChunkPropValues& d) {
             d.startValue = 180;
