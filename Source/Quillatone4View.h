@@ -396,6 +396,21 @@ public:
     bool IsContextBusy() const override;
     // The text-style dialog of the edited text (Quillatone4ViewInsertion.cpp).
     int EditTextStyle(int style, bool lyric) override;
+    // The property dialogs of the arrow tool and the staff commands, and
+    // the busy mark of the context's worker tasks
+    // (Quillatone4ViewProperties.cpp).
+    int EditDynaChunkProperties(DynaChunkPropValues& values) override;
+    int EditTrillProperties(TrillPropValues& values) override;
+    int EditArpeggioProperties(ArpeggioPropValues& values) override;
+    int EditStemProperties(StemPropValues& values) override;
+    int EditKeySignatureProperties(KeySignaturePropValues& values) override;
+    int EditTimeSignatureProperties(TimeSignaturePropValues& values) override;
+    int EditTupletProperties(TupletPropValues& values) override;
+    int EditBarlineProperties(BarlinePropValues& values) override;
+    int EditStaffProperties(StaffPropValues& values) override;
+    int EditDrumSet(DrumSetValues& values) override;
+    int EditMultiMeasureRest(int& count) override;
+    void SetContextTaskRunning(bool running) override;
     // Measures every text of the score with a drawing context of the view.
     void RecalculateTexts();
     // Measures a score's texts with a drawing context of the document's

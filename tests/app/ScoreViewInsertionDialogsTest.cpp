@@ -1,14 +1,21 @@
-// The dialogs the insertion tools open through the score view: each is
-// answered through the modal seam, gives the editing context its values
-// after OK and nothing after Cancel; the piano roll's program change and the
-// MIDI event dialog close or cancel the operation they are given.
+// The dialogs the insertion tools and the property commands open through
+// the score view: each is answered through the modal seam, gives the
+// editing context its values after OK and nothing after Cancel; the piano
+// roll's program change and the MIDI event dialog close or cancel the
+// operation they are given; the value dialog's Reset button, the stem
+// dialog's shown amounts, the typed time signature, the drum set, the
+// worker tasks' busy mark and the bracket record.
 #include "ScoreViewTestSupport.h"
 
+#include "Dialogs/Structure/BracketDlg.h"
+#include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Operations/UndoManager.h"
+#include "Score/Structure/BracketingInfo.h"
 
+#include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
 namespace qn {
@@ -136,6 +143,157 @@ TEST_F(ScoreViewInsertionDialogsTest, TheEventDialogFinishesOrCancelsTheGivenOpe
         EXPECT_EQ(asked[0].caption.toStdString(), "CMidiEventDialog");
         EXPECT_TRUE(asked[0].detail.toMap().value("allowDelete").toBool());
     }
+}
+
+TEST_F(ScoreViewInsertionDialogsTest, TheValueDialogsResetGivesTheFactoryDefaultsAndTheTextIsTrimmed)
+{
+    std::vector<ModalRequest> asked;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        asked.push_back(request);
+        return QVariantMap{{"result", 1}, {"reset", true}, {"text", "  cresc. poco  "}, {"startValue", 60}};
+    });
+    DynaChunkPropValues values;
+    values.defaultStart = 50;
+    values.defaultEnd = 150;
+    values.factoryStart = 70;
+    values.factoryEnd = 130;
+    values.startValue = 80;
+    EXPECT_EQ(m_view->EditDynaChunkProperties(values), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption.toStdString(), "CDynaChunkPropDlg");
+    EXPECT_EQ(asked[0].detail.toMap().value("startValue").toInt(), 80);
+    EXPECT_TRUE(values.resetPressed);
+    EXPECT_EQ(values.defaultStart, 70);
+    EXPECT_EQ(values.defaultEnd, 130);
+    EXPECT_EQ(values.startValue, 60);
+    EXPECT_STREQ(values.text.GetString(), "cresc. poco");
+}
+
+TEST_F(ScoreViewInsertionDialogsTest, CancelLeavesTheValuesAndNoAnswerCancels)
+{
+    DynaChunkPropValues values;
+    values.endValue = 90;
+    EXPECT_EQ(m_view->EditDynaChunkProperties(values), 2);
+    {
+        ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariantMap{{"result", 2}, {"endValue", 10}}; });
+        EXPECT_EQ(m_view->EditDynaChunkProperties(values), 2);
+    }
+    EXPECT_EQ(values.endValue, 90);
+    int count = 4;
+    EXPECT_EQ(m_view->EditMultiMeasureRest(count), 2);
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(ScoreViewInsertionDialogsTest, TheStemDialogShowsTenutoAndAccentsAboveAHundred)
+{
+    struct Case
+    {
+        const char* name;
+        int shownTenuto;
+        bool doNotApply;
+        int stored;
+    };
+    for (const Case& c : {Case{"tenuto 130", 130, false, 30}, Case{"tenuto 130, not applied", 130, true, 30 + 0x80},
+                          Case{"tenuto 150", 150, false, 50}}) {
+        SCOPED_TRACE(c.name);
+        QVariantList shown;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            shown = request.detail.toMap().value("amounts").toList();
+            QVariantList amounts = shown;
+            amounts[StemPropValues::kTenuto] = c.shownTenuto;
+            QVariantList boxes{false, c.doNotApply, false, false};
+            return QVariantMap{{"result", 1}, {"amounts", amounts}, {"doNotApply", boxes}};
+        });
+        StemPropValues values;
+        values.parameters = {50, 30, 50, 15};
+        EXPECT_EQ(m_view->EditStemProperties(values), 1);
+        ASSERT_EQ(shown.size(), 4);
+        EXPECT_EQ(shown[StemPropValues::kStaccato].toInt(), 50);
+        EXPECT_EQ(shown[StemPropValues::kTenuto].toInt(), 130);
+        EXPECT_EQ(shown[StemPropValues::kAccents].toInt(), 115);
+        EXPECT_EQ(values.parameters[StemPropValues::kTenuto], c.stored);
+        EXPECT_EQ(values.parameters[StemPropValues::kAccents], 15);
+    }
+    EXPECT_EQ(CStemPropDlg::NumToAccid(1), 0x80);
+    EXPECT_EQ(CStemPropDlg::NumToAccid(2), 0x20);
+    EXPECT_EQ(CStemPropDlg::NumToAccid(3), 0x08);
+    EXPECT_EQ(CStemPropDlg::NumToAccid(0), 0);
+}
+
+TEST_F(ScoreViewInsertionDialogsTest, ATypedTimeSignatureIsReadOrRefused)
+{
+    struct Case
+    {
+        const char* typed;
+        int result;
+        int numerator;
+        int denominator;
+    };
+    for (const Case& c : {Case{"c", 1, 4, 4}, Case{"C|", 1, 2, 2}, Case{"7/8", 1, 7, 8}, Case{"3/6", 2, 5, 4},
+                          Case{"5/256", 2, 5, 4}, Case{"x", 2, 5, 4}}) {
+        SCOPED_TRACE(c.typed);
+        ScopedModalAnswerer answerer(
+            [&](const ModalRequest&) { return QVariantMap{{"result", 1}, {"text", QString::fromLatin1(c.typed)}}; });
+        TimeSignaturePropValues values;
+        values.numerator = 5;
+        values.denominator = 4;
+        EXPECT_EQ(m_view->EditTimeSignatureProperties(values), c.result);
+        EXPECT_EQ(values.numerator, c.numerator);
+        EXPECT_EQ(values.denominator, c.denominator);
+    }
+}
+
+TEST_F(ScoreViewInsertionDialogsTest, TheDrumSetGoesThroughTheSeamWhole)
+{
+    QVariantList opened;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        opened = request.detail.toMap().value("drumSet").toList();
+        QVariantList changed = opened;
+        changed[4 * CDrumSet::kPositions + 12] = 40;
+        return QVariantMap{{"result", 1}, {"drumSet", changed}};
+    });
+    DrumSetValues values;
+    EXPECT_EQ(m_view->EditDrumSet(values), 1);
+    EXPECT_EQ(opened.size(), CDrumSet::kKits * CDrumSet::kPositions);
+    EXPECT_EQ(values.drumSet.GetEntry(5, 12), 40);
+    EXPECT_EQ(values.drumSet.GetEntry(5, 11), CDrumSet().GetEntry(5, 11));
+}
+
+TEST_F(ScoreViewInsertionDialogsTest, AWorkerTaskMarksTheDocumentBusy)
+{
+    EXPECT_FALSE(m_view->IsContextBusy());
+    m_view->SetContextTaskRunning(true);
+    EXPECT_TRUE(m_view->IsContextBusy());
+    EXPECT_FALSE(QNQtActionManager::Get().m_bUpdateEnabled);
+    m_view->SetContextTaskRunning(false);
+    EXPECT_FALSE(m_view->IsContextBusy());
+    EXPECT_TRUE(QNQtActionManager::Get().m_bUpdateEnabled);
+}
+
+TEST_F(ScoreViewInsertionDialogsTest, TheBracketDialogChangesTheRecordOfEveryStaff)
+{
+    test::ChunkScore s(1);
+    s.AddStaff();
+    s.AddStaff();
+    CBracketingInfo info(&s.part());
+    ASSERT_EQ(info.GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        info.SetFlags(i, 0x007 | 0x070);
+    CBracketDlg dialog(&info);
+    dialog.ModifyBrackets(CBracketDlg::kClear, 0, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(info.GetFlags(i), 0x007u);
+    dialog.ModifyBrackets(CBracketDlg::kGrandStaff, 0, 1);
+    EXPECT_EQ(info.GetFlags(0), 0x007u | 0x300u);
+    EXPECT_EQ(info.GetFlags(1), 0x007u | 0x100u);
+    EXPECT_EQ(info.GetFlags(2), 0x007u | 0x500u);
+    dialog.ModifyBrackets(CBracketDlg::kBrace, 1, 1);  // selected staves only: not built, nothing
+    EXPECT_EQ(info.GetFlags(1), 0x007u | 0x100u);
+    // The record is written back through the operator as one step.
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    info.SetBracketing(&s.op());
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded + 1);
+    EXPECT_EQ(s.manager().GetStaffRef(1)->GetBracketing() & 0x700u, 0x100u);
 }
 
 } // namespace

@@ -759,4 +759,14 @@ void CENFStaff::DrawEditShapePoints(CScoreDC* dc)
             dc->DrawEditShapePoint(handle);
 }
 
+CMeasure* CENFStaff::FindMeasureOnLines(int x, int pitch) const
+{
+    CMeasure* measure = nullptr;
+    int local = 0;
+    if (!FindMeasureForScreenX(x, measure, local, false) || measure == nullptr)
+        return nullptr;
+    const int step = pitch & 0xFFFF;
+    return step >= m_nBottomPitch - 1 && step <= m_nTopPitch + 1 ? measure : nullptr;
+}
+
 } // namespace qn

@@ -203,6 +203,9 @@ public:
     CMeasure* FindMeasure(int x, int* local, bool clamp) const;
     // The same with x on the page.
     bool FindMeasureForScreenX(int x, CMeasure*& measure, int& local, bool clamp) const;
+    // The measure under the layout x (not clamped) when the staff pitch lies
+    // on the staff's lines or one step beyond them; null otherwise.
+    CMeasure* FindMeasureOnLines(int x, int pitch) const;
     // The neighbouring measure in the row; the first one for null.
     CMeasure* GetNextMeasure(const CMeasure* measure) const;
     CMeasure* GetPrevMeasure(const CMeasure* measure) const;

@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Editor/PointEx.h"
+#include "Score/Pagging/PropertyDialogValues.h"
 
 #include <QtGui/QImage>
 
@@ -75,6 +76,11 @@ class CPageInfo;
 class CPageInfoManager;
 class CScoreSetup;
 class CSystemSetup;
+class CDynamicCommonChunk;
+class CProgressInterface;
+class CStaffPropRect;
+class CSystem;
+using LongChunkSubType = int;
 
 // What the editing context asks of the view that owns it.  A context
 // without a host (tests of the score alone) draws nothing immediately.
@@ -255,6 +261,34 @@ public:
         (void)style;
         (void)lyric;
         return -1;
+    }
+
+    // The property dialogs of the arrow tool (PropertyDialogValues.h).  Each
+    // gives the dialog's end code (1 OK, 2 Cancel; the staff dialog also
+    // 2014, open the staff spacing) and, after OK, its values; without a
+    // view every dialog is cancelled and nothing changes.
+    virtual int EditDynaChunkProperties(DynaChunkPropValues& values) { return Cancelled(values); }
+    virtual int EditTrillProperties(TrillPropValues& values) { return Cancelled(values); }
+    virtual int EditArpeggioProperties(ArpeggioPropValues& values) { return Cancelled(values); }
+    virtual int EditStemProperties(StemPropValues& values) { return Cancelled(values); }
+    virtual int EditKeySignatureProperties(KeySignaturePropValues& values) { return Cancelled(values); }
+    virtual int EditTimeSignatureProperties(TimeSignaturePropValues& values) { return Cancelled(values); }
+    virtual int EditTupletProperties(TupletPropValues& values) { return Cancelled(values); }
+    virtual int EditBarlineProperties(BarlinePropValues& values) { return Cancelled(values); }
+    virtual int EditStaffProperties(StaffPropValues& values) { return Cancelled(values); }
+    virtual int EditDrumSet(DrumSetValues& values) { return Cancelled(values); }
+    // The custom multi-measure rest dialog on the count of measures.
+    virtual int EditMultiMeasureRest(int& count) { return Cancelled(count); }
+    // A worker task of the context starts (true) or has ended (false): the
+    // view marks its document busy (IsContextBusy answers true meanwhile)
+    // and keeps the command states from refreshing.
+    virtual void SetContextTaskRunning(bool running) { (void)running; }
+
+private:
+    template <typename Values>
+    static int Cancelled(Values&)
+    {
+        return 2;
     }
 };
 
@@ -555,8 +589,10 @@ public:
     // point of a measure.
     void Paste(CChunk* at, bool replace);
     void Paste(CPointEx pt, bool replace);
-    // The arrow tool's click (the property dialogs are not built yet:
-    // records its call and takes nothing).
+    // The arrow tool's click: the property dialog of the symbol under the
+    // mouse, of the staff whose property marker is there, or of the line's
+    // multi-measure rest (ScoreContextProperties.cpp).  True when a dialog
+    // of a symbol or staff was run.
     bool PropertiesButtonClick(CPointEx& pt);
     // The key of the shape point being dragged.
     using ShapePointKey = std::tuple<uint32_t, int, int>;
@@ -743,17 +779,104 @@ public:
     bool ClearVelocity();
     bool ClearTempo();
 
-    void StaffProperties(const tagPOINT& point, bool tablature);
     void GoTo();
     void EditScoreHeader();
     void EditAutomaticDrumTrack();
-    void MasterPercussionMap();
     void AddEmptyPages();
     void UnifyScore();
     void FormatScore(bool automatic);
     bool PageSettings(bool automatic);
     // Re-paginates the current part.
     void RearrangePages();
+
+    // Symbol property commands (ScoreContextProperties.cpp).  Each runs the
+    // dialog of the hit symbol (the current rectangle's) through the host,
+    // filled from the symbol and the user's defaults (global properties),
+    // and applies the result to the symbol, or with the dialog's
+    // apply-to-all to every symbol of its kind in the score, as one undo
+    // step under the command's caption.  A cancelled dialog changes nothing
+    // and keeps the defaults.
+    void SlurProperties();
+    void CrescendoProperties();
+    void HairpinProperties();
+    // What a crescendo or hairpin dialog reads and writes: the global
+    // properties of the user's start and end (percent), the factory start
+    // and end, and the string ids of the apply-to-all text and the title.
+    struct CrescendoPropertiesData
+    {
+        int32_t startProperty;
+        int32_t endProperty;
+        int32_t factoryStart;
+        int32_t factoryEnd;
+        int32_t applyToAllText;
+        int32_t title;
+    };
+    void CommonCrescendoProperties(CDynamicCommonChunk* piece, const CrescendoPropertiesData& data);
+    void DynaSymbolProperties();
+    void TrillProperties();
+    void AccelerandoProperties();
+    void TempoSymbolProperties();
+    void TempoMarkProperties();
+    void ArpeggioProperties();
+    void NoteProperties();
+    void KeySignatureProperties();
+    void TimeSignatureProperties();
+    void TupletProperties();
+    void BarlineProperties();
+    void MidiProperties();
+    void MultiMeasureRestProperties(CSystem* system);
+    // The staff dialog of a staff's property marker (tablatureOnly: the
+    // tablature form); OK runs the change as a worker task behind the
+    // progress dialog, one undo step "Staff properties".  The point form
+    // (the view's command, a page-area point) makes the staff under the
+    // point current first.  Nothing while a worker task runs.
+    void StaffProperties(CStaffPropRect* rect, bool tablatureOnly);
+    void StaffProperties(const tagPOINT& point, bool tablatureOnly);
+    // The drum-set dialog on the part's first percussion staff; OK gives
+    // every percussion staff of the part its kit and lines (a worker task,
+    // one undo step per staff).  Nothing while a worker task runs.
+    void MasterPercussionMap();
+    // The worker sides of the two staff tasks and their plain entries
+    // (which return 0).
+    void _StaffPropertiesProc(CProgressInterface* progress);
+    void _MasterPercussionMapProc(CProgressInterface* progress);
+    // Forwarders to the score's apply-to-all edits; the crescendo, hairpin
+    // and accelerando forms act only for their sub-types (1 and 2; 3, 4
+    // and 9).
+    void ChangeAllSlursProp(int value, bool on);
+    void ChangeAllCrescendosProp(int begin, int end, LongChunkSubType subType);
+    void ChangeAllHarpinsProp(int begin, int end, LongChunkSubType subType);
+    void ChangeAllDynamicSymbolsVolumes(int volume, int type);
+    void ChangeAllTrillsProp(int value);
+    void ChangeAllAccelDescelValues(int begin, int end, LongChunkSubType subType);
+    void ChangeAllTempos(int value, int type);
+    // Captions of the property commands.
+    static constexpr unsigned kCaptionDynamicsProperties = 44104;
+    static constexpr unsigned kCaptionSlurProperties = 44105;
+    static constexpr unsigned kCaptionTrillProperties = 44107;
+    static constexpr unsigned kCaptionAccelerandoProperties = 44108;
+    static constexpr unsigned kCaptionDynamicSymbolProperties = 44109;
+    static constexpr unsigned kCaptionTempoProperties = 44111;
+    static constexpr unsigned kCaptionTempoMarkProperties = 44116;
+    static constexpr unsigned kCaptionStaffProperties = 44151;
+    static constexpr unsigned kCaptionArpeggioProperties = 44163;
+    static constexpr unsigned kCaptionProperties = 44164;
+    // The staff dialog's end code that opens the staff spacing, and the
+    // spacing command it posts.
+    static constexpr int kStaffDialogSpacing = 2014;
+    static constexpr unsigned kSpacingCommand = 35025;
+
+private:
+    // The staff task's rectangle and dialog values while it runs.
+    struct StaffTask;
+    std::shared_ptr<StaffTask> m_pStaffTask;
+    // Runs the worker behind the progress dialog (message 268) with the
+    // document marked busy; false (nothing run) while another task runs.
+    bool RunContextTask(int (*entry)(CProgressInterface*, void*));
+    // After a property change: the part laid out again and re-derived.
+    void AfterPropertyChange(bool timePositions);
+
+public:
 
     // Deletion and hiding (ScoreContextDeletion.cpp)
     // A left click in delete mode: the palettes' tool and the symbol under

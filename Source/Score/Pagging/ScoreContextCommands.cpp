@@ -518,12 +518,6 @@ void CScoreContext::InvalidateView()
         m_pHost->RefreshViewAndRulers();
 }
 
-void CScoreContext::StaffProperties(const tagPOINT& point, bool tablature)
-{
-    RecordCommand("StaffProperties(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ", " +
-                  (tablature ? "true" : "false") + ")");
-}
-
 void CScoreContext::GoTo()
 {
     RecordCommand("GoTo");
@@ -537,11 +531,6 @@ void CScoreContext::EditScoreHeader()
 void CScoreContext::EditAutomaticDrumTrack()
 {
     RecordCommand("EditAutomaticDrumTrack");
-}
-
-void CScoreContext::MasterPercussionMap()
-{
-    RecordCommand("MasterPercussionMap");
 }
 
 void CScoreContext::AddEmptyPages()

@@ -941,10 +941,4 @@ void CScoreContext::AfterPaste()
     ValidateIfNeeded();
 }
 
-bool CScoreContext::PropertiesButtonClick(CPointEx& pt)
-{
-    Record("PropertiesButtonClick(" + Point(pt.m_device) + ")");
-    return false;
-}
-
 } // namespace qn

@@ -226,6 +226,68 @@ public:
     uint32_t mask = 0;
 };
 
+// A view that answers every property dialog with OK and the values the
+// run chose.
+class PropertiesAnsweringHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditDynaChunkProperties(DynaChunkPropValues& d) override
+    {
+        d.startValue = std::clamp(start, d.sliderMinimum, d.sliderMaximum);
+        d.endValue = std::clamp(end, d.sliderMinimum, d.sliderMaximum);
+        d.applyToAll = all;
+        d.option = option;
+        d.text = CString(option ? "dolce " : "");
+        return 1;
+    }
+    int EditTrillProperties(TrillPropValues& d) override
+    {
+        d.value = end;
+        d.applyToAll = all;
+        return 1;
+    }
+    int EditArpeggioProperties(ArpeggioPropValues& d) override
+    {
+        d.value = end;
+        d.applyToAll = all;
+        return 1;
+    }
+    int EditKeySignatureProperties(KeySignaturePropValues& d) override
+    {
+        d.index = end % 15;
+        d.check = option;
+        return 1;
+    }
+    int EditTimeSignatureProperties(TimeSignaturePropValues& d) override
+    {
+        d.numerator = 1 + end % 9;
+        d.denominator = 1 << (1 + start % 3);
+        return 1;
+    }
+    int EditTupletProperties(TupletPropValues& d) override
+    {
+        d.singleNumber = option;
+        d.hidden = all;
+        d.allTuplets = all ? 1 : 0;
+        return 1;
+    }
+    int EditStemProperties(StemPropValues& d) override
+    {
+        for (std::size_t i = 0; i < d.parameters.size(); ++i) {
+            d.parameters[i] = (end + static_cast<int>(i) * 7) & 0xFF;
+            d.applyToAll[i] = all && i == 0;
+        }
+        d.dots = start % 3;
+        return 1;
+    }
+    int start = 0;
+    int end = 0;
+    bool all = false;
+    bool option = false;
+};
+
 // A view with a score clipboard of its own.
 class ClipboardHost : public CScoreContextHost
 {
@@ -1560,6 +1622,54 @@ const std::vector<Run::Kind>& Run::Kinds()
              ScopedModalAnswerer answerer([answer](const ModalRequest&) { return QVariant(answer); });
              layout.Hit(rect);
              layout.context.DeleteBarline(rect);
+             return what;
+         }},
+        {"properties",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             LaidOut layout(r.m_score.score(), r.m_score.part(), op);
+             using Command = void (CScoreContext::*)();
+             static const std::vector<std::pair<uint32_t, Command>> commands = {
+                 {CSlurChunkData::kPieceType, &CScoreContext::SlurProperties},
+                 {CHairpinChunkData::kPieceType, &CScoreContext::HairpinProperties},
+                 {0x6372657E, &CScoreContext::CrescendoProperties},    // 'cre~'
+                 {0x6163637E, &CScoreContext::AccelerandoProperties},  // 'acc~'
+                 {0x7472697E, &CScoreContext::TrillProperties},        // 'tri~'
+                 {CTupletChunkData::kPieceType, &CScoreContext::TupletProperties},
+                 {0x64796E73, &CScoreContext::DynaSymbolProperties},   // 'dyns'
+                 {0x74656D70, &CScoreContext::TempoSymbolProperties},  // 'temp'
+                 {0x61727067, &CScoreContext::ArpeggioProperties},     // 'arpg'
+                 {0x6B797367, &CScoreContext::KeySignatureProperties}, // 'kysg'
+                 {0x746D7367, &CScoreContext::TimeSignatureProperties},// 'tmsg'
+                 {0x6E6F7465, &CScoreContext::NoteProperties},         // 'note'
+                 {0x72657374, &CScoreContext::NoteProperties},         // 'rest'
+             };
+             std::vector<std::pair<CStaffRect*, Command>> offered;
+             for (CStaffRect* rect : layout.Rects(false))
+                 for (const auto& [type, command] : commands)
+                     if (rect->GetChunk()->GetType() == type)
+                         offered.emplace_back(rect, command);
+             if (offered.empty())
+                 return {};
+             const auto& [rect, command] = offered[static_cast<std::size_t>(r.Uniform(0, static_cast<int>(offered.size()) - 1))];
+             PropertiesAnsweringHost host;
+             host.start = r.Uniform(10, 200);
+             host.end = r.Uniform(10, 200);
+             host.all = r.Coin();
+             host.option = r.Uniform(0, 3) == 0;
+             const uint32_t type = rect->GetChunk()->GetType();
+             std::string code;
+             for (int shift = 24; shift >= 0; shift -= 8)
+                 code += static_cast<char>((type >> shift) & 0xFF);
+             const std::string what = "properties of '" + code + "' in " +
+                                      (rect->m_pStaff != nullptr && rect->m_pStaff->GetStaff() != nullptr
+                                           ? "staff " + std::to_string(rect->m_pStaff->GetStaff()->GetIndex())
+                                           : std::string("?")) +
+                                      " values " + std::to_string(host.start) + " " + std::to_string(host.end) +
+                                      (host.all ? " all" : "") + (host.option ? " option" : "");
+             layout.context.SetHost(&host);
+             layout.Hit(rect);
+             (layout.context.*command)();
+             layout.context.SetHost(nullptr);
              return what;
          }},
         {"ending+",

@@ -1,0 +1,675 @@
+// The editing context's property commands: each dialog, answered by a test
+// host, changes the hit symbol or every symbol of its kind as one undo step
+// under its caption (undone and redone to the same saved bytes), keeps the
+// user's defaults in the global properties in their own unit, and takes
+// the grand-staff copy of a dynamic along.
+#include "../Drawing/ScoreDCTestSupport.h"
+#include "../Structure/StructureTestSupport.h"
+#include "PaggingTestSupport.h"
+#include "TwoStaffScore.h"
+
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Drawing/ScoreDC.h"
+#include "Score/Editor/EMFPalettes.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PropertyDefaults.h"
+#include "Score/Pagging/ScoreContext.h"
+#include "Score/Pagging/StaffPropRect.h"
+#include "Score/Pagging/StaffRect.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongChunk.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+constexpr int kOK = 1;
+constexpr int kCancel = 2;
+
+// A view stand-in: answers each dialog as the test says (Cancel unless
+// told), keeps the values each dialog opened with and marks the document
+// busy while a worker task runs.
+class PropertiesHost : public CScoreContextHost
+{
+public:
+    CDC* GetDrawingContext() override { return &dc; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditDynaChunkProperties(DynaChunkPropValues& v) override
+    {
+        shown.push_back(v);
+        return dyna ? dyna(v) : kCancel;
+    }
+    int EditStemProperties(StemPropValues& v) override
+    {
+        shownStem.push_back(v);
+        return stem ? stem(v) : kCancel;
+    }
+    int EditKeySignatureProperties(KeySignaturePropValues& v) override { return key ? key(v) : kCancel; }
+    int EditTimeSignatureProperties(TimeSignaturePropValues& v) override { return time ? time(v) : kCancel; }
+    int EditStaffProperties(StaffPropValues& v) override
+    {
+        shownStaff.push_back(v);
+        return staff ? staff(v) : kCancel;
+    }
+    int EditDrumSet(DrumSetValues& v) override { return drums ? drums(v) : kCancel; }
+    void SetContextTaskRunning(bool running) override
+    {
+        busy = running;
+        busyChanges.push_back(running);
+    }
+    bool IsContextBusy() const override { return busy || otherTask; }
+    void PostCommand(unsigned id) override { posted.push_back(id); }
+
+    RecordingCDC dc;
+    std::function<int(DynaChunkPropValues&)> dyna;
+    std::function<int(StemPropValues&)> stem;
+    std::function<int(KeySignaturePropValues&)> key;
+    std::function<int(TimeSignaturePropValues&)> time;
+    std::function<int(StaffPropValues&)> staff;
+    std::function<int(DrumSetValues&)> drums;
+    std::vector<DynaChunkPropValues> shown;
+    std::vector<StemPropValues> shownStem;
+    std::vector<StaffPropValues> shownStaff;
+    bool busy = false;
+    bool otherTask = false;
+    std::vector<bool> busyChanges;
+    std::vector<unsigned> posted;
+};
+
+// The two-staff score with the defaults of the property dialogs declared,
+// and the context over it as the view holds it.
+class PropertiesTest : public ::testing::Test
+{
+protected:
+    PropertiesTest() : context(&s.score(), &s.op(), nullptr)
+    {
+        owner.InitializeProperties(false);
+        for (unsigned id : {1023u, 1024u, 1028u, 1029u})
+            owner.CreateItem_int(id, false, 100);
+        for (unsigned t = 0; t < 16; ++t)
+            owner.CreateItem_int(kFirstDynamicVolumeProperty + t, false, GetDefaultDynaVal(static_cast<unsigned char>(t)));
+        owner.InitializeHiddenProperties(false);
+        for (unsigned id = 1047; id <= 1068; ++id)
+            owner.CreateItem_int(id, false, 0);
+        owner.CreateItem_int(1027, false, 25);
+        CEMFPalettes::GetInstance()->Reset();
+        CEMFPalettes::SetKeyStateReader({});
+        context.SetZoom(100.0);
+        context.SetHost(&host);
+        Settle();
+    }
+    ~PropertiesTest() override { CEMFPalettes::GetInstance()->Reset(); }
+
+    void Settle()
+    {
+        s.score().RearrangePages(&s.part());
+        context.Validate_Correct();
+        RecordingCDC paint;
+        context.DrawScore(&paint, nullptr);
+    }
+    // The chunk's rectangle under the mouse, its staff and line current, as
+    // a hit test leaves them.
+    void Hit(CChunk* chunk)
+    {
+        Settle();
+        CStaffRect* rect = chunk->GetSingleStaffRect();
+        ASSERT_NE(rect, nullptr);
+        context.m_pCurrentStaff = rect->m_pStaff;
+        context.m_pCurrentSystem = rect->m_pStaff->GetENFSystem();
+        context.m_pCurRect = rect;
+    }
+    // The same for the first piece of a spanning symbol (made by the layout).
+    void HitPiece(CLongChunkData* data)
+    {
+        Settle();
+        CChunk* piece = FirstPiece(data);
+        ASSERT_NE(piece, nullptr);
+        Hit(piece);
+    }
+    // Runs the change; expects one undo step with the caption whose undo
+    // gives the bytes of before and whose redo those of after.
+    void ExpectOneStep(unsigned caption, const std::function<void()>& change)
+    {
+        const std::vector<char> before = SaveBytes(s.score());
+        const unsigned recorded = s.undo().GetUndoStackLength();
+        change();
+        const std::vector<char> after = SaveBytes(s.score());
+        ASSERT_EQ(s.undo().GetUndoStackLength(), recorded + 1);
+        ASSERT_NE(s.undo().GetLastOperation(), nullptr);
+        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), caption);
+        EXPECT_NE(after, before);
+        ASSERT_TRUE(s.undo().Undo());
+        EXPECT_TRUE(SaveBytes(s.score()) == before) << "undo: " << FirstDifference(SaveBytes(s.score()), before);
+        ASSERT_TRUE(s.undo().Redo());
+        EXPECT_TRUE(SaveBytes(s.score()) == after) << "redo: " << FirstDifference(SaveBytes(s.score()), after);
+    }
+    // Makes symbols inside one operation of the test's own.
+    template <typename Make>
+    auto Made(Make make)
+    {
+        s.op().BeginOperation(44000);
+        auto made = make();
+        s.op().FinishOperation();
+        s.Settle();
+        return made;
+    }
+    static CChunk* FirstPiece(CLongChunkData* data)
+    {
+        return data != nullptr && !data->GetPieces().empty() ? data->GetPieces().front() : nullptr;
+    }
+
+    TwoStaffScore s;
+    IPropertiesOwner owner;
+    ScopedGlobalOwner global{&owner};
+    PropertiesHost host;
+    CScoreContext context;
+};
+
+// --- The value dialog --------------------------------------------------------
+
+struct ValueCase
+{
+    const char* name;
+    unsigned caption;
+    // Two symbols of the kind on different lines of the score: the hit one
+    // and another.
+    // (Each gives its piece once the layout made it.)
+    std::function<std::pair<std::function<CChunk*()>, std::function<CChunk*()>>(TwoStaffScore&)> make;
+    void (CScoreContext::*command)();
+    int newEnd;
+    std::function<int(CChunk*)> read;
+};
+
+CLongChunkData* DataOf(CChunk* piece)
+{
+    auto* longChunk = dynamic_cast<CLongChunk*>(piece);
+    return longChunk != nullptr ? longChunk->GetLongChunkData() : nullptr;
+}
+
+using Found = std::function<CChunk*()>;
+
+Found PieceOf(CLongChunkData* data)
+{
+    return [data]() -> CChunk* {
+        return data != nullptr && !data->GetPieces().empty() ? data->GetPieces().front() : nullptr;
+    };
+}
+
+Found Itself(CChunk* chunk)
+{
+    return [chunk] { return chunk; };
+}
+
+std::pair<Found, Found> Pieces(CLongChunkData* a, CLongChunkData* b)
+{
+    return {PieceOf(a), PieceOf(b)};
+}
+
+std::pair<Found, Found> Chunks(CChunk* a, CChunk* b)
+{
+    return {Itself(a), Itself(b)};
+}
+
+const std::vector<ValueCase>& ValueCases()
+{
+    static const std::vector<ValueCase> cases = {
+        {"slur", 44105,
+         [](TwoStaffScore& t) {
+             return Pieces(CSlurChunkData::Create(&t.op(), t.measureOf(0, 1), 3000, t.measureOf(0, 1), 8400),
+                           CSlurChunkData::Create(&t.op(), t.measureOf(1, 0), 4000, t.measureOf(1, 0), 10000));
+         },
+         &CScoreContext::SlurProperties, 40,
+         [](CChunk* c) { return static_cast<CSlurChunkData*>(DataOf(c))->GetExtendDurationValue(); }},
+        {"hairpin", 44104,
+         [](TwoStaffScore& t) {
+             return Pieces(CHairpinChunkData::Create(&t.op(), t.measureOf(0, 0), 3000, t.measureOf(0, 0), 15000, 1),
+                           CHairpinChunkData::Create(&t.op(), t.measureOf(1, 2), 3000, t.measureOf(1, 2), 15000, 1));
+         },
+         &CScoreContext::HairpinProperties, 150,
+         [](CChunk* c) { return static_cast<CRelativeDynamicChunkData*>(DataOf(c))->GetEndPermill() / 10; }},
+        {"crescendo", 44104,
+         [](TwoStaffScore& t) {
+             return Pieces(CCrescendoChunkData::Create(&t.op(), t.measureOf(0, 0), 3000, t.measureOf(0, 0), 12000, 1),
+                           CCrescendoChunkData::Create(&t.op(), t.measureOf(1, 2), 3000, t.measureOf(1, 2), 12000, 1));
+         },
+         &CScoreContext::CrescendoProperties, 160,
+         [](CChunk* c) { return static_cast<CRelativeDynamicChunkData*>(DataOf(c))->GetEndPermill() / 10; }},
+        {"accelerando", 44108,
+         [](TwoStaffScore& t) {
+             return Pieces(
+                 CAccelerandoChunkData::Create(&t.op(), t.measureOf(0, 0), 3000, t.measureOf(0, 0), 12000, 3),
+                 CAccelerandoChunkData::Create(&t.op(), t.measureOf(1, 2), 3000, t.measureOf(1, 2), 12000, 3));
+         },
+         &CScoreContext::AccelerandoProperties, 210,
+         [](CChunk* c) { return static_cast<CAccelerandoChunkData*>(DataOf(c))->GetEndValue(); }},
+        {"tempo word", 44111,
+         [](TwoStaffScore& t) {
+             return Chunks(CTempoSymbolChunk::Create(&t.op(), t.measureOf(0, 0), 5, 3000, t.NewID()),
+                           CTempoSymbolChunk::Create(&t.op(), t.measureOf(1, 2), 5, 3000, t.NewID()));
+         },
+         &CScoreContext::TempoSymbolProperties, 144,
+         [](CChunk* c) { return static_cast<CTempoSymbolChunk*>(c)->GetTempoValue(); }},
+        {"dynamic", 44109,
+         [](TwoStaffScore& t) {
+             return Chunks(CDynaSymbolChunk::Create(&t.op(), t.measureOf(0, 0), 5, 3000),
+                           CDynaSymbolChunk::Create(&t.op(), t.measureOf(1, 2), 5, 3000));
+         },
+         &CScoreContext::DynaSymbolProperties, 100,
+         [](CChunk* c) { return static_cast<CDynaSymbolChunk*>(c)->GetVolume(); }},
+    };
+    return cases;
+}
+
+TEST_F(PropertiesTest, EachValueDialogChangesTheHitSymbolOrEveryOneOfItsKind)
+{
+    for (const ValueCase& c : ValueCases())
+        for (const bool all : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (all ? ", all of its kind" : ", the hit one"));
+            TwoStaffScore score;
+            CScoreContext local(&score.score(), &score.op(), nullptr);
+            local.SetZoom(100.0);
+            local.SetHost(&host);
+            score.op().BeginOperation(44000);
+            const auto found = c.make(score);
+            score.op().FinishOperation();
+            score.Settle();
+            score.score().RearrangePages(&score.part());
+            CChunk* hit = found.first();
+            CChunk* other = found.second();
+            ASSERT_NE(hit, nullptr);
+            ASSERT_NE(other, nullptr);
+            local.Validate_Correct();
+            RecordingCDC paint;
+            local.DrawScore(&paint, nullptr);
+            CStaffRect* rect = hit->GetSingleStaffRect();
+            ASSERT_NE(rect, nullptr);
+            local.m_pCurrentStaff = rect->m_pStaff;
+            local.m_pCurrentSystem = rect->m_pStaff->GetENFSystem();
+            local.m_pCurRect = rect;
+            const int otherBefore = c.read(other);
+            host.dyna = [&](DynaChunkPropValues& d) {
+                d.endValue = c.newEnd;
+                d.applyToAll = all;
+                d.option = false;
+                return kOK;
+            };
+            const std::vector<char> before = SaveBytes(score.score());
+            (local.*c.command)();
+            host.dyna = nullptr;
+            const std::vector<char> after = SaveBytes(score.score());
+            ASSERT_NE(score.undo().GetLastOperation(), nullptr);
+            EXPECT_EQ(score.undo().GetLastOperation()->GetCaptionID(), c.caption);
+            EXPECT_EQ(c.read(hit), c.newEnd);
+            EXPECT_EQ(c.read(other), all ? c.newEnd : otherBefore);
+            ASSERT_TRUE(score.undo().Undo());
+            EXPECT_TRUE(SaveBytes(score.score()) == before);
+            ASSERT_TRUE(score.undo().Redo());
+            EXPECT_TRUE(SaveBytes(score.score()) == after);
+        }
+}
+
+TEST_F(PropertiesTest, ACancelledDialogChangesNothingAndKeepsTheDefaults)
+{
+    CDynaSymbolChunk* mark = Made([&] { return CDynaSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 5, 3000); });
+    Hit(mark);
+    const std::vector<char> before = SaveBytes(s.score());
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    host.dyna = [](DynaChunkPropValues& d) {
+        d.endValue = 20;
+        d.setAsDefault = true;
+        return kCancel;
+    };
+    context.DynaSymbolProperties();
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(s.score()) == before);
+    EXPECT_EQ(GetProfileDynaVal(5), GetDefaultDynaVal(5));
+}
+
+// --- Defaults ----------------------------------------------------------------
+
+TEST_F(PropertiesTest, CrescendoDefaultsAreKeptInPercentAndNewSpansTakeThemInPerMille)
+{
+    CHairpinChunkData* hairpin =
+        Made([&] { return CHairpinChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 15000, 1); });
+    HitPiece((hairpin));
+    host.dyna = [](DynaChunkPropValues& d) {
+        d.startValue = 60;
+        d.endValue = 140;
+        d.setAsDefault = true;
+        return kOK;
+    };
+    ExpectOneStep(44104, [&] { context.HairpinProperties(); });
+    ASSERT_EQ(host.shown.size(), 1u);
+    // Opened in percent with the crescendo's range and factory values.
+    // Made under property 1028 = 100: 1000 per mille, shown as 100 percent.
+    EXPECT_EQ(host.shown[0].startValue, 100);
+    EXPECT_EQ(host.shown[0].factoryStart, 70);
+    EXPECT_EQ(host.shown[0].factoryEnd, 130);
+    EXPECT_EQ(host.shown[0].sliderMinimum, 10);
+    EXPECT_EQ(host.shown[0].sliderMaximum, 200);
+    EXPECT_TRUE(host.shown[0].keepEndAboveStart);
+    EXPECT_EQ(owner.GetPropertyValue_int(1028), 60);
+    EXPECT_EQ(owner.GetPropertyValue_int(1029), 140);
+    EXPECT_EQ(hairpin->GetBeginPermill(), 600);
+    EXPECT_EQ(hairpin->GetEndPermill(), 1400);
+    const CHairpinChunkData fresh(1, kLongChunkCrescendo);
+    EXPECT_EQ(fresh.GetBeginPermill(), 600);
+    EXPECT_EQ(fresh.GetEndPermill(), 1400);
+}
+
+TEST_F(PropertiesTest, ResettingTheLineDefaultsStoresTheFactoryValues)
+{
+    struct Case
+    {
+        LongChunkSubType subType;
+        unsigned startProperty;
+        int start;
+        int end;
+    };
+    for (const Case& c : {Case{CAccelerandoChunkData::kRitardando, 1051, 100, 50},
+                          Case{CAccelerandoChunkData::kDecelerando, 1049, 100, 35},
+                          Case{CAccelerandoChunkData::kAccelerando, 1047, 100, 150}}) {
+        SCOPED_TRACE(c.subType);
+        owner.SetHiddenPropertyValue_int(c.startProperty, 1);
+        owner.SetHiddenPropertyValue_int(c.startProperty + 1, 1);
+        CAccelerandoChunkData* line = Made([&] {
+            return CAccelerandoChunkData::Create(&s.op(), s.measureOf(0, 0), 3000, s.measureOf(0, 0), 12000, c.subType);
+        });
+        HitPiece((line));
+        host.dyna = [](DynaChunkPropValues& d) {
+            d.defaultStart = d.factoryStart;
+            d.defaultEnd = d.factoryEnd;
+            d.resetPressed = true;
+            return kOK;
+        };
+        context.AccelerandoProperties();
+        EXPECT_EQ(owner.GetHiddenPropertyValue_int(c.startProperty), c.start);
+        EXPECT_EQ(owner.GetHiddenPropertyValue_int(c.startProperty + 1), c.end);
+        ASSERT_FALSE(host.shown.empty());
+        EXPECT_EQ(host.shown.back().keepEndAboveStart, c.subType == CAccelerandoChunkData::kAccelerando);
+    }
+}
+
+TEST_F(PropertiesTest, DynamicDefaultsAreStoredUnderTheTypeAndVolumesStayMidiVelocities)
+{
+    CDynaSymbolChunk* mark = Made([&] { return CDynaSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 7, 3000); });
+    Hit(mark);
+    host.dyna = [](DynaChunkPropValues& d) {
+        d.endValue = 99;
+        d.setAsDefault = true;
+        d.applyToAll = false;
+        return kOK;
+    };
+    ExpectOneStep(44109, [&] { context.DynaSymbolProperties(); });
+    EXPECT_EQ(owner.GetPropertyValue_int(kFirstDynamicVolumeProperty + 7), 99);
+    EXPECT_EQ(mark->GetVolume(), 99);
+    // Reset, then OK: the factory volume becomes the default.
+    Hit(mark);
+    host.dyna = [](DynaChunkPropValues& d) {
+        d.defaultEnd = d.factoryEnd;
+        d.resetPressed = true;
+        return kOK;
+    };
+    context.DynaSymbolProperties();
+    EXPECT_EQ(owner.GetPropertyValue_int(kFirstDynamicVolumeProperty + 7), GetDefaultDynaVal(7));
+    // A default above the loudest velocity (the preference page allows up
+    // to 200) opens as 127, and a volume typed above it is kept at 127.
+    owner.SetPropertyValue_int(kFirstDynamicVolumeProperty + 7, 180);
+    Hit(mark);
+    host.dyna = [](DynaChunkPropValues& d) {
+        d.endValue = 300;
+        d.applyToAll = false;
+        return kOK;
+    };
+    context.DynaSymbolProperties();
+    ASSERT_FALSE(host.shown.empty());
+    EXPECT_LE(host.shown.back().defaultEnd, 127);
+    EXPECT_EQ(host.shown.back().sliderMaximum, 127);
+    EXPECT_EQ(mark->GetVolume(), 127);
+}
+
+TEST_F(PropertiesTest, ATempoWordAtTheDefaultTempoOpensWithBackToDefaultAndStoresZero)
+{
+    CTempoSymbolChunk* word = Made([&] {
+        CTempoSymbolChunk* made = CTempoSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 3, 3000, s.NewID());
+        made->SetValue(0);
+        return made;
+    });
+    Hit(word);
+    host.dyna = [](DynaChunkPropValues& d) {
+        d.setAsDefault = true;
+        d.applyToAll = false;
+        return kOK;
+    };
+    context.TempoSymbolProperties();
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_TRUE(host.shown[0].option);
+    EXPECT_EQ(host.shown[0].endValue, s.score().GetDefaultTempoBPM());
+    EXPECT_EQ(host.shown[0].factoryEnd, 90);
+    EXPECT_EQ(owner.GetHiddenPropertyValue_int(1055), 0);
+    EXPECT_EQ(word->GetTempoValue(), 0);
+}
+
+TEST_F(PropertiesTest, ProfileTempoAndDynamicReadersAnswerOutsideTheirTables)
+{
+    EXPECT_EQ(GetProfileDynaVal(16), 85);
+    EXPECT_EQ(GetDefaultTempoVal(1), 30);
+    EXPECT_EQ(GetDefaultTempoVal(8), 240);
+    EXPECT_EQ(GetDefaultTempoVal(9), 0);
+    EXPECT_EQ(GetDefaultTempoVal(10), 120);
+    EXPECT_EQ(GetProfileTempoVal(0), 120);
+    SetProfileTempoVal(9, 77);
+    EXPECT_EQ(owner.GetHiddenPropertyValue_int(1067), 77);
+    EXPECT_EQ(GetProfileTempoVal(9), 77);
+    SetProfileTempoVal(12, 50);  // no property: nothing
+    SetProfileDynaVal(3, 44);
+    EXPECT_EQ(GetProfileDynaVal(3), 44);
+}
+
+// --- Grand staff -------------------------------------------------------------
+
+TEST_F(PropertiesTest, TheGrandStaffCopyChangesInTheSameStepUnlessDynamicsStayOnTheActiveStaff)
+{
+    for (const bool activeOnly : {false, true}) {
+        SCOPED_TRACE(activeOnly ? "active staff only" : "both staves");
+        s.score().GetDocProperties()->SetPropertyValue_bool(8388, activeOnly);
+        auto [upper, lower] = Made([&] {
+            return std::pair(CDynaSymbolChunk::Create(&s.op(), s.measureOf(0, 0), 6, 2000),
+                             CDynaSymbolChunk::Create(&s.op(), s.measureOf(1, 0), 6, 2000));
+        });
+        Hit(upper);
+        const int lowerBefore = lower->GetVolume();
+        host.dyna = [](DynaChunkPropValues& d) {
+            d.endValue = 33;
+            d.applyToAll = false;
+            return kOK;
+        };
+        ExpectOneStep(44109, [&] { context.DynaSymbolProperties(); });
+        EXPECT_EQ(upper->GetVolume(), 33);
+        EXPECT_EQ(lower->GetVolume(), activeOnly ? lowerBefore : 33);
+
+        auto [top, bottom] = Made([&] {
+            return std::pair(
+                CHairpinChunkData::Create(&s.op(), s.measureOf(0, 2), 3000, s.measureOf(0, 2), 15000, 2),
+                CHairpinChunkData::Create(&s.op(), s.measureOf(1, 2), 3000, s.measureOf(1, 2), 15000, 2));
+        });
+        HitPiece((bottom));
+        const int topBefore = top->GetBeginPermill();
+        host.dyna = [](DynaChunkPropValues& d) {
+            d.startValue = 180;
+            d.endValue = 20;
+            return kOK;
+        };
+        ExpectOneStep(44104, [&] { context.HairpinProperties(); });
+        EXPECT_EQ(bottom->GetBeginPermill(), 1800);
+        EXPECT_EQ(top->GetBeginPermill(), activeOnly ? topBefore : 1800);
+    }
+}
+
+// --- The stem dialog and the signatures --------------------------------------
+
+TEST_F(PropertiesTest, TheStemDialogChangesOnlyTheMarkingsTheSymbolCarries)
+{
+    // The bass's first half note has a tenuto and no staccato.
+    CMeasure* measure = s.measureOf(1, 0);
+    CStemChunk* stem = nullptr;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk); event != nullptr && stem == nullptr)
+            stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0));
+    ASSERT_NE(stem, nullptr);
+    ASSERT_NE(stem->GetArticulation().GetByte(CStemArticulation::kTenuto), 0);
+    ASSERT_GT(stem->GetNotes().GetCount(), 0);
+    CNoteChunk* note = stem->GetNotes().GetNoteOnPos(0);
+    ASSERT_NE(note, nullptr);
+    const int staccatoBefore = stem->GetParam(kStemParamStaccatoPercent);
+    Hit(note);
+    host.stem = [](StemPropValues& d) {
+        d.parameters[StemPropValues::kTenuto] = 30 | 0x80;
+        d.setAsDefault[StemPropValues::kTenuto] = true;
+        d.parameters[StemPropValues::kStaccato] = 77;
+        d.setAsDefault[StemPropValues::kStaccato] = true;
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.NoteProperties(); });
+    ASSERT_EQ(host.shownStem.size(), 1u);
+    EXPECT_TRUE(host.shownStem[0].carries[StemPropValues::kTenuto]);
+    EXPECT_FALSE(host.shownStem[0].carries[StemPropValues::kStaccato]);
+    EXPECT_EQ(stem->GetParam(kStemParamTenutoPercent), 30 | 0x80);
+    EXPECT_EQ(owner.GetHiddenPropertyValue_int(kTenutoProperty), 30 | 0x80);
+    EXPECT_EQ(stem->GetParam(kStemParamStaccatoPercent), staccatoBefore);
+    EXPECT_EQ(owner.GetHiddenPropertyValue_int(kStaccatoProperty), 0);
+}
+
+TEST_F(PropertiesTest, SignatureDialogsSetTheSignatureAsOneStep)
+{
+    CKeySignatureChunk* key = s.measureOf(0, 0)->GetKeySignature();
+    ASSERT_NE(key, nullptr);
+    Hit(key);
+    host.key = [](KeySignaturePropValues& d) {
+        EXPECT_EQ(d.index, 9);  // two sharps
+        d.index = 4;            // three flats
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.KeySignatureProperties(); });
+    EXPECT_EQ(key->GetAccidentalCount(), 3);
+    EXPECT_EQ(key->GetAccidentalKind(), 32);
+
+    CTimeSignatureChunk* time = s.system(0)->GetTimeSignature();
+    ASSERT_NE(time, nullptr);
+    Hit(time);
+    host.time = [](TimeSignaturePropValues& d) {
+        d.numerator = 3;
+        d.denominator = 8;
+        return kOK;
+    };
+    ExpectOneStep(44164, [&] { context.TimeSignatureProperties(); });
+    EXPECT_EQ(time->GetNumerator(), 3);
+    EXPECT_EQ(time->GetDenominator(), 8);
+}
+
+// --- The click ----------------------------------------------------------------
+
+TEST_F(PropertiesTest, TheArrowToolsClickOpensTheDialogOfTheSymbolUnderTheMouse)
+{
+    CDynaSymbolChunk* mark = Made([&] { return CDynaSymbolChunk::Create(&s.op(), s.measureOf(0, 2), 4, 9000); });
+    CEMFPalettes::GetInstance()->Flags(0xFFFFFFFF, CEMFPalettes::kModeArrow);
+    Hit(mark);
+    CStaffRect* rect = mark->GetSingleStaffRect();
+    CScoreDC& dc = context.GetPagesDC();
+    dc.SetCurrentStaff(rect->m_pStaff);
+    const int y = dc.GetScaledPosForPitch(((rect->m_nTop + rect->m_nBottom) / 2 / 256) | CScoreDC::kSelectorOwn);
+    const int x = rect->m_pStaff->GetOriginX() + (rect->m_nLeft + rect->m_nRight) / 2;
+    CPointEx point(CPoint(x, y), CPoint(x, y));
+    context.FindActiveOnPage(point, false, 0);
+    ASSERT_EQ(context.m_pCurRect != nullptr ? context.m_pCurRect->GetChunk() : nullptr, mark);
+    EXPECT_TRUE(context.PropertiesButtonClick(point));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_TRUE(host.shown[0].hideStartRow);
+    EXPECT_EQ(host.shown[0].endValue, mark->GetVolume());
+}
+
+// --- Staff dialogs -------------------------------------------------------------
+
+TEST_F(PropertiesTest, StaffPropertiesRunAsAWorkerTaskUnderTheBusyMark)
+{
+    CSyncProgressScope sync;
+    CStaff* bass = s.manager().GetStaffRef(1);
+    CENFSystem* line = context.GetCurrentSystem();
+    ASSERT_NE(line, nullptr);
+    CStaffPropRect* marker = line->FindPropStaffRect(bass);
+    ASSERT_NE(marker, nullptr);
+    host.staff = [](StaffPropValues& d) {
+        d.typeChanged = true;
+        d.kind = 1;  // percussion
+        d.lines = 1;
+        d.bottomPitch = 0x8000;
+        d.typeValue = 0;
+        d.scope = 1;
+        return kOK;
+    };
+    ExpectOneStep(44151, [&] { context.StaffProperties(marker, false); });
+    EXPECT_TRUE(bass->IsPercussionStaff());
+    EXPECT_EQ(host.busyChanges, (std::vector<bool>{true, false}));
+    ASSERT_EQ(host.shownStaff.size(), 1u);
+    EXPECT_EQ(host.shownStaff[0].kind, 0);
+    EXPECT_EQ(host.shownStaff[0].measuresPerSystem, 4);
+
+    // While another task runs, nothing opens.
+    host.otherTask = true;
+    Settle();
+    context.StaffProperties(context.GetCurrentSystem()->FindPropStaffRect(bass), false);
+    EXPECT_EQ(host.shownStaff.size(), 1u);
+    host.otherTask = false;
+
+    // The spacing answer posts the spacing command and changes nothing.
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    host.staff = [](StaffPropValues&) { return CScoreContext::kStaffDialogSpacing; };
+    Settle();
+    context.StaffProperties(context.GetCurrentSystem()->FindPropStaffRect(bass), true);
+    EXPECT_EQ(host.posted, (std::vector<unsigned>{CScoreContext::kSpacingCommand}));
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded);
+    ASSERT_EQ(host.shownStaff.size(), 2u);
+    EXPECT_TRUE(host.shownStaff[1].staffTypeChoice);
+    EXPECT_EQ(host.shownStaff[1].tablatureKind, 1);
+}
+
+TEST_F(PropertiesTest, TheMasterPercussionMapGivesEveryPercussionStaffTheKit)
+{
+    CSyncProgressScope sync;
+    for (int staff = 0; staff < 2; ++staff)
+        s.manager().GetStaffRef(staff)->MakePercussionStaff(nullptr, nullptr);
+    Settle();
+    host.drums = [](DrumSetValues& d) {
+        d.drumSet.SetWithSwap(5, 12, 40);
+        return kOK;
+    };
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    context.MasterPercussionMap();
+    EXPECT_EQ(s.undo().GetUndoStackLength(), recorded + 2);
+    for (int staff = 0; staff < 2; ++staff)
+        EXPECT_EQ(s.manager().GetStaffRef(staff)->GetDrumSet().GetEntry(5, 12), 40);
+    EXPECT_EQ(host.busyChanges, (std::vector<bool>{true, false}));
+}
+
+} // namespace
+} // namespace qn::test
