@@ -30,6 +30,9 @@ class CView;
 class CTheme;
 class CClipboard;
 class CMidiClipboard;
+class CDocument;
+class QNQtActionManager;
+struct tagMSG;
 
 class CQuillatone4App : public CWinApp, public IPropertiesOwner
 {
@@ -150,11 +153,118 @@ public:
     virtual void OnFileOpenRecentEnf();
     virtual void OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI);
     virtual void OnFileOpenMidiConvert();
-    // Recognition and scanning start here; so far they only record the call.
+    // Recognition and scanning start here; so far the commands only record
+    // the call.  Acquire and Select Scanner are enabled with a scanner.
     virtual void OnRecognition();
+    virtual void OnUpdateRecognition(CCmdUI* pCmdUI);
     virtual void OnAcquire();
-    // Registers the commands above and the main window's start-up prompts.
-    static void RegisterStartupActions();
+    virtual void OnUpdateAcquire(CCmdUI* pCmdUI);
+    virtual void OnSelectScanner();
+    virtual void OnUpdateSelectScanner(CCmdUI* pCmdUI);
+    virtual void OnScanSI();
+    virtual void OnUpdateScanSI(CCmdUI* pCmdUI);
+    virtual void OnScanUI();
+    virtual void OnUpdateScanUI(CCmdUI* pCmdUI);
+
+    // The application's commands (Quillatone4AppCommands.cpp).
+    // One row of the command table: a handler with or without update
+    // handler; the framework's print set-up is a row of its own.
+    struct CommandEntry
+    {
+        unsigned int id;
+        void (CQuillatone4App::*handler)();
+        void (CQuillatone4App::*update)(CCmdUI*);
+        void (CWinApp::*frameworkHandler)();
+    };
+    // The table in the order of registration.
+    static const std::vector<CommandEntry>& CommandTable();
+    // Registers the table once, with the commands of the document, views,
+    // frames and main window that start-up registers with it.
+    static void RegisterActions();
+    // The table alone, into a registry.
+    static void RegisterApplicationCommands(QNQtActionManager& registry);
+    // The edition word of the manuals' file names.
+    static constexpr const char* kEditionWord = "Tarvel";
+    // The MIDI time format (hidden 1282: 0 measure, beat and tick; 1 ticks)
+    // and velocity format (hidden 1283: 1 a number 0 to 127; 0 percent).
+    static constexpr unsigned int kTimeFormatSetting = 1282;
+    static constexpr unsigned int kVelocityFormatSetting = 1283;
+    virtual void OnOptionsTimeFormatSBT();
+    virtual void OnUpdateOptionsTimeFormatSBT(CCmdUI* pCmdUI);
+    virtual void OnOptionsTimeFormatTick();
+    virtual void OnUpdateOptionsTimeFormatTick(CCmdUI* pCmdUI);
+    virtual void OnOptionsVelocityFormatNumeric();
+    virtual void OnUpdateOptionsVelocityFormatNumeric(CCmdUI* pCmdUI);
+    virtual void OnOptionsVelocityFormatPercentage();
+    virtual void OnUpdateOptionsVelocityFormatPercentage(CCmdUI* pCmdUI);
+    // The preferences dialog, on no particular page or on the page whose
+    // title is the string of `page`.
+    virtual void OnOptionsSettings();
+    void OnOptionsSettingsPage(int page);
+    // The about box from the menu, over no window or over `parent`.
+    virtual void OnAppAbout();
+    void AppAbout(CWnd* parent);
+    // Web help: each opens the address of its string row (63027, 64216,
+    // 1178, 63042) in the browser.
+    virtual void OnDiscoverQuillatone();
+    virtual void OnHelpQuickReferenceGuideOnline();
+    virtual void OnHelpOnline();
+    virtual void OnHelpUpdates();
+    // Opens the address of a string row, or the address itself, in the
+    // browser; only https addresses are opened.  False when nothing was.
+    bool ShowWWWAddress(unsigned int id);
+    bool ShowWWWAddress(const CString& address);
+    // The manuals: the download offer, the user guide and the quick
+    // reference guide of the manuals folder.
+    virtual void OnHelpUsingQuillatoneOnline();
+    virtual void OnHelpUsingQuillatoneOffline();
+    virtual void OnHelpQuickReferenceGuideOffline();
+    // The folder of the manuals: "Manuals" in the install layout's data
+    // folder, with a trailing "/".
+    static CString GetManualsFolder();
+    // Opens a manual of the manuals folder with the desktop's application;
+    // false (nothing shown) for an empty name, a name that leaves the
+    // folder ("/" or ".."), or no regular file of that name.
+    bool TryToOpenManual(const CString& name);
+    // The file names of the user guide and the quick-keys map in the
+    // interface language.
+    CString UserGuideName() const;
+    CString QuickKeysMapName() const;
+    // The platform's MIDI set-up utility: not available here, the
+    // not-implemented notice.
+    virtual void OnOpenAudioMidiSetup();
+    virtual void OnDevelopmentBuild();
+    // Messages of the playback engine go to the playback object (an
+    // exception there is reported with string 1176 and absorbed); the rest
+    // to the framework.
+    int PreTranslateMessage(tagMSG* pMsg) override;
+    // The playback object's answer for its messages, 0 for others.
+    int QNPreTranslateMessage(tagMSG* pMsg);
+    // Playback messages and timers never count as idle messages.
+    int IsIdleMessage(tagMSG* pMsg) override;
+    // The document of the active view of the main window's active frame.
+    CDocument* GetCurrentDocument() const;
+
+    // Factory reset and quick-keys map (Quillatone4AppReset.cpp).
+    // Asks, then requests a reset at the next start (profile entry
+    // "ResetToFactoryDefault" = 1); Cancel writes nothing.
+    virtual void OnResetToFactorySettings();
+    // Opens the quick-keys map of the manuals folder, or says it is missing.
+    virtual void OnQuickKeysMap();
+
+    // Small services (Quillatone4AppServices.cpp).
+    // Calls fn with every document of every template, in order.
+    void ForEachDocument(const std::function<void(CDocument*)>& fn) const;
+    // Sets up the time positions of the score of every score document.
+    void SetupTimePositionsInAllDocs();
+    // Offers the crash-recovery copies one by one.
+    void RetrieveAutoSaved();
+    // Paths of other music programs; empty when not found.
+    CString LocalizeSibelius() const;
+    CString LocalizeDorico() const;
+    CString LocalizeQuillatone() const;
+    CString LocalizeGarritanSounds() const;
+    CString LocalizeFinale();
 
     // Posts one open task per queued path, in queue order.
     void ProcessDeferredDocumentFileOpens();

@@ -164,7 +164,7 @@ int CQuillatone4App::InitInstance()
     vireo::Environment::init(GetInstalledDataDir("vireo").GetString());
     CopySampleTiffFiles();
     RegisterDocTemplates();
-    RegisterStartupActions();
+    RegisterActions();
 
     CMainFrame* frame = MainFrameFactory() ? MainFrameFactory()() : new CMainFrame;
     processEvents();
@@ -186,6 +186,7 @@ int CQuillatone4App::InitInstance()
         auto* ignored = new QShortcut(QKeySequence(QObject::tr("Ctrl+Shift+D")), window);
         ignored->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(ignored, &QShortcut::activated, [] {});
+        CQuillatone4Doc::InstallPlaybackKeys(window);
     }
     frame->RestoreGeometry();
     frame->ShowWindow();
@@ -363,7 +364,7 @@ void CQuillatone4App::PostStartPrompts()
     });
 }
 
-void CQuillatone4App::RegisterStartupActions()
+void CQuillatone4App::RegisterActions()
 {
     static bool registered = false;
     if (registered)
@@ -372,16 +373,8 @@ void CQuillatone4App::RegisterStartupActions()
     QNQtActionManager& registry = QNQtActionManager::Get();
     registry.RegisterAction<CMainFrame>(CMainFrame::kIdShowTaskWindow, &CMainFrame::OnShowTaskWindow);
     registry.RegisterAction<CMainFrame>(CMainFrame::kIdAskForQuickRefGuide, &CMainFrame::OnAskForShowingQuickRefGuide);
-    registry.RegisterAction<CQuillatone4App>(kIdFileNew, &CQuillatone4App::OnFileNew);
-    registry.RegisterAction<CQuillatone4App>(kIdFileNewMidi, &CQuillatone4App::OnFileNewMidi);
-    registry.RegisterAction<CQuillatone4App>(kIdFileOpen, &CQuillatone4App::OnFileOpen);
-    registry.RegisterAction<CQuillatone4App>(kIdFileOpenEnf, &CQuillatone4App::OnFileOpenEnf);
-    registry.RegisterAction<CQuillatone4App>(kIdFileOpenImage, &CQuillatone4App::OnFileOpenImage);
-    registry.RegisterAction<CQuillatone4App>(kIdFileOpenRecentEnf, &CQuillatone4App::OnFileOpenRecentEnf,
-                                             &CQuillatone4App::OnUpdateFileOpenRecentEnf);
-    registry.RegisterAction<CQuillatone4App>(kIdFileOpenMidiConvert, &CQuillatone4App::OnFileOpenMidiConvert);
-    registry.RegisterAction<CQuillatone4App>(kIdRecognition, &CQuillatone4App::OnRecognition);
-    registry.RegisterAction<CQuillatone4App>(kIdAcquire, &CQuillatone4App::OnAcquire);
+    RegisterApplicationCommands(registry);
+    CQuillatone4Doc::RegisterActions(registry);
     // The zoom commands of the zooming base, then the score view's own.
     CScrollZoomView::RegisterActions(registry);
     CQuillatone4View::RegisterActions(registry);

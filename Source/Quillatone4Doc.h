@@ -16,9 +16,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class QWidget;
 
 namespace qn {
 
+class CCmdUI;
 class CDrumData;
 class CDocTemplate;
 class CInstrumentList;
@@ -36,6 +40,8 @@ class CScore;
 class CScoreSetup;
 class CSystemSetup;
 class CView;
+class CQuillatone4View;
+class QNQtActionManager;
 
 // What a document can be written as.
 enum SaveDocTypes { kSaveDocEnf = 0, kSaveDocMidiFormat0 = 1, kSaveDocMidiFormat1 = 2 };
@@ -59,10 +65,82 @@ public:
     // not built yet: each records its call ("CQuillatone4Doc::OnRewind") and
     // sets the MIDI twin's play state as playback would, then reports the
     // change to the mini console.
-    void OnRewind();
-    void OnStop();
+    virtual void OnRewind();
+    virtual void OnStop();
     // Plays, or pauses while playing.
-    void OnPlayOnOff();
+    virtual void OnPlayOnOff();
+
+    // The document's commands (Quillatone4DocCommands.cpp).
+    struct CommandEntry
+    {
+        unsigned int id;
+        void (CQuillatone4Doc::*handler)();
+        void (CQuillatone4Doc::*update)(CCmdUI*);
+    };
+    // The table in the order of registration.
+    static const std::vector<CommandEntry>& CommandTable();
+    static void RegisterActions(QNQtActionManager& registry);
+    // The playback keys: "," rewinds and Space plays or pauses in any
+    // window of the application; after the command the main window shows
+    // its playback page.
+    struct PlaybackKey
+    {
+        const char* key;
+        unsigned int command;
+    };
+    static const std::vector<PlaybackKey>& PlaybackKeys();
+    static void InstallPlaybackKeys(QWidget* window);
+    static constexpr unsigned int kIdPlayOnOff = 32869;
+    static constexpr unsigned int kIdRewind = 32871;
+    // The tempo dialog over the score's default tempo; OK changes it as
+    // one undoable edit.  Nothing without a score.
+    virtual void OnDefaultTempo();
+    virtual void OnEnfView();
+    virtual void OnChangeVoice();
+    // The first view of the document that is a score view, or null.
+    CQuillatone4View* GetQuillatone4View();
+    const CQuillatone4View* GetQuillatone4View() const;
+    // Writes the document as a MIDI file of format 1 for playback; 1 when
+    // it was written, else 0.
+    int AutoSaveAsMidi(const char* path);
+    // Playback can start: a MIDI service, output devices, nothing playing.
+    bool CanPlay() const;
+    // Recording from MIDI input is not available.
+    bool CanRecord() const;
+    bool CanRecordVDK() const;
+    bool IsRecordChecked() const;
+    // Transport, recording, MIDI views and playback styles: their own work
+    // comes with MIDI playback; so far each records its call
+    // ("CQuillatone4Doc::OnRecord") and the update handlers leave the
+    // commands enabled.
+    virtual void OnPlayRange();
+    virtual void OnMidiOverview();
+    virtual void OnMidiKaraoke();
+    virtual void OnMidiPianoroll();
+    virtual void OnMidiEventlist();
+    virtual void OnNewMidiView();
+    virtual void OnRecord();
+    virtual void OnRecordNew();
+    virtual void OnStepTimeRecord();
+    virtual void OnCreateAutoDrumTrack();
+    virtual void OnMidiExternalTimer();
+    virtual void OnMidiSynchroStart();
+    virtual void OnMidiMetronome();
+    virtual void OnMetronomeSettings();
+    virtual void OnRandomizer();
+    virtual void OnOptionsSwingPlayback();
+    virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
+    virtual void OnUpdateMidiConsole(CCmdUI* pCmdUI);
+    virtual void OnUpdateMidiKaraoke(CCmdUI* pCmdUI);
+    virtual void OnUpdateRecord(CCmdUI* pCmdUI);
+    virtual void OnUpdateRecordNew(CCmdUI* pCmdUI);
+    virtual void OnUpdateStepTimeRecord(CCmdUI* pCmdUI);
+    virtual void OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI);
+    virtual void OnUpdateMidiExternalTimer(CCmdUI* pCmdUI);
+    virtual void OnUpdateMidiSynchroStart(CCmdUI* pCmdUI);
+    virtual void OnUpdateMidiMetronome(CCmdUI* pCmdUI);
+    virtual void OnUpdateRandomizer(CCmdUI* pCmdUI);
+    virtual void OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI);
 
     CUndoManager& GetUndoManager() { return m_UndoManager; }
     CScoreIdGenerator& GetIdGenerator() { return m_IdGenerator; }
@@ -127,7 +205,7 @@ public:
     // The MIDI console command: closes the console when it shows this
     // document's MIDI model, else shows it for that model, then brings the
     // playback page of the main window's command bar to the front.
-    void OnMidiConsole();
+    virtual void OnMidiConsole();
     CDrumData& GetDrumData() { return *m_pDrumData; }
 
     // Recording state: the MIDI view recording writes into, a second one,

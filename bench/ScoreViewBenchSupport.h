@@ -74,7 +74,7 @@ inline int RunWithLongScoreView(int argc, char** argv, const char* name, int sys
     app->InitializeProperties();
     app->InitializeHiddenProperties();
     app->RegisterDocTemplates();
-    CQuillatone4App::RegisterStartupActions();
+    CQuillatone4App::RegisterActions();
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame())
         return 1;

@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 
 #include <mutex>
+#include <string>
 
 namespace qn {
 
@@ -24,6 +25,21 @@ AudioRenderHook& Hook()
 }
 
 } // namespace
+
+bool CNativeSoundsDevice::IsEditorOpen(unsigned int) const
+{
+    return false;
+}
+
+void CNativeSoundsDevice::OpenEditor(unsigned int id, int*)
+{
+    RecordStandInCall("CNativeSoundsDevice::OpenEditor(" + std::to_string(id) + ")");
+}
+
+void CNativeSoundsDevice::CloseEditor(unsigned int id)
+{
+    RecordStandInCall("CNativeSoundsDevice::CloseEditor(" + std::to_string(id) + ")");
+}
 
 CString CFluidSynthDevice::GetDefaultSoundfontPath(const char* name)
 {

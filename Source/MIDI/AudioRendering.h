@@ -31,6 +31,13 @@ public:
     virtual void CreatePlaybackWriter(const CString& path) = 0;
     // The writer made last, or null.
     virtual CPlaybackWriter* GetPlaybackWriter() = 0;
+
+    // The editor window of the plug-in of an identifier: whether it shows,
+    // opening (or raising) it and closing it.  A device without editors has
+    // none open and records the calls.
+    virtual bool IsEditorOpen(unsigned int id) const;
+    virtual void OpenEditor(unsigned int id, int* result);
+    virtual void CloseEditor(unsigned int id);
 };
 
 class CFluidSynthDevice

@@ -3,8 +3,22 @@
 #include "MidiInstruments.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Core/WinTypes.h"
+
+#include <string>
+#include <utility>
 
 namespace qn {
+
+namespace {
+
+std::function<int(tagMSG*)>& MessageHandler()
+{
+    static std::function<int(tagMSG*)> handler;
+    return handler;
+}
+
+} // namespace
 
 CMidiPlayback* CMidiPlayback::m_pInstance = nullptr;
 
@@ -30,6 +44,44 @@ void CMidiPlayback::LoadDLL()
 {
     RecordStandInCall("CMidiPlayback::LoadDLL");
     m_bLoaded = true;
+}
+
+void CMidiPlayback::Stop()
+{
+    RecordStandInCall("CMidiPlayback::Stop");
+    m_bPlaying = false;
+}
+
+void CMidiPlayback::StartEcho()
+{
+    RecordStandInCall("CMidiPlayback::StartEcho");
+    m_bEcho = true;
+}
+
+void CMidiPlayback::StopEcho()
+{
+    RecordStandInCall("CMidiPlayback::StopEcho");
+    m_bEcho = false;
+}
+
+bool CMidiPlayback::IsPlaybackMessage(unsigned int message)
+{
+    return (message >= 1286 && message <= 1289) || message == 1291;
+}
+
+int CMidiPlayback::PreTranslateMessage(tagMSG* pMsg)
+{
+    if (pMsg == nullptr || !IsPlaybackMessage(pMsg->message))
+        return 0;
+    if (MessageHandler())
+        return MessageHandler()(pMsg);
+    RecordStandInCall("CMidiPlayback::PreTranslateMessage(" + std::to_string(pMsg->message) + ")");
+    return 1;
+}
+
+void CMidiPlayback::SetMessageHandler(std::function<int(tagMSG*)> handler)
+{
+    MessageHandler() = std::move(handler);
 }
 
 CMidiInstrumentManager* CMidiInstrumentManager::m_pInstance = nullptr;

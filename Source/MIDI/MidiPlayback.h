@@ -1,8 +1,13 @@
 // The MIDI playback singleton.  So far the least of it: it is created on
-// first need, opens (records) its port manager, and is deleted at exit.
+// first need, opens (records) its port manager, and is deleted at exit;
+// echo, stop and its messages record their calls and need no MIDI service.
 #pragma once
 
+#include <functional>
+
 namespace qn {
+
+struct tagMSG;
 
 class CMidiPlayback
 {
@@ -22,9 +27,35 @@ public:
     void LoadDLL();
     bool IsDLLLoaded() const { return m_bLoaded; }
 
+    // The output devices chosen, one bit a device; 0 when none.
+    int GetDeviceMask() const { return m_nDeviceMask; }
+    bool IsPlaying() const { return m_bPlaying; }
+    // Stops playback when it plays (records "CMidiPlayback::Stop").
+    void Stop();
+    // Echoes MIDI input to the default output, or stops doing so; without
+    // a MIDI service there is nothing to echo (both record their call).
+    void StartEcho();
+    void StopEcho();
+    bool IsEchoing() const { return m_bEcho; }
+
+    // The playback engine's notifications, as window messages.
+    static bool IsPlaybackMessage(unsigned int message);
+    // Handles a playback notification (1, recorded as
+    // "CMidiPlayback::PreTranslateMessage(<message>)"); 0 for any other.
+    int PreTranslateMessage(tagMSG* pMsg);
+
+    // What a test puts in place of the devices and the engine.
+    void SetDeviceMask(int mask) { m_nDeviceMask = mask; }
+    void SetPlaying(bool playing) { m_bPlaying = playing; }
+    // Runs in place of PreTranslateMessage's own handling (null: none).
+    static void SetMessageHandler(std::function<int(tagMSG*)> handler);
+
 private:
     CMidiPlayback() = default;
     bool m_bLoaded = false;
+    bool m_bPlaying = false;
+    bool m_bEcho = false;
+    int m_nDeviceMask = 0;
 };
 
 // The MIDI instrument manager singleton; so far it holds nothing.
@@ -44,6 +75,7 @@ private:
 };
 
 class CNativeSoundsDevice;
+class CNativeSoundsPlayer;
 
 // The software sound devices; so far none exist (kind 4, the audio plug-in
 // device, has no counterpart on Linux).

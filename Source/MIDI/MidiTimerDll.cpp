@@ -14,6 +14,11 @@ void CMidiTimerDll::MidiMessage(unsigned long message, int device)
     RecordStandInCall(text);
 }
 
+void CMidiTimerDll::AllNotesOff()
+{
+    RecordStandInCall("CMidiTimerDll::AllNotesOff");
+}
+
 unsigned long CMidiTimerDll::TempoScaleMessage(int multiplier, int divisor)
 {
     const unsigned long high = static_cast<unsigned long>(multiplier) & 0xFFFUL;

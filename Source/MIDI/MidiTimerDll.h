@@ -17,6 +17,9 @@ public:
 
     // Handles a message for one device or, with kAllDevices, for all.
     static void MidiMessage(unsigned long message, int device);
+    // Silences every note on every open output (records
+    // "CMidiTimerDll::AllNotesOff"); with no output open nothing sounds.
+    static void AllNotesOff();
     // The tempo message of a multiplier and a divisor, each cut to 12 bits.
     static unsigned long TempoScaleMessage(int multiplier, int divisor);
     // The two values of a tempo message.

@@ -109,7 +109,7 @@ inline void InstallMainWindow(CMainFrame* frame)
     App()->InitializeProperties();
     App()->InitializeHiddenProperties();
     App()->RegisterDocTemplates();
-    CQuillatone4App::RegisterStartupActions();
+    CQuillatone4App::RegisterActions();
     ASSERT_TRUE(frame->LoadFrame());
     App()->m_pMainWnd = frame;
 }

@@ -84,7 +84,7 @@ protected:
         App()->SetPropertyValue_double(CScrollZoomView::kZoomCalibrationSetting,
                                        CScrollZoomView::kDefaultCalibration);
         App()->RegisterDocTemplates();
-        CQuillatone4App::RegisterStartupActions();
+        CQuillatone4App::RegisterActions();
         ASSERT_TRUE(m_frame->LoadFrame());
         App()->m_pMainWnd = m_frame;
         ASSERT_TRUE(m_dir.isValid());

@@ -578,5 +578,77 @@ TEST(StringTable, PromptAndToolTipOfToolsAndViewCommands)
     }
 }
 
+// The rows of messages, labels and MIDI parameter names, and those of the
+// standard commands, prompts and further messages: each range holds the
+// rows it is given, plus the framework's two failure messages (61700,
+// 61702) that its save and print roads show.
+TEST(StringTable, MessageAndCommandRangesHoldTheirRows)
+{
+    struct Range
+    {
+        unsigned int first, last;
+        int rows;
+    };
+    const Range ranges[] = {{24576, 24765, 170}, {25005, 25131, 54}, {57349, 57393, 42},
+                            {57600, 59393, 36},  {61443, 61870, 78 + 2}, {63003, 64778, 184}};
+    for (const Range& range : ranges) {
+        int rows = 0;
+        for (const StringTableRow& row : GetStringTableRows())
+            if (row.id >= range.first && row.id <= range.last)
+                ++rows;
+        EXPECT_EQ(rows, range.rows) << range.first << " to " << range.last;
+    }
+    EXPECT_STREQ(GetMFCSourceText(61700), "Failed to save document.");
+    EXPECT_STREQ(GetMFCSourceText(61702), "Failed to start printing.");
+}
+
+TEST(StringTable, MessageRowsAsWritten)
+{
+    const std::pair<unsigned int, const char*> cases[] = {
+        {24598, "Abort"},
+        {24599, "Retry"},
+        {24600, "Ignore"},
+        {24601, "Yes"},
+        {24602, "No"},
+        {24603, "Cancel"},
+        {24604, "OK"},
+        {24610, "Error: CreateView - pane already exists for row %d, col %d.\n"},
+        {25100, "It appears you are adding %s to groups of %i symbols containing %s.\n\nDo you want to apply this "
+                "tuplet to similar beamed groupings?"},
+        {25101, "double"},
+        {25109, "128th"},
+        {25114, "dotted"},
+        {25122, "9-tuplets"},
+        {25129, "and"},
+        {25131, "Stop attempting to find and replace tuplets in this document."},
+        {61856, "No error"},
+        {61858, "File was not found"},
+        {61870, "The end of file occured"},
+        {63020, "Reduce tempo for the duration of this note\u2019s value."},
+        {64215, "Quillatone_Quick_Reference_Guide.pdf"},
+        {64752, "GeneralUser GS"},
+        {64778, "MP3 Export"},
+    };
+    for (const auto& c : cases) {
+        CString text("unchanged");
+        EXPECT_TRUE(text.LoadStringA(c.first)) << c.first;
+        EXPECT_STREQ(text, c.second) << c.first;
+    }
+    // The file-error texts follow the cause code.
+    for (unsigned int cause = 0; cause <= 14; ++cause)
+        EXPECT_NE(GetMFCSourceText(61856 + cause), nullptr) << cause;
+    EXPECT_EQ(GetMFCSourceText(61856 + 15), nullptr);
+}
+
+TEST(StringTable, OurOwnWebAddressesAreHttps)
+{
+    for (unsigned int id : {63027u, 63042u, 64216u}) {
+        const QString address = GetMFCString(id);
+        EXPECT_TRUE(address.startsWith("https://quillatone.example/")) << id << " " << address.toStdString();
+    }
+    EXPECT_EQ(GetMFCString(63027), GetMFCString(64216));
+    EXPECT_FALSE(GetMFCString(64189).contains("microsoft")) << "no outside host";
+}
+
 } // namespace
 } // namespace qn

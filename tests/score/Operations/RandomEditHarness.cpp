@@ -1899,6 +1899,17 @@ const std::vector<Run::Kind>& Run::Kinds()
              layout.context.SetHost(nullptr);
              return "part of " + std::to_string(host.staves) + " staves below";
          }},
+        // The document's Default Tempo command: the score's default tempo
+        // as the tempo dialog hands it back.
+        {"default-tempo",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const auto unit = static_cast<ENF_DURATION>(r.Uniform(static_cast<int>(kHalf), static_cast<int>(kEighth)));
+             const int dots = r.Uniform(0, 1);
+             const int value = r.Uniform(40, 208);
+             r.m_score.score().SetDefaultTempo(&op, unit, dots, value);
+             return "default tempo " + std::to_string(value) + " to unit " + std::to_string(unit) + " with " +
+                    std::to_string(dots) + " dots";
+         }},
         {"velocity-normalize",
          [](Run& r, CScoreOperator& op) -> std::string {
              const double factor = 0.2 * r.Uniform(1, 4);

@@ -1,0 +1,83 @@
+// Start-up of the program's window, warm: every command table into a
+// registry, the main window loaded with its tool pages and shown, and the
+// first turn of the event loop.  The target is a median below 300 ms in a
+// Release build.
+#include "EMFFrame.h"
+#include "MainFrm.h"
+#include "Quillatone4App.h"
+#include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
+#include "Mac/MacMFC/Threads/ThreadIdentity.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "UI/ScrollZoomView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace qn;
+
+// Every table start-up registers, into a registry of its own.
+void RegisterEveryTable(QNQtActionManager& registry)
+{
+    CQuillatone4App::RegisterApplicationCommands(registry);
+    CQuillatone4Doc::RegisterActions(registry);
+    CScrollZoomView::RegisterActions(registry);
+    CQuillatone4View::RegisterActions(registry);
+    CEMFFrame::RegisterActions(registry);
+    CMainFrame::RegisterMiniConsoleActions(registry);
+}
+
+void BM_StartToFirstEventLoopTurn(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget owner;
+        QNQtActionManager registry(&owner);
+        RegisterEveryTable(registry);
+        auto* frame = new CMainFrame;
+        if (!frame->LoadFrame()) {
+            state.SkipWithError("the main window did not load");
+            delete frame;
+            return;
+        }
+        CQuillatone4Doc::InstallPlaybackKeys(frame->GetSafeHwnd());
+        frame->ShowWindow();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete frame;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstEventLoopTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QCoreApplication::setOrganizationName("Tessmor");
+    QCoreApplication::setApplicationName("Quillatone Startup Bench");
+    InitThreading();
+    int appArgc = 1;
+    auto* app = new CQuillatone4App(appArgc, argv);
+    QNQtActionManager::Get();
+    app->InitializeProperties();
+    app->InitializeHiddenProperties();
+    app->RegisterDocTemplates();
+    CQuillatone4App::RegisterActions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

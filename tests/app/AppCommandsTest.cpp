@@ -1,0 +1,475 @@
+// The application's commands: the table, the display formats, web help and
+// manuals, the factory-reset request, the messages of the playback engine,
+// and the CD writer's callbacks.
+#include "AppTestSupport.h"
+#include "InstallLayout.h"
+#include "QNCDCallbacks.h"
+#include "Quillatone4App.h"
+#include "Quillatone4Doc.h"
+#include "Quillatone4View.h"
+#include "QuillatoneMultiDocTemplate.h"
+
+#include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Structure/StructureTestSupport.h"
+#include "MIDI/MidiPlayback.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Core/WinTypes.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+
+// Catches what the desktop would open, by scheme.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UrlCatcher(std::initializer_list<const char*> schemes)
+    {
+        for (const char* scheme : schemes) {
+            m_schemes << QString::fromLatin1(scheme);
+            QDesktopServices::setUrlHandler(m_schemes.back(), this, "Open");
+        }
+    }
+    ~UrlCatcher() override
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void Open(const QUrl& url) { opened << url; }
+
+private:
+    QStringList m_schemes;
+};
+
+namespace {
+
+// Counts the refreshes its document asks for.
+class CountingView : public CView
+{
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, long long, CObject*) override { ++updates; }
+    int updates = 0;
+};
+
+// A data folder of the test's own, with a Manuals folder in it.
+class ManualsFolder
+{
+public:
+    ManualsFolder()
+    {
+        RedirectInstalledData(m_dir.path());
+        QDir(m_dir.path()).mkpath("Manuals");
+    }
+    ~ManualsFolder() { RedirectInstalledData(QString()); }
+    void Add(const QString& name) const
+    {
+        QFile file(Path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("%PDF-1.4\n");
+    }
+    QString Path(const QString& name) const { return m_dir.path() + "/Manuals/" + name; }
+    QString Folder() const { return m_dir.path() + "/Manuals/"; }
+    QString Data() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Sets the interface language for its lifetime.
+class ScopedLanguage
+{
+public:
+    explicit ScopedLanguage(QLocale::Language language)
+        : m_saved(App()->GetLanguageManager().GetSelectedLanguage())
+    {
+        App()->GetLanguageManager().SetSelectedLanguage(language);
+    }
+    ~ScopedLanguage() { App()->GetLanguageManager().SetSelectedLanguage(m_saved); }
+
+private:
+    QLocale::Language m_saved;
+};
+
+TEST(AppCommands, TheTableHasTheCommandsInTheirOrderWithTheirUpdateHandlers)
+{
+    struct Row
+    {
+        unsigned int id;
+        bool update;
+    };
+    const std::vector<Row> expected = {
+        {57600, false}, {57601, false}, {32914, false}, {63528, false}, {63529, true},  {63530, false},
+        {32863, true},  {57606, false}, {32867, true},  {32868, true},  {32949, true},  {32950, true},
+        {22417, true},  {22416, true},  {22414, true},  {22415, true},  {32923, false}, {35023, false},
+        {57664, false}, {356, false},   {64773, false}, {334, false},   {335, false},   {397, false},
+        {396, false},   {331, false},   {336, false},   {64526, false}, {32769, false}, {32884, false},
+    };
+    const auto& table = CQuillatone4App::CommandTable();
+    ASSERT_EQ(table.size(), expected.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(table[i].id);
+        EXPECT_EQ(table[i].id, expected[i].id);
+        EXPECT_EQ(table[i].update != nullptr, expected[i].update);
+        // Print Setup is the framework application's own handler.
+        EXPECT_EQ(table[i].frameworkHandler != nullptr, table[i].id == 57606);
+    }
+}
+
+TEST(AppCommands, TheRegistryRunsTheApplicationsHandlersWithoutAView)
+{
+    CQuillatone4App::RegisterActions();
+    QNQtActionManager& registry = QNQtActionManager::Get();
+    for (const CQuillatone4App::CommandEntry& entry : CQuillatone4App::CommandTable())
+        EXPECT_NE(registry.GetAction(entry.id), nullptr) << entry.id;
+    // The development notice: the application's own handler runs.
+    RecordingAnswerer answers(IDOK);
+    ASSERT_TRUE(registry.GetAction(32884)->RunOn(QNQtAction::Application, App()));
+    ASSERT_EQ(answers.calls.size(), 1u);
+    EXPECT_EQ(answers.calls[0],
+              "box:This build is ONLY for development purposes. PLEASE DO NOT MAKE IT PUBLIC AVAILABLE!");
+}
+
+TEST(AppCommands, FormatsAreWrittenAndViewsRefreshedOnlyOnChange)
+{
+    App()->InitializeHiddenProperties();
+    App()->RegisterDocTemplates();
+    CDocTemplate* scoreTemplate = App()->GetScoreTemplate();
+    auto* document = new CQuillatone4Doc;
+    auto* view = new CountingView;
+    document->AddView(view);
+    scoreTemplate->AddDocument(document);
+    App()->SetHiddenPropertyValue_int(CQuillatone4App::kTimeFormatSetting, 0);
+    App()->SetHiddenPropertyValue_int(CQuillatone4App::kVelocityFormatSetting, 1);
+
+    struct Step
+    {
+        void (CQuillatone4App::*command)();
+        unsigned int setting;
+        int value;
+        int updates;
+    };
+    const Step steps[] = {
+        {&CQuillatone4App::OnOptionsTimeFormatSBT, CQuillatone4App::kTimeFormatSetting, 0, 0},
+        {&CQuillatone4App::OnOptionsTimeFormatTick, CQuillatone4App::kTimeFormatSetting, 1, 1},
+        {&CQuillatone4App::OnOptionsTimeFormatTick, CQuillatone4App::kTimeFormatSetting, 1, 1},
+        {&CQuillatone4App::OnOptionsVelocityFormatNumeric, CQuillatone4App::kVelocityFormatSetting, 1, 1},
+        {&CQuillatone4App::OnOptionsVelocityFormatPercentage, CQuillatone4App::kVelocityFormatSetting, 0, 2},
+        {&CQuillatone4App::OnOptionsTimeFormatSBT, CQuillatone4App::kTimeFormatSetting, 0, 3},
+    };
+    for (const Step& step : steps) {
+        (App()->*step.command)();
+        EXPECT_EQ(App()->GetHiddenPropertyValue_int(step.setting), step.value);
+        EXPECT_EQ(view->updates, step.updates);
+    }
+    // The stored value is what the store holds at the next start.
+    App()->InitializeHiddenProperties();
+    EXPECT_EQ(App()->GetHiddenPropertyValue_int(CQuillatone4App::kVelocityFormatSetting), 0);
+    App()->SetHiddenPropertyValue_int(CQuillatone4App::kVelocityFormatSetting, 1);
+
+    // The document lets go of its view and leaves its template.
+    delete document;
+    delete view;
+}
+
+TEST(AppCommands, FormatChecksFollowTheSettings)
+{
+    App()->InitializeHiddenProperties();
+    CQuillatone4App::RegisterActions();
+    QNQtActionManager& registry = QNQtActionManager::Get();
+    struct Case
+    {
+        int time, velocity;
+        bool sbt, tick, numeric, percent;
+    };
+    for (const Case& c : {Case{0, 1, true, false, true, false}, Case{1, 0, false, true, false, true}}) {
+        App()->SetHiddenPropertyValue_int(CQuillatone4App::kTimeFormatSetting, c.time);
+        App()->SetHiddenPropertyValue_int(CQuillatone4App::kVelocityFormatSetting, c.velocity);
+        registry.UpdateCommandUI();
+        EXPECT_EQ(registry.GetAction(22417)->isChecked(), c.sbt);
+        EXPECT_EQ(registry.GetAction(22416)->isChecked(), c.tick);
+        EXPECT_EQ(registry.GetAction(22414)->isChecked(), c.numeric);
+        EXPECT_EQ(registry.GetAction(22415)->isChecked(), c.percent);
+    }
+    App()->SetHiddenPropertyValue_int(CQuillatone4App::kTimeFormatSetting, 0);
+    App()->SetHiddenPropertyValue_int(CQuillatone4App::kVelocityFormatSetting, 1);
+}
+
+TEST(AppCommands, WebHelpOpensOurHttpsPagesOnly)
+{
+    UrlCatcher catcher{"https", "http", "file"};
+    App()->OnDiscoverQuillatone();
+    App()->OnHelpQuickReferenceGuideOnline();
+    App()->OnHelpOnline();
+    App()->OnHelpUpdates();
+    ASSERT_EQ(catcher.opened.size(), 4);
+    for (const QUrl& url : catcher.opened) {
+        EXPECT_EQ(url.scheme(), "https") << url.toString().toStdString();
+        EXPECT_EQ(url.host(), "quillatone.example") << url.toString().toStdString();
+    }
+    EXPECT_EQ(catcher.opened[0], catcher.opened[1]) << "the quick reference page is the home page";
+    catcher.opened.clear();
+    for (const char* address : {"http://quillatone.example/", "file:///etc/passwd", "https://", "mailto:a@b.c",
+                                "javascript:alert(1)", ""})
+        EXPECT_FALSE(App()->ShowWWWAddress(CString(address))) << address;
+    EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+TEST(AppCommands, TheDownloadOfferIsTheManualDialog)
+{
+    TakeStandInCalls();
+    RecordingAnswerer answers(IDCANCEL);
+    App()->OnHelpUsingQuillatoneOnline();
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CDownloadManualDlg::DoModal"});
+    EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CDownloadManualDlg"});
+}
+
+TEST(AppCommands, ManualNamesFollowTheInterfaceLanguage)
+{
+    {
+        ScopedLanguage german(QLocale::German);
+        EXPECT_STREQ(App()->UserGuideName(), "Quillatone-Tarvel-Benutzerhandbuch.pdf");
+        EXPECT_STREQ(App()->QuickKeysMapName(), "Tastaturbefehle-Quillatone-Tarvel.pdf");
+    }
+    for (QLocale::Language language : {QLocale::English, QLocale::French}) {
+        ScopedLanguage other(language);
+        EXPECT_STREQ(App()->UserGuideName(), "Quillatone_Tarvel_User_Guide.pdf");
+        EXPECT_STREQ(App()->QuickKeysMapName(), "Quillatone_Quick_Keys_Map.pdf");
+    }
+}
+
+TEST(AppCommands, AManualOfTheFolderOpensAsAFile)
+{
+    ManualsFolder folder;
+    ScopedLanguage english(QLocale::English);
+    folder.Add("Quillatone_Tarvel_User_Guide.pdf");
+    folder.Add("Quillatone_Quick_Reference_Guide.pdf");
+    folder.Add("Quillatone_Quick_Keys_Map.pdf");
+    UrlCatcher catcher{"file"};
+    RecordingAnswerer answers(IDOK);
+    App()->OnHelpUsingQuillatoneOffline();
+    App()->OnHelpQuickReferenceGuideOffline();
+    App()->OnQuickKeysMap();
+    EXPECT_TRUE(answers.calls.empty());
+    ASSERT_EQ(catcher.opened.size(), 3);
+    EXPECT_EQ(catcher.opened[0].toLocalFile(), folder.Path("Quillatone_Tarvel_User_Guide.pdf"));
+    EXPECT_EQ(catcher.opened[1].toLocalFile(), folder.Path("Quillatone_Quick_Reference_Guide.pdf"));
+    EXPECT_EQ(catcher.opened[2].toLocalFile(), folder.Path("Quillatone_Quick_Keys_Map.pdf"));
+}
+
+TEST(AppCommands, MissingManualsAreNamedWithAndWithoutTheFolder)
+{
+    ManualsFolder folder;
+    ScopedLanguage english(QLocale::English);
+    UrlCatcher catcher{"file"};
+    RecordingAnswerer answers(IDOK);
+    App()->OnHelpUsingQuillatoneOffline();
+    App()->OnHelpQuickReferenceGuideOffline();
+    App()->OnQuickKeysMap();
+    const std::string dir = folder.Folder().toStdString();
+    EXPECT_EQ(answers.calls, (std::vector<std::string>{"box:Manual not found in " + dir + " directory",
+                                                       "box:Quick Reference Manual not found",
+                                                       "box:Quick-keys Map PDF not found in " + dir + " directory"}));
+    EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+TEST(AppCommands, AFolderWithPercentAndHashIsPutInAsText)
+{
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/100% #1 %s";
+    QDir().mkpath(data);
+    RedirectInstalledData(data);
+    ScopedLanguage english(QLocale::English);
+    RecordingAnswerer answers(IDOK);
+    App()->OnQuickKeysMap();
+    RedirectInstalledData(QString());
+    ASSERT_EQ(answers.calls.size(), 1u);
+    EXPECT_EQ(answers.calls[0], "box:Quick-keys Map PDF not found in " + data.toStdString() + "/Manuals/ directory");
+}
+
+TEST(AppCommands, OnlyRegularFilesInsideTheFolderAreOpened)
+{
+    ManualsFolder folder;
+    QDir(folder.Folder()).mkpath("Guide.pdf");
+    QFile outside(folder.Data() + "/outside.pdf");
+    outside.open(QIODevice::WriteOnly);
+    outside.close();
+    UrlCatcher catcher{"file"};
+    RecordingAnswerer answers(IDOK);
+    for (const char* name : {"", "Guide.pdf", "../outside.pdf", "sub/x.pdf", "..", "missing.pdf"})
+        EXPECT_FALSE(App()->TryToOpenManual(CString(name))) << name;
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    EXPECT_TRUE(answers.calls.empty()) << "the opener itself shows nothing";
+}
+
+TEST(AppCommands, TheMidiSetUpUtilityIsNotAvailable)
+{
+    RecordingAnswerer answers(IDOK);
+    App()->OnOpenAudioMidiSetup();
+    ASSERT_EQ(answers.calls.size(), 1u);
+    EXPECT_EQ(answers.calls[0].rfind("box:Not implemented yet.", 0), 0u) << answers.calls[0];
+}
+
+TEST(AppCommands, ResetCancelWritesNothingAndOkMakesTheNextStartAFirstStart)
+{
+    App()->InitializeHiddenProperties();
+    App()->SetHiddenPropertyValue_int(146, 7);
+    {
+        RecordingAnswerer answers(IDCANCEL);
+        App()->OnResetToFactorySettings();
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_EQ(answers.calls[0], "box:This will reset all your preferences to default settings.\n\nAre you sure "
+                                    "you want to proceed?");
+        EXPECT_EQ(App()->GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 99), 99u);
+    }
+    {
+        RecordingAnswerer answers(IDOK);
+        App()->OnResetToFactorySettings();
+        EXPECT_EQ(answers.calls.size(), 2u);
+        EXPECT_EQ(answers.calls.back(), "box:You must restart the application for the changes to take effect.");
+        EXPECT_EQ(App()->GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 99), 1u);
+        EXPECT_EQ(App()->GetHiddenPropertyValue_int(146), 7) << "nothing changes until the next start";
+    }
+    // The next start in these settings.
+    App()->HandleResetToFactorySettings();
+    App()->InitializeHiddenProperties();
+    EXPECT_EQ(App()->GetHiddenPropertyValue_int(146), 0);
+    App()->GetLanguageManager().SetSelectedLanguage(QLocale::English);
+}
+
+TEST(AppCommands, PlaybackMessagesGoToThePlaybackObjectExceptThe1290)
+{
+    TakeStandInCalls();
+    for (unsigned int message = 1285; message <= 1292; ++message) {
+        SCOPED_TRACE(message);
+        tagMSG msg;
+        msg.message = message;
+        const bool playback = message != 1285 && message != 1290 && message != 1292;
+        EXPECT_EQ(App()->QNPreTranslateMessage(&msg), playback ? 1 : 0);
+        EXPECT_EQ(App()->PreTranslateMessage(&msg) == 1, playback);
+        EXPECT_EQ(App()->IsIdleMessage(&msg), playback ? 0 : App()->CWinThread::IsIdleMessage(&msg));
+    }
+    tagMSG timer;
+    timer.message = 275;
+    EXPECT_EQ(App()->IsIdleMessage(&timer), 0);
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CMidiPlayback::PreTranslateMessage(1290)"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CMidiPlayback::PreTranslateMessage(1291)"), 2);
+}
+
+TEST(AppCommands, AThrowingPlayerIsReportedWithTheCriticalNotice)
+{
+    CMidiPlayback::SetMessageHandler([](tagMSG*) -> int { throw std::runtime_error("player failed"); });
+    RecordingAnswerer answers(IDOK);
+    tagMSG msg;
+    msg.message = 1287;
+    EXPECT_EQ(App()->PreTranslateMessage(&msg), 1);
+    CMidiPlayback::SetMessageHandler({});
+    CString notice;
+    notice.LoadStringA(1176);
+    ASSERT_EQ(answers.calls.size(), 1u);
+    EXPECT_EQ(answers.calls[0], "box:" + std::string(notice));
+}
+
+// The CD writer's callbacks over a score file on disk.
+class CDCallbacksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        WriteQuietStartSettings();
+        InstallMainWindow(m_frame);
+        ChunkScore score;
+        const std::vector<char> bytes = SaveBytes(score.score());
+        QFile file(m_dir.path() + "/song.enf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        m_score = QFile::encodeName(file.fileName()).toStdString();
+        m_midi = QFile::encodeName(m_dir.path() + "/song.mid").toStdString();
+        m_audio = QFile::encodeName(m_dir.path() + "/song.wav").toStdString();
+    }
+
+    void TearDown() override
+    {
+        App()->CloseAllDocuments(1);
+        DeleteMainWindow();
+    }
+
+    int ScoreDocuments() const { return DocumentCount(App()->GetScoreTemplate()); }
+
+    QTemporaryDir m_dir;
+    CMainFrame* m_frame = new CMainFrame;
+    std::string m_score, m_midi, m_audio;
+};
+
+TEST_F(CDCallbacksTest, AClosedScoreIsOpenedSavedAsMidiAndClosedInQuietMode)
+{
+    RecordingAnswerer answers(IDOK);
+    EXPECT_EQ(QNCD_Callback(m_score.c_str(), m_midi.c_str()), 1);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(m_midi)));
+    EXPECT_EQ(ScoreDocuments(), 0);
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeQuiet, 0u);
+}
+
+TEST_F(CDCallbacksTest, AnOpenScoreIsSavedAndStaysOpen)
+{
+    CDocument* open = App()->OpenDocumentFile(m_score.c_str());
+    ASSERT_NE(open, nullptr);
+    ASSERT_STREQ(open->GetPathName(), m_score.c_str());
+    RecordingAnswerer answers(IDOK);
+    EXPECT_EQ(QNCD_Callback(m_score.c_str(), m_midi.c_str()), 1);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(m_midi)));
+    EXPECT_EQ(ScoreDocuments(), 1);
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeQuiet, 0u);
+}
+
+TEST_F(CDCallbacksTest, NothingIsSavedForAMissingScoreOrAnUnwritableMidiFile)
+{
+    RecordingAnswerer answers(IDOK);
+    const std::string missing = m_score + ".none";
+    EXPECT_EQ(QNCD_Callback(missing.c_str(), m_midi.c_str()), 0);
+    EXPECT_EQ(QNCD_Callback2(missing.c_str(), m_audio.c_str()), 0);
+    const std::string unwritable = m_dir.path().toStdString() + "/no/such/folder/song.mid";
+    EXPECT_EQ(QNCD_Callback(m_score.c_str(), unwritable.c_str()), 0);
+    EXPECT_EQ(ScoreDocuments(), 0);
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeQuiet, 0u);
+}
+
+TEST_F(CDCallbacksTest, AudioNeedsAScoreViewAndAFileThatReadsBack)
+{
+    // An open document of the path without any view.
+    auto* document = new CQuillatone4Doc;
+    document->SetScore(new CScore);
+    document->SetPathName(m_score.c_str(), 0);
+    App()->GetScoreTemplate()->AddDocument(document);
+    RecordingAnswerer answers(IDOK);
+    EXPECT_EQ(QNCD_Callback2(m_score.c_str(), m_audio.c_str()), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_audio)));
+    delete document;
+    EXPECT_EQ(App()->GetModeWord() & CQuillatone4App::kModeQuiet, 0u);
+}
+
+} // namespace
+} // namespace qn::test
+
+#include "AppCommandsTest.moc"

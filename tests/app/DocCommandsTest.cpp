@@ -1,0 +1,238 @@
+// The score document's commands: the table, the default tempo with its undo,
+// the MIDI file of the CD writer, the small queries and the playback keys.
+#include "AppTestSupport.h"
+#include "Quillatone4App.h"
+#include "Quillatone4Doc.h"
+
+#include "../score/Chunks/ChunkTestSupport.h"
+#include "../score/Structure/StructureTestSupport.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiPlayback.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Score/Structure/Score.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+TEST(DocCommands, TheTableHasTheCommandsInTheirOrderWithTheirUpdateHandlers)
+{
+    struct Row
+    {
+        unsigned int id;
+        bool update;
+    };
+    const std::vector<Row> expected = {
+        {57603, false}, {57604, false}, {32889, false}, {32869, true},  {32870, true},  {32871, true},
+        {32881, true},  {32922, false}, {32872, true},  {33224, false}, {33133, true},  {33134, true},
+        {33131, true},  {33132, true},  {22411, false}, {22442, true},  {33176, true},  {22459, true},
+        {22466, true},  {22450, true},  {22451, true},  {22453, true},  {22474, false}, {32800, true},
+        {32794, true},
+    };
+    const auto& table = CQuillatone4Doc::CommandTable();
+    ASSERT_EQ(table.size(), expected.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(table[i].id);
+        EXPECT_EQ(table[i].id, expected[i].id);
+        EXPECT_EQ(table[i].update != nullptr, expected[i].update);
+    }
+    const auto& keys = CQuillatone4Doc::PlaybackKeys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_STREQ(keys[0].key, ",");
+    EXPECT_EQ(keys[0].command, 32871u);
+    EXPECT_STREQ(keys[1].key, " ");
+    EXPECT_EQ(keys[1].command, 32869u);
+}
+
+// Answers the tempo dialog with the values, or cancels it.
+QVariant TempoAnswer(int result, int unit, int dots, int tempo)
+{
+    return QVariantMap{{"result", result}, {"unit", unit}, {"dots", dots}, {"tempo", tempo}};
+}
+
+TEST(DocCommands, DefaultTempoIsOneUndoableEdit)
+{
+    ChunkScore s;
+    s.score().SetDefaultTempoDirect(kQuarter, 0, 96);
+    const std::vector<char> before = SaveBytes(s.score());
+    {
+        RecordingAnswerer cancel(0, [](const ModalRequest&) { return TempoAnswer(IDCANCEL, kHalf, 1, 50); });
+        s.doc.OnDefaultTempo();
+        ASSERT_EQ(cancel.calls, std::vector<std::string>{"dialog:CTempoDlg"});
+    }
+    EXPECT_FALSE(s.doc.GetUndoManager().CanUndo());
+    EXPECT_EQ(SaveBytes(s.score()), before);
+
+    TakeStandInCalls();
+    {
+        RecordingAnswerer ok(0, [](const ModalRequest&) { return TempoAnswer(IDOK, kHalf, 1, 50); });
+        s.doc.OnDefaultTempo();
+    }
+    // The dialog was primed with the score's tempo.
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CTempoDlg::DoModal(dots=0, tempo=96, unit=" +
+                                                           std::to_string(kQuarter) + ")"});
+    ENF_DURATION unit = kQuarter;
+    int dots = 0;
+    int tempo = 0;
+    s.score().GetDefaultTempo(unit, dots, tempo);
+    EXPECT_EQ(unit, kHalf);
+    EXPECT_EQ(dots, 1);
+    EXPECT_EQ(tempo, 50);
+    const std::vector<char> after = SaveBytes(s.score());
+    EXPECT_NE(after, before);
+    ASSERT_TRUE(s.doc.GetUndoManager().Undo());
+    EXPECT_EQ(SaveBytes(s.score()), before);
+    EXPECT_FALSE(s.doc.GetUndoManager().CanUndo()) << "one edit";
+    ASSERT_TRUE(s.doc.GetUndoManager().Redo());
+    EXPECT_EQ(SaveBytes(s.score()), after);
+}
+
+TEST(DocCommands, DefaultTempoWithoutAScoreAsksNothing)
+{
+    CQuillatone4Doc document;
+    RecordingAnswerer answers(IDOK);
+    document.OnDefaultTempo();
+    EXPECT_TRUE(answers.calls.empty());
+}
+
+TEST(DocCommands, AutoSaveAsMidiReportsWhatHappened)
+{
+    QTemporaryDir dir;
+    ChunkScore s;
+    auto* midi = new CMidi;
+    midi->CreateMidi(&s.doc);
+    midi->SetNewCorrespondingScore(s.doc.GetScore());
+    s.doc.SetMidi(midi);
+    RecordingAnswerer answers(IDOK);
+    const QByteArray good = QFile::encodeName(dir.path() + "/take.mid");
+    EXPECT_EQ(s.doc.AutoSaveAsMidi(good.constData()), 1);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/take.mid"));
+    const QByteArray bad = QFile::encodeName(dir.path() + "/none/take.mid");
+    EXPECT_EQ(s.doc.AutoSaveAsMidi(bad.constData()), 0);
+    EXPECT_EQ(s.doc.AutoSaveAsMidi(nullptr), 0);
+}
+
+TEST(DocCommands, PlayingAndRecordingQueries)
+{
+    CQuillatone4Doc document;
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    playback->LoadDLL();
+    EXPECT_FALSE(document.CanRecord());
+    EXPECT_TRUE(document.CanRecordVDK());
+    playback->SetDeviceMask(0);
+    EXPECT_FALSE(document.CanPlay()) << "no output device";
+    playback->SetDeviceMask(1);
+    EXPECT_TRUE(document.CanPlay());
+    playback->SetPlaying(true);
+    EXPECT_FALSE(document.CanPlay()) << "already playing";
+    playback->SetPlaying(false);
+    playback->SetDeviceMask(0);
+    EXPECT_FALSE(document.IsRecordChecked());
+    EXPECT_EQ(document.GetQuillatone4View(), nullptr);
+}
+
+TEST(DocCommands, TheMidiCommandsRecordTheirCalls)
+{
+    CQuillatone4Doc document;
+    TakeStandInCalls();
+    document.OnRecord();
+    document.OnMidiPianoroll();
+    document.OnRandomizer();
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CQuillatone4Doc::OnRecord",
+                                                            "CQuillatone4Doc::OnMidiPianoroll",
+                                                            "CQuillatone4Doc::OnRandomizer"}));
+}
+
+// The main window with the playback keys on it and a score file to open.
+class PlaybackKeysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // A main window deleted before leaves its widget, with its keys, to
+        // the event loop: it goes now, so that no key is bound twice.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WriteQuietStartSettings();
+        InstallMainWindow(m_frame);
+        CQuillatone4Doc::InstallPlaybackKeys(m_frame->GetSafeHwnd());
+        m_frame->GetSafeHwnd()->show();
+        QApplication::setActiveWindow(m_frame->GetSafeHwnd());
+        ChunkScore score;
+        const std::vector<char> bytes = SaveBytes(score.score());
+        QFile file(m_dir.path() + "/keys.enf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        m_path = QFile::encodeName(file.fileName()).toStdString();
+        TakeStandInCalls();
+    }
+
+    void TearDown() override
+    {
+        App()->CloseAllDocuments(1);
+        DeleteMainWindow();
+        TakeStandInCalls();
+    }
+
+    // Presses the key in the application and returns the document's
+    // recorded handlers.
+    std::vector<std::string> Press(Qt::Key key)
+    {
+        m_frame->GetTabBar()->SetCurrentTab(CBlueTabBar::kInputOutput);
+        TakeStandInCalls();
+        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : m_frame->GetSafeHwnd();
+        QTest::keyClick(target, key);
+        QCoreApplication::processEvents();
+        std::vector<std::string> handlers;
+        for (const std::string& call : TakeStandInCalls())
+            if (call.rfind("CQuillatone4Doc::", 0) == 0)
+                handlers.push_back(call);
+        return handlers;
+    }
+
+    QTemporaryDir m_dir;
+    CMainFrame* m_frame = new CMainFrame;
+    std::string m_path;
+};
+
+TEST_F(PlaybackKeysTest, WithoutADocumentOnlyThePageChanges)
+{
+    EXPECT_TRUE(Press(Qt::Key_Space).empty());
+    EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
+    EXPECT_TRUE(Press(Qt::Key_Comma).empty());
+    EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
+}
+
+TEST_F(PlaybackKeysTest, FromAScoreViewTheKeysReachItsDocumentThenThePlaybackPage)
+{
+    RecordingAnswerer answers(IDOK);
+    CDocument* document = App()->OpenDocumentFile(m_path.c_str());
+    ASSERT_NE(document, nullptr);
+    ActivateFirstView(document);
+    // The score pane has the keyboard, as after a click into it.
+    CView* view = App()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->GetSafeHwnd()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(App()->GetCurrentDocument(), document);
+    ASSERT_EQ(QApplication::focusWidget(), view->GetSafeHwnd());
+    EXPECT_EQ(Press(Qt::Key_Space), std::vector<std::string>{"CQuillatone4Doc::OnPlayOnOff"});
+    EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
+    EXPECT_EQ(Press(Qt::Key_Comma), std::vector<std::string>{"CQuillatone4Doc::OnRewind"});
+    EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
+}
+
+} // namespace
+} // namespace qn::test
