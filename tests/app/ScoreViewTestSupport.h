@@ -91,7 +91,7 @@ protected:
         // The magnifier and the palettes are the process's: each test starts
         // with them as the program starts.
         if (theZoomWnd != nullptr)
-            theZoomWnd->SetVisible(false);
+            theZoomWnd->ShowWindow(SW_HIDE);
         CEMFPalettes::GetInstance()->Reset();
         TakeStandInCalls();
     }

@@ -551,11 +551,6 @@ void CScoreContext::StaffProperties(const tagPOINT& point, bool tablature)
                   (tablature ? "true" : "false") + ")");
 }
 
-void CScoreContext::GoTo()
-{
-    RecordCommand("GoTo");
-}
-
 void CScoreContext::EditScoreHeader()
 {
     RecordCommand("EditScoreHeader");
