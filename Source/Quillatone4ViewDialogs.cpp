@@ -165,11 +165,14 @@ CScoreContext* CQuillatone4View::OpenNewView()
     if (created == nullptr)
         return nullptr;
     docTemplate->InitialUpdateFrame(created, document, 1);
-    auto* view = dynamic_cast<CQuillatone4View*>(created->GetActiveView());
-    // The score pane of a split window goes.
-    if (view != nullptr && view->IsImagePane())
-        view = view->GetOtherPane();
-    return view != nullptr ? view->GetScoreContext() : nullptr;
+    // The new window's score pane goes (not the scanned page's).
+    POSITION pos = document->GetFirstViewPosition();
+    while (pos != nullptr) {
+        auto* view = dynamic_cast<CQuillatone4View*>(document->GetNextView(pos));
+        if (view != nullptr && view->GetParentFrame() == created && !view->IsImagePane())
+            return view->GetScoreContext();
+    }
+    return nullptr;
 }
 
 void CQuillatone4View::OnAddEmptyPages()

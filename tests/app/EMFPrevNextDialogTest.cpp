@@ -307,14 +307,10 @@ TEST_F(ListCellTest, AnEditLiesOverItsCellAndItsEndRewritesTheRow)
     CPoint cell(1, 0);
     CRect rect(0, 0, 0, 0);
     ASSERT_EQ(dialog.GetListCell(&dialog.m_list, nullptr, cell, rect, false), 1);
-    auto* edit = dialog.Form<QLineEdit>();
-    ASSERT_NE(edit, nullptr);
-    QWidget* editWidget = nullptr;
-    for (QLineEdit* line : dialog.GetSafeHwnd()->findChildren<QLineEdit*>())
-        if (CWnd::FromHandle(line) == dialog.GetDlgItem(static_cast<int>(kEdit)))
-            editWidget = line;
-    ASSERT_NE(editWidget, nullptr);
-    auto* line = static_cast<QLineEdit*>(editWidget);
+    CWnd* editControl = dialog.GetDlgItem(static_cast<int>(kEdit));
+    ASSERT_NE(editControl, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(editControl->GetSafeHwnd());
+    ASSERT_NE(line, nullptr);
     line->setText("words");
     line->hide();
     dialog.BeginListEdit(&dialog.m_list, kEdit, rect);

@@ -29,6 +29,7 @@
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/SystemManager.h"
 #include "Score/Structure/System.h"
+#include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
@@ -938,7 +939,8 @@ TEST_F(ScoreViewDisplayCommandsTest, GoToProposesTheCurrentPlaceAndJumpsToTheCho
     EXPECT_EQ(context->GetCurrentPageIndex(), pages - 1);
     const int last = manager->GetLastMeasureNumber();
     run(view, "radioButton3", std::to_string(last).c_str(), false, shown);
-    EXPECT_EQ(context->GetCurrentSystem()->GetFirstSystem()->GetBeginingBarlineNumber(), last);
+    ASSERT_NE(context->GetCurrentPage(), nullptr);
+    EXPECT_EQ(context->GetCurrentPage()->FindMeasureByNumber(last), context->GetCurrentSystem());
 
     // In a new window: that window's pane jumps, this one stays.
     const int before = context->GetCurrentPageIndex();

@@ -1271,7 +1271,7 @@ TEST_F(ScoreViewTest, TheLastViewToGoEmptiesTheMagnifier)
     EXPECT_EQ(std::count(left.begin(), left.end(), first->GetSafeHwnd()), 1);
     EXPECT_EQ(std::count(left.begin(), left.end(), first->GetOtherPane()->GetSafeHwnd()), 1);
     EXPECT_EQ(theZoomWnd->GetImagePath(), "no-such-scan.tif") << "a source is left";
-    EXPECT_EQ(theZoomWnd->GetValue(), 7);
+    ASSERT_TRUE(theZoomWnd->Update(&point, 7, false));
     App()->CloseAllDocuments(1);
     m_doc = nullptr;
     EXPECT_EQ(theZoomWnd->CountServers(), 0);

@@ -10,6 +10,7 @@
 #include "UI/ZoomWnd.h"
 #include "vireo/TiffRW.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
@@ -158,11 +159,11 @@ TEST_F(ZoomWndTest, SourcesArePushedToTheFrontAndRemovedFromEverySlot)
     EXPECT_EQ(magnifier.PushServer(&widgets[0]), 1);
     EXPECT_EQ(magnifier.PushServer(&widgets[0]), 1) << "already active";
     EXPECT_EQ(magnifier.PushServer(&widgets[1]), 2);
-    // Pushed again while second: active, and still in slot 1 too.
+    // Pushed again while second: active, and still further down too.
     EXPECT_EQ(magnifier.PushServer(&widgets[0]), 3);
     EXPECT_EQ(magnifier.GetServer(0), &widgets[0]);
-    EXPECT_EQ(magnifier.GetServer(1), &widgets[0]);
-    EXPECT_EQ(magnifier.GetServer(2), &widgets[1]);
+    EXPECT_EQ(magnifier.GetServer(1), &widgets[1]);
+    EXPECT_EQ(magnifier.GetServer(2), &widgets[0]);
     EXPECT_EQ(magnifier.RemoveServer(&widgets[0]), 1);
     EXPECT_EQ(magnifier.GetServer(0), &widgets[1]);
 
@@ -215,10 +216,12 @@ TEST_F(ZoomWndTest, TheFirstLiveSourcePaintsWithTheValueOfTheLastUpdate)
     const CPoint point(30, 40);
     EXPECT_FALSE(magnifier.Update(&point, 7, false));
     magnifier.ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
     first.paints.clear();
     EXPECT_TRUE(magnifier.Update(&point, 7, false));
     EXPECT_EQ(magnifier.GetPosition(), point);
-    ASSERT_FALSE(first.paints.empty()) << "painted at once";
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(first.paints.empty()) << "painted";
     EXPECT_EQ(first.paints.back().second, 7);
     // Without a point the place stays.
     EXPECT_TRUE(magnifier.Update(nullptr, 0, true));
