@@ -19,6 +19,8 @@
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "UI/GotoDlg.h"
+#include "UI/ZoomWnd.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDragEnterEvent>
@@ -100,6 +102,7 @@ CMainFrame::~CMainFrame()
         SetCommandPromptHook(nullptr);
         SetMenuBarHook(nullptr);
         CStatusBarMac::SetGoToRequestHook(nullptr);
+        CGotoDlg::SetPendingRequestHook(nullptr);
     }
     // The cached menus are this window's: out of the bar, then deleted once.
     if (auto* window = qobject_cast<QMainWindow*>(GetSafeHwnd()))
@@ -115,6 +118,12 @@ CMainFrame::~CMainFrame()
     if (m_pMiniConsole)
         m_pMiniConsole->DestroyWindow();
     m_pMiniConsole.reset();
+    // The magnifier's window lies on this window: it keeps its place and
+    // options before it goes with it.
+    QWidget* window = GetSafeHwnd();
+    if (theZoomWnd != nullptr && window != nullptr && theZoomWnd->GetSafeHwnd() != nullptr &&
+        theZoomWnd->GetSafeHwnd()->parentWidget() == window)
+        theZoomWnd->DestroyWindow();
     AFX_MODULE_STATE* state = AfxGetModuleState();
     if (state->m_pMainWnd == this)
         state->m_pMainWnd = nullptr;
@@ -325,6 +334,15 @@ void CMainFrame::CreateStatusBarSlot(QWidget* window)
     CStatusBarMac::SetGoToRequestHook([](unsigned int bits) {
         if (CQuillatone4App* app = CQuillatone4App::GetInstance())
             app->SetModeBits(bits);
+    });
+    // The go-to dialog takes that request (the kind + 1 in bits 8 and 9).
+    CGotoDlg::SetPendingRequestHook([]() -> int {
+        CQuillatone4App* app = CQuillatone4App::GetInstance();
+        if (app == nullptr)
+            return 0;
+        const int request = static_cast<int>((app->GetModeWord() & CStatusBarMac::kGoToPositionRequest) >> 8);
+        app->ClearModeBits(CStatusBarMac::kGoToPositionRequest);
+        return request;
     });
 }
 

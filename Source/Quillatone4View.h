@@ -13,6 +13,7 @@
 #include "UI/EMFSplitter.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "UI/ScrollZoomView.h"
+#include "UI/ZoomWnd.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,8 @@ class CScoreContext;
 class CStatusBarMac;
 class QNQtActionManager;
 
-class CQuillatone4View : public CScrollZoomView, public CEMFSplitterPane, public CScoreContextHost
+class CQuillatone4View : public CScrollZoomView, public CEMFSplitterPane, public CScoreContextHost,
+                         public CZoomWndServer
 {
     DECLARE_DYNCREATE(CQuillatone4View)
 public:
@@ -280,7 +282,7 @@ public:
     void OnUpdateRangeZoomWnd(CCmdUI* pCmdUI);
     // Paints the magnifier's content on its drawing context; true when it
     // painted.
-    bool OnZoomWindowPaint(unsigned long long dc, long long);
+    bool OnZoomWindowPaint(unsigned long long dc, long long) override;
     int GetZoomImageIndex() const { return m_nZoomImageIndex; }
     // The score picture's zoom: the zoomed bitmap's width against the
     // scanned page's width at its scale; false when that width is 0.
@@ -392,6 +394,10 @@ public:
     int ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup, CSystemSetup& systemSetup,
                       CPageInfoManager& templates) override;
     void RefreshViewAndRulers() override;
+    // The go-to dialog over the request, and a new window of the document
+    // for a jump that asks for one (Quillatone4ViewDialogs.cpp).
+    int ChooseGoTo(GoToRequest& request) override;
+    CScoreContext* OpenNewView() override;
     // The document runs a worker task (its busy flag).
     bool IsContextBusy() const override;
     // The text-style dialog of the edited text (Quillatone4ViewInsertion.cpp).

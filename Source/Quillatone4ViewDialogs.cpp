@@ -7,6 +7,8 @@
 #include "Dialogs/ImageAssociation/AssociateDlg.h"
 #include "Dialogs/Structure/ENFSpacingDlg.h"
 #include "Dialogs/Structure/RelinkDlg.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Quillatone4Doc.h"
@@ -15,6 +17,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
 #include "UI/EMFSplitter.h"
+#include "UI/GotoDlg.h"
 
 namespace qn {
 
@@ -132,6 +135,44 @@ void CQuillatone4View::OnGoto()
 {
     if (m_pScoreContext != nullptr)
         m_pScoreContext->GoTo();
+}
+
+int CQuillatone4View::ChooseGoTo(GoToRequest& request)
+{
+    CGotoDlg dialog(this);
+    for (int kind = 0; kind < GoToRequest::kKinds; ++kind) {
+        dialog.m_nMin[kind] = request.minimum[kind];
+        dialog.m_nMax[kind] = request.maximum[kind];
+        dialog.m_nValue[kind] = request.value[kind];
+    }
+    if (dialog.DoModal() != IDOK)
+        return IDCANCEL;
+    for (int kind = 0; kind < GoToRequest::kKinds; ++kind)
+        request.value[kind] = dialog.m_nValue[kind];
+    request.kind = CGotoDlg::m_enGoTo;
+    request.newView = dialog.m_nNewView != 0;
+    return IDOK;
+}
+
+CScoreContext* CQuillatone4View::OpenNewView()
+{
+    CQuillatone4Doc* document = GetDocument();
+    CDocTemplate* docTemplate = document != nullptr ? document->GetDocTemplate() : nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(GetParentFrame());
+    if (docTemplate == nullptr)
+        return nullptr;
+    CFrameWnd* created = docTemplate->CreateNewFrame(document, frame);
+    if (created == nullptr)
+        return nullptr;
+    docTemplate->InitialUpdateFrame(created, document, 1);
+    // The new window's score pane goes (not the scanned page's).
+    POSITION pos = document->GetFirstViewPosition();
+    while (pos != nullptr) {
+        auto* view = dynamic_cast<CQuillatone4View*>(document->GetNextView(pos));
+        if (view != nullptr && view->GetParentFrame() == created && !view->IsImagePane())
+            return view->GetScoreContext();
+    }
+    return nullptr;
 }
 
 void CQuillatone4View::OnAddEmptyPages()

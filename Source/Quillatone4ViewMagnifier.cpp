@@ -17,6 +17,7 @@
 #include "UI/EMFSplitter.h"
 #include "UI/ZoomWnd.h"
 
+#include <climits>
 #include <cmath>
 
 namespace qn {
@@ -139,7 +140,7 @@ void CQuillatone4View::OnRangeZoomWnd(unsigned int nID)
     if (nID == kMagnifierShowCommand) {
         if (theZoomWnd->IsWindowVisible()) {
             // Hidden again: the top pane closed for it opens at half height.
-            theZoomWnd->SetVisible(false);
+            theZoomWnd->ShowWindow(SW_HIDE);
             if (CEMFSplitter* splitter = GetSplitter())
                 splitter->OnSplitENFPanes(static_cast<WPARAM>(client.Height() / 2), 0);
             return;
@@ -152,7 +153,7 @@ void CQuillatone4View::OnRangeZoomWnd(unsigned int nID)
     if (HasTwoPanes())
         if (CEMFSplitter* splitter = GetSplitter())
             splitter->CloseTopView();
-    theZoomWnd->SetVisible(true);
+    theZoomWnd->ShowWindow(SW_SHOW);
 }
 
 void CQuillatone4View::OnUpdateRangeZoomWnd(CCmdUI* pCmdUI)
@@ -176,6 +177,9 @@ bool CQuillatone4View::OnZoomWindowPaint(unsigned long long dc, long long)
     const int zoom = theZoomWnd->GetZoom();
     const CPoint position = theZoomWnd->GetPosition();
     const CSize client = theZoomWnd->GetClientSize();
+    // The image point at the zoom, rounded.
+    const long long cx = (static_cast<long long>(position.x) * zoom + (position.x < 0 ? -50 : 50)) / 100;
+    const long long cy = (static_cast<long long>(position.y) * zoom + (position.y < 0 ? -50 : 50)) / 100;
     m_pScoreContext->ValidateIfNeeded();
     const CENFPage* scorePage = m_pScoreContext->GetCurrentPage();
     const CSize pageSize = scorePage != nullptr ? scorePage->GetDimensions() : CSize(0, 0);
@@ -186,17 +190,31 @@ bool CQuillatone4View::OnZoomWindowPaint(unsigned long long dc, long long)
     const CPart* part = m_pScoreContext->GetCurrentPart();
     if (part != nullptr && part->GetImageData(m_nZoomImageIndex, path, page))
         theZoomWnd->AssignImage(path.GetString(), page + 1);
-    const CSize* bitmap = theZoomWnd->HasImage() ? theZoomWnd->Mac_CreateZoomedBitmap(zoom) : nullptr;
+    // The zoomed copy made last when it was made for this zoom, else a new one.
+    CBitmap* bitmap = nullptr;
+    if (theZoomWnd->HasImage())
+        bitmap = theZoomWnd->GetZoomedPercentage() == zoom ? theZoomWnd->GetZoomedBitmap()
+                                                           : theZoomWnd->Mac_CreateZoomedBitmap(zoom);
     if ((theZoomWnd->GetFlags() & CZoomWnd::kScorePicture) != 0 && bitmap != nullptr) {
-        PaintMagnifierScore(*this, pDC, *bitmap, pageSize, position, client);
+        PaintMagnifierScore(*this, pDC, bitmap->GetSize(), pageSize, position, client);
         return true;
     }
-    // The image picture: the background; the drawing context draws no
-    // bitmaps yet.
+    // The image picture: the image point at the window's centre, on pale
+    // yellow.
     CBrush brush(kPaleYellow);
     CBrush* old = pDC->SelectObject(&brush);
     pDC->Rectangle(0, 0, client.cx, client.cy);
     pDC->SelectObject(old);
+    if (bitmap != nullptr) {
+        const CSize size = bitmap->GetSize();
+        const long long left = (client.cx >> 1) - cx;
+        const long long top = (client.cy >> 1) - cy;
+        if (left > INT_MIN / 2 && left < INT_MAX / 2 && top > INT_MIN / 2 && top < INT_MAX / 2) {
+            const CRect destination(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left) + size.cx,
+                                    static_cast<int>(top) + size.cy);
+            pDC->DrawBitmap(destination, *bitmap, CRect(0, 0, 0, 0));
+        }
+    }
     return true;
 }
 

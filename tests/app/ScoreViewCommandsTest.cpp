@@ -134,7 +134,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         Palettes().Reset();
         ASSERT_NE(CZoomWnd::CreateEx(), nullptr);
-        theZoomWnd->SetVisible(false);
+        theZoomWnd->ShowWindow(SW_HIDE);
         theZoomWnd->SetFlags(CZoomWnd::kDefaultFlags);
         TakeStandInCalls();
     }
@@ -147,7 +147,7 @@ protected:
         test::DeleteMainWindow();
         App()->ClearPendingDocuments();
         Palettes().Reset();
-        theZoomWnd->SetVisible(false);
+        theZoomWnd->ShowWindow(SW_HIDE);
         theZoomWnd->SetFlags(CZoomWnd::kDefaultFlags);
         TakeStandInCalls();
     }
@@ -648,7 +648,7 @@ TEST_F(ScoreViewCommandsTest, AGestureThatLosesFitToPageShowsTheHiddenMagnifier)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + std::to_string(c.after));
-        theZoomWnd->SetVisible(c.shown);
+        theZoomWnd->ShowWindow(c.shown ? SW_SHOW : SW_HIDE);
         score->SetScoreParamDirect(kScoreParamScanSynchronised, c.before);
         view->OnLButtonDown(1, CPoint(100, 100));
         score->SetScoreParamDirect(kScoreParamScanSynchronised, c.after);
@@ -1251,7 +1251,7 @@ TEST_F(ScoreViewCommandsTest, AZoomChosenWhileTheMagnifierIsHiddenShowsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        theZoomWnd->SetVisible(c.shown);
+        theZoomWnd->ShowWindow(c.shown ? SW_SHOW : SW_HIDE);
         Run(c.id);
         EXPECT_EQ(theZoomWnd->GetZoom(), c.zoom);
         EXPECT_EQ(theZoomWnd->IsWindowVisible(), c.shownAfter);
@@ -1292,16 +1292,19 @@ TEST_F(ScoreViewCommandsTest, TheMagnifierFollowsTheMouseOnlyWhenAskedAndEmpties
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     CScoreContext* context = view->GetScoreContext();
-    theZoomWnd->SetVisible(true);
+    theZoomWnd->ShowWindow(SW_SHOW);
     // Not following: nothing moves.
     theZoomWnd->SetFlags(CZoomWnd::kImagePicture | 4);
+    const CPoint marker(1, 2);
+    ASSERT_TRUE(theZoomWnd->Update(&marker, 9, false));
+    theZoomWnd->AssignImage("no-such-scan.tif", 1);
     TakeStandInCalls();
     view->OnMouseMove(0, CPoint(120, 120));
     std::vector<std::string> calls = TakeStandInCalls();
     EXPECT_FALSE(Contains(calls, "CScoreContext::GetPosForZoomWnd(100, 100)"));
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& c) { return c.rfind("CZoomWnd::", 0) == 0; }),
-              0);
+    EXPECT_EQ(theZoomWnd->GetPosition(), marker);
+    EXPECT_EQ(theZoomWnd->GetValue(), 9);
+    EXPECT_EQ(theZoomWnd->GetImagePath(), "no-such-scan.tif");
 
     // Following the image picture: over no image the magnifier empties;
     // over an image it moves there, and once more when the image changed.
@@ -1322,22 +1325,16 @@ TEST_F(ScoreViewCommandsTest, TheMagnifierFollowsTheMouseOnlyWhenAskedAndEmpties
                 if (CMeasure* measure = manager->GetSystemRef(system)->GetMeasure(staff))
                     measure->SetRecogRectDirect(CRecogRect(c.index, CRect(c.left, 300, c.left + 900, 420)));
         view->OnMouseMove(0, CPoint(120, 120));
-        calls = TakeStandInCalls();
-        std::vector<std::string> zoomCalls;
-        for (const std::string& call : calls)
-            if (call.rfind("CZoomWnd::", 0) == 0)
-                zoomCalls.push_back(call);
         int image = -2;
         const CPoint at = context->GetPosForZoomWnd(CPoint(100, 100), image);
         ASSERT_EQ(image, c.index);
-        std::vector<std::string> expected;
+        // Over no image the magnifier forgets its image; over one it is
+        // pointed there (value 1), and repainted plainly (value 0) when
+        // the image changed.
         if (c.index < 0)
-            expected.push_back("CZoomWnd::AssignImage(null, 0)");
+            EXPECT_EQ(theZoomWnd->GetImagePath(), "");
         else
-            expected.push_back("CZoomWnd::Update(" + std::to_string(at.x) + ", 1, 0)");
-        if (c.changed)
-            expected.push_back("CZoomWnd::Update(null, 0, 1)");
-        EXPECT_EQ(zoomCalls, expected);
+            EXPECT_EQ(theZoomWnd->GetValue(), c.changed ? 0 : 1);
         EXPECT_EQ(view->GetZoomImageIndex(), c.index);
         if (c.index >= 0) {
             EXPECT_EQ(theZoomWnd->GetPosition(), at);
@@ -1382,7 +1379,7 @@ TEST_F(ScoreViewCommandsTest, TheMagnifierPaintIsDeclinedDuringADragAndOtherwise
     test::RecordingCDC dc;
     const auto address = reinterpret_cast<unsigned long long>(&dc);
     EXPECT_FALSE(view->OnZoomWindowPaint(address, 0)) << "hidden";
-    theZoomWnd->SetVisible(true);
+    theZoomWnd->ShowWindow(SW_SHOW);
     EXPECT_FALSE(view->OnZoomWindowPaint(0, 0)) << "no drawing context";
     view->OnLButtonDown(1, CPoint(100, 100));
     EXPECT_FALSE(view->OnZoomWindowPaint(address, 0)) << "during a drag";
@@ -1416,7 +1413,7 @@ TEST_F(ScoreViewCommandsTest, TheScorePictureDrawsTheScoreAtTheScaleOfTheScanAro
     ASSERT_NE(view, nullptr);
     const double viewZoom = view->GetZoom();
     ASSERT_GT(viewZoom, 0.0);
-    theZoomWnd->SetVisible(true);
+    theZoomWnd->ShowWindow(SW_SHOW);
     CEMFPalettes& palettes = Palettes();
     palettes.Flags(0, CQuillatone4View::kModeEditShape);
     const uint32_t mode = palettes.GetModeWord();
@@ -1424,7 +1421,7 @@ TEST_F(ScoreViewCommandsTest, TheScorePictureDrawsTheScoreAtTheScaleOfTheScanAro
     // The score zoom is the bitmap's width over the image's at the scale:
     // z / 30.48 percent; the origin is the point at that zoom over the
     // view's zoom value (the calibration cancels out), less half the
-    // window (240 x 180).
+    // window.
     const struct
     {
         unsigned int zoomBits;
@@ -1436,7 +1433,9 @@ TEST_F(ScoreViewCommandsTest, TheScorePictureDrawsTheScoreAtTheScaleOfTheScanAro
         view->SetupZoomWnd(CPoint(3000, 2000));
         ASSERT_EQ(view->GetZoomImageIndex(), 0);
         ASSERT_EQ(theZoomWnd->GetPosition(), CPoint(3000, 2000));
-        ASSERT_EQ(theZoomWnd->GetClientSize(), CSize(240, 180));
+        const CSize client = theZoomWnd->GetClientSize();
+        ASSERT_GT(client.cx, 0);
+        ASSERT_GT(client.cy, 0);
         ViewportRecordingDC dc;
         ASSERT_TRUE(view->OnZoomWindowPaint(reinterpret_cast<unsigned long long>(&dc), 0));
         EXPECT_EQ(theZoomWnd->GetImageSize(), CSize(1200, 1600));
@@ -1445,7 +1444,7 @@ TEST_F(ScoreViewCommandsTest, TheScorePictureDrawsTheScoreAtTheScaleOfTheScanAro
         ASSERT_GE(dc.calls.size(), 4u);
         EXPECT_EQ(dc.calls[0], "brush 0xCCCCCC");
         EXPECT_EQ(dc.calls[1], "pen 0xCCCCCC 1 0");
-        EXPECT_EQ(dc.calls[2], "rect 0 0 240 180");
+        EXPECT_EQ(dc.calls[2], "rect 0 0 " + std::to_string(client.cx) + " " + std::to_string(client.cy));
         const auto viewport = std::find_if(dc.calls.begin(), dc.calls.end(), [](const std::string& call) {
             return call.rfind("viewport ", 0) == 0;
         });
@@ -1453,20 +1452,27 @@ TEST_F(ScoreViewCommandsTest, TheScorePictureDrawsTheScoreAtTheScaleOfTheScanAro
         int x = 0;
         int y = 0;
         ASSERT_EQ(std::sscanf(viewport->c_str(), "viewport %d %d", &x, &y), 2);
-        EXPECT_NEAR(-x, 3000 * c.scoreZoom / viewZoom - 120, 1.0);
-        EXPECT_NEAR(-y, 2000 * c.scoreZoom / viewZoom - 90, 1.0);
-        EXPECT_TRUE(dc.Only("rect 0 0 240 180").size() == 1u) << "no pale background";
+        EXPECT_NEAR(-x, 3000 * c.scoreZoom / viewZoom - client.cx / 2, 1.0);
+        EXPECT_NEAR(-y, 2000 * c.scoreZoom / viewZoom - client.cy / 2, 1.0);
+        EXPECT_TRUE(dc.Only("brush 0xC0FFFF").empty()) << "no pale background";
         // The view's zoom and the palette state come back.
         EXPECT_DOUBLE_EQ(view->GetScoreContext()->GetZoom(), view->GetZoom());
         EXPECT_EQ(palettes.GetModeWord(), mode);
         EXPECT_EQ(palettes.GetStateDepth(), depth);
     }
-    // The image picture of the same image shows the pale background.
-    theZoomWnd->SetFlags(CZoomWnd::kImagePicture | 1);
+    // The image picture of the same image: the scan at the zoom on the pale
+    // background, the image point at the window's centre.
+    theZoomWnd->SetFlags(CZoomWnd::kImagePicture | 2);
     ViewportRecordingDC dc;
     ASSERT_TRUE(view->OnZoomWindowPaint(reinterpret_cast<unsigned long long>(&dc), 0));
     EXPECT_TRUE(dc.Only("viewport").empty());
     EXPECT_EQ(dc.Only("brush"), std::vector<std::string>({"brush 0xC0FFFF", "brush none"}));
+    const CSize client = theZoomWnd->GetClientSize();
+    const int left = client.cx / 2 - 1500;
+    const int top = client.cy / 2 - 1000;
+    EXPECT_EQ(dc.Only("bitmap"), std::vector<std::string>({"bitmap " + std::to_string(left) + " " + std::to_string(top) +
+                                                           " " + std::to_string(left + 600) + " " +
+                                                           std::to_string(top + 800) + " 0 0 0 0"}));
     palettes.Flags(CQuillatone4View::kModeEditShape, 0);
 }
 

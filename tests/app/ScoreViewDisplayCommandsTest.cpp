@@ -28,8 +28,12 @@
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/SystemManager.h"
+#include "Score/Structure/System.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "UI/GotoDlg.h"
 #include "UI/ZoomWnd.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +41,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include <algorithm>
 #include <functional>
@@ -176,13 +184,13 @@ TEST_F(ScoreViewDisplayCommandsTest, TheLongViewNotesTheMagnifierInBothPanesOnly
     ASSERT_EQ(view->GetPaneCount(), 2);
     CZoomWnd::CreateEx();
     // Shown already: the long view did not open it.
-    theZoomWnd->SetVisible(true);
+    theZoomWnd->ShowWindow(SW_SHOW);
     view->OnLongView();
     EXPECT_FALSE(view->IsLongViewZoom());
     EXPECT_FALSE(other->IsLongViewZoom());
     view->OnHorizontalView();
     // Hidden: both panes note that the long view shows it.
-    theZoomWnd->SetVisible(false);
+    theZoomWnd->ShowWindow(SW_HIDE);
     view->OnLongView();
     EXPECT_TRUE(view->IsLongViewZoom());
     EXPECT_TRUE(other->IsLongViewZoom());
@@ -454,7 +462,6 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         {&CQuillatone4View::OnScoreHeader, "CScoreContext::EditScoreHeader", 0, false, true},
         {&CQuillatone4View::OnAddEmptyPages, "CScoreContext::AddEmptyPages", 0, false, true},
         {&CQuillatone4View::OnUnifyScore, "CScoreContext::UnifyScore", 0, false, true},
-        {&CQuillatone4View::OnGoto, "CScoreContext::GoTo", 0, false, false},
         {&CQuillatone4View::OnMasterPercussionMap, "CScoreContext::MasterPercussionMap", 0, false, false},
     };
     CUndoManager& undo = m_doc->GetUndoManager();
@@ -861,6 +868,95 @@ TEST_F(ScoreViewDisplayCommandsTest, ALayoutChangeUpdatesAnOpenPlayRangeDialog)
     EXPECT_LT(page, format);
     EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 1);
     EXPECT_EQ(range.GetMidi(), m_doc->GetMidi());
+}
+
+// --- Go to ---------------------------------------------------------------------
+
+// The score panes of the document's windows.
+std::vector<CQuillatone4View*> ScorePanes(CQuillatone4Doc* doc)
+{
+    std::vector<CQuillatone4View*> panes;
+    POSITION pos = doc->GetFirstViewPosition();
+    while (pos != nullptr)
+        if (auto* view = dynamic_cast<CQuillatone4View*>(doc->GetNextView(pos)); view != nullptr && !view->IsImagePane())
+            panes.push_back(view);
+    return panes;
+}
+
+TEST_F(ScoreViewDisplayCommandsTest, GoToProposesTheCurrentPlaceAndJumpsToTheChoice)
+{
+    CQuillatone4View* view = Open(ScoreBytes(60));
+    ASSERT_NE(view, nullptr);
+    CScoreContext* context = view->GetScoreContext();
+    const int pages = context->GetNumberOfPagesInScore();
+    ASSERT_GE(pages, 3);
+    context->ChangeToNextPage();
+    context->ChangeToNextPage();
+    context->ChangeToNextSystem();
+    const int lineMeasure = context->GetCurrentSystem()->GetFirstSystem()->GetBeginingBarlineNumber();
+    const CSystemManager* manager = m_doc->GetScore()->GetPart(0)->GetSystemManager();
+    struct Shown
+    {
+        std::string range;
+        std::string number;
+        std::string page;
+    };
+    const auto run = [&](CQuillatone4View* on, const char* kind, const char* typed, bool newView, Shown& shown) {
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) -> QVariant {
+            if (request.kind != ModalRequest::Kind::Dialog)
+                return QVariant(1);
+            return QVariant::fromValue(DialogModalAction([&](CDialog* dialog) {
+                CString text;
+                dialog->GetDlgItemText(CGotoDlg::kRangeLabel, text);
+                shown.range = text.GetString();
+                dialog->GetDlgItemText(CGotoDlg::kNumber, text);
+                shown.number = text.GetString();
+                QWidget* form = dialog->GetSafeHwnd();
+                form->findChild<QRadioButton*>(QStringLiteral("radioButton2"))->click();
+                dialog->GetDlgItemText(CGotoDlg::kNumber, text);
+                shown.page = text.GetString();
+                form->findChild<QRadioButton*>(QString::fromLatin1(kind))->click();
+                dialog->SetDlgItemText(CGotoDlg::kNumber, typed);
+                form->findChild<QCheckBox*>(QStringLiteral("checkBox1"))->setChecked(newView);
+                form->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            }));
+        });
+        on->OnGoto();
+    };
+    CGotoDlg::m_enGoTo = kGoToMeasure;
+    Shown shown;
+    run(view, "radioButton2", "1", false, shown);
+    // The measure of the current line among the part's measures, the page.
+    EXPECT_EQ(shown.range, std::to_string(manager->GetFirstMeasureNumber()) + " ... " +
+                               std::to_string(manager->GetLastMeasureNumber()));
+    EXPECT_EQ(shown.number, std::to_string(lineMeasure));
+    EXPECT_EQ(shown.page, "3");
+    EXPECT_EQ(context->GetCurrentPageIndex(), 0);
+    EXPECT_EQ(context->GetCurrentSystemIndex(), 0);
+
+    // A page past the last goes to the last; a measure to its line.
+    run(view, "radioButton2", "999", false, shown);
+    EXPECT_EQ(context->GetCurrentPageIndex(), pages - 1);
+    const int last = manager->GetLastMeasureNumber();
+    run(view, "radioButton3", std::to_string(last).c_str(), false, shown);
+    ASSERT_NE(context->GetCurrentPage(), nullptr);
+    EXPECT_EQ(context->GetCurrentPage()->FindMeasureByNumber(last), context->GetCurrentSystem());
+
+    // In a new window: that window's pane jumps, this one stays.
+    const int before = context->GetCurrentPageIndex();
+    run(view, "radioButton2", "2", true, shown);
+    const std::vector<CQuillatone4View*> panes = ScorePanes(m_doc);
+    ASSERT_EQ(panes.size(), 2u);
+    CQuillatone4View* opened = panes[0] == view ? panes[1] : panes[0];
+    EXPECT_EQ(opened->GetScoreContext()->GetCurrentPageIndex(), 1);
+    EXPECT_EQ(context->GetCurrentPageIndex(), before);
+
+    // Cancelled: nothing moves.
+    {
+        ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(IDCANCEL); });
+        view->OnGoto();
+    }
+    EXPECT_EQ(context->GetCurrentPageIndex(), before);
 }
 
 } // namespace

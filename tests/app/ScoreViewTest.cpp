@@ -1271,26 +1271,27 @@ TEST_F(ScoreViewTest, TheLastViewToGoEmptiesTheMagnifier)
     CQuillatone4View* second = SecondView(m_doc);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(theZoomWnd, nullptr);
-    ASSERT_EQ(theZoomWnd->GetServers().size(), 4u) << "the two frames' panes are its only sources";
-    theZoomWnd->SetVisible(true);
-    TakeStandInCalls();
+    ASSERT_EQ(theZoomWnd->CountServers(), 4) << "the two frames' panes are its only sources";
+    theZoomWnd->ShowWindow(SW_SHOW);
+    // A name the magnifier keeps (no such file) and a value of an update.
+    theZoomWnd->AssignImage("no-such-scan.tif", 1);
+    const CPoint point(5, 6);
+    ASSERT_TRUE(theZoomWnd->Update(&point, 7, false));
     second->GetParentFrame()->DestroyWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const std::vector<QWidget*> left = theZoomWnd->GetServers();
-    ASSERT_EQ(left.size(), 2u);
+    ASSERT_EQ(theZoomWnd->CountServers(), 2);
+    const std::vector<QWidget*> left = {theZoomWnd->GetServer(0), theZoomWnd->GetServer(1)};
     EXPECT_EQ(std::count(left.begin(), left.end(), first->GetSafeHwnd()), 1);
     EXPECT_EQ(std::count(left.begin(), left.end(), first->GetOtherPane()->GetSafeHwnd()), 1);
-    std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CZoomWnd::AssignImage(null, 0)"), 0) << "a source is left";
+    EXPECT_EQ(theZoomWnd->GetImagePath(), "no-such-scan.tif") << "a source is left";
+    ASSERT_TRUE(theZoomWnd->Update(&point, 7, false));
     App()->CloseAllDocuments(1);
     m_doc = nullptr;
-    calls = TakeStandInCalls();
-    theZoomWnd->SetVisible(false);
-    EXPECT_TRUE(theZoomWnd->GetServers().empty());
-    const auto emptied = std::find(calls.begin(), calls.end(), "CZoomWnd::AssignImage(null, 0)");
-    ASSERT_NE(emptied, calls.end());
-    ASSERT_NE(emptied + 1, calls.end());
-    EXPECT_EQ(*(emptied + 1), "CZoomWnd::Update(null, 0, 1)");
+    EXPECT_EQ(theZoomWnd->CountServers(), 0);
+    // Emptied and repainted.
+    EXPECT_EQ(theZoomWnd->GetImagePath(), "");
+    EXPECT_EQ(theZoomWnd->GetValue(), 0);
+    theZoomWnd->ShowWindow(SW_HIDE);
 }
 
 TEST_F(ScoreViewTest, TheDrawingContextIsPreparedForThePageAreaAndClippedBesideTheRulers)
@@ -1640,14 +1641,15 @@ TEST_F(ScoreViewTest, AClosedViewLeavesTheMagnifier)
     ASSERT_NE(view, nullptr);
     ASSERT_NE(theZoomWnd, nullptr);
     QWidget* widget = view->GetSafeHwnd();
-    ASSERT_FALSE(theZoomWnd->GetServers().empty());
-    EXPECT_EQ(theZoomWnd->GetServers().front(), widget) << "the active image source";
-    const std::size_t sources = theZoomWnd->GetServers().size();
+    ASSERT_GT(theZoomWnd->CountServers(), 0);
+    EXPECT_EQ(theZoomWnd->GetServer(0), widget) << "the active image source";
+    const int sources = theZoomWnd->CountServers();
     App()->CloseAllDocuments(1);
     m_doc = nullptr;
     // Both panes of the frame leave.
-    EXPECT_EQ(theZoomWnd->GetServers().size(), sources - 2);
-    EXPECT_EQ(std::count(theZoomWnd->GetServers().begin(), theZoomWnd->GetServers().end(), widget), 0);
+    EXPECT_EQ(theZoomWnd->CountServers(), sources - 2);
+    for (int slot = 0; slot < CZoomWnd::kServerSlots; ++slot)
+        EXPECT_NE(theZoomWnd->GetServer(slot), widget) << slot;
 }
 
 TEST(ScoreViewPageFormat, ACutKeepsWholeCharactersAndTheConversions)

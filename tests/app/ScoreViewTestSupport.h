@@ -90,8 +90,13 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         // The magnifier and the palettes are the process's: each test starts
         // with them as the program starts.
-        if (theZoomWnd != nullptr)
-            theZoomWnd->SetVisible(false);
+        // Its place and options as at a first start.
+        App()->WriteProfileString("Settings", "ZoomWndRect", nullptr);
+        App()->WriteProfileString("Settings", "ZoomWndFlags", nullptr);
+        if (theZoomWnd != nullptr) {
+            theZoomWnd->ShowWindow(SW_HIDE);
+            theZoomWnd->SetFlags(CZoomWnd::kDefaultFlags);
+        }
         CEMFPalettes::GetInstance()->Reset();
         TakeStandInCalls();
     }

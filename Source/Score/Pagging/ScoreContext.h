@@ -73,6 +73,7 @@ class CMeasureChunk;
 class CMidi;
 class CMidiTrack;
 class CPageInfo;
+class CScoreContext;
 class CPageInfoManager;
 class CScoreSetup;
 class CSystemSetup;
@@ -81,6 +82,19 @@ class CProgressInterface;
 class CStaffPropRect;
 class CSystem;
 using LongChunkSubType = int;
+
+// What the go-to dialog is asked over and answers, by kind (0 score part,
+// 1 page, 2 measure): the numbers allowed, the numbers proposed (after OK:
+// chosen), the kind chosen and whether the jump opens a new window.
+struct GoToRequest
+{
+    static constexpr int kKinds = 3;
+    int minimum[kKinds] = {1, 1, 1};
+    int maximum[kKinds] = {1, 1, 1};
+    int value[kKinds] = {1, 1, 1};
+    int kind = 2;
+    bool newView = false;
+};
 
 // What the editing context asks of the view that owns it.  A context
 // without a host (tests of the score alone) draws nothing immediately.
@@ -236,6 +250,17 @@ public:
         (void)templates;
         return 2;
     }
+    // The go-to dialog over the request: 1 (OK) with its kind, numbers and
+    // new-window choice, else 2 (the request as it was).  Without a view:
+    // cancelled.
+    virtual int ChooseGoTo(GoToRequest& request)
+    {
+        (void)request;
+        return 2;
+    }
+    // A new window of the view's document; the editing context of its
+    // score view (null when none was made).
+    virtual CScoreContext* OpenNewView() { return nullptr; }
     // The view brings its rulers up to date and repaints, and so does the
     // other pane of a split view.
     virtual void RefreshViewAndRulers() { InvalidateContext(); }
@@ -779,6 +804,8 @@ public:
     bool ClearVelocity();
     bool ClearTempo();
 
+    // Asks the host where to jump (the go-to dialog, proposing the current
+    // part, page and line) and jumps there, in a new window when asked.
     void GoTo();
     void EditScoreHeader();
     void EditAutomaticDrumTrack();

@@ -518,11 +518,6 @@ void CScoreContext::InvalidateView()
         m_pHost->RefreshViewAndRulers();
 }
 
-void CScoreContext::GoTo()
-{
-    RecordCommand("GoTo");
-}
-
 void CScoreContext::EditScoreHeader()
 {
     RecordCommand("EditScoreHeader");

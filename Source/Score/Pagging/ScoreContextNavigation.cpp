@@ -189,6 +189,32 @@ void CScoreContext::ChangeToPrevPart()
     MoveToPage(GetFirstPageIndexOfPart(m_nCurrentPart) - 1);
 }
 
+void CScoreContext::GoTo()
+{
+    Revalidate(false);
+    const CPart* part = GetCurrentPart();
+    if (m_pHost == nullptr || part == nullptr)
+        return;
+    const CSystemManager* manager = part->GetSystemManager();
+    GoToRequest request;
+    request.maximum[kGoToPart] = GetNumberOfPartsInScore();
+    request.maximum[kGoToPage] = GetNumberOfPagesInScore();
+    request.minimum[kGoToMeasure] = manager != nullptr ? manager->GetFirstMeasureNumber() : 1;
+    request.maximum[kGoToMeasure] = manager != nullptr ? manager->GetLastMeasureNumber() : 1;
+    request.value[kGoToPart] = m_nCurrentPart + 1;
+    request.value[kGoToPage] = m_nCurrentPageIndex + 1;
+    const CSystem* first = m_pCurrentSystem != nullptr ? m_pCurrentSystem->GetFirstSystem() : nullptr;
+    request.value[kGoToMeasure] = first != nullptr ? first->GetBeginingBarlineNumber() : request.minimum[kGoToMeasure];
+    if (m_pHost->ChooseGoTo(request) != 1)
+        return;
+    CScoreContext* target = this;
+    if (request.newView)
+        if (CScoreContext* other = m_pHost->OpenNewView())
+            target = other;
+    const int kind = std::clamp(request.kind, kGoToPart, kGoToMeasure);
+    target->GoTo(kind, request.value[kind]);
+}
+
 void CScoreContext::GoTo(int kind, int number)
 {
     Revalidate(false);

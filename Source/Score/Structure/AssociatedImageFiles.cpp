@@ -144,33 +144,19 @@ bool CAssociatedImagePage::Load(const CString& folder, const CString& scorePath)
         }
     }
 
-    CMultipleImg* set = LoadMultipleImgComp(m_path.c_str(), nullptr);
-    if (set == nullptr)
+    int pages = 0;
+    CImg* working = CGear::ReadBlackAndWhitePage(m_path.c_str(), m_nPage, &pages);
+    if (working == nullptr && pages == 0)
         return false;
-    m_nPageCount = GetNbImages(set);
-    CImg* page = m_nPage >= 0 && m_nPage < m_nPageCount ? GetImage(set, m_nPage) : nullptr;
+    m_nPageCount = pages;
     bool loaded = false;
-    if (page != nullptr) {
-        int width = 0;
-        int height = 0;
-        GetImgSize(page, &width, &height);
-        CImg* working = ExtractImgArea(page, 0, 0, width, height);
-        if (const tagIMGBITMAPINFO* info = GetImgBitmapInfo(working)) {
-            m_resolution = info->xPelsPerMeter * 0.0254;
-            if (!(m_resolution > 0.0))
-                m_resolution = kDefaultDpi;
-            if (info->bitsPerPixel != 1) {
-                const unsigned int threshold = info->bitsPerPixel == 8 ? OptimalThreshold(working) : 128;
-                if (CGear::ReduceToBitonal(&working, threshold)) {
-                    CGear::CorrectImage(&working, nullptr);
-                    InvertImg(working);
-                }
-            }
-            loaded = UpdateBitmap(working);
-        }
-        FreeImg(working);
+    if (const tagIMGBITMAPINFO* info = GetImgBitmapInfo(working)) {
+        m_resolution = info->xPelsPerMeter * 0.0254;
+        if (!(m_resolution > 0.0))
+            m_resolution = kDefaultDpi;
+        loaded = UpdateBitmap(working);
     }
-    FreeMultipleImg(set);
+    FreeImg(working);
     m_bLoaded = loaded;
     return loaded;
 }

@@ -17,6 +17,9 @@ public:
     ~CScrollListBox() override = default;
 
     int OnInsertString(int nRow, unsigned long long data) override;
+
+    // The cell being edited in place (empty when none).
+    CRect m_rectEdit{0, 0, 0, 0};
 };
 
 // Rows carry a check box (the check-state role: 0 unchecked, 2 checked).

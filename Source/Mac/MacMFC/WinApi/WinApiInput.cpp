@@ -3,7 +3,9 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include "Mac/MacMFC/Core/Converter.h"
+#include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/GDI/Cursor.h"
+#include "Mac/MacMFC/WinApi/DesktopRect.h"
 #include "Mac/MacMFC/WinApi/KeyStateInjection.h"
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/Window/Wnd.h"
@@ -11,7 +13,6 @@
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QWidget>
 
@@ -95,12 +96,9 @@ int SystemParametersInfoA(unsigned int uiAction, unsigned int, void* pvParam, un
 {
     if (uiAction != SPI_GETWORKAREA || pvParam == nullptr || fWinIni != 0)
         return 0;
-    // The area the desktop leaves free on the first screen of Qt's list.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const QRect area = screens.isEmpty() ? QRect() : screens.first()->availableGeometry();
-    auto* rect = static_cast<tagRECT*>(pvParam);
-    *rect = screens.isEmpty() ? tagRECT{0, 0, 0, 0}
-                              : tagRECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    CRect area(0, 0, 0, 0);
+    GetDesktopRect(area);
+    *static_cast<tagRECT*>(pvParam) = area;
     return 1;
 }
 
