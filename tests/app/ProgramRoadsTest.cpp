@@ -325,6 +325,7 @@ TEST_F(ProgramRoads, FileNewAsksForTheNewScoreAndItsOkMakesOne)
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 1; });
     ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "OK made no score";
+    report = WaitFor([&](const test::StateReport& r) { return !HasDialog(r, dialog); });
     EXPECT_FALSE(HasDialog(report, dialog));
     report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
     KeepPicture("new-score.png");

@@ -136,14 +136,6 @@ Ui::CNewEmfDlg* FormOf(const CDialog& dialog)
     return widget != nullptr ? &static_cast<FormImpl*>(widget->GetUI())->GetForm() : nullptr;
 }
 
-// A signal of the form reaches the dialog's message map as the control's
-// notification.
-void Notify(CDialog* dialog, QWidget* control, int id, int code)
-{
-    dialog->WindowProc(WM_COMMAND, static_cast<WPARAM>((static_cast<unsigned>(code) << 16) | static_cast<unsigned>(id)),
-                       static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(control)));
-}
-
 } // namespace
 
 CNewEmfDlg::CNewEmfDlg(CWnd* pParentWnd) : CDialog(kTemplateId, pParentWnd)
@@ -172,11 +164,9 @@ CNewEmfDlg::CNewEmfDlg(CWnd* pParentWnd) : CDialog(kTemplateId, pParentWnd)
         SetControlID(form.tempoPushButton, kTempoButton, 0);
         SetControlID(form.insertClefsCheckBox, kInsertClefsCheck, 0);
         QObject::connect(form.systemTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                         [this, combo = form.systemTypeComboBox] { Notify(this, combo, kTypeCombo, 1); });
-        QObject::connect(form.pageSetupPushButton, &QPushButton::clicked, this,
-                         [this, button = form.pageSetupPushButton] { Notify(this, button, kPageSetupButton, 0); });
-        QObject::connect(form.tempoPushButton, &QPushButton::clicked, this,
-                         [this, button = form.tempoPushButton] { Notify(this, button, kTempoButton, 0); });
+                         [this] { OnSelChangeScoreType(); });
+        QObject::connect(form.pageSetupPushButton, &QPushButton::clicked, this, [this] { OnPageSetup(); });
+        QObject::connect(form.tempoPushButton, &QPushButton::clicked, this, [this] { OnTempo(); });
         return dialog;
     });
 }
