@@ -155,6 +155,18 @@ protected:
         return part ? dialog.DoPartModal(nullptr) : dialog.DoModal();
     }
 
+    // Runs the new-score form, looks at it as it opened and presses a button.
+    Shown OpenAndPress(CNewEmfDlg& dialog, QDialogButtonBox::StandardButton button, int expected)
+    {
+        Shown shown;
+        EXPECT_EQ(Run(dialog, [&](CDialog* d) {
+                      shown = Look(d);
+                      Click(d, button);
+                  }),
+                  expected);
+        return shown;
+    }
+
     std::vector<std::string> asked;
     CSyncProgressScope m_sync;
     test::ScopedGlobalOwner m_global{App()};
@@ -163,12 +175,7 @@ protected:
 TEST_F(NewEmfDlgTest, OpensWithTheTemplateChosenLastAndItsValuesFixed)
 {
     CNewEmfDlg dialog;
-    Shown shown;
-    EXPECT_EQ(Run(dialog, [&](CDialog* d) {
-                  shown = Look(d);
-                  Click(d, QDialogButtonBox::Ok);
-              }),
-              IDOK);
+    const Shown shown = OpenAndPress(dialog, QDialogButtonBox::Ok, IDOK);
     EXPECT_EQ(shown.title, "New Quillatone Document");
     EXPECT_EQ(shown.typeLabel, "System Type in Score");
     const std::vector<std::string> entries = {"Solo / Part", "Piano", "Vocal, Piano", "Solo, Piano", "TAB",
@@ -265,12 +272,7 @@ TEST_F(NewEmfDlgTest, TheCustomShapeIsKeptWithItsSystemSpacingNeverBelowTheStaff
     // The next run opens on the custom entry with those values, ready to be
     // changed.
     CNewEmfDlg next;
-    Shown shown;
-    ASSERT_EQ(Run(next, [&](CDialog* d) {
-                  shown = Look(d);
-                  Click(d, QDialogButtonBox::Cancel);
-              }),
-              IDCANCEL);
+    const Shown shown = OpenAndPress(next, QDialogButtonBox::Cancel, IDCANCEL);
     EXPECT_EQ(shown.chosen, "Custom");
     EXPECT_EQ(shown.values, (std::vector<int>{3, 5, 6, 400, 400, 60}));
     EXPECT_TRUE(shown.enabled);
@@ -309,12 +311,7 @@ TEST_F(NewEmfDlgTest, StoredCustomValuesOutsideTheirRangesOpenWithinThem)
     App()->SetHiddenPropertyValue_int(224, 17);
     SetCustom({0, 99, -4, 5000, 1, 1000});
     CNewEmfDlg dialog;
-    Shown shown;
-    ASSERT_EQ(Run(dialog, [&](CDialog* d) {
-                  shown = Look(d);
-                  Click(d, QDialogButtonBox::Ok);
-              }),
-              IDOK);
+    const Shown shown = OpenAndPress(dialog, QDialogButtonBox::Ok, IDOK);
     EXPECT_EQ(shown.values, (std::vector<int>{1, 32, 1, 720, 120, 180}));
     EXPECT_TRUE(asked.empty()) << "OK is not refused";
 }
