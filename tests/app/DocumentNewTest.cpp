@@ -76,7 +76,6 @@ protected:
     void TearDown() override
     {
         App()->ClearModeBits(kModeBits);
-        CNewEmfDlg::SetChoiceHook({});
         RunPostedTasks();
         TakeStandInCalls();
     }
@@ -101,8 +100,10 @@ TEST_F(DocumentNewTest, NewScoreFromTheDialogHasItsMidiTwinAndTheStoredSharedSet
     doc.SetPropertyValue_int(8240, 4);
     doc.SetPropertyValue_string(8213, CString("Courier"));
     bool readyDuringDialog = true;
-    CNewEmfDlg::SetChoiceHook([&](CNewEmfDlg&) { readyDuringDialog = doc.IsReady(); });
-    RecordingAnswerer answers(IDOK);
+    RecordingAnswerer answers(IDOK, [&](const ModalRequest&) {
+        readyDuringDialog = doc.IsReady();
+        return QVariant();
+    });
 
     ASSERT_TRUE(doc.OnNewDocument());
 

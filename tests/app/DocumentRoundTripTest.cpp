@@ -10,6 +10,7 @@
 
 #include "Quillatone4Doc.h"
 #include "QuillatoneMultiDocTemplate.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
@@ -17,6 +18,7 @@
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <string>
@@ -81,6 +87,8 @@ public:
               switch (request.kind) {
               case ModalRequest::Kind::Dialog:
                   asked.push_back("dialog:" + request.text.toStdString());
+                  if (newScore && request.text == QStringLiteral("CNewEmfDlg"))
+                      return QVariant::fromValue(DialogModalAction(newScore));
                   return IDOK;
               case ModalRequest::Kind::FileDialog:
                   asked.push_back("file:" + request.text.toStdString());
@@ -96,6 +104,9 @@ public:
     }
 
     QString saveAs;
+    // What the user does in the New Score dialog; without it the dialog is
+    // not shown and its defaults are taken.
+    DialogModalAction newScore;
     std::vector<std::string> asked;
 
 private:
@@ -200,6 +211,35 @@ TEST_F(DocumentRoundTripTest, NewSaveAsCloseReopenGivesTheSameFileAndPages)
                            [](const std::string& call) { return call.rfind("box:", 0) == 0; }),
               user.asked.end())
         << "nothing went wrong on the way";
+}
+
+TEST_F(DocumentRoundTripTest, APianoScoreFilledInTheNewScoreDialogReopensToTheSameBytes)
+{
+    User user;
+    user.newScore = [](CDialog* dialog) {
+        QWidget* form = dialog->GetSafeHwnd();
+        auto* list = form->findChild<QComboBox*>(QStringLiteral("systemTypeComboBox"));
+        list->setCurrentIndex(list->findText(QStringLiteral("Piano")));
+        form->findChild<QLineEdit*>(QStringLiteral("titleLineEdit"))->setText(QStringLiteral("Minuet in G"));
+        form->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+    };
+    CQuillatone4Doc* doc = NewScoreSavedAs(user, "minuet.enf");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfStaffs(), 2);
+    EXPECT_STREQ(doc->GetScore()->GetTitle().GetString(), "Minuet in G");
+    const std::string pages = Pages(doc);
+    const std::vector<char> first = FileBytes(Path("minuet.enf"));
+    RunCommand(kIdFileClose);
+
+    App()->OpenDocumentFile(Utf8Path("minuet.enf").c_str());
+    CQuillatone4Doc* reopened = OnlyScoreDocument();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Pages(reopened), pages);
+    ActivateFirstView(reopened);
+    user.saveAs = Path("again.enf");
+    RunCommand(kIdFileSaveAs);
+    const std::vector<char> second = FileBytes(Path("again.enf"));
+    EXPECT_TRUE(second == first) << test::FirstDifference(first, second);
 }
 
 TEST_F(DocumentRoundTripTest, ACancelledSaveAsWritesNothingAndKeepsPathAndModifiedFlag)

@@ -293,6 +293,44 @@ TEST_F(ProgramRoads, SavingAnImportedScoreAsksForAScoreFileAndLeavesTheImportedF
     EXPECT_TRUE(head == "ENF " || head == " FNE") << "not a score file: " << head.toHex().toStdString();
 }
 
+TEST_F(ProgramRoads, FileNewAsksForTheNewScoreAndItsOkMakesOne)
+{
+    ASSERT_TRUE(Start({}));
+    test::StateReport report = WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
+    const QString mainTitle = test::ReportValue(report, "window");
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), mainTitle.toStdString());
+    ASSERT_TRUE(test::ReportValues(report, "document").isEmpty());
+
+    // Ctrl+N shows the New Score dialog; Escape leaves without a score.
+    const QString dialog = QStringLiteral("New Quillatone Document");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+N"));
+    report = WaitFor([&](const test::StateReport& r) { return HasDialog(r, dialog); });
+    ASSERT_TRUE(HasDialog(report, dialog)) << "Ctrl+N showed no New Score dialog";
+    report = WaitForKeyboardIn(dialog);
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), dialog.toStdString());
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([&](const test::StateReport& r) { return !HasDialog(r, dialog); });
+    ASSERT_FALSE(HasDialog(report, dialog));
+    EXPECT_TRUE(test::ReportValues(report, "document").isEmpty()) << "a cancelled dialog made a score";
+
+    // Again, and Return takes the choice shown: a new score opens.
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+N"));
+    report = WaitFor([&](const test::StateReport& r) { return HasDialog(r, dialog); });
+    ASSERT_TRUE(HasDialog(report, dialog));
+    KeepPicture("new-score-dialog.png");
+    report = WaitForKeyboardIn(dialog);
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), dialog.toStdString());
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "document").size() == 1; });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "OK made no score";
+    report = WaitFor([&](const test::StateReport& r) { return !HasDialog(r, dialog); });
+    EXPECT_FALSE(HasDialog(report, dialog));
+    report = WaitForValue("active", [](const QString& title) { return !title.isEmpty(); });
+    KeepPicture("new-score.png");
+}
+
 // The items of the shown menus, without their places.
 QStringList MenuItemTexts(const test::StateReport& report)
 {

@@ -446,12 +446,9 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         {&CQuillatone4View::OnStaffInsertAbove, nullptr, 44005, true, true},
         {&CQuillatone4View::OnStaffInsertBelow, nullptr, 44006, true, true},
         {&CQuillatone4View::OnStaffRemove, nullptr, 44004, true, true},
-        // Without an answer the part form of the new-score dialog is
-        // cancelled: nothing changes.
-        {&CQuillatone4View::OnPartInsertAbove, "CNewEmfDlg::DoPartModal(form=part, measures=0, staves=0, systems=0)", 0, false,
-         true},
-        {&CQuillatone4View::OnPartInsertBelow, "CNewEmfDlg::DoPartModal(form=part, measures=0, staves=0, systems=0)", 0, false,
-         true},
+        // The part form of the new-score dialog, cancelled: nothing changes.
+        {&CQuillatone4View::OnPartInsertAbove, nullptr, 0, false, true},
+        {&CQuillatone4View::OnPartInsertBelow, nullptr, 0, false, true},
         {&CQuillatone4View::OnBeamNotes, nullptr, 0, true, true},
         {&CQuillatone4View::OnSplitVoices, nullptr, 0, true, true},
         {&CQuillatone4View::OnVerticalAlignment, nullptr, 0, true, true},
@@ -465,6 +462,7 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         {&CQuillatone4View::OnMasterPercussionMap, "CScoreContext::MasterPercussionMap", 0, false, false},
     };
     CUndoManager& undo = m_doc->GetUndoManager();
+    test::RecordingAnswerer answerer(IDCANCEL);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call != nullptr ? c.call : std::to_string(c.caption));
         const unsigned int generation = view->GetScore()->GetLayoutGeneration();
@@ -480,6 +478,8 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         EXPECT_EQ(view->GetScore()->GetLayoutGeneration() != generation, c.rearranged);
         EXPECT_EQ(Count(calls, "CScoreContext::UpdateRulers"), c.refreshed ? 1 : 0);
     }
+    EXPECT_EQ(answerer.calls, (std::vector<std::string>{"dialog:CNewEmfDlg", "dialog:CNewEmfDlg"}))
+        << "each part command asks the new-score dialog once, nothing else asks";
 }
 
 TEST_F(ScoreViewDisplayCommandsTest, QueriesOfTheContextEnableTheirCommands)

@@ -42,16 +42,6 @@ void InitSpin(CDialog& dialog, CSpinButtonCtrl& spin, int edit, int lower, int u
     spin.SetBuddy(dialog.GetDlgItem(edit));
 }
 
-// A spin box tagged as the control `spinId`, its hidden line edit as `editId`.
-QNQtSpinBox* MakeSpin(QWidget* dialog, const char* name, int spinId, int editId)
-{
-    auto* spin = new QNQtSpinBox(dialog);
-    spin->setObjectName(QString::fromLatin1(name));
-    CWnd::SetControlID(spin, spinId, 0);
-    CWnd::SetControlID(spin->GetRelatedLineEdit(), editId, 0);
-    return spin;
-}
-
 QLabel* MakeLabel(QWidget* dialog, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, dialog);
@@ -202,7 +192,7 @@ void Ui::CPalCustomRestDlg::setupUi(QWidget* dialog)
     const auto tr = [](const char* text) { return QCoreApplication::translate("CPalCustomRestDlg", text); };
     qn::StartForm(*this, dialog, "CPalCustomRestDlg", 184, 75);
     static0 = qn::MakeLabel(dialog, "static0", tr("Measure Count:"));
-    scrollBar1 = qn::MakeSpin(dialog, "scrollBar1", qn::kFirstSpin, qn::kFirstEdit);
+    scrollBar1 = qn::QNQtSpinBox::CreateTagged(dialog, "scrollBar1", qn::kFirstSpin, qn::kFirstEdit);
     gridLayout->addWidget(static0, 0, 0);
     gridLayout->addWidget(scrollBar1, 0, 1);
     qn::EndForm(*this, dialog, tr("Multiple-measure Rest"));
@@ -213,9 +203,9 @@ void Ui::CPalCustomTimeSignatureDlg::setupUi(QWidget* dialog)
     const auto tr = [](const char* text) { return QCoreApplication::translate("CPalCustomTimeSignatureDlg", text); };
     qn::StartForm(*this, dialog, "CPalCustomTimeSignatureDlg", 184, 107);
     static0 = qn::MakeLabel(dialog, "static0", tr("Numerator:"));
-    scrollBar1 = qn::MakeSpin(dialog, "scrollBar1", qn::kFirstSpin, qn::kFirstEdit);
+    scrollBar1 = qn::QNQtSpinBox::CreateTagged(dialog, "scrollBar1", qn::kFirstSpin, qn::kFirstEdit);
     static1 = qn::MakeLabel(dialog, "static1", tr("Denominator:"));
-    scrollBar2 = qn::MakeSpin(dialog, "scrollBar2", qn::kSecondSpin, qn::kSecondEdit);
+    scrollBar2 = qn::QNQtSpinBox::CreateTagged(dialog, "scrollBar2", qn::kSecondSpin, qn::kSecondEdit);
     gridLayout->addWidget(static0, 0, 0);
     gridLayout->addWidget(scrollBar1, 0, 1);
     gridLayout->addWidget(static1, 1, 0);
@@ -229,10 +219,10 @@ void Ui::CPalCustomRhytmicGroupDlg::setupUi(QWidget* dialog)
     qn::StartForm(*this, dialog, "CPalCustomRhytmicGroupDlg", 184, 98);
     static0 = qn::MakeLabel(dialog, "static0", tr("Divisions"));
     static1 = qn::MakeLabel(dialog, "static1", tr("Value"));
-    scrollBar1 = qn::MakeSpin(dialog, "scrollBar1", qn::kFirstSpin, qn::kFirstEdit);
+    scrollBar1 = qn::QNQtSpinBox::CreateTagged(dialog, "scrollBar1", qn::kFirstSpin, qn::kFirstEdit);
     static2 = qn::MakeLabel(dialog, "static2", tr(":"));
     static2->setAlignment(Qt::AlignCenter);
-    scrollBar2 = qn::MakeSpin(dialog, "scrollBar2", qn::kSecondSpin, qn::kSecondEdit);
+    scrollBar2 = qn::QNQtSpinBox::CreateTagged(dialog, "scrollBar2", qn::kSecondSpin, qn::kSecondEdit);
     gridLayout->addWidget(static0, 0, 0);
     gridLayout->addWidget(static1, 0, 2);
     gridLayout->addWidget(scrollBar1, 1, 0);

@@ -82,11 +82,17 @@ bool CScore::CreateScoreFromTemplate(CQuillatone4Doc* document, CPageInfo page, 
         if (systemSetup.m_nStaves >= 1 && systemSetup.m_nStaves <= 4)
             index = templates.FindTemplateById(kTemplateByStaffCount[systemSetup.m_nStaves]);
     }
-    // An index that no entry answers (none found, or a staff count without
-    // a template of its own) leaves nothing to build from.
+    // An index that no entry answers (none found, or past the list) leaves
+    // nothing to build from.
     if (index < 0 || index >= templates.GetCount())
         return false;
-    const bool fromFile = requested != kTemplateFromSetups;
+    // The custom entry with a staff count that has no template of its own
+    // has no file either: its part is built from the shape the user typed.
+    const bool typedShape = requested == templates.GetCount() - 1 && index == requested &&
+                            systemSetup.m_nStaves >= 1 && scoreSetup.m_nStaves >= 1;
+    if (requested == templates.GetCount() - 1 && index == requested && !typedShape)
+        return false;
+    const bool fromFile = requested != kTemplateFromSetups && !typedShape;
 
     if (fromFile) {
         const std::string path = std::string(CNewScoreTemplates::kTemplateFolder) + templates.GetTemplate(index).file;
@@ -103,8 +109,10 @@ bool CScore::CreateScoreFromTemplate(CQuillatone4Doc* document, CPageInfo page, 
         GetPart(p)->UpdateStaffNameChunks();
 
     if (!fromFile) {
-        systemSetup.LoadTemplate(templates, index, page.m_nPaper);
-        scoreSetup.TakeClefsAndSignatures(systemSetup);
+        if (!typedShape) {
+            systemSetup.LoadTemplate(templates, index, page.m_nPaper);
+            scoreSetup.TakeClefsAndSignatures(systemSetup);
+        }
         SetTitleDirect(scoreSetup.m_strTitle);
         SetComposerDirect(scoreSetup.m_strComposer);
         CScoreOperator op(document, nullptr, &GetIDGenerator());

@@ -13,25 +13,47 @@
 namespace qn {
 namespace {
 
-TEST(NewScoreTemplatesTest, TheBuiltInListHoldsTheFiveTemplatesAndTheCustomEntryLast)
+TEST(NewScoreTemplatesTest, TheBuiltInListHoldsTheEighteenTemplatesAndTheCustomEntryLast)
 {
     const CNewScoreTemplates list;
-    ASSERT_EQ(list.GetCount(), 6);
+    ASSERT_EQ(list.GetCount(), 18);
     const struct
     {
         const char* id;
         const char* file;
         int staves;
+        int measures;
+        bool tablature;
+        bool percussion;
     } kExpected[] = {
-        {"IDR_ST_SYSTEM_SOLO_PART", "Solo_Part.tpl", 1}, {"IDR_ST_SYSTEM_PIANO", "Piano.tpl", 2},
-        {"IDR_ST_SYSTEM_VOCAL_PIANO", "Vocal_Piano.tpl", 3}, {"IDR_ST_SYSTEM_QUARTET", "Quartet.tpl", 4},
-        {"IDR_ST_SYSTEM_DRUM", "Drum.tpl", 1}, {"IDR_ST_SYSTEM_CUSTOM", "custom", 2},
+        {"IDR_ST_SYSTEM_SOLO_PART", "Solo_Part.tpl", 1, 4, false, false},
+        {"IDR_ST_SYSTEM_PIANO", "Piano.tpl", 2, 4, false, false},
+        {"IDR_ST_SYSTEM_VOCAL_PIANO", "Vocal_Piano.tpl", 3, 4, false, false},
+        {"IDR_ST_SYSTEM_SOLO_PIANO", "Solo_Piano.tpl", 3, 4, false, false},
+        {"IDR_TAB", "TAB.tpl", 1, 4, true, false},
+        {"IDR_GUITAR_TAB", "Guitar_TAB.tpl", 2, 4, true, false},
+        {"IDR_ST_SYSTEM_SA_TB", "SA_TB.tpl", 2, 4, false, false},
+        {"IDR_ST_SYSTEM_SA_TB_PIANO", "SA_TB_Piano.tpl", 4, 4, false, false},
+        {"IDR_ST_SYSTEM_S_A_T_B", "S_A_T_B.tpl", 4, 4, false, false},
+        {"IDR_ST_SYSTEM_S_A_T_B_PIANO", "S_A_T_B_Piano.tpl", 6, 4, false, false},
+        {"IDR_ST_SYSTEM_DUET", "Duet.tpl", 2, 4, false, false},
+        {"IDR_ST_SYSTEM_ORGAN", "Organ.tpl", 3, 4, false, false},
+        {"IDR_ST_SYSTEM_QUARTET", "Quartet.tpl", 4, 4, false, false},
+        {"IDR_ST_SYSTEM_QUINTET", "Quintet.tpl", 6, 4, false, false},
+        {"IDR_ST_SYSTEM_SMALL_ORCHESTRA", "Small_Orchestra.tpl", 11, 5, false, false},
+        {"IDR_ST_SYSTEM_ORCHESTRA", "Orchestra.tpl", 16, 6, false, false},
+        {"IDR_ST_SYSTEM_DRUM", "Drum.tpl", 1, 4, false, true},
+        {"IDR_ST_SYSTEM_CUSTOM", "custom", 2, 4, false, false},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 18; ++i) {
         SCOPED_TRACE(kExpected[i].id);
+        const CNewScoreTemplates::Record& record = list.GetTemplate(i);
         EXPECT_EQ(list.FindTemplateById(kExpected[i].id), i);
-        EXPECT_EQ(list.GetTemplate(i).file, kExpected[i].file);
-        EXPECT_EQ(list.GetTemplate(i).staffCount, kExpected[i].staves);
+        EXPECT_EQ(record.file, kExpected[i].file);
+        EXPECT_EQ(record.staffCount, kExpected[i].staves);
+        EXPECT_EQ(record.measuresPerSystem, kExpected[i].measures);
+        EXPECT_EQ(record.tablature, kExpected[i].tablature ? 1 : 0);
+        EXPECT_EQ(record.percussion, kExpected[i].percussion ? 1 : 0);
     }
     // The piano template: treble over bass, braced, instruments 0 and 1.
     const CNewScoreTemplates::Record& piano = list.GetTemplate(1);
@@ -42,14 +64,20 @@ TEST(NewScoreTemplatesTest, TheBuiltInListHoldsTheFiveTemplatesAndTheCustomEntry
     EXPECT_EQ(piano.staves[0].clef, 1);
     EXPECT_EQ(piano.staves[1].clef, 2);
     EXPECT_EQ(piano.staves[1].templateIndex, 1);
-    EXPECT_EQ(list.GetTemplate(4).percussion, 1);
-    EXPECT_EQ(list.GetTemplate(4).tablature, 0);
+    // The orchestra's clarinets in B flat, its third staff, carry two sharps;
+    // its last staff is the piano's bass.
+    const CNewScoreTemplates::Record& orchestra = list.GetTemplate(15);
+    EXPECT_EQ(orchestra.staves[2].templateIndex, 28);
+    EXPECT_EQ(orchestra.staves[2].key, 2);
+    EXPECT_EQ(orchestra.staves[8].clef, 9);
+    EXPECT_EQ(orchestra.staves[15].bracketing, 0x0505);
+    EXPECT_EQ(orchestra.staves[15].distanceA4, 216);
 }
 
 TEST(NewScoreTemplatesTest, IdentifiersMatchExactly)
 {
     const CNewScoreTemplates list;
-    EXPECT_EQ(list.FindTemplateById("IDR_ST_SYSTEM_DRUM"), 4);
+    EXPECT_EQ(list.FindTemplateById("IDR_ST_SYSTEM_DRUM"), 16);
     EXPECT_EQ(list.FindTemplateById("IDR_ST_SYSTEM_Drum"), -1);
     EXPECT_EQ(list.FindTemplateById("IDR_ST_SYSTEM_DRUM "), -1);
     EXPECT_EQ(list.FindTemplateById(""), -1);

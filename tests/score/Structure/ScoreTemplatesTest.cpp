@@ -96,13 +96,13 @@ TEST_F(ScoreTemplatesTest, TheTemplateIsChosenByIndexOrByTheStaffCount)
         {custom + 3, 2, "IDR_ST_SYSTEM_PIANO"},
         // Inside the list: taken as it is, whatever the staves.
         {0, 2, "IDR_ST_SYSTEM_SOLO_PART"},
-        {3, 1, "IDR_ST_SYSTEM_QUARTET"},
-        // The custom entry has no file of its own.
-        {custom, 5, nullptr},
+        {12, 1, "IDR_ST_SYSTEM_QUARTET"},
+        // Built from the setups, with the staves of the record.
+        {CScore::kTemplateFromSetups, 6, "IDR_ST_SYSTEM_QUINTET"},
+        // No staves: nothing to build.
         {custom, 0, nullptr},
         // Still past the list after the choice by staves.
         {custom + 3, 5, nullptr},
-        {CScore::kTemplateFromSetups, 6, nullptr},
         {-1, 2, nullptr},
     };
     for (const auto& c : kCases) {
@@ -194,18 +194,35 @@ TEST_F(ScoreTemplatesTest, TheDrumTextPositionNeverDividesByAnEmptyInside)
 
 TEST_F(ScoreTemplatesTest, APartFromTheSetupsAloneTakesTheChosenSystemsClefs)
 {
-    // Template index 13 builds the part from the system the staff count
-    // chose: the piano's treble and bass, no key signatures.
-    ASSERT_TRUE(Create(CScore::kTemplateFromSetups, 2));
+    // Template index 13 builds the part from the setups and the record's
+    // system (the quintet's strings and piano), without key signatures.
+    ASSERT_TRUE(Create(CScore::kTemplateFromSetups, 6));
     ASSERT_EQ(score().GetPartCount(), 1);
-    ASSERT_EQ(manager().GetNumOfStaffs(), 2);
+    ASSERT_EQ(manager().GetNumOfStaffs(), 6);
     EXPECT_EQ(manager().GetNumOfSystems(), 6u);
-    ASSERT_NE(FirstClef(manager().GetStaffRef(0)), nullptr);
-    ASSERT_NE(FirstClef(manager().GetStaffRef(1)), nullptr);
-    EXPECT_EQ(FirstClef(manager().GetStaffRef(0))->GetClefType(), kClefTreble);
-    EXPECT_EQ(FirstClef(manager().GetStaffRef(1))->GetClefType(), kClefBass);
-    EXPECT_EQ(manager().GetStaffRef(0)->GetMeasure(0)->GetKeySignature(), nullptr);
-    EXPECT_EQ(manager().GetStaffRef(1)->GetTemplateIndex(), 1);
+    const ClefType clefs[] = {kClefTreble, kClefTreble, kClefAlto, kClefBass, kClefTreble, kClefBass};
+    for (int j = 0; j < 6; ++j) {
+        ASSERT_NE(FirstClef(manager().GetStaffRef(j)), nullptr) << j;
+        EXPECT_EQ(FirstClef(manager().GetStaffRef(j))->GetClefType(), clefs[j]) << j;
+        EXPECT_EQ(manager().GetStaffRef(j)->GetMeasure(0)->GetKeySignature(), nullptr) << j;
+    }
+    EXPECT_EQ(manager().GetStaffRef(1)->GetTemplateIndex(), 50);
+    EXPECT_STREQ(score().GetTitle().GetString(), "Nocturne");
+    ExpectSoundGrid(score());
+}
+
+TEST_F(ScoreTemplatesTest, TheCustomEntryWithoutATemplateOfItsStaffCountIsBuiltAsTyped)
+{
+    // Five staves have no template of their own: the part takes the typed
+    // shape, two systems of three measures.
+    ASSERT_TRUE(Create(list.GetCount() - 1, 5));
+    ASSERT_EQ(score().GetPartCount(), 1);
+    ASSERT_EQ(manager().GetNumOfStaffs(), 5);
+    EXPECT_EQ(manager().GetNumOfSystems(), 6u);
+    for (int j = 0; j < 5; ++j) {
+        ASSERT_NE(FirstClef(manager().GetStaffRef(j)), nullptr) << j;
+        EXPECT_EQ(FirstClef(manager().GetStaffRef(j))->GetClefType(), kClefTreble) << j;
+    }
     EXPECT_STREQ(score().GetTitle().GetString(), "Nocturne");
     ExpectSoundGrid(score());
 }
@@ -437,7 +454,7 @@ TEST_F(InsertPartTest, APartFilledWithoutAnOperatorTakesTheSetups)
 TEST_F(ScoreTemplatesTest, EveryTemplateFileLoadsAndSavesBackToTheSameBytes)
 {
     const std::vector<int> indexes = templates::TemplatesWithFiles(list);
-    ASSERT_EQ(indexes.size(), 5u);
+    ASSERT_EQ(indexes.size(), 17u);
     for (int index : indexes) {
         const std::string& name = list.GetTemplate(index).file;
         SCOPED_TRACE(name);

@@ -1,6 +1,7 @@
 #include "Mac/MacMFC/Window/QNQtSpinBox.h"
 
 #include "Mac/MacMFC/Window/QNQtSignalBlock.h"
+#include "Mac/MacMFC/Window/Wnd.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -13,6 +14,15 @@ QNQtSpinBox::QNQtSpinBox(QWidget* parent) : QSpinBox(parent), m_pRelatedLineEdit
     // The mirror holds the bare number: the displayed text carries any prefix
     // or suffix, which would not read back as a number.
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this, &QNQtSpinBox::SetTextFromValue);
+}
+
+QNQtSpinBox* QNQtSpinBox::CreateTagged(QWidget* parent, const char* objectName, int spinId, int textId)
+{
+    auto* spin = new QNQtSpinBox(parent);
+    spin->setObjectName(QString::fromLatin1(objectName));
+    CWnd::SetControlID(spin, spinId, 0);
+    CWnd::SetControlID(spin->m_pRelatedLineEdit, textId, 0);
+    return spin;
 }
 
 void QNQtSpinBox::SetValueFromText(const QString& text)

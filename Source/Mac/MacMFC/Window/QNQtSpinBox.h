@@ -14,6 +14,9 @@ class QNQtSpinBox : public QSpinBox
     Q_OBJECT
 public:
     explicit QNQtSpinBox(QWidget* parent = nullptr);
+    // A spin box of a form, named, tagged as the control `spinId` and its
+    // hidden line edit as the control `textId`.
+    static QNQtSpinBox* CreateTagged(QWidget* parent, const char* objectName, int spinId, int textId);
 
     QLineEdit* GetRelatedLineEdit() const { return m_pRelatedLineEdit; }
     void SetReverse(bool reverse) { m_bReverse = reverse; }
