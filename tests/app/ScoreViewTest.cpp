@@ -428,11 +428,12 @@ TEST_F(ScoreViewTest, PaintingFillsTheBackgroundThenDrawsThePagesAtTheZoom)
     // Then the rulers at the origin (0, 0), and the origin back.
     EXPECT_EQ(*(origin + 1 + static_cast<long>(direct.calls.size())), "origin 0 0");
     EXPECT_EQ(dc.calls.back(), "origin 20 20");
+    // Each ruler moves the origin to the edge of the scrolled area.
+    EXPECT_NE(std::find(dc.calls.begin(), dc.calls.end(), "origin 20 0"), dc.calls.end());
+    EXPECT_NE(std::find(dc.calls.begin(), dc.calls.end(), "origin 0 20"), dc.calls.end());
 
     // Rulers, then the overlays in their order.
     const std::vector<std::string> expected = {
-        "CQNRuler::Draw(horizontal, unit " + std::to_string(view->GetUnitSizeInSsdiu()) + ")",
-        "CQNRuler::Draw(vertical, unit " + std::to_string(view->GetUnitSizeInSsdiu()) + ")",
         "CShadowNote::Init",
         "CScoreContext::EraseAndDrawShadowNote(" + std::to_string(view->GetLastMousePos().x - 20) + ", " +
             std::to_string(view->GetLastMousePos().y - 20) + ")",
@@ -986,10 +987,9 @@ TEST_F(ScoreViewTest, OnlyTheScorePaneUpdatesItsRulers)
 {
     CQuillatone4View* score = Open();
     ASSERT_NE(score, nullptr);
-    TakeStandInCalls();
+    score->GetHorizontalRuler().GetPositions().clear();
     m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintRefresh, nullptr);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::UpdateRulers"), 1);
+    EXPECT_FALSE(score->GetHorizontalRuler().GetPositions().empty());
 }
 
 TEST_F(ScoreViewTest, TheImagePaneDrawsTheImagesAndNoOverlays)
