@@ -96,24 +96,14 @@ protected:
     const CPageInfo& Page() { return context.GetCurrentPage()->GetPageInfo(); }
 
     // The drag is one step "Change position"; undo gives the bytes of
-    // before, redo those of after.
+    // before, redo those of after; then it is undone again.
     void ExpectOneStep(int id, int position)
     {
-        const std::vector<char> before = SaveBytes(s.score());
-        const unsigned recorded = s.undo().GetUndoStackLength();
-        context.OnRulerChange(id, position);
-        const std::vector<char> after = SaveBytes(s.score());
-        ASSERT_EQ(s.undo().GetUndoStackLength(), recorded + 1);
-        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CScoreContext::kCaptionChangePosition);
-        EXPECT_NE(after, before) << "the drag changed nothing";
-        ASSERT_TRUE(s.undo().Undo());
-        Settle();
-        const std::vector<char> undone = SaveBytes(s.score());
-        EXPECT_TRUE(undone == before) << "undo: " << FirstDifference(undone, before);
-        ASSERT_TRUE(s.undo().Redo());
-        Settle();
-        const std::vector<char> redone = SaveBytes(s.score());
-        EXPECT_TRUE(redone == after) << "redo: " << FirstDifference(redone, after);
+        ExpectUndoAndRedo(s.score(), s.undo(), [&] {
+            context.OnRulerChange(id, position);
+            ASSERT_NE(s.undo().GetLastOperation(), nullptr);
+            EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), CScoreContext::kCaptionChangePosition);
+        });
         ASSERT_TRUE(s.undo().Undo());
         Settle();
     }

@@ -76,10 +76,10 @@ public:
     int recalculated = 0;
 };
 
-class ScoreCommandsTest : public ::testing::Test
+class ContextScoreCommandsTest : public ::testing::Test
 {
 protected:
-    ScoreCommandsTest() : context(&s.score(), &s.op(), nullptr)
+    ContextScoreCommandsTest() : context(&s.score(), &s.op(), nullptr)
     {
         CEMFPalettes::GetInstance()->Reset();
         CProgressInterface::sWorkSyncAndDontShowProgress = true;
@@ -87,7 +87,7 @@ protected:
         context.SetHost(&host);
         Settle();
     }
-    ~ScoreCommandsTest() override { CProgressInterface::sWorkSyncAndDontShowProgress = false; }
+    ~ContextScoreCommandsTest() override { CProgressInterface::sWorkSyncAndDontShowProgress = false; }
     void Settle()
     {
         s.score().RearrangePages(nullptr);
@@ -97,21 +97,12 @@ protected:
     // before, redo those of after.
     void ExpectOneStep(unsigned caption, const std::function<void()>& command)
     {
-        const std::vector<char> before = SaveBytes(s.score());
-        const unsigned recorded = s.undo().GetUndoStackLength();
-        command();
-        const std::vector<char> after = SaveBytes(s.score());
-        ASSERT_EQ(s.undo().GetUndoStackLength(), recorded + 1);
-        EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), caption);
-        EXPECT_NE(after, before) << "the command changed nothing";
-        ASSERT_TRUE(s.undo().Undo());
+        ExpectUndoAndRedo(s.score(), s.undo(), [&] {
+            command();
+            ASSERT_NE(s.undo().GetLastOperation(), nullptr);
+            EXPECT_EQ(s.undo().GetLastOperation()->GetCaptionID(), caption);
+        });
         Settle();
-        const std::vector<char> undone = SaveBytes(s.score());
-        EXPECT_TRUE(undone == before) << "undo: " << FirstDifference(undone, before);
-        ASSERT_TRUE(s.undo().Redo());
-        Settle();
-        const std::vector<char> redone = SaveBytes(s.score());
-        EXPECT_TRUE(redone == after) << "redo: " << FirstDifference(redone, after);
     }
     void ExpectNoStep(const std::function<void()>& command)
     {
@@ -125,6 +116,7 @@ protected:
     void SetStyles(int count)
     {
         CETextStyleMgr styles;
+        styles.KeepFirst(0);
         for (int i = 0; i < count; ++i) {
             tagETextStyle style{};
             std::snprintf(style.name, sizeof style.name, "Style %d", i);
@@ -143,7 +135,7 @@ protected:
 
 // --- Header ---------------------------------------------------------------------
 
-TEST_F(ScoreCommandsTest, TheHeaderDialogTakesTheTitleAndComposerStylesByTheTablesSize)
+TEST_F(ContextScoreCommandsTest, TheHeaderDialogTakesTheTitleAndComposerStylesByTheTablesSize)
 {
     const struct
     {
@@ -164,7 +156,7 @@ TEST_F(ScoreCommandsTest, TheHeaderDialogTakesTheTitleAndComposerStylesByTheTabl
     EXPECT_TRUE(host.headerShown.headerFlag0);
 }
 
-TEST_F(ScoreCommandsTest, TheHeaderIsOneStepChangeHeader)
+TEST_F(ContextScoreCommandsTest, TheHeaderIsOneStepChangeHeader)
 {
     SetStyles(6);
     host.answer = 1;
@@ -186,7 +178,7 @@ TEST_F(ScoreCommandsTest, TheHeaderIsOneStepChangeHeader)
     EXPECT_GE(host.recalculated, 1);
 }
 
-TEST_F(ScoreCommandsTest, ACancelledHeaderChangesNothingButLaysThePartOut)
+TEST_F(ContextScoreCommandsTest, ACancelledHeaderChangesNothingButLaysThePartOut)
 {
     const unsigned generation = s.score().GetLayoutGeneration();
     ExpectNoStep([this] { context.EditScoreHeader(); });
@@ -195,7 +187,7 @@ TEST_F(ScoreCommandsTest, ACancelledHeaderChangesNothingButLaysThePartOut)
 
 // --- Drum track -------------------------------------------------------------------
 
-TEST_F(ScoreCommandsTest, TheDrumTrackDialogsOkIsOneStep)
+TEST_F(ContextScoreCommandsTest, TheDrumTrackDialogsOkIsOneStep)
 {
     host.answer = 1;
     host.drumPart = &s.part();
@@ -211,7 +203,7 @@ TEST_F(ScoreCommandsTest, TheDrumTrackDialogsOkIsOneStep)
 
 // --- Empty pages ------------------------------------------------------------------
 
-TEST_F(ScoreCommandsTest, EmptyPagesStartFromTheCurrentPageAndLine)
+TEST_F(ContextScoreCommandsTest, EmptyPagesStartFromTheCurrentPageAndLine)
 {
     host.answer = 1;
     host.pagesGiven = {2, 3};
@@ -227,7 +219,7 @@ TEST_F(ScoreCommandsTest, EmptyPagesStartFromTheCurrentPageAndLine)
 
 // --- Format -------------------------------------------------------------------------
 
-TEST_F(ScoreCommandsTest, TheFormatDialogOpensWithTheLayoutInInches)
+TEST_F(ContextScoreCommandsTest, TheFormatDialogOpensWithTheLayoutInInches)
 {
     context.FormatScore(false);
     const FormatScoreValues& shown = host.formatShown;
@@ -244,7 +236,7 @@ TEST_F(ScoreCommandsTest, TheFormatDialogOpensWithTheLayoutInInches)
     EXPECT_EQ(shown.proposedScale, std::min(6840000 / widest, 9144000 / highest));
 }
 
-TEST_F(ScoreCommandsTest, TheFormattingIsOneStepFormatScore)
+TEST_F(ContextScoreCommandsTest, TheFormattingIsOneStepFormatScore)
 {
     struct Case
     {
@@ -277,7 +269,7 @@ TEST_F(ScoreCommandsTest, TheFormattingIsOneStepFormatScore)
     }
 }
 
-TEST_F(ScoreCommandsTest, TheFormattingsIndentIsTakenInTheDisplayUnits)
+TEST_F(ContextScoreCommandsTest, TheFormattingsIndentIsTakenInTheDisplayUnits)
 {
     host.answer = 1;
     host.format = [](FormatScoreValues& v) {
@@ -288,7 +280,7 @@ TEST_F(ScoreCommandsTest, TheFormattingsIndentIsTakenInTheDisplayUnits)
     EXPECT_EQ(s.part().GetSystemManager()->GetSystemRef(0)->GetFavouriteSystemParam(CSystem::kLeftIndent), 18288);
 }
 
-TEST_F(ScoreCommandsTest, CancelAndFitToPageStopTheFormatting)
+TEST_F(ContextScoreCommandsTest, CancelAndFitToPageStopTheFormatting)
 {
     host.format = [](FormatScoreValues& v) { v.applyScale = true; v.scale = 50; };
     host.answer = 2;
