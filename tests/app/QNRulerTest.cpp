@@ -57,7 +57,7 @@ class RulerDC : public RecordingCDC
 public:
     int TextOut(int x, int y, const char* text, int count) override
     {
-        calls.push_back("text " + std::to_string(x) + " " + std::to_string(y) + " " + std::string(text, count));
+        calls.push_back("label " + std::to_string(x) + " " + std::to_string(y) + " " + std::string(text, count));
         return 1;
     }
     CPoint SetViewportOrg(int x, int y) override
@@ -131,8 +131,8 @@ TEST_F(QNRulerTest, InchesAtZoomOneLabelEveryUnitWithTicksAtHalvesAndQuarters)
     const int width = ClientWidth();
     std::vector<std::string> labels;
     for (int i = 0; i * 91.44 < width + 91.44 / 2; ++i)
-        labels.push_back("text " + std::to_string(static_cast<int>(i * 91.44)) + " 13 " + std::to_string(i));
-    EXPECT_EQ(dc.Only("text"), labels);
+        labels.push_back("label " + std::to_string(static_cast<int>(i * 91.44)) + " 13 " + std::to_string(i));
+    EXPECT_EQ(dc.Only("label"), labels);
     const std::vector<std::string> segments = dc.Segments();
     const auto has = [&segments](double at, int from, int to) {
         const int x = static_cast<int>(at);
@@ -153,11 +153,11 @@ TEST_F(QNRulerTest, CentimetresOfTwelvePixelsLabelEveryThirdUnitWithoutTicks)
     m_view->unit = 12.0;
     RulerDC dc;
     m_horizontal.Draw(&dc);
-    const std::vector<std::string> labels = dc.Only("text");
+    const std::vector<std::string> labels = dc.Only("label");
     ASSERT_GE(labels.size(), 3u);
-    EXPECT_EQ(labels[0], "text 0 13 0");
-    EXPECT_EQ(labels[1], "text 36 13 3");
-    EXPECT_EQ(labels[2], "text 72 13 6");
+    EXPECT_EQ(labels[0], "label 0 13 0");
+    EXPECT_EQ(labels[1], "label 36 13 3");
+    EXPECT_EQ(labels[2], "label 72 13 6");
     for (const std::string& segment : dc.Segments())
         EXPECT_EQ(segment.find(" 8 "), std::string::npos) << segment;
 }
@@ -170,10 +170,10 @@ TEST_F(QNRulerTest, APageScrolledOutOfSightNumbersTheLabelsFromItsOrigin)
     m_view->unit = 91.44;
     RulerDC dc;
     m_vertical.Draw(&dc);
-    const std::vector<std::string> labels = dc.Only("text");
+    const std::vector<std::string> labels = dc.Only("label");
     ASSERT_GE(labels.size(), 2u);
-    EXPECT_EQ(labels[0], "text 13 -85 10");
-    EXPECT_EQ(labels[1], "text 13 6 11");
+    EXPECT_EQ(labels[0], "label 13 -85 10");
+    EXPECT_EQ(labels[1], "label 13 6 11");
 }
 
 TEST_F(QNRulerTest, LabelsBeforeTheOriginCountPositively)
@@ -182,11 +182,11 @@ TEST_F(QNRulerTest, LabelsBeforeTheOriginCountPositively)
     m_view->unit = 100.0;
     RulerDC dc;
     m_horizontal.Draw(&dc);
-    const std::vector<std::string> labels = dc.Only("text");
+    const std::vector<std::string> labels = dc.Only("label");
     ASSERT_GE(labels.size(), 3u);
-    EXPECT_EQ(labels[0], "text 0 13 2");
-    EXPECT_EQ(labels[1], "text 100 13 1");
-    EXPECT_EQ(labels[2], "text 200 13 0");
+    EXPECT_EQ(labels[0], "label 0 13 2");
+    EXPECT_EQ(labels[1], "label 100 13 1");
+    EXPECT_EQ(labels[2], "label 200 13 0");
 }
 
 TEST_F(QNRulerTest, AUnitOrZoomOfZeroDrawsNoScaleAndPicksNothing)
@@ -195,7 +195,7 @@ TEST_F(QNRulerTest, AUnitOrZoomOfZeroDrawsNoScaleAndPicksNothing)
     m_horizontal.AddPosition(100, 5, true, false);
     RulerDC dc;
     m_horizontal.Draw(&dc);
-    EXPECT_TRUE(dc.Only("text").empty());
+    EXPECT_TRUE(dc.Only("label").empty());
     EXPECT_EQ(dc.Only("polygon").size(), 1u) << "the marker is still drawn";
     m_view->SetZoomValue(0.0);
     RulerDC zero;

@@ -465,6 +465,7 @@ TEST_F(ScoreViewCommandsTest, ClicksGoToTheTopRulerFirstThenTheLeftRulerThenTheC
     enum Target { kTop, kLeft, kContext };
     const struct { CPoint point; Target target; const char* call; } cases[] = {
         {CPoint(5, 5), kTop, nullptr},
+        {CPoint(300, 5), kTop, nullptr},
         {CPoint(300, 19), kTop, nullptr},
         {CPoint(19, 300), kLeft, nullptr},
         // Client point plus scroll position less the ruler band.
@@ -477,12 +478,15 @@ TEST_F(ScoreViewCommandsTest, ClicksGoToTheTopRulerFirstThenTheLeftRulerThenTheC
         // pressed (an identifier whose drag changes nothing).
         top.GetPositions().clear();
         left.GetPositions().clear();
-        top.AddPosition(RulerPositionUnder(view, false, c.point.x), 7, c.point.y < 10, false);
-        left.AddPosition(RulerPositionUnder(view, true, c.point.y), 7, c.point.x < 10, false);
+        // (A press before the page's origin has no marker under it.)
+        const int topAt = RulerPositionUnder(view, false, c.point.x);
+        const int leftAt = RulerPositionUnder(view, true, c.point.y);
+        top.AddPosition(topAt, 7, c.point.y < 10, false);
+        left.AddPosition(leftAt, 7, c.point.x < 10, false);
         view->OnLButtonDown(1, c.point);
         const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(top.IsDragging(), c.target == kTop);
-        EXPECT_EQ(left.IsDragging(), c.target == kLeft);
+        EXPECT_EQ(top.IsDragging(), c.target == kTop && topAt >= 0);
+        EXPECT_EQ(left.IsDragging(), c.target == kLeft && leftAt >= 0);
         if (c.call != nullptr)
             EXPECT_TRUE(Contains(calls, c.call)) << ::testing::PrintToString(calls);
         else
