@@ -48,6 +48,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -1021,7 +1022,13 @@ TEST_F(ScoreViewTest, TheImagePaneDrawsTheImagesAndNoOverlays)
     const std::size_t scanHilights = scanContext->GetHilights().size();
     ViewRecordingDC dc;
     scan->OnDraw(&dc);
-    EXPECT_EQ(dc.Only("glyph"), std::vector<std::string>{}) << "no score";
+    // Glyphs only in the rulers' bands (their labels).
+    for (const std::string& glyph : dc.Only("glyph")) {
+        int x = 0;
+        int y = 0;
+        ASSERT_EQ(std::sscanf(glyph.c_str(), "glyph %d %d", &x, &y), 2);
+        EXPECT_TRUE(x < CQuillatone4View::kRulerBand || y < CQuillatone4View::kRulerBand) << glyph << ": no score";
+    }
     EXPECT_EQ(dc.Only("bitmap").size(), 1u) << "the scan of the page";
     EXPECT_EQ(scanContext->GetHilights().size(), scanHilights) << "no highlight";
     EXPECT_TRUE(dc.Only("drag").empty()) << "no selection band";
@@ -1591,12 +1598,13 @@ TEST_F(ScoreViewTest, TimersGoToTheirOwners)
     view->OnTimer(CQuillatone4View::kTextEditorTimer);
     EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(3)"});
     for (unsigned int id : {2u, 4u, 7u}) {
+        view->GetHorizontalRuler().GetPositions().clear();
         view->OnTimer(id);
         const std::vector<std::string> calls = TakeStandInCalls();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.front(), "CScoreContext::Timer(" + std::to_string(id) + ")");
-        // Timer 4 refreshes the document's views once (their rulers follow).
-        EXPECT_EQ(calls.size() > 1, id == 4u) << ::testing::PrintToString(calls);
+        // Timer 4 refreshes the document's views (their rulers follow).
+        EXPECT_EQ(!view->GetHorizontalRuler().GetPositions().empty(), id == 4u) << id;
     }
     // The first-display timer closes the task window, then waits while the
     // view is not shown.
