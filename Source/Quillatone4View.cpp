@@ -90,7 +90,7 @@ void CQuillatone4View::UpdateRulers()
 {
     if (m_nPaneCount == 0 || IsImagePane() || m_pScoreContext == nullptr)
         return;
-    m_pScoreContext->UpdateRulers(&m_rulerV, &m_rulerH);
+    m_pScoreContext->UpdateRulers(m_rulerV.GetPositions(), m_rulerH.GetPositions());
 }
 
 bool CQuillatone4View::IsUsingTextInput()
@@ -106,6 +106,12 @@ bool CQuillatone4View::IsContextBusy() const
 {
     const CQuillatone4Doc* doc = GetDocument();
     return doc != nullptr && doc->IsDuringOperation();
+}
+
+void CQuillatone4View::SetContextBusy(bool busy)
+{
+    if (CQuillatone4Doc* doc = GetDocument())
+        doc->SetDuringOperation(busy);
 }
 
 // ---------------------------------------------------------------------------

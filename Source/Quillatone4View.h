@@ -203,7 +203,7 @@ public:
     // The context menu "Score Properties" at a client point.
     void ShowScoreProperties(const CPoint& point);
     // A ruler drag ended: the context applies it, every view is updated.
-    void OnRulerChange(int marker, int position);
+    void OnRulerChange(int marker, int position) override;
     void OnCancel();
     void OnQkDot();
     void OnQkTie();
@@ -391,6 +391,12 @@ public:
     // The structure commands' services (Quillatone4ViewStructure.cpp): the
     // new-score dialog in its part form, and rulers with a repaint of both
     // panes.
+    // The score commands' dialogs (Quillatone4ViewDialogs.cpp).
+    int EditScoreHeader(ScoreHeaderValues& values) override;
+    int EditAddEmptyPages(AddEmptyPagesValues& values) override;
+    int EditFormatScore(FormatScoreValues& values, bool automatic) override;
+    int EditAutomaticDrumTrack(CScore* score, CDrumPatternList& patterns, CPart*& part) override;
+    void RunFitToPage() override { FitToPage(); }
     int ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup, CSystemSetup& systemSetup,
                       CPageInfoManager& templates) override;
     void RefreshViewAndRulers() override;
@@ -400,6 +406,7 @@ public:
     CScoreContext* OpenNewView() override;
     // The document runs a worker task (its busy flag).
     bool IsContextBusy() const override;
+    void SetContextBusy(bool busy) override;
     // The text-style dialog of the edited text (Quillatone4ViewInsertion.cpp).
     int EditTextStyle(int style, bool lyric) override;
     // The property dialogs of the arrow tool and the staff commands, and

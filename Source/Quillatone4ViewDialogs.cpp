@@ -1,14 +1,18 @@
 // The score view's commands that open dialogs: image association, header,
-// percussion map, part linking, spacing, staff properties, go to, empty
-// pages, unify and format; and the bracket around layout changes that shows
+// drum track, percussion map, part linking, spacing, staff properties, go
+// to, empty pages, unify and format, with the dialogs the editing context
+// asks for; and the bracket around layout changes that shows
 // the magnifier when the score loses its fit to the scanned pages.
 #include "Quillatone4View.h"
 
+#include "Dialogs/DrumTrack/SelectAutoDrumPtrn.h"
 #include "Dialogs/ImageAssociation/AssociateDlg.h"
+#include "Dialogs/PageLayout/PageLayoutDialogStandIns.h"
 #include "Dialogs/Structure/ENFSpacingDlg.h"
 #include "Dialogs/Structure/RelinkDlg.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Quillatone4Doc.h"
@@ -210,6 +214,60 @@ void CQuillatone4View::FitToPage()
     m_pScoreContext->FormatScore(true);
     RefreshAllViews();
     FinishScoreModify(true);
+}
+
+int CQuillatone4View::EditScoreHeader(ScoreHeaderValues& values)
+{
+    CFirstPageDlg dialog(this);
+    dialog.m_values = values;
+    const int result = dialog.DoModal();
+    if (result == IDOK)
+        values = dialog.m_values;
+    return result;
+}
+
+int CQuillatone4View::EditAddEmptyPages(AddEmptyPagesValues& values)
+{
+    CAddEmptyPagesDlg dialog(this);
+    dialog.m_nLines = values.lines;
+    dialog.m_nSystems = values.systemsPerLine;
+    const int result = dialog.DoModal();
+    values.lines = dialog.m_nLines;
+    values.systemsPerLine = dialog.m_nSystems;
+    return result;
+}
+
+int CQuillatone4View::EditFormatScore(FormatScoreValues& values, bool automatic)
+{
+    CFormatScoreDlg dialog(this);
+    dialog.m_values = values;
+    if (automatic) {
+        if (!dialog.CreateHidden())
+            return IDCANCEL;
+        dialog.AutoOptimalScale();
+        values = dialog.m_values;
+        return IDOK;
+    }
+    const int result = dialog.DoModal();
+    values = dialog.m_values;
+    return result;
+}
+
+int CQuillatone4View::EditAutomaticDrumTrack(CScore* score, CDrumPatternList& patterns, CPart*& part)
+{
+    CSelectAutoDrumPtrn dialog(score, this);
+    dialog.m_patterns = patterns;
+    dialog.m_pPart = part;
+    const int result = dialog.DoModal();
+    if (result == IDOK) {
+        patterns = dialog.m_patterns;
+        part = dialog.m_pPart;
+    } else if (result == CSelectAutoDrumPtrn::kModifyDrumTrack || result == CSelectAutoDrumPtrn::kNewPattern) {
+        // A document of its own built from the pattern is the application's
+        // (not built yet).
+        RecordStandInCall("CQuillatone4App::DrumPatternDocument(" + std::to_string(result) + ")");
+    }
+    return result;
 }
 
 } // namespace qn

@@ -57,6 +57,13 @@ public:
     virtual CPoint GetCurrentPageOrigin(bool) { return CPoint(0, 0); }
     // One ruler unit in zoomed layout units (the rulers read it); 1 here.
     virtual double GetUnitSizeInSsdiu() { return 1.0; }
+    // A ruler's marker was dragged to a position (layout units from the
+    // current page's origin); nothing here.
+    virtual void OnRulerChange(int identifier, int position)
+    {
+        (void)identifier;
+        (void)position;
+    }
     // Stores the zoom within the bounds (beyond either bound, or not a
     // number, takes a bound); the view and point are for derived views.
     virtual void Zoom(double zoom, CView* pSender, tagPOINT* point);

@@ -16,6 +16,7 @@
 #include "MIDI/MidiModel.h"
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -443,38 +444,99 @@ TEST_F(ScoreViewCommandsTest, EditingCommandsSwitchToTheNoteEditorTabEvenWhenNot
 // ---------------------------------------------------------------------------
 // Mouse
 
+// The layout position a ruler takes for a press at client coordinate p
+// along it (the other ruler's band lies before the scrolled area).
+int RulerPositionUnder(CQuillatone4View* view, bool vertical, int p)
+{
+    const CPoint scroll = view->GetScrollPosition();
+    const CPoint origin = view->GetCurrentPageOrigin(true);
+    const int along = vertical ? p + scroll.y - origin.y : p + scroll.x - origin.x;
+    return static_cast<int>((along * 100.0 - 2000) / view->GetZoom());
+}
+
 TEST_F(ScoreViewCommandsTest, ClicksGoToTheTopRulerFirstThenTheLeftRulerThenTheContext)
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
     view->OnVScroll2(5, 72);
-    const struct { CPoint point; const char* call; } cases[] = {
-        {CPoint(5, 5), "CQNRuler::OnLMouseButton(horizontal, 5, 5)"},
-        {CPoint(300, 19), "CQNRuler::OnLMouseButton(horizontal, 300, 19)"},
-        {CPoint(19, 300), "CQNRuler::OnLMouseButton(vertical, 19, 300)"},
+    CQNRuler& top = view->GetHorizontalRuler();
+    CQNRuler& left = view->GetVerticalRuler();
+    enum Target { kTop, kLeft, kContext };
+    const struct { CPoint point; Target target; const char* call; } cases[] = {
+        {CPoint(5, 5), kTop, nullptr},
+        {CPoint(300, 5), kTop, nullptr},
+        {CPoint(300, 19), kTop, nullptr},
+        {CPoint(19, 300), kLeft, nullptr},
         // Client point plus scroll position less the ruler band.
-        {CPoint(120, 50), "CScoreContext::LButtonClick(100, 102, 1)"},
-        {CPoint(20, 20), "CScoreContext::LButtonClick(0, 72, 1)"},
+        {CPoint(120, 50), kContext, "CScoreContext::LButtonClick(100, 102, 1)"},
+        {CPoint(20, 20), kContext, "CScoreContext::LButtonClick(0, 72, 1)"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.call);
+        SCOPED_TRACE(std::to_string(c.point.x) + ", " + std::to_string(c.point.y));
+        // A marker under the press on each ruler, in the half it was
+        // pressed (an identifier whose drag changes nothing).
+        top.GetPositions().clear();
+        left.GetPositions().clear();
+        // (A press before the page's origin has no marker under it.)
+        const int topAt = RulerPositionUnder(view, false, c.point.x);
+        const int leftAt = RulerPositionUnder(view, true, c.point.y);
+        top.AddPosition(topAt, 7, c.point.y < 10, false);
+        left.AddPosition(leftAt, 7, c.point.x < 10, false);
         view->OnLButtonDown(1, c.point);
         const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_TRUE(Contains(calls, c.call)) << ::testing::PrintToString(calls);
+        EXPECT_EQ(top.IsDragging(), c.target == kTop && topAt >= 0);
+        EXPECT_EQ(left.IsDragging(), c.target == kLeft && leftAt >= 0);
+        if (c.call != nullptr)
+            EXPECT_TRUE(Contains(calls, c.call)) << ::testing::PrintToString(calls);
+        else
+            EXPECT_FALSE(std::any_of(calls.begin(), calls.end(),
+                                     [](const std::string& call) {
+                                         return call.rfind("CScoreContext::LButtonClick", 0) == 0;
+                                     }))
+                << ::testing::PrintToString(calls);
+        // A ruler that took the press gets the release too.
         view->OnLButtonUp(1, c.point);
-        const std::vector<std::string> after = TakeStandInCalls();
-        const bool ruler = std::string(c.call).rfind("CQNRuler", 0) == 0;
-        // A ruler that took the press gets the release too (it applies the drag and re-paginates).
-        EXPECT_EQ(std::any_of(after.begin(), after.end(),
-                              [](const std::string& call) { return call.rfind("CQNRuler::OnLButtonUp", 0) == 0; }),
-                  ruler)
-            << ::testing::PrintToString(after);
+        TakeStandInCalls();
+        EXPECT_FALSE(top.IsDragging() || left.IsDragging());
         EXPECT_EQ(CWnd::GetCapture(), nullptr) << "released";
     }
     // A move reaches the context as a page-area point.
     view->OnMouseMove(0, CPoint(220, 120));
     EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::MouseMove(200, 172, 0)"));
+}
+
+TEST_F(ScoreViewCommandsTest, DraggingTheLeftIndentMarkerIsOneChangePositionStep)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    CQNRuler& top = view->GetHorizontalRuler();
+    const auto indentMarker = [&top]() -> const CRulerMarker* {
+        for (const CRulerMarker& marker : top.GetPositions())
+            if (marker.identifier == CScoreContext::kRulerLeftIndent)
+                return &marker;
+        return nullptr;
+    };
+    ASSERT_NE(indentMarker(), nullptr);
+    const int before = indentMarker()->position;
+    const double zoom = view->GetZoom();
+    const int x = static_cast<int>(before * zoom / 100.0 + view->GetCurrentPageOrigin(true).x -
+                                   view->GetScrollPosition().x) +
+                  CQuillatone4View::kRulerBand;
+    CUndoManager& undo = m_doc->GetUndoManager();
+    const unsigned int steps = undo.GetUndoStackLength();
+    view->OnLButtonDown(1, CPoint(x, 5));
+    EXPECT_EQ(top.GetDraggedIdentifier(), CScoreContext::kRulerLeftIndent);
+    view->OnMouseMove(1, CPoint(x + 40, 5));
+    view->OnLButtonUp(1, CPoint(x + 40, 5));
+    CProgressInterface::sWorkSyncAndDontShowProgress = false;
+    ASSERT_EQ(undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(undo.GetLastOperation()->GetCaptionID(), CScoreContext::kCaptionChangePosition);
+    // The rulers were brought up to date: the marker stands where it was
+    // dropped (within a pixel).
+    ASSERT_NE(indentMarker(), nullptr);
+    EXPECT_NEAR(indentMarker()->position, before + 40 * 100.0 / zoom, 100.0 / zoom + 1);
 }
 
 TEST_F(ScoreViewCommandsTest, TheHandPansByTheDragDistance)

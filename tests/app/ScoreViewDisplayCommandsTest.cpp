@@ -8,6 +8,7 @@
 #include "ScoreViewTestSupport.h"
 
 #include "MainFrm.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -70,6 +71,19 @@ public:
     int checked = -1;
     int radio = -1;
 };
+
+// The view's rulers lose their markers; RulersRefreshed tells whether the
+// editing context has since given them again (the view refreshed them).
+void ClearRulers(CQuillatone4View* view)
+{
+    view->GetHorizontalRuler().GetPositions().clear();
+    view->GetVerticalRuler().GetPositions().clear();
+}
+
+bool RulersRefreshed(CQuillatone4View* view)
+{
+    return !view->GetHorizontalRuler().GetPositions().empty();
+}
 
 struct State
 {
@@ -162,6 +176,7 @@ TEST_F(ScoreViewDisplayCommandsTest, PageLayoutsSwitchTheScoreAndMarkTheirComman
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         TakeStandInCalls();
+        ClearRulers(view);
         (view->*c.handler)();
         EXPECT_EQ(view->GetScore()->GetViewMode(), c.mode);
         EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateHorizontalView, 904).radio, c.mode == kViewHorizontal);
@@ -171,7 +186,7 @@ TEST_F(ScoreViewDisplayCommandsTest, PageLayoutsSwitchTheScoreAndMarkTheirComman
         EXPECT_EQ(longView.checked, c.mode == kViewLong);
         EXPECT_EQ(longView.enabled, 1);
         // Every view of the document was refreshed (the score pane's rulers).
-        EXPECT_EQ(Count(TakeStandInCalls(), "CScoreContext::UpdateRulers"), 1);
+        EXPECT_TRUE(RulersRefreshed(view));
     }
 }
 
@@ -456,8 +471,10 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         {&CQuillatone4View::OnHalfBeamDirection, nullptr, 0, true, true},
         {&CQuillatone4View::OnDeleteSelectedArticulations, nullptr, 0, true, true},
         {&CQuillatone4View::OnDefaultVoices, "CScoreContext::DefaultVoices", 0, false, false},
-        {&CQuillatone4View::OnScoreHeader, "CScoreContext::EditScoreHeader", 0, false, true},
-        {&CQuillatone4View::OnAddEmptyPages, "CScoreContext::AddEmptyPages", 0, false, true},
+        // Without an answer the header and empty-pages dialogs are
+        // cancelled; the header lays the part out again all the same.
+        {&CQuillatone4View::OnScoreHeader, nullptr, 0, true, true},
+        {&CQuillatone4View::OnAddEmptyPages, nullptr, 0, false, true},
         {&CQuillatone4View::OnUnifyScore, "CScoreContext::UnifyScore", 0, false, true},
         {&CQuillatone4View::OnMasterPercussionMap, "CScoreContext::MasterPercussionMap", 0, false, false},
     };
@@ -468,6 +485,7 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         const unsigned int generation = view->GetScore()->GetLayoutGeneration();
         const unsigned int steps = undo.GetUndoStackLength();
         TakeStandInCalls();
+        ClearRulers(view);
         (view->*c.handler)();
         const std::vector<std::string> calls = TakeStandInCalls();
         if (c.call != nullptr)
@@ -476,7 +494,7 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         if (c.caption != 0 && undo.GetLastOperation() != nullptr)
             EXPECT_EQ(undo.GetLastOperation()->GetCaptionID(), c.caption);
         EXPECT_EQ(view->GetScore()->GetLayoutGeneration() != generation, c.rearranged);
-        EXPECT_EQ(Count(calls, "CScoreContext::UpdateRulers"), c.refreshed ? 1 : 0);
+        EXPECT_EQ(RulersRefreshed(view), c.refreshed);
     }
     EXPECT_EQ(answerer.calls, (std::vector<std::string>{"dialog:CNewEmfDlg", "dialog:CNewEmfDlg"}))
         << "each part command asks the new-score dialog once, nothing else asks";
@@ -507,13 +525,14 @@ TEST_F(ScoreViewDisplayCommandsTest, QueriesOfTheContextEnableTheirCommands)
     view->OnStaffInsertBelow();
     EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateStaffRemove, 32921).enabled, 1);
     // The bracket kind of the current staff marks one command.
-    using Query = CScoreContext::StandInQuery;
-    context->SetStandInAnswer(Query::BracketBrace, true);
+    context->EditBracketing_PS(CScoreContext::kBracketBraceCommand);
     for (unsigned int id = 32951; id <= 32953; ++id)
         EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateBracket_PS, id).radio, id == 32952 ? 1 : 0) << id;
-    TakeStandInCalls();
+    CUndoManager& undo = m_doc->GetUndoManager();
+    const unsigned int steps = undo.GetUndoStackLength();
     view->OnBracket_PS(32953);
-    EXPECT_EQ(Count(TakeStandInCalls(), "CScoreContext::EditBracketing_PS(32953)"), 1);
+    EXPECT_EQ(undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateBracket_PS, 32953).radio, 1);
 }
 
 TEST_F(ScoreViewDisplayCommandsTest, OssiaCommandsActAtTheDragAnchorInThePageArea)
@@ -800,13 +819,16 @@ TEST_F(ScoreViewDisplayCommandsTest, TheDrumTrackRefreshesEveryViewButItsSender)
     CQuillatone4View* view = Open(ScoreBytes(2));
     ASSERT_NE(view, nullptr);
     TakeStandInCalls();
+    ClearRulers(view);
     view->OnAutomaticDrumTrack();
     std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(Count(calls, "CScoreContext::EditAutomaticDrumTrack"), 1);
-    EXPECT_EQ(Count(calls, "CScoreContext::UpdateRulers"), 0) << "the sender is skipped";
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.rfind("CSelectAutoDrumPtrn::DoModal(", 0) == 0; }),
+              1);
+    EXPECT_FALSE(RulersRefreshed(view)) << "the sender is skipped";
     // The header refreshes every view, the sender too.
     view->OnScoreHeader();
-    EXPECT_EQ(Count(TakeStandInCalls(), "CScoreContext::UpdateRulers"), 1);
+    EXPECT_TRUE(RulersRefreshed(view));
 }
 
 TEST_F(ScoreViewDisplayCommandsTest, SystemDialogsShowTheHighlightWhileTheyRun)
@@ -856,14 +878,19 @@ TEST_F(ScoreViewDisplayCommandsTest, ALayoutChangeUpdatesAnOpenPlayRangeDialog)
     TakeStandInCalls();
     view->OnFormatScore();
     std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(Count(calls, "CScoreContext::FormatScore(false)"), 1);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.rfind("CFormatScoreDlg::DoModal(", 0) == 0; }),
+              1);
     EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 0) << "none open";
     CMidiPlayRangeDialog::m_pInstance = &range;
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
     view->FitToPage();
+    CProgressInterface::sWorkSyncAndDontShowProgress = false;
     calls = TakeStandInCalls();
     CMidiPlayRangeDialog::m_pInstance = nullptr;
+    // The format dialog is made without showing and chooses its scale.
     const auto page = std::find(calls.begin(), calls.end(), "CScoreContext::PageSettings(true)");
-    const auto format = std::find(calls.begin(), calls.end(), "CScoreContext::FormatScore(true)");
+    const auto format = std::find(calls.begin(), calls.end(), "CFormatScoreDlg::Create(346)");
     ASSERT_NE(page, calls.end());
     EXPECT_LT(page, format);
     EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 1);

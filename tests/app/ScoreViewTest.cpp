@@ -48,6 +48,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -428,11 +429,12 @@ TEST_F(ScoreViewTest, PaintingFillsTheBackgroundThenDrawsThePagesAtTheZoom)
     // Then the rulers at the origin (0, 0), and the origin back.
     EXPECT_EQ(*(origin + 1 + static_cast<long>(direct.calls.size())), "origin 0 0");
     EXPECT_EQ(dc.calls.back(), "origin 20 20");
+    // Each ruler moves the origin to the edge of the scrolled area.
+    EXPECT_NE(std::find(dc.calls.begin(), dc.calls.end(), "origin 20 0"), dc.calls.end());
+    EXPECT_NE(std::find(dc.calls.begin(), dc.calls.end(), "origin 0 20"), dc.calls.end());
 
     // Rulers, then the overlays in their order.
     const std::vector<std::string> expected = {
-        "CQNRuler::Draw(horizontal, unit " + std::to_string(view->GetUnitSizeInSsdiu()) + ")",
-        "CQNRuler::Draw(vertical, unit " + std::to_string(view->GetUnitSizeInSsdiu()) + ")",
         "CShadowNote::Init",
         "CScoreContext::EraseAndDrawShadowNote(" + std::to_string(view->GetLastMousePos().x - 20) + ", " +
             std::to_string(view->GetLastMousePos().y - 20) + ")",
@@ -999,10 +1001,9 @@ TEST_F(ScoreViewTest, OnlyTheScorePaneUpdatesItsRulers)
 {
     CQuillatone4View* score = Open();
     ASSERT_NE(score, nullptr);
-    TakeStandInCalls();
+    score->GetHorizontalRuler().GetPositions().clear();
     m_doc->UpdateAllViews(nullptr, CQuillatone4View::kHintRefresh, nullptr);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CScoreContext::UpdateRulers"), 1);
+    EXPECT_FALSE(score->GetHorizontalRuler().GetPositions().empty());
 }
 
 TEST_F(ScoreViewTest, TheImagePaneDrawsTheImagesAndNoOverlays)
@@ -1034,7 +1035,13 @@ TEST_F(ScoreViewTest, TheImagePaneDrawsTheImagesAndNoOverlays)
     const std::size_t scanHilights = scanContext->GetHilights().size();
     ViewRecordingDC dc;
     scan->OnDraw(&dc);
-    EXPECT_EQ(dc.Only("glyph"), std::vector<std::string>{}) << "no score";
+    // Glyphs only in the rulers' bands (their labels).
+    for (const std::string& glyph : dc.Only("glyph")) {
+        int x = 0;
+        int y = 0;
+        ASSERT_EQ(std::sscanf(glyph.c_str(), "glyph %d %d", &x, &y), 2);
+        EXPECT_TRUE(x < CQuillatone4View::kRulerBand || y < CQuillatone4View::kRulerBand) << glyph << ": no score";
+    }
     EXPECT_EQ(dc.Only("bitmap").size(), 1u) << "the scan of the page";
     EXPECT_EQ(scanContext->GetHilights().size(), scanHilights) << "no highlight";
     EXPECT_TRUE(dc.Only("drag").empty()) << "no selection band";
@@ -1605,12 +1612,13 @@ TEST_F(ScoreViewTest, TimersGoToTheirOwners)
     view->OnTimer(CQuillatone4View::kTextEditorTimer);
     EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CScoreContext::Timer(3)"});
     for (unsigned int id : {2u, 4u, 7u}) {
+        view->GetHorizontalRuler().GetPositions().clear();
         view->OnTimer(id);
         const std::vector<std::string> calls = TakeStandInCalls();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.front(), "CScoreContext::Timer(" + std::to_string(id) + ")");
-        // Timer 4 refreshes the document's views once (their rulers follow).
-        EXPECT_EQ(calls.size() > 1, id == 4u) << ::testing::PrintToString(calls);
+        // Timer 4 refreshes the document's views (their rulers follow).
+        EXPECT_EQ(!view->GetHorizontalRuler().GetPositions().empty(), id == 4u) << id;
     }
     // The first-display timer closes the task window, then waits while the
     // view is not shown.

@@ -267,4 +267,10 @@ bool CENFPage::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CEN
     return true;
 }
 
+void CENFPage::StorePositionsFromNext(CScoreOperator* op)
+{
+    for (const auto& line : m_lines)
+        line->StorePositionsFromNext(op);
+}
+
 } // namespace qn

@@ -128,6 +128,9 @@ public:
     void CreateRectangles();
     // Every line frees the hit rectangles of the chunk.
     void RemoveAllRectsForChunk(CChunk* chunk);
+    // Every line of the page, in order, stores the positions that follow it
+    // (CENFSystem::StorePositionsFromNext).
+    void StorePositionsFromNext(CScoreOperator* op);
     // Draws the page: with an editing context its frame and margins, its
     // number, title and composer line, then its lines.
     void Draw(CScoreDC* dc, CScoreContext* context, CRect* clip);

@@ -216,6 +216,19 @@ public:
     // model.  An ordinary staff is shown in every system of the line.  The
     // staff chosen, or null (nothing changed) for a staff not in the line.
     CStaff* AddStaff(CScoreOperator* op, CENFStaff* staff, bool below, STAFF_TYPE type, int x);
+    // The line's layout values, through the operator (the caller opens the
+    // action): the top offset and the staff-name position of every system
+    // of the line; the left and right indent of its first system, after the
+    // others took the positions that follow the line (StorePositionsFromNext).
+    void ChangeTopOffset(CScoreOperator* op, int value);
+    void ChangeStaffNamePos(CScoreOperator* op, int value);
+    void ChangeLeftIdent(CScoreOperator* op, int value);
+    void ChangeRightIdent(CScoreOperator* op, int value);
+    // Every system of the line but the first takes the positions (measure
+    // distances, system values) of the system after the line's last one,
+    // or of the line's first when the part ends with the line; so the line
+    // keeps its look when it is later broken elsewhere.
+    void StorePositionsFromNext(CScoreOperator* op);
     // Every staff frees the hit rectangles of the chunk.
     void RemoveAllRectsForChunk(CChunk* chunk);
     // The first marker whose drawn rectangle holds the point's device

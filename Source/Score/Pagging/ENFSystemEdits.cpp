@@ -1,5 +1,6 @@
-// Edits of a laid-out line's staves: a staff or an ossia staff added next to
-// one of the line's staves across its systems.
+// Edits of a laid-out line: a staff or an ossia staff added next to one of
+// the line's staves across its systems; its indents, top offset and
+// staff-name position.
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Structure/Measure.h"
@@ -94,6 +95,51 @@ CStaff* CENFSystem::AddStaff(CScoreOperator* op, CENFStaff* staff, bool below, S
     }
     chosen->SetupDistancesInHiddenMeasures(op);
     return chosen;
+}
+
+} // namespace qn
+
+namespace qn {
+
+void CENFSystem::ChangeTopOffset(CScoreOperator* op, int value)
+{
+    for (const CENFSystemReferenceData& reference : m_references)
+        if (reference.m_pSystem != nullptr)
+            reference.m_pSystem->SetFavouriteSystemParam(op, CSystem::kTopOffset, value);
+}
+
+void CENFSystem::ChangeStaffNamePos(CScoreOperator* op, int value)
+{
+    for (const CENFSystemReferenceData& reference : m_references)
+        if (reference.m_pSystem != nullptr)
+            reference.m_pSystem->SetFavouriteSystemParam(op, CSystem::kStaffNamePos, value);
+}
+
+void CENFSystem::ChangeLeftIdent(CScoreOperator* op, int value)
+{
+    StorePositionsFromNext(op);
+    if (CSystem* first = GetFirstSystem())
+        first->SetFavouriteSystemParam(op, CSystem::kLeftIndent, value);
+}
+
+void CENFSystem::ChangeRightIdent(CScoreOperator* op, int value)
+{
+    StorePositionsFromNext(op);
+    if (CSystem* first = GetFirstSystem())
+        first->SetFavouriteSystemParam(op, CSystem::kRightIndent, value);
+}
+
+void CENFSystem::StorePositionsFromNext(CScoreOperator* op)
+{
+    CSystem* first = GetFirstSystem();
+    CSystem* last = GetLastSystem();
+    if (first == nullptr || last == nullptr || m_references.size() < 2)
+        return;
+    CSystem* next = last->GetNextSystem();
+    CSystem* source = next != nullptr ? next : first;
+    for (std::size_t i = 1; i < m_references.size(); ++i)
+        if (m_references[i].m_pSystem != nullptr && m_references[i].m_pSystem != source)
+            source->CopyPropertiesTo(m_references[i].m_pSystem, op, false, true);
 }
 
 } // namespace qn

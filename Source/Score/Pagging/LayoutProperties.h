@@ -23,6 +23,10 @@ constexpr int kFirstPageNumberDefault = 1;
 // "Lyric Appearance": 1 don't show or print.
 constexpr unsigned kLyricAppearanceProperty = 8247;
 constexpr int kLyricAppearanceDefault = 0;
+// "Minimize reformating": a changed indent or side margin keeps the line
+// breaks.
+constexpr unsigned kMinimizeReformatingProperty = 8251;
+constexpr bool kMinimizeReformatingDefault = true;
 
 // The property's value, or the default without properties.
 inline int LayoutProperty(const IPropertiesOwner* properties, unsigned id, int fallback)

@@ -11,6 +11,8 @@
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Editor/PointEx.h"
 #include "Score/Pagging/PropertyDialogValues.h"
+#include "Score/Pagging/RulerMarker.h"
+#include "Score/Pagging/ScoreCommandValues.h"
 
 #include <QtGui/QImage>
 
@@ -44,7 +46,8 @@ class CTextEditor;
 class CVerticalEventChunk;
 class CENFPage;
 class CPart;
-class CQNRuler;
+class CProgressInterface;
+class CDrumPatternList;
 class CQuillatone4View;
 class CRect;
 class CScoreDC;
@@ -278,6 +281,44 @@ public:
     // A worker task of the document runs: the context takes no paint,
     // timer, mouse or key event meanwhile.
     virtual bool IsContextBusy() const { return false; }
+    // Marks the document busy while a long score change runs as a worker
+    // task (the view then draws a wait message), and clears the mark.
+    virtual void SetContextBusy(bool busy) { (void)busy; }
+
+    // The dialogs of the score-level commands.  Each gives the dialog's end
+    // code (1 OK, 2 Cancel, 10 the dialog's fit-to-page button) and, after
+    // OK, its values; without a view every dialog is cancelled.
+    virtual int EditScoreHeader(ScoreHeaderValues& values)
+    {
+        (void)values;
+        return 2;
+    }
+    virtual int EditAddEmptyPages(AddEmptyPagesValues& values)
+    {
+        (void)values;
+        return 2;
+    }
+    // The format dialog, shown; with `automatic` made without showing,
+    // letting it choose its optimal scale (1; 2 when it cannot be made).
+    virtual int EditFormatScore(FormatScoreValues& values, bool automatic)
+    {
+        (void)values;
+        (void)automatic;
+        return 2;
+    }
+    // The automatic drum pattern dialog over the score's pattern list and
+    // drum part.  Its two buttons that start a document of their own (2125
+    // modify the drum track, 2126 a new pattern) are the application's and
+    // handled there.
+    virtual int EditAutomaticDrumTrack(CScore* score, CDrumPatternList& patterns, CPart*& part)
+    {
+        (void)score;
+        (void)patterns;
+        (void)part;
+        return 2;
+    }
+    // The view's fit-to-page command (a dialog's fit-to-page button).
+    virtual void RunFitToPage() {}
     // The text-style dialog on the style of the text being edited (lyric:
     // a lyric syllable's); the chosen style, negative when cancelled.
     // Style changes made in the dialog are recorded by the operator.
@@ -534,7 +575,6 @@ public:
 
     // Editing services the view calls that are not built yet: each records
     // its call (qn::RecordStandInCall).
-    void UpdateRulers(CQNRuler* vertical, CQNRuler* horizontal);
     void HilightCurrent();
     void ActivateSelectionRect(bool on);
     void DrawSelectionRectangle();
@@ -640,8 +680,6 @@ public:
     // The velocity or the tempo curve is shown.
     bool IsVelocityShown() const { return m_bVelocityShown; }
     bool IsTempoShown() const { return m_bTempoShown; }
-    // A ruler marker dragged to a position (one undoable edit).
-    void OnRulerChange(int marker, int position);
     void ApplyAutoBeamsToSelectedMeasures();
     void ApplyAutoSpaceToSelectedMeasures();
     // The selection becomes all symbols of the current part in the range
@@ -678,15 +716,7 @@ public:
     // and dialogs (ScoreContextCommands.cpp).  Each structure and selection
     // command is one undoable step under its caption.  The dialogs not
     // built yet record their call (qn::RecordStandInCall) and change
-    // nothing; the bracket queries answer what SetStandInAnswer gave (false
-    // by default).
-    enum class StandInQuery {
-        BracketNone,
-        BracketBrace,
-        BracketGrandStaff,
-        Count
-    };
-    void SetStandInAnswer(StandInQuery query, bool answer) { m_standInAnswers[static_cast<int>(query)] = answer; }
+    // nothing.
 
     // Structure around the current position.  A new system next to the
     // current line (as wide as the page, so that it forms a line of its
@@ -726,8 +756,6 @@ public:
     void RemoveOssia(const CPoint& point);
     // The current staff is an ossia staff.
     bool CanRemoveOssia();
-    void EditBracketing_PS(unsigned int id);
-    bool HasBracket_PS(unsigned int id);
     // Commands over the selected symbols of the current part, each one step.
     void BeamNotes();
     // True when a stem was flipped (false: nothing was selected).
@@ -741,6 +769,87 @@ public:
     void AlignChordsToSelected();
     // The view brings its rulers up to date and repaints (both panes).
     void InvalidateView();
+
+    // --- Score commands and rulers (ScoreContextScoreCommands.cpp) -----------
+    // The ruler markers' identifiers; a staff marker adds the staff's index
+    // in the current line (its low byte).
+    enum RulerMarkerId : int {
+        kRulerLeftIndent = 256,
+        kRulerRightIndent = 512,
+        kRulerStaffNames = 768,
+        kRulerTopOffset = 1024,
+        kRulerStaffTop = 1280,
+        kRulerStaffBottomLine = 1536,
+        kRulerStaffBottomSpace = 1792,
+        kRulerTopMargin = 2048,
+        kRulerBottomMargin = 2304,
+        kRulerTitle = 2560,
+        kRulerComposer = 2816,
+        kRulerLeftMargin = 3072,
+        kRulerRightMargin = 3328,
+    };
+    static constexpr unsigned kCaptionChangePosition = 44134;
+    // The markers of the vertical and the horizontal ruler, replaced: while
+    // editing the current line's indents, staff-name position, top offset
+    // and staves and the page's title and composer lines; in print preview
+    // of a part laid out to fit its pages, the page margins.  Nothing (not
+    // even clearing) while the view shows the scanned pages.
+    void UpdateRulers(CRulerMarkers& vertical, CRulerMarkers& horizontal);
+    // A marker dragged to a position (layout units from the page's top
+    // left): one undoable edit "Change position".  An identifier that names
+    // no marker, or a staff the current line no longer has, changes nothing.
+    void OnRulerChange(int identifier, int position);
+    // What a marker's drag changes; the caller opens the edit.
+    void ChangeLeftIdent(int position);
+    void ChangeRightIdent(int position);
+    void ChangeStaffLinePos(int position);
+    void ChangeSystemTopOffset(int position);
+    void ChangeStaffTopPos(int staff, int position);
+    void ChangeStaffSize(int staff, int position);
+    void ChangeStaffBottomSpace(int staff, int position);
+    void ChangeFitToPage_TopMargin(int position);
+    void ChangeFitToPage_BottomMargin(int position);
+    void ChangeFitToPage_LeftMargin(int position);
+    void ChangeFitToPage_RightMargin(int position);
+    void ChangeTitlePos(int position);
+    void ChangeComposerPos(int position);
+    // The worker steps of the indent changes (the progress may be null).
+    void ChangeLeftIdentProc(CProgressInterface* progress, int position);
+    void ChangeRightIdentProc(CProgressInterface* progress, int position);
+    // A manual layout change ends the score's link to the scanned pages'
+    // layout (score parameter 0), as an undoable change when it was set.
+    void BreakTiffSynchro();
+    // The bracketing menu: 32951 "None" removes the braces and grand
+    // staves, 32952 "Brace" and 32953 "Grand Staff" group every staff of
+    // the part, each as one edit; and whether the current staff is so
+    // grouped (the menu's radio mark).
+    static constexpr unsigned kBracketNoneCommand = 32951;
+    static constexpr unsigned kBracketBraceCommand = 32952;
+    static constexpr unsigned kBracketGrandStaffCommand = 32953;
+    void EditBracketing_PS(unsigned int id);
+    bool HasBracket_PS(unsigned int id);
+    // The score header: title, composer, part name, header flags and the
+    // title and composer styles' fonts, one edit "Change header"; the part
+    // is laid out again even when the dialog is cancelled.
+    void EditScoreHeader();
+    // The automatic drum track's patterns, one edit on OK.
+    void EditAutomaticDrumTrack();
+    // Empty lines appended to the part (one edit "Add empty pages").
+    void AddEmptyPages();
+    // The format dialog, then (unless cancelled) the chosen changes as one
+    // edit "Format score" run as a worker task.  With `automatic` the
+    // dialog is not shown and chooses its optimal scale.
+    void FormatScore(bool automatic);
+    // The dialog step of FormatScore on the filled values: true when the
+    // formatting is to run.
+    bool ProcessFormatScore(FormatScoreValues& values, bool automatic);
+    void FormatScoreProc(CProgressInterface* progress, const FormatScoreValues& values);
+    // The values the format dialog opens with, from the current position.
+    FormatScoreValues FormatScoreStart();
+    static constexpr unsigned kCaptionChangeHeader = 44103;
+    static constexpr unsigned kCaptionDrumTrack = 44156;
+    static constexpr unsigned kCaptionAddEmptyPages = 44165;
+    static constexpr unsigned kCaptionFormatScore = 44166;
     void DefaultVoices();
 
     // The controller lanes (ScoreContextLanes.cpp): one mode byte, the
@@ -807,11 +916,7 @@ public:
     // Asks the host where to jump (the go-to dialog, proposing the current
     // part, page and line) and jumps there, in a new window when asked.
     void GoTo();
-    void EditScoreHeader();
-    void EditAutomaticDrumTrack();
-    void AddEmptyPages();
     void UnifyScore();
-    void FormatScore(bool automatic);
     bool PageSettings(bool automatic);
     // Re-paginates the current part.
     void RearrangePages();
@@ -1399,7 +1504,13 @@ private:
     int LanePitchEx(int deviceY);
     void SetGrCtData(unsigned char data) { m_nGrCtMode = static_cast<unsigned char>((m_nGrCtMode & 0x0F) | data); }
     unsigned char m_nGrCtMode = 0;
-    bool m_standInAnswers[static_cast<int>(StandInQuery::Count)] = {};
+    // Runs a long score change as a worker task behind the progress
+    // dialog: the document is busy and the command states are not
+    // refreshed meanwhile.
+    void RunLongScoreChange(const std::function<void(CProgressInterface*)>& work);
+    // The edits of a staff marker: the staff of the current line at the
+    // index (null for an index the line no longer has).
+    CENFStaff* RulerStaff(int index);
 
 public:
 private:

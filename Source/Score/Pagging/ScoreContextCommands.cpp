@@ -360,25 +360,6 @@ bool CScoreContext::CanRemoveOssia()
     return m_pCurrentStaff != nullptr && m_pCurrentStaff->IsOssia();
 }
 
-void CScoreContext::EditBracketing_PS(unsigned int id)
-{
-    RecordCommand("EditBracketing_PS(" + std::to_string(id) + ")");
-}
-
-bool CScoreContext::HasBracket_PS(unsigned int id)
-{
-    switch (id) {
-    case 32951:
-        return m_standInAnswers[static_cast<int>(StandInQuery::BracketNone)];
-    case 32952:
-        return m_standInAnswers[static_cast<int>(StandInQuery::BracketBrace)];
-    case 32953:
-        return m_standInAnswers[static_cast<int>(StandInQuery::BracketGrandStaff)];
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 constexpr unsigned kCaptionBeamNotes = 44016;
@@ -518,29 +499,9 @@ void CScoreContext::InvalidateView()
         m_pHost->RefreshViewAndRulers();
 }
 
-void CScoreContext::EditScoreHeader()
-{
-    RecordCommand("EditScoreHeader");
-}
-
-void CScoreContext::EditAutomaticDrumTrack()
-{
-    RecordCommand("EditAutomaticDrumTrack");
-}
-
-void CScoreContext::AddEmptyPages()
-{
-    RecordCommand("AddEmptyPages");
-}
-
 void CScoreContext::UnifyScore()
 {
     RecordCommand("UnifyScore");
-}
-
-void CScoreContext::FormatScore(bool automatic)
-{
-    RecordCommand(std::string("FormatScore(") + (automatic ? "true" : "false") + ")");
 }
 
 bool CScoreContext::PageSettings(bool automatic)

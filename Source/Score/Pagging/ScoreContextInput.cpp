@@ -79,11 +79,6 @@ void CScoreContext::MassPitchChange(int steps, int mode)
     Repaginate();
 }
 
-void CScoreContext::OnRulerChange(int marker, int position)
-{
-    Record("OnRulerChange(" + std::to_string(marker) + ", " + std::to_string(position) + ")");
-}
-
 void CScoreContext::ApplyToSelectedMeasures(unsigned caption, bool (CScore::*apply)(CScoreOperator*))
 {
     if (m_pScore == nullptr || m_pOperator == nullptr)

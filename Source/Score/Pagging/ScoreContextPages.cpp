@@ -300,11 +300,6 @@ CString CScoreContext::GetCurrentPageTemplateSizeDescription() const
 // ---------------------------------------------------------------------------
 // Editing services not built yet
 
-void CScoreContext::UpdateRulers(CQNRuler*, CQNRuler*)
-{
-    RecordStandInCall("CScoreContext::UpdateRulers");
-}
-
 void CScoreContext::MarkShadowNoteOffScreen()
 {
     // The mouse handling that places the cursor is not built yet: it

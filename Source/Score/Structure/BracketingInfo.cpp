@@ -5,6 +5,8 @@
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/SystemManager.h"
 
+#include <algorithm>
+
 namespace qn {
 
 namespace {
@@ -165,6 +167,29 @@ void CBracketingInfo::SetBracketing(CScoreOperator* op)
         m_pPart->GetSystemManager()->ChceckPedals();
     if (op != nullptr)
         op->FinishOperation();
+}
+
+void CBracketingInfo::ModifyBrackets(unsigned type)
+{
+    const int count = std::min(GetCount(), kMaxBracketedStaves);
+    const BracketingGroupKind* kind = nullptr;
+    switch (type) {
+    case kBracketClear:
+        for (int i = 0; i < count; ++i)
+            SetFlags(i, GetFlags(i) & ~0x770u);
+        return;
+    case kBracketBrace: kind = &kBracketingGroupKinds[1]; break;
+    case kBracketGrandStaff: kind = &kBracketingGroupKinds[2]; break;
+    default: return;
+    }
+    for (int i = 0; i < count; ++i) {
+        uint32_t flags = (GetFlags(i) & ~(kind->begin | kind->end)) | kind->member;
+        if (i == 0)
+            flags |= kind->begin;
+        if (i == count - 1)
+            flags |= kind->end;
+        SetFlags(i, flags);
+    }
 }
 
 } // namespace qn

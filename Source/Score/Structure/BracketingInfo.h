@@ -90,6 +90,15 @@ public:
     // Writes every changed entry back to its staff in one undo group
     // "Change bracketing", then lets the staves check their pedal lines.
     void SetBracketing(CScoreOperator* op);
+    // The bracket dialog's operation over every entry (at most
+    // kMaxBracketedStaves): kBracketClear removes the brace and grand-staff
+    // groups (bits 0x770); kBracketBrace and kBracketGrandStaff make one
+    // group of that kind over all of them.  Other types change nothing.
+    static constexpr unsigned kBracketClear = 0;
+    static constexpr unsigned kBracketBrace = 16;
+    static constexpr unsigned kBracketGrandStaff = 256;
+    static constexpr int kMaxBracketedStaves = 100;
+    void ModifyBrackets(unsigned type);
 
 private:
     // Entry n joins entry `other` (the one after it when `before`).

@@ -209,6 +209,9 @@ public:
     // The first system gets the left indent, every other none; no system
     // keeps a right indent.
     void SetupIdents(CScoreOperator* op, int indent);
+    // Every line of every page stores the positions that follow it
+    // (CENFSystem::StorePositionsFromNext).
+    void StorePositionsFromNext(CScoreOperator* op);
     // Every system gets the system distance, every measure the top and
     // bottom distances with its own current line distance.
     void SetupSpacing(CScoreOperator* op, int systemDistance, int top, int bottom);

@@ -60,6 +60,13 @@ void CPart::SetupIdents(CScoreOperator* op, int indent)
     });
 }
 
+void CPart::StorePositionsFromNext(CScoreOperator* op)
+{
+    for (int i = 0; i < GetNumberOfPages(); ++i)
+        if (CENFPage* page = GetPage(i))
+            page->StorePositionsFromNext(op);
+}
+
 void CPart::SetupSpacing(CScoreOperator* op, int systemDistance, int top, int bottom)
 {
     ForEachSystem(GetSystemManager(), [op, systemDistance, top, bottom](unsigned long, CSystem* system) {

@@ -3,6 +3,7 @@
 #include "../Chunks/ChunkTestSupport.h"
 #include "../Pagging/ContextStaffSupport.h"
 
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -44,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -437,6 +439,33 @@ public:
 // line, and an editing context over it, as the view has them when the
 // mouse reaches a symbol: for the members that find their symbol or measure
 // through the layout.
+// Answers the score commands' dialogs with OK and the values the run chose.
+struct ScoreCommandHost : CScoreContextHost
+{
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    int EditScoreHeader(ScoreHeaderValues& values) override
+    {
+        values = header;
+        return 1;
+    }
+    int EditAddEmptyPages(AddEmptyPagesValues& values) override
+    {
+        values = pages;
+        return 1;
+    }
+    int EditFormatScore(FormatScoreValues& values, bool) override
+    {
+        const int measures = values.measuresPerLine;
+        values = format;
+        values.measuresPerLine = format.applyMeasures ? format.measuresPerLine : measures;
+        return 1;
+    }
+    ScoreHeaderValues header;
+    AddEmptyPagesValues pages;
+    FormatScoreValues format;
+};
+
 struct LaidOut
 {
     LaidOut(CScore& score, CPart& part, CScoreOperator& op) : context(Rearranged(score, part), &op, nullptr)
@@ -1858,6 +1887,94 @@ const std::vector<Run::Kind>& Run::Kinds()
                  if (c.CanRemoveStaff())
                      c.RemoveStaff();
              });
+         }},
+        // A marker of the rulers of a picked line dragged by the mouse (one
+        // step "Change position"; the indent changes run on this thread),
+        // and the bracketing shortcuts.
+        {"ruler",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             std::string detail;
+             const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
+             CProgressInterface::sWorkSyncAndDontShowProgress = true;
+             const std::string what = r.StructureCommand(op, "ruler", [&r, &detail](CScoreContext& c) {
+                 CRulerMarkers markers;
+                 CRulerMarkers horizontal;
+                 c.UpdateRulers(markers, horizontal);
+                 markers.insert(markers.end(), horizontal.begin(), horizontal.end());
+                 if (markers.empty())
+                     return;
+                 const CRulerMarker marker = markers[static_cast<std::size_t>(
+                     r.Uniform(0, static_cast<int>(markers.size()) - 1))];
+                 const int by = (r.Coin() ? 1 : -1) * r.Uniform(100, 3000);
+                 detail = " marker " + std::to_string(marker.identifier) + " from " +
+                          std::to_string(marker.position) + " by " + std::to_string(by);
+                 c.OnRulerChange(marker.identifier, std::max(marker.position + by, 0));
+             });
+             CProgressInterface::sWorkSyncAndDontShowProgress = sync;
+             return detail.empty() ? std::string() : what + detail;
+         }},
+        // The score commands, their dialogs answered with OK: the header, a
+        // formatting of one or two changes, empty pages.
+        {"score-header",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             ScoreCommandHost host;
+             host.header.title = CString(("Title " + std::to_string(r.Uniform(1, 99))).c_str());
+             host.header.composer = CString(r.Coin() ? "A" : "B");
+             host.header.partName = CString("Part");
+             host.header.headerFlag0 = r.Coin();
+             host.header.headerFlag1 = r.Coin();
+             std::strcpy(host.header.titleFont.lfFaceName, "Serif");
+             host.header.titleFont.lfHeight = r.Uniform(8, 40);
+             host.header.composerFont = host.header.titleFont;
+             host.header.composerColour = static_cast<uint32_t>(r.Uniform(0, 255));
+             return r.StructureCommand(op, "header", [&host](CScoreContext& c) {
+                 c.SetHost(&host);
+                 c.EditScoreHeader();
+                 c.SetHost(nullptr);
+             });
+         }},
+        {"score-format",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             ScoreCommandHost host;
+             FormatScoreValues& f = host.format;
+             const int which = r.Uniform(0, 4);
+             f.applyIndent = which == 0;
+             f.indent = r.Uniform(0, 20) / 10.0;
+             f.applyMeasures = which == 1;
+             f.measuresPerLine = r.Uniform(1, 4);
+             f.applySpacing = which == 2;
+             f.systemDistance = r.Uniform(1, 10) / 10.0;
+             f.topDistance = r.Uniform(0, 5) / 10.0;
+             f.bottomDistance = r.Uniform(0, 5) / 10.0;
+             f.applyScale = which == 3;
+             f.scale = r.Uniform(50, 150);
+             f.applyRespacing = which == 4;
+             const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
+             CProgressInterface::sWorkSyncAndDontShowProgress = true;
+             const std::string what =
+                 r.StructureCommand(op, "format " + std::to_string(which), [&host](CScoreContext& c) {
+                     c.SetHost(&host);
+                     c.FormatScore(false);
+                     c.SetHost(nullptr);
+                 });
+             CProgressInterface::sWorkSyncAndDontShowProgress = sync;
+             return what;
+         }},
+        {"score-empty-pages",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             ScoreCommandHost host;
+             host.pages = {1, r.Uniform(1, 3)};
+             return r.StructureCommand(op, "empty pages", [&host](CScoreContext& c) {
+                 c.SetHost(&host);
+                 c.AddEmptyPages();
+                 c.SetHost(nullptr);
+             });
+         }},
+        {"bracket",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             const unsigned command = CScoreContext::kBracketNoneCommand + static_cast<unsigned>(r.Uniform(0, 2));
+             return r.StructureCommand(op, "bracketing " + std::to_string(command),
+                                       [command](CScoreContext& c) { c.EditBracketing_PS(command); });
          }},
         {"ossia+",
          [](Run& r, CScoreOperator& op) -> std::string {

@@ -68,6 +68,21 @@ TEST(RandomUndo, TheMouseKindsReachTheirEdits)
     }
 }
 
+TEST(RandomUndo, TheRulerAndScoreCommandKindsReachTheirEdits)
+{
+    // Ruler drags, the bracketing shortcuts and the score commands with
+    // their dialogs answered record steps.
+    for (const char* kind : {"ruler", "bracket", "score-header", "score-format", "score-empty-pages"}) {
+        RandomUndoOptions options;
+        options.edits = 10;
+        options.seed = 3;
+        options.kinds = {kind};
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << kind;
+    }
+}
+
 TEST(RandomUndo, TheTextKindsReachTheirEdits)
 {
     // Texts and syllables typed through the editing context's keys record

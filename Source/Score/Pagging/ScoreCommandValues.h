@@ -1,0 +1,57 @@
+// What the dialogs of the editing context's score-level commands open with
+// and end with.  The context fills them and applies them; the view's
+// dialogs edit them (CScoreContextHost), so that the score knows no dialog.
+#pragma once
+
+#include "Mac/MacMFC/Core/String.h"
+#include "Mac/MacMFC/GDI/LogFont.h"
+
+#include <cstdint>
+
+namespace qn {
+
+// The score header dialog: the score's title and composer, the part's name
+// and header flags (part parameters 1 and 0), and the fonts and colours of
+// the title and composer text styles.
+struct ScoreHeaderValues
+{
+    CString title;
+    CString composer;
+    CString partName;
+    bool headerFlag1 = false;
+    bool headerFlag0 = false;
+    tagLOGFONTA titleFont{};
+    uint32_t titleColour = 0;
+    tagLOGFONTA composerFont{};
+    uint32_t composerColour = 0;
+};
+
+// The add-empty-pages dialog: lines (1 to 100) and systems per line (1 to
+// 10).
+struct AddEmptyPagesValues
+{
+    int lines = 1;
+    int systemsPerLine = 1;
+};
+
+// The format dialog: lengths in the display units named by `unitName`
+// (three decimals), the scale in percent, and which of the five changes
+// to apply.
+struct FormatScoreValues
+{
+    int measuresPerLine = 1;
+    double indent = 0.0;
+    double systemDistance = 0.0;
+    double bottomDistance = 0.0;
+    double topDistance = 0.0;
+    CString unitName;
+    int proposedScale = 100;
+    int scale = 100;
+    bool applyIndent = false;
+    bool applyMeasures = false;
+    bool applySpacing = false;
+    bool applyScale = false;
+    bool applyRespacing = false;
+};
+
+} // namespace qn
