@@ -496,8 +496,9 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         EXPECT_EQ(view->GetScore()->GetLayoutGeneration() != generation, c.rearranged);
         EXPECT_EQ(RulersRefreshed(view), c.refreshed);
     }
-    EXPECT_EQ(answerer.calls, (std::vector<std::string>{"dialog:CNewEmfDlg", "dialog:CNewEmfDlg"}))
-        << "each part command asks the new-score dialog once, nothing else asks";
+    EXPECT_EQ(answerer.calls, (std::vector<std::string>{"dialog:CNewEmfDlg", "dialog:CNewEmfDlg",
+                                                         "dialog:CFirstPageDlg", "dialog:CAddEmptyPagesDlg"}))
+        << "each part command asks the new-score dialog once, the header and empty pages their own dialogs";
 }
 
 TEST_F(ScoreViewDisplayCommandsTest, QueriesOfTheContextEnableTheirCommands)

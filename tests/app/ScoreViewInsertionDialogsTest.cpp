@@ -179,8 +179,12 @@ TEST_F(ScoreViewInsertionDialogsTest, CancelLeavesTheValuesAndNoAnswerCancels)
         EXPECT_EQ(m_view->EditDynaChunkProperties(values), 2);
     }
     EXPECT_EQ(values.endValue, 90);
+    // The rest count's dialog is a real one: cancelled, the count stays.
     int count = 4;
-    EXPECT_EQ(m_view->EditMultiMeasureRest(count), 2);
+    {
+        ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariantMap{{"result", 2}}; });
+        EXPECT_NE(m_view->EditMultiMeasureRest(count), IDOK);
+    }
     EXPECT_EQ(count, 4);
 }
 
