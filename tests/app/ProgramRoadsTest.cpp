@@ -865,6 +865,33 @@ protected:
         report = WaitForKeyboardIn(test::ReportValue(report, "window"));
     }
 
+    // Ctrl+S saves the study over its file; the saved score loads again to
+    // a save of the same length (a load numbers the objects afresh in file
+    // order, and new objects took numbers past the others'), and that save
+    // loads again to the same bytes.
+    void SaveWithCtrlSAndReopen()
+    {
+        const QString score = Path("Study.enf");
+        const QByteArray old = ReadBytes(score);
+        test::FocusWindow(m_display, m_window);
+        ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+        QElapsedTimer clock;
+        clock.start();
+        while (ReadBytes(score) == old && clock.elapsed() < 10000)
+            QThread::msleep(100);
+        const QByteArray saved = ReadBytes(score);
+        ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
+        const std::vector<char> file(saved.begin(), saved.end());
+        CQuillatone4Doc doc;
+        ASSERT_TRUE(test::LoadScore(doc, file).loaded);
+        const std::vector<char> again = test::SaveBytes(*doc.GetScore());
+        EXPECT_EQ(again.size(), file.size());
+        CQuillatone4Doc second;
+        ASSERT_TRUE(test::LoadScore(second, again).loaded);
+        const std::vector<char> third = test::SaveBytes(*second.GetScore());
+        EXPECT_TRUE(third == again) << test::FirstDifference(third, again);
+    }
+
     // Drags a rubber band with the left button from `from` to `to`: each
     // move is seen by the program before the next (its band's end follows
     // in the report), and one move more after the end makes the search
@@ -1073,29 +1100,7 @@ TEST_F(EditorRoads, AQuarterNoteClickedOnAStaffIsEnteredUndoneRedoneAndSaved)
     EXPECT_EQ(StemsIn(report, "0.2"), after);
     EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Insert note");
 
-    const QString score = Path("Study.enf");
-    const QByteArray old = ReadBytes(score);
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadBytes(score) == old && clock.elapsed() < 10000)
-        QThread::msleep(100);
-    const QByteArray saved = ReadBytes(score);
-    ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
-    // The saved score loads again to a save of the same length (a load
-    // numbers the objects afresh in file order, and the entered note's
-    // objects took numbers past the others'), and that save loads again to
-    // the same bytes.
-    const std::vector<char> file(saved.begin(), saved.end());
-    CQuillatone4Doc doc;
-    ASSERT_TRUE(test::LoadScore(doc, file).loaded);
-    const std::vector<char> again = test::SaveBytes(*doc.GetScore());
-    EXPECT_EQ(again.size(), file.size());
-    CQuillatone4Doc second;
-    ASSERT_TRUE(test::LoadScore(second, again).loaded);
-    const std::vector<char> third = test::SaveBytes(*second.GetScore());
-    EXPECT_TRUE(third == again) << test::FirstDifference(third, again);
+    SaveWithCtrlSAndReopen();
 }
 
 
@@ -1179,26 +1184,7 @@ TEST_F(EditorRoads, AMeasureCopiedAndPastedIsUndoneRedoneAndSaved)
     EXPECT_EQ(StemsIn(report, "0.2"), after);
     EXPECT_EQ(history(report), "1 0 | Paste");
 
-    const QString score = Path("Study.enf");
-    const QByteArray old = ReadBytes(score);
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadBytes(score) == old && clock.elapsed() < 10000)
-        QThread::msleep(100);
-    const QByteArray saved = ReadBytes(score);
-    ASSERT_NE(saved, old) << "Ctrl+S wrote nothing";
-    // Reopened, the score saves to the bytes of a second reopening.
-    const std::vector<char> file(saved.begin(), saved.end());
-    CQuillatone4Doc doc;
-    ASSERT_TRUE(test::LoadScore(doc, file).loaded);
-    const std::vector<char> again = test::SaveBytes(*doc.GetScore());
-    EXPECT_EQ(again.size(), file.size());
-    CQuillatone4Doc second;
-    ASSERT_TRUE(test::LoadScore(second, again).loaded);
-    const std::vector<char> third = test::SaveBytes(*second.GetScore());
-    EXPECT_TRUE(third == again) << test::FirstDifference(third, again);
+    SaveWithCtrlSAndReopen();
 }
 
 
