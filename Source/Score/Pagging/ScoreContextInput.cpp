@@ -51,14 +51,21 @@ CRect CScoreContext::GetDeviceRect(const CStaffRect* rect)
 {
     if (rect == nullptr || rect->m_pStaff == nullptr)
         return CRect(0, 0, 0, 0);
+    return GetDeviceRect(rect->m_pStaff, rect->m_nLeft, rect->m_nTop, rect->m_nRight, rect->m_nBottom);
+}
+
+CRect CScoreContext::GetDeviceRect(CENFStaff* staff, int left, int top, int right, int bottom)
+{
+    if (staff == nullptr)
+        return CRect(0, 0, 0, 0);
     CScoreDC& dc = GetPagesDC();
-    dc.SetCurrentStaff(rect->m_pStaff);
+    dc.SetCurrentStaff(staff);
     const double zoom = m_fZoom > 0.0 ? m_fZoom : 100.0;
-    const int origin = rect->m_pStaff->GetOriginX();
-    // The edges are pitches of the rectangle's own staff.
+    const int origin = staff->GetOriginX();
+    // The edges are pitches of the staff itself.
     const auto y = [&dc](int pitchEx) { return dc.GetScaledPosForPitch((pitchEx / 256) | CScoreDC::kSelectorOwn); };
-    CRect device(static_cast<int>((origin + rect->m_nLeft) * zoom / 100.0), y(rect->m_nTop),
-                 static_cast<int>((origin + rect->m_nRight) * zoom / 100.0), y(rect->m_nBottom));
+    CRect device(static_cast<int>((origin + left) * zoom / 100.0), y(top), static_cast<int>((origin + right) * zoom / 100.0),
+                 y(bottom));
     device.NormalizeRect();
     return device;
 }
