@@ -3,7 +3,6 @@
 // the commands over the selected symbols and measures.
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -27,11 +26,6 @@ constexpr unsigned kCaptionApplyAutoBeams = 44194;
 constexpr unsigned kCaptionApplyAutoSpace = 44195;
 // "Please use EDIT > Select All. Then apply."
 constexpr unsigned kSelectMeasuresFirst = 44196;
-
-void Record(const std::string& call)
-{
-    RecordStandInCall("CScoreContext::" + call);
-}
 
 // The selection's objects are marked to copy; when they lie in one part,
 // the score clipboard (when there is one) copies that part's marked
