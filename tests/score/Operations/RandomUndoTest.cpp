@@ -72,7 +72,8 @@ TEST(RandomUndo, TheRulerAndScoreCommandKindsReachTheirEdits)
 {
     // Ruler drags, the bracketing shortcuts and the score commands with
     // their dialogs answered record steps.
-    for (const char* kind : {"ruler", "bracket", "score-header", "score-format", "score-empty-pages"}) {
+    for (const char* kind : {"ruler", "bracket", "score-header", "score-format", "score-empty-pages",
+                             "score-page-settings", "score-unify"}) {
         RandomUndoOptions options;
         options.edits = 10;
         options.seed = 3;
