@@ -390,6 +390,8 @@ public:
     CScoreContext& operator=(const CScoreContext&) = delete;
 
     bool IsPrinting() const { return m_bPrinting; }
+    // A picture of the selection is being drawn for the clipboard.
+    bool IsRenderingCopy() const { return m_bRenderingCopy; }
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
 
     // Highlights (on) or clears the highlight of a rectangle and redraws
