@@ -56,6 +56,22 @@ std::vector<CMeasure*> MeasuresOf(const std::vector<CSystem*>& systems, int staf
     return measures;
 }
 
+// System k of the line merges with system k of the neighbouring line (null
+// past its end, which fails); false at the first failure and without a
+// neighbouring line.
+bool MergeWithLine(const CENFSystem& line, const CENFSystem* neighbour,
+                   bool (CSystem::*merge)(CSystem*, CScoreOperator*), CScoreOperator* op)
+{
+    if (neighbour == nullptr)
+        return false;
+    const std::vector<CSystem*> mine = SystemsOf(line, false);
+    const std::vector<CSystem*> theirs = SystemsOf(*neighbour, false);
+    for (std::size_t k = 0; k < mine.size(); ++k)
+        if (!(mine[k]->*merge)(k < theirs.size() ? theirs[k] : nullptr, op))
+            return false;
+    return true;
+}
+
 bool SameCountOfSystems(const CENFSystem& line, const CENFSystem* neighbour)
 {
     if (neighbour != nullptr && line.GetNumOfSystems() > 0 && neighbour->GetNumOfSystems() == line.GetNumOfSystems())
@@ -240,28 +256,12 @@ void CENFSystem::StorePositionsFrom(CScoreOperator* op, CSystem* source)
 
 bool CENFSystem::MergeWithPrevSystem(CScoreOperator* op)
 {
-    const CENFSystem* previous = GetPrevENFSystem();
-    if (previous == nullptr)
-        return false;
-    const std::vector<CSystem*> mine = SystemsOf(*this, false);
-    const std::vector<CSystem*> above = SystemsOf(*previous, false);
-    for (std::size_t k = 0; k < mine.size(); ++k)
-        if (!mine[k]->MergeWithSystemUp(k < above.size() ? above[k] : nullptr, op))
-            return false;
-    return true;
+    return MergeWithLine(*this, GetPrevENFSystem(), &CSystem::MergeWithSystemUp, op);
 }
 
 bool CENFSystem::MergeWithNextSystem(CScoreOperator* op)
 {
-    const CENFSystem* next = GetNextENFSystem();
-    if (next == nullptr)
-        return false;
-    const std::vector<CSystem*> mine = SystemsOf(*this, false);
-    const std::vector<CSystem*> below = SystemsOf(*next, false);
-    for (std::size_t k = 0; k < mine.size(); ++k)
-        if (!mine[k]->MergeWithSystemDown(k < below.size() ? below[k] : nullptr, op))
-            return false;
-    return true;
+    return MergeWithLine(*this, GetNextENFSystem(), &CSystem::MergeWithSystemDown, op);
 }
 
 bool CENFSystem::CheckIfNumberOfBarlinesIsEqualWithPrevSystem() const
@@ -296,7 +296,7 @@ void CENFSystem::SplitSystem(CScoreOperator* op, CBarlineChunk* barline, int x)
         return system != nullptr && std::find(systems.begin(), systems.end(), system) != systems.end();
     };
     // Only a barline between two systems of this line splits it.
-    if (!inLine(after) || !inLine(before) || after == systems.front())
+    if (!inLine(after) || !inLine(before))
         return;
     CSystem* first = systems.front();
     const long long width = m_nWidth;

@@ -335,29 +335,25 @@ void CPlaybackOrderGenerator::ToCodaPlay(CPlaybackOrder& order)
 
 int CPlaybackOrderGenerator::DaCapoAlCodaPlay(CPlaybackOrder& order)
 {
-    if (m_done[kDaCapoAlCoda])
-        return -1;
-    m_done[kDaCapoAlCoda] = true;
-    const int beforeCoda = FindSymbol(kCoda, false);
-    if (beforeCoda == -1)
-        return -1;
-    m_bStopAtCoda = true;
-    NormalPlay(order, 0, beforeCoda);
-    m_bStopAtCoda = false;
-    return beforeCoda;
+    return AlCodaPlay(order, kDaCapoAlCoda);
 }
 
 int CPlaybackOrderGenerator::DaSegnoAlCodaPlay(CPlaybackOrder& order)
 {
-    if (m_done[kDalSegnoAlCoda])
+    return AlCodaPlay(order, kDalSegnoAlCoda);
+}
+
+int CPlaybackOrderGenerator::AlCodaPlay(CPlaybackOrder& order, int kind)
+{
+    if (m_done[kind])
         return -1;
-    m_done[kDalSegnoAlCoda] = true;
+    m_done[kind] = true;
     const int beforeCoda = FindSymbol(kCoda, false);
-    const int segno = FindSymbol(kSegno, true);
-    if (beforeCoda == -1 || segno == -1)
+    const int from = kind == kDaCapoAlCoda ? 0 : FindSymbol(kSegno, true);
+    if (beforeCoda == -1 || from == -1)
         return -1;
     m_bStopAtCoda = true;
-    NormalPlay(order, segno, beforeCoda);
+    NormalPlay(order, from, beforeCoda);
     m_bStopAtCoda = false;
     return beforeCoda;
 }

@@ -103,6 +103,9 @@ private:
     bool Pending(const CBarlineChunk* barline, int kind) const;
     // The end of the repeated range that begins at `first`.
     int RangeEnd(int first, int last) const;
+    // The replay of a D.C. al Coda (from the start) or D.S. al Coda (from
+    // the segno) up to the system before the coda.
+    int AlCodaPlay(CPlaybackOrder& order, int kind);
 
     CPart* m_pPart;                     // not owned
     const CSystemManager* m_pManager = nullptr;

@@ -4,6 +4,7 @@
 // plays (scripts/musescore-play-order, read with mido) name the measures.
 #include "OtherPrograms.h"
 
+#include "../../score/Pagging/PaggingTestSupport.h"
 #include "../../score/Pagging/RepeatLayout.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "Mac/MacMFC/Core/String.h"
@@ -36,8 +37,10 @@ struct RepeatCase
     const char* layout;  // as RepeatLayout.h reads it
 };
 
-// The cases whose repeats the export writes (it writes no repeat times and
-// no jumps that MuseScore acts on).
+// The cases whose repeats the export writes and MuseScore plays: the export
+// writes no repeat times and no jumps MuseScore acts on, and MuseScore 3
+// plays a repeat nested in an ending once (it does not nest repeats), so
+// those cases are left to the playback-order table of the score tests.
 const RepeatCase kRepeatCases[] = {
     {"plain", "m m m"},
     {"first repeat sign backward", "m m :| m"},
@@ -46,7 +49,6 @@ const RepeatCase kRepeatCases[] = {
     {"endings 1 and 2", "m |: m [1 m :| ] [2 m ] m"},
     {"endings 1, 2 and 3", "m |: m [1 m :| ] [2 m :| ] [3 m ] m"},
     {"two-measure endings", "|: m [1 m m :| ] [2 m m ] m"},
-    {"repeat nested in the second ending", "|: m [1 m :|: ] [2 m :| ] m"},
 };
 
 // A Python that can import mido, or empty.
@@ -122,14 +124,7 @@ TEST_P(PlaybackOrderByMuseScore, MuseScorePlaysTheMeasuresInOurOrder)
     EXPECT_EQ(theirs, ours) << c.layout << ": ours " << OrderText(order);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, PlaybackOrderByMuseScore, ::testing::ValuesIn(kRepeatCases),
-                         [](const ::testing::TestParamInfo<RepeatCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Parts, PlaybackOrderByMuseScore, ::testing::ValuesIn(kRepeatCases), CaseName<RepeatCase>);
 
 } // namespace
 } // namespace qn::test
