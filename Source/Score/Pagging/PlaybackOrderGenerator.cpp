@@ -360,28 +360,25 @@ int CPlaybackOrderGenerator::AlCodaPlay(CPlaybackOrder& order, int kind)
 
 bool CPlaybackOrderGenerator::DaCapoAlFinePlay(CPlaybackOrder& order)
 {
-    if (m_done[kDaCapoAlFine])
-        return false;
-    m_done[kDaCapoAlFine] = true;
-    const int fine = FindSymbol(kFine, false);
-    if (fine == -1)
-        return false;
-    m_bStopAtFine = true;
-    NormalPlay(order, 0, fine);
-    return true;
+    return AlFinePlay(order, kDaCapoAlFine);
 }
 
 bool CPlaybackOrderGenerator::DaSegnoAlFinePlay(CPlaybackOrder& order)
 {
-    if (m_done[kDalSegnoAlFine])
+    return AlFinePlay(order, kDalSegnoAlFine);
+}
+
+bool CPlaybackOrderGenerator::AlFinePlay(CPlaybackOrder& order, int kind)
+{
+    if (m_done[kind])
         return false;
-    m_done[kDalSegnoAlFine] = true;
-    const int segno = FindSymbol(kSegno, true);
+    m_done[kind] = true;
     const int fine = FindSymbol(kFine, false);
-    if (segno == -1 || fine == -1)
+    const int from = kind == kDaCapoAlFine ? 0 : FindSymbol(kSegno, true);
+    if (fine == -1 || from == -1)
         return false;
     m_bStopAtFine = true;
-    NormalPlay(order, segno, fine);
+    NormalPlay(order, from, fine);
     return true;
 }
 

@@ -106,6 +106,8 @@ private:
     // The replay of a D.C. al Coda (from the start) or D.S. al Coda (from
     // the segno) up to the system before the coda.
     int AlCodaPlay(CPlaybackOrder& order, int kind);
+    // The replay of a D.C. al Fine or D.S. al Fine up to Fine.
+    bool AlFinePlay(CPlaybackOrder& order, int kind);
 
     CPart* m_pPart;                     // not owned
     const CSystemManager* m_pManager = nullptr;
