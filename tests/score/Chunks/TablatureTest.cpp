@@ -33,18 +33,9 @@ protected:
     }
     CTabulatureStemChunk* AddTabStem(CVerticalEventChunk* in, int voice, ENF_DURATION value = kQuarter)
     {
-        auto* made = new CTabulatureStemChunk(s.NewID(), value, 0);
-        made->SetVoice(voice);
-        EXPECT_TRUE(made->InsertSelfToVE(in));
-        return made;
+        return s.AddTabStem(in, voice, value);
     }
-    CTabulatureNoteChunk* AddTabNote(CTabulatureStemChunk* to, int line, int fret)
-    {
-        CTabulatureNoteChunk* note = to->CreateNote(s.NewID());
-        note->SetParamDirect(kNoteParamLine, line);
-        note->SetParamDirect(kNoteParamFret, fret);
-        return note;
-    }
+    CTabulatureNoteChunk* AddTabNote(CTabulatureStemChunk* to, int line, int fret) { return s.AddTabNote(to, line, fret); }
 
     CEditShapePointPool handles;  // before the score: the chunks forget it when it goes
     ChunkScore s;

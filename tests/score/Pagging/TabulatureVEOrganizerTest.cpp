@@ -28,28 +28,6 @@ protected:
         s.manager().GetStaffRef(0)->SetTabulatureDirect(true);
         s.measure()->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
     }
-    CTabulatureStemChunk* AddTabStem(CVerticalEventChunk* in, int voice)
-    {
-        auto* made = new CTabulatureStemChunk(s.NewID(), kQuarter, 0);
-        made->SetVoice(voice);
-        EXPECT_TRUE(made->InsertSelfToVE(in));
-        return made;
-    }
-    CTabulatureNoteChunk* AddTabNote(CTabulatureStemChunk* to, int line, int fret)
-    {
-        CTabulatureNoteChunk* note = to->CreateNote(s.NewID());
-        note->SetParamDirect(kNoteParamLine, line);
-        note->SetParamDirect(kNoteParamFret, fret);
-        return note;
-    }
-    // A note of the pitch on the lowest string that can play it.
-    CTabulatureNoteChunk* AddTabPitch(CTabulatureStemChunk* to, int pitch)
-    {
-        int line = 0;
-        while (line < 5 && pitch - s.measure()->GetMidiPitchForTabulature(line, 0) > 24)
-            ++line;
-        return AddTabNote(to, line, pitch - s.measure()->GetMidiPitchForTabulature(line, 0));
-    }
     std::vector<std::pair<int, int>> Places(const std::vector<CTabulatureNoteChunk*>& notes)
     {
         std::vector<std::pair<int, int>> places;
@@ -82,7 +60,7 @@ TEST_F(TabulatureOrganizerTest, OneNoteCostsTheDistanceAndTwiceItsFret)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CVerticalEventChunk* event = s.AddEvent(s.measure(), 8000);
-        AddTabPitch(AddTabStem(event, 0), c.pitch);
+        s.AddTabPitch(s.AddTabStem(event, 0), c.pitch);
         CTabulatureVEOrganizer organizer;
         organizer.Organize(nullptr, event, c.baseFret);
         ASSERT_EQ(organizer.GetPossibilities().size(), 6u);
@@ -95,7 +73,7 @@ TEST_F(TabulatureOrganizerTest, TheCheapestStringWinsAndTheChangeUndoes)
 {
     // 64 on string 0 (fret 12) goes to string 2 (fret 2): the lowest fret.
     CVerticalEventChunk* event = s.AddEvent(s.measure(), 8000);
-    CTabulatureNoteChunk* note = AddTabNote(AddTabStem(event, 0), 0, 11);
+    CTabulatureNoteChunk* note = s.AddTabNote(s.AddTabStem(event, 0), 0, 11);
     s.Settle();
     s.ExpectUndoAndRedo([&] {
         s.op().BeginOperation(44000);
@@ -123,9 +101,9 @@ TEST_F(TabulatureOrganizerTest, AStretchCostsFromFourFrets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CVerticalEventChunk* event = s.AddEvent(s.measure(), 8000);
-        CTabulatureStemChunk* stem = AddTabStem(event, 0);
-        AddTabNote(stem, 0, c.low - 52);
-        AddTabNote(stem, 1, c.high - 57);
+        CTabulatureStemChunk* stem = s.AddTabStem(event, 0);
+        s.AddTabNote(stem, 0, c.low - 52);
+        s.AddTabNote(stem, 1, c.high - 57);
         CTabulatureVEOrganizer organizer;
         organizer.Organize(nullptr, event, 0);
         ASSERT_EQ(organizer.GetPossibilities().size(), 15u);  // 6 strings over 2 notes
@@ -153,11 +131,11 @@ TEST_F(TabulatureOrganizerTest, SevenNotesOnSixStringsLoseTheLastSorted)
         SCOPED_TRACE(c.name);
         CVerticalEventChunk* event = s.AddEvent(s.measure(), position);
         position += 8000;
-        CTabulatureStemChunk* chord = AddTabStem(event, 0);
+        CTabulatureStemChunk* chord = s.AddTabStem(event, 0);
         std::vector<CTabulatureNoteChunk*> notes;
         for (int line = 0; line < 6; ++line)
-            notes.push_back(AddTabNote(chord, line, 5));
-        CTabulatureNoteChunk* extra = AddTabNote(AddTabStem(event, 1), c.extraLine, c.extraFret);
+            notes.push_back(s.AddTabNote(chord, line, 5));
+        CTabulatureNoteChunk* extra = s.AddTabNote(s.AddTabStem(event, 1), c.extraLine, c.extraFret);
         s.Settle();
         const uint32_t goneId = c.extraGoes ? extra->GetID() : notes.back()->GetID();
         s.ExpectUndoAndRedo([&] {
@@ -190,9 +168,9 @@ TEST_F(TabulatureOrganizerTest, TheHandPositionComesFromTheEventBefore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CVerticalEventChunk* before = s.AddEvent(s.measure(), 4000);
-        AddTabNote(AddTabStem(before, 0), 0, c.previousFret);
+        s.AddTabNote(s.AddTabStem(before, 0), 0, c.previousFret);
         CVerticalEventChunk* event = s.AddEvent(s.measure(), 8000);
-        AddTabNote(AddTabStem(event, 0), 1, 7);  // 64: fret 2 on string 2
+        s.AddTabNote(s.AddTabStem(event, 0), 1, 7);  // 64: fret 2 on string 2
         CTabulatureVEOrganizer organizer;
         organizer.Organize(nullptr, event, -1);
         ASSERT_EQ(organizer.GetPossibilities().size(), 6u);
@@ -205,8 +183,8 @@ TEST_F(TabulatureOrganizerTest, TheHandPositionComesFromTheEventBefore)
 TEST_F(TabulatureOrganizerTest, EqualPitchesInTwoVoicesTheHigherVoiceTakesTheLowerString)
 {
     CVerticalEventChunk* event = s.AddEvent(s.measure(), 8000);
-    CTabulatureNoteChunk* upper = AddTabNote(AddTabStem(event, 0), 2, 0);  // 62
-    CTabulatureNoteChunk* lower = AddTabNote(AddTabStem(event, 1), 2, 0);  // 62 as well
+    CTabulatureNoteChunk* upper = s.AddTabNote(s.AddTabStem(event, 0), 2, 0);  // 62
+    CTabulatureNoteChunk* lower = s.AddTabNote(s.AddTabStem(event, 1), 2, 0);  // 62 as well
     s.Settle();
     s.ExpectUndoAndRedo([&] {
         s.op().BeginOperation(44000);
@@ -223,9 +201,9 @@ TEST_F(TabulatureOrganizerTest, AFretANoteCannotHoldIsNeverWritten)
     // damaged file may hold): every placement needs a negative fret, so the
     // notes stay as they are.
     CVerticalEventChunk* event = s.AddEvent(s.measure(), 8000);
-    CTabulatureStemChunk* stem = AddTabStem(event, 0);
-    CTabulatureNoteChunk* a = AddTabNote(stem, 0, 0);
-    CTabulatureNoteChunk* b = AddTabNote(stem, 1, 0);
+    CTabulatureStemChunk* stem = s.AddTabStem(event, 0);
+    CTabulatureNoteChunk* a = s.AddTabNote(stem, 0, 0);
+    CTabulatureNoteChunk* b = s.AddTabNote(stem, 1, 0);
     a->SetParamDirect(kNoteParamFret, -12);
     b->SetParamDirect(kNoteParamFret, -12);
     CTabulatureVEOrganizer organizer;
@@ -239,9 +217,9 @@ TEST_F(TabulatureOrganizerTest, AStaffOfSixteenStringsAndMoreIsBounded)
     // 40 lines: the organizer counts 16 strings, so 16 notes are kept.
     s.measure()->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 40);
     CVerticalEventChunk* event = s.AddEvent(s.measure(), 8000);
-    CTabulatureStemChunk* stem = AddTabStem(event, 0);
+    CTabulatureStemChunk* stem = s.AddTabStem(event, 0);
     for (int line = 0; line < 17; ++line)
-        AddTabNote(stem, line, 1);
+        s.AddTabNote(stem, line, 1);
     CTabulatureVEOrganizer organizer;
     organizer.Organize(nullptr, event, 0);
     EXPECT_EQ(stem->GetNotesCount(), CTabulatureVEOrganizer::kMaxStrings);

@@ -144,20 +144,9 @@ public:
     // MIDI pitches, each on the lowest string that plays it.
     CTabulatureStemChunk* TabStem(int system, int position, int voice, const std::vector<int>& pitches)
     {
-        CMeasure* measure = s.measureOf(1, system);
-        CVerticalEventChunk* event = EventAt(measure, position);
-        auto* stem = new CTabulatureStemChunk(s.NewID(), kQuarter, 0);
-        stem->SetVoice(voice);
-        EXPECT_TRUE(stem->InsertSelfToVE(event));
-        for (int pitch : pitches) {
-            int line = 0;
-            while (line < 5 && pitch - measure->GetMidiPitchForTabulature(line, 0) > 24)
-                ++line;
-            CTabulatureNoteChunk* note = stem->CreateNote(s.NewID());
-            note->SetParamDirect(kNoteParamLine, line);
-            note->SetParamDirect(kNoteParamFret, pitch - measure->GetMidiPitchForTabulature(line, 0));
-            EXPECT_EQ(note->GetMidiPitch(false), pitch);
-        }
+        CTabulatureStemChunk* stem = s.AddTabStem(EventAt(s.measureOf(1, system), position), voice);
+        for (int pitch : pitches)
+            EXPECT_EQ(s.AddTabPitch(stem, pitch)->GetMidiPitch(false), pitch);
         return stem;
     }
     static int Midi(const CStemChunk* stem) { return stem->GetFirstNote()->GetMidiPitch(false); }
