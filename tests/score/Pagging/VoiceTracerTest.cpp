@@ -6,6 +6,8 @@
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/Chunks/BeamChunk.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
 #include "Score/Pagging/VoiceTracer.h"
 
 #include <gtest/gtest.h>
@@ -154,33 +156,62 @@ TEST(VoiceTracer, CandidatesThatDifferOnlyInEmptySlotsCountOnce)
 
 TEST(VoiceTracer, LockedChunksKeepTheirSlots)
 {
-    // The event before has a high voice 0 and a low voice 1; the traced
-    // event's one chunk, high, would follow voice 0.
+    // The event before has an up stem in slot 0 and a down stem in slot 1;
+    // the traced event's one chunk, an up stem in slot 1, would follow
+    // slot 0 (the same direction) unless something holds it in slot 1.
+    enum Lock { kFree, kBeam, kPermanent, kTie, kTremolo };
     struct Case
     {
         const char* name;
-        int lock;  // 0 none, 1 the beam of voice 1, 2 a permanent voice 1
+        Lock lock;
         Perm expected;
     };
     const Case cases[] = {
-        {"free: it follows the nearer voice", 0, {{1, 0, 2, 3}}},
-        {"a continued beam of voice 1 holds it", 1, {{0, 1, 2, 3}}},
-        {"a permanent voice 1 holds it", 2, {{0, 1, 2, 3}}},
+        {"free: it follows the up stem", kFree, {{1, 0, 2, 3}}},
+        {"a continued beam of voice 1 holds it", kBeam, {{0, 1, 2, 3}}},
+        {"a permanent voice 1 holds it", kPermanent, {{0, 1, 2, 3}}},
+        {"a whole-chord tie from voice 1 holds it", kTie, {{0, 1, 2, 3}}},
+        {"a long tremolo of voice 1 holds it", kTremolo, {{0, 1, 2, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChunkScore s;
-        CVerticalEventChunk* before = Chord(s, 2000, {0x8008, 0x8000, 0, 0}, kEighth);
-        CVerticalEventChunk* traced = Chord(s, 4000, {0, 0x8008, 0, 0}, kEighth);
-        if (c.lock == 1) {
+        const ENF_DURATION value = c.lock == kTremolo ? kHalf : kEighth;
+        CVerticalEventChunk* before = Chord(s, 2000, {0x800A, 0x8008, 0, 0}, value);
+        auto* from = Down(static_cast<CStemChunk*>(before->GetVoiceChunk(1)));
+        CVerticalEventChunk* traced = Chord(s, 4000, {0, 0x8008, 0, 0}, value);
+        auto* to = static_cast<CStemChunk*>(traced->GetVoiceChunk(1));
+        switch (c.lock) {
+        case kFree:
+            break;
+        case kBeam: {
             auto* beam = CBeamChunkData::CreateBeam(nullptr, s.staff());
             ASSERT_NE(beam, nullptr);
-            beam->Associate(nullptr, before->GetVoiceChunk(1));
-            beam->Associate(nullptr, traced->GetVoiceChunk(1));
+            beam->Associate(nullptr, from);
+            beam->Associate(nullptr, to);
             ASSERT_EQ(beam->GetVoice(), 1);
-            ASSERT_FALSE(traced->GetVoiceChunk(1)->IsFirstInBeam());
-        } else if (c.lock == 2) {
-            traced->GetVoiceChunk(1)->SetPermanentVoice(1);
+            ASSERT_FALSE(to->IsFirstInBeam());
+            break;
+        }
+        case kPermanent:
+            to->SetPermanentVoice(1);
+            break;
+        case kTie:
+            ASSERT_NE(from->GetFirstNote()->TieWith(&s.op(), to->GetFirstNote(), false), nullptr);
+            ASSERT_EQ(to->GetProperlyTiedStem(0), from);
+            break;
+        case kTremolo: {
+            s.op().BeginOperation(CLongTremoloChunkData::kCaptionInsert);
+            const CLongTremoloChunkData* tremolo = CLongTremoloChunkData::CreateTremolo(&s.op(), from, to);
+            s.op().FinishOperation();
+            ASSERT_NE(tremolo, nullptr);
+            ASSERT_EQ(to->GetLongTremolo(), tremolo);
+            ASSERT_FALSE(to->IsFirstInTremolo());
+            // The tremolo halves its stems: slot 0 lasts as long, so that
+            // both voices of the event before end together.
+            before->GetVoiceChunk(0)->SetDurationDirect(kQuarter);
+            break;
+        }
         }
         Settle(s);
         EXPECT_EQ(Trace(traced), c.expected);
