@@ -1188,6 +1188,133 @@ TEST_F(EditorRoads, AMeasureCopiedAndPastedIsUndoneRedoneAndSaved)
 }
 
 
+// A ruler marker's point on the screen ("h 256" for the horizontal ruler's
+// left indent), or a null point.
+QPoint RulerMarker(const test::StateReport& report, const QString& name)
+{
+    for (const QString& value : test::ReportValues(report, "ruler marker")) {
+        const QStringList parts = value.split(" | ");
+        const QStringList at = parts.value(1).split(' ');
+        if (parts.value(0) == name && at.size() == 2)
+            return QPoint(at[0].toInt(), at[1].toInt());
+    }
+    return {};
+}
+
+// The velocity lane's rectangles of one measure's chords, left to right,
+// with the chords' velocities.
+std::vector<std::pair<QRect, int>> VelocityLane(const test::StateReport& report, const QString& measure)
+{
+    std::vector<std::pair<QRect, int>> lane;
+    for (const QString& value : test::ReportValues(report, "velocity")) {
+        const QStringList parts = value.split(" | ");
+        const QStringList place = parts.value(1).split(' ');
+        if (parts.size() == 3 && parts[0] == measure && place.size() == 4)
+            lane.emplace_back(QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt()),
+                              parts[2].toInt());
+    }
+    std::sort(lane.begin(), lane.end(),
+              [](const auto& a, const auto& b) { return a.first.left() < b.first.left(); });
+    return lane;
+}
+
+std::vector<int> Velocities(const std::vector<std::pair<QRect, int>>& lane)
+{
+    std::vector<int> values;
+    for (const auto& each : lane)
+        values.push_back(each.second);
+    return values;
+}
+
+// The left indent marker dragged on the horizontal ruler moves the first
+// line's start as one step; a stroke in the velocity lane (Playback >
+// Velocity) sets the velocities of the chords it crosses as one step; each
+// is undone by Ctrl+Z, the stroke redone by Ctrl+Y and saved by Ctrl+S.
+TEST_F(EditorRoads, ARulerMarkerDragAndAVelocityStrokeAreEachOneStepAndUndone)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    const auto history = [](const test::StateReport& r) { return test::ReportValue(r, "history"); };
+    const auto staffLeft = [](const test::StateReport& r) {
+        return test::ReportValues(r, "staff").value(0).split(" | ").value(1).split(' ').value(0).toInt();
+    };
+
+    // The left indent marker, dragged 48 pixels to the right.
+    const QPoint from = RulerMarker(report, "h 256");
+    ASSERT_FALSE(from.isNull()) << test::ReportValues(report, "ruler marker").join("\n").toStdString();
+    const int before = staffLeft(report);
+    MoveTo(from);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    QThread::msleep(100);
+    const int steps = 6;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + QPoint(48 * step / steps, 0);
+        MoveTo(at);
+        report = WaitFor([&](const test::StateReport& r) { return RulerMarker(r, "h 256").x() >= at.x() - 2; }, 3000);
+    }
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return history(r) == "1 0 | Change position"; });
+    ASSERT_EQ(history(report), "1 0 | Change position");
+    report = WaitFor([&](const test::StateReport& r) { return staffLeft(r) > before + 30; });
+    EXPECT_GT(staffLeft(report), before + 30);
+    EXPECT_NEAR(RulerMarker(report, "h 256").x(), from.x() + 48, 3);
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([&](const test::StateReport& r) { return history(r) == "0 1 | " && staffLeft(r) == before; });
+    EXPECT_EQ(history(report), "0 1 | ");
+    EXPECT_EQ(staffLeft(report), before);
+
+    // Playback > Velocity shows the lane under the staves.
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&Playback"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Velocity | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Velocity"; }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitFor([](const test::StateReport& r) { return VelocityLane(r, "0.0").size() >= 3; });
+    const auto lane = VelocityLane(report, "0.0");
+    ASSERT_GE(lane.size(), 3u) << test::ReportValues(report, "velocity").join("\n").toStdString();
+    const std::vector<int> old = Velocities(lane);
+
+    // A level stroke near the lane's top across the first three chords.
+    const int y = lane[0].first.top() + lane[0].first.height() / 10;
+    const QPoint start(lane[0].first.left() - 6, y);
+    const QPoint end(lane[2].first.right() + 6, y);
+    MoveTo(start);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    QThread::msleep(100);
+    for (int step = 1; step <= steps; ++step) {
+        MoveTo(start + (end - start) * step / steps);
+        QThread::msleep(60);
+    }
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return history(r) == "1 0 | Change velocity"; });
+    ASSERT_EQ(history(report), "1 0 | Change velocity");
+    const std::vector<int> drawn = Velocities(VelocityLane(report, "0.0"));
+    ASSERT_EQ(drawn.size(), old.size());
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(drawn[i], 105) << "chord " << i;
+        EXPECT_LE(drawn[i], 127) << "chord " << i;
+    }
+    for (std::size_t i = 3; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], old[i]) << "chord " << i << " was not crossed";
+    MoveTo(end + QPoint(60, 120));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("ruler-and-velocity-lane.png");
+
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([&](const test::StateReport& r) { return Velocities(VelocityLane(r, "0.0")) == old; });
+    EXPECT_EQ(Velocities(VelocityLane(report, "0.0")), old);
+    EXPECT_EQ(history(report), "0 1 | ");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
+    report = WaitFor([&](const test::StateReport& r) { return Velocities(VelocityLane(r, "0.0")) == drawn; });
+    EXPECT_EQ(Velocities(VelocityLane(report, "0.0")), drawn);
+
+    SaveWithCtrlSAndReopen();
+}
+
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)
 {
     const QString score = Path("Long.enf");
