@@ -8,6 +8,7 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VisitingVe.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -356,7 +357,7 @@ const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int band
 void CVerticalEventChunk::ManageTabulaturePositions(CScoreOperator* op)
 {
     ++m_nArrangements;
-    CTabulatureVEOrganizer::Organize(op, this, -1);
+    CTabulatureVEOrganizer().Organize(op, this, -1);
     OnChangeAccidentalPitch();
 }
 
@@ -518,6 +519,23 @@ bool CVerticalEventChunk::HasTabulatureStems() const
 {
     return std::any_of(m_voices.begin(), m_voices.end(),
                        [](const CDurationChunk* chunk) { return chunk != nullptr && chunk->GetType() == kTabStemType; });
+}
+
+void CVerticalEventChunk::Tabulature_GetAllNotes(std::list<CTabulatureNoteChunk*>& notes) const
+{
+    for (const CDurationChunk* chunk : m_voices)
+        if (chunk != nullptr && chunk->GetType() == CTabulatureStemChunk::kType)
+            for (CTabulatureNoteChunk* note : static_cast<const CTabulatureStemChunk*>(chunk)->GetNoteList())
+                notes.push_back(note);
+}
+
+int CVerticalEventChunk::Tabulature_GetBaseFret() const
+{
+    int base = CTabulatureStemChunk::kNoFret;
+    for (const CDurationChunk* chunk : m_voices)
+        if (chunk != nullptr && chunk->GetType() == CTabulatureStemChunk::kType)
+            base = std::min(base, static_cast<const CTabulatureStemChunk*>(chunk)->GetMinNonZeroFret());
+    return base;
 }
 
 void CVerticalEventChunk::StoreMidiPitches()

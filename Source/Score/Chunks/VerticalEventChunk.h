@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 namespace qn {
@@ -39,6 +40,7 @@ class CMidiLyricText;
 class CNoteBaseChunk;
 class CNoteChunk;
 class CSelection;
+class CTabulatureNoteChunk;
 class CDC;
 class CVisitingVe;
 class CTempoChunkData;
@@ -231,6 +233,10 @@ public:
     int GetDownEnd() const;
     bool IsTabulatureVE() const;
     bool HasTabulatureStems() const;
+    // Appends the notes of the tablature stems, slot by slot.
+    void Tabulature_GetAllNotes(std::list<CTabulatureNoteChunk*>& notes) const;
+    // The lowest fret above 0 of the tablature stems' notes, INT_MAX without.
+    int Tabulature_GetBaseFret() const;
     void StoreMidiPitches();
 
     // Neighbours in the measure, or along the staff.

@@ -19,6 +19,7 @@
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TextData.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -187,6 +188,33 @@ public:
             return nullptr;
         }
         return rest;
+    }
+
+    // Tablature stems and notes (a note's line and fret set directly); a
+    // note of a MIDI pitch goes on the lowest line that plays it with a fret
+    // of 24 at most (the top line when none does).
+    CTabulatureStemChunk* AddTabStem(CVerticalEventChunk* event, int voice, ENF_DURATION value = kQuarter)
+    {
+        auto* stem = new CTabulatureStemChunk(NewID(), value, 0);
+        stem->SetVoice(voice);
+        EXPECT_TRUE(stem->InsertSelfToVE(event));
+        return stem;
+    }
+    CTabulatureNoteChunk* AddTabNote(CTabulatureStemChunk* stem, int line, int fret)
+    {
+        CTabulatureNoteChunk* note = stem->CreateNote(NewID());
+        note->SetParamDirect(kNoteParamLine, line);
+        note->SetParamDirect(kNoteParamFret, fret);
+        return note;
+    }
+    CTabulatureNoteChunk* AddTabPitch(CTabulatureStemChunk* stem, int pitch)
+    {
+        const CMeasure* in = stem->GetParentMeasure();
+        const int top = in->GetNumStaffLines() - 1;
+        int line = 0;
+        while (line < top && pitch - in->GetMidiPitchForTabulature(line, 0) > CTabulatureNoteChunk::kMaxChosenFret)
+            ++line;
+        return AddTabNote(stem, line, pitch - in->GetMidiPitchForTabulature(line, 0));
     }
 
     // A staff of the kind appended below the others, with a measure in every system;

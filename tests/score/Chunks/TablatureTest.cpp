@@ -33,18 +33,9 @@ protected:
     }
     CTabulatureStemChunk* AddTabStem(CVerticalEventChunk* in, int voice, ENF_DURATION value = kQuarter)
     {
-        auto* made = new CTabulatureStemChunk(s.NewID(), value, 0);
-        made->SetVoice(voice);
-        EXPECT_TRUE(made->InsertSelfToVE(in));
-        return made;
+        return s.AddTabStem(in, voice, value);
     }
-    CTabulatureNoteChunk* AddTabNote(CTabulatureStemChunk* to, int line, int fret)
-    {
-        CTabulatureNoteChunk* note = to->CreateNote(s.NewID());
-        note->SetParamDirect(kNoteParamLine, line);
-        note->SetParamDirect(kNoteParamFret, fret);
-        return note;
-    }
+    CTabulatureNoteChunk* AddTabNote(CTabulatureStemChunk* to, int line, int fret) { return s.AddTabNote(to, line, fret); }
 
     CEditShapePointPool handles;  // before the score: the chunks forget it when it goes
     ChunkScore s;
@@ -290,11 +281,13 @@ TEST_F(TablatureTest, SettingTheSoundingPitchChoosesALine)
         bool changes;
         int expectedLine, expectedFret;
     };
-    // Standard tuning of six lines: 52 57 62 67 71 76.
+    // Standard tuning of six lines: 52 57 62 67 71 76.  The note finds a
+    // line that can play the pitch; then the event's strings are chosen
+    // again (the note is alone, the hand at fret 0): the cheapest line wins.
     const Case cases[] = {
         {0, 52, true, 0, 0},
-        {0, 76, true, 0, 24},   // 24 above the open string: the line keeps it
-        {0, 82, true, 2, 20},   // 30 above: upwards to the first line at most 24 below
+        {0, 76, true, 5, 0},    // line 0 could keep it at fret 24: the open top string is cheaper
+        {0, 82, true, 5, 6},    // 30 above line 0: fret 6 of the top string
         {3, 58, true, 1, 1},    // below its open string: downwards
         {5, 50, false, 5, 9},   // below the bottom string: nothing changes
         {5, 101, false, 5, 9},  // more than 24 above the top string: nothing changes

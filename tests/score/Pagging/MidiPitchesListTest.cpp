@@ -1,7 +1,7 @@
 // The pitch lists of the tablature unification: notes grouped by MIDI
 // pitch, entities in ascending pitch, the shortest note first; one list
-// per vertical event, one row per measure slot; and the unifier, which so
-// far only builds them.
+// per vertical event, one row per measure slot; and the lists the unifier
+// builds.
 #include "../Chunks/ChunkTestSupport.h"
 
 #include "Score/Chunks/StemChunk.h"
@@ -91,8 +91,10 @@ TEST(MidiPitchesList, TheStaffGivesOneRowPerSlotAndOneListPerEvent)
     EXPECT_EQ(lists[0].size(), 4u);
 }
 
-TEST(UnifyTABDurations, BuildsBothStavesListsAndLeavesTheStavesAlone)
+TEST(UnifyTABDurations, BuildsBothStavesListsAndChangesNoPlainStems)
 {
+    // The two events match, but the lower staff holds plain stems, not
+    // tablature stems: they keep their values.
     ChunkScore s;
     s.AddStaff();
     s.AddNote(s.AddStem(s.AddEvent(s.measureOf(0), 2000), 0, kEighth), 0x8004);
@@ -100,7 +102,7 @@ TEST(UnifyTABDurations, BuildsBothStavesListsAndLeavesTheStavesAlone)
     s.Settle();
     const std::vector<char> before = SaveBytes(s.score());
     CUnifyTABDurations unifier;
-    EXPECT_FALSE(unifier.Unify(s.manager().GetStaffRef(1), s.manager().GetStaffRef(0)));
+    EXPECT_TRUE(unifier.Unify(s.manager().GetStaffRef(1), s.manager().GetStaffRef(0)));
     EXPECT_EQ(unifier.GetTablatureLists().size(), 1u);
     EXPECT_EQ(unifier.GetNotationLists().size(), 1u);
     EXPECT_EQ(SaveBytes(s.score()), before);

@@ -122,6 +122,8 @@ const std::vector<EditCase>& Cases()
         {"measure's texts lose a style", 44000, [](ChunkScore& s, CScoreOperator* op) { M(s)->RemoveTextStyle(op, 2); }},
         {"space the staff", 44000, [](ChunkScore& s, CScoreOperator* op) { M(s)->Punctuate(op); }},
         {"space the system", 44000, [](ChunkScore& s, CScoreOperator* op) { Sys(s)->Punctuate(op); }},
+        // The chord's higher note is in voice 1: the tracer puts it first.
+        {"reorder voices", 44000, [](ChunkScore& s, CScoreOperator* op) { M(s)->ReorderVoices(op, false, false); }},
     };
     return cases;
 }
@@ -154,7 +156,9 @@ TEST(MeasureEditsUndo, EveryEditUndoesRedoesAndRunsWithoutRecording)
 TEST(MeasureEditsUndo, CommandsWithNothingToDoRecordNothing)
 {
     const std::vector<std::pair<const char*, std::function<void(ChunkScore&, CScoreOperator*)>>> cases = {
-        {"reorder voices", [](ChunkScore& s, CScoreOperator* op) { M(s)->ReorderVoices(op, false, false); }},
+        // The score is reordered once (unrecorded) before the command.
+        {"reorder voices already in order",
+         [](ChunkScore& s, CScoreOperator* op) { M(s)->ReorderVoices(op, false, false); }},
         {"normalize at 1", [](ChunkScore& s, CScoreOperator* op) { EXPECT_FALSE(M(s)->NormalizeVelocity(op, 1)); }},
         {"join without selection",
          [](ChunkScore& s, CScoreOperator* op) {
@@ -171,6 +175,10 @@ TEST(MeasureEditsUndo, CommandsWithNothingToDoRecordNothing)
         SCOPED_TRACE(name);
         ChunkScore s;
         BuildRich(s);
+        if (std::string(name) == "reorder voices already in order") {
+            CScoreOperator plain(&s.doc, nullptr, &s.doc.GetIdGenerator());
+            M(s)->ReorderVoices(&plain, false, false);
+        }
         const std::vector<char> before = SaveBytes(s.score());
         const unsigned stack = s.undo().GetUndoStackLength();
         s.op().BeginOperation(44000);
