@@ -243,13 +243,17 @@ void CClipboard::ProcessPaste(CMeasure* target, unsigned long position, CScoreOp
             std::vector<CMeasure*> measures;
             for (CMeasure* measure = row; measure != nullptr; measure = measure->GetNextMeasure())
                 measures.push_back(measure);
+            // Each measure reorders its own voices; the run reorders the
+            // measures from its first on once at its end (each pass over
+            // every later measure made a long paste quadratic).
             long long at = offset;
             for (CMeasure* measure : measures) {
                 if (at > INT_MAX)
                     break;
-                measure->PasteCopyOfSelf(into, op, &m_AssociationsMap, data, static_cast<int>(at));
+                measure->PasteCopyOfSelf(into, op, &m_AssociationsMap, data, static_cast<int>(at), false);
                 at += kMeasureWidth;
             }
+            into->ReorderVoices(op, false, false);
             CStaff* from = row->GetStaff();
             CStaff* to = into->GetStaff();
             if (from != nullptr && to != nullptr)

@@ -788,9 +788,12 @@ public:
     void ToCopyVoices(const int* voices, int count, bool flag, bool onlyVEs);
     void ToCopyVoices(const int* voices, int count, bool flag, unsigned char kinds);
     // Pastes the measure into the target with its position 0 at the
-    // offset (beyond 32767 the staff's next measures); see the file.
+    // offset (beyond 32767 the staff's next measures); see the file.  The
+    // target's voices are reordered, with the measures after it unless the
+    // caller pastes a run of measures and reorders them once afterwards
+    // (`reorderFollowing` false).
     void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* data,
-                         int offset);
+                         int offset, bool reorderFollowing = true);
     // Tempo marks, tempo words and texts move undoably into the target at
     // their positions.
     void MoveTextAndTempo(CScoreOperator* op, CMeasure* target);

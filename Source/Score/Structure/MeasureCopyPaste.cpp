@@ -136,7 +136,7 @@ void CMeasure::ToCopyVoices(const int* voices, int count, bool flag, unsigned ch
 // then records the target from offset 0 and, for an offset inside it, the
 // next measure from where the copied positions run past the target.
 void CMeasure::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map,
-                               ClipboardData* data, int offset)
+                               ClipboardData* data, int offset, bool reorderFollowing)
 {
     int n = offset;
     while (n > kLogicalWidth - 1 && target != nullptr) {
@@ -186,7 +186,7 @@ void CMeasure::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssoc
                                       m_params[kLineDistance]);
         target->SetFavouriteMeasureParam(op, kVerticalBase, m_params[kVerticalBase]);
     }
-    target->ReorderVoices(op, false, false);
+    target->ReorderVoices(op, false, !reorderFollowing);
     if (map != nullptr) {
         map->insertMeasure(static_cast<int>(GetID()), 0, target);
         if (n >= 1)

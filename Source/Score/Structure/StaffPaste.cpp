@@ -87,6 +87,7 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
         if (progress != nullptr)
             progress->BeginSubproces(GetNumOfMeasures());
         int i = f;
+        CMeasure* pastedFirst = nullptr;
         for (CMeasure* measure = first; measure != nullptr; measure = measure->GetNextMeasure(), ++i) {
             CSystem* source = measure->GetSystem();
             CSystem* into = manager->GetSystemRef(static_cast<unsigned long>(i));
@@ -98,8 +99,11 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
             } else if (TakesSystemFormat(options)) {
                 ResizeLike(into, source, op);
             }
-            if (CMeasure* cell = into->GetMeasure(t))
-                measure->PasteCopyOfSelf(cell, op, map, options, 0);
+            if (CMeasure* cell = into->GetMeasure(t)) {
+                measure->PasteCopyOfSelf(cell, op, map, options, 0, false);
+                if (pastedFirst == nullptr)
+                    pastedFirst = cell;
+            }
             if (source != nullptr) {
                 CTimeSignatureChunk* signature = source->GetTimeSignature();
                 if (signature != nullptr && signature->IsFirst(source))
@@ -114,6 +118,10 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
         }
         if (progress != nullptr)
             progress->EndSubproces();
+        // The pasted measures reordered their own voices; the staff's
+        // measures from the first pasted one on are reordered once.
+        if (pastedFirst != nullptr)
+            pastedFirst->ReorderVoices(op, false, false);
     }
 
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
