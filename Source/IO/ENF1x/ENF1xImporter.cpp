@@ -85,14 +85,6 @@ uint32_t CENF1xImporter::NewID()
     return m_idCounter->GetNewID();
 }
 
-template <typename T, typename... Args>
-T* CENF1xImporter::Make(Args&&... args)
-{
-    auto* object = new T(NewID(), std::forward<Args>(args)...);
-    m_objects->Add(object);
-    return object;
-}
-
 void CENF1xImporter::Damaged() const
 {
     throw new CENFException(CENFException::badArgument, m_loader->m_cursor);

@@ -24,10 +24,12 @@
 
 #include "IO/ENF1x/ENF1xChunk.h"
 #include "IO/ENF1x/ENF1xTextBlockMgr.h"
+#include "IO/ScoreObjectList.h"
 #include "Score/Pagging/StaveSizes.h"
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -101,8 +103,14 @@ public:
 private:
 
     uint32_t NewID();
+    // A new object with a new identifier, appended to the list.
     template <typename T, typename... Args>
-    T* Make(Args&&... args);
+    T* Make(Args&&... args)
+    {
+        auto* object = new T(NewID(), std::forward<Args>(args)...);
+        m_objects->Add(object);
+        return object;
+    }
     // Reads a fixed-capacity string of the file as UTF-8 text.
     CString ReadString(int capacity);
     void Skip(int bytes);
