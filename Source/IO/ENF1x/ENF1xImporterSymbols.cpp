@@ -36,6 +36,14 @@ constexpr int kRestMiddleHigh = 1399;
 constexpr int kRestMiddlePosition = 0x88004;
 constexpr int kPitchMark = 0x80000;
 
+// The base position of a symbol placed on its own staff, marked as the
+// score-file reader marks every unmarked one, so that an imported score
+// reads back from its own save unchanged.
+int OwnStaffPitchEx(int pitchEx)
+{
+    return (pitchEx & kPitchExBandMask) == 0 ? pitchEx | kPitchExOwnStaff : pitchEx;
+}
+
 } // namespace
 
 void CENF1xImporter::Place(int staff, int x, CMeasureChunk* chunk)
@@ -264,7 +272,7 @@ void CENF1xImporter::ImportSimpleSymbol(int staff, CENF1xChunk* chunk, int lineD
         break;
     }
     Place(staff, chunk->xOffset + chunk->rect.left, symbol);
-    symbol->SetBasePitchExDirect(YtoPitchEx(chunk->rect.bottom, lineDistance));
+    symbol->SetBasePitchExDirect(OwnStaffPitchEx(YtoPitchEx(chunk->rect.bottom, lineDistance)));
     symbol->SetHiddenDirect((chunk->flags & 2) != 0);
 }
 
@@ -273,7 +281,7 @@ void CENF1xImporter::ImportGuitar(int staff, CENF1xChunk* chunk, int lineDistanc
     auto* chord = Make<CGuitarChordChunk>();
     chord->SetChordDirect(chunk->guitarData);
     Place(staff, (chunk->rect.left + chunk->rect.right) / 2, chord);
-    chord->SetBasePitchExDirect(YtoPitchEx(chunk->rect.bottom, lineDistance));
+    chord->SetBasePitchExDirect(OwnStaffPitchEx(YtoPitchEx(chunk->rect.bottom, lineDistance)));
     chord->SetHiddenDirect((chunk->flags & 2) != 0);
 }
 
@@ -282,7 +290,7 @@ void CENF1xImporter::ImportTempoMark(int staff, CENF1xChunk* chunk, int lineDist
     auto* mark = Make<CTempoMarkChunk>();
     mark->SetData(chunk->value1 & 0xFF, chunk->value1 >> 8, chunk->value2, true);
     Place(staff, chunk->rect.left, mark);
-    mark->SetBasePitchExDirect(YtoPitchEx(chunk->rect.bottom, lineDistance));
+    mark->SetBasePitchExDirect(OwnStaffPitchEx(YtoPitchEx(chunk->rect.bottom, lineDistance)));
     mark->SetHiddenDirect((chunk->flags & 2) != 0);
 }
 
@@ -290,7 +298,7 @@ void CENF1xImporter::ImportText(int staff, CENF1xChunk* chunk, int lineDistance)
 {
     auto* text = Make<CTextChunk>();
     Place(staff, chunk->rect.left, text);
-    text->SetBasePitchExDirect(YtoPitchEx(chunk->rect.top, lineDistance));
+    text->SetBasePitchExDirect(OwnStaffPitchEx(YtoPitchEx(chunk->rect.top, lineDistance)));
     if (chunk->textOffset != 0) {
         CString content;
         int style = 0;

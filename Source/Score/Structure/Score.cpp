@@ -212,6 +212,9 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     std::vector<unsigned> partIds;
     CDocPropertiesRollback rollback(GetDocProperties());
     const bool imported = loader.m_version < kFirstCurrentFormatVersion;
+    // The importer draws identifiers from the generator: the score's own
+    // numbering starts from where the generator stood before it.
+    const uint32_t counterBeforeLoad = GetIDGenerator().m_nLastID;
     if (imported) {
         // An ENF 1.x body: the importer makes the objects a current file's
         // records would give; the rest of the load is the same.
@@ -313,7 +316,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     step();
 
     CScoreIdGenerator& generator = GetIDGenerator();
-    const uint32_t counter = generator.m_nLastID;
+    const uint32_t counter = imported ? counterBeforeLoad : generator.m_nLastID;
     const CIDRecalculator renumber(&generator);
     renumber(list);
     for (CScoreObject* object : list)

@@ -1,0 +1,508 @@
+// Whole ENF 1.x files, written field by field by the tests' own writer,
+// opened through the score's load: every version boundary opens to the
+// structure its layout describes, damaged files are refused as damaged
+// with nothing left half-built, and an imported score saves in the current
+// format and reads back to the same bytes.
+#include "ENF1xFileWriter.h"
+
+#include "IO/ENF1x/ENF1xImporter.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Quillatone4Doc.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Settings/ETextStyleMgr.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+#include "TestSupport.h"
+
+#include "../../score/Structure/StructureTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+namespace f = test::enf1x;
+
+// At 1143 dots per inch one pixel is 8 units.
+constexpr int kScale = 8;
+
+// One staff data block of a line: a clef, key and (optionally) time
+// signature at its start, an event with a note and a lyric, a free text, a
+// barline at x = 500, an event with a rest, and the end of the staff.
+f::StaffBlock Block(int version, bool withTime, bool withTexts)
+{
+    f::StaffBlock block;
+    f::TextArea area;
+    int lyric = -1;
+    int text = -1;
+    if (withTexts && version >= 266) {
+        lyric = area.AddLyric({{0x0E, "la"}, {0x00, "lo"}});
+        text = area.AddText("dolce", 2);
+    }
+    std::vector<f::Chunk>& c = block.chunks;
+    c.push_back(f::Box("sbeg", 0, 0, 0, 0));
+    c.push_back(f::Box("clef", 10, 0, 40, 100, f::KindContents(1)));
+    c.push_back(f::Box("kysg", 45, 0, 60, 100, f::KeyContents(16, 2)));
+    if (withTime)
+        c.push_back(f::Box("tmsg", 65, 0, 80, 100, f::TimeContents(3, 4)));
+    c.push_back(f::Box("vrte", 150, 0, 170, 100, f::VertContents(version, lyric >= 0 ? area.Position(lyric) : 0)));
+    c.push_back(f::Box("stem", 150, 20, 160, 80, f::StemContents(version, 4, 0, 8, 0)));
+    c.push_back(f::Marker("not~"));
+    c.back().contents = f::NoteContents(version, 130, 0);
+    if (text >= 0)
+        c.push_back(f::Box("text", 300, -50, 400, -20, f::TextContents(area.Position(text))));
+    c.push_back(f::Box("barl", 500, 0, 505, 100, f::BarlineContents(141)));
+    c.push_back(f::Box("vrte", 700, 0, 720, 100, f::VertContents(version, 0)));
+    c.push_back(f::Box("stem", 700, 40, 720, 60, f::StemContents(version, 4, 0, 0, 1)));
+    c.push_back(f::Box("send", 0, 0, 0, 0));
+    block.textArea = area.Bytes();
+    return block;
+}
+
+// A part of two staves on one page of two lines.
+f::File StandardFile(int version)
+{
+    f::File file;
+    file.version = version;
+    file.styles = {{"One"}, {"Two"}, {"Three"}};
+    f::Part part;
+    part.name = "Piano";
+    f::Staff right;
+    right.name = "Right";
+    right.abbreviation = "R.";
+    right.programs[0] = 5;
+    right.flags = 3;
+    f::Staff left;
+    left.name = "Left";
+    left.abbreviation = "L.";
+    left.templateIndex = version >= 276 ? 3 : -1;
+    part.staves = {right, left};
+    f::Page page;
+    page.imageName = "scans/page1.tif";
+    for (int line = 0; line < 2; ++line) {
+        f::SystemRecord system;
+        system.entries = {{0, 0, 300}, {1, 0, 700}};
+        system.blocks = {Block(version, line == 0, true), Block(version, line == 0, false)};
+        page.systems.push_back(system);
+    }
+    part.pages = {page};
+    file.parts = {part};
+    return file;
+}
+
+test::LoadResult Load(CQuillatone4Doc& doc, const std::vector<char>& bytes)
+{
+    return test::LoadScore(doc, bytes);
+}
+
+bool IsDamagedMessage(const std::vector<std::string>& messages)
+{
+    return messages.size() == 1 && messages[0].find("File corrupted") != std::string::npos;
+}
+
+const int kVersions[] = {264, 265, 266, 267, 270, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280, 281, 282,
+                         283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293, 294, 295, 296, 297, 298, 299};
+
+TEST(ENF1xImportTest, EveryVersionOpensToItsStructure)
+{
+    for (int version : kVersions) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        CQuillatone4Doc doc;
+        const test::LoadResult result = Load(doc, f::Write(StandardFile(version)));
+        ASSERT_TRUE(result.loaded);
+        EXPECT_TRUE(result.messages.empty());
+        const CScore* score = doc.GetScore();
+        EXPECT_STREQ(score->GetTitle().GetString(), "Title");
+        EXPECT_STREQ(score->GetComposer().GetString(), "Composer");
+        ASSERT_EQ(score->GetPartCount(), 1);
+        const CPart* part = score->GetPart(0);
+        EXPECT_STREQ(part->GetName().GetString(), "Piano");
+        const CSystemManager* manager = part->GetSystemManager();
+        ASSERT_EQ(manager->GetNumOfStaffs(), 2);
+        // Two lines, each cut in two by its barline.
+        ASSERT_EQ(manager->GetNumOfSystems(), 4u);
+        test::ExpectSoundGrid(*score);
+        const CStaff* right = manager->GetStaffRef(0);
+        EXPECT_STREQ(right->GetOwnName().GetString(), "Right");
+        EXPECT_STREQ(right->GetAbbreviation().GetString(), "R.");
+        EXPECT_EQ(right->GetBracketing(), 3u);
+        const CStaff* left = manager->GetStaffRef(1);
+        if (version >= 276) {
+            EXPECT_EQ(left->GetTemplateIndex(), 3);
+            EXPECT_STREQ(left->GetOwnName().GetString(), "");
+        } else {
+            EXPECT_STREQ(left->GetOwnName().GetString(), "Left");
+        }
+        // The line's systems share their barlines; the last barline of the
+        // first line begins the second.
+        const CSystem* first = manager->GetSystemRef(0);
+        const CSystem* second = manager->GetSystemRef(1);
+        const CSystem* third = manager->GetSystemRef(2);
+        EXPECT_EQ(first->GetEndBarline(), second->GetBegBarline());
+        EXPECT_EQ(second->GetEndBarline(), third->GetBegBarline());
+        // The first system ends at the barline's x (500 px); the second at
+        // the staff's width (1000 px).
+        EXPECT_EQ(first->GetFavouriteWidth(), 500 * kScale);
+        EXPECT_EQ(second->GetFavouriteWidth(), 500 * kScale);
+        EXPECT_NE(first->GetTimeSignature(), nullptr);
+        // One event with a stem and one with a rest per measure, and the
+        // clef and key at the line's start.
+        const CMeasure* measure = first->GetMeasure(0);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_TRUE(measure->IsVisible());
+        int events = 0;
+        int clefs = 0;
+        int texts = 0;
+        const CVerticalEventChunk* event = nullptr;
+        for (const CMeasureChunk* chunk : measure->GetChunks()) {
+            if (chunk->GetType() == CVerticalEventChunk::kType) {
+                ++events;
+                event = static_cast<const CVerticalEventChunk*>(chunk);
+            }
+            clefs += chunk->GetType() == CClefChunk::kType ? 1 : 0;
+            if (chunk->GetType() == CTextChunk::kType) {
+                ++texts;
+                // 1.x style 2 moves up past the standard styles up to 297.
+                EXPECT_EQ(static_cast<const CTextChunk*>(chunk)->GetData().GetStyle(), version <= 297 ? 5 : 2);
+            }
+        }
+        EXPECT_EQ(events, 1);
+        EXPECT_EQ(clefs, 1);
+        EXPECT_EQ(texts, version >= 266 ? 1 : 0);
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(event->GetNumLyricLines(), version >= 266 ? 2 : 0);
+        if (version >= 266) {
+            EXPECT_STREQ(event->GetLyric(0).GetText().GetString(), "la");
+            EXPECT_STREQ(event->GetLyric(1).GetText().GetString(), "lo");
+        }
+        EXPECT_TRUE(part->HasAssociatedImages());
+        // The text styles: six standard ones before 267; from 298 the file's.
+        const int styles = score->GetTextStyles().GetSize();
+        EXPECT_EQ(styles, version < 267 ? CETextStyleMgr::kStandardStyles : version <= 297 ? 6 : 3);
+        // Saved, the score is a current file that reads back to itself.
+        const std::vector<char> saved = test::SaveBytes(*score);
+        CQuillatone4Doc again;
+        ASSERT_TRUE(Load(again, saved).loaded);
+        const std::vector<char> resaved = test::SaveBytes(*again.GetScore());
+        EXPECT_EQ(saved, resaved) << test::FirstDifference(saved, resaved);
+    }
+}
+
+TEST(ENF1xImportTest, StylesOf297KeepTheStandardSlots)
+{
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, f::Write(StandardFile(297))).loaded);
+    const CETextStyleMgr& styles = doc.GetScore()->GetTextStyles();
+    ASSERT_EQ(styles.GetSize(), 6);
+    EXPECT_STREQ(styles.GetAt(0).name, "Default");
+    EXPECT_STREQ(styles.GetAt(1).name, "Lyric");
+    const CETextStyleMgr defaults;
+    for (int slot = 2; slot <= 4; ++slot)
+        EXPECT_STREQ(styles.GetAt(slot).name, defaults.GetAt(slot).name) << slot;
+    EXPECT_STREQ(styles.GetAt(5).name, "Three");
+    for (int slot = 0; slot < 6; ++slot) {
+        EXPECT_LE(styles.GetAt(slot).font.lfHeight, 0) << slot;
+        EXPECT_EQ(styles.GetAt(slot).font.lfWidth, 0) << slot;
+    }
+    EXPECT_EQ(styles.GetAt(5).font.lfHeight, -12);
+}
+
+TEST(ENF1xImportTest, ImageNamesWithoutAFolderAssociateNothing)
+{
+    f::File file = StandardFile(299);
+    file.parts[0].pages[0].imageName = "page1.tif";
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, f::Write(file)).loaded);
+    EXPECT_FALSE(doc.GetScore()->GetPart(0)->HasAssociatedImages());
+    EXPECT_EQ(doc.GetScore()->GetPart(0)->GetPageTemplates().m_recognizedPages.size(), 1u);
+    EXPECT_EQ(doc.GetScore()->GetPart(0)->GetPageTemplates().m_nMode, 0);
+}
+
+// Distances of the measures from their staff positions: y of 300 and 500
+// pixels (2400 and 4000 units).
+TEST(ENF1xImportTest, MeasureDistancesFollowTheStaffPositions)
+{
+    f::File file = StandardFile(299);
+    for (auto& system : file.parts[0].pages[0].systems)
+        system.entries = {{0, 0, 300}, {1, 0, 500}};
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, f::Write(file)).loaded);
+    const CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
+    struct Row
+    {
+        int system;
+        int staff;
+        int top;
+        int bottom;
+    };
+    const Row rows[] = {{0, 0, 0, 1200}, {1, 0, 1200, 1200}, {0, 1, 1200, 2000}, {1, 1, 2000, 2000}};
+    for (const Row& row : rows) {
+        const CMeasure* measure = manager->GetSystemRef(static_cast<unsigned long>(row.system))->GetMeasure(row.staff);
+        EXPECT_EQ(measure->GetFavouriteMeasureParam(CMeasure::kTopDistance), row.top) << row.system << row.staff;
+        EXPECT_EQ(measure->GetFavouriteMeasureParam(CMeasure::kBottomDistance), row.bottom);
+        EXPECT_EQ(measure->GetFavouriteMeasureParam(CMeasure::kLineDistance), 25 * kScale);
+    }
+}
+
+// Streams of the first staff and the systems they give: a barline right
+// before the end closes nothing, a line may begin with its barline.
+TEST(ENF1xImportTest, BarlinesCutTheLineIntoSystems)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> stream;
+        unsigned long systems;
+    };
+    const Row rows[] = {{"notes, barline, notes", {"sbeg", "vrte", "barl", "vrte", "send"}, 2},
+                        {"barline right before the end", {"sbeg", "vrte", "barl", "send"}, 1},
+                        {"line beginning with a barline", {"barl", "vrte", "barl", "vrte", "send"}, 2},
+                        {"three barlines", {"sbeg", "vrte", "barl", "vrte", "barl", "vrte", "barl", "send"}, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        f::File file = StandardFile(299);
+        f::Page& page = file.parts[0].pages[0];
+        page.systems.resize(1);
+        page.systems[0].entries = {{0, 0, 300}};
+        f::StaffBlock block;
+        int x = 10;
+        for (const std::string& type : row.stream) {
+            x += 100;
+            if (type == "barl")
+                block.chunks.push_back(f::Box(type, x, 0, x + 5, 100, f::BarlineContents(132)));
+            else if (type == "vrte")
+                block.chunks.push_back(f::Box(type, x, 0, x + 10, 100, f::VertContents(299, 0)));
+            else
+                block.chunks.push_back(f::Box(type, 0, 0, 0, 0));
+        }
+        page.systems[0].blocks = {block};
+        CQuillatone4Doc doc;
+        ASSERT_TRUE(Load(doc, f::Write(file)).loaded);
+        const CSystemManager* manager = doc.GetScore()->GetPart(0)->GetSystemManager();
+        EXPECT_EQ(manager->GetNumOfSystems(), row.systems);
+        test::ExpectSoundGrid(*doc.GetScore());
+        // The staff listed nowhere keeps hidden measures.
+        EXPECT_FALSE(manager->GetSystemRef(0)->GetMeasure(1)->IsVisible());
+    }
+}
+
+TEST(ENF1xImportTest, RestsAndMultiMeasureRests)
+{
+    f::File file = StandardFile(299);
+    f::StaffBlock& block = file.parts[0].pages[0].systems[0].blocks[0];
+    // The rest of the second measure: a half rest with its bottom at 1.5
+    // line distances (37.5 px), then a multi-measure rest of 12.
+    auto& chunks = block.chunks;
+    for (auto& chunk : chunks)
+        if (chunk.type == "stem" && chunk.left == 700)
+            chunk = f::Box("stem", 700, 10, 720, 37, f::StemContents(299, 3, 0, 0, 1));
+    chunks.insert(chunks.end() - 1, f::Box("stem", 700, 0, 720, 100, f::StemContents(299, 12, 0, 0, 2)));
+    // A note after a rest has no stem to go to.
+    chunks.insert(chunks.end() - 1, f::Marker("not~"));
+    chunks[chunks.size() - 2].contents = f::NoteContents(299, 120, 0);
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, f::Write(file)).loaded);
+    const CSystem* second = doc.GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(1);
+    EXPECT_EQ(second->GetMultiRest(), 12);
+    const CMeasure* measure = second->GetMeasure(0);
+    const CRestChunk* rest = nullptr;
+    for (const CMeasureChunk* chunk : measure->GetChunks())
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            for (int voice = 0; voice < 4; ++voice)
+                if (auto* found = dynamic_cast<const CRestChunk*>(
+                        static_cast<const CVerticalEventChunk*>(chunk)->GetVoiceChunk(voice)))
+                    rest = found;
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetBasePitch(), 0x88004);
+}
+
+// Damaged files: each is refused with the damaged-file message, and the
+// score keeps nothing of it.
+struct DamageCase
+{
+    const char* name;
+    std::function<void(f::File&)> damage;
+};
+
+std::vector<DamageCase> DamageCases()
+{
+    auto firstBlock = [](f::File& file) -> f::StaffBlock& { return file.parts[0].pages[0].systems[0].blocks[0]; };
+    return {
+        {"resolution 0", [](f::File& file) { file.parts[0].pages[0].resolution = 0; }},
+        {"staff index beyond the part's staves",
+         [](f::File& file) { file.parts[0].pages[0].systems[0].entries[1].staff = 2; }},
+        {"staff-size count above 16", [](f::File& file) { file.staffSizes.assign(17, {0, 100}); }},
+        {"staff-size index outside the stored entries",
+         [](f::File& file) { file.parts[0].pages[0].systems[0].entries[0].sizeIndex = 1; }},
+        {"staff of height 0", [](f::File& file) { file.staffSizes = {{0, 0}}; }},
+        {"line without systems",
+         [firstBlock](f::File& file) {
+             firstBlock(file).chunks = {f::Box("sbeg", 0, 0, 0, 0), f::Box("send", 0, 0, 0, 0)};
+         }},
+        {"text position outside the area",
+         [firstBlock](f::File& file) {
+             for (auto& chunk : firstBlock(file).chunks)
+                 if (chunk.type == "text")
+                     chunk.contents = f::TextContents(5000);
+         }},
+        {"back distance outside the area",
+         [firstBlock](f::File& file) {
+             std::vector<char>& area = firstBlock(file).textArea;
+             area[area.size() - 4] = 0x7F;
+             area[area.size() - 3] = 0x7F;
+         }},
+        {"lyric position outside the area",
+         [firstBlock](f::File& file) {
+             for (auto& chunk : firstBlock(file).chunks)
+                 if (chunk.type == "vrte")
+                     chunk.contents = f::VertContents(299, 3);
+         }},
+        {"staff stream without its end",
+         [firstBlock](f::File& file) { firstBlock(file).chunks.pop_back(); }},
+        {"weights that never reach the limit",
+         [firstBlock](f::File& file) {
+             firstBlock(file).weightLimit = 65535;
+             for (auto& chunk : firstBlock(file).chunks)
+                 chunk.weight = 0;
+         }},
+        {"fewer than two styles in a file of 297",
+         [](f::File& file) {
+             file.version = 297;
+             file.styles.resize(1);
+         }},
+    };
+}
+
+TEST(ENF1xImportTest, DamagedFilesAreRefusedAsDamaged)
+{
+    for (const DamageCase& row : DamageCases()) {
+        SCOPED_TRACE(row.name);
+        f::File file = StandardFile(299);
+        row.damage(file);
+        CQuillatone4Doc doc;
+        const test::LoadResult result = Load(doc, f::Write(file));
+        EXPECT_FALSE(result.loaded);
+        EXPECT_TRUE(IsDamagedMessage(result.messages));
+        const CScore* score = doc.GetScore();
+        ASSERT_NE(score, nullptr);
+        EXPECT_EQ(score->GetPartCount(), 0);
+        EXPECT_STREQ(score->GetTitle().GetString(), "");
+        EXPECT_EQ(score->GetTextStyles(), CETextStyleMgr());
+    }
+}
+
+TEST(ENF1xImportTest, TruncationAtEveryChunkBoundaryIsDamage)
+{
+    for (int version : {265, 284, 299}) {
+        f::Layout layout;
+        const std::vector<char> bytes = f::Write(StandardFile(version), &layout);
+        ASSERT_FALSE(layout.chunkStarts.empty());
+        std::vector<std::size_t> cuts = layout.chunkStarts;
+        for (std::size_t start : layout.chunkStarts)
+            cuts.push_back(start + 5);  // inside the header
+        cuts.push_back(bytes.size() - 1);
+        for (std::size_t cut : cuts) {
+            SCOPED_TRACE("version " + std::to_string(version) + " cut at " + std::to_string(cut));
+            CQuillatone4Doc doc;
+            const test::LoadResult result =
+                Load(doc, std::vector<char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+            EXPECT_FALSE(result.loaded);
+            EXPECT_TRUE(IsDamagedMessage(result.messages));
+            EXPECT_EQ(doc.GetScore()->GetPartCount(), 0);
+        }
+    }
+}
+
+// A file of a version above the last 1.x one and below 512 is still
+// offered to the importer; only versions past the current format are
+// refused as unsupported.
+TEST(ENF1xImportTest, VersionsAbove586AreUnsupported)
+{
+    f::File file = StandardFile(299);
+    std::vector<char> bytes = f::Write(file);
+    bytes[4] = static_cast<char>(587 >> 8);
+    bytes[5] = static_cast<char>(587 & 0xFF);
+    CQuillatone4Doc doc;
+    const test::LoadResult result = Load(doc, bytes);
+    EXPECT_FALSE(result.loaded);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0].find("File corrupted"), std::string::npos);
+}
+
+// The document's open path reaches the importer.
+TEST(ENF1xImportTest, DocumentOpensA1xFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.enf"));
+    // A scan named with a folder would have the document ask for it (it is
+    // not there); the importer itself only records the name.
+    f::File file = StandardFile(290);
+    file.parts[0].pages[0].imageName = "page1.tif";
+    const std::vector<char> bytes = f::Write(file);
+    test::WriteBytes(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+    CSyncProgressScope sync;
+    std::vector<std::string> messages;
+    ScopedModalAnswerer answerer([&messages](const ModalRequest& request) {
+        messages.push_back(request.text.toStdString());
+        return QVariant(1);
+    });
+    CQuillatone4Doc doc;
+    ASSERT_EQ(doc.OnOpenDocument(path.toUtf8().constData()), 1);
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front());
+    ASSERT_TRUE(doc.HasScore());
+    EXPECT_EQ(doc.GetScore()->GetPart(0)->GetSystemManager()->GetNumOfSystems(), 4u);
+}
+
+// Three imported scores saved give the committed current-format files,
+// which read back to the same bytes.  QN_WRITE_ENF1X_EXPECTED=1 writes the
+// files instead (once, when the import changes on purpose).
+TEST(ENF1xImportTest, ImportedScoresSaveAsTheCommittedFiles)
+{
+    const int versions[] = {265, 285, 299};
+    const QDir expected(QStringLiteral(QN_SOURCE_DIR "/tests/io/fixtures/enf1x"));
+    const bool write = std::getenv("QN_WRITE_ENF1X_EXPECTED") != nullptr;
+    for (int version : versions) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        CQuillatone4Doc doc;
+        ASSERT_TRUE(Load(doc, f::Write(StandardFile(version))).loaded);
+        const std::vector<char> saved = test::SaveBytes(*doc.GetScore());
+        const QString path = expected.filePath(QStringLiteral("imported-%1.enf").arg(version));
+        if (write) {
+            QDir().mkpath(expected.path());
+            test::WriteBytes(path, QByteArray(saved.data(), static_cast<int>(saved.size())));
+            continue;
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray stored = file.readAll();
+        const std::vector<char> committed(stored.begin(), stored.end());
+        EXPECT_EQ(saved, committed) << test::FirstDifference(saved, committed);
+        CQuillatone4Doc again;
+        ASSERT_TRUE(Load(again, committed).loaded);
+        const std::vector<char> resaved = test::SaveBytes(*again.GetScore());
+        EXPECT_EQ(resaved, committed) << test::FirstDifference(resaved, committed);
+    }
+}
+
+} // namespace
+} // namespace qn
