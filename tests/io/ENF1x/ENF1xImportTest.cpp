@@ -490,6 +490,14 @@ TEST(ENF1xImportTest, ImportedScoresSaveAsTheCommittedFiles)
         if (write) {
             QDir().mkpath(expected.path());
             test::WriteBytes(path, QByteArray(saved.data(), static_cast<int>(saved.size())));
+            // The fuzz target's seed of the same file: a version byte, then
+            // the body after the header.
+            const std::vector<char> file = f::Write(StandardFile(version));
+            QByteArray seed(1, static_cast<char>(version - 264));
+            seed.append(file.data() + 6, static_cast<int>(file.size()) - 6);
+            const QDir seeds(QStringLiteral(QN_SOURCE_DIR "/tests/fuzz/seeds/enf1x"));
+            QDir().mkpath(seeds.path());
+            test::WriteBytes(seeds.filePath(QStringLiteral("standard-%1.bin").arg(version)), seed);
             continue;
         }
         QFile file(path);
