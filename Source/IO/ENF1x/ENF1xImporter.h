@@ -35,6 +35,9 @@
 namespace qn {
 
 class CBarlineChunk;
+class CBeamChunkData;
+class CLongChunkData;
+class CTieChunkData;
 class CENFLoader;
 class CMeasure;
 class CMeasureChunk;
@@ -130,6 +133,17 @@ private:
     void ImportGuitar(int staff, CENF1xChunk* chunk, int lineDistance);
     void ImportTempoMark(int staff, CENF1xChunk* chunk, int lineDistance);
     void ImportText(int staff, CENF1xChunk* chunk, int lineDistance);
+    void ImportTieBegin(int staff, CENF1xChunk* chunk);
+    void ImportTieEnd(int staff, CENF1xChunk* chunk);
+    void ImportBeamSymbol(int staff, CENF1xChunk* chunk, int lineDistance);
+    void ImportBeamRef(int staff, CENF1xChunk* chunk, int lineDistance);
+    void ImportSlur(int staff, CENF1xChunk* chunk, int lineDistance);
+    // Hairpins, crescendo, octave, accelerando, ritardando and trill lines.
+    void ImportLine(int staff, CENF1xChunk* chunk, int lineDistance);
+    // The staff lists the data and the data names the staff.
+    void AttachToStaff(int staff, CLongChunkData* data);
+    void CreateLongChunkEnds(int staff, CLongChunkData* data, int xBegin, int xEnd, unsigned beginCode,
+                             unsigned endCode);
     int BeginZoneOf(const CMeasure* measure) const;
 
     CENFLoader* m_loader;
@@ -153,6 +167,9 @@ private:
     std::vector<CSystem*> m_lineSystems;
     std::vector<std::vector<CMeasure*>> m_measureGrid;
     std::map<const CMeasure*, int> m_beginZones;
+    // 1.x symbol identifiers of beams and ties, kept across parts.
+    std::map<int, CBeamChunkData*> m_beamMap;
+    std::map<int, CTieChunkData*> m_tieMap;
     int m_partCount = 0;
 };
 

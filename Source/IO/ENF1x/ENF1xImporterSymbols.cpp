@@ -19,6 +19,16 @@
 #include "Score/Chunks/TextData.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/BeamChunk.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/SlurChunkData.h"
+#include "Score/Spanning/TieChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
+#include "Score/Structure/Staff.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
 
@@ -35,6 +45,12 @@ constexpr int kRestMiddleLow = 631;
 constexpr int kRestMiddleHigh = 1399;
 constexpr int kRestMiddlePosition = 0x88004;
 constexpr int kPitchMark = 0x80000;
+constexpr int kOctaveUpKind = 4096;
+constexpr LongChunkSubType kOctaveUp = 5;
+constexpr LongChunkSubType kOctaveDown = 6;
+constexpr LongChunkSubType kAccelerando = 3;
+constexpr LongChunkSubType kDecelerando = 4;
+constexpr LongChunkSubType kRitardando = 9;
 
 // The base position of a symbol placed on its own staff, marked as the
 // score-file reader marks every unmarked one, so that an imported score
@@ -109,6 +125,29 @@ void CENF1xImporter::ImportStaff(int staff, int lineDistance, int resolution)
             break;
         case ENF1xCode("text"):
             ImportText(staff, chunk, lineDistance);
+            break;
+        case ENF1xCode("tieb"):
+            ImportTieBegin(staff, chunk);
+            break;
+        case ENF1xCode("tie-"):
+            ImportTieEnd(staff, chunk);
+            break;
+        case ENF1xCode("beam"):
+            ImportBeamSymbol(staff, chunk, lineDistance);
+            break;
+        case ENF1xCode("bea~"):
+            ImportBeamRef(staff, chunk, lineDistance);
+            break;
+        case ENF1xCode("slur"):
+            ImportSlur(staff, chunk, lineDistance);
+            break;
+        case ENF1xCode("dyna"):
+        case ENF1xCode("cres"):
+        case ENF1xCode("all8"):
+        case ENF1xCode("acct"):
+        case ENF1xCode("ritt"):
+        case ENF1xCode("tril"):
+            ImportLine(staff, chunk, lineDistance);
             break;
         default:
             break;
@@ -306,6 +345,147 @@ void CENF1xImporter::ImportText(int staff, CENF1xChunk* chunk, int lineDistance)
         text->SetDataDirect(CTextData(content, style));
     }
     text->SetHiddenDirect((chunk->flags & 2) != 0);
+}
+
+void CENF1xImporter::AttachToStaff(int staff, CLongChunkData* data)
+{
+    if (staff < 0 || staff >= static_cast<int>(m_staves.size()))
+        Damaged();
+    CStaff* owner = m_staves[static_cast<std::size_t>(staff)];
+    owner->AddLongSymbolID(data->GetID());
+    data->SetStaffID(owner->GetID());
+}
+
+void CENF1xImporter::CreateLongChunkEnds(int staff, CLongChunkData* data, int xBegin, int xEnd, unsigned beginCode,
+                                         unsigned endCode)
+{
+    auto* begin = Make<CLongChunkEnd>(beginCode);
+    begin->SetLongChunkDataID(data->GetID());
+    Place(staff, xBegin, begin);
+    auto* end = Make<CLongChunkEnd>(endCode);
+    end->SetLongChunkDataID(data->GetID());
+    Place(staff, xEnd, end);
+    data->SetEndsIDs(begin->GetID(), end->GetID());
+}
+
+void CENF1xImporter::ImportTieBegin(int staff, CENF1xChunk* chunk)
+{
+    if (m_currentNote == nullptr)
+        return;
+    auto* tie = Make<CTieChunkData>();
+    AttachToStaff(staff, tie);
+    m_tieMap[chunk->GetSymbolID()] = tie;
+    tie->SetPropertyDirect(kLongChunkTieDirection, chunk->points[0].y < chunk->points[1].y ? 1 : 0);
+    tie->SetHiddenDirect((chunk->flags & 2) != 0);
+    tie->SetNoteID(true, m_currentNote->GetID());
+    m_currentNote->SetTieID(false, tie->GetID());
+}
+
+void CENF1xImporter::ImportTieEnd(int, CENF1xChunk* chunk)
+{
+    if (m_currentNote == nullptr)
+        return;
+    CTieChunkData* tie = m_tieMap[chunk->GetSymbolID()];
+    if (tie == nullptr)
+        return;
+    tie->SetNoteID(false, m_currentNote->GetID());
+    m_currentNote->SetTieID(true, tie->GetID());
+}
+
+void CENF1xImporter::ImportBeamSymbol(int staff, CENF1xChunk* chunk, int lineDistance)
+{
+    auto* beam = Make<CBeamChunkData>();
+    AttachToStaff(staff, beam);
+    m_beamMap[chunk->GetSymbolID()] = beam;
+    ImportBeamRef(staff, chunk, lineDistance);
+}
+
+void CENF1xImporter::ImportBeamRef(int, CENF1xChunk* chunk, int lineDistance)
+{
+    if (m_currentStem == nullptr || m_currentStemChunk == nullptr)
+        return;
+    CBeamChunkData* beam = m_beamMap[chunk->GetSymbolID()];
+    if (beam == nullptr)
+        return;
+    beam->AddAssociatedID(m_currentStem->GetID());
+    const CRect& stemBox = m_currentStemChunk->rect;
+    const int y = m_currentStemChunk->IsStemUp() ? stemBox.top : stemBox.bottom;
+    const int end = YtoPitchEx(y, lineDistance) | kPitchExOwnStaff;
+    if (beam->GetNumAssociatedIDs() == 1)
+        beam->SetLeftPitchExDirect(end);
+    else
+        beam->SetRightPitchExDirect(end);
+    m_currentStem->AddLongChunkID(beam->GetID());
+}
+
+void CENF1xImporter::ImportSlur(int staff, CENF1xChunk* chunk, int lineDistance)
+{
+    auto* slur = Make<CSlurChunkData>();
+    AttachToStaff(staff, slur);
+    slur->SetVoiceDirect(chunk->GetVoice());
+    CreateLongChunkEnds(staff, slur, chunk->rect.left - lineDistance, chunk->rect.right, ENF1xCode("slu["),
+                        ENF1xCode("slu]"));
+    const auto& p = chunk->points;
+    auto pe = [&](int k) { return YtoPitchEx(p[static_cast<std::size_t>(k)].y, lineDistance) | kPitchExOwnStaff; };
+    // Ends keep their x; control points are taken relative to their end.
+    slur->SetPointDirect(CArcChunkData::kBegin, CPoint(p[0].x, pe(0)));
+    slur->SetPointDirect(CArcChunkData::kFirstControl, CPoint(p[1].x - p[0].x, pe(1) - pe(0)));
+    slur->SetPointDirect(CArcChunkData::kSecondControl, CPoint(p[3].x - p[2].x, pe(2) - pe(3)));
+    slur->SetPointDirect(CArcChunkData::kEnd, CPoint(p[3].x, pe(3)));
+    slur->SetHiddenDirect((chunk->flags & 2) != 0);
+}
+
+void CENF1xImporter::ImportLine(int staff, CENF1xChunk* chunk, int lineDistance)
+{
+    CLongChunkData* data = nullptr;
+    unsigned begin = 0;
+    unsigned end = 0;
+    bool voiced = true;
+    int y = chunk->rect.bottom;
+    switch (chunk->type) {
+    case ENF1xCode("dyna"):
+        data = Make<CHairpinChunkData>(chunk->IsCrescendo() ? kLongChunkCrescendo : kLongChunkDecrescendo);
+        begin = ENF1xCode("dyn[");
+        end = ENF1xCode("dyn]");
+        y = (chunk->rect.top + chunk->rect.bottom) / 2;
+        break;
+    case ENF1xCode("cres"):
+        data = Make<CCrescendoChunkData>(chunk->IsCrescendo() ? kLongChunkCrescendo : kLongChunkDecrescendo);
+        begin = ENF1xCode("cre[");
+        end = ENF1xCode("cre]");
+        break;
+    case ENF1xCode("all8"):
+        data = Make<CAll8ChunkData>(chunk->kind == kOctaveUpKind ? kOctaveUp : kOctaveDown);
+        begin = ENF1xCode("al8[");
+        end = ENF1xCode("al8]");
+        break;
+    case ENF1xCode("acct"):
+        data = Make<CAccelerandoChunkData>(chunk->IsAccelerando() ? kAccelerando : kDecelerando);
+        begin = ENF1xCode("acc[");
+        end = ENF1xCode("acc]");
+        voiced = false;
+        break;
+    case ENF1xCode("ritt"):
+        data = Make<CAccelerandoChunkData>(kRitardando);
+        begin = ENF1xCode("acc[");
+        end = ENF1xCode("acc]");
+        voiced = false;
+        break;
+    default: {
+        auto* trill = Make<CTrillChunkData>();
+        trill->SetAccidentalDirect(chunk->GetAccidental());
+        data = trill;
+        begin = ENF1xCode("tri[");
+        end = ENF1xCode("tri]");
+        break;
+    }
+    }
+    AttachToStaff(staff, data);
+    if (voiced)
+        data->SetVoiceDirect(chunk->GetVoice());
+    data->SetBasePitchExDirect(YtoPitchEx(y, lineDistance) | kPitchExOwnStaff);
+    CreateLongChunkEnds(staff, data, chunk->rect.left, chunk->rect.right, begin, end);
+    data->SetHiddenDirect((chunk->flags & 2) != 0);
 }
 
 } // namespace qn

@@ -189,6 +189,62 @@ inline std::vector<char> ArcContents(int version, const std::string& type, int s
     return w.bytes;
 }
 
+// acct, ritt, cres, all8: symbol id, extra, kind (a byte before 278),
+// a skipped word (acct and cres from 290, ritt from 297), a voice (cres and
+// all8 from 291).
+inline std::vector<char> LineContents(int version, const std::string& type, int symbolId, int kind, int voice)
+{
+    Writer w;
+    w.U16(symbolId).U16(0);
+    if (version < 278)
+        w.U8(kind);
+    else
+        w.U16(kind);
+    if (((type == "acct" || type == "cres") && version >= 290) || (type == "ritt" && version >= 297))
+        w.U16(0);
+    if ((type == "cres" || type == "all8") && version >= 291)
+        w.S16(voice);
+    return w.bytes;
+}
+
+inline std::vector<char> HairpinContents(int version, int symbolId, int kind, int voice)
+{
+    Writer w;
+    w.U16(symbolId).U8(kind);
+    if (version >= 290)
+        w.U8(0);
+    if (version >= 291)
+        w.S16(voice);
+    return w.bytes;
+}
+
+inline std::vector<char> TrillContents(int version, int symbolId, int kind, int voice)
+{
+    Writer w;
+    w.U16(symbolId).U8(kind);
+    if (version >= 292)
+        w.U8(0);
+    if (version >= 291)
+        w.S16(voice);
+    return w.bytes;
+}
+
+inline std::vector<char> BeamContents(int version, int symbolId)
+{
+    Writer w;
+    w.U16(symbolId).U8(0).U8(0);
+    if (version >= 280)
+        w.U16(0).U16(0);
+    return w.bytes;
+}
+
+inline std::vector<char> BeamRefContents(int symbolId)
+{
+    Writer w;
+    w.U16(symbolId).U8(0).U8(0);
+    return w.bytes;
+}
+
 // A text-block area holding texts and lyrics; each block is five bytes, a
 // flag byte and the text; Reference gives the position a chunk stores.
 class TextArea

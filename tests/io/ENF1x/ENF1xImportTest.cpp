@@ -69,6 +69,26 @@ f::StaffBlock Block(int version, bool withTime, bool withTexts)
     c.push_back(f::Box("stem", 150, 20, 160, 80, f::StemContents(version, 4, 0, 8, 0)));
     c.push_back(f::Marker("not~"));
     c.back().contents = f::NoteContents(version, 130, 0);
+    // A tie and a beam to the next event's note and stem, a slur over both.
+    const int arc[8] = {150, 10, 170, -10, 230, -10, 250, 10};
+    c.push_back(f::Box("tieb", 150, 0, 250, 20, f::ArcContents(version, "tieb", 1, arc, 0)));
+    c.push_back(f::Box("beam", 150, 10, 260, 30, f::BeamContents(version, 2)));
+    c.push_back(f::Box("slur", 150, 0, 250, 20, f::ArcContents(version, "slur", 3, arc, 0)));
+    c.push_back(f::Box("vrte", 250, 0, 270, 100, f::VertContents(version, 0)));
+    c.push_back(f::Box("stem", 250, 20, 260, 80, f::StemContents(version, 5, 0, 8, 0)));
+    c.push_back(f::Marker("not~"));
+    c.back().contents = f::NoteContents(version, 130, 0);
+    c.push_back(f::Marker("tie-"));
+    c.back().contents = f::ArcContents(version, "tie-", 1, arc, 0);
+    c.push_back(f::Marker("bea~"));
+    c.back().contents = f::BeamRefContents(2);
+    // Lines under the measure.
+    c.push_back(f::Box("dyna", 150, 110, 400, 130, f::HairpinContents(version, 4, 1, 0)));
+    c.push_back(f::Box("cres", 150, 130, 400, 150, f::LineContents(version, "cres", 5, 2, 0)));
+    c.push_back(f::Box("all8", 150, -60, 400, -40, f::LineContents(version, "all8", 6, 4096, 0)));
+    c.push_back(f::Box("acct", 150, -90, 400, -70, f::LineContents(version, "acct", 7, 4, 0)));
+    c.push_back(f::Box("ritt", 150, -120, 400, -100, f::LineContents(version, "ritt", 8, 0, 0)));
+    c.push_back(f::Box("tril", 150, -150, 400, -130, f::TrillContents(version, 9, 2, 0)));
     if (text >= 0)
         c.push_back(f::Box("text", 300, -50, 400, -20, f::TextContents(area.Position(text))));
     c.push_back(f::Box("barl", 500, 0, 505, 100, f::BarlineContents(141)));
@@ -186,10 +206,17 @@ TEST(ENF1xImportTest, EveryVersionOpensToItsStructure)
                 EXPECT_EQ(static_cast<const CTextChunk*>(chunk)->GetData().GetStyle(), version <= 297 ? 5 : 2);
             }
         }
-        EXPECT_EQ(events, 1);
+        EXPECT_EQ(events, 2);
         EXPECT_EQ(clefs, 1);
         EXPECT_EQ(texts, version >= 266 ? 1 : 0);
         ASSERT_NE(event, nullptr);
+        // The tie, beam, slur and six lines of each of the two lines.
+        EXPECT_EQ(right->GetLongChunks().size(), 2u * 9u);
+        for (const CMeasureChunk* chunk : measure->GetChunks())
+            if (chunk->GetType() == CVerticalEventChunk::kType) {
+                event = static_cast<const CVerticalEventChunk*>(chunk);
+                break;
+            }
         EXPECT_EQ(event->GetNumLyricLines(), version >= 266 ? 2 : 0);
         if (version >= 266) {
             EXPECT_STREQ(event->GetLyric(0).GetText().GetString(), "la");
