@@ -298,6 +298,7 @@ void CENF1xImporter::ImportPart()
     m_lastBarline = nullptr;
     m_currentEvent = nullptr;
     m_currentEventMeasure = nullptr;
+    m_currentEventPosition = 0;
     m_currentStem = nullptr;
     m_currentStemChunk = nullptr;
     m_currentNote = nullptr;
@@ -496,6 +497,8 @@ void CENF1xImporter::ImportStaffStructure(int resolution)
         Damaged();
     const uint32_t partId = m_part->GetID();
     m_lineSystems.clear();
+    m_beginBarlines.assign(static_cast<std::size_t>(systems), nullptr);
+    m_endBarlines.assign(static_cast<std::size_t>(systems), nullptr);
     for (int i = 0; i < systems; ++i) {
         auto* system = new CSystem(NewID(), 0, nullptr, -1);
         m_objects->Add(system);
@@ -524,13 +527,16 @@ void CENF1xImporter::ImportStaffStructure(int resolution)
         CSystem* after = d < systems ? m_lineSystems[static_cast<std::size_t>(d)] : nullptr;
         if (before != nullptr) {
             before->SetEndBarlineID(barline->GetID());
+            m_endBarlines[static_cast<std::size_t>(d - 1)] = barline;
             const int x = type == ENF1xCode("send") ? m_staffRect.Width() : chunk->xOffset + chunk->rect.left;
             before->SetFavouriteWidth(static_cast<int>(
                 std::clamp<long long>(static_cast<long long>(x) - m_lineEnd, INT32_MIN, INT32_MAX)));
             m_lineEnd = x;
         }
-        if (after != nullptr)
+        if (after != nullptr) {
             after->SetBegBarlineID(barline->GetID());
+            m_beginBarlines[static_cast<std::size_t>(d)] = barline;
+        }
         barline->SetConnectionData(partId, before != nullptr ? before->GetID() : 0,
                                    after != nullptr ? after->GetID() : 0);
     }

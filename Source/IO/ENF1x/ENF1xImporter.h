@@ -37,6 +37,8 @@ namespace qn {
 class CBarlineChunk;
 class CBeamChunkData;
 class CLongChunkData;
+class CLongChunkEnd;
+class CLongPedalChunkData;
 class CTieChunkData;
 class CENFLoader;
 class CMeasure;
@@ -144,6 +146,11 @@ private:
     void AttachToStaff(int staff, CLongChunkData* data);
     void CreateLongChunkEnds(int staff, CLongChunkData* data, int xBegin, int xEnd, unsigned beginCode,
                              unsigned endCode);
+    void ImportTuplet(int staff, CENF1xChunk* chunk, int lineDistance);
+    void ImportTupletRef(int staff, CENF1xChunk* chunk);
+    void ImportLongPedal(int staff, CENF1xChunk* chunk, int lineDistance);
+    void ImportLongPedalStep(int staff, CENF1xChunk* chunk);
+    void ImportJumpSymbol(int staff, CENF1xChunk* chunk, int lineDistance);
     int BeginZoneOf(const CMeasure* measure) const;
 
     CENFLoader* m_loader;
@@ -170,6 +177,18 @@ private:
     // 1.x symbol identifiers of beams and ties, kept across parts.
     std::map<int, CBeamChunkData*> m_beamMap;
     std::map<int, CTieChunkData*> m_tieMap;
+    std::map<int, CLongChunkEnd*> m_tupletMap;
+    struct PedalEntry
+    {
+        CLongPedalChunkData* data = nullptr;
+        int steps = 0;
+        int left = 0;
+    };
+    std::map<int, PedalEntry> m_pedalMap;
+    // The barlines at the start and the end of each system of the line.
+    std::vector<CBarlineChunk*> m_beginBarlines;
+    std::vector<CBarlineChunk*> m_endBarlines;
+    int m_currentEventPosition = 0;
     int m_partCount = 0;
 };
 

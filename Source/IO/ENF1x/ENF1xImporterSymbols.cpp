@@ -28,6 +28,9 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
+#include "Score/Spanning/TupletChunkData.h"
+#include "Score/Spanning/LongPedalChunkData.h"
+#include "Score/Chunks/JumpChunk.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -51,6 +54,10 @@ constexpr LongChunkSubType kOctaveDown = 6;
 constexpr LongChunkSubType kAccelerando = 3;
 constexpr LongChunkSubType kDecelerando = 4;
 constexpr LongChunkSubType kRitardando = 9;
+constexpr int kPedalStepKind = 16;
+constexpr LongChunkSubType kPedalWithSteps = 8;
+constexpr LongChunkSubType kPedalPlain = 7;
+constexpr int kHalfMeasure = 0x4000;
 
 // The base position of a symbol placed on its own staff, marked as the
 // score-file reader marks every unmarked one, so that an imported score
@@ -149,6 +156,21 @@ void CENF1xImporter::ImportStaff(int staff, int lineDistance, int resolution)
         case ENF1xCode("tril"):
             ImportLine(staff, chunk, lineDistance);
             break;
+        case ENF1xCode("tupl"):
+            ImportTuplet(staff, chunk, lineDistance);
+            break;
+        case ENF1xCode("tup~"):
+            ImportTupletRef(staff, chunk);
+            break;
+        case ENF1xCode("pedd"):
+            ImportLongPedal(staff, chunk, lineDistance);
+            break;
+        case ENF1xCode("ped^"):
+            ImportLongPedalStep(staff, chunk);
+            break;
+        case ENF1xCode("repe"):
+            ImportJumpSymbol(staff, chunk, lineDistance);
+            break;
         default:
             break;
         }
@@ -218,6 +240,7 @@ void CENF1xImporter::ImportVert(int staff, CENF1xChunk* chunk)
     event->SetLogicalPos(position);
     m_currentEvent = event;
     m_currentEventMeasure = measure;
+    m_currentEventPosition = position;
     if (chunk->textOffset != 0) {
         std::vector<CString> syllables;
         std::vector<char> separators;
@@ -486,6 +509,104 @@ void CENF1xImporter::ImportLine(int staff, CENF1xChunk* chunk, int lineDistance)
     data->SetBasePitchExDirect(YtoPitchEx(y, lineDistance) | kPitchExOwnStaff);
     CreateLongChunkEnds(staff, data, chunk->rect.left, chunk->rect.right, begin, end);
     data->SetHiddenDirect((chunk->flags & 2) != 0);
+}
+
+void CENF1xImporter::ImportTuplet(int staff, CENF1xChunk* chunk, int lineDistance)
+{
+    if (m_currentEvent == nullptr || m_currentEventMeasure == nullptr)
+        return;
+    auto* tuplet = Make<CTupletChunkData>();
+    AttachToStaff(staff, tuplet);
+    const int height = YtoPitchEx((chunk->rect.top + chunk->rect.bottom) / 2, lineDistance) | kPitchExOwnStaff;
+    tuplet->SetParamDirect(CTupletChunkData::kLeftHeight, height);
+    tuplet->SetParamDirect(CTupletChunkData::kRightHeight, height);
+    int first = 0;
+    int second = 0;
+    std::string text;
+    chunk->GetTupletData(first, second, text);
+    tuplet->SetData(first, second, CString(text.c_str()));
+    if (m_currentStem != nullptr)
+        tuplet->SetVoiceDirect(m_currentStem->GetVoice());
+    // Markers one unit before and after the event, in the event's measure.
+    CLongChunkEnd* ends[2] = {Make<CLongChunkEnd>(CTupletChunkData::kBeginType),
+                              Make<CLongChunkEnd>(ENF1xCode("tup]"))};
+    for (int i = 0; i < 2; ++i) {
+        ends[i]->SetLongChunkDataID(tuplet->GetID());
+        ends[i]->SetParentID(m_currentEventMeasure->GetID());
+        ends[i]->SetLogicalPos(m_currentEventPosition + (i == 0 ? -1 : 1));
+        m_currentEventMeasure->AddChunkID(ends[i]->GetID());
+    }
+    m_tupletMap[chunk->GetSymbolID()] = ends[1];
+    tuplet->SetEndsIDs(ends[0]->GetID(), ends[1]->GetID());
+    tuplet->SetHiddenDirect((chunk->flags & 2) != 0);
+}
+
+void CENF1xImporter::ImportTupletRef(int, CENF1xChunk* chunk)
+{
+    if (m_currentEvent == nullptr || m_currentEventMeasure == nullptr)
+        return;
+    CLongChunkEnd* end = m_tupletMap[chunk->GetSymbolID()];
+    if (end == nullptr)
+        return;
+    // The marker moves after the event; a marker that changes measure is
+    // listed by its new measure too, so that it lands there and not
+    // nowhere (a measure takes only the chunks that name it).
+    if (end->GetParentID_Load() != m_currentEventMeasure->GetID()) {
+        end->SetParentID(m_currentEventMeasure->GetID());
+        m_currentEventMeasure->AddChunkID(end->GetID());
+    }
+    end->SetLogicalPos(m_currentEventPosition + 1);
+}
+
+void CENF1xImporter::ImportLongPedal(int staff, CENF1xChunk* chunk, int lineDistance)
+{
+    auto* pedal = Make<CLongPedalChunkData>(chunk->kind == kPedalStepKind ? kPedalWithSteps : kPedalPlain);
+    m_pedalMap[chunk->GetSymbolID()] = PedalEntry{pedal, chunk->extra, chunk->rect.left};
+    AttachToStaff(staff, pedal);
+    for (int x : {chunk->rect.left, chunk->rect.right}) {
+        auto* step = Make<CLongPedalStepChunk>();
+        step->SetLongChunkDataID(pedal->GetID());
+        Place(staff, x, step);
+        pedal->AddAssociatedID(step->GetID());
+    }
+    pedal->SetBasePitchExDirect(YtoPitchEx(chunk->rect.bottom, lineDistance) | kPitchExOwnStaff);
+    pedal->SetMainValueDirect(HeightToPitchEx(chunk->rect.bottom, lineDistance) -
+                              HeightToPitchEx(chunk->rect.top, lineDistance));
+    pedal->SetHiddenDirect((chunk->flags & 2) != 0);
+}
+
+void CENF1xImporter::ImportLongPedalStep(int staff, CENF1xChunk* chunk)
+{
+    const PedalEntry entry = m_pedalMap[chunk->GetSymbolID()];
+    if (entry.data == nullptr || chunk->kind != kPedalStepKind || chunk->value2 >= entry.steps - 1)
+        return;
+    auto* step = Make<CLongPedalStepChunk>();
+    step->SetLongChunkDataID(entry.data->GetID());
+    Place(staff, static_cast<int>(std::clamp<long long>(static_cast<long long>(entry.left) + chunk->value1, INT32_MIN,
+                                                        INT32_MAX)),
+          step);
+    entry.data->AddAssociatedID(step->GetID());
+}
+
+void CENF1xImporter::ImportJumpSymbol(int staff, CENF1xChunk* chunk, int)
+{
+    const int x = (chunk->rect.left + chunk->rect.right) / 2;
+    CMeasure* measure = nullptr;
+    int position = 0;
+    CalculateMeasureLogicalPos(staff, x, measure, position);
+    if (chunk->kind == kRepeatLastMeasure) {
+        measure->SetRepeatLastMeasureDirect(true);
+        return;
+    }
+    const int system = GetSystemForPos(x, nullptr);
+    CBarlineChunk* barline = position < kHalfMeasure ? m_beginBarlines[static_cast<std::size_t>(system)]
+                                                     : m_endBarlines[static_cast<std::size_t>(system)];
+    if (barline == nullptr)
+        return;
+    auto* jump = Make<CJumpChunk>(chunk->kind);
+    jump->SetParentID(barline->GetID());
+    barline->AddJumpSymbolId(jump->GetID());
+    jump->SetHiddenDirect((chunk->flags & 2) != 0);
 }
 
 } // namespace qn

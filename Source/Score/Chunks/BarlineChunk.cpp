@@ -380,6 +380,13 @@ void CBarlineChunk::SetConnectionData(uint32_t partId, uint32_t leftSystemId, ui
         PendingIDs()[kSystemRow][1] = rightSystemId;
 }
 
+void CBarlineChunk::AddJumpSymbolId(uint32_t id)
+{
+    if (PendingIDs().size() <= kJumpRow || PendingIDs()[kSystemRow].size() < 2)
+        PrepareLoadData();
+    PendingIDs()[kJumpRow].push_back(id);
+}
+
 void CBarlineChunk::Load(CENFLoader& loader)
 {
     CChunk::Load(loader);

@@ -245,6 +245,47 @@ inline std::vector<char> BeamRefContents(int symbolId)
     return w.bytes;
 }
 
+inline std::vector<char> TupletContents(int version, int symbolId, int first, int second)
+{
+    Writer w;
+    w.U16(symbolId).U8(0).U8(0);
+    if (version >= 280)
+        w.U16(0).U16(0);
+    w.U8(first).U8(second).Zeros(4);
+    return w.bytes;
+}
+
+inline std::vector<char> TupletRefContents(int symbolId)
+{
+    Writer w;
+    w.U16(symbolId).Zeros(6);
+    return w.bytes;
+}
+
+inline std::vector<char> LongPedalContents(int version, int symbolId, int steps, int kind)
+{
+    Writer w;
+    w.U16(symbolId);
+    if (version < 275)
+        w.U8(steps);
+    else
+        w.U16(steps);
+    w.U8(kind);
+    return w.bytes;
+}
+
+// A pedal step: before 275 symbol id, step index, kind and x; later x,
+// symbol id, a 2-byte step index and kind.
+inline std::vector<char> PedalStepContents(int version, int symbolId, int index, int kind, int x)
+{
+    Writer w;
+    if (version < 275)
+        w.U16(symbolId).U8(index).U8(kind).S16(x);
+    else
+        w.S16(x).U16(symbolId).U16(index).U8(kind);
+    return w.bytes;
+}
+
 // A text-block area holding texts and lyrics; each block is five bytes, a
 // flag byte and the text; Reference gives the position a chunk stores.
 class TextArea

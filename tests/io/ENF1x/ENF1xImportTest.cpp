@@ -17,6 +17,10 @@
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/BeamChunk.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Spanning/LongChunkEnd.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -89,6 +93,15 @@ f::StaffBlock Block(int version, bool withTime, bool withTexts)
     c.push_back(f::Box("acct", 150, -90, 400, -70, f::LineContents(version, "acct", 7, 4, 0)));
     c.push_back(f::Box("ritt", 150, -120, 400, -100, f::LineContents(version, "ritt", 8, 0, 0)));
     c.push_back(f::Box("tril", 150, -150, 400, -130, f::TrillContents(version, 9, 2, 0)));
+    // A triplet over both events, a pedal with a middle step, a jump at the
+    // end barline.
+    c.push_back(f::Box("tupl", 150, -30, 270, -10, f::TupletContents(version, 10, 3, 2)));
+    c.push_back(f::Marker("tup~"));
+    c.back().contents = f::TupletRefContents(10);
+    c.push_back(f::Box("pedd", 150, 160, 450, 180, f::LongPedalContents(version, 11, 3, 16)));
+    c.push_back(f::Marker(version < 275 ? "ped~" : "ped^"));
+    c.back().contents = f::PedalStepContents(version, 11, 1, 16, 100);
+    c.push_back(f::Box("repe", 440, -20, 460, 0, f::KindContents(2)));
     if (text >= 0)
         c.push_back(f::Box("text", 300, -50, 400, -20, f::TextContents(area.Position(text))));
     c.push_back(f::Box("barl", 500, 0, 505, 100, f::BarlineContents(141)));
@@ -210,8 +223,9 @@ TEST(ENF1xImportTest, EveryVersionOpensToItsStructure)
         EXPECT_EQ(clefs, 1);
         EXPECT_EQ(texts, version >= 266 ? 1 : 0);
         ASSERT_NE(event, nullptr);
-        // The tie, beam, slur and six lines of each of the two lines.
-        EXPECT_EQ(right->GetLongChunks().size(), 2u * 9u);
+        // The tie, beam, slur, six lines, tuplet and pedal of each line.
+        EXPECT_EQ(right->GetLongChunks().size(), 2u * 11u);
+        EXPECT_EQ(first->GetEndBarline()->GetJumpCount(), 2);  // one from each staff
         for (const CMeasureChunk* chunk : measure->GetChunks())
             if (chunk->GetType() == CVerticalEventChunk::kType) {
                 event = static_cast<const CVerticalEventChunk*>(chunk);
@@ -537,6 +551,231 @@ TEST(ENF1xImportTest, ImportedScoresSaveAsTheCommittedFiles)
         const std::vector<char> resaved = test::SaveBytes(*again.GetScore());
         EXPECT_EQ(resaved, committed) << test::FirstDifference(resaved, committed);
     }
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+namespace g = test::enf1x;
+
+// One part of `staves` staves and one line whose staves carry the given
+// chunk streams (sbeg and send are added), at version 299.
+std::vector<char> OneLine(const std::vector<std::vector<g::Chunk>>& streams)
+{
+    g::File file;
+    g::Part part;
+    part.staves.resize(streams.size());
+    g::Page page;
+    g::SystemRecord system;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        system.entries.push_back({static_cast<int>(i), 0, 300 + 400 * static_cast<int>(i)});
+        g::StaffBlock block;
+        block.chunks.push_back(g::Box("sbeg", 0, 0, 0, 0));
+        block.chunks.insert(block.chunks.end(), streams[i].begin(), streams[i].end());
+        block.chunks.push_back(g::Box("send", 0, 0, 0, 0));
+        system.blocks.push_back(block);
+    }
+    page.systems = {system};
+    part.pages = {page};
+    file.parts = {part};
+    return g::Write(file);
+}
+
+g::Chunk Event(int x)
+{
+    return g::Box("vrte", x, 0, x + 20, 100, g::VertContents(299, 0));
+}
+
+g::Chunk Stem(int x, int duration, int kind, int top = 20, int bottom = 80)
+{
+    return g::Box("stem", x, top, x + 10, bottom, g::StemContents(299, duration, 0, kind, 0));
+}
+
+g::Chunk Note(int pitchByte)
+{
+    g::Chunk note = g::Marker("not~");
+    note.contents = g::NoteContents(299, pitchByte, 0);
+    return note;
+}
+
+g::Chunk Barline(int x, int code = 141)
+{
+    return g::Box("barl", x, 0, x + 5, 100, g::BarlineContents(code));
+}
+
+const CSystemManager& Manager(const CQuillatone4Doc& doc)
+{
+    return *doc.GetScore()->GetPart(0)->GetSystemManager();
+}
+
+std::vector<const CMeasureChunk*> ChunksOf(const CMeasure* measure, uint32_t type)
+{
+    std::vector<const CMeasureChunk*> found;
+    for (const CMeasureChunk* chunk : measure->GetChunks())
+        if (chunk->GetType() == type)
+            found.push_back(chunk);
+    return found;
+}
+
+TEST(ENF1xSymbolTest, RestPositions)
+{
+    // Line distance 25 px: bottoms at 1.5 and 4 line distances.
+    struct Row
+    {
+        int duration;
+        int top;
+        int bottom;
+        int position;
+    };
+    for (const Row& row : {Row{3, 10, 37, 0x88004}, Row{3, 50, 100, 0x88000}, Row{4, 25, 50, 0x88004}}) {
+        CQuillatone4Doc doc;
+        ASSERT_TRUE(Load(doc, OneLine({{Event(100), Stem(100, row.duration, 0, row.top, row.bottom)}})).loaded);
+        const auto events = ChunksOf(Manager(doc).GetSystemRef(0)->GetMeasure(0), CVerticalEventChunk::kType);
+        ASSERT_EQ(events.size(), 1u);
+        const auto* rest = dynamic_cast<const CRestChunk*>(
+            static_cast<const CVerticalEventChunk*>(events[0])->GetVoiceChunk(0));
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(rest->GetBasePitch(), row.position) << row.duration << " " << row.bottom;
+    }
+}
+
+TEST(ENF1xSymbolTest, NoteAfterARestIsDropped)
+{
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, OneLine({{Event(100), Stem(100, 4, 8), Note(128), Event(200), Stem(200, 4, 0), Note(130)}}))
+                    .loaded);
+    const auto events = ChunksOf(Manager(doc).GetSystemRef(0)->GetMeasure(0), CVerticalEventChunk::kType);
+    ASSERT_EQ(events.size(), 2u);
+    const auto* stem =
+        dynamic_cast<const CStemChunk*>(static_cast<const CVerticalEventChunk*>(events[0])->GetVoiceChunk(0));
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetNotes().GetList().size(), 1u);
+}
+
+TEST(ENF1xSymbolTest, BeamEndsComeFromItsFirstAndLastStem)
+{
+    CQuillatone4Doc doc;
+    std::vector<g::Chunk> stream = {Event(100), Stem(100, 5, 8, 10, 80),
+                                    g::Box("beam", 100, 0, 300, 20, g::BeamContents(299, 7))};
+    for (int x : {200, 300}) {
+        stream.push_back(Event(x));
+        stream.push_back(Stem(x, 5, 8, x == 200 ? 20 : 30, 80));
+        g::Chunk ref = g::Marker("bea~");
+        ref.contents = g::BeamRefContents(7);
+        stream.push_back(ref);
+    }
+    ASSERT_TRUE(Load(doc, OneLine({stream})).loaded);
+    const CStaff* staff = Manager(doc).GetStaffRef(0);
+    ASSERT_EQ(staff->GetLongChunks().size(), 1u);
+    const auto* beam = dynamic_cast<const CBeamChunkData*>(staff->GetLongChunks()[0]);
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->GetStems().size(), 3u);
+    // Tops of the up stems at 10 and 30 px: 80 and 240 units, line
+    // distance 200.
+    EXPECT_EQ(beam->GetLeftPitchEx() & 0xFFFFFF, CENF1xImporter::YtoPitchEx(80, 200));
+    EXPECT_EQ(beam->GetRightPitchEx() & 0xFFFFFF, CENF1xImporter::YtoPitchEx(240, 200));
+}
+
+TEST(ENF1xSymbolTest, JumpSymbolsGoToTheNearerBarline)
+{
+    struct Row
+    {
+        int x;
+        int kind;
+        bool begin;
+        bool repeatLast;
+    };
+    for (const Row& row : {Row{150, 3, true, false}, Row{450, 3, false, false}, Row{150, 10, false, true}}) {
+        SCOPED_TRACE(std::to_string(row.x) + " kind " + std::to_string(row.kind));
+        CQuillatone4Doc doc;
+        const g::Chunk jump = g::Box("repe", row.x - 10, 0, row.x + 10, 20, g::KindContents(row.kind));
+        ASSERT_TRUE(Load(doc, OneLine({{Event(100), jump, Barline(500), Event(700)}})).loaded);
+        const CSystem* system = Manager(doc).GetSystemRef(0);
+        EXPECT_EQ(system->GetBegBarline()->GetJumpCount(), row.begin && !row.repeatLast ? 1 : 0);
+        EXPECT_EQ(system->GetEndBarline()->GetJumpCount(), !row.begin && !row.repeatLast ? 1 : 0);
+        EXPECT_EQ(system->GetMeasure(0)->IsRepeatLast(), row.repeatLast);
+    }
+}
+
+TEST(ENF1xSymbolTest, OneTimeSignaturePerSystem)
+{
+    CQuillatone4Doc doc;
+    const g::Chunk time = g::Box("tmsg", 60, 0, 80, 100, g::TimeContents(3, 4));
+    const g::Chunk other = g::Box("tmsg", 60, 0, 80, 100, g::TimeContents(6, 8));
+    ASSERT_TRUE(Load(doc, OneLine({{time, Event(100)}, {other, Event(100)}})).loaded);
+    const CTimeSignatureChunk* signature = Manager(doc).GetSystemRef(0)->GetTimeSignature();
+    ASSERT_NE(signature, nullptr);
+    EXPECT_EQ(signature->GetNumerator(), 3);
+}
+
+TEST(ENF1xSymbolTest, PedalStepsBeforeTheLastArePlaced)
+{
+    auto pedal = [](int steps) {
+        g::Writer w;
+        w.U16(5).U16(steps).U8(16);
+        return g::Box("pedd", 100, 110, 400, 140, w.bytes);
+    };
+    auto step = [](int index) {
+        g::Writer w;
+        w.S16(100).U16(5).U16(index).U8(16);
+        g::Chunk chunk = g::Marker("ped^");
+        chunk.contents = w.bytes;
+        return chunk;
+    };
+    struct Row
+    {
+        int index;
+        int steps;
+    };
+    // Two ends, and the middle step 1 of 3; step 2 of 3 is dropped.
+    for (const Row& row : {Row{1, 3}, Row{2, 2}}) {
+        CQuillatone4Doc doc;
+        ASSERT_TRUE(Load(doc, OneLine({{Event(100), pedal(3), step(row.index)}})).loaded);
+        const CStaff* staff = Manager(doc).GetStaffRef(0);
+        ASSERT_EQ(staff->GetLongChunks().size(), 1u);
+        const auto* data = dynamic_cast<const CLongPedalChunkData*>(staff->GetLongChunks()[0]);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetSteps().size(), static_cast<std::size_t>(row.steps)) << row.index;
+    }
+}
+
+TEST(ENF1xSymbolTest, TupletMarkersFollowTheirEvents)
+{
+    g::Writer tupletBytes;
+    tupletBytes.U16(4).U8(0).U8(0).U16(0).U16(0).U8(3).U8(2).Zeros(4);
+    g::Writer refBytes;
+    refBytes.U16(4).Zeros(6);
+    g::Chunk ref = g::Marker("tup~");
+    ref.contents = refBytes.bytes;
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, OneLine({{Event(100), Stem(100, 5, 8), g::Box("tupl", 100, -40, 300, -20, tupletBytes.bytes),
+                                    Event(200), Stem(200, 5, 8), ref, Barline(500), Event(700), Stem(700, 5, 8), ref}}))
+                    .loaded);
+    const CStaff* staff = Manager(doc).GetStaffRef(0);
+    ASSERT_EQ(staff->GetLongChunks().size(), 1u);
+    const CLongChunkData* tuplet = staff->GetLongChunks()[0];
+    ASSERT_NE(tuplet->GetBeginChunk(), nullptr);
+    ASSERT_NE(tuplet->GetEndChunk(), nullptr);
+    // The end moved with the last event that named it, into the next measure.
+    EXPECT_EQ(tuplet->GetBeginChunk()->GetMeasure(), Manager(doc).GetSystemRef(0)->GetMeasure(0));
+    EXPECT_EQ(tuplet->GetEndChunk()->GetMeasure(), Manager(doc).GetSystemRef(1)->GetMeasure(0));
+}
+
+TEST(ENF1xSymbolTest, ClefsAtTheStartAndClefChanges)
+{
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, OneLine({{g::Box("clef", 10, 0, 40, 100, g::KindContents(2)), Event(100),
+                                    g::Box("clef", 250, 0, 270, 100, g::KindContents(0x81)), Event(300)}}))
+                    .loaded);
+    const auto clefs = ChunksOf(Manager(doc).GetSystemRef(0)->GetMeasure(0), CClefChunk::kType);
+    ASSERT_EQ(clefs.size(), 2u);
+    EXPECT_EQ(clefs[0]->GetLogicalPos(), 0);
+    EXPECT_EQ(static_cast<const CClefChunk*>(clefs[0])->GetClefType(), 2);
+    EXPECT_GT(clefs[1]->GetLogicalPos(), 0);
+    EXPECT_EQ(static_cast<const CClefChunk*>(clefs[1])->GetClefType(), 1);
 }
 
 } // namespace
