@@ -34,6 +34,7 @@
 
 namespace qn {
 
+class CArpeggioChunk;
 class CBarlineChunk;
 class CBeamChunkData;
 class CLongChunkData;
@@ -151,6 +152,7 @@ private:
     void ImportLongPedal(int staff, CENF1xChunk* chunk, int lineDistance);
     void ImportLongPedalStep(int staff, CENF1xChunk* chunk);
     void ImportJumpSymbol(int staff, CENF1xChunk* chunk, int lineDistance);
+    void ImportArpeggio(int staff, CENF1xChunk* chunk, int lineDistance);
     int BeginZoneOf(const CMeasure* measure) const;
 
     CENFLoader* m_loader;
@@ -178,6 +180,7 @@ private:
     std::map<int, CBeamChunkData*> m_beamMap;
     std::map<int, CTieChunkData*> m_tieMap;
     std::map<int, CLongChunkEnd*> m_tupletMap;
+    std::map<int, CArpeggioChunk*> m_arpeggioMap;
     struct PedalEntry
     {
         CLongPedalChunkData* data = nullptr;

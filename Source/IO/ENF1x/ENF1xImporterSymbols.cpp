@@ -31,6 +31,7 @@
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Chunks/JumpChunk.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -58,6 +59,7 @@ constexpr int kPedalStepKind = 16;
 constexpr LongChunkSubType kPedalWithSteps = 8;
 constexpr LongChunkSubType kPedalPlain = 7;
 constexpr int kHalfMeasure = 0x4000;
+constexpr int kArpeggioSlot = 4;
 
 // The base position of a symbol placed on its own staff, marked as the
 // score-file reader marks every unmarked one, so that an imported score
@@ -170,6 +172,9 @@ void CENF1xImporter::ImportStaff(int staff, int lineDistance, int resolution)
             break;
         case ENF1xCode("repe"):
             ImportJumpSymbol(staff, chunk, lineDistance);
+            break;
+        case ENF1xCode("arpg"):
+            ImportArpeggio(staff, chunk, lineDistance);
             break;
         default:
             break;
@@ -607,6 +612,27 @@ void CENF1xImporter::ImportJumpSymbol(int staff, CENF1xChunk* chunk, int)
     jump->SetParentID(barline->GetID());
     barline->AddJumpSymbolId(jump->GetID());
     jump->SetHiddenDirect((chunk->flags & 2) != 0);
+}
+
+void CENF1xImporter::ImportArpeggio(int, CENF1xChunk* chunk, int lineDistance)
+{
+    if (m_currentEvent == nullptr)
+        return;
+    auto* arpeggio = Make<CArpeggioChunk>(chunk->value3 != 0 ? kArpeggioDown : kArpeggioPlain);
+    m_currentEvent->AddStemID(arpeggio->GetID(), kArpeggioSlot);
+    arpeggio->SetVeID(m_currentEvent->GetID());
+    arpeggio->SetPitchesDirect(YtoPitch(chunk->rect.top, lineDistance) | kPitchMark,
+                               YtoPitch(chunk->rect.bottom, lineDistance) | kPitchMark);
+    // The arpeggio of the staff above with the same identifier points
+    // down to this one; the load keeps the link when both lie in one
+    // system, the upper one above.
+    if (CArpeggioChunk* upper = m_arpeggioMap[chunk->GetSymbolID()]) {
+        upper->SetLinkID(true, arpeggio->GetID());
+        arpeggio->SetLinkID(false, upper->GetID());
+    }
+    arpeggio->SetDurationPropertyDirect(chunk->durationProperty);
+    m_arpeggioMap[chunk->GetSymbolID()] = arpeggio;
+    arpeggio->SetHiddenDirect((chunk->flags & 2) != 0);
 }
 
 } // namespace qn

@@ -17,6 +17,7 @@
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Spanning/LongChunkData.h"
 #include "Score/Spanning/LongChunkEnd.h"
@@ -70,6 +71,11 @@ f::StaffBlock Block(int version, bool withTime, bool withTexts)
     if (withTime)
         c.push_back(f::Box("tmsg", 65, 0, 80, 100, f::TimeContents(3, 4)));
     c.push_back(f::Box("vrte", 150, 0, 170, 100, f::VertContents(version, lyric >= 0 ? area.Position(lyric) : 0)));
+    f::Writer arpeggio;
+    arpeggio.U16(13).U8(0).U8(0).U8(1);
+    if (version >= 299)
+        arpeggio.U8(40);
+    c.push_back(f::Box("arpg", 140, 0, 148, 100, arpeggio.bytes));
     c.push_back(f::Box("stem", 150, 20, 160, 80, f::StemContents(version, 4, 0, 8, 0)));
     c.push_back(f::Marker("not~"));
     c.back().contents = f::NoteContents(version, 130, 0);
@@ -776,6 +782,39 @@ TEST(ENF1xSymbolTest, ClefsAtTheStartAndClefChanges)
     EXPECT_EQ(static_cast<const CClefChunk*>(clefs[0])->GetClefType(), 2);
     EXPECT_GT(clefs[1]->GetLogicalPos(), 0);
     EXPECT_EQ(static_cast<const CClefChunk*>(clefs[1])->GetClefType(), 1);
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+// Arpeggios of one symbol identifier on two staves form one chain, the
+// upper one pointing down.
+TEST(ENF1xSymbolTest, ArpeggiosOfOneIdentifierAreLinked)
+{
+    auto arpeggio = [](int down) {
+        g::Writer w;
+        w.U16(12).U8(0).U8(0).U8(down).U8(40);
+        return g::Box("arpg", 90, 0, 98, 100, w.bytes);
+    };
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(Load(doc, OneLine({{Event(100), arpeggio(1), Stem(100, 4, 8), Note(128)},
+                                   {Event(100), arpeggio(1), Stem(100, 4, 8), Note(126)}}))
+                    .loaded);
+    const CSystem* system = Manager(doc).GetSystemRef(0);
+    const CArpeggioChunk* arpeggios[2] = {};
+    for (int staff = 0; staff < 2; ++staff) {
+        const auto events = ChunksOf(system->GetMeasure(staff), CVerticalEventChunk::kType);
+        ASSERT_EQ(events.size(), 1u);
+        arpeggios[staff] =
+            dynamic_cast<const CArpeggioChunk*>(static_cast<const CVerticalEventChunk*>(events[0])->GetArpeggio());
+        ASSERT_NE(arpeggios[staff], nullptr) << staff;
+    }
+    EXPECT_EQ(arpeggios[0]->GetDown(), arpeggios[1]);
+    EXPECT_EQ(arpeggios[1]->GetUp(), arpeggios[0]);
+    EXPECT_EQ(arpeggios[0]->GetArpeggioType(), kArpeggioDown);
 }
 
 } // namespace
