@@ -537,9 +537,12 @@ TEST(ENF1xImportTest, ImportedScoresSaveAsTheCommittedFiles)
         if (write) {
             QDir().mkpath(expected.path());
             test::WriteBytes(path, QByteArray(saved.data(), static_cast<int>(saved.size())));
-            // The fuzz target's seed of the same file: a version byte, then
-            // the body after the header.
-            const std::vector<char> file = f::Write(StandardFile(version));
+            // The fuzz target's seed of the same file without a scan to
+            // look for (the document would ask for it): a version byte,
+            // then the body after the header.
+            f::File unscanned = StandardFile(version);
+            unscanned.parts[0].pages[0].imageName = "page1.tif";
+            const std::vector<char> file = f::Write(unscanned);
             QByteArray seed(1, static_cast<char>(version - 264));
             seed.append(file.data() + 6, static_cast<int>(file.size()) - 6);
             const QDir seeds(QStringLiteral(QN_SOURCE_DIR "/tests/fuzz/seeds/enf1x"));
