@@ -132,39 +132,39 @@ void CENF1xChunk::LoadChunkContents(int resolution)
     const bool lineVoice = v >= 291;
 
     switch (type) {
-    case ENF1xCode("acct"):
-    case ENF1xCode("ritt"):
-    case ENF1xCode("cres"):
-    case ENF1xCode("all8"): {
+    case ChunkCode("acct"):
+    case ChunkCode("ritt"):
+    case ChunkCode("cres"):
+    case ChunkCode("all8"): {
         voice = -1;
         symbolId = word();
         extra = word();
         kind = v < kFirstVersionWithWordKind ? byte() : word();
-        const bool ritt = type == ENF1xCode("ritt");
-        if ((!ritt && type != ENF1xCode("all8") && v >= 290) || (ritt && v >= 297))
+        const bool ritt = type == ChunkCode("ritt");
+        if ((!ritt && type != ChunkCode("all8") && v >= 290) || (ritt && v >= 297))
             word();
-        if ((type == ENF1xCode("cres") || type == ENF1xCode("all8")) && lineVoice)
+        if ((type == ChunkCode("cres") || type == ChunkCode("all8")) && lineVoice)
             voice = signedWord();
         break;
     }
-    case ENF1xCode("acc^"):
-    case ENF1xCode("rit^"):
-    case ENF1xCode("cre^"):
-    case ENF1xCode("all^"): {
+    case ChunkCode("acc^"):
+    case ChunkCode("rit^"):
+    case ChunkCode("cre^"):
+    case ChunkCode("all^"): {
         voice = -1;
         Skip(in, 6);
         if (v <= 277)
             byte();
         if (v >= 284)
             word();
-        const bool rit = type == ENF1xCode("rit^");
-        if ((!rit && type != ENF1xCode("all^") && v >= 290) || (rit && v >= 297))
+        const bool rit = type == ChunkCode("rit^");
+        if ((!rit && type != ChunkCode("all^") && v >= 290) || (rit && v >= 297))
             word();
-        if ((type == ENF1xCode("cre^") || type == ENF1xCode("all^")) && lineVoice)
+        if ((type == ChunkCode("cre^") || type == ChunkCode("all^")) && lineVoice)
             voice = signedWord();
         break;
     }
-    case ENF1xCode("arpg"):
+    case ChunkCode("arpg"):
         symbolId = word();
         value1 = byte();
         value2 = byte();
@@ -172,7 +172,7 @@ void CENF1xChunk::LoadChunkContents(int resolution)
         if (v >= 299)
             durationProperty = byte();
         break;
-    case ENF1xCode("barl"):
+    case ChunkCode("barl"):
         word();
         word();
         kind = byte();
@@ -180,7 +180,7 @@ void CENF1xChunk::LoadChunkContents(int resolution)
         count = byte();
         count2 = byte();
         break;
-    case ENF1xCode("beam"):
+    case ChunkCode("beam"):
         symbolId = word();
         byte();
         byte();
@@ -189,24 +189,24 @@ void CENF1xChunk::LoadChunkContents(int resolution)
             value2 = scaled(word());
         }
         break;
-    case ENF1xCode("bea~"):
+    case ChunkCode("bea~"):
         symbolId = word();
         byte();
         byte();
         break;
-    case ENF1xCode("bowg"):
-    case ENF1xCode("brth"):
-    case ENF1xCode("fing"):
-    case ENF1xCode("pedl"):
+    case ChunkCode("bowg"):
+    case ChunkCode("brth"):
+    case ChunkCode("fing"):
+    case ChunkCode("pedl"):
         kind = byte();
         break;
-    case ENF1xCode("clef"):
-    case ENF1xCode("dyns"):
-    case ENF1xCode("repe"):
+    case ChunkCode("clef"):
+    case ChunkCode("dyns"):
+    case ChunkCode("repe"):
         kind = byte();
         byte();
         break;
-    case ENF1xCode("dyn-"):
+    case ChunkCode("dyn-"):
         voice = -1;
         word();
         byte();
@@ -216,7 +216,7 @@ void CENF1xChunk::LoadChunkContents(int resolution)
                 voice = signedWord();
         }
         break;
-    case ENF1xCode("dyna"):
+    case ChunkCode("dyna"):
         voice = -1;
         symbolId = word();
         kind = byte();
@@ -226,18 +226,18 @@ void CENF1xChunk::LoadChunkContents(int resolution)
                 voice = signedWord();
         }
         break;
-    case ENF1xCode("grcn"):
-    case ENF1xCode("vrte"):
+    case ChunkCode("grcn"):
+    case ChunkCode("vrte"):
         GetENFNumber<uint32_t>(in);
         byte();
         byte();
         if (v >= kFirstVersionWithTextOffset)
             textOffset = word();
         break;
-    case ENF1xCode("guch"):
+    case ChunkCode("guch"):
         guitarData.Load(in);
         break;
-    case ENF1xCode("kysg"): {
+    case ChunkCode("kysg"): {
         word();
         byte();
         byte();
@@ -247,7 +247,7 @@ void CENF1xChunk::LoadChunkContents(int resolution)
         byte();
         break;
     }
-    case ENF1xCode("not~"):
+    case ChunkCode("not~"):
         byte();
         pitchEx = byte() * 256 + 0x7F8000;
         byte();
@@ -262,10 +262,10 @@ void CENF1xChunk::LoadChunkContents(int resolution)
             byte();
         }
         break;
-    case ENF1xCode("ped^"):
-    case ENF1xCode("ped~"):
+    case ChunkCode("ped^"):
+    case ChunkCode("ped~"):
         if (v < 275) {
-            type = ENF1xCode("ped^");
+            type = ChunkCode("ped^");
             symbolId = word();
             value2 = byte();
             kind = byte();
@@ -277,22 +277,22 @@ void CENF1xChunk::LoadChunkContents(int resolution)
             kind = byte();
         }
         break;
-    case ENF1xCode("pedd"):
+    case ChunkCode("pedd"):
         symbolId = word();
         extra = v < 275 ? byte() : word();
         kind = byte();
         break;
-    case ENF1xCode("rept"):
-    case ENF1xCode("rep-"):
+    case ChunkCode("rept"):
+    case ChunkCode("rep-"):
         word();
         byte();
         break;
-    case ENF1xCode("slur"):
-    case ENF1xCode("slu-"):
-    case ENF1xCode("tieb"):
-    case ENF1xCode("tie-"): {
+    case ChunkCode("slur"):
+    case ChunkCode("slu-"):
+    case ChunkCode("tieb"):
+    case ChunkCode("tie-"): {
         voice = -1;
-        const bool slur = type == ENF1xCode("slur") || type == ENF1xCode("slu-");
+        const bool slur = type == ChunkCode("slur") || type == ChunkCode("slu-");
         symbolId = word();
         byte();
         for (tagPOINT& point : points) {
@@ -319,7 +319,7 @@ void CENF1xChunk::LoadChunkContents(int resolution)
             byte();
         break;
     }
-    case ENF1xCode("stem"):
+    case ChunkCode("stem"):
         duration = byte();
         dots = byte();
         stemKind = static_cast<unsigned char>(byte());
@@ -338,33 +338,33 @@ void CENF1xChunk::LoadChunkContents(int resolution)
         if (v >= 296)
             Skip(in, 4);
         break;
-    case ENF1xCode("temk"):
+    case ChunkCode("temk"):
         value1 = word();
         value2 = word();
         break;
-    case ENF1xCode("temp"):
+    case ChunkCode("temp"):
         kind = byte();
         byte();
         if (v >= 290)
             GetENFNumber<uint32_t>(in);
         break;
-    case ENF1xCode("text"):
+    case ChunkCode("text"):
         textOffset = word();
         word();
         break;
-    case ENF1xCode("tmsg"):
+    case ChunkCode("tmsg"):
         word();
         count = byte();
         count2 = byte();
         break;
-    case ENF1xCode("tri-"):
+    case ChunkCode("tri-"):
         voice = -1;
         word();
         byte();
         if (lineVoice)
             voice = signedWord();
         break;
-    case ENF1xCode("tril"):
+    case ChunkCode("tril"):
         voice = -1;
         symbolId = word();
         kind = byte();
@@ -373,7 +373,7 @@ void CENF1xChunk::LoadChunkContents(int resolution)
         if (lineVoice)
             voice = signedWord();
         break;
-    case ENF1xCode("tupl"):
+    case ChunkCode("tupl"):
         symbolId = word();
         byte();
         byte();
@@ -385,7 +385,7 @@ void CENF1xChunk::LoadChunkContents(int resolution)
         value2 = byte();
         Skip(in, 4);
         break;
-    case ENF1xCode("tup~"):
+    case ChunkCode("tup~"):
         symbolId = word();
         Skip(in, 6);
         break;
@@ -396,20 +396,20 @@ void CENF1xChunk::LoadChunkContents(int resolution)
 
 bool CENF1xChunk::IsSimpleChunk() const
 {
-    return type == ENF1xCode("bowg") || type == ENF1xCode("brth") || type == ENF1xCode("fing") ||
-           type == ENF1xCode("pedl");
+    return type == ChunkCode("bowg") || type == ChunkCode("brth") || type == ChunkCode("fing") ||
+           type == ChunkCode("pedl");
 }
 
 bool CENF1xChunk::IsMultiSimpleChunk() const
 {
-    return type == ENF1xCode("acct") || type == ENF1xCode("all8") || type == ENF1xCode("cres") ||
-           type == ENF1xCode("ritt");
+    return type == ChunkCode("acct") || type == ChunkCode("all8") || type == ChunkCode("cres") ||
+           type == ChunkCode("ritt");
 }
 
 bool CENF1xChunk::IsMultiSimpleChunkPoint() const
 {
-    return type == ENF1xCode("acc^") || type == ENF1xCode("all^") || type == ENF1xCode("cre^") ||
-           type == ENF1xCode("rit^");
+    return type == ChunkCode("acc^") || type == ChunkCode("all^") || type == ChunkCode("cre^") ||
+           type == ChunkCode("rit^");
 }
 
 long CENF1xChunk::round(double x, double* error)
@@ -467,7 +467,7 @@ void CENF1xChunk::RecalcArcPoints(tagPOINT a, tagPOINT b, int below, tagPOINT* n
 
 int CENF1xChunk::GetBarlineType() const
 {
-    return type == ENF1xCode("barl") ? ENF1xTo2x::GetBarlineType(kind) : kBarlineSingle;
+    return type == ChunkCode("barl") ? ENF1xTo2x::GetBarlineType(kind) : kBarlineSingle;
 }
 
 uint32_t CENF1xChunk::GetBarlineAltEndSheme() const
@@ -485,7 +485,7 @@ uint32_t CENF1xChunk::GetBarlineAltEndSheme() const
 
 int CENF1xChunk::GetAccidental() const
 {
-    if (type != ENF1xCode("tril"))
+    if (type != ChunkCode("tril"))
         return accidental;
     switch (kind) {
     case 2:
@@ -501,12 +501,12 @@ int CENF1xChunk::GetAccidental() const
 
 bool CENF1xChunk::IsRest() const
 {
-    return type == ENF1xCode("stem") && stemKind == 0;
+    return type == ChunkCode("stem") && stemKind == 0;
 }
 
 bool CENF1xChunk::IsStemUp() const
 {
-    return type == ENF1xCode("stem") && (stemKind & 8) != 0;
+    return type == ChunkCode("stem") && (stemKind & 8) != 0;
 }
 
 void CENF1xChunk::GetTupletData(int& first, int& second, std::string& text) const

@@ -22,15 +22,6 @@ namespace qn {
 
 class CENFLoader;
 
-// The 1.x type codes, first character in the most significant byte.
-constexpr uint32_t ENF1xCode(const char (&code)[5])
-{
-    return (static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(code[3]));
-}
-
 namespace ENF1xTo2x {
 // The barline type of a 1.x barline code (131 to 146); single for any other.
 BarlineType GetBarlineType(int code);

@@ -444,7 +444,7 @@ void CENF1xImporter::LoadStaffData(int resolution)
     for (;;) {
         auto chunk = std::make_unique<CENF1xChunk>(m_loader);
         weights += weightOf(chunk->LoadChunk(resolution));
-        const bool end = chunk->type == ENF1xCode("send");
+        const bool end = chunk->type == ChunkCode("send");
         m_chunks.push_back(std::move(chunk));
         if (end)
             break;
@@ -462,15 +462,15 @@ int CENF1xImporter::SetupMeasuresInChunkList()
     bool afterBarline = false;
     for (auto& chunk : m_chunks) {
         const uint32_t type = chunk->type;
-        if (type == ENF1xCode("barl") || (type == ENF1xCode("send") && !afterBarline)) {
+        if (type == ChunkCode("barl") || (type == ChunkCode("send") && !afterBarline)) {
             ++counter;
             afterBarline = true;
             chunk->measureIndex = counter;
-        } else if (type == ENF1xCode("sbeg")) {
+        } else if (type == ChunkCode("sbeg")) {
             counter = -1;
             afterBarline = false;
             chunk->measureIndex = -1;
-        } else if (type == ENF1xCode("send")) {
+        } else if (type == ChunkCode("send")) {
             chunk->measureIndex = -1;
             break;
         } else {
@@ -509,7 +509,7 @@ void CENF1xImporter::ImportStaffStructure(int resolution)
     for (auto& chunk : m_chunks) {
         const uint32_t type = chunk->type;
         const int d = chunk->measureIndex;
-        if ((type != ENF1xCode("barl") && type != ENF1xCode("send") && type != ENF1xCode("sbeg")) || d < 0)
+        if ((type != ChunkCode("barl") && type != ChunkCode("send") && type != ChunkCode("sbeg")) || d < 0)
             continue;
         CBarlineChunk* barline = nullptr;
         if (d == 0 && m_lastBarline != nullptr) {
@@ -528,7 +528,7 @@ void CENF1xImporter::ImportStaffStructure(int resolution)
         if (before != nullptr) {
             before->SetEndBarlineID(barline->GetID());
             m_endBarlines[static_cast<std::size_t>(d - 1)] = barline;
-            const int x = type == ENF1xCode("send") ? m_staffRect.Width() : chunk->xOffset + chunk->rect.left;
+            const int x = type == ChunkCode("send") ? m_staffRect.Width() : chunk->xOffset + chunk->rect.left;
             before->SetFavouriteWidth(static_cast<int>(
                 std::clamp<long long>(static_cast<long long>(x) - m_lineEnd, INT32_MIN, INT32_MAX)));
             m_lineEnd = x;

@@ -100,80 +100,80 @@ void CENF1xImporter::ImportStaff(int staff, int lineDistance, int resolution)
     for (auto& owned : m_chunks) {
         CENF1xChunk* chunk = owned.get();
         switch (chunk->type) {
-        case ENF1xCode("clef"):
+        case ChunkCode("clef"):
             ImportClef(staff, chunk);
             break;
-        case ENF1xCode("kysg"):
+        case ChunkCode("kysg"):
             ImportKeySignature(staff, chunk);
             break;
-        case ENF1xCode("tmsg"):
+        case ChunkCode("tmsg"):
             ImportTimeSignature(staff, chunk);
             break;
-        case ENF1xCode("vrte"):
-        case ENF1xCode("grcn"):
+        case ChunkCode("vrte"):
+        case ChunkCode("grcn"):
             ImportVert(staff, chunk);
             break;
-        case ENF1xCode("stem"):
+        case ChunkCode("stem"):
             ImportStem(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("not~"):
+        case ChunkCode("not~"):
             ImportNote(staff, chunk);
             break;
-        case ENF1xCode("dyns"):
-        case ENF1xCode("temp"):
-        case ENF1xCode("brth"):
-        case ENF1xCode("fing"):
-        case ENF1xCode("pedl"):
+        case ChunkCode("dyns"):
+        case ChunkCode("temp"):
+        case ChunkCode("brth"):
+        case ChunkCode("fing"):
+        case ChunkCode("pedl"):
             ImportSimpleSymbol(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("guch"):
+        case ChunkCode("guch"):
             ImportGuitar(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("temk"):
+        case ChunkCode("temk"):
             ImportTempoMark(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("text"):
+        case ChunkCode("text"):
             ImportText(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("tieb"):
+        case ChunkCode("tieb"):
             ImportTieBegin(staff, chunk);
             break;
-        case ENF1xCode("tie-"):
+        case ChunkCode("tie-"):
             ImportTieEnd(staff, chunk);
             break;
-        case ENF1xCode("beam"):
+        case ChunkCode("beam"):
             ImportBeamSymbol(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("bea~"):
+        case ChunkCode("bea~"):
             ImportBeamRef(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("slur"):
+        case ChunkCode("slur"):
             ImportSlur(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("dyna"):
-        case ENF1xCode("cres"):
-        case ENF1xCode("all8"):
-        case ENF1xCode("acct"):
-        case ENF1xCode("ritt"):
-        case ENF1xCode("tril"):
+        case ChunkCode("dyna"):
+        case ChunkCode("cres"):
+        case ChunkCode("all8"):
+        case ChunkCode("acct"):
+        case ChunkCode("ritt"):
+        case ChunkCode("tril"):
             ImportLine(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("tupl"):
+        case ChunkCode("tupl"):
             ImportTuplet(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("tup~"):
+        case ChunkCode("tup~"):
             ImportTupletRef(staff, chunk);
             break;
-        case ENF1xCode("pedd"):
+        case ChunkCode("pedd"):
             ImportLongPedal(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("ped^"):
+        case ChunkCode("ped^"):
             ImportLongPedalStep(staff, chunk);
             break;
-        case ENF1xCode("repe"):
+        case ChunkCode("repe"):
             ImportJumpSymbol(staff, chunk, lineDistance);
             break;
-        case ENF1xCode("arpg"):
+        case ChunkCode("arpg"):
             ImportArpeggio(staff, chunk, lineDistance);
             break;
         default:
@@ -254,7 +254,7 @@ void CENF1xImporter::ImportVert(int staff, CENF1xChunk* chunk)
             event->SetLyricLineDirect(CLyricSyllabe(syllables[line], separators[line], static_cast<int>(line)),
                                       static_cast<int>(line));
     }
-    if (chunk->type == ENF1xCode("grcn"))
+    if (chunk->type == ChunkCode("grcn"))
         event->SetGraceTypeDirect(1);
 }
 
@@ -322,16 +322,16 @@ void CENF1xImporter::ImportSimpleSymbol(int staff, CENF1xChunk* chunk, int lineD
 {
     CMeasureSimplePosChunk* symbol = nullptr;
     switch (chunk->type) {
-    case ENF1xCode("dyns"):
+    case ChunkCode("dyns"):
         symbol = Make<CDynaSymbolChunk>(chunk->GetDynsType());
         break;
-    case ENF1xCode("temp"):
+    case ChunkCode("temp"):
         symbol = Make<CTempoSymbolChunk>(chunk->GetTempoSymbolType());
         break;
-    case ENF1xCode("brth"):
+    case ChunkCode("brth"):
         symbol = Make<CBreathChunk>();
         break;
-    case ENF1xCode("fing"):
+    case ChunkCode("fing"):
         symbol = Make<CRehearsalChunk>(chunk->GetRehearsalType());
         break;
     default:
@@ -451,8 +451,8 @@ void CENF1xImporter::ImportSlur(int staff, CENF1xChunk* chunk, int lineDistance)
     auto* slur = Make<CSlurChunkData>();
     AttachToStaff(staff, slur);
     slur->SetVoiceDirect(chunk->GetVoice());
-    CreateLongChunkEnds(staff, slur, chunk->rect.left - lineDistance, chunk->rect.right, ENF1xCode("slu["),
-                        ENF1xCode("slu]"));
+    CreateLongChunkEnds(staff, slur, chunk->rect.left - lineDistance, chunk->rect.right, ChunkCode("slu["),
+                        ChunkCode("slu]"));
     const auto& p = chunk->points;
     auto pe = [&](int k) { return YtoPitchEx(p[static_cast<std::size_t>(k)].y, lineDistance) | kPitchExOwnStaff; };
     // Ends keep their x; control points are taken relative to their end.
@@ -471,40 +471,40 @@ void CENF1xImporter::ImportLine(int staff, CENF1xChunk* chunk, int lineDistance)
     bool voiced = true;
     int y = chunk->rect.bottom;
     switch (chunk->type) {
-    case ENF1xCode("dyna"):
+    case ChunkCode("dyna"):
         data = Make<CHairpinChunkData>(chunk->IsCrescendo() ? kLongChunkCrescendo : kLongChunkDecrescendo);
-        begin = ENF1xCode("dyn[");
-        end = ENF1xCode("dyn]");
+        begin = ChunkCode("dyn[");
+        end = ChunkCode("dyn]");
         y = (chunk->rect.top + chunk->rect.bottom) / 2;
         break;
-    case ENF1xCode("cres"):
+    case ChunkCode("cres"):
         data = Make<CCrescendoChunkData>(chunk->IsCrescendo() ? kLongChunkCrescendo : kLongChunkDecrescendo);
-        begin = ENF1xCode("cre[");
-        end = ENF1xCode("cre]");
+        begin = ChunkCode("cre[");
+        end = ChunkCode("cre]");
         break;
-    case ENF1xCode("all8"):
+    case ChunkCode("all8"):
         data = Make<CAll8ChunkData>(chunk->kind == kOctaveUpKind ? kOctaveUp : kOctaveDown);
-        begin = ENF1xCode("al8[");
-        end = ENF1xCode("al8]");
+        begin = ChunkCode("al8[");
+        end = ChunkCode("al8]");
         break;
-    case ENF1xCode("acct"):
+    case ChunkCode("acct"):
         data = Make<CAccelerandoChunkData>(chunk->IsAccelerando() ? kAccelerando : kDecelerando);
-        begin = ENF1xCode("acc[");
-        end = ENF1xCode("acc]");
+        begin = ChunkCode("acc[");
+        end = ChunkCode("acc]");
         voiced = false;
         break;
-    case ENF1xCode("ritt"):
+    case ChunkCode("ritt"):
         data = Make<CAccelerandoChunkData>(kRitardando);
-        begin = ENF1xCode("acc[");
-        end = ENF1xCode("acc]");
+        begin = ChunkCode("acc[");
+        end = ChunkCode("acc]");
         voiced = false;
         break;
     default: {
         auto* trill = Make<CTrillChunkData>();
         trill->SetAccidentalDirect(chunk->GetAccidental());
         data = trill;
-        begin = ENF1xCode("tri[");
-        end = ENF1xCode("tri]");
+        begin = ChunkCode("tri[");
+        end = ChunkCode("tri]");
         break;
     }
     }
@@ -534,7 +534,7 @@ void CENF1xImporter::ImportTuplet(int staff, CENF1xChunk* chunk, int lineDistanc
         tuplet->SetVoiceDirect(m_currentStem->GetVoice());
     // Markers one unit before and after the event, in the event's measure.
     CLongChunkEnd* ends[2] = {Make<CLongChunkEnd>(CTupletChunkData::kBeginType),
-                              Make<CLongChunkEnd>(ENF1xCode("tup]"))};
+                              Make<CLongChunkEnd>(ChunkCode("tup]"))};
     for (int i = 0; i < 2; ++i) {
         ends[i]->SetLongChunkDataID(tuplet->GetID());
         ends[i]->SetParentID(m_currentEventMeasure->GetID());

@@ -252,7 +252,7 @@ std::vector<ContentsCase> ContentsCases()
                                  w.S16(-10).U16(3).U16(1).U8(16);
                          },
                          [version](const CENF1xChunk& c) {
-                             EXPECT_EQ(c.type, ENF1xCode(version < 275 ? "ped^" : "ped~"));
+                             EXPECT_EQ(c.type, ChunkCode(version < 275 ? "ped^" : "ped~"));
                              EXPECT_EQ(c.value1, -10);
                              EXPECT_EQ(c.value2, 1);
                              EXPECT_EQ(c.GetSymbolID(), 3);
@@ -519,13 +519,13 @@ TEST(ENF1xChunkTest, ArcsOfVersion265AreRecomputedAnd266Kept)
 TEST(ENF1xChunkTest, ClassesOfLineSymbols)
 {
     CENF1xChunk chunk(nullptr);
-    chunk.type = ENF1xCode("acct");
+    chunk.type = ChunkCode("acct");
     EXPECT_TRUE(chunk.IsMultiSimpleChunk());
-    chunk.type = ENF1xCode("all^");
+    chunk.type = ChunkCode("all^");
     EXPECT_TRUE(chunk.IsMultiSimpleChunkPoint());
-    chunk.type = ENF1xCode("bowg");
+    chunk.type = ChunkCode("bowg");
     EXPECT_TRUE(chunk.IsSimpleChunk());
-    chunk.type = ENF1xCode("stem");
+    chunk.type = ChunkCode("stem");
     chunk.stemKind = 0;
     EXPECT_TRUE(chunk.IsRest());
     chunk.voice = -1;
