@@ -822,3 +822,24 @@ TEST(ENF1xSymbolTest, ArpeggiosOfOneIdentifierAreLinked)
 
 } // namespace
 } // namespace qn
+
+namespace qn {
+namespace {
+
+// A symbol past the end of the line lands in the last system.
+TEST(ENF1xSymbolTest, PositionsPastTheLineEndLandInTheLastSystem)
+{
+    CQuillatone4Doc doc;
+    // The staff is 1000 px wide: systems of 500 px each; the event stands
+    // 100 px past the end.
+    ASSERT_TRUE(Load(doc, OneLine({{Event(100), Stem(100, 4, 8), Barline(500), Event(700), Stem(700, 4, 8),
+                                    Event(1100), Stem(1100, 4, 8)}}))
+                    .loaded);
+    const auto events = ChunksOf(Manager(doc).GetSystemRef(1)->GetMeasure(0), CVerticalEventChunk::kType);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_GT(events.back()->GetLogicalPos(), events.front()->GetLogicalPos());
+    EXPECT_EQ(ChunksOf(Manager(doc).GetSystemRef(0)->GetMeasure(0), CVerticalEventChunk::kType).size(), 1u);
+}
+
+} // namespace
+} // namespace qn
