@@ -52,11 +52,13 @@ protected:
 
 // Records the clean-up of a refused load used to free twice or touch after
 // freeing: a system and a barline that nothing claimed, a barline deleted
-// twice, a time signature outliving the staff whose measures it checks.
+// twice, a time signature outliving the staff whose measures it checks, the
+// steps of a long pedal leaving measures whose system's manager was gone
+// (an ENF 1.x file whose grid fails the check).
 TEST_F(ENFHostileFilesTest, DamagedFilesAreRefusedWithOneMessageNamingThem)
 {
     for (const char* fixture : {"enf-uaf-barline-segv.min.enf", "enf-uaf-doubledelete-2.min.enf",
-                                "enf-uaf-staff-timesig.min.enf"}) {
+                                "enf-uaf-staff-timesig.min.enf", "enf1x-pedal-steps-after-grid-check.enf"}) {
         SCOPED_TRACE(fixture);
         messages.clear();
         const int instruments = doc.GetInstrumentList().GetCount();

@@ -172,6 +172,26 @@ std::vector<Bytes> ScoreFileSeeds()
     return seeds;
 }
 
+// ENF 1.x files: the fuzz target's seeds (a version byte from 264 on, then
+// the body) with their header put back.
+std::vector<Bytes> ENF1xSeeds()
+{
+    std::vector<Bytes> seeds;
+    for (int version : {265, 285, 299}) {
+        QFile file(QStringLiteral(QN_SOURCE_DIR "/tests/fuzz/seeds/enf1x/standard-%1.bin").arg(version));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << version;
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            continue;
+        const int stored = 264 + static_cast<std::uint8_t>(bytes[0]);
+        Bytes seed = {'E', 'N', 'F', ' ', static_cast<std::uint8_t>(stored >> 8),
+                      static_cast<std::uint8_t>(stored & 0xFF)};
+        seed.insert(seed.end(), bytes.begin() + 1, bytes.end());
+        seeds.push_back(seed);
+    }
+    return seeds;
+}
+
 struct Tally
 {
     int read = 0;
@@ -241,6 +261,16 @@ TEST(ReaderMutation, DocumentOpenSurvivesMutatedScoreFiles)
 {
     Bytes broken;
     const Tally tally = RunMutations(ScoreFileSeeds(), 300, 0x5EED0004, fuzz::DriveENFDocument, &broken);
+    EXPECT_EQ(tally.broken, 0) << "first failing input: " << Hex(broken);
+    EXPECT_GT(tally.read, 0);
+    EXPECT_GT(tally.refused, 0);
+}
+
+// The same for ENF 1.x files, which go through their importer.
+TEST(ReaderMutation, DocumentOpenSurvivesMutated1xFiles)
+{
+    Bytes broken;
+    const Tally tally = RunMutations(ENF1xSeeds(), 400, 0x5EED0005, fuzz::DriveENFDocument, &broken);
     EXPECT_EQ(tally.broken, 0) << "first failing input: " << Hex(broken);
     EXPECT_GT(tally.read, 0);
     EXPECT_GT(tally.refused, 0);

@@ -316,6 +316,20 @@ void CArpeggioChunk::PrepareLoadData()
     PendingIDs()[kLinkRow].assign(3, 0);
 }
 
+void CArpeggioChunk::SetVeID(uint32_t id)
+{
+    if (PendingIDs().size() <= kLinkRow || PendingIDs()[kLinkRow].size() != 3)
+        PrepareLoadData();
+    PendingIDs()[kLinkRow][kVeSlot] = id;
+}
+
+void CArpeggioChunk::SetLinkID(bool down, uint32_t id)
+{
+    if (PendingIDs().size() <= kLinkRow || PendingIDs()[kLinkRow].size() != 3)
+        PrepareLoadData();
+    PendingIDs()[kLinkRow][down ? kDownSlot : kUpSlot] = id;
+}
+
 void CArpeggioChunk::Load(CENFLoader& loader)
 {
     CChunk::Load(loader);

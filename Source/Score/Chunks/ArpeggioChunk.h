@@ -74,6 +74,10 @@ public:
     // Links.  Nothing happens when the link is already that value, or when
     // the pair cannot chain.  With `both` the partner side follows.
     bool ConnectDownToDirect(CArpeggioChunk* other, bool both) { return ConnectDirect(other, both, true); }
+    // For importers: the rows a record would fill (the event, and the
+    // partner below or above).
+    void SetVeID(uint32_t id);
+    void SetLinkID(bool down, uint32_t id);
     bool ConnectUpToDirect(CArpeggioChunk* other, bool both) { return ConnectDirect(other, both, false); }
     void ConnectDownTo(CScoreOperator* op, CArpeggioChunk* other);
     // Unlinks a partner; nothing for an arpeggio that is not one.

@@ -370,6 +370,23 @@ uint32_t CBarlineChunk::GetSystemID_Load(bool left) const
     return PendingIDs()[kSystemRow][left ? 0 : 1];
 }
 
+void CBarlineChunk::SetConnectionData(uint32_t partId, uint32_t leftSystemId, uint32_t rightSystemId)
+{
+    PrepareLoadData();
+    PendingIDs()[kPartRow][0] = partId;
+    if (leftSystemId != 0)
+        PendingIDs()[kSystemRow][0] = leftSystemId;
+    if (rightSystemId != 0)
+        PendingIDs()[kSystemRow][1] = rightSystemId;
+}
+
+void CBarlineChunk::AddJumpSymbolId(uint32_t id)
+{
+    if (PendingIDs().size() <= kJumpRow || PendingIDs()[kSystemRow].size() < 2)
+        PrepareLoadData();
+    PendingIDs()[kJumpRow].push_back(id);
+}
+
 void CBarlineChunk::Load(CENFLoader& loader)
 {
     CChunk::Load(loader);

@@ -170,6 +170,11 @@ public:
     void SaveContents(CENFSaver& saver, bool copyMode) override;
     // The left (true) or right system id while loading.
     uint32_t GetSystemID_Load(bool left) const;
+    // For importers: the record's part and the systems on both sides; a
+    // system id of 0 keeps the one already given.
+    void SetConnectionData(uint32_t partId, uint32_t leftSystemId, uint32_t rightSystemId);
+    // For importers: a jump the record lists.
+    void AddJumpSymbolId(uint32_t id);
 
     // Jump symbols, in the order they were attached.  Add and remove keep
     // the list only (the jump keeps its barline itself).

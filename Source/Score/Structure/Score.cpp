@@ -1,6 +1,7 @@
 #include "Score/Structure/Score.h"
 #include "Mac/MacMFC/IO/FileNames.h"
 
+#include "IO/ENF1x/ENF1xImporter.h"
 #include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
@@ -166,9 +167,9 @@ bool CScore::CreateScore(CQuillatone4Doc* document, CENFLoader& loader)
     }
     if (loader.m_magic != kENFMagic && loader.m_magic != kENFMagicOld)
         return false;
-    // Files of the 1.x versions need their own importer, which this
-    // program does not have yet.
-    if (loader.m_version >= kFirstUnreadableVersion || loader.m_version < kFirstCurrentFormatVersion) {
+    // Files of the 1.x versions (below 512) go through their importer;
+    // saving writes the current format.
+    if (loader.m_version >= kFirstUnreadableVersion) {
         ShowError(kStringIncorrectFileVersion, loader.m_path);
         return false;
     }
@@ -210,21 +211,37 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     CScoreObjectList list;
     std::vector<unsigned> partIds;
     CDocPropertiesRollback rollback(GetDocProperties());
-    try {
-        // The score's own record: its length is not relied on.
-        GetENFNumber<uint32_t>(loader);
-        GetENFNumber<uint16_t>(loader);
-        GetENFNumber<uint32_t>(loader);
-        loader.LoadIDList(partIds);
-        LoadContents(loader);
-    } catch (CENFException* e) {
-        e->Delete();
-        Reset();
-        return finish(false);
-    }
-    if (!list.Load(loader)) {
-        Reset();
-        return finish(false);
+    const bool imported = loader.m_version < kFirstCurrentFormatVersion;
+    // The importer draws identifiers from the generator: the score's own
+    // numbering starts from where the generator stood before it.
+    const uint32_t counterBeforeLoad = GetIDGenerator().m_nLastID;
+    if (imported) {
+        // An ENF 1.x body: the importer makes the objects a current file's
+        // records would give; the rest of the load is the same.
+        m_nDrumPartID = 0;
+        CENF1xImporter importer(&loader, this, &list, &partIds);
+        if (!importer.Import()) {
+            list.DeleteObjects();
+            Reset();
+            return finish(false);
+        }
+    } else {
+        try {
+            // The score's own record: its length is not relied on.
+            GetENFNumber<uint32_t>(loader);
+            GetENFNumber<uint16_t>(loader);
+            GetENFNumber<uint32_t>(loader);
+            loader.LoadIDList(partIds);
+            LoadContents(loader);
+        } catch (CENFException* e) {
+            e->Delete();
+            Reset();
+            return finish(false);
+        }
+        if (!list.Load(loader)) {
+            Reset();
+            return finish(false);
+        }
     }
     // One identifier per object and one slot per part: anything else is a
     // damaged file.
@@ -294,10 +311,12 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     CScoreObjectList owned;
     AddToList(owned);
     list.DeleteObjectsNotIn(owned);
+    if (imported)
+        CENF1xImporter::PostImportRecalculations(&list);
     step();
 
     CScoreIdGenerator& generator = GetIDGenerator();
-    const uint32_t counter = generator.m_nLastID;
+    const uint32_t counter = imported ? counterBeforeLoad : generator.m_nLastID;
     const CIDRecalculator renumber(&generator);
     renumber(list);
     for (CScoreObject* object : list)
@@ -312,7 +331,12 @@ bool CScore::CreateScoreProc(CProgressInterface* progress, CENFLoader& loader)
     // Objects the load dropped or made leave the identifiers out of record
     // order; numbered again in the order their records are written, the
     // save of this score loads back to the same bytes.
-    const bool renumberAgain = dropped || generator.m_nLastID != numbered;
+    bool renumberAgain = dropped || generator.m_nLastID != numbered;
+    // An imported score repeats a clef wherever its scan showed one.
+    if (imported) {
+        RemoveUselessClefs(nullptr, nullptr);
+        renumberAgain = true;
+    }
     step();
     step();
     step();

@@ -575,14 +575,20 @@ void CSystemManager::UpdateBeginningTempo()
 
 void CSystemManager::ReleaseGrid()
 {
+    // The systems and staves outlive the manager (the loaded list frees
+    // them): they keep no pointer to it.
     for (auto& system : m_systems) {
-        if (system)
+        if (system) {
             system->ReleaseGrid();
+            system->SetSystemManager(nullptr);
+        }
         system.release();
     }
     for (auto& staff : m_staves) {
-        if (staff)
+        if (staff) {
             staff->ReleaseGrid();
+            staff->SetSystemManager(nullptr);
+        }
         staff.release();
     }
     m_systems.clear();

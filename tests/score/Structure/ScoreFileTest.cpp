@@ -237,8 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"AnotherMagic", WithHeader(Header(586, "RIFF")), {}},
                       RefusedCase{"ShorterThanAHeader", Bytes("ENF"), {}},
                       RefusedCase{"Version587", WithHeader(Header(587)), {"Incorrect file version"}},
-                      // The 1.x versions need an importer of their own.
-                      RefusedCase{"Version511", WithHeader(Header(511)), {"Incorrect file version"}}),
+                      // Versions below 512 go to the 1.x importer, which
+                      // finds a current body damaged.
+                      RefusedCase{"Version511WithACurrentBody", WithHeader(Header(511)), {"File corrupted"}}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 std::vector<char> ContentsWith(void (*change)(ScoreContentsFields&))
