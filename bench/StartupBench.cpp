@@ -30,7 +30,7 @@ void RegisterEveryTable(QNQtActionManager& registry)
     CScrollZoomView::RegisterActions(registry);
     CQuillatone4View::RegisterActions(registry);
     CEMFFrame::RegisterActions(registry);
-    CMainFrame::RegisterMiniConsoleActions(registry);
+    CMainFrame::RegisterActions(registry);
 }
 
 void BM_StartToFirstEventLoopTurn(benchmark::State& state)

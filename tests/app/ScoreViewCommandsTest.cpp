@@ -7,6 +7,7 @@
 #include "../score/Drawing/ScoreDCTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "AppTestSupport.h"
+#include "Dialogs/DialogUndoRedo.h"
 #include "ScoreViewTestSupport.h"
 #include "TestSupport.h"
 
@@ -409,13 +410,16 @@ TEST_F(ScoreViewCommandsTest, ARangeHandlerGetsTheTriggeredId)
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     // 64758 has no menu item: the fifth voice, kept as it is.
-    const struct { unsigned int id; int voice; } voices[] = {{64754, 1}, {64757, 4}, {64758, 5}};
+    // The main window's voice buttons follow; the fifth voice has no icon
+    // of its own and leaves the fourth's.
+    const struct { unsigned int id; int voice; unsigned int icon; } voices[] = {
+        {64754, 1, 32839}, {64757, 4, 647908}, {64758, 5, 647908}};
     for (const auto& v : voices) {
+        m_frame->SetVoiceMode(0, false);
         Run(v.id);
         EXPECT_EQ(view->GetScoreContext()->GetCurrentVoice(), v.voice);
         const bool coloured = (CGProperties::GetHiddenDword(CQuillatone4View::kVoiceColoursSetting, 1) & 3) != 0;
-        EXPECT_TRUE(Contains(TakeStandInCalls(), "CMainFrame::SetVoiceMode(" + std::to_string(v.voice) + ", " +
-                                                     (coloured ? "true" : "false") + ")"));
+        EXPECT_EQ(test::VoiceIcons(m_frame), std::make_pair(coloured ? 33189u : 647958u, v.icon));
     }
     // Past the palette range: no state byte, nothing checked.
     Run(16578);
@@ -1276,12 +1280,14 @@ TEST_F(ScoreViewCommandsTest, UndoAndRedoThroughTheRegistryRestoreTheWholeScore)
     const std::vector<char> redone = test::SaveBytes(*score);
     EXPECT_TRUE(redone == after) << test::FirstDifference(redone, after);
     // The lists open under the main window's buttons.
-    TakeStandInCalls();
-    Run(34110);
-    Run(34111);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_TRUE(Contains(calls, "CMainFrame::OnToolbarDropDown(57643)"));
-    EXPECT_TRUE(Contains(calls, "CMainFrame::OnToolbarDropDown(57644)"));
+    CDialogUndoRedo* dropDown = m_frame->GetUndoRedoDropDown();
+    ASSERT_NE(dropDown, nullptr);
+    for (unsigned int list : {34110u, 34111u}) {
+        Run(list);
+        EXPECT_EQ(dropDown->m_nID, list == 34110u ? 57643u : 57644u);
+        EXPECT_TRUE(dropDown->GetSafeHwnd()->isVisible()) << list;
+        dropDown->ShowWindow(SW_HIDE);
+    }
 }
 
 // ---------------------------------------------------------------------------
