@@ -161,6 +161,14 @@ CTaskDlg::~CTaskDlg()
         s_pDisplayed = nullptr;
 }
 
+int CTaskDlg::DoModal()
+{
+    const int result = CDialog::DoModal();
+    if (s_pDisplayed == this)
+        s_pDisplayed = nullptr;
+    return result;
+}
+
 int CTaskDlg::OnInitDialog()
 {
     if (!CDialog::OnInitDialog())

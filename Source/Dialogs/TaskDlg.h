@@ -33,6 +33,8 @@ public:
     explicit CTaskDlg(CWnd* pParent = nullptr);
     ~CTaskDlg() override;
 
+    // Runs the window; it is no longer the one on screen when the run ends.
+    int DoModal() override;
     int OnInitDialog() override;
     // Closes the window on screen as if cancelled; nothing when none is open.
     static void CloseTaskDlg();

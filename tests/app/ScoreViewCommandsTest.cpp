@@ -7,6 +7,7 @@
 #include "../score/Drawing/ScoreDCTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "AppTestSupport.h"
+#include "MidiViews.h"
 #include "Dialogs/DialogUndoRedo.h"
 #include "ScoreViewTestSupport.h"
 #include "TestSupport.h"
@@ -281,6 +282,42 @@ TEST_F(ScoreViewCommandsTest, CommandsAreEnabledOnlyWhileAScoreViewIsActive)
     for (unsigned int id : commands)
         EXPECT_TRUE(Enabled(id)) << id << " with nothing selected";
     EXPECT_FALSE(Enabled(57643)) << "undo with an empty history";
+}
+
+// Save is the score view's under a score view (which ends the text being
+// typed) and the document's under a MIDI view of the same document.
+TEST_F(ScoreViewCommandsTest, SaveReachesTheViewUnderAScoreViewAndTheDocumentUnderAMidiView)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const QString path = m_dir.filePath("score.enf");
+    CDocTemplate* rolls = App()->GetTemplate(4);
+    ASSERT_NE(rolls, nullptr);
+    CFrameWnd* rollFrame = rolls->CreateNewFrame(m_doc, nullptr);
+    ASSERT_NE(rollFrame, nullptr);
+    rolls->InitialUpdateFrame(rollFrame, m_doc, 1);
+    m_frame->GetMDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(rollFrame->GetSafeHwnd()));
+    rollFrame->SetActiveView(rollFrame->GetActiveView());
+    ASSERT_NE(dynamic_cast<CMidiView*>(GetCommandTarget(QNQtAction::ActiveView)), nullptr);
+
+    ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+    QFile(path).resize(0);
+    TakeStandInCalls();
+    Run(57603);
+    EXPECT_GT(QFile(path).size(), 0) << "the document saved";
+    EXPECT_NE(view->GetScoreContext()->GetActiveTextEditor(), nullptr) << "the score view was not asked";
+    EXPECT_FALSE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+
+    test::ActivateFirstView(m_doc);
+    ASSERT_EQ(GetCommandTarget(QNQtAction::ActiveView), view);
+    if (view->GetScoreContext()->GetActiveTextEditor() == nullptr)
+        ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+    QFile(path).resize(0);
+    TakeStandInCalls();
+    Run(57603);
+    EXPECT_GT(QFile(path).size(), 0);
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
 }
 
 TEST_F(ScoreViewCommandsTest, SaveAndSaveAsReachTheViewWhichFinishesTextEditingFirst)

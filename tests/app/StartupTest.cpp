@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "IO/AutoSave.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
 #include "LanguageManager/LanguageManager.h"
 #include "MIDI/MidiPlayback.h"
 #include "ScanDlg.h"
@@ -225,6 +226,35 @@ TEST_F(StartupTest, TableOfStarts)
         App()->ClearPendingDocuments();
         DeleteMainFrameAndDocuments();
     }
+}
+
+// A first start runs every dialog and question for real, each closed as
+// soon as it shows: none of them is a dialog without its form, which would
+// say "Not implemented yet." instead.
+TEST_F(StartupTest, AFirstStartShowsEveryDialogWithItsForm)
+{
+    StartCase fixture{};
+    fixture.english = false;
+    WriteFixture(fixture);
+    std::vector<std::string> formsShown;
+    RecordingAnswerer answers(IDNO, [&](const ModalRequest& request) -> QVariant {
+        if (request.kind != ModalRequest::Kind::Dialog)
+            return {};
+        return QVariant::fromValue(DialogModalAction([&formsShown, request](CDialog* dialog) {
+            if (dialog->GetQDialog() != nullptr)
+                formsShown.push_back(request.text.toStdString());
+            if (request.text == "CLanguageSettingsDlg")
+                App()->GetLanguageManager().SetSelectedLanguage(QLocale::English);
+            dialog->EndDialog(IDOK);
+        }));
+    });
+    ASSERT_EQ(App()->InitInstance(), 1);
+    RunPostedTasks();
+    const std::vector<std::string> dialogs = {"CLanguageSettingsDlg", "CAboutDlg", "CTaskDlg"};
+    EXPECT_EQ(formsShown, dialogs);
+    for (const std::string& call : answers.calls)
+        EXPECT_EQ(call.find("Not implemented"), std::string::npos) << call;
+    EXPECT_EQ(answers.calls.size(), 5u) << "three dialogs and the two questions";
 }
 
 TEST_F(StartupTest, ResetClearsRecentFilesAndTheLanguage)
