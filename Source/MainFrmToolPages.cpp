@@ -50,6 +50,13 @@ constexpr Item kRedoGroup{Item::kRedoGroup, kRedo};
 // The voice colour button's icons for voices 1 to 4.
 constexpr unsigned int kVoiceColorIcons[] = {32839, 647906, 647907, 647908};
 
+// A button's rectangle in screen coordinates.
+CRect ScreenRect(const QWidget& button)
+{
+    const QPoint topLeft = button.mapToGlobal(QPoint(0, 0));
+    return CRect(topLeft.x(), topLeft.y(), topLeft.x() + button.width(), topLeft.y() + button.height());
+}
+
 } // namespace
 
 const std::vector<CMainFrame::PageItem>& CMainFrame::PageContents(unsigned int page)
@@ -176,11 +183,7 @@ void CMainFrame::MakeToolbarsLayout(int type, int force)
     const auto layout = std::find_if(layouts.begin(), layouts.end(),
                                      [type](const ToolLayout& candidate) { return candidate.type == type; });
     unsigned int enabled = kEveryPage;
-    if (type == kLayoutPrintPreview) {
-        m_pTabBar->SetTabVisible(CBlueTabBar::kPrintPreview, true);
-    } else {
-        m_pTabBar->SetTabVisible(CBlueTabBar::kPrintPreview, false);
-    }
+    m_pTabBar->SetTabVisible(CBlueTabBar::kPrintPreview, type == kLayoutPrintPreview);
     if (layout != layouts.end()) {
         m_pTabBar->SetCurrentTab(layout->currentPage);
         enabled = layout->enabledPages;
@@ -237,10 +240,7 @@ CRect CMainFrame::GetVoiceColorButtonRect() const
 {
     CQNToolBtn* button = m_pTabBar != nullptr ? m_pTabBar->GetButton(m_pTabBar->GetCurrentTab(), kIdVoiceColor)
                                               : nullptr;
-    if (button == nullptr)
-        return CRect(0, 0, 0, 0);
-    const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
-    return CRect(topLeft.x(), topLeft.y(), topLeft.x() + button->width(), topLeft.y() + button->height());
+    return button != nullptr ? ScreenRect(*button) : CRect(0, 0, 0, 0);
 }
 
 void CMainFrame::OnToolbarDropDown(int command, CView* view)
@@ -261,8 +261,7 @@ void CMainFrame::OnToolbarDropDown(int command, CView* view)
     CQNToolBtn* button = m_pTabBar->GetButton(m_pTabBar->GetCurrentTab(), static_cast<unsigned int>(command));
     if (button == nullptr)
         return;
-    const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
-    CRect rect(topLeft.x(), topLeft.y(), topLeft.x() + button->width(), topLeft.y() + button->height());
+    CRect rect = ScreenRect(*button);
     m_pUndoRedo->SizeOnListLength(&rect, static_cast<int>(length));
     m_pUndoRedo->ShowWindow(SW_SHOW);
 }
