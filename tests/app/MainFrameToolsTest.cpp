@@ -453,6 +453,18 @@ TEST_F(MainFrameCommandsTest, TabbedViewTwiceReturnsToSubWindowsAndAStoredChoice
     EXPECT_TRUE(area->IsTabbedView());
 }
 
+TEST_F(MainFrameCommandsTest, TheMiniConsoleCommandFloatsAndDocksItWithItsCheckMark)
+{
+    CQNMiniConsole* console = m_frame->GetMiniConsole();
+    ASSERT_NE(console, nullptr);
+    console->SetFloating(false);
+    for (bool floating : {true, false}) {
+        Run(CMainFrame::kIdToggleMiniConsole);
+        EXPECT_EQ(console->IsFloating(), floating);
+        EXPECT_EQ(Checked(CMainFrame::kIdToggleMiniConsole), floating);
+    }
+}
+
 TEST_F(MainFrameCommandsTest, EchoTogglesItsSettingAndTheEchoOfThePlaybackObject)
 {
     CMidiPlayback::DeleteInstance();
