@@ -2,8 +2,6 @@
 
 #include "Quillatone4App.h"
 #include "QNMiniConsole.h"
-#include "Quillatone4View.h"
-#include "MidiViews.h"
 
 #include "Dialogs/DialogUndoRedo.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
