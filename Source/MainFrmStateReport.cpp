@@ -30,6 +30,8 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Pagging/ControllerRect.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -39,6 +41,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "UI/QNRuler.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -276,6 +279,16 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
     }
     if (CStaffRect* current = context->GetCurrentRect(); current != nullptr && current->GetChunk() != nullptr)
         out << "symbol under mouse: " << symbolLine(current) << '\n';
+    // The rulers' markers where a press takes them: "h" or "v", the
+    // identifier, the point on the screen.
+    for (CQNRuler* ruler : {&view->GetHorizontalRuler(), &view->GetVerticalRuler()})
+        for (const CRulerMarker& marker : ruler->GetPositions()) {
+            const int along = ruler->ClientCoordinateOf(marker);
+            const int across = marker.side ? CQNRuler::kBand / 4 : CQNRuler::kBand * 3 / 4;
+            const QPoint at = widget->mapToGlobal(ruler->IsVertical() ? QPoint(across, along) : QPoint(along, across));
+            out << "ruler marker: " << (ruler->IsVertical() ? "v " : "h ") << marker.identifier << " | " << at.x()
+                << ' ' << at.y() << '\n';
+        }
     CENFPage* page = context->GetCurrentPage();
     if (page == nullptr || context->m_pScore == nullptr ||
         context->GetLayoutGeneration() != context->m_pScore->GetLayoutGeneration())
@@ -298,6 +311,19 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                                   pages.GetScaledPosForPitch(0x8000 | CScoreDC::kSelectorOwn));
                 out << "staff: " << staff->GetStaff()->GetIndex() << " | " << Place(onScreen(lines)) << '\n';
             }
+            // The velocity lane's rectangles while it is made: the chord's
+            // measure, the rectangle on the screen, the chord's velocity.
+            if (staff != nullptr && staff->AreVelocityRectanglesMade())
+                for (int index : staff->GetVelocityRects()) {
+                    const CVelocityControllerRect* lane = staff->GetVelocityRectAt(index);
+                    auto* chord = lane != nullptr ? dynamic_cast<CVerticalEventChunk*>(lane->GetChunk()) : nullptr;
+                    if (chord == nullptr)
+                        continue;
+                    out << "velocity: " << MeasureName(chord) << " | "
+                        << Place(onScreen(context->GetDeviceRect(staff, lane->m_nLeft, lane->m_nTop, lane->m_nRight,
+                                                                 lane->m_nBottom)))
+                        << " | " << chord->GetVelocity() << '\n';
+                }
             for (int r = 0; staff != nullptr && r < static_cast<int>(staff->GetSymbolRects().size()); ++r) {
                 CStaffRect* rect = staff->GetStaffRectAt(staff->GetSymbolRects()[static_cast<std::size_t>(r)]);
                 if (rect == nullptr || rect->GetChunk() == nullptr)

@@ -395,6 +395,8 @@ public:
     int EditScoreHeader(ScoreHeaderValues& values) override;
     int EditAddEmptyPages(AddEmptyPagesValues& values) override;
     int EditFormatScore(FormatScoreValues& values, bool automatic) override;
+    int EditPageSettings(PageSettingsValues& values, bool automatic) override;
+    int EditUnifyScore(UnifyScoreValues& values) override;
     int EditAutomaticDrumTrack(CScore* score, CDrumPatternList& patterns, CPart*& part) override;
     void RunFitToPage() override { FitToPage(); }
     int ChooseNewPart(CScore* score, CPageInfo& page, CScoreSetup& scoreSetup, CSystemSetup& systemSetup,

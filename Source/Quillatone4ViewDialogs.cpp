@@ -8,6 +8,7 @@
 #include "Dialogs/DrumTrack/SelectAutoDrumPtrn.h"
 #include "Dialogs/ImageAssociation/AssociateDlg.h"
 #include "Dialogs/PageLayout/PageLayoutDialogStandIns.h"
+#include "Dialogs/PageSetup/DialogDocumentPageSetup.h"
 #include "Dialogs/Structure/ENFSpacingDlg.h"
 #include "Dialogs/Structure/RelinkDlg.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -250,6 +251,36 @@ int CQuillatone4View::EditFormatScore(FormatScoreValues& values, bool automatic)
     }
     const int result = dialog.DoModal();
     values = dialog.m_values;
+    return result;
+}
+
+int CQuillatone4View::EditPageSettings(PageSettingsValues& values, bool automatic)
+{
+    CDialogDocumentPageSetup dialog(this);
+    dialog.m_PageInfoManager = values.templates;
+    dialog.m_nParts = values.parts;
+    int result = IDCANCEL;
+    if (automatic) {
+        if (!dialog.CreateHidden())
+            return IDCANCEL;
+        dialog.OnInitDialog();
+        result = dialog.AutoCenterOnPage();
+    } else {
+        result = dialog.DoModal();
+    }
+    values.templates = dialog.m_PageInfoManager;
+    values.allParts = dialog.m_bAllParts != 0;
+    return result;
+}
+
+int CQuillatone4View::EditUnifyScore(UnifyScoreValues& values)
+{
+    CUnifyScoreDlg dialog(this);
+    dialog.m_bDoNotLaunch = values.doNotLaunch ? 1 : 0;
+    dialog.m_options.keyBasis = values.options.keyBasis;
+    const int result = dialog.DoModal();
+    values.doNotLaunch = dialog.m_bDoNotLaunch != 0;
+    values.options = dialog.m_options;
     return result;
 }
 

@@ -75,8 +75,8 @@ BENCHMARK(BM_CopyLongPart)->Arg(2400)->Iterations(1)->Unit(benchmark::kMilliseco
 
 enum PasteMode { kIntoMeasure, kMerge, kInsert, kReplace };
 
-// 1,000 measures pasted into an eight-measure piece in the mode of the
-// first argument; with the second argument 1 the paste is untimed and its
+// 1,000 measures pasted into an eight-measure piece (into a 1,010-measure
+// piece for the paste into a measure) in the mode of the first argument; with the second argument 1 the paste is untimed and its
 // undo timed instead.
 void BM_Paste1000Measures(benchmark::State& state)
 {
@@ -98,7 +98,9 @@ void BM_Paste1000Measures(benchmark::State& state)
     clipboard.SetShowDialog(false);
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<qn::CQuillatone4Doc> target = ImportedPiece(8);
+        // A paste into a measure fills the measures that follow it and
+        // makes none: its target has room for the 1,000 measures.
+        std::unique_ptr<qn::CQuillatone4Doc> target = ImportedPiece(mode == kIntoMeasure ? 1010 : 8);
         if (target == nullptr) {
             state.SkipWithError("the import failed");
             return;

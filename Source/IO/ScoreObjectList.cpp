@@ -88,25 +88,33 @@ void CScoreObjectList::HierarchySort()
 
 namespace {
 
-std::unordered_set<const CScoreObject*> HeldBy(CScoreObject& holder)
+// Everything the holder holds, sorted for lookups.
+std::vector<const CScoreObject*> HeldBy(CScoreObject& holder)
 {
     CScoreObjectList held;
     holder.AddToList(held);
-    return std::unordered_set<const CScoreObject*>(held.begin(), held.end());
+    std::vector<const CScoreObject*> sorted(held.begin(), held.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+bool Holds(const std::vector<const CScoreObject*>& held, const CScoreObject* object)
+{
+    return std::binary_search(held.begin(), held.end(), object);
 }
 
 } // namespace
 
 bool CScoreObjectList::DropInvalid(CScoreObjectList& gone, CScoreObject* holder)
 {
-    std::unordered_set<const CScoreObject*> held;
+    std::vector<const CScoreObject*> held;
     if (holder != nullptr)
         held = HeldBy(*holder);
     bool dropped = false;
     for (CScoreObject*& object : m_objects) {
         if (object == nullptr)
             continue;
-        const bool there = holder != nullptr ? held.count(object) != 0 : !gone.Contains(object);
+        const bool there = holder != nullptr ? Holds(held, object) : !gone.Contains(object);
         if (there && !object->RemoveSelfIfInvalid(&gone))
             continue;
         object = nullptr;
@@ -120,8 +128,8 @@ bool CScoreObjectList::DropInvalid(CScoreObjectList& gone, CScoreObject* holder)
 
 void CScoreObjectList::KeepHeldBy(CScoreObject& holder)
 {
-    const std::unordered_set<const CScoreObject*> held = HeldBy(holder);
-    m_objects.remove_if([&held](const CScoreObject* object) { return held.count(object) == 0; });
+    const std::vector<const CScoreObject*> held = HeldBy(holder);
+    m_objects.remove_if([&held](const CScoreObject* object) { return !Holds(held, object); });
 }
 
 void CScoreObjectList::RemoveAll(const CScoreObjectList& removed)

@@ -121,13 +121,9 @@ void CQNRuler::Draw(CDC* dc)
         dc->SetViewportOrg(0, kBand);
     else
         dc->SetViewportOrg(kBand, 0);
-    const CPoint pageOrigin = m_pView->GetCurrentPageOrigin(true);
-    const CPoint scroll = m_pView->GetScrollPosition();
     const CSize page = m_pView->GetCurrentPageDimension();
     const double zoom = m_pView->GetZoom();
-    const double offset = m_bVertical ? static_cast<double>(pageOrigin.y) - scroll.y
-                                      : static_cast<double>(pageOrigin.x) - scroll.x;
-    const int o = ToInt(offset);
+    const int o = PageOffset();
 
     // The page.
     dc->SelectObject(&blackPen);
@@ -260,6 +256,21 @@ void CQNRuler::DrawMarker(CDC* dc, const CRulerMarker& marker, int m, uint32_t f
     }
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
+}
+
+int CQNRuler::PageOffset() const
+{
+    const CPoint pageOrigin = m_pView->GetCurrentPageOrigin(true);
+    const CPoint scroll = m_pView->GetScrollPosition();
+    return ToInt(m_bVertical ? static_cast<double>(pageOrigin.y) - scroll.y
+                             : static_cast<double>(pageOrigin.x) - scroll.x);
+}
+
+int CQNRuler::ClientCoordinateOf(const CRulerMarker& marker) const
+{
+    if (m_pView == nullptr)
+        return kBand;
+    return kBand + ToInt(marker.position * m_pView->GetZoom() / 100.0 + PageOffset());
 }
 
 double CQNRuler::LayoutAt(int coordinate, int hundredths) const

@@ -40,6 +40,10 @@ public:
     CRulerMarkers& GetPositions() { return m_positions; }
     const CRulerMarkers& GetPositions() const { return m_positions; }
 
+    // Where the marker is drawn: its client coordinate along the ruler
+    // (the view's client area, past the other ruler's band).
+    int ClientCoordinateOf(const CRulerMarker& marker) const;
+
     // Draws the band, the page, the scale and the markers, then the corner
     // box (client coordinates; the viewport origin is left at 0, 0).
     void Draw(CDC* dc);
@@ -55,6 +59,8 @@ public:
     void OnLButtonUp();
 
 private:
+    // The page's origin along the ruler, from the edge of the scrolled area.
+    int PageOffset() const;
     // The layout position under a client coordinate along the ruler, less
     // `hundredths` of a pixel (the other ruler's band).
     double LayoutAt(int coordinate, int hundredths) const;

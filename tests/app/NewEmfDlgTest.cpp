@@ -408,7 +408,7 @@ TEST_F(NewEmfDlgTest, ThePageSetupEditsACopyThatOnlyOkTakes)
         EXPECT_EQ(dialog.m_PageTemplates.m_nPaper, c.paper);
         const std::vector<std::string> calls = TakeStandInCalls();
         EXPECT_NE(std::find(calls.begin(), calls.end(),
-                            "CDialogDocumentPageSetup::DoModal(layout=1, orientation=0, paper=0, parts=1)"),
+                            "CDialogDocumentPageSetup::DoModal(allParts=false, layout=1, orientation=0, paper=0, parts=1)"),
                   calls.end());
     }
 }

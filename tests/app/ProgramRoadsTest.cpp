@@ -84,6 +84,7 @@ protected:
         ASSERT_FALSE(m_server->Name().isEmpty()) << "Xvfb did not start";
         m_display = XOpenDisplay(m_server->Name().toLatin1().constData());
         ASSERT_NE(m_display, nullptr);
+        XSetErrorHandler(&test::ReportXError);
     }
 
     void TearDown() override
@@ -101,13 +102,14 @@ protected:
     bool Start(const QStringList& arguments, bool focus = true)
     {
         m_program.reset();
-        QDir(Path("report")).removeRecursively();
-        m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path("report"), arguments);
+        QDir(Path(m_reportName)).removeRecursively();
+        m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path(m_reportName), arguments);
         if (!m_program->Started())
             return false;
         const test::StateReport report =
             m_program->WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
-        m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"));
+        m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"),
+                                    static_cast<long>(m_program->Process().processId()));
         if (m_window == 0)
             return false;
         if (focus)
@@ -207,7 +209,7 @@ protected:
     // look at.
     void KeepPicture(const QString& name)
     {
-        const QImage picture(QDir(Path("report")).filePath("window.png"));
+        const QImage picture(QDir(Path(m_reportName)).filePath("window.png"));
         const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
         if (picture.isNull() || !QDir().mkpath(folder))
             return;
@@ -217,6 +219,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    // The folder (in m_dir) of the live report of the program started last.
+    QString m_reportName = QStringLiteral("report");
     std::unique_ptr<test::VirtualDisplay> m_server;
     Display* m_display = nullptr;
     std::unique_ptr<test::LiveProgram> m_program;
@@ -814,6 +818,25 @@ QStringList SelectionParts(const test::StateReport& report)
     return test::ReportValue(report, "selection").split(" | ");
 }
 
+// The stems of a measure ("staff.system") with where they stand: "time T
+// pitch P..." of each, left to right.
+QStringList StemsIn(const test::StateReport& report, const QString& measure)
+{
+    std::vector<std::pair<int, QString>> stems;
+    for (const QString& value : test::ReportValues(report, "symbol")) {
+        const QStringList parts = value.split(" | ");
+        const QStringList what = parts.value(0).split(' ');
+        if (what.value(0) == "stem" && what.value(2) == measure)
+            stems.emplace_back(parts.value(1).section(' ', 0, 0).toInt(), parts.value(2));
+    }
+    std::sort(stems.begin(), stems.end());
+    QStringList list;
+    for (const auto& stem : stems)
+        list << stem.second;
+    list.removeDuplicates();
+    return list;
+}
+
 class EditorRoads : public ProgramRoads
 {
 protected:
@@ -890,6 +913,72 @@ protected:
         ASSERT_TRUE(test::LoadScore(second, again).loaded);
         const std::vector<char> third = test::SaveBytes(*second.GetScore());
         EXPECT_TRUE(third == again) << test::FirstDifference(third, again);
+    }
+
+    // Edit > Edit Mode > Select.
+    void SelectMode(test::StateReport& report)
+    {
+        ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&Edit"; }));
+        report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Edit &Mode | "); });
+        ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Edit &Mode"; }));
+        report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("S&elect"); });
+        ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text.startsWith("S&elect"); }));
+        report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) == 0x100u; });
+        ASSERT_EQ(PaletteMode(report) & 0x30BF58u, 0x100u);
+    }
+
+    // In select mode, a band around the second measure's notes on the
+    // treble staff, then Ctrl+C: the stems copied and the band on the
+    // screen.
+    void CopySecondMeasure(test::StateReport& report, QStringList& copied, QRect* band = nullptr)
+    {
+        ASSERT_NO_FATAL_FAILURE(SelectMode(report));
+        QRect notes;
+        for (const ShownSymbol& symbol : ShownSymbols(report))
+            if (symbol.kind == "stem" && symbol.measure == "0.1")
+                notes |= symbol.place;
+        ASSERT_FALSE(notes.isNull());
+        copied = StemsIn(report, "0.1");
+        ASSERT_GE(copied.size(), 4) << copied.join("\n").toStdString();
+        const QRect dragged(notes.topLeft() - QPoint(3, 3), notes.bottomRight() + QPoint(3, 3));
+        if (band != nullptr)
+            *band = dragged;
+        report = DragBand(dragged.topLeft(), dragged.bottomRight());
+        report = WaitFor([](const test::StateReport& r) { return SelectionParts(r).value(0) != "0"; });
+        ASSERT_NE(SelectionParts(report).value(0), "0");
+        EXPECT_EQ(SelectionParts(report).value(1), "0.1");
+        test::FocusWindow(m_display, m_window);
+        ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+C"));
+        QThread::msleep(300);
+    }
+
+    // Ctrl+V, a click at the start of the third measure on the treble
+    // staff and Return in the paste dialog (its default): the copied notes
+    // go over that measure's rests.
+    void PasteAtThirdMeasure(test::StateReport& report)
+    {
+        test::FocusWindow(m_display, m_window);
+        ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+V"));
+        report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) != 0x100u; }, 5000);
+        const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+        ASSERT_EQ(lines.size(), 4);
+        int first = 1 << 30;
+        for (const ShownSymbol& symbol : ShownSymbols(report))
+            if (symbol.measure == "0.2")
+                first = std::min(first, symbol.place.left());
+        ASSERT_LT(first, 1 << 30);
+        MoveTo(QPoint(first - 2, lines[1].toInt() + lines[3].toInt() / 2));
+        report = WaitFor([](const test::StateReport&) { return true; }, 0);
+        Button(1, true);
+        Button(1, false);
+        report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "dialog").isEmpty(); }, 5000);
+        if (!test::ReportValues(report, "dialog").isEmpty()) {
+            const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display),
+                                                   test::ReportValues(report, "dialog").value(0));
+            if (dialog != 0)
+                test::FocusWindow(m_display, dialog);
+            ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+        }
     }
 
     // Drags a rubber band with the left button from `from` to `to`: each
@@ -1017,24 +1106,6 @@ TEST_F(EditorRoads, ControlClickOnAHalfNotePicksItsTool)
     EXPECT_EQ(test::ReportValue(report, "palette active"), "16402");
 }
 
-// The stems of a measure ("staff.system") with where they stand: "time T
-// pitch P..." of each, left to right.
-QStringList StemsIn(const test::StateReport& report, const QString& measure)
-{
-    std::vector<std::pair<int, QString>> stems;
-    for (const QString& value : test::ReportValues(report, "symbol")) {
-        const QStringList parts = value.split(" | ");
-        const QStringList what = parts.value(0).split(' ');
-        if (what.value(0) == "stem" && what.value(2) == measure)
-            stems.emplace_back(parts.value(1).section(' ', 0, 0).toInt(), parts.value(2));
-    }
-    std::sort(stems.begin(), stems.end());
-    QStringList list;
-    for (const auto& stem : stems)
-        list << stem.second;
-    list.removeDuplicates();
-    return list;
-}
 
 // The milestone of entering by mouse: Note 1/4 is picked from the palette
 // bar and a click after the rests of the treble staff's third measure
@@ -1115,61 +1186,15 @@ TEST_F(EditorRoads, AMeasureCopiedAndPastedIsUndoneRedoneAndSaved)
     ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
     const auto history = [](const test::StateReport& r) { return test::ReportValue(r, "history"); };
 
-    // Select mode (Edit > Edit Mode > Select).
-    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&Edit"; }));
-    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Edit &Mode | "); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Edit &Mode"; }));
-    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("S&elect"); });
-    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text.startsWith("S&elect"); }));
-    report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) == 0x100u; });
-    ASSERT_EQ(PaletteMode(report) & 0x30BF58u, 0x100u);
-
-    // The band around the second measure's notes on the treble staff.
-    QRect notes;
-    for (const ShownSymbol& symbol : ShownSymbols(report))
-        if (symbol.kind == "stem" && symbol.measure == "0.1")
-            notes |= symbol.place;
-    ASSERT_FALSE(notes.isNull());
-    const QStringList copied = StemsIn(report, "0.1");
-    ASSERT_GE(copied.size(), 4) << copied.join("\n").toStdString();
-    report = DragBand(notes.topLeft() - QPoint(3, 3), notes.bottomRight() + QPoint(3, 3));
-    report = WaitFor([](const test::StateReport& r) { return SelectionParts(r).value(0) != "0"; });
-    ASSERT_NE(SelectionParts(report).value(0), "0");
-    EXPECT_EQ(SelectionParts(report).value(1), "0.1");
-    test::FocusWindow(m_display, m_window);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+C"));
-    QThread::msleep(300);
-    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+V"));
-    report = WaitFor([](const test::StateReport& r) { return (PaletteMode(r) & 0x30BF58u) != 0x100u; }, 5000);
-
-    // The click at the start of the third measure, on the treble staff: the
-    // copied notes go over its rests.
-    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
-    ASSERT_EQ(lines.size(), 4);
-    int first = 1 << 30;
-    for (const ShownSymbol& symbol : ShownSymbols(report))
-        if (symbol.measure == "0.2")
-            first = std::min(first, symbol.place.left());
-    ASSERT_LT(first, 1 << 30);
+    QStringList copied;
+    ASSERT_NO_FATAL_FAILURE(CopySecondMeasure(report, copied));
     const QStringList before = StemsIn(report, "0.2");
-    MoveTo(QPoint(first - 2, lines[1].toInt() + lines[3].toInt() / 2));
-    report = WaitFor([](const test::StateReport&) { return true; }, 0);
-    Button(1, true);
-    Button(1, false);
-    // The paste dialog asks how; Return takes its default.
-    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "dialog").isEmpty(); }, 5000);
-    if (!test::ReportValues(report, "dialog").isEmpty()) {
-        const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display),
-                                               test::ReportValues(report, "dialog").value(0));
-        if (dialog != 0)
-            test::FocusWindow(m_display, dialog);
-        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
-    }
+    ASSERT_NO_FATAL_FAILURE(PasteAtThirdMeasure(report));
     report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2").size() > before.size(); });
     const QStringList after = StemsIn(report, "0.2");
     EXPECT_EQ(after.size(), before.size() + copied.size()) << after.join("\n").toStdString();
     EXPECT_EQ(history(report), "1 0 | Paste");
-    MoveTo(QPoint(first + 30, lines[1].toInt() + 200));
+    MoveTo(QPoint(100, 600));
     QThread::msleep(300);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     KeepPicture("measure-pasted.png");
@@ -1187,6 +1212,194 @@ TEST_F(EditorRoads, AMeasureCopiedAndPastedIsUndoneRedoneAndSaved)
     SaveWithCtrlSAndReopen();
 }
 
+// The measure copied in one running program pastes in a second one as it
+// does within one: the copy goes to the system clipboard as our score
+// bytes beside a picture of the band, which another program (xclip) lists
+// and reads.
+TEST_F(EditorRoads, AMeasureCopiedInOneProgramPastesInAnother)
+{
+    if (QStandardPaths::findExecutable("xclip").isEmpty())
+        GTEST_SKIP() << "xclip is not installed";
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    QStringList copied;
+    QRect band;
+    ASSERT_NO_FATAL_FAILURE(CopySecondMeasure(report, copied, &band));
+
+    // What the clipboard offers another program.
+    const auto xclip = [this](const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_server->Name());
+        process.setProcessEnvironment(environment);
+        process.start("xclip", QStringList{"-selection", "clipboard", "-o"} + arguments);
+        process.waitForFinished(10000);
+        return process.readAllStandardOutput();
+    };
+    QByteArray targets;
+    QElapsedTimer clock;
+    clock.start();
+    while (!targets.contains("application/x-quillatone-enf") && clock.elapsed() < 10000) {
+        targets = xclip({"-t", "TARGETS"});
+        QThread::msleep(200);
+    }
+    EXPECT_TRUE(targets.contains("application/x-quillatone-enf")) << targets.toStdString();
+    EXPECT_TRUE(targets.contains("image/png")) << targets.toStdString();
+    const QImage picture = QImage::fromData(xclip({"-t", "image/png"}), "PNG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.hasAlphaChannel());
+    EXPECT_NEAR(picture.width(), band.width(), 8);
+    EXPECT_NEAR(picture.height(), band.height(), 8);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "the picture's background is transparent";
+
+    // A second program on another copy of the study: its window comes on
+    // top of the first's; the first keeps running and keeps the clipboard.
+    const QString second = Path("Second.enf");
+    ASSERT_TRUE(WriteTwoStaffScore(second));
+    std::unique_ptr<test::LiveProgram> first = std::move(m_program);
+    m_reportName = QStringLiteral("report-second");
+    ASSERT_TRUE(Start({second}));
+    report = WaitFor([](const test::StateReport& r) {
+        return PageCounter(r).first == 1 && !ShownSymbols(r).empty() &&
+               !test::ReportValues(r, "palette button").isEmpty();
+    });
+    ASSERT_EQ(test::ReportValue(report, "window").contains("Second"), true) << test::ReportValue(report, "window").toStdString();
+    ASSERT_NO_FATAL_FAILURE(SelectMode(report));
+    const QStringList before = StemsIn(report, "0.2");
+    ASSERT_NO_FATAL_FAILURE(PasteAtThirdMeasure(report));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2").size() > before.size(); });
+    EXPECT_EQ(StemsIn(report, "0.2").size(), before.size() + copied.size());
+    EXPECT_EQ(test::ReportValue(report, "history"), "1 0 | Paste");
+    EXPECT_EQ(first->Process().state(), QProcess::Running);
+}
+
+
+// A ruler marker's point on the screen ("h 256" for the horizontal ruler's
+// left indent), or a null point.
+QPoint RulerMarker(const test::StateReport& report, const QString& name)
+{
+    for (const QString& value : test::ReportValues(report, "ruler marker")) {
+        const QStringList parts = value.split(" | ");
+        const QStringList at = parts.value(1).split(' ');
+        if (parts.value(0) == name && at.size() == 2)
+            return QPoint(at[0].toInt(), at[1].toInt());
+    }
+    return {};
+}
+
+// The velocity lane's rectangles of one measure's chords, left to right,
+// with the chords' velocities.
+std::vector<std::pair<QRect, int>> VelocityLane(const test::StateReport& report, const QString& measure)
+{
+    std::vector<std::pair<QRect, int>> lane;
+    for (const QString& value : test::ReportValues(report, "velocity")) {
+        const QStringList parts = value.split(" | ");
+        const QStringList place = parts.value(1).split(' ');
+        if (parts.size() == 3 && parts[0] == measure && place.size() == 4)
+            lane.emplace_back(QRect(place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt()),
+                              parts[2].toInt());
+    }
+    std::sort(lane.begin(), lane.end(),
+              [](const auto& a, const auto& b) { return a.first.left() < b.first.left(); });
+    return lane;
+}
+
+std::vector<int> Velocities(const std::vector<std::pair<QRect, int>>& lane)
+{
+    std::vector<int> values;
+    for (const auto& each : lane)
+        values.push_back(each.second);
+    return values;
+}
+
+// The left indent marker dragged on the horizontal ruler moves the first
+// line's start as one step; a stroke in the velocity lane (Playback >
+// Velocity) sets the velocities of the chords it crosses as one step; each
+// is undone by Ctrl+Z, the stroke redone by Ctrl+Y and saved by Ctrl+S.
+TEST_F(EditorRoads, ARulerMarkerDragAndAVelocityStrokeAreEachOneStepAndUndone)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    const auto history = [](const test::StateReport& r) { return test::ReportValue(r, "history"); };
+    const auto staffLeft = [](const test::StateReport& r) {
+        return test::ReportValues(r, "staff").value(0).split(" | ").value(1).split(' ').value(0).toInt();
+    };
+
+    // The left indent marker, dragged 48 pixels to the right.
+    const QPoint from = RulerMarker(report, "h 256");
+    ASSERT_FALSE(from.isNull()) << test::ReportValues(report, "ruler marker").join("\n").toStdString();
+    const int before = staffLeft(report);
+    MoveTo(from);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    QThread::msleep(100);
+    const int steps = 6;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + QPoint(48 * step / steps, 0);
+        MoveTo(at);
+        report = WaitFor([&](const test::StateReport& r) { return RulerMarker(r, "h 256").x() >= at.x() - 2; }, 3000);
+    }
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return history(r) == "1 0 | Change position"; });
+    ASSERT_EQ(history(report), "1 0 | Change position");
+    report = WaitFor([&](const test::StateReport& r) { return staffLeft(r) > before + 30; });
+    EXPECT_GT(staffLeft(report), before + 30);
+    EXPECT_NEAR(RulerMarker(report, "h 256").x(), from.x() + 48, 3);
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([&](const test::StateReport& r) { return history(r) == "0 1 | " && staffLeft(r) == before; });
+    EXPECT_EQ(history(report), "0 1 | ");
+    EXPECT_EQ(staffLeft(report), before);
+
+    // Playback > Velocity shows the lane under the staves.
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&Playback"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("&Velocity | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "&Velocity"; }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitFor([](const test::StateReport& r) { return VelocityLane(r, "0.0").size() >= 3; });
+    const auto lane = VelocityLane(report, "0.0");
+    ASSERT_GE(lane.size(), 3u) << test::ReportValues(report, "velocity").join("\n").toStdString();
+    const std::vector<int> old = Velocities(lane);
+
+    // A level stroke near the lane's top across the first three chords.
+    const int y = lane[0].first.top() + lane[0].first.height() / 10;
+    const QPoint start(lane[0].first.left() - 6, y);
+    const QPoint end(lane[2].first.right() + 6, y);
+    MoveTo(start);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    QThread::msleep(100);
+    for (int step = 1; step <= steps; ++step) {
+        MoveTo(start + (end - start) * step / steps);
+        QThread::msleep(60);
+    }
+    Button(1, false);
+    report = WaitFor([&](const test::StateReport& r) { return history(r) == "1 0 | Change velocity"; });
+    ASSERT_EQ(history(report), "1 0 | Change velocity");
+    const std::vector<int> drawn = Velocities(VelocityLane(report, "0.0"));
+    ASSERT_EQ(drawn.size(), old.size());
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(drawn[i], 105) << "chord " << i;
+        EXPECT_LE(drawn[i], 127) << "chord " << i;
+    }
+    for (std::size_t i = 3; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], old[i]) << "chord " << i << " was not crossed";
+    MoveTo(end + QPoint(60, 120));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("ruler-and-velocity-lane.png");
+
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([&](const test::StateReport& r) { return Velocities(VelocityLane(r, "0.0")) == old; });
+    EXPECT_EQ(Velocities(VelocityLane(report, "0.0")), old);
+    EXPECT_EQ(history(report), "0 1 | ");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
+    report = WaitFor([&](const test::StateReport& r) { return Velocities(VelocityLane(r, "0.0")) == drawn; });
+    EXPECT_EQ(Velocities(VelocityLane(report, "0.0")), drawn);
+
+    SaveWithCtrlSAndReopen();
+}
 
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)
 {

@@ -1676,9 +1676,12 @@ TEST_F(ScoreViewPromptsTest, TheReportThenTheSaveAsQuestionOnceAfterRecognition)
     view->OnTimer(CQuillatone4View::kFirstDisplayTimer);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    ASSERT_GE(answers.calls.size(), 2u) << ::testing::PrintToString(answers.calls);
+    ASSERT_GE(answers.calls.size(), 3u) << ::testing::PrintToString(answers.calls);
     EXPECT_EQ(answers.calls[0], "dialog:CSummaryAfterRecogDlg");
-    EXPECT_EQ(answers.calls[1].rfind("other:", 0), 0u) << "the save-as file dialog: " << answers.calls[1];
+    // The unification asked for (its worker shows its progress), then the
+    // save-as file dialog.
+    EXPECT_EQ(answers.calls[1], "dialog:CUnifyScoreDlg");
+    EXPECT_EQ(answers.calls.back().rfind("other:", 0), 0u) << "the save-as file dialog: " << answers.calls.back();
     EXPECT_TRUE(m_doc->ArePostRecogDialogsShown());
     // The timer has stopped; asked again, nothing is shown again.
     answers.calls.clear();

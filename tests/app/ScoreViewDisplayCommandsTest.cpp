@@ -478,7 +478,7 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         // cancelled; the header lays the part out again all the same.
         {&CQuillatone4View::OnScoreHeader, nullptr, 0, true, true},
         {&CQuillatone4View::OnAddEmptyPages, nullptr, 0, false, true},
-        {&CQuillatone4View::OnUnifyScore, "CScoreContext::UnifyScore", 0, false, true},
+        {&CQuillatone4View::OnUnifyScore, nullptr, 0, false, true},
         {&CQuillatone4View::OnMasterPercussionMap, "CScoreContext::MasterPercussionMap", 0, false, false},
     };
     CUndoManager& undo = m_doc->GetUndoManager();
@@ -500,7 +500,8 @@ TEST_F(ScoreViewDisplayCommandsTest, StructureCommandsCallTheContextAndRedraw)
         EXPECT_EQ(RulersRefreshed(view), c.refreshed);
     }
     EXPECT_EQ(answerer.calls, (std::vector<std::string>{"dialog:CNewEmfDlg", "dialog:CNewEmfDlg",
-                                                         "dialog:CFirstPageDlg", "dialog:CAddEmptyPagesDlg"}))
+                                                         "dialog:CFirstPageDlg", "dialog:CAddEmptyPagesDlg",
+                                                         "dialog:CUnifyScoreDlg"}))
         << "each part command asks the new-score dialog once, the header and empty pages their own dialogs";
 }
 
@@ -892,11 +893,10 @@ TEST_F(ScoreViewDisplayCommandsTest, ALayoutChangeUpdatesAnOpenPlayRangeDialog)
     CProgressInterface::sWorkSyncAndDontShowProgress = false;
     calls = TakeStandInCalls();
     CMidiPlayRangeDialog::m_pInstance = nullptr;
-    // The format dialog is made without showing and chooses its scale.
-    const auto page = std::find(calls.begin(), calls.end(), "CScoreContext::PageSettings(true)");
-    const auto format = std::find(calls.begin(), calls.end(), "CFormatScoreDlg::Create(346)");
-    ASSERT_NE(page, calls.end());
-    EXPECT_LT(page, format);
+    // The page setup is left alone (no recognized pages); the format dialog
+    // is made without showing and chooses its scale.
+    EXPECT_EQ(Count(calls, "CDialogDocumentPageSetup::Create(336)"), 0);
+    EXPECT_EQ(Count(calls, "CFormatScoreDlg::Create(346)"), 1);
     EXPECT_EQ(Count(calls, "CMidiPlayRangeDialog::UpdateMidi"), 1);
     EXPECT_EQ(range.GetMidi(), m_doc->GetMidi());
 }

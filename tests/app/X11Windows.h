@@ -9,10 +9,12 @@
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -37,10 +39,30 @@ inline QString WindowTitle(Display* display, Window window)
     return title;
 }
 
-// Depth-first search for a window with the given title.
-inline Window FindWindow(Display* display, Window root, const QString& title)
+// The process that made the window (_NET_WM_PID), or 0.
+inline long WindowProcess(Display* display, Window window)
 {
-    if (WindowTitle(display, root) == title)
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && items == 1 && format == 32)
+        pid = *reinterpret_cast<long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return pid;
+}
+
+// Depth-first search for a window with the given title; with a process,
+// only a window of that process (two running programs show the same
+// title).
+inline Window FindWindow(Display* display, Window root, const QString& title, long pid = 0)
+{
+    if (WindowTitle(display, root) == title && (pid == 0 || WindowProcess(display, root) == pid))
         return root;
     Window rootReturn = 0;
     Window parent = 0;
@@ -50,7 +72,7 @@ inline Window FindWindow(Display* display, Window root, const QString& title)
         return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i)
-        found = FindWindow(display, children[i], title);
+        found = FindWindow(display, children[i], title, pid);
     if (children != nullptr)
         XFree(children);
     return found;
@@ -67,6 +89,18 @@ inline bool IsMapped(Display* display, Window window)
 // test program.
 inline int IgnoreXError(Display*, XErrorEvent*)
 {
+    return 0;
+}
+
+// Reports an error of the test's own requests and goes on, where Xlib's
+// handler would end the test program and leave the started programs
+// running.
+inline int ReportXError(Display* display, XErrorEvent* error)
+{
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text - 1);
+    std::fprintf(stderr, "X error in the test: %s (request %d.%d, resource 0x%lx)\n", text,
+                 static_cast<int>(error->request_code), static_cast<int>(error->minor_code), error->resourceid);
     return 0;
 }
 

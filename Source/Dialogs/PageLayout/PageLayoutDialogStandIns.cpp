@@ -13,6 +13,7 @@ namespace qn {
 IMPLEMENT_DYNAMIC(CFirstPageDlg, CDialog)
 IMPLEMENT_DYNAMIC(CAddEmptyPagesDlg, CDialog)
 IMPLEMENT_DYNAMIC(CFormatScoreDlg, CDialog)
+IMPLEMENT_DYNAMIC(CUnifyScoreDlg, CDialog)
 
 namespace {
 
@@ -125,6 +126,29 @@ void CFormatScoreDlg::AutoOptimalScale()
     m_values.applySpacing = false;
     m_values.applyScale = true;
     m_values.applyRespacing = false;
+}
+
+int CUnifyScoreDlg::DoModal()
+{
+    UnifyScoreOptions& o = m_options;
+    QVariantMap values{
+        {QStringLiteral("doNotLaunch"), m_bDoNotLaunch != 0}, {QStringLiteral("keys"), o.unifyKeys},
+        {QStringLiteral("times"), o.unifyTimes},           {QStringLiteral("clefs"), o.unifyClefs},
+        {QStringLiteral("spacing"), o.unifySpacing},       {QStringLiteral("keyBasis"), o.keyBasis},
+        {QStringLiteral("spacingBasis"), o.spacingBasis},  {QStringLiteral("parseChanges"), o.clefOption},
+    };
+    const int result = RunStandInDialog("CUnifyScoreDlg", values);
+    // Check boxes are 0 or 1, the radio groups 0 or 1.
+    const auto flag = [&values](const char* name) { return values.value(QLatin1String(name)).toInt() != 0 ? 1 : 0; };
+    m_bDoNotLaunch = values.value(QStringLiteral("doNotLaunch")).toBool() ? 1 : 0;
+    o.unifyKeys = flag("keys");
+    o.unifyTimes = flag("times");
+    o.unifyClefs = flag("clefs");
+    o.unifySpacing = flag("spacing");
+    o.keyBasis = flag("keyBasis");
+    o.spacingBasis = flag("spacingBasis");
+    o.clefOption = flag("parseChanges");
+    return result;
 }
 
 } // namespace qn

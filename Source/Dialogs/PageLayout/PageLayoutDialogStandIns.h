@@ -1,5 +1,5 @@
 // The page layout dialogs the score commands open: the score header, the
-// empty pages and the formatting.  So far the least of them: no form; each
+// empty pages, the formatting and the unification.  So far the least of them: no form; each
 // records its run and is answered through the modal seam like the symbol
 // dialogs (RunStandInDialog: caption the class name, detail a map of its
 // values; the answer the end code or a map with "result" and the values it
@@ -56,6 +56,23 @@ public:
     void AutoOptimalScale();
 
     FormatScoreValues m_values;
+};
+
+// The unify dialog (template 157): "doNotLaunch" and the option block
+// "keys", "times", "clefs", "spacing", "keyBasis", "spacingBasis",
+// "parseChanges".  1 on OK; the do-not-launch check box counts on every end.
+class CUnifyScoreDlg : public CDialog
+{
+    DECLARE_DYNAMIC(CUnifyScoreDlg)
+public:
+    static constexpr unsigned kTemplate = 157;
+
+    explicit CUnifyScoreDlg(CWnd* pParent = nullptr) : CDialog(pParent) {}
+    int DoModal() override;
+
+    int m_bDoNotLaunch = 0;
+    // Keys on, keyed to the first measure; the rest off.
+    UnifyScoreOptions m_options{1, 0, 0, 0, 1, 0, 0};
 };
 
 } // namespace qn

@@ -5,9 +5,9 @@
 //
 // So far the least of it: no form; its run is recorded and answered through
 // the modal seam (a dialog request "CDialogDocumentPageSetup" whose detail
-// holds "parts", "layout", "paper" and "orientation"; a map answer may give
-// the last three back with its "result").  Without an answer it is
-// cancelled.
+// holds "parts", "layout", "paper", "orientation" and "allParts"; a map
+// answer may give the last four back with its "result").  Without an answer
+// it is cancelled.
 #pragma once
 
 #include "Mac/MacMFC/Controls/Dialog.h"
@@ -24,6 +24,8 @@ public:
     explicit CDialogDocumentPageSetup(CWnd* pParent = nullptr);
 
     int DoModal() override;
+    // Made without showing it (fitting to the page); records the call; true.
+    bool CreateHidden();
     // Records the call; 1.
     int OnInitDialog() override;
     // 1 when the set holds no templates of recognized pages, 2 otherwise.

@@ -221,6 +221,10 @@ public:
     // Jump kinds attached (BarlineJumpKinds.cpp).
     // A jump of the kind (RepeatType) is attached.
     bool HasJumpSymbol(int kind) const;
+    // Sets flags[kind] for every kind of jump attached (flags holds an
+    // entry for every RepeatType, up to kDalSegno); kinds outside the
+    // enumeration are left out.
+    void AddJumpSymbolTypes(bool* flags) const;
 
 private:
     friend class CSystem;

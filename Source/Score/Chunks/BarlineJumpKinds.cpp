@@ -13,4 +13,13 @@ bool CBarlineChunk::HasJumpSymbol(int kind) const
                        [kind](const CJumpChunk* jump) { return jump != nullptr && jump->GetRepeatType() == kind; });
 }
 
+void CBarlineChunk::AddJumpSymbolTypes(bool* flags) const
+{
+    for (const CJumpChunk* jump : m_jumps) {
+        const int kind = jump != nullptr ? jump->GetRepeatType() : kRepeatNone;
+        if (kind > kRepeatNone && kind <= kDalSegno)
+            flags[kind] = true;
+    }
+}
+
 } // namespace qn

@@ -279,6 +279,9 @@ void CClipboard::RemoveAllStavesButOne(CScoreObjectList& list, int keep)
 void CClipboard::TakeOut(CScoreObjectList& list, const CScoreObjectList& removed)
 {
     list.RemoveAll(removed);
+    // Nothing removed took nothing with it.
+    if (removed.empty())
+        return;
     // A removal may take more with it than it lists: what the clipboard
     // part no longer holds leaves the list all the same.
     if (m_pPart != nullptr)

@@ -85,7 +85,8 @@ void CENFPage::Draw(CScoreDC* dc, CScoreContext* context, CRect* clip)
     if (dc == nullptr)
         return;
     const CPageInfo& t = m_pageTemplate;
-    if (context != nullptr) {
+    // A copied picture keeps a transparent background: no paper, no margins.
+    if (context != nullptr && !context->IsRenderingCopy()) {
         dc->PageRectangle(this, false);
         const bool printing = context->IsPrinting();
         const bool preview = context->IsInPrintPreview();

@@ -171,6 +171,8 @@ public:
     void RemoveControllerRects();
     std::vector<int>& GetVelocityRects() { return m_velocityRects; }
     std::vector<int>& GetTempoRects() { return m_tempoRects; }
+    // The velocity lane's rectangle of an index (null for none).
+    const CVelocityControllerRect* GetVelocityRectAt(int index) const;
     const std::vector<int>& GetSymbolRects() const { return m_symbolRects; }
     // The listed rectangle of an index (null for none).
     CStaffRect* GetStaffRectAt(int index) const { return Rect(index); }

@@ -139,6 +139,11 @@ void CENFStaff::CalculateGrctControllersPitchesRectangles()
     m_bVelocityLaneMade = true;
 }
 
+const CVelocityControllerRect* CENFStaff::GetVelocityRectAt(int index) const
+{
+    return m_pVelocityPool != nullptr ? m_pVelocityPool->Get(index) : nullptr;
+}
+
 void CENFStaff::RemoveGrctControllersPitchesRectangles()
 {
     FreeLaneRects(m_pVelocityPool, m_velocityRects);

@@ -19,6 +19,7 @@
 
 namespace qn {
 
+class CBarlineChunk;
 class CChunk;
 class CEditShapePoint;
 class CENFPage;
@@ -220,15 +221,73 @@ public:
     // action): the top offset and the staff-name position of every system
     // of the line; the left and right indent of its first system, after the
     // others took the positions that follow the line (StorePositionsFromNext).
+    // The line's own copies change at the next pagination, which also
+    // replaces every laid-out page, line and staff: no edit reads the line
+    // after its first change, and callers keep no pointer to it.
     void ChangeTopOffset(CScoreOperator* op, int value);
     void ChangeStaffNamePos(CScoreOperator* op, int value);
     void ChangeLeftIdent(CScoreOperator* op, int value);
     void ChangeRightIdent(CScoreOperator* op, int value);
+    // The system distance of every system of the line, or with `fromHere`
+    // of its first system and every system after it in the part.
+    void ChangeSystemDistance(CScoreOperator* op, int distance, bool fromHere);
+    // The top offset of the line's first system only.
+    void ChangeSystemTopModifier(CScoreOperator* op, int value);
+    // Top, bottom and line distance of the staff that the laid-out staff at
+    // `staffIndex` shows, in every system of the line, or with `fromHere`
+    // from the line's first system to the end of the part.
+    void ChangeDistances(CScoreOperator* op, int staffIndex, int top, int bottom, int lineDistance, bool fromHere);
+    // Every system's favourite width scaled by (line width + delta) / line
+    // width of its current width; nothing for a line of width 0.
+    void ChangeWidths(CScoreOperator* op, int delta);
     // Every system of the line but the first takes the positions (measure
     // distances, system values) of the system after the line's last one,
     // or of the line's first when the part ends with the line; so the line
     // keeps its look when it is later broken elsewhere.
     void StorePositionsFromNext(CScoreOperator* op);
+    // Every system of the line but the first takes those of the first.
+    void StorePositionsFromFirst(CScoreOperator* op);
+    // Every system of the line but the first takes those of the source.
+    void StorePositionsFrom(CScoreOperator* op, CSystem* source);
+
+    // Merging with the neighbouring line (across pages): system k of this
+    // line merges its staves into system k of the line above
+    // (CSystem::MergeWithSystemUp) and goes, or system k of the line below
+    // merges into this line's.  False at the first system that fails, and
+    // without a neighbouring line (nothing read, nothing changed).
+    bool MergeWithPrevSystem(CScoreOperator* op);
+    bool MergeWithNextSystem(CScoreOperator* op);
+    // The neighbouring line has as many systems as this one (and both
+    // some); otherwise message 61471 (error icon) and false.
+    bool CheckIfNumberOfBarlinesIsEqualWithPrevSystem() const;
+    bool CheckIfNumberOfBarlinesIsEqualWithNextSystem() const;
+    // CSystem::RelinkStaves on every system of the line; for the level
+    // that goes on through the following systems, on the first only.
+    void RelinkStaves(int* map, int count, CScoreOperator* op, int mode);
+    // Breaks the line at the barline (x: its x in the row) so that the
+    // next pagination lays the part from it on as a line of its own, level
+    // with this one, each half leaving 1800 free at the split: the system
+    // after the barline takes a left indent, the line's first system a
+    // right indent, the systems at both sides lose 1800 of width, the one
+    // after takes the first system's staff distances.  Nothing unless the
+    // barline stands between two systems of this line.
+    void SplitSystem(CScoreOperator* op, CBarlineChunk* barline, int x);
+    static constexpr int kSplitGap = 1800;
+    // Shows the part's staff (score staff index) in every system of the
+    // line, or with `fromHere` from the line's first system on.
+    void ShowStaff(CScoreOperator* op, int staffIndex, bool fromHere);
+    // Empties and hides the staff with the ossia-above staves right above
+    // it and the ossia-below staves right below it, in the same measures.
+    void HideStaff(CScoreOperator* op, int staffIndex, bool fromHere);
+    // Voices used by the line's staves: usage[staff index][voice] is 1 when
+    // a measure of the staff in the line holds the voice (staves 0 to 99;
+    // the rest of the table is cleared).
+    static constexpr int kVoiceUsageStaves = 100;
+    void GetVoiceUsage(int usage[kVoiceUsageStaves][4]) const;
+    // Removes each voice whose usage is 0 from the staff's measures of the
+    // line, or from the line's first to the staff's end with `toEnd`;
+    // staves from index 100 on are left alone.
+    void RemoveVoice(CScoreOperator* op, int usage[kVoiceUsageStaves][4], bool toEnd);
     // Every staff frees the hit rectangles of the chunk.
     void RemoveAllRectsForChunk(CChunk* chunk);
     // The first marker whose drawn rectangle holds the point's device

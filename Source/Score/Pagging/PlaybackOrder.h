@@ -1,7 +1,7 @@
 // The order in which a part's systems are played once repeats, endings and
-// jumps are unrolled: one entry per system played, with the system's index
-// in the part and how many times it was played before.  So far the least
-// of it: the entries themselves, without the times of the MIDI twins.
+// jumps are unrolled (CPlaybackOrderGenerator): one entry per system
+// played, with the system's index in the part and how many times it was
+// played before.  So far without the times of the MIDI twins.
 #pragma once
 
 #include <vector>
@@ -36,13 +36,12 @@ public:
     int GetSize() const { return static_cast<int>(m_entries.size()); }
     const PlaybackOrderData& GetAt(int i) const { return m_entries[static_cast<std::size_t>(i)]; }
     // The first entry of the system, or -1.
-    int FindSystem(const CSystem* system) const
-    {
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].system == system)
-                return static_cast<int>(i);
-        return -1;
-    }
+    int FindSystem(const CSystem* system) const;
+    // The first entry of the system; for a system that is not played, the
+    // first entry of the nearest played system, stepping one system at a
+    // time after it (with `forward`) and before it (with `backward`), the
+    // one after first; -1 when neither direction finds one.
+    int FindNearestSystem(const CSystem* system, bool forward, bool backward) const;
 
 private:
     std::vector<PlaybackOrderData> m_entries;

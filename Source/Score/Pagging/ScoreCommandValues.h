@@ -5,6 +5,8 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/GDI/LogFont.h"
+#include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/UnifyScoreOptions.h"
 
 #include <cstdint>
 
@@ -52,6 +54,24 @@ struct FormatScoreValues
     bool applySpacing = false;
     bool applyScale = false;
     bool applyRespacing = false;
+};
+
+// The document page-setup dialog: a copy of the current part's page
+// templates, the number of parts of the score, and whether the templates
+// go to every part.
+struct PageSettingsValues
+{
+    CPageInfoManager templates;
+    int parts = 1;
+    bool allParts = false;
+};
+
+// The unify dialog: the check box that stops the unification after a
+// recognition run, and the options the part's unification reads.
+struct UnifyScoreValues
+{
+    bool doNotLaunch = false;
+    UnifyScoreOptions options;
 };
 
 } // namespace qn

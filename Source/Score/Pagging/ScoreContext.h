@@ -317,6 +317,22 @@ public:
         (void)part;
         return 2;
     }
+    // The document page-setup dialog over the values; with `automatic`
+    // made without showing, centring the recognized page on the paper (1;
+    // 2 when it cannot be made).  Ends with 1 (OK), 20900 (Apply, which
+    // closes it), 10 (fit to page) or another code for Cancel.
+    virtual int EditPageSettings(PageSettingsValues& values, bool automatic)
+    {
+        (void)values;
+        (void)automatic;
+        return 2;
+    }
+    // The unify dialog; 1 on OK.  Its check box counts on every end.
+    virtual int EditUnifyScore(UnifyScoreValues& values)
+    {
+        (void)values;
+        return 2;
+    }
     // The view's fit-to-page command (a dialog's fit-to-page button).
     virtual void RunFitToPage() {}
     // The text-style dialog on the style of the text being edited (lyric:
@@ -374,6 +390,8 @@ public:
     CScoreContext& operator=(const CScoreContext&) = delete;
 
     bool IsPrinting() const { return m_bPrinting; }
+    // A picture of the selection is being drawn for the clipboard.
+    bool IsRenderingCopy() const { return m_bRenderingCopy; }
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
 
     // Highlights (on) or clears the highlight of a rectangle and redraws
@@ -595,6 +613,10 @@ public:
     void CancelSelectionRect(bool clearSelection);
     // The hit rectangle in zoomed page-area pixels (empty without a staff).
     CRect GetDeviceRect(const CStaffRect* rect);
+    // The same for the edges of a rectangle of the staff in its own terms
+    // (x from the staff's origin, extended pitches of the staff), such as a
+    // controller lane's.
+    CRect GetDeviceRect(CENFStaff* staff, int left, int top, int right, int bottom);
     // Where the last move (or the press) was.
     const CPointEx& GetDragAnchor() const { return m_DragAnchor; }
     // Moves the pitches of the selection by steps (one undoable edit).
@@ -916,8 +938,22 @@ public:
     // Asks the host where to jump (the go-to dialog, proposing the current
     // part, page and line) and jumps there, in a new window when asked.
     void GoTo();
+    // The unify dialog (starting on the first measure's keys when a part
+    // has more than five staves), then the current part unified as one
+    // edit "Unify Score" run as a worker task; setting 530 follows the
+    // dialog's check box whatever it ended with.
     void UnifyScore();
+    void UnifyScoreProc(CProgressInterface* progress, const UnifyScoreValues& values);
+    // The page-setup dialog over the current part's templates, then one
+    // edit "Page settings" giving them to the part or to every part, run
+    // as a worker task, and the score re-paginated.  With `automatic` (fit
+    // to page) only a part with recognized-page templates in template mode
+    // 0 is set up, without showing the dialog.  False only after Apply.
     bool PageSettings(bool automatic);
+    void PageSettingsProc(CProgressInterface* progress, const PageSettingsValues& values);
+    static constexpr unsigned kCaptionPageSettings = 44135;
+    static constexpr int kPageSettingsApply = 20900;
+    static constexpr unsigned kUnifyAfterRecognitionSetting = 530;
     // Re-paginates the current part.
     void RearrangePages();
 

@@ -499,17 +499,6 @@ void CScoreContext::InvalidateView()
         m_pHost->RefreshViewAndRulers();
 }
 
-void CScoreContext::UnifyScore()
-{
-    RecordCommand("UnifyScore");
-}
-
-bool CScoreContext::PageSettings(bool automatic)
-{
-    RecordCommand(std::string("PageSettings(") + (automatic ? "true" : "false") + ")");
-    return true;
-}
-
 void CScoreContext::RearrangePages()
 {
     if (m_pScore == nullptr)

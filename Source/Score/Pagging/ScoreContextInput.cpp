@@ -3,7 +3,6 @@
 // the commands over the selected symbols and measures.
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Drawing/ScoreDC.h"
@@ -28,11 +27,6 @@ constexpr unsigned kCaptionApplyAutoSpace = 44195;
 // "Please use EDIT > Select All. Then apply."
 constexpr unsigned kSelectMeasuresFirst = 44196;
 
-void Record(const std::string& call)
-{
-    RecordStandInCall("CScoreContext::" + call);
-}
-
 // The selection's objects are marked to copy; when they lie in one part,
 // the score clipboard (when there is one) copies that part's marked
 // objects.  The number of parts holding marked objects.
@@ -51,14 +45,21 @@ CRect CScoreContext::GetDeviceRect(const CStaffRect* rect)
 {
     if (rect == nullptr || rect->m_pStaff == nullptr)
         return CRect(0, 0, 0, 0);
+    return GetDeviceRect(rect->m_pStaff, rect->m_nLeft, rect->m_nTop, rect->m_nRight, rect->m_nBottom);
+}
+
+CRect CScoreContext::GetDeviceRect(CENFStaff* staff, int left, int top, int right, int bottom)
+{
+    if (staff == nullptr)
+        return CRect(0, 0, 0, 0);
     CScoreDC& dc = GetPagesDC();
-    dc.SetCurrentStaff(rect->m_pStaff);
+    dc.SetCurrentStaff(staff);
     const double zoom = m_fZoom > 0.0 ? m_fZoom : 100.0;
-    const int origin = rect->m_pStaff->GetOriginX();
-    // The edges are pitches of the rectangle's own staff.
+    const int origin = staff->GetOriginX();
+    // The edges are pitches of the staff itself.
     const auto y = [&dc](int pitchEx) { return dc.GetScaledPosForPitch((pitchEx / 256) | CScoreDC::kSelectorOwn); };
-    CRect device(static_cast<int>((origin + rect->m_nLeft) * zoom / 100.0), y(rect->m_nTop),
-                 static_cast<int>((origin + rect->m_nRight) * zoom / 100.0), y(rect->m_nBottom));
+    CRect device(static_cast<int>((origin + left) * zoom / 100.0), y(top), static_cast<int>((origin + right) * zoom / 100.0),
+                 y(bottom));
     device.NormalizeRect();
     return device;
 }

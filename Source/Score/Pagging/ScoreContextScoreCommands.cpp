@@ -6,6 +6,7 @@
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -22,6 +23,7 @@
 #include "Score/Settings/DrumPatternList.h"
 #include "Score/Settings/ETextStyleMgr.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -655,6 +657,94 @@ void CScoreContext::FormatScoreProc(CProgressInterface* progress, const FormatSc
     BreakTiffSynchro();
     if (progress != nullptr)
         progress->EndSubproces();
+}
+
+// ---------------------------------------------------------------------------
+// Page settings and unification
+
+bool CScoreContext::PageSettings(bool automatic)
+{
+    ValidateIfNeeded();
+    CPart* part = GetCurrentPart();
+    if (m_pScore == nullptr || part == nullptr)
+        return true;
+    PageSettingsValues values;
+    values.templates = part->GetPageTemplates();
+    values.parts = m_pScore->GetPartCount();
+    // Fitting to the page sets up only a recognized part still laid out
+    // like its scans.
+    if (automatic && (values.templates.m_recognizedPages.empty() || values.templates.m_nMode != 0))
+        return true;
+    const int result = m_pHost != nullptr ? m_pHost->EditPageSettings(values, automatic) : 2;
+    if (result == 10) {
+        if (m_pHost != nullptr)
+            m_pHost->RunFitToPage();
+        return true;
+    }
+    if ((result != 1 && result != kPageSettingsApply) || m_pOperator == nullptr)
+        return true;
+    {
+        CScopedScoreAction action(m_pOperator, kCaptionPageSettings);
+        RunLongScoreChange([this, &values](CProgressInterface* progress) { PageSettingsProc(progress, values); });
+        BreakTiffSynchro();
+    }
+    m_pScore->RearrangePages(nullptr);
+    Revalidate(false);
+    return result != kPageSettingsApply;
+}
+
+void CScoreContext::PageSettingsProc(CProgressInterface* progress, const PageSettingsValues& values)
+{
+    CPart* part = GetCurrentPart();
+    if (m_pScore == nullptr || part == nullptr || m_pOperator == nullptr)
+        return;
+    if (progress != nullptr)
+        progress->BeginSubproces(1);
+    if (values.allParts)
+        m_pScore->ChangePageTemplatesInAllParts(m_pOperator, values.templates, true, progress);
+    else
+        part->SetPageTemplates(m_pOperator, values.templates, true, progress);
+    if (progress != nullptr)
+        progress->EndSubproces();
+}
+
+void CScoreContext::UnifyScore()
+{
+    int mostStaves = 0;
+    if (m_pScore != nullptr)
+        for (int i = 0; i < m_pScore->GetPartCount(); ++i)
+            if (const CPart* part = m_pScore->GetPart(i))
+                if (const CSystemManager* manager = part->GetSystemManager())
+                    mostStaves = std::max(mostStaves, manager->GetNumOfStaffs());
+    ValidateIfNeeded();
+    UnifyScoreValues values;
+    values.doNotLaunch = !CGProperties::GetBool(kUnifyAfterRecognitionSetting, true);
+    // The dialog opens with the key signatures chosen; a large score (an
+    // orchestra's) takes each staff's keys from its first measure.
+    values.options.unifyKeys = 1;
+    values.options.keyBasis = mostStaves > 5 ? 1 : 0;
+    const int result = m_pHost != nullptr ? m_pHost->EditUnifyScore(values) : 2;
+    if (result == 1 && GetCurrentPart() != nullptr && m_pOperator != nullptr) {
+        RunLongScoreChange([this, &values](CProgressInterface* progress) { UnifyScoreProc(progress, values); });
+        Revalidate(false);
+    }
+    if (IPropertiesOwner* properties = CGProperties::getInstance())
+        properties->SetPropertyValue_bool(kUnifyAfterRecognitionSetting, !values.doNotLaunch);
+}
+
+void CScoreContext::UnifyScoreProc(CProgressInterface* progress, const UnifyScoreValues& values)
+{
+    CPart* part = GetCurrentPart();
+    if (part == nullptr || m_pOperator == nullptr)
+        return;
+    CSystem* model = nullptr;
+    if (values.options.unifySpacing != 0) {
+        if (values.options.spacingBasis == 1)
+            model = part->GetSystemManager() != nullptr ? part->GetSystemManager()->GetFirstSystem() : nullptr;
+        else
+            model = m_pCurrentSystem != nullptr ? m_pCurrentSystem->GetFirstSystem() : nullptr;
+    }
+    part->UnifyScore(m_pOperator, progress, model, values.options);
 }
 
 } // namespace qn

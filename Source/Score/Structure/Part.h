@@ -12,6 +12,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Pagging/PageInfoManager.h"
+#include "Score/Structure/UnifyScoreOptions.h"
 #include "Score/Pagging/PagesStorageType.h"
 #include "Score/ScoreObject.h"
 #include "Score/Structure/AssociatedImage.h"
@@ -52,19 +53,6 @@ class CSystem;
 class CSystemSetup;
 class CSystemManager;
 class IPropertiesOwner;
-
-// What unifying a part does: five 32-bit values, one unused, then the clef
-// option (the record a caller hands the progress worker).
-struct UnifyScoreOptions
-{
-    int32_t unifyKeys = 0;
-    int32_t unifyTimes = 0;
-    int32_t unifyClefs = 0;
-    int32_t unifySpacing = 0;
-    int32_t keyBasis = 0;  // nonzero: on the first measure, else the first staff
-    int32_t unused = 0;
-    int32_t clefOption = 0;  // 1 forces the clefs
-};
 
 class CPart : public CScoreObject
 {

@@ -7,7 +7,6 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Operations/BarlineSignatureOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Structure/Measure.h"
@@ -46,10 +45,9 @@ void TakeLaterTimeSignature(CSystem* target, CScoreOperator* op, CPasteAssociati
         if (signature == nullptr)
             continue;
         signature->PasteCopyOfSelfToSystem(target, op, map, options);
-        if (OperatorRecords(op))
-            op->ExecuteAtom(new COpTimeSignatureDel(later->GetPart(), later, signature->GetID()));
-        else
-            COpTimeSignatureDel::DoIt(signature);
+        // Removed as a user's removal is, so that its undo gives the
+        // signature back with its values, not a new one's.
+        signature->Remove(op, nullptr);
         return;
     }
 }

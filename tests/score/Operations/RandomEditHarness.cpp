@@ -461,9 +461,24 @@ struct ScoreCommandHost : CScoreContextHost
         values.measuresPerLine = format.applyMeasures ? format.measuresPerLine : measures;
         return 1;
     }
+    int EditPageSettings(PageSettingsValues& values, bool) override
+    {
+        values.templates.m_nMode = pageSettings.templates.m_nMode;
+        values.templates.m_nPaper = pageSettings.templates.m_nPaper;
+        values.templates.m_nOrientation = pageSettings.templates.m_nOrientation;
+        values.allParts = pageSettings.allParts;
+        return 1;
+    }
+    int EditUnifyScore(UnifyScoreValues& values) override
+    {
+        values.options = unify.options;
+        return 1;
+    }
     ScoreHeaderValues header;
     AddEmptyPagesValues pages;
     FormatScoreValues format;
+    PageSettingsValues pageSettings;
+    UnifyScoreValues unify;
 };
 
 struct LaidOut
@@ -1969,6 +1984,54 @@ const std::vector<Run::Kind>& Run::Kinds()
                  c.AddEmptyPages();
                  c.SetHost(nullptr);
              });
+         }},
+        {"score-page-settings",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             ScoreCommandHost host;
+             PageSettingsValues& v = host.pageSettings;
+             v.templates.m_nMode = r.Coin() ? 5 : 1;
+             v.templates.m_nPaper = r.Uniform(0, 2);
+             v.templates.m_nOrientation = r.Uniform(0, 1);
+             v.allParts = r.Coin();
+             const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
+             CProgressInterface::sWorkSyncAndDontShowProgress = true;
+             const std::string what = r.StructureCommand(
+                 op, "page settings mode " + std::to_string(v.templates.m_nMode) + " paper " +
+                         std::to_string(v.templates.m_nPaper),
+                 [&host](CScoreContext& c) {
+                     c.SetHost(&host);
+                     c.PageSettings(false);
+                     c.SetHost(nullptr);
+                 });
+             CProgressInterface::sWorkSyncAndDontShowProgress = sync;
+             return what;
+         }},
+        {"score-unify",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             ScoreCommandHost host;
+             UnifyScoreOptions& o = host.unify.options;
+             o.unifyKeys = r.Coin() ? 1 : 0;
+             o.keyBasis = r.Coin() ? 1 : 0;
+             o.unifyTimes = r.Coin() ? 1 : 0;
+             o.unifyClefs = r.Coin() ? 1 : 0;
+             o.clefOption = r.Coin() ? 1 : 0;
+             o.unifySpacing = r.Coin() ? 1 : 0;
+             o.spacingBasis = r.Coin() ? 1 : 0;
+             const bool sync = CProgressInterface::sWorkSyncAndDontShowProgress;
+             CProgressInterface::sWorkSyncAndDontShowProgress = true;
+             const std::string what = r.StructureCommand(
+                 op,
+                 "unify keys " + std::to_string(o.unifyKeys) + "/" + std::to_string(o.keyBasis) + " times " +
+                     std::to_string(o.unifyTimes) + " clefs " + std::to_string(o.unifyClefs) + "/" +
+                     std::to_string(o.clefOption) + " spacing " + std::to_string(o.unifySpacing) + "/" +
+                     std::to_string(o.spacingBasis),
+                 [&host](CScoreContext& c) {
+                     c.SetHost(&host);
+                     c.UnifyScore();
+                     c.SetHost(nullptr);
+                 });
+             CProgressInterface::sWorkSyncAndDontShowProgress = sync;
+             return what;
          }},
         {"bracket",
          [](Run& r, CScoreOperator& op) -> std::string {

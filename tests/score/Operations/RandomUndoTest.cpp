@@ -15,27 +15,10 @@ namespace {
 
 using namespace test;
 
-// Kinds whose undo is known not to be exact yet; the runs below leave them
-// out until their faults are fixed.  Each entry says what fails and with
-// which seed.
-// paste: with paste,system- the undo of a paste of systems inserted at
-// index 0, after system 0 was deleted, leaves one byte of a time
-// signature's record changed (seed 1, 40 edits, after the undo of step 16).
-const std::vector<std::string> kKnownFailingKinds = {"paste"};
-
-std::string KnownFailingExcluded()
-{
-    std::string list;
-    for (const std::string& kind : kKnownFailingKinds)
-        list += (list.empty() ? "-" : ",-") + kind;
-    return list;
-}
-
 TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
 {
     RandomUndoOptions options;
     options.edits = 250;
-    options.kinds = ParseEditKinds(KnownFailingExcluded());
     options.reloadExact = true;
     if (OptionsFromEnvironment(options)) {
         const RandomUndoResult result = RunRandomUndo(options);
@@ -72,7 +55,8 @@ TEST(RandomUndo, TheRulerAndScoreCommandKindsReachTheirEdits)
 {
     // Ruler drags, the bracketing shortcuts and the score commands with
     // their dialogs answered record steps.
-    for (const char* kind : {"ruler", "bracket", "score-header", "score-format", "score-empty-pages"}) {
+    for (const char* kind : {"ruler", "bracket", "score-header", "score-format", "score-empty-pages",
+                             "score-page-settings", "score-unify"}) {
         RandomUndoOptions options;
         options.edits = 10;
         options.seed = 3;

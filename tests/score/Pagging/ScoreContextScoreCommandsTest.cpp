@@ -1,11 +1,15 @@
 // The editing context's score commands that open dialogs: the header, the
-// automatic drum track, empty pages and the formatting.  The dialogs are
+// automatic drum track, empty pages, the formatting, the page settings and
+// the unification.  The dialogs are
 // answered by the test's host; each change is one step under its caption,
 // undone and redone to the same saved bytes.
 #include "../Structure/StructureTestSupport.h"
 #include "TwoStaffScore.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Mac/MacMFC/Properties/PropertiesOwner.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Operations/Operation.h"
 #include "Score/Pagging/ENFPage.h"
@@ -60,6 +64,22 @@ public:
         part = drumPart;
         return answer;
     }
+    int EditPageSettings(PageSettingsValues& values, bool automatic) override
+    {
+        pageSettingsShown = values;
+        pageSettingsAutomatic = automatic;
+        ++pageSettingsRuns;
+        if (pageSettings)
+            pageSettings(values);
+        return answer;
+    }
+    int EditUnifyScore(UnifyScoreValues& values) override
+    {
+        unifyShown = values;
+        if (unify)
+            unify(values);
+        return answer;
+    }
     void RunFitToPage() override { ++fitToPage; }
     void RecalculateContextTexts() override { ++recalculated; }
 
@@ -71,6 +91,12 @@ public:
     AddEmptyPagesValues pagesGiven;
     FormatScoreValues formatShown;
     bool formatAutomatic = false;
+    std::function<void(PageSettingsValues&)> pageSettings;
+    PageSettingsValues pageSettingsShown;
+    bool pageSettingsAutomatic = false;
+    int pageSettingsRuns = 0;
+    std::function<void(UnifyScoreValues&)> unify;
+    UnifyScoreValues unifyShown;
     CPart* drumPart = nullptr;
     int fitToPage = 0;
     int recalculated = 0;
@@ -295,6 +321,145 @@ TEST_F(ContextScoreCommandsTest, CancelAndFitToPageStopTheFormatting)
     EXPECT_EQ(host.fitToPage, 1);
     host.answer = 1;
     ExpectOneStep(CScoreContext::kCaptionFormatScore, [this] { context.FormatScore(true); });
+}
+
+// --- Page settings --------------------------------------------------------------
+
+TEST_F(ContextScoreCommandsTest, PageSettingsEndCodesAsATable)
+{
+    host.pageSettings = [](PageSettingsValues& v) {
+        v.templates.m_nMode = 5;
+        v.templates.m_nPaper = 1;
+    };
+    const struct
+    {
+        int answer;
+        bool result;
+        bool changes;
+        int fitToPage;
+    } cases[] = {
+        {1, true, true, 0},      // OK
+        {20900, false, true, 0}, // Apply, which closes the dialog
+        {2, true, false, 0},     // Cancel
+        {10, true, false, 1},    // the dialog's fit to page
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        host.answer = c.answer;
+        host.fitToPage = 0;
+        bool result = false;
+        if (c.changes) {
+            ExpectOneStep(CScoreContext::kCaptionPageSettings, [&] { result = context.PageSettings(false); });
+            ASSERT_TRUE(s.undo().Undo());
+            Settle();
+        } else {
+            ExpectNoStep([&] { result = context.PageSettings(false); });
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(host.fitToPage, c.fitToPage);
+        EXPECT_FALSE(host.pageSettingsAutomatic);
+        EXPECT_EQ(host.pageSettingsShown.parts, 1);
+        EXPECT_EQ(host.pageSettingsShown.templates.m_nMode, 1);
+    }
+}
+
+TEST_F(ContextScoreCommandsTest, PageSettingsOkGivesThePartTheChosenTemplates)
+{
+    host.answer = 1;
+    host.pageSettings = [](PageSettingsValues& v) {
+        v.templates.m_nMode = 5;
+        v.templates.m_nPaper = 2;
+    };
+    EXPECT_TRUE(context.PageSettings(false));
+    EXPECT_EQ(s.part().GetPageTemplates().m_nMode, 5);
+    EXPECT_EQ(s.part().GetPageTemplates().m_nPaper, 2);
+}
+
+TEST_F(ContextScoreCommandsTest, FittingToThePageSetsUpOnlyARecognizedPartInModeZero)
+{
+    host.answer = 1;
+    // Mode 1 without recognized pages: the dialog is not even made.
+    ExpectNoStep([this] { EXPECT_TRUE(context.PageSettings(true)); });
+    EXPECT_EQ(host.pageSettingsRuns, 0);
+
+    CPageInfoManager recognized = s.part().GetPageTemplates();
+    recognized.m_recognizedPages.push_back(CPageInfo());
+    recognized.m_nMode = 1;
+    s.part().SetPageTemplatesDirect(recognized);
+    ExpectNoStep([this] { EXPECT_TRUE(context.PageSettings(true)); });
+    EXPECT_EQ(host.pageSettingsRuns, 0);
+
+    recognized.m_nMode = 0;
+    s.part().SetPageTemplatesDirect(recognized);
+    host.pageSettings = [](PageSettingsValues& v) { v.templates.m_nPaper = 1; };
+    ExpectOneStep(CScoreContext::kCaptionPageSettings, [this] { EXPECT_TRUE(context.PageSettings(true)); });
+    EXPECT_EQ(host.pageSettingsRuns, 1);
+    EXPECT_TRUE(host.pageSettingsAutomatic);
+}
+
+// --- Unification ----------------------------------------------------------------
+
+class ContextUnifyTest : public ContextScoreCommandsTest
+{
+protected:
+    ContextUnifyTest() : m_saved(CGProperties::getInstance())
+    {
+        m_owner.InitializeProperties(false);
+        m_owner.CreateItem_bool(CScoreContext::kUnifyAfterRecognitionSetting, false, true);
+        CGProperties::getInstance() = &m_owner;
+    }
+    ~ContextUnifyTest() override { CGProperties::getInstance() = m_saved; }
+    bool LaunchAfterRecognition() { return m_owner.GetPropertyValue_bool(CScoreContext::kUnifyAfterRecognitionSetting); }
+
+    IPropertiesOwner m_owner;
+    IPropertiesOwner* m_saved;
+};
+
+TEST_F(ContextUnifyTest, OkWithEveryOptionClearedStillRemovesDuplicateSignaturesAsOneStep)
+{
+    // The second measure repeats the treble staff's two sharps.
+    CKeySignatureChunk* again = CKeySignatureChunk::InsertKeySignature(nullptr, s.NewID(), s.measureOf(0, 1));
+    again->Set(2, CKeySignatureChunk::kSharps, false);
+    s.manager().GetStaffRef(0)->CheckKeySignatures();
+    Settle();
+    host.answer = 1;
+    host.unify = [](UnifyScoreValues& v) { v.options = UnifyScoreOptions{}; };
+    const std::vector<char> before = SaveBytes(s.score());
+    ExpectOneStep(CPart::kCaptionUnifyScore, [this] { context.UnifyScore(); });
+    EXPECT_FALSE(SaveBytes(s.score()) == before);
+}
+
+TEST_F(ContextUnifyTest, TheDialogOpensOnTheSettingAndTheKeysOfTheTopStaff)
+{
+    host.answer = 2;
+    ExpectNoStep([this] { context.UnifyScore(); });
+    EXPECT_FALSE(host.unifyShown.doNotLaunch);
+    EXPECT_EQ(host.unifyShown.options.unifyKeys, 1);
+    // Two staves: keys follow the topmost staff, not the first measure.
+    EXPECT_EQ(host.unifyShown.options.keyBasis, 0);
+}
+
+TEST_F(ContextUnifyTest, TheDoNotLaunchBoxCountsAlsoWhenCancelled)
+{
+    const struct
+    {
+        int answer;
+        bool doNotLaunch;
+        bool launch;
+    } cases[] = {{2, true, false}, {2, false, true}, {1, true, false}};
+    ASSERT_TRUE(LaunchAfterRecognition());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const bool shown = !LaunchAfterRecognition();
+        host.answer = c.answer;
+        host.unify = [&c](UnifyScoreValues& v) {
+            v.doNotLaunch = c.doNotLaunch;
+            v.options = UnifyScoreOptions{};
+        };
+        context.UnifyScore();
+        EXPECT_EQ(host.unifyShown.doNotLaunch, shown);
+        EXPECT_EQ(LaunchAfterRecognition(), c.launch);
+    }
 }
 
 } // namespace

@@ -292,14 +292,18 @@ TEST_F(ContextPagesTest, CopiedPictureIsRefusedAboveTheCapAndNeverOverflows)
 
 TEST_F(ContextPagesTest, CopiedPictureKeepsATransparentBackground)
 {
-    // A corner of the workspace outside every page.
-    CRect rect(-50, -50, -10, -10);
-    ASSERT_TRUE(context->CopyBitmapFromSelection(&rect));
-    const QImage& picture = context->GetLastCopy();
-    ASSERT_EQ(picture.width(), 40);
-    for (int y = 0; y < picture.height(); y += 13)
-        for (int x = 0; x < picture.width(); x += 13)
-            EXPECT_EQ(qAlpha(picture.pixel(x, y)), 0);
+    // A corner of the workspace outside every page, and the empty top
+    // margin of the first page: no paper is drawn into the picture.
+    const CRect page = context->GetPagesDC().GetPageWithoutShadowRect(0);
+    ASSERT_GT(page.Width(), 60);
+    for (CRect rect : {CRect(-50, -50, -10, -10), CRect(page.left + 2, page.top + 2, page.left + 42, page.top + 42)}) {
+        ASSERT_TRUE(context->CopyBitmapFromSelection(&rect));
+        const QImage& picture = context->GetLastCopy();
+        ASSERT_EQ(picture.width(), 40);
+        for (int y = 0; y < picture.height(); y += 13)
+            for (int x = 0; x < picture.width(); x += 13)
+                EXPECT_EQ(qAlpha(picture.pixel(x, y)), 0) << "at " << x << ", " << y;
+    }
 }
 
 // --- The note cursor --------------------------------------------------------

@@ -3,6 +3,7 @@
 // second document; the paste map and options are built by hand.
 #include "../Chunks/ChunkTestSupport.h"
 
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +406,27 @@ TEST(SystemPasteUndo, PastesAndRelinksUndoAndRedoWhole)
         CPasteAssociationsMap map;
         unsigned long position = 1;
         s.ExpectUndoAndRedo([&] { PasteSystem(clip, s, position, data, map); });
+    }
+    {
+        // The copy has no time signature and the part none before the
+        // inserted system: the later 3/4, shown without its change mark,
+        // moves to the new first system; the undo gives it back as it was.
+        SCOPED_TRACE("inserting paste taking a later time signature");
+        ChunkScore clip;
+        BuildCopy(clip, {0});
+        ChunkScore s(2);
+        CTimeSignatureChunk::InsertTimeSignature(nullptr, s.system(1), s.NewID())->Set(3, 4, false);
+        s.Settle();
+        ClipboardData data;
+        data.m_bInsert = true;
+        data.m_bWithSignatures = true;
+        CPasteAssociationsMap map;
+        unsigned long position = 0;
+        s.ExpectUndoAndRedo([&] { PasteSystem(clip, s, position, data, map); });
+        const CTimeSignatureChunk* moved = s.system(0)->GetTimeSignature();
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->GetNumerator(), 3);
+        EXPECT_FALSE(moved->GetShowChange());
     }
     {
         SCOPED_TRACE("replacing paste");
