@@ -27,6 +27,8 @@ class CImageView : public CView
     DECLARE_DYNCREATE(CImageView)
 public:
     void OnDraw(CDC* pDC) override;
+    // An activated image view gives the main window its image tool layout.
+    void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
 };
 
 } // namespace qn

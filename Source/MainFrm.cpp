@@ -2,9 +2,8 @@
 
 #include "Quillatone4App.h"
 #include "QNMiniConsole.h"
-#include "Quillatone4View.h"
-#include "MidiViews.h"
 
+#include "Dialogs/DialogUndoRedo.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Score/Editor/EMFPalettes.h"
@@ -72,8 +71,6 @@ protected:
     }
 };
 
-constexpr unsigned int kPageBits[] = {1, 2, 4, 8, 16, 32};
-
 // The main frame whose status bar shows the prompts of hovered commands.
 CMainFrame* g_promptFrame = nullptr;
 
@@ -112,6 +109,9 @@ CMainFrame::~CMainFrame()
             delete menu;
     }
     m_menuCache.clear();
+    if (m_pUndoRedo)
+        m_pUndoRedo->DestroyWindow();
+    m_pUndoRedo.reset();
     if (m_pPaletteSelector)
         m_pPaletteSelector->DestroyWindow();
     m_pPaletteSelector.reset();
@@ -149,7 +149,7 @@ bool CMainFrame::LoadFrame()
             // This frame may have gone before its area.
             if (ActivationConnections().count(this) != 0 && area->subWindowList().isEmpty() &&
                 m_nMenuBarId != kMainMenuBar) {
-                ShowNoDocumentPages();
+                MDIDestroyed();
                 SetMenuBar(kMainMenuBar);
             }
         });
@@ -175,6 +175,11 @@ bool CMainFrame::LoadFrame()
     CreatePaletteSelector();
     CreatePaletteBars();
     CreateStatusBarSlot(window);
+    // The history drop-down: created hidden, shown under its button.
+    m_pUndoRedo = std::make_unique<CDialogUndoRedo>(this);
+    m_pUndoRedo->SetMainFrame(this);
+    if (!m_pUndoRedo->Create(CDialogUndoRedo::kTemplate, this))
+        m_pUndoRedo.reset();
     m_nIDHelp = kMainMenuBar;
     SetMenuBar(kMainMenuBar);
     return true;
@@ -202,56 +207,20 @@ void CMainFrame::CreateTabBar(QWidget* window)
 {
     m_pTabBar = new CBlueTabBar(window);
     static_cast<QMainWindow*>(window)->addToolBar(Qt::TopToolBarArea, m_pTabBar);
-    for (unsigned int bit : kPageBits) {
-        if (bit & kMiniConsolePages)
-            m_pTabBar->AddWidget(bit, m_pMiniConsole->CreateWidget(m_pTabBar));
-        m_pTabBar->AddSpacer(bit);
-    }
-    ShowNoDocumentPages();
+    InitTabInputOutput();
+    InitTabNoteEditor();
+    InitTabTools();
+    InitTabPlayback();
+    InitTabImageEditor();
+    InitTabPrintPreview();
+    MakeToolbarsLayout(kLayoutNoDocument, 1);
+    // No document: nothing for the console to play.
+    m_pMiniConsole->EnableControls(false);
 }
 
 std::vector<CQNMiniConsoleWidget*> CMainFrame::GetMiniConsoles() const
 {
     return m_pMiniConsole != nullptr ? m_pMiniConsole->GetDockedWidgets() : std::vector<CQNMiniConsoleWidget*>{};
-}
-
-void CMainFrame::RegisterMiniConsoleActions(QNQtActionManager& registry)
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    using Handler = void (CQNMiniConsole::*)();
-    const std::pair<unsigned int, Handler> commands[] = {
-        {CQNMiniConsole::kIdRewind, &CQNMiniConsole::OnBtnPrev},
-        {CQNMiniConsole::kIdStop, &CQNMiniConsole::OnBtnStop},
-        {CQNMiniConsole::kIdPlay, &CQNMiniConsole::OnBtnPlay},
-    };
-    for (const auto& command : commands) {
-        const Handler handler = command.second;
-        registry.RegisterAction<CMainFrame>(
-            command.first,
-            [handler](CMainFrame* frame) {
-                if (CQNMiniConsole* console = frame->GetMiniConsole())
-                    (console->*handler)();
-            },
-            [](CMainFrame* frame, CCmdUI* pCmdUI) {
-                if (CQNMiniConsole* console = frame->GetMiniConsole())
-                    console->OnUpdateCmd(pCmdUI);
-                else
-                    pCmdUI->Enable(0);
-            });
-    }
-}
-
-void CMainFrame::ShowNoDocumentPages()
-{
-    if (m_pTabBar == nullptr)
-        return;
-    m_pTabBar->SetCurrentTab(1);
-    m_pTabBar->SetTabVisible(32, false);
-    m_pTabBar->SetTabsEnabled(255 & ~kNoDocumentPages, false);
-    m_pTabBar->SetTabsEnabled(kNoDocumentPages, true);
 }
 
 void CMainFrame::CreatePaletteSelector()
@@ -301,16 +270,9 @@ void CMainFrame::OnSubWindowActivated(QWidget* subWindow)
             previous = nullptr;
         active->OnActivate(1, previous, 0);
     }
-    // The mini console serves score and MIDI views; other views (images)
-    // disable it.
-    if (m_pMiniConsole != nullptr) {
-        CView* view = active != nullptr && active != this ? active->GetActiveView() : nullptr;
-        m_pMiniConsole->EnableControls(view == nullptr || dynamic_cast<CQuillatone4View*>(view) != nullptr ||
-                                       dynamic_cast<CMidiView*>(view) != nullptr);
-    }
     if (subWindow == nullptr) {
         // The last document window has gone.
-        ShowNoDocumentPages();
+        MDIDestroyed();
         SetMenuBar(kMainMenuBar);
     }
 }

@@ -21,7 +21,11 @@ class QToolBar;
 namespace qn {
 
 class CBlueTabBar;
+class CCheckedMessageBox;
+class CCmdUI;
+class CDialogUndoRedo;
 class CMenu;
+class CQNToolBtn;
 class CPaletteSelectorDlg;
 class CQNMiniConsole;
 class CQNMiniConsoleWidget;
@@ -33,11 +37,6 @@ class QNQtMdiArea;
 class CMainFrame : public CMDIFrameWnd
 {
 public:
-    // The command-bar pages that carry a mini console.
-    static constexpr unsigned int kMiniConsolePages = 1 | 2 | 4 | 8;
-    // The pages usable while no document is open.
-    static constexpr unsigned int kNoDocumentPages = 225;
-
     CMainFrame();
     ~CMainFrame() override;
 
@@ -55,8 +54,6 @@ public:
     // copies, one per command-bar page that carries one.
     CQNMiniConsole* GetMiniConsole() const { return m_pMiniConsole.get(); }
     std::vector<CQNMiniConsoleWidget*> GetMiniConsoles() const;
-    // The mini console's transport commands 1171 to 1173, run by this window's console.
-    static void RegisterMiniConsoleActions(QNQtActionManager& registry);
 
     // A page command of the palette selector (64759 to 64772).
     void OnPaletteSelectorPage(unsigned int nID);
@@ -69,19 +66,144 @@ public:
     // Shows the command's prompt in pane 0 of the active frame's status bar.
     void SetActionHoverTooltip(unsigned int nID);
 
-    // Start-up: loading, geometry and the prompts posted after start-up
-    // (MainFrmStartup.cpp).  The prompts and the geometry record their calls so far.
-    static constexpr unsigned int kIdShowTaskWindow = 32899;
-    static constexpr unsigned int kIdAskForQuickRefGuide = 32885;
+    // Start-up: loading and the questions asked after start-up
+    // (MainFrmStartup.cpp).
     int LoadFrame(unsigned int nIDResource, unsigned int dwDefaultStyle, CWnd* pParentWnd,
                   CCreateContext* pContext) override;
     void RestoreGeometry();
     // Offers the crash-recovery copies.
     void OnRetrieveAutoSaved();
-    void OnShowTaskWindow();
+    // Hidden settings: whether each start-up question is still asked.
+    static constexpr unsigned int kIdAskQuickRefGuide = 82;
+    static constexpr unsigned int kIdAskQuickKeysMap = 8367;
+    // Asks whether to open the user guide (82) or the quick-keys map (8367),
+    // unless the user silenced the question; Yes opens it.  While a question
+    // is on screen it is in the list of shown questions.
     void OnAskForShowingQuickRefGuide();
     void OnAskForShowingQuickKeysMap();
+    // Ends every question on screen as if cancelled (its ticked check box
+    // still silences it); opening a document does this first.
     void ForceCloseShownQuickRefGuideInquiry();
+    // The questions on screen now (empty while none is asked).
+    const std::vector<CCheckedMessageBox*>& GetShownQuestions() const { return *m_pShownQuestions; }
+
+    // The window's commands (MainFrmCommands.cpp).
+    static constexpr unsigned int kIdShowTaskWindow = 32899;
+    static constexpr unsigned int kIdAskForQuickRefGuide = 32885;
+    static constexpr unsigned int kIdTabbedView = 64309;
+    static constexpr unsigned int kIdPlaybackSetup = 22433;
+    static constexpr unsigned int kIdMidiEcho = 22452;
+    static constexpr unsigned int kIdMidiPanic = 22444;
+    static constexpr unsigned int kIdJukebox = 22445;
+    static constexpr unsigned int kIdPluginEditor = 32810;
+    static constexpr unsigned int kIdToolSearch = 64780;
+    static constexpr unsigned int kIdToggleMiniConsole = 32935;
+    // One row of the command table: a handler and its update handler (null:
+    // the registry's, which enables the command).
+    struct CommandEntry
+    {
+        unsigned int id;
+        void (CMainFrame::*handler)();
+        void (CMainFrame::*update)(CCmdUI*);
+    };
+    // The table in the order of registration.
+    static const std::vector<CommandEntry>& CommandTable();
+    // Registers the table into a registry, for this class (target kind 3).
+    static void RegisterActions(QNQtActionManager& registry);
+    void OnTabbedView();
+    void OnUpdateTabbedView(CCmdUI* pCmdUI);
+    void OnViewMiniConsole();
+    void OnUpdateViewMiniConsole(CCmdUI* pCmdUI);
+    void OnMidiEcho();
+    void OnUpdateMidiEcho(CCmdUI* pCmdUI);
+    void OnMidiDevices();
+    // The four tool-bar toggles have no tool bars to toggle: they do nothing.
+    void OnViewImageToolbar() {}
+    void OnUpdateViewImageToolbar(CCmdUI*) {}
+    void OnViewMainToolbar() {}
+    void OnUpdateViewMainToolbar(CCmdUI*) {}
+    void OnViewEmfToolbar() {}
+    void OnUpdateViewEmfToolbar(CCmdUI*) {}
+    void OnViewMidiToolbar() {}
+    void OnUpdateViewMidiToolbar(CCmdUI*) {}
+    void OnShowTaskWindow();
+    // The mini console's transport buttons.
+    void OnMiniConsolePlay();
+    void OnMiniConsoleStop();
+    void OnMiniConsoleRewind();
+    void OnUpdateMiniConsoleCommand(CCmdUI* pCmdUI);
+    void OnNativePluginEditor();
+    void OnUpdateNativePluginEditor(CCmdUI* pCmdUI);
+    void OnMidiPanic();
+    void OnJukebox();
+    void OnToolSearch();
+    // The plug-in chain set-up of the audio-plug-in device (bound to no command).
+    static constexpr unsigned int kIdPluginVelocityOption = 1825;
+    void OnAudioUnitsPlaybackSetup();
+    // Enabled while the active view is of a kind in the handler's mask
+    // (bound to no command).
+    void OnUpdatePart(CCmdUI* pCmdUI);
+    void OnUpdatePage(CCmdUI* pCmdUI);
+    void OnUpdateNormalPoint(CCmdUI* pCmdUI);
+    void OnUpdateSize(CCmdUI* pCmdUI);
+    void OnUpdateZoom(CCmdUI* pCmdUI);
+
+    // The tool pages and layouts (MainFrmToolPages.cpp).
+    // One item of a page, left to right.
+    struct PageItem
+    {
+        enum Kind { kButton, kUndoGroup, kRedoGroup, kSeparator, kMiniConsole, kSpacer };
+        Kind kind;
+        unsigned int id;
+    };
+    // The items of a page bit; empty for any other value.
+    static const std::vector<PageItem>& PageContents(unsigned int page);
+    // A tool layout: the page made current and the pages that may be chosen.
+    struct ToolLayout
+    {
+        int type;
+        unsigned int currentPage;
+        unsigned int enabledPages;
+    };
+    static const std::vector<ToolLayout>& ToolLayouts();
+    static constexpr int kLayoutNoDocument = 0;
+    static constexpr int kLayoutScore = 1;
+    static constexpr int kLayoutMidi = 2;
+    static constexpr int kLayoutImage = 3;
+    static constexpr int kLayoutPrintPreview = 4;
+    static constexpr int kLayoutScoreOverlay = 5;
+    // The kinds of view a view reports on activation (0: a score view left).
+    static constexpr int kViewKindScore = 1;
+    static constexpr int kViewKindMidi = 30;
+    static constexpr int kViewKindImage = 32;
+    // The icons of the voice buttons.
+    static constexpr unsigned int kIdVoiceVisibility = 33189;
+    static constexpr unsigned int kIdVoiceVisibilityOff = 647958;
+    static constexpr unsigned int kIdVoiceColor = 32839;
+    static constexpr unsigned int kIdLineWidth = 33194;
+    void InitTabInputOutput();
+    void InitTabNoteEditor();
+    void InitTabTools();
+    void InitTabPlayback();
+    void InitTabImageEditor();
+    void InitTabPrintPreview();
+    // Applies a tool layout; with force 0 a score layout (1, 5) does not
+    // replace the print-preview layout.  A type outside 0 to 5 keeps the
+    // current page and type and enables every page.
+    void MakeToolbarsLayout(int type, int force);
+    void SetToolbarsLayoutType(int type) { m_nToolLayoutType = type; }
+    int GetToolbarsLayoutType() const { return m_nToolLayoutType; }
+    // The layout for a view that became active (kind 1, 30, 32) or left (0).
+    void ViewActivated(int kind, bool flag);
+    // The layout of no document window.
+    void MDIDestroyed();
+    CBlueTabBar* GetBlueTabBar() const { return m_pTabBar; }
+    // The Image Editor page's "Line Width" button.
+    CQNToolBtn* GetLineWidthButton() const { return m_pLineWidthButton; }
+    // The main window has no tool bars of its own.
+    QToolBar* GetToolBar(unsigned int) const { return nullptr; }
+    // The undo and redo history drop-down.
+    CDialogUndoRedo* GetUndoRedoDropDown() const { return m_pUndoRedo.get(); }
 
     // Menu bars, geometry, closing and drops (MainFrmLife.cpp).
     // The bar shown while no document window is open.
@@ -132,13 +254,13 @@ public:
     CQuillatone4View* GetLastActiveScoreView() const { return m_pLastActiveScoreView; }
     // The main window, or null (none yet, or it has gone).
     static CMainFrame* Get();
-    // The voice buttons of the tool pages show the current voice and
-    // whether voices are coloured.
+    // The voice buttons of every page show the voice (1 to 4; others leave
+    // the colour button) and whether voices are shown in colour.
     void SetVoiceMode(int voice, bool show);
-    // The voice colour button of the current tool page in screen
-    // coordinates; empty while the pages carry no voice buttons.
+    // The voice colour button of the current page in screen coordinates;
+    // empty when the page has none.
     CRect GetVoiceColorButtonRect() const;
-    // Opens the undo (57643) or redo (57644) list of the view's document
+    // Opens the undo (57643) or redo (57644) history of the view's document
     // under the current page's Undo or Redo button.
     void OnToolbarDropDown(int command, CView* view);
 
@@ -150,11 +272,21 @@ private:
     void CreateStatusBarSlot(QWidget* window);
     void ShowPrompt(const QString& prompt);
     void OnSubWindowActivated(QWidget* subWindow);
-    // The command bar as it stands while no document window is open.
-    void ShowNoDocumentPages();
+    // Fills a page with its items.
+    void FillPage(unsigned int page);
+    // Asks one start-up question unless its setting silenced it; Yes runs open.
+    void AskStartupQuestion(unsigned int setting, const CString& title, const CString& text,
+                            const CString& checkText, void (*open)());
 
     QNQtMdiArea* m_pArea = nullptr;
     CBlueTabBar* m_pTabBar = nullptr;
+    // -1 until the pages exist, then 0 to 5.
+    int m_nToolLayoutType = -1;
+    CQNToolBtn* m_pLineWidthButton = nullptr;
+    std::unique_ptr<CDialogUndoRedo> m_pUndoRedo;
+    // Not owned: each question takes itself out of the list when it ends.
+    std::shared_ptr<std::vector<CCheckedMessageBox*>> m_pShownQuestions =
+        std::make_shared<std::vector<CCheckedMessageBox*>>();
     std::unique_ptr<CQNMiniConsole> m_pMiniConsole;
     bool m_bShownOnce = false;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;

@@ -1,5 +1,8 @@
 #include "MidiViews.h"
 
+#include "MainFrm.h"
+#include "Quillatone4App.h"
+
 #include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -29,6 +32,15 @@ IMPLEMENT_DYNCREATE(CMidiEventList, CMidiView)
 IMPLEMENT_DYNCREATE(CMidiKaraokeView, CMidiView)
 
 void CMidiView::OnDraw(CDC*) {}
+
+void CMidiView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate != 0) {
+        if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+            app->ViewActivated(CMainFrame::kViewKindMidi, false);
+    }
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
 
 // Document updates.
 

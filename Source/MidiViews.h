@@ -35,6 +35,8 @@ class CMidiView : public CView
     DECLARE_DYNAMIC(CMidiView)
 public:
     void OnDraw(CDC* pDC) override;
+    // An activated MIDI view gives the main window its MIDI tool layout.
+    void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     // Document updates.
     // A change of the document's MIDI twin; so far it records the hint.

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QSplashScreen;
+class QToolBar;
 
 namespace qn {
 
@@ -244,6 +245,13 @@ public:
     int IsIdleMessage(tagMSG* pMsg) override;
     // The document of the active view of the main window's active frame.
     CDocument* GetCurrentDocument() const;
+    // Forwarders to the main window's tool layouts; nothing (null) without
+    // a main window.  A view reports its kind when it becomes active (1
+    // score view, 30 MIDI view, 32 image view) and a score view 0 when it
+    // is left.
+    void ViewActivated(int kind, bool flag);
+    QToolBar* GetToolBar(unsigned int id) const;
+    void MakeToolbarsLayout(int type, int force);
 
     // Factory reset and quick-keys map (Quillatone4AppReset.cpp).
     // Asks, then requests a reset at the next start (profile entry

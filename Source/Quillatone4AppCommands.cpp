@@ -321,6 +321,24 @@ CDocument* CQuillatone4App::GetCurrentDocument() const
     return view != nullptr ? view->GetDocument() : nullptr;
 }
 
+void CQuillatone4App::ViewActivated(int kind, bool flag)
+{
+    if (CMainFrame* main = CMainFrame::Get())
+        main->ViewActivated(kind, flag);
+}
+
+QToolBar* CQuillatone4App::GetToolBar(unsigned int id) const
+{
+    CMainFrame* main = CMainFrame::Get();
+    return main != nullptr ? main->GetToolBar(id) : nullptr;
+}
+
+void CQuillatone4App::MakeToolbarsLayout(int type, int force)
+{
+    if (CMainFrame* main = CMainFrame::Get())
+        main->MakeToolbarsLayout(type, force);
+}
+
 // Scanning and recognition: their own work comes with the scanning
 // commands; so far each records its call.
 void CQuillatone4App::OnUpdateRecognition(CCmdUI*) {}

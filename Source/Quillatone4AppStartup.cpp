@@ -371,15 +371,13 @@ void CQuillatone4App::RegisterActions()
         return;
     registered = true;
     QNQtActionManager& registry = QNQtActionManager::Get();
-    registry.RegisterAction<CMainFrame>(CMainFrame::kIdShowTaskWindow, &CMainFrame::OnShowTaskWindow);
-    registry.RegisterAction<CMainFrame>(CMainFrame::kIdAskForQuickRefGuide, &CMainFrame::OnAskForShowingQuickRefGuide);
     RegisterApplicationCommands(registry);
     CQuillatone4Doc::RegisterActions(registry);
     // The zoom commands of the zooming base, then the score view's own.
     CScrollZoomView::RegisterActions(registry);
     CQuillatone4View::RegisterActions(registry);
     CEMFFrame::RegisterActions(registry);
-    CMainFrame::RegisterMiniConsoleActions(registry);
+    CMainFrame::RegisterActions(registry);
 }
 
 } // namespace qn

@@ -203,7 +203,8 @@ int CQuillatone4Doc::OpenScoreFile(const char* path)
     LinkMidiToScore();
     m_pScore->SetupTimePositions();
     m_pMidi->RecalculateAllParts(true);
-    RecordStandInCall("CQuillatone4App::ViewActivated(1, false)");
+    if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+        app->ViewActivated(CMainFrame::kViewKindScore, false);
     if (!m_bRecoveryCopy)
         SetHiddenString(kScoreFolderSetting, FileFolder(CString(path), 0));
     return 1;
@@ -233,7 +234,8 @@ int CQuillatone4Doc::OpenMusicXMLFile(const char* path)
     }
     SetScore(score.release());
     LinkMidiToScore();
-    RecordStandInCall("CQuillatone4App::ViewActivated(1, false)");
+    if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+        app->ViewActivated(CMainFrame::kViewKindScore, false);
     return 1;
 }
 

@@ -38,11 +38,11 @@ constexpr unsigned int kThumbTrackRequest = 5;
 
 void CQuillatone4View::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
 {
-    // The kind of the active view (1 score view, 0 none) goes to the
-    // application's tool layout, which comes later.
+    // The kind of the active view (1 score view, 0 none) chooses the main
+    // window's tool layout; the overlay split has a layout of its own.
     const bool twoPaneMode = bActivate != 0 && GetSplitter() != nullptr && GetSplitter()->GetSplitMode() == 2;
-    RecordStandInCall(std::string("CQuillatone4App::ViewActivated(") + (bActivate ? "1, " : "0, ") +
-                      (twoPaneMode ? "true" : "false") + ")");
+    if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+        app->ViewActivated(bActivate != 0 ? CMainFrame::kViewKindScore : 0, twoPaneMode);
     if (m_pScoreContext != nullptr && m_pScoreContext->GetActiveTextEditor() != nullptr)
         m_pScoreContext->FinishTextEditing(true);
     if (bActivate) {

@@ -1,7 +1,8 @@
 // Start-up of the program's window, warm: every command table into a
-// registry, the main window loaded with its tool pages and shown, and the
-// first turn of the event loop.  The target is a median below 300 ms in a
-// Release build.
+// registry, the main window loaded with its six tool pages (about a hundred
+// command buttons and four mini consoles) and shown, and the first turn of
+// the event loop.  The target is a median below 300 ms in a Release build.
+// Also the switch of tool layouts that every view activation makes.
 #include "EMFFrame.h"
 #include "MainFrm.h"
 #include "Quillatone4App.h"
@@ -30,7 +31,7 @@ void RegisterEveryTable(QNQtActionManager& registry)
     CScrollZoomView::RegisterActions(registry);
     CQuillatone4View::RegisterActions(registry);
     CEMFFrame::RegisterActions(registry);
-    CMainFrame::RegisterMiniConsoleActions(registry);
+    CMainFrame::RegisterActions(registry);
 }
 
 void BM_StartToFirstEventLoopTurn(benchmark::State& state)
@@ -58,6 +59,29 @@ BENCHMARK(BM_StartToFirstEventLoopTurn)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// A score view, a MIDI view and an image view activated in turn, then the
+// last document window closed: four layouts with the mini console.
+void BM_ToolLayoutsByViewKind(benchmark::State& state)
+{
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame()) {
+        state.SkipWithError("the main window did not load");
+        delete frame;
+        return;
+    }
+    frame->ShowWindow();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        frame->ViewActivated(CMainFrame::kViewKindScore, false);
+        frame->ViewActivated(CMainFrame::kViewKindMidi, false);
+        frame->ViewActivated(CMainFrame::kViewKindImage, false);
+        frame->MDIDestroyed();
+    }
+    delete frame;
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_ToolLayoutsByViewKind)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,23 +1,40 @@
-// The about box.  So far the least of it: a dialog without a form of its
-// own, answered through the modal seam like every dialog.
+// The about box: the edition's banner in the interface language, the
+// version with the rights notice, the maker's contact text and OK.  Opened
+// at start-up it closes itself after 15 seconds.
 #pragma once
 
 #include "Mac/MacMFC/Controls/Dialog.h"
+
+#include <QtGui/QPixmap>
 
 namespace qn {
 
 class CAboutDlg : public CDialog
 {
+    Q_OBJECT
     DECLARE_DYNAMIC(CAboutDlg)
 public:
-    // mode: 0 from the menu, 1 at start-up.
-    CAboutDlg(int mode, CWnd* pParent = nullptr);
-    int GetMode() const { return m_nMode; }
-    // Records the call with its mode, then runs modally.
-    int DoModal() override;
+    static constexpr unsigned int kTemplate = 100;
+    // The timer that closes an auto-closing box, and when.
+    static constexpr unsigned int kAutoCloseTimer = 19;
+    static constexpr unsigned int kAutoCloseMilliseconds = 15000;
+    static constexpr const char* kVersion = "11.3.76";
+
+    // autoClose: nonzero at start-up, 0 from the menu.
+    CAboutDlg(int autoClose, CWnd* pParent = nullptr);
+    bool IsAutoClose() const { return m_bAutoClose; }
+    int OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    // Timer 19 ends the box with OK; others go to the window's base.
+    void OnTimer(unsigned int nIDEvent) override;
+    // The picture ":/logo/<name>"; empty when there is none.
+    QPixmap LoadLogo(const char* name) const;
+    // The banner's resource name for a language's short name.
+    static QString BannerName(const QString& languageShortname);
 
 private:
-    int m_nMode = 0;
+    bool m_bAutoClose = false;
 };
 
 } // namespace qn

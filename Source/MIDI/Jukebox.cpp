@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 
 #include <memory>
+#include <string>
 
 namespace qn {
 
@@ -49,6 +50,12 @@ void CJukeboxFloating::DeleteInstance()
 void CJukeboxFloating::Raise()
 {
     RecordStandInCall("CJukeboxFloating::Raise");
+}
+
+void CJukeboxFloating::ShowWindow(int show)
+{
+    m_bVisible = show != 0;
+    RecordStandInCall("CJukeboxFloating::ShowWindow(" + std::to_string(show) + ")");
 }
 
 } // namespace qn

@@ -38,11 +38,15 @@ public:
 
     // Brings the window to the front (records "CJukeboxFloating::Raise").
     void Raise();
+    // Shows (SW_SHOW) or hides the window (records "CJukeboxFloating::ShowWindow(<show>)").
+    void ShowWindow(int show);
+    bool IsWindowVisible() const { return m_bVisible; }
     CWnd* GetParent() const { return m_pParent; }
 
 private:
     explicit CJukeboxFloating(CWnd* parent) : m_pParent(parent) {}
     CWnd* m_pParent = nullptr;
+    bool m_bVisible = false;
 };
 
 } // namespace qn

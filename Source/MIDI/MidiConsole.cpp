@@ -30,6 +30,12 @@ void CMidiConsole::SetMidi(CMidi* midi)
     RecordStandInCall("CMidiConsole::SetMidi");
 }
 
+void CMidiConsole::UpdateData(CQuillatone4Doc*, long long code, void*)
+{
+    if (m_pInstance != nullptr)
+        RecordStandInCall("CMidiConsole::UpdateData(" + std::to_string(code) + ")");
+}
+
 void CMidiConsole::Close()
 {
     RecordStandInCall("CMidiConsole::Close");

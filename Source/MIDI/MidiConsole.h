@@ -9,6 +9,7 @@
 namespace qn {
 
 class CMidi;
+class CQuillatone4Doc;
 class CWnd;
 
 class CMidiConsole
@@ -26,6 +27,9 @@ public:
     // Shows another model; records "CMidiConsole::SetMidi".
     void SetMidi(CMidi* midi);
     CMidi* GetMidi() const { return m_pMidi; }
+    // Passes an update code to the open console, if any (18 programme
+    // changes, 13 play and record state); records "CMidiConsole::UpdateData(<code>)".
+    static void UpdateData(CQuillatone4Doc* document, long long code, void* data);
     // Closes the console: the object is deleted (records "CMidiConsole::Close").
     void Close();
 

@@ -5,6 +5,8 @@
 #include "MainFrm.h"
 #include "Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qn::test {
@@ -128,6 +131,16 @@ inline void ActivateFirstView(CDocument* doc)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
         static_cast<CMainFrame*>(AfxGetMainWnd())->GetMDIArea()->setActiveSubWindow(sub);
     frame->SetActiveView(frame->GetActiveView() != nullptr ? frame->GetActiveView() : view);
+}
+
+// The icons the voice buttons of the main window's Note Editor page show:
+// (visibility, colour); 0 for a button that is not there.
+inline std::pair<unsigned int, unsigned int> VoiceIcons(const CMainFrame* frame)
+{
+    CBlueTabBar* bar = frame->GetBlueTabBar();
+    const CQNToolBtn* visibility = bar != nullptr ? bar->GetButton(CBlueTabBar::kNoteEditor, 33189) : nullptr;
+    const CQNToolBtn* colour = bar != nullptr ? bar->GetButton(CBlueTabBar::kNoteEditor, 32839) : nullptr;
+    return {visibility != nullptr ? visibility->GetBitmapsID() : 0u, colour != nullptr ? colour->GetBitmapsID() : 0u};
 }
 
 inline void DeleteMainWindow()

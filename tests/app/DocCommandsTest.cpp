@@ -3,6 +3,9 @@
 #include "AppTestSupport.h"
 #include "Quillatone4App.h"
 #include "Quillatone4Doc.h"
+#include "MainFrm.h"
+#include "Quillatone4View.h"
+#include "MidiViews.h"
 
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
@@ -19,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
 #include <string>
@@ -232,6 +236,53 @@ TEST_F(PlaybackKeysTest, FromAScoreViewTheKeysReachItsDocumentThenThePlaybackPag
     EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
     EXPECT_EQ(Press(Qt::Key_Comma), std::vector<std::string>{"CQuillatone4Doc::OnRewind"});
     EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
+}
+
+// A MIDI view (piano roll) of the document in a frame of its own, made the
+// main window's active view.
+CView* OpenPianoRoll(CMainFrame* main, CDocument* document)
+{
+    CDocTemplate* rolls = App()->GetTemplate(4);
+    CFrameWnd* frame = rolls != nullptr ? rolls->CreateNewFrame(document, nullptr) : nullptr;
+    if (frame == nullptr)
+        return nullptr;
+    rolls->InitialUpdateFrame(frame, document, 1);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+        main->GetMDIArea()->setActiveSubWindow(sub);
+    CView* view = frame->GetActiveView();
+    if (view != nullptr)
+        frame->SetActiveView(view);
+    return view;
+}
+
+TEST_F(PlaybackKeysTest, FromTheImagePaneOrAMidiViewTheKeysReachTheSameDocument)
+{
+    RecordingAnswerer answers(IDOK);
+    CDocument* document = App()->OpenDocumentFile(m_path.c_str());
+    ASSERT_NE(document, nullptr);
+    ActivateFirstView(document);
+    auto* score = dynamic_cast<CQuillatone4View*>(App()->GetActiveView());
+    ASSERT_NE(score, nullptr);
+    // The image pane has the keyboard; the score pane stays the active view.
+    CQuillatone4View* image = score->GetOtherPane();
+    ASSERT_TRUE(image != nullptr && image->IsImagePane());
+    image->GetSafeHwnd()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Press(Qt::Key_Space), std::vector<std::string>{"CQuillatone4Doc::OnPlayOnOff"});
+    EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
+    // A MIDI view of the document: the MIDI layout, and the keys reach the
+    // same document.
+    CView* roll = OpenPianoRoll(m_frame, document);
+    ASSERT_NE(roll, nullptr);
+    ASSERT_NE(dynamic_cast<CMidiView*>(App()->GetActiveView()), nullptr);
+    EXPECT_EQ(App()->GetCurrentDocument(), document);
+    EXPECT_EQ(m_frame->GetToolbarsLayoutType(), CMainFrame::kLayoutMidi);
+    if (QWidget* widget = roll->GetSafeHwnd())
+        widget->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Press(Qt::Key_Comma), std::vector<std::string>{"CQuillatone4Doc::OnRewind"});
+    EXPECT_EQ(m_frame->GetTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
+    EXPECT_EQ(Press(Qt::Key_Space), std::vector<std::string>{"CQuillatone4Doc::OnPlayOnOff"});
 }
 
 } // namespace

@@ -103,9 +103,12 @@ TEST_F(MainFrameTest, MiniConsolesSitOnTheirFourPages)
         QWidget* console = m_frame->GetMiniConsoles()[i];
         EXPECT_NE(bar->GetTabLayout(bits[i])->indexOf(console), -1);
     }
-    // The image-editor and print-preview pages have none: a spacer only.
-    EXPECT_EQ(bar->GetNumItems(16), 1);
-    EXPECT_EQ(bar->GetNumItems(32), 1);
+    // The image-editor and print-preview pages have none.
+    for (unsigned int page : {16u, 32u}) {
+        SCOPED_TRACE(page);
+        for (QWidget* console : m_frame->GetMiniConsoles())
+            EXPECT_EQ(bar->GetTabLayout(page)->indexOf(console), -1);
+    }
 }
 
 TEST_F(MainFrameTest, PageCommandsShowAndHideTheOneSelector)

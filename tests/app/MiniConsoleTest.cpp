@@ -237,7 +237,7 @@ TEST_F(MiniConsoleTest, PlaybackReportsArriveOnTheGuiThreadForTheBoundModelOnly)
 
 TEST_F(MiniConsoleTest, ThePlayCommandIsCheckedWhilePlayingUnpaused)
 {
-    CMainFrame::RegisterMiniConsoleActions(QNQtActionManager::Get());
+    CQuillatone4App::RegisterActions();
     CQuillatone4Doc document;
     std::unique_ptr<CMidi> owned = TenMeasures();
     CMidi* midi = owned.release();

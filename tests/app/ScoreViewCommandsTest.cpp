@@ -7,6 +7,8 @@
 #include "../score/Drawing/ScoreDCTestSupport.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "AppTestSupport.h"
+#include "MidiViews.h"
+#include "Dialogs/DialogUndoRedo.h"
 #include "ScoreViewTestSupport.h"
 #include "TestSupport.h"
 
@@ -282,6 +284,42 @@ TEST_F(ScoreViewCommandsTest, CommandsAreEnabledOnlyWhileAScoreViewIsActive)
     EXPECT_FALSE(Enabled(57643)) << "undo with an empty history";
 }
 
+// Save is the score view's under a score view (which ends the text being
+// typed) and the document's under a MIDI view of the same document.
+TEST_F(ScoreViewCommandsTest, SaveReachesTheViewUnderAScoreViewAndTheDocumentUnderAMidiView)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    const QString path = m_dir.filePath("score.enf");
+    CDocTemplate* rolls = App()->GetTemplate(4);
+    ASSERT_NE(rolls, nullptr);
+    CFrameWnd* rollFrame = rolls->CreateNewFrame(m_doc, nullptr);
+    ASSERT_NE(rollFrame, nullptr);
+    rolls->InitialUpdateFrame(rollFrame, m_doc, 1);
+    m_frame->GetMDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(rollFrame->GetSafeHwnd()));
+    rollFrame->SetActiveView(rollFrame->GetActiveView());
+    ASSERT_NE(dynamic_cast<CMidiView*>(GetCommandTarget(QNQtAction::ActiveView)), nullptr);
+
+    ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+    QFile(path).resize(0);
+    TakeStandInCalls();
+    Run(57603);
+    EXPECT_GT(QFile(path).size(), 0) << "the document saved";
+    EXPECT_NE(view->GetScoreContext()->GetActiveTextEditor(), nullptr) << "the score view was not asked";
+    EXPECT_FALSE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+
+    test::ActivateFirstView(m_doc);
+    ASSERT_EQ(GetCommandTarget(QNQtAction::ActiveView), view);
+    if (view->GetScoreContext()->GetActiveTextEditor() == nullptr)
+        ASSERT_TRUE(OpenTextEditor(view->GetScoreContext()));
+    QFile(path).resize(0);
+    TakeStandInCalls();
+    Run(57603);
+    EXPECT_GT(QFile(path).size(), 0);
+    EXPECT_TRUE(Contains(TakeStandInCalls(), "CScoreContext::FinishTextEditing"));
+    EXPECT_EQ(view->GetScoreContext()->GetActiveTextEditor(), nullptr);
+}
+
 TEST_F(ScoreViewCommandsTest, SaveAndSaveAsReachTheViewWhichFinishesTextEditingFirst)
 {
     CQuillatone4View* view = Open();
@@ -409,13 +447,16 @@ TEST_F(ScoreViewCommandsTest, ARangeHandlerGetsTheTriggeredId)
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     // 64758 has no menu item: the fifth voice, kept as it is.
-    const struct { unsigned int id; int voice; } voices[] = {{64754, 1}, {64757, 4}, {64758, 5}};
+    // The main window's voice buttons follow; the fifth voice has no icon
+    // of its own and leaves the fourth's.
+    const struct { unsigned int id; int voice; unsigned int icon; } voices[] = {
+        {64754, 1, 32839}, {64757, 4, 647908}, {64758, 5, 647908}};
     for (const auto& v : voices) {
+        m_frame->SetVoiceMode(0, false);
         Run(v.id);
         EXPECT_EQ(view->GetScoreContext()->GetCurrentVoice(), v.voice);
         const bool coloured = (CGProperties::GetHiddenDword(CQuillatone4View::kVoiceColoursSetting, 1) & 3) != 0;
-        EXPECT_TRUE(Contains(TakeStandInCalls(), "CMainFrame::SetVoiceMode(" + std::to_string(v.voice) + ", " +
-                                                     (coloured ? "true" : "false") + ")"));
+        EXPECT_EQ(test::VoiceIcons(m_frame), std::make_pair(coloured ? 33189u : 647958u, v.icon));
     }
     // Past the palette range: no state byte, nothing checked.
     Run(16578);
@@ -1276,12 +1317,14 @@ TEST_F(ScoreViewCommandsTest, UndoAndRedoThroughTheRegistryRestoreTheWholeScore)
     const std::vector<char> redone = test::SaveBytes(*score);
     EXPECT_TRUE(redone == after) << test::FirstDifference(redone, after);
     // The lists open under the main window's buttons.
-    TakeStandInCalls();
-    Run(34110);
-    Run(34111);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_TRUE(Contains(calls, "CMainFrame::OnToolbarDropDown(57643)"));
-    EXPECT_TRUE(Contains(calls, "CMainFrame::OnToolbarDropDown(57644)"));
+    CDialogUndoRedo* dropDown = m_frame->GetUndoRedoDropDown();
+    ASSERT_NE(dropDown, nullptr);
+    for (unsigned int list : {34110u, 34111u}) {
+        Run(list);
+        EXPECT_EQ(dropDown->m_nID, list == 34110u ? 57643u : 57644u);
+        EXPECT_TRUE(dropDown->GetSafeHwnd()->isVisible()) << list;
+        dropDown->ShowWindow(SW_HIDE);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -295,18 +295,21 @@ TEST_F(ScoreViewDisplayCommandsTest, VoiceColoursSetTheLowBitsOnlyAndTheVoiceBut
     {
         unsigned int id;
         unsigned int word;
-        const char* call;
+        bool shown;
     } cases[] = {
-        {117, 0xF2, "CMainFrame::SetVoiceMode(1, true)"},
-        {115, 0xF0, "CMainFrame::SetVoiceMode(1, false)"},
-        {116, 0xF1, "CMainFrame::SetVoiceMode(1, true)"},
+        {117, 0xF2, true},
+        {115, 0xF0, false},
+        {116, 0xF1, true},
     };
+    CMainFrame* main = CMainFrame::Get();
+    ASSERT_NE(main, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        TakeStandInCalls();
+        main->SetVoiceMode(3, !c.shown);
         view->OnRangeVoiceColors(c.id);
         EXPECT_EQ(App()->GetHiddenPropertyValue_dword(CQuillatone4View::kVoiceColoursSetting), c.word);
-        EXPECT_EQ(Count(TakeStandInCalls(), c.call), 1);
+        // The main window's voice buttons: voice 1, shown in colour or not.
+        EXPECT_EQ(test::VoiceIcons(main), std::make_pair(c.shown ? 33189u : 647958u, 32839u));
         for (unsigned int other = 115; other <= 117; ++other)
             EXPECT_EQ(StateOf(view, &CQuillatone4View::OnUpdateRangeVoiceColors, other).radio, other == c.id ? 1 : 0);
     }

@@ -8,6 +8,7 @@
 #include "ScoreViewTestSupport.h"
 
 #include "DrumPatternBanner.h"
+#include "QNMiniConsole.h"
 #include "EMFFrame.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "MainFrm.h"
@@ -1098,22 +1099,25 @@ TEST_F(ScoreViewTest, ActivationReportsTheViewKindAndTheStatusBarItems)
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
-    TakeStandInCalls();
+    ASSERT_EQ(CMainFrame::Get(), m_frame);
+    // Another layout and voice before, so that the activation shows.
+    m_frame->MakeToolbarsLayout(CMainFrame::kLayoutImage, 1);
+    m_frame->SetVoiceMode(3, true);
     view->OnActivateView(1, view, nullptr);
-    std::vector<std::string> calls = TakeStandInCalls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(1, false)");
-    // Voice 1; the flag follows setting 160 (its cases below).
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& call) { return call.rfind("CMainFrame::SetVoiceMode(1, ", 0) == 0; }),
-              1);
+    // The score layout with the mini console; voice 1 (the visibility icon
+    // follows setting 160, its cases below).
+    EXPECT_EQ(m_frame->GetToolbarsLayoutType(), CMainFrame::kLayoutScore);
+    EXPECT_EQ(m_frame->GetBlueTabBar()->GetCurrentTab(), CBlueTabBar::kNoteEditor);
+    EXPECT_TRUE(m_frame->GetMiniConsole()->AreControlsEnabled());
+    EXPECT_EQ(test::VoiceIcons(m_frame).second, 32839u);
     CStatusBarMac* bar = view->GetStatusBar();
     ASSERT_NE(bar, nullptr);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(bar->GetPane(i)->isEnabled()) << "layout button " << i;
+    // Left: the pages stay, the console stops serving it.
     view->OnActivateView(0, nullptr, view);
-    calls = TakeStandInCalls();
-    EXPECT_EQ(calls.front(), "CQuillatone4App::ViewActivated(0, false)");
+    EXPECT_EQ(m_frame->GetToolbarsLayoutType(), CMainFrame::kLayoutScore);
+    EXPECT_FALSE(m_frame->GetMiniConsole()->AreControlsEnabled());
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(bar->GetPane(i)->isEnabled()) << "layout button " << i;
 }
@@ -1142,27 +1146,23 @@ TEST_F(ScoreViewTest, ActivationSetsTheVoiceModeFromTheColouringAndRecordsTheVie
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(CMainFrame::Get(), m_frame);
     // Any colouring but black (the low two bits 0) shows the voices.
-    const struct { int colours; const char* call; } cases[] = {
-        {0, "CMainFrame::SetVoiceMode(1, false)"}, {1, "CMainFrame::SetVoiceMode(1, true)"},
-        {2, "CMainFrame::SetVoiceMode(1, true)"},  {3, "CMainFrame::SetVoiceMode(1, true)"},
-        {4, "CMainFrame::SetVoiceMode(1, false)"}, {7, "CMainFrame::SetVoiceMode(1, true)"},
+    const struct { int colours; bool shown; } cases[] = {
+        {0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {7, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colours);
         ScopedVoiceColours colours(c.colours);
         m_frame->SetLastActiveScoreView(nullptr);
-        TakeStandInCalls();
+        m_frame->SetVoiceMode(2, !c.shown);
         view->OnActivateView(1, view, nullptr);
-        const std::vector<std::string> calls = TakeStandInCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(c.call)), 1);
+        EXPECT_EQ(test::VoiceIcons(m_frame), std::make_pair(c.shown ? 33189u : 647958u, 32839u));
         EXPECT_EQ(m_frame->GetLastActiveScoreView(), view);
     }
     // Deactivation sets no voice mode and records no view.
     m_frame->SetLastActiveScoreView(nullptr);
-    TakeStandInCalls();
+    m_frame->SetVoiceMode(3, false);
     view->OnActivateView(0, nullptr, view);
-    for (const std::string& call : TakeStandInCalls())
-        EXPECT_EQ(call.rfind("CMainFrame::SetVoiceMode", 0), std::string::npos) << call;
+    EXPECT_EQ(test::VoiceIcons(m_frame), std::make_pair(647958u, 647907u));
     EXPECT_EQ(m_frame->GetLastActiveScoreView(), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "IO/AutoSave.h"
+#include "Mac/MacMFC/Controls/Dialog.h"
 #include "LanguageManager/LanguageManager.h"
 #include "MIDI/MidiPlayback.h"
 #include "ScanDlg.h"
@@ -79,7 +80,9 @@ struct StartCase
     std::vector<std::string> asked;
     int result = 1;
     int startsAfter = 0;
-    // What runs after start-up has returned, in order.
+    // What runs after start-up has returned, in order: what it asks, and
+    // the recorded steps.
+    std::vector<std::string> askedAfter;
     std::vector<std::string> posted;
 };
 
@@ -141,28 +144,30 @@ protected:
 TEST_F(StartupTest, TableOfStarts)
 {
     const std::string congratulations = "box:1000!\nCongratulations!";
-    const std::vector<std::string> prompts = {"CMainFrame::OnShowTaskWindow", "CMainFrame::OnAskForShowingQuickRefGuide",
-                                              "CMainFrame::OnAskForShowingQuickKeysMap"};
+    // The task window, then the user-guide and quick-keys questions.
+    const std::string taskWindow = "dialog:CTaskDlg";
+    const std::string guide = "box:Would you like to open the Quillatone User Guide now?\r\nYou can always access it "
+                              "from the HELP menu later.";
+    const std::string keys = "box:Do you want to open keyboard shortcuts for Quillatone (Quick-keys Map)?";
+    const std::vector<std::string> prompts = {taskWindow, guide, keys};
     const StartCase cases[] = {
         {"first start", -1, false, false, true, false, false, {},
-         {"dialog:CLanguageSettingsDlg", "dialog:CAboutDlg"}, 1, 1, prompts},
-        {"second start", 1, true, false, true, false, false, {}, {}, 1, 2, prompts},
+         {"dialog:CLanguageSettingsDlg", "dialog:CAboutDlg"}, 1, 1, prompts, {}},
+        {"second start", 1, true, false, true, false, false, {}, {}, 1, 2, prompts, {}},
         {"1000th start", 999, true, false, true, false, false, {}, {congratulations, "dialog:CAboutDlg"}, 1, 1000,
-         prompts},
-        {"1001st start", 1000, true, false, true, false, false, {}, {}, 1, 1001, prompts},
+         prompts, {}},
+        {"1001st start", 1000, true, false, true, false, false, {}, {}, 1, 1001, prompts, {}},
         {"2000th start", 1999, true, false, true, false, false, {}, {congratulations.substr(0, 4) + "2000!\nCongratulations!",
-         "dialog:CAboutDlg"}, 1, 2000, prompts},
-        {"task window switched off", 4, true, false, false, false, false, {}, {}, 1, 5,
-         {"CMainFrame::OnAskForShowingQuickRefGuide", "CMainFrame::OnAskForShowingQuickKeysMap"}},
+         "dialog:CAboutDlg"}, 1, 2000, prompts, {}},
+        {"task window switched off", 4, true, false, false, false, false, {}, {}, 1, 5, {guide, keys}, {}},
         {"reset entry", 41, true, true, true, false, false, {},
-         {"dialog:CLanguageSettingsDlg", "dialog:CAboutDlg"}, 1, 1, prompts},
-        {"recovery copy: only its offer", 7, true, false, true, true, false, {}, {}, 1, 8,
+         {"dialog:CLanguageSettingsDlg", "dialog:CAboutDlg"}, 1, 1, prompts, {}},
+        {"recovery copy: only its offer", 7, true, false, true, true, false, {}, {}, 1, 8, {},
          {"CMainFrame::OnRetrieveAutoSaved"}},
         {"queued documents open after start-up, in order", 2, true, false, false, false, false,
-         {"/first/.startscanning", "/second/.startrecognition"}, {}, 1, 3,
-         {"CMainFrame::OnAskForShowingQuickRefGuide", "CMainFrame::OnAskForShowingQuickKeysMap",
-          "CQuillatone4App::OnAcquire", "CQuillatone4App::OnRecognition"}},
-        {"main window fails to load", 3, true, false, true, false, true, {"/first/.startscanning"}, {}, 0, 3, {}},
+         {"/first/.startscanning", "/second/.startrecognition"}, {}, 1, 3, {guide, keys},
+         {"CQuillatone4App::OnAcquire", "CQuillatone4App::OnRecognition"}},
+        {"main window fails to load", 3, true, false, true, false, true, {"/first/.startscanning"}, {}, 0, 3, {}, {}},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +209,9 @@ TEST_F(StartupTest, TableOfStarts)
             ASSERT_EQ(answers.calls.size(), askedDuringStart + 1);
             EXPECT_FALSE(CAutoSave::IsAnythingToRetrieve());
         } else {
-            EXPECT_EQ(answers.calls.size(), askedDuringStart);
+            EXPECT_EQ(std::vector<std::string>(answers.calls.begin() + static_cast<std::ptrdiff_t>(askedDuringStart),
+                                               answers.calls.end()),
+                      c.askedAfter);
         }
         if (c.resetEntry) {
             EXPECT_EQ(App()->GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 77), 77u);
@@ -219,6 +226,35 @@ TEST_F(StartupTest, TableOfStarts)
         App()->ClearPendingDocuments();
         DeleteMainFrameAndDocuments();
     }
+}
+
+// A first start runs every dialog and question for real, each closed as
+// soon as it shows: none of them is a dialog without its form, which would
+// say "Not implemented yet." instead.
+TEST_F(StartupTest, AFirstStartShowsEveryDialogWithItsForm)
+{
+    StartCase fixture{};
+    fixture.english = false;
+    WriteFixture(fixture);
+    std::vector<std::string> formsShown;
+    RecordingAnswerer answers(IDNO, [&](const ModalRequest& request) -> QVariant {
+        if (request.kind != ModalRequest::Kind::Dialog)
+            return {};
+        return QVariant::fromValue(DialogModalAction([&formsShown, request](CDialog* dialog) {
+            if (dialog->GetQDialog() != nullptr)
+                formsShown.push_back(request.text.toStdString());
+            if (request.text == "CLanguageSettingsDlg")
+                App()->GetLanguageManager().SetSelectedLanguage(QLocale::English);
+            dialog->EndDialog(IDOK);
+        }));
+    });
+    ASSERT_EQ(App()->InitInstance(), 1);
+    RunPostedTasks();
+    const std::vector<std::string> dialogs = {"CLanguageSettingsDlg", "CAboutDlg", "CTaskDlg"};
+    EXPECT_EQ(formsShown, dialogs);
+    for (const std::string& call : answers.calls)
+        EXPECT_EQ(call.find("Not implemented"), std::string::npos) << call;
+    EXPECT_EQ(answers.calls.size(), 5u) << "three dialogs and the two questions";
 }
 
 TEST_F(StartupTest, ResetClearsRecentFilesAndTheLanguage)
@@ -278,6 +314,8 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     EXPECT_LT(at("CMidiInstruments::InitializeCustomInstrNames"), at("CMainFrame::RestoreGeometry"));
     EXPECT_LT(at("CMainFrame::RestoreGeometry"), at("CScanDlg::IsScannerPresent"));
     EXPECT_LT(at("CScanDlg::IsScannerPresent"), static_cast<long>(calls.size()));
+    // The questions posted for after start-up are answered too.
+    RunPostedTasks();
 }
 
 // The process's exit code: a start-up that ends without a main window is a

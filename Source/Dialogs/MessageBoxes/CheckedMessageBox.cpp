@@ -71,6 +71,14 @@ int CCheckedMessageBox::DoMessageBoxExt(unsigned int titleId, unsigned int textI
     return Show(title, Text(textId), Text(checkTextId), (style & ~MB_TYPEMASK) | buttons, initialCheck, labels);
 }
 
+void CCheckedMessageBox::EndDialog(int result)
+{
+    m_bEnded = true;
+    m_nEndResult = result;
+    if (!m_pShown.isNull())
+        m_pShown->done(result);
+}
+
 int CCheckedMessageBox::Show(const CString& title, const CString& text, const CString& checkText, unsigned int style,
                              int initialCheck, const QStringList& labels)
 {
@@ -85,6 +93,7 @@ int CCheckedMessageBox::Show(const CString& title, const CString& text, const CS
     for (const QString& label : labels)
         detail << label;
     request.detail = detail;
+    m_bEnded = false;
     QVariant answer;
     if (AnswerModal(request, &answer)) {
         int result = answer.toInt();
@@ -92,7 +101,7 @@ int CCheckedMessageBox::Show(const CString& title, const CString& text, const CS
             result = answer.toList().at(0).toInt();
             m_nCheck = answer.toList().at(1).toBool() ? 1 : 0;
         }
-        return result;
+        return m_bEnded ? m_nEndResult : result;
     }
 
     QWidget* parent = m_pParent != nullptr ? m_pParent->GetSafeHwnd() : QApplication::activeWindow();
@@ -112,9 +121,14 @@ int CCheckedMessageBox::Show(const CString& title, const CString& text, const CS
     auto* checkBox = new QCheckBox(check);
     checkBox->setChecked(m_nCheck != 0);
     box->setCheckBox(checkBox);
-    if (!box.Exec(nullptr))
+    m_pShown = box.get();
+    const bool ran = box.Exec(nullptr);
+    m_pShown = nullptr;
+    if (!ran)
         return IDCANCEL;
     m_nCheck = checkBox->isChecked() ? 1 : 0;
+    if (m_bEnded)
+        return m_nEndResult;
     if (!labelled.empty()) {
         static constexpr int kResults[] = {IDYES, IDNO, IDCANCEL};
         for (std::size_t i = 0; i < labelled.size(); ++i)

@@ -2,6 +2,9 @@
 // future" and the like) whose state the caller reads after it closed.
 #pragma once
 
+#include <QtCore/QPointer>
+
+class QMessageBox;
 class QStringList;
 
 namespace qn {
@@ -35,6 +38,8 @@ public:
                         unsigned int label2Id, unsigned int label3Id, unsigned int style, int initialCheck);
     // The check box as the box closed.
     int GetCheck() const { return m_nCheck; }
+    // Ends the box on screen with the result; the check box keeps its state.
+    void EndDialog(int result);
 
 private:
     int Show(const CString& title, const CString& text, const CString& checkText, unsigned int style,
@@ -42,6 +47,10 @@ private:
 
     CWnd* m_pParent;
     int m_nCheck = 0;
+    // Set by EndDialog: the result the box ends with.
+    bool m_bEnded = false;
+    int m_nEndResult = 0;
+    QPointer<QMessageBox> m_pShown;
 };
 
 } // namespace qn

@@ -168,6 +168,7 @@ void CQNToolBtn::SetID(unsigned int nID)
 
 void CQNToolBtn::ChangeBitmaps(unsigned int nID, bool small)
 {
+    m_nBitmapsID = nID;
     const CTheme* theme = CTheme::Get();
     const int command = static_cast<int>(nID);
     auto style = std::make_unique<QNQtToolBtnStyle>(theme->GetButtonIconId(command, CTheme::kNormal, m_nButtonType, small),

@@ -82,6 +82,8 @@ public:
     void SetType(int buttonType) { m_nButtonType = static_cast<CTheme::ButtonType>(buttonType); }
     // Draws the theme's images of the command; small: the 30 x 30 variant.
     void ChangeBitmaps(unsigned int nID, bool small);
+    // The command whose images the button draws now (0 before any).
+    unsigned int GetBitmapsID() const { return m_nBitmapsID; }
     // Replaces the drop-down column by one of these commands; an empty list
     // leaves an empty column.
     void SetMenuButtons(const std::vector<unsigned int>& commands);
@@ -116,6 +118,7 @@ private:
     void Setup(unsigned int nID, const CSize& size, bool tooltip);
 
     unsigned int m_nID = 0;
+    unsigned int m_nBitmapsID = 0;
     bool m_bTooltip = false;
     std::unique_ptr<detail::QNQtToolBtnMenu> m_pMenu;
     std::unique_ptr<QNQtToolBtnStyle> m_pStyle;
