@@ -23,7 +23,11 @@
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Operations/Operation.h"
 
+#include "InstallLayout.h"
+
 #include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -639,6 +643,15 @@ TEST_F(MainFrameCommandsTest, EachQuestionAsksUntilItsCheckBoxSilencesIt)
         {"Yes, not ticked", true, IDYES, false, true, true, true},
         {"Yes, ticked", true, IDYES, true, true, true, false},
     };
+    // No manuals installed: opening one shows its not-found message, which
+    // the test sees (the build tree's own manuals would open silently).
+    QTemporaryDir noManuals;
+    ASSERT_TRUE(noManuals.isValid());
+    RedirectInstalledData(noManuals.path());
+    struct Restore
+    {
+        ~Restore() { RedirectInstalledData(QString()); }
+    } restore;
     for (const Question& question : kQuestions) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(question.name) + ": " + c.name);
@@ -659,7 +672,7 @@ TEST_F(MainFrameCommandsTest, EachQuestionAsksUntilItsCheckBoxSilencesIt)
                 EXPECT_EQ(boxes[0].detail.toList().value(0).toString(),
                           QStringLiteral("Don't show this window again"));
                 EXPECT_EQ(listed, std::vector<int>{1}) << "on the list while asked";
-                EXPECT_EQ(answers.calls.size(), c.opened ? 2u : 1u);
+                ASSERT_EQ(answers.calls.size(), c.opened ? 2u : 1u);
                 if (c.opened) {
                     EXPECT_EQ(answers.calls[1].rfind(question.opened, 0), 0u) << answers.calls[1];
                 }
