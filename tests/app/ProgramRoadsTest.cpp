@@ -1479,6 +1479,31 @@ TEST_F(EditorRoads, ARulerMarkerDragAndAVelocityStrokeAreEachOneStepAndUndone)
     SaveWithCtrlSAndReopen();
 }
 
+// A score file of the format's 1.x versions opens from the command line
+// and shows its pages; saving it asks nothing of the old format's bytes.
+TEST_F(EditorRoads, AnOldFormatScoreOpensFromTheCommandLineAndShowsItsPages)
+{
+    const QString old = Path("Old.enf");
+    QFile source(QStringLiteral(QN_SOURCE_DIR "/tests/io/fixtures/enf1x/source-299.enf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    ASSERT_TRUE(WriteBytes(old, bytes));
+    ASSERT_TRUE(Start({old}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) {
+        return !DocumentLine(r, "Old").isEmpty() && PageCounter(r).first == 1 && !ShownSymbols(r).empty();
+    });
+    ASSERT_FALSE(DocumentLine(report, "Old").isEmpty()) << "the 1.x file did not open";
+    EXPECT_EQ(PageCounter(report).first, 1);
+    EXPECT_GE(test::ReportValues(report, "staff").size(), 2);
+    EXPECT_FALSE(ShownSymbols(report).empty());
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << test::ReportValue(report, "message").toStdString();
+    EXPECT_EQ(ReadBytes(old), bytes) << "opening changed the file";
+    MoveTo(QPoint(100, 600));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("old-format-score.png");
+}
+
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)
 {
     const QString score = Path("Long.enf");
