@@ -362,7 +362,7 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     // not built yet (the playback engine's, say), newest last.
     if (const CBlueTabBar* tabs = frame->GetBlueTabBar())
         out << "tool page: " << static_cast<unsigned int>(tabs->GetCurrentTab()) << '\n';
-    for (const std::string& call : PeekStandInCalls(20))
+    for (const std::string& call : PeekStandInCalls(200))
         out << "recorded call: " << QString::fromStdString(call) << '\n';
     // The editor's tool and mode (the palettes' mode word).
     out << "palette mode: 0x" << QString::number(CEMFPalettes::GetInstance()->GetModeWord(), 16) << '\n';

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MainFrm.h"
+#include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Quillatone4App.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
@@ -75,6 +76,8 @@ inline void WriteQuietStartSettings()
     App()->SetPropertyValue_bool(67, false);
     App()->SetHiddenPropertyValue_bool(82, false);
     App()->SetHiddenPropertyValue_bool(8367, false);
+    // Score windows as windows, whatever a program run before left.
+    App()->SetHiddenPropertyValue_bool(QNQtMdiArea::kTabbedViewProperty, false);
 }
 
 // Deletes the application's main window, if any.

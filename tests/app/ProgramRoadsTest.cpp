@@ -417,6 +417,17 @@ TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
         << MenuItemTexts(report).join("\n").toStdString();
     report = WaitForValue("document tabs", [](const QString& value) { return value == "1"; });
     EXPECT_EQ(test::ReportValue(report, "document tabs"), "1");
+    // The score stays the active window, the one keys go to: Space
+    // reaches its document again.
+    EXPECT_FALSE(test::ReportValue(report, "active").isEmpty());
+    const auto plays = [](const test::StateReport& r) {
+        return test::ReportValues(r, "recorded call").count("CQuillatone4Doc::OnPlayOnOff");
+    };
+    const int played = plays(report);
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(test::PressKeys(m_display, "space"));
+    report = WaitFor([&](const test::StateReport& r) { return plays(r) > played; }, 5000);
+    EXPECT_GT(plays(report), played) << "Space did not reach the score in tabbed view";
     QThread::msleep(300);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     KeepPicture("new-score-played-tabbed.png");
@@ -1341,7 +1352,7 @@ TEST_F(EditorRoads, AMeasureCopiedInOneProgramPastesInAnother)
         return PageCounter(r).first == 1 && !ShownSymbols(r).empty() &&
                !test::ReportValues(r, "palette button").isEmpty();
     });
-    ASSERT_EQ(test::ReportValue(report, "window").contains("Second"), true) << test::ReportValue(report, "window").toStdString();
+    ASSERT_FALSE(DocumentLine(report, "Second").isEmpty()) << test::ReportValues(report, "document").join("\n").toStdString();
     ASSERT_NO_FATAL_FAILURE(SelectMode(report));
     const QStringList before = StemsIn(report, "0.2");
     ASSERT_NO_FATAL_FAILURE(PasteAtThirdMeasure(report));

@@ -5,6 +5,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
@@ -60,9 +62,26 @@ private:
 inline bool StartProgramOn(QProcess& program, const QString& display, const QString& executable,
                            const QStringList& arguments = {}, const QProcessEnvironment& extra = {})
 {
-    // The program shares the tests' settings store: it starts quietly.
+    // The program starts on a copy of the tests' settings store, made to
+    // start quietly: what it writes (the tabbed view, recent files) stays
+    // with it and changes no later test.
     WriteQuietStartSettings();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString config = env.value("XDG_CONFIG_HOME");
+    if (!config.isEmpty()) {
+        static int programs = 0;
+        const QString own = config + "-program-" + QString::number(++programs);
+        QDir(own).removeRecursively();
+        QDirIterator files(config, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString from = files.next();
+            const QString to = own + from.mid(config.length());
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        QDir().mkpath(own);
+        env.insert("XDG_CONFIG_HOME", own);
+    }
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert(extra);
