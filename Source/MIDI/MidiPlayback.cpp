@@ -1,6 +1,7 @@
 #include "MidiPlayback.h"
 
 #include "MidiInstruments.h"
+#include "MidiState.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/WinTypes.h"
@@ -49,7 +50,28 @@ void CMidiPlayback::LoadDLL()
 void CMidiPlayback::Stop()
 {
     RecordStandInCall("CMidiPlayback::Stop");
+    const bool wasPlaying = m_bPlaying;
     m_bPlaying = false;
+    if (wasPlaying && m_pState != nullptr)
+        m_pState->OnPlaybackStopped();
+}
+
+void CMidiPlayback::SetState(CMidiState* state)
+{
+    if (state == m_pState)
+        return;
+    if (m_bPlaying)
+        Stop();
+    m_pState = state;
+}
+
+void CMidiPlayback::Start()
+{
+    if (m_pState == nullptr || !m_pState->HasPlayState())
+        return;
+    RecordStandInCall("CMidiPlayback::Start");
+    m_bPlaying = true;
+    m_pState->OnPlaybackStarted();
 }
 
 void CMidiPlayback::StartEcho()

@@ -7,6 +7,7 @@
 
 namespace qn {
 
+class CMidiState;
 struct tagMSG;
 
 class CMidiPlayback
@@ -30,8 +31,15 @@ public:
     // The output devices chosen, one bit a device; 0 when none.
     int GetDeviceMask() const { return m_nDeviceMask; }
     bool IsPlaying() const { return m_bPlaying; }
-    // Stops playback when it plays (records "CMidiPlayback::Stop").
+    // Stops playback when it plays (records "CMidiPlayback::Stop") and
+    // tells the state; the state stays where it is.
     void Stop();
+    // Makes the state current (a running playback stops first); null: none.
+    void SetState(CMidiState* state);
+    CMidiState* GetState() const { return m_pState; }
+    // With a state that has its play sub-state: runs (records
+    // "CMidiPlayback::Start") and tells the state.
+    void Start();
     // Echoes MIDI input to the default output, or stops doing so; without
     // a MIDI service there is nothing to echo (both record their call).
     void StartEcho();
@@ -56,6 +64,7 @@ private:
     bool m_bPlaying = false;
     bool m_bEcho = false;
     int m_nDeviceMask = 0;
+    CMidiState* m_pState = nullptr;
 };
 
 // The MIDI instrument manager singleton; so far it holds nothing.
