@@ -202,6 +202,16 @@ void CMidiNote::OpChangeNote(CScoreOperator* op, int pitch, int velocity)
     op->ExecuteAtom(new COpMidiNoteChg(this, pitch, velocity));
 }
 
+void CMidiNote::OpRemove(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44182);
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpMidiNoteChg(this, 0, 0));
+    CMidiTrackEvent::OpRemove(op);
+}
+
 bool CMidiMetaEOT::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter)
 {
     CMidiTrack* track = measure != nullptr && measure == GetMeasure() ? measure->GetTrack() : nullptr;
@@ -508,15 +518,20 @@ void CMidiMeasure::OpRemoveAllEvents(CScoreOperator* op)
             next->RemoveSelfFromMeasure(this, true);
             continue;
         }
-        const int before = m_events.size();
+        // The event may be gone after its removal: only its identifier is
+        // asked again.
+        const uint32_t id = next->GetID();
         next->OpRemove(op);
-        if (m_events.size() >= before && GetEventByID(next->GetID()) == next)
-            next->RemoveSelfFromMeasure(this, true);  // the operator refused: still go
+        if (CMidiTrackEvent* still = GetEventByID(id); still != nullptr && FindEvent(still) >= 0 && still == next)
+            still->RemoveSelfFromMeasure(this, true);  // the operator refused: it still goes
     }
 }
 
 void CMidiMeasure::OpRemoveSelected(CScoreOperator* op)
 {
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44182);
     for (CMidiTrackEvent* event : m_events.snapshot())
         if (!event->IsAutomatic() && event->GetStatus() != CMidiTrackEvent::kNoteOff && event->IsSelected())
             event->OpRemove(op);
@@ -524,6 +539,9 @@ void CMidiMeasure::OpRemoveSelected(CScoreOperator* op)
 
 void CMidiMeasure::OpTranspose(CScoreOperator* op, int semitones, bool onlySelected)
 {
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44149);
     std::vector<CMidiNote*> notes;
     for (int i = 0; i < m_events.size(); ++i)
         if (auto* note = dynamic_cast<CMidiNote*>(m_events.at(i));
@@ -1066,12 +1084,18 @@ void CMidiTrack::OpRemove(CScoreOperator* op)
 
 void CMidiTrack::OpRemoveSelected(CScoreOperator* op)
 {
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44182);
     for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
         m->OpRemoveSelected(op);
 }
 
 void CMidiTrack::OpTranspose(CScoreOperator* op, int semitones, bool onlySelected)
 {
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44149);
     for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
         m->OpTranspose(op, semitones, onlySelected);
 }

@@ -175,6 +175,9 @@ public:
     void MarkAllGroupsForRecalculation() {}
     // The undoable change of pitch (clamped to 0..127) and velocity.
     void OpChangeNote(CScoreOperator* op, int pitch, int velocity);
+    // Records its pitch and velocity first, so that undoing the removal
+    // gives them back.
+    void OpRemove(CScoreOperator* op) override;
 
 private:
     int m_nPitch = 60;
@@ -498,11 +501,14 @@ public:
 
     // The time signature of this system and the following ones up to the
     // next one that has its own time-signature event.
-    void SetSignature(int numerator, int denominator, int clocks, int thirtySeconds);
-    void SetSignature(const CMidiTimeSignatureData& data)
+    // A time-signature event marks where a signature starts; the one this
+    // makes, if any, is returned (taking eventId when not 0).
+    void SetSignature(int numerator, int denominator, int clocks, int thirtySeconds)
     {
-        SetSignature(data.m_nNumerator, data.m_nDenominator, data.m_nClocks, data.m_nThirtySeconds);
+        ApplySignature({numerator, denominator, clocks, thirtySeconds}, 0);
     }
+    void SetSignature(const CMidiTimeSignatureData& data) { ApplySignature(data, 0); }
+    CMidiTrackEvent* ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId);
     CMidiTimeSignatureData GetSignature() const
     {
         return {m_nNumerator, m_nDenominator, m_nClocks, m_nThirtySeconds};

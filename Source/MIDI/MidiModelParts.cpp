@@ -191,24 +191,26 @@ long CMidiSystem::GetScoreTimePos(long ticks) const
     return division > 0 ? ticks * 344064 / (division * 8) : 0;
 }
 
-void CMidiSystem::SetSignature(int numerator, int denominator, int clocks, int thirtySeconds)
+CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId)
 {
     for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
         if (system != this && system->GetSignatureEvent() != nullptr)
             break;
-        system->m_nNumerator = numerator;
-        system->m_nDenominator = denominator;
-        system->m_nClocks = clocks;
-        system->m_nThirtySeconds = thirtySeconds;
+        system->m_nNumerator = data.m_nNumerator;
+        system->m_nDenominator = data.m_nDenominator;
+        system->m_nClocks = data.m_nClocks;
+        system->m_nThirtySeconds = data.m_nThirtySeconds;
     }
     UpdateStartTime();
     CMidiMeasure* tempo = GetTempoMeasure();
     if (tempo == nullptr || GetSignatureEvent() != nullptr)
-        return;
+        return nullptr;
     if (const CMidiSystem* previous = GetPrevSystem(); previous != nullptr && previous->GetSignature() == GetSignature())
-        return;
+        return nullptr;
     CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
-    tempo->InsertEvent(new CMidiTimeSignature(midi != nullptr ? midi->GenID() : 0));
+    auto* event = new CMidiTimeSignature(eventId != 0 ? eventId : (midi != nullptr ? midi->GenID() : 0));
+    tempo->InsertEvent(event);
+    return event;
 }
 
 CMidiTrackEvent* CMidiSystem::GetSignatureEvent() const

@@ -376,8 +376,9 @@ COpMidiTimeSignatureChg::COpMidiTimeSignatureChg(CMidiTrackEvent* signatureEvent
 
 COpMidiTimeSignatureChg::COpMidiTimeSignatureChg(CMidi* midi, uint32_t partId, uint32_t systemId,
                                                  const CMidiTimeSignatureData& before,
-                                                 const CMidiTimeSignatureData& after)
-    : m_before(before), m_after(after)
+                                                 const CMidiTimeSignatureData& after, uint32_t eventId,
+                                                 bool removeEvent)
+    : m_before(before), m_after(after), m_nEventId(eventId), m_bRemoveEvent(removeEvent)
 {
     m_nIDs = Path(partId, systemId, 0, 0, 0);
     m_pMidi = midi;
@@ -389,13 +390,23 @@ bool COpMidiTimeSignatureChg::Execute()
     MidiPathPointers found;
     if (!FindPointers(m_pMidi, m_nIDs, found) || found.pSystem == nullptr)
         return false;
-    found.pSystem->SetSignature(m_after);
+    if (m_bRemoveEvent) {
+        found.pSystem->SetSignature(m_after);
+        CMidiMeasure* tempo = found.pSystem->GetTempoMeasure();
+        if (CMidiTrackEvent* mark = tempo != nullptr ? tempo->GetEventByID(m_nEventId) : nullptr)
+            mark->RemoveSelfFromMeasure(tempo, true);
+        return true;
+    }
+    // A redo marks the start with the same event as the first run did.
+    if (CMidiTrackEvent* mark = found.pSystem->ApplySignature(m_after, m_nEventId))
+        m_nEventId = mark->GetID();
     return true;
 }
 
 CAtomOperation* COpMidiTimeSignatureChg::CreateInverted()
 {
-    return new COpMidiTimeSignatureChg(m_pMidi, m_nIDs[kPart], m_nIDs[kSystem], m_after, m_before);
+    return new COpMidiTimeSignatureChg(m_pMidi, m_nIDs[kPart], m_nIDs[kSystem], m_after, m_before, m_nEventId,
+                                       !m_bRemoveEvent && m_nEventId != 0);
 }
 
 COpMidiNoteChg::COpMidiNoteChg(CMidiNote* note, int pitch, int velocity)

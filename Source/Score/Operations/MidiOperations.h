@@ -134,14 +134,18 @@ class COpMidiTimeSignatureChg : public CMidiAtomOperation
 public:
     COpMidiTimeSignatureChg(CMidiSystem* system, const CMidiTimeSignatureData& signature);
     COpMidiTimeSignatureChg(CMidiTrackEvent* signatureEvent, const CMidiTimeSignatureData& signature);
+    // eventId: the time-signature event the change marked its start with
+    // (0: none); the inverse of such a change takes it away again.
     COpMidiTimeSignatureChg(CMidi* midi, uint32_t partId, uint32_t systemId, const CMidiTimeSignatureData& before,
-                            const CMidiTimeSignatureData& after);
+                            const CMidiTimeSignatureData& after, uint32_t eventId, bool removeEvent);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
 private:
     CMidiTimeSignatureData m_before;
     CMidiTimeSignatureData m_after;
+    uint32_t m_nEventId = 0;
+    bool m_bRemoveEvent = false;
 };
 
 // The pitch (held to 0..127) and velocity of a note.
