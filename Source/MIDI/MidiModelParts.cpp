@@ -2,6 +2,7 @@
 #include "MIDI/MidiModel.h"
 
 #include "MIDI/MidiEvents.h"
+#include "MIDI/MidiHints.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
@@ -501,6 +502,10 @@ bool CMidiPart::InsertTrack(int index, CMidiTrack* track)
     }
     if (m_pMidi != nullptr && m_pMidi->GetState() != nullptr)
         m_pMidi->GetState()->TrackInserted(track);
+    if (m_pMidi != nullptr && m_pMidi->GetDocument() != nullptr) {
+        CMidiTrackInsertHint hint(track);
+        UpdateDocumentMidiViews(m_pMidi->GetDocument(), hint.GetHintCode(), &hint);
+    }
     return true;
 }
 
@@ -510,6 +515,10 @@ void CMidiPart::RemoveTrack(CMidiTrack* track, bool deleteTrack)
     const int index = FindTrack(track);
     if (index < 0)
         return;
+    CQuillatone4Doc* document = m_pMidi != nullptr ? m_pMidi->GetDocument() : nullptr;
+    CMidiTrackRemoveHint hint(track, track->GetID());
+    if (document != nullptr)
+        UpdateDocumentMidiViews(document, hint.GetHintCode(), &hint);
     if (m_pMidi != nullptr && m_pMidi->GetState() != nullptr)
         m_pMidi->GetState()->TrackRemoved(track);
     if (track == m_pAutoDrumTrack)
@@ -521,6 +530,10 @@ void CMidiPart::RemoveTrack(CMidiTrack* track, bool deleteTrack)
     for (CMidiSystem* system = m_pFirstSystem; system != nullptr; system = system->GetNextSystem())
         system->RemoveTrack(index);
     track->m_nIndex = -1;
+    if (document != nullptr) {
+        hint.SetHintCode(CMidiTrackRemoveHint::kAfter);
+        UpdateDocumentMidiViews(document, hint.GetHintCode(), &hint);
+    }
     if (deleteTrack)
         delete track;
 }
@@ -1020,6 +1033,10 @@ bool CMidi::InsertPart(int index, CMidiPart* part)
     const CMidiPart* previous = at > 0 ? m_parts[at - 1] : nullptr;
     part->m_nFirstTrackNumber = previous != nullptr ? previous->m_nFirstTrackNumber + previous->GetNumTracks() : 0;
     part->RenumberFirstTracks();
+    if (m_pDocument != nullptr) {
+        CMidiPartInsertHint hint(part);
+        UpdateDocumentMidiViews(m_pDocument, hint.GetHintCode(), &hint);
+    }
     return true;
 }
 
@@ -1043,8 +1060,15 @@ void CMidi::RemovePart(CMidiPart* part, bool deletePart)
     const int index = FindPart(part);
     if (index < 0)
         return;
+    CMidiPartRemoveHint hint(part, part->GetID());
+    if (m_pDocument != nullptr)
+        UpdateDocumentMidiViews(m_pDocument, hint.GetHintCode(), &hint);
     m_parts.erase(m_parts.begin() + index);
     RenumberParts(index);
+    if (m_pDocument != nullptr) {
+        hint.SetHintCode(CMidiPartRemoveHint::kAfter);
+        UpdateDocumentMidiViews(m_pDocument, hint.GetHintCode(), &hint);
+    }
     if (!deletePart)
         return;
     StopPlaybackOnMidiChange();

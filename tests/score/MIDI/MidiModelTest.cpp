@@ -5,7 +5,9 @@
 #include "MidiTestSupport.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "MIDI/MidiHints.h"
 #include "MIDI/MidiPlayback.h"
+#include "Score/Operations/ScoreDocumentLink.h"
 #include "MIDI/MidiState.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,50 @@ TEST(MidiModel, PlayRanges)
     empty.midi->m_bWholePiece = false;
     EXPECT_EQ(empty.midi->GetPlayStartTime(), -1);
     EXPECT_EQ(empty.midi->GetPlayEndTime(), -1);
+}
+
+// The hints the document's MIDI views get, with the number of tracks the
+// part or track's part had at that moment.
+std::vector<std::string>& HintLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+TEST(MidiModel, PartsAndTracksAreAnnouncedToTheViews)
+{
+    MidiDocument d;
+    static const ScoreDocumentLink recording = {
+        [](CQuillatone4Doc* document) { return document->GetScore(); },
+        [](CQuillatone4Doc* document) { return document->GetMidi(); },
+        nullptr,
+        nullptr,
+        [](CQuillatone4Doc* document) { return &document->GetIdGenerator(); },
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        [](CQuillatone4Doc*, long long code, CObject* object) {
+            int tracks = -1;
+            if (const auto* part = dynamic_cast<CMidiPartInsertHint*>(object))
+                tracks = part->m_pPart->GetNumTracks();
+            if (const auto* track = dynamic_cast<CMidiTrackInsertHint*>(object))
+                tracks = track->m_pTrack->GetPart()->GetNumTracks();
+            HintLog().push_back(std::to_string(code) + ":" + std::to_string(tracks));
+        },
+    };
+    struct Restore
+    {
+        ~Restore() { CQuillatone4Doc reinstall; }  // a document installs the real link
+    } restore;
+    SetScoreDocumentLink(&recording);
+    HintLog().clear();
+    CMidiPart* part = d.midi->InsertNewPart(0);
+    EXPECT_EQ(HintLog(), (std::vector<std::string>{"9:0", "6:1"})) << "the part before its tempo track";
+    HintLog().clear();
+    part->RemoveTrack(part->GetTrack(0), true);
+    d.midi->RemovePart(part, true);
+    EXPECT_EQ(HintLog(), (std::vector<std::string>{"4:-1", "5:-1", "7:-1", "8:-1"}));
 }
 
 TEST(MidiModel, APartlyFilledLastMeasureCountsAsAMeasure)
