@@ -1,5 +1,6 @@
 #include "MIDI/MidiModel.h"
 
+#include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiTempo.h"
@@ -796,6 +797,15 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     return true;
 }
 
+std::vector<CMidiMeasure*> CMidiTrack::GetMeasures() const
+{
+    std::vector<CMidiMeasure*> measures;
+    measures.reserve(static_cast<std::size_t>(m_nMeasures));
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        measures.push_back(m);
+    return measures;
+}
+
 CMidiMeasure* CMidiTrack::GetMeasureAtPos(int pos) const
 {
     CMidiMeasure* measure = m_pFirstMeasure;
@@ -1102,18 +1112,12 @@ void CMidiTrack::OpTranspose(CScoreOperator* op, int semitones, bool onlySelecte
 
 void CMidiTrack::HighlightAll(bool self)
 {
-    if (self)
-        Highlight();
-    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
-        m->HighlightAll(self);
+    HighlightAllOf(*this, self, GetMeasures());
 }
 
 void CMidiTrack::UnhighlightAll(bool self)
 {
-    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
-        m->UnhighlightAll(self);
-    if (self)
-        Unhighlight();
+    UnhighlightAllOf(*this, self, GetMeasures());
 }
 
 void CMidiTrack::SelectRange(long start, long end, unsigned int mask)
@@ -1137,35 +1141,23 @@ void CMidiTrack::SelectRange(long start, long end, unsigned int mask)
 void CMidiTrack::SelectAll(bool self)
 {
     SetRange(-1, -1);
-    if (self)
-        Select();
-    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
-        m->SelectAll(self);
+    SelectAllOf(*this, self, GetMeasures());
 }
 
 void CMidiTrack::UnselectAll(bool self)
 {
     SetRange(-1, -1);
-    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
-        m->UnselectAll(self);
-    if (self)
-        Unselect();
+    UnselectAllOf(*this, self, GetMeasures());
 }
 
 void CMidiTrack::ToCopyAll(bool value, bool self)
 {
-    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
-        m->ToCopyAll(value, self);
-    if (self)
-        ToCopy(value);
+    ToCopyAllOf(*this, value, self, GetMeasures());
 }
 
 void CMidiTrack::SelectedToCopyAll(bool self)
 {
-    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
-        m->SelectedToCopyAll(self);
-    if (self)
-        SelectedToCopy();
+    SelectedToCopyAllOf(*this, self, GetMeasures());
 }
 
 } // namespace qn

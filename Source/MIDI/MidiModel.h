@@ -353,6 +353,8 @@ public:
     CMidiMeasure* GetFirstMeasure() const { return m_pFirstMeasure; }
     CMidiMeasure* GetLastMeasure() const { return m_pLastMeasure; }
     int GetNumMeasures() const { return m_nMeasures; }
+    // The measures in chain order (a copy).
+    std::vector<CMidiMeasure*> GetMeasures() const;
     // The measure at a chain position (negative: the first), null past the end.
     CMidiMeasure* GetMeasureAtPos(int pos) const;
     int FindMeasure(const CMidiMeasure* measure) const;

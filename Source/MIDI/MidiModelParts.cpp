@@ -1,6 +1,7 @@
 // The systems, the parts and the root of the MIDI model.
 #include "MIDI/MidiModel.h"
 
+#include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiPlayback.h"
@@ -835,18 +836,12 @@ CMidiSystem* CMidiPart::OpRemoveMultiRestFromRange(CScoreOperator* op, long star
 
 void CMidiPart::HighlightAll(bool self)
 {
-    if (self)
-        Highlight();
-    for (CMidiTrack* track : m_tracks)
-        track->HighlightAll(self);
+    HighlightAllOf(*this, self, m_tracks);
 }
 
 void CMidiPart::UnhighlightAll(bool self)
 {
-    for (CMidiTrack* track : m_tracks)
-        track->UnhighlightAll(self);
-    if (self)
-        Unhighlight();
+    UnhighlightAllOf(*this, self, m_tracks);
 }
 
 void CMidiPart::SelectRange(long start, long end, unsigned int mask)
@@ -855,42 +850,30 @@ void CMidiPart::SelectRange(long start, long end, unsigned int mask)
         start = end = -1;
     SetRange(start, end);
     Select();
-    for (CMidiTrack* track : m_tracks)
-        track->SelectRange(start, end, mask);
+    for (auto* child : m_tracks)
+        child->SelectRange(start, end, mask);
 }
 
 void CMidiPart::SelectAll(bool self)
 {
     SetRange(-1, -1);
-    if (self)
-        Select();
-    for (CMidiTrack* track : m_tracks)
-        track->SelectAll(self);
+    SelectAllOf(*this, self, m_tracks);
 }
 
 void CMidiPart::UnselectAll(bool self)
 {
     SetRange(-1, -1);
-    for (CMidiTrack* track : m_tracks)
-        track->UnselectAll(self);
-    if (self)
-        Unselect();
+    UnselectAllOf(*this, self, m_tracks);
 }
 
 void CMidiPart::ToCopyAll(bool value, bool self)
 {
-    for (CMidiTrack* track : m_tracks)
-        track->ToCopyAll(value, self);
-    if (self)
-        ToCopy(value);
+    ToCopyAllOf(*this, value, self, m_tracks);
 }
 
 void CMidiPart::SelectedToCopyAll(bool self)
 {
-    for (CMidiTrack* track : m_tracks)
-        track->SelectedToCopyAll(self);
-    if (self)
-        SelectedToCopy();
+    SelectedToCopyAllOf(*this, self, m_tracks);
 }
 
 CMidiTrack* CMidiPart::AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds)
@@ -1427,18 +1410,12 @@ void CMidi::StopPlaybackOnMidiChange()
 
 void CMidi::HighlightAll(bool self)
 {
-    if (self)
-        Highlight();
-    for (CMidiPart* part : m_parts)
-        part->HighlightAll(self);
+    HighlightAllOf(*this, self, m_parts);
 }
 
 void CMidi::UnhighlightAll(bool self)
 {
-    for (CMidiPart* part : m_parts)
-        part->UnhighlightAll(self);
-    if (self)
-        Unhighlight();
+    UnhighlightAllOf(*this, self, m_parts);
 }
 
 void CMidi::SelectRange(long start, long end, unsigned int mask)
@@ -1447,42 +1424,30 @@ void CMidi::SelectRange(long start, long end, unsigned int mask)
         start = end = -1;
     SetRange(start, end);
     Select();
-    for (CMidiPart* part : m_parts)
-        part->SelectRange(start, end, mask);
+    for (auto* child : m_parts)
+        child->SelectRange(start, end, mask);
 }
 
 void CMidi::SelectAll(bool self)
 {
     SetRange(-1, -1);
-    if (self)
-        Select();
-    for (CMidiPart* part : m_parts)
-        part->SelectAll(self);
+    SelectAllOf(*this, self, m_parts);
 }
 
 void CMidi::UnselectAll(bool self)
 {
     SetRange(-1, -1);
-    for (CMidiPart* part : m_parts)
-        part->UnselectAll(self);
-    if (self)
-        Unselect();
+    UnselectAllOf(*this, self, m_parts);
 }
 
 void CMidi::ToCopyAll(bool value, bool self)
 {
-    for (CMidiPart* part : m_parts)
-        part->ToCopyAll(value, self);
-    if (self)
-        ToCopy(value);
+    ToCopyAllOf(*this, value, self, m_parts);
 }
 
 void CMidi::SelectedToCopyAll(bool self)
 {
-    for (CMidiPart* part : m_parts)
-        part->SelectedToCopyAll(self);
-    if (self)
-        SelectedToCopy();
+    SelectedToCopyAllOf(*this, self, m_parts);
 }
 
 } // namespace qn
