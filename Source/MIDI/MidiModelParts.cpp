@@ -4,6 +4,7 @@
 #include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiHints.h"
+#include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
@@ -916,6 +917,7 @@ CMidi::~CMidi()
     if (m_pState != nullptr)
         m_pState->Detach(this);
     m_pState = nullptr;
+    CMidiNotePlayer::OnCloseMidi(this);
     DeleteAllParts();
     delete m_pDefaultTempo;
     m_pDefaultTempo = nullptr;

@@ -589,6 +589,17 @@ TEST(MidiState, StructuralChangesStopARunningPlaybackFirst)
     CMidiPlayback::GetInstance()->SetState(nullptr);
 }
 
+TEST(MidiState, TheDefaultDeviceIsTheLowestOfTheMask)
+{
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    const int mask = playback->GetDeviceMask();
+    for (const auto& [given, device] : {std::pair<int, int>{0, -1}, {0x4, 2}, {0x6, 1}, {1, 0}}) {
+        playback->SetDeviceMask(given);
+        EXPECT_EQ(CMidiInstrumentManager::GetInstance()->GetDefaultDevice(), device) << given;
+    }
+    playback->SetDeviceMask(mask);
+}
+
 TEST(MidiState, TheStateEndsWithItsModel)
 {
     auto midi = std::make_unique<CMidi>();

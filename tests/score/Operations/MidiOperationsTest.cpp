@@ -176,7 +176,9 @@ TEST(MidiOperations, TheScoreSavesTheTwinsVolumes)
 {
     MidiDocument d;
     const std::vector<char> plain = SaveBytes(d.s.score());
+    d.midi->SetGlobalLock(true);
     d.midi->SetNewCorrespondingScore(&d.s.score());
+    EXPECT_FALSE(d.midi->IsGlobalLock()) << "no audio plug-in device here";
     EXPECT_EQ(SaveBytes(d.s.score()), plain) << "the twin took the score's table";
     d.midi->SetLVol(0x1234, 3);
     EXPECT_NE(SaveBytes(d.s.score()), plain);
