@@ -103,6 +103,11 @@ bool COpMidiSystemDel::Execute()
     MidiPathPointers found;
     if (!FindPointers(m_pMidi, m_nIDs, found) || found.pPart == nullptr || found.pSystem == nullptr)
         return false;
+    // Measures still in the system would stay in their tracks without it:
+    // they go first, each through its own deletion.
+    for (int i = 0; i < found.pSystem->GetNumMeasures(); ++i)
+        if (found.pSystem->GetMeasure(i) != nullptr)
+            return false;
     m_nIndex = found.pSystem->GetNumber();
     found.pPart->RemoveSystem(found.pSystem, false);
     delete found.pSystem;

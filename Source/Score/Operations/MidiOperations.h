@@ -26,8 +26,8 @@ private:
     int m_nIndex;
 };
 
-// Takes the system out of its part (its measures without twin go with it)
-// and deletes it.
+// Takes the system out of its part and deletes it; refused while the
+// system still holds measures.
 class COpMidiSystemDel : public CMidiAtomOperation
 {
 public:

@@ -146,10 +146,13 @@ TEST(MidiOperations, AnAtomWhosePathIsGoneChangesNothing)
     CMidiPart* part = d.AddPart(2, 1);
     CMidiMeasure* measure = part->GetSystem(1)->GetMeasure(1);
     COpMidiMeasureDel deletion(measure);
+    COpMidiMeasureDel tempoDeletion(part->GetSystem(1)->GetMeasure(0));
     COpMidiSystemDel systemDeletion(part->GetSystem(1));
     COpMidiTimeSignatureChg signature(part->GetSystem(1), {7, 8, 24, 8});
     ASSERT_TRUE(deletion.Execute());
     EXPECT_FALSE(deletion.Execute()) << "the measure is gone";
+    EXPECT_FALSE(systemDeletion.Execute()) << "the tempo track's measure is still there";
+    ASSERT_TRUE(tempoDeletion.Execute());
     ASSERT_TRUE(systemDeletion.Execute());
     EXPECT_FALSE(signature.Execute());
     EXPECT_EQ(part->GetNumSystems(), 1);
