@@ -50,6 +50,16 @@ TEST(MidiOperations, EveryChangeUndoesAndRedoes)
         {"change a signature",
          [](MidiDocument& d, CMidiPart* p) { EXPECT_NE(p->GetSystem(1)->OpChangeTimeSignature(&d.op(), 5, 8), nullptr); }},
         {"transpose a track", [](MidiDocument& d, CMidiPart* p) { p->GetTrack(1)->OpTranspose(&d.op(), -5, false); }},
+        {"systems up to a time past the end",
+         [](MidiDocument& d, CMidiPart* p) {
+             CScopedScoreAction action(&d.op(), 44000);
+             const long time = p->GetTotalTicks() + 2 * 360 + 10;
+             CMidiSystem* reached = p->OpCreateSystemForTime(&d.op(), time, false);
+             EXPECT_EQ(p->GetNumSystems(), 6);
+             EXPECT_EQ(reached, p->GetLastSystem());
+             EXPECT_EQ(reached->GetNumerator(), 3);
+             EXPECT_EQ(p->OpRemoveMultiRestFromRange(&d.op(), 360, 10), p->GetSystem(1)) << "no multi-rest to break";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
