@@ -259,8 +259,8 @@ void CQNMiniConsole::BindMidi(CMidi* midi)
     int endMeasure = 0;
     int beat = 0;
     int tick = 0;
-    midi->GetMeasureBeatForTime(start, startMeasure, beat, tick);
-    midi->GetMeasureBeatForTime(end, endMeasure, beat, tick);
+    midi->GetMeasureBeatForTime(start, startMeasure, beat, &tick);
+    midi->GetMeasureBeatForTime(end, endMeasure, beat, &tick);
     for (CQNMiniConsoleWidget* widget : AllWidgets()) {
         widget->SetMeasureTimeRange(static_cast<int>(start), static_cast<int>(end));
         widget->SetMeasureNumberRange(startMeasure + 1, endMeasure + 1);
@@ -273,7 +273,7 @@ int CQNMiniConsole::UpdateMeasureControls(long time)
     int beat = 0;
     int tick = 0;
     if (m_pMidi != nullptr)
-        m_pMidi->GetMeasureBeatForTime(time, measure, beat, tick);
+        m_pMidi->GetMeasureBeatForTime(time, measure, beat, &tick);
     for (CQNMiniConsoleWidget* widget : AllWidgets())
         widget->OnMeasureUpdate(static_cast<int>(time), measure + 1);
     m_nCurrentMeasure = measure;

@@ -115,7 +115,7 @@ int CQuillatone4Doc::NewMidiDoc()
         midi->CreateMidi(this);
         CMidiPart* part = midi->InsertNewPart(0);
         part->InsertTrack(1, new CMidiTrack(midi->GenID(), part, false));
-        part->AppendNewSystem(false);
+        part->AppendNewSystem(true);
         SetMidi(midi.release());
         ClearRecordingState();
     }
@@ -138,7 +138,7 @@ int CQuillatone4Doc::EditDrumTrackPattern()
         *m_pDrumData = app->GetDrumData();
     CMidiPart* part = m_pMidi->GetPart(0);
     while (part->GetSystemCount() < m_pDrumData->m_nMeasures)
-        part->AppendNewSystem(false);
+        part->AppendNewSystem(true);
     CMidiTrack* track = part->GetTrack(1);
     for (int i = 0; i < track->GetMeasureCount(); ++i) {
         CMidiMeasure* measure = track->GetMeasure(i);

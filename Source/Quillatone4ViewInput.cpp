@@ -379,8 +379,8 @@ void CQuillatone4View::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsig
     case kKeyRight: {
         CQuillatone4Doc* doc = GetDocument();
         CMidi* midi = doc != nullptr ? doc->GetMidi() : nullptr;
-        if (midi != nullptr && midi->GetMidiState().IsPlaying() && !midi->GetMidiState().IsRecording()) {
-            midi->GetMidiState().JumpMeasures(nChar == kKeyLeft ? -1 : 1);
+        if (midi != nullptr && midi->IsPlaying() && !midi->IsRecording()) {
+            midi->GetState()->JumpMeasures(nChar == kKeyLeft ? -1 : 1);
         } else {
             // After the key has been handled; nothing when the view has
             // gone by then.

@@ -55,7 +55,7 @@ int CMidiFileReader::ReadFromDisk(CMidi* midi)
     CMidiPart* part = midi->InsertNewPart(0);
     for (int i = 0; i < m_nTracks; ++i)
         part->InsertTrack(part->GetTrackCount(), new CMidiTrack(midi->GenID(), part, false));
-    part->AppendNewSystem(false);
+    part->AppendNewSystem(true);
     m_nPosition = chunks.position;
     return true;
 }

@@ -1,8 +1,177 @@
 #include "MIDI/MidiModel.h"
 
+#include "MIDI/MidiContainerOps.h"
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/NoteSnapping.h"
+#include "Score/Operations/MidiOperations.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/ScoreIdGenerator.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+
 #include <algorithm>
 
 namespace qn {
+
+// ---------------------------------------------------------------------------
+// Event order.
+
+namespace {
+
+// Program changes, note-offs, the other events, end of track.
+int SameMomentRank(const CMidiTrackEvent* e)
+{
+    const int status = e->GetStatus();
+    if (status == CMidiTrackEvent::kProgramChange)
+        return 0;
+    if (status == CMidiTrackEvent::kNoteOff)
+        return 1;
+    if (status == CMidiTrackEvent::kMeta && e->GetSubType() == CMidiTrackEvent::kMetaEndOfTrack)
+        return 3;
+    return 2;
+}
+
+bool IsSustain(const CMidiTrackEvent* e)
+{
+    return e->GetStatus() == CMidiTrackEvent::kControlChange &&
+           e->GetSubType() == CMidiTrackEvent::kSustainController;
+}
+
+// The order of the moment alone (time and rank): a strict weak order.
+struct MomentLess
+{
+    MidiTimeType type;
+    bool operator()(const CMidiTrackEvent* a, const CMidiTrackEvent* b) const
+    {
+        const long ta = a->GetTime(type);
+        const long tb = b->GetTime(type);
+        if (ta != tb)
+            return ta < tb;
+        return SameMomentRank(a) < SameMomentRank(b);
+    }
+};
+
+bool SameMoment(const CMidiTrackEvent* a, const CMidiTrackEvent* b, MidiTimeType type)
+{
+    return a->GetTime(type) == b->GetTime(type) && SameMomentRank(a) == SameMomentRank(b);
+}
+
+// Sorts stably by moment, then orders the sustain events of each moment
+// by value among the places they hold.
+void SortEventVector(std::vector<CMidiTrackEvent*>& events, MidiTimeType type, bool sustainRule)
+{
+    std::stable_sort(events.begin(), events.end(), MomentLess{type});
+    if (!sustainRule)
+        return;
+    for (std::size_t from = 0; from < events.size();) {
+        std::size_t to = from + 1;
+        while (to < events.size() && SameMoment(events[from], events[to], type))
+            ++to;
+        std::vector<std::size_t> places;
+        std::vector<CMidiTrackEvent*> pedals;
+        for (std::size_t i = from; i < to; ++i)
+            if (IsSustain(events[i])) {
+                places.push_back(i);
+                pedals.push_back(events[i]);
+            }
+        if (pedals.size() > 1) {
+            std::stable_sort(pedals.begin(), pedals.end(), [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+                return a->GetControlValue() < b->GetControlValue();
+            });
+            for (std::size_t i = 0; i < places.size(); ++i)
+                events[places[i]] = pedals[i];
+        }
+        from = to;
+    }
+}
+
+} // namespace
+
+bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b)
+{
+    if (MomentLess{kMidiPlayTime}(a, b))
+        return true;
+    if (!SameMoment(a, b, kMidiPlayTime))
+        return false;
+    return IsSustain(a) && IsSustain(b) && a->GetControlValue() < b->GetControlValue();
+}
+
+bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b)
+{
+    return MomentLess{kMidiDisplayTime}(a, b);
+}
+
+// ---------------------------------------------------------------------------
+// Events.
+
+CMidiTrackEvent::~CMidiTrackEvent() = default;
+
+long CMidiTrackEvent::GetAbsTime() const
+{
+    const CMidiSystem* system = m_pMeasure != nullptr ? m_pMeasure->GetSystem() : nullptr;
+    return m_nTime + (system != nullptr ? system->GetStartTime() : 0);
+}
+
+long CMidiTrackEvent::GetAbsDisplayTime() const
+{
+    if (m_pMeasure == nullptr)
+        return 0;
+    const CMidiSystem* system = m_pMeasure->GetSystem();
+    return m_nDisplayTime + (system != nullptr ? system->GetStartTime() : 0);
+}
+
+CMidiTrack* CMidiTrackEvent::GetTrack() const
+{
+    return m_pMeasure != nullptr ? m_pMeasure->GetTrack() : nullptr;
+}
+
+CMidi* CMidiTrackEvent::GetMidi() const
+{
+    const CMidiTrack* track = GetTrack();
+    return track != nullptr ? track->GetMidi() : nullptr;
+}
+
+bool CMidiTrackEvent::InsertSelfToMeasure(CMidiMeasure* measure)
+{
+    if (measure == nullptr || measure == m_pMeasure)
+        return false;
+    // Never listed in two measures: the old one lets it go first.
+    if (m_pMeasure != nullptr)
+        RemoveSelfFromMeasure(m_pMeasure, false);
+    m_pMeasure = measure;
+    measure->InsertEvent(this);
+    return true;
+}
+
+bool CMidiTrackEvent::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter)
+{
+    if (measure == nullptr || measure != m_pMeasure)
+        return false;
+    m_pMeasure = nullptr;
+    measure->RemoveEvent(this, false);
+    if (deleteAfter)
+        delete this;
+    return true;
+}
+
+void CMidiTrackEvent::OpRemove(CScoreOperator* op)
+{
+    CMidiTrack* track = GetTrack();
+    // Removing the end of track itself must not put a new one in its place.
+    const bool isEnd = GetStatus() == kMeta && GetSubType() == kMetaEndOfTrack;
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44182);
+    op->ExecuteAtom(new COpMidiEventDel(this));
+    if (track != nullptr && !isEnd)
+        track->OpUpdateEOT(op, false);
+}
 
 void CMidiNote::GetMusicPitch(int pitch, int& octave, int& step, bool& black)
 {
@@ -26,271 +195,969 @@ CString CMidiNote::GetReadableNoteShort(int pitch)
     return name;
 }
 
-namespace {
-
-template <typename List>
-auto FindByID(const List& list, uint32_t id) -> decltype(&*list.front())
+void CMidiNote::OpChangeNote(CScoreOperator* op, int pitch, int velocity)
 {
-    for (const auto& item : list)
-        if (item->GetID() == id)
-            return &*item;
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44149);
+    op->ExecuteAtom(new COpMidiNoteChg(this, pitch, velocity));
+}
+
+void CMidiNote::OpRemove(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44182);
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpMidiNoteChg(this, 0, 0));
+    CMidiTrackEvent::OpRemove(op);
+}
+
+bool CMidiMetaEOT::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter)
+{
+    CMidiTrack* track = measure != nullptr && measure == GetMeasure() ? measure->GetTrack() : nullptr;
+    if (deleteAfter && track != nullptr)
+        track->OnEOTDeleted(this);
+    return CMidiMetaEvent::RemoveSelfFromMeasure(measure, deleteAfter);
+}
+
+bool CMidiMetaEOT::InsertSelfToMeasure(CMidiMeasure* measure)
+{
+    if (!CMidiMetaEvent::InsertSelfToMeasure(measure))
+        return false;
+    if (CMidiTrack* track = measure->GetTrack(); track != nullptr && track->GetEOT() == nullptr)
+        track->OnEOTInserted(this);
+    return true;
+}
+
+CMidiTimeSignatureData CMidiTimeSignature::GetSignature() const
+{
+    const CMidiMeasure* measure = GetMeasure();
+    const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    return system != nullptr ? system->GetSignature() : CMidiTimeSignatureData{};
+}
+
+bool CMidiTempo::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter)
+{
+    CMidi* midi = measure != nullptr && measure == GetMeasure() ? GetMidi() : nullptr;
+    if (deleteAfter && midi != nullptr && midi->GetDefaultTempoEvent() == this)
+        midi->OnDefaultTempoDeleted();
+    return CMidiMetaEvent::RemoveSelfFromMeasure(measure, deleteAfter);
+}
+
+// ---------------------------------------------------------------------------
+// Measures.
+
+CMidiMeasure::~CMidiMeasure()
+{
+    RemoveAllGroups();
+    RemoveAllEvents(true);
+}
+
+CMeasure* CMidiMeasure::GetCorrespondingScoreMeasure() const
+{
+    return dynamic_cast<CMeasure*>(GetCorrespondingScoreObject());
+}
+
+void CMidiMeasure::SetCorrespondingScoreMeasure(CMeasure* measure)
+{
+    SetCorrespondingScoreObject(measure);
+}
+
+bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
+{
+    if (event == nullptr)
+        return false;
+    if (event->InsertSelfToMeasure(this))
+        return true;
+    if (event->m_bListed)
+        return true;
+    const int at = m_events.upper_bound(event, MomentLess{kMidiPlayTime});
+    m_events.insert(at, event);
+    event->m_bListed = true;
+    if (IsSustain(event))
+        OrderSustainAround(at);
+    return true;
+}
+
+void CMidiMeasure::OrderSustainAround(int index)
+{
+    const CMidiTrackEvent* event = m_events.at(index);
+    int from = index;
+    while (from > 0 && SameMoment(m_events.at(from - 1), event, kMidiPlayTime))
+        --from;
+    int to = index + 1;
+    while (to < m_events.size() && SameMoment(m_events.at(to), event, kMidiPlayTime))
+        ++to;
+    std::vector<CMidiTrackEvent*> run;
+    for (int i = from; i < to; ++i)
+        run.push_back(m_events.at(i));
+    SortEventVector(run, kMidiPlayTime, true);
+    for (int i = from; i < to; ++i)
+        m_events.set(i, run[static_cast<std::size_t>(i - from)]);
+}
+
+bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent)
+{
+    if (event == nullptr)
+        return false;
+    if (event->RemoveSelfFromMeasure(this, deleteEvent))
+        return true;
+    const int at = m_events.find(event);
+    if (at < 0)
+        return true;  // not ours: nothing to take out, nothing to delete
+    PlayStateEventRemoved(event);
+    m_events.erase(at);
+    event->m_bListed = false;
+    if (deleteEvent)
+        delete event;
+    return true;
+}
+
+void CMidiMeasure::RemoveAllEvents(bool deleteEvents)
+{
+    RemoveAllGroups();
+    while (!m_events.empty()) {
+        CMidiTrackEvent* first = m_events.front();
+        if (first->m_pMeasure != this)
+            first->m_pMeasure = this;  // listed here: the hook must find it here
+        first->RemoveSelfFromMeasure(this, deleteEvents);
+    }
+}
+
+void CMidiMeasure::SortEvents()
+{
+    std::vector<CMidiTrackEvent*> events = m_events.snapshot();
+    SortEventVector(events, kMidiPlayTime, true);
+    m_events.assign(events);
+}
+
+void CMidiMeasure::SortEventsByDisplayTime()
+{
+    std::vector<CMidiTrackEvent*> events = m_events.snapshot();
+    SortEventVector(events, kMidiDisplayTime, false);
+    m_events.assign(events);
+}
+
+void CMidiMeasure::SortByTime(MidiTimeType type)
+{
+    if (type == kMidiDisplayTime)
+        SortEventsByDisplayTime();
+    else
+        SortEvents();
+}
+
+void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after)
+{
+    if (event == nullptr || event->m_pMeasure != this)
+        return;
+    for (int at = m_events.find(event); at >= 0; at = m_events.find(event))
+        m_events.erase(at);
+    event->m_bListed = true;
+    int scan = 0;
+    if (after != nullptr) {
+        const int afterAt = m_events.find(after);
+        if (afterAt < 0) {
+            m_events.insert(m_events.size(), event);
+            return;
+        }
+        scan = afterAt + 1;
+    }
+    while (scan < m_events.size() && MidiTrackEventComparerSameSystem(m_events.at(scan), event))
+        ++scan;
+    m_events.insert(scan, event);
+    if (IsSustain(event))
+        OrderSustainAround(scan);
+}
+
+CMidiTrackEvent* CMidiMeasure::GetEventByID(uint32_t id) const
+{
+    for (int i = 0; i < m_events.size(); ++i)
+        if (m_events.at(i)->GetID() == id)
+            return m_events.at(i);
     return nullptr;
 }
 
-} // namespace
-
-CMidiTrackEvent* CMidiMeasure::InsertEvent(std::unique_ptr<CMidiTrackEvent> event)
+CMidiTrackEvent* CMidiMeasure::GetNextEvent(const CMidiTrackEvent* event) const
 {
-    m_events.push_back(std::move(event));
-    return m_events.back().get();
+    if (event == nullptr)
+        return m_events.front();
+    const int at = m_events.find(event);
+    return at >= 0 ? m_events.at(at + 1) : nullptr;
 }
 
-CMidiTrackEvent* CMidiMeasure::GetEventByID(uint32_t id) const { return FindByID(m_events, id); }
-
-void CMidiMeasure::OpRemoveAllEvents(CScoreOperator*)
+CMidiTrackEvent* CMidiMeasure::GetPrevEvent(const CMidiTrackEvent* event) const
 {
-    // Front first, as the events came in.
-    while (!m_events.empty())
-        m_events.erase(m_events.begin());
+    if (event == nullptr)
+        return m_events.back();
+    const int at = m_events.find(event);
+    return at > 0 ? m_events.at(at - 1) : nullptr;
+}
+
+CMidiTrackEvent* CMidiMeasure::GetLastEventForTime(long time, MidiTimeType type) const
+{
+    CMidiTrackEvent* last = nullptr;
+    for (int i = 0; i < m_events.size() && m_events.at(i)->GetTime(type) < time; ++i)
+        last = m_events.at(i);
+    return last;
+}
+
+CMidiTrackEvent* CMidiMeasure::GetNextEventForTime(long time, MidiTimeType type) const
+{
+    for (int i = 0; i < m_events.size(); ++i)
+        if (m_events.at(i)->GetTime(type) >= time)
+            return m_events.at(i);
+    return nullptr;
+}
+
+CMidiTrackEvent* CMidiMeasure::GetNextEventForTime(long time, int status, int subtype) const
+{
+    for (int i = 0; i < m_events.size(); ++i) {
+        CMidiTrackEvent* event = m_events.at(i);
+        if (event->GetTime() >= time && event->GetStatus() == status && event->GetSubType() == subtype)
+            return event;
+    }
+    return nullptr;
+}
+
+void CMidiMeasure::DetachEvents()
+{
+    for (CMidiTrackEvent* event : m_events.snapshot())
+        event->DetachCorrespondingScoreObject();
+}
+
+bool CMidiMeasure::AddGroup(CMidiNoteGroup* group)
+{
+    if (group == nullptr || std::find(m_groups.begin(), m_groups.end(), group) != m_groups.end())
+        return false;
+    m_groups.insert(m_groups.begin(), group);
+    return true;
+}
+
+bool CMidiMeasure::RemoveGroup(CMidiNoteGroup* group)
+{
+    m_groups.erase(std::remove(m_groups.begin(), m_groups.end(), group), m_groups.end());
+    return true;
+}
+
+long CMidiMeasure::GetMeasureDuration() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetMeasureDuration() : 0;
+}
+
+long CMidiMeasure::GetBeatDuration() const
+{
+    return m_pSystem != nullptr ? m_pSystem->GetBeatDuration() : 0;
+}
+
+void CMidiMeasure::UpdateMinMaxPitch()
+{
+    // Every note counts, whatever its length.
+    m_nMinPitch = -1;
+    m_nMaxPitch = -1;
+    for (int i = 0; i < m_events.size(); ++i) {
+        const auto* note = dynamic_cast<const CMidiNote*>(m_events.at(i));
+        if (note == nullptr)
+            continue;
+        const int pitch = note->GetPitch();
+        if (m_nMinPitch < 0 || pitch < m_nMinPitch)
+            m_nMinPitch = pitch;
+        if (m_nMaxPitch < 0 || pitch > m_nMaxPitch)
+            m_nMaxPitch = pitch;
+    }
+}
+
+void CMidiMeasure::ResetVoicesFromNotes()
+{
+    m_voicesUsed.fill(0);
+    for (int i = 0; i < m_events.size(); ++i)
+        if (const auto* note = dynamic_cast<const CMidiNote*>(m_events.at(i))) {
+            const int voice = note->GetVoice();
+            if (voice >= 0 && voice < 4)
+                m_voicesUsed[static_cast<std::size_t>(voice)] = 1;
+        }
+}
+
+CMidiMeasure* CMidiMeasure::OpInsert(CScoreOperator* op, CMidiTrack* track, CMidiSystem* system)
+{
+    if (op == nullptr || track == nullptr || system == nullptr)
+        return nullptr;
+    CScopedScoreAction action(op, 44176);
+    op->ExecuteAtom(new COpMidiMeasureIns(track, system, op->GetNewID()));
+    track->OpUpdateEOT(op, false);
+    return system->GetMeasureByTrack(track);
+}
+
+void CMidiMeasure::OpRemove(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44177);
+    OpRemoveAllEvents(op);
+    CMidiTrack* track = m_pTrack;
+    op->ExecuteAtom(new COpMidiMeasureDel(this));
+    if (track != nullptr)
+        track->OpUpdateEOT(op, false);
+}
+
+void CMidiMeasure::OpRemoveAllEvents(CScoreOperator* op)
+{
+    RemoveAllGroups();
+    const bool staffTrack = m_pTrack != nullptr && m_pTrack->GetCorrespondingStaff() != nullptr;
+    // Each removal may change the list: look for the next one afresh.
+    for (;;) {
+        CMidiTrackEvent* next = nullptr;
+        for (int i = 0; i < m_events.size() && next == nullptr; ++i) {
+            CMidiTrackEvent* event = m_events.at(i);
+            if (staffTrack && (event == m_pTrack->GetEOT() || event->GetStatus() == CMidiTrackEvent::kProgramChange))
+                continue;
+            next = event;
+        }
+        if (next == nullptr)
+            return;
+        if (next->IsAutomatic() || op == nullptr) {
+            next->RemoveSelfFromMeasure(this, true);
+            continue;
+        }
+        // The event may be gone after its removal: only its identifier is
+        // asked again.
+        const uint32_t id = next->GetID();
+        next->OpRemove(op);
+        if (CMidiTrackEvent* still = GetEventByID(id); still != nullptr && FindEvent(still) >= 0 && still == next)
+            still->RemoveSelfFromMeasure(this, true);  // the operator refused: it still goes
+    }
+}
+
+void CMidiMeasure::OpRemoveSelected(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44182);
+    for (CMidiTrackEvent* event : m_events.snapshot())
+        if (!event->IsAutomatic() && event->GetStatus() != CMidiTrackEvent::kNoteOff && event->IsSelected())
+            event->OpRemove(op);
+}
+
+void CMidiMeasure::OpTranspose(CScoreOperator* op, int semitones, bool onlySelected)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44149);
+    std::vector<CMidiNote*> notes;
+    for (int i = 0; i < m_events.size(); ++i)
+        if (auto* note = dynamic_cast<CMidiNote*>(m_events.at(i));
+            note != nullptr && !note->IsAutomatic() && note->GetPrevTiedNote() == nullptr)
+            notes.push_back(note);
+    for (CMidiNote* note : notes)
+        if (!onlySelected || note->IsSelected())
+            note->OpChangeNote(op, CMidiNote::ClampPitch(note->GetPitch() + semitones), note->GetVelocity());
+}
+
+void CMidiMeasure::HighlightAll(bool self)
+{
+    if (self)
+        Highlight();
+    for (int i = 0; i < m_events.size(); ++i)
+        m_events.at(i)->Highlight();
+}
+
+void CMidiMeasure::UnhighlightAll(bool self)
+{
+    for (int i = 0; i < m_events.size(); ++i)
+        m_events.at(i)->Unhighlight();
+    if (self)
+        Unhighlight();
+}
+
+void CMidiMeasure::SelectRange(long start, long end, unsigned int mask)
+{
+    if (start < GetMeasureDuration())
+        SetRange(start, end);
+    else
+        SetRange(-1, -1);
+    Select();
+    const long s = GetRangeStart();
+    const long e = GetRangeEnd();
+    for (int i = 0; i < m_events.size(); ++i) {
+        CMidiTrackEvent* event = m_events.at(i);
+        if (s >= 0 && event->GetTime() < s)
+            continue;
+        if (e >= 0 && event->GetTime() > e)
+            break;
+        const int status = event->GetStatus();
+        if (status >= CMidiTrackEvent::kNoteOff && status < CMidiTrackEvent::kSysEx) {
+            const auto* note = dynamic_cast<const CMidiNote*>(event);
+            const int voice = note != nullptr ? note->GetVoice() : 0;
+            if (voice < 0 || voice >= 32 || (mask & (1u << voice)) == 0)
+                continue;
+        }
+        event->Select();
+    }
+}
+
+void CMidiMeasure::SelectAll(bool self)
+{
+    SetRange(-1, -1);
+    if (self)
+        Select();
+    for (int i = 0; i < m_events.size(); ++i)
+        m_events.at(i)->Select();
+}
+
+void CMidiMeasure::UnselectAll(bool self)
+{
+    SetRange(-1, -1);
+    for (int i = 0; i < m_events.size(); ++i)
+        m_events.at(i)->Unselect();
+    if (self)
+        Unselect();
+}
+
+void CMidiMeasure::ToCopyAll(bool value, bool self)
+{
+    for (int i = 0; i < m_events.size(); ++i)
+        m_events.at(i)->ToCopy(value);
+    if (self)
+        ToCopy(value);
+}
+
+void CMidiMeasure::SelectedToCopyAll(bool self)
+{
+    for (int i = 0; i < m_events.size(); ++i)
+        m_events.at(i)->SelectedToCopy();
+    if (self)
+        SelectedToCopy();
+}
+
+bool CMidiMeasure::HasToCopy() const
+{
+    for (int i = 0; i < m_events.size(); ++i)
+        if (m_events.at(i)->IsToCopy())
+            return true;
+    return false;
+}
+
+bool CMidiMeasure::HasSelected() const
+{
+    if (IsSelected())
+        return true;
+    for (int i = 0; i < m_events.size(); ++i)
+        if (m_events.at(i)->IsSelected())
+            return true;
+    return false;
+}
+
+void CMidiMeasure::PlayStateEventRemoved(CMidiTrackEvent* event)
+{
+    CMidi* midi = m_pTrack != nullptr ? m_pTrack->GetMidi() : nullptr;
+    if (midi != nullptr && midi->GetState() != nullptr)
+        midi->GetState()->EventRemoved(event);
+}
+
+void CMidiMeasure::StopPlaybackOnMidiChange()
+{
+    if (m_pTrack != nullptr)
+        m_pTrack->StopPlaybackOnMidiChange();
+}
+
+// ---------------------------------------------------------------------------
+// Tracks.
+
+CMidiTrack::~CMidiTrack()
+{
+    for (CMidiMeasure* measure = m_pFirstMeasure; measure != nullptr;) {
+        CMidiMeasure* next = measure->GetNextMeasure();
+        // Its events go while it still knows its track (the end of track
+        // and the default tempo tell their owners).
+        measure->RemoveAllEvents(true);
+        measure->m_pNextItem = measure->m_pPrevItem = nullptr;
+        measure->m_pTrack = nullptr;
+        delete measure;
+        measure = next;
+    }
+    m_pFirstMeasure = m_pLastMeasure = nullptr;
+    m_nMeasures = 0;
+}
+
+CMidi* CMidiTrack::GetMidi() const
+{
+    return m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
+}
+
+int CMidiTrack::GetAbsTrackNo() const
+{
+    return m_nIndex + (m_pPart != nullptr ? m_pPart->GetFirstTrackNumber() : 0);
+}
+
+CStaff* CMidiTrack::GetCorrespondingStaff() const
+{
+    return dynamic_cast<CStaff*>(GetCorrespondingScoreObject());
+}
+
+void CMidiTrack::SetCorrespondingStaff(CStaff* staff)
+{
+    SetCorrespondingScoreObject(staff);
+}
+
+void CMidiTrack::LinkMeasureBefore(CMidiMeasure* measure, CMidiMeasure* before)
+{
+    if (before == nullptr) {
+        measure->m_pPrevItem = m_pLastMeasure;
+        measure->m_pNextItem = nullptr;
+        if (m_pLastMeasure != nullptr)
+            m_pLastMeasure->m_pNextItem = measure;
+        else
+            m_pFirstMeasure = measure;
+        m_pLastMeasure = measure;
+    } else {
+        CMidiMeasure* previous = before->GetPrevMeasure();
+        measure->m_pPrevItem = previous;
+        measure->m_pNextItem = before;
+        before->m_pPrevItem = measure;
+        if (previous != nullptr)
+            previous->m_pNextItem = measure;
+        else
+            m_pFirstMeasure = measure;
+    }
+    ++m_nMeasures;
+    measure->m_pTrack = this;
+}
+
+bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system)
+{
+    if (measure == nullptr || measure->m_pTrack != nullptr)
+        return false;
+    StopPlaybackOnMidiChange();
+    if (system == nullptr) {
+        if (m_pPart == nullptr)
+            return false;
+        system = m_nMeasures < m_pPart->GetNumSystems() ? m_pPart->GetSystem(m_nMeasures)
+                                                          : m_pPart->AppendNewSystem(false);
+    }
+    measure->m_pSystem = system;
+    if (system != nullptr)
+        system->SetMeasure(m_nIndex, measure);
+    LinkMeasureBefore(measure, nullptr);
+    UpdateEOTFromScore();
+    UpdateDrumTrack(system);
+    return true;
+}
+
+bool CMidiTrack::InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* system)
+{
+    if (measure == nullptr || measure->m_pTrack != nullptr)
+        return false;
+    StopPlaybackOnMidiChange();
+    if (index < 0 || index > m_nMeasures)
+        return false;
+    if (system == nullptr && m_pPart != nullptr)
+        system = m_pPart->GetSystem(index);
+    measure->m_pSystem = system;
+    if (system != nullptr)
+        system->SetMeasure(m_nIndex, measure);
+    LinkMeasureBefore(measure, index < m_nMeasures ? GetMeasureAtPos(index) : nullptr);
+    UpdateEOTFromScore();
+    UpdateDrumTrack(system);
+    return true;
+}
+
+bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
+{
+    if (measure == nullptr)
+        return false;
+    StopPlaybackOnMidiChange();
+    if (measure->m_pTrack != this)
+        return false;
+    if (m_pEOT != nullptr && m_pEOT->GetMeasure() == measure)
+        m_pEOT->RemoveSelfFromMeasure(measure, true);
+    if (deleteMeasure)
+        measure->RemoveAllEvents(true);
+    CMidiMeasure* previous = measure->GetPrevMeasure();
+    CMidiMeasure* next = measure->GetNextMeasure();
+    if (previous != nullptr)
+        previous->m_pNextItem = next;
+    else
+        m_pFirstMeasure = next;
+    if (next != nullptr)
+        next->m_pPrevItem = previous;
+    else
+        m_pLastMeasure = previous;
+    measure->m_pNextItem = measure->m_pPrevItem = nullptr;
+    --m_nMeasures;
+    measure->m_pTrack = nullptr;
+    UpdateEOTFromScore();
+    CMidiSystem* system = measure->m_pSystem;
+    if (system != nullptr) {
+        const int slot = system->FindMeasure(measure);
+        if (slot >= 0)
+            system->SetMeasure(slot, nullptr);
+    }
+    if (deleteMeasure)
+        delete measure;
+    return true;
+}
+
+std::vector<CMidiMeasure*> CMidiTrack::GetMeasures() const
+{
+    std::vector<CMidiMeasure*> measures;
+    measures.reserve(static_cast<std::size_t>(m_nMeasures));
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        measures.push_back(m);
+    return measures;
+}
+
+CMidiMeasure* CMidiTrack::GetMeasureAtPos(int pos) const
+{
+    CMidiMeasure* measure = m_pFirstMeasure;
+    for (int i = 0; i < pos && measure != nullptr; ++i)
+        measure = measure->GetNextMeasure();
+    return measure;
+}
+
+int CMidiTrack::FindMeasure(const CMidiMeasure* measure) const
+{
+    int pos = 0;
+    for (const CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure(), ++pos)
+        if (m == measure)
+            return pos;
+    return -1;
+}
+
+int CMidiTrack::FindMeasureByID(uint32_t id) const
+{
+    int pos = 0;
+    for (const CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure(), ++pos)
+        if (m->GetID() == id)
+            return pos;
+    return -1;
 }
 
 CMidiMeasure* CMidiTrack::GetMeasureByID(uint32_t id) const
 {
-    for (CMidiMeasure* measure : m_measures)
-        if (measure->GetID() == id)
-            return measure;
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        if (m->GetID() == id)
+            return m;
     return nullptr;
 }
 
-CMidiMeasure* CMidiSystem::GetMeasureByID(uint32_t id) const { return FindByID(m_measures, id); }
-
-CMidiTrack* CMidiPart::GetTrackByID(uint32_t id) const { return FindByID(m_tracks, id); }
-CMidiSystem* CMidiPart::GetSystemByID(uint32_t id) const { return FindByID(m_systems, id); }
-
-CMidiTrack* CMidiPart::GetTrack(int index) const
+CMidiMeasure* CMidiTrack::GetMeasureForTime(long time, bool atEnd) const
 {
-    return index >= 0 && index < GetTrackCount() ? m_tracks[static_cast<size_t>(index)].get() : nullptr;
+    const CMidiSystem* system = m_pPart != nullptr ? m_pPart->GetSystemForTime(time, atEnd) : nullptr;
+    return system != nullptr ? system->GetMeasureByTrack(this) : nullptr;
 }
 
-CMidiSystem* CMidiPart::GetSystem(int index) const
+CMidiMeasure* CMidiTrack::GetOrCreateMeasureForTime(long time, bool atEnd)
 {
-    return index >= 0 && index < GetSystemCount() ? m_systems[static_cast<size_t>(index)].get() : nullptr;
+    const CMidiSystem* system = m_pPart != nullptr ? m_pPart->GetOrCreateSystemForTime(time, atEnd) : nullptr;
+    return system != nullptr ? system->GetMeasureByTrack(this) : nullptr;
 }
 
-void CMidiPart::LinkNewMeasure(CMidiTrack* track, CMidiSystem* system, uint32_t id)
+CMidiTrackEvent* CMidiTrack::GetNextEvent(const CMidiTrackEvent* event) const
 {
-    auto measure = std::make_unique<CMidiMeasure>(id);
-    measure->m_pTrack = track;
-    measure->m_pSystem = system;
-    track->m_measures.push_back(measure.get());
-    system->m_measures.push_back(std::move(measure));
-}
-
-CMidiTrack* CMidiPart::AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds)
-{
-    m_tracks.push_back(std::make_unique<CMidiTrack>(id, this));
-    CMidiTrack* track = m_tracks.back().get();
-    for (size_t i = 0; i < m_systems.size(); ++i)
-        LinkNewMeasure(track, m_systems[i].get(), i < measureIds.size() ? measureIds[i] : 0);
-    return track;
-}
-
-CMidiSystem* CMidiPart::AddSystem(uint32_t id, const std::vector<uint32_t>& measureIds)
-{
-    m_systems.push_back(std::make_unique<CMidiSystem>(id, this));
-    CMidiSystem* system = m_systems.back().get();
-    for (size_t i = 0; i < m_tracks.size(); ++i)
-        LinkNewMeasure(m_tracks[i].get(), system, i < measureIds.size() ? measureIds[i] : 0);
-    return system;
-}
-
-CMidiMeasure* CMidiPart::GetMeasure(const CMidiTrack* track, const CMidiSystem* system) const
-{
-    if (!track || !system)
+    const CMidiMeasure* measure = event != nullptr ? event->GetMeasure() : m_pFirstMeasure;
+    if (measure == nullptr || (event != nullptr && measure->GetTrack() != this))
         return nullptr;
-    for (CMidiMeasure* measure : track->m_measures)
-        if (measure->GetSystem() == system)
-            return measure;
-    return nullptr;
+    CMidiTrackEvent* next = measure->GetNextEvent(event);
+    for (measure = measure->GetNextMeasure(); next == nullptr && measure != nullptr; measure = measure->GetNextMeasure())
+        next = measure->GetNextEvent(nullptr);
+    return next;
 }
 
-CMidiPart* CMidi::GetPartByID(uint32_t id) const { return FindByID(m_parts, id); }
-
-CMidiPart* CMidi::AddPart(uint32_t id)
+CMidiTrackEvent* CMidiTrack::GetPrevEvent(const CMidiTrackEvent* event) const
 {
-    m_parts.push_back(std::make_unique<CMidiPart>(id));
-    return m_parts.back().get();
-}
-
-// New documents.
-
-CMidiMeasure* CMidiTrack::GetMeasure(int index) const
-{
-    return index >= 0 && index < GetMeasureCount() ? m_measures[static_cast<size_t>(index)] : nullptr;
-}
-
-void CMidiPart::InsertTrack(int index, CMidiTrack* track)
-{
-    const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_tracks.size());
-    m_tracks.insert(m_tracks.begin() + static_cast<std::ptrdiff_t>(at), std::unique_ptr<CMidiTrack>(track));
-    track->m_pPart = this;
-    for (const auto& system : m_systems)
-        LinkNewMeasure(track, system.get(), m_pMidi != nullptr ? m_pMidi->GenID() : 0);
-}
-
-CMidiSystem* CMidiPart::AppendNewSystem(bool)
-{
-    m_systems.push_back(std::make_unique<CMidiSystem>(m_pMidi != nullptr ? m_pMidi->GenID() : 0, this));
-    CMidiSystem* system = m_systems.back().get();
-    for (const auto& track : m_tracks)
-        LinkNewMeasure(track.get(), system, m_pMidi != nullptr ? m_pMidi->GenID() : 0);
-    return system;
-}
-
-void CMidi::SetNewCorrespondingScore(CScore* score)
-{
-    m_pScore = score;
-}
-
-void CMidi::RecalculateAllParts(bool)
-{
-    ++m_nRecalculations;
-}
-
-CMidiPart* CMidi::InsertNewPart(int index)
-{
-    const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_parts.size());
-    auto it = m_parts.insert(m_parts.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<CMidiPart>(GenID()));
-    CMidiPart* part = it->get();
-    part->SetMidi(this);
-    // Every part starts with its tempo track.
-    part->InsertTrack(0, new CMidiTrack(GenID(), part, true));
-    return part;
-}
-
-CMidiPart* CMidi::GetPart(int index) const
-{
-    return index >= 0 && index < GetPartCount() ? m_parts[static_cast<size_t>(index)].get() : nullptr;
-}
-
-// Playback timing of the least model: the first part's systems laid end to
-// end, each as long as its time signature.
-
-namespace {
-
-CMidi::DestructionHook g_midiDestructionHook = nullptr;
-// Ticks per quarter note of a system that belongs to no model.
-constexpr long kDefaultDivision = 480;
-
-long BeatLength(const CMidiSystem& system, long division)
-{
-    const long denominator = system.GetDenominator() > 0 ? system.GetDenominator() : 4;
-    return std::max(1L, division * 4 / denominator);
-}
-
-long MeasureLength(const CMidiSystem& system, long division)
-{
-    return std::max(1L, BeatLength(system, division) * std::max(1, system.GetNumerator()));
-}
-
-} // namespace
-
-long CMidiSystem::GetMeasureBaseDuration() const
-{
-    const CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
-    return MeasureLength(*this, midi != nullptr ? midi->GetDivision() : kDefaultDivision);
-}
-
-long CMidiSystem::GetStartTime() const
-{
-    long start = 0;
-    for (int i = 0; m_pPart != nullptr && i < m_pPart->GetSystemCount(); ++i) {
-        const CMidiSystem* system = m_pPart->GetSystem(i);
-        if (system == this)
-            return start;
-        start += system->GetMeasureBaseDuration();
-    }
-    return 0;
-}
-
-CMidi::~CMidi()
-{
-    if (g_midiDestructionHook != nullptr)
-        g_midiDestructionHook(this);
-}
-
-CMidi::DestructionHook CMidi::SetDestructionHook(DestructionHook hook)
-{
-    DestructionHook previous = g_midiDestructionHook;
-    g_midiDestructionHook = hook;
+    const CMidiMeasure* measure = event != nullptr ? event->GetMeasure() : m_pLastMeasure;
+    if (measure == nullptr || (event != nullptr && measure->GetTrack() != this))
+        return nullptr;
+    CMidiTrackEvent* previous = measure->GetPrevEvent(event);
+    for (measure = measure->GetPrevMeasure(); previous == nullptr && measure != nullptr;
+         measure = measure->GetPrevMeasure())
+        previous = measure->GetPrevEvent(nullptr);
     return previous;
 }
 
-CMidiState* CMidi::CreateState(bool record)
+CMidiTrackEvent* CMidiTrack::GetLastEventForTime(long time, int status, int subtype) const
 {
-    if (!m_bStateCreated) {
-        m_bStateCreated = true;
-        m_state.SetRecording(record);
+    const CMidiSystem* system = m_pPart != nullptr ? m_pPart->GetSystemForTime(time, false) : nullptr;
+    if (system == nullptr)
+        return nullptr;
+    for (const CMidiMeasure* m = m_pLastMeasure; m != nullptr; m = m->GetPrevMeasure()) {
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() > system->GetNumber())
+            continue;
+        for (int i = m->GetNumEvents() - 1; i >= 0; --i) {
+            CMidiTrackEvent* event = m->GetEvent(i);
+            if (event->GetStatus() == status && event->GetSubType() == subtype && event->GetAbsTime() < time)
+                return event;
+        }
     }
-    return &m_state;
+    return nullptr;
 }
 
-long CMidi::GetPlayStartTime() const
+CMidiTrackEvent* CMidiTrack::GetNextEventForTime(long time, int status, int subtype) const
 {
-    return m_bPlayRangeSet ? m_nPlayStart : 0;
+    const CMidiSystem* system = m_pPart != nullptr ? m_pPart->GetSystemForTime(time, false) : nullptr;
+    if (system == nullptr)
+        return nullptr;
+    for (const CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure()) {
+        if (m->GetSystem() == nullptr || m->GetSystem()->GetNumber() < system->GetNumber())
+            continue;
+        for (int i = 0; i < m->GetNumEvents(); ++i) {
+            CMidiTrackEvent* event = m->GetEvent(i);
+            if (event->GetStatus() == status && event->GetSubType() == subtype && event->GetAbsTime() >= time)
+                return event;
+        }
+    }
+    return nullptr;
 }
 
-long CMidi::GetPlayEndTime() const
+CString CMidiTrack::GetName() const
 {
-    if (m_bPlayRangeSet)
-        return m_nPlayEnd;
-    const CMidiPart* part = GetPart(0);
-    return part != nullptr ? GetTimeForMeasureBeat(part->GetSystemCount(), 0, 0) : 0;
+    if (const CStaff* staff = GetCorrespondingStaff())
+        return staff->GetName();
+    return m_strName;
 }
 
-void CMidi::SetPlayRange(long start, long end)
+void CMidiTrack::SetName(const CString& name)
 {
-    m_bPlayRangeSet = true;
-    m_nPlayStart = start;
-    m_nPlayEnd = end;
+    m_strName = name;
+    if (CStaff* staff = GetCorrespondingStaff(); staff != nullptr && staff->GetName() != name)
+        staff->SetNameDirect(name);
 }
 
-void CMidi::GetMeasureBeatForTime(long time, int& measure, int& beat, int& tick) const
+void CMidiTrack::SetEOT(long time)
 {
-    measure = beat = tick = 0;
-    const CMidiPart* part = GetPart(0);
-    if (part == nullptr || part->GetSystemCount() == 0)
-        return;
-    long start = 0;
-    for (int i = 0; i < part->GetSystemCount(); ++i) {
-        const CMidiSystem& system = *part->GetSystem(i);
-        const long length = MeasureLength(system, m_nDivision);
-        if (time < start + length || i + 1 == part->GetSystemCount()) {
-            const long offset = std::max(0L, time - start);
-            const long beatLength = BeatLength(system, m_nDivision);
-            measure = i;
-            beat = static_cast<int>(offset / beatLength);
-            tick = static_cast<int>(offset % beatLength);
+    if (m_pEOT == nullptr) {
+        CMidi* midi = GetMidi();
+        auto* eot = new CMidiMetaEOT(midi != nullptr ? midi->GenID() : 0);
+        if (!MoveEvent(eot, time, true)) {
+            delete eot;
             return;
         }
-        start += length;
+        m_pEOT = eot;
+        return;
+    }
+    MoveEvent(m_pEOT, time, true);
+}
+
+void CMidiTrack::UpdateEOTFromScore()
+{
+    if (m_pPart != nullptr && m_pPart->GetCorrespondingPart() == nullptr)
+        return;
+    if (m_pLastMeasure == nullptr || m_pLastMeasure->GetSystem() == nullptr)
+        return;
+    SetEOT(m_pLastMeasure->GetSystem()->GetEndTime());
+}
+
+long CMidiTrack::GetAbsEOTTime() const
+{
+    for (const CMidiMeasure* m = m_pLastMeasure; m != nullptr; m = m->GetPrevMeasure())
+        if (m->GetNumEvents() > 0) {
+            const CMidiTrackEvent* last = m->GetEvent(m->GetNumEvents() - 1);
+            return std::max(last->GetAbsTime(), last->GetAbsDisplayTime());
+        }
+    return 0;
+}
+
+CMidiTrackEvent* CMidiTrack::OpUpdateEOT(CScoreOperator* op, bool toMeasureEnd)
+{
+    if (m_pPart == nullptr || m_pPart->GetCorrespondingPart() != nullptr) {
+        UpdateEOTFromScore();
+        return m_pEOT;
+    }
+    long time = GetAbsEOTTime();
+    CMidiSystem* system = m_pPart->GetSystemForTime(time, true);
+    CMidiMeasure* measure = system != nullptr ? system->GetMeasureByTrack(this) : nullptr;
+    if (measure == nullptr || op == nullptr)
+        return m_pEOT;
+    if (toMeasureEnd)
+        time = system->GetEndTime();
+    // Moving an end of track that is there waits for the undoable time
+    // change; a missing one is inserted.
+    if (m_pEOT == nullptr) {
+        CScopedScoreAction action(op, 44181);
+        const uint32_t id = op->GetNewID();
+        if (op->ExecuteAtom(new COpMidiEventIns(measure, id, time - system->GetStartTime(), CMidiTrackEvent::kMeta,
+                                                CMidiTrackEvent::kMetaEndOfTrack)) &&
+            m_pEOT == nullptr)
+            m_pEOT = measure->GetEventByID(id);
+    }
+    return m_pEOT;
+}
+
+void CMidiTrack::OnEOTDeleted(CMidiTrackEvent* eot)
+{
+    if (eot == m_pEOT)
+        m_pEOT = nullptr;
+}
+
+void CMidiTrack::OnEOTInserted(CMidiTrackEvent* eot)
+{
+    if (m_pEOT == nullptr)
+        m_pEOT = eot;
+}
+
+bool CMidiTrack::MoveEvent(CMidiTrackEvent* event, long time, bool atEnd)
+{
+    CMidiMeasure* measure = event != nullptr ? GetMeasureForTime(time, atEnd) : nullptr;
+    if (measure == nullptr)
+        return false;
+    const long offset = time - measure->GetSystem()->GetStartTime();
+    if (event->GetMeasure() == measure) {
+        event->SetTimes(offset, offset);
+        measure->SortEvent(event);
+        return true;
+    }
+    if (event->GetMeasure() != nullptr)
+        event->RemoveSelfFromMeasure(event->GetMeasure(), false);
+    event->SetTimes(offset, offset);
+    measure->InsertEvent(event);
+    return true;
+}
+
+bool CMidiTrack::IsAutoDrums() const
+{
+    return m_pPart != nullptr && m_pPart->GetAutoDrumTrack() == this;
+}
+
+void CMidiTrack::UpdateMinMaxPitch()
+{
+    m_nMinPitch = -1;
+    m_nMaxPitch = -1;
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure()) {
+        m->UpdateMinMaxPitch();
+        if (m->GetMinPitch() < 0)
+            continue;
+        if (m_nMinPitch < 0 || m->GetMinPitch() < m_nMinPitch)
+            m_nMinPitch = m->GetMinPitch();
+        if (m->GetMaxPitch() > m_nMaxPitch)
+            m_nMaxPitch = m->GetMaxPitch();
     }
 }
 
-long CMidi::GetTimeForMeasureBeat(int measure, int beat, int tick) const
+void CMidiTrack::SortByTime(MidiTimeType type)
 {
-    const CMidiPart* part = GetPart(0);
-    if (part == nullptr || part->GetSystemCount() == 0)
-        return 0;
-    measure = std::max(0, measure);
-    long start = 0;
-    const CMidiSystem* system = part->GetSystem(0);
-    for (int i = 0; i < measure; ++i) {
-        system = part->GetSystem(std::min(i, part->GetSystemCount() - 1));
-        start += MeasureLength(*system, m_nDivision);
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        m->SortByTime(type);
+}
+
+void CMidiTrack::DetachMeasureEvents()
+{
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        m->DetachEvents();
+}
+
+void CMidiTrack::StopPlaybackOnMidiChange()
+{
+    if (m_pPart != nullptr)
+        m_pPart->StopPlaybackOnMidiChange();
+}
+
+bool CMidiTrack::HasSelected() const
+{
+    if (IsSelected())
+        return true;
+    for (const CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        if (m->HasSelected())
+            return true;
+    return false;
+}
+
+CMidiTrack* CMidiTrack::OpInsert(CScoreOperator* op, CMidiPart* part, int index, const CString& name)
+{
+    // A part linked to a score part gets its tracks from new staves, whose
+    // twins the score conversion makes.
+    if (op == nullptr || part == nullptr || part->GetCorrespondingPart() != nullptr)
+        return nullptr;
+    CScopedScoreAction action(op, 44170);
+    const uint32_t id = op->GetNewID();
+    if (!op->ExecuteAtom(new COpMidiTrackIns(part, id, index, name)))
+        return nullptr;
+    CMidiTrack* track = part->GetTrackByID(id);
+    for (CMidiSystem* system = part->GetFirstSystem(); system != nullptr && track != nullptr;
+         system = system->GetNextSystem())
+        CMidiMeasure::OpInsert(op, track, system);
+    return track;
+}
+
+void CMidiTrack::OpRemove(CScoreOperator* op)
+{
+    if (op == nullptr || GetCorrespondingStaff() != nullptr)
+        return;
+    CScopedScoreAction action(op, 44171);
+    while (m_pLastMeasure != nullptr) {
+        const int count = m_nMeasures;
+        m_pLastMeasure->OpRemove(op);
+        if (m_nMeasures >= count)
+            return;  // refused: never loop
     }
-    system = part->GetSystem(std::min(measure, part->GetSystemCount() - 1));
-    return start + beat * BeatLength(*system, m_nDivision) + tick;
+    op->ExecuteAtom(new COpMidiTrackDel(this));
+}
+
+void CMidiTrack::OpRemoveSelected(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44182);
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        m->OpRemoveSelected(op);
+}
+
+void CMidiTrack::OpTranspose(CScoreOperator* op, int semitones, bool onlySelected)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 44149);
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        m->OpTranspose(op, semitones, onlySelected);
+}
+
+void CMidiTrack::HighlightAll(bool self)
+{
+    HighlightAllOf(*this, self, GetMeasures());
+}
+
+void CMidiTrack::UnhighlightAll(bool self)
+{
+    UnhighlightAllOf(*this, self, GetMeasures());
+}
+
+void CMidiTrack::SelectRange(long start, long end, unsigned int mask)
+{
+    if (m_pPart != nullptr && start >= m_pPart->GetTotalTicks())
+        start = end = -1;
+    SetRange(start, end);
+    Select();
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure()) {
+        const CMidiSystem* system = m->GetSystem();
+        const long s = system != nullptr ? system->GetStartTime() : 0;
+        const long e = system != nullptr ? system->GetEndTime() : 0;
+        if (start < 0 || start < e) {
+            if (end >= 0 && s >= end)
+                return;
+            m->SelectRange(start < 0 ? -1 : start - s, end < 0 ? -1 : end - s, mask);
+        }
+    }
+}
+
+void CMidiTrack::SelectAll(bool self)
+{
+    SetRange(-1, -1);
+    SelectAllOf(*this, self, GetMeasures());
+}
+
+void CMidiTrack::UnselectAll(bool self)
+{
+    SetRange(-1, -1);
+    UnselectAllOf(*this, self, GetMeasures());
+}
+
+void CMidiTrack::ToCopyAll(bool value, bool self)
+{
+    ToCopyAllOf(*this, value, self, GetMeasures());
+}
+
+void CMidiTrack::SelectedToCopyAll(bool self)
+{
+    SelectedToCopyAllOf(*this, self, GetMeasures());
 }
 
 } // namespace qn

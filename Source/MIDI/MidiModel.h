@@ -1,13 +1,24 @@
-// The MIDI twin of a score: parts of systems and tracks, a measure per track
-// and system, events in measures.  So far the least of it: the objects with
-// their identifiers, their owners and the lookups by identifier, and the
-// calls the score's chunks make on their twins, which do nothing yet.
+// The MIDI twin of a score: the model (qn::CMidi) owns its parts; a part
+// owns a chain of systems and a vector of tracks (track 0 the tempo track);
+// a track owns a chain of measures, one per system; a measure owns its
+// events, kept in time order.  A system keeps, per track index, that
+// track's measure in it, so every measure is reached along its track and
+// across its system.
+//
+// Times are ticks (64-bit); an event's time is an offset from the start of
+// its system, a system's start time is absolute.  Structural changes stop
+// a running playback of the model first (StopPlaybackOnMidiChange).
+// Functions named Op... change the model undoably through the score
+// operator; the others change it directly.
 #pragma once
 
+#include "MIDI/MeasureEventList.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/ScoreSyncObject.h"
 #include "Mac/MacMFC/Core/String.h"
+#include "Score/Chunks/NoteValues.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,36 +28,123 @@ namespace qn {
 class CDrumData;
 class CMidi;
 class CMidiMeasure;
-class CQuillatone4Doc;
-class CScore;
-class CScoreOperator;
+class CMidiNoteGroup;
 class CMidiPart;
 class CMidiSystem;
+class CMidiTempo;
 class CMidiTrack;
+class CMeasure;
+class CPart;
+class CQuillatone4Doc;
+class CScore;
+class CScoreIdGenerator;
+class CScoreOperator;
+class CStaff;
+class CSystem;
 
-// An event kept in a measure of a track; the twin of a score chunk.
-class CMidiTrackEvent : public CMidiSyncObject
+// Which of an event's two time sets a caller means.
+enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
+
+// The base of every event a measure holds.
+class CMidiTrackEvent : public CMidiObject
 {
 public:
-    explicit CMidiTrackEvent(uint32_t id) : m_nID(id) {}
-    ~CMidiTrackEvent() override = default;
-    CMidiTrackEvent(const CMidiTrackEvent&) = delete;
-    CMidiTrackEvent& operator=(const CMidiTrackEvent&) = delete;
+    // The status byte without channel.
+    enum MidiEventType : int
+    {
+        kNoteOff = 0x80,
+        kNoteOn = 0x90,
+        kKeyPressure = 0xA0,
+        kControlChange = 0xB0,
+        kProgramChange = 0xC0,
+        kChannelPressure = 0xD0,
+        kPitchBend = 0xE0,
+        kSysEx = 0xF0,
+        kSysCommon = 0xF7,
+        kMeta = 0xFF
+    };
+    static constexpr int kMetaEndOfTrack = 0x2F;
+    static constexpr int kSustainController = 64;
 
-    uint32_t GetID() const { return m_nID; }
-    // Moving the event into or out of a measure (not yet done).
-    virtual void InsertSelfToMeasure(CMidiMeasure*) {}
-    virtual void RemoveSelfFromMeasure(CMidiMeasure*, bool) {}
+    explicit CMidiTrackEvent(uint32_t id, int status = 0) : CMidiObject(id), m_nStatus(status) {}
+    ~CMidiTrackEvent() override;
+
+    int GetStatus() const { return m_nStatus; }
+    // The meta type, the controller number or the system message's kind; 0
+    // for other events.
+    virtual int GetSubType() const { return 0; }
+    virtual bool HasDuration() const { return false; }
+    virtual CMidiTrackEvent* GetMainEvent() { return this; }
+    // The value the sustain order reads of a control event (0 otherwise).
+    virtual int GetControlValue() const { return 0; }
+
+    long GetTime() const { return m_nTime; }
+    long GetDisplayTime() const { return m_nDisplayTime; }
+    virtual bool SetTime(long time)
+    {
+        m_nTime = time;
+        return true;
+    }
+    virtual bool SetDisplayTime(long time)
+    {
+        m_nDisplayTime = time;
+        return true;
+    }
+    bool SetTimes(long time, long displayTime)
+    {
+        SetTime(time);
+        SetDisplayTime(displayTime);
+        return true;
+    }
+    long GetTime(MidiTimeType type) const { return type == kMidiDisplayTime ? m_nDisplayTime : m_nTime; }
+    // Time plus the start of the measure's system (the time alone without
+    // a measure).
+    long GetAbsTime() const;
+    // Display time plus the start of the measure's system; 0 without a measure.
+    long GetAbsDisplayTime() const;
+
+    // The note group that added the event to perform a marking, or null.
+    CMidiNoteGroup* GetAddingGroup() const { return m_pAddingGroup; }
+    void SetAddingGroup(CMidiNoteGroup* group) { m_pAddingGroup = group; }
+    bool IsAutomatic() const { return m_pAddingGroup != nullptr; }
+
+    CMidiMeasure* GetMeasure() const { return m_pMeasure; }
+    CMidiTrack* GetTrack() const;
+    CMidi* GetMidi() const;
+
+    // Moving the event into a measure: false when it is already there.  An
+    // event in another measure leaves that one first.
+    virtual bool InsertSelfToMeasure(CMidiMeasure* measure);
+    // Taking it out of its measure (and deleting it when asked): false when
+    // the measure is not the event's.
+    virtual bool RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter);
+
+    // The undoable removal: the event is deleted through a recorded atom and
+    // its track brings its end of track up to date.
+    virtual void OpRemove(CScoreOperator* op);
 
 private:
-    uint32_t m_nID;
+    friend class CMidiMeasure;
+    int m_nStatus;
+    long m_nTime = 0;
+    long m_nDisplayTime = 0;
+    CMidiNoteGroup* m_pAddingGroup = nullptr;
+    CMidiMeasure* m_pMeasure = nullptr;
+    bool m_bListed = false;  // in its measure's list
 };
+
+// The order of the events of one measure: by time, then, at one moment,
+// program changes, note-offs, the other events, end-of-track events last;
+// sustain-pedal events among themselves by value (release before press).
+// Equal events keep their order.
+bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
+bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 
 // A note event: the twin of a score note head.
 class CMidiNote : public CMidiTrackEvent
 {
 public:
-    explicit CMidiNote(uint32_t id) : CMidiTrackEvent(id) {}
+    explicit CMidiNote(uint32_t id) : CMidiTrackEvent(id, kNoteOn) {}
 
     // The key of a pitch: its octave (pitch / 12, rounded down), the letter
     // step of its white key or of the white key below a black one (0 = C
@@ -54,33 +152,50 @@ public:
     static void GetMusicPitch(int pitch, int& octave, int& step, bool& black);
     // The key's name without its octave: "C", "C#", ... "B".
     static CString GetReadableNoteShort(int pitch);
+    static int ClampPitch(int pitch) { return pitch < 0 ? 0 : (pitch > 127 ? 127 : pitch); }
 
     int GetPitch() const { return m_nPitch; }
-    void SetPitch(int pitch) { m_nPitch = pitch; }
+    void SetPitch(int pitch) { m_nPitch = ClampPitch(pitch); }
     int GetVelocity() const { return m_nOnVelocity; }
+    int GetOffVelocity() const { return m_nOffVelocity; }
     void SetVelocities(int on, int off, bool)
     {
         m_nOnVelocity = on;
         m_nOffVelocity = off;
     }
     int GetLength() const { return m_nLength; }
+    void SetLength(int length) { m_nLength = length; }
+    int GetVoice() const { return m_nVoice; }
+    void SetVoice(int voice) { m_nVoice = voice; }
+    // The note whose tie ends in this one, or null.
+    CMidiNote* GetPrevTiedNote() const { return m_pPrevTied; }
+    void SetPrevTiedNote(CMidiNote* note) { m_pPrevTied = note; }
     void RecalculateAll() {}
     bool HasNoteGroups() const { return false; }
     void MarkAllGroupsForRecalculation() {}
+    // The undoable change of pitch (clamped to 0..127) and velocity.
+    void OpChangeNote(CScoreOperator* op, int pitch, int velocity);
+    // Records its pitch and velocity first, so that undoing the removal
+    // gives them back.
+    void OpRemove(CScoreOperator* op) override;
 
 private:
     int m_nPitch = 60;
     int m_nOnVelocity = 85;
     int m_nOffVelocity = 85;
     int m_nLength = 0;
+    int m_nVoice = 0;
+    CMidiNote* m_pPrevTied = nullptr;
 };
 
-// A lyric text event: the twin of a vertical event.
+// A lyric text event (meta type 5): the twin of a vertical event's lyric.
 class CMidiLyricText : public CMidiTrackEvent
 {
 public:
-    explicit CMidiLyricText(uint32_t id) : CMidiTrackEvent(id) {}
+    static constexpr int kMetaType = 0x05;
+    explicit CMidiLyricText(uint32_t id) : CMidiTrackEvent(id, kMeta) {}
 
+    int GetSubType() const override { return kMetaType; }
     const CString& GetText() const { return m_strText; }
     void SetText(const CString& text) { m_strText = text; }
 
@@ -88,163 +203,481 @@ private:
     CString m_strText;
 };
 
-class CMidiMeasure : public CMidiSyncObject
+// One track's events in one system.
+class CMidiMeasure : public CMidiRangeSelectionObject, private ILinkedItem
 {
 public:
-    explicit CMidiMeasure(uint32_t id) : m_nID(id) {}
+    explicit CMidiMeasure(uint32_t id) : CMidiRangeSelectionObject(id) {}
+    // Deletes its events; the track takes the measure out of its chain first.
+    ~CMidiMeasure() override;
+
+    CMidiTrack* GetTrack() const { return m_pTrack; }
+    CMidiSystem* GetSystem() const { return m_pSystem; }
+    CMidiMeasure* GetNextMeasure() const { return static_cast<CMidiMeasure*>(m_pNextItem); }
+    CMidiMeasure* GetPrevMeasure() const { return static_cast<CMidiMeasure*>(m_pPrevItem); }
+    CMeasure* GetCorrespondingScoreMeasure() const;
+    void SetCorrespondingScoreMeasure(CMeasure* measure);
+
+    // Events.
+    // Takes the event (the measure owns it) and places it after the events
+    // equal to it; true.
+    bool InsertEvent(CMidiTrackEvent* event);
+    // Takes the event out (and deletes it when asked); true.
+    bool RemoveEvent(CMidiTrackEvent* event, bool deleteEvent);
+    void RemoveAllEvents(bool deleteEvents);
+    void SortEvents();
+    void SortEventsByDisplayTime();
+    void SortByTime(MidiTimeType type);
+    // Places one event again after its time changed: before the events
+    // equal to it, scanning from after `after` when given (appended when
+    // `after` is not listed).
+    void SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after = nullptr);
+    int GetNumEvents() const { return m_events.size(); }
+    CMidiTrackEvent* GetEvent(int index) const { return m_events.at(index); }
+    int FindEvent(const CMidiTrackEvent* event) const { return m_events.find(event); }
+    CMidiTrackEvent* GetEventByID(uint32_t id) const;
+    CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;
+    // The last event before the time, the first at or after it.
+    CMidiTrackEvent* GetLastEventForTime(long time, MidiTimeType type = kMidiPlayTime) const;
+    CMidiTrackEvent* GetNextEventForTime(long time, MidiTimeType type = kMidiPlayTime) const;
+    CMidiTrackEvent* GetNextEventForTime(long time, int status, int subtype) const;
+    void DetachEvents();
+    // The events in order (a copy: walks that change the measure use it).
+    std::vector<CMidiTrackEvent*> GetEvents() const { return m_events.snapshot(); }
+
+    // Groups acting on the measure's notes (not owned).
+    bool AddGroup(CMidiNoteGroup* group);
+    bool RemoveGroup(CMidiNoteGroup* group);
+    void RemoveAllGroups() { m_groups.clear(); }
+    int GetNumGroups() const { return static_cast<int>(m_groups.size()); }
 
     // Recalculation of the measure's events from its score twin.
     void MarkForRecalculation(bool) {}
     void RecalculateAll(bool) {}
 
-    uint32_t GetID() const { return m_nID; }
-    CMidiTrack* GetTrack() const { return m_pTrack; }
-    CMidiSystem* GetSystem() const { return m_pSystem; }
-    // Takes the event; the least model keeps events in insertion order.
-    CMidiTrackEvent* InsertEvent(std::unique_ptr<CMidiTrackEvent> event);
-    CMidiTrackEvent* GetEventByID(uint32_t id) const;
-    // Removal of every event and note group of the measure, and the
-    // repeat-last flag its score measure mirrors here.  The least model has
-    // no MIDI atoms yet: the events, twins that the conversion makes again
-    // from the score, go at once whatever the operator.
-    void OpRemoveAllEvents(CScoreOperator* op);
-    int GetNumEvents() const { return static_cast<int>(m_events.size()); }
+    // Time: the system's lengths and conversions.
+    long GetMeasureDuration() const;
+    long GetBeatDuration() const;
+
+    // Notes and voices.
+    // The lowest and highest pitch of the measure's notes, -1 without notes.
+    void UpdateMinMaxPitch();
+    int GetMinPitch() const { return m_nMinPitch; }
+    int GetMaxPitch() const { return m_nMaxPitch; }
+    void ResetVoicesFromNotes();
+    bool IsVoiceUsed(int voice) const { return voice >= 0 && voice < 4 && m_voicesUsed[static_cast<size_t>(voice)] != 0; }
     bool IsRepeatLast() const { return m_bRepeatLast; }
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
 
-    // Drum patterns.
-    // Fills the measure with the pattern's hits (null empties it); so far
-    // it keeps the pattern it was given.
+    // Drum patterns: fills the measure with the pattern's hits (null
+    // empties it); so far it keeps the pattern it was given.
     void UpdateDrumTrack(CDrumData* pattern) { m_pDrumPattern = pattern; }
     CDrumData* GetDrumPattern() const { return m_pDrumPattern; }
 
+    // Undoable operations.
+    // A new measure of the track in the system; returns it.
+    static CMidiMeasure* OpInsert(CScoreOperator* op, CMidiTrack* track, CMidiSystem* system);
+    void OpRemove(CScoreOperator* op);
+    // Removes every event undoably (automatic events directly); in a
+    // staff-linked track the end of track stays.
+    void OpRemoveAllEvents(CScoreOperator* op);
+    void OpRemoveSelected(CScoreOperator* op);
+    // Every first note of a tie (only the selected ones when asked) moves
+    // by the semitones, held to 0..127.
+    void OpTranspose(CScoreOperator* op, int semitones, bool onlySelected);
+
+    // Selection.
+    void HighlightAll(bool self) override;
+    void UnhighlightAll(bool self) override;
+    void SelectRange(long start, long end, unsigned int mask) override;
+    void SelectAll(bool self) override;
+    void UnselectAll(bool self) override;
+    void ToCopyAll(bool value, bool self) override;
+    void SelectedToCopyAll(bool self) override;
+    bool HasToCopy() const;
+    bool HasSelected() const;
+
+    // Reports the event's removal to the model's play state.
+    void PlayStateEventRemoved(CMidiTrackEvent* event);
+    void StopPlaybackOnMidiChange();
+
 private:
+    friend class CMidiTrack;
     friend class CMidiPart;
-    uint32_t m_nID;
+    // Places a sustain event among the sustain events of its moment by value.
+    void OrderSustainAround(int index);
+
     CMidiTrack* m_pTrack = nullptr;
     CMidiSystem* m_pSystem = nullptr;
-    std::vector<std::unique_ptr<CMidiTrackEvent>> m_events;
+    CMeasureEventList m_events;
+    std::vector<CMidiNoteGroup*> m_groups;
+    int m_nMinPitch = -1;
+    int m_nMaxPitch = -1;
     bool m_bRepeatLast = false;
+    std::array<int, 4> m_voicesUsed{};
     CDrumData* m_pDrumPattern = nullptr;
 };
 
-// The track of one staff; its score twin is the staff.
-class CMidiTrack : public CMidiSyncObject
+// The track of one staff, or the tempo track of its part.
+class CMidiTrack : public CMidiRangeSelectionObject
 {
 public:
-    CMidiTrack(uint32_t id, CMidiPart* part) : m_nID(id), m_pPart(part) {}
-    // A track not yet in its part; the tempo track carries the tempo map.
-    CMidiTrack(uint32_t id, CMidiPart* part, bool tempoTrack) : m_nID(id), m_pPart(part), m_bTempoTrack(tempoTrack)
+    CMidiTrack(uint32_t id, CMidiPart* part, bool tempoTrack = false)
+        : CMidiRangeSelectionObject(id), m_pPart(part), m_bTempoTrack(tempoTrack)
     {
     }
+    // Deletes its measures and its end-of-track event.
+    ~CMidiTrack() override;
 
-    uint32_t GetID() const { return m_nID; }
     CMidiPart* GetPart() const { return m_pPart; }
-    // The track's measure with the identifier, in any system, or null.
+    CMidi* GetMidi() const;
+    bool IsTempoTrack() const { return m_bTempoTrack; }
+    bool IsEditable() const { return m_bEditable; }
+    void SetEditable(bool editable) { m_bEditable = editable; }
+    // The index in the part (-1 until inserted) and among all the model's tracks.
+    int GetIndex() const { return m_nIndex; }
+    int GetAbsTrackNo() const;
+    CStaff* GetCorrespondingStaff() const;
+    void SetCorrespondingStaff(CStaff* staff);
+
+    // The measure chain.
+    // Appends the measure in the system (null: the part's system at the
+    // chain's end, appended when the part has none there).
+    bool AppendMeasure(CMidiMeasure* measure, CMidiSystem* system = nullptr);
+    // Inserts at a chain position 0..count (null system: the part's system there).
+    bool InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* system = nullptr);
+    // Takes the measure out of the chain (and deletes it when asked); false
+    // for a measure of another track.
+    bool RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure);
+    CMidiMeasure* GetFirstMeasure() const { return m_pFirstMeasure; }
+    CMidiMeasure* GetLastMeasure() const { return m_pLastMeasure; }
+    int GetNumMeasures() const { return m_nMeasures; }
+    // The measures in chain order (a copy).
+    std::vector<CMidiMeasure*> GetMeasures() const;
+    // The measure at a chain position (negative: the first), null past the end.
+    CMidiMeasure* GetMeasureAtPos(int pos) const;
+    int FindMeasure(const CMidiMeasure* measure) const;
+    int FindMeasureByID(uint32_t id) const;
     CMidiMeasure* GetMeasureByID(uint32_t id) const;
+    CMidiMeasure* GetMeasureForTime(long time, bool atEnd) const;
+    CMidiMeasure* GetOrCreateMeasureForTime(long time, bool atEnd);
+
+    // Events across measures.
+    CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;
+    // The last event of the kind (status, subtype) before the absolute time.
+    CMidiTrackEvent* GetLastEventForTime(long time, int status, int subtype) const;
+    CMidiTrackEvent* GetNextEventForTime(long time, int status, int subtype) const;
+
+    // Names.
+    CString GetName() const;
+    const CString& GetOrgName() const { return m_strName; }
+    void SetName(const CString& name);
+
+    // End of track.
+    CMidiTrackEvent* GetEOT() const { return m_pEOT; }
+    void SetEOT(long time);
+    void UpdateEOTFromScore();
+    CMidiTrackEvent* OpUpdateEOT(CScoreOperator* op, bool toMeasureEnd);
+    void OnEOTDeleted(CMidiTrackEvent* eot);
+    void OnEOTInserted(CMidiTrackEvent* eot);
+    // The later of play and display time of the last event; 0 without events.
+    long GetAbsEOTTime() const;
+    // Moves an event to an absolute time, into the measure of that time.
+    bool MoveEvent(CMidiTrackEvent* event, long time, bool atEnd);
 
     // Recalculation of the track's events from its score twin.
     void RecalculateAll(bool) {}
+    bool IsAutoDrums() const;
+    void UpdateDrumTrack(CMidiSystem*) {}
 
-    // New documents.
-    bool IsTempoTrack() const { return m_bTempoTrack; }
-    int GetMeasureCount() const { return static_cast<int>(m_measures.size()); }
-    CMidiMeasure* GetMeasure(int index) const;
+    // The lowest and highest pitch of the track's notes, -1 without notes.
+    void UpdateMinMaxPitch();
+    int GetMinPitch() const { return m_nMinPitch; }
+    int GetMaxPitch() const { return m_nMaxPitch; }
+    void SortByTime(MidiTimeType type);
+    void DetachMeasureEvents();
+    void StopPlaybackOnMidiChange();
+    bool HasSelected() const;
+
+    // Undoable operations.
+    static CMidiTrack* OpInsert(CScoreOperator* op, CMidiPart* part, int index, const CString& name);
+    void OpRemove(CScoreOperator* op);
+    void OpRemoveSelected(CScoreOperator* op);
+    void OpTranspose(CScoreOperator* op, int semitones, bool onlySelected);
+
+    // Selection.
+    void HighlightAll(bool self) override;
+    void UnhighlightAll(bool self) override;
+    void SelectRange(long start, long end, unsigned int mask) override;
+    void SelectAll(bool self) override;
+    void UnselectAll(bool self) override;
+    void ToCopyAll(bool value, bool self) override;
+    void SelectedToCopyAll(bool self) override;
+
+    // Builders of the tests and the least conversion: the measure count and
+    // the measure at a position.
+    int GetMeasureCount() const { return m_nMeasures; }
+    CMidiMeasure* GetMeasure(int index) const { return index >= 0 ? GetMeasureAtPos(index) : nullptr; }
 
 private:
     friend class CMidiPart;
-    uint32_t m_nID;
+    void LinkMeasureBefore(CMidiMeasure* measure, CMidiMeasure* before);
+
+    CMidiMeasure* m_pFirstMeasure = nullptr;
+    CMidiMeasure* m_pLastMeasure = nullptr;
+    int m_nMeasures = 0;
     CMidiPart* m_pPart;
-    std::vector<CMidiMeasure*> m_measures;  // one per system, owned by the systems
+    CMidiTrackEvent* m_pEOT = nullptr;
+    CString m_strName;
+    int m_nMinPitch = -1;
+    int m_nMaxPitch = -1;
     bool m_bTempoTrack = false;
+    bool m_bEditable = true;
+    int m_nIndex = -1;
 };
 
-class CMidiSystem
+// A time signature as undoable operations pass it.
+struct CMidiTimeSignatureData
+{
+    int m_nNumerator = 4;
+    int m_nDenominator = 4;
+    int m_nClocks = 120;
+    int m_nThirtySeconds = 8;
+    bool operator==(const CMidiTimeSignatureData& o) const
+    {
+        return m_nNumerator == o.m_nNumerator && m_nDenominator == o.m_nDenominator && m_nClocks == o.m_nClocks &&
+               m_nThirtySeconds == o.m_nThirtySeconds;
+    }
+    bool operator!=(const CMidiTimeSignatureData& o) const { return !(*this == o); }
+};
+
+class CMidiSystem : public CMidiObject, private ILinkedItem
 {
 public:
-    CMidiSystem(uint32_t id, CMidiPart* part) : m_nID(id), m_pPart(part) {}
+    // A system with one empty measure slot per track of the part.
+    CMidiSystem(uint32_t id, CMidiPart* part);
+    ~CMidiSystem() override = default;
 
-    uint32_t GetID() const { return m_nID; }
     CMidiPart* GetPart() const { return m_pPart; }
-    CMidiMeasure* GetMeasureByID(uint32_t id) const;
+    CMidiSystem* GetPrevSystem() const { return static_cast<CMidiSystem*>(m_pPrevItem); }
+    CMidiSystem* GetNextSystem() const { return static_cast<CMidiSystem*>(m_pNextItem); }
+    // The position in the part's chain from 0; -1 until inserted.
+    int GetNumber() const { return m_nNumber; }
+    CSystem* GetCorrespondingScoreSystem() const;
+    void SetCorrespondingScoreSystem(CSystem* system);
 
-    // New documents.
-    // The time signature: numerator over denominator, MIDI clocks per
-    // metronome click and thirty-seconds per quarter.
+    // Measures, one slot per track.  Outside the slots: null, nothing.
+    int GetNumMeasures() const { return static_cast<int>(m_measures.size()); }
+    CMidiMeasure* GetMeasure(int index) const;
+    void SetMeasure(int index, CMidiMeasure* measure);
+    int FindMeasure(const CMidiMeasure* measure) const;
+    CMidiMeasure* GetMeasureByTrack(const CMidiTrack* track) const;
+    CMidiMeasure* GetMeasureByTrackID(uint32_t id) const;
+    CMidiMeasure* GetMeasureByID(uint32_t id) const;
+    CMidiMeasure* GetUpMeasure(const CMidiMeasure* measure) const;
+    CMidiMeasure* GetDownMeasure(const CMidiMeasure* measure) const;
+    CMidiMeasure* GetTempoMeasure() const { return GetMeasure(0); }
+    void InsertTrack(int index);
+    void RemoveTrack(int index);
+    // Moves the events of this system's tempo-track measure into the other
+    // system's, their stored times unchanged.
+    void MergeTempoTrack(CMidiSystem* other);
+
+    // Times and lengths.
+    void UpdateStartTime();
+    long GetStartTime() const { return m_nStartTime; }
+    long GetEndTime() const;
+    // One measure: the score's longest measure for an unlocked system with
+    // a score twin, else the time signature's (a denominator of 0 counts as 4).
+    long GetMeasureBaseDuration() const;
+    long GetMeasureBaseDurationFixed() const;
+    // All of the system: one measure times the multi-rest count.
+    long GetMeasureDuration() const;
+    long GetMeasureDuration(long division) const;
+    long GetBeatDuration() const;
+    long GetMidiOffset(unsigned scoreTime) const;
+    long GetMidiDuration(unsigned scoreDuration) const { return GetMidiOffset(scoreDuration); }
+    long GetScoreTimePos(long ticks) const;
+
+    // The time signature of this system and the following ones up to the
+    // next one that has its own time-signature event.
+    // A time-signature event marks where a signature starts; the one this
+    // makes, if any, is returned (taking eventId when not 0).
     void SetSignature(int numerator, int denominator, int clocks, int thirtySeconds)
     {
-        m_nNumerator = numerator;
-        m_nDenominator = denominator;
-        m_nClocks = clocks;
-        m_nThirtySeconds = thirtySeconds;
+        ApplySignature({numerator, denominator, clocks, thirtySeconds}, 0);
+    }
+    void SetSignature(const CMidiTimeSignatureData& data) { ApplySignature(data, 0); }
+    CMidiTrackEvent* ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId);
+    CMidiTimeSignatureData GetSignature() const
+    {
+        return {m_nNumerator, m_nDenominator, m_nClocks, m_nThirtySeconds};
     }
     int GetNumerator() const { return m_nNumerator; }
     int GetDenominator() const { return m_nDenominator; }
     int GetClocks() const { return m_nClocks; }
     int GetThirtySeconds() const { return m_nThirtySeconds; }
-    // The length of the system's measures in ticks (its time signature at
-    // the model's division; 480 a quarter without a model), and the time
-    // they start at: the lengths of the part's systems before it.
-    long GetMeasureBaseDuration() const;
-    long GetStartTime() const;
+    // The first time-signature event of the tempo-track measure, or null.
+    CMidiTrackEvent* GetSignatureEvent() const;
+    CMidiTrackEvent* OpChangeTimeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data);
+    CMidiTrackEvent* OpChangeTimeSignature(CScoreOperator* op, int numerator, int denominator);
+    void SetLockToTimeSignature(bool lock);
+    bool IsLockedToTimeSignature() const { return m_bLock; }
+
+    // Key signatures of a track at this system.
+    CMidiTrackEvent* GetKeySignature(int trackIndex) const;
+    void SetKeySignature(int trackIndex, int key, int tonality);
+    void RemoveKeySignature(int trackIndex);
+
+    // Multi-measure rests: the number of measures the system covers (at least 1).
+    void SetMultiRest(int count);
+    int GetMultiRest() const { return m_nMultiRest; }
+    bool HasScoreMultiRest() const;
+    void OpChangeMultiMeasureRest(CScoreOperator* op, int count);
+    void OpRemoveMultiMeasureRest(CScoreOperator* op);
+
+    // Undoable insertion and removal.
+    static CMidiSystem* OpInsert(CScoreOperator* op, CMidiPart* part, int position);
+    void OpRemove(CScoreOperator* op);
 
 private:
     friend class CMidiPart;
-    uint32_t m_nID;
+    long GetDivision() const;
+
     CMidiPart* m_pPart;
-    std::vector<std::unique_ptr<CMidiMeasure>> m_measures;  // one per track
+    std::vector<CMidiMeasure*> m_measures;  // not owned: the tracks own them
+    long m_nStartTime = 0;
     int m_nNumerator = 4;
     int m_nDenominator = 4;
-    int m_nClocks = 24;
+    int m_nClocks = 120;
     int m_nThirtySeconds = 8;
+    int m_nMultiRest = 1;
+    bool m_bLock = true;
+    int m_nNumber = -1;
 };
 
-class CMidiPart
+class CMidiPart : public CMidiRangeSelectionObject
 {
 public:
-    explicit CMidiPart(uint32_t id) : m_nID(id) {}
+    CMidiPart(uint32_t id, CMidi* midi);
+    ~CMidiPart() override;
 
-    uint32_t GetID() const { return m_nID; }
-    CMidiTrack* GetTrackByID(uint32_t id) const;
-    CMidiSystem* GetSystemByID(uint32_t id) const;
-    int GetTrackCount() const { return static_cast<int>(m_tracks.size()); }
-    int GetSystemCount() const { return static_cast<int>(m_systems.size()); }
-    CMidiTrack* GetTrack(int index) const;
-    CMidiSystem* GetSystem(int index) const;
-    // Appends a track with a measure in every system; the measures take the
-    // identifiers from measureIds, one per system in order.
-    CMidiTrack* AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds);
-    // Appends a system with a measure for every track (identifiers as above).
-    CMidiSystem* AddSystem(uint32_t id, const std::vector<uint32_t>& measureIds);
-    // The measure of the track in the system.
-    CMidiMeasure* GetMeasure(const CMidiTrack* track, const CMidiSystem* system) const;
-
-    // New documents.
-    // Takes the track, inserted at the index (clamped to the end), with a
-    // new measure in every system.
-    void InsertTrack(int index, CMidiTrack* track);
-    // Appends a system with a new measure for every track; identifiers
-    // come from the part's MIDI twin when it has one.
-    CMidiSystem* AppendNewSystem(bool recalculate);
-    void SetMidi(CMidi* midi) { m_pMidi = midi; }
     CMidi* GetMidi() const { return m_pMidi; }
+    void SetMidi(CMidi* midi) { m_pMidi = midi; }
+    int GetPartIndex() const { return m_nPartIndex; }
+    int GetFirstTrackNumber() const { return m_nFirstTrackNumber; }
+    CPart* GetCorrespondingPart() const;
+    void SetCorrespondingPart(CPart* part);
+    CString GetName() const;
+    void SetName(const CString& name);
+
+    // Deletes every track and system and makes the tempo track again.
+    void ClearPart();
+
+    // Tracks.  Outside 0..count-1: null.
+    int GetNumTracks(bool withoutTempoTrack = false) const;
+    CMidiTrack* GetTrack(int index) const;
+    CMidiTrack* GetTempoTrack() const { return GetTrack(0); }
+    int FindTrack(const CMidiTrack* track) const;
+    CMidiTrack* GetTrackByID(uint32_t id) const;
+    int FindTrackByID(uint32_t id) const;
+    // Takes the track: a slot in every system, filled with the track's own
+    // measures in order; systems appended for measures left over.
+    bool InsertTrack(int index, CMidiTrack* track);
+    bool AppendTrack(CMidiTrack* track) { return InsertTrack(GetNumTracks(), track); }
+    void RemoveTrack(CMidiTrack* track, bool deleteTrack);
+    CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
+
+    // Systems.
+    int GetNumSystems() const { return m_nSystems; }
+    CMidiSystem* GetFirstSystem() const { return m_pFirstSystem; }
+    CMidiSystem* GetLastSystem() const { return m_pLastSystem; }
+    CMidiSystem* GetSystem(int index) const;
+    int FindSystem(const CMidiSystem* system) const;
+    CMidiSystem* GetSystemByID(uint32_t id) const;
+    int FindSystemByID(uint32_t id) const;
+    // A new system at a position 0..count; with createMeasures (and for
+    // the tracks without staff of a linked part) a new measure per track.
+    CMidiSystem* InsertNewSystem(uint32_t id, int position, bool createMeasures);
+    CMidiSystem* InsertNewSystem(int position, bool createMeasures);
+    CMidiSystem* AppendNewSystem(bool createMeasures);
+    // Takes the system out of the chain (the caller deletes it); with
+    // removeAll every measure of it goes, else only those without twin.
+    void RemoveSystem(CMidiSystem* system, bool removeAll);
+    void UpdateSystemStartTimes();
+    CMidiSystem* GetSystemForTime(long time, bool atEnd) const;
+    CMidiSystem* GetOrCreateSystemForTime(long time, bool atEnd);
+    int GetNumSystemsWithRests() const;
+    int GetSystemNumberWithRests(const CMidiSystem* system) const;
+    long GetTotalTicks() const;
+
+    // Measures, beats and ticks (0-based), continuing past the end at the
+    // last system's measure length.
+    void GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick) const;
+    long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
+
+    void StopPlaybackOnMidiChange();
+    void SortByTime(MidiTimeType type);
+    void DetachTrackEvents();
+    bool HasSelected() const;
+
+    // Undoable operations.
+    CMidiSystem* OpCreateSystemForTime(CScoreOperator* op, long time, bool atEnd);
+    CMidiSystem* OpRemoveMultiRestFromRange(CScoreOperator* op, long start, long length);
+
+    // Selection.
+    void HighlightAll(bool self) override;
+    void UnhighlightAll(bool self) override;
+    void SelectRange(long start, long end, unsigned int mask) override;
+    void SelectAll(bool self) override;
+    void UnselectAll(bool self) override;
+    void ToCopyAll(bool value, bool self) override;
+    void SelectedToCopyAll(bool self) override;
+
+    // Builders with given identifiers (the tests and the least conversion):
+    // a track appended with a measure per system, and a system appended with
+    // a measure per track, the measures taking the identifiers in order.
+    CMidiTrack* AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds);
+    CMidiSystem* AddSystem(uint32_t id, const std::vector<uint32_t>& measureIds);
+    int GetTrackCount() const { return GetNumTracks(); }
+    int GetSystemCount() const { return GetNumSystems(); }
+    CMidiMeasure* GetMeasure(const CMidiTrack* track, const CMidiSystem* system) const
+    {
+        return system != nullptr ? system->GetMeasureByTrack(track) : nullptr;
+    }
 
 private:
-    // A new measure of the track in the system, owned by the system.
-    static void LinkNewMeasure(CMidiTrack* track, CMidiSystem* system, uint32_t id);
+    friend class CMidi;
+    // Gives the parts from this one on their first track numbers.
+    void RenumberFirstTracks();
+    uint32_t NewID() const;
 
-    uint32_t m_nID;
-    std::vector<std::unique_ptr<CMidiTrack>> m_tracks;
-    std::vector<std::unique_ptr<CMidiSystem>> m_systems;
-    CMidi* m_pMidi = nullptr;
+    CMidi* m_pMidi;
+    CString m_strName;
+    CMidiSystem* m_pFirstSystem = nullptr;
+    CMidiSystem* m_pLastSystem = nullptr;
+    int m_nSystems = 0;
+    std::vector<CMidiTrack*> m_tracks;  // owned
+    CMidiTrack* m_pAutoDrumTrack = nullptr;
+    int m_nPartIndex = 0;
+    int m_nFirstTrackNumber = 0;
 };
 
-class CMidi
+class CMidi : public CMidiRangeSelectionObject
 {
 public:
-    CMidi() = default;
+    static constexpr long kDefaultDivision = 120;
+    static constexpr long kDefaultTempo = 500000;  // microseconds per quarter
+    static constexpr unsigned kNoteSnapFirst = 22401;
+    static constexpr unsigned kNoteSnapLast = 22410;
+    static constexpr int kVolumeSlots = 32;
+    static constexpr int kFullVolume = 0xFFFF;
+
+    CMidi();
     // Tells the destruction hook first (see SetDestructionHook).
-    ~CMidi();
+    ~CMidi() override;
     CMidi(const CMidi&) = delete;
     CMidi& operator=(const CMidi&) = delete;
     // Called with every MIDI model being destroyed, before it goes, so
@@ -252,70 +685,144 @@ public:
     using DestructionHook = void (*)(CMidi* midi);
     static DestructionHook SetDestructionHook(DestructionHook hook);
 
-    CMidiPart* GetPartByID(uint32_t id) const;
-    CMidiPart* AddPart(uint32_t id);
-    int GetPartCount() const { return static_cast<int>(m_parts.size()); }
-
-    // The document's twin.  So far building it from the score, recalculating
-    // and the global instrument lock only keep what they are told.
-    void CreateMidi(CQuillatone4Doc* document) { m_pDocument = document; }
-    CQuillatone4Doc* GetDocument() const { return m_pDocument; }
+    // The document's twin.
+    void CreateMidi(CQuillatone4Doc* document);
+    // Links the model to the score and builds it again (the conversion
+    // from the score is still the least one).
     void SetNewCorrespondingScore(CScore* score);
-    CScore* GetCorrespondingScore() const { return m_pScore; }
+    CScore* GetCorrespondingScore() const;
+    void ClearMidi();
+    void RearrangeScorePages();
+
+    // Parts.  Outside 0..count-1: null.
+    int GetNumParts() const { return static_cast<int>(m_parts.size()); }
+    int GetPartCount() const { return GetNumParts(); }
+    CMidiPart* GetPart(int index) const;
+    int FindPart(const CMidiPart* part) const;
+    CMidiPart* GetPartByID(uint32_t id) const;
+    bool InsertPart(int index, CMidiPart* part);
+    CMidiPart* InsertNewPart(int index);
+    void RemovePart(CMidiPart* part, bool deletePart);
+    // Appends an empty part (no tempo track) with the identifier.
+    CMidiPart* AddPart(uint32_t id);
+    CMidiPart* GetPrevPart(const CMidiPart* part) const;
+    CMidiPart* GetNextPart(const CMidiPart* part) const;
+    CMidiTrack* GetPrevTrack(const CMidiTrack* track) const;
+    CMidiTrack* GetNextTrack(const CMidiTrack* track) const;
+    void SortByTime(MidiTimeType type);
     void RecalculateAllParts(bool force);
     int GetRecalculationCount() const { return m_nRecalculations; }
-    // A new part with a fresh identifier at the index (clamped to the end),
-    // holding its tempo track.
-    CMidiPart* InsertNewPart(int index);
-    CMidiPart* GetPart(int index) const;
-    int GetNumParts() const { return GetPartCount(); }
-    // A fresh identifier for an object of the twin.
-    uint32_t GenID() { return m_nNextID++; }
+    void DetachPartEvents();
+
+    // Document services.
+    CQuillatone4Doc* GetDocument() const { return m_pDocument; }
+    CScoreIdGenerator* GetIDGen() const;
+    // The next identifier of the document's one counter; 0 without document.
+    uint32_t GenID();
     void SetGlobalLock(bool lock) { m_bGlobalLock = lock; }
     bool IsGlobalLock() const { return m_bGlobalLock; }
+    void SetCopyright(const CString& text) { m_strCopyright = text; }
+    const CString& GetCopyright() const { return m_strCopyright; }
+    void SetName(const CString& name) { m_strName = name; }
+    const CString& GetName() const { return m_strName; }
 
-    // Whether the model plays or records.
-    CMidiState& GetMidiState() { return m_state; }
-
-    // Playback: the least of it until the playback engine exists.
-    // The playback state, made on first use (record: for recording); the
-    // state, or null before one was made.
-    CMidiState* CreateState(bool record);
-    CMidiState* GetState() { return m_bStateCreated ? &m_state : nullptr; }
-    bool IsPlaying() const { return m_state.IsPlaying(); }
-    bool IsPaused() const { return m_state.IsPaused(); }
-    // Ticks per quarter note.
+    // Division and times.
     long GetDivision() const { return m_nDivision; }
+    void SetDivision(long division) { m_nDivision = division; }
+    void ChangeDivision(long division);
+    long GetMidiTime(ENF_DURATION value) const { return GetMidiTime(m_nDivision, value); }
+    static long GetMidiTime(long division, ENF_DURATION value);
+    // Milliseconds at the default tempo (500000 us a quarter without one).
+    int GetMSTime(long ticks) const;
+    int GetMSTime(ENF_DURATION value) const { return GetMSTime(GetMidiTime(value)); }
+    static int GetMSTime(long division, long ticks, long tempo);
+    long GetTotalTicks() const;
+    int GetMaxNumSystems() const;
+    long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
+    void GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick = nullptr) const;
+
+    // Tempo.
+    void UpdateDefaultTempoEvent();
+    void OnDefaultTempoDeleted() { m_pDefaultTempo = nullptr; }
+    CMidiTempo* GetDefaultTempoEvent() const { return m_pDefaultTempo; }
+    CMidiTrack* GetTempoTrack() const;
+    CMidiTrackEvent* GetLastTempoForTime(long time) const;
+    CMidiTrackEvent* GetNextTempoForTime(long time) const;
+
+    // Settings.
+    void SetNoteSnap(unsigned command);
+    unsigned GetNoteSnapCommand() const { return m_nNoteSnapCommand; }
+    long GetNoteSnapDuration() const { return m_nNoteSnapDuration; }
+    void SetEditMarkTime(long time) { m_nEditMarkTime = time; }
+    long GetEditMarkTime() const { return m_nEditMarkTime; }
+    // The volumes of output devices 0..31 (0 outside; setting outside does nothing).
+    int GetLVol(int device) const;
+    int GetRVol(int device) const;
+    void SetLVol(int value, int device);
+    void SetRVol(int value, int device);
+    // Semitones, held to -24..24.
+    void SetTransposition(int semitones);
+    int GetTransposition() const { return m_nTransposition; }
+
     // The play range: from the start of the first measure to the end of the
-    // last one of the first part unless SetPlayRange gave one.
+    // last (0-based, either order); the whole piece while the flag is set.
     long GetPlayStartTime() const;
     long GetPlayEndTime() const;
-    void SetPlayRange(long start, long end);
-    // The 0-based measure, beat and tick of a time in the first part's
-    // measures (0, 0, 0 without parts; times past the end fall in the last
-    // measure).
-    void GetMeasureBeatForTime(long time, int& measure, int& beat, int& tick) const;
-    // The time of a 0-based measure, beat and tick; measures past the end
-    // continue at the last measure's length.
-    long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
+    int m_nPlayRangeFirst = 0;
+    int m_nPlayRangeLast = 0;
+    bool m_bWholePiece = true;
+    bool m_bLoop = false;
+
+    // The play/record state (made on demand) and the transport.
+    CMidiState* CreateState(bool record);
+    void RemoveState();
+    CMidiState* GetState() const { return m_pState; }
+    bool IsPlaying() const;
+    bool IsRecording() const;
+    bool IsPaused() const;
+    bool IsShuttle() const;
+    void StartPlayback();
+    void StartShuttlePlayback();
+    void PausePlayback();
+    void StopPlayback();
+    void StartRecording(int kind);
+    // Stops and resets a running playback (not a recording) before the
+    // model's structure changes.
+    void StopPlaybackOnMidiChange();
+
+    // Selection.
+    void HighlightAll(bool self) override;
+    void UnhighlightAll(bool self) override;
+    void SelectRange(long start, long end, unsigned int mask) override;
+    void SelectAll(bool self) override;
+    void UnselectAll(bool self) override;
+    void ToCopyAll(bool value, bool self) override;
+    void SelectedToCopyAll(bool self) override;
 
     // Standard MIDI Files.
     // Set for format 1, clear for format 0: the format a plain save writes.
     bool m_bFormat1 = false;
 
 private:
-    std::vector<std::unique_ptr<CMidiPart>> m_parts;
+    void StartPlaybackWithShuttle(bool shuttle);
+    void RenumberParts(int from);
+    void DeleteAllParts();
+
     CQuillatone4Doc* m_pDocument = nullptr;
-    CScore* m_pScore = nullptr;
-    uint32_t m_nNextID = 1;
-    int m_nRecalculations = 0;
     bool m_bGlobalLock = false;
-    CMidiState m_state;
-    bool m_bStateCreated = false;
-    long m_nDivision = 480;
-    bool m_bPlayRangeSet = false;
-    long m_nPlayStart = 0;
-    long m_nPlayEnd = 0;
+    CString m_strCopyright;
+    CString m_strName;
+    long m_nDivision = kDefaultDivision;
+    std::vector<CMidiPart*> m_parts;  // owned
+    CMidiTempo* m_pDefaultTempo = nullptr;
+    CMidiState* m_pState = nullptr;
+    std::array<int, kVolumeSlots> m_leftVolumes;
+    std::array<int, kVolumeSlots> m_rightVolumes;
+    int m_nTransposition = 0;
+    long m_nNoteSnapDuration = 1;
+    unsigned m_nNoteSnapCommand = 22404;
+    long m_nEditMarkTime = -1;
+    int m_nRecalculations = 0;
 };
 
 } // namespace qn

@@ -4,10 +4,14 @@
 
 namespace qn {
 
+class CMidi;
+
 class CMidiNotePlayer
 {
 public:
     static void PlayNote(int /*pitch*/, int /*length*/, int /*instrument*/, bool) {}
+    // Ends a preview note of the closing model (none sounds yet).
+    static void OnCloseMidi(CMidi*) {}
 };
 
 } // namespace qn

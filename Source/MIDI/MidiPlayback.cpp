@@ -1,6 +1,7 @@
 #include "MidiPlayback.h"
 
 #include "MidiInstruments.h"
+#include "MidiState.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/WinTypes.h"
@@ -49,7 +50,39 @@ void CMidiPlayback::LoadDLL()
 void CMidiPlayback::Stop()
 {
     RecordStandInCall("CMidiPlayback::Stop");
+    const bool wasPlaying = m_bPlaying;
     m_bPlaying = false;
+    if (wasPlaying && m_pState != nullptr)
+        m_pState->OnPlaybackStopped();
+}
+
+void CMidiPlayback::SetState(CMidiState* state)
+{
+    if (state == m_pState)
+        return;
+    if (m_bPlaying)
+        Stop();
+    m_pState = state;
+}
+
+void CMidiPlayback::Start()
+{
+    if (m_pState == nullptr || !m_pState->HasPlayState())
+        return;
+    RecordStandInCall("CMidiPlayback::Start");
+    m_bPlaying = true;
+    m_pState->OnPlaybackStarted();
+}
+
+void CMidiPlayback::ShortMessage(CMidiTrackEvent*, int first, int last, int)
+{
+    RecordStandInCall("CMidiPlayback::ShortMessage(event, " + std::to_string(first) + ", " + std::to_string(last) +
+                      ")");
+}
+
+void CMidiPlayback::ShortMessage(unsigned int message)
+{
+    RecordStandInCall("CMidiPlayback::ShortMessage(" + std::to_string(message) + ")");
 }
 
 void CMidiPlayback::StartEcho()
@@ -97,6 +130,41 @@ void CMidiInstrumentManager::DeleteInstance()
 {
     delete m_pInstance;
     m_pInstance = nullptr;
+}
+
+bool CMidiInstrumentManager::AssignInstrumentsForMidi(CMidi*)
+{
+    RecordStandInCall("CMidiInstrumentManager::AssignInstrumentsForMidi");
+    return true;
+}
+
+int CMidiInstrumentManager::GetDefaultDevice() const
+{
+    const unsigned mask = static_cast<unsigned>(CMidiPlayback::GetInstance()->GetDeviceMask());
+    for (int device = 0; device < 32; ++device)
+        if ((mask & (1u << device)) != 0)
+            return device;
+    return -1;
+}
+
+void CMidiInstrumentManager::UpdatePan(int value, CMidiInstrument*)
+{
+    RecordStandInCall("CMidiInstrumentManager::UpdatePan(" + std::to_string(value) + ")");
+}
+
+void CMidiInstrumentManager::UpdateVolume(int value, CMidiInstrument*)
+{
+    RecordStandInCall("CMidiInstrumentManager::UpdateVolume(" + std::to_string(value) + ")");
+}
+
+void CMidiInstrumentManager::UpdateTransposition(int value, CMidiInstrument*)
+{
+    RecordStandInCall("CMidiInstrumentManager::UpdateTransposition(" + std::to_string(value) + ")");
+}
+
+void CMidiInstrumentManager::UpdateInstrument(int value, CMidiInstrument*)
+{
+    RecordStandInCall("CMidiInstrumentManager::UpdateInstrument(" + std::to_string(value) + ")");
 }
 
 CMidiInstrumentManager::~CMidiInstrumentManager()

@@ -7,6 +7,10 @@
 
 namespace qn {
 
+class CMidi;
+class CMidiInstrument;
+class CMidiState;
+class CMidiTrackEvent;
 struct tagMSG;
 
 class CMidiPlayback
@@ -30,8 +34,19 @@ public:
     // The output devices chosen, one bit a device; 0 when none.
     int GetDeviceMask() const { return m_nDeviceMask; }
     bool IsPlaying() const { return m_bPlaying; }
-    // Stops playback when it plays (records "CMidiPlayback::Stop").
+    // Stops playback when it plays (records "CMidiPlayback::Stop") and
+    // tells the state; the state stays where it is.
     void Stop();
+    // Makes the state current (a running playback stops first); null: none.
+    void SetState(CMidiState* state);
+    CMidiState* GetState() const { return m_pState; }
+    // With a state that has its play sub-state: runs (records
+    // "CMidiPlayback::Start") and tells the state.
+    void Start();
+    // Sends messages of an event (first..last, -1: all) or one packed
+    // message to the devices; recorded, nothing sounds yet.
+    void ShortMessage(CMidiTrackEvent* event, int first, int last, int device);
+    void ShortMessage(unsigned int message);
     // Echoes MIDI input to the default output, or stops doing so; without
     // a MIDI service there is nothing to echo (both record their call).
     void StartEcho();
@@ -56,15 +71,28 @@ private:
     bool m_bPlaying = false;
     bool m_bEcho = false;
     int m_nDeviceMask = 0;
+    CMidiState* m_pState = nullptr;
 };
 
-// The MIDI instrument manager singleton; so far it holds nothing.
+// The MIDI instrument manager singleton; so far it realizes no instrument
+// on a device channel: its calls are recorded.
 class CMidiInstrumentManager
 {
 public:
     static CMidiInstrumentManager* m_pInstance;
     static CMidiInstrumentManager* GetInstance();
     static void DeleteInstance();
+
+    // Gives devices and channels to the model's instruments (recorded); true.
+    bool AssignInstrumentsForMidi(CMidi* midi);
+    // The lowest output device of the playback's device mask, -1 without one.
+    int GetDefaultDevice() const;
+    bool IsInstrumentRealized(const CMidiInstrument*) const { return false; }
+    // Values of a realized instrument's device channel (recorded).
+    void UpdatePan(int value, CMidiInstrument* instrument);
+    void UpdateVolume(int value, CMidiInstrument* instrument);
+    void UpdateTransposition(int value, CMidiInstrument* instrument);
+    void UpdateInstrument(int value, CMidiInstrument* instrument);
 
     CMidiInstrumentManager(const CMidiInstrumentManager&) = delete;
     CMidiInstrumentManager& operator=(const CMidiInstrumentManager&) = delete;

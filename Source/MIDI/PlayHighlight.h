@@ -13,13 +13,20 @@ class CChunk;
 class CHint : public CObject
 {
 public:
+    explicit CHint(unsigned code = 0) : m_nHintCode(code) {}
     ~CHint() override = default;
+    // The update's hint number, the one passed with the update.
+    unsigned GetHintCode() const { return m_nHintCode; }
+    void SetHintCode(unsigned code) { m_nHintCode = code; }
+
+private:
+    unsigned m_nHintCode;
 };
 
 class CPlayHighlight : public CHint
 {
 public:
-    CPlayHighlight(CChunk* chunk, bool on) : m_pChunk(chunk), m_bOn(on) {}
+    CPlayHighlight(CChunk* chunk, bool on) : CHint(1), m_pChunk(chunk), m_bOn(on) {}
 
     // The score note to highlight; null when the played event is no note.
     CChunk* GetChunk() const { return m_pChunk; }

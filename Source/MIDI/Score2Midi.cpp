@@ -57,7 +57,8 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, 
         return current;
     CMidiLyricText* lyric = current;
     if (lyric == nullptr) {
-        lyric = static_cast<CMidiLyricText*>(midiMeasure->InsertEvent(std::make_unique<CMidiLyricText>(0xFFFFFFFF)));
+        lyric = new CMidiLyricText(CMidiObject::kNoID);
+        midiMeasure->InsertEvent(lyric);
         event->SetCorrespondingMidiLyric(lyric);
     }
     lyric->SetText(event->GetLyric(line).GetText());

@@ -29,8 +29,13 @@ void CScoreSyncObject::SetCorrespondingMidiObject(CMidiSyncObject* twin)
     if (twin == m_pMidiObject)
         return;
     m_pMidiObject = twin;
-    if (twin != nullptr && twin->m_pScoreObject != this)
-        twin->m_pScoreObject = this;
+    if (twin == nullptr || twin->m_pScoreObject == this)
+        return;
+    // A twin still linked to another score object leaves it first, so that
+    // object does not keep pointing at a twin that no longer knows it.
+    if (CScoreSyncObject* other = twin->m_pScoreObject; other != nullptr && other->m_pMidiObject == twin)
+        other->m_pMidiObject = nullptr;
+    twin->m_pScoreObject = this;
 }
 
 CMidiSyncObject::~CMidiSyncObject()
@@ -55,6 +60,9 @@ void CMidiSyncObject::SetCorrespondingScoreObject(CScoreSyncObject* partner)
 {
     if (partner == m_pScoreObject)
         return;
+    // Linked elsewhere: that score object lets go of this one first.
+    if (partner != nullptr && m_pScoreObject != nullptr && m_pScoreObject->m_pMidiObject == this)
+        m_pScoreObject->m_pMidiObject = nullptr;
     m_pScoreObject = partner;
     if (partner != nullptr)
         partner->SetCorrespondingMidiObject(this);

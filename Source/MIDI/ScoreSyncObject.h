@@ -1,8 +1,17 @@
-// The two sides of the link between a score object and its MIDI twin.
-// Setting one side sets the other; destroying either side clears its
-// partner's pointer when the partner points back, so neither side is ever
-// left pointing at a destroyed object.  Neither side owns its partner.
+// The two sides of the link between a score object and its MIDI twin, and
+// the bases every MIDI object shares: its identifier and display flags
+// (qn::CMidiObject), the recursive selection of the containers
+// (qn::CMidiRangeSelectionObject) and the links of the intrusive chains of
+// systems and measures (qn::ILinkedItem).
+//
+// Setting one side of the link sets the other; an object given a new
+// partner while it is linked elsewhere lets the old partner go first, so
+// no two objects ever point at one partner.  Destroying either side clears
+// its partner's pointer when the partner points back, so neither side is
+// ever left pointing at a destroyed object.  Neither side owns its partner.
 #pragma once
+
+#include <cstdint>
 
 namespace qn {
 
@@ -20,7 +29,8 @@ public:
     virtual CMidiSyncObject* DetachCorrespondingMidiObject();
 
     // Links the twin (null forgets it on this side only).  A twin that
-    // replaces another detaches the old one first.
+    // replaces another detaches the old one first; a twin still linked to
+    // another score object is detached from it first.
     void SetCorrespondingMidiObject(CMidiSyncObject* twin);
     CMidiSyncObject* GetCorrespondingMidiObject() const { return m_pMidiObject; }
 
@@ -41,13 +51,101 @@ public:
     virtual CScoreSyncObject* DetachCorrespondingScoreObject();
 
     // Makes the score object the partner and tells it (null forgets the
-    // partner on this side only).
+    // partner on this side only).  A partner it still has is let go first.
     void SetCorrespondingScoreObject(CScoreSyncObject* partner);
     CScoreSyncObject* GetCorrespondingScoreObject() const { return m_pScoreObject; }
+
+protected:
+    // Forgets the partner on this side only (note groups leave the chunk's
+    // pointer to the chunk's own setter).
+    void ForgetScoreObject() { m_pScoreObject = nullptr; }
 
 private:
     friend class CScoreSyncObject;
     CScoreSyncObject* m_pScoreObject = nullptr;
+};
+
+// What every object of the MIDI model has: an identifier (all bits set
+// until a constructor gives one) and three display flags.
+class CMidiObject : public CMidiSyncObject
+{
+public:
+    static constexpr uint32_t kNoID = 0xFFFFFFFF;
+
+    explicit CMidiObject(uint32_t id = kNoID) : m_nID(id) {}
+
+    uint32_t GetID() const { return m_nID; }
+
+    virtual bool IsHighlighted() const { return m_bHighlighted; }
+    virtual void Highlight() { m_bHighlighted = true; }
+    virtual void Unhighlight() { m_bHighlighted = false; }
+    virtual bool IsSelected() const { return m_bSelected; }
+    virtual void Select() { m_bSelected = true; }
+    virtual void Unselect() { m_bSelected = false; }
+    virtual bool IsToCopy() const { return m_bToCopy; }
+    virtual void ToCopy(bool value) { m_bToCopy = value; }
+    // The to-copy flag becomes the selected flag; returns it.
+    virtual bool SelectedToCopy()
+    {
+        m_bToCopy = IsSelected();
+        return m_bToCopy;
+    }
+
+protected:
+    void SetID(uint32_t id) { m_nID = id; }
+
+private:
+    uint32_t m_nID;
+    bool m_bHighlighted = false;
+    bool m_bSelected = false;
+    bool m_bToCopy = false;
+};
+
+// The containers (model, part, track, measure): the flag operations over
+// the container and everything below it.  `self` says whether the container
+// itself takes part.  The range is that of the last SelectRange, in the
+// container's time frame (-1, -1 when none).
+class CMidiRangeSelectionObject : public CMidiObject
+{
+public:
+    using CMidiObject::CMidiObject;
+
+    virtual void HighlightAll(bool self) = 0;
+    virtual void UnhighlightAll(bool self) = 0;
+    virtual void SelectRange(long start, long end, unsigned int mask) = 0;
+    virtual void SelectAll(bool self) = 0;
+    virtual void UnselectAll(bool self) = 0;
+    virtual void ToCopyAll(bool value, bool self) = 0;
+    virtual void SelectedToCopyAll(bool self) = 0;
+
+    long GetRangeStart() const { return m_nRangeStart; }
+    long GetRangeEnd() const { return m_nRangeEnd; }
+
+protected:
+    void SetRange(long start, long end)
+    {
+        m_nRangeStart = start;
+        m_nRangeEnd = end;
+    }
+
+private:
+    long m_nRangeStart = -1;
+    long m_nRangeEnd = -1;
+};
+
+// An element of an intrusive doubly linked chain; the chain's owner keeps
+// its ends and its count.
+class ILinkedItem
+{
+public:
+    ILinkedItem() = default;
+    virtual ~ILinkedItem() = default;
+    ILinkedItem(const ILinkedItem&) = delete;
+    ILinkedItem& operator=(const ILinkedItem&) = delete;
+
+protected:
+    ILinkedItem* m_pNextItem = nullptr;
+    ILinkedItem* m_pPrevItem = nullptr;
 };
 
 } // namespace qn

@@ -36,6 +36,7 @@ constexpr long kMeasure = 1920;
 std::unique_ptr<CMidi> TenMeasures()
 {
     auto midi = std::make_unique<CMidi>();
+    midi->SetDivision(480);
     CMidiPart* part = midi->AddPart(1);
     for (uint32_t i = 0; i < 10; ++i)
         part->AddSystem(100 + i, {});
@@ -154,19 +155,22 @@ TEST_F(MiniConsoleTest, MovingTheTempoSliderSendsTheScaleToEveryDevice)
 TEST_F(MiniConsoleTest, BindingAModelSetsTheRangesOfEveryCopy)
 {
     std::unique_ptr<CMidi> midi = TenMeasures();
-    midi->SetPlayRange(2 * kMeasure, 6 * kMeasure + 10);
+    // Measures 3 to 6 (0-based 2 to 5).
+    midi->m_bWholePiece = false;
+    midi->m_nPlayRangeFirst = 2;
+    midi->m_nPlayRangeLast = 5;
     m_console->BindMidi(midi.get());
     std::vector<CQNMiniConsoleWidget*> widgets = m_console->GetDockedWidgets();
     widgets.push_back(m_console->GetFloatingWidget());
     for (CQNMiniConsoleWidget* widget : widgets) {
         EXPECT_EQ(widget->GetMeasureMinimum(), 2 * kMeasure);
-        EXPECT_EQ(widget->GetMeasureMaximum(), 6 * kMeasure + 10);
+        EXPECT_EQ(widget->GetMeasureMaximum(), 6 * kMeasure);
         EXPECT_EQ(widget->Form().spinBox->minimum(), 3);
         EXPECT_EQ(widget->Form().spinBox->maximum(), 7);
     }
     m_console->BindMidi(nullptr);
     EXPECT_EQ(m_console->GetBoundMidi(), nullptr);
-    EXPECT_EQ(Docked()->GetMeasureMaximum(), 6 * kMeasure + 10);   // a null model only unbinds
+    EXPECT_EQ(Docked()->GetMeasureMaximum(), 6 * kMeasure);   // a null model only unbinds
 }
 
 TEST_F(MiniConsoleTest, TheMeasureControlsJumpOnlyWhileStopped)

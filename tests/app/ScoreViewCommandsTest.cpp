@@ -655,7 +655,7 @@ TEST_F(ScoreViewCommandsTest, TheViewTellsTheContextWhetherTheDocumentPlays)
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(m_doc->GetMidi(), nullptr);
-    CMidiState& state = m_doc->GetMidi()->GetMidiState();
+    CMidiState& state = *m_doc->GetMidi()->CreateState(false);
     Palettes().UpdateCommandsState(16403);
     Palettes().Flags(kMask, CQuillatone4View::kModeInsert);
     for (const bool playing : {false, true, false}) {
@@ -884,7 +884,7 @@ TEST_F(ScoreViewCommandsTest, LeftAndRightJumpMeasuresWhilePlayingAndScrollLater
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(m_doc->GetMidi(), nullptr);
-    CMidiState& state = m_doc->GetMidi()->GetMidiState();
+    CMidiState& state = *m_doc->GetMidi()->CreateState(false);
     view->SetScrollSizes(CSize(20000, 20000), CSize(36, 36));
     view->OnHScroll2(5, 144);
     view->OnHScroll(1, 0, view->GetScrollBarCtrl(0));

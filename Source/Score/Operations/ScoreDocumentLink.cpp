@@ -66,4 +66,11 @@ bool MeasureDocumentTexts(CQuillatone4Doc* document, CScore* score)
     return document && score && link && link->measureTexts ? link->measureTexts(document, score) : false;
 }
 
+void UpdateDocumentMidiViews(CQuillatone4Doc* document, long long hint, CObject* object)
+{
+    const ScoreDocumentLink* link = g_link.load();
+    if (document && link && link->updateMidiViews)
+        link->updateMidiViews(document, hint, object);
+}
+
 } // namespace qn

@@ -8,6 +8,7 @@
 namespace qn {
 
 class CInstrumentList;
+class CObject;
 class CMidi;
 class CQuillatone4Doc;
 class CScore;
@@ -25,6 +26,7 @@ struct ScoreDocumentLink
     CInstrumentList* (*instrumentList)(CQuillatone4Doc*) = nullptr;
     bool (*autoSave)(CQuillatone4Doc*, const char*) = nullptr;
     bool (*measureTexts)(CQuillatone4Doc*, CScore*) = nullptr;
+    void (*updateMidiViews)(CQuillatone4Doc*, long long, CObject*) = nullptr;
 };
 
 // Installs the link (a static object that outlives every document).
@@ -47,5 +49,7 @@ bool SaveDocumentCopy(CQuillatone4Doc* document, const char* path);
 // Measures the score's texts with a drawing context of the document's
 // first view; false (nothing measured) without a document or a view.
 bool MeasureDocumentTexts(CQuillatone4Doc* document, CScore* score);
+// Passes an update (hint number and hint object) to the document's MIDI views.
+void UpdateDocumentMidiViews(CQuillatone4Doc* document, long long hint, CObject* object);
 
 } // namespace qn

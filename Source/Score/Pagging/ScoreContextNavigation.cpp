@@ -479,7 +479,7 @@ bool CScoreContext::DrawStaffAsActive(const CENFStaff* staff)
     if (ModeBit(kModeHand | kModeZoom))
         return true;
     CMidi* midi = m_pScore != nullptr ? GetDocumentMidi(m_pScore->GetDocument()) : nullptr;
-    if (midi != nullptr && midi->GetMidiState().IsPlaying())
+    if (midi != nullptr && midi->IsPlaying())
         return true;
     return staff == m_pCurrentStaff;
 }

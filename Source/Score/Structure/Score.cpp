@@ -7,6 +7,7 @@
 #include "IO/ENFSaver.h"
 #include "IO/IDRecalculator.h"
 #include "IO/ScoreObjectList.h"
+#include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Editor/PalSavedState.h"
@@ -415,11 +416,14 @@ void CScore::SaveContents(CENFSaver& saver) const
     SaveDocProperties(saver);
     m_drumPatterns.Save(saver);
     PutENFNumber<uint32_t>(saver, m_pDrumPart != nullptr ? m_pDrumPart->GetID() : 0);
-    // Without a MIDI twin the score's own table is written, so that the
-    // values read from a file are not lost.
+    // The MIDI twin holds the volumes the console set; without a twin the
+    // score's own table is written, so that the values read are not lost.
+    const auto* twin = dynamic_cast<const CMidi*>(GetCorrespondingMidiObject());
     for (int i = 0; i < kVolumeSlots; ++i) {
-        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_leftVolumes[static_cast<std::size_t>(i)]));
-        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(m_rightVolumes[static_cast<std::size_t>(i)]));
+        const int left = twin != nullptr ? twin->GetLVol(i) : m_leftVolumes[static_cast<std::size_t>(i)];
+        const int right = twin != nullptr ? twin->GetRVol(i) : m_rightVolumes[static_cast<std::size_t>(i)];
+        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(left));
+        PutENFNumber<uint16_t>(saver, static_cast<uint16_t>(right));
     }
     PutENFNumber<uint32_t>(saver, kDefaultDrumPan);
     PutENFNumber<uint32_t>(saver, kDefaultDrumVolume);
@@ -737,6 +741,16 @@ void CScore::SetDrumPatternList(const CDrumPatternList* list, CPart* part)
     else
         m_drumPatterns.RemoveAll();
     m_pDrumPart = part;
+}
+
+void CScore::SetupGeneralVolume(CMidi* midi) const
+{
+    if (midi == nullptr)
+        return;
+    for (int i = 0; i < kVolumeSlots; ++i) {
+        midi->SetLVol(m_leftVolumes[static_cast<std::size_t>(i)], i);
+        midi->SetRVol(m_rightVolumes[static_cast<std::size_t>(i)], i);
+    }
 }
 
 int CScore::GetVolume(int index, bool left) const

@@ -39,6 +39,7 @@ class CENFLoader;
 class CENFPage;
 class CENFSaver;
 class CMeasure;
+class CMidi;
 class CNewScoreTemplates;
 class CPageInfo;
 class CPageInfoManager;
@@ -184,6 +185,8 @@ public:
     void SetDrumPatternList(const CDrumPatternList* list, CPart* part);
     // The volume table kept for the MIDI twin, indexes 0 to 31.
     int GetVolume(int index, bool left) const;
+    // Copies the 32 left and 32 right device volumes into the MIDI model.
+    void SetupGeneralVolume(CMidi* midi) const;
     // Gives every part the page templates at positions 0 to 3 and the
     // page-numbering settings of the given manager.
     void ChangePageTemplatesInAllParts(CScoreOperator* op, const CPageInfoManager& templates, bool keepLayout,

@@ -1,4 +1,5 @@
 #include "Score/Structure/System.h"
+#include "MIDI/MidiModel.h"
 
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
@@ -111,6 +112,8 @@ CSystem* CSystem::GetPrevSystem() const
 void CSystem::SetMultiRest(int count)
 {
     m_nMultiRest = count;
+    if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject()))
+        twin->SetMultiRest(count);
     if (m_pSystemManager != nullptr)
         m_pSystemManager->RenumberBarlines();
 }

@@ -1,6 +1,7 @@
 // Dividing a system where a barline is inserted, joining two systems where
 // one is deleted, merging a system into the staves of one laid out above
 // it, and the emptiness tests and clean-up used when empty systems go.
+#include "MIDI/MidiModel.h"
 #include "Score/Structure/System.h"
 
 #include "Score/Chunks/ClefChunk.h"
@@ -157,8 +158,10 @@ bool CSystem::MergeWithSystemUp(CSystem* upper, CScoreOperator* op)
         }
         SwapMeasures(op, empty, upper, staff, this);
     }
-    // (The tempo tracks of the systems' MIDI twins join here once systems
-    // have twins.)
+    // The tempo events of this system's MIDI twin go on in the one above.
+    auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject());
+    if (auto* above = dynamic_cast<CMidiSystem*>(upper->GetCorrespondingMidiObject()); twin != nullptr)
+        twin->MergeTempoTrack(above);
     Remove(op);
     return true;
 }

@@ -1,6 +1,7 @@
 // Editing commands over a whole part: the system manager hands each one to
 // every staff or every system in order, and decides the toggles (beaming,
 // vertical alignment) and the clean-up after deleting the selection.
+#include "MIDI/MidiModel.h"
 #include "Score/Structure/SystemManager.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
@@ -538,8 +539,8 @@ void CSystem::Punctuate(CScoreOperator* op)
 
 void CSystem::SetupLockToTimeSignatureInMIDI()
 {
-    // The MIDI systems keep no lock of their own yet: there is nothing to
-    // hand the value to.
+    if (auto* twin = dynamic_cast<CMidiSystem*>(GetCorrespondingMidiObject()))
+        twin->SetLockToTimeSignature(LockToTimeSignature());
 }
 
 } // namespace qn

@@ -592,7 +592,7 @@ TEST(MidiPathTest, PathsResolveThroughSystemsOrTracks)
     CMidiTrack* track = part->AddTrack(20, {30});
     CMidiMeasure* measure = part->GetMeasure(track, system);
     ASSERT_NE(measure, nullptr);
-    measure->InsertEvent(std::make_unique<CMidiTrackEvent>(40));
+    measure->InsertEvent(new CMidiTrackEvent(40));
 
     MidiProbe probe;
     MidiPathPointers pointers;

@@ -386,13 +386,13 @@ TEST_F(NavigationTest, ActiveStavesFollowTheSettingTheLanesAndPlayback)
         context->m_bTempoShown = c.lane;
         context->SetShowsSystemHighlight(c.highlight);
         if (midi != nullptr)
-            midi->GetMidiState().SetPlaying(c.playing);
+            midi->CreateState(false)->SetPlaying(c.playing);
         CEMFPalettes::GetInstance()->Flags(~0u, c.mode);
         EXPECT_EQ(context->DrawStaffAsActive(current), c.currentActive) << c.name;
         EXPECT_EQ(context->DrawStaffAsActive(other), c.otherActive) << c.name;
     }
     if (midi != nullptr)
-        midi->GetMidiState().SetPlaying(false);
+        midi->CreateState(false)->SetPlaying(false);
 }
 
 } // namespace

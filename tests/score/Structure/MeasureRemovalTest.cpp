@@ -292,8 +292,8 @@ TEST(MeasureRemovalTest, EmptyingClearsTheMidiTwin)
     ChunkScore s;
     BuildMixed(s);
     CMidiMeasure twin(77);
-    twin.InsertEvent(std::make_unique<CMidiNote>(1));
-    twin.InsertEvent(std::make_unique<CMidiNote>(2));
+    twin.InsertEvent(new CMidiNote(1));
+    twin.InsertEvent(new CMidiNote(2));
     s.measure(0)->SetCorrespondingMidiObject(&twin);
     s.measure(0)->SetRepeatLastMeasureDirect(true);
     EXPECT_TRUE(twin.IsRepeatLast());

@@ -370,7 +370,7 @@ TEST(StaffInstruments, TheMidiTrackIsTheStaffsTwinBothWays)
 {
     ChunkScore s;
     CStaff& staff = StaffOf(s);
-    CMidiPart part(1);
+    CMidiPart part(1, nullptr);
     CMidiTrack* track = part.AddTrack(2, {3});
     EXPECT_EQ(staff.GetCorrespondingMidiTrack(), nullptr);
     staff.SetCorrespondingMidiTrack(track);

@@ -1,0 +1,77 @@
+// The sorted event list of a MIDI measure: events in blocks of a few
+// hundred, so that a measure of tens of thousands of events (a long
+// recording, a file with one measure) still takes each new event in
+// about the time of a search.  Positions are counted over all blocks.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace qn {
+
+class CMidiTrackEvent;
+
+class CMeasureEventList
+{
+public:
+    int size() const { return m_nSize; }
+    bool empty() const { return m_nSize == 0; }
+    CMidiTrackEvent* at(int index) const;
+    void set(int index, CMidiTrackEvent* event);
+    CMidiTrackEvent* front() const { return m_nSize > 0 ? m_blocks.front().front() : nullptr; }
+    CMidiTrackEvent* back() const { return m_nSize > 0 ? m_blocks.back().back() : nullptr; }
+    // The position of the event, -1 when it is not listed.
+    int find(const CMidiTrackEvent* event) const;
+    // The first position whose event `less(event, listed)` puts after the
+    // event; the list must be ordered by `less`.
+    template <typename Less>
+    int upper_bound(const CMidiTrackEvent* event, Less less) const;
+    void insert(int index, CMidiTrackEvent* event);
+    void erase(int index);
+    void clear();
+    // The events in order.
+    std::vector<CMidiTrackEvent*> snapshot() const;
+    void assign(const std::vector<CMidiTrackEvent*>& events);
+
+private:
+    static constexpr std::size_t kSplitAt = 512;
+    // The block and the place in it of a position (the end: one past the
+    // last block's end).
+    void Locate(int index, std::size_t& block, std::size_t& offset) const;
+
+    std::vector<std::vector<CMidiTrackEvent*>> m_blocks;
+    int m_nSize = 0;
+};
+
+template <typename Less>
+int CMeasureEventList::upper_bound(const CMidiTrackEvent* event, Less less) const
+{
+    // The first block whose last event comes after the event holds the place.
+    std::size_t lo = 0;
+    std::size_t hi = m_blocks.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (less(event, m_blocks[mid].back()))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    if (lo == m_blocks.size())
+        return m_nSize;
+    int before = 0;
+    for (std::size_t i = 0; i < lo; ++i)
+        before += static_cast<int>(m_blocks[i].size());
+    const std::vector<CMidiTrackEvent*>& block = m_blocks[lo];
+    std::size_t a = 0;
+    std::size_t b = block.size();
+    while (a < b) {
+        const std::size_t mid = (a + b) / 2;
+        if (less(event, block[mid]))
+            b = mid;
+        else
+            a = mid + 1;
+    }
+    return before + static_cast<int>(a);
+}
+
+} // namespace qn

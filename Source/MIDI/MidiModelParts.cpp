@@ -1,0 +1,1455 @@
+// The systems, the parts and the root of the MIDI model.
+#include "MIDI/MidiModel.h"
+
+#include "MIDI/MidiContainerOps.h"
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiHints.h"
+#include "MIDI/MidiNotePlayer.h"
+#include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/NoteSnapping.h"
+#include "MIDI/Score2Midi.h"
+#include "Score/Operations/MidiOperations.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/ScoreIdGenerator.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/SystemManager.h"
+#include "Score/Structure/System.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace qn {
+
+namespace {
+
+constexpr long kScoreQuarter = 43008;
+constexpr int kTimeSignatureMeta = 0x58;
+constexpr int kKeySignatureMeta = 0x59;
+constexpr int kTempoMeta = 0x51;
+
+// A denominator of 0 (or below) counts as a quarter.
+long Denominator(int denominator)
+{
+    return denominator > 0 ? denominator : 4;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Systems.
+
+CMidiSystem::CMidiSystem(uint32_t id, CMidiPart* part)
+    : CMidiObject(id), m_pPart(part),
+      m_measures(static_cast<std::size_t>(part != nullptr ? part->GetNumTracks() : 0), nullptr)
+{
+}
+
+CSystem* CMidiSystem::GetCorrespondingScoreSystem() const
+{
+    return dynamic_cast<CSystem*>(GetCorrespondingScoreObject());
+}
+
+void CMidiSystem::SetCorrespondingScoreSystem(CSystem* system)
+{
+    SetCorrespondingScoreObject(system);
+}
+
+CMidiMeasure* CMidiSystem::GetMeasure(int index) const
+{
+    return index >= 0 && index < GetNumMeasures() ? m_measures[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CMidiSystem::SetMeasure(int index, CMidiMeasure* measure)
+{
+    if (index >= 0 && index < GetNumMeasures())
+        m_measures[static_cast<std::size_t>(index)] = measure;
+}
+
+int CMidiSystem::FindMeasure(const CMidiMeasure* measure) const
+{
+    for (std::size_t i = 0; i < m_measures.size(); ++i)
+        if (m_measures[i] == measure && measure != nullptr)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CMidiMeasure* CMidiSystem::GetMeasureByTrack(const CMidiTrack* track) const
+{
+    if (track == nullptr || track->GetPart() != m_pPart)
+        return nullptr;
+    return GetMeasure(track->GetIndex());
+}
+
+CMidiMeasure* CMidiSystem::GetMeasureByTrackID(uint32_t id) const
+{
+    return m_pPart != nullptr ? GetMeasureByTrack(m_pPart->GetTrackByID(id)) : nullptr;
+}
+
+CMidiMeasure* CMidiSystem::GetMeasureByID(uint32_t id) const
+{
+    for (CMidiMeasure* measure : m_measures)
+        if (measure != nullptr && measure->GetID() == id)
+            return measure;
+    return nullptr;
+}
+
+CMidiMeasure* CMidiSystem::GetUpMeasure(const CMidiMeasure* measure) const
+{
+    const int at = FindMeasure(measure);
+    return at > 0 ? GetMeasure(at - 1) : nullptr;
+}
+
+CMidiMeasure* CMidiSystem::GetDownMeasure(const CMidiMeasure* measure) const
+{
+    const int at = FindMeasure(measure);
+    return at >= 0 ? GetMeasure(at + 1) : nullptr;
+}
+
+void CMidiSystem::InsertTrack(int index)
+{
+    const std::size_t at = std::min(static_cast<std::size_t>(std::max(index, 0)), m_measures.size());
+    m_measures.insert(m_measures.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
+}
+
+void CMidiSystem::RemoveTrack(int index)
+{
+    if (index >= 0 && index < GetNumMeasures())
+        m_measures.erase(m_measures.begin() + index);
+}
+
+void CMidiSystem::MergeTempoTrack(CMidiSystem* other)
+{
+    CMidiMeasure* from = GetTempoMeasure();
+    CMidiMeasure* to = other != nullptr ? other->GetTempoMeasure() : nullptr;
+    if (from == nullptr || to == nullptr || from == to)
+        return;
+    for (CMidiTrackEvent* event : from->GetEvents()) {
+        event->RemoveSelfFromMeasure(from, false);
+        to->InsertEvent(event);
+    }
+}
+
+long CMidiSystem::GetDivision() const
+{
+    const CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
+    return midi != nullptr ? midi->GetDivision() : CMidi::kDefaultDivision;
+}
+
+void CMidiSystem::UpdateStartTime()
+{
+    if (m_pPart != nullptr)
+        m_pPart->StopPlaybackOnMidiChange();
+    for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
+        const CMidiSystem* previous = system->GetPrevSystem();
+        system->m_nStartTime = previous != nullptr ? previous->m_nStartTime + previous->GetMeasureDuration() : 0;
+    }
+}
+
+long CMidiSystem::GetEndTime() const
+{
+    if (const CMidiSystem* next = GetNextSystem())
+        return next->GetStartTime();
+    return m_nStartTime + GetMeasureDuration();
+}
+
+long CMidiSystem::GetMeasureBaseDuration() const
+{
+    if (!m_bLock)
+        if (const CSystem* score = GetCorrespondingScoreSystem())
+            return static_cast<long>(score->GetFullTime()) * GetDivision() / kScoreQuarter;
+    return GetMeasureBaseDurationFixed();
+}
+
+long CMidiSystem::GetMeasureBaseDurationFixed() const
+{
+    return m_nNumerator * GetDivision() * 4 / Denominator(m_nDenominator);
+}
+
+long CMidiSystem::GetMeasureDuration() const
+{
+    return GetMeasureBaseDuration() * m_nMultiRest;
+}
+
+long CMidiSystem::GetMeasureDuration(long division) const
+{
+    return m_nNumerator * division * 4 / Denominator(m_nDenominator) * m_nMultiRest;
+}
+
+long CMidiSystem::GetBeatDuration() const
+{
+    return GetDivision() * 4 / Denominator(m_nDenominator);
+}
+
+long CMidiSystem::GetMidiOffset(unsigned scoreTime) const
+{
+    return static_cast<long>(scoreTime) * GetDivision() / kScoreQuarter;
+}
+
+long CMidiSystem::GetScoreTimePos(long ticks) const
+{
+    const long division = GetDivision();
+    return division > 0 ? ticks * 344064 / (division * 8) : 0;
+}
+
+CMidiTrackEvent* CMidiSystem::ApplySignature(const CMidiTimeSignatureData& data, uint32_t eventId)
+{
+    for (CMidiSystem* system = this; system != nullptr; system = system->GetNextSystem()) {
+        if (system != this && system->GetSignatureEvent() != nullptr)
+            break;
+        system->m_nNumerator = data.m_nNumerator;
+        system->m_nDenominator = data.m_nDenominator;
+        system->m_nClocks = data.m_nClocks;
+        system->m_nThirtySeconds = data.m_nThirtySeconds;
+    }
+    UpdateStartTime();
+    CMidiMeasure* tempo = GetTempoMeasure();
+    if (tempo == nullptr || GetSignatureEvent() != nullptr)
+        return nullptr;
+    if (const CMidiSystem* previous = GetPrevSystem(); previous != nullptr && previous->GetSignature() == GetSignature())
+        return nullptr;
+    CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
+    auto* event = new CMidiTimeSignature(eventId != 0 ? eventId : (midi != nullptr ? midi->GenID() : 0));
+    tempo->InsertEvent(event);
+    return event;
+}
+
+CMidiTrackEvent* CMidiSystem::GetSignatureEvent() const
+{
+    const CMidiMeasure* tempo = GetTempoMeasure();
+    return tempo != nullptr ? tempo->GetNextEventForTime(0, CMidiTrackEvent::kMeta, kTimeSignatureMeta) : nullptr;
+}
+
+CMidiTrackEvent* CMidiSystem::OpChangeTimeSignature(CScoreOperator* op, int numerator, int denominator)
+{
+    if (numerator == m_nNumerator && denominator == m_nDenominator && GetSignatureEvent() != nullptr)
+        return GetSignatureEvent();
+    return OpChangeTimeSignature(op, {numerator, denominator, m_nClocks, m_nThirtySeconds});
+}
+
+CMidiTrackEvent* CMidiSystem::OpChangeTimeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data)
+{
+    if (data == GetSignature() && GetSignatureEvent() != nullptr)
+        return GetSignatureEvent();
+    if (op == nullptr)
+        return GetSignatureEvent();
+    if (CSystem* score = GetCorrespondingScoreSystem()) {
+        score->SetTimeSignature(op, data.m_nNumerator, data.m_nDenominator);
+    } else {
+        CScopedScoreAction action(op, 44068);
+        op->ExecuteAtom(new COpMidiTimeSignatureChg(this, data));
+    }
+    return GetSignatureEvent();
+}
+
+void CMidiSystem::SetLockToTimeSignature(bool lock)
+{
+    if (lock == m_bLock)
+        return;
+    m_bLock = lock;
+    if (CSystem* score = GetCorrespondingScoreSystem())
+        score->SetupTimePositions();
+    UpdateStartTime();
+    for (CMidiMeasure* measure : m_measures)
+        if (measure != nullptr)
+            measure->MarkForRecalculation(false);
+}
+
+CMidiTrackEvent* CMidiSystem::GetKeySignature(int trackIndex) const
+{
+    const CMidiTrack* track = m_pPart != nullptr ? m_pPart->GetTrack(trackIndex) : nullptr;
+    if (track == nullptr)
+        return nullptr;
+    if (CMidiTrackEvent* last = track->GetLastEventForTime(GetEndTime(), CMidiTrackEvent::kMeta, kKeySignatureMeta))
+        return last;
+    const CMidiMeasure* measure = GetMeasure(trackIndex);
+    return measure != nullptr ? measure->GetNextEventForTime(LONG_MIN, CMidiTrackEvent::kMeta, kKeySignatureMeta)
+                              : nullptr;
+}
+
+void CMidiSystem::SetKeySignature(int trackIndex, int key, int tonality)
+{
+    auto* current = dynamic_cast<CMidiMetaKeySignature*>(GetKeySignature(trackIndex));
+    if (current != nullptr && current->GetKey() == key && current->GetTonality() == tonality)
+        return;
+    if (const CMidiSystem* previous = GetPrevSystem()) {
+        const auto* before = dynamic_cast<const CMidiMetaKeySignature*>(previous->GetKeySignature(trackIndex));
+        if (before != nullptr && current != nullptr && before != current && before->GetKey() == key &&
+            before->GetTonality() == tonality) {
+            // The earlier key goes on: this system's own is redundant.
+            current->RemoveSelfFromMeasure(current->GetMeasure(), true);
+            return;
+        }
+    }
+    CMidiMeasure* measure = GetMeasure(trackIndex);
+    if (current == nullptr || current->GetMeasure() == nullptr || current->GetMeasure()->GetSystem() != this) {
+        if (measure == nullptr)
+            return;
+        CMidi* midi = m_pPart->GetMidi();
+        current = new CMidiMetaKeySignature(midi != nullptr ? midi->GenID() : 0);
+        current->SetTimes(0, 0);
+        measure->InsertEvent(current);
+        measure->SortEvent(current);
+    }
+    current->SetKey(key);
+    current->SetTonality(tonality);
+}
+
+void CMidiSystem::RemoveKeySignature(int trackIndex)
+{
+    CMidiTrackEvent* key = GetKeySignature(trackIndex);
+    if (key != nullptr && key->GetMeasure() != nullptr && key->GetMeasure()->GetSystem() == this)
+        key->RemoveSelfFromMeasure(key->GetMeasure(), true);
+}
+
+void CMidiSystem::SetMultiRest(int count)
+{
+    m_nMultiRest = count < 1 ? 1 : count;
+    UpdateStartTime();
+}
+
+bool CMidiSystem::HasScoreMultiRest() const
+{
+    const CSystem* score = GetCorrespondingScoreSystem();
+    return score != nullptr && score->GetMultiRest() > 0;
+}
+
+void CMidiSystem::OpChangeMultiMeasureRest(CScoreOperator* op, int count)
+{
+    if (CSystem* score = GetCorrespondingScoreSystem())
+        score->SetMultiRest(op, count);
+}
+
+void CMidiSystem::OpRemoveMultiMeasureRest(CScoreOperator* op)
+{
+    if (HasScoreMultiRest())
+        OpChangeMultiMeasureRest(op, 0);
+}
+
+CMidiSystem* CMidiSystem::OpInsert(CScoreOperator* op, CMidiPart* part, int position)
+{
+    if (op == nullptr || part == nullptr)
+        return nullptr;
+    if (CPart* score = part->GetCorrespondingPart()) {
+        CSystemManager* manager = score->GetSystemManager();
+        CSystem* system = manager != nullptr ? manager->InsertNewSystem(op, static_cast<unsigned long>(position), false)
+                                             : nullptr;
+        return system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+    }
+    CScopedScoreAction action(op, 44174);
+    const uint32_t id = op->GetNewID();
+    if (!op->ExecuteAtom(new COpMidiSystemIns(part, id, position)))
+        return nullptr;
+    CMidiSystem* system = part->GetSystemByID(id);
+    if (system == nullptr)
+        return nullptr;
+    if (const CMidiSystem* previous = system->GetPrevSystem())
+        system->OpChangeTimeSignature(op, previous->GetSignature());
+    for (int i = 0; i < part->GetNumTracks(); ++i)
+        CMidiMeasure::OpInsert(op, part->GetTrack(i), system);
+    return system;
+}
+
+void CMidiSystem::OpRemove(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return;
+    if (CSystem* score = GetCorrespondingScoreSystem()) {
+        score->Remove(op);
+        return;
+    }
+    CScopedScoreAction action(op, 44175);
+    for (CMidiMeasure* measure : std::vector<CMidiMeasure*>(m_measures))
+        if (measure != nullptr)
+            measure->OpRemove(op);
+    OpChangeTimeSignature(op, GetSignature());
+    op->ExecuteAtom(new COpMidiSystemDel(this));
+}
+
+// ---------------------------------------------------------------------------
+// Parts.
+
+CMidiPart::CMidiPart(uint32_t id, CMidi* midi) : CMidiRangeSelectionObject(id), m_pMidi(midi) {}
+
+CMidiPart::~CMidiPart()
+{
+    for (CMidiTrack* track : m_tracks)
+        delete track;
+    m_tracks.clear();
+    for (CMidiSystem* system = m_pFirstSystem; system != nullptr;) {
+        CMidiSystem* next = system->GetNextSystem();
+        delete system;
+        system = next;
+    }
+    m_pFirstSystem = m_pLastSystem = nullptr;
+    m_nSystems = 0;
+}
+
+uint32_t CMidiPart::NewID() const
+{
+    return m_pMidi != nullptr ? m_pMidi->GenID() : 0;
+}
+
+CPart* CMidiPart::GetCorrespondingPart() const
+{
+    return dynamic_cast<CPart*>(GetCorrespondingScoreObject());
+}
+
+void CMidiPart::SetCorrespondingPart(CPart* part)
+{
+    SetCorrespondingScoreObject(part);
+}
+
+CString CMidiPart::GetName() const
+{
+    if (const CPart* part = GetCorrespondingPart())
+        return part->GetName();
+    return m_strName;
+}
+
+void CMidiPart::SetName(const CString& name)
+{
+    m_strName = name;
+    if (CPart* part = GetCorrespondingPart())
+        part->SetNameDirect(name);
+}
+
+void CMidiPart::ClearPart()
+{
+    StopPlaybackOnMidiChange();
+    for (CMidiTrack* track : m_tracks)
+        delete track;
+    m_tracks.clear();
+    for (CMidiSystem* system = m_pFirstSystem; system != nullptr;) {
+        CMidiSystem* next = system->GetNextSystem();
+        delete system;
+        system = next;
+    }
+    m_pFirstSystem = m_pLastSystem = nullptr;
+    m_nSystems = 0;
+    m_pAutoDrumTrack = nullptr;
+    InsertTrack(0, new CMidiTrack(NewID(), this, true));
+}
+
+int CMidiPart::GetNumTracks(bool withoutTempoTrack) const
+{
+    const int count = static_cast<int>(m_tracks.size());
+    return withoutTempoTrack && count > 0 ? count - 1 : count;
+}
+
+CMidiTrack* CMidiPart::GetTrack(int index) const
+{
+    return index >= 0 && index < GetNumTracks() ? m_tracks[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int CMidiPart::FindTrack(const CMidiTrack* track) const
+{
+    return track != nullptr && track->GetPart() == this && GetTrack(track->GetIndex()) == track ? track->GetIndex()
+                                                                                                : -1;
+}
+
+CMidiTrack* CMidiPart::GetTrackByID(uint32_t id) const
+{
+    for (CMidiTrack* track : m_tracks)
+        if (track->GetID() == id)
+            return track;
+    return nullptr;
+}
+
+int CMidiPart::FindTrackByID(uint32_t id) const
+{
+    const CMidiTrack* track = GetTrackByID(id);
+    return track != nullptr ? track->GetIndex() : -1;
+}
+
+void CMidiPart::RenumberFirstTracks()
+{
+    if (m_pMidi == nullptr)
+        return;
+    int number = m_nFirstTrackNumber;
+    for (int i = std::max(m_pMidi->FindPart(this), 0); i < m_pMidi->GetNumParts(); ++i) {
+        CMidiPart* part = m_pMidi->GetPart(i);
+        part->m_nFirstTrackNumber = number;
+        number += part->GetNumTracks();
+    }
+}
+
+bool CMidiPart::InsertTrack(int index, CMidiTrack* track)
+{
+    if (track == nullptr)
+        return false;
+    StopPlaybackOnMidiChange();
+    const std::size_t at = std::min(static_cast<std::size_t>(std::max(index, 0)), m_tracks.size());
+    m_tracks.insert(m_tracks.begin() + static_cast<std::ptrdiff_t>(at), track);
+    track->m_pPart = this;
+    for (std::size_t i = at; i < m_tracks.size(); ++i)
+        m_tracks[i]->m_nIndex = static_cast<int>(i);
+    RenumberFirstTracks();
+    // Every system gets a slot for the track, holding its measures in order.
+    CMidiMeasure* measure = track->GetFirstMeasure();
+    for (CMidiSystem* system = m_pFirstSystem; system != nullptr; system = system->GetNextSystem()) {
+        system->InsertTrack(static_cast<int>(at));
+        if (measure != nullptr) {
+            system->SetMeasure(static_cast<int>(at), measure);
+            measure->m_pSystem = system;
+            measure = measure->GetNextMeasure();
+        }
+    }
+    for (; measure != nullptr; measure = measure->GetNextMeasure()) {
+        CMidiSystem* system = InsertNewSystem(NewID(), m_nSystems, false);
+        system->SetMeasure(static_cast<int>(at), measure);
+        measure->m_pSystem = system;
+    }
+    if (m_pMidi != nullptr && m_pMidi->GetState() != nullptr)
+        m_pMidi->GetState()->TrackInserted(track);
+    if (m_pMidi != nullptr && m_pMidi->GetDocument() != nullptr) {
+        CMidiTrackInsertHint hint(track);
+        UpdateDocumentMidiViews(m_pMidi->GetDocument(), hint.GetHintCode(), &hint);
+    }
+    return true;
+}
+
+void CMidiPart::RemoveTrack(CMidiTrack* track, bool deleteTrack)
+{
+    StopPlaybackOnMidiChange();
+    const int index = FindTrack(track);
+    if (index < 0)
+        return;
+    CQuillatone4Doc* document = m_pMidi != nullptr ? m_pMidi->GetDocument() : nullptr;
+    CMidiTrackRemoveHint hint(track, track->GetID());
+    if (document != nullptr)
+        UpdateDocumentMidiViews(document, hint.GetHintCode(), &hint);
+    if (m_pMidi != nullptr && m_pMidi->GetState() != nullptr)
+        m_pMidi->GetState()->TrackRemoved(track);
+    if (track == m_pAutoDrumTrack)
+        m_pAutoDrumTrack = nullptr;
+    m_tracks.erase(m_tracks.begin() + index);
+    for (std::size_t i = static_cast<std::size_t>(index); i < m_tracks.size(); ++i)
+        m_tracks[i]->m_nIndex = static_cast<int>(i);
+    RenumberFirstTracks();
+    for (CMidiSystem* system = m_pFirstSystem; system != nullptr; system = system->GetNextSystem())
+        system->RemoveTrack(index);
+    track->m_nIndex = -1;
+    if (document != nullptr) {
+        hint.SetHintCode(CMidiTrackRemoveHint::kAfter);
+        UpdateDocumentMidiViews(document, hint.GetHintCode(), &hint);
+    }
+    if (deleteTrack)
+        delete track;
+}
+
+CMidiSystem* CMidiPart::GetSystem(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    CMidiSystem* system = m_pFirstSystem;
+    for (int i = 0; i < index && system != nullptr; ++i)
+        system = system->GetNextSystem();
+    return system;
+}
+
+int CMidiPart::FindSystem(const CMidiSystem* system) const
+{
+    return system != nullptr && system->GetPart() == this ? system->GetNumber() : -1;
+}
+
+CMidiSystem* CMidiPart::GetSystemByID(uint32_t id) const
+{
+    for (CMidiSystem* system = m_pFirstSystem; system != nullptr; system = system->GetNextSystem())
+        if (system->GetID() == id)
+            return system;
+    return nullptr;
+}
+
+int CMidiPart::FindSystemByID(uint32_t id) const
+{
+    const CMidiSystem* system = GetSystemByID(id);
+    return system != nullptr ? system->GetNumber() : -1;
+}
+
+CMidiSystem* CMidiPart::InsertNewSystem(uint32_t id, int position, bool createMeasures)
+{
+    StopPlaybackOnMidiChange();
+    auto* system = new CMidiSystem(id, this);
+    system->m_nMultiRest = 1;
+    position = std::clamp(position, 0, m_nSystems);
+    CMidiSystem* before = position < m_nSystems ? GetSystem(position) : nullptr;
+    if (before == nullptr) {
+        system->m_pPrevItem = m_pLastSystem;
+        if (m_pLastSystem != nullptr)
+            m_pLastSystem->m_pNextItem = system;
+        else
+            m_pFirstSystem = system;
+        m_pLastSystem = system;
+    } else {
+        CMidiSystem* previous = before->GetPrevSystem();
+        system->m_pPrevItem = previous;
+        system->m_pNextItem = before;
+        before->m_pPrevItem = system;
+        if (previous != nullptr)
+            previous->m_pNextItem = system;
+        else
+            m_pFirstSystem = system;
+    }
+    ++m_nSystems;
+    system->UpdateStartTime();
+    int number = position;
+    for (CMidiSystem* s = system; s != nullptr; s = s->GetNextSystem())
+        s->m_nNumber = number++;
+    const bool linked = GetCorrespondingPart() != nullptr;
+    for (CMidiTrack* track : m_tracks)
+        if (createMeasures || (linked && track->GetCorrespondingStaff() == nullptr))
+            track->InsertMeasure(position, new CMidiMeasure(NewID()), system);
+    return system;
+}
+
+CMidiSystem* CMidiPart::InsertNewSystem(int position, bool createMeasures)
+{
+    return InsertNewSystem(NewID(), position, createMeasures);
+}
+
+CMidiSystem* CMidiPart::AppendNewSystem(bool createMeasures)
+{
+    return InsertNewSystem(NewID(), m_nSystems, createMeasures);
+}
+
+void CMidiPart::RemoveSystem(CMidiSystem* system, bool removeAll)
+{
+    StopPlaybackOnMidiChange();
+    if (system == nullptr || system->GetPart() != this || FindSystem(system) < 0)
+        return;
+    CMidiSystem* previous = system->GetPrevSystem();
+    CMidiSystem* next = system->GetNextSystem();
+    if (previous != nullptr)
+        previous->m_pNextItem = next;
+    else
+        m_pFirstSystem = next;
+    if (next != nullptr)
+        next->m_pPrevItem = previous;
+    else
+        m_pLastSystem = previous;
+    system->m_pNextItem = system->m_pPrevItem = nullptr;
+    --m_nSystems;
+    if (next != nullptr) {
+        int number = system->m_nNumber;
+        for (CMidiSystem* s = next; s != nullptr; s = s->GetNextSystem())
+            s->m_nNumber = number++;
+        next->UpdateStartTime();
+    }
+    system->m_nNumber = -1;
+    const bool linked = GetCorrespondingPart() != nullptr;
+    for (int i = 0; i < system->GetNumMeasures(); ++i) {
+        CMidiMeasure* measure = system->GetMeasure(i);
+        if (measure == nullptr || measure->GetTrack() == nullptr)
+            continue;
+        if (removeAll || (linked && measure->GetCorrespondingScoreObject() == nullptr))
+            measure->GetTrack()->RemoveMeasure(measure, false, true);
+    }
+}
+
+void CMidiPart::UpdateSystemStartTimes()
+{
+    if (m_pFirstSystem != nullptr)
+        m_pFirstSystem->UpdateStartTime();
+}
+
+CMidiSystem* CMidiPart::GetSystemForTime(long time, bool atEnd) const
+{
+    CMidiSystem* found = m_pFirstSystem;
+    for (CMidiSystem* s = m_pFirstSystem; s != nullptr; s = s->GetNextSystem())
+        if (atEnd ? time >= s->GetStartTime() + 1 : time >= s->GetStartTime())
+            found = s;
+        else
+            break;
+    return found;
+}
+
+CMidiSystem* CMidiPart::GetOrCreateSystemForTime(long time, bool atEnd)
+{
+    if (m_pFirstSystem == nullptr)
+        AppendNewSystem(true);
+    CMidiSystem* system = GetSystemForTime(time, atEnd);
+    while (system != nullptr && !(atEnd ? time < system->GetEndTime() + 1 : time < system->GetEndTime())) {
+        if (system->GetMeasureDuration() <= 0 && system->GetNextSystem() == nullptr)
+            return system;  // a system of no length never reaches the time
+        system = system->GetNextSystem() != nullptr ? system->GetNextSystem() : AppendNewSystem(true);
+    }
+    return system;
+}
+
+int CMidiPart::GetNumSystemsWithRests() const
+{
+    if (m_pFirstSystem == nullptr)
+        return 0;
+    int count = 1;
+    for (const CMidiSystem* s = m_pFirstSystem; s != m_pLastSystem; s = s->GetNextSystem())
+        count += s->GetMultiRest();
+    return count;
+}
+
+int CMidiPart::GetSystemNumberWithRests(const CMidiSystem* system) const
+{
+    if (FindSystem(system) < 0)
+        return -1;
+    int count = 0;
+    for (const CMidiSystem* s = m_pFirstSystem; s != system; s = s->GetNextSystem())
+        count += s->GetMultiRest();
+    return count;
+}
+
+long CMidiPart::GetTotalTicks() const
+{
+    return m_pLastSystem != nullptr ? m_pLastSystem->GetStartTime() + m_pLastSystem->GetMeasureDuration() : 0;
+}
+
+void CMidiPart::GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick) const
+{
+    measure = beat = 0;
+    if (tick != nullptr)
+        *tick = 0;
+    if (m_pFirstSystem == nullptr)
+        return;
+    const CMidiSystem* system = GetSystemForTime(time, false);
+    int number = GetSystemNumberWithRests(system);
+    long offset = std::max(0L, time - system->GetStartTime());
+    const long length = system->GetMeasureBaseDuration();
+    if (length > 0) {
+        number += static_cast<int>(offset / length);
+        offset %= length;
+    }
+    const long beatLength = system->GetBeatDuration();
+    measure = number;
+    beat = beatLength > 0 ? static_cast<int>(offset / beatLength) : 0;
+    if (tick != nullptr)
+        *tick = static_cast<int>(beatLength > 0 ? offset % beatLength : offset);
+}
+
+long CMidiPart::GetTimeForMeasureBeat(int measure, int beat, int tick) const
+{
+    if (m_pFirstSystem == nullptr)
+        return 0;
+    measure = std::max(0, measure);
+    const CMidiSystem* system = m_pFirstSystem;
+    int first = 0;
+    while (system->GetNextSystem() != nullptr && measure >= first + system->GetMultiRest()) {
+        first += system->GetMultiRest();
+        system = system->GetNextSystem();
+    }
+    return system->GetStartTime() + (measure - first) * system->GetMeasureBaseDuration() +
+           beat * system->GetBeatDuration() + tick;
+}
+
+void CMidiPart::StopPlaybackOnMidiChange()
+{
+    if (m_pMidi != nullptr)
+        m_pMidi->StopPlaybackOnMidiChange();
+}
+
+void CMidiPart::SortByTime(MidiTimeType type)
+{
+    for (CMidiTrack* track : m_tracks)
+        track->SortByTime(type);
+}
+
+void CMidiPart::DetachTrackEvents()
+{
+    for (CMidiTrack* track : m_tracks)
+        track->DetachMeasureEvents();
+}
+
+bool CMidiPart::HasSelected() const
+{
+    if (IsSelected())
+        return true;
+    for (const CMidiTrack* track : m_tracks)
+        if (track->HasSelected())
+            return true;
+    return false;
+}
+
+CMidiSystem* CMidiPart::OpCreateSystemForTime(CScoreOperator* op, long time, bool atEnd)
+{
+    CMidiSystem* system = GetSystemForTime(time, atEnd);
+    while (system == nullptr || !(atEnd ? time < system->GetEndTime() + 1 : time < system->GetEndTime())) {
+        if (system != nullptr && system->GetNextSystem() != nullptr) {
+            system = system->GetNextSystem();
+            continue;
+        }
+        if (system != nullptr && system->GetMeasureDuration() <= 0)
+            return system;  // a system of no length never reaches the time
+        CMidiSystem* appended = nullptr;
+        if (CPart* score = GetCorrespondingPart()) {
+            CScopedScoreAction action(op, 44012);
+            CSystemManager* manager = score->GetSystemManager();
+            CSystem* added = manager != nullptr ? manager->InsertNewSystem(op, static_cast<unsigned long>(m_nSystems), true)
+                                                : nullptr;
+            appended = added != nullptr ? dynamic_cast<CMidiSystem*>(added->GetCorrespondingMidiObject()) : nullptr;
+        } else {
+            appended = CMidiSystem::OpInsert(op, this, m_nSystems);
+        }
+        if (appended == nullptr)
+            return system;
+        system = appended;
+    }
+    return system;
+}
+
+CMidiSystem* CMidiPart::OpRemoveMultiRestFromRange(CScoreOperator* op, long start, long length)
+{
+    CMidiSystem* system = OpCreateSystemForTime(op, start, false);
+    CMidiSystem* result = system;
+    const long end = start + length;
+    while (system != nullptr) {
+        if (system->GetEndTime() > end && !system->HasScoreMultiRest())
+            break;
+        const int number = system->GetNumber();
+        const long measure = system->GetMeasureBaseDuration();
+        if (measure <= 0) {
+            system->OpRemoveMultiMeasureRest(op);
+        } else {
+            const long before = (start - system->GetStartTime()) / measure;
+            const long after = (system->GetEndTime() - end) / measure;
+            if (before > 0) {
+                system->OpChangeMultiMeasureRest(op, static_cast<int>(before));
+                CMidiSystem* inserted = CMidiSystem::OpInsert(op, this, number + 1);
+                if (inserted == nullptr)
+                    return result;
+                system = inserted;
+                result = system;
+            }
+            system->OpRemoveMultiMeasureRest(op);
+            if (after > 0) {
+                CMidiSystem* tail = CMidiSystem::OpInsert(op, this, system->GetNumber() + 1);
+                if (tail != nullptr)
+                    tail->OpChangeMultiMeasureRest(op, static_cast<int>(after));
+                break;
+            }
+        }
+        CMidiSystem* next = system->GetNextSystem();
+        if (next == nullptr)
+            next = CMidiSystem::OpInsert(op, this, number + 1);
+        system = next;
+    }
+    return result;
+}
+
+void CMidiPart::HighlightAll(bool self)
+{
+    HighlightAllOf(*this, self, m_tracks);
+}
+
+void CMidiPart::UnhighlightAll(bool self)
+{
+    UnhighlightAllOf(*this, self, m_tracks);
+}
+
+void CMidiPart::SelectRange(long start, long end, unsigned int mask)
+{
+    if (start >= GetTotalTicks())
+        start = end = -1;
+    SetRange(start, end);
+    Select();
+    for (auto* child : m_tracks)
+        child->SelectRange(start, end, mask);
+}
+
+void CMidiPart::SelectAll(bool self)
+{
+    SetRange(-1, -1);
+    SelectAllOf(*this, self, m_tracks);
+}
+
+void CMidiPart::UnselectAll(bool self)
+{
+    SetRange(-1, -1);
+    UnselectAllOf(*this, self, m_tracks);
+}
+
+void CMidiPart::ToCopyAll(bool value, bool self)
+{
+    ToCopyAllOf(*this, value, self, m_tracks);
+}
+
+void CMidiPart::SelectedToCopyAll(bool self)
+{
+    SelectedToCopyAllOf(*this, self, m_tracks);
+}
+
+CMidiTrack* CMidiPart::AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds)
+{
+    auto* track = new CMidiTrack(id, this, false);
+    InsertTrack(GetNumTracks(), track);
+    std::size_t i = 0;
+    for (CMidiSystem* system = m_pFirstSystem; system != nullptr; system = system->GetNextSystem(), ++i)
+        track->AppendMeasure(new CMidiMeasure(i < measureIds.size() ? measureIds[i] : 0), system);
+    return track;
+}
+
+CMidiSystem* CMidiPart::AddSystem(uint32_t id, const std::vector<uint32_t>& measureIds)
+{
+    CMidiSystem* system = InsertNewSystem(id, m_nSystems, false);
+    for (std::size_t i = 0; i < m_tracks.size(); ++i)
+        m_tracks[i]->AppendMeasure(new CMidiMeasure(i < measureIds.size() ? measureIds[i] : 0), system);
+    return system;
+}
+
+// ---------------------------------------------------------------------------
+// The model.
+
+namespace {
+
+CMidi::DestructionHook g_midiDestructionHook = nullptr;
+
+} // namespace
+
+CMidi::CMidi()
+{
+    m_leftVolumes.fill(kFullVolume);
+    m_rightVolumes.fill(kFullVolume);
+}
+
+CMidi::~CMidi()
+{
+    if (g_midiDestructionHook != nullptr)
+        g_midiDestructionHook(this);
+    if (m_pState != nullptr)
+        m_pState->Detach(this);
+    m_pState = nullptr;
+    CMidiNotePlayer::OnCloseMidi(this);
+    DeleteAllParts();
+    delete m_pDefaultTempo;
+    m_pDefaultTempo = nullptr;
+}
+
+CMidi::DestructionHook CMidi::SetDestructionHook(DestructionHook hook)
+{
+    DestructionHook previous = g_midiDestructionHook;
+    g_midiDestructionHook = hook;
+    return previous;
+}
+
+void CMidi::DeleteAllParts()
+{
+    while (!m_parts.empty())
+        RemovePart(m_parts.back(), true);
+}
+
+void CMidi::CreateMidi(CQuillatone4Doc* document)
+{
+    StopPlaybackOnMidiChange();
+    m_pDocument = document;
+    DeleteAllParts();
+    UpdateDefaultTempoEvent();
+    m_nDivision = kDefaultDivision;
+}
+
+void CMidi::SetNewCorrespondingScore(CScore* score)
+{
+    StopPlaybackOnMidiChange();
+    if (score == nullptr || score == GetCorrespondingScore())
+        return;
+    SetCorrespondingScoreObject(score);
+    StopPlaybackOnMidiChange();
+    m_pDocument = score->GetDocument();
+    DeleteAllParts();
+    UpdateDefaultTempoEvent();
+    m_nDivision = kDefaultDivision;
+    score->SetupGeneralVolume(this);
+    UpdateDefaultTempoEvent();
+    SetGlobalLock(CNativeSoundsPlayer::GetInstance()->GetDevice(CNativeSoundsPlayer::kAudioPluginDevice) != nullptr);
+}
+
+CScore* CMidi::GetCorrespondingScore() const
+{
+    return dynamic_cast<CScore*>(GetCorrespondingScoreObject());
+}
+
+void CMidi::ClearMidi()
+{
+    DeleteAllParts();
+    UpdateDefaultTempoEvent();
+}
+
+void CMidi::RearrangeScorePages()
+{
+    if (CScore* score = GetCorrespondingScore())
+        score->RearrangePages(nullptr);
+}
+
+CMidiPart* CMidi::GetPart(int index) const
+{
+    return index >= 0 && index < GetNumParts() ? m_parts[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int CMidi::FindPart(const CMidiPart* part) const
+{
+    for (std::size_t i = 0; i < m_parts.size(); ++i)
+        if (m_parts[i] == part)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CMidiPart* CMidi::GetPartByID(uint32_t id) const
+{
+    for (CMidiPart* part : m_parts)
+        if (part->GetID() == id)
+            return part;
+    return nullptr;
+}
+
+void CMidi::RenumberParts(int from)
+{
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < m_parts.size(); ++i)
+        m_parts[i]->m_nPartIndex = static_cast<int>(i);
+}
+
+bool CMidi::InsertPart(int index, CMidiPart* part)
+{
+    if (part == nullptr)
+        return false;
+    StopPlaybackOnMidiChange();
+    const std::size_t at = std::min(static_cast<std::size_t>(std::max(index, 0)), m_parts.size());
+    m_parts.insert(m_parts.begin() + static_cast<std::ptrdiff_t>(at), part);
+    part->m_pMidi = this;
+    RenumberParts(static_cast<int>(at));
+    // The parts from here on count their tracks from the part before.
+    const CMidiPart* previous = at > 0 ? m_parts[at - 1] : nullptr;
+    part->m_nFirstTrackNumber = previous != nullptr ? previous->m_nFirstTrackNumber + previous->GetNumTracks() : 0;
+    part->RenumberFirstTracks();
+    if (m_pDocument != nullptr) {
+        CMidiPartInsertHint hint(part);
+        UpdateDocumentMidiViews(m_pDocument, hint.GetHintCode(), &hint);
+    }
+    return true;
+}
+
+CMidiPart* CMidi::InsertNewPart(int index)
+{
+    auto* part = new CMidiPart(GenID(), this);
+    InsertPart(index, part);
+    part->ClearPart();
+    return part;
+}
+
+CMidiPart* CMidi::AddPart(uint32_t id)
+{
+    auto* part = new CMidiPart(id, this);
+    InsertPart(GetNumParts(), part);
+    return part;
+}
+
+void CMidi::RemovePart(CMidiPart* part, bool deletePart)
+{
+    const int index = FindPart(part);
+    if (index < 0)
+        return;
+    CMidiPartRemoveHint hint(part, part->GetID());
+    if (m_pDocument != nullptr)
+        UpdateDocumentMidiViews(m_pDocument, hint.GetHintCode(), &hint);
+    m_parts.erase(m_parts.begin() + index);
+    RenumberParts(index);
+    if (m_pDocument != nullptr) {
+        hint.SetHintCode(CMidiPartRemoveHint::kAfter);
+        UpdateDocumentMidiViews(m_pDocument, hint.GetHintCode(), &hint);
+    }
+    if (!deletePart)
+        return;
+    StopPlaybackOnMidiChange();
+    if (CMidiPart* next = GetPart(index)) {
+        next->m_nFirstTrackNumber = part->m_nFirstTrackNumber;
+        next->RenumberFirstTracks();
+    }
+    delete part;
+}
+
+CMidiPart* CMidi::GetPrevPart(const CMidiPart* part) const
+{
+    if (part == nullptr)
+        return m_parts.empty() ? nullptr : m_parts.back();
+    const int index = FindPart(part);
+    return index > 0 ? GetPart(index - 1) : nullptr;
+}
+
+CMidiPart* CMidi::GetNextPart(const CMidiPart* part) const
+{
+    if (part == nullptr)
+        return m_parts.empty() ? nullptr : m_parts.front();
+    const int index = FindPart(part);
+    return index >= 0 ? GetPart(index + 1) : nullptr;
+}
+
+CMidiTrack* CMidi::GetPrevTrack(const CMidiTrack* track) const
+{
+    const CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+    if (part == nullptr) {
+        const CMidiPart* last = GetPrevPart(nullptr);
+        return last != nullptr ? last->GetTrack(last->GetNumTracks() - 1) : nullptr;
+    }
+    const int index = part->FindTrack(track);
+    if (index < 0)
+        return nullptr;
+    if (index > 0)
+        return part->GetTrack(index - 1);
+    for (const CMidiPart* p = GetPrevPart(part); p != nullptr; p = GetPrevPart(p))
+        if (p->GetNumTracks() > 0)
+            return p->GetTrack(p->GetNumTracks() - 1);
+    return nullptr;
+}
+
+CMidiTrack* CMidi::GetNextTrack(const CMidiTrack* track) const
+{
+    const CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+    if (part == nullptr) {
+        const CMidiPart* first = GetNextPart(nullptr);
+        return first != nullptr ? first->GetTrack(0) : nullptr;
+    }
+    const int index = part->FindTrack(track);
+    if (index < 0)
+        return nullptr;
+    if (index + 1 < part->GetNumTracks())
+        return part->GetTrack(index + 1);
+    for (const CMidiPart* p = GetNextPart(part); p != nullptr; p = GetNextPart(p))
+        if (p->GetNumTracks() > 0)
+            return p->GetTrack(0);
+    return nullptr;
+}
+
+void CMidi::SortByTime(MidiTimeType type)
+{
+    for (CMidiPart* part : m_parts)
+        part->SortByTime(type);
+}
+
+void CMidi::RecalculateAllParts(bool)
+{
+    ++m_nRecalculations;
+}
+
+void CMidi::DetachPartEvents()
+{
+    for (CMidiPart* part : m_parts)
+        part->DetachTrackEvents();
+}
+
+CScoreIdGenerator* CMidi::GetIDGen() const
+{
+    return m_pDocument != nullptr ? GetDocumentIdGenerator(m_pDocument) : nullptr;
+}
+
+uint32_t CMidi::GenID()
+{
+    CScoreIdGenerator* generator = GetIDGen();
+    return generator != nullptr ? generator->GetNewID() : 0;
+}
+
+void CMidi::ChangeDivision(long division)
+{
+    m_nDivision = division;
+    for (CMidiPart* part : m_parts)
+        part->UpdateSystemStartTimes();
+}
+
+long CMidi::GetMidiTime(long division, ENF_DURATION value)
+{
+    if (value == kBreve)
+        return 8 * division;
+    const int shift = static_cast<int>(value) - 2;
+    if (shift < 0 || shift > 30)
+        return 4 * division;
+    return 4 * division / (1L << shift);
+}
+
+int CMidi::GetMSTime(long division, long ticks, long tempo)
+{
+    if (division <= 0)
+        return 0;
+    return static_cast<int>(ticks * tempo / division / 1000);
+}
+
+int CMidi::GetMSTime(long ticks) const
+{
+    const long tempo = m_pDefaultTempo != nullptr ? m_pDefaultTempo->GetTempo() : kDefaultTempo;
+    return GetMSTime(m_nDivision, ticks, tempo);
+}
+
+long CMidi::GetTotalTicks() const
+{
+    long total = 0;
+    for (const CMidiPart* part : m_parts)
+        total = std::max(total, part->GetTotalTicks());
+    return total;
+}
+
+int CMidi::GetMaxNumSystems() const
+{
+    const CMidiPart* first = GetPart(0);
+    if (first == nullptr)
+        return 0;
+    int measure = 0;
+    int beat = 0;
+    int tick = 0;
+    first->GetMeasureBeatForTime(GetTotalTicks(), measure, beat, &tick);
+    return measure + (beat > 0 || tick > 0 ? 1 : 0);
+}
+
+long CMidi::GetTimeForMeasureBeat(int measure, int beat, int tick) const
+{
+    const CMidiPart* first = GetPart(0);
+    return first != nullptr ? first->GetTimeForMeasureBeat(measure, beat, tick) : 0;
+}
+
+void CMidi::GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick) const
+{
+    measure = beat = 0;
+    if (tick != nullptr)
+        *tick = 0;
+    if (const CMidiPart* first = GetPart(0))
+        first->GetMeasureBeatForTime(time, measure, beat, tick);
+}
+
+void CMidi::UpdateDefaultTempoEvent()
+{
+    CScore* score = GetCorrespondingScore();
+    if (m_pDefaultTempo == nullptr) {
+        m_pDefaultTempo = new CMidiTempo(GenID());
+        if (score != nullptr) {
+            ENF_DURATION value = kQuarter;
+            int dots = 0;
+            int number = 100;
+            score->GetDefaultTempo(value, dots, number);
+            m_pDefaultTempo->SetBPM(CScore2Midi::GetBPMFromScoreTempo(value, dots, number));
+        } else {
+            m_pDefaultTempo->SetBPM(CScore2Midi::GetBPMFromScoreTempo(kQuarter, 0, 100));
+        }
+    }
+    if (score == nullptr)
+        return;
+    const CMidiTrack* tempoTrack = GetTempoTrack();
+    CMidiMeasure* target = tempoTrack != nullptr ? tempoTrack->GetFirstMeasure() : nullptr;
+    if (m_pDefaultTempo->GetMeasure() != nullptr && m_pDefaultTempo->GetMeasure() != target)
+        m_pDefaultTempo->RemoveSelfFromMeasure(m_pDefaultTempo->GetMeasure(), false);
+    m_pDefaultTempo->SetTimes(0, 0);
+    if (target == nullptr)
+        return;
+    if (m_pDefaultTempo->GetMeasure() == target)
+        target->SortEvent(m_pDefaultTempo);
+    else
+        target->InsertEvent(m_pDefaultTempo);
+}
+
+CMidiTrack* CMidi::GetTempoTrack() const
+{
+    const CMidiPart* first = GetPart(0);
+    return first != nullptr ? first->GetTempoTrack() : nullptr;
+}
+
+CMidiTrackEvent* CMidi::GetLastTempoForTime(long time) const
+{
+    const CMidiTrack* track = GetTempoTrack();
+    return track != nullptr ? track->GetLastEventForTime(time, CMidiTrackEvent::kMeta, kTempoMeta) : nullptr;
+}
+
+CMidiTrackEvent* CMidi::GetNextTempoForTime(long time) const
+{
+    const CMidiTrack* track = GetTempoTrack();
+    return track != nullptr ? track->GetNextEventForTime(time, CMidiTrackEvent::kMeta, kTempoMeta) : nullptr;
+}
+
+void CMidi::SetNoteSnap(unsigned command)
+{
+    m_nNoteSnapCommand = command;
+    m_nNoteSnapDuration = CNoteSnapping::GetSnapDuration(this, command);
+}
+
+int CMidi::GetLVol(int device) const
+{
+    return device >= 0 && device < kVolumeSlots ? m_leftVolumes[static_cast<std::size_t>(device)] : 0;
+}
+
+int CMidi::GetRVol(int device) const
+{
+    return device >= 0 && device < kVolumeSlots ? m_rightVolumes[static_cast<std::size_t>(device)] : 0;
+}
+
+void CMidi::SetLVol(int value, int device)
+{
+    if (device >= 0 && device < kVolumeSlots)
+        m_leftVolumes[static_cast<std::size_t>(device)] = value;
+}
+
+void CMidi::SetRVol(int value, int device)
+{
+    if (device >= 0 && device < kVolumeSlots)
+        m_rightVolumes[static_cast<std::size_t>(device)] = value;
+}
+
+void CMidi::SetTransposition(int semitones)
+{
+    m_nTransposition = std::clamp(semitones, -24, 24);
+}
+
+long CMidi::GetPlayStartTime() const
+{
+    if (m_bWholePiece || m_parts.empty())
+        return 0;
+    const int n = GetMaxNumSystems();
+    if (n <= 0)
+        return -1;
+    const int first = std::clamp(std::min(m_nPlayRangeFirst, m_nPlayRangeLast), 0, n - 1);
+    return m_parts.front()->GetTimeForMeasureBeat(first, 0, 0);
+}
+
+long CMidi::GetPlayEndTime() const
+{
+    if (m_bWholePiece)
+        return 1 + GetTotalTicks();
+    const int n = GetMaxNumSystems();
+    if (n < 1)
+        return -1;
+    if (m_parts.empty())
+        return 0;
+    const int last = std::clamp(std::max(m_nPlayRangeFirst, m_nPlayRangeLast), 0, n - 1);
+    return m_parts.front()->GetTimeForMeasureBeat(last + 1, 0, 0);
+}
+
+CMidiState* CMidi::CreateState(bool record)
+{
+    if (m_pState == nullptr)
+        m_pState = new CMidiState(this);
+    m_pState->CreatePlayState();
+    if (record)
+        m_pState->CreateRecState();
+    return m_pState;
+}
+
+void CMidi::RemoveState()
+{
+    CMidiState* state = m_pState;
+    if (state == nullptr)
+        return;
+    m_pState = nullptr;
+    state->Detach(this);
+}
+
+bool CMidi::IsPlaying() const
+{
+    return m_pState != nullptr && m_pState->IsStarted();
+}
+
+bool CMidi::IsRecording() const
+{
+    return m_pState != nullptr && m_pState->IsRecording();
+}
+
+bool CMidi::IsPaused() const
+{
+    return m_pState != nullptr && m_pState->IsPaused();
+}
+
+bool CMidi::IsShuttle() const
+{
+    return m_pState != nullptr && m_pState->IsStarted() && m_pState->IsShuttle();
+}
+
+void CMidi::StartPlaybackWithShuttle(bool shuttle)
+{
+    CMidiState* state = CreateState(false);
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    if (playback->GetState() != state) {
+        playback->Stop();
+        playback->SetState(state);
+    }
+    state->SetShuttle(shuttle);
+    playback->Start();
+}
+
+void CMidi::StartPlayback()
+{
+    StartPlaybackWithShuttle(false);
+}
+
+void CMidi::StartShuttlePlayback()
+{
+    StartPlaybackWithShuttle(true);
+}
+
+void CMidi::PausePlayback()
+{
+    if (m_pState != nullptr && m_pState->IsStarted() && CMidiPlayback::GetInstance()->GetState() == m_pState)
+        CMidiPlayback::GetInstance()->Stop();
+}
+
+void CMidi::StopPlayback()
+{
+    if (m_pState == nullptr)
+        return;
+    if (m_pState->IsStarted() && CMidiPlayback::GetInstance()->GetState() == m_pState)
+        CMidiPlayback::GetInstance()->Stop();
+    m_pState->Reset();
+}
+
+void CMidi::StartRecording(int)
+{
+    CMidiState* state = CreateState(true);
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    if (playback->GetState() != state) {
+        playback->Stop();
+        playback->SetState(state);
+    }
+}
+
+void CMidi::StopPlaybackOnMidiChange()
+{
+    if (m_pState == nullptr || !m_pState->IsStarted() || m_pState->IsRecording())
+        return;
+    CMidiPlayback* playback = CMidiPlayback::m_pInstance;
+    if (playback != nullptr && playback->GetState() == m_pState)
+        playback->Stop();
+    m_pState->Reset();
+}
+
+void CMidi::HighlightAll(bool self)
+{
+    HighlightAllOf(*this, self, m_parts);
+}
+
+void CMidi::UnhighlightAll(bool self)
+{
+    UnhighlightAllOf(*this, self, m_parts);
+}
+
+void CMidi::SelectRange(long start, long end, unsigned int mask)
+{
+    if (start >= GetTotalTicks())
+        start = end = -1;
+    SetRange(start, end);
+    Select();
+    for (auto* child : m_parts)
+        child->SelectRange(start, end, mask);
+}
+
+void CMidi::SelectAll(bool self)
+{
+    SetRange(-1, -1);
+    SelectAllOf(*this, self, m_parts);
+}
+
+void CMidi::UnselectAll(bool self)
+{
+    SetRange(-1, -1);
+    UnselectAllOf(*this, self, m_parts);
+}
+
+void CMidi::ToCopyAll(bool value, bool self)
+{
+    ToCopyAllOf(*this, value, self, m_parts);
+}
+
+void CMidi::SelectedToCopyAll(bool self)
+{
+    SelectedToCopyAllOf(*this, self, m_parts);
+}
+
+} // namespace qn

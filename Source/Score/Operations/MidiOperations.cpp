@@ -1,0 +1,455 @@
+#include "Score/Operations/MidiOperations.h"
+
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiTempo.h"
+
+namespace qn {
+
+namespace {
+
+// The event classes by status and kind.  Rows are added as event classes
+// are built; a status without a row makes nothing.
+struct EventClassRow
+{
+    int status;
+    int kind;  // -1: any kind
+    CMidiTrackEvent* (*make)(uint32_t id, int kind);
+};
+
+const EventClassRow kEventClasses[] = {
+    {CMidiTrackEvent::kNoteOn, -1, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiNote(id); }},
+    {CMidiTrackEvent::kKeyPressure, -1, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiKeyPressure(id); }},
+    {CMidiTrackEvent::kControlChange, -1,
+     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiControlEvent(id); }},
+    {CMidiTrackEvent::kProgramChange, -1,
+     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiProgramChange(id); }},
+    {CMidiTrackEvent::kChannelPressure, -1,
+     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiChannelPressure(id); }},
+    {CMidiTrackEvent::kPitchBend, -1, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiPitchBend(id); }},
+    {CMidiTrackEvent::kSysEx, -1, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiSysExEvent(id); }},
+    {CMidiTrackEvent::kMeta, CMidiLyricText::kMetaType,
+     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiLyricText(id); }},
+    {CMidiTrackEvent::kMeta, CMidiTrackEvent::kMetaEndOfTrack,
+     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiMetaEOT(id); }},
+    {CMidiTrackEvent::kMeta, CMidiTempo::kMetaType, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiTempo(id); }},
+    {CMidiTrackEvent::kMeta, CMidiTimeSignature::kMetaType,
+     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiTimeSignature(id); }},
+    {CMidiTrackEvent::kMeta, CMidiMetaKeySignature::kMetaType,
+     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiMetaKeySignature(id); }},
+    {CMidiTrackEvent::kMeta, 0x01, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
+    {CMidiTrackEvent::kMeta, 0x06, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
+    {CMidiTrackEvent::kMeta, 0x07, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
+    {CMidiTrackEvent::kMeta, 0x08, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
+    {CMidiTrackEvent::kMeta, 0x09, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
+};
+
+CMidiAtomOperation::IdPath Path(uint32_t part, uint32_t system, uint32_t track, uint32_t measure, uint32_t event)
+{
+    return {part, system, track, measure, event};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Systems.
+
+COpMidiSystemIns::COpMidiSystemIns(CMidiPart* part, uint32_t systemId, int index) : m_nIndex(index)
+{
+    SetPart(part, m_nIDs, m_pointers);
+    m_nIDs[kSystem] = systemId;
+    m_pMidi = part != nullptr ? part->GetMidi() : nullptr;
+    m_nDepth = 0;
+}
+
+COpMidiSystemIns::COpMidiSystemIns(CMidi* midi, uint32_t partId, uint32_t systemId, int index) : m_nIndex(index)
+{
+    m_nIDs = Path(partId, systemId, 0, 0, 0);
+    m_pMidi = midi;
+    m_nDepth = 0;
+}
+
+bool COpMidiSystemIns::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pPart == nullptr)
+        return false;
+    if (found.pPart->GetSystemByID(m_nIDs[kSystem]) != nullptr)
+        return false;  // never two systems with one identifier
+    found.pPart->InsertNewSystem(m_nIDs[kSystem], m_nIndex, false);
+    return true;
+}
+
+CAtomOperation* COpMidiSystemIns::CreateInverted()
+{
+    return new COpMidiSystemDel(m_pMidi, m_nIDs[kPart], m_nIDs[kSystem], m_nIndex);
+}
+
+COpMidiSystemDel::COpMidiSystemDel(CMidiSystem* system) : m_nIndex(system != nullptr ? system->GetNumber() : -1)
+{
+    SetSystem(system, m_nIDs, m_pointers, true);
+    m_pMidi = system != nullptr && system->GetPart() != nullptr ? system->GetPart()->GetMidi() : nullptr;
+    m_nDepth = 1;
+}
+
+COpMidiSystemDel::COpMidiSystemDel(CMidi* midi, uint32_t partId, uint32_t systemId, int index) : m_nIndex(index)
+{
+    m_nIDs = Path(partId, systemId, 0, 0, 0);
+    m_pMidi = midi;
+    m_nDepth = 1;
+}
+
+bool COpMidiSystemDel::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pPart == nullptr || found.pSystem == nullptr)
+        return false;
+    // Measures still in the system would stay in their tracks without it:
+    // they go first, each through its own deletion.
+    for (int i = 0; i < found.pSystem->GetNumMeasures(); ++i)
+        if (found.pSystem->GetMeasure(i) != nullptr)
+            return false;
+    m_nIndex = found.pSystem->GetNumber();
+    found.pPart->RemoveSystem(found.pSystem, false);
+    delete found.pSystem;
+    return true;
+}
+
+CAtomOperation* COpMidiSystemDel::CreateInverted()
+{
+    return new COpMidiSystemIns(m_pMidi, m_nIDs[kPart], m_nIDs[kSystem], m_nIndex);
+}
+
+// ---------------------------------------------------------------------------
+// Tracks.
+
+COpMidiTrackIns::COpMidiTrackIns(CMidiPart* part, uint32_t trackId, int index, const CString& name)
+    : m_nIndex(index), m_strName(name)
+{
+    SetPart(part, m_nIDs, m_pointers);
+    m_nIDs[kTrack] = trackId;
+    m_pMidi = part != nullptr ? part->GetMidi() : nullptr;
+    m_nDepth = 0;
+}
+
+COpMidiTrackIns::COpMidiTrackIns(CMidi* midi, uint32_t partId, uint32_t trackId, int index, const CString& name)
+    : m_nIndex(index), m_strName(name)
+{
+    m_nIDs = Path(partId, 0, trackId, 0, 0);
+    m_pMidi = midi;
+    m_nDepth = 0;
+}
+
+bool COpMidiTrackIns::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pPart == nullptr)
+        return false;
+    if (found.pPart->GetTrackByID(m_nIDs[kTrack]) != nullptr)
+        return false;
+    auto* track = new CMidiTrack(m_nIDs[kTrack], found.pPart, false);
+    track->SetName(m_strName);
+    found.pPart->InsertTrack(m_nIndex, track);
+    return true;
+}
+
+CAtomOperation* COpMidiTrackIns::CreateInverted()
+{
+    return new COpMidiTrackDel(m_pMidi, m_nIDs[kPart], m_nIDs[kTrack], m_nIndex, m_strName);
+}
+
+COpMidiTrackDel::COpMidiTrackDel(CMidiTrack* track)
+    : m_nIndex(track != nullptr ? track->GetIndex() : -1),
+      m_strName(track != nullptr ? track->GetOrgName() : CString())
+{
+    SetTrack(track, m_nIDs, m_pointers);
+    m_pMidi = track != nullptr ? track->GetMidi() : nullptr;
+    m_nDepth = 2;
+}
+
+COpMidiTrackDel::COpMidiTrackDel(CMidi* midi, uint32_t partId, uint32_t trackId, int index, const CString& name)
+    : m_nIndex(index), m_strName(name)
+{
+    m_nIDs = Path(partId, 0, trackId, 0, 0);
+    m_pMidi = midi;
+    m_nDepth = 2;
+}
+
+bool COpMidiTrackDel::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pPart == nullptr || found.pTrack == nullptr)
+        return false;
+    m_nIndex = found.pTrack->GetIndex();
+    m_strName = found.pTrack->GetOrgName();
+    found.pPart->RemoveTrack(found.pTrack, true);
+    return true;
+}
+
+CAtomOperation* COpMidiTrackDel::CreateInverted()
+{
+    return new COpMidiTrackIns(m_pMidi, m_nIDs[kPart], m_nIDs[kTrack], m_nIndex, m_strName);
+}
+
+// ---------------------------------------------------------------------------
+// Measures.
+
+COpMidiMeasureIns::COpMidiMeasureIns(CMidiTrack* track, CMidiSystem* system, uint32_t measureId)
+{
+    SetTrack(track, m_nIDs, m_pointers);
+    m_nIDs[kSystem] = system != nullptr ? system->GetID() : 0;
+    m_nIDs[kMeasure] = measureId;
+    m_pMidi = track != nullptr ? track->GetMidi() : nullptr;
+    m_nDepth = 2;
+}
+
+COpMidiMeasureIns::COpMidiMeasureIns(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId,
+                                     uint32_t measureId)
+{
+    m_nIDs = Path(partId, systemId, trackId, measureId, 0);
+    m_pMidi = midi;
+    m_nDepth = 2;
+}
+
+bool COpMidiMeasureIns::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pPart == nullptr || found.pTrack == nullptr ||
+        found.pSystem == nullptr)
+        return false;
+    // The slot must be free: a track has one measure in a system.
+    if (found.pSystem->GetMeasureByTrack(found.pTrack) != nullptr)
+        return false;
+    // Its place in the chain: after the track's measures of earlier systems.
+    int index = 0;
+    for (CMidiMeasure* m = found.pTrack->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+        if (m->GetSystem() != nullptr && m->GetSystem()->GetNumber() < found.pSystem->GetNumber())
+            ++index;
+    auto* measure = new CMidiMeasure(m_nIDs[kMeasure]);
+    if (!found.pTrack->InsertMeasure(index, measure, found.pSystem)) {
+        delete measure;
+        return false;
+    }
+    return true;
+}
+
+CAtomOperation* COpMidiMeasureIns::CreateInverted()
+{
+    return new COpMidiMeasureDel(m_pMidi, m_nIDs[kPart], m_nIDs[kTrack], m_nIDs[kSystem], m_nIDs[kMeasure]);
+}
+
+COpMidiMeasureDel::COpMidiMeasureDel(CMidiMeasure* measure)
+{
+    SetMeasure(measure, m_nIDs, m_pointers);
+    m_pMidi = measure != nullptr && measure->GetTrack() != nullptr ? measure->GetTrack()->GetMidi() : nullptr;
+    m_nDepth = 3;
+}
+
+COpMidiMeasureDel::COpMidiMeasureDel(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId,
+                                     uint32_t measureId)
+{
+    m_nIDs = Path(partId, systemId, trackId, measureId, 0);
+    m_pMidi = midi;
+    m_nDepth = 3;
+}
+
+bool COpMidiMeasureDel::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pTrack == nullptr || found.pMeasure == nullptr)
+        return false;
+    return found.pTrack->RemoveMeasure(found.pMeasure, false, true);
+}
+
+CAtomOperation* COpMidiMeasureDel::CreateInverted()
+{
+    return new COpMidiMeasureIns(m_pMidi, m_nIDs[kPart], m_nIDs[kTrack], m_nIDs[kSystem], m_nIDs[kMeasure]);
+}
+
+// ---------------------------------------------------------------------------
+// Events.
+
+CMidiTrackEvent* COpMidiEventIns::CreateMidiEvent(uint32_t id, int status, int kind)
+{
+    const EventClassRow* any = nullptr;
+    for (const EventClassRow& row : kEventClasses) {
+        if (row.status != status)
+            continue;
+        if (row.kind == kind)
+            return row.make(id, kind);
+        if (row.kind < 0)
+            any = &row;
+    }
+    return any != nullptr ? any->make(id, kind) : nullptr;
+}
+
+CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind)
+{
+    if (measure == nullptr || measure->GetEventByID(eventId) != nullptr)
+        return nullptr;
+    CMidiTrackEvent* event = CreateMidiEvent(eventId, status, kind);
+    if (event == nullptr)
+        return nullptr;
+    event->SetTimes(time, time);
+    measure->InsertEvent(event);
+    return event;
+}
+
+COpMidiEventIns::COpMidiEventIns(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind)
+    : m_nTime(time), m_nStatus(status), m_nKind(kind)
+{
+    SetMeasure(measure, m_nIDs, m_pointers);
+    m_nIDs[kEvent] = eventId;
+    m_pMidi = measure != nullptr && measure->GetTrack() != nullptr ? measure->GetTrack()->GetMidi() : nullptr;
+    m_nDepth = 3;
+}
+
+COpMidiEventIns::COpMidiEventIns(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId,
+                                 uint32_t measureId, uint32_t eventId, long time, int status, int kind)
+    : m_nTime(time), m_nStatus(status), m_nKind(kind)
+{
+    m_nIDs = Path(partId, systemId, trackId, measureId, eventId);
+    m_pMidi = midi;
+    m_nDepth = 3;
+}
+
+bool COpMidiEventIns::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pMeasure == nullptr)
+        return false;
+    return DoIt(found.pMeasure, m_nIDs[kEvent], m_nTime, m_nStatus, m_nKind) != nullptr;
+}
+
+CAtomOperation* COpMidiEventIns::CreateInverted()
+{
+    return new COpMidiEventDel(m_pMidi, m_nIDs[kPart], m_nIDs[kTrack], m_nIDs[kSystem], m_nIDs[kMeasure],
+                               m_nIDs[kEvent], m_nTime, m_nStatus, m_nKind);
+}
+
+COpMidiEventDel::COpMidiEventDel(CMidiTrackEvent* event)
+    : m_nTime(event != nullptr ? event->GetTime() : 0), m_nStatus(event != nullptr ? event->GetStatus() : 0),
+      m_nKind(event != nullptr ? event->GetSubType() : 0)
+{
+    SetMeasure(event != nullptr ? event->GetMeasure() : nullptr, m_nIDs, m_pointers);
+    m_nIDs[kEvent] = event != nullptr ? event->GetID() : 0;
+    m_pMidi = event != nullptr ? event->GetMidi() : nullptr;
+    m_nDepth = 4;
+}
+
+COpMidiEventDel::COpMidiEventDel(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId,
+                                 uint32_t measureId, uint32_t eventId, long time, int status, int kind)
+    : m_nTime(time), m_nStatus(status), m_nKind(kind)
+{
+    m_nIDs = Path(partId, systemId, trackId, measureId, eventId);
+    m_pMidi = midi;
+    m_nDepth = 4;
+}
+
+bool COpMidiEventDel::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pMeasure == nullptr || found.pEvent == nullptr)
+        return false;
+    return found.pEvent->RemoveSelfFromMeasure(found.pMeasure, true);
+}
+
+CAtomOperation* COpMidiEventDel::CreateInverted()
+{
+    return new COpMidiEventIns(m_pMidi, m_nIDs[kPart], m_nIDs[kTrack], m_nIDs[kSystem], m_nIDs[kMeasure],
+                               m_nIDs[kEvent], m_nTime, m_nStatus, m_nKind);
+}
+
+// ---------------------------------------------------------------------------
+// Time signatures and notes.
+
+COpMidiTimeSignatureChg::COpMidiTimeSignatureChg(CMidiSystem* system, const CMidiTimeSignatureData& signature)
+    : m_before(system != nullptr ? system->GetSignature() : CMidiTimeSignatureData{}), m_after(signature)
+{
+    SetSystem(system, m_nIDs, m_pointers, true);
+    m_pMidi = system != nullptr && system->GetPart() != nullptr ? system->GetPart()->GetMidi() : nullptr;
+    m_nDepth = 1;
+}
+
+COpMidiTimeSignatureChg::COpMidiTimeSignatureChg(CMidiTrackEvent* signatureEvent,
+                                                 const CMidiTimeSignatureData& signature)
+    : COpMidiTimeSignatureChg(signatureEvent != nullptr && signatureEvent->GetMeasure() != nullptr
+                                  ? signatureEvent->GetMeasure()->GetSystem()
+                                  : nullptr,
+                              signature)
+{
+}
+
+COpMidiTimeSignatureChg::COpMidiTimeSignatureChg(CMidi* midi, uint32_t partId, uint32_t systemId,
+                                                 const CMidiTimeSignatureData& before,
+                                                 const CMidiTimeSignatureData& after, uint32_t eventId,
+                                                 bool removeEvent)
+    : m_before(before), m_after(after), m_nEventId(eventId), m_bRemoveEvent(removeEvent)
+{
+    m_nIDs = Path(partId, systemId, 0, 0, 0);
+    m_pMidi = midi;
+    m_nDepth = 1;
+}
+
+bool COpMidiTimeSignatureChg::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pSystem == nullptr)
+        return false;
+    if (m_bRemoveEvent) {
+        found.pSystem->SetSignature(m_after);
+        CMidiMeasure* tempo = found.pSystem->GetTempoMeasure();
+        if (CMidiTrackEvent* mark = tempo != nullptr ? tempo->GetEventByID(m_nEventId) : nullptr)
+            mark->RemoveSelfFromMeasure(tempo, true);
+        return true;
+    }
+    // A redo marks the start with the same event as the first run did.
+    if (CMidiTrackEvent* mark = found.pSystem->ApplySignature(m_after, m_nEventId))
+        m_nEventId = mark->GetID();
+    return true;
+}
+
+CAtomOperation* COpMidiTimeSignatureChg::CreateInverted()
+{
+    return new COpMidiTimeSignatureChg(m_pMidi, m_nIDs[kPart], m_nIDs[kSystem], m_after, m_before, m_nEventId,
+                                       !m_bRemoveEvent && m_nEventId != 0);
+}
+
+COpMidiNoteChg::COpMidiNoteChg(CMidiNote* note, int pitch, int velocity)
+    : m_nPitchBefore(note != nullptr ? note->GetPitch() : 0), m_nPitchAfter(pitch),
+      m_nVelocityBefore(note != nullptr ? note->GetVelocity() : 0), m_nVelocityAfter(velocity)
+{
+    SetMeasure(note != nullptr ? note->GetMeasure() : nullptr, m_nIDs, m_pointers);
+    m_nIDs[kEvent] = note != nullptr ? note->GetID() : 0;
+    m_pMidi = note != nullptr ? note->GetMidi() : nullptr;
+    m_nDepth = 4;
+}
+
+COpMidiNoteChg::COpMidiNoteChg(CMidi* midi, const IdPath& ids, int pitchBefore, int pitchAfter, int velocityBefore,
+                               int velocityAfter)
+    : m_nPitchBefore(pitchBefore), m_nPitchAfter(pitchAfter), m_nVelocityBefore(velocityBefore),
+      m_nVelocityAfter(velocityAfter)
+{
+    m_nIDs = ids;
+    m_pMidi = midi;
+    m_nDepth = 4;
+}
+
+bool COpMidiNoteChg::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found))
+        return false;
+    auto* note = dynamic_cast<CMidiNote*>(found.pEvent);
+    if (note == nullptr)
+        return false;
+    note->SetPitch(m_nPitchAfter);
+    note->SetVelocities(m_nVelocityAfter, m_nVelocityAfter, true);
+    return true;
+}
+
+CAtomOperation* COpMidiNoteChg::CreateInverted()
+{
+    return new COpMidiNoteChg(m_pMidi, m_nIDs, m_nPitchAfter, m_nPitchBefore, m_nVelocityAfter, m_nVelocityBefore);
+}
+
+} // namespace qn

@@ -1,0 +1,168 @@
+// The undoable changes of the MIDI twin's structure and events: insertion
+// and deletion of systems, tracks, measures and events, the time signature
+// of a system and the pitch and velocity of a note.  Each keeps the
+// identifier path of what it changes with the values before and after,
+// resolves the path on every execution and builds its inverse from
+// identifiers and values alone.
+#pragma once
+
+#include "MIDI/MidiModel.h"
+#include "Score/Operations/MidiAtomOperation.h"
+
+#include <cstdint>
+
+namespace qn {
+
+// A system with the identifier at a position of a part (no measures).
+class COpMidiSystemIns : public CMidiAtomOperation
+{
+public:
+    COpMidiSystemIns(CMidiPart* part, uint32_t systemId, int index);
+    COpMidiSystemIns(CMidi* midi, uint32_t partId, uint32_t systemId, int index);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nIndex;
+};
+
+// Takes the system out of its part and deletes it; refused while the
+// system still holds measures.
+class COpMidiSystemDel : public CMidiAtomOperation
+{
+public:
+    explicit COpMidiSystemDel(CMidiSystem* system);
+    COpMidiSystemDel(CMidi* midi, uint32_t partId, uint32_t systemId, int index);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nIndex;
+};
+
+// A track with the identifier and name at an index of a part.
+class COpMidiTrackIns : public CMidiAtomOperation
+{
+public:
+    COpMidiTrackIns(CMidiPart* part, uint32_t trackId, int index, const CString& name);
+    COpMidiTrackIns(CMidi* midi, uint32_t partId, uint32_t trackId, int index, const CString& name);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nIndex;
+    CString m_strName;
+};
+
+class COpMidiTrackDel : public CMidiAtomOperation
+{
+public:
+    explicit COpMidiTrackDel(CMidiTrack* track);
+    COpMidiTrackDel(CMidi* midi, uint32_t partId, uint32_t trackId, int index, const CString& name);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nIndex;
+    CString m_strName;
+};
+
+// A measure with the identifier in a track, at the position of a system.
+class COpMidiMeasureIns : public CMidiAtomOperation
+{
+public:
+    COpMidiMeasureIns(CMidiTrack* track, CMidiSystem* system, uint32_t measureId);
+    COpMidiMeasureIns(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId, uint32_t measureId);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+};
+
+class COpMidiMeasureDel : public CMidiAtomOperation
+{
+public:
+    explicit COpMidiMeasureDel(CMidiMeasure* measure);
+    COpMidiMeasureDel(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId, uint32_t measureId);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+};
+
+// An empty event of the class of a status (and, for meta and system
+// messages, a kind) at a time of a measure.
+class COpMidiEventIns : public CMidiAtomOperation
+{
+public:
+    COpMidiEventIns(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind);
+    COpMidiEventIns(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId, uint32_t measureId,
+                    uint32_t eventId, long time, int status, int kind);
+    // False, with nothing created, for a status no event class takes.
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+    // The same insertion without a record; the event, or null.
+    static CMidiTrackEvent* DoIt(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind);
+    // A new empty event of the class of the status and kind (the caller
+    // owns it), or null for a status no class takes.
+    static CMidiTrackEvent* CreateMidiEvent(uint32_t id, int status, int kind);
+
+private:
+    long m_nTime;
+    int m_nStatus;
+    int m_nKind;
+};
+
+// Deletes an event; keeps only what its insertion needs to make it again
+// (the event's other values are recorded by their own changes first).
+class COpMidiEventDel : public CMidiAtomOperation
+{
+public:
+    explicit COpMidiEventDel(CMidiTrackEvent* event);
+    COpMidiEventDel(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId, uint32_t measureId,
+                    uint32_t eventId, long time, int status, int kind);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    long m_nTime;
+    int m_nStatus;
+    int m_nKind;
+};
+
+// The time signature of a system (and the following ones up to the next
+// that has its own).
+class COpMidiTimeSignatureChg : public CMidiAtomOperation
+{
+public:
+    COpMidiTimeSignatureChg(CMidiSystem* system, const CMidiTimeSignatureData& signature);
+    COpMidiTimeSignatureChg(CMidiTrackEvent* signatureEvent, const CMidiTimeSignatureData& signature);
+    // eventId: the time-signature event the change marked its start with
+    // (0: none); the inverse of such a change takes it away again.
+    COpMidiTimeSignatureChg(CMidi* midi, uint32_t partId, uint32_t systemId, const CMidiTimeSignatureData& before,
+                            const CMidiTimeSignatureData& after, uint32_t eventId, bool removeEvent);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    CMidiTimeSignatureData m_before;
+    CMidiTimeSignatureData m_after;
+    uint32_t m_nEventId = 0;
+    bool m_bRemoveEvent = false;
+};
+
+// The pitch (held to 0..127) and velocity of a note.
+class COpMidiNoteChg : public CMidiAtomOperation
+{
+public:
+    COpMidiNoteChg(CMidiNote* note, int pitch, int velocity);
+    COpMidiNoteChg(CMidi* midi, const IdPath& ids, int pitchBefore, int pitchAfter, int velocityBefore,
+                   int velocityAfter);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nPitchBefore;
+    int m_nPitchAfter;
+    int m_nVelocityBefore;
+    int m_nVelocityAfter;
+};
+
+} // namespace qn

@@ -1,0 +1,62 @@
+// A document with a score and a MIDI twin built through the model's own
+// calls, with the document's operator and undo history.
+#pragma once
+
+#include "../Chunks/ChunkTestSupport.h"
+#include "MidiModelDump.h"
+
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiTempo.h"
+
+namespace qn::test {
+
+struct MidiDocument
+{
+    MidiDocument()
+    {
+        midi = new CMidi;
+        s.doc.SetMidi(midi);
+        midi->CreateMidi(&s.doc);
+    }
+
+    // A part without score part: its tempo track, `tracks` more tracks and
+    // `systems` systems of 4/4 with a measure in every track.
+    CMidiPart* AddPart(int systems, int tracks)
+    {
+        CMidiPart* part = midi->InsertNewPart(midi->GetNumParts());
+        for (int i = 0; i < tracks; ++i)
+            part->AppendTrack(new CMidiTrack(midi->GenID(), part));
+        for (int i = 0; i < systems; ++i)
+            part->AppendNewSystem(true);
+        return part;
+    }
+    // An event put into the measure at the offset.
+    template <typename Event>
+    Event* Add(CMidiMeasure* measure, long time, Event* event)
+    {
+        event->SetTimes(time, time);
+        measure->InsertEvent(event);
+        return event;
+    }
+    CMidiNote* AddNote(CMidiMeasure* measure, long time, int pitch)
+    {
+        auto* note = Add(measure, time, new CMidiNote(midi->GenID()));
+        note->SetPitch(pitch);
+        return note;
+    }
+    // One recorded action around the change.
+    void Act(const std::function<void()>& change)
+    {
+        CScopedScoreAction action(&op(), 44000);
+        change();
+    }
+
+    CScoreOperator& op() { return s.op(); }
+    CUndoManager& undo() { return s.undo(); }
+
+    ChunkScore s;
+    CMidi* midi = nullptr;  // owned by the document
+};
+
+} // namespace qn::test
