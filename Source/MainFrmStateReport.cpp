@@ -17,7 +17,9 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/PaletteBar.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
@@ -347,6 +349,8 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     out << "window: " << window->windowTitle() << '\n';
     for (QMdiSubWindow* sub : frame->GetMDIArea()->subWindowList())
         out << "document window: " << sub->windowTitle() << '\n';
+    // Score windows as tabs (1) or as windows (0).
+    out << "document tabs: " << (frame->GetMDIArea()->viewMode() == QMdiArea::TabbedView ? 1 : 0) << '\n';
     const QList<QMdiSubWindow*> stacked = frame->GetMDIArea()->subWindowList(QMdiArea::StackingOrder);
     if (!stacked.isEmpty())
         out << "front document window: " << stacked.last()->windowTitle() << '\n';
@@ -354,6 +358,12 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
     if (active != nullptr && active != frame && active->GetSafeHwnd() != nullptr)
         out << "active: " << active->GetSafeHwnd()->windowTitle() << '\n';
     out << "menu bar: " << frame->GetMenuBarId() << '\n';
+    // The tool page shown (its bit) and the services called last that are
+    // not built yet (the playback engine's, say), newest last.
+    if (const CBlueTabBar* tabs = frame->GetBlueTabBar())
+        out << "tool page: " << static_cast<unsigned int>(tabs->GetCurrentTab()) << '\n';
+    for (const std::string& call : PeekStandInCalls(20))
+        out << "recorded call: " << QString::fromStdString(call) << '\n';
     // The editor's tool and mode (the palettes' mode word).
     out << "palette mode: 0x" << QString::number(CEMFPalettes::GetInstance()->GetModeWord(), 16) << '\n';
     WritePalettes(out);

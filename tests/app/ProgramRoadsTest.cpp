@@ -344,6 +344,84 @@ QStringList MenuItemTexts(const test::StateReport& report)
     return texts;
 }
 
+// A new piano score from File > New, saved under a name typed into the save
+// dialog and reopened to the same bytes; a score shows the Note Editor
+// page, Space plays it and shows the Playback page, and Window > Tabbed
+// View shows the score windows as tabs.
+TEST_F(ProgramRoads, ANewScoreIsSavedAndReopenedPlayedWithSpaceAndShownAsTabs)
+{
+    ASSERT_TRUE(Start({}));
+    test::StateReport report = WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
+    const QString mainTitle = test::ReportValue(report, "window");
+    report = WaitForKeyboardIn(mainTitle);
+    const QString dialog = QStringLiteral("New Quillatone Document");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+N"));
+    report = WaitFor([&](const test::StateReport& r) { return HasDialog(r, dialog); });
+    report = WaitForKeyboardIn(dialog);
+    ASSERT_EQ(test::ReportValue(report, "keyboard window").toStdString(), dialog.toStdString());
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValues(r, "document").size() == 1 && test::ReportValue(r, "tool page") == "2";
+    });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "OK made no score";
+    EXPECT_EQ(test::ReportValue(report, "tool page"), "2") << "a score shows the Note Editor page";
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("new-score-note-editor-page.png");
+
+    // Ctrl+S asks for a name: the path typed over the proposed one.
+    const QString saved = Path("Piano.enf");
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
+    ASSERT_TRUE(HasDialog(report, "Save as")) << "Ctrl+S asked nothing";
+    report = WaitForKeyboardIn("Save as");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
+    ASSERT_TRUE(test::TypeText(m_display, saved));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(saved) && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(saved)) << "nothing written at " << saved.toStdString();
+    report = WaitFor([](const test::StateReport& r) { return DocumentLine(r, "Piano").contains("modified 0"); });
+    EXPECT_TRUE(DocumentLine(report, "Piano").contains("modified 0")) << DocumentLine(report, "Piano").toStdString();
+    // Reopened, it saves to a file of its length; a second reopening gives
+    // the bytes of the first (a load numbers objects afresh in file order).
+    const QByteArray bytes = ReadBytes(saved);
+    const std::vector<char> file(bytes.begin(), bytes.end());
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(test::LoadScore(doc, file).loaded);
+    const std::vector<char> again = test::SaveBytes(*doc.GetScore());
+    EXPECT_EQ(again.size(), file.size());
+    CQuillatone4Doc second;
+    ASSERT_TRUE(test::LoadScore(second, again).loaded);
+    EXPECT_TRUE(test::SaveBytes(*second.GetScore()) == again);
+
+    // Space plays and brings the Playback page.
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(test::PressKeys(m_display, "space"));
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValues(r, "recorded call").contains("CQuillatone4Doc::OnPlayOnOff") &&
+               test::ReportValue(r, "tool page") == "8";
+    });
+    EXPECT_TRUE(test::ReportValues(report, "recorded call").contains("CQuillatone4Doc::OnPlayOnOff"))
+        << test::ReportValues(report, "recorded call").join("\n").toStdString();
+    EXPECT_EQ(test::ReportValue(report, "tool page"), "8");
+
+    // Window > Tabbed View.
+    ASSERT_EQ(test::ReportValue(report, "document tabs"), "0");
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&Window"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Tabbed View | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Tabbed View"; }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitForValue("document tabs", [](const QString& value) { return value == "1"; });
+    EXPECT_EQ(test::ReportValue(report, "document tabs"), "1");
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("new-score-played-tabbed.png");
+}
+
 TEST_F(ProgramRoads, EachRecentFileItemNamesAndOpensItsOwnFile)
 {
     // Four scores opened in turn: the recent list holds them newest first.
@@ -1399,6 +1477,31 @@ TEST_F(EditorRoads, ARulerMarkerDragAndAVelocityStrokeAreEachOneStepAndUndone)
     EXPECT_EQ(Velocities(VelocityLane(report, "0.0")), drawn);
 
     SaveWithCtrlSAndReopen();
+}
+
+// A score file of the format's 1.x versions opens from the command line
+// and shows its pages; saving it asks nothing of the old format's bytes.
+TEST_F(EditorRoads, AnOldFormatScoreOpensFromTheCommandLineAndShowsItsPages)
+{
+    const QString old = Path("Old.enf");
+    QFile source(QStringLiteral(QN_SOURCE_DIR "/tests/io/fixtures/enf1x/source-299.enf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    ASSERT_TRUE(WriteBytes(old, bytes));
+    ASSERT_TRUE(Start({old}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) {
+        return !DocumentLine(r, "Old").isEmpty() && PageCounter(r).first == 1 && !ShownSymbols(r).empty();
+    });
+    ASSERT_FALSE(DocumentLine(report, "Old").isEmpty()) << "the 1.x file did not open";
+    EXPECT_EQ(PageCounter(report).first, 1);
+    EXPECT_GE(test::ReportValues(report, "staff").size(), 2);
+    EXPECT_FALSE(ShownSymbols(report).empty());
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << test::ReportValue(report, "message").toStdString();
+    EXPECT_EQ(ReadBytes(old), bytes) << "opening changed the file";
+    MoveTo(QPoint(100, 600));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("old-format-score.png");
 }
 
 TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)

@@ -10,6 +10,7 @@
 #include <QtCore/QThread>
 
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -188,6 +189,29 @@ inline bool PressKeys(Display* display, const QString& keys)
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
         XTestFakeKeyEvent(display, *it, False, CurrentTime);
     XFlush(display);
+    return true;
+}
+
+// Types ASCII text key by key, with Shift for the characters on a key's
+// second level; false at a character the server has no key for.
+inline bool TypeText(Display* display, const QString& text)
+{
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (const QChar c : text) {
+        const KeySym sym = c.unicode() < 0x80 ? static_cast<KeySym>(c.unicode()) : NoSymbol;
+        const KeyCode code = sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
+        if (code == 0)
+            return false;
+        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != sym;
+        if (shifted)
+            XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(display, shift, False, CurrentTime);
+        XFlush(display);
+        QThread::msleep(5);
+    }
     return true;
 }
 

@@ -543,12 +543,25 @@ TEST(ENF1xImportTest, ImportedScoresSaveAsTheCommittedFiles)
             f::File unscanned = StandardFile(version);
             unscanned.parts[0].pages[0].imageName = "page1.tif";
             const std::vector<char> file = f::Write(unscanned);
+            // The 1.x file itself, which the program's own test opens from
+            // its command line.
+            test::WriteBytes(expected.filePath(QStringLiteral("source-%1.enf").arg(version)),
+                             QByteArray(file.data(), static_cast<int>(file.size())));
             QByteArray seed(1, static_cast<char>(version - 264));
             seed.append(file.data() + 6, static_cast<int>(file.size()) - 6);
             const QDir seeds(QStringLiteral(QN_SOURCE_DIR "/tests/fuzz/seeds/enf1x"));
             QDir().mkpath(seeds.path());
             test::WriteBytes(seeds.filePath(QStringLiteral("standard-%1.bin").arg(version)), seed);
             continue;
+        }
+        {
+            f::File unscanned = StandardFile(version);
+            unscanned.parts[0].pages[0].imageName = "page1.tif";
+            const std::vector<char> source = f::Write(unscanned);
+            QFile sourceFile(expected.filePath(QStringLiteral("source-%1.enf").arg(version)));
+            ASSERT_TRUE(sourceFile.open(QIODevice::ReadOnly));
+            const QByteArray stored = sourceFile.readAll();
+            EXPECT_TRUE(std::vector<char>(stored.begin(), stored.end()) == source) << "the committed 1.x file";
         }
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();

@@ -13,5 +13,7 @@ namespace qn {
 void RecordStandInCall(const std::string& call);
 // The calls recorded since the last take, in order; empties the record.
 std::vector<std::string> TakeStandInCalls();
+// The last `count` calls recorded, in order; the record stays.
+std::vector<std::string> PeekStandInCalls(std::size_t count);
 
 } // namespace qn
