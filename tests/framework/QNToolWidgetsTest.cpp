@@ -243,11 +243,14 @@ TEST_F(QNToolBtnShortName, ALongNameIsShrunkToFitTheButton)
     page.show();
     EXPECT_EQ(button.text(), QStringLiteral("Export to MusicXML file"));
     const QImage image = button.grab().toImage();
-    const QColor text = CTheme::Get()->GetPaletteColor(CTheme::kSelectedTabText);
-    EXPECT_GT(PixelsNear(image, text), 10);
-    // Nothing is drawn on the button's outer margin: the text fits inside.
+    const CTheme* theme = CTheme::Get();
+    EXPECT_GT(PixelsNear(image, theme->GetPaletteColor(CTheme::kSelectedTabText)), 0);
+    // Written, and nothing on the button's outer margin: the text fits inside.
+    const QColor page = theme->GetPaletteColor(CTheme::kSelectedTabBackground);
+    const int written = image.width() * image.height() - PixelsNear(image, page);
+    EXPECT_GT(written, 100);
     const QImage inner = image.copy(2, 2, image.width() - 4, image.height() - 4);
-    EXPECT_EQ(PixelsNear(image, text), PixelsNear(inner, text));
+    EXPECT_EQ(inner.width() * inner.height() - PixelsNear(inner, page), written);
 }
 
 TEST_F(QNToolBtnShortName, AButtonWithAnImageKeepsNoText)
