@@ -3,6 +3,7 @@
 #include "UIResources/BitmapTable.h"
 #include "UIResources/Theme.h"
 
+#include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionToolButton>
@@ -65,28 +66,48 @@ void QNQtToolBtnStyle::drawComplexControl(ComplexControl control, const QStyleOp
 void QNQtToolBtnStyle::DrawText(const QStyleOptionToolButton& button, QPainter* painter)
 {
     constexpr int kMargin = 2;
-    constexpr int kSmallestPixels = 7;
     const QRect room = button.rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
     if (room.width() <= 0 || room.height() <= 0)
         return;
     const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
-    // The widget's font, smaller until the wrapped text fits the button.
     QFont font = button.font;
-    int pixels = QFontMetrics(font).height();
-    while (pixels > kSmallestPixels && !room.contains(QFontMetrics(font).boundingRect(room, flags, button.text)))
-        font.setPixelSize(--pixels);
+    int pixels = FittingPixels(font, room.size(), button.text);
+    // A narrow, tall button too small for a readable line writes upwards.
+    const QSize turned = room.size().transposed();
+    const bool upwards = pixels < kReadablePixels && turned.width() > room.width() &&
+                         FittingPixels(font, turned, button.text) > pixels;
+    const QRect box(QPoint(0, 0), upwards ? turned : room.size());
+    if (upwards)
+        pixels = FittingPixels(font, turned, button.text);
+    font.setPixelSize(pixels);
     const QFontMetrics metrics(font);
-    // What still does not fit loses its end, line by line.
+    // What still does not fit loses its end.
     QString text = button.text;
-    if (!room.contains(metrics.boundingRect(room, flags, text)))
-        text = metrics.elidedText(text, Qt::ElideRight, room.width() * std::max(1, room.height() / metrics.height()));
+    if (!box.contains(metrics.boundingRect(box, flags, text)))
+        text = metrics.elidedText(text, Qt::ElideRight, box.width() * std::max(1, box.height() / metrics.height()));
     const CTheme* theme = CTheme::Get();
     const bool enabled = (button.state & State_Enabled) != 0;
     painter->save();
     painter->setFont(font);
     painter->setPen(theme->GetPaletteColor(enabled ? CTheme::kSelectedTabText : CTheme::kDisabledTabText));
-    painter->drawText(room, flags, text);
+    painter->translate(room.center() + QPointF(0.5, 0.5));
+    if (upwards)
+        painter->rotate(-90);
+    painter->translate(-box.width() / 2.0, -box.height() / 2.0);
+    painter->drawText(box, flags, text);
     painter->restore();
+}
+
+int QNQtToolBtnStyle::FittingPixels(const QFont& font, const QSize& room, const QString& text)
+{
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
+    const QRect box(QPoint(0, 0), room);
+    QFont trial = font;
+    int pixels = QFontInfo(font).pixelSize();
+    trial.setPixelSize(pixels);
+    while (pixels > kSmallestPixels && !box.contains(QFontMetrics(trial).boundingRect(box, flags, text)))
+        trial.setPixelSize(--pixels);
+    return pixels;
 }
 
 } // namespace qn

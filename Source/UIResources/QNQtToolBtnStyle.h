@@ -35,6 +35,13 @@ public:
 private:
     // The text of a button without an image, over the panel drawn already.
     static void DrawText(const QStyleOptionToolButton& button, QPainter* painter);
+    // The largest pixel size, from the font's own down to the smallest,
+    // at which the wrapped text fits the room.
+    static int FittingPixels(const QFont& font, const QSize& room, const QString& text);
+
+    // Text smaller than this is hard to read; smaller than the least, unreadable.
+    static constexpr int kReadablePixels = 9;
+    static constexpr int kSmallestPixels = 7;
 
     std::array<unsigned int, 4> m_ids;
     std::array<QIcon, 4> m_icons;

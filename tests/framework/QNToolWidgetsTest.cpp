@@ -253,6 +253,27 @@ TEST_F(QNToolBtnShortName, ALongNameIsShrunkToFitTheButton)
     EXPECT_EQ(inner.width() * inner.height() - PixelsNear(inner, page), written);
 }
 
+TEST_F(QNToolBtnShortName, ANarrowTallButtonWritesItsNameUpwards)
+{
+    // The undo group's list button.
+    CQNToolBtn button(CSize(15, 45), 34110, &page, 0, true);
+    page.show();
+    EXPECT_EQ(button.text(), QStringLiteral("Undo List"));
+    const QImage image = button.grab().toImage();
+    const QColor background = CTheme::Get()->GetPaletteColor(CTheme::kSelectedTabBackground);
+    QRect written;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (PixelsNear(image.copy(x, y, 1, 1), background) == 0)
+                written |= QRect(x, y, 1, 1);
+        }
+    }
+    // One line, up the button: far taller than wide, and inside its margin.
+    EXPECT_GT(written.height(), 2 * written.width());
+    EXPECT_GT(written.height(), 20);
+    EXPECT_TRUE(image.rect().adjusted(2, 2, -2, -2).contains(written));
+}
+
 TEST_F(QNToolBtnShortName, AButtonWithAnImageKeepsNoText)
 {
     CQNToolBtn button(CQNToolBtn::kDefaultMediumSize, kImaged, &page, 0, true);
