@@ -12,6 +12,13 @@
 
 namespace qn {
 
+namespace {
+
+// A short name: centred, wrapped at spaces, no mnemonic underline.
+constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
+
+} // namespace
+
 QNQtToolBtnStyle::QNQtToolBtnStyle(unsigned int normal, unsigned int hovered, unsigned int pressed,
                                    unsigned int disabled)
     : m_ids{normal, hovered, pressed, disabled}
@@ -69,7 +76,6 @@ void QNQtToolBtnStyle::DrawText(const QStyleOptionToolButton& button, QPainter* 
     const QRect room = button.rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
     if (room.width() <= 0 || room.height() <= 0)
         return;
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
     QFont font = button.font;
     int pixels = FittingPixels(font, room.size(), button.text);
     // A narrow, tall button too small for a readable line writes upwards.
@@ -83,7 +89,7 @@ void QNQtToolBtnStyle::DrawText(const QStyleOptionToolButton& button, QPainter* 
     const QFontMetrics metrics(font);
     // What still does not fit loses its end.
     QString text = button.text;
-    if (!box.contains(metrics.boundingRect(box, flags, text)))
+    if (!box.contains(metrics.boundingRect(box, kTextFlags, text)))
         text = metrics.elidedText(text, Qt::ElideRight, box.width() * std::max(1, box.height() / metrics.height()));
     const CTheme* theme = CTheme::Get();
     const bool enabled = (button.state & State_Enabled) != 0;
@@ -94,18 +100,17 @@ void QNQtToolBtnStyle::DrawText(const QStyleOptionToolButton& button, QPainter* 
     if (upwards)
         painter->rotate(-90);
     painter->translate(-box.width() / 2.0, -box.height() / 2.0);
-    painter->drawText(box, flags, text);
+    painter->drawText(box, kTextFlags, text);
     painter->restore();
 }
 
 int QNQtToolBtnStyle::FittingPixels(const QFont& font, const QSize& room, const QString& text)
 {
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
     const QRect box(QPoint(0, 0), room);
     QFont trial = font;
     int pixels = QFontInfo(font).pixelSize();
     trial.setPixelSize(pixels);
-    while (pixels > kSmallestPixels && !box.contains(QFontMetrics(trial).boundingRect(box, flags, text)))
+    while (pixels > kSmallestPixels && !box.contains(QFontMetrics(trial).boundingRect(box, kTextFlags, text)))
         trial.setPixelSize(--pixels);
     return pixels;
 }
