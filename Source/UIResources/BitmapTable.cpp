@@ -1,5 +1,8 @@
 #include "UIResources/BitmapTable.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QString>
+
 #include <initializer_list>
 
 namespace qn {
@@ -639,6 +642,14 @@ const char* CBitmapList::PathIn(const PathMap& map, unsigned int id)
 const char* CBitmapList::GetBitmapPath(unsigned int id) const
 {
     return PathIn(m_bitmaps, id);
+}
+
+bool CBitmapList::HasBitmap(unsigned int id) const
+{
+    if (id == 0)
+        return false;
+    const char* path = GetBitmapPath(id);
+    return *path != '\0' && QFile::exists(QString::fromUtf8(path));
 }
 
 const char* CBitmapList::GetCursorPath(unsigned int id) const

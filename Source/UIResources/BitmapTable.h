@@ -18,6 +18,10 @@ public:
     // The path held for an identifier; the empty string when there is none.
     const char* GetBitmapPath(unsigned int id) const;
     const char* GetCursorPath(unsigned int id) const;
+    // Whether the identifier has an image to draw: an entry whose file is
+    // there.  An entry may name an image that is not made yet; whoever
+    // draws an identifier asks here, not whether the path is empty.
+    bool HasBitmap(unsigned int id) const;
 
     // Adds or replaces an entry.  The table is complete before main runs;
     // these are for building it (and for tests that bring their own images).

@@ -515,6 +515,8 @@ constexpr StringTableRow kStrings[] = {
     {20530, QT_TRANSLATE_NOOP("QObject", "C ")},
     {20753, QT_TRANSLATE_NOOP("QObject", "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\n"
         "Midi Document")},
+    {22464, QT_TRANSLATE_NOOP("QObject", "Change instrument by inserting 'Program Change' event at current place\n"
+        "Program Change")},
     {22503, QT_TRANSLATE_NOOP("QObject", "Always use ENF-TIFF Overlay")},
     {22504, QT_TRANSLATE_NOOP("QObject", "Overlay view mode is the current view mode.\nYou can keep it as the default "
                                          "or turn it off in favor of the split-screen view mode.\nPlease choose:")},

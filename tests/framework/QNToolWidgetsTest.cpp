@@ -6,10 +6,13 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/Qt2MfcEventFilter.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "UIResources/BitmapTable.h"
 #include "UIResources/QNQtToolBtnStyle.h"
 #include "UIResources/Theme.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
@@ -140,6 +143,146 @@ TEST(QNToolBtnAction, TheButtonKeepsNoTextAndOnlyTheTooltipItIsAllowed)
     EXPECT_EQ(withTip.toolTip(), QStringLiteral("Changed"));
     EXPECT_TRUE(withoutTip.toolTip().isEmpty());
     action->setToolTip(QStringLiteral("Tip %1").arg(kFirst));
+}
+
+TEST(BitmapListImages, OnlyAnEntryWhoseFileIsThereHasAnImage)
+{
+    constexpr unsigned int kMissing = 59891;
+    constexpr unsigned int kEmpty = 59892;
+    constexpr unsigned int kAbsent = 59893;
+    g_BitmapList.SetBitmapPath(kMissing, ":/toolbar/not-made-yet.svg");
+    g_BitmapList.SetBitmapPath(kEmpty, "");
+    struct Case
+    {
+        unsigned int id;
+        bool hasImage;
+    };
+    const Case cases[] = {{0, false}, {1173, true}, {kMissing, false}, {kEmpty, false}, {kAbsent, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(g_BitmapList.HasBitmap(c.id), c.hasImage);
+    }
+    g_BitmapList.RemoveBitmapPath(kMissing);
+    g_BitmapList.RemoveBitmapPath(kEmpty);
+}
+
+// Buttons on a tool page: one of a command whose image the table names but
+// that is not made yet, one of a command with a real image.
+class QNToolBtnShortName : public ::testing::Test
+{
+protected:
+    static constexpr unsigned int kScan = 32867;      // "Scan" in the string table
+    static constexpr unsigned int kExport = 32925;    // a long short name
+    static constexpr unsigned int kImaged = 59885;
+
+    void SetUp() override
+    {
+        static const bool registered = [] {
+            QNQtActionManager::Get().RegisterAction<CWinApp>(kScan, [](CWinApp*) {});
+            QNQtActionManager::Get().RegisterAction<CWinApp>(kImaged, [](CWinApp*) {});
+            return true;
+        }();
+        (void)registered;
+        g_BitmapList.SetBitmapPath(kScan, ":/toolbar/not-made-yet.svg");
+        g_BitmapList.SetBitmapPath(kImaged, ":/transport/play.svg");
+        QNQtActionManager::Get().GetAction(kScan)->setEnabled(true);
+        // The page's own style sheet, as the tab bar sets it.
+        page.setStyleSheet(CTheme::Get()->GetBlueTabPageStyleSheet());
+        page.resize(200, 60);
+    }
+
+    void TearDown() override
+    {
+        QNQtActionManager::Get().GetAction(kScan)->setEnabled(true);
+        g_BitmapList.RemoveBitmapPath(kScan);
+        g_BitmapList.RemoveBitmapPath(kImaged);
+    }
+
+    // The pixels of the button near the colour.
+    static int PixelsNear(const QImage& image, const QColor& colour)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                        std::abs(pixel.blue() - colour.blue()) < 60)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    QWidget page;
+};
+
+TEST_F(QNToolBtnShortName, ACommandWithoutAnImageShowsItsShortNameInThePagesColours)
+{
+    CQNToolBtn button(CQNToolBtn::kDefaultMediumSize, kScan, &page, 0, true);
+    page.show();
+    EXPECT_FALSE(button.GetToolBtnStyle()->HasImage(QNQtToolBtnStyle::kIconNormal));
+    EXPECT_EQ(button.text(), QStringLiteral("Scan"));
+    const CTheme* theme = CTheme::Get();
+    const QColor text = theme->GetPaletteColor(CTheme::kSelectedTabText);
+    const QColor disabledText = theme->GetPaletteColor(CTheme::kDisabledTabText);
+    EXPECT_GT(PixelsNear(button.grab().toImage(), text), 10);
+
+    // The action's changes keep the name; a disabled button shows it in the
+    // disabled colour.
+    QNQtActionManager::Get().GetAction(kScan)->setEnabled(false);
+    EXPECT_EQ(button.text(), QStringLiteral("Scan"));
+    const QImage disabled = button.grab().toImage();
+    EXPECT_GT(PixelsNear(disabled, disabledText), 10);
+    EXPECT_EQ(PixelsNear(disabled, text), 0);
+}
+
+TEST_F(QNToolBtnShortName, ALongNameIsShrunkToFitTheButton)
+{
+    // Without an action and without a table entry at all.
+    CQNToolBtn button(CQNToolBtn::kDefaultMediumSize, kExport, &page, 0, true);
+    page.show();
+    EXPECT_EQ(button.text(), QStringLiteral("Export to MusicXML file"));
+    const QImage image = button.grab().toImage();
+    const CTheme* theme = CTheme::Get();
+    EXPECT_GT(PixelsNear(image, theme->GetPaletteColor(CTheme::kSelectedTabText)), 0);
+    // Written, and nothing on the button's outer margin: the text fits inside.
+    const QColor page = theme->GetPaletteColor(CTheme::kSelectedTabBackground);
+    const int written = image.width() * image.height() - PixelsNear(image, page);
+    EXPECT_GT(written, 100);
+    const QImage inner = image.copy(2, 2, image.width() - 4, image.height() - 4);
+    EXPECT_EQ(inner.width() * inner.height() - PixelsNear(inner, page), written);
+}
+
+TEST_F(QNToolBtnShortName, ANarrowTallButtonWritesItsNameUpwards)
+{
+    // The undo group's list button.
+    CQNToolBtn button(CSize(15, 45), 34110, &page, 0, true);
+    page.show();
+    EXPECT_EQ(button.text(), QStringLiteral("Undo List"));
+    const QImage image = button.grab().toImage();
+    const QColor background = CTheme::Get()->GetPaletteColor(CTheme::kSelectedTabBackground);
+    QRect written;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (PixelsNear(image.copy(x, y, 1, 1), background) == 0)
+                written |= QRect(x, y, 1, 1);
+        }
+    }
+    // One line, up the button: far taller than wide, and inside its margin.
+    EXPECT_GT(written.height(), 2 * written.width());
+    EXPECT_GT(written.height(), 20);
+    EXPECT_TRUE(image.rect().adjusted(2, 2, -2, -2).contains(written));
+}
+
+TEST_F(QNToolBtnShortName, AButtonWithAnImageKeepsNoText)
+{
+    CQNToolBtn button(CQNToolBtn::kDefaultMediumSize, kImaged, &page, 0, true);
+    page.show();
+    EXPECT_TRUE(button.GetToolBtnStyle()->HasImage(QNQtToolBtnStyle::kIconNormal));
+    EXPECT_TRUE(button.text().isEmpty());
+    QNQtActionManager::Get().GetAction(kImaged)->setText(QStringLiteral("Never shown"));
+    EXPECT_TRUE(button.text().isEmpty());
+    EXPECT_FALSE(button.icon().isNull());
 }
 
 class QNToolBtnColumn : public ::testing::Test

@@ -570,6 +570,7 @@ TEST(StringTable, PromptAndToolTipOfToolsAndViewCommands)
         {33207, "Hand tool", " Hand tool"},
         {33219, "Show only score (ENF)", "Show only score (ENF)"},  // empty prompt
         {32925, "Save as MusicXML", "Export to MusicXML file"},
+        {22464, "Change instrument by inserting 'Program Change' event at current place", "Program Change"},
     };
     for (const Case& c : cases) {
         const std::pair<QString, QString> tips = LoadToolTips(c.id);

@@ -39,9 +39,9 @@ QIcon StateIcon(const QNQtToolBtnStyle& style)
         return found.value();
     QIcon icon;
     const auto add = [&icon, &style](QNQtToolBtnStyle::IconState state, QIcon::Mode mode, QIcon::State on) {
-        const QString path = QString::fromUtf8(g_BitmapList.GetBitmapPath(style.GetIconId(state)));
-        if (style.GetIconId(state) != 0 && !path.isEmpty())
-            icon.addFile(path, QSize(), mode, on);
+        const unsigned int id = style.GetIconId(state);
+        if (g_BitmapList.HasBitmap(id))
+            icon.addFile(QString::fromUtf8(g_BitmapList.GetBitmapPath(id)), QSize(), mode, on);
     };
     add(QNQtToolBtnStyle::kIconNormal, QIcon::Normal, QIcon::Off);
     add(QNQtToolBtnStyle::kIconHovered, QIcon::Active, QIcon::Off);
@@ -152,11 +152,12 @@ void CQNToolBtn::SetID(unsigned int nID)
         return;
     }
     setDefaultAction(action);
-    setText(QString());
+    setText(m_imageLessText);
     // The button takes the action's state on every change; it never shows
-    // the action's text, keeps its own images and, without a tooltip, none.
+    // the action's text, keeps its own images (or the short name that stands
+    // for them) and, without a tooltip, none.
     m_actionConnection = connect(action, &QAction::changed, this, [this] {
-        setText(QString());
+        setText(m_imageLessText);
         if (m_pStyle != nullptr)
             setIcon(StateIcon(*m_pStyle));
         SetupTooltip();
@@ -181,7 +182,8 @@ void CQNToolBtn::ChangeBitmaps(unsigned int nID, bool small)
     setIcon(icon);
     setIconSize(size());
     // A command without an image still shows what it does.
-    setText(icon.isNull() ? LoadToolTips(nID).first : QString());
+    m_imageLessText = m_pStyle->HasImage(QNQtToolBtnStyle::kIconNormal) ? QString() : LoadToolTips(nID).first;
+    setText(m_imageLessText);
     update();
 }
 

@@ -12,6 +12,7 @@
 #include "UIResources/Theme.h"
 
 #include <QtCore/QMetaObject>
+#include <QtCore/QString>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
@@ -76,11 +77,13 @@ public:
     // The same steps for a button made empty; true.
     bool Create(unsigned int nID, const CSize& size, bool tooltip);
     // Makes the button stand for the command: its images, its default action
-    // (none when the command has no action) and an empty text.
+    // (none when the command has no action) and no text but the short name
+    // of a command without an image.
     void SetID(unsigned int nID);
     // Takes effect at the next SetID or ChangeBitmaps.
     void SetType(int buttonType) { m_nButtonType = static_cast<CTheme::ButtonType>(buttonType); }
     // Draws the theme's images of the command; small: the 30 x 30 variant.
+    // A command whose normal image is missing shows its short name instead.
     void ChangeBitmaps(unsigned int nID, bool small);
     // The command whose images the button draws now (0 before any).
     unsigned int GetBitmapsID() const { return m_nBitmapsID; }
@@ -120,6 +123,8 @@ private:
     unsigned int m_nID = 0;
     unsigned int m_nBitmapsID = 0;
     bool m_bTooltip = false;
+    // The command's short name when it has no image; empty otherwise.
+    QString m_imageLessText;
     std::unique_ptr<detail::QNQtToolBtnMenu> m_pMenu;
     std::unique_ptr<QNQtToolBtnStyle> m_pStyle;
     CTheme::ButtonType m_nButtonType = CTheme::kToolBarButton;
