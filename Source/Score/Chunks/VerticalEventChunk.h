@@ -334,8 +334,12 @@ public:
     void RemoveIncompleteSymbols(CScoreOperator* op);
     void SetGrace(CScoreOperator* op, int kind);
     void SetPermanentVoice(CScoreOperator* op, int voice);
-    // Lets the voice tracer propose an order of the slots and applies it.
-    void ReorderVoices(CScoreOperator* op, bool spansToo);
+    // Lets the voice tracer propose an order of the slots and applies it;
+    // true when the order changed, with the permutation in `applied`.
+    bool ReorderVoices(CScoreOperator* op, bool spansToo, int applied[kVoices] = nullptr);
+    // Slot i takes the chunk of slot permutation[i]; with spansToo, tuplets
+    // that begin at a moved chunk follow its voice.
+    void ApplyVoicePermutation(CScoreOperator* op, const int permutation[kVoices], bool spansToo);
     void SwapStems(CScoreOperator* op);
     void AutoJoinVoices(CScoreOperator* op, int used[kVoices]);
     bool CanBeJoinedWith(const CVerticalEventChunk* other) const;

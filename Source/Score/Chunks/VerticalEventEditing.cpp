@@ -254,30 +254,37 @@ void CVerticalEventChunk::SetPermanentVoice(CScoreOperator* op, int voice)
     }
 }
 
-void CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool spansToo)
+bool CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool spansToo, int applied[kVoices])
 {
     int permutation[kVoices] = {0, 1, 2, 3};
     if (!CVoiceTracer().ReorderVoices(this, permutation))
+        return false;
+    if (permutation[0] == 0 && permutation[1] == 1 && permutation[2] == 2 && permutation[3] == 3)
+        return false;
+    ApplyVoicePermutation(op, permutation, spansToo);
+    if (applied != nullptr)
+        std::copy(permutation, permutation + kVoices, applied);
+    return true;
+}
+
+void CVerticalEventChunk::ApplyVoicePermutation(CScoreOperator* op, const int permutation[kVoices], bool spansToo)
+{
+    if (OperatorRecords(op))
+        op->ExecuteAtom(new COpVeReorderVoices(this, permutation));
+    else
+        COpVeReorderVoices::DoIt(this, permutation);
+    if (!spansToo)
         return;
-    const bool identity = permutation[0] == 0 && permutation[1] == 1 && permutation[2] == 2 && permutation[3] == 3;
-    if (!identity) {
-        if (OperatorRecords(op))
-            op->ExecuteAtom(new COpVeReorderVoices(this, permutation));
-        else
-            COpVeReorderVoices::DoIt(this, permutation);
-        if (spansToo) {
-            // Tuplets that begin here follow their first chunk's new voice.
-            for (CDurationChunk* chunk : std::array<CDurationChunk*, kVoices>(m_voices)) {
-                if (chunk == nullptr)
-                    continue;
-                for (int i = 0; i < chunk->GetTupletCount(); ++i) {
-                    CTupletChunkData* tuplet = chunk->GetTuplet(i);
-                    const int voice = tuplet != nullptr ? tuplet->GetVoice() : -1;
-                    if (tuplet != nullptr && !tuplet->GetStems().empty() && tuplet->GetStems().front() == chunk &&
-                        voice != -1 && voice != chunk->GetVoice())
-                        tuplet->ChangeVoice(op, chunk->GetVoice());
-                }
-            }
+    // Tuplets that begin here follow their first chunk's new voice.
+    for (CDurationChunk* chunk : std::array<CDurationChunk*, kVoices>(m_voices)) {
+        if (chunk == nullptr)
+            continue;
+        for (int i = 0; i < chunk->GetTupletCount(); ++i) {
+            CTupletChunkData* tuplet = chunk->GetTuplet(i);
+            const int voice = tuplet != nullptr ? tuplet->GetVoice() : -1;
+            if (tuplet != nullptr && !tuplet->GetStems().empty() && tuplet->GetStems().front() == chunk &&
+                voice != -1 && voice != chunk->GetVoice())
+                tuplet->ChangeVoice(op, chunk->GetVoice());
         }
     }
 }

@@ -1248,23 +1248,14 @@ CVerticalEventChunk* AsEvent(CMeasureChunk* chunk)
 
 } // namespace
 
-void CMeasure::SetupTimePositions(bool skipGrace)
+uint32_t CMeasure::PlanTimePositions(std::vector<PlannedStart>& starts) const
 {
-    // In a batch the system re-times its measures once, at the batch's end
-    // (or when the batch's owner asks it to).
-    if (!skipGrace && m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
-        m_pSystem->GetSystemManager()->AreSetupsBatched()) {
-        m_pSystem->SetupTimePositions();
-        return;
-    }
-    if (!skipGrace && IsWalkCurrent(kTimeWalk))
-        return;
-    const unsigned start = WalkInputsNow();
-    ResetGraceNotesTimePositions();
+    starts.clear();
     const CTimeSignatureChunk* signature = GetTimeSignature();
     const uint32_t length = signature != nullptr ? static_cast<uint32_t>(signature->GetTimeDuration()) : kUnboundedLength;
     std::array<uint32_t, 4> cursors{};
     const CVerticalEventChunk* reference = nullptr;
+    uint32_t referenceTime = 0;
     for (CMeasureChunk* chunk : m_chunks) {
         CVerticalEventChunk* event = AsEvent(chunk);
         if (event == nullptr || event->GetGraceType() != kGraceNone)
@@ -1285,13 +1276,14 @@ void CMeasure::SetupTimePositions(bool skipGrace)
         }
         // An event at or before the reference starts at the earliest end of
         // one of the reference's voices.
-        if (reference != nullptr && t <= static_cast<uint32_t>(reference->GetTimePos())) {
+        if (reference != nullptr && t <= referenceTime) {
             bool found = false;
             uint32_t earliest = 0;
             for (int v = 0; v < 4; ++v) {
-                if (reference->GetVoiceChunk(v) == nullptr)
+                const CDurationChunk* occupant = reference->GetVoiceChunk(v);
+                if (occupant == nullptr)
                     continue;
-                const long long end = static_cast<long long>(reference->GetTimePos()) + reference->GetVoiceTimeDur(v, true);
+                const long long end = static_cast<long long>(referenceTime) + occupant->GetLogTimeDur(true);
                 if (v == 0 && end < 0)
                     continue;
                 const auto candidate = static_cast<uint32_t>(end);
@@ -1303,22 +1295,47 @@ void CMeasure::SetupTimePositions(bool skipGrace)
                 t = std::max(t, earliest);
         }
         const bool restsOnly = anyVoice && onlyLongRests;
-        event->SetTimePos(static_cast<int>(restsOnly ? cursors[static_cast<std::size_t>(highestVoice)] : t));
+        const uint32_t time = restsOnly ? cursors[static_cast<std::size_t>(highestVoice)] : t;
+        starts.push_back({event, time});
         for (int v = 0; v < 4; ++v) {
-            CDurationChunk* occupant = event->GetVoiceChunk(v);
+            const CDurationChunk* occupant = event->GetVoiceChunk(v);
             if (occupant == nullptr)
                 continue;
-            const auto duration = static_cast<uint32_t>(event->GetVoiceTimeDur(v, true));
+            const auto duration = static_cast<uint32_t>(occupant->GetLogTimeDur(true));
             uint32_t& cursor = cursors[static_cast<std::size_t>(v)];
             // A long rest counts from its own voice and never for more than
             // the measure.
             cursor = IsLongRest(occupant) ? cursor + std::min(length, duration) : t + duration;
-            occupant->RecalcMidiVelocityAsMod();
         }
-        if (anyVoice && !onlyLongRests)
+        if (anyVoice && !onlyLongRests) {
             reference = event;
+            referenceTime = time;
+        }
     }
-    m_nTimeWidth = *std::max_element(cursors.begin(), cursors.end());
+    return *std::max_element(cursors.begin(), cursors.end());
+}
+
+void CMeasure::SetupTimePositions(bool skipGrace)
+{
+    // In a batch the system re-times its measures once, at the batch's end
+    // (or when the batch's owner asks it to).
+    if (!skipGrace && m_pSystem != nullptr && m_pSystem->GetSystemManager() != nullptr &&
+        m_pSystem->GetSystemManager()->AreSetupsBatched()) {
+        m_pSystem->SetupTimePositions();
+        return;
+    }
+    if (!skipGrace && IsWalkCurrent(kTimeWalk))
+        return;
+    const unsigned start = WalkInputsNow();
+    ResetGraceNotesTimePositions();
+    std::vector<PlannedStart> starts;
+    m_nTimeWidth = PlanTimePositions(starts);
+    for (const PlannedStart& planned : starts) {
+        planned.event->SetTimePos(static_cast<int>(planned.time));
+        for (int v = 0; v < 4; ++v)
+            if (CDurationChunk* occupant = planned.event->GetVoiceChunk(v))
+                occupant->RecalcMidiVelocityAsMod();
+    }
     if (m_pSystem != nullptr)
         m_pSystem->UpdateFullTime();
     if (!skipGrace)

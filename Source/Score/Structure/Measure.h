@@ -812,6 +812,18 @@ public:
     bool SetRank(CMeasureChunk* chunk, int rank);
 
 private:
+    struct PlannedStart {
+        CVerticalEventChunk* event;
+        uint32_t time;
+        bool operator==(const PlannedStart& other) const { return event == other.event && time == other.time; }
+    };
+    // The start of every plain event in list order, and the time width,
+    // as the voices' durations give them.
+    uint32_t PlanTimePositions(std::vector<PlannedStart>& starts) const;
+    // The tracer's order for every plain event, kept only when no event
+    // changes its time.
+    void ReorderPlainEvents(CScoreOperator* op);
+
     CStaff* m_pStaff = nullptr;
     CSystem* m_pSystem = nullptr;
     CClefChunk* m_pBeginingClef = nullptr;

@@ -107,9 +107,7 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasur
         CMeasure* measure = step.measure;
         switch (step.kind) {
         case ReorderStep::kPlainEvents:
-            for (CVerticalEventChunk* event : VerticalEvents(*measure))
-                if (measure->Contains(event) && event->GetGraceType() == kGraceNone)
-                    event->ReorderVoices(op, true);
+            measure->ReorderPlainEvents(op);
             break;
         case ReorderStep::kGraceEvents: {
             const std::vector<CVerticalEventChunk*> events = VerticalEvents(*measure);
@@ -125,6 +123,39 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasur
                 midi->RecalculateAll(true);
             break;
         }
+    }
+}
+
+void CMeasure::ReorderPlainEvents(CScoreOperator* op)
+{
+    std::vector<PlannedStart> before;
+    PlanTimePositions(before);
+    struct Applied {
+        CVerticalEventChunk* event;
+        int perm[CVerticalEventChunk::kVoices];
+    };
+    std::vector<Applied> applied;
+    for (CVerticalEventChunk* event : VerticalEvents(*this)) {
+        Applied step{event, {}};
+        if (Contains(event) && event->GetGraceType() == kGraceNone && event->ReorderVoices(op, true, step.perm))
+            applied.push_back(step);
+    }
+    if (applied.empty())
+        return;
+    // The tracer orders one event at a time from its neighbours; a new order
+    // of slots must never change when a note sounds.  A measure whose notes
+    // would move keeps the voices it had.
+    std::vector<PlannedStart> after;
+    PlanTimePositions(after);
+    if (after == before)
+        return;
+    for (auto step = applied.rbegin(); step != applied.rend(); ++step) {
+        if (!Contains(step->event))
+            continue;
+        int inverse[CVerticalEventChunk::kVoices];
+        for (int slot = 0; slot < CVerticalEventChunk::kVoices; ++slot)
+            inverse[step->perm[slot]] = slot;
+        step->event->ApplyVoicePermutation(op, inverse, true);
     }
 }
 

@@ -388,28 +388,33 @@ TEST_F(MusicXMLImportNotesTest, ArticulationsSetTheirBytesAboveOrBelow)
 
 TEST_F(MusicXMLImportNotesTest, BeamsGroupTheirStemsAndABeginOnAnOpenBeamContinuesIt)
 {
+    // Each note lasts a division: the hooked pair goes in a measure of its
+    // own, so that every note has an event of its own.
     ASSERT_TRUE(Import(XmlOnePart("<measure>" + XmlFourFour() +
                                   XmlNote("C", 5, "<type>eighth</type><beam number=\"1\">begin</beam>") +
                                   XmlNote("D", 5, "<type>eighth</type><beam number=\"1\">begin</beam>") +
                                   XmlNote("E", 5, "<type>eighth</type><beam number=\"1\">end</beam>") +
                                   XmlNote("F", 5, "<type>eighth</type><beam>continue</beam>") +
+                                  "</measure><measure>" +
                                   XmlNote("G", 5, "<type>16th</type><beam number=\"1\">begin</beam>"
                                                   "<beam number=\"2\">forward hook</beam>") +
                                   XmlNote("A", 5, "<type>16th</type><beam number=\"1\">end</beam>"
                                                   "<beam number=\"2\">backward hook</beam>") +
                                   "</measure>")));
     const std::vector<CStemChunk*> stems = Stems(MeasureAt(0, 0));
-    ASSERT_EQ(stems.size(), 6u);
+    ASSERT_EQ(stems.size(), 4u);
     ASSERT_NE(stems[0]->GetBeam(), nullptr);
     EXPECT_EQ(stems[0]->GetBeam(), stems[1]->GetBeam());
     EXPECT_EQ(stems[0]->GetBeam(), stems[2]->GetBeam());
     EXPECT_EQ(stems[0]->GetBeam()->GetNumStems(), 3);
     EXPECT_EQ(stems[3]->GetBeam(), nullptr);  // "continue" with no open beam
-    ASSERT_NE(stems[4]->GetBeam(), nullptr);
-    EXPECT_NE(stems[4]->GetBeam(), stems[0]->GetBeam());
-    EXPECT_EQ(stems[4]->GetBeam(), stems[5]->GetBeam());
-    EXPECT_EQ(stems[4]->GetPartialBeamDirection(), 1);
-    EXPECT_EQ(stems[5]->GetPartialBeamDirection(), 0);
+    const std::vector<CStemChunk*> hooked = Stems(MeasureAt(0, 1));
+    ASSERT_EQ(hooked.size(), 2u);
+    ASSERT_NE(hooked[0]->GetBeam(), nullptr);
+    EXPECT_NE(hooked[0]->GetBeam(), stems[0]->GetBeam());
+    EXPECT_EQ(hooked[0]->GetBeam(), hooked[1]->GetBeam());
+    EXPECT_EQ(hooked[0]->GetPartialBeamDirection(), 1);
+    EXPECT_EQ(hooked[1]->GetPartialBeamDirection(), 0);
 }
 
 TEST_F(MusicXMLImportNotesTest, BeamsCrossBarlines)

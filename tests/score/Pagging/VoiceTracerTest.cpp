@@ -329,5 +329,52 @@ TEST(VoiceTracer, ReorderingAnEventUndoesAndRedoes)
     EXPECT_EQ(s.undo().GetUndoStackLength(), length);
 }
 
+TEST(VoiceTracer, AMeasureKeepsItsVoicesWhenTheNewOrderWouldMoveANote)
+{
+    // The event before holds a quarter in slot 0 and a note of `value1` in
+    // slot 1.  The traced chunk in slot 1 starts when that note ends; the
+    // tracer wants it in slot 0 (the voice that ends first, or the same
+    // stem direction).  After a half that would start it a quarter earlier:
+    // the measure keeps its voices.  After a quarter nothing moves in time
+    // and the new order is taken.
+    struct Case
+    {
+        const char* name;
+        ENF_DURATION value1;
+        bool reordered;
+    };
+    const Case cases[] = {
+        {"the note would move", kHalf, false},
+        {"nothing moves", kQuarter, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkScore s;
+        CVerticalEventChunk* before = s.AddEvent(s.measure(), 2000);
+        s.AddNote(Down(s.AddStem(before, 0, kQuarter)), 0x8020);
+        s.AddNote(s.AddStem(before, 1, c.value1), 0x8004);
+        CVerticalEventChunk* traced = Chord(s, 4000, {0, 0x8004, 0, 0});
+        CDurationChunk* chunk = Down(static_cast<CStemChunk*>(traced->GetVoiceChunk(1)));
+        Settle(s);
+        ASSERT_EQ(Trace(traced), (Perm{{1, 0, 2, 3}}));
+        const int time = traced->GetTimePos();
+        const auto reorder = [&] {
+            s.op().BeginOperation(44000);
+            s.measure()->ReorderVoices(&s.op(), false, true);
+            s.op().FinishOperation();
+        };
+        if (c.reordered) {
+            s.ExpectUndoAndRedo(reorder);
+        } else {
+            const std::vector<char> saved = test::SaveBytes(s.score());
+            reorder();
+            EXPECT_TRUE(test::SaveBytes(s.score()) == saved);
+        }
+        EXPECT_EQ(traced->GetTimePos(), time);
+        EXPECT_EQ(traced->GetVoiceChunk(c.reordered ? 0 : 1), chunk);
+        EXPECT_EQ(chunk->GetVoice(), c.reordered ? 0 : 1);
+    }
+}
+
 } // namespace
 } // namespace qn
