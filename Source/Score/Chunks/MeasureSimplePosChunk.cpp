@@ -154,9 +154,10 @@ bool CSimpleMeasureChunk::Remove(CScoreOperator* op, CStaffRect*)
 {
     if (!OperatorRecords(op)) {
         CStaff* staff = GetStaff();
+        CMeasure* measure = GetMeasure();
         COpMeasureChunkDel::DoIt(this);
         if (staff != nullptr)
-            staff->RecalculateDynamicsInfo();
+            staff->RecalculateDynamicsInfoFrom(measure);
         return true;
     }
     // The height and a hidden state are recorded first: the symbol that

@@ -521,20 +521,20 @@ std::vector<CNoteChunk*> CNoteChunk::TiedChain()
 
 void CNoteChunk::SetMidiPitch(int midi, CScoreOperator* op)
 {
-    CMeasure* measure = GetParentMeasure();
+    const std::vector<CNoteChunk*> chain = TiedChain();
+    // The notes whose sound new accidentals may change: accidentals hold
+    // until the barline, so those of the measures the chain's notes are in.
+    // (Measures tied to them further on hear only the tied notes, which all
+    // take the new pitch.)
     NoteMidiPitchList before;
-    if (measure != nullptr) {
-        CMeasure* first = measure;
-        CMeasure* last = measure;
-        measure->GetTiedRegion(first, last);
-        std::set<const CMeasure*> seen;
-        for (CMeasure* each = first; each != nullptr && seen.insert(each).second; each = each->GetNextMeasure()) {
-            each->CreateNoteMidiPitchList(before);
-            if (each == last)
-                break;
+    std::vector<const CMeasure*> measures;
+    for (const CNoteChunk* note : chain) {
+        const CMeasure* measure = note->GetParentMeasure();
+        if (measure != nullptr && std::find(measures.begin(), measures.end(), measure) == measures.end()) {
+            measures.push_back(measure);
+            measure->CreateNoteMidiPitchList(before);
         }
     }
-    const std::vector<CNoteChunk*> chain = TiedChain();
     for (CNoteChunk* note : chain)
         note->SetMidiPitchFinal(midi, op);
     // The notes whose sound the new accidentals changed are spelled again.

@@ -15,6 +15,7 @@
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
+#include "Score/Structure/StaffCheckBatch.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
@@ -225,6 +226,9 @@ void CClipboard::ProcessPaste(CMeasure* target, unsigned long position, CScoreOp
     CMeasure* first = m_pPart->GetSystemManager() != nullptr ? m_pPart->GetSystemManager()->GetFirstMeasure(true)
                                                              : nullptr;
     if (first != nullptr) {
+        // The staves' walks (dynamics, long symbols) run once, after the
+        // whole run: each pasted mark would otherwise walk its staff.
+        const CStaffCheckBatch batch(manager, CStaffCheckBatch::Holds::StaffWalks);
         // The clipboard's first content lands at the place given; what
         // stands before it (clefs, leading empty measures) lands before.
         const auto [columns, start] = ContentStart(first);

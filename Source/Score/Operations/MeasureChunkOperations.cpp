@@ -217,7 +217,7 @@ bool COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, uint32_t type, int kind, 
         measure->PlaceAtRank(chunk, rank);
         // A dynamic mark changes what is in force from here on.
         if (CStaff* staff = measure->GetStaff())
-            staff->RecalculateDynamicsInfo();
+            staff->RecalculateDynamicsInfoFrom(measure);
         return true;
     }
     return false;
@@ -253,12 +253,13 @@ bool COpSimpleMeasureChunkDel::Execute()
     CMeasureChunk* chunk = Chunk(*this);
     if (chunk == nullptr)
         return false;
-    CStaff* staff = chunk->GetMeasure() != nullptr ? chunk->GetMeasure()->GetStaff() : nullptr;
+    CMeasure* measure = chunk->GetMeasure();
+    CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
     m_nRank = RankOf(chunk);
     COpMeasureChunkDel::DoIt(chunk);
     RemovePointers();
     if (staff != nullptr)
-        staff->RecalculateDynamicsInfo();
+        staff->RecalculateDynamicsInfoFrom(measure);
     return true;
 }
 

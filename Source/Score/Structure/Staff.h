@@ -404,6 +404,9 @@ public:
     void SetupDynamicsInfo();
     // In a batch, at the batch's end.
     void RecalculateDynamicsInfo();
+    // After a mark came or went in `changed`: the walk from that measure on,
+    // up to the first measure whose start it leaves as it was.
+    void RecalculateDynamicsInfoFrom(CMeasure* changed);
 
     // Ossia staves: shown where they hold an ossia passage, emptied, and
     // dropped when empty.

@@ -183,6 +183,28 @@ void CStaff::SetupDynamicsInfo()
             carried = measure->SetupDyna(carried);
 }
 
+void CStaff::RecalculateDynamicsInfoFrom(CMeasure* changed)
+{
+    const int from = FindMeasure(changed);
+    if (from < 0 || IsCheckBatched() || m_bDynamicsPending) {
+        RecalculateDynamicsInfo();
+        return;
+    }
+    // Every measure's state follows from the mark in force at its start and
+    // its own marks: once a later measure starts with what it started with
+    // before, it and all after it are as they were.
+    const CMeasure* previous = from > 0 ? m_measures[static_cast<std::size_t>(from - 1)] : nullptr;
+    CDynaSymbolChunk* carried = previous != nullptr ? previous->GetEndingDynamics() : nullptr;
+    for (std::size_t i = static_cast<std::size_t>(from); i < m_measures.size(); ++i) {
+        CMeasure* measure = m_measures[i];
+        if (measure == nullptr)
+            continue;
+        if (static_cast<int>(i) > from && measure->GetBeginingDynamics() == carried)
+            return;
+        carried = measure->SetupDyna(carried);
+    }
+}
+
 void CStaff::RecalculateDynamicsInfo()
 {
     if (IsCheckBatched()) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,66 @@ TEST(DynamicMark, AGoneMarkLetsGoOfItsMeasuresAndEvents)
     EXPECT_EQ(s.measure(0)->GetBeginingDynamics(), nullptr);
     EXPECT_EQ(s.measure(1)->GetEndingDynamics(), nullptr);
     EXPECT_EQ(event->GetDyna(), nullptr);
+}
+
+// What each measure starts and ends with and what each event hears.
+std::vector<const void*> DynamicsState(ChunkScore& s, int measures)
+{
+    std::vector<const void*> state;
+    for (int m = 0; m < measures; ++m) {
+        state.push_back(s.measure(m)->GetBeginingDynamics());
+        state.push_back(s.measure(m)->GetEndingDynamics());
+        for (CVerticalEventChunk* event : s.measure(m)->GetVerticalEvents())
+            state.push_back(event->GetDyna());
+    }
+    return state;
+}
+
+// A mark that comes or goes updates the measures after it only as far as
+// they change; the result is what a walk over the whole staff gives.
+TEST(DynamicMark, MarksComingAndGoingLeaveWhatAWholeWalkGives)
+{
+    constexpr int kMeasures = 6;
+    ChunkScore s(kMeasures);
+    for (int m = 0; m < kMeasures; ++m) {
+        s.AddEvent(s.measure(m), 0);
+        s.AddEvent(s.measure(m), 2000);
+    }
+    s.staff()->RecalculateDynamicsInfo();
+    CDynaSymbolChunk* first = nullptr;
+    CDynaSymbolChunk* later = nullptr;
+    const auto create = [&s](int measure, int position) {
+        return InAction(s, [&] { return CDynaSymbolChunk::Create(&s.op(), s.measure(measure), 7, position); });
+    };
+    const auto removeMark = [&s](CDynaSymbolChunk* mark) {
+        s.op().BeginOperation(44000);
+        mark->Remove(&s.op(), nullptr);
+        s.op().FinishOperation();
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"a mark in measure 1", [&] { first = create(1, 1000); }},
+        {"a mark in measure 4", [&] { later = create(4, 0); }},
+        {"a mark in measure 2", [&] { create(2, 3000); }},
+        {"the first one removed", [&] { removeMark(first); }},
+        {"its removal undone", [&] { s.undo().Undo(); }},
+        {"the later one removed", [&] { removeMark(later); }},
+        {"three steps undone", [&] { s.undo().Undo(), s.undo().Undo(), s.undo().Undo(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        const std::vector<const void*> incremental = DynamicsState(s, kMeasures);
+        s.staff()->RecalculateDynamicsInfo();
+        EXPECT_EQ(incremental, DynamicsState(s, kMeasures));
+    }
+    // Left: the mark of measure 1 (given back by undo), in force to the end.
+    ASSERT_NE(s.measure(1)->GetEndingDynamics(), nullptr);
+    EXPECT_EQ(s.measure(5)->GetEndingDynamics(), s.measure(1)->GetEndingDynamics());
 }
 
 TEST(DynamicMark, PastedCopiesKeepKindPlaceNameAndVolume)

@@ -188,6 +188,49 @@ TEST_F(NoteChunkTest, SpellingAMidiPitchInTheKey)
     EXPECT_EQ(note->GetAccidental(), kAccidentalFlat);
 }
 
+// F (staff pitch 32769) in three measures: a tied over to c, d tied over to
+// f.  Raising a to F sharp raises c with it; b and d, later Fs of those
+// measures, keep sounding F (naturals); f, beyond the measures of the chain,
+// keeps its F through its tie to d.
+TEST(NoteChunkRespelling, ANewPitchKeepsTheOtherNotesOfItsMeasuresSounding)
+{
+    ChunkScore s(3);
+    const auto note = [&s](int measure, int position) {
+        return s.AddNote(s.AddStem(s.AddEvent(s.measure(measure), position), 0), kOwn | 32769);
+    };
+    CNoteChunk* a = note(0, 0);
+    CNoteChunk* b = note(0, 2000);
+    CNoteChunk* c = note(1, 0);
+    CNoteChunk* d = note(1, 2000);
+    CNoteChunk* f = note(2, 0);
+    s.op().BeginOperation(44000);
+    ASSERT_NE(a->TieWith(&s.op(), c, false), nullptr);
+    ASSERT_NE(d->TieWith(&s.op(), f, false), nullptr);
+    s.op().FinishOperation();
+    s.Settle();
+    ASSERT_EQ(b->GetMidiPitch(false), 65);
+    s.ExpectUndoAndRedo([&] {
+        s.op().BeginOperation(44000);
+        a->SetMidiPitch(66, &s.op());
+        s.op().FinishOperation();
+    });
+    struct Expected
+    {
+        const char* name;
+        const CNoteChunk* note;
+        int midi;
+        unsigned char accidental;
+    };
+    const Expected expected[] = {
+        {"a", a, 66, kAccidentalSharp}, {"b", b, 65, kAccidentalNatural}, {"c", c, 66, kAccidentalSharp},
+        {"d", d, 65, kAccidentalNatural}, {"f", f, 65, kAccidentalNone},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(e.note->GetMidiPitch(false), e.midi) << e.name;
+        EXPECT_EQ(e.note->GetAccidental(), e.accidental) << e.name;
+    }
+}
+
 TEST_F(NoteChunkTest, PercussionPlacesComeFromTheDrumSet)
 {
     Clef(kClefPercussion);
