@@ -203,16 +203,6 @@ void CMidiNote::OpChangeNote(CScoreOperator* op, int pitch, int velocity)
     op->ExecuteAtom(new COpMidiNoteChg(this, pitch, velocity));
 }
 
-void CMidiNote::OpRemove(CScoreOperator* op)
-{
-    if (op == nullptr)
-        return;
-    CScopedScoreAction action(op, 44182);
-    if (OperatorRecords(op))
-        op->ExecuteAtom(new COpMidiNoteChg(this, 0, 0));
-    CMidiTrackEvent::OpRemove(op);
-}
-
 bool CMidiMetaEOT::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter)
 {
     CMidiTrack* track = measure != nullptr && measure == GetMeasure() ? measure->GetTrack() : nullptr;
@@ -768,8 +758,15 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     StopPlaybackOnMidiChange();
     if (measure->m_pTrack != this)
         return false;
-    if (m_pEOT != nullptr && m_pEOT->GetMeasure() == measure)
-        m_pEOT->RemoveSelfFromMeasure(measure, true);
+    // A track that follows its score keeps its end of track, which moves
+    // on to the new last measure below, so that an undo meets the same
+    // event again.
+    CMidiTrackEvent* keptEnd = nullptr;
+    if (m_pEOT != nullptr && m_pEOT->GetMeasure() == measure) {
+        const bool follows = m_pPart != nullptr && m_pPart->GetCorrespondingPart() != nullptr;
+        keptEnd = follows ? m_pEOT : nullptr;
+        m_pEOT->RemoveSelfFromMeasure(measure, !follows);
+    }
     if (deleteMeasure)
         measure->RemoveAllEvents(true);
     CMidiMeasure* previous = measure->GetPrevMeasure();
@@ -786,6 +783,11 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     --m_nMeasures;
     measure->m_pTrack = nullptr;
     UpdateEOTFromScore();
+    if (keptEnd != nullptr && keptEnd->GetMeasure() == nullptr) {
+        if (m_pEOT == keptEnd)
+            m_pEOT = nullptr;
+        delete keptEnd;
+    }
     CMidiSystem* system = measure->m_pSystem;
     if (system != nullptr) {
         const int slot = system->FindMeasure(measure);

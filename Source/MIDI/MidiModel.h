@@ -175,9 +175,6 @@ public:
     void MarkAllGroupsForRecalculation() {}
     // The undoable change of pitch (clamped to 0..127) and velocity.
     void OpChangeNote(CScoreOperator* op, int pitch, int velocity);
-    // Records its pitch and velocity first, so that undoing the removal
-    // gives them back.
-    void OpRemove(CScoreOperator* op) override;
 
 private:
     int m_nPitch = 60;
@@ -467,6 +464,8 @@ public:
     int GetNumber() const { return m_nNumber; }
     CSystem* GetCorrespondingScoreSystem() const;
     void SetCorrespondingScoreSystem(CSystem* system);
+    // The measure of the track's staff in the score twin, or null.
+    CMeasure* GetScoreMeasureOfTrack(const CMidiTrack* track) const;
 
     // Measures, one slot per track.  Outside the slots: null, nothing.
     int GetNumMeasures() const { return static_cast<int>(m_measures.size()); }
@@ -602,6 +601,8 @@ public:
     // the tracks without staff of a linked part) a new measure per track.
     CMidiSystem* InsertNewSystem(uint32_t id, int position, bool createMeasures);
     CMidiSystem* InsertNewSystem(int position, bool createMeasures);
+    // A new system at a position 0..count with no measure in any track.
+    CMidiSystem* InsertEmptySystem(uint32_t id, int position);
     CMidiSystem* AppendNewSystem(bool createMeasures);
     // Takes the system out of the chain (the caller deletes it); with
     // removeAll every measure of it goes, else only those without twin.
@@ -744,6 +745,12 @@ public:
     // Tempo.
     void UpdateDefaultTempoEvent();
     void OnDefaultTempoDeleted() { m_pDefaultTempo = nullptr; }
+    // The undo of the default tempo's deletion gives the model its event back.
+    void OnDefaultTempoRestored(CMidiTempo* tempo)
+    {
+        if (m_pDefaultTempo == nullptr)
+            m_pDefaultTempo = tempo;
+    }
     CMidiTempo* GetDefaultTempoEvent() const { return m_pDefaultTempo; }
     CMidiTrack* GetTempoTrack() const;
     CMidiTrackEvent* GetLastTempoForTime(long time) const;

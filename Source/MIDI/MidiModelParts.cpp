@@ -13,6 +13,7 @@
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/ScoreIdGenerator.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
@@ -36,6 +37,29 @@ long Denominator(int denominator)
     return denominator > 0 ? denominator : 4;
 }
 
+// The twin of a score system that an operation of the part has just
+// inserted through the score: the one the score system has, or else one
+// made here as recorded atoms, with the score system's id and a measure in
+// every track (a staff's track takes the id of its staff's score measure).
+CMidiSystem* TwinOfNewScoreSystem(CScoreOperator* op, CMidiPart* part, CSystem* score)
+{
+    if (score == nullptr || part == nullptr)
+        return nullptr;
+    if (auto* twin = dynamic_cast<CMidiSystem*>(score->GetCorrespondingMidiObject()))
+        return twin;
+    if (op == nullptr || !op->ExecuteAtom(new COpMidiSystemIns(part, score->GetID(), score->GetPosition())))
+        return nullptr;
+    CMidiSystem* system = part->GetSystemByID(score->GetID());
+    if (system == nullptr)
+        return nullptr;
+    for (int i = 0; i < part->GetNumTracks(); ++i) {
+        CMidiTrack* track = part->GetTrack(i);
+        const CMeasure* measure = system->GetScoreMeasureOfTrack(track);
+        op->ExecuteAtom(new COpMidiMeasureIns(track, system, measure != nullptr ? measure->GetID() : op->GetNewID()));
+    }
+    return system;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -55,6 +79,18 @@ CSystem* CMidiSystem::GetCorrespondingScoreSystem() const
 void CMidiSystem::SetCorrespondingScoreSystem(CSystem* system)
 {
     SetCorrespondingScoreObject(system);
+}
+
+CMeasure* CMidiSystem::GetScoreMeasureOfTrack(const CMidiTrack* track) const
+{
+    const CSystem* score = GetCorrespondingScoreSystem();
+    const CStaff* staff = track != nullptr ? track->GetCorrespondingStaff() : nullptr;
+    if (score == nullptr || staff == nullptr)
+        return nullptr;
+    for (int i = 0; i < score->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = score->GetMeasureRef(i); measure != nullptr && measure->GetStaff() == staff)
+            return measure;
+    return nullptr;
 }
 
 CMidiMeasure* CMidiSystem::GetMeasure(int index) const
@@ -336,7 +372,7 @@ CMidiSystem* CMidiSystem::OpInsert(CScoreOperator* op, CMidiPart* part, int posi
         CSystemManager* manager = score->GetSystemManager();
         CSystem* system = manager != nullptr ? manager->InsertNewSystem(op, static_cast<unsigned long>(position), false)
                                              : nullptr;
-        return system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+        return TwinOfNewScoreSystem(op, part, system);
     }
     CScopedScoreAction action(op, 44174);
     const uint32_t id = op->GetNewID();
@@ -571,6 +607,17 @@ int CMidiPart::FindSystemByID(uint32_t id) const
 
 CMidiSystem* CMidiPart::InsertNewSystem(uint32_t id, int position, bool createMeasures)
 {
+    CMidiSystem* system = InsertEmptySystem(id, position);
+    position = system->GetNumber();
+    const bool linked = GetCorrespondingPart() != nullptr;
+    for (CMidiTrack* track : m_tracks)
+        if (createMeasures || (linked && track->GetCorrespondingStaff() == nullptr))
+            track->InsertMeasure(position, new CMidiMeasure(NewID()), system);
+    return system;
+}
+
+CMidiSystem* CMidiPart::InsertEmptySystem(uint32_t id, int position)
+{
     StopPlaybackOnMidiChange();
     auto* system = new CMidiSystem(id, this);
     system->m_nMultiRest = 1;
@@ -598,10 +645,6 @@ CMidiSystem* CMidiPart::InsertNewSystem(uint32_t id, int position, bool createMe
     int number = position;
     for (CMidiSystem* s = system; s != nullptr; s = s->GetNextSystem())
         s->m_nNumber = number++;
-    const bool linked = GetCorrespondingPart() != nullptr;
-    for (CMidiTrack* track : m_tracks)
-        if (createMeasures || (linked && track->GetCorrespondingStaff() == nullptr))
-            track->InsertMeasure(position, new CMidiMeasure(NewID()), system);
     return system;
 }
 
@@ -785,7 +828,7 @@ CMidiSystem* CMidiPart::OpCreateSystemForTime(CScoreOperator* op, long time, boo
             CSystemManager* manager = score->GetSystemManager();
             CSystem* added = manager != nullptr ? manager->InsertNewSystem(op, static_cast<unsigned long>(m_nSystems), true)
                                                 : nullptr;
-            appended = added != nullptr ? dynamic_cast<CMidiSystem*>(added->GetCorrespondingMidiObject()) : nullptr;
+            appended = TwinOfNewScoreSystem(op, this, added);
         } else {
             appended = CMidiSystem::OpInsert(op, this, m_nSystems);
         }
@@ -804,32 +847,50 @@ CMidiSystem* CMidiPart::OpRemoveMultiRestFromRange(CScoreOperator* op, long star
     while (system != nullptr) {
         if (system->GetEndTime() > end && !system->HasScoreMultiRest())
             break;
-        const int number = system->GetNumber();
         const long measure = system->GetMeasureBaseDuration();
         if (measure <= 0) {
             system->OpRemoveMultiMeasureRest(op);
-        } else {
-            const long before = (start - system->GetStartTime()) / measure;
-            const long after = (system->GetEndTime() - end) / measure;
+        } else if (system->HasScoreMultiRest()) {
+            // The rest's measures before the range, in it and after it,
+            // counted before anything changes: those in the range become
+            // single measures, the others stay rests, so that the part
+            // keeps its length.
+            const long count = system->GetMultiRest();
+            const long before = std::clamp((start - system->GetStartTime()) / measure, 0L, count);
+            const long after = std::clamp((system->GetEndTime() - end) / measure, 0L, count - before);
+            const long inside = count - before - after;
+            if (inside <= 0)
+                break;  // the range holds none of its measures
+            long singles = inside;
             if (before > 0) {
                 system->OpChangeMultiMeasureRest(op, static_cast<int>(before));
-                CMidiSystem* inserted = CMidiSystem::OpInsert(op, this, number + 1);
-                if (inserted == nullptr)
-                    return result;
-                system = inserted;
-                result = system;
+            } else {
+                system->OpRemoveMultiMeasureRest(op);
+                --singles;
             }
-            system->OpRemoveMultiMeasureRest(op);
+            CMidiSystem* last = system;
+            for (long i = 0; i < singles && last != nullptr; ++i) {
+                CMidiSystem* single = CMidiSystem::OpInsert(op, this, last->GetNumber() + 1);
+                if (single != nullptr && i == 0 && before > 0 && system == result)
+                    result = single;
+                last = single;
+            }
+            if (last == nullptr)
+                return result;
             if (after > 0) {
-                CMidiSystem* tail = CMidiSystem::OpInsert(op, this, system->GetNumber() + 1);
-                if (tail != nullptr)
+                if (CMidiSystem* tail = CMidiSystem::OpInsert(op, this, last->GetNumber() + 1))
                     tail->OpChangeMultiMeasureRest(op, static_cast<int>(after));
                 break;
             }
+            system = last;
         }
         CMidiSystem* next = system->GetNextSystem();
-        if (next == nullptr)
-            next = CMidiSystem::OpInsert(op, this, number + 1);
+        if (next == nullptr) {
+            // The range goes on past the end: systems up to its end.
+            next = CMidiSystem::OpInsert(op, this, system->GetNumber() + 1);
+            if (next != nullptr && next->GetMeasureDuration() <= 0)
+                break;  // a system of no length never reaches it
+        }
         system = next;
     }
     return result;

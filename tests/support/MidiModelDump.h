@@ -29,9 +29,18 @@ inline void DumpMidiEvent(std::ostringstream& out, const CMidiTrackEvent& event)
     if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(&event))
         out << " key " << key->GetKey() << " tonality " << key->GetTonality();
     if (const auto* tempo = dynamic_cast<const CMidiTempo*>(&event))
-        out << " tempo " << tempo->GetTempo();
+        out << " tempo " << tempo->GetTempo() << " at " << tempo->GetTimePos();
     if (const auto* text = dynamic_cast<const CMidiMetaText*>(&event))
         out << " text '" << text->GetText().GetString() << "'";
+    if (const auto* lyric = dynamic_cast<const CMidiLyricText*>(&event))
+        out << " lyric '" << lyric->GetText().GetString() << "'";
+    if (const auto* meta = dynamic_cast<const CMidiMetaEvent*>(&event)) {
+        out << " data";
+        for (unsigned char byte : meta->GetMetaData())
+            out << " " << static_cast<int>(byte);
+    }
+    if (const auto* channel = dynamic_cast<const CMidiEvent*>(&event))
+        out << " instrument " << static_cast<const void*>(channel->GetInstrument());
     out << "\n";
 }
 

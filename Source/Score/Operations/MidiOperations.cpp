@@ -2,6 +2,10 @@
 
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 namespace qn {
 
@@ -75,7 +79,21 @@ bool COpMidiSystemIns::Execute()
         return false;
     if (found.pPart->GetSystemByID(m_nIDs[kSystem]) != nullptr)
         return false;  // never two systems with one identifier
-    found.pPart->InsertNewSystem(m_nIDs[kSystem], m_nIndex, false);
+    CMidiSystem* system = found.pPart->InsertEmptySystem(m_nIDs[kSystem], m_nIndex);
+    // In a part linked to a score part it is the twin of the score system
+    // of its id: it takes that system's count and lock, and the signature
+    // in force before it.
+    const CPart* part = found.pPart->GetCorrespondingPart();
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    CSystem* score = manager != nullptr ? manager->FindSystemByID(m_nIDs[kSystem]) : nullptr;
+    if (score != nullptr && score->GetCorrespondingMidiObject() == nullptr) {
+        system->SetCorrespondingScoreSystem(score);
+        const CMidiSystem* before = system->GetPrevSystem() != nullptr ? system->GetPrevSystem() : system->GetNextSystem();
+        if (before != nullptr)
+            system->SetSignature(before->GetSignature());
+        system->SetLockToTimeSignature(score->LockToTimeSignature());
+        system->SetMultiRest(score->GetMultiRest());
+    }
     return true;
 }
 
@@ -229,6 +247,10 @@ bool COpMidiMeasureIns::Execute()
         delete measure;
         return false;
     }
+    // A staff's track: the measure of its id in the staff is its twin.
+    if (CMeasure* score = found.pSystem->GetScoreMeasureOfTrack(found.pTrack))
+        if (score->GetID() == m_nIDs[kMeasure] && score->GetCorrespondingMidiObject() == nullptr)
+            measure->SetCorrespondingScoreMeasure(score);
     return true;
 }
 
@@ -282,7 +304,86 @@ CMidiTrackEvent* COpMidiEventIns::CreateMidiEvent(uint32_t id, int status, int k
     return any != nullptr ? any->make(id, kind) : nullptr;
 }
 
-CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind)
+CMidiEventValues CMidiEventValues::Of(const CMidiTrackEvent& event)
+{
+    CMidiEventValues values;
+    values.displayTime = event.GetDisplayTime();
+    if (const CMidiMeasure* measure = event.GetMeasure())
+        if (const CMidiTrackEvent* previous = measure->GetPrevEvent(&event))
+            values.previousId = previous->GetID();
+    if (const auto* channel = dynamic_cast<const CMidiEvent*>(&event))
+        values.instrument = channel->GetInstrument();
+    if (const auto* note = dynamic_cast<const CMidiNote*>(&event)) {
+        values.pitch = note->GetPitch();
+        values.onVelocity = note->GetVelocity();
+        values.offVelocity = note->GetOffVelocity();
+        values.length = note->GetLength();
+        values.voice = note->GetVoice();
+    }
+    if (const auto* control = dynamic_cast<const CMidiControlEvent*>(&event)) {
+        values.controller = control->GetControllerNumber();
+        values.controlValue = control->GetValue();
+    }
+    if (const auto* meta = dynamic_cast<const CMidiMetaEvent*>(&event))
+        values.metaData = meta->GetMetaData();
+    if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(&event)) {
+        values.key = key->GetKey();
+        values.tonality = key->GetTonality();
+    }
+    if (const auto* tempo = dynamic_cast<const CMidiTempo*>(&event)) {
+        values.tempo = tempo->GetTempo();
+        values.tempoTimePos = tempo->GetTimePos();
+        const CMidi* midi = tempo->GetMidi();
+        values.defaultTempo = midi != nullptr && midi->GetDefaultTempoEvent() == tempo;
+    }
+    if (const auto* text = dynamic_cast<const CMidiMetaText*>(&event))
+        values.text = text->GetText();
+    if (const auto* lyric = dynamic_cast<const CMidiLyricText*>(&event))
+        values.text = lyric->GetText();
+    return values;
+}
+
+void CMidiEventValues::GiveTo(CMidiTrackEvent& event) const
+{
+    event.SetDisplayTime(displayTime);
+    if (auto* channel = dynamic_cast<CMidiEvent*>(&event))
+        channel->SetInstrument(instrument);
+    if (auto* note = dynamic_cast<CMidiNote*>(&event)) {
+        note->SetPitch(pitch);
+        note->SetVelocities(onVelocity, offVelocity, true);
+        note->SetLength(length);
+        note->SetVoice(voice);
+    }
+    if (auto* control = dynamic_cast<CMidiControlEvent*>(&event)) {
+        control->SetControllerNumber(controller);
+        control->SetValue(controlValue);
+    }
+    if (auto* meta = dynamic_cast<CMidiMetaEvent*>(&event))
+        meta->SetMetaData(metaData);
+    if (auto* keySignature = dynamic_cast<CMidiMetaKeySignature*>(&event)) {
+        keySignature->SetKey(key);
+        keySignature->SetTonality(tonality);
+    }
+    if (auto* tempoEvent = dynamic_cast<CMidiTempo*>(&event)) {
+        tempoEvent->SetTempo(tempo);
+        tempoEvent->SetTimePos(tempoTimePos);
+    }
+    if (auto* textEvent = dynamic_cast<CMidiMetaText*>(&event))
+        textEvent->SetText(text);
+    if (auto* lyric = dynamic_cast<CMidiLyricText*>(&event))
+        lyric->SetText(text);
+}
+
+void CMidiEventValues::Place(CMidiMeasure& measure, CMidiTrackEvent& event) const
+{
+    CMidiTrackEvent* previous = previousId != 0 ? measure.GetEventByID(previousId) : nullptr;
+    if (previousId != 0 && (previous == nullptr || MidiTrackEventComparerSameSystem(&event, previous)))
+        return;
+    measure.SortEvent(&event, previous);
+}
+
+CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind,
+                                       const CMidiEventValues* values)
 {
     if (measure == nullptr || measure->GetEventByID(eventId) != nullptr)
         return nullptr;
@@ -290,7 +391,15 @@ CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, 
     if (event == nullptr)
         return nullptr;
     event->SetTimes(time, time);
+    if (values != nullptr)
+        values->GiveTo(*event);
     measure->InsertEvent(event);
+    if (values != nullptr) {
+        values->Place(*measure, *event);
+        if (auto* tempo = dynamic_cast<CMidiTempo*>(event); tempo != nullptr && values->defaultTempo)
+            if (CMidi* midi = tempo->GetMidi())
+                midi->OnDefaultTempoRestored(tempo);
+    }
     return event;
 }
 
@@ -304,8 +413,9 @@ COpMidiEventIns::COpMidiEventIns(CMidiMeasure* measure, uint32_t eventId, long t
 }
 
 COpMidiEventIns::COpMidiEventIns(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId,
-                                 uint32_t measureId, uint32_t eventId, long time, int status, int kind)
-    : m_nTime(time), m_nStatus(status), m_nKind(kind)
+                                 uint32_t measureId, uint32_t eventId, long time, int status, int kind,
+                                 std::optional<CMidiEventValues> values)
+    : m_nTime(time), m_nStatus(status), m_nKind(kind), m_values(std::move(values))
 {
     m_nIDs = Path(partId, systemId, trackId, measureId, eventId);
     m_pMidi = midi;
@@ -317,7 +427,8 @@ bool COpMidiEventIns::Execute()
     MidiPathPointers found;
     if (!FindPointers(m_pMidi, m_nIDs, found) || found.pMeasure == nullptr)
         return false;
-    return DoIt(found.pMeasure, m_nIDs[kEvent], m_nTime, m_nStatus, m_nKind) != nullptr;
+    return DoIt(found.pMeasure, m_nIDs[kEvent], m_nTime, m_nStatus, m_nKind, m_values ? &*m_values : nullptr) !=
+           nullptr;
 }
 
 CAtomOperation* COpMidiEventIns::CreateInverted()
@@ -350,13 +461,17 @@ bool COpMidiEventDel::Execute()
     MidiPathPointers found;
     if (!FindPointers(m_pMidi, m_nIDs, found) || found.pMeasure == nullptr || found.pEvent == nullptr)
         return false;
-    return found.pEvent->RemoveSelfFromMeasure(found.pMeasure, true);
+    const CMidiEventValues values = CMidiEventValues::Of(*found.pEvent);
+    if (!found.pEvent->RemoveSelfFromMeasure(found.pMeasure, true))
+        return false;
+    m_values = values;
+    return true;
 }
 
 CAtomOperation* COpMidiEventDel::CreateInverted()
 {
     return new COpMidiEventIns(m_pMidi, m_nIDs[kPart], m_nIDs[kTrack], m_nIDs[kSystem], m_nIDs[kMeasure],
-                               m_nIDs[kEvent], m_nTime, m_nStatus, m_nKind);
+                               m_nIDs[kEvent], m_nTime, m_nStatus, m_nKind, m_values);
 }
 
 // ---------------------------------------------------------------------------

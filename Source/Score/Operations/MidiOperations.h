@@ -10,8 +10,12 @@
 #include "Score/Operations/MidiAtomOperation.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace qn {
+
+class CMidiInstrument;
 
 // A system with the identifier at a position of a part (no measures).
 class COpMidiSystemIns : public CMidiAtomOperation
@@ -86,20 +90,63 @@ public:
     CAtomOperation* CreateInverted() override;
 };
 
-// An empty event of the class of a status (and, for meta and system
-// messages, a kind) at a time of a measure.
+// Every value an event holds besides its identifier, measure, time and
+// kind, with its place among the events of its moment: what the deletion
+// of an event keeps so that its undo makes the event whole again.  Links
+// to other objects (score twins, tied notes, note groups) are not values:
+// their owners restore them.
+struct CMidiEventValues
+{
+    long displayTime = 0;
+    uint32_t previousId = 0;  // the event listed before it in its measure (0: it came first)
+    CMidiInstrument* instrument = nullptr;
+    // Notes.
+    int pitch = 0;
+    int onVelocity = 0;
+    int offVelocity = 0;
+    int length = 0;
+    int voice = 0;
+    // Controller changes.
+    int controller = 0;
+    int controlValue = 0;
+    // Key signatures.
+    int key = 0;
+    int tonality = 0;
+    // Tempi.
+    long tempo = 0;
+    unsigned tempoTimePos = 0;
+    bool defaultTempo = false;  // the model's default tempo event
+    // Texts and the bytes of meta events.
+    CString text;
+    std::vector<unsigned char> metaData;
+
+    static CMidiEventValues Of(const CMidiTrackEvent& event);
+    // Gives the values to an event of the same class that is not yet in a
+    // measure.
+    void GiveTo(CMidiTrackEvent& event) const;
+    // Puts an event given the values back at its place among the events of
+    // its moment (it stays where its insertion put it when the event
+    // before it is gone or no longer before it).
+    void Place(CMidiMeasure& measure, CMidiTrackEvent& event) const;
+};
+
+// An event of the class of a status (and, for meta and system messages, a
+// kind) at a time of a measure: empty, or, as the undo of a deletion, with
+// the values the deleted event had.
 class COpMidiEventIns : public CMidiAtomOperation
 {
 public:
     COpMidiEventIns(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind);
     COpMidiEventIns(CMidi* midi, uint32_t partId, uint32_t trackId, uint32_t systemId, uint32_t measureId,
-                    uint32_t eventId, long time, int status, int kind);
+                    uint32_t eventId, long time, int status, int kind,
+                    std::optional<CMidiEventValues> values = std::nullopt);
     // False, with nothing created, for a status no event class takes.
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
     // The same insertion without a record; the event, or null.
-    static CMidiTrackEvent* DoIt(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind);
+    static CMidiTrackEvent* DoIt(CMidiMeasure* measure, uint32_t eventId, long time, int status, int kind,
+                                 const CMidiEventValues* values = nullptr);
     // A new empty event of the class of the status and kind (the caller
     // owns it), or null for a status no class takes.
     static CMidiTrackEvent* CreateMidiEvent(uint32_t id, int status, int kind);
@@ -108,10 +155,11 @@ private:
     long m_nTime;
     int m_nStatus;
     int m_nKind;
+    std::optional<CMidiEventValues> m_values;
 };
 
-// Deletes an event; keeps only what its insertion needs to make it again
-// (the event's other values are recorded by their own changes first).
+// Deletes an event; keeps its values as it deletes it, so that the
+// insertion that undoes it makes the same event again.
 class COpMidiEventDel : public CMidiAtomOperation
 {
 public:
@@ -125,6 +173,7 @@ private:
     long m_nTime;
     int m_nStatus;
     int m_nKind;
+    std::optional<CMidiEventValues> m_values;
 };
 
 // The time signature of a system (and the following ones up to the next

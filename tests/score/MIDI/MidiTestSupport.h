@@ -8,12 +8,13 @@
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Structure/Staff.h"
 
 namespace qn::test {
 
 struct MidiDocument
 {
-    MidiDocument()
+    explicit MidiDocument(int scoreSystems = 1) : s(scoreSystems)
     {
         midi = new CMidi;
         s.doc.SetMidi(midi);
@@ -29,6 +30,32 @@ struct MidiDocument
             part->AppendTrack(new CMidiTrack(midi->GenID(), part));
         for (int i = 0; i < systems; ++i)
             part->AppendNewSystem(true);
+        return part;
+    }
+    // The twin of the score's part as the conversion builds it: linked to
+    // the score part, its tempo track and one track per staff, one system
+    // per score system with the score system's id, a measure of the staff
+    // measure's id in every staff track.
+    CMidiPart* AddLinkedPart()
+    {
+        CMidiPart* part = midi->InsertNewPart(midi->GetNumParts());
+        part->SetCorrespondingPart(&s.part());
+        for (int i = 0; i < s.manager().GetNumOfStaffs(); ++i) {
+            auto* track = new CMidiTrack(s.staff(i)->GetID(), part);
+            part->AppendTrack(track);
+            s.staff(i)->SetCorrespondingMidiTrack(track);
+        }
+        for (int i = 0; i < static_cast<int>(s.manager().GetNumOfSystems()); ++i) {
+            CSystem* score = s.system(i);
+            CMidiSystem* system = part->InsertNewSystem(score->GetID(), i, false);
+            system->SetCorrespondingScoreSystem(score);
+            for (int t = 1; t < part->GetNumTracks(); ++t) {
+                CMeasure* measure = system->GetScoreMeasureOfTrack(part->GetTrack(t));
+                auto* twin = new CMidiMeasure(measure->GetID());
+                part->GetTrack(t)->InsertMeasure(i, twin, system);
+                twin->SetCorrespondingScoreMeasure(measure);
+            }
+        }
         return part;
     }
     // An event put into the measure at the offset.

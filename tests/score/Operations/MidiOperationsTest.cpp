@@ -3,6 +3,7 @@
 // factory; score-side changes also by whole score saves.
 #include "../MIDI/MidiTestSupport.h"
 
+#include "MIDI/MidiInstrument.h"
 #include "Score/Operations/MidiOperations.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,124 @@ TEST(MidiOperations, RemovingAnEventThenItsTrackUndoesInTurn)
     EXPECT_EQ(part->GetNumTracks(), 2);
 }
 
+TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
+{
+    // Every event class with values that differ from a new event's; each
+    // stands between two events of its own moment.
+    CMidiInstrument instrument;
+    struct Case
+    {
+        const char* name;
+        std::function<CMidiTrackEvent*(uint32_t)> make;
+    };
+    const Case cases[] = {
+        {"note",
+         [](uint32_t id) {
+             auto* note = new CMidiNote(id);
+             note->SetPitch(71);
+             note->SetVelocities(33, 44, true);
+             note->SetLength(250);
+             note->SetVoice(2);
+             return note;
+         }},
+        {"control change",
+         [&](uint32_t id) {
+             auto* control = new CMidiControlEvent(id);
+             control->SetControllerNumber(7);
+             control->SetValue(99);
+             control->SetInstrument(&instrument);
+             return control;
+         }},
+        {"program change",
+         [&](uint32_t id) {
+             auto* program = new CMidiProgramChange(id);
+             program->SetInstrument(&instrument);
+             return program;
+         }},
+        {"pitch bend",
+         [&](uint32_t id) {
+             auto* bend = new CMidiPitchBend(id);
+             bend->SetInstrument(&instrument);
+             return bend;
+         }},
+        {"key signature",
+         [](uint32_t id) {
+             auto* key = new CMidiMetaKeySignature(id);
+             key->SetKey(-3);
+             key->SetTonality(1);
+             key->SetMetaData({0xFD, 0x01});
+             return key;
+         }},
+        {"tempo",
+         [](uint32_t id) {
+             auto* tempo = new CMidiTempo(id);
+             tempo->SetTempo(432100);
+             tempo->SetTimePos(12345);
+             tempo->SetMetaData({0x06, 0x97, 0xE4});
+             return tempo;
+         }},
+        {"text",
+         [](uint32_t id) {
+             auto* text = new CMidiMetaText(id, 0x01);
+             text->SetText(CString("Allegro"));
+             return text;
+         }},
+        {"lyric",
+         [](uint32_t id) {
+             auto* lyric = new CMidiLyricText(id);
+             lyric->SetText(CString("la"));
+             return lyric;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddPart(2, 1);
+        CMidiMeasure* measure = part->GetSystem(1)->GetMeasure(1);
+        std::vector<CMidiTrackEvent*> made;
+        for (int i = 0; i < 3; ++i) {
+            CMidiTrackEvent* event = d.Add(measure, 96, c.make(d.midi->GenID()));
+            event->SetDisplayTime(90 + i);
+            made.push_back(event);
+        }
+        ASSERT_EQ(measure->FindEvent(made[1]), 1);
+        const std::string before = DumpMidi(*d.midi);
+        const uint32_t id = made[1]->GetID();
+        ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { made[1]->OpRemove(&d.op()); });
+        EXPECT_EQ(measure->GetEventByID(id), nullptr) << "redone";
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(DumpMidi(*d.midi), before) << "undone after its redo";
+        // And the first of its moment comes back first.
+        MidiDocument e;
+        CMidiMeasure* other = e.AddPart(1, 1)->GetSystem(0)->GetMeasure(1);
+        e.AddNote(other, 10, 60);
+        CMidiTrackEvent* first = e.Add(other, 96, c.make(e.midi->GenID()));
+        e.Add(other, 96, c.make(e.midi->GenID()));
+        const std::string start = DumpMidi(*e.midi);
+        first->OpRemove(&e.op());
+        ASSERT_TRUE(e.undo().Undo());
+        EXPECT_EQ(DumpMidi(*e.midi), start);
+    }
+}
+
+TEST(MidiOperations, TheDefaultTempoComesBackWithItsDeletionsUndo)
+{
+    MidiDocument d;
+    d.midi->SetNewCorrespondingScore(&d.s.score());
+    d.AddPart(1, 1);
+    d.midi->UpdateDefaultTempoEvent();
+    CMidiTempo* tempo = d.midi->GetDefaultTempoEvent();
+    ASSERT_NE(tempo, nullptr);
+    ASSERT_NE(tempo->GetMeasure(), nullptr);
+    const long value = tempo->GetTempo();
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { tempo->OpRemove(&d.op()); });
+    EXPECT_EQ(d.midi->GetDefaultTempoEvent(), nullptr) << "redone";
+    ASSERT_TRUE(d.undo().Undo());
+    ASSERT_NE(d.midi->GetDefaultTempoEvent(), nullptr);
+    EXPECT_EQ(d.midi->GetDefaultTempoEvent()->GetTempo(), value);
+    EXPECT_EQ(d.midi->GetDefaultTempoEvent()->GetMeasure(), d.midi->GetTempoTrack()->GetFirstMeasure());
+}
+
 TEST(MidiOperations, TransposingHoldsPitchesToTheMidiRange)
 {
     MidiDocument d;
@@ -183,6 +302,104 @@ TEST(MidiOperations, TheScoreSystemsMultiRestReachesItsTwin)
     ASSERT_TRUE(d.undo().Undo());
     EXPECT_EQ(DumpMidi(*d.midi), before);
     EXPECT_TRUE(part->GetSystem(0)->HasScoreMultiRest() == false);
+}
+
+// Multi-rest counts of the twin's systems, in order.
+std::vector<int> RestCounts(const CMidiPart* part)
+{
+    std::vector<int> counts;
+    for (const CMidiSystem* system = part->GetFirstSystem(); system != nullptr; system = system->GetNextSystem())
+        counts.push_back(system->GetMultiRest());
+    return counts;
+}
+
+TEST(MidiOperations, ARangeBreaksTheMultiRestsItMeetsIntoSingleMeasures)
+{
+    // Three score systems: rests of 5 and 3 measures and a plain one, one
+    // measure 480 ticks; the last case makes the second one no length.
+    struct Case
+    {
+        const char* name;
+        long start;
+        long length;
+        std::vector<int> counts;
+        int result;  // the number of the system returned
+        bool zeroLength = false;
+    };
+    const Case cases[] = {
+        {"inside the third measure", 2 * 480 + 100, 50, {2, 1, 2, 3, 1}, 1},
+        {"at the very start", 0, 10, {1, 4, 3, 1}, 0},
+        {"over two measures of a rest", 480 + 10, 480, {1, 1, 1, 2, 3, 1}, 1},
+        {"over the end of one rest into the next", 3 * 480 + 10, 3 * 480, {3, 1, 1, 1, 1, 1, 1}, 1},
+        {"past the end of the part", 8 * 480 + 10, 2 * 480, {5, 3, 1, 1, 1}, 2},
+        {"starting past the end", 9 * 480 + 10, 10, {5, 3, 1, 1}, 3},
+        {"a rest of no length", 4 * 480 + 10, 480, {4, 1, 1, 1}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d(3);
+        CMidiPart* part = d.AddLinkedPart();
+        d.s.system(0)->SetMultiRest(5);
+        d.s.system(1)->SetMultiRest(3);
+        if (c.zeroLength) {
+            part->GetSystem(1)->SetLockToTimeSignature(true);
+            part->GetSystem(1)->SetSignature(0, 4, 24, 8);
+            part->GetSystem(2)->SetSignature(4, 4, 24, 8);
+            for (int t = 0; t < part->GetNumTracks(); ++t)
+                part->GetTrack(t)->UpdateEOTFromScore();
+        }
+        ASSERT_EQ(RestCounts(part), (std::vector<int>{5, 3, 1}));
+        const std::string midiBefore = DumpMidi(*d.midi);
+        const std::vector<char> scoreBefore = SaveBytes(d.s.score());
+        CMidiSystem* result = nullptr;
+        d.Act([&] { result = part->OpRemoveMultiRestFromRange(&d.op(), c.start, c.length); });
+        EXPECT_EQ(RestCounts(part), c.counts);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->GetNumber(), c.result);
+        // Every system is the twin of the score system of its place, with a
+        // measure of the staff in its staff track.
+        ASSERT_EQ(part->GetNumSystems(), static_cast<int>(d.s.manager().GetNumOfSystems()));
+        for (int i = 0; i < part->GetNumSystems(); ++i) {
+            SCOPED_TRACE(i);
+            const CMidiSystem* system = part->GetSystem(i);
+            EXPECT_EQ(system->GetCorrespondingScoreSystem(), d.s.system(i));
+            EXPECT_EQ(system->GetID(), d.s.system(i)->GetID());
+            ASSERT_NE(system->GetMeasure(0), nullptr) << "the tempo track";
+            ASSERT_NE(system->GetMeasure(1), nullptr);
+            EXPECT_EQ(system->GetMeasure(1)->GetCorrespondingScoreObject(), d.s.system(i)->GetMeasure(0));
+        }
+        const std::string midiAfter = DumpMidi(*d.midi);
+        const std::vector<char> scoreAfter = SaveBytes(d.s.score());
+        ASSERT_TRUE(d.undo().Undo());
+        EXPECT_EQ(DumpMidi(*d.midi), midiBefore) << "undo";
+        EXPECT_EQ(SaveBytes(d.s.score()), scoreBefore) << "undo";
+        ASSERT_TRUE(d.undo().Redo());
+        EXPECT_EQ(DumpMidi(*d.midi), midiAfter) << "redo";
+        EXPECT_EQ(SaveBytes(d.s.score()), scoreAfter) << "redo";
+        EXPECT_EQ(part->GetSystem(c.result)->GetMeasure(1)->GetCorrespondingScoreObject(),
+                  d.s.system(c.result)->GetMeasure(0))
+            << "redone twins are linked again";
+    }
+}
+
+TEST(MidiOperations, BreakingRestsKeepsThePartsLength)
+{
+    // Only the measures in the range change from rests to single measures.
+    for (long start : {0L, 480L + 10, 2 * 480L + 100, 4 * 480L + 470, 6 * 480L - 100}) {
+        for (long length : {0L, 10L, 480L, 3 * 480L}) {
+            SCOPED_TRACE(std::to_string(start) + "+" + std::to_string(length));
+            MidiDocument d(3);
+            CMidiPart* part = d.AddLinkedPart();
+            d.s.system(0)->SetMultiRest(5);
+            d.s.system(1)->SetMultiRest(3);
+            d.Act([&] { part->OpRemoveMultiRestFromRange(&d.op(), start, length); });
+            EXPECT_EQ(part->GetTotalTicks(), 9 * 480);
+            for (const CMidiSystem* system = part->GetFirstSystem(); system != nullptr;
+                 system = system->GetNextSystem())
+                if (system->GetStartTime() < start + length && system->GetEndTime() > start)
+                    EXPECT_EQ(system->GetMultiRest(), 1) << "system " << system->GetNumber() << " meets the range";
+        }
+    }
 }
 
 TEST(MidiOperations, TheScoreSavesTheTwinsVolumes)
