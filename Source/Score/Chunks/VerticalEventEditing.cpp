@@ -257,9 +257,7 @@ void CVerticalEventChunk::SetPermanentVoice(CScoreOperator* op, int voice)
 bool CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool spansToo, int applied[kVoices])
 {
     int permutation[kVoices] = {0, 1, 2, 3};
-    if (!CVoiceTracer().ReorderVoices(this, permutation))
-        return false;
-    if (permutation[0] == 0 && permutation[1] == 1 && permutation[2] == 2 && permutation[3] == 3)
+    if (!CVoiceTracer::ProposeNewOrder(this, permutation))
         return false;
     ApplyVoicePermutation(op, permutation, spansToo);
     if (applied != nullptr)

@@ -269,6 +269,15 @@ long long CVoiceTracer::EvaluateMatchValue(const CVoicesStruct* reference, const
     return value;
 }
 
+bool CVoiceTracer::ProposeNewOrder(CVerticalEventChunk* event, int perm[4])
+{
+    for (int slot = 0; slot < 4; ++slot)
+        perm[slot] = slot;
+    if (!CVoiceTracer().ReorderVoices(event, perm))
+        return false;
+    return !(perm[0] == 0 && perm[1] == 1 && perm[2] == 2 && perm[3] == 3);
+}
+
 bool CVoiceTracer::ReorderVoices(CVerticalEventChunk* event, int perm[4])
 {
     m_accepted.clear();

@@ -128,6 +128,9 @@ public:
 
     // Fills perm (new slot i takes old slot perm[i]); always true.
     bool ReorderVoices(CVerticalEventChunk* event, int perm[4]);
+    // The order a fresh tracer proposes for the event, changing nothing;
+    // true when it differs from the order the event has.
+    static bool ProposeNewOrder(CVerticalEventChunk* event, int perm[4]);
     // The free voices (without a permanent voice, or empty) from the
     // highest top pitch down, chunks before empty slots, an up stem first
     // at an equal top pitch; chunks with a permanent voice stay.

@@ -11,6 +11,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/Selection.h"
+#include "Score/Pagging/VoiceTracer.h"
 #include "Score/Structure/MeasureChunkLists.h"
 #include "Score/Structure/System.h"
 
@@ -128,8 +129,10 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisMeasur
 
 void CMeasure::ReorderPlainEvents(CScoreOperator* op)
 {
+    // The times before any change are planned only when some event is
+    // about to change: a measure whose events all keep their order (the
+    // usual case down a long staff) plans nothing.
     std::vector<PlannedStart> before;
-    PlanTimePositions(before);
     struct Applied {
         CVerticalEventChunk* event;
         int perm[CVerticalEventChunk::kVoices];
@@ -137,8 +140,14 @@ void CMeasure::ReorderPlainEvents(CScoreOperator* op)
     std::vector<Applied> applied;
     for (CVerticalEventChunk* event : VerticalEvents(*this)) {
         Applied step{event, {}};
-        if (Contains(event) && event->GetGraceType() == kGraceNone && event->ReorderVoices(op, true, step.perm))
-            applied.push_back(step);
+        if (!Contains(event) || event->GetGraceType() != kGraceNone)
+            continue;
+        if (!CVoiceTracer::ProposeNewOrder(event, step.perm))
+            continue;
+        if (applied.empty())
+            PlanTimePositions(before);
+        event->ApplyVoicePermutation(op, step.perm, true);
+        applied.push_back(step);
     }
     if (applied.empty())
         return;
