@@ -503,7 +503,12 @@ TEST_F(RecoveryCopyTest, TheFirstDisplayOfARecoveredCopyAsksToSaveItThenTheNextC
     RunPostedTasks();
 
     const std::string offer = "box:" + std::string(CQuillatone4App::kApplicationName) + " ended abnormally.";
-    ASSERT_EQ(answers.calls.size(), 3u);
+    // On a slow machine the second copy's own first-display timer may have run
+    // by now: it asks the same save question for that copy, and nothing else.
+    ASSERT_GE(answers.calls.size(), 3u) << ::testing::PrintToString(answers.calls);
+    ASSERT_LE(answers.calls.size(), 4u) << ::testing::PrintToString(answers.calls);
+    if (answers.calls.size() == 4u)
+        EXPECT_EQ(answers.calls[3], "box:" + std::string(savePrompt));
     EXPECT_EQ(answers.calls[0].rfind(offer, 0), 0u) << answers.calls[0];
     EXPECT_EQ(answers.calls[1], "box:" + std::string(savePrompt));
     EXPECT_EQ(answers.calls[2].rfind(offer, 0), 0u) << answers.calls[2];
