@@ -3,6 +3,7 @@
 // factory; score-side changes also by whole score saves.
 #include "../MIDI/MidiTestSupport.h"
 
+#include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Operations/MidiOperations.h"
 
@@ -102,7 +103,7 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
 {
     // Every event class with values that differ from a new event's; each
     // stands between two events of its own moment.
-    CMidiInstrument instrument;
+    CMidiInstrument* instrument = nullptr;  // one of the document's list
     struct Case
     {
         const char* name;
@@ -114,7 +115,7 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
              auto* note = new CMidiNote(id);
              note->SetPitch(71);
              note->SetVelocities(33, 44, true);
-             note->SetLength(250);
+             note->SetDurations(250, 250);
              note->SetVoice(2);
              return note;
          }},
@@ -123,19 +124,19 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
              auto* control = new CMidiControlEvent(id);
              control->SetControllerNumber(7);
              control->SetValue(99);
-             control->SetInstrument(&instrument);
+             control->SetInstrument(instrument);
              return control;
          }},
         {"program change",
          [&](uint32_t id) {
              auto* program = new CMidiProgramChange(id);
-             program->SetInstrument(&instrument);
+             program->SetInstrument(instrument);
              return program;
          }},
         {"pitch bend",
          [&](uint32_t id) {
              auto* bend = new CMidiPitchBend(id);
-             bend->SetInstrument(&instrument);
+             bend->SetInstrument(instrument);
              return bend;
          }},
         {"key signature",
@@ -170,6 +171,7 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MidiDocument d;
+        instrument = d.s.doc.GetInstrumentList().MakeInstrument();
         CMidiPart* part = d.AddPart(2, 1);
         CMidiMeasure* measure = part->GetSystem(1)->GetMeasure(1);
         std::vector<CMidiTrackEvent*> made;
@@ -187,6 +189,7 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
         EXPECT_EQ(DumpMidi(*d.midi), before) << "undone after its redo";
         // And the first of its moment comes back first.
         MidiDocument e;
+        instrument = e.s.doc.GetInstrumentList().MakeInstrument();
         CMidiMeasure* other = e.AddPart(1, 1)->GetSystem(0)->GetMeasure(1);
         e.AddNote(other, 10, 60);
         CMidiTrackEvent* first = e.Add(other, 96, c.make(e.midi->GenID()));
@@ -228,7 +231,7 @@ TEST(MidiOperations, TransposingHoldsPitchesToTheMidiRange)
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { measure->OpTranspose(&d.op(), 12, false); });
     EXPECT_EQ(high->GetPitch(), 127);
     EXPECT_EQ(low->GetPitch(), 17);
-    EXPECT_EQ(tied->GetPitch(), 40) << "a tie's continuation follows its first note";
+    EXPECT_EQ(tied->GetPitch(), 17) << "a tie's continuation follows its first note";
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { measure->OpTranspose(&d.op(), -24, false); });
     EXPECT_EQ(low->GetPitch(), 0);
 }
