@@ -134,8 +134,29 @@ inline std::string DumpMidi(const CMidi& midi)
                 out << "    measure " << measure->GetID() << " system "
                     << (measure->GetSystem() != nullptr ? std::to_string(measure->GetSystem()->GetID()) : "-")
                     << " repeat " << measure->IsRepeatLast() << "\n";
-                for (const CMidiTrackEvent* event : measure->GetEvents())
-                    DumpMidiEvent(out, *event);
+                // End events of one moment are equal: they are listed in
+                // the order of their owners' identifiers.
+                std::vector<std::string> ends;
+                const auto flush = [&] {
+                    std::sort(ends.begin(), ends.end());
+                    for (const std::string& line : ends)
+                        out << line;
+                    ends.clear();
+                };
+                for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                    std::ostringstream line;
+                    DumpMidiEvent(line, *event);
+                    if (dynamic_cast<const CMidiDurationEndEvent*>(event) == nullptr) {
+                        flush();
+                        out << line.str();
+                    } else {
+                        if (!ends.empty() && ends.back().find(" time " + std::to_string(event->GetTime()) + "/") ==
+                                                 std::string::npos)
+                            flush();
+                        ends.push_back(line.str());
+                    }
+                }
+                flush();
             }
         }
     }

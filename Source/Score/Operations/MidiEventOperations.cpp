@@ -370,10 +370,14 @@ bool COpMidiControlChg::Execute()
     auto* event = Find<CMidiControlEvent>();
     if (event == nullptr)
         return false;
+    const bool pedal = event->GetControllerNumber() == CMidiTrackEvent::kSustainController ||
+                       m_nControllerAfter == CMidiTrackEvent::kSustainController;
     event->SetControllerNumber(m_nControllerAfter);
     event->SetValue(m_nValueAfter);
-    if (CMidiMeasure* measure = event->GetMeasure())
-        measure->SortEvent(event, nullptr);  // a sustain pedal keeps its order by value
+    // A sustain pedal keeps its order by value among the pedals of its
+    // moment; other controllers stay where they are.
+    if (CMidiMeasure* measure = event->GetMeasure(); measure != nullptr && pedal)
+        measure->SortEvent(event, nullptr);
     return true;
 }
 

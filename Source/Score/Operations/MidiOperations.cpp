@@ -594,22 +594,28 @@ bool COpMidiNoteChg::Execute()
     auto* note = dynamic_cast<CMidiNote*>(found.pEvent);
     if (note == nullptr)
         return false;
+    m_chainBefore.clear();
+    for (const CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote())
+        m_chainBefore.push_back(n->GetPitch());
     note->SetPitch(m_nPitchAfter);
     note->SetVelocities(m_nVelocityAfter, m_nDisplayAfter, true);
-    // A chain without score twin sounds as one note: one pitch.
+    // A chain without score twin sounds as one note: one pitch (an undo
+    // gives every note its own pitch back).
     if (note->GetCorrespondingScoreNote() == nullptr) {
-        for (CMidiNote* n = note->GetPrevTiedNote(); n != nullptr; n = n->GetPrevTiedNote())
-            n->SetPitch(m_nPitchAfter);
-        for (CMidiNote* n = note->GetNextTiedNote(); n != nullptr; n = n->GetNextTiedNote())
-            n->SetPitch(m_nPitchAfter);
+        std::size_t i = 0;
+        const bool restore = !m_chainRestore.empty() && m_chainRestore.size() == m_chainBefore.size();
+        for (CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote(), ++i)
+            n->SetPitch(restore ? m_chainRestore[i] : m_nPitchAfter);
     }
     return true;
 }
 
 CAtomOperation* COpMidiNoteChg::CreateInverted()
 {
-    return new COpMidiNoteChg(m_pMidi, m_nIDs, m_nPitchAfter, m_nPitchBefore, m_nVelocityAfter, m_nVelocityBefore,
-                              m_nDisplayAfter, m_nDisplayBefore);
+    auto* inverse = new COpMidiNoteChg(m_pMidi, m_nIDs, m_nPitchAfter, m_nPitchBefore, m_nVelocityAfter,
+                                       m_nVelocityBefore, m_nDisplayAfter, m_nDisplayBefore);
+    inverse->m_chainRestore = m_chainBefore;
+    return inverse;
 }
 
 } // namespace qn

@@ -229,6 +229,10 @@ private:
     int m_nVelocityAfter;
     int m_nDisplayBefore;
     int m_nDisplayAfter;
+    // The pitches of the note's tie chain before the change (first note
+    // first), which its undo gives back note by note.
+    std::vector<int> m_chainBefore;
+    std::vector<int> m_chainRestore;
 };
 
 } // namespace qn

@@ -104,7 +104,10 @@ TEST(MidiEventOperations, EveryChangeUndoesAndRedoes)
                  e.note->OpRemove(&d.op());
              });
          }},
-        {"note channel", [](MidiDocument& d, Events& e) { d.Act([&] { e.note->OpChangeChannel(&d.op(), 5); }); }},
+        {"note channel", [](MidiDocument& d, Events& e) {
+             d.Act([&] { e.note->OpChangeChannel(&d.op(), 11); });
+             EXPECT_EQ(e.note->GetInstrument(), e.unused) << "the instrument of the channel";
+         }},
         {"controller value", [](MidiDocument& d, Events& e) { e.control->OpChangeControl(&d.op(), 10, 64); }},
         {"one controller changed twice",
          [](MidiDocument& d, Events& e) {

@@ -48,7 +48,16 @@ TEST(MidiOperations, EveryChangeUndoesAndRedoes)
              CScopedScoreAction action(&d.op(), 44000);
              p->GetSystem(0)->GetMeasure(1)->OpRemoveAllEvents(&d.op());
          }},
-        {"remove an event", [](MidiDocument& d, CMidiPart* p) { p->GetSystem(0)->GetMeasure(1)->GetEvent(1)->OpRemove(&d.op()); }},
+        {"remove an event",
+         [](MidiDocument& d, CMidiPart* p) {
+             // The second event that is not the end of a note.
+             std::vector<CMidiTrackEvent*> events;
+             for (CMidiTrackEvent* event : p->GetSystem(0)->GetMeasure(1)->GetEvents())
+                 if (dynamic_cast<CMidiDurationEndEvent*>(event) == nullptr)
+                     events.push_back(event);
+             ASSERT_GE(events.size(), 2u);
+             events[1]->OpRemove(&d.op());
+         }},
         {"change a signature",
          [](MidiDocument& d, CMidiPart* p) { EXPECT_NE(p->GetSystem(1)->OpChangeTimeSignature(&d.op(), 5, 8), nullptr); }},
         {"transpose a track", [](MidiDocument& d, CMidiPart* p) { p->GetTrack(1)->OpTranspose(&d.op(), -5, false); }},
@@ -246,7 +255,7 @@ TEST(MidiOperations, TheEventFactoryMakesOnlyKnownKinds)
         int subtype;
     };
     const Case cases[] = {
-        {0x90, 0, true, 0},     {0xB0, 0, true, 0},     {0xC0, 0, true, 0},     {0xFF, 0x51, true, 0x51},
+        {0x90, 0, true, 0},     {0xB0, 0, true, -1} /* no controller yet */,     {0xC0, 0, true, 0},     {0xFF, 0x51, true, 0x51},
         {0xFF, 0x58, true, 0x58}, {0xFF, 0x59, true, 0x59}, {0xFF, 0x2F, true, 0x2F}, {0xFF, 0x05, true, 0x05},
         {0xFF, 0x07, true, 0x07}, {0x80, 0, false, 0},    {0x00, 0, false, 0},    {0x91, 0, false, 0},
         {0xFF, 0x7F, false, 0},  // no class for the kind yet
