@@ -9,6 +9,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
 
 #include <benchmark/benchmark.h>
