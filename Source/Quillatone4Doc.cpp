@@ -40,7 +40,7 @@ const ScoreDocumentLink kDocumentLink = {
 } // namespace
 
 CQuillatone4Doc::CQuillatone4Doc()
-    : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator), m_pInstrumentList(std::make_unique<CInstrumentList>()),
+    : m_ScoreOperator(this, &m_UndoManager, &m_IdGenerator), m_pInstrumentList(std::make_unique<CInstrumentList>(this)),
       m_pDrumData(std::make_unique<CDrumData>())
 {
     SetScoreDocumentLink(&kDocumentLink);

@@ -4,6 +4,7 @@
 // a system inserted at the front of a 2,000-system part of 16 tracks in
 // under 1 ms (start times and numbers of every later system change).
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
 
 #include <benchmark/benchmark.h>
 

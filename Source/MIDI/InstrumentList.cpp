@@ -1,25 +1,44 @@
 #include "MIDI/InstrumentList.h"
 
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiEventOrder.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiPlayback.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Settings/Voices.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
 
 #include <algorithm>
+#include <map>
 
 namespace qn {
 
 namespace {
 
 constexpr int kPercussionChannel = 9;  // channel 10
+constexpr unsigned kPercussionName = 63037;
 
 } // namespace
 
-CInstrumentList::CInstrumentList()
+CInstrumentList::CInstrumentList(CQuillatone4Doc* document) : m_pDocument(document) {}
+
+CInstrumentList::~CInstrumentList()
 {
-    m_pPercussion = MakeInstrument();
-    m_pPercussion->SetChannel(kPercussionChannel);
-    m_pPercussion->SetPercussion(true);
+    m_pPercussion = nullptr;
+    m_pSolo = nullptr;
+    m_instruments.clear();
 }
 
-CInstrumentList::~CInstrumentList() = default;
+CMidi* CInstrumentList::GetMidi() const
+{
+    if (m_pDocument != nullptr)
+        if (CMidi* midi = GetDocumentMidi(m_pDocument))
+            return midi;
+    return m_pOtherMidi;
+}
 
 CMidiInstrument* CInstrumentList::MakeInstrument()
 {
@@ -33,7 +52,7 @@ void CInstrumentList::AddInstrument(CMidiInstrument* instrument)
     if (instrument == nullptr || Contains(instrument) || instrument->GetOwnerList() != nullptr)
         return;
     instrument->SetOwnerList(this);
-    if (instrument->GetID() == 0)
+    if (instrument->GetID() == 0 || instrument->GetID() == static_cast<uint32_t>(-1))
         instrument->SetID(m_nNextID++);
     else
         m_nNextID = std::max(m_nNextID, instrument->GetID() + 1);
@@ -48,12 +67,18 @@ bool CInstrumentList::Contains(const CMidiInstrument* instrument) const
 
 void CInstrumentList::DeleteInstrument(CMidiInstrument* instrument)
 {
-    if (instrument == nullptr || instrument == m_pPercussion)
+    if (instrument == nullptr)
         return;
     const auto it = std::find_if(m_instruments.begin(), m_instruments.end(),
                                  [instrument](const auto& held) { return held.get() == instrument; });
-    if (it != m_instruments.end())
-        m_instruments.erase(it);
+    if (it == m_instruments.end())
+        return;
+    // The list never keeps a reference to an instrument it no longer has.
+    if (m_pSolo == instrument)
+        m_pSolo = nullptr;
+    if (m_pPercussion == instrument)
+        m_pPercussion = nullptr;
+    m_instruments.erase(it);
 }
 
 void CInstrumentList::DeleteInstrumentsAfter(int count)
@@ -61,9 +86,154 @@ void CInstrumentList::DeleteInstrumentsAfter(int count)
     const auto keep = static_cast<std::size_t>(std::max(count, 0));
     if (keep >= m_instruments.size())
         return;
-    const auto end = std::remove_if(m_instruments.begin() + static_cast<long>(keep), m_instruments.end(),
-                                    [this](const auto& held) { return held.get() != m_pPercussion; });
-    m_instruments.erase(end, m_instruments.end());
+    std::vector<CMidiInstrument*> doomed;
+    for (std::size_t i = keep; i < m_instruments.size(); ++i)
+        if (m_instruments[i].get() != m_pPercussion)
+            doomed.push_back(m_instruments[i].get());
+    for (CMidiInstrument* instrument : doomed)
+        DeleteInstrument(instrument);
+}
+
+CMidiInstrument* CInstrumentList::GetInstrument(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_instruments[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+CMidiInstrument* CInstrumentList::GetInstrumentByID(uint32_t id) const
+{
+    for (const auto& held : m_instruments)
+        if (held->GetID() == id)
+            return held.get();
+    return nullptr;
+}
+
+CMidiInstrument* CInstrumentList::GetInstrumentForChannel(int channel)
+{
+    UpdateInstrumentAssignment();
+    for (const auto& held : m_instruments)
+        if ((held->GetChannel() & 0xFF) == (channel & 0xFF))
+            return held.get();
+    return nullptr;
+}
+
+CMidiInstrument* CInstrumentList::GetPercussionInstrument()
+{
+    if (m_pPercussion != nullptr)
+        return m_pPercussion;
+    m_pPercussion = MakeInstrument();
+    m_pPercussion->SetName(CString::LoadString_(kPercussionName));
+    m_pPercussion->SetPercussion(true);
+    m_pPercussion->SetBasicInstrument(0);
+    m_pPercussion->SetTransposition(0);
+    m_pPercussion->SetChannel(kPercussionChannel);
+    return m_pPercussion;
+}
+
+void CInstrumentList::SetSoloInstrument(CMidiInstrument* instrument)
+{
+    if (instrument == nullptr || Contains(instrument))
+        m_pSolo = instrument;
+}
+
+bool CInstrumentList::UpdateInstrumentAssignment()
+{
+    if (m_pDocument == nullptr)
+        return true;
+    CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
+    for (const auto& held : m_instruments)
+        if (manager->IsInstrumentRealized(held.get()))
+            return false;
+    bool changed = false;
+    for (const auto& held : m_instruments) {
+        changed = changed || held->IsAssignmentChanged();
+        held->SetAssignmentChanged(false);
+    }
+    if (!changed)
+        return true;
+    Sort();
+    return manager->AssignInstrumentsForMidi(GetMidi());
+}
+
+void CInstrumentList::ForceUpdateInstrumentAssignment()
+{
+    ++m_nAssignmentRequests;
+    for (const auto& held : m_instruments)
+        held->SetAssignmentChanged(true);
+}
+
+void CInstrumentList::Sort()
+{
+    std::stable_sort(m_instruments.begin(), m_instruments.end(),
+                     [](const auto& a, const auto& b) { return MidiInstrumentComparer(a.get(), b.get()); });
+}
+
+void CInstrumentList::InitInstrumentStates()
+{
+    for (const auto& held : m_instruments)
+        if (held->GetEventCount() != 0)
+            held->InitInstrumentState();
+}
+
+void CInstrumentList::ResetInstrumentStates(long time)
+{
+    std::map<const CMidiInstrument*, CMidiTrack*> tracks;
+    if (CMidi* midi = GetMidi())
+        for (CMidiTrack* track = midi->GetNextTrack(nullptr); track != nullptr; track = midi->GetNextTrack(track))
+            for (CMidiInstrument* used : track->GetUsedInstruments())
+                tracks[used] = track;
+    for (const auto& held : m_instruments) {
+        if (held->GetEventCount() == 0)
+            continue;
+        const auto found = tracks.find(held.get());
+        CMidiTrack* track = found != tracks.end() ? found->second : nullptr;
+        held->ResetPan(track, time);
+        held->ResetVolume(track, time);
+        held->ResetCurrentInstrument(track, time);
+    }
+}
+
+void CInstrumentList::AllPedalsOff()
+{
+    for (const auto& held : m_instruments)
+        held->AllPedalsOff();
+}
+
+int CInstrumentList::GetInstrumentSet() const
+{
+    const CScore* score = m_pDocument != nullptr ? GetDocumentScore(m_pDocument) : nullptr;
+    return score != nullptr ? score->GetVoices().m_nInstrSet : 0;
+}
+
+void CInstrumentList::OpClearUnusedInstruments(CScoreOperator* op)
+{
+    if (op == nullptr)
+        return;
+    CScopedScoreAction action(op, 0);
+    std::vector<CMidiInstrument*> snapshot;
+    for (const auto& held : m_instruments)
+        snapshot.push_back(held.get());
+    for (CMidiInstrument* instrument : snapshot)
+        if (Contains(instrument) && instrument->GetEventCount() == 0 && instrument != m_pPercussion)
+            instrument->OpRemove(op);
+}
+
+CMidiInstrument* CInstrumentList::OpGetInstrument(CScoreOperator* op, CMidiTrack* track, int voiceOrChannel,
+                                                  int program, bool percussion)
+{
+    const int voice = std::max(voiceOrChannel, 0);
+    if (CStaff* staff = track != nullptr ? track->GetCorrespondingStaff() : nullptr)
+        return staff->GetInstrument(std::min(voice, 3), m_pDocument);
+    UpdateInstrumentAssignment();
+    const int channel = std::min(voice, 15);
+    for (const auto& held : m_instruments)
+        if (held->GetChannel() == channel)
+            return held.get();
+    CMidiInstrument* made =
+        CMidiInstrument::OpInsert(op, GetMidi(), program, CMidiInstrumentManager::GetInstance()->GetDefaultDevice(),
+                                  channel, percussion, true);
+    if (made != nullptr)
+        made->SetTransposition(0);
+    return made;
 }
 
 } // namespace qn

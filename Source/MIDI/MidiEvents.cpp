@@ -1,17 +1,9 @@
 #include "MIDI/MidiEvents.h"
 
-#include "Score/Chunks/ControlChange.h"
-
 #include <algorithm>
 #include <string>
 
 namespace qn {
-
-CMidiControlEvent::~CMidiControlEvent()
-{
-    if (m_pScoreControl != nullptr)
-        m_pScoreControl->RemoveCorrespondingMidiControl(this);
-}
 
 std::vector<unsigned char> CMidiMetaText::GetMetaData() const
 {

@@ -1,87 +1,16 @@
-// The MIDI events that are the twins of the score's MIDI event chunks, in
-// their least form so far: their classes, the instrument a channel event
-// plays on, the back link of a controller event to the score object that
-// drives it, and the text and bytes of meta events.  They are kept in
-// step with their chunks by the score-to-MIDI conversion, which does not
-// convert them yet.
+// The MIDI events: the channel events (MidiChannelEvent.h, MidiNote.h,
+// MidiControlEvents.h), the system messages (MidiSysExEvents.h) and the
+// meta events, whose least form so far is their text and bytes.
 #pragma once
 
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiSysExEvents.h"
 
 #include <vector>
 
 namespace qn {
-
-class CMidiInstrument;
-class IControlChange;
-
-// A channel voice event: it plays on an instrument's channel.
-class CMidiEvent : public CMidiTrackEvent
-{
-public:
-    CMidiEvent(uint32_t id, int status) : CMidiTrackEvent(id, status) {}
-
-    CMidiInstrument* GetInstrument() const { return m_pInstrument; }
-    void SetInstrument(CMidiInstrument* instrument) { m_pInstrument = instrument; }
-
-private:
-    CMidiInstrument* m_pInstrument = nullptr;
-};
-
-class CMidiChannelPressure : public CMidiEvent
-{
-public:
-    explicit CMidiChannelPressure(uint32_t id, int status = kChannelPressure) : CMidiEvent(id, status) {}
-};
-
-class CMidiKeyPressure : public CMidiChannelPressure
-{
-public:
-    explicit CMidiKeyPressure(uint32_t id) : CMidiChannelPressure(id, kKeyPressure) {}
-};
-
-class CMidiProgramChange : public CMidiEvent
-{
-public:
-    explicit CMidiProgramChange(uint32_t id) : CMidiEvent(id, kProgramChange) {}
-};
-
-class CMidiPitchBend : public CMidiEvent
-{
-public:
-    explicit CMidiPitchBend(uint32_t id) : CMidiEvent(id, kPitchBend) {}
-};
-
-// A controller change; it knows the score object that drives it and which
-// of that object's controller events it is (-1 when none).
-class CMidiControlEvent : public CMidiEvent
-{
-public:
-    explicit CMidiControlEvent(uint32_t id) : CMidiEvent(id, kControlChange) {}
-    // Leaves the list of the score object that drives it.
-    ~CMidiControlEvent() override;
-
-    int GetSubType() const override { return m_nController; }
-    int GetControlValue() const override { return m_nValue; }
-    int GetControllerNumber() const { return m_nController; }
-    void SetControllerNumber(int controller) { m_nController = controller; }
-    int GetValue() const { return m_nValue; }
-    void SetValue(int value) { m_nValue = value; }
-
-    void SetCorrespondingScoreControl(IControlChange* control, int index)
-    {
-        m_pScoreControl = control;
-        m_nScoreControlIndex = control != nullptr ? index : -1;
-    }
-    IControlChange* GetCorrespondingScoreControl() const { return m_pScoreControl; }
-    int GetScoreControlIndex() const { return m_nScoreControlIndex; }
-
-private:
-    IControlChange* m_pScoreControl = nullptr;
-    int m_nScoreControlIndex = -1;
-    int m_nController = 0;
-    int m_nValue = 0;
-};
 
 class CMidiMetaEvent : public CMidiTrackEvent
 {
@@ -112,12 +41,6 @@ public:
 
 private:
     CString m_text;
-};
-
-class CMidiSysExEvent : public CMidiTrackEvent
-{
-public:
-    explicit CMidiSysExEvent(uint32_t id) : CMidiTrackEvent(id, kSysEx) {}
 };
 
 // The end of a track (meta type 0x2F); its track forgets it when it is

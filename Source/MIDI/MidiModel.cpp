@@ -1,6 +1,8 @@
 #include "MIDI/MidiModel.h"
 
+#include "MIDI/MidiChannelEvent.h"
 #include "MIDI/MidiContainerOps.h"
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiTempo.h"
@@ -24,14 +26,22 @@ namespace qn {
 
 namespace {
 
-// Program changes, note-offs, the other events, end of track.
+// Program changes, note-offs, the other events, end of track.  The end of
+// a note of no length stands with its note, so that it never sounds before
+// the note it ends.
 int SameMomentRank(const CMidiTrackEvent* e)
 {
     const int status = e->GetStatus();
     if (status == CMidiTrackEvent::kProgramChange)
         return 0;
-    if (status == CMidiTrackEvent::kNoteOff)
+    if (status == CMidiTrackEvent::kNoteOff) {
+        if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(e))
+            if (const CMidiDurationEvent* owner = end->GetOwner();
+                owner != nullptr && owner->GetMeasure() == end->GetMeasure() && owner->GetTime() == end->GetTime() &&
+                owner->GetStatus() != CMidiTrackEvent::kNoteOff)
+                return 2;
         return 1;
+    }
     if (status == CMidiTrackEvent::kMeta && e->GetSubType() == CMidiTrackEvent::kMetaEndOfTrack)
         return 3;
     return 2;
@@ -160,6 +170,22 @@ bool CMidiTrackEvent::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAf
     return true;
 }
 
+void CMidiTrackEvent::OpChangeTime(CScoreOperator* op, long absoluteTime)
+{
+    CMidiTrack* track = GetTrack();
+    CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
+    if (op == nullptr || part == nullptr || absoluteTime == GetAbsTime())
+        return;
+    const bool atEnd = this == track->GetEOT();
+    CScopedScoreAction action(op, 44149);
+    // The systems up to the time first, undoably; a time beyond those a
+    // part may have changes nothing.
+    if (part->OpCreateSystemForTime(op, absoluteTime, atEnd) == nullptr)
+        return;
+    op->ExecuteAtom(new COpMidiEventTimeChg(this, absoluteTime, atEnd));
+    RepairInstrumentsAfterMove(op);
+}
+
 void CMidiTrackEvent::OpRemove(CScoreOperator* op)
 {
     CMidiTrack* track = GetTrack();
@@ -171,36 +197,6 @@ void CMidiTrackEvent::OpRemove(CScoreOperator* op)
     op->ExecuteAtom(new COpMidiEventDel(this));
     if (track != nullptr && !isEnd)
         track->OpUpdateEOT(op, false);
-}
-
-void CMidiNote::GetMusicPitch(int pitch, int& octave, int& step, bool& black)
-{
-    const int semitone = (pitch % 12 + 12) % 12;
-    octave = (pitch - semitone) / 12;
-    // From E on the white keys are one semitone closer: close the gap.
-    const int key = semitone > 4 ? semitone + 1 : semitone;
-    black = key % 2 != 0;
-    step = key / 2;
-}
-
-CString CMidiNote::GetReadableNoteShort(int pitch)
-{
-    int octave = 0;
-    int step = 0;
-    bool black = false;
-    GetMusicPitch(pitch, octave, step, black);
-    CString name("CDEFGAB"[step]);
-    if (black)
-        name += '#';
-    return name;
-}
-
-void CMidiNote::OpChangeNote(CScoreOperator* op, int pitch, int velocity)
-{
-    if (op == nullptr)
-        return;
-    CScopedScoreAction action(op, 44149);
-    op->ExecuteAtom(new COpMidiNoteChg(this, pitch, velocity));
 }
 
 bool CMidiMetaEOT::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter)
@@ -267,6 +263,7 @@ bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
     event->m_bListed = true;
     if (IsSustain(event))
         OrderSustainAround(at);
+    CountUsage(event, +1);
     return true;
 }
 
@@ -299,6 +296,7 @@ bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent)
     PlayStateEventRemoved(event);
     m_events.erase(at);
     event->m_bListed = false;
+    CountUsage(event, -1);
     if (deleteEvent)
         delete event;
     return true;
@@ -655,6 +653,9 @@ void CMidiMeasure::StopPlaybackOnMidiChange()
 
 CMidiTrack::~CMidiTrack()
 {
+    // Its events go without bringing automatic program changes or views
+    // up to date.
+    m_bDestroying = true;
     for (CMidiMeasure* measure = m_pFirstMeasure; measure != nullptr;) {
         CMidiMeasure* next = measure->GetNextMeasure();
         // Its events go while it still knows its track (the end of track
@@ -711,6 +712,7 @@ void CMidiTrack::LinkMeasureBefore(CMidiMeasure* measure, CMidiMeasure* before)
     }
     ++m_nMeasures;
     measure->m_pTrack = this;
+    measure->IncInstrumentUsage();
 }
 
 bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system)
@@ -769,6 +771,8 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     }
     if (deleteMeasure)
         measure->RemoveAllEvents(true);
+    else
+        measure->DecInstrumentUsage();
     CMidiMeasure* previous = measure->GetPrevMeasure();
     CMidiMeasure* next = measure->GetNextMeasure();
     if (previous != nullptr)
@@ -995,24 +999,6 @@ void CMidiTrack::OnEOTInserted(CMidiTrackEvent* eot)
 {
     if (m_pEOT == nullptr)
         m_pEOT = eot;
-}
-
-bool CMidiTrack::MoveEvent(CMidiTrackEvent* event, long time, bool atEnd)
-{
-    CMidiMeasure* measure = event != nullptr ? GetMeasureForTime(time, atEnd) : nullptr;
-    if (measure == nullptr)
-        return false;
-    const long offset = time - measure->GetSystem()->GetStartTime();
-    if (event->GetMeasure() == measure) {
-        event->SetTimes(offset, offset);
-        measure->SortEvent(event);
-        return true;
-    }
-    if (event->GetMeasure() != nullptr)
-        event->RemoveSelfFromMeasure(event->GetMeasure(), false);
-    event->SetTimes(offset, offset);
-    measure->InsertEvent(event);
-    return true;
 }
 
 bool CMidiTrack::IsAutoDrums() const

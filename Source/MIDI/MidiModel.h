@@ -19,6 +19,8 @@
 #include "Score/Chunks/NoteValues.h"
 
 #include <array>
+#include <map>
+#include <tuple>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,7 +28,11 @@
 namespace qn {
 
 class CDrumData;
+class CInstrumentList;
 class CMidi;
+class CMidiFileHelper;
+class CMidiInstrument;
+class CMidiNote;
 class CMidiMeasure;
 class CMidiNoteGroup;
 class CMidiPart;
@@ -122,6 +128,25 @@ public:
     // The undoable removal: the event is deleted through a recorded atom and
     // its track brings its end of track up to date.
     virtual void OpRemove(CScoreOperator* op);
+    // The undoable move to an absolute time (nothing when it is there).
+    virtual void OpChangeTime(CScoreOperator* op, long absoluteTime);
+    // Lets the event follow the instrument in effect at its new place.
+    virtual void RepairInstrumentsAfterMove(CScoreOperator*) {}
+
+    // Messages and file coding.
+    // The status word of a message (the channel events add their device
+    // and channel); the status alone here.
+    virtual unsigned GetStatus(int) const { return static_cast<unsigned>(m_nStatus); }
+    virtual int GetNumMessages() const { return 0; }
+    // A packed short message: status in bits 0..7, data bytes above.
+    virtual unsigned GetShortMessage(int) const { return 0; }
+    // The event's bytes after its delta time; false when the buffer cannot
+    // take them.
+    virtual bool Write(CMidiFileHelper*, MidiTimeType) { return true; }
+    virtual bool IsEventVisible(MidiTimeType) const { return true; }
+
+protected:
+    void SetStatus(int status) { m_nStatus = status; }
 
 private:
     friend class CMidiMeasure;
@@ -139,51 +164,6 @@ private:
 // Equal events keep their order.
 bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
-
-// A note event: the twin of a score note head.
-class CMidiNote : public CMidiTrackEvent
-{
-public:
-    explicit CMidiNote(uint32_t id) : CMidiTrackEvent(id, kNoteOn) {}
-
-    // The key of a pitch: its octave (pitch / 12, rounded down), the letter
-    // step of its white key or of the white key below a black one (0 = C
-    // ... 6 = B), and whether the key is black.
-    static void GetMusicPitch(int pitch, int& octave, int& step, bool& black);
-    // The key's name without its octave: "C", "C#", ... "B".
-    static CString GetReadableNoteShort(int pitch);
-    static int ClampPitch(int pitch) { return pitch < 0 ? 0 : (pitch > 127 ? 127 : pitch); }
-
-    int GetPitch() const { return m_nPitch; }
-    void SetPitch(int pitch) { m_nPitch = ClampPitch(pitch); }
-    int GetVelocity() const { return m_nOnVelocity; }
-    int GetOffVelocity() const { return m_nOffVelocity; }
-    void SetVelocities(int on, int off, bool)
-    {
-        m_nOnVelocity = on;
-        m_nOffVelocity = off;
-    }
-    int GetLength() const { return m_nLength; }
-    void SetLength(int length) { m_nLength = length; }
-    int GetVoice() const { return m_nVoice; }
-    void SetVoice(int voice) { m_nVoice = voice; }
-    // The note whose tie ends in this one, or null.
-    CMidiNote* GetPrevTiedNote() const { return m_pPrevTied; }
-    void SetPrevTiedNote(CMidiNote* note) { m_pPrevTied = note; }
-    void RecalculateAll() {}
-    bool HasNoteGroups() const { return false; }
-    void MarkAllGroupsForRecalculation() {}
-    // The undoable change of pitch (clamped to 0..127) and velocity.
-    void OpChangeNote(CScoreOperator* op, int pitch, int velocity);
-
-private:
-    int m_nPitch = 60;
-    int m_nOnVelocity = 85;
-    int m_nOffVelocity = 85;
-    int m_nLength = 0;
-    int m_nVoice = 0;
-    CMidiNote* m_pPrevTied = nullptr;
-};
 
 // A lyric text event (meta type 5): the twin of a vertical event's lyric.
 class CMidiLyricText : public CMidiTrackEvent
@@ -299,9 +279,17 @@ public:
     void PlayStateEventRemoved(CMidiTrackEvent* event);
     void StopPlaybackOnMidiChange();
 
+    // The measure's channel events counted into (out of) its track's
+    // instrument usage; the walk out takes a copy of the list, since the
+    // track may delete an automatic program change of this measure.
+    void IncInstrumentUsage();
+    void DecInstrumentUsage();
+
 private:
     friend class CMidiTrack;
     friend class CMidiPart;
+    // One event counted into (+1) or out of (-1) the track's usage.
+    void CountUsage(CMidiTrackEvent* event, int delta);
     // Places a sustain event among the sustain events of its moment by value.
     void OrderSustainAround(int index);
 
@@ -381,8 +369,54 @@ public:
     void OnEOTInserted(CMidiTrackEvent* eot);
     // The later of play and display time of the last event; 0 without events.
     long GetAbsEOTTime() const;
-    // Moves an event to an absolute time, into the measure of that time.
+    // Moving events and notes.
+    // Puts the event at the absolute time, in the measure of that time
+    // (systems are appended up to it); false when nothing changed, and
+    // false with the event back where it was when no measure can take it.
     bool MoveEvent(CMidiTrackEvent* event, long time, bool atEnd);
+    // The note at the time with the chain's total play length (negative:
+    // the present one); false, the note back in place, without a measure.
+    bool MoveNote(CMidiNote* note, long time, long totalLength);
+    void MoveNotePreserveTies(CMidiNote* note, long time);
+    // The total play length of the chain from the note: split at the
+    // measure ends into tied notes, which share the first note's end
+    // event.  False, nothing changed, when the end lies beyond the last
+    // system the part may have.
+    bool SetNoteLength(CMidiNote* note, long length);
+    // Re-places the events after the model's division changed.
+    void ChangeDivision(long oldDivision, long newDivision);
+    // While the track lays a note's chain out, its notes leave their end
+    // events where they are.
+    bool IsLayingOut() const;
+
+    // Instrument usage: per instrument, the events (notes included) and
+    // the notes of the track that play on it.
+    void IncUsage(CMidiInstrument* instrument);
+    void DecUsage(CMidiInstrument* instrument);
+    void IncNoteUsage(CMidiInstrument* instrument);
+    void DecNoteUsage(CMidiInstrument* instrument);
+    int GetInstrumentUsage(const CMidiInstrument* instrument) const;
+    int GetInstrumentNoteUsage(const CMidiInstrument* instrument) const;
+    // The instruments with a positive event count, in the table's order.
+    std::vector<CMidiInstrument*> GetUsedInstruments() const;
+    // The automatic program change of the instrument on a staff's track or
+    // the automatic drum track (made at time 0 of the first measure when
+    // missing); null elsewhere.
+    CMidiTrackEvent* InsertAutoProgramChangeFromScore(CMidiInstrument* instrument);
+    void RemoveAutoProgramChangeFromScore(CMidiInstrument* instrument);
+    CMidiTrackEvent* OpInsertAutoProgramChange(CScoreOperator* op, CMidiInstrument* instrument, long time);
+    void OpRemoveAutoProgramChange(CScoreOperator* op, CMidiInstrument* instrument);
+    CMidiInstrument* GetDefaultInstrumentForTrack();
+    CMidiInstrument* GetInstrumentForTrack(long time);
+    // The last program change at or before the time on the device's channel.
+    CMidiTrackEvent* GetLastProgramForTime(long time, int channel, int device) const;
+    CMidiInstrument* GetLastInstrumentForTime(long time, int channel, int device) const;
+    // Every event follows the program change in effect on its channel.
+    void CorrectInstruments(CScoreOperator* op);
+
+    // Positions, as the part counts them.
+    void GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick) const;
+    long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
 
     // Recalculation of the track's events from its score twin.
     void RecalculateAll(bool) {}
@@ -420,7 +454,22 @@ public:
 
 private:
     friend class CMidiPart;
+    friend class CMidiMeasure;
     void LinkMeasureBefore(CMidiMeasure* measure, CMidiMeasure* before);
+    // Places a note that left its measure into the measure of the time.
+    bool PlaceNoteAt(CMidiNote* note, long time, CMidiMeasure* home, long homeTime);
+    void SendNoteUsageHint();
+    bool HasAutoProgramChanges() const;
+
+    struct Usage
+    {
+        CMidiInstrument* instrument;
+        int events;
+        int notes;
+    };
+    std::vector<Usage> m_usage;
+    bool m_bDestroying = false;
+    bool m_bLayingOut = false;
 
     CMidiMeasure* m_pFirstMeasure = nullptr;
     CMidiMeasure* m_pLastMeasure = nullptr;
@@ -496,6 +545,15 @@ public:
     long GetMeasureDuration() const;
     long GetMeasureDuration(long division) const;
     long GetBeatDuration() const;
+    // Beat and tick of a time from the start of a measure.
+    int GetBeatForTime(long time, int* tick) const;
+    // The measures, beats and ticks of a duration that starts in this system.
+    void GetMeasureBeatDuration(long time, long duration, int& measures, int& beats, int* ticks) const;
+    long GetTimeForMeasureBeatDuration(long time, int measures, int beats, int ticks) const;
+    bool HasSameSignature(const CMidiSystem* other) const
+    {
+        return other != nullptr && GetSignature() == other->GetSignature();
+    }
     long GetMidiOffset(unsigned scoreTime) const;
     long GetMidiDuration(unsigned scoreDuration) const { return GetMidiOffset(scoreDuration); }
     long GetScoreTimePos(long ticks) const;
@@ -609,7 +667,10 @@ public:
     void RemoveSystem(CMidiSystem* system, bool removeAll);
     void UpdateSystemStartTimes();
     CMidiSystem* GetSystemForTime(long time, bool atEnd) const;
+    // Appends systems up to the time; null (nothing appended) when that
+    // would take the part past CMidi::kMaxSystems systems.
     CMidiSystem* GetOrCreateSystemForTime(long time, bool atEnd);
+    bool WithinSystemLimit(long time, bool atEnd) const;
     int GetNumSystemsWithRests() const;
     int GetSystemNumberWithRests(const CMidiSystem* system) const;
     long GetTotalTicks() const;
@@ -618,6 +679,19 @@ public:
     // last system's measure length.
     void GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick) const;
     long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
+    // Texts: ticks when hidden setting 1282 is 1, else "measure:beat:tick"
+    // counted from 1 (the tick in four digits).
+    CString GetStringForTime(long time) const;
+    CString GetStringForTime(int measure, int beat, int tick) const;
+    // The time of a text; -1 when it cannot be read or a part is negative.
+    long GetTimeForString(const CString& text) const;
+    long GetTimeForString(const CString& text, int& measure, int& beat, int* tick) const;
+
+    // The instrument of the last program change for the event on the
+    // device's channel: in the event's track up to it, else the latest of
+    // any track of the part.
+    CMidiInstrument* GetLastInstrumentForEvent(const CMidiTrackEvent* event, int channel, int device) const;
+    void CorrectInstruments(CScoreOperator* op);
 
     void StopPlaybackOnMidiChange();
     void SortByTime(MidiTimeType type);
@@ -741,6 +815,27 @@ public:
     int GetMaxNumSystems() const;
     long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
     void GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick = nullptr) const;
+    CString GetStringForTime(long time) const;
+    CString GetStringForTime(int measure, int beat, int tick) const;
+    long GetTimeForString(const CString& text) const;
+    long GetTimeForString(const CString& text, int& measure, int& beat, int* tick) const;
+    // The most systems a part grows to when a time or a length asks for
+    // more: a far time answers false instead.
+    static constexpr int kMaxSystems = 100000;
+
+    // Instruments.
+    // The document's instrument list (null without document).
+    CInstrumentList* GetInstrumentList() const;
+    bool UpdateInstrumentAssignment();
+    // The first instrument of the list on the channel (any device).
+    CMidiInstrument* GetInstrumentForChannel(int channel);
+    // A locked instrument on the channel of the default device.
+    CMidiInstrument* CreateInstrumentForChannel(int channel);
+    // The identifier the model gave the k-th object of a kind it makes on
+    // behalf of an owner (a piece of a split note, an automatic program
+    // change), so that undo and redo make it again under the same one.
+    uint32_t ReuseID(int kind, uint32_t owner, uint32_t index);
+    enum ReusedKind : int { kReuseNotePiece = 1, kReuseAutoProgram = 2 };
 
     // Tempo.
     void UpdateDefaultTempoEvent();
@@ -830,6 +925,7 @@ private:
     unsigned m_nNoteSnapCommand = 22404;
     long m_nEditMarkTime = -1;
     int m_nRecalculations = 0;
+    std::map<std::tuple<int, uint32_t, uint32_t>, uint32_t> m_reusedIds;
 };
 
 } // namespace qn

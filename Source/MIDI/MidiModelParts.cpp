@@ -1,5 +1,7 @@
 // The systems, the parts and the root of the MIDI model.
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/InstrumentList.h"
 
 #include "MIDI/MidiContainerOps.h"
 #include "MIDI/MidiEvents.h"
@@ -216,7 +218,10 @@ long CMidiSystem::GetMeasureDuration(long division) const
 
 long CMidiSystem::GetBeatDuration() const
 {
-    return GetDivision() * 4 / Denominator(m_nDenominator);
+    const CMidi* midi = m_pPart != nullptr ? m_pPart->GetMidi() : nullptr;
+    if (m_nDenominator <= 0 || midi == nullptr)
+        return 0;
+    return midi->GetDivision() * 4 / m_nDenominator;
 }
 
 long CMidiSystem::GetMidiOffset(unsigned scoreTime) const
@@ -709,8 +714,22 @@ CMidiSystem* CMidiPart::GetSystemForTime(long time, bool atEnd) const
     return found;
 }
 
+bool CMidiPart::WithinSystemLimit(long time, bool atEnd) const
+{
+    if (m_pLastSystem == nullptr)
+        return true;
+    const long end = m_pLastSystem->GetEndTime();
+    const long length = m_pLastSystem->GetMeasureDuration();
+    if (length <= 0 || (atEnd ? time <= end : time < end))
+        return true;
+    const long needed = (time - end) / length + 1;
+    return needed <= CMidi::kMaxSystems - m_nSystems;
+}
+
 CMidiSystem* CMidiPart::GetOrCreateSystemForTime(long time, bool atEnd)
 {
+    if (!WithinSystemLimit(time, atEnd))
+        return nullptr;
     if (m_pFirstSystem == nullptr)
         AppendNewSystem(true);
     CMidiSystem* system = GetSystemForTime(time, atEnd);
@@ -747,43 +766,6 @@ long CMidiPart::GetTotalTicks() const
     return m_pLastSystem != nullptr ? m_pLastSystem->GetStartTime() + m_pLastSystem->GetMeasureDuration() : 0;
 }
 
-void CMidiPart::GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick) const
-{
-    measure = beat = 0;
-    if (tick != nullptr)
-        *tick = 0;
-    if (m_pFirstSystem == nullptr)
-        return;
-    const CMidiSystem* system = GetSystemForTime(time, false);
-    int number = GetSystemNumberWithRests(system);
-    long offset = std::max(0L, time - system->GetStartTime());
-    const long length = system->GetMeasureBaseDuration();
-    if (length > 0) {
-        number += static_cast<int>(offset / length);
-        offset %= length;
-    }
-    const long beatLength = system->GetBeatDuration();
-    measure = number;
-    beat = beatLength > 0 ? static_cast<int>(offset / beatLength) : 0;
-    if (tick != nullptr)
-        *tick = static_cast<int>(beatLength > 0 ? offset % beatLength : offset);
-}
-
-long CMidiPart::GetTimeForMeasureBeat(int measure, int beat, int tick) const
-{
-    if (m_pFirstSystem == nullptr)
-        return 0;
-    measure = std::max(0, measure);
-    const CMidiSystem* system = m_pFirstSystem;
-    int first = 0;
-    while (system->GetNextSystem() != nullptr && measure >= first + system->GetMultiRest()) {
-        first += system->GetMultiRest();
-        system = system->GetNextSystem();
-    }
-    return system->GetStartTime() + (measure - first) * system->GetMeasureBaseDuration() +
-           beat * system->GetBeatDuration() + tick;
-}
-
 void CMidiPart::StopPlaybackOnMidiChange()
 {
     if (m_pMidi != nullptr)
@@ -814,6 +796,8 @@ bool CMidiPart::HasSelected() const
 
 CMidiSystem* CMidiPart::OpCreateSystemForTime(CScoreOperator* op, long time, bool atEnd)
 {
+    if (!WithinSystemLimit(time, atEnd))
+        return nullptr;
     CMidiSystem* system = GetSystemForTime(time, atEnd);
     while (system == nullptr || !(atEnd ? time < system->GetEndTime() + 1 : time < system->GetEndTime())) {
         if (system != nullptr && system->GetNextSystem() != nullptr) {
@@ -1207,9 +1191,57 @@ uint32_t CMidi::GenID()
 
 void CMidi::ChangeDivision(long division)
 {
+    const long old = m_nDivision;
     m_nDivision = division;
     for (CMidiPart* part : m_parts)
         part->UpdateSystemStartTimes();
+    if (old == division || old <= 0 || division <= 0)
+        return;
+    for (CMidiPart* part : m_parts)
+        for (int i = 0; i < part->GetNumTracks(); ++i)
+            part->GetTrack(i)->ChangeDivision(old, division);
+}
+
+CInstrumentList* CMidi::GetInstrumentList() const
+{
+    return GetDocumentInstrumentList(m_pDocument);
+}
+
+bool CMidi::UpdateInstrumentAssignment()
+{
+    CInstrumentList* list = GetInstrumentList();
+    return list == nullptr || list->UpdateInstrumentAssignment();
+}
+
+CMidiInstrument* CMidi::GetInstrumentForChannel(int channel)
+{
+    CInstrumentList* list = GetInstrumentList();
+    return list != nullptr ? list->GetInstrumentForChannel(channel) : nullptr;
+}
+
+CMidiInstrument* CMidi::CreateInstrumentForChannel(int channel)
+{
+    CInstrumentList* list = GetInstrumentList();
+    if (list == nullptr)
+        return nullptr;
+    CMidiInstrument* instrument = list->MakeInstrument();
+    instrument->SetChannel(channel & 0x0F);
+    instrument->SetDevice(CMidiInstrumentManager::GetInstance()->GetDefaultDevice());
+    instrument->SetLock(true);
+    instrument->SetTransposition(0);
+    return instrument;
+}
+
+uint32_t CMidi::ReuseID(int kind, uint32_t owner, uint32_t index)
+{
+    const auto key = std::make_tuple(kind, owner, index);
+    const auto found = m_reusedIds.find(key);
+    if (found != m_reusedIds.end())
+        return found->second;
+    const uint32_t id = GenID();
+    if (id != 0)
+        m_reusedIds.emplace(key, id);
+    return id;
 }
 
 long CMidi::GetMidiTime(long division, ENF_DURATION value)

@@ -1,4 +1,5 @@
 #include "MIDI/MidiNoteGroup.h"
+#include "MIDI/MidiNote.h"
 
 namespace qn {
 

@@ -2,10 +2,13 @@
 
 #include "MidiInstruments.h"
 #include "MidiState.h"
+#include "MidiModel.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/WinTypes.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -74,10 +77,18 @@ void CMidiPlayback::Start()
     m_pState->OnPlaybackStarted();
 }
 
-void CMidiPlayback::ShortMessage(CMidiTrackEvent*, int first, int last, int)
+void CMidiPlayback::ShortMessage(CMidiTrackEvent* event, int first, int last, int)
 {
-    RecordStandInCall("CMidiPlayback::ShortMessage(event, " + std::to_string(first) + ", " + std::to_string(last) +
-                      ")");
+    std::string call = "CMidiPlayback::ShortMessage(event, " + std::to_string(first) + ", " + std::to_string(last) + ")";
+    if (event != nullptr) {
+        const int end = last > 0 ? last : event->GetNumMessages();
+        for (int k = first; k <= end; ++k) {
+            char word[16];
+            std::snprintf(word, sizeof word, " 0x%06x", event->GetShortMessage(k) & 0xFFFFFFu);
+            call += word;
+        }
+    }
+    RecordStandInCall(call);
 }
 
 void CMidiPlayback::ShortMessage(unsigned int message)
@@ -144,7 +155,19 @@ int CMidiInstrumentManager::GetDefaultDevice() const
     for (int device = 0; device < 32; ++device)
         if ((mask & (1u << device)) != 0)
             return device;
-    return -1;
+    return 0;
+}
+
+bool CMidiInstrumentManager::IsInstrumentRealized(const CMidiInstrument* instrument) const
+{
+    return instrument != nullptr && std::find(m_realized.begin(), m_realized.end(), instrument) != m_realized.end();
+}
+
+void CMidiInstrumentManager::SetInstrumentRealized(const CMidiInstrument* instrument, bool realized)
+{
+    m_realized.erase(std::remove(m_realized.begin(), m_realized.end(), instrument), m_realized.end());
+    if (realized && instrument != nullptr)
+        m_realized.push_back(instrument);
 }
 
 void CMidiInstrumentManager::UpdatePan(int value, CMidiInstrument*)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace qn {
 
@@ -43,8 +44,9 @@ public:
     // With a state that has its play sub-state: runs (records
     // "CMidiPlayback::Start") and tells the state.
     void Start();
-    // Sends messages of an event (first..last, -1: all) or one packed
-    // message to the devices; recorded, nothing sounds yet.
+    // Sends messages of an event (first..last; last 0 or -1: to the
+    // event's last) or one packed message to the devices; recorded with
+    // the packed messages, nothing sounds yet.
     void ShortMessage(CMidiTrackEvent* event, int first, int last, int device);
     void ShortMessage(unsigned int message);
     // Echoes MIDI input to the default output, or stops doing so; without
@@ -85,9 +87,13 @@ public:
 
     // Gives devices and channels to the model's instruments (recorded); true.
     bool AssignInstrumentsForMidi(CMidi* midi);
-    // The lowest output device of the playback's device mask, -1 without one.
+    // The lowest output device of the playback's device mask; without one
+    // 0, the built-in synthesizer, which is always there.
     int GetDefaultDevice() const;
-    bool IsInstrumentRealized(const CMidiInstrument*) const { return false; }
+    // Whether playback holds the instrument on a device channel (tests put
+    // one in place with SetInstrumentRealized).
+    bool IsInstrumentRealized(const CMidiInstrument* instrument) const;
+    void SetInstrumentRealized(const CMidiInstrument* instrument, bool realized);
     // Values of a realized instrument's device channel (recorded).
     void UpdatePan(int value, CMidiInstrument* instrument);
     void UpdateVolume(int value, CMidiInstrument* instrument);
@@ -100,6 +106,7 @@ public:
 
 private:
     CMidiInstrumentManager() = default;
+    std::vector<const CMidiInstrument*> m_realized;
 };
 
 class CNativeSoundsDevice;

@@ -22,6 +22,15 @@ public:
     static void AllNotesOff();
     // The tempo message of a multiplier and a divisor, each cut to 12 bits.
     static unsigned long TempoScaleMessage(int multiplier, int divisor);
+    // An engine command for a device channel: the command in bits 24 to
+    // 31, the device in bits 16 to 22, the channel in bits 12 to 15 and the
+    // value in bits 0 to 11.
+    static unsigned long FormatMidiMessage(int command, int device, int channel, long value)
+    {
+        return (static_cast<unsigned long>(command & 0xFF) << 24) |
+               (static_cast<unsigned long>(device & 0x7F) << 16) |
+               (static_cast<unsigned long>(channel & 0xF) << 12) | (static_cast<unsigned long>(value) & 0xFFF);
+    }
     // The two values of a tempo message.
     static int TempoMultiplierOf(unsigned long message) { return static_cast<int>((message >> 12) & 0xFFF); }
     static int TempoDivisorOf(unsigned long message) { return static_cast<int>(message & 0xFFF); }

@@ -6,6 +6,7 @@
 // dialog's shown amounts, the typed time signature, the drum set, the
 // worker tasks' busy mark and the bracket record.
 #include "ScoreViewTestSupport.h"
+#include "MIDI/MidiNote.h"
 
 #include "Dialogs/Structure/BracketDlg.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"

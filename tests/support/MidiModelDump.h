@@ -5,12 +5,15 @@
 // link the MIDI model.
 #pragma once
 
+#include "MIDI/InstrumentList.h"
 #include "MIDI/MidiEvents.h"
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiTempo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,13 +22,38 @@ namespace qn::test {
 
 inline void DumpMidiEvent(std::ostringstream& out, const CMidiTrackEvent& event)
 {
+    // An end event is its owner's: it is named by the owner, whatever
+    // identifier it was made with.
+    if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(&event)) {
+        out << "      end of " << (end->GetOwner() != nullptr ? std::to_string(end->GetOwner()->GetID()) : "-")
+            << " time " << end->GetTime() << "/" << end->GetDisplayTime() << " chain "
+            << (end->GetChainStart() != nullptr ? std::to_string(end->GetChainStart()->GetID()) : "-") << "\n";
+        return;
+    }
     out << "      event " << event.GetID() << " status " << event.GetStatus() << " sub " << event.GetSubType()
         << " time " << event.GetTime() << "/" << event.GetDisplayTime();
     if (const auto* note = dynamic_cast<const CMidiNote*>(&event))
-        out << " pitch " << note->GetPitch() << " velocity " << note->GetVelocity() << "/" << note->GetOffVelocity()
-            << " length " << note->GetLength() << " voice " << note->GetVoice();
+        out << " pitch " << note->GetPitch() << " velocity " << note->GetVelocity() << "/"
+            << note->GetDisplayVelocity() << "/" << note->GetOffVelocity() << "/" << note->GetDisplayOffVelocity()
+            << " duration " << note->GetDuration() << "/" << note->GetDisplayDuration() << " voice "
+            << note->GetVoice() << " tied "
+            << (note->GetPrevTiedNote() != nullptr ? std::to_string(note->GetPrevTiedNote()->GetID()) : "-") << ">"
+            << (note->GetNextTiedNote() != nullptr ? std::to_string(note->GetNextTiedNote()->GetID()) : "-");
     if (const auto* control = dynamic_cast<const CMidiControlEvent*>(&event))
         out << " controller " << control->GetControllerNumber() << " value " << control->GetValue();
+    if (const auto* change = dynamic_cast<const CMidiProgramChange*>(&event))
+        out << " program " << change->GetStoredProgram() << " default " << change->IsDefault();
+    if (const auto* bend = dynamic_cast<const CMidiPitchBend*>(&event))
+        out << " bend " << bend->GetBend();
+    if (const auto* pressure = dynamic_cast<const CMidiChannelPressure*>(&event))
+        out << " pressure " << pressure->GetPressure();
+    if (const auto* key = dynamic_cast<const CMidiKeyPressure*>(&event))
+        out << " key " << key->GetPitch();
+    if (const auto* sysEx = dynamic_cast<const CMidiSysExEvent*>(&event)) {
+        out << " kind " << sysEx->GetKind() << " bytes";
+        for (unsigned char byte : sysEx->GetData())
+            out << " " << static_cast<int>(byte);
+    }
     if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(&event))
         out << " key " << key->GetKey() << " tonality " << key->GetTonality();
     if (const auto* tempo = dynamic_cast<const CMidiTempo*>(&event))
@@ -40,8 +68,29 @@ inline void DumpMidiEvent(std::ostringstream& out, const CMidiTrackEvent& event)
             out << " " << static_cast<int>(byte);
     }
     if (const auto* channel = dynamic_cast<const CMidiEvent*>(&event))
-        out << " instrument " << static_cast<const void*>(channel->GetInstrument());
+        out << " instrument " << (channel->GetInstrument() != nullptr ? std::to_string(channel->GetInstrument()->GetID())
+                                                                     : std::string("-"));
     out << "\n";
+}
+
+// The document's instruments with their values and counts.
+inline void DumpInstruments(std::ostringstream& out, const CMidi& midi)
+{
+    const CInstrumentList* list = midi.GetInstrumentList();
+    if (list == nullptr)
+        return;
+    // By identifier: the list's own order follows its assignments.
+    std::vector<const CMidiInstrument*> instruments;
+    for (int i = 0; i < list->GetCount(); ++i)
+        instruments.push_back(list->GetInstrument(i));
+    std::sort(instruments.begin(), instruments.end(),
+              [](const CMidiInstrument* a, const CMidiInstrument* b) { return a->GetID() < b->GetID(); });
+    for (const CMidiInstrument* in : instruments) {
+        out << "instrument " << in->GetID() << " program " << in->GetStoredBasicInstrument() << " device "
+            << in->GetDevice() << " channel " << in->GetChannel() << " lock " << in->GetLock() << " percussion "
+            << in->GetPercussion() << " transposition " << in->GetStoredTransposition() << " counts "
+            << in->GetEventCount() << "/" << in->GetNoteCount() << "\n";
+    }
 }
 
 inline std::string DumpMidi(const CMidi& midi)
@@ -69,7 +118,14 @@ inline std::string DumpMidi(const CMidi& midi)
         }
         for (int t = 0; t < part->GetNumTracks(); ++t) {
             const CMidiTrack* track = part->GetTrack(t);
-            out << "  track " << track->GetID() << " index " << track->GetIndex() << " tempo "
+            out << "  track " << track->GetID() << " uses";
+            std::vector<CMidiInstrument*> uses = track->GetUsedInstruments();
+            std::sort(uses.begin(), uses.end(),
+                      [](const CMidiInstrument* a, const CMidiInstrument* b) { return a->GetID() < b->GetID(); });
+            for (const CMidiInstrument* used : uses)
+                out << " " << used->GetID() << ":" << track->GetInstrumentUsage(used) << "/"
+                    << track->GetInstrumentNoteUsage(used);
+            out << " index " << track->GetIndex() << " tempo "
                 << track->IsTempoTrack() << " name '" << track->GetOrgName().GetString() << "' end "
                 << (track->GetEOT() != nullptr ? std::to_string(track->GetEOT()->GetID()) : std::string("-"))
                 << "\n";
@@ -78,11 +134,33 @@ inline std::string DumpMidi(const CMidi& midi)
                 out << "    measure " << measure->GetID() << " system "
                     << (measure->GetSystem() != nullptr ? std::to_string(measure->GetSystem()->GetID()) : "-")
                     << " repeat " << measure->IsRepeatLast() << "\n";
-                for (const CMidiTrackEvent* event : measure->GetEvents())
-                    DumpMidiEvent(out, *event);
+                // End events of one moment are equal: they are listed in
+                // the order of their owners' identifiers.
+                std::vector<std::string> ends;
+                const auto flush = [&] {
+                    std::sort(ends.begin(), ends.end());
+                    for (const std::string& line : ends)
+                        out << line;
+                    ends.clear();
+                };
+                for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                    std::ostringstream line;
+                    DumpMidiEvent(line, *event);
+                    if (dynamic_cast<const CMidiDurationEndEvent*>(event) == nullptr) {
+                        flush();
+                        out << line.str();
+                    } else {
+                        if (!ends.empty() && ends.back().find(" time " + std::to_string(event->GetTime()) + "/") ==
+                                                 std::string::npos)
+                            flush();
+                        ends.push_back(line.str());
+                    }
+                }
+                flush();
             }
         }
     }
+    DumpInstruments(out, midi);
     return out.str();
 }
 

@@ -2,6 +2,7 @@
 // per tablature note and per rest, with pitch, duration, voice, type,
 // accidental, beams, notations and lyrics.
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
+#include "MIDI/MidiNote.h"
 
 #include "IO/XMLCreator.h"
 #include "MIDI/MidiModel.h"

@@ -641,12 +641,12 @@ void CMusicXMLImport::ReplaceMidiInstrument(CStaff* staff, int voice, const CXml
     // the staff owns itself goes with it.  The document's percussion
     // instrument is shared by every percussion staff and stays.
     CMidiInstrument* old = staff->GetInstrument(voice, document);
-    const int transposition = old != nullptr ? old->GetTransposition() : CMidiInstrument::kNoTransposition;
+    const int transposition = old != nullptr ? old->GetStoredTransposition() : CMidiInstrument::kNoTransposition;
     const bool listOwnsOld = old != nullptr && list != nullptr && old->GetOwnerList() == list &&
                              old != list->GetPercussionInstrument();
     staff->SetInstrument(created, voice);
     if (transposition != CMidiInstrument::kNoTransposition)
-        created->SetTransposition(transposition);
+        created->SetStoredTransposition(transposition);
     if (listOwnsOld)
         list->DeleteInstrument(old);
 }

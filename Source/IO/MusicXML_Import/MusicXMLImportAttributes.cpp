@@ -286,7 +286,7 @@ bool CMusicXMLImport::Import_measure_attributes_transpose_chromatic(CQNXmlElemen
     const int transposition = std::clamp(ElementValue(element), -kMaxTransposition, kMaxTransposition);
     for (int voice = 0; voice < 4; ++voice)
         if (CMidiInstrument* instrument = entry->m_pStaff->GetInstrument(voice))
-            instrument->SetTransposition(transposition);
+            instrument->SetStoredTransposition(transposition);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "Score/Chunks/ClefChunk.h"
+#include "MIDI/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
 #include "MIDI/MidiModel.h"

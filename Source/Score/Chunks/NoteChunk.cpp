@@ -1,4 +1,5 @@
 #include "Score/Chunks/NoteChunk.h"
+#include "MIDI/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
 #include "MIDI/Midi2Score.h"
@@ -244,7 +245,7 @@ void CNoteBaseChunk::StoreMidiPitch()
 void CNoteBaseChunk::PlaySelf() const
 {
     if (const CMidiNote* twin = GetCorrespondingMidiNote())
-        CMidiNotePlayer::PlayNote(twin->GetPitch(), twin->GetLength() / 2, 0, false);
+        CMidiNotePlayer::PlayNote(twin->GetPitch(), static_cast<int>(twin->GetDuration() / 2), 0, false);
 }
 
 int CNoteBaseChunk::GetTimePos() const

@@ -1,4 +1,5 @@
 #include "Score/Chunks/StemChunk.h"
+#include "MIDI/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"

@@ -1,4 +1,5 @@
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "MIDI/MidiNote.h"
 
 #include "IO/ENFLoader.h"
 #include "IO/ENFNumbers.h"

@@ -1,6 +1,8 @@
 #include "Score/Operations/MidiOperations.h"
 
+#include "MIDI/InstrumentList.h"
 #include "MIDI/MidiEvents.h"
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -31,6 +33,8 @@ const EventClassRow kEventClasses[] = {
      [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiChannelPressure(id); }},
     {CMidiTrackEvent::kPitchBend, -1, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiPitchBend(id); }},
     {CMidiTrackEvent::kSysEx, -1, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiSysExEvent(id); }},
+    {CMidiTrackEvent::kSysCommon, -1,
+     [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiSysCommon(id, kind); }},
     {CMidiTrackEvent::kMeta, CMidiLyricText::kMetaType,
      [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiLyricText(id); }},
     {CMidiTrackEvent::kMeta, CMidiTrackEvent::kMetaEndOfTrack,
@@ -312,18 +316,33 @@ CMidiEventValues CMidiEventValues::Of(const CMidiTrackEvent& event)
         if (const CMidiTrackEvent* previous = measure->GetPrevEvent(&event))
             values.previousId = previous->GetID();
     if (const auto* channel = dynamic_cast<const CMidiEvent*>(&event))
-        values.instrument = channel->GetInstrument();
+        values.instrumentId = channel->GetInstrument() != nullptr ? channel->GetInstrument()->GetID() : 0;
     if (const auto* note = dynamic_cast<const CMidiNote*>(&event)) {
         values.pitch = note->GetPitch();
-        values.onVelocity = note->GetVelocity();
+        values.velocity = note->GetVelocity();
+        values.displayVelocity = note->GetDisplayVelocity();
         values.offVelocity = note->GetOffVelocity();
-        values.length = note->GetLength();
+        values.displayOffVelocity = note->GetDisplayOffVelocity();
+        values.duration = note->GetDuration();
+        values.displayDuration = note->GetDisplayDuration();
         values.voice = note->GetVoice();
     }
     if (const auto* control = dynamic_cast<const CMidiControlEvent*>(&event)) {
         values.controller = control->GetControllerNumber();
         values.controlValue = control->GetValue();
     }
+    if (const auto* change = dynamic_cast<const CMidiProgramChange*>(&event)) {
+        values.program = change->GetStoredProgram();
+        values.isDefault = change->IsDefault();
+    }
+    if (const auto* bend = dynamic_cast<const CMidiPitchBend*>(&event))
+        values.bend = bend->GetBend();
+    if (const auto* pressure = dynamic_cast<const CMidiChannelPressure*>(&event))
+        values.pressure = pressure->GetPressure();
+    if (const auto* key = dynamic_cast<const CMidiKeyPressure*>(&event))
+        values.keyPitch = key->GetPitch();
+    if (const auto* sysEx = dynamic_cast<const CMidiSysExEvent*>(&event))
+        values.sysExData = sysEx->GetData();
     if (const auto* meta = dynamic_cast<const CMidiMetaEvent*>(&event))
         values.metaData = meta->GetMetaData();
     if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(&event)) {
@@ -343,21 +362,36 @@ CMidiEventValues CMidiEventValues::Of(const CMidiTrackEvent& event)
     return values;
 }
 
-void CMidiEventValues::GiveTo(CMidiTrackEvent& event) const
+void CMidiEventValues::GiveTo(CMidiTrackEvent& event, CInstrumentList* instruments) const
 {
     event.SetDisplayTime(displayTime);
-    if (auto* channel = dynamic_cast<CMidiEvent*>(&event))
-        channel->SetInstrument(instrument);
     if (auto* note = dynamic_cast<CMidiNote*>(&event)) {
         note->SetPitch(pitch);
-        note->SetVelocities(onVelocity, offVelocity, true);
-        note->SetLength(length);
+        note->SetVelocities(velocity, displayVelocity, false);
+        note->SetOffVelocities(offVelocity, displayOffVelocity, false);
+        note->SetDurations(duration, displayDuration);
         note->SetVoice(voice);
     }
+    if (auto* channel = dynamic_cast<CMidiEvent*>(&event))
+        channel->SetInstrument(instruments != nullptr && instrumentId != 0 ? instruments->GetInstrumentByID(instrumentId)
+                                                                          : nullptr);
     if (auto* control = dynamic_cast<CMidiControlEvent*>(&event)) {
         control->SetControllerNumber(controller);
         control->SetValue(controlValue);
     }
+    if (auto* change = dynamic_cast<CMidiProgramChange*>(&event)) {
+        change->SetDefault(false);
+        change->SetInstrumentType(static_cast<unsigned char>(program));
+        change->SetDefault(isDefault);
+    }
+    if (auto* bendEvent = dynamic_cast<CMidiPitchBend*>(&event))
+        bendEvent->SetBend(bend);
+    if (auto* pressureEvent = dynamic_cast<CMidiChannelPressure*>(&event))
+        pressureEvent->SetPressure(pressure);
+    if (auto* keyEvent = dynamic_cast<CMidiKeyPressure*>(&event))
+        keyEvent->SetPitch(keyPitch);
+    if (auto* sysEx = dynamic_cast<CMidiSysExEvent*>(&event))
+        sysEx->SetData(sysExData);
     if (auto* meta = dynamic_cast<CMidiMetaEvent*>(&event))
         meta->SetMetaData(metaData);
     if (auto* keySignature = dynamic_cast<CMidiMetaKeySignature*>(&event)) {
@@ -391,8 +425,10 @@ CMidiTrackEvent* COpMidiEventIns::DoIt(CMidiMeasure* measure, uint32_t eventId, 
     if (event == nullptr)
         return nullptr;
     event->SetTimes(time, time);
-    if (values != nullptr)
-        values->GiveTo(*event);
+    if (values != nullptr) {
+        CMidi* midi = measure->GetTrack() != nullptr ? measure->GetTrack()->GetMidi() : nullptr;
+        values->GiveTo(*event, midi != nullptr ? midi->GetInstrumentList() : nullptr);
+    }
     measure->InsertEvent(event);
     if (values != nullptr) {
         values->Place(*measure, *event);
@@ -531,7 +567,8 @@ CAtomOperation* COpMidiTimeSignatureChg::CreateInverted()
 
 COpMidiNoteChg::COpMidiNoteChg(CMidiNote* note, int pitch, int velocity)
     : m_nPitchBefore(note != nullptr ? note->GetPitch() : 0), m_nPitchAfter(pitch),
-      m_nVelocityBefore(note != nullptr ? note->GetVelocity() : 0), m_nVelocityAfter(velocity)
+      m_nVelocityBefore(note != nullptr ? note->GetVelocity() : 0), m_nVelocityAfter(velocity),
+      m_nDisplayBefore(note != nullptr ? note->GetDisplayVelocity() : 0), m_nDisplayAfter(velocity)
 {
     SetMeasure(note != nullptr ? note->GetMeasure() : nullptr, m_nIDs, m_pointers);
     m_nIDs[kEvent] = note != nullptr ? note->GetID() : 0;
@@ -540,9 +577,9 @@ COpMidiNoteChg::COpMidiNoteChg(CMidiNote* note, int pitch, int velocity)
 }
 
 COpMidiNoteChg::COpMidiNoteChg(CMidi* midi, const IdPath& ids, int pitchBefore, int pitchAfter, int velocityBefore,
-                               int velocityAfter)
+                               int velocityAfter, int displayBefore, int displayAfter)
     : m_nPitchBefore(pitchBefore), m_nPitchAfter(pitchAfter), m_nVelocityBefore(velocityBefore),
-      m_nVelocityAfter(velocityAfter)
+      m_nVelocityAfter(velocityAfter), m_nDisplayBefore(displayBefore), m_nDisplayAfter(displayAfter)
 {
     m_nIDs = ids;
     m_pMidi = midi;
@@ -557,14 +594,28 @@ bool COpMidiNoteChg::Execute()
     auto* note = dynamic_cast<CMidiNote*>(found.pEvent);
     if (note == nullptr)
         return false;
+    m_chainBefore.clear();
+    for (const CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote())
+        m_chainBefore.push_back(n->GetPitch());
     note->SetPitch(m_nPitchAfter);
-    note->SetVelocities(m_nVelocityAfter, m_nVelocityAfter, true);
+    note->SetVelocities(m_nVelocityAfter, m_nDisplayAfter, true);
+    // A chain without score twin sounds as one note: one pitch (an undo
+    // gives every note its own pitch back).
+    if (note->GetCorrespondingScoreNote() == nullptr) {
+        std::size_t i = 0;
+        const bool restore = !m_chainRestore.empty() && m_chainRestore.size() == m_chainBefore.size();
+        for (CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote(), ++i)
+            n->SetPitch(restore ? m_chainRestore[i] : m_nPitchAfter);
+    }
     return true;
 }
 
 CAtomOperation* COpMidiNoteChg::CreateInverted()
 {
-    return new COpMidiNoteChg(m_pMidi, m_nIDs, m_nPitchAfter, m_nPitchBefore, m_nVelocityAfter, m_nVelocityBefore);
+    auto* inverse = new COpMidiNoteChg(m_pMidi, m_nIDs, m_nPitchAfter, m_nPitchBefore, m_nVelocityAfter,
+                                       m_nVelocityBefore, m_nDisplayAfter, m_nDisplayBefore);
+    inverse->m_chainRestore = m_chainBefore;
+    return inverse;
 }
 
 } // namespace qn

@@ -8,6 +8,7 @@
 
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/MidiAtomOperation.h"
+#include "Score/Operations/MidiEventOperations.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,7 @@
 
 namespace qn {
 
+class CInstrumentList;
 class CMidiInstrument;
 
 // A system with the identifier at a position of a part (no measures).
@@ -99,13 +101,24 @@ struct CMidiEventValues
 {
     long displayTime = 0;
     uint32_t previousId = 0;  // the event listed before it in its measure (0: it came first)
-    CMidiInstrument* instrument = nullptr;
+    uint32_t instrumentId = 0;  // in the document's list (0: none)
     // Notes.
     int pitch = 0;
-    int onVelocity = 0;
+    int velocity = 0;
+    int displayVelocity = 0;
     int offVelocity = 0;
-    int length = 0;
-    int voice = 0;
+    int displayOffVelocity = 0;
+    long duration = 0;
+    long displayDuration = 0;
+    int voice = -1;
+    // Program changes, pitch bends, pressure.
+    int program = 0;
+    bool isDefault = false;
+    int bend = 0;
+    int pressure = 0;
+    int keyPitch = 0;
+    // System messages.
+    std::vector<unsigned char> sysExData;
     // Controller changes.
     int controller = 0;
     int controlValue = 0;
@@ -122,8 +135,8 @@ struct CMidiEventValues
 
     static CMidiEventValues Of(const CMidiTrackEvent& event);
     // Gives the values to an event of the same class that is not yet in a
-    // measure.
-    void GiveTo(CMidiTrackEvent& event) const;
+    // measure (the instrument found in the list).
+    void GiveTo(CMidiTrackEvent& event, CInstrumentList* instruments) const;
     // Puts an event given the values back at its place among the events of
     // its moment (it stays where its insertion put it when the event
     // before it is gone or no longer before it).
@@ -202,8 +215,10 @@ class COpMidiNoteChg : public CMidiAtomOperation
 {
 public:
     COpMidiNoteChg(CMidiNote* note, int pitch, int velocity);
+    // The display velocity goes with the velocity; the one before the
+    // change comes back with its undo.
     COpMidiNoteChg(CMidi* midi, const IdPath& ids, int pitchBefore, int pitchAfter, int velocityBefore,
-                   int velocityAfter);
+                   int velocityAfter, int displayBefore, int displayAfter);
     bool Execute() override;
     CAtomOperation* CreateInverted() override;
 
@@ -212,6 +227,12 @@ private:
     int m_nPitchAfter;
     int m_nVelocityBefore;
     int m_nVelocityAfter;
+    int m_nDisplayBefore;
+    int m_nDisplayAfter;
+    // The pitches of the note's tie chain before the change (first note
+    // first), which its undo gives back note by note.
+    std::vector<int> m_chainBefore;
+    std::vector<int> m_chainRestore;
 };
 
 } // namespace qn

@@ -76,7 +76,7 @@ COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, unsigned char p
 {
     SetStaff(staff);
     if (CMidiInstrument* instrument = staff != nullptr ? staff->GetInstrument(voice) : nullptr)
-        m_nOldProgram = static_cast<unsigned char>(instrument->GetBasicInstrument());
+        m_nOldProgram = static_cast<unsigned char>(instrument->GetStoredBasicInstrument());
 }
 
 COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, const CMidiInstrument& instrument)

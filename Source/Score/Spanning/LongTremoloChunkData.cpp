@@ -1,4 +1,5 @@
 #include "Score/Spanning/LongTremoloChunkData.h"
+#include "MIDI/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
 #include "MIDI/MidiAltTremolo.h"

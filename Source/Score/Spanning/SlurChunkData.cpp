@@ -1,4 +1,5 @@
 #include "Score/Spanning/SlurChunkData.h"
+#include "MIDI/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
 #include "MIDI/MidiModel.h"

@@ -1,4 +1,5 @@
 #include "Score/Spanning/SpanStems.h"
+#include "MIDI/MidiNote.h"
 
 #include "MIDI/MidiSpanGroup.h"
 #include "Score/Chunks/NoteChunk.h"

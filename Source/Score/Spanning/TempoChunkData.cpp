@@ -1,4 +1,5 @@
 #include "Score/Spanning/TempoChunkData.h"
+#include "MIDI/MidiNote.h"
 
 #include "IO/ENFNumbers.h"
 #include "MIDI/MidiAccelerando.h"

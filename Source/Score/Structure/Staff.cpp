@@ -383,8 +383,8 @@ void CStaff::SaveInstrument(CENFSaver& saver, int voice) const
     PutENFNumber<uint32_t>(saver, static_cast<uint32_t>(instrument->GetDevice()));
     PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetChannel()));
     PutENFNumber<uint8_t>(saver, instrument->GetLock() ? 1 : 0);
-    PutENFNumber<int32_t>(saver, instrument->GetTransposition());
-    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetBasicInstrument()));
+    PutENFNumber<int32_t>(saver, instrument->GetStoredTransposition());
+    PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetStoredBasicInstrument()));
     uint8_t flags = 0;
     if (instrument->IsVolumeSet())
         flags |= kOwnVolume;
@@ -395,8 +395,8 @@ void CStaff::SaveInstrument(CENFSaver& saver, int voice) const
         PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetVolume()));
     if ((flags & kOwnPan) != 0)
         PutENFNumber<uint8_t>(saver, static_cast<uint8_t>(instrument->GetPan()));
-    PutENFNumber<uint8_t>(saver, instrument->GetMute() ? 1 : 0);
-    PutENFNumber<uint8_t>(saver, instrument->GetSolo() ? 1 : 0);
+    PutENFNumber<uint8_t>(saver, instrument->GetMuteFlag() ? 1 : 0);
+    PutENFNumber<uint8_t>(saver, instrument->GetSoloFlag() ? 1 : 0);
 }
 
 void CStaff::LoadInstrument(CENFLoader& loader, int voice)
@@ -407,7 +407,7 @@ void CStaff::LoadInstrument(CENFLoader& loader, int voice)
     instrument->SetLock(GetENFNumber<uint8_t>(loader) != 0);
     const int transposition = GetENFNumber<int32_t>(loader);
     if (transposition != CMidiInstrument::kNoTransposition)
-        instrument->SetTransposition(transposition);
+        instrument->SetStoredTransposition(transposition);
     const int program = GetENFNumber<uint8_t>(loader);
     if (program != CMidiInstrument::kNoProgram)
         instrument->SetBasicInstrument(program);
@@ -419,8 +419,8 @@ void CStaff::LoadInstrument(CENFLoader& loader, int voice)
         instrument->SetVolume(GetENFNumber<uint8_t>(loader));
     if ((flags & kOwnPan) != 0)
         instrument->SetPan(GetENFNumber<uint8_t>(loader));
-    instrument->SetMute(GetENFNumber<uint8_t>(loader) != 0);
-    instrument->SetSolo(GetENFNumber<uint8_t>(loader) != 0);
+    instrument->SetMuteFlag(GetENFNumber<uint8_t>(loader) != 0);
+    instrument->SetSoloFlag(GetENFNumber<uint8_t>(loader) != 0);
 }
 
 void CStaff::Save(CENFSaver& saver, bool copyMode) const

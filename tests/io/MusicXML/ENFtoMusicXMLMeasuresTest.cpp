@@ -587,7 +587,7 @@ TEST(MusicXmlExportAttributes, ATranspositionLeftToTheTemplateIsTheTemplates)
 {
     ExportScore s;
     CStaff* staff = s.staff(0);
-    ASSERT_EQ(staff->GetInstrument(0)->GetTransposition(), CMidiInstrument::kNoTransposition);
+    ASSERT_EQ(staff->GetInstrument(0)->GetStoredTransposition(), CMidiInstrument::kNoTransposition);
     const tagVoice* entry = staff->GetTemplateVoice();
     const int semitones = entry != nullptr ? entry->nTranspose : 0;
     const std::string text = Written([&](CXMLCreator& w) { s.exporter.AddTranspose(w, *staff); });

@@ -3,6 +3,7 @@
 // of every version, its drawing, rectangles, moves, palette answers and
 // paste.
 #include "ChunkTestSupport.h"
+#include "MIDI/MidiNote.h"
 #include "EnfDamage.h"
 
 #include "MIDI/MidiModel.h"

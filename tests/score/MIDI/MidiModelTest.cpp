@@ -39,11 +39,13 @@ CMidiControlEvent* Control(uint32_t id, int controller, int value)
     return control;
 }
 
+// The events of a measure in order, without the end events of its notes.
 std::vector<uint32_t> Ids(const CMidiMeasure& measure)
 {
     std::vector<uint32_t> ids;
     for (const CMidiTrackEvent* event : measure.GetEvents())
-        ids.push_back(event->GetID());
+        if (dynamic_cast<const CMidiDurationEndEvent*>(event) == nullptr)
+            ids.push_back(event->GetID());
     return ids;
 }
 
@@ -322,10 +324,11 @@ TEST(MidiSystem, LengthsFollowSignatureAndMultiRests)
     }
     EXPECT_EQ(part->GetNumSystemsWithRests(), 3);
 
-    // A denominator of 0 never divides: the system counts as 4/4.
+    // A denominator of 0 never divides: the measure counts as 4/4 and
+    // there is no beat.
     part->GetSystem(1)->SetSignature(4, 0, 24, 8);
     EXPECT_EQ(part->GetSystem(1)->GetMeasureBaseDuration(), 480);
-    EXPECT_EQ(part->GetSystem(1)->GetBeatDuration(), 120);
+    EXPECT_EQ(part->GetSystem(1)->GetBeatDuration(), 0);
     EXPECT_EQ(first->GetScoreTimePos(120), 43008);
     EXPECT_EQ(first->GetMidiOffset(43008), 120);
 }
@@ -457,11 +460,11 @@ TEST(MidiMeasure, EventsGoByTimeAndAnEventIsListedOnce)
     EXPECT_EQ(Ids(measure), (std::vector<uint32_t>{2, 1}));
     EXPECT_FALSE(early->InsertSelfToMeasure(&measure)) << "already there";
     measure.InsertEvent(early);
-    EXPECT_EQ(measure.GetNumEvents(), 2);
+    EXPECT_EQ(Ids(measure).size(), 2u);
     EXPECT_FALSE(early->RemoveSelfFromMeasure(&other, true)) << "not that measure's";
     EXPECT_TRUE(early->InsertSelfToMeasure(&other));
-    EXPECT_EQ(measure.GetNumEvents(), 1) << "it left its first measure";
-    EXPECT_EQ(other.GetNumEvents(), 1);
+    EXPECT_EQ(Ids(measure).size(), 1u) << "it left its first measure";
+    EXPECT_EQ(Ids(other).size(), 1u);
     EXPECT_EQ(early->GetMeasure(), &other);
 }
 
@@ -490,7 +493,7 @@ TEST(MidiMeasure, ThePitchRangeCountsEveryNote)
     CMidiMeasure* measure = d.AddPart(1, 1)->GetSystem(0)->GetMeasure(1);
     EXPECT_EQ(measure->GetMinPitch(), -1);
     d.AddNote(measure, 0, 60);
-    d.AddNote(measure, 10, 64)->SetLength(0);  // no length
+    d.AddNote(measure, 10, 64)->SetDuration(0);  // no length
     d.AddNote(measure, 20, 30);
     d.AddNote(measure, 30, 90);
     measure->UpdateMinMaxPitch();
@@ -593,7 +596,7 @@ TEST(MidiState, TheDefaultDeviceIsTheLowestOfTheMask)
 {
     CMidiPlayback* playback = CMidiPlayback::GetInstance();
     const int mask = playback->GetDeviceMask();
-    for (const auto& [given, device] : {std::pair<int, int>{0, -1}, {0x4, 2}, {0x6, 1}, {1, 0}}) {
+    for (const auto& [given, device] : {std::pair<int, int>{0, 0}, {0x4, 2}, {0x6, 1}, {1, 0}}) {
         playback->SetDeviceMask(given);
         EXPECT_EQ(CMidiInstrumentManager::GetInstance()->GetDefaultDevice(), device) << given;
     }

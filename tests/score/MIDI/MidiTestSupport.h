@@ -4,6 +4,7 @@
 
 #include "../Chunks/ChunkTestSupport.h"
 #include "MidiModelDump.h"
+#include "MidiModelInvariants.h"
 
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiModel.h"
@@ -20,6 +21,10 @@ struct MidiDocument
         s.doc.SetMidi(midi);
         midi->CreateMidi(&s.doc);
     }
+    // Every MIDI test ends with a model that keeps its rules.
+    ~MidiDocument() { ExpectMidiInvariants(*midi); }
+    MidiDocument(const MidiDocument&) = delete;
+    MidiDocument& operator=(const MidiDocument&) = delete;
 
     // A part without score part: its tempo track, `tracks` more tracks and
     // `systems` systems of 4/4 with a measure in every track.

@@ -3,6 +3,7 @@
 // factory; score-side changes also by whole score saves.
 #include "../MIDI/MidiTestSupport.h"
 
+#include "MIDI/InstrumentList.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Operations/MidiOperations.h"
 
@@ -47,7 +48,16 @@ TEST(MidiOperations, EveryChangeUndoesAndRedoes)
              CScopedScoreAction action(&d.op(), 44000);
              p->GetSystem(0)->GetMeasure(1)->OpRemoveAllEvents(&d.op());
          }},
-        {"remove an event", [](MidiDocument& d, CMidiPart* p) { p->GetSystem(0)->GetMeasure(1)->GetEvent(1)->OpRemove(&d.op()); }},
+        {"remove an event",
+         [](MidiDocument& d, CMidiPart* p) {
+             // The second event that is not the end of a note.
+             std::vector<CMidiTrackEvent*> events;
+             for (CMidiTrackEvent* event : p->GetSystem(0)->GetMeasure(1)->GetEvents())
+                 if (dynamic_cast<CMidiDurationEndEvent*>(event) == nullptr)
+                     events.push_back(event);
+             ASSERT_GE(events.size(), 2u);
+             events[1]->OpRemove(&d.op());
+         }},
         {"change a signature",
          [](MidiDocument& d, CMidiPart* p) { EXPECT_NE(p->GetSystem(1)->OpChangeTimeSignature(&d.op(), 5, 8), nullptr); }},
         {"transpose a track", [](MidiDocument& d, CMidiPart* p) { p->GetTrack(1)->OpTranspose(&d.op(), -5, false); }},
@@ -102,7 +112,7 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
 {
     // Every event class with values that differ from a new event's; each
     // stands between two events of its own moment.
-    CMidiInstrument instrument;
+    CMidiInstrument* instrument = nullptr;  // one of the document's list
     struct Case
     {
         const char* name;
@@ -114,7 +124,7 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
              auto* note = new CMidiNote(id);
              note->SetPitch(71);
              note->SetVelocities(33, 44, true);
-             note->SetLength(250);
+             note->SetDurations(250, 250);
              note->SetVoice(2);
              return note;
          }},
@@ -123,19 +133,19 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
              auto* control = new CMidiControlEvent(id);
              control->SetControllerNumber(7);
              control->SetValue(99);
-             control->SetInstrument(&instrument);
+             control->SetInstrument(instrument);
              return control;
          }},
         {"program change",
          [&](uint32_t id) {
              auto* program = new CMidiProgramChange(id);
-             program->SetInstrument(&instrument);
+             program->SetInstrument(instrument);
              return program;
          }},
         {"pitch bend",
          [&](uint32_t id) {
              auto* bend = new CMidiPitchBend(id);
-             bend->SetInstrument(&instrument);
+             bend->SetInstrument(instrument);
              return bend;
          }},
         {"key signature",
@@ -170,6 +180,7 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MidiDocument d;
+        instrument = d.s.doc.GetInstrumentList().MakeInstrument();
         CMidiPart* part = d.AddPart(2, 1);
         CMidiMeasure* measure = part->GetSystem(1)->GetMeasure(1);
         std::vector<CMidiTrackEvent*> made;
@@ -187,6 +198,7 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
         EXPECT_EQ(DumpMidi(*d.midi), before) << "undone after its redo";
         // And the first of its moment comes back first.
         MidiDocument e;
+        instrument = e.s.doc.GetInstrumentList().MakeInstrument();
         CMidiMeasure* other = e.AddPart(1, 1)->GetSystem(0)->GetMeasure(1);
         e.AddNote(other, 10, 60);
         CMidiTrackEvent* first = e.Add(other, 96, c.make(e.midi->GenID()));
@@ -228,7 +240,7 @@ TEST(MidiOperations, TransposingHoldsPitchesToTheMidiRange)
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { measure->OpTranspose(&d.op(), 12, false); });
     EXPECT_EQ(high->GetPitch(), 127);
     EXPECT_EQ(low->GetPitch(), 17);
-    EXPECT_EQ(tied->GetPitch(), 40) << "a tie's continuation follows its first note";
+    EXPECT_EQ(tied->GetPitch(), 17) << "a tie's continuation follows its first note";
     ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { measure->OpTranspose(&d.op(), -24, false); });
     EXPECT_EQ(low->GetPitch(), 0);
 }
@@ -243,7 +255,7 @@ TEST(MidiOperations, TheEventFactoryMakesOnlyKnownKinds)
         int subtype;
     };
     const Case cases[] = {
-        {0x90, 0, true, 0},     {0xB0, 0, true, 0},     {0xC0, 0, true, 0},     {0xFF, 0x51, true, 0x51},
+        {0x90, 0, true, 0},     {0xB0, 0, true, -1} /* no controller yet */,     {0xC0, 0, true, 0},     {0xFF, 0x51, true, 0x51},
         {0xFF, 0x58, true, 0x58}, {0xFF, 0x59, true, 0x59}, {0xFF, 0x2F, true, 0x2F}, {0xFF, 0x05, true, 0x05},
         {0xFF, 0x07, true, 0x07}, {0x80, 0, false, 0},    {0x00, 0, false, 0},    {0x91, 0, false, 0},
         {0xFF, 0x7F, false, 0},  // no class for the kind yet

@@ -3,6 +3,7 @@
 // go, and the MIDI group filled with the twins of the events' notes.
 
 #include "DynamicSpanTestSupport.h"
+#include "MIDI/MidiNote.h"
 
 #include "MIDI/MidiAccelerando.h"
 #include "MIDI/MidiModel.h"

@@ -231,11 +231,11 @@ void BuildStaves(ChunkScore& s)
         CMidiInstrument* instrument = staff->GetInstrument(voice);
         instrument->SetChannel(voice + 3);
         instrument->SetBasicInstrument(41 + voice);
-        instrument->SetTransposition(-2);
+        instrument->SetStoredTransposition(-2);
         instrument->SetVolume(90 - voice);
         instrument->SetPan(20 + voice);
-        instrument->SetMute(voice == 1);
-        instrument->SetSolo(voice == 2);
+        instrument->SetMuteFlag(voice == 1);
+        instrument->SetSoloFlag(voice == 2);
         instrument->SetLock(true);
         instrument->SetDevice(1);
     }

@@ -229,15 +229,15 @@ TEST_P(StaffRecordVersions, ReadTheFieldsOfTheirVersion)
         EXPECT_EQ(instrument->GetLock(), voice == 1);
         EXPECT_EQ(instrument->HasSpecialTransposition(), voice != 2);
         EXPECT_EQ(instrument->HasSpecialInstrument(), voice != 3);
-        EXPECT_EQ(instrument->GetBasicInstrument(), voice != 3 ? 40 + voice : CMidiInstrument::kNoProgram);
+        EXPECT_EQ(instrument->GetStoredBasicInstrument(), voice != 3 ? 40 + voice : CMidiInstrument::kNoProgram);
         const bool volume = c.volumeAndPan && (c.version < 530 || (voice & 1) != 0);
         const bool pan = c.volumeAndPan && (c.version < 530 || (voice & 2) != 0);
         EXPECT_EQ(instrument->IsVolumeSet(), volume);
         EXPECT_EQ(instrument->GetVolume(), volume ? 90 + voice : 100);
         EXPECT_EQ(instrument->IsPanSet(), pan);
         EXPECT_EQ(instrument->GetPan(), pan ? 30 + voice : 64);
-        EXPECT_EQ(instrument->GetMute(), c.volumeAndPan && (voice & 1) != 0);
-        EXPECT_EQ(instrument->GetSolo(), c.volumeAndPan && (voice >> 1) != 0);
+        EXPECT_EQ(instrument->GetMuteFlag(), c.volumeAndPan && (voice & 1) != 0);
+        EXPECT_EQ(instrument->GetSoloFlag(), c.volumeAndPan && (voice >> 1) != 0);
     }
 }
 
@@ -267,15 +267,15 @@ TEST(StaffRecordTest, AStaffWritesTheCurrentLayout)
         instrument->SetChannel(voice + 9);
         instrument->SetLock(voice == 1);
         if (voice != 2)
-            instrument->SetTransposition(-voice);
+            instrument->SetStoredTransposition(-voice);
         if (voice != 3)
             instrument->SetBasicInstrument(40 + voice);
         if ((voice & 1) != 0)
             instrument->SetVolume(90 + voice);
         if ((voice & 2) != 0)
             instrument->SetPan(30 + voice);
-        instrument->SetMute((voice & 1) != 0);
-        instrument->SetSolo((voice >> 1) != 0);
+        instrument->SetMuteFlag((voice & 1) != 0);
+        instrument->SetSoloFlag((voice >> 1) != 0);
     }
     CENFSaver saver{CString()};
     staff.Save(saver, false);

@@ -265,7 +265,7 @@ TEST(StaffInstruments, TheTemplatesProgramIsStoredAsNone)
         s.op().BeginOperation(0);
         staff.SetInstrumentNumber(&s.op(), 2, c.program);
         s.op().FinishOperation();
-        EXPECT_EQ(staff.GetInstrument(2)->GetBasicInstrument(), c.stored);
+        EXPECT_EQ(staff.GetInstrument(2)->GetStoredBasicInstrument(), c.stored);
         EXPECT_EQ(staff.IsTemplateInstrument(2), c.fromTemplate);
         EXPECT_EQ(staff.GetInstrumentNumber(2), c.program);
         EXPECT_EQ(Text(staff.GetInstrumentName(2)), CMidiInstruments::kGeneralMidiNames[c.program]);

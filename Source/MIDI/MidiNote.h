@@ -1,0 +1,137 @@
+// The note of the MIDI model: a note-on with its pitch, velocities and
+// duration, ended by an end event.  Notes that sound as one (tied in the
+// score, or a long note the track split at barlines) form a tie chain whose
+// last note alone carries the end event; notes a group added to perform a
+// written note hang after it in an added-note chain.
+#pragma once
+
+#include "MIDI/MidiChannelEvent.h"
+
+namespace qn {
+
+class CNoteBaseChunk;
+
+class CMidiNote : public CMidiDurationEvent
+{
+public:
+    explicit CMidiNote(uint32_t id, int status = kNoteOn) : CMidiDurationEvent(id, status, kNoteOff) {}
+    // A copy of the other note's pitch, velocities, times, duration and
+    // voice; no links, no instrument, no display duration.
+    CMidiNote(uint32_t id, const CMidiNote& other);
+    CMidiNote(uint32_t id, int pitch, int velocity, long time, long duration);
+    // Leaves its chains (the neighbours update their end events) and its
+    // instrument.
+    ~CMidiNote() override;
+
+    // Names and keys.
+    // The key of a pitch: its octave (pitch / 12), the letter step of its
+    // white key or of the white key below a black one (0 = C ... 6 = B),
+    // and whether the key is black.
+    static void GetMusicPitch(int pitch, int& octave, int& step, bool& black);
+    // The key of an octave, a step (7: C of the next octave) and an
+    // alteration, held to 0..127.
+    static int GetMidiPitch(int octave, int step, int alteration);
+    // "C-5" for 60, "C#-5" for 61.
+    static CString GetReadableNote(int pitch);
+    // The key's name without its octave: "C", "C#", ... "B".
+    static CString GetReadableNoteShort(int pitch);
+    CString GetReadableNote() const { return GetReadableNote(m_nPitch); }
+    static int ClampPitch(int pitch) { return pitch < 0 ? 0 : (pitch > 127 ? 127 : pitch); }
+    static int ClampVelocity(int velocity) { return ClampPitch(velocity); }
+
+    // Values.
+    int GetPitch() const { return m_nPitch; }
+    void SetPitch(int pitch) { m_nPitch = ClampPitch(pitch); }
+    // The pitch plus the instrument's transposition, held to 0..127.
+    int GetTransposedPitch() const;
+    int GetVelocity() const { return m_nVelocity; }
+    int GetDisplayVelocity() const { return m_nDisplayVelocity; }
+    int GetOffVelocity() const { return m_nOffVelocity; }
+    int GetDisplayOffVelocity() const { return m_nDisplayOffVelocity; }
+    // Each held to 0..127; with chain, every note of the tie chain too.
+    void SetVelocity(int velocity, bool chain);
+    void SetDisplayVelocity(int velocity, bool chain);
+    void SetOffVelocity(int velocity, bool chain);
+    void SetDisplayOffVelocity(int velocity, bool chain);
+    void SetVelocities(int velocity, int displayVelocity, bool chain);
+    void SetOffVelocities(int velocity, int displayVelocity, bool chain);
+    // The linked score note's voice, else the stored one (-1: none).
+    int GetVoice() const;
+    void SetVoice(int voice) { m_nVoice = voice; }
+    CNoteBaseChunk* GetCorrespondingScoreNote() const;
+
+    // Tie chain.
+    CMidiNote* GetPrevTiedNote() const { return m_pPrevTied; }
+    CMidiNote* GetNextTiedNote() const { return m_pNextTied; }
+    void SetPrevTiedNote(CMidiNote* note);
+    void SetNextTiedNote(CMidiNote* note);
+    CMidiNote* GetFirstTiedNote() const;
+    CMidiNote* GetLastTiedNote() const;
+    // The end event of the chain's last note, or null.
+    CMidiDurationEndEvent* GetTiedEnd() const;
+    // The durations of the whole chain (from its first note) added up.
+    long GetTotalDuration(MidiTimeType type) const;
+    void ShouldHaveEnd(bool& shouldHave, bool& positive) const;
+
+    // Added-note chain.
+    CMidiNote* GetPrevAddedNote() const { return m_pPrevAdded; }
+    CMidiNote* GetNextAddedNote() const { return m_pNextAdded; }
+    void SetPrevAddedNote(CMidiNote* note);
+    void SetNextAddedNote(CMidiNote* note);
+    CMidiTrackEvent* GetMainEvent() override;
+    bool IsHighlighted() const override;
+    bool IsSelected() const override;
+
+    // Note groups and recalculation (the groups come with the note-group
+    // step of the conversion).
+    void RecalculateAll();
+    bool HasNoteGroups() const { return false; }
+    void MarkAllGroupsForRecalculation() {}
+
+    // The end event follows the chain's last note.
+    void UpdateEndEvent() override;
+    // The instrument of every note of both chains.
+    void SetInstrument(CMidiInstrument* instrument) override;
+    // The instrument of this note alone.
+    void SetInstrumentInternal(CMidiInstrument* instrument) { SetInstrumentCounted(instrument, true); }
+
+    // Messages and file coding.
+    using CMidiDurationEvent::GetStatus;
+    int GetNumMessages() const override { return 1; }
+    // Message 1 the note-on; 0 and below the note-off.
+    unsigned GetStatus(int message) const override;
+    unsigned GetShortMessage(int message) const override;
+    bool Read(CMidiFileHelper* file) override;
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    bool WriteEnd(CMidiFileHelper* file, MidiTimeType type) override;
+    bool IsEventVisible(MidiTimeType type) const override;
+
+    // Undoable changes.
+    void OpChangeNote(CScoreOperator* op, int pitch, int velocity);
+    void OpChangePitch(CScoreOperator* op, int pitch) { OpChangeNote(op, pitch, m_nVelocity); }
+    void OpChangeVelocity(CScoreOperator* op, int velocity) { OpChangeNote(op, m_nPitch, velocity); }
+    // The total play duration of the chain from this note.
+    void OpChangeDuration(CScoreOperator* op, long total);
+    void OpChangeTimeAndDuration(CScoreOperator* op, long absoluteTime, long total);
+    static CMidiNote* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long time,
+                               long duration, int pitch, int velocity);
+    CMidiNote* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time);
+    CMidiNote* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time, long duration);
+    void OpRemove(CScoreOperator* op) override;
+
+private:
+    bool WriteMessage(CMidiFileHelper* file, unsigned status, int velocity);
+
+    int m_nPitch = 0;
+    int m_nVelocity = 0;
+    int m_nDisplayVelocity = 0;
+    int m_nOffVelocity = 0;
+    int m_nDisplayOffVelocity = 0;
+    CMidiNote* m_pPrevTied = nullptr;
+    CMidiNote* m_pNextTied = nullptr;
+    CMidiNote* m_pPrevAdded = nullptr;
+    CMidiNote* m_pNextAdded = nullptr;
+    int m_nVoice = -1;
+};
+
+} // namespace qn

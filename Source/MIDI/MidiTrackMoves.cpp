@@ -1,0 +1,250 @@
+// Moving events and notes of a track to absolute times, and laying a long
+// note out as a tie chain over the measures it crosses.
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+
+#include <utility>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+// Keeps a track's notes from moving end events while it lays a chain out.
+class CLayingOut
+{
+public:
+    explicit CLayingOut(bool& flag) : m_flag(flag), m_saved(flag) { flag = true; }
+    ~CLayingOut() { m_flag = m_saved; }
+    CLayingOut(const CLayingOut&) = delete;
+    CLayingOut& operator=(const CLayingOut&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_saved;
+};
+
+} // namespace
+
+bool CMidiTrack::IsLayingOut() const
+{
+    return m_bLayingOut;
+}
+
+bool CMidiTrack::MoveEvent(CMidiTrackEvent* event, long time, bool atEnd)
+{
+    if (event == nullptr)
+        return false;
+    if (auto* note = dynamic_cast<CMidiNote*>(event))
+        return MoveNote(note, time, -1);
+    CMidiMeasure* home = event->GetMeasure();
+    if (home != nullptr && home->GetTrack() == this && event->GetAbsTime() == time)
+        return true;
+    if (home != nullptr && home->GetSystem() != nullptr) {
+        const CMidiSystem* system = home->GetSystem();
+        const long start = system->GetStartTime();
+        const long end = start + system->GetMeasureDuration() + (atEnd ? 1 : 0);
+        if (start <= time && time < end) {
+            const long offset = time - start;
+            if (event->GetTime() == offset)
+                return false;
+            event->SetTimes(offset, offset);
+            home->SortEvent(event, nullptr);
+            return true;
+        }
+    }
+    CMidiSystem* system = m_pPart != nullptr ? m_pPart->GetOrCreateSystemForTime(time, atEnd) : nullptr;
+    CMidiMeasure* target = system != nullptr ? system->GetMeasureByTrack(this) : nullptr;
+    if (target == nullptr)
+        return false;  // the event stays where it was
+    if (home != nullptr)
+        event->RemoveSelfFromMeasure(home, false);
+    event->SetTimes(time - system->GetStartTime(), time - system->GetStartTime());
+    target->InsertEvent(event);
+    return true;
+}
+
+bool CMidiTrack::MoveNote(CMidiNote* note, long time, long totalLength)
+{
+    if (note == nullptr)
+        return false;
+    if (totalLength < 0)
+        totalLength = note->GetTotalDuration(kMidiPlayTime);
+    CMidiMeasure* home = note->GetMeasure();
+    if (home != nullptr && home->GetTrack() == this && note->GetAbsTime() == time &&
+        note->GetTotalDuration(kMidiPlayTime) == totalLength)
+        return true;
+    // The systems up to the note's end first: a time beyond those a part
+    // may have changes nothing.
+    if (m_pPart == nullptr || m_pPart->GetOrCreateSystemForTime(time + totalLength, true) == nullptr)
+        return false;
+    if (home != nullptr && home->GetSystem() != nullptr) {
+        const CMidiSystem* system = home->GetSystem();
+        const long start = system->GetStartTime();
+        if (start <= time && time < start + system->GetMeasureDuration()) {
+            if (note->GetTime() != time - start) {
+                note->SetTimes(time - start, time - start);
+                home->SortEvent(note, nullptr);
+            }
+            return SetNoteLength(note, totalLength);
+        }
+    }
+    CMidiSystem* system = m_pPart->GetOrCreateSystemForTime(time, false);
+    CMidiMeasure* target = system != nullptr ? system->GetMeasureByTrack(this) : nullptr;
+    if (target == nullptr)
+        return false;  // the note stays where it was
+    if (home != nullptr)
+        note->RemoveSelfFromMeasure(home, false);
+    note->SetTimes(time - system->GetStartTime(), time - system->GetStartTime());
+    target->InsertEvent(note);
+    return SetNoteLength(note, totalLength);
+}
+
+void CMidiTrack::MoveNotePreserveTies(CMidiNote* note, long time)
+{
+    if (note == nullptr || m_pPart == nullptr)
+        return;
+    CMidiMeasure* home = note->GetMeasure();
+    if (home != nullptr && home->GetTrack() == this && note->GetAbsTime() == time)
+        return;
+    if (home != nullptr) {
+        const CMidiSystem* system = home->GetSystem();
+        if (system == nullptr)
+            return;
+        const long start = system->GetStartTime();
+        if (start <= time && time < start + system->GetMeasureDuration()) {
+            if (note->GetTime() != time - start) {
+                note->SetTimes(time - start, time - start);
+                home->SortEvent(note, nullptr);
+            }
+            return;
+        }
+    }
+    CMidiSystem* system = m_pPart->GetOrCreateSystemForTime(time, false);
+    CMidiMeasure* target = system != nullptr ? system->GetMeasureByTrack(this) : nullptr;
+    if (target == nullptr)
+        return;
+    if (home != nullptr)
+        note->RemoveSelfFromMeasure(home, false);
+    note->SetTimes(time - system->GetStartTime(), time - system->GetStartTime());
+    target->InsertEvent(note);
+}
+
+bool CMidiTrack::SetNoteLength(CMidiNote* note, long length)
+{
+    if (note == nullptr)
+        return false;
+    CMidiMeasure* measure = note->GetMeasure();
+    if (measure == nullptr || measure->GetTrack() != this || m_pPart == nullptr) {
+        if (measure == nullptr)
+            note->SetDurations(length, length);
+        return measure == nullptr;
+    }
+    if (m_pPart->GetOrCreateSystemForTime(note->GetAbsTime() + length, true) == nullptr)
+        return false;
+    CMidi* midi = GetMidi();
+    CMidiDurationEndEvent* end = nullptr;
+    CMidiNote* cur = note;
+    {
+        CLayingOut laying(m_bLayingOut);
+        CMidiNote* last = note->GetLastTiedNote();
+        end = last->GetEnd();
+        if (end != nullptr) {
+            last->SetEnd(nullptr);
+            if (end->GetMeasure() != nullptr)
+                end->RemoveSelfFromMeasure(end->GetMeasure(), false);
+            end->SetChainStart(nullptr);
+        }
+        long room = measure->GetMeasureDuration() - note->GetTime();
+        long remaining = length;
+        uint32_t piece = 0;
+        while (room < remaining) {
+            CMidiMeasure* next = measure->GetNextMeasure();
+            if (next == nullptr)
+                break;
+            cur->SetDurations(room, room);
+            remaining -= room;
+            ++piece;
+            CMidiNote* following = cur->GetNextTiedNote();
+            const bool made = following == nullptr;
+            if (made)
+                following = new CMidiNote(
+                    midi != nullptr ? midi->ReuseID(CMidi::kReuseNotePiece, note->GetID(), piece) : 0, *cur);
+            following->SetTimes(0, 0);
+            following->SetInstrumentInternal(cur->GetInstrument());
+            measure = next;
+            if (made) {
+                measure->InsertEvent(following);
+                following->SetPrevTiedNote(cur);
+            } else if (following->GetMeasure() == measure) {
+                measure->SortEvent(following, nullptr);
+            } else {
+                if (following->GetMeasure() != nullptr)
+                    following->RemoveSelfFromMeasure(following->GetMeasure(), false);
+                measure->InsertEvent(following);
+            }
+            room = measure->GetMeasureDuration() - following->GetTime();
+            cur = following;
+        }
+        cur->SetDurations(remaining, remaining);
+        std::vector<CMidiNote*> surplus;
+        for (CMidiNote* n = cur->GetNextTiedNote(); n != nullptr; n = n->GetNextTiedNote())
+            surplus.push_back(n);
+        for (CMidiNote* n : surplus) {
+            if (n->GetMeasure() != nullptr)
+                n->RemoveSelfFromMeasure(n->GetMeasure(), true);
+            else
+                delete n;
+        }
+    }
+    if (end == nullptr) {
+        cur->UpdateEndEvent();
+        return true;
+    }
+    if (cur->GetEnd() != nullptr)
+        cur->RemoveEnd();
+    cur->SetEnd(end);
+    if (cur != note) {
+        end->SetChainStart(note);
+        end->CMidiTrackEvent::SetDisplayTime(0);
+    }
+    return true;
+}
+
+void CMidiTrack::ChangeDivision(long oldDivision, long)
+{
+    const bool linkedPart = m_pPart != nullptr && m_pPart->GetCorrespondingPart() != nullptr;
+    if (GetCorrespondingStaff() != nullptr || ((IsAutoDrums() || m_bTempoTrack) && linkedPart)) {
+        for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+            m->MarkForRecalculation(false);
+        return;
+    }
+    std::vector<std::pair<CMidiTrackEvent*, long>> placed;
+    long start = 0;
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure()) {
+        for (CMidiTrackEvent* event : m->GetEvents()) {
+            if (event->GetStatus() == CMidiTrackEvent::kNoteOff)
+                continue;
+            if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && note->GetPrevTiedNote() != nullptr)
+                continue;
+            placed.emplace_back(event, event->GetTime() + start);
+        }
+        if (const CMidiSystem* system = m->GetSystem())
+            start += system->GetMeasureDuration(oldDivision);
+    }
+    for (const auto& [event, time] : placed) {
+        if (auto* note = dynamic_cast<CMidiNote*>(event)) {
+            const long total = note->GetTotalDuration(kMidiPlayTime);
+            // Even at its present tick the note is laid out anew.
+            if (!MoveNote(note, time, total))
+                continue;
+            if (note->GetAbsTime() == time)
+                SetNoteLength(note, total);
+        } else {
+            MoveEvent(event, time, event == m_pEOT);
+        }
+    }
+}
+
+} // namespace qn

@@ -1,0 +1,519 @@
+#include "Score/Operations/MidiEventOperations.h"
+
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiInstrument.h"
+
+namespace qn {
+
+namespace {
+
+CMidi* ModelOf(const CMidiTrackEvent* event)
+{
+    return event != nullptr ? event->GetMidi() : nullptr;
+}
+
+CMidiInstrument* InstrumentOf(CMidi* midi, uint32_t id)
+{
+    CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
+    return list != nullptr && id != 0 ? list->GetInstrumentByID(id) : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Events.
+
+CMidiEventAtom::CMidiEventAtom(CMidiTrackEvent* event)
+{
+    SetMeasure(event != nullptr ? event->GetMeasure() : nullptr, m_nIDs, m_pointers);
+    m_nIDs[kEvent] = event != nullptr ? event->GetID() : 0;
+    m_pMidi = ModelOf(event);
+    m_nDepth = 4;
+}
+
+CMidiEventAtom::CMidiEventAtom(CMidi* midi, const IdPath& ids)
+{
+    m_nIDs = ids;
+    m_pMidi = midi;
+    m_nDepth = 4;
+}
+
+void CMidiEventAtom::Relocate(const CMidiTrackEvent* event)
+{
+    const CMidiMeasure* measure = event->GetMeasure();
+    m_nIDs[kMeasure] = measure != nullptr ? measure->GetID() : 0;
+    m_nIDs[kSystem] = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;
+}
+
+COpMidiEventTimeChg::COpMidiEventTimeChg(CMidiTrackEvent* event, long time, bool atEnd)
+    : CMidiEventAtom(event), m_nBefore(event != nullptr ? event->GetAbsTime() : 0), m_nAfter(time), m_bAtEnd(atEnd)
+{
+}
+
+COpMidiEventTimeChg::COpMidiEventTimeChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter,
+                                         long before, long after, bool atEnd)
+    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after), m_bAtEnd(atEnd), m_nSystemAfter(systemAfter),
+      m_nMeasureAfter(measureAfter)
+{
+}
+
+bool COpMidiEventTimeChg::Execute()
+{
+    IdPath path = m_nIDs;
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, path, found) || found.pEvent == nullptr || found.pTrack == nullptr)
+        return false;
+    CMidiTrackEvent* event = found.pEvent;
+    if (!found.pTrack->MoveEvent(event, m_nAfter, m_bAtEnd) && event->GetAbsTime() != m_nAfter)
+        return false;
+    const CMidiMeasure* measure = event->GetMeasure();
+    m_nMeasureAfter = measure != nullptr ? measure->GetID() : 0;
+    m_nSystemAfter = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;
+    return true;
+}
+
+CAtomOperation* COpMidiEventTimeChg::CreateInverted()
+{
+    IdPath moved = m_nIDs;
+    moved[kSystem] = m_nSystemAfter;
+    moved[kMeasure] = m_nMeasureAfter;
+    return new COpMidiEventTimeChg(m_pMidi, moved, m_nIDs[kSystem], m_nIDs[kMeasure], m_nAfter, m_nBefore, m_bAtEnd);
+}
+
+COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(CMidiNote* note, long time, long duration)
+    : CMidiEventAtom(note), m_nTimeBefore(note != nullptr ? note->GetAbsTime() : 0), m_nTimeAfter(time),
+      m_nDurationBefore(note != nullptr ? note->GetTotalDuration(kMidiPlayTime) : 0), m_nDurationAfter(duration)
+{
+}
+
+COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter,
+                                                         uint32_t measureAfter, long timeBefore, long timeAfter,
+                                                         long durationBefore, long durationAfter)
+    : CMidiEventAtom(midi, ids), m_nTimeBefore(timeBefore), m_nTimeAfter(timeAfter),
+      m_nDurationBefore(durationBefore), m_nDurationAfter(durationAfter), m_nSystemAfter(systemAfter),
+      m_nMeasureAfter(measureAfter)
+{
+}
+
+bool COpMidiEventTimeDurationChg::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pTrack == nullptr)
+        return false;
+    auto* note = dynamic_cast<CMidiNote*>(found.pEvent);
+    if (note == nullptr || !found.pTrack->MoveNote(note, m_nTimeAfter, m_nDurationAfter))
+        return false;
+    const CMidiMeasure* measure = note->GetMeasure();
+    m_nMeasureAfter = measure != nullptr ? measure->GetID() : 0;
+    m_nSystemAfter = measure != nullptr && measure->GetSystem() != nullptr ? measure->GetSystem()->GetID() : 0;
+    return true;
+}
+
+CAtomOperation* COpMidiEventTimeDurationChg::CreateInverted()
+{
+    IdPath moved = m_nIDs;
+    moved[kSystem] = m_nSystemAfter;
+    moved[kMeasure] = m_nMeasureAfter;
+    return new COpMidiEventTimeDurationChg(m_pMidi, moved, m_nIDs[kSystem], m_nIDs[kMeasure], m_nTimeAfter,
+                                           m_nTimeBefore, m_nDurationAfter, m_nDurationBefore);
+}
+
+COpMidiEventDurationChg::COpMidiEventDurationChg(CMidiNote* note, long duration)
+    : CMidiEventAtom(note), m_nBefore(note != nullptr ? note->GetTotalDuration(kMidiPlayTime) : 0), m_nAfter(duration)
+{
+}
+
+COpMidiEventDurationChg::COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after)
+    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+{
+}
+
+bool COpMidiEventDurationChg::Execute()
+{
+    MidiPathPointers found;
+    if (!FindPointers(m_pMidi, m_nIDs, found) || found.pTrack == nullptr)
+        return false;
+    auto* note = dynamic_cast<CMidiNote*>(found.pEvent);
+    return note != nullptr && found.pTrack->SetNoteLength(note, m_nAfter);
+}
+
+CAtomOperation* COpMidiEventDurationChg::CreateInverted()
+{
+    return new COpMidiEventDurationChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
+}
+
+COpMidiDivisionChg::COpMidiDivisionChg(CMidi* midi, long division)
+    : m_nBefore(midi != nullptr ? midi->GetDivision() : 0), m_nAfter(division)
+{
+    m_pMidi = midi;
+    m_nDepth = 0;
+}
+
+COpMidiDivisionChg::COpMidiDivisionChg(CMidi* midi, long before, long after) : m_nBefore(before), m_nAfter(after)
+{
+    m_pMidi = midi;
+    m_nDepth = 0;
+}
+
+bool COpMidiDivisionChg::Execute()
+{
+    if (m_pMidi == nullptr || m_nAfter <= 0)
+        return false;
+    m_pMidi->ChangeDivision(m_nAfter);
+    return true;
+}
+
+CAtomOperation* COpMidiDivisionChg::CreateInverted()
+{
+    return new COpMidiDivisionChg(m_pMidi, m_nAfter, m_nBefore);
+}
+
+COpMidiEventChanChg::COpMidiEventChanChg(CMidiEvent* event, int channel)
+    : CMidiEventAtom(event),
+      m_nBefore(event != nullptr && event->GetInstrument() != nullptr ? event->GetInstrument()->GetChannel() : 0),
+      m_nAfter(channel)
+{
+}
+
+COpMidiEventChanChg::COpMidiEventChanChg(CMidi* midi, const IdPath& ids, int before, int after)
+    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+{
+}
+
+bool COpMidiEventChanChg::Execute()
+{
+    auto* event = Find<CMidiEvent>();
+    if (event == nullptr || m_pMidi == nullptr)
+        return false;
+    CMidiInstrument* instrument = m_pMidi->GetInstrumentForChannel(m_nAfter);
+    if (instrument == nullptr)
+        instrument = m_pMidi->CreateInstrumentForChannel(m_nAfter);
+    if (instrument == nullptr)
+        return false;
+    event->SetInstrument(instrument);
+    return true;
+}
+
+CAtomOperation* COpMidiEventChanChg::CreateInverted()
+{
+    return new COpMidiEventChanChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
+}
+
+COpMidiEventInstrChg::COpMidiEventInstrChg(CMidiEvent* event, CMidiInstrument* instrument)
+    : CMidiEventAtom(event),
+      m_nBefore(event != nullptr && event->GetInstrument() != nullptr ? event->GetInstrument()->GetID() : 0),
+      m_nAfter(instrument != nullptr ? instrument->GetID() : 0)
+{
+}
+
+COpMidiEventInstrChg::COpMidiEventInstrChg(CMidi* midi, const IdPath& ids, uint32_t before, uint32_t after)
+    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+{
+}
+
+bool COpMidiEventInstrChg::Execute()
+{
+    auto* event = Find<CMidiEvent>();
+    if (event == nullptr)
+        return false;
+    CMidiInstrument* instrument = InstrumentOf(m_pMidi, m_nAfter);
+    if (instrument == nullptr && m_nAfter != 0)
+        return false;
+    event->SetInstrument(instrument);
+    return true;
+}
+
+CAtomOperation* COpMidiEventInstrChg::CreateInverted()
+{
+    return new COpMidiEventInstrChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
+}
+
+void COpMidiEventInstrChg::DoIt(CMidiEvent* event, CMidiInstrument* instrument)
+{
+    if (event != nullptr)
+        event->SetInstrument(instrument);
+}
+
+// ---------------------------------------------------------------------------
+// Instruments.
+
+COpMidiInstrumentBase::COpMidiInstrumentBase(CMidi* midi, uint32_t id)
+{
+    m_pMidi = midi;
+    m_nIDs[kPart] = id;
+    m_nDepth = 0;
+}
+
+bool COpMidiInstrumentBase::FindPointers(CMidi* midi, const IdPath& ids, CMidiInstrument*& instrument) const
+{
+    instrument = nullptr;
+    CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
+    if (list == nullptr)
+        return false;
+    if (ids[kPart] == 0)
+        return true;
+    instrument = list->GetInstrumentByID(ids[kPart]);
+    return instrument != nullptr;
+}
+
+COpMidiInstrumentChg::COpMidiInstrumentChg(CMidiInstrument* instrument, int program)
+    : COpMidiInstrumentBase(instrument != nullptr ? instrument->GetMidi() : nullptr,
+                            instrument != nullptr ? instrument->GetID() : 0),
+      m_nBefore(instrument != nullptr ? instrument->GetStoredBasicInstrument() : 0), m_nAfter(program)
+{
+}
+
+COpMidiInstrumentChg::COpMidiInstrumentChg(CMidi* midi, uint32_t id, int before, int after)
+    : COpMidiInstrumentBase(midi, id), m_nBefore(before), m_nAfter(after)
+{
+}
+
+bool COpMidiInstrumentChg::Execute()
+{
+    CMidiInstrument* instrument = nullptr;
+    if (!FindPointers(m_pMidi, m_nIDs, instrument) || instrument == nullptr)
+        return false;
+    instrument->SetBasicInstrument(m_nAfter);
+    return true;
+}
+
+CAtomOperation* COpMidiInstrumentChg::CreateInverted()
+{
+    return new COpMidiInstrumentChg(m_pMidi, m_nIDs[kPart], m_nAfter, m_nBefore);
+}
+
+COpMidiInstrumentDel::COpMidiInstrumentDel(CMidiInstrument* instrument)
+    : COpMidiInstrumentBase(instrument != nullptr ? instrument->GetMidi() : nullptr,
+                            instrument != nullptr ? instrument->GetID() : 0)
+{
+    if (instrument != nullptr)
+        m_values = {instrument->GetStoredBasicInstrument(), instrument->GetDevice(), instrument->GetChannel(),
+                    instrument->GetPercussion(), instrument->GetLock(), instrument->GetStoredTransposition()};
+}
+
+COpMidiInstrumentDel::COpMidiInstrumentDel(CMidi* midi, uint32_t id, const CMidiInstrumentValues& values)
+    : COpMidiInstrumentBase(midi, id), m_values(values)
+{
+}
+
+bool COpMidiInstrumentDel::Execute()
+{
+    CMidiInstrument* instrument = nullptr;
+    // An instrument events still play on stays: they would keep a
+    // dangling instrument.
+    if (!FindPointers(m_pMidi, m_nIDs, instrument) || instrument == nullptr || instrument->GetEventCount() > 0)
+        return false;
+    m_values = {instrument->GetStoredBasicInstrument(), instrument->GetDevice(), instrument->GetChannel(),
+                instrument->GetPercussion(), instrument->GetLock(), instrument->GetStoredTransposition()};
+    instrument->GetOwnerList()->DeleteInstrument(instrument);
+    return true;
+}
+
+CAtomOperation* COpMidiInstrumentDel::CreateInverted()
+{
+    return new COpMidiInstrumentIns(m_pMidi, m_nIDs[kPart], m_values);
+}
+
+COpMidiInstrumentIns::COpMidiInstrumentIns(CMidi* midi, uint32_t id, int program, int device, int channel,
+                                           bool percussion, bool lock)
+    : COpMidiInstrumentBase(midi, id), m_values{program, device, channel, percussion, lock, 100}
+{
+}
+
+COpMidiInstrumentIns::COpMidiInstrumentIns(CMidi* midi, uint32_t id, const CMidiInstrumentValues& values)
+    : COpMidiInstrumentBase(midi, id), m_values(values)
+{
+}
+
+bool COpMidiInstrumentIns::Execute()
+{
+    CInstrumentList* list = m_pMidi != nullptr ? m_pMidi->GetInstrumentList() : nullptr;
+    if (list == nullptr)
+        return false;
+    if (list->GetInstrumentByID(m_nIDs[kPart]) != nullptr)
+        return true;
+    auto* instrument = new CMidiInstrument(m_nIDs[kPart], nullptr);
+    instrument->SetBasicInstrument(m_values.program);
+    instrument->SetDevice(m_values.device);
+    instrument->SetChannel(m_values.channel);
+    instrument->SetPercussion(m_values.percussion);
+    instrument->SetLock(m_values.lock);
+    instrument->SetStoredTransposition(m_values.transposition);
+    list->AddInstrument(instrument);
+    return true;
+}
+
+CAtomOperation* COpMidiInstrumentIns::CreateInverted()
+{
+    return new COpMidiInstrumentDel(m_pMidi, m_nIDs[kPart], m_values);
+}
+
+// ---------------------------------------------------------------------------
+// Values of channel events and system messages.
+
+COpMidiControlChg::COpMidiControlChg(CMidiControlEvent* event, int controller, int value)
+    : CMidiEventAtom(event), m_nControllerBefore(event != nullptr ? event->GetControllerNumber() : 0),
+      m_nControllerAfter(controller), m_nValueBefore(event != nullptr ? event->GetValue() : 0), m_nValueAfter(value)
+{
+}
+
+COpMidiControlChg::COpMidiControlChg(CMidi* midi, const IdPath& ids, int controllerBefore, int controllerAfter,
+                                     int valueBefore, int valueAfter)
+    : CMidiEventAtom(midi, ids), m_nControllerBefore(controllerBefore), m_nControllerAfter(controllerAfter),
+      m_nValueBefore(valueBefore), m_nValueAfter(valueAfter)
+{
+}
+
+bool COpMidiControlChg::Execute()
+{
+    auto* event = Find<CMidiControlEvent>();
+    if (event == nullptr)
+        return false;
+    const bool pedal = event->GetControllerNumber() == CMidiTrackEvent::kSustainController ||
+                       m_nControllerAfter == CMidiTrackEvent::kSustainController;
+    event->SetControllerNumber(m_nControllerAfter);
+    event->SetValue(m_nValueAfter);
+    // A sustain pedal keeps its order by value among the pedals of its
+    // moment; other controllers stay where they are.
+    if (CMidiMeasure* measure = event->GetMeasure(); measure != nullptr && pedal)
+        measure->SortEvent(event, nullptr);
+    return true;
+}
+
+CAtomOperation* COpMidiControlChg::CreateInverted()
+{
+    return new COpMidiControlChg(m_pMidi, m_nIDs, m_nControllerAfter, m_nControllerBefore, m_nValueAfter,
+                                 m_nValueBefore);
+}
+
+COpMidiPChChg::COpMidiPChChg(CMidiProgramChange* event, int program, bool isDefault)
+    : CMidiEventAtom(event), m_nProgramBefore(event != nullptr ? event->GetInstrumentType() : 0),
+      m_nProgramAfter(program), m_bDefaultBefore(event != nullptr && event->IsDefault()), m_bDefaultAfter(isDefault)
+{
+}
+
+COpMidiPChChg::COpMidiPChChg(CMidi* midi, const IdPath& ids, int programBefore, int programAfter, bool defaultBefore,
+                             bool defaultAfter)
+    : CMidiEventAtom(midi, ids), m_nProgramBefore(programBefore), m_nProgramAfter(programAfter),
+      m_bDefaultBefore(defaultBefore), m_bDefaultAfter(defaultAfter)
+{
+}
+
+bool COpMidiPChChg::Execute()
+{
+    auto* event = Find<CMidiProgramChange>();
+    if (event == nullptr)
+        return false;
+    event->SetDefault(m_bDefaultAfter);
+    event->SetInstrumentType(static_cast<unsigned char>(m_nProgramAfter));
+    return true;
+}
+
+CAtomOperation* COpMidiPChChg::CreateInverted()
+{
+    return new COpMidiPChChg(m_pMidi, m_nIDs, m_nProgramAfter, m_nProgramBefore, m_bDefaultAfter, m_bDefaultBefore);
+}
+
+COpMidiPitchBendChg::COpMidiPitchBendChg(CMidiPitchBend* event, int bend)
+    : CMidiEventAtom(event), m_nBefore(event != nullptr ? event->GetBend() : 0), m_nAfter(bend)
+{
+}
+
+COpMidiPitchBendChg::COpMidiPitchBendChg(CMidi* midi, const IdPath& ids, int before, int after)
+    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+{
+}
+
+bool COpMidiPitchBendChg::Execute()
+{
+    auto* event = Find<CMidiPitchBend>();
+    if (event == nullptr)
+        return false;
+    event->SetBend(m_nAfter);
+    return true;
+}
+
+CAtomOperation* COpMidiPitchBendChg::CreateInverted()
+{
+    return new COpMidiPitchBendChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
+}
+
+COpMidiChannelPressureChg::COpMidiChannelPressureChg(CMidiChannelPressure* event, int pressure)
+    : CMidiEventAtom(event), m_nBefore(event != nullptr ? event->GetPressure() : 0), m_nAfter(pressure)
+{
+}
+
+COpMidiChannelPressureChg::COpMidiChannelPressureChg(CMidi* midi, const IdPath& ids, int before, int after)
+    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+{
+}
+
+bool COpMidiChannelPressureChg::Execute()
+{
+    auto* event = Find<CMidiChannelPressure>();
+    if (event == nullptr)
+        return false;
+    event->SetPressure(m_nAfter);
+    return true;
+}
+
+CAtomOperation* COpMidiChannelPressureChg::CreateInverted()
+{
+    return new COpMidiChannelPressureChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
+}
+
+COpMidiKeyPressureChg::COpMidiKeyPressureChg(CMidiKeyPressure* event, int pressure, int key)
+    : COpMidiChannelPressureChg(event, pressure), m_nKeyBefore(event != nullptr ? event->GetPitch() : 0),
+      m_nKeyAfter(key)
+{
+}
+
+COpMidiKeyPressureChg::COpMidiKeyPressureChg(CMidi* midi, const IdPath& ids, int pressureBefore, int pressureAfter,
+                                             int keyBefore, int keyAfter)
+    : COpMidiChannelPressureChg(midi, ids, pressureBefore, pressureAfter), m_nKeyBefore(keyBefore), m_nKeyAfter(keyAfter)
+{
+}
+
+bool COpMidiKeyPressureChg::Execute()
+{
+    auto* event = Find<CMidiKeyPressure>();
+    if (event == nullptr)
+        return false;
+    event->SetPressure(m_nAfter);
+    event->SetPitch(m_nKeyAfter);
+    return true;
+}
+
+CAtomOperation* COpMidiKeyPressureChg::CreateInverted()
+{
+    return new COpMidiKeyPressureChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore, m_nKeyAfter, m_nKeyBefore);
+}
+
+COpMidiSysExChg::COpMidiSysExChg(CMidiSysExEvent* event, const std::vector<unsigned char>& data)
+    : CMidiEventAtom(event), m_before(event != nullptr ? event->GetData() : std::vector<unsigned char>()),
+      m_after(data)
+{
+}
+
+COpMidiSysExChg::COpMidiSysExChg(CMidi* midi, const IdPath& ids, const std::vector<unsigned char>& before,
+                                 const std::vector<unsigned char>& after)
+    : CMidiEventAtom(midi, ids), m_before(before), m_after(after)
+{
+}
+
+bool COpMidiSysExChg::Execute()
+{
+    auto* event = Find<CMidiSysExEvent>();
+    if (event == nullptr)
+        return false;
+    event->SetData(m_after);
+    return true;
+}
+
+CAtomOperation* COpMidiSysExChg::CreateInverted()
+{
+    return new COpMidiSysExChg(m_pMidi, m_nIDs, m_after, m_before);
+}
+
+} // namespace qn

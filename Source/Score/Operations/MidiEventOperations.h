@@ -1,0 +1,294 @@
+// The undoable changes of MIDI events and instruments: an event's time,
+// duration, channel and instrument, the values of the channel events and
+// system messages, the model's division, and instruments changed,
+// inserted and deleted.  Each keeps its path and the values before and
+// after; instruments are named by their identifier in the document's list.
+#pragma once
+
+#include "Score/Operations/MidiAtomOperation.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qn {
+
+class CMidiChannelPressure;
+class CMidiControlEvent;
+class CMidiEvent;
+class CMidiInstrument;
+class CMidiKeyPressure;
+class CMidiNote;
+class CMidiPitchBend;
+class CMidiProgramChange;
+class CMidiSysExEvent;
+
+// The base of the changes of one event: its path and the lookup of the
+// event (as a class) at every execution.
+class CMidiEventAtom : public CMidiAtomOperation
+{
+protected:
+    explicit CMidiEventAtom(CMidiTrackEvent* event);
+    CMidiEventAtom(CMidi* midi, const IdPath& ids);
+    template <typename Event>
+    Event* Find()
+    {
+        MidiPathPointers found;
+        if (!FindPointers(m_pMidi, m_nIDs, found))
+            return nullptr;
+        return dynamic_cast<Event*>(found.pEvent);
+    }
+    // The path of the measure that now holds the event.
+    void Relocate(const CMidiTrackEvent* event);
+};
+
+// The move of an event to an absolute time (a note with its chain).
+class COpMidiEventTimeChg : public CMidiEventAtom
+{
+public:
+    COpMidiEventTimeChg(CMidiTrackEvent* event, long time, bool atEnd);
+    COpMidiEventTimeChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter, long before,
+                        long after, bool atEnd);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    long m_nBefore;
+    long m_nAfter;
+    bool m_bAtEnd;
+    uint32_t m_nSystemAfter = 0;
+    uint32_t m_nMeasureAfter = 0;
+};
+
+// The move of a note with a new total length of its chain.
+class COpMidiEventTimeDurationChg : public CMidiEventAtom
+{
+public:
+    COpMidiEventTimeDurationChg(CMidiNote* note, long time, long duration);
+    COpMidiEventTimeDurationChg(CMidi* midi, const IdPath& ids, uint32_t systemAfter, uint32_t measureAfter,
+                                long timeBefore, long timeAfter, long durationBefore, long durationAfter);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    long m_nTimeBefore;
+    long m_nTimeAfter;
+    long m_nDurationBefore;
+    long m_nDurationAfter;
+    uint32_t m_nSystemAfter = 0;
+    uint32_t m_nMeasureAfter = 0;
+};
+
+// The total play length of a note's chain.
+class COpMidiEventDurationChg : public CMidiEventAtom
+{
+public:
+    COpMidiEventDurationChg(CMidiNote* note, long duration);
+    COpMidiEventDurationChg(CMidi* midi, const IdPath& ids, long before, long after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    long m_nBefore;
+    long m_nAfter;
+};
+
+// The division of the whole model (every time rescaled).
+class COpMidiDivisionChg : public CMidiAtomOperation
+{
+public:
+    COpMidiDivisionChg(CMidi* midi, long division);
+    COpMidiDivisionChg(CMidi* midi, long before, long after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    long m_nBefore;
+    long m_nAfter;
+};
+
+// The event takes the instrument of a channel (made when the model has
+// none there).  An event without instrument keeps 0 as its old channel.
+class COpMidiEventChanChg : public CMidiEventAtom
+{
+public:
+    COpMidiEventChanChg(CMidiEvent* event, int channel);
+    COpMidiEventChanChg(CMidi* midi, const IdPath& ids, int before, int after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nBefore;
+    int m_nAfter;
+};
+
+// The instrument of a channel event (0: none).
+class COpMidiEventInstrChg : public CMidiEventAtom
+{
+public:
+    COpMidiEventInstrChg(CMidiEvent* event, CMidiInstrument* instrument);
+    COpMidiEventInstrChg(CMidi* midi, const IdPath& ids, uint32_t before, uint32_t after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+    // The same change without a record.
+    static void DoIt(CMidiEvent* event, CMidiInstrument* instrument);
+
+private:
+    uint32_t m_nBefore;
+    uint32_t m_nAfter;
+};
+
+// The base of the instrument atoms: the instrument's identifier in place
+// of the part at level 0, resolved through the document's list.
+class COpMidiInstrumentBase : public CMidiAtomOperation
+{
+public:
+    void SetInstrument(uint32_t id) { m_nIDs[kPart] = id; }
+    // False without model or list, or when the instrument is missing;
+    // true for identifier 0.
+    bool FindPointers(CMidi* midi, const IdPath& ids, CMidiInstrument*& instrument) const;
+
+protected:
+    COpMidiInstrumentBase(CMidi* midi, uint32_t id);
+};
+
+// The basic program of an instrument.
+class COpMidiInstrumentChg : public COpMidiInstrumentBase
+{
+public:
+    COpMidiInstrumentChg(CMidiInstrument* instrument, int program);
+    COpMidiInstrumentChg(CMidi* midi, uint32_t id, int before, int after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nBefore;
+    int m_nAfter;
+};
+
+// What an instrument is made of again.
+struct CMidiInstrumentValues
+{
+    int program = 255;
+    int device = 0;
+    int channel = 0;
+    bool percussion = false;
+    bool lock = false;
+    int transposition = 100;  // as stored: the undo of a deletion keeps it too
+};
+
+class COpMidiInstrumentDel : public COpMidiInstrumentBase
+{
+public:
+    explicit COpMidiInstrumentDel(CMidiInstrument* instrument);
+    COpMidiInstrumentDel(CMidi* midi, uint32_t id, const CMidiInstrumentValues& values);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    CMidiInstrumentValues m_values;
+};
+
+class COpMidiInstrumentIns : public COpMidiInstrumentBase
+{
+public:
+    COpMidiInstrumentIns(CMidi* midi, uint32_t id, int program, int device, int channel, bool percussion, bool lock);
+    COpMidiInstrumentIns(CMidi* midi, uint32_t id, const CMidiInstrumentValues& values);
+    // Always true once the model has a list (an instrument of the
+    // identifier already there is left alone).
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    CMidiInstrumentValues m_values;
+};
+
+// The controller number and value of a controller change.
+class COpMidiControlChg : public CMidiEventAtom
+{
+public:
+    COpMidiControlChg(CMidiControlEvent* event, int controller, int value);
+    COpMidiControlChg(CMidi* midi, const IdPath& ids, int controllerBefore, int controllerAfter, int valueBefore,
+                      int valueAfter);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nControllerBefore;
+    int m_nControllerAfter;
+    int m_nValueBefore;
+    int m_nValueAfter;
+};
+
+// The program and default flag of a program change.
+class COpMidiPChChg : public CMidiEventAtom
+{
+public:
+    COpMidiPChChg(CMidiProgramChange* event, int program, bool isDefault);
+    COpMidiPChChg(CMidi* midi, const IdPath& ids, int programBefore, int programAfter, bool defaultBefore,
+                  bool defaultAfter);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nProgramBefore;
+    int m_nProgramAfter;
+    bool m_bDefaultBefore;
+    bool m_bDefaultAfter;
+};
+
+class COpMidiPitchBendChg : public CMidiEventAtom
+{
+public:
+    COpMidiPitchBendChg(CMidiPitchBend* event, int bend);
+    COpMidiPitchBendChg(CMidi* midi, const IdPath& ids, int before, int after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nBefore;
+    int m_nAfter;
+};
+
+class COpMidiChannelPressureChg : public CMidiEventAtom
+{
+public:
+    COpMidiChannelPressureChg(CMidiChannelPressure* event, int pressure);
+    COpMidiChannelPressureChg(CMidi* midi, const IdPath& ids, int before, int after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+protected:
+    int m_nBefore;
+    int m_nAfter;
+};
+
+class COpMidiKeyPressureChg : public COpMidiChannelPressureChg
+{
+public:
+    COpMidiKeyPressureChg(CMidiKeyPressure* event, int pressure, int key);
+    COpMidiKeyPressureChg(CMidi* midi, const IdPath& ids, int pressureBefore, int pressureAfter, int keyBefore,
+                          int keyAfter);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    int m_nKeyBefore;
+    int m_nKeyAfter;
+};
+
+// The data bytes of a system-exclusive or system-common event.
+class COpMidiSysExChg : public CMidiEventAtom
+{
+public:
+    COpMidiSysExChg(CMidiSysExEvent* event, const std::vector<unsigned char>& data);
+    COpMidiSysExChg(CMidi* midi, const IdPath& ids, const std::vector<unsigned char>& before,
+                    const std::vector<unsigned char>& after);
+    bool Execute() override;
+    CAtomOperation* CreateInverted() override;
+
+private:
+    std::vector<unsigned char> m_before;
+    std::vector<unsigned char> m_after;
+};
+
+} // namespace qn

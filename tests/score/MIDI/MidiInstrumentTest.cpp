@@ -1,0 +1,164 @@
+// Instruments and the instrument list: values that follow the staff's
+// voice template, mute and solo, the frozen assignment, the percussion
+// instrument, the instrument of a new event and the device state sent to
+// the playback engine.
+#include "MidiTestSupport.h"
+
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiPlayback.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Score/Settings/Voices.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+TEST(MidiInstruments, ValuesFollowTheVoiceTemplateWhileSpecial)
+{
+    MidiDocument d;
+    CStaff* staff = d.s.staff();
+    CVoices voices = d.s.score().GetVoices();
+    voices.m_nCount = std::max<int16_t>(voices.m_nCount, 1);
+    voices.m_aVoices[0].nTranspose = -12;
+    voices.m_aVoices[0].nProgram = 40;
+    d.s.score().SetVoices(&voices);
+    staff->SetTemplateIndexChecked(0);
+    auto* entry = const_cast<tagVoice*>(staff->GetTemplateVoice());
+    ASSERT_NE(entry, nullptr);
+    CMidiInstrument* instrument = staff->GetInstrument(0);
+    EXPECT_EQ(instrument->GetStoredBasicInstrument(), CMidiInstrument::kNoProgram);
+    EXPECT_EQ(instrument->GetBasicInstrument(), 40);
+    instrument->SetTransposition(-12);
+    EXPECT_EQ(instrument->GetStoredTransposition(), CMidiInstrument::kNoTransposition);
+    EXPECT_EQ(instrument->GetTransposition(), -12);
+    entry->nTranspose = -24;
+    EXPECT_EQ(instrument->GetTransposition(), -24) << "it follows the template";
+    instrument->SetTransposition(0);
+    EXPECT_EQ(instrument->GetStoredTransposition(), 0);
+    CMidiInstrument loose;
+    EXPECT_EQ(loose.GetTransposition(), 0) << "unlinked, 100 transposes by nothing";
+    EXPECT_EQ(loose.GetBasicInstrument(), 0);
+    entry->nTranspose = 0;
+    entry->nProgram = 0;
+}
+
+TEST(MidiInstruments, SoloMutesTheOtherDeviceChannels)
+{
+    MidiDocument d;
+    CInstrumentList& list = d.s.doc.GetInstrumentList();
+    CMidiInstrument* solo = list.MakeInstrument();
+    CMidiInstrument* same = list.MakeInstrument();
+    CMidiInstrument* otherDevice = list.MakeInstrument();
+    CMidiInstrument* third = list.MakeInstrument();
+    for (CMidiInstrument* in : {solo, same, otherDevice, third})
+        in->SetChannel(3);
+    otherDevice->SetDevice(1);
+    solo->SetSolo(true);
+    EXPECT_FALSE(same->GetMute());
+    EXPECT_TRUE(otherDevice->GetMute());
+    EXPECT_TRUE(third->GetSolo());
+    third->SetSolo(false);
+    EXPECT_EQ(list.GetSoloInstrument(), nullptr) << "any instrument of the solo channel ends the solo";
+    same->SetMute(true);
+    EXPECT_TRUE(solo->GetMute() && third->GetMute());
+    EXPECT_FALSE(otherDevice->GetMute());
+
+    list.SetSoloInstrument(solo);
+    list.DeleteInstrument(solo);
+    EXPECT_EQ(list.GetSoloInstrument(), nullptr) << "the list never keeps a deleted solo";
+    CMidiInstrument stranger;
+    list.SetSoloInstrument(&stranger);
+    EXPECT_EQ(list.GetSoloInstrument(), nullptr);
+}
+
+TEST(MidiInstruments, OnePercussionInstrumentMadeAgainAfterItsDeletion)
+{
+    MidiDocument d;
+    CInstrumentList& list = d.s.doc.GetInstrumentList();
+    CMidiInstrument* percussion = list.GetPercussionInstrument();
+    ASSERT_NE(percussion, nullptr);
+    EXPECT_EQ(list.GetPercussionInstrument(), percussion);
+    EXPECT_STREQ(percussion->GetName().GetString(), "Percussion");
+    EXPECT_TRUE(percussion->GetPercussion());
+    EXPECT_EQ(percussion->GetChannel(), 9);
+    int named = 0;
+    for (int i = 0; i < list.GetCount(); ++i)
+        named += list.GetInstrument(i)->GetName() == CString("Percussion") ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    list.DeleteInstrument(percussion);
+    EXPECT_EQ(list.GetPercussionInstrumentIfAny(), nullptr);
+    CMidiInstrument* again = list.GetPercussionInstrument();
+    EXPECT_NE(again, nullptr);
+    EXPECT_TRUE(list.Contains(again));
+}
+
+TEST(MidiInstruments, TheAssignmentWaitsWhilePlaybackHoldsAnInstrument)
+{
+    MidiDocument d;
+    CInstrumentList& list = d.s.doc.GetInstrumentList();
+    CMidiInstrument* a = list.MakeInstrument();
+    CMidiInstrument* b = list.MakeInstrument();
+    list.ForceUpdateInstrumentAssignment();
+    CMidiInstrumentManager::GetInstance()->SetInstrumentRealized(a, true);
+    EXPECT_FALSE(list.UpdateInstrumentAssignment());
+    EXPECT_TRUE(a->IsAssignmentChanged() && b->IsAssignmentChanged()) << "every flag stays";
+    CMidiInstrumentManager::GetInstance()->SetInstrumentRealized(a, false);
+    TakeStandInCalls();
+    EXPECT_TRUE(list.UpdateInstrumentAssignment());
+    EXPECT_FALSE(a->IsAssignmentChanged());
+    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiInstrumentManager::AssignInstrumentsForMidi"}));
+    EXPECT_TRUE(list.UpdateInstrumentAssignment());
+    EXPECT_TRUE(TakeStandInCalls().empty()) << "nothing changed, nothing assigned";
+}
+
+TEST(MidiInstruments, TheInstrumentOfANewEvent)
+{
+    MidiDocument d;
+    CMidiPart* linked = d.AddLinkedPart();
+    CMidiPart* loose = d.AddPart(1, 1);
+    CInstrumentList& list = d.s.doc.GetInstrumentList();
+    CScopedScoreAction action(&d.op(), 44000);
+    EXPECT_EQ(list.OpGetInstrument(&d.op(), linked->GetTrack(1), 7, 0, false), d.s.staff()->GetInstrument(3));
+    CMidiInstrument* made = list.OpGetInstrument(&d.op(), loose->GetTrack(1), 20, 5, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetChannel(), 15);
+    EXPECT_EQ(made->GetBasicInstrument(), 5);
+    EXPECT_TRUE(made->GetLock());
+    EXPECT_EQ(made->GetDevice(), 0) << "the built-in synthesizer";
+    EXPECT_EQ(list.OpGetInstrument(&d.op(), loose->GetTrack(1), 15, 9, false), made) << "found the second time";
+}
+
+TEST(MidiInstruments, TheDeviceStateGoesToThePlaybackEngine)
+{
+    MidiDocument d;
+    CMidiInstrument* instrument = d.s.doc.GetInstrumentList().MakeInstrument();
+    instrument->SetChannel(2);
+    instrument->SetBasicInstrument(19);
+    instrument->SetTransposition(-3);
+    instrument->SetPan(30);
+    instrument->SetVolume(90);
+    TakeStandInCalls();
+    instrument->InitInstrumentState();
+    const std::vector<std::string> calls = TakeStandInCalls();
+    char transposition[64];
+    std::snprintf(transposition, sizeof transposition, "CMidiPlayback::ShortMessage(%u)", (130u << 24) | (2u << 12) | 0xFFDu);
+    char flags[64];
+    std::snprintf(flags, sizeof flags, "CMidiTimerDll::MidiMessage(0x%lx, 0)", (129ul << 24) | (2ul << 12) | 0x6ul);
+    EXPECT_EQ(calls, (std::vector<std::string>{"CMidiPlayback::ShortMessage(event, 1, 0) 0x0079b2",
+                                               "CMidiPlayback::ShortMessage(event, 1, 0) 0x0013c2", transposition,
+                                               "CMidiPlayback::ShortMessage(event, 1, 0) 0x1e0ab2",
+                                               "CMidiPlayback::ShortMessage(event, 1, 0) 0x5a07b2", flags}));
+    EXPECT_EQ(instrument->GetEventCount(), 0) << "the messages' events are not counted";
+}
+
+} // namespace
+} // namespace qn

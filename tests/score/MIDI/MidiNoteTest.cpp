@@ -1,0 +1,196 @@
+// Channel events and notes: status words, end events, tie chains, names,
+// and the bytes notes write and read.
+#include "MidiTestSupport.h"
+
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiFileHelper.h"
+#include "MIDI/MidiInstrument.h"
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+std::vector<unsigned char> Bytes(const CMidiFileHelper& file)
+{
+    return std::vector<unsigned char>(file.GetData(), file.GetData() + file.GetLength());
+}
+
+// The end events of a measure, by their owners' ids, with their times.
+std::vector<std::pair<uint32_t, long>> Ends(const CMidiMeasure* measure)
+{
+    std::vector<std::pair<uint32_t, long>> ends;
+    for (const CMidiTrackEvent* event : measure->GetEvents())
+        if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
+            ends.emplace_back(end->GetOwner()->GetID(), end->GetTime());
+    return ends;
+}
+
+struct Notes : ::testing::Test
+{
+    Notes() : part(d.AddPart(3, 1)), track(part->GetTrack(1)) {}
+    CMidiNote* Note(int measure, long time, long duration, int pitch = 60)
+    {
+        CMidiNote* note = d.AddNote(track->GetMeasure(measure), time, pitch);
+        note->SetDuration(duration);
+        return note;
+    }
+    MidiDocument d;
+    CMidiPart* part;
+    CMidiTrack* track;
+};
+
+TEST_F(Notes, ChannelEventsCarryDeviceAndChannel)
+{
+    CMidiInstrument* instrument = d.s.doc.GetInstrumentList().MakeInstrument();
+    instrument->SetChannel(9);
+    instrument->SetDevice(2);
+    auto* control = d.Add(track->GetMeasure(0), 0, new CMidiControlEvent(d.midi->GenID()));
+    EXPECT_EQ(control->GetStatus(1), 0xB0u);
+    EXPECT_EQ(control->GetVoiceOrChannel(), -1);
+    control->SetInstrument(instrument);
+    EXPECT_EQ(control->GetStatus(1), (2u << 24) | 0xB9u);
+    EXPECT_EQ(control->GetVoiceOrChannel(), 9);
+    const int events = instrument->GetEventCount();
+    control->SetInstrument(instrument);
+    EXPECT_EQ(instrument->GetEventCount(), events) << "the same instrument twice counts once";
+    // A detached event: no model takes the flag up at once.
+    control->RemoveSelfFromMeasure(control->GetMeasure(), false);
+    instrument->SetAssignmentChanged(false);
+    control->SetInstrument(nullptr);
+    EXPECT_TRUE(instrument->IsAssignmentChanged()) << "its last use went";
+    delete control;
+}
+
+TEST_F(Notes, EndEventsFollowTimeDurationAndPlace)
+{
+    auto* note = new CMidiNote(d.midi->GenID());
+    note->SetDuration(-1);
+    d.Add(track->GetMeasure(0), 100, note);
+    EXPECT_NE(note->GetEnd(), nullptr) << "a note's end follows its chain, not its sign";
+    note->SetDuration(50);
+    EXPECT_EQ(Ends(track->GetMeasure(0)), (std::vector<std::pair<uint32_t, long>>{{note->GetID(), 150}}));
+    note->SetTime(300);
+    track->GetMeasure(0)->SortEvent(note);
+    EXPECT_EQ(Ends(track->GetMeasure(0)), (std::vector<std::pair<uint32_t, long>>{{note->GetID(), 350}}));
+    note->RemoveSelfFromMeasure(track->GetMeasure(0), false);
+    EXPECT_EQ(note->GetEnd(), nullptr);
+    EXPECT_TRUE(Ends(track->GetMeasure(0)).empty()) << "a detached note has no end event";
+    track->GetMeasure(1)->InsertEvent(note);
+    EXPECT_EQ(Ends(track->GetMeasure(1)).size(), 1u);
+}
+
+TEST_F(Notes, TiesMoveTheEndToTheLastNote)
+{
+    CMidiNote* a = Note(0, 400, 80);
+    CMidiNote* b = Note(1, 0, 100);
+    CMidiNote* c = Note(2, 0, 60);
+    a->SetNextTiedNote(b);
+    EXPECT_EQ(a->GetEnd(), nullptr);
+    ASSERT_NE(b->GetEnd(), nullptr);
+    EXPECT_EQ(Ends(track->GetMeasure(1)), (std::vector<std::pair<uint32_t, long>>{{b->GetID(), 100}}));
+    EXPECT_EQ(a->GetTotalDuration(kMidiPlayTime), 180);
+    EXPECT_EQ(b->GetTiedEnd(), b->GetEnd());
+
+    b->SetPrevTiedNote(nullptr);  // untie
+    ASSERT_NE(a->GetEnd(), nullptr);
+    EXPECT_EQ(Ends(track->GetMeasure(0)), (std::vector<std::pair<uint32_t, long>>{{a->GetID(), 480}}));
+    EXPECT_NE(b->GetEnd(), nullptr);
+
+    a->SetNextTiedNote(b);  // retie
+    b->SetNextTiedNote(c);
+    EXPECT_EQ(c->GetFirstTiedNote(), a);
+    EXPECT_EQ(a->GetLastTiedNote(), c);
+    c->SetPrevTiedNote(a);  // C tied to A instead: B leaves the chain
+    EXPECT_EQ(b->GetPrevTiedNote(), nullptr);
+    EXPECT_EQ(a->GetNextTiedNote(), c);
+    EXPECT_NE(b->GetEnd(), nullptr);
+    EXPECT_EQ(a->GetEnd(), nullptr);
+    b->SetPrevTiedNote(c);  // B after C
+    EXPECT_EQ(c->GetEnd(), nullptr);
+    EXPECT_EQ(a->GetTotalDuration(kMidiDisplayTime), b->GetTotalDuration(kMidiDisplayTime));
+}
+
+TEST_F(Notes, AChainOfLinkedNotesWithoutLengthHasNoEnd)
+{
+    CStemChunk* stem = d.s.AddStem(d.s.AddEvent(d.s.measure(), 0), 0);
+    CMidiNote* notes[3] = {Note(0, 0, 0), Note(0, 0, 0), Note(0, 0, 0)};
+    for (CMidiNote* note : notes)
+        note->SetCorrespondingScoreObject(d.s.AddNote(stem, 0x8000));
+    notes[0]->SetNextTiedNote(notes[1]);
+    notes[1]->SetNextTiedNote(notes[2]);
+    for (CMidiNote* note : notes)
+        EXPECT_EQ(note->GetEnd(), nullptr);
+    notes[2]->SetDuration(10);
+    EXPECT_NE(notes[2]->GetEnd(), nullptr);
+    for (CMidiNote* note : notes)
+        note->DetachCorrespondingScoreObject();
+}
+
+TEST(MidiNoteNames, PitchesNamesAndKeys)
+{
+    EXPECT_STREQ(CMidiNote::GetReadableNote(60).GetString(), "C-5");
+    EXPECT_STREQ(CMidiNote::GetReadableNote(61).GetString(), "C#-5");
+    EXPECT_STREQ(CMidiNote::GetReadableNote(71).GetString(), "B-5");
+    EXPECT_STREQ(CMidiNote::GetReadableNote(66).GetString(), "F#-5");
+    EXPECT_STREQ(CMidiNote::GetReadableNoteShort(66).GetString(), "F#");
+    int octave = 0;
+    int step = 0;
+    bool black = true;
+    CMidiNote::GetMusicPitch(64, octave, step, black);
+    EXPECT_EQ(octave, 5);
+    EXPECT_EQ(step, 2);
+    EXPECT_FALSE(black);
+    EXPECT_EQ(CMidiNote::GetMidiPitch(5, 2, 0), 64);
+    EXPECT_EQ(CMidiNote::GetMidiPitch(5, 7, 0), 72);
+    EXPECT_EQ(CMidiNote::GetMidiPitch(11, 6, 2), 127) << "held to the keys";
+}
+
+TEST_F(Notes, BytesWrittenAndRead)
+{
+    CMidiInstrument* instrument = d.s.doc.GetInstrumentList().MakeInstrument();
+    instrument->SetChannel(3);
+    instrument->SetTransposition(12);
+    CMidiNote* note = Note(0, 0, 10, 120);
+    note->SetInstrument(instrument);
+    note->SetVelocities(70, 80, false);
+    note->SetOffVelocities(40, 90, false);
+    CMidiFileHelper play(0, nullptr);
+    ASSERT_TRUE(note->Write(&play, kMidiPlayTime));
+    ASSERT_TRUE(note->GetEnd()->Write(&play, kMidiPlayTime));
+    EXPECT_EQ(Bytes(play), (std::vector<unsigned char>{0x93, 127, 70, 0x83, 127, 40})) << "120 + 12 held to 127";
+    CMidiFileHelper shown(0, nullptr);
+    ASSERT_TRUE(note->WriteEnd(&shown, kMidiDisplayTime));
+    EXPECT_EQ(Bytes(shown), (std::vector<unsigned char>{0x83, 127, 90}));
+    EXPECT_EQ(note->GetShortMessage(-1) & 0xFFFFFF, 0x287883u) << "the note-off message keeps the stored pitch";
+
+    const unsigned char silent[] = {64, 0};
+    CMidiFileHelper in(2, silent);
+    CMidiNote read(1);
+    ASSERT_TRUE(read.Read(&in));
+    EXPECT_EQ(read.GetStatus(), CMidiTrackEvent::kNoteOff) << "a note-on of velocity 0";
+    EXPECT_EQ(read.GetVelocity(), 64);
+    EXPECT_EQ(read.GetDisplayVelocity(), 64);
+    CMidiFileHelper empty(0, nullptr);
+    EXPECT_FALSE(CMidiNote(2).Read(&empty)) << "no bytes, no note";
+}
+
+TEST_F(Notes, VisibilityAndChainsOfSelection)
+{
+    CMidiNote* atEnd = Note(0, 480, 0);
+    EXPECT_FALSE(atEnd->IsEventVisible(kMidiPlayTime));
+    EXPECT_FALSE(atEnd->IsEventVisible(kMidiDisplayTime));
+    CMidiNote* a = Note(1, 0, 10);
+    CMidiNote* b = Note(1, 10, 10);
+    a->SetNextTiedNote(b);
+    a->Select();
+    EXPECT_TRUE(b->IsSelected()) << "a chain selects as one";
+    a->Unselect();
+    EXPECT_FALSE(b->IsSelected());
+}
+
+} // namespace
+} // namespace qn

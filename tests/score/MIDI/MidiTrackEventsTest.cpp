@@ -1,0 +1,216 @@
+// A track's instrument usage and automatic program changes, its instrument
+// lookups, and moving events and notes: long notes split at barlines,
+// far times refused, division changes.
+#include "MidiTestSupport.h"
+
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiInstrument.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "MidiViews.h"
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+std::vector<const CMidiProgramChange*> ProgramChanges(const CMidiTrack* track)
+{
+    std::vector<const CMidiProgramChange*> found;
+    for (const CMidiTrackEvent* e = track->GetNextEvent(nullptr); e != nullptr; e = track->GetNextEvent(e))
+        if (const auto* change = dynamic_cast<const CMidiProgramChange*>(e))
+            found.push_back(change);
+    return found;
+}
+
+int HintCount(const std::vector<std::string>& calls)
+{
+    int count = 0;
+    for (const std::string& call : calls)
+        count += call == "CMidiView::Update(19)" ? 1 : 0;
+    return count;
+}
+
+TEST(MidiTrackUsage, AStaffsTrackKeepsOneAutomaticProgramChangePerInstrument)
+{
+    MidiDocument d(2);
+    CMidiPart* part = d.AddLinkedPart();
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiOverView view;
+    d.s.doc.m_bAutoDelete = 0;  // its last view going closes no document
+    d.s.doc.AddView(&view);
+    struct Detach
+    {
+        CDocument& doc;
+        CView& view;
+        ~Detach() { doc.RemoveView(&view); }
+    } detach{d.s.doc, view};
+    CMidiInstrument* piano = d.s.staff()->GetInstrument(0);
+    CMidiInstrument* flute = d.s.staff()->GetInstrument(1);
+    TakeStandInCalls();
+
+    CMidiNote* first = d.AddNote(track->GetMeasure(1), 10, 60);
+    first->SetInstrument(piano);
+    EXPECT_EQ(track->GetInstrumentUsage(piano), 2) << "the note and its program change";
+    EXPECT_EQ(track->GetInstrumentNoteUsage(piano), 1);
+    ASSERT_EQ(ProgramChanges(track).size(), 1u);
+    const CMidiProgramChange* automatic = ProgramChanges(track).front();
+    EXPECT_TRUE(automatic->IsDefault());
+    EXPECT_EQ(automatic->GetMeasure(), track->GetFirstMeasure());
+    EXPECT_EQ(automatic->GetTime(), 0);
+    EXPECT_EQ(HintCount(TakeStandInCalls()), 1);
+
+    CMidiNote* second = d.AddNote(track->GetMeasure(0), 0, 62);
+    second->SetInstrument(piano);
+    EXPECT_EQ(HintCount(TakeStandInCalls()), 0) << "a further note of the instrument";
+    d.AddNote(track->GetMeasure(0), 5, 64)->SetInstrument(flute);
+    EXPECT_EQ(ProgramChanges(track).size(), 2u) << "a second instrument, a second one";
+    for (const CMidiProgramChange* change : ProgramChanges(track))
+        EXPECT_EQ(change->GetAbsTime(), 0);
+    TakeStandInCalls();
+
+    first->RemoveSelfFromMeasure(first->GetMeasure(), true);
+    EXPECT_EQ(ProgramChanges(track).size(), 2u);
+    second->RemoveSelfFromMeasure(second->GetMeasure(), true);
+    EXPECT_EQ(ProgramChanges(track).size(), 1u) << "only the flute's is left";
+    EXPECT_EQ(track->GetInstrumentUsage(piano), 0);
+    EXPECT_EQ(HintCount(TakeStandInCalls()), 1);
+}
+
+TEST(MidiTrackUsage, ATrackWithoutStaffHasNoAutomaticProgramChanges)
+{
+    MidiDocument d;
+    CMidiTrack* track = d.AddPart(1, 1)->GetTrack(1);
+    CMidiInstrument* instrument = d.midi->CreateInstrumentForChannel(2);
+    d.AddNote(track->GetFirstMeasure(), 0, 60)->SetInstrument(instrument);
+    EXPECT_EQ(track->GetInstrumentUsage(instrument), 1);
+    EXPECT_TRUE(ProgramChanges(track).empty());
+}
+
+TEST(MidiTrackUsage, AMeasureLeavingItsTrackMayTakeAnAutomaticProgramChangeWithIt)
+{
+    MidiDocument d(2);
+    CMidiPart* part = d.AddLinkedPart();
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiInstrument* piano = d.s.staff()->GetInstrument(0);
+    CMidiMeasure* first = track->GetFirstMeasure();
+    d.AddNote(first, 10, 60)->SetInstrument(piano);
+    ASSERT_EQ(first->GetNumEvents(), 3) << "note, its end and the program change";
+    // The walk over the leaving measure meets the program change it has
+    // already deleted.
+    first->DecInstrumentUsage();
+    EXPECT_EQ(track->GetInstrumentUsage(piano), 0);
+    first->IncInstrumentUsage();
+}
+
+TEST(MidiTrackUsage, LookupsAndCorrections)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(2, 1);
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiInstrument* three = d.midi->CreateInstrumentForChannel(3);
+    CMidiInstrument* four = d.midi->CreateInstrumentForChannel(4);
+    auto* early = d.Add(track->GetMeasure(0), 10, new CMidiProgramChange(d.midi->GenID()));
+    early->SetInstrument(three);
+    auto* later = d.Add(track->GetMeasure(1), 10, new CMidiProgramChange(d.midi->GenID()));
+    later->SetInstrument(four);
+    EXPECT_EQ(track->GetLastProgramForTime(900, 3, 0), early) << "another channel's later one is passed over";
+    EXPECT_EQ(track->GetLastInstrumentForTime(900, 4, 0), four);
+    EXPECT_EQ(track->GetLastProgramForTime(5, 3, 0), nullptr);
+    EXPECT_EQ(track->GetInstrumentForTrack(900), four);
+    EXPECT_EQ(track->GetDefaultInstrumentForTrack(), three);
+
+    const unsigned before = d.undo().GetUndoStackLength();
+    track->CorrectInstruments(&d.op());
+    EXPECT_EQ(d.undo().GetUndoStackLength(), before) << "nothing to correct, nothing recorded";
+}
+
+struct LongNotes : ::testing::Test
+{
+    LongNotes() : part(d.AddPart(3, 1)), track(part->GetTrack(1)) {}
+    // The pieces of a chain: (system number, offset, duration).
+    static std::vector<std::tuple<int, long, long>> Pieces(const CMidiNote* note)
+    {
+        std::vector<std::tuple<int, long, long>> pieces;
+        for (const CMidiNote* n = note->GetFirstTiedNote(); n != nullptr; n = n->GetNextTiedNote())
+            pieces.emplace_back(n->GetMeasure()->GetSystem()->GetNumber(), n->GetTime(), n->GetDuration());
+        return pieces;
+    }
+    MidiDocument d;
+    CMidiPart* part;
+    CMidiTrack* track;
+};
+
+TEST_F(LongNotes, ANoteIsSplitAtTheBarlinesAndJoinedAgain)
+{
+    using Pieces3 = std::vector<std::tuple<int, long, long>>;
+    CMidiNote* note = d.AddNote(track->GetMeasure(0), 400, 60);
+    ASSERT_TRUE(track->SetNoteLength(note, 300));
+    EXPECT_EQ(Pieces(note), (Pieces3{{0, 400, 80}, {1, 0, 220}}));
+    const CMidiDurationEndEvent* end = note->GetTiedEnd();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetMeasure(), track->GetMeasure(1));
+    EXPECT_EQ(end->GetTime(), 220);
+    EXPECT_EQ(end->GetChainStart(), note);
+
+    ASSERT_TRUE(track->SetNoteLength(note, 1000));
+    EXPECT_EQ(Pieces(note), (Pieces3{{0, 400, 80}, {1, 0, 480}, {2, 0, 440}}));
+    ASSERT_TRUE(track->SetNoteLength(note, 50));
+    EXPECT_EQ(Pieces(note), (Pieces3{{0, 400, 50}}));
+    EXPECT_EQ(note->GetEnd(), end) << "the end event came back to the first note";
+    EXPECT_EQ(end->GetMeasure(), track->GetMeasure(0));
+    EXPECT_EQ(track->GetMeasure(1)->GetNumEvents(), 0);
+    ASSERT_TRUE(track->SetNoteLength(note, 80));
+    EXPECT_EQ(Pieces(note), (Pieces3{{0, 400, 80}})) << "ending exactly at the barline, one note";
+}
+
+TEST_F(LongNotes, FarTimesAreRefusedWithoutMakingSystems)
+{
+    CMidiNote* note = d.AddNote(track->GetMeasure(0), 0, 60);
+    note->SetDuration(10);
+    EXPECT_FALSE(track->SetNoteLength(note, 480L * 2000000));
+    EXPECT_EQ(part->GetNumSystems(), 3);
+    EXPECT_EQ(note->GetDuration(), 10);
+    EXPECT_FALSE(track->MoveEvent(note, 480L * 2000000, false));
+    EXPECT_EQ(note->GetMeasure(), track->GetMeasure(0)) << "the note stays where it was";
+    auto* control = d.Add(track->GetMeasure(0), 5, new CMidiControlEvent(d.midi->GenID()));
+    EXPECT_FALSE(track->MoveEvent(control, 480L * 2000000, false));
+    EXPECT_EQ(control->GetMeasure(), track->GetMeasure(0));
+    EXPECT_EQ(control->GetTime(), 5);
+    EXPECT_EQ(part->GetOrCreateSystemForTime(480L * 2000000, false), nullptr);
+    EXPECT_EQ(part->GetNumSystems(), 3);
+}
+
+TEST_F(LongNotes, MovingToTheEndOfTheLastSystem)
+{
+    auto* control = d.Add(track->GetMeasure(0), 5, new CMidiControlEvent(d.midi->GenID()));
+    ASSERT_TRUE(track->MoveEvent(control, 3 * 480, true));
+    EXPECT_EQ(control->GetMeasure(), track->GetMeasure(2));
+    EXPECT_EQ(control->GetTime(), 480);
+    EXPECT_TRUE(track->MoveEvent(control, 3 * 480, true)) << "already there";
+    EXPECT_EQ(part->GetNumSystems(), 3);
+    auto* other = d.Add(track->GetMeasure(0), 6, new CMidiControlEvent(d.midi->GenID()));
+    ASSERT_TRUE(track->MoveEvent(other, 3 * 480, false));
+    EXPECT_EQ(part->GetNumSystems(), 4);
+    EXPECT_EQ(other->GetMeasure(), track->GetMeasure(3));
+    EXPECT_EQ(other->GetTime(), 0);
+}
+
+TEST_F(LongNotes, ADivisionChangeKeepsTheTicks)
+{
+    CMidiNote* note = d.AddNote(track->GetMeasure(1), 0, 60);
+    note->SetDuration(100);
+    auto* control = d.Add(track->GetMeasure(1), 0, new CMidiControlEvent(d.midi->GenID()));
+    d.midi->ChangeDivision(240);
+    EXPECT_EQ(note->GetMeasure(), track->GetMeasure(0));
+    EXPECT_EQ(note->GetTime(), 480);
+    EXPECT_EQ(note->GetAbsTime(), 480);
+    EXPECT_EQ(control->GetMeasure(), track->GetMeasure(0));
+    EXPECT_EQ(control->GetTime(), 480);
+    EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 100);
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,266 @@
+// The undoable changes of MIDI events and instruments: every Op function
+// and atom done, undone and redone, compared by full model dumps.
+#include "../MIDI/MidiTestSupport.h"
+
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiInstrument.h"
+#include "Score/Operations/MidiOperations.h"
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+using namespace test;
+
+// A part of three 4/4 systems and two tracks holding one event of every
+// channel and system kind, on an instrument of channel 2.
+struct Events
+{
+    explicit Events(MidiDocument& d) : part(d.AddPart(3, 2)), track(part->GetTrack(1))
+    {
+        instrument = d.midi->CreateInstrumentForChannel(2);
+        unused = d.midi->CreateInstrumentForChannel(11);
+        CMidiMeasure* m = track->GetMeasure(0);
+        note = d.AddNote(m, 100, 60);
+        note->SetVelocities(80, 80, false);
+        note->SetDurations(120, 120);
+        note->SetInstrument(instrument);
+        control = d.Add(m, 50, new CMidiControlEvent(d.midi->GenID()));
+        control->SetControllerNumber(7);
+        control->SetValue(100 << 7);
+        control->SetInstrument(instrument);
+        program = d.Add(m, 0, new CMidiProgramChange(d.midi->GenID()));
+        program->SetInstrumentType(12);
+        program->SetInstrument(instrument);
+        bend = d.Add(m, 200, new CMidiPitchBend(d.midi->GenID()));
+        bend->SetBend(-300);
+        bend->SetInstrument(instrument);
+        pressure = d.Add(m, 210, new CMidiChannelPressure(d.midi->GenID()));
+        pressure->SetPressure(30);
+        pressure->SetInstrument(instrument);
+        key = d.Add(m, 220, new CMidiKeyPressure(d.midi->GenID()));
+        key->SetPressure(40);
+        key->SetPitch(64);
+        key->SetInstrument(instrument);
+        sysEx = d.Add(m, 230, new CMidiSysExEvent(d.midi->GenID()));
+        sysEx->SetData({0x43, 0x10, 0xF7});
+        common = d.Add(m, 240, new CMidiSysCommon(d.midi->GenID(), 0xF2));
+        common->SetData({0x10, 0x20});
+    }
+    CMidiPart* part;
+    CMidiTrack* track;
+    CMidiInstrument* instrument = nullptr;
+    CMidiInstrument* unused = nullptr;
+    CMidiNote* note = nullptr;
+    CMidiControlEvent* control = nullptr;
+    CMidiProgramChange* program = nullptr;
+    CMidiPitchBend* bend = nullptr;
+    CMidiChannelPressure* pressure = nullptr;
+    CMidiKeyPressure* key = nullptr;
+    CMidiSysExEvent* sysEx = nullptr;
+    CMidiSysCommon* common = nullptr;
+};
+
+TEST(MidiEventOperations, EveryChangeUndoesAndRedoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MidiDocument&, Events&)> change;
+    };
+    const Case cases[] = {
+        {"note pitch and velocity", [](MidiDocument& d, Events& e) { e.note->OpChangeNote(&d.op(), 67, 90); }},
+        {"note duration across measures",
+         [](MidiDocument& d, Events& e) {
+             d.Act([&] { e.note->OpChangeDuration(&d.op(), 900); });
+             EXPECT_EQ(e.note->GetTotalDuration(kMidiPlayTime), 900);
+         }},
+        {"note duration past the last system",
+         [](MidiDocument& d, Events& e) {
+             d.Act([&] { e.note->OpChangeDuration(&d.op(), 3 * 480); });
+             EXPECT_EQ(e.part->GetNumSystems(), 4);
+         }},
+        {"note time into the next measure",
+         [](MidiDocument& d, Events& e) {
+             d.Act([&] { e.note->OpChangeTime(&d.op(), 600); });
+             EXPECT_EQ(e.note->GetMeasure(), e.track->GetMeasure(1));
+         }},
+        {"note time and duration",
+         [](MidiDocument& d, Events& e) { d.Act([&] { e.note->OpChangeTimeAndDuration(&d.op(), 900, 700); }); }},
+        {"controller time", [](MidiDocument& d, Events& e) { d.Act([&] { e.control->OpChangeTime(&d.op(), 1000); }); }},
+        {"insert a note",
+         [](MidiDocument& d, Events& e) {
+             CMidiNote* made = CMidiNote::OpInsert(&d.op(), e.track->GetMeasure(1), e.instrument, 30, 600, 72, 99);
+             ASSERT_NE(made, nullptr);
+             EXPECT_EQ(made->GetTotalDuration(kMidiPlayTime), 600);
+         }},
+        {"remove a note", [](MidiDocument& d, Events& e) { e.note->OpRemove(&d.op()); }},
+        {"remove a long note",
+         [](MidiDocument& d, Events& e) {
+             d.Act([&] {
+                 e.note->OpChangeDuration(&d.op(), 1000);
+                 e.note->OpRemove(&d.op());
+             });
+         }},
+        {"note channel", [](MidiDocument& d, Events& e) {
+             d.Act([&] { e.note->OpChangeChannel(&d.op(), 11); });
+             EXPECT_EQ(e.note->GetInstrument(), e.unused) << "the instrument of the channel";
+         }},
+        {"controller value", [](MidiDocument& d, Events& e) { e.control->OpChangeControl(&d.op(), 10, 64); }},
+        {"one controller changed twice",
+         [](MidiDocument& d, Events& e) {
+             d.Act([&] {
+                 e.control->OpChangeControl(&d.op(), 7, 20);
+                 e.control->OpChangeControl(&d.op(), 7, 30);
+             });
+         }},
+        {"insert a controller",
+         [](MidiDocument& d, Events& e) {
+             EXPECT_NE(CMidiControlEvent::OpInsert(&d.op(), e.track->GetMeasure(2), e.instrument, 5, 1, 0x2A55), nullptr);
+         }},
+        {"remove a controller", [](MidiDocument& d, Events& e) { e.control->OpRemove(&d.op()); }},
+        {"program", [](MidiDocument& d, Events& e) { e.program->OpChangeInstrumentKind(&d.op(), 33); }},
+        {"insert a program change",
+         [](MidiDocument& d, Events& e) {
+             EXPECT_NE(CMidiProgramChange::OpInsert(&d.op(), e.track->GetMeasure(1), e.instrument, 0, false, 0), nullptr);
+         }},
+        {"remove a program change", [](MidiDocument& d, Events& e) { e.program->OpRemove(&d.op()); }},
+        {"pitch bend", [](MidiDocument& d, Events& e) { e.bend->OpChangeBend(&d.op(), 8191); }},
+        {"remove a pitch bend", [](MidiDocument& d, Events& e) { e.bend->OpRemove(&d.op()); }},
+        {"insert a pitch bend",
+         [](MidiDocument& d, Events& e) {
+             EXPECT_NE(CMidiPitchBend::OpInsert(&d.op(), e.track->GetMeasure(0), e.instrument, 7, -8192), nullptr);
+         }},
+        {"channel pressure", [](MidiDocument& d, Events& e) { e.pressure->OpChangePressure(&d.op(), 90); }},
+        {"remove a channel pressure", [](MidiDocument& d, Events& e) { e.pressure->OpRemove(&d.op()); }},
+        {"key pressure", [](MidiDocument& d, Events& e) { e.key->OpChangePitch(&d.op(), 70); }},
+        {"insert a key pressure",
+         [](MidiDocument& d, Events& e) {
+             EXPECT_NE(CMidiKeyPressure::OpInsert(&d.op(), e.track->GetMeasure(0), e.instrument, 3, 11, 62), nullptr);
+         }},
+        {"remove a key pressure", [](MidiDocument& d, Events& e) { e.key->OpRemove(&d.op()); }},
+        {"system-exclusive data", [](MidiDocument& d, Events& e) { e.sysEx->OpChangeData(&d.op(), {1, 2, 0xF7}); }},
+        {"empty system-exclusive data", [](MidiDocument& d, Events& e) { e.sysEx->OpChangeData(&d.op(), {}); }},
+        {"remove a system-exclusive event", [](MidiDocument& d, Events& e) { e.sysEx->OpRemove(&d.op()); }},
+        {"insert a system-common event",
+         [](MidiDocument& d, Events& e) {
+             CMidiSysCommon* made = CMidiSysCommon::OpInsert(&d.op(), 0xF6, e.track->GetMeasure(1), 0, {});
+             ASSERT_NE(made, nullptr);
+             EXPECT_EQ(made->GetKind(), 0xF6);
+         }},
+        {"remove a system-common event", [](MidiDocument& d, Events& e) { e.common->OpRemove(&d.op()); }},
+        {"instrument program",
+         [](MidiDocument& d, Events& e) { e.instrument->OpChangeInstrument(&d.op(), 41); }},
+        {"insert an instrument",
+         [](MidiDocument& d, Events&) {
+             EXPECT_NE(CMidiInstrument::OpInsert(&d.op(), d.midi, 3, 0, 6, false, true), nullptr);
+         }},
+        {"clear unused instruments",
+         [](MidiDocument& d, Events& e) {
+             const int before = d.s.doc.GetInstrumentList().GetCount();
+             d.s.doc.GetInstrumentList().OpClearUnusedInstruments(&d.op());
+             EXPECT_LT(d.s.doc.GetInstrumentList().GetCount(), before);
+             EXPECT_TRUE(d.s.doc.GetInstrumentList().Contains(e.instrument)) << "in use";
+         }},
+        {"division", [](MidiDocument& d, Events&) { d.Act([&] { d.op().ExecuteAtom(new COpMidiDivisionChg(d.midi, 240)); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        Events e(d);
+        ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { c.change(d, e); });
+        ExpectMidiInvariants(*d.midi);
+    }
+}
+
+TEST(MidiEventOperations, ADeletedNoteComesBackWhole)
+{
+    MidiDocument d;
+    Events e(d);
+    const uint32_t id = e.note->GetID();
+    CMidiMeasure* measure = e.note->GetMeasure();
+    e.note->OpRemove(&d.op());
+    EXPECT_EQ(measure->GetEventByID(id), nullptr);
+    ASSERT_TRUE(d.undo().Undo());
+    auto* back = dynamic_cast<CMidiNote*>(measure->GetEventByID(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetTime(), 100);
+    EXPECT_EQ(back->GetPitch(), 60);
+    EXPECT_EQ(back->GetVelocity(), 80);
+    EXPECT_EQ(back->GetInstrument(), e.instrument);
+    EXPECT_EQ(back->GetTotalDuration(kMidiPlayTime), 120);
+}
+
+TEST(MidiEventOperations, TwoChangesOfOneControllerUndoInReverse)
+{
+    MidiDocument d;
+    Events e(d);
+    d.Act([&] {
+        e.control->OpChangeControl(&d.op(), 7, 20);
+        e.control->OpChangeControl(&d.op(), 7, 30);
+    });
+    EXPECT_EQ(e.control->GetValue(), 30);
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(e.control->GetValue(), 100 << 7) << "the first value, not the middle one";
+}
+
+TEST(MidiEventOperations, StaffTracksKeepTheirDefaultProgramChangeAndChannelAtoms)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddLinkedPart();
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiInstrument* piano = d.s.staff()->GetInstrument(0);
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] {
+        EXPECT_NE(CMidiNote::OpInsert(&d.op(), track->GetFirstMeasure(), piano, 10, 100, 60, 80), nullptr);
+    });
+    auto* automatic = dynamic_cast<CMidiProgramChange*>(track->GetFirstMeasure()->GetEvent(0));
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_TRUE(automatic->IsDefault());
+    const unsigned before = d.undo().GetUndoStackLength();
+    automatic->OpRemove(&d.op());
+    EXPECT_EQ(d.undo().GetUndoStackLength(), before) << "a staff track's default program change stays";
+
+    // A channel change of an event without instrument keeps channel 0 as
+    // the one its undo goes back to.
+    auto* control = d.Add(track->GetFirstMeasure(), 0, new CMidiControlEvent(d.midi->GenID()));
+    COpMidiEventChanChg change(control, 4);
+    EXPECT_TRUE(change.Execute());
+    ASSERT_NE(control->GetInstrument(), nullptr);
+    EXPECT_EQ(control->GetInstrument()->GetChannel(), 4);
+    std::unique_ptr<CAtomOperation> inverse(change.CreateInverted());
+    EXPECT_TRUE(inverse->Execute());
+    EXPECT_EQ(control->GetInstrument()->GetChannel(), 0);
+}
+
+TEST(MidiEventOperations, ADeletedInstrumentThatEventsStillUseStays)
+{
+    MidiDocument d;
+    Events e(d);
+    CInstrumentList& list = d.s.doc.GetInstrumentList();
+    const int count = list.GetCount();
+    e.instrument->OpRemove(&d.op());
+    EXPECT_EQ(list.GetCount(), count);
+    EXPECT_EQ(e.note->GetInstrument(), e.instrument);
+}
+
+TEST(MidiEventOperations, TheFactoryMakesEveryEventClass)
+{
+    const std::tuple<int, int, const char*> rows[] = {
+        {0x90, 0, "note"},       {0xA0, 0, "key pressure"}, {0xB0, 0, "controller"},
+        {0xC0, 0, "program"},    {0xD0, 0, "pressure"},     {0xE0, 0, "bend"},
+        {0xF0, 0, "system exclusive"}, {0xF7, 0xF8, "system common"},
+    };
+    for (const auto& [status, kind, name] : rows) {
+        std::unique_ptr<CMidiTrackEvent> made(COpMidiEventIns::CreateMidiEvent(1, status, kind));
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->GetStatus(), status) << name;
+    }
+    std::unique_ptr<CMidiTrackEvent> common(COpMidiEventIns::CreateMidiEvent(1, 0xF7, 0xF8));
+    EXPECT_EQ(common->GetSubType(), 0xF8);
+    EXPECT_EQ(COpMidiEventIns::CreateMidiEvent(1, 0x80, 0), nullptr);
+}
+
+} // namespace
+} // namespace qn
