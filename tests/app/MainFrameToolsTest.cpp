@@ -625,6 +625,11 @@ TEST_F(MainFrameCommandsTest, TheApplicationWideKeysLiveOnTheMainWindowOnceEach)
                     Qt::Key_F, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), bar->GetSearchField());
+    // Control let go: the application's modifiers are none again for the
+    // tests after this one.
+    QTest::keyRelease(bar->GetSearchField(), Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
     child->DestroyWindow();
 }
 

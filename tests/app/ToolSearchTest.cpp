@@ -171,6 +171,8 @@ TEST(ToolSearchModel, AnEntryFollowsItsCommandsEnabledStateOnceItChanges)
     QNQtAction* text = ActionOf(16529);
     ASSERT_NE(text, nullptr);
     const bool was = text->isEnabled();
+    // The entry takes the state from the action's first change on.
+    text->setEnabled(true);
     CToolSearchModel model;
     QStandardItem* item = model.item(144);
     ASSERT_EQ(item->data(CToolSearchModel::kCommandRole).toUInt(), 16529u);
