@@ -1017,7 +1017,13 @@ const std::vector<Run::Kind>& Run::Kinds()
         // the operator and the symbols.
         {"entry-stem",
          [](Run& r, CScoreOperator& op) -> std::string {
-             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             // The view enters tablature stems on a tablature staff
+             // (entry-tab-stem): notation stems go on the others.
+             std::vector<CVerticalEventChunk*> events;
+             for (CVerticalEventChunk* event : r.Take().events)
+                 if (!event->GetMeasure()->IsTabulatureMeasure())
+                     events.push_back(event);
+             CVerticalEventChunk* event = r.Pick(events);
              if (event == nullptr)
                  return {};
              const int pitch = 0x88000 + r.Uniform(0, 8);
