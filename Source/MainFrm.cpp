@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/Controls/PaletteSelectorDlg.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Controls/ToolSearch.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/CommandHooks.h"
@@ -99,6 +100,7 @@ CMainFrame::~CMainFrame()
         SetCommandPromptHook(nullptr);
         SetMenuBarHook(nullptr);
         CStatusBarMac::SetGoToRequestHook(nullptr);
+        CStatusBarMac::SetToolSearchModelHook(nullptr);
         CGotoDlg::SetPendingRequestHook(nullptr);
     }
     // The cached menus are this window's: out of the bar, then deleted once.
@@ -297,6 +299,10 @@ void CMainFrame::CreateStatusBarSlot(QWidget* window)
         if (CQuillatone4App* app = CQuillatone4App::GetInstance())
             app->SetModeBits(bits);
     });
+    // Every status bar's search field lists this window's tools.
+    CStatusBarMac::SetToolSearchModelHook([]() -> CToolSearchModel* {
+        return g_promptFrame != nullptr ? g_promptFrame->GetToolSearchModel() : nullptr;
+    });
     // The go-to dialog takes that request (the kind + 1 in bits 8 and 9).
     CGotoDlg::SetPendingRequestHook([]() -> int {
         CQuillatone4App* app = CQuillatone4App::GetInstance();
@@ -306,6 +312,15 @@ void CMainFrame::CreateStatusBarSlot(QWidget* window)
         app->ClearModeBits(CStatusBarMac::kGoToPositionRequest);
         return request;
     });
+}
+
+CToolSearchModel* CMainFrame::GetToolSearchModel()
+{
+    if (m_pToolSearchModel == nullptr) {
+        if (QWidget* window = GetSafeHwnd())
+            m_pToolSearchModel = new CToolSearchModel(window);
+    }
+    return m_pToolSearchModel;
 }
 
 CStatusBarMac* CMainFrame::GetShownStatusBar() const

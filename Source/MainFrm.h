@@ -27,6 +27,7 @@ class CDialogUndoRedo;
 class CMenu;
 class CQNToolBtn;
 class CPaletteSelectorDlg;
+class CToolSearchModel;
 class CQNMiniConsole;
 class CQNMiniConsoleWidget;
 class IPropertiesOwner;
@@ -54,6 +55,10 @@ public:
     // copies, one per command-bar page that carries one.
     CQNMiniConsole* GetMiniConsole() const { return m_pMiniConsole.get(); }
     std::vector<CQNMiniConsoleWidget*> GetMiniConsoles() const;
+
+    // The tool list every status bar's search field shares: made on the
+    // first request, with the main window as its Qt parent.
+    CToolSearchModel* GetToolSearchModel();
 
     // A page command of the palette selector (64759 to 64772).
     void OnPaletteSelectorPage(unsigned int nID);
@@ -290,6 +295,7 @@ private:
     std::unique_ptr<CQNMiniConsole> m_pMiniConsole;
     bool m_bShownOnce = false;
     std::unique_ptr<CPaletteSelectorDlg> m_pPaletteSelector;
+    CToolSearchModel* m_pToolSearchModel = nullptr;
     // Menu bars and their menus, built once each.
     std::map<unsigned int, std::vector<CMenu*>> m_menuCache;
     unsigned int m_nMenuBarId = 0;

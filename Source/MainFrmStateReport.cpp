@@ -21,6 +21,7 @@
 #include "Mac/MacMFC/Controls/PaletteBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/ToolSearch.h"
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
 #include "Score/Operations/Operation.h"
@@ -28,6 +29,8 @@
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Editor/TextEditor.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Editor/Selection.h"
@@ -51,9 +54,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCompleter>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
@@ -209,6 +215,36 @@ QString TimeAndPitches(CChunk* chunk)
     return text;
 }
 
+// A text's lines joined by " / ".
+QString TextLines(const CTextData& data)
+{
+    QStringList lines;
+    for (const CString& line : data.GetLines())
+        lines << QString(line);
+    return lines.join(" / ");
+}
+
+// The texts and lyric syllables of a laid-out staff's measures: "text:
+// measure | lines" and "lyric: measure | time T line L | text | separator".
+void WriteTextsAndLyrics(const CENFStaff& staff, QTextStream& out)
+{
+    for (CMeasure* measure : staff.GetMeasures()) {
+        if (measure == nullptr)
+            continue;
+        for (CMeasureChunk* chunk : measure->GetChunks())
+            if (const auto* text = dynamic_cast<const CTextChunk*>(chunk))
+                out << "text: " << MeasureName(chunk) << " | " << TextLines(text->GetData()) << '\n';
+        for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+            for (int line = 0; line < event->GetNumLyricLines(); ++line) {
+                const CLyricSyllabe syllable = event->GetLyric(line);
+                if (syllable.IsEmpty())
+                    continue;
+                out << "lyric: " << MeasureName(event) << " | time " << event->GetTimePos() << " line " << line
+                    << " | " << QString(syllable.GetText()) << " | " << QChar(syllable.GetSeparator()) << '\n';
+            }
+    }
+}
+
 // The active score view: its zoom and page layout, the selection (how many
 // symbols, in which measures, of which kinds), the symbol under the mouse,
 // and the hit rectangles of the current page with the tool that makes each
@@ -281,6 +317,10 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
     }
     if (CStaffRect* current = context->GetCurrentRect(); current != nullptr && current->GetChunk() != nullptr)
         out << "symbol under mouse: " << symbolLine(current) << '\n';
+    // The text under edit: why it is edited (1 a new text, 3 to 12 a lyric
+    // line) and its lines so far.
+    if (const CTextEditor* editor = context->GetActiveTextEditor())
+        out << "text editor: " << context->GetEditingReason() << " | " << TextLines(editor->GetText()) << '\n';
     // The rulers' markers where a press takes them: "h" or "v", the
     // identifier, the point on the screen.
     for (CQNRuler* ruler : {&view->GetHorizontalRuler(), &view->GetVerticalRuler()})
@@ -312,6 +352,7 @@ void WriteScoreView(CQuillatone4View* view, QTextStream& out)
                                   static_cast<int>(staff->GetRect().right * zoom / 100.0),
                                   pages.GetScaledPosForPitch(0x8000 | CScoreDC::kSelectorOwn));
                 out << "staff: " << staff->GetStaff()->GetIndex() << " | " << Place(onScreen(lines)) << '\n';
+                WriteTextsAndLyrics(*staff, out);
             }
             // The velocity lane's rectangles while it is made: the chord's
             // measure, the rectangle on the screen, the chord's velocity.
@@ -392,6 +433,23 @@ void WriteReport(CMainFrame* frame, const QDir& folder, bool live)
         for (int i = 0; i < bar->GetPaneCount(); ++i)
             out << "pane " << i << ": " << QString(bar->GetPaneText(i)) << '\n';
         out << "search: " << QString(bar->GetToolSearchText()) << '\n';
+        // The search's popup while it is shown: each listed tool's command
+        // and its row on the screen.
+        CToolSearchWidget* search = bar->GetToolSearch();
+        QCompleter* completer = search != nullptr ? search->GetCompleter() : nullptr;
+        QAbstractItemView* popup = completer != nullptr ? completer->popup() : nullptr;
+        if (popup != nullptr && popup->isVisible()) {
+            QAbstractItemModel* listed = completer->completionModel();
+            for (int row = 0; row < listed->rowCount(); ++row) {
+                const QModelIndex index = listed->index(row, 0);
+                const QRect place = popup->visualRect(index);
+                if (!popup->viewport()->rect().intersects(place))
+                    continue;
+                out << "search entry: " << index.data(CToolSearchModel::kCommandRole).toUInt() << " | "
+                    << Place(QRect(popup->viewport()->mapToGlobal(place.topLeft()), place.size())) << " | "
+                    << (popup->currentIndex() == index ? 1 : 0) << '\n';
+            }
+        }
     }
     if (live)
         WriteLiveState(window, out);

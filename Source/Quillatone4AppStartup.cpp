@@ -177,6 +177,9 @@ int CQuillatone4App::InitInstance()
         return 0;
     }
     m_pMainWnd = frame;
+    // The application-wide keys (Ctrl+F, the note values' digits...) live on
+    // the main window, which the registry had not when it took its table.
+    QNQtActionManager::Get().InstallGlobalShortcuts();
 
     CMidiPlayback::GetInstance()->LoadDLL();
     CMidiInstruments::InitializeCustomInstrNames();

@@ -169,6 +169,10 @@ const std::initializer_list<ImageEntry> kBitmaps = {
     {16527, ":/palette/icons/16527.svg"},  // Accelerando
     {16552, ":/palette/icons/16552.svg"},  // decel.
     {16526, ":/palette/icons/16526.svg"},  // Ritenuto
+    {16529, ":/palette/icons/16529.svg"},  // Text
+    {16530, ":/palette/icons/16530.svg"},  // Lyric
+    {16531, ":/palette/icons/16531.svg"},  // Guitar chord
+    {16577, ":/palette/icons/16577.svg"},  // Rehearsal marks
     {16551, ":/palette/icons/16551.svg"},  // Breath
     {32957, ":/palette/icons/32957.svg"},  // Edit the shape or position of notation object
     {16474, ":/palette/icons/16474.svg"},  // Time Signature 4/0

@@ -18,6 +18,7 @@
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
@@ -35,6 +36,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QShortcut>
 #include <QtWidgets/QSpacerItem>
 #include <QtTest/QTest>
 
@@ -593,6 +595,41 @@ TEST_F(MainFrameCommandsTest, CtrlFPutsTheKeyboardIntoTheShownStatusBarsSearch)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), bar->GetSearchField());
     EXPECT_EQ(bar->GetSearchField()->selectedText(), QStringLiteral("slur"));
+    child->DestroyWindow();
+}
+
+TEST_F(MainFrameCommandsTest, TheApplicationWideKeysLiveOnTheMainWindowOnceEach)
+{
+    // The table was applied before this main window was made: the window
+    // takes the keys when it asks for them, and asking again adds none.
+    QNQtActionManager::Get().InstallGlobalShortcuts();
+    QNQtActionManager::Get().InstallGlobalShortcuts();
+    const auto count = [this](const QKeySequence& key) {
+        int found = 0;
+        for (const QShortcut* shortcut : m_frame->GetSafeHwnd()->findChildren<QShortcut*>())
+            found += shortcut->key() == key && shortcut->context() == Qt::ApplicationShortcut ? 1 : 0;
+        return found;
+    };
+    EXPECT_EQ(count(QKeySequence(QStringLiteral("Ctrl+F"))), 1);
+    // The key runs the command: the search field of the shown status bar
+    // takes the keyboard.
+    CMDIChildWnd* child = AddChildFrame(m_frame, new CMDIChildWnd, "child");
+    ASSERT_NE(child, nullptr);
+    m_frame->GetMDIArea()->setActiveSubWindow(child->GetSubWindow());
+    CStatusBarMac* bar = m_frame->GetShownStatusBar();
+    ASSERT_NE(bar, nullptr);
+    QApplication::setActiveWindow(m_frame->GetSafeHwnd());
+    m_frame->GetMDIArea()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : m_frame->GetSafeHwnd(),
+                    Qt::Key_F, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), bar->GetSearchField());
+    // Control let go: the application's modifiers are none again for the
+    // tests after this one.
+    QTest::keyRelease(bar->GetSearchField(), Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
     child->DestroyWindow();
 }
 

@@ -5,6 +5,13 @@
 #include "../score/Pagging/TwoStaffScore.h"
 #include "../score/Structure/StructureTestSupport.h"
 #include "VirtualDisplay.h"
+#include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 #include "X11Windows.h"
 
 #include <X11/Xutil.h>
@@ -1362,6 +1369,214 @@ TEST_F(EditorRoads, AMeasureCopiedInOneProgramPastesInAnother)
     EXPECT_EQ(first->Process().state(), QProcess::Running);
 }
 
+
+// The texts and lyric syllables a saved score holds, as the state report
+// writes them: "text: staff.system | lines" and "lyric: staff.system |
+// time T line L | text | separator".
+QStringList SavedTextsAndLyrics(const QByteArray& saved)
+{
+    QStringList found;
+    CQuillatone4Doc doc;
+    const std::vector<char> bytes(saved.begin(), saved.end());
+    if (!test::LoadScore(doc, bytes).loaded || doc.GetScore() == nullptr || doc.GetScore()->GetPart(0) == nullptr)
+        return found;
+    CSystemManager& manager = *doc.GetScore()->GetPart(0)->GetSystemManager();
+    for (int j = 0; j < manager.GetNumOfStaffs(); ++j)
+        for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i) {
+            CSystem* system = manager.GetSystemRef(i);
+            CMeasure* measure = system != nullptr ? system->GetMeasure(j) : nullptr;
+            if (measure == nullptr)
+                continue;
+            const QString name = QString("%1.%2").arg(j).arg(i);
+            for (CMeasureChunk* chunk : measure->GetChunks())
+                if (const auto* text = dynamic_cast<const CTextChunk*>(chunk)) {
+                    QStringList lines;
+                    for (const CString& line : text->GetData().GetLines())
+                        lines << QString(line);
+                    found << "text: " + name + " | " + lines.join(" / ");
+                }
+            for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+                for (int line = 0; line < event->GetNumLyricLines(); ++line) {
+                    const CLyricSyllabe syllable = event->GetLyric(line);
+                    if (!syllable.IsEmpty())
+                        found << QString("lyric: %1 | time %2 line %3 | %4 | %5")
+                                     .arg(name)
+                                     .arg(event->GetTimePos())
+                                     .arg(line)
+                                     .arg(QString(syllable.GetText()))
+                                     .arg(QChar(syllable.GetSeparator()));
+                }
+        }
+    return found;
+}
+
+// The report's lines of one name that the study did not have at the start.
+QStringList NewLines(const test::StateReport& report, const QString& name, const QStringList& before)
+{
+    QStringList lines;
+    for (const QString& value : test::ReportValues(report, name))
+        if (!before.contains(value))
+            lines << value;
+    return lines;
+}
+
+// The row of a tool the search's popup lists, empty when it lists none;
+// "x y w h | current" otherwise.
+QString SearchEntry(const test::StateReport& report, unsigned int command)
+{
+    for (const QString& value : test::ReportValues(report, "search entry"))
+        if (value.section(" | ", 0, 0) == QString::number(command))
+            return value.section(" | ", 1);
+    return {};
+}
+
+// The milestone of typing: the Text tool, found with the tool search
+// (Ctrl+F, "text", Return), and a click above the treble staff open a new
+// text, "Café" typed key by key goes in, Escape ends it as one step; the
+// Lyric tool, chosen from the search's list by a click, and a click on the
+// second measure's first note open its syllable: "la", '-' and "lo" put two
+// syllables joined by a hyphen; then the second measure is copied with
+// Ctrl+C and pasted over the third with Ctrl+V, Ctrl+Z and Ctrl+Y take the
+// paste away and bring it back, and Ctrl+S saves a file that reopens to the
+// same bytes and holds the text and the syllables.
+TEST_F(EditorRoads, ATextAndLyricsTypedAndAMeasurePastedAreUndoneRedoneAndSaved)
+{
+    test::StateReport report = StartOnStudy();
+    ASSERT_EQ(PageCounter(report).first, 1) << "the score did not show";
+    const QStringList textsBefore = test::ReportValues(report, "text");
+    const QStringList lyricsBefore = test::ReportValues(report, "lyric");
+    ASSERT_FALSE(lyricsBefore.isEmpty()) << "the study's own lyrics are listed";
+    const auto history = [](const test::StateReport& r) { return test::ReportValue(r, "history"); };
+
+    // Ctrl+F puts the keyboard into the tool search; "text" lists the Text
+    // tool first, and Return picks it.
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
+                     5000);
+    ASSERT_EQ(test::ReportValue(report, "focus widget"), "QLineEdit");
+    ASSERT_TRUE(test::TypeText(m_display, "text"));
+    report = WaitFor([](const test::StateReport& r) { return SearchEntry(r, 16529).endsWith(" | 1"); }, 5000);
+    ASSERT_TRUE(SearchEntry(report, 16529).endsWith(" | 1")) << test::ReportValues(report, "search entry").join("\n").toStdString();
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16529"; });
+    ASSERT_EQ(test::ReportValue(report, "palette active"), "16529");
+    EXPECT_EQ(PaletteMode(report) & 0x30BF58u, 0x10u);
+    CloseDialogs(report);
+
+    // A click above the treble staff, over the first measure's half note:
+    // a new text opens there.
+    const QStringList lines = test::ReportValues(report, "staff").value(0).split(" | ").value(1).split(' ');
+    ASSERT_EQ(lines.size(), 4);
+    const int top = lines[1].toInt();
+    const int height = lines[3].toInt();
+    QRect half;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.kind == "stem" && symbol.tool == 16402 && symbol.measure == "0.0" && half.isNull())
+            half = symbol.place;
+    ASSERT_FALSE(half.isNull()) << "no half note in the first measure";
+    MoveTo(QPoint(half.center().x(), top - height / 2));
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitForValue("text editor", [](const QString& editor) { return editor.startsWith("1 | "); }, 5000);
+    ASSERT_TRUE(test::ReportValue(report, "text editor").startsWith("1 | "))
+        << test::ReportValue(report, "text editor").toStdString();
+    ASSERT_TRUE(test::TypeText(m_display, QString::fromUtf8("Café")));
+    report = WaitForValue("text editor", [](const QString& editor) { return editor == QString::fromUtf8("1 | Café"); },
+                          5000);
+    EXPECT_EQ(test::ReportValue(report, "text editor"), QString::fromUtf8("1 | Café"));
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([&](const test::StateReport& r) { return !NewLines(r, "text", textsBefore).isEmpty(); });
+    const QStringList texts = NewLines(report, "text", textsBefore);
+    ASSERT_EQ(texts.size(), 1) << test::ReportValues(report, "text").join("\n").toStdString();
+    EXPECT_EQ(texts[0], QString::fromUtf8("0.0 | Café"));
+    EXPECT_TRUE(test::ReportValues(report, "text editor").isEmpty());
+    EXPECT_TRUE(history(report).startsWith("1 0 | ")) << history(report).toStdString();
+
+    // Ctrl+F again, "lyric": a click on the Lyric tool's row picks it.
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+F"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "focus widget") == "QLineEdit"; },
+                     5000);
+    ASSERT_TRUE(test::TypeText(m_display, "lyric"));
+    report = WaitFor([](const test::StateReport& r) {
+        return !SearchEntry(r, 16530).isEmpty() && test::ReportValues(r, "search entry").size() == 1;
+    }, 5000);
+    const QStringList row = SearchEntry(report, 16530).section(" | ", 0, 0).split(' ');
+    ASSERT_EQ(row.size(), 4) << test::ReportValues(report, "search entry").join("\n").toStdString();
+    test::ClickAt(m_display, row[0].toInt() + row[2].toInt() / 2, row[1].toInt() + row[3].toInt() / 2);
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValue(r, "palette active") == "16530"; });
+    ASSERT_EQ(test::ReportValue(report, "palette active"), "16530");
+    CloseDialogs(report);
+
+    // A click on the second measure's first note opens its syllable on the
+    // first lyric line.
+    QRect first;
+    for (const ShownSymbol& symbol : ShownSymbols(report))
+        if (symbol.kind == "stem" && symbol.measure == "0.1" && (first.isNull() || symbol.place.left() < first.left()))
+            first = symbol.place;
+    ASSERT_FALSE(first.isNull());
+    MoveTo(first.center());
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    Button(1, true);
+    Button(1, false);
+    report = WaitForValue("text editor", [](const QString& editor) { return editor.startsWith("3 | "); }, 5000);
+    ASSERT_EQ(test::ReportValue(report, "text editor"), "3 | ")
+        << test::ReportValues(report, "symbol under mouse").join("\n").toStdString();
+    // "la", then '-': the syllable ends with a hyphen and the next note's
+    // opens; "lo", then Escape.
+    ASSERT_TRUE(test::TypeText(m_display, "la-lo"));
+    report = WaitForValue("text editor", [](const QString& editor) { return editor == "3 | lo"; }, 5000);
+    EXPECT_EQ(test::ReportValue(report, "text editor"), "3 | lo");
+    ASSERT_TRUE(test::PressKeys(m_display, "Escape"));
+    report = WaitFor([&](const test::StateReport& r) { return NewLines(r, "lyric", lyricsBefore).size() == 2; });
+    const QStringList syllables = NewLines(report, "lyric", lyricsBefore);
+    ASSERT_EQ(syllables.size(), 2) << test::ReportValues(report, "lyric").join("\n").toStdString();
+    EXPECT_TRUE(syllables[0].startsWith("0.1 | time ") && syllables[0].endsWith(" line 0 | la | -"))
+        << syllables[0].toStdString();
+    EXPECT_TRUE(syllables[1].startsWith("0.1 | time ") && syllables[1].endsWith(" line 0 | lo |  "))
+        << syllables[1].toStdString();
+    MoveTo(QPoint(first.center().x() + 200, first.center().y() + 300));
+    QThread::msleep(300);
+    report = WaitFor([](const test::StateReport&) { return true; }, 0);
+    KeepPicture("text-and-lyrics-typed.png");
+    const int typedSteps = history(report).section(' ', 0, 0).toInt();
+    EXPECT_GE(typedSteps, 2) << history(report).toStdString();
+
+    // The second measure, syllables and all, copied and pasted over the
+    // third: one step, undone and redone with the keys.
+    QStringList copied;
+    ASSERT_NO_FATAL_FAILURE(CopySecondMeasure(report, copied));
+    const QStringList before = StemsIn(report, "0.2");
+    ASSERT_NO_FATAL_FAILURE(PasteAtThirdMeasure(report));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2").size() > before.size(); });
+    const QStringList after = StemsIn(report, "0.2");
+    EXPECT_EQ(after.size(), before.size() + copied.size()) << after.join("\n").toStdString();
+    EXPECT_EQ(history(report), QString("%1 0 | Paste").arg(typedSteps + 1));
+    // The syllables came with their notes.
+    const QStringList pastedLyrics = test::ReportValues(report, "lyric");
+    EXPECT_EQ(pastedLyrics.filter(QRegularExpression("^0\\.2 \\| time \\d+ line 0 \\| (la \\| -|lo \\|  )$")).size(), 2)
+        << pastedLyrics.join("\n").toStdString();
+    test::FocusWindow(m_display, m_window);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == before; });
+    EXPECT_EQ(StemsIn(report, "0.2"), before);
+    EXPECT_EQ(history(report).section(" | ", 0, 0), QString("%1 1").arg(typedSteps));
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
+    report = WaitFor([&](const test::StateReport& r) { return StemsIn(r, "0.2") == after; });
+    EXPECT_EQ(StemsIn(report, "0.2"), after);
+    EXPECT_EQ(test::ReportValues(report, "lyric"), pastedLyrics);
+    EXPECT_EQ(history(report), QString("%1 0 | Paste").arg(typedSteps + 1));
+
+    // Saved and reopened: the same bytes, with the typed text and syllables.
+    SaveWithCtrlSAndReopen();
+    const QStringList saved = SavedTextsAndLyrics(ReadBytes(Path("Study.enf")));
+    EXPECT_TRUE(saved.contains(QString::fromUtf8("text: 0.0 | Café"))) << saved.join("\n").toStdString();
+    for (const QString& syllable : syllables)
+        EXPECT_TRUE(saved.contains("lyric: " + syllable)) << syllable.toStdString() << "\n"
+                                                         << saved.join("\n").toStdString();
+}
 
 // A ruler marker's point on the screen ("h 256" for the horizontal ruler's
 // left indent), or a null point.

@@ -5,6 +5,7 @@
 
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Controls/ToolSearch.h"
 #include "Mac/MacMFC/Document/MDIFrameWnd.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
@@ -17,6 +18,7 @@
 #include <QtGui/QImage>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QCompleter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
@@ -117,8 +119,8 @@ TEST_F(StatusBarTest, TenPanesLieSearchMessageSpaceThenPanesOneToNine)
     auto* layout = qobject_cast<QHBoxLayout*>(bar->layout());
     ASSERT_NE(layout, nullptr);
     ASSERT_EQ(layout->count(), 12);
-    EXPECT_EQ(layout->itemAt(0)->widget(), static_cast<QWidget*>(bar->GetSearchField()));
-    EXPECT_EQ(bar->GetSearchField()->maximumWidth(), 250);
+    EXPECT_EQ(layout->itemAt(0)->widget(), static_cast<QWidget*>(bar->GetToolSearch()));
+    EXPECT_EQ(bar->GetToolSearch()->maximumWidth(), 250);
     EXPECT_EQ(layout->itemAt(1)->widget(), bar->GetPaneWidget(0));
     EXPECT_EQ(bar->GetPaneWidget(0)->minimumWidth(), 50);
     QSpacerItem* space = layout->itemAt(2)->spacerItem();
@@ -290,6 +292,20 @@ TEST_F(StatusBarTest, TheToolSearchTextAndFocus)
     m_frame->GetSafeHwnd()->activateWindow();
     bar->SetToolSearchFocus();
     EXPECT_EQ(bar->GetSearchField()->selectedText(), QString::fromUtf8("Violinschlüssel"));
+}
+
+TEST_F(StatusBarTest, EveryBarsSearchListsTheMainWindowsOneToolList)
+{
+    auto first = MakeBar(10);
+    auto second = MakeBar(10);
+    CToolSearchModel* tools = m_frame->GetToolSearchModel();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(m_frame->GetToolSearchModel(), tools);
+    for (CStatusBarMac* bar : {first.get(), second.get()}) {
+        ASSERT_NE(bar->GetToolSearch()->GetCompleter(), nullptr);
+        EXPECT_EQ(bar->GetToolSearch()->GetCompleter()->model(), tools);
+    }
+    EXPECT_EQ(tools->rowCount(), 165);
 }
 
 } // namespace

@@ -192,14 +192,70 @@ inline bool PressKeys(Display* display, const QString& keys)
     return true;
 }
 
-// Types ASCII text key by key, with Shift for the characters on a key's
-// second level; false at a character the server has no key for.
+// Presses and releases the key of a key symbol.  When the keyboard has no
+// key for it (a letter outside the layout, say "eacute"), a keycode without
+// symbols is mapped to it for the press and given back after, as X tools
+// type such characters.  False when no keycode is free.
+inline bool TypeKeysym(Display* display, KeySym sym)
+{
+    if (const KeyCode code = XKeysymToKeycode(display, sym); code != 0) {
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        return true;
+    }
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (map == nullptr)
+        return false;
+    int spare = 0;
+    for (int code = last; code >= first && spare == 0; --code) {
+        bool empty = true;
+        for (int k = 0; k < perCode; ++k)
+            empty = empty && map[(code - first) * perCode + k] == NoSymbol;
+        if (empty)
+            spare = code;
+    }
+    XFree(map);
+    if (spare == 0)
+        return false;
+    KeySym symbols[2] = {sym, sym};
+    XChangeKeyboardMapping(display, spare, 2, symbols, 1);
+    XSync(display, False);
+    // The program reads the new mapping before the key arrives.
+    QThread::msleep(200);
+    XTestFakeKeyEvent(display, static_cast<KeyCode>(spare), True, CurrentTime);
+    XTestFakeKeyEvent(display, static_cast<KeyCode>(spare), False, CurrentTime);
+    XSync(display, False);
+    QThread::msleep(200);
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display, spare, 2, none, 1);
+    XSync(display, False);
+    QThread::msleep(100);
+    return true;
+}
+
+// Types text key by key, with Shift for the characters on a key's second
+// level; a character outside ASCII goes through its key symbol
+// (TypeKeysym).  False at a character the server has no key for.
 inline bool TypeText(Display* display, const QString& text)
 {
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
     for (const QChar c : text) {
-        const KeySym sym = c.unicode() < 0x80 ? static_cast<KeySym>(c.unicode()) : NoSymbol;
-        const KeyCode code = sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
+        if (c.unicode() >= 0x80) {
+            // Latin-1 letters are their own key symbols; the others are
+            // 0x1000000 plus their code.
+            const KeySym wide = c.unicode() < 0x100 ? static_cast<KeySym>(c.unicode())
+                                                    : static_cast<KeySym>(0x1000000 | c.unicode());
+            if (!TypeKeysym(display, wide))
+                return false;
+            continue;
+        }
+        const KeySym sym = static_cast<KeySym>(c.unicode());
+        const KeyCode code = XKeysymToKeycode(display, sym);
         if (code == 0)
             return false;
         const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != sym;

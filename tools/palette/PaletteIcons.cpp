@@ -460,6 +460,44 @@ void EditShape(Sketch& s)
     s.SetFrame(QRectF(0, 0, 31, 31));
 }
 
+// A text: a serif capital with the editor's caret after it.
+void TextTool(Sketch& s)
+{
+    const QFont font = SerifFont(true, false);
+    s.TextAt(QStringLiteral("T"), font, 20, 12, 15.5);
+    s.Line(23, 6, 23, 25, 1.3);
+    s.Line(20.5, 6, 25.5, 6, 1.0);
+    s.Line(20.5, 25, 25.5, 25, 1.0);
+    s.SetFrame(QRectF(0, 0, 31, 31));
+}
+
+// A lyric: a note with its syllable and hyphen under it.
+void LyricTool(Sketch& s)
+{
+    Note(s, 0, 0, 0);
+    const QFont font = SerifFont(false, true);
+    s.Text(QStringLiteral("la -"), font, 11, -1, 1.4 * s.sp());
+}
+
+// A chord name above a head.
+void GuitarChord(Sketch& s)
+{
+    s.Text(QStringLiteral("C7"), SerifFont(true, false), 13, 0, 0);
+    s.GlyphAt("blackHead", 0.45 * s.TextWidth(QStringLiteral("C7"), SerifFont(true, false), 13), 1.6 * s.sp());
+}
+
+// A rehearsal letter in its box.
+void RehearsalMark(Sketch& s)
+{
+    s.TextAt(QStringLiteral("A"), SerifFont(true, false), 17, 15.5, 15.5);
+    QPainterPath box;
+    box.addRect(QRectF(6, 6, 19, 19));
+    QPainterPath inside;
+    inside.addRect(QRectF(7.3, 7.3, 16.4, 16.4));
+    s.Fill(box.subtracted(inside));
+    s.SetFrame(QRectF(0, 0, 31, 31));
+}
+
 std::vector<IconDescription> MakeIcons()
 {
     std::vector<IconDescription> icons;
@@ -638,6 +676,10 @@ std::vector<IconDescription> MakeIcons()
     }
 
     // Text and tools.
+    add(16529, "Text", kSquare, 5.5, TextTool);
+    add(16530, "Lyric", kSquare, 6, LyricTool);
+    add(16531, "Guitar chord", kSquare, 6, GuitarChord);
+    add(16577, "Rehearsal marks", kSquare, 5.5, RehearsalMark);
     add(16551, "Breath", kSquare, 13, glyph("breathMark"));
     add(32957, "Edit the shape or position of notation object", kSquare, 5.5, EditShape);
 

@@ -45,9 +45,14 @@ int Low16(int value)
     return value & kLow16;
 }
 
+// Notes by line; notes on one line by identifier, so that a note made
+// again by an undo (with its old identifier, in whatever order the undo
+// makes them) takes its old place.
 bool ByLine(const CTabulatureNoteChunk* a, const CTabulatureNoteChunk* b)
 {
-    return a->GetLine() < b->GetLine();
+    if (a->GetLine() != b->GetLine())
+        return a->GetLine() < b->GetLine();
+    return a->GetID() < b->GetID();
 }
 
 } // namespace

@@ -337,6 +337,21 @@ TEST_F(TablatureTest, DraggingANoteOntoAnOccupiedLineExchangesTheLines)
     EXPECT_FALSE(moved->MoveToLine(nullptr, -1));
 }
 
+TEST_F(TablatureTest, ARemovedChordComesBackWithItsNotesInTheirOrder)
+{
+    // Two notes on one string (the second typed onto it later) between
+    // notes on other strings: the undo of the stem's removal makes them
+    // again in the order the stem had.
+    AddTabNote(stem, 0, 3);
+    AddTabNote(stem, 0, 5);
+    AddTabNote(stem, 2, 1);
+    AddTabNote(stem, 2, 4);
+    AddTabStem(event, 1);
+    s.Settle();
+    s.ExpectUndoAndRedo([&] { stem->Remove(&s.op(), nullptr); });
+    EXPECT_EQ(event->GetVoiceChunk(0), nullptr);
+}
+
 TEST_F(TablatureTest, ChangingTheVoiceOfANote)
 {
     CTabulatureNoteChunk* low = AddTabNote(stem, 0, 3);

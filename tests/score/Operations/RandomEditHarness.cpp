@@ -13,6 +13,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -126,16 +127,34 @@ std::string TypeName(uint32_t type)
     return name;
 }
 
-// The score the runs edit: a grand staff (treble above, bass below) of
-// three systems in four-four with a few notes, built without history.
+// The score the runs edit: a grand staff (treble above, bass below) and a
+// six-string tablature under it, three systems in four-four with a few
+// notes and tablature chords, built without history.
 class GrandStaffScore : public ChunkScore
 {
 public:
     GrandStaffScore() : ChunkScore(3)
     {
         AddStaff();
+        AddStaff()->SetTabulatureDirect(true);
+        for (int system = 0; system < 3; ++system)
+            measureOf(2, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
         AddClef(measureOf(0, 0), 0, kClefTreble);
         AddClef(measureOf(1, 0), 0, kClefBass);
+        AddClef(measureOf(2, 0), 0, kClefTablature);
+        // Tablature chords (string, fret): a two-string chord, then single
+        // notes, a quarter each.
+        const struct
+        {
+            int system, position;
+            std::vector<std::pair<int, int>> strings;
+        } chords[] = {{0, 3000, {{0, 3}, {2, 2}}}, {0, 12000, {{1, 0}}}, {1, 3000, {{3, 5}}},
+                      {1, 9000, {{0, 1}, {4, 0}}}, {2, 6000, {{2, 7}}}};
+        for (const auto& chord : chords) {
+            CTabulatureStemChunk* stem = AddTabStem(AddEvent(measureOf(2, chord.system), chord.position), 0);
+            for (const auto& [string, fret] : chord.strings)
+                AddTabNote(stem, string, fret);
+        }
         CTimeSignatureChunk::InsertTimeSignature(nullptr, system(0), NewID())->Set(4, 4, false);
         manager().GetStaffRef(0)->SetBracketingDirect(0x117 | 0x220);
         manager().GetStaffRef(1)->SetBracketingDirect(0x117 | 0x440);
@@ -167,6 +186,7 @@ struct Inventory
     std::vector<CMeasure*> measures;
     std::vector<CVerticalEventChunk*> events;
     std::vector<CStemChunk*> stems;
+    std::vector<CTabulatureStemChunk*> tabStems;
     std::vector<CRestChunk*> rests;
     std::vector<CNoteChunk*> notes;
     std::vector<CLongChunkData*> longs;
@@ -204,6 +224,8 @@ struct Inventory
                             stems.push_back(stem);
                             for (CNoteChunk* note : stem->GetNotes().GetList())
                                 notes.push_back(note);
+                        } else if (chunk->GetType() == CTabulatureStemChunk::kType) {
+                            tabStems.push_back(static_cast<CTabulatureStemChunk*>(chunk));
                         } else if (chunk->GetType() == CRestChunk::kType) {
                             rests.push_back(static_cast<CRestChunk*>(chunk));
                         }
@@ -995,7 +1017,13 @@ const std::vector<Run::Kind>& Run::Kinds()
         // the operator and the symbols.
         {"entry-stem",
          [](Run& r, CScoreOperator& op) -> std::string {
-             CVerticalEventChunk* event = r.Pick(r.Take().events);
+             // The view enters tablature stems on a tablature staff
+             // (entry-tab-stem): notation stems go on the others.
+             std::vector<CVerticalEventChunk*> events;
+             for (CVerticalEventChunk* event : r.Take().events)
+                 if (!event->GetMeasure()->IsTabulatureMeasure())
+                     events.push_back(event);
+             CVerticalEventChunk* event = r.Pick(events);
              if (event == nullptr)
                  return {};
              const int pitch = 0x88000 + r.Uniform(0, 8);
@@ -1004,6 +1032,26 @@ const std::vector<Run::Kind>& Run::Kinds()
                                       Where(event);
              CScoreContext context(nullptr, &op, nullptr);
              context.InsertStem(event, value, pitch, r.Uniform(0, 1), r.Coin(), false);
+             return what;
+         }},
+        {"entry-tab-stem",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             // A tablature stem or a further string of one, on an event of
+             // a tablature staff.
+             std::vector<CVerticalEventChunk*> events;
+             for (CVerticalEventChunk* event : r.Take().events)
+                 if (event->GetMeasure()->IsTabulatureMeasure())
+                     events.push_back(event);
+             CVerticalEventChunk* event = r.Pick(events);
+             if (event == nullptr)
+                 return {};
+             const int pitch = 0x88000 + r.Uniform(0, 10);
+             const auto value = static_cast<ENF_DURATION>(r.Uniform(kWhole, k16th));
+             const bool second = r.Coin();
+             const std::string what = "entry tab stem " + Hex(pitch) + " value " + std::to_string(value) +
+                                      (second ? " voice 2" : "") + " in " + Where(event);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.InsertTabulatureStem(event, value, pitch, r.Uniform(0, 1), second);
              return what;
          }},
         {"entry-rest",
@@ -1550,6 +1598,16 @@ const std::vector<Run::Kind>& Run::Kinds()
              const std::string what = "delete stem " + Where(stem);
              CScoreContext context(nullptr, &op, nullptr);
              context.DeleteStem(stem);
+             return what;
+         }},
+        {"delete-tab-stem",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CTabulatureStemChunk* stem = r.Pick(r.Take().tabStems);
+             if (stem == nullptr)
+                 return {};
+             const std::string what = "delete tab stem " + Where(stem);
+             CScoreContext context(nullptr, &op, nullptr);
+             context.DeleteTabulatureStem(stem);
              return what;
          }},
         {"delete-rest",

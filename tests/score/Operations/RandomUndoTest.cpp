@@ -83,6 +83,23 @@ TEST(RandomUndo, TheTextKindsReachTheirEdits)
     }
 }
 
+TEST(RandomUndo, TheTablatureKindsReachTheirEdits)
+{
+    // Tablature stems deleted through the editing context, alone and mixed
+    // with stems and strings entered on the tablature staff.
+    const std::vector<std::vector<std::string>> runs = {{"delete-tab-stem"}, {"entry-tab-stem", "delete-tab-stem"}};
+    for (const auto& kinds : runs) {
+        RandomUndoOptions options;
+        // The score has five tablature stems to delete.
+        options.edits = kinds.size() == 1 ? 5 : 30;
+        options.seed = 3;
+        options.kinds = kinds;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << kinds.front();
+    }
+}
+
 TEST(RandomUndo, KindListsChooseAndExclude)
 {
     const std::vector<std::string> all = AllEditKinds();

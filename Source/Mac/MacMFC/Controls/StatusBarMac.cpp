@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Controls/QNToolBtn.h"
+#include "Mac/MacMFC/Controls/ToolSearch.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -30,6 +31,7 @@ constexpr int kSearchFieldMaximumWidth = 250;
 const CSize kLayoutButtonSize(30, 20);
 
 CStatusBarMac::GoToRequestHook g_goToRequestHook = nullptr;
+CStatusBarMac::ToolSearchModelHook g_toolSearchModelHook = nullptr;
 
 QToolButton* MakeTextPane(QWidget* parent)
 {
@@ -45,6 +47,13 @@ CStatusBarMac::GoToRequestHook CStatusBarMac::SetGoToRequestHook(GoToRequestHook
 {
     GoToRequestHook previous = g_goToRequestHook;
     g_goToRequestHook = hook;
+    return previous;
+}
+
+CStatusBarMac::ToolSearchModelHook CStatusBarMac::SetToolSearchModelHook(ToolSearchModelHook hook)
+{
+    ToolSearchModelHook previous = g_toolSearchModelHook;
+    g_toolSearchModelHook = hook;
     return previous;
 }
 
@@ -84,8 +93,11 @@ bool CStatusBarMac::Create(CWnd* pParentWnd, int nCount)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_pSearch = new QLineEdit(this);
-    m_pSearch->setClearButtonEnabled(true);
+    m_pSearch = new CToolSearchWidget(this);
+    if (g_toolSearchModelHook != nullptr) {
+        if (CToolSearchModel* model = g_toolSearchModelHook())
+            m_pSearch->SetModel(model);
+    }
     m_pSearch->setMaximumWidth(kSearchFieldMaximumWidth);
     layout->addWidget(m_pSearch);
     layout->addWidget(m_panes[0]);
@@ -182,18 +194,23 @@ void CStatusBarMac::SetToolSearchFocus()
     if (m_pSearch == nullptr)
         return;
     m_pSearch->setFocus(Qt::OtherFocusReason);
-    m_pSearch->selectAll();
+    m_pSearch->SelectAll();
 }
 
 void CStatusBarMac::SetToolSearchText(const CString& text)
 {
     if (m_pSearch != nullptr)
-        m_pSearch->setText(QString(text));
+        m_pSearch->SetText(QString(text));
 }
 
 CString CStatusBarMac::GetToolSearchText() const
 {
-    return m_pSearch != nullptr ? CString(m_pSearch->text()) : CString();
+    return m_pSearch != nullptr ? CString(m_pSearch->GetText()) : CString();
+}
+
+QLineEdit* CStatusBarMac::GetSearchField() const
+{
+    return m_pSearch != nullptr ? m_pSearch->GetLineEdit() : nullptr;
 }
 
 } // namespace qn

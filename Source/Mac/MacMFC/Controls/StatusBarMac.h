@@ -17,6 +17,8 @@ class QToolButton;
 namespace qn {
 
 class CQNToolBtn;
+class CToolSearchModel;
+class CToolSearchWidget;
 
 class CStatusBarMac : public QWidget, public CWnd
 {
@@ -39,6 +41,10 @@ public:
     // Hands a Go To request to the application; the application installs it.
     using GoToRequestHook = void (*)(unsigned int bits);
     static GoToRequestHook SetGoToRequestHook(GoToRequestHook hook);
+    // Gives a new status bar's search field the main window's tool list;
+    // the main window installs it.  Without one the field lists nothing.
+    using ToolSearchModelHook = CToolSearchModel* (*)();
+    static ToolSearchModelHook SetToolSearchModelHook(ToolSearchModelHook hook);
 
     // No panes until Create.
     CStatusBarMac();
@@ -68,7 +74,9 @@ public:
 
     int GetPaneCount() const { return m_nCount; }
     QWidget* GetPaneWidget(int nIndex) const;
-    QLineEdit* GetSearchField() const { return m_pSearch; }
+    // The search field's line edit, and the field itself.
+    QLineEdit* GetSearchField() const;
+    CToolSearchWidget* GetToolSearch() const { return m_pSearch; }
 
     // The score's layout kind on the page-layout buttons (StatusBarMacLayout.cpp).
     // The kinds in the order of their buttons after the add-pages button:
@@ -83,7 +91,7 @@ public:
 private:
     int m_nCount = 0;
     std::vector<QWidget*> m_panes;
-    QLineEdit* m_pSearch = nullptr;
+    CToolSearchWidget* m_pSearch = nullptr;
 
     // The score's layout kind.
     int m_nLayoutKind = -1;

@@ -11,6 +11,8 @@
 #include <QtCore/QObject>
 #include <QtWidgets/QShortcut>
 
+#include <algorithm>
+
 namespace qn {
 
 namespace {
@@ -132,8 +134,22 @@ void QNQtActionManager::InstallShortcutGlobal(unsigned int nID, const QKeySequen
     QWidget* widget = ShortcutWidget();
     if (action == nullptr || widget == nullptr)
         return;
+    for (const QPointer<QShortcut>& installed : m_globalShortcuts)
+        if (installed != nullptr && installed->parentWidget() == widget && installed->key() == sequence)
+            return;
     auto* shortcut = new QShortcut(sequence, widget, nullptr, nullptr, Qt::ApplicationShortcut);
     QObject::connect(shortcut, &QShortcut::activated, action, [action] { action->activate(QAction::Trigger); });
+    m_globalShortcuts.erase(std::remove_if(m_globalShortcuts.begin(), m_globalShortcuts.end(),
+                                           [](const QPointer<QShortcut>& gone) { return gone.isNull(); }),
+                            m_globalShortcuts.end());
+    m_globalShortcuts.emplace_back(shortcut);
+}
+
+void QNQtActionManager::InstallGlobalShortcuts()
+{
+    for (const QNShortcutEntry& entry : ShortcutTable())
+        if (entry.scope == QNShortcutEntry::ApplicationWide)
+            ApplyShortcut(entry);
 }
 
 void QNQtActionManager::InstallShortcutsGlobal(unsigned int nID, const QList<QKeySequence>& sequences)

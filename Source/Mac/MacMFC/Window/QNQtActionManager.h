@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+class QShortcut;
+
 namespace qn {
 
 class CCmdUI;
@@ -79,7 +81,10 @@ public:
     void SetShortcut(unsigned int nID, const QKeySequence& sequence);
     void SetShortcuts(unsigned int nID, const QList<QKeySequence>& sequences);
     // A shortcut that triggers the command anywhere in the application; it
-    // does not show in menus.
+    // does not show in menus.  It lives on the main window: without a main
+    // window or an action nothing is installed (InstallGlobalShortcuts
+    // installs it later), and a key the main window has already is not
+    // installed twice (two would make it ambiguous, and neither would run).
     void InstallShortcutGlobal(unsigned int nID, const QKeySequence& sequence);
     void InstallShortcutsGlobal(unsigned int nID, const QList<QKeySequence>& sequences);
 
@@ -91,6 +96,10 @@ public:
 
     // Installs the shortcut table for the commands that have actions.
     void RegisterShortcuts();
+    // The application-wide keys of the table on the main window, for the
+    // commands that have actions: the main window calls it once it is made,
+    // since the table is applied before there is one.
+    void InstallGlobalShortcuts();
     // Gives the action of the entry its keys (nothing while the action does
     // not exist; an action registered later takes them when it is made).
     void ApplyShortcut(const QNShortcutEntry& entry);
@@ -123,6 +132,8 @@ private:
     QWidget* ShortcutWidget() const;
 
     std::vector<QNQtAction*> m_actions;
+    // The application-wide keys installed; each goes with its window.
+    std::vector<QPointer<QShortcut>> m_globalShortcuts;
     QPointer<QWidget> m_pParent;
     bool m_ownsActions = false;
 };
