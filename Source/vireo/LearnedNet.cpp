@@ -43,6 +43,14 @@ public:
     // Whether n more values are there.
     bool has(long long n) const { return n >= 0 && n <= m_end - m_at; }
 
+    // Passes over n values that has() allowed; where they begin.
+    const float* skip(long long n)
+    {
+        const float* at = m_at;
+        m_at += n;
+        return at;
+    }
+
 private:
     const float* m_at;
     const float* m_end;
@@ -95,7 +103,7 @@ void ReadConv(Cursor& cursor, LearnedNet::ConvLayer& layer)
         b = cursor.take();
 }
 
-void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer)
+void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer, bool inPlace)
 {
     layer.neuronCount = cursor.takeInt();
     layer.inputCount = cursor.takeInt();
@@ -105,14 +113,15 @@ void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer)
     const int M = layer.inputCount;
     if (N < 1 || M < 1 || N > kMaxNeurons || M > kMaxNeurons)
         throw FileReadException();
-    if (!cursor.has(static_cast<long long>(N) * (M + 1)))
+    const long long count = static_cast<long long>(N) * (M + 1);
+    if (!cursor.has(count))
         throw FileReadException();
-    layer.weights.assign(static_cast<size_t>(N) * M, 0.0f);
-    layer.biases.resize(static_cast<size_t>(N));
-    for (int n = 0; n < N; ++n) {
-        for (int m = 0; m < M; ++m)
-            layer.weights[static_cast<size_t>(m) * N + n] = cursor.take();
-        layer.biases[n] = cursor.take();
+    const float* rows = cursor.skip(count);
+    if (inPlace) {
+        layer.rows = rows;
+    } else {
+        layer.owned.assign(rows, rows + count);
+        layer.rows = layer.owned.data();
     }
 }
 
@@ -125,30 +134,33 @@ std::map<CacheKey, std::shared_ptr<const LearnedNet::Layers>>& Cache()
     return cache;
 }
 
-void Activate(std::vector<float>& sums, const std::vector<float>& biases)
-{
-    for (size_t i = 0; i < sums.size(); ++i)
-        sums[i] = std::tanh(sums[i] + biases[i]);
-}
-
+// Eight neurons at a time, each sum in its own input order.
 void FullPass(const LearnedNet::FullLayer& layer, const std::vector<float>& in, std::vector<float>& out)
 {
     const int N = layer.neuronCount;
-    std::fill(out.begin(), out.end(), 0.0f);
-    float* acc = out.data();
-    const float* w = layer.weights.data();
-    for (int m = 0; m < layer.inputCount; ++m) {
-        const float v = in[m];
-        const float* row = w + static_cast<size_t>(m) * N;
-        for (int n = 0; n < N; ++n)
-            acc[n] += row[n] * v;
+    const int M = layer.inputCount;
+    const size_t stride = static_cast<size_t>(M) + 1;
+    const float* input = in.data();
+    for (int n0 = 0; n0 < N; n0 += 8) {
+        const int count = std::min(8, N - n0);
+        const float* rows[8];
+        float acc[8] = {};
+        for (int k = 0; k < 8; ++k)
+            rows[k] = layer.rows + stride * static_cast<size_t>(n0 + std::min(k, count - 1));
+        for (int m = 0; m < M; ++m) {
+            const float v = input[m];
+            for (int k = 0; k < 8; ++k)
+                acc[k] += rows[k][m] * v;
+        }
+        for (int k = 0; k < count; ++k)
+            out[static_cast<size_t>(n0 + k)] = std::tanh(acc[k] + rows[k][M]);
     }
-    Activate(out, layer.biases);
 }
 
 } // namespace
 
-std::shared_ptr<const LearnedNet::Layers> LearnedNet::parse(const float* data, int size, int expectedOutputs)
+std::shared_ptr<const LearnedNet::Layers> LearnedNet::parse(const float* data, int size, int expectedOutputs,
+                                                            bool inPlace)
 {
     if (data == nullptr)
         throw FileReadException();
@@ -156,8 +168,8 @@ std::shared_ptr<const LearnedNet::Layers> LearnedNet::parse(const float* data, i
     auto layers = std::make_shared<Layers>();
     ReadConv(cursor, layers->conv1);
     ReadConv(cursor, layers->conv2);
-    ReadFull(cursor, layers->hidden);
-    ReadFull(cursor, layers->output);
+    ReadFull(cursor, layers->hidden, inPlace);
+    ReadFull(cursor, layers->output, inPlace);
     // The layers must read each other's outputs exactly, and every kernel
     // must stay inside its input.
     const ConvLayer& c1 = layers->conv1;
@@ -195,10 +207,10 @@ void LearnedNet::loadFromStaticArray()
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         auto& slot = Cache()[CacheKey(data, getDataSize(), getSpecifiedSize())];
         if (!slot)
-            slot = parse(data, getDataSize(), getSpecifiedSize());
+            slot = parse(data, getDataSize(), getSpecifiedSize(), true);
         layers = slot;
     } else {
-        layers = parse(data, getDataSize(), getSpecifiedSize());
+        layers = parse(data, getDataSize(), getSpecifiedSize(), false);
     }
     m_layers = layers;
     m_input.assign(static_cast<size_t>(layers->conv1.inputWidth) * layers->conv1.inputHeight, 0.0f);

@@ -46,9 +46,11 @@ public:
     {
         int neuronCount = 0;
         int inputCount = 0;
-        // Weight (n, m) at m * N + n.
-        std::vector<float> weights;
-        std::vector<float> biases;
+        // Neuron n's M weights and then its bias at rows + n * (M + 1), as
+        // the table holds them: a built-in table is read in place, any other
+        // is copied into owned.
+        const float* rows = nullptr;
+        std::vector<float> owned;
     };
 
     struct Layers
@@ -81,8 +83,9 @@ public:
     // Runs the four layers on a picture of exactly the input size.
     void runLayers(const Image& picture) const;
 
-    // Parses a table; the same checks as load.
-    static std::shared_ptr<const Layers> parse(const float* data, int size, int expectedOutputs);
+    // Parses a table; the same checks as load.  With inPlace the layers
+    // read the table where it lies, which must then outlive them.
+    static std::shared_ptr<const Layers> parse(const float* data, int size, int expectedOutputs, bool inPlace);
 
 protected:
     void loadFromStaticArray();
