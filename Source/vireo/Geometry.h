@@ -18,6 +18,9 @@ struct Point
 
     // "[x y]".
     std::string toString() const;
+
+    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const Point& o) const { return !(*this == o); }
 };
 
 // A rectangle covers the columns x to x + width - 1 and the rows y to

@@ -3,6 +3,7 @@
 #include "vireo/FileUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -912,11 +913,24 @@ void Image::drawSolidLineRect(int x, int y, int w, int h, unsigned colour, int t
 {
     if (t <= 0)
         return;
-    const int g = (t - 1) / 2;
-    fillRect(x, y - g, w, t, colour);
-    fillRect(x + w - 1 - g, y, t, h, colour);
-    fillRect(x, y + h - 1 - g, w, t, colour);
-    fillRect(x - g, y, t, h, colour);
+    // In 64 bits, clipped to the image: the bands of a rectangle far off the
+    // image do not wrap around onto it.
+    const long long g = (t - 1LL) / 2;
+    const auto band = [&](long long bx, long long by, long long bw, long long bh) {
+        const long long x0 = std::max<long long>(bx, 0);
+        const long long y0 = std::max<long long>(by, 0);
+        const long long x1 = std::min<long long>(bx + bw, getWidth());
+        const long long y1 = std::min<long long>(by + bh, getHeight());
+        if (x0 < x1 && y0 < y1)
+            fillRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0),
+                     colour);
+    };
+    const long long X = x;
+    const long long Y = y;
+    band(X, Y - g, w, t);
+    band(X + w - 1 - g, Y, t, h);
+    band(X, Y + h - 1 - g, w, t);
+    band(X - g, Y, t, h);
 }
 
 namespace {
@@ -995,10 +1009,13 @@ void Image::draw(const HorParlgrm& p, unsigned colour, PenStyle, int)
         if (position++ % 3 != 2)
             setPixel(px, py, colour);
     };
+    const auto saturate = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    };
     Bresenham(lx, ly, rx, ry, put);
     for (long long y = ry + 1LL; y <= ry + h - 2LL; ++y)
         put(rx, static_cast<int>(y));
-    Bresenham(rx, ry + h - 1, lx, ly + h - 1, put);
+    Bresenham(rx, saturate(ry + h - 1LL), lx, saturate(ly + h - 1LL), put);
     if (h > 1)
         for (long long y = ly + h - 2LL; y >= ly; --y)
             put(lx, static_cast<int>(y));

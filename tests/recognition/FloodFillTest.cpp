@@ -117,11 +117,13 @@ TEST(FloodFillOutside, ExtentsEqualConnectedComponents)
         GTEST_SKIP() << "python3 with numpy and scipy is not installed";
     QTemporaryDir dir;
     std::mt19937 rng(21);
+    std::vector<Image> images;
+    QStringList args = {QString(QN_SOURCE_DIR) + "/tests/vireo/components.py"};
     for (int round = 0; round < 4; ++round) {
         const int w = 50 + round * 17;
         const int h = 40 + round * 9;
         Image image(w, h, Image::Grayscale8);
-        std::bernoulli_distribution dark(0.3 + 0.1 * round);
+        std::bernoulli_distribution dark(0.25 + 0.05 * round);
         for (int i = 0; i < w * h; ++i)
             image.bits()[i] = dark(rng) ? 0 : 255;
         const QString path = dir.filePath(QString("bitmap%1.bin").arg(round));
@@ -129,24 +131,27 @@ TEST(FloodFillOutside, ExtentsEqualConnectedComponents)
         ASSERT_NE(f, nullptr);
         std::fwrite(image.bits(), 1, static_cast<size_t>(w * h), f);
         std::fclose(f);
-        QProcess p;
-        p.start(python, {QString(QN_SOURCE_DIR) + "/tests/vireo/components.py", path, QString::number(w),
-                         QString::number(h)});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0);
+        args << path << QString::number(w) << QString::number(h);
+        images.push_back(image);
+    }
+    QProcess p;
+    p.start(python, args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    int line = 0;
+    for (const Image& image : images) {
         std::vector<Rect> expected;
-        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-            if (line == "end")
-                continue;
-            const QStringList v = line.split(' ');
+        for (; line < lines.size() && lines[line] != "end"; ++line) {
+            const QStringList v = lines[line].split(' ');
             expected.push_back(Rect{v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()});
         }
+        ++line;
         // Every black pixel's region, once per region.
         FloodFill fill(image);
         std::vector<Rect> measured;
-        std::vector<bool> seen(static_cast<size_t>(w * h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x) {
                 if (image.at(x, y) != 0)
                     continue;
                 const Rect r = fill.run(Point{x, y}, nullptr);
@@ -160,6 +165,7 @@ TEST(FloodFillOutside, ExtentsEqualConnectedComponents)
         std::sort(expected.begin(), expected.end(), less);
         // Two regions may share a bounding rectangle; compare the sets.
         expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-        EXPECT_EQ(measured, expected) << "round " << round;
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(measured, expected) << "bitmap " << image.getWidth();
     }
 }

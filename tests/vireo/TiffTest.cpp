@@ -41,6 +41,31 @@ void WriteRaw(const std::string& path, uint32_t w, uint32_t h, uint16_t spp, uin
     TIFFClose(t);
 }
 
+// Little-endian fields of a file's bytes, at any alignment.
+uint32_t Get32(const char* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+uint16_t Get16(const char* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+void Put32(char* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+void Put16(char* p, uint16_t v)
+{
+    std::memcpy(p, &v, 2);
+}
+
 } // namespace
 
 TEST(VireoTiff, WritesAndReadsPages)
@@ -163,13 +188,13 @@ TEST(VireoTiff, RefusesCraftedFiles)
         QFile f(QString::fromStdString(huge));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         QByteArray bytes = f.readAll();
-        const uint32_t ifd = *reinterpret_cast<const uint32_t*>(bytes.constData() + 4);
-        const int entries = *reinterpret_cast<const uint16_t*>(bytes.constData() + ifd);
+        const uint32_t ifd = Get32(bytes.constData() + 4);
+        const int entries = Get16(bytes.constData() + ifd);
         for (int i = 0; i < entries; ++i) {
             char* e = bytes.data() + ifd + 2 + 12 * i;
-            if (*reinterpret_cast<uint16_t*>(e) == TIFFTAG_IMAGEWIDTH) {
-                *reinterpret_cast<uint16_t*>(e + 2) = TIFF_LONG;
-                *reinterpret_cast<uint32_t*>(e + 8) = 1u << 30;
+            if (Get16(e) == TIFFTAG_IMAGEWIDTH) {
+                Put16(e + 2, TIFF_LONG);
+                Put32(e + 8, 1u << 30);
             }
         }
         f.seek(0);
@@ -197,7 +222,7 @@ TEST(VireoTiff, RefusesCraftedFiles)
         const QByteArray bytes = f.readAll();
         // The directory follows the pixels: a file cut in half ends inside
         // them and has no directory.
-        const uint32_t ifd = *reinterpret_cast<const uint32_t*>(bytes.constData() + 4);
+        const uint32_t ifd = Get32(bytes.constData() + 4);
         ASSERT_GT(ifd, 10000u);
         QFile out(QString::fromStdString(shortFile + ".cut.tif"));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -224,21 +249,21 @@ TEST(VireoTiff, RefusesCraftedFiles)
         QFile f(QString::fromStdString(shortFile + ".strips.tif"));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         QByteArray bytes = f.readAll();
-        const uint32_t ifd = *reinterpret_cast<const uint32_t*>(bytes.constData() + 4);
+        const uint32_t ifd = Get32(bytes.constData() + 4);
         // Move the directory right behind the header and drop the pixels.
         QByteArray moved = bytes.left(8) + bytes.mid(static_cast<int>(ifd));
-        *reinterpret_cast<uint32_t*>(moved.data() + 4) = 8;
+        Put32(moved.data() + 4, 8);
         // Offsets inside the directory to its own values shift too; only
         // the strip offsets and counts matter here and those stay, pointing
         // past the end of the file now.
-        const int entries = *reinterpret_cast<const uint16_t*>(moved.constData() + 8);
+        const int entries = Get16(moved.constData() + 8);
         for (int i = 0; i < entries; ++i) {
             char* e = moved.data() + 8 + 2 + 12 * i;
-            const uint32_t count = *reinterpret_cast<uint32_t*>(e + 4);
-            const uint16_t type = *reinterpret_cast<uint16_t*>(e + 2);
+            const uint32_t count = Get32(e + 4);
+            const uint16_t type = Get16(e + 2);
             const int size = type == TIFF_SHORT ? 2 : (type == TIFF_ASCII || type == TIFF_BYTE ? 1 : type == TIFF_RATIONAL ? 8 : 4);
             if (count * size > 4)
-                *reinterpret_cast<uint32_t*>(e + 8) -= ifd - 8;
+                Put32(e + 8, Get32(e + 8) - (ifd - 8));
         }
         f.resize(0);
         f.seek(0);
