@@ -160,11 +160,8 @@ TEST(VireoRecognizer, ThreadsShareOnlyTheWeights)
                 answers.push_back(d);
         return answers;
     };
-    Vireo reference;
-    reference.loadNets();
-    reference.setSourceImage(image);
-    const std::vector<SymbolData> expected = classifyAll(reference);
-
+    // The threads load first, so that a process running this test alone
+    // parses the built-in tables from several threads at once.
     std::vector<std::vector<SymbolData>> results(8);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
@@ -177,6 +174,10 @@ TEST(VireoRecognizer, ThreadsShareOnlyTheWeights)
         });
     for (std::thread& t : threads)
         t.join();
+    Vireo reference;
+    reference.loadNets();
+    reference.setSourceImage(image);
+    const std::vector<SymbolData> expected = classifyAll(reference);
     for (const auto& r : results) {
         ASSERT_EQ(r.size(), expected.size());
         for (size_t i = 0; i < r.size(); ++i) {
