@@ -1,26 +1,27 @@
-#include "Environment.h"
+#include "vireo/Environment.h"
 
-#include <mutex>
+#include <cstdlib>
+#include <ctime>
 
 namespace vireo {
 
-namespace {
+std::unique_ptr<Environment> Environment::s_instance;
 
-std::mutex g_mutex;
-std::string g_folder;
-
-} // namespace
-
-void Environment::init(const std::string& folder)
+Environment::Environment(const std::string& dir)
+    : resourcesDir(dir)
+    , pseudoNumberGenerator(static_cast<std::mt19937::result_type>(std::time(nullptr)))
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_folder = folder;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
-std::string Environment::folder()
+void Environment::init(const std::string& directory)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_folder;
+    s_instance = std::make_unique<Environment>(directory + "/");
+}
+
+Environment* Environment::get()
+{
+    return s_instance.get();
 }
 
 } // namespace vireo

@@ -1,7 +1,10 @@
-// The neural recognizer's environment: the folder its models are read from.
-// So far only the folder is kept.
+// The recognizer library's process-wide environment: its resources folder
+// and a random generator.  Set once at start (before any recognition runs)
+// and only read afterwards.
 #pragma once
 
+#include <memory>
+#include <random>
 #include <string>
 
 namespace vireo {
@@ -9,9 +12,21 @@ namespace vireo {
 class Environment
 {
 public:
-    static void init(const std::string& folder);
-    // The folder given last; "" before init.
-    static std::string folder();
+    explicit Environment(const std::string& resourcesDir);
+
+    // A new environment for directory + "/", replacing the previous one.
+    static void init(const std::string& directory);
+    // Null before init.
+    static Environment* get();
+
+    std::mt19937& getPseudoNumberGenerator() { return pseudoNumberGenerator; }
+    std::string getResourcesDir() const { return resourcesDir; }
+
+private:
+    std::string resourcesDir;
+    std::mt19937 pseudoNumberGenerator;
+
+    static std::unique_ptr<Environment> s_instance;
 };
 
 } // namespace vireo

@@ -305,7 +305,8 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     CScanDlg::SetScannerPresent(false);
     RedirectInstalledData(QString());
     EXPECT_TRUE(App()->GetModeWord() & CQuillatone4App::kModeScannerPresent);
-    EXPECT_EQ(vireo::Environment::folder(), (data + "/vireo").toStdString());
+    ASSERT_NE(vireo::Environment::get(), nullptr);
+    EXPECT_EQ(vireo::Environment::get()->getResourcesDir(), (data + "/vireo/").toStdString());
     ASSERT_NE(CMidiPlayback::m_pInstance, nullptr);
     EXPECT_TRUE(CMidiPlayback::m_pInstance->IsDLLLoaded());
     const std::vector<std::string> calls = TakeStandInCalls();

@@ -1,0 +1,334 @@
+#include "vireo/LearnedNet.h"
+
+#include "vireo/Exceptions.h"
+#include "vireo/Image.h"
+#include "vireo/NetTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace vireo {
+
+namespace {
+
+// Headers beyond these sizes are not tables of this network family.
+const int kMaxMaps = 4096;
+const int kMaxSide = 4096;
+const int kMaxNeurons = 1 << 20;
+
+class Cursor
+{
+public:
+    Cursor(const float* data, int size) : m_at(data), m_end(data + std::max(size, 0)) {}
+
+    // The next value, or FileReadException when the table has ended.
+    float take()
+    {
+        if (m_at >= m_end)
+            throw FileReadException();
+        return *m_at++;
+    }
+
+    int takeInt()
+    {
+        const float v = take();
+        if (!std::isfinite(v) || v < -2147483648.0f || v > 2147483647.0f)
+            throw FileReadException();
+        return static_cast<int>(v);
+    }
+
+    // Whether n more values are there.
+    bool has(long long n) const { return n >= 0 && n <= m_end - m_at; }
+
+    // Passes over n values that has() allowed; where they begin.
+    const float* skip(long long n)
+    {
+        const float* at = m_at;
+        m_at += n;
+        return at;
+    }
+
+private:
+    const float* m_at;
+    const float* m_end;
+};
+
+int Stride(int input, int kernel, int out)
+{
+    return out > 1 ? (input - kernel) / (out - 1) : 0;
+}
+
+void ReadConv(Cursor& cursor, LearnedNet::ConvLayer& layer)
+{
+    int header[8];
+    for (int& v : header)
+        v = cursor.takeInt();
+    if (cursor.takeInt() != 0)
+        throw FileReadException();
+    layer.mapCount = header[0];
+    layer.mapWidth = header[1];
+    layer.mapHeight = header[2];
+    layer.kernelWidth = header[3];
+    layer.kernelHeight = header[4];
+    layer.inputMapCount = header[5];
+    layer.inputWidth = header[6];
+    layer.inputHeight = header[7];
+    for (int v : header)
+        if (v < 1)
+            throw FileReadException();
+    if (layer.mapCount > kMaxMaps || layer.inputMapCount > kMaxMaps || layer.mapWidth > kMaxSide
+        || layer.mapHeight > kMaxSide || layer.inputWidth > kMaxSide || layer.inputHeight > kMaxSide
+        || layer.kernelWidth > layer.inputWidth || layer.kernelHeight > layer.inputHeight)
+        throw FileReadException();
+    layer.strideX = Stride(layer.inputWidth, layer.kernelWidth, layer.mapWidth);
+    layer.strideY = Stride(layer.inputHeight, layer.kernelHeight, layer.mapHeight);
+    const int F = layer.mapCount;
+    const int C = layer.inputMapCount;
+    const int KW = layer.kernelWidth;
+    const int KH = layer.kernelHeight;
+    const long long count = static_cast<long long>(F) * C * KW * KH;
+    if (!cursor.has(count + F))
+        throw FileReadException();
+    layer.weights.assign(static_cast<size_t>(count), 0.0f);
+    for (int f = 0; f < F; ++f)
+        for (int c = 0; c < C; ++c)
+            for (int kx = 0; kx < KW; ++kx)
+                for (int ky = 0; ky < KH; ++ky)
+                    layer.weights[((static_cast<size_t>(c) * KW + kx) * KH + ky) * F + f] = cursor.take();
+    layer.biases.resize(static_cast<size_t>(F));
+    for (float& b : layer.biases)
+        b = cursor.take();
+}
+
+void ReadFull(Cursor& cursor, LearnedNet::FullLayer& layer, bool inPlace)
+{
+    layer.neuronCount = cursor.takeInt();
+    layer.inputCount = cursor.takeInt();
+    if (cursor.takeInt() != 0)
+        throw FileReadException();
+    const int N = layer.neuronCount;
+    const int M = layer.inputCount;
+    if (N < 1 || M < 1 || N > kMaxNeurons || M > kMaxNeurons)
+        throw FileReadException();
+    const long long count = static_cast<long long>(N) * (M + 1);
+    if (!cursor.has(count))
+        throw FileReadException();
+    const float* rows = cursor.skip(count);
+    if (inPlace) {
+        layer.rows = rows;
+    } else {
+        layer.owned.assign(rows, rows + count);
+        layer.rows = layer.owned.data();
+    }
+}
+
+// The built-in tables parsed so far, by table, length and outputs.
+using CacheKey = std::tuple<const float*, int, int>;
+std::mutex g_cacheMutex;
+std::map<CacheKey, std::shared_ptr<const LearnedNet::Layers>>& Cache()
+{
+    static std::map<CacheKey, std::shared_ptr<const LearnedNet::Layers>> cache;
+    return cache;
+}
+
+// Eight neurons at a time, each sum in its own input order.
+void FullPass(const LearnedNet::FullLayer& layer, const std::vector<float>& in, std::vector<float>& out)
+{
+    const int N = layer.neuronCount;
+    const int M = layer.inputCount;
+    const size_t stride = static_cast<size_t>(M) + 1;
+    const float* input = in.data();
+    for (int n0 = 0; n0 < N; n0 += 8) {
+        const int count = std::min(8, N - n0);
+        const float* rows[8];
+        float acc[8] = {};
+        for (int k = 0; k < 8; ++k)
+            rows[k] = layer.rows + stride * static_cast<size_t>(n0 + std::min(k, count - 1));
+        for (int m = 0; m < M; ++m) {
+            const float v = input[m];
+            for (int k = 0; k < 8; ++k)
+                acc[k] += rows[k][m] * v;
+        }
+        for (int k = 0; k < count; ++k)
+            out[static_cast<size_t>(n0 + k)] = std::tanh(acc[k] + rows[k][M]);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const LearnedNet::Layers> LearnedNet::parse(const float* data, int size, int expectedOutputs,
+                                                            bool inPlace)
+{
+    if (data == nullptr)
+        throw FileReadException();
+    Cursor cursor(data, size);
+    auto layers = std::make_shared<Layers>();
+    ReadConv(cursor, layers->conv1);
+    ReadConv(cursor, layers->conv2);
+    ReadFull(cursor, layers->hidden, inPlace);
+    ReadFull(cursor, layers->output, inPlace);
+    // The layers must read each other's outputs exactly, and every kernel
+    // must stay inside its input.
+    const ConvLayer& c1 = layers->conv1;
+    const ConvLayer& c2 = layers->conv2;
+    const auto inside = [](const ConvLayer& l) {
+        return static_cast<long long>(l.mapWidth - 1) * l.strideX + l.kernelWidth <= l.inputWidth
+            && static_cast<long long>(l.mapHeight - 1) * l.strideY + l.kernelHeight <= l.inputHeight;
+    };
+    if (c1.inputMapCount != 1 || c2.inputMapCount != c1.mapCount || c2.inputWidth != c1.mapWidth
+        || c2.inputHeight != c1.mapHeight || !inside(c1) || !inside(c2)
+        || layers->hidden.inputCount != static_cast<long long>(c2.mapCount) * c2.mapWidth * c2.mapHeight
+        || layers->output.inputCount != layers->hidden.neuronCount
+        || layers->output.neuronCount != expectedOutputs || expectedOutputs < 2)
+        throw FileReadException();
+    return layers;
+}
+
+LearnedNet::LearnedNet() = default;
+
+LearnedNet::~LearnedNet() = default;
+
+bool LearnedNet::load()
+{
+    loadFromStaticArray();
+    return m_loaded;
+}
+
+void LearnedNet::loadFromStaticArray()
+{
+    m_loaded = false;
+    m_layers.reset();
+    const float* data = getStaticData();
+    std::shared_ptr<const Layers> layers;
+    if (NetTables::isBuiltIn(data)) {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        auto& slot = Cache()[CacheKey(data, getDataSize(), getSpecifiedSize())];
+        if (!slot)
+            slot = parse(data, getDataSize(), getSpecifiedSize(), true);
+        layers = slot;
+    } else {
+        layers = parse(data, getDataSize(), getSpecifiedSize(), false);
+    }
+    m_layers = layers;
+    m_input.assign(static_cast<size_t>(layers->conv1.inputWidth) * layers->conv1.inputHeight, 0.0f);
+    m_conv1.assign(static_cast<size_t>(layers->conv1.mapCount) * layers->conv1.mapWidth * layers->conv1.mapHeight, 0.0f);
+    m_conv2.assign(static_cast<size_t>(layers->conv2.mapCount) * layers->conv2.mapWidth * layers->conv2.mapHeight, 0.0f);
+    m_hidden.assign(static_cast<size_t>(layers->hidden.neuronCount), 0.0f);
+    m_output.assign(static_cast<size_t>(layers->output.neuronCount), 0.0f);
+    m_loaded = true;
+}
+
+void LearnedNet::runLayers(const Image& picture) const
+{
+    const Layers& L = *m_layers;
+    const ConvLayer& c1 = L.conv1;
+    const ConvLayer& c2 = L.conv2;
+
+    // Black (0) enters as 1.0, white (255) as -0.9921875.
+    const int IW = c1.inputWidth;
+    const size_t inputSize = static_cast<size_t>(IW) * c1.inputHeight;
+    const unsigned char* pixels = picture.bits();
+    for (size_t i = 0; i < inputSize; ++i)
+        m_input[i] = static_cast<float>(pixels[i]) * -0.0078125f + 1.0f;
+
+    // Layer 1: neuron (f, x, y) at (f * W + x) * H + y.
+    {
+        const int F = c1.mapCount;
+        const int W = c1.mapWidth;
+        const int H = c1.mapHeight;
+        std::vector<float> acc(static_cast<size_t>(F));
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y) {
+                std::fill(acc.begin(), acc.end(), 0.0f);
+                for (int kx = 0; kx < c1.kernelWidth; ++kx)
+                    for (int ky = 0; ky < c1.kernelHeight; ++ky) {
+                        const float v = m_input[static_cast<size_t>(y * c1.strideY + ky) * IW + x * c1.strideX + kx];
+                        const float* w = c1.weights.data() + (static_cast<size_t>(kx) * c1.kernelHeight + ky) * F;
+                        for (int f = 0; f < F; ++f)
+                            acc[f] += v * w[f];
+                    }
+                for (int f = 0; f < F; ++f)
+                    m_conv1[(static_cast<size_t>(f) * W + x) * H + y] = std::tanh(acc[f] + c1.biases[f]);
+            }
+    }
+
+    // Layer 2 reads neuron (c, x', y') of layer 1 as input map c at (x', y').
+    {
+        const int F = c2.mapCount;
+        const int W = c2.mapWidth;
+        const int H = c2.mapHeight;
+        const int W1 = c1.mapWidth;
+        const int H1 = c1.mapHeight;
+        std::vector<float> acc(static_cast<size_t>(F));
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y) {
+                std::fill(acc.begin(), acc.end(), 0.0f);
+                const float* w = c2.weights.data();
+                for (int c = 0; c < c2.inputMapCount; ++c)
+                    for (int kx = 0; kx < c2.kernelWidth; ++kx) {
+                        const float* column =
+                            m_conv1.data() + (static_cast<size_t>(c) * W1 + x * c2.strideX + kx) * H1 + y * c2.strideY;
+                        for (int ky = 0; ky < c2.kernelHeight; ++ky, w += F) {
+                            const float v = column[ky];
+                            for (int f = 0; f < F; ++f)
+                                acc[f] += w[f] * v;
+                        }
+                    }
+                for (int f = 0; f < F; ++f)
+                    m_conv2[(static_cast<size_t>(f) * W + x) * H + y] = std::tanh(acc[f] + c2.biases[f]);
+            }
+    }
+
+    FullPass(L.hidden, m_conv2, m_hidden);
+    FullPass(L.output, m_hidden, m_output);
+}
+
+bool LearnedNet::rank(const Image& image, const Rect& rect,
+                      std::vector<std::pair<SymbolType, float>>& ranked) const
+{
+    ranked.clear();
+    if (rect.width <= 0 || rect.height <= 0)
+        return false;
+    const int IW = m_layers->conv1.inputWidth;
+    const int IH = m_layers->conv1.inputHeight;
+    std::unique_ptr<Image> cut = image.getSubImage(rect);
+    if (cut->getWidth() != IW || cut->getHeight() != IH || cut->getSpectrum() != 1 || cut->getDepth() != 1)
+        cut = cut->scaleAndCenter(IW, IH, Image::NearestNeighbour);
+    runLayers(*cut);
+    ranked.reserve(m_output.size());
+    for (size_t i = 0; i < m_output.size(); ++i)
+        ranked.emplace_back(getSymbol(static_cast<unsigned>(i)), m_output[i]);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return true;
+}
+
+void LearnedNet::forward(const Image& image, const Rect& rect, SymbolData& result) const
+{
+    result.rect = rect;
+    std::vector<std::pair<SymbolType, float>> ranked;
+    if (!rank(image, rect, ranked)) {
+        result.type = None;
+        result.confidence = 0;
+        return;
+    }
+    result.type = ranked[0].first;
+    const float d = std::fabs(ranked[0].second - ranked[1].second);
+    result.confidence = d < 1.05f ? d : 0.95f;
+}
+
+void LearnedNet::forward(const Image& image, ComplexSymbolData& data) const
+{
+    std::vector<std::pair<SymbolType, float>> ranked;
+    const bool ok = rank(image, data.rect, ranked);
+    const size_t n = std::min(data.candidates.size(), ok ? ranked.size() : data.candidates.size());
+    for (size_t c = 0; c < n; ++c) {
+        data.candidates[c].type = ok ? ranked[c].first : None;
+        data.candidates[c].probability = ok ? (ranked[c].second + 1.0f) * 0.5f : 0.0f;
+    }
+}
+
+} // namespace vireo

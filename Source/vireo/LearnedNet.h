@@ -1,0 +1,107 @@
+// The classifier of the recognizer: a small convolutional network of four
+// layers (two convolutions, a hidden and an output layer, tanh throughout)
+// that names the symbol type in one rectangle of a grey page image.
+//
+// A net's weights come from its class's built-in table.  A built-in table is
+// parsed once per process into layers that every instance of the class
+// shares and nobody changes; an instance holds only its activations, so one
+// instance runs one forward pass at a time, and instances on different
+// threads do not meet.  Tables that are not built in (crafted ones) are
+// parsed on every load.
+#pragma once
+
+#include "vireo/Geometry.h"
+#include "vireo/SymbolType.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vireo {
+
+class Image;
+
+class LearnedNet
+{
+public:
+    struct ConvLayer
+    {
+        int mapCount = 0;
+        int mapWidth = 0;
+        int mapHeight = 0;
+        int kernelWidth = 0;
+        int kernelHeight = 0;
+        int inputMapCount = 0;
+        int inputWidth = 0;
+        int inputHeight = 0;
+        int strideX = 0;
+        int strideY = 0;
+        // Weight (f, c, kx, ky) at ((c * KW + kx) * KH + ky) * F + f: the
+        // maps side by side, so that one input value feeds every map at once.
+        std::vector<float> weights;
+        std::vector<float> biases;
+    };
+
+    struct FullLayer
+    {
+        int neuronCount = 0;
+        int inputCount = 0;
+        // Neuron n's M weights and then its bias at rows + n * (M + 1), as
+        // the table holds them: a built-in table is read in place, any other
+        // is copied into owned.
+        const float* rows = nullptr;
+        std::vector<float> owned;
+    };
+
+    struct Layers
+    {
+        ConvLayer conv1;
+        ConvLayer conv2;
+        FullLayer hidden;
+        FullLayer output;
+    };
+
+    LearnedNet();
+    virtual ~LearnedNet();
+    LearnedNet(const LearnedNet&) = delete;
+    LearnedNet& operator=(const LearnedNet&) = delete;
+
+    // Builds the layers from the table; FileReadException when the table is
+    // malformed, short, or does not fit this net.
+    virtual bool load();
+    virtual void forward(const Image& image, const Rect& rect, SymbolData& result) const;
+    virtual void forward(const Image& image, ComplexSymbolData& data) const;
+    virtual int getSpecifiedSize() const = 0;
+    virtual SymbolType getSymbol(unsigned int index) const = 0;
+    virtual void getFilePath(std::string& path) const = 0;
+    virtual int getDataSize() const = 0;
+    virtual const float* getStaticData() const = 0;
+
+    bool isLoaded() const { return m_loaded; }
+    // The outputs of the last forward pass, in output order.
+    const std::vector<float>& outputs() const { return m_output; }
+    // Runs the four layers on a picture of exactly the input size.
+    void runLayers(const Image& picture) const;
+
+    // Parses a table; the same checks as load.  With inPlace the layers
+    // read the table where it lies, which must then outlive them.
+    static std::shared_ptr<const Layers> parse(const float* data, int size, int expectedOutputs, bool inPlace);
+
+protected:
+    void loadFromStaticArray();
+
+private:
+    // The outputs sorted from highest to lowest with their types, after a
+    // pass over the picture in rect; false for an empty rectangle.
+    bool rank(const Image& image, const Rect& rect, std::vector<std::pair<SymbolType, float>>& ranked) const;
+
+    std::shared_ptr<const Layers> m_layers;
+    mutable std::vector<float> m_conv1;
+    mutable std::vector<float> m_conv2;
+    mutable std::vector<float> m_hidden;
+    mutable std::vector<float> m_output;
+    mutable std::vector<float> m_input;
+    bool m_loaded = false;
+};
+
+} // namespace vireo

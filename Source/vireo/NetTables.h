@@ -1,0 +1,31 @@
+// The built-in weight tables of the 21 networks: little-endian float32 files
+// of resources/vireo/, embedded into the library when it is built, listed in
+// resources/vireo/manifest.txt.  While the manifest says "placeholder: true"
+// the tables are random weights of the right shape from a fixed seed
+// (scripts/vireo-placeholder-tables.py), and nothing may judge recognition
+// quality by them.
+#pragma once
+
+#include <string>
+
+namespace vireo {
+
+class NetTables
+{
+public:
+    // The table of a file name ("all", "dotNet", ...); null for other names.
+    static const float* data(const std::string& fileName);
+    // Its length in floats; 0 for other names.
+    static int size(const std::string& fileName);
+    // Whether the pointer lies in one of the embedded tables.
+    static bool isBuiltIn(const float* p);
+    // Whether the tables are placeholders rather than trained weights.
+    static bool placeholder();
+
+    // Makes data() and size() answer another table for a file name (null
+    // data restores the built-in one), so that the callers' handling of a
+    // damaged table can be checked.  Not for use while networks load.
+    static void substitute(const std::string& fileName, const float* data, int size);
+};
+
+} // namespace vireo
