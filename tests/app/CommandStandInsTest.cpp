@@ -9,7 +9,7 @@
 #include "MIDI/MidiDeviceDialog.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
-#include "MIDI/MidiTimerDll.h"
+#include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 

@@ -10,7 +10,7 @@
 
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiState.h"
-#include "MIDI/MidiTimerDll.h"
+#include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
