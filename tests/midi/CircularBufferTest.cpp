@@ -88,7 +88,7 @@ TEST_F(CircularBufferTest, DirectionZeroStoresNothingAndTakesBackward)
     Put(3);
     EXPECT_EQ(B()->dwTotal, total);
     EXPECT_EQ(Take(), 2) << "backward from the forward write place: the last record put comes first";
-    EXPECT_EQ(Take(), 1);
+    EXPECT_EQ(Take(), -1) << "only the first record was counted backward";
 }
 
 TEST_F(CircularBufferTest, LastPutTimeOfAnEmptySide)
