@@ -110,6 +110,8 @@ RtMidiOut* FakeMidiService::NewOutput(const std::string&)
 
 void FakeMidiService::OpenPort(RtMidiOut* output, unsigned int port, const std::string&)
 {
+    if (port >= 2)
+        throw RtMidiError("no such port", RtMidiError::INVALID_PARAMETER);
     Of(output).open = true;
     Of(output).port = port;
 }
