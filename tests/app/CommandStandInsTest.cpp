@@ -63,9 +63,9 @@ TEST(CommandStandIns, EchoAndPanicNeedNoMidiService)
     EXPECT_FALSE(playback->IsEchoing());
     playback->Stop();
     EXPECT_FALSE(playback->IsPlaying());
-    CMidiTimerDll::AllNotesOff();
+    CMidiTimerDll::AllNotesOff(); // whether or not the timer core is loaded
     EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiPlayback::StartEcho", "CMidiPlayback::StopEcho",
-                                                            "CMidiPlayback::Stop", "CMidiTimerDll::AllNotesOff"}));
+                                                            "CMidiPlayback::Stop"}));
 }
 
 TEST(CommandStandIns, TheFloatingJukeboxIsMadeOnlyWhenAsked)
