@@ -14,7 +14,7 @@
 #include "MIDI/MidiDeviceDialog.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
-#include "MIDI/MidiTimerDll.h"
+#include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/QNQtMdiArea.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"

@@ -7,7 +7,7 @@
 
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiState.h"
-#include "MIDI/MidiTimerDll.h"
+#include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"

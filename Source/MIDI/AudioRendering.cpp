@@ -26,21 +26,6 @@ AudioRenderHook& Hook()
 
 } // namespace
 
-bool CNativeSoundsDevice::IsEditorOpen(unsigned int) const
-{
-    return false;
-}
-
-void CNativeSoundsDevice::OpenEditor(unsigned int id, int*)
-{
-    RecordStandInCall("CNativeSoundsDevice::OpenEditor(" + std::to_string(id) + ")");
-}
-
-void CNativeSoundsDevice::CloseEditor(unsigned int id)
-{
-    RecordStandInCall("CNativeSoundsDevice::CloseEditor(" + std::to_string(id) + ")");
-}
-
 CString CFluidSynthDevice::GetDefaultSoundfontPath(const char* name)
 {
     return GetResourceDir() + CString(name != nullptr ? name : "");

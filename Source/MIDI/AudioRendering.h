@@ -6,6 +6,7 @@
 
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacOthers/System/ProgressSink.h"
+#include "MIDI/NativeSounds/NativeSoundsDevice.h"
 
 #include <functional>
 #include <string>
@@ -20,24 +21,6 @@ public:
     // Renders the playback into the file on the progress worker; false when
     // cancelled or failed.
     virtual bool ThreadProc(ProgressSink progress) = 0;
-};
-
-// A software sound device (of CNativeSoundsPlayer).
-class CNativeSoundsDevice
-{
-public:
-    virtual ~CNativeSoundsDevice() = default;
-    // Makes the device's playback writer for an AIFF file at the path.
-    virtual void CreatePlaybackWriter(const CString& path) = 0;
-    // The writer made last, or null.
-    virtual CPlaybackWriter* GetPlaybackWriter() = 0;
-
-    // The editor window of the plug-in of an identifier: whether it shows,
-    // opening (or raising) it and closing it.  A device without editors has
-    // none open and records the calls.
-    virtual bool IsEditorOpen(unsigned int id) const;
-    virtual void OpenEditor(unsigned int id, int* result);
-    virtual void CloseEditor(unsigned int id);
 };
 
 class CFluidSynthDevice

@@ -3,6 +3,7 @@
 #include "MidiInstruments.h"
 #include "MidiState.h"
 #include "MidiModel.h"
+#include "Timer/MidiTimerDll.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/WinTypes.h"
@@ -47,7 +48,47 @@ CMidiPlayback::~CMidiPlayback()
 void CMidiPlayback::LoadDLL()
 {
     RecordStandInCall("CMidiPlayback::LoadDLL");
-    m_bLoaded = true;
+    m_bLoaded = CMidiTimerDll::LoadTimerLibrary(nullptr);
+}
+
+namespace {
+
+void RecordTask(const char* name, std::uint64_t wParam, std::int64_t lParam)
+{
+    RecordStandInCall(std::string("CMidiPlayback::") + name + "(" + std::to_string(wParam) + ", " +
+                      std::to_string(lParam) + ")");
+}
+
+} // namespace
+
+void CMidiPlayback::OnPeriod(std::uint64_t wParam, std::int64_t lParam, std::uint32_t)
+{
+    RecordTask("OnPeriod", wParam, lParam);
+}
+
+void CMidiPlayback::OnTakenEvent(std::uint64_t wParam, std::int64_t lParam, std::uint32_t)
+{
+    RecordTask("OnTakenEvent", wParam, lParam);
+}
+
+void CMidiPlayback::OnBufferEmpty(std::uint64_t wParam, std::int64_t lParam, std::uint32_t)
+{
+    RecordTask("OnBufferEmpty", wParam, lParam);
+}
+
+void CMidiPlayback::OnInputEvent(std::uint64_t wParam, std::int64_t lParam, std::uint32_t)
+{
+    RecordTask("OnInputEvent", wParam, lParam);
+}
+
+void CMidiPlayback::OnEventTime(std::uint64_t wParam, std::int64_t lParam, std::uint32_t)
+{
+    RecordTask("OnEventTime", wParam, lParam);
+}
+
+void CMidiPlayback::OnEventData(std::uint64_t wParam, std::int64_t lParam, std::uint32_t)
+{
+    RecordTask("OnEventData", wParam, lParam);
 }
 
 void CMidiPlayback::Stop()
@@ -193,28 +234,6 @@ void CMidiInstrumentManager::UpdateInstrument(int value, CMidiInstrument*)
 CMidiInstrumentManager::~CMidiInstrumentManager()
 {
     RecordStandInCall("CMidiInstrumentManager::~CMidiInstrumentManager");
-}
-
-CNativeSoundsPlayer* CNativeSoundsPlayer::GetInstance()
-{
-    static CNativeSoundsPlayer player;
-    return &player;
-}
-
-CNativeSoundsDevice* CNativeSoundsPlayer::GetDevice(int kind) const
-{
-    return kind == kAudioPluginDevice ? m_pAudioPlugin : nullptr;
-}
-
-void CNativeSoundsPlayer::SetDevice(int kind, CNativeSoundsDevice* device)
-{
-    if (kind == kAudioPluginDevice)
-        m_pAudioPlugin = device;
-}
-
-void CNativeSoundsPlayer::DeleteDevices()
-{
-    RecordStandInCall("CNativeSoundsPlayer::DeleteDevices");
 }
 
 // Kept beside the playback stand-ins: start-up is its only caller so far.

@@ -1,8 +1,12 @@
 // The MIDI playback singleton.  So far the least of it: it is created on
-// first need, opens (records) its port manager, and is deleted at exit;
-// echo, stop and its messages record their calls and need no MIDI service.
+// first need, loads the timer core (records "CMidiPlayback::LoadDLL"; no
+// MIDI service is needed), and is deleted at exit; echo, stop, its messages
+// and the timer core's notifications record their calls.
 #pragma once
 
+#include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,9 +30,9 @@ public:
 
     CMidiPlayback(const CMidiPlayback&) = delete;
     CMidiPlayback& operator=(const CMidiPlayback&) = delete;
-    ~CMidiPlayback();
+    virtual ~CMidiPlayback();
 
-    // Opens the MIDI port manager.
+    // Loads the timer core (the MIDI service may be missing).
     void LoadDLL();
     bool IsDLLLoaded() const { return m_bLoaded; }
 
@@ -61,14 +65,40 @@ public:
     // "CMidiPlayback::PreTranslateMessage(<message>)"); 0 for any other.
     int PreTranslateMessage(tagMSG* pMsg);
 
+    // The timer core's notifications, run on the GUI thread as tasks it
+    // posted; the generation is that of the buffer the task concerns (its
+    // filling when the task was posted), 0 without one.  Each records
+    // "CMidiPlayback::On<Name>(<wParam>, <lParam>)".
+    enum CoreTask
+    {
+        kPeriodTask,
+        kTakenEventTask,
+        kBufferEmptyTask,
+        kInputTask,
+        kEventTimeTask,
+        kEventDataTask
+    };
+    // wParam 0, lParam the current tick.
+    virtual void OnPeriod(std::uint64_t wParam, std::int64_t lParam, std::uint32_t generation);
+    // wParam the record's tick, lParam its location for the direction.
+    virtual void OnTakenEvent(std::uint64_t wParam, std::int64_t lParam, std::uint32_t generation);
+    virtual void OnBufferEmpty(std::uint64_t wParam, std::int64_t lParam, std::uint32_t generation);
+    virtual void OnInputEvent(std::uint64_t wParam, std::int64_t lParam, std::uint32_t generation);
+    // lParam the command's tick.
+    virtual void OnEventTime(std::uint64_t wParam, std::int64_t lParam, std::uint32_t generation);
+    // wParam 256 (tempo) or 512 (time signature), lParam the value.
+    virtual void OnEventData(std::uint64_t wParam, std::int64_t lParam, std::uint32_t generation);
+
     // What a test puts in place of the devices and the engine.
     void SetDeviceMask(int mask) { m_nDeviceMask = mask; }
     void SetPlaying(bool playing) { m_bPlaying = playing; }
     // Runs in place of PreTranslateMessage's own handling (null: none).
     static void SetMessageHandler(std::function<int(tagMSG*)> handler);
 
-private:
+protected:
     CMidiPlayback() = default;
+
+private:
     bool m_bLoaded = false;
     bool m_bPlaying = false;
     bool m_bEcho = false;
@@ -107,28 +137,6 @@ public:
 private:
     CMidiInstrumentManager() = default;
     std::vector<const CMidiInstrument*> m_realized;
-};
-
-class CNativeSoundsDevice;
-class CNativeSoundsPlayer;
-
-// The software sound devices; so far none exist (kind 4, the audio plug-in
-// device, has no counterpart on Linux).
-class CNativeSoundsPlayer
-{
-public:
-    static constexpr int kAudioPluginDevice = 4;
-    static CNativeSoundsPlayer* GetInstance();
-    // Releases the devices.
-    void DeleteDevices();
-    // The internal device of a kind; null when there is none.
-    CNativeSoundsDevice* GetDevice(int kind) const;
-    // Tests put a device of a kind in place (null: none again).
-    void SetDevice(int kind, CNativeSoundsDevice* device);
-
-private:
-    CNativeSoundsPlayer() = default;
-    CNativeSoundsDevice* m_pAudioPlugin = nullptr;
 };
 
 } // namespace qn

@@ -9,7 +9,7 @@
 #include "MIDI/MidiDeviceDialog.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
-#include "MIDI/MidiTimerDll.h"
+#include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 
@@ -63,9 +63,9 @@ TEST(CommandStandIns, EchoAndPanicNeedNoMidiService)
     EXPECT_FALSE(playback->IsEchoing());
     playback->Stop();
     EXPECT_FALSE(playback->IsPlaying());
-    CMidiTimerDll::AllNotesOff();
+    CMidiTimerDll::AllNotesOff(); // whether or not the timer core is loaded
     EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiPlayback::StartEcho", "CMidiPlayback::StopEcho",
-                                                            "CMidiPlayback::Stop", "CMidiTimerDll::AllNotesOff"}));
+                                                            "CMidiPlayback::Stop"}));
 }
 
 TEST(CommandStandIns, TheFloatingJukeboxIsMadeOnlyWhenAsked)

@@ -13,6 +13,7 @@
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiRecState.h"
+#include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
@@ -372,24 +373,33 @@ TEST(MainFrameCommandTable, TheCommandsInTheirOrderWithTheirUpdateHandlers)
 // The commands, through the program's registry, with the application's main
 // window
 
-// A plug-in device whose editor 0 opens and closes.
+// A plug-in device whose editor 0 is a plain widget.
 class EditorDevice : public CNativeSoundsDevice
 {
 public:
-    void CreatePlaybackWriter(const CString&) override {}
-    CPlaybackWriter* GetPlaybackWriter() override { return nullptr; }
-    bool IsEditorOpen(unsigned int id) const override { return id == 0 && m_open; }
-    void OpenEditor(unsigned int id, int*) override
+    EditorDevice() : CNativeSoundsDevice(kAudioUnits) {}
+    ~EditorDevice() override { ClearEditors(); }
+    bool Initialize() override { return true; }
+    bool Finalize() override { return true; }
+    bool Reset() override { return true; }
+    std::pair<bool, std::uint32_t> GetVolume() const override { return {false, 0}; }
+    bool SetVolume(std::uint32_t) override { return false; }
+    bool OnMidiMessage(std::uint32_t) override { return true; }
+    std::unique_ptr<CWnd> CreateEditor(std::uint32_t id) override
     {
-        m_open = m_open || id == 0;
-        ++opened;
+        if (id != 0)
+            return nullptr;
+        ++made;
+        auto window = std::make_unique<CWnd>();
+        m_widget = std::make_unique<QWidget>();
+        window->Attach(m_widget.get());
+        return window;
     }
-    void CloseEditor(unsigned int id) override { m_open = m_open && id != 0; }
 
-    int opened = 0;
+    int made = 0;
 
 private:
-    bool m_open = false;
+    std::unique_ptr<QWidget> m_widget;
 };
 
 class MainFrameCommandsTest : public ::testing::Test
@@ -487,10 +497,22 @@ TEST_F(MainFrameCommandsTest, EchoTogglesItsSettingAndTheEchoOfThePlaybackObject
 TEST_F(MainFrameCommandsTest, PanicWithNothingPlayingStillSilencesEveryNote)
 {
     CMidiPlayback::DeleteInstance();
+    if (CMidiTimerDll::sm_section == nullptr)
+        ASSERT_TRUE(CMidiTimerDll::LoadDLL(nullptr, nullptr));
+    // A key sounding on the placeholder output, which opens without a device.
+    CMidiTimerDll::EnableSound(0b1);
+    {
+        CTimerCoreLock lock;
+        TimerCore().ChanNotesOn[0][1] = 1u << 28; // key 60
+        TimerCore().ChanNumOn[0] = 1;
+    }
     TakeStandInCalls();
     Run(CMainFrame::kIdMidiPanic);
     ASSERT_NE(CMidiPlayback::m_pInstance, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiPlayback::Stop", "CMidiTimerDll::AllNotesOff"}));
+    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CMidiPlayback::Stop"});
+    CTimerCoreLock lock;
+    EXPECT_EQ(TimerCore().ChanNumOn[0], 0) << "the timer core silenced it";
+    EXPECT_EQ(TimerCore().ChanNotesOn[0][1], 0u);
 }
 
 TEST_F(MainFrameCommandsTest, PlaybackSetupEndsOnThePlaybackPageWhateverTheAnswer)
@@ -511,7 +533,8 @@ TEST_F(MainFrameCommandsTest, PlaybackSetupEndsOnThePlaybackPageWhateverTheAnswe
         EXPECT_EQ(m_frame->GetBlueTabBar()->GetCurrentTab(), CBlueTabBar::kPlayback);
         EXPECT_EQ(Count(TakeStandInCalls(), "CMidiConsole::UpdateData(18)"), 1);
     }
-    EXPECT_EQ(device.opened, 1) << "the plug-in's editor, when there is the device";
+    EXPECT_EQ(device.made, 1) << "the plug-in's editor, when there is the device";
+    EXPECT_TRUE(device.IsEditorOpen(0));
 }
 
 TEST_F(MainFrameCommandsTest, JukeboxRaisesTheOpenWindowOrAsksItsDialog)

@@ -10,7 +10,7 @@
 
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiState.h"
-#include "MIDI/MidiTimerDll.h"
+#include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
@@ -43,12 +43,11 @@ std::unique_ptr<CMidi> TenMeasures()
     return midi;
 }
 
-std::string TempoCall(int multiplier, int divisor)
+// The tempo factor the timer core plays with.
+std::pair<int, int> CoreTempoFactor()
 {
-    char text[80];
-    std::snprintf(text, sizeof text, "CMidiTimerDll::MidiMessage(0x%lx, -1)",
-                  CMidiTimerDll::TempoScaleMessage(multiplier, divisor));
-    return text;
+    CTimerCoreLock lock;
+    return {static_cast<int>(TimerCore().dwTempoMul), static_cast<int>(TimerCore().dwTempoDiv)};
 }
 
 bool Called(const std::vector<std::string>& calls, const std::string& call)
@@ -122,8 +121,8 @@ TEST(MiniConsoleTempo, TheSliderScalesTheTempoFromAThirdToThreeTimes)
 
 TEST(MiniConsoleTempo, TheMessageCarriesBothValuesInTwelveBitsEach)
 {
-    const unsigned long message = CMidiTimerDll::TempoScaleMessage(300, 100);
-    EXPECT_EQ(message >> 24, 0x9DUL);
+    const std::uint32_t message = CMidiTimerDll::TempoScaleMessage(300, 100);
+    EXPECT_EQ(message >> 24, 0x9Du);
     EXPECT_EQ(CMidiTimerDll::TempoMultiplierOf(message), 300);
     EXPECT_EQ(CMidiTimerDll::TempoDivisorOf(message), 100);
     EXPECT_EQ(CMidiTimerDll::TempoMultiplierOf(CMidiTimerDll::TempoScaleMessage(0x1005, 7)), 5);
@@ -131,6 +130,8 @@ TEST(MiniConsoleTempo, TheMessageCarriesBothValuesInTwelveBitsEach)
 
 TEST_F(MiniConsoleTest, MovingTheTempoSliderSendsTheScaleToEveryDevice)
 {
+    if (CMidiTimerDll::sm_section == nullptr)
+        ASSERT_TRUE(CMidiTimerDll::LoadDLL(nullptr, nullptr));
     CQNToolBoxSlider* slider = Docked()->Form().sliderTempo;
     struct Case
     {
@@ -138,18 +139,16 @@ TEST_F(MiniConsoleTest, MovingTheTempoSliderSendsTheScaleToEveryDevice)
     };
     for (const Case& c : {Case{25, 100, 200}, Case{0, 100, 300}, Case{100, 300, 100}, Case{50, 100, 100}}) {
         SCOPED_TRACE(c.value);
-        TakeStandInCalls();
+        CMidiTimerDll::MidiMessage(CMidiTimerDll::TempoScaleMessage(7, 9), 0xFFFFFFFF);
         slider->ChangeValue(c.value, false);
-        const std::vector<std::string> calls = TakeStandInCalls();
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0], TempoCall(c.multiplier, c.divisor));
+        EXPECT_EQ(CoreTempoFactor(), std::make_pair(c.multiplier, c.divisor));
     }
     // The range is the floating copy's; an empty one sends the written tempo.
     m_console->GetFloatingWidget()->SetTempoRange(40, 40);
     Docked()->SetTempoRange(0, 100);
-    TakeStandInCalls();
+    CMidiTimerDll::MidiMessage(CMidiTimerDll::TempoScaleMessage(7, 9), 0xFFFFFFFF);
     slider->ChangeValue(10, false);
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{TempoCall(100, 100)});
+    EXPECT_EQ(CoreTempoFactor(), std::make_pair(100, 100));
 }
 
 TEST_F(MiniConsoleTest, BindingAModelSetsTheRangesOfEveryCopy)

@@ -380,6 +380,13 @@ class FakeDevice : public CNativeSoundsDevice
     };
 
 public:
+    FakeDevice() : CNativeSoundsDevice(kAudioUnits) {}
+    bool Initialize() override { return true; }
+    bool Finalize() override { return true; }
+    bool Reset() override { return true; }
+    std::pair<bool, std::uint32_t> GetVolume() const override { return {false, 0}; }
+    bool SetVolume(std::uint32_t) override { return false; }
+    bool OnMidiMessage(std::uint32_t) override { return true; }
     void CreatePlaybackWriter(const CString& path) override { m_writer = std::make_unique<Writer>(path.GetString()); }
     CPlaybackWriter* GetPlaybackWriter() override { return m_writer.get(); }
 

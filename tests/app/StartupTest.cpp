@@ -356,14 +356,38 @@ TEST_F(StartupTest, TemplatesAreRegisteredInOrderOnce)
     EXPECT_EQ(App()->GetTemplate(0), nullptr);
 }
 
+// A sound device that says when it is finalized.
+class ExitDevice : public CNativeSoundsDevice
+{
+public:
+    explicit ExitDevice(std::vector<std::string>* log) : CNativeSoundsDevice(kSoundfontA), m_log(log) {}
+    bool Initialize() override { return true; }
+    bool Finalize() override
+    {
+        m_log->push_back("finalized");
+        return true;
+    }
+    bool Reset() override { return true; }
+    std::pair<bool, std::uint32_t> GetVolume() const override { return {false, 0}; }
+    bool SetVolume(std::uint32_t) override { return false; }
+    bool OnMidiMessage(std::uint32_t) override { return true; }
+
+private:
+    std::vector<std::string>* m_log;
+};
+
 TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
 {
     const struct { const char* name; bool playback; bool instruments; std::vector<std::string> calls; } cases[] = {
         {"with playback and instruments", true, true,
          {"CMidiPlayback::~CMidiPlayback", "CMidiInstrumentManager::~CMidiInstrumentManager",
-          "CScannerDeviceManager::Release", "CNativeSoundsPlayer::DeleteDevices"}},
-        {"without them", false, false, {"CScannerDeviceManager::Release", "CNativeSoundsPlayer::DeleteDevices"}},
+          "CScannerDeviceManager::Release"}},
+        {"without them", false, false, {"CScannerDeviceManager::Release"}},
     };
+    std::vector<std::string> devices;
+    CNativeSoundsPlayer::SetDeviceFactory(0, [&devices](CNativeSoundsDevice::Device) {
+        return std::make_unique<ExitDevice>(&devices);
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.playback)
@@ -374,9 +398,14 @@ TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
             CMidiInstrumentManager::GetInstance();
         else
             CMidiInstrumentManager::DeleteInstance();
+        CNativeSoundsDevice* device = nullptr;
+        ASSERT_EQ(CNativeSoundsPlayer::MidiOutOpen(&device, 0, 0, 0, 0), 0u);
+        devices.clear();
         TakeStandInCalls();
         App()->ExitInstance();
         EXPECT_EQ(TakeStandInCalls(), c.calls);
+        EXPECT_EQ(devices, std::vector<std::string>{"finalized"}) << "the sound devices are released";
+        EXPECT_EQ(CNativeSoundsPlayer::GetInstance()->GetDevice(0), nullptr);
         EXPECT_EQ(CMidiPlayback::m_pInstance, nullptr);
         EXPECT_EQ(CMidiInstrumentManager::m_pInstance, nullptr);
         // The event filter is gone: posted tasks are no longer served.
@@ -385,6 +414,7 @@ TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
         App()->InstallHandlers();
         EXPECT_TRUE(AreTasksServed());
     }
+    CNativeSoundsPlayer::SetDeviceFactory(0, nullptr);
 }
 
 } // namespace

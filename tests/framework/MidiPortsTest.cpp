@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -60,6 +61,10 @@ public:
         bool failCount = false;
         bool failClose = false;
         bool failCallback = false;
+        // Once set, every new output object is a connection of its own
+        // (the manager's first one is its port-listing client).
+        bool outputsAreConnections = false;
+        std::deque<FakePort> connections;
     };
 
     explicit RecordingService(Shared* shared) : m_shared(shared) {}
@@ -74,9 +79,10 @@ public:
     RtMidiOut* NewOutput(const std::string& clientName) override
     {
         Fail(m_shared->failNewOutput, RtMidiError::DRIVER_ERROR);
-        m_shared->out = FakePort();
-        m_shared->out.client = clientName;
-        return reinterpret_cast<RtMidiOut*>(&m_shared->out);
+        FakePort& port = m_shared->outputsAreConnections ? m_shared->connections.emplace_back() : m_shared->out;
+        port = FakePort();
+        port.client = clientName;
+        return reinterpret_cast<RtMidiOut*>(&port);
     }
     void Delete(RtMidiIn*) override { ++m_shared->deletedInputs; }
     void Delete(RtMidiOut*) override { ++m_shared->deletedOutputs; }
@@ -181,6 +187,7 @@ protected:
         TakeInputCalls();
         manager = std::make_unique<CMacMIDIMgr>(std::make_unique<RecordingService>(&shared));
         ASSERT_TRUE(manager->Initialize());
+        shared.outputsAreConnections = true;
     }
 
     RtMidiOut* OpenOutput()
@@ -288,23 +295,29 @@ TEST(MidiMessageSizes, ByStatusByte)
         EXPECT_EQ(CMacMIDIMgr::GetMsgSize(c.status), c.size) << std::hex << int(c.status);
 }
 
-TEST_F(MidiPorts, OutputOpensOnePortAtATime)
+TEST_F(MidiPorts, EachOpenPortHasAConnectionOfItsOwn)
 {
-    RtMidiOut* output = OpenOutput();
-    EXPECT_EQ(output, reinterpret_cast<RtMidiOut*>(&shared.out));
-    EXPECT_TRUE(shared.out.open);
-    EXPECT_EQ(shared.out.openedName, "QNMIDIPort");
-
+    RtMidiOut* first = OpenOutput();
     RtMidiOut* second = nullptr;
     EXPECT_EQ(midiOutOpen(&second, 1, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
-    EXPECT_EQ(second, output) << "every open gives the one output object";
-    EXPECT_EQ(shared.out.openedPort, 1u) << "the new port, not the one open before";
-    EXPECT_EQ(shared.out.closes, 1);
+    ASSERT_EQ(shared.connections.size(), 2u);
+    EXPECT_EQ(first, reinterpret_cast<RtMidiOut*>(&shared.connections[0]));
+    EXPECT_EQ(second, reinterpret_cast<RtMidiOut*>(&shared.connections[1]));
+    EXPECT_FALSE(shared.out.open) << "the listing client opens no port";
+    for (unsigned int port : {0u, 1u}) {
+        EXPECT_TRUE(shared.connections[port].open);
+        EXPECT_EQ(shared.connections[port].openedPort, port);
+        EXPECT_EQ(shared.connections[port].openedName, "QNMIDIPort");
+        EXPECT_EQ(shared.connections[port].closes, 0) << "opening one port leaves the other open";
+    }
 
-    EXPECT_EQ(midiOutClose(output), MMSYSERR_NOERROR);
-    EXPECT_FALSE(shared.out.open);
-    EXPECT_EQ(midiOutClose(output), MMSYSERR_NOERROR) << "closing a closed port";
-    EXPECT_EQ(shared.out.closes, 2);
+    EXPECT_EQ(midiOutClose(first), MMSYSERR_NOERROR);
+    EXPECT_FALSE(shared.connections[0].open);
+    EXPECT_TRUE(shared.connections[1].open);
+    EXPECT_EQ(shared.deletedOutputs, 1) << "a closed port's connection goes with it";
+    manager.reset();
+    EXPECT_FALSE(shared.connections[1].open) << "the manager closes what is still open";
+    EXPECT_EQ(shared.deletedOutputs, 3);
 }
 
 TEST_F(MidiPorts, OutputOpenFailures)
@@ -318,11 +331,12 @@ TEST_F(MidiPorts, OutputOpenFailures)
     shared.failOpen = true;
     EXPECT_EQ(midiOutOpen(&output, 0, 0, 0, CALLBACK_NULL), MMSYSERR_ERROR);
     EXPECT_EQ(output, nullptr);
+    EXPECT_EQ(shared.deletedOutputs, 1) << "the connection of a port that did not open is deleted";
 
     shared.failNewInput = true; // a manager whose initialisation failed
     CMacMIDIMgr bare(std::make_unique<RecordingService>(&shared));
     EXPECT_FALSE(bare.Initialize());
-    EXPECT_EQ(midiOutOpen(&output, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOMEM);
+    EXPECT_EQ(midiOutOpen(&output, 0, 0, 0, CALLBACK_NULL), MMSYSERR_ERROR);
     EXPECT_EQ(midiOutGetNumDevs(), 0u);
 }
 
@@ -570,7 +584,7 @@ TEST(MidiOverRtMidi, WithoutASequencerOpeningFailsWithTheRightNumbers)
     MIDIOUTCAPSA caps;
     EXPECT_EQ(midiOutGetNumDevs(), 0u);
     EXPECT_EQ(midiOutGetDevCapsA(0, &caps, sizeof caps), MMSYSERR_BADDEVICEID);
-    EXPECT_EQ(midiOutOpen(&output, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOMEM);
+    EXPECT_EQ(midiOutOpen(&output, 0, 0, 0, CALLBACK_NULL), MMSYSERR_ERROR);
     EXPECT_EQ(midiInOpen(&input, 0, AsCallback(&RecordInput), 0, CALLBACK_FUNCTION), MMSYSERR_NOMEM);
     EXPECT_EQ(output, nullptr);
     EXPECT_EQ(input, nullptr);

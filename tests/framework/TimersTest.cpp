@@ -121,8 +121,9 @@ TEST_F(MultimediaTimerTest, PeriodicCallbacksWithinABand)
     EXPECT_EQ(timeKillEvent(id), MMSYSERR_NOERROR);
     const long long elapsed = MillisecondsSince(start);
 
-    // Every call follows a full period of sleep, so there can be no more than
-    // elapsed / period; a loaded machine may give far fewer.
+    // Calls are due a whole period apart, the first one period after the
+    // start, so there can be no more than elapsed / period; a loaded machine
+    // may give far fewer.
     EXPECT_GE(probe.calls.load(), 10);
     EXPECT_LE(probe.calls.load(), elapsed / 10 + 1);
     EXPECT_EQ(probe.lastId.load(), id);
@@ -295,7 +296,7 @@ TEST(MultimediaTimerServices, DeviceCapsAndPeriods)
 {
     TIMECAPS caps{0, 0};
     EXPECT_EQ(timeGetDevCaps(&caps, sizeof caps), TIMERR_NOERROR);
-    EXPECT_EQ(caps.wPeriodMin, 10u);
+    EXPECT_EQ(caps.wPeriodMin, 1u);
     EXPECT_EQ(caps.wPeriodMax, 0xFFFFFFFFu);
     EXPECT_EQ(timeGetDevCaps(nullptr, sizeof caps), TIMERR_NOCANDO);
     EXPECT_EQ(timeBeginPeriod(1), TIMERR_NOERROR);

@@ -57,10 +57,10 @@ unsigned int timeKillEvent(unsigned long long id)
 
 unsigned int timeGetDevCaps(timecaps_tag* caps, unsigned int)
 {
-    QN_NOT_IMPLEMENTED_TAGS("Audio Time");
     if (caps == nullptr)
         return TIMERR_NOCANDO;
-    caps->wPeriodMin = 10;
+    // The timer thread sleeps to an absolute time and keeps 1 ms periods.
+    caps->wPeriodMin = 1;
     caps->wPeriodMax = 0xFFFFFFFF;
     return TIMERR_NOERROR;
 }

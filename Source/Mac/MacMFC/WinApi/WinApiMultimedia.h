@@ -34,7 +34,7 @@ unsigned long long timeSetEvent(unsigned int delay, unsigned int resolution, LPT
 // Stops and deletes the timer; allowed from inside its own callback.  11 for
 // 0 or an identifier that names no running timer.
 unsigned int timeKillEvent(unsigned long long id);
-// Fills 10 ms and 0xFFFFFFFF; TIMERR_NOCANDO for a null record.
+// Fills 1 ms and 0xFFFFFFFF; TIMERR_NOCANDO for a null record.
 unsigned int timeGetDevCaps(timecaps_tag* caps, unsigned int size);
 unsigned int timeBeginPeriod(unsigned int period);
 unsigned int timeEndPeriod(unsigned int period);

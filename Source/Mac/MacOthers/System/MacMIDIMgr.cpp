@@ -62,6 +62,11 @@ CMacMIDIMgr::~CMacMIDIMgr()
     // waiting for m_inputMutex: never delete under the lock.
     if (input != nullptr)
         m_service->Delete(input);
+    for (RtMidiOut* connection : m_connections) {
+        ClosePort(connection);
+        m_service->Delete(connection);
+    }
+    m_connections.clear();
     if (m_output != nullptr)
         m_service->Delete(m_output);
     m_output = nullptr;
@@ -182,8 +187,6 @@ unsigned int CMacMIDIMgr::ClosePort(Port* object)
 unsigned int CMacMIDIMgr::OutOpen(RtMidiOut** output, unsigned int port, unsigned long long, unsigned long long,
                                   unsigned int flags)
 {
-    if (m_output == nullptr)
-        return MMSYSERR_NOMEM;
     return OutOpenRtMidi(output, port, flags) == MMSYSERR_NOERROR ? MMSYSERR_NOERROR : MMSYSERR_ERROR;
 }
 
@@ -191,15 +194,35 @@ unsigned int CMacMIDIMgr::OutOpenRtMidi(RtMidiOut** output, unsigned int port, u
 {
     if (output == nullptr || flags != 0)
         return MMSYSERR_INVALPARAM;
-    if (m_output == nullptr || !OpenPort(m_output, port))
+    // Without the service's output client there is no port to open.
+    if (m_output == nullptr)
         return MMSYSERR_ERROR;
-    *output = m_output;
+    RtMidiOut* connection = nullptr;
+    try {
+        connection = m_service->NewOutput(kOutputClientName);
+    } catch (const std::exception&) {
+        return MMSYSERR_ERROR;
+    }
+    if (connection == nullptr)
+        return MMSYSERR_ERROR;
+    if (!OpenPort(connection, port)) {
+        m_service->Delete(connection);
+        return MMSYSERR_ERROR;
+    }
+    m_connections.insert(connection);
+    *output = connection;
     return MMSYSERR_NOERROR;
 }
 
 unsigned int CMacMIDIMgr::OutClose(RtMidiOut* output)
 {
-    return ClosePort(output);
+    const auto found = m_connections.find(output);
+    if (found == m_connections.end())
+        return ClosePort(output);
+    m_connections.erase(found);
+    const unsigned int result = ClosePort(output);
+    m_service->Delete(output);
+    return result;
 }
 
 unsigned int CMacMIDIMgr::OutReset(RtMidiOut*)

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,13 +106,15 @@ public:
     static unsigned int OutGetDevCaps(unsigned int port, tagMIDIOUTCAPSA* caps, unsigned int size);
     static unsigned int InGetDevCaps(unsigned int port, tagMIDIINCAPSA* caps, unsigned int size);
 
-    // Opens port on the one output object, closing the port open there first,
-    // and stores the object through output.  7 without an output object, 1
-    // for every failure to open.  Callback and instance are not used.
+    // Opens port on an output connection of its own (so that several ports
+    // play at once) and stores the connection through output.  1 for every
+    // failure, also when the service's output client could not be made.
+    // Callback and instance are not used.
     unsigned int OutOpen(RtMidiOut** output, unsigned int port, unsigned long long callback,
                          unsigned long long instance, unsigned int flags);
     // 11 for a null handle pointer or flags other than 0; 1 on an error.
     unsigned int OutOpenRtMidi(RtMidiOut** output, unsigned int port, unsigned int flags);
+    // Closes the port; a connection OutOpen made is deleted with it.
     unsigned int OutClose(RtMidiOut* output);
     unsigned int OutReset(RtMidiOut* output);
     unsigned int OutSetVolume(RtMidiOut* output, unsigned int volume);
@@ -164,7 +167,10 @@ private:
     InputState CurrentInput() const;
 
     std::unique_ptr<CMacMIDIService> m_service;
+    // The output client that lists the ports.
     RtMidiOut* m_output = nullptr;
+    // The connections of the open ports, one each.
+    std::set<RtMidiOut*> m_connections;
     mutable std::mutex m_inputMutex;
     InputState m_in;
 };

@@ -9,15 +9,6 @@
 
 namespace qn {
 
-namespace {
-
-void SleepMilliseconds(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-} // namespace
-
 CMultimediaTimerThread::~CMultimediaTimerThread()
 {
     Dispose();
@@ -77,16 +68,27 @@ void CMultimediaTimer::StartTimer()
 
 bool CMultimediaTimer::InstallTimer(int delay, int period)
 {
+    using Clock = std::chrono::steady_clock;
     bool destroyed = false;
     m_destroyedInCallback = &destroyed;
+    // Each call is due a whole number of periods after the first, so the
+    // time a callback takes does not add up into a slower period; a timer
+    // that fell more than a period behind starts counting again from now
+    // rather than calling back to back.
+    Clock::time_point due = Clock::now() + std::chrono::milliseconds(std::max(delay, 0));
     if (delay > 0)
-        SleepMilliseconds(delay);
+        std::this_thread::sleep_until(due);
     while (m_running) {
         PerformAction();
         if (destroyed)
             return true; // *this is gone: touch nothing
-        if (period > 0)
-            SleepMilliseconds(period);
+        if (period > 0) {
+            due += std::chrono::milliseconds(period);
+            const Clock::time_point now = Clock::now();
+            if (due + std::chrono::milliseconds(period) < now)
+                due = now;
+            std::this_thread::sleep_until(due);
+        }
     }
     m_destroyedInCallback = nullptr;
     return true;

@@ -53,7 +53,9 @@ public:
     // On the timer thread: runs the loop with the period as delay.
     void StartTimer();
     // The loop, on the calling thread: waits delay, then calls PerformAction
-    // and waits period until the timer is removed.  The running flag is set
+    // once a period, each call due a whole number of periods after the first
+    // (a callback's own time does not stretch the period), until the timer
+    // is removed.  The running flag is set
     // by SetEvent, before the thread starts, so a removal that comes first is
     // never undone.
     bool InstallTimer(int delay, int period) override;
