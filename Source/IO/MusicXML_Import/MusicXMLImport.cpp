@@ -643,7 +643,7 @@ void CMusicXMLImport::ReplaceMidiInstrument(CStaff* staff, int voice, const CXml
     CMidiInstrument* old = staff->GetInstrument(voice, document);
     const int transposition = old != nullptr ? old->GetStoredTransposition() : CMidiInstrument::kNoTransposition;
     const bool listOwnsOld = old != nullptr && list != nullptr && old->GetOwnerList() == list &&
-                             old != list->GetPercussionInstrument();
+                             old != list->GetPercussionInstrumentIfAny();
     staff->SetInstrument(created, voice);
     if (transposition != CMidiInstrument::kNoTransposition)
         created->SetStoredTransposition(transposition);

@@ -397,16 +397,17 @@ TEST(MusicXmlExportPartList, EachInstrumentIsDeclaredOnceWithItsMidiSettings)
 
 TEST(MusicXmlExportPartList, MidiSettingsOutsideTheirRangesAreWrittenAtTheNearestValidValue)
 {
-    // A damaged score's instruments: each value past its range either way.
+    // A damaged score's instruments: each value past its range either way
+    // (channel and program are stored as bytes, so they can only be too high).
     struct Case
     {
         int channel, program, volume, pan;
         const char* written;
     };
     const Case cases[] = {
-        {20, 300, 200, 500,
+        {20, 200, 200, 500,
          "<midi-channel>16</midi-channel><midi-program>128</midi-program><volume>100</volume><pan>90</pan>"},
-        {-3, -7, -40, -500,
+        {0, 0, -40, -500,
          "<midi-channel>1</midi-channel><midi-program>1</midi-program><volume>0</volume><pan>-90</pan>"},
     };
     for (const Case& c : cases) {

@@ -642,7 +642,8 @@ TEST_F(MusicXMLImportNotesTest, ANotesInstrumentPlaysItsVoiceOnce)
         const CMidiInstrument* instrument = StaffAt(0)->GetInstrument(voice);
         ASSERT_NE(instrument, nullptr);
         // The part's first instrument plays every voice no note claimed.
-        EXPECT_STREQ(instrument->GetName().GetString(), voice == 1 ? "Oboe" : "Flute");
+        // (An instrument shows its staff's name; its own is the file's.)
+        EXPECT_STREQ(instrument->GetOwnName().GetString(), voice == 1 ? "Oboe" : "Flute");
         EXPECT_EQ(instrument->GetBasicInstrument(), voice == 1 ? 68 : 0);
     }
 }

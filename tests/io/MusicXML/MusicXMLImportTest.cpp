@@ -369,9 +369,15 @@ TEST_F(MusicXMLImportTest, PercussionStaffKeepsTheSharedPercussionInstrument)
     ASSERT_NE(percussion, nullptr);
     EXPECT_TRUE(list.Contains(percussion));
     EXPECT_TRUE(percussion->IsPercussion());
-    // And the list itself refuses to delete it.
+    // Deleting it leaves the list without a reference to it; the next request
+    // makes a new one.
     list.DeleteInstrument(percussion);
-    EXPECT_TRUE(list.Contains(percussion));
+    EXPECT_FALSE(list.Contains(percussion));
+    EXPECT_EQ(list.GetPercussionInstrumentIfAny(), nullptr);
+    CMidiInstrument* again = list.GetPercussionInstrument();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(list.Contains(again));
+    EXPECT_TRUE(again->IsPercussion());
 }
 
 TEST_F(MusicXMLImportTest, TicksPerDivision)

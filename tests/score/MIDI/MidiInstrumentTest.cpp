@@ -8,6 +8,8 @@
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/Timer/MidiTimerDll.h"
+#include "MIDI/Timer/Timer16.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
@@ -146,17 +148,20 @@ TEST(MidiInstruments, TheDeviceStateGoesToThePlaybackEngine)
     instrument->SetTransposition(-3);
     instrument->SetPan(30);
     instrument->SetVolume(90);
+    // The channel's flags go straight to the timer core (command 129).
+    ASSERT_TRUE(CMidiTimerDll::LoadTimerLibrary(nullptr));
+    TimerCore().ChanFlags[2] = 0;
     TakeStandInCalls();
     instrument->InitInstrumentState();
     const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(TimerCore().ChanFlags[2], 0x6) << "device 0, channel 2";
+    CMidiTimerDll::UnloadDLL(nullptr);
     char transposition[64];
     std::snprintf(transposition, sizeof transposition, "CMidiPlayback::ShortMessage(%u)", (130u << 24) | (2u << 12) | 0xFFDu);
-    char flags[64];
-    std::snprintf(flags, sizeof flags, "CMidiTimerDll::MidiMessage(0x%lx, 0)", (129ul << 24) | (2ul << 12) | 0x6ul);
     EXPECT_EQ(calls, (std::vector<std::string>{"CMidiPlayback::ShortMessage(event, 1, 0) 0x0079b2",
                                                "CMidiPlayback::ShortMessage(event, 1, 0) 0x0013c2", transposition,
                                                "CMidiPlayback::ShortMessage(event, 1, 0) 0x1e0ab2",
-                                               "CMidiPlayback::ShortMessage(event, 1, 0) 0x5a07b2", flags}));
+                                               "CMidiPlayback::ShortMessage(event, 1, 0) 0x5a07b2"}));
     EXPECT_EQ(instrument->GetEventCount(), 0) << "the messages' events are not counted";
 }
 
