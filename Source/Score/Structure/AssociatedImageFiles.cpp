@@ -170,12 +170,12 @@ bool CAssociatedImagePage::UpdateBitmap(void* image)
     // The rows are read as one bit per pixel, in the bitmap's row size.
     if (source == nullptr || source->dib == nullptr || GetBitCount(source) != 1 ||
         static_cast<unsigned int>(GetRowSize(source)) !=
-            CBitmap::Mac_GetBitmap1RowSize(static_cast<unsigned int>(GetWidth(source))))
+            CBitmap::Mac_GetBitmap1RowSize(static_cast<unsigned int>(qn::GetWidth(source))))
         return false;
     const unsigned char* bits = GetImgBitmap(source);
     m_bits.assign(bits, bits + GetImgBitmapSize(source));
-    m_nWidth = static_cast<unsigned int>(GetWidth(source));
-    m_nHeight = static_cast<unsigned int>(GetHeight(source));
+    m_nWidth = static_cast<unsigned int>(qn::GetWidth(source));
+    m_nHeight = static_cast<unsigned int>(qn::GetHeight(source));
     return true;
 }
 
