@@ -450,12 +450,12 @@ double CGear::GetImageResolution() const
 {
     if (m_image == nullptr || m_image->bits == nullptr)
         return 0.0;
-    return std::trunc(CUnit::Convert(m_image->dib->bmiHeader.biXPelsPerMeter, CUnit::Meter, CUnit::Inch, 0) + 0.5);
+    return std::trunc(CUnit::Convert(m_image->dib->bmiHeader.biXPelsPerMeter, CUnit::Inch, CUnit::Meter, 0) + 0.5);
 }
 
 int CGear::ConvertPPMtoDPI(int ppm) const
 {
-    return static_cast<int>(CUnit::Convert(ppm, CUnit::Meter, CUnit::Inch, 0) + 0.5);
+    return static_cast<int>(CUnit::Convert(ppm, CUnit::Inch, CUnit::Meter, 0) + 0.5);
 }
 
 // --- display -----------------------------------------------------------------------------
@@ -904,7 +904,7 @@ int CGear::ImageResolutionSet(IMGSTRUCT** handle, unsigned xNumerator, unsigned 
 
 int CGear::ConvertDPItoPPM(int dpi)
 {
-    return static_cast<int>(CUnit::Convert(dpi, CUnit::Inch, CUnit::Meter, 0));
+    return static_cast<int>(CUnit::Convert(dpi, CUnit::Meter, CUnit::Inch, 0));
 }
 
 int CGear::PaletteEntrySet(IMGSTRUCT** handle, int index, unsigned colour)

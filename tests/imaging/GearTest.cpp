@@ -76,7 +76,7 @@ TEST_F(Facade, LoadsAPageWithItsBackgroundInSetBits)
     EXPECT_EQ(gear.LoadImage(Path("text.tif").c_str(), 1, 0), -2010);
     EXPECT_EQ(gear.LoadImage(nullptr, 1, 0), -1);
     // A file of the built-in resources is never read as a page.
-    EXPECT_EQ(gear.LoadImage(":/framework-tests/settings-startup-abort.qnsettings", 1, 0), -1);
+    EXPECT_EQ(gear.LoadImage(":/imaging-tests/skew-page.tif", 1, 0), -1);
     bool thrown = false;
     try {
         gear.LoadImage(Path("missing.tif").c_str(), 1, 0);
@@ -239,12 +239,17 @@ TEST(ImageHandles, NormaliseConvertCropAndResolution)
     EXPECT_EQ(grey->dib->bmiHeader.biXPelsPerMeter, 11811);
     EXPECT_EQ(CGear::ConvertDPItoPPM(300), 11811);
 
-    // The top row from the caller's bytes, which end up inverted.
-    unsigned char row[4] = {0x0F, 0, 0, 0};
-    EXPECT_EQ(CGear::DIBRasterSet(handle, 0, row), 0);
-    EXPECT_EQ(row[0], 0xF0);
-    EXPECT_EQ(grey->bits[0], 0xF0);
     FreeImg(grey);
+
+    // The top row from the caller's bytes, which end up inverted.
+    IMGSTRUCT* wide = MakeBlank(16, 3).release();
+    unsigned char row[4] = {0x0F, 0x00, 0xFF, 0x00};
+    EXPECT_EQ(CGear::DIBRasterSet(&wide, 0, row), 0);
+    EXPECT_EQ(row[0], 0xF0);
+    EXPECT_EQ(row[1], 0xFF);
+    EXPECT_EQ(RowsOf(wide)[0], "####....########");
+    EXPECT_EQ(RowsOf(wide)[1], "................");
+    FreeImg(wide);
 
     IMGSTRUCT** created = nullptr;
     ASSERT_EQ(CGear::ImageCreateDIB(3, 9, 0, nullptr, &created), 0);

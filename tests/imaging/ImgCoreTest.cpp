@@ -248,12 +248,12 @@ TEST(PixelConversions, ThresholdsAndGreyLevels)
 
 TEST(PixelConversions, ReductionsAndBackgroundShare)
 {
-    // 0, 1, 2, 3 and 4 black pixels of a 2 x 2 block.
+    // 0, 1, 2, 2, 4 and 3 black pixels of a 2 x 2 block.
     ImgPtr blocks = MakeBits({"..#.##.####.", "......#.####"});
     IMGSTRUCT half;
     ASSERT_EQ(BWHalfSizeToGrayscale(&half, blocks.get()), 0);
     EXPECT_EQ(std::vector<int>(GetLine(&half, 0), GetLine(&half, 0) + 6),
-              (std::vector<int>{255, 191, 127, 63, 0, 127}));
+              (std::vector<int>{255, 191, 127, 127, 0, 63}));
     FreeImgstruct(&half);
     ASSERT_EQ(BWHalfSizeToGrayscale(&half, MakeBits({"###", "###", "###"}).get()), 0);
     EXPECT_EQ(GetWidth(&half), 1);
@@ -419,8 +419,8 @@ TEST(Geometry, DespeckleKeepsShapesAndDropsSpecks)
 {
     ImgPtr page = MakeBits({
         "..............",
-        "..#...........",
-        "..........###.",
+        "..............",
+        "...#......###.",
         "......##..###.",
         "......##..###.",
         "..............",
@@ -429,7 +429,7 @@ TEST(Geometry, DespeckleKeepsShapesAndDropsSpecks)
     IMGSTRUCT clean;
     ASSERT_EQ(Despeckle(&clean, page.get()), 0);
     const std::vector<std::string> rows = RowsOf(&clean);
-    EXPECT_EQ(rows[1], "..............");        // the lone pixel
+    EXPECT_EQ(rows[2].substr(0, 6), "......");   // the lone pixel
     EXPECT_EQ(rows[3].substr(6, 2), "..");        // the 2 x 2 square
     EXPECT_EQ(rows[2].substr(10, 3), "###");      // the 3 x 3 square stays
     EXPECT_EQ(rows[4].substr(10, 3), "###");

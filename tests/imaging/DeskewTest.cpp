@@ -18,7 +18,7 @@ using namespace test;
 
 ImgPtr MusicPageFromFile()
 {
-    const std::string path = std::string(QN_SOURCE_DIR) + "/tests/framework/Imaging/data/skew-page.tif";
+    const std::string path = std::string(QN_SOURCE_DIR) + "/tests/imaging/data/skew-page.tif";
     ImgPtr page(LoadImg(path.c_str()));
     EXPECT_NE(page, nullptr) << path;
     return page;

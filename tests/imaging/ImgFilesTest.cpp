@@ -41,7 +41,7 @@ std::tm FifthOfMarch()
 }
 
 // Runs the program; its standard output, or nothing when it is missing or fails.
-bool Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+bool RunTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
 {
     if (QStandardPaths::findExecutable(program).isEmpty())
         return false;
@@ -216,7 +216,7 @@ TEST_F(ImageFiles, AWrittenPageIsByteExactAndItsTagsReadBack)
     EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
 
     QByteArray info;
-    if (!Run("tiffinfo", {QString::fromStdString(path)}, &info))
+    if (!RunTool("tiffinfo", {QString::fromStdString(path)}, &info))
         GTEST_SKIP() << "tiffinfo is not installed";
     const std::string text = info.toStdString();
     EXPECT_NE(text.find("Photometric Interpretation: min-is-white"), std::string::npos) << text;
@@ -225,7 +225,7 @@ TEST_F(ImageFiles, AWrittenPageIsByteExactAndItsTagsReadBack)
     EXPECT_NE(text.find("DateTime: 2026:03:05 09:08:07"), std::string::npos) << text;
     EXPECT_NE(text.find("Resolution: 300, 300"), std::string::npos) << text;
     QByteArray dump;
-    ASSERT_TRUE(Run("tiffdump", {QString::fromStdString(path)}, &dump));
+    ASSERT_TRUE(RunTool("tiffdump", {QString::fromStdString(path)}, &dump));
     EXPECT_EQ(dump.toStdString().find("ResolutionUnit"), std::string::npos) << dump.toStdString();
 }
 
@@ -283,8 +283,10 @@ TEST_F(ImageFiles, UnsafeOrUnsupportedPagesAreRefused)
     // 16 bits per sample; 5 samples; one bit with two samples or two planes.
     WriteRawTiff(path, 4, 2, 16, 1, PHOTOMETRIC_MINISBLACK, std::vector<unsigned char>(16), [](TIFF*) {});
     EXPECT_EQ(LoadTIFFG4(path.c_str(), &img), -4);
-    WriteRawTiff(path, 4, 2, 8, 5, PHOTOMETRIC_SEPARATED, std::vector<unsigned char>(40), [](TIFF* tif) {
-        TIFFSetField(tif, TIFFTAG_INKSET, INKSET_MULTIINK);
+    WriteRawTiff(path, 4, 2, 8, 5, PHOTOMETRIC_MINISBLACK, std::vector<unsigned char>(40), [](TIFF* tif) {
+        const uint16_t extra[] = {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED,
+                                  EXTRASAMPLE_UNSPECIFIED};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 4, extra);
     });
     EXPECT_EQ(LoadTIFFG4(path.c_str(), &img), -4);
     WriteRawTiff(path, 12, 2, 1, 2, PHOTOMETRIC_MINISWHITE, std::vector<unsigned char>(8), [](TIFF* tif) {
@@ -292,8 +294,9 @@ TEST_F(ImageFiles, UnsafeOrUnsupportedPagesAreRefused)
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
     });
     EXPECT_EQ(LoadTIFFG4(path.c_str(), &img), -4);
-    // A tiny G4 file that claims a page far over the pixel cap.
-    WriteRawTiff(path, 30000, 30000, 1, 1, PHOTOMETRIC_MINISWHITE, {}, [](TIFF* tif) {
+    // A small G4 file (white rows) of a page over the pixel cap.
+    static_assert(11000LL * 11000 > kMaxImagePixels, "over the cap");
+    WriteRawTiff(path, 11000, 11000, 1, 1, PHOTOMETRIC_MINISWHITE, std::vector<unsigned char>(1375 * 11000), [](TIFF* tif) {
         TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
     });
     EXPECT_EQ(LoadTIFFG4(path.c_str(), &img), -4);
@@ -544,7 +547,7 @@ TEST_F(ImageFiles, AWrittenBmpIsExactAndOthersReadIt)
     EXPECT_TRUE(SamePixels(back.get(), page.get()));
 
     QByteArray pnm;
-    if (!Run("bmptopnm", {QString::fromStdString(Path("out.bmp"))}, &pnm))
+    if (!RunTool("bmptopnm", {QString::fromStdString(Path("out.bmp"))}, &pnm))
         GTEST_SKIP() << "netpbm is not installed";
     // A plain bitmap: 1 is black.
     QByteArray plain;
@@ -552,9 +555,8 @@ TEST_F(ImageFiles, AWrittenBmpIsExactAndOthersReadIt)
     ASSERT_TRUE(pbm.open(QIODevice::WriteOnly));
     pbm.write(pnm);
     pbm.close();
-    ASSERT_TRUE(Run("pnmtoplainpnm", {m_dir.filePath("out.pbm")}, &plain));
-    EXPECT_NE(plain.simplified().indexOf("10 3 1 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 1"), -1)
-        << plain.toStdString();
+    ASSERT_TRUE(RunTool("pnmtoplainpnm", {m_dir.filePath("out.pbm")}, &plain));
+    EXPECT_EQ(plain.simplified().toStdString(), "P1 10 3 1000000000 0100000000 0010000001");
 }
 
 // --- other programs' files ------------------------------------------------------------
@@ -600,7 +602,7 @@ TEST_F(ImageFiles, FilesMadeByImageMagickReadAsTheyShow)
         }
         QStringList arguments{source};
         arguments << c.arguments << prefix + m_dir.filePath(target);
-        if (!Run("convert", arguments))
+        if (!RunTool("convert", arguments))
             GTEST_SKIP() << "ImageMagick is not installed";
         const std::string path = m_dir.filePath(target).toStdString();
         tagSETOFIMGSTRUCT* set = LoadMultipleImgCompBW(path.c_str(), 0, nullptr);
@@ -614,8 +616,9 @@ TEST_F(ImageFiles, FilesMadeByImageMagickReadAsTheyShow)
         EXPECT_TRUE(BitAt(page, 5, top)) << c.name;
         EXPECT_FALSE(BitAt(page, 20, 12)) << c.name;
         EXPECT_TRUE(BitAt(page, 39, 12)) << c.name;
-        if (c.dpi != 0)
+        if (c.dpi != 0) {
             EXPECT_EQ(GetXres(page), c.dpi) << c.name;
+        }
         FreeMultipleImg(set);
     }
 }
