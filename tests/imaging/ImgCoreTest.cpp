@@ -329,9 +329,24 @@ TEST(ShearRotation, TruncatesShiftsAndKeepsTheSize)
     EXPECT_EQ(GetWidth(&copy), 200);
     EXPECT_FALSE(SamePixels(&copy, page.get()));
     FreeImgstruct(&copy);
-    // trunc(-0.7 + 0.5) and trunc(-1.3 + 0.5) are 0; trunc(-1.7 + 0.5) is -1.
-    for (const auto& c : std::vector<std::pair<double, long>>{{-0.7, 0}, {-1.3, 0}, {-1.7, -1}})
-        EXPECT_EQ(static_cast<long>(std::trunc(c.first + 0.5)), c.second);
+
+    // On a 100-row page, 0.01 degrees shears no row or column by a whole
+    // pixel: every shift truncates to 0 and nothing moves.
+    ImgPtr small = MakeMusicPage(100, 100);
+    ASSERT_EQ(CopyImgstruct(&copy, small.get()), 0);
+    ASSERT_EQ(RotateImgEx(&copy, 0.01, 1), 1);
+    EXPECT_TRUE(SamePixels(&copy, small.get()));
+    FreeImgstruct(&copy);
+    // A single pixel at the left end of the bottom stored row: with 10
+    // degrees the first shear moves that row by trunc(50 x -tan(5) + 0.5) =
+    // trunc(-3.87) = -3 pixels, pushing the pixel out.
+    ImgPtr dot = MakeBlank(8, 100);
+    SetBitAt(dot.get(), 0, 99);
+    const long shift = static_cast<long>(std::trunc(50 * -std::tan(5.0 / 180.0 * 3.14159265359) + 0.5));
+    EXPECT_EQ(shift, -3);
+    unsigned char* bottom = dot->bits;
+    CopyBitsHorizontal(bottom, shift, 1, dot->rowSize, DibTailMask(8, 1));
+    EXPECT_EQ(bottom[0], 0x07);   // the pixel gone, three fill pixels at the end
 }
 
 TEST(Geometry, QuarterAndHalfTurns)

@@ -4,7 +4,9 @@
 #include "ImagingTestSupport.h"
 
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
+#include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacOthers/Imaging/BmpMgr.h"
+#include "Mac/MacOthers/Imaging/Image.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Mac/MacOthers/Imaging/QImageToImg.h"
@@ -276,6 +278,28 @@ TEST_F(ImageFiles, TheLoadedPageFollowsPhotometryOrientationAndResolution)
     (void)rows;
 }
 
+TEST_F(ImageFiles, TheWrapperLoadsOnePageOfAFile)
+{
+    std::vector<ImgPtr> pages;
+    pages.push_back(MakeBits({"#.", ".."}));
+    pages.push_back(MakeBits({"...", ".##"}));
+    tagSETOFIMGSTRUCT* set = SetOf(pages);
+    ASSERT_EQ(SaveMultipleImg(Path("two.tif").c_str(), set, 4), 0);
+    FreeMultipleImg(set);
+    CImage image;
+    image.Load(Path("two.tif"), 1);
+    ASSERT_NE(image.Get(), nullptr);
+    EXPECT_EQ(RowsOf(image.Get()), (std::vector<std::string>{"...", ".##"}));
+    image.Load(Path("two.tif"), 3);
+    EXPECT_EQ(image.Get(), nullptr);
+    image.Load(Path("two.tif"));
+    EXPECT_EQ(RowsOf(image.Get()), (std::vector<std::string>{"#.", ".."}));
+    EXPECT_TRUE(image.SaveArea(Path("area.tif"), CRect(0, 0, 1, 1)));
+    CImage area;
+    area.Load(Path("area.tif"));
+    EXPECT_EQ(RowsOf(area.Get()), std::vector<std::string>{"#"});
+}
+
 TEST_F(ImageFiles, UnsafeOrUnsupportedPagesAreRefused)
 {
     const std::string path = Path("bad.tif");
@@ -321,6 +345,12 @@ TEST_F(ImageFiles, APalettePageTakesTheGreyOfItsColours)
     ASSERT_EQ(LoadTIFFG4(path.c_str(), &img), 0);
     EXPECT_EQ(GetType(&img), GRAY);
     EXPECT_EQ(std::vector<int>(GetLine(&img, 0), GetLine(&img, 0) + 3), (std::vector<int>{255, 0, 85}));
+    FreeImgstruct(&img);
+
+    // Grey levels counted from white read as levels from black.
+    WriteRawTiff(path, 3, 1, 8, 1, PHOTOMETRIC_MINISWHITE, {0, 55, 255}, [](TIFF*) {});
+    ASSERT_EQ(LoadTIFFG4(path.c_str(), &img), 0);
+    EXPECT_EQ(std::vector<int>(GetLine(&img, 0), GetLine(&img, 0) + 3), (std::vector<int>{255, 200, 0}));
     FreeImgstruct(&img);
 
     // A two-colour palette whose first colour is black: index 0 is ink.

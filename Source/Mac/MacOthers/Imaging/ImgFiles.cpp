@@ -546,6 +546,9 @@ int LoadTiff(TIFF* tif, IMGSTRUCT* img)
         }
     } else if (bitsPerSample == 1 && photometric == PHOTOMETRIC_MINISBLACK) {
         Invert(img);
+    } else if (bitsPerSample == 8 && samples == 1 && photometric == PHOTOMETRIC_MINISWHITE) {
+        // Grey levels counted from white: the library's grey is from black.
+        Invert(img);
     }
     return 0;
 }
