@@ -28,6 +28,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Mac/MacOthers/Imaging/ImgDiag.h"
 #include "Mac/MacOthers/System/MacPreferences.h"
 #include "vireo/Environment.h"
 
@@ -127,6 +128,9 @@ int CQuillatone4App::InitInstance()
 {
     InitCommonControls();
     CWinApp::InitInstance();
+    // The image library's errors come back to their callers as failure
+    // codes instead of ending the program.
+    SetErrorHandler(&ReturningErrorHandler);
     // Posted tasks are served from here on (again, after an earlier shut-down).
     if (m_pGlobalEventFilter != nullptr)
         m_pGlobalEventFilter->Install(this);

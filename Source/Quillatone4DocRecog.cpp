@@ -34,11 +34,6 @@ constexpr int kMaxMeasuredDpi = 1200;
 // word: recognize, the two scan bits, refuse new scores and 0x8000.
 constexpr unsigned int kModeBitsClearedWithoutInput = 0xA033;
 
-int DotsPerInch(int pixelsPerMetre)
-{
-    return static_cast<int>(pixelsPerMetre * 0.0254 + 0.5);
-}
-
 } // namespace
 
 bool CQuillatone4Doc::Recognize()
@@ -113,14 +108,13 @@ bool CQuillatone4Doc::PrepareRecogListImagesProc(CRecogList* list, CProgressInte
     }
     for (CRecogItem* item = list->GetFirstElement(); item != nullptr; item = list->GetNextElement(item)) {
         if (!item->IsGroup() && item->LoadImage(true)) {
-            const tagIMGBITMAPINFO* info = GetImgBitmapInfo(item->GetImage());
-            // The least page image keeps one resolution for both directions.
-            const int horizontalDpi = DotsPerInch(info->xPelsPerMeter);
-            const int verticalDpi = horizontalDpi;
+            const IMGSTRUCT* image = item->GetImage();
+            const int horizontalDpi = GetXres(image);
+            const int verticalDpi = GetYres(image);
             if (horizontalDpi >= kMinMeasuredDpi && horizontalDpi <= kMaxMeasuredDpi &&
                 verticalDpi >= kMinMeasuredDpi && verticalDpi <= kMaxMeasuredDpi) {
-                list->m_dMaxPageWidth = std::max(list->m_dMaxPageWidth, double(info->width) / horizontalDpi);
-                list->m_dMaxPageHeight = std::max(list->m_dMaxPageHeight, double(info->height) / verticalDpi);
+                list->m_dMaxPageWidth = std::max(list->m_dMaxPageWidth, double(GetWidth(image)) / horizontalDpi);
+                list->m_dMaxPageHeight = std::max(list->m_dMaxPageHeight, double(GetHeight(image)) / verticalDpi);
             }
         }
         if (progress != nullptr) {

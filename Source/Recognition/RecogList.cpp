@@ -3,6 +3,8 @@
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Mac/MacOthers/Imaging/ImgGeometry.h"
 
 #include <algorithm>
 
@@ -14,7 +16,7 @@ CRecogItem::CRecogItem(std::unique_ptr<CRecogList> group) : m_pGroup(std::move(g
 
 CRecogItem::~CRecogItem()
 {
-    FreeMultipleImg(m_pFile);
+    FreeImg(m_pImage);
 }
 
 CString CRecogItem::GetName() const
@@ -27,10 +29,17 @@ bool CRecogItem::LoadImage(bool)
     RecordStandInCall("CRecogItem::LoadImage");
     if (IsGroup())
         return false;
-    if (m_pFile == nullptr)
-        m_pFile = LoadMultipleImgComp(m_strPath, nullptr);
-    m_pImage = m_pFile != nullptr ? qn::GetImage(m_pFile, m_nPage) : nullptr;
-    return m_pImage != nullptr && !m_pImage->IsEmpty();
+    if (m_pImage != nullptr)
+        return true;
+    tagSETOFIMGSTRUCT* file = LoadMultipleImgCompBW(m_strPath, 0, nullptr);
+    if (file == nullptr)
+        return false;
+    if (m_nPage >= 0 && m_nPage < GetNbImages(file)) {
+        const IMGSTRUCT* page = qn::GetImage(file, m_nPage);
+        m_pImage = ExtractImgArea(page, 0, 0, GetWidth(page), GetHeight(page));
+    }
+    FreeMultipleImg(file);
+    return m_pImage != nullptr;
 }
 
 CRecogList::CRecogList() = default;

@@ -1,7 +1,7 @@
 // The input of a recognition run: the page images the user chose, in order.
 // An item names an image file and a page of it; an item that carries a list
 // of its own is a group and has no image.  So far the least of it: the
-// items, their image loading through the framework's image reading, and the
+// items, their image loading through the image library, and the
 // largest page size the pre-processing measured.
 #pragma once
 
@@ -12,8 +12,7 @@
 
 namespace qn {
 
-class CImg;
-class CMultipleImg;
+struct IMGSTRUCT;
 class CRecogList;
 
 class CRecogItem
@@ -34,19 +33,19 @@ public:
     bool IsGroup() const { return m_pGroup != nullptr; }
     CRecogList* GetGroup() const { return m_pGroup.get(); }
 
-    // Reads the page image (kept until the item goes); false when the file
-    // or the page cannot be read, and always for a group.  The flag asks
-    // for the whole image; the least item always reads it whole.
+    // Reads the page image as black and white (kept until the item goes);
+    // false when the file or the page cannot be read, and always for a
+    // group.  The flag asks for the whole image; the least item always
+    // reads it whole.
     bool LoadImage(bool whole);
     // The image read last, or null.
-    CImg* GetImage() const { return m_pImage; }
+    IMGSTRUCT* GetImage() const { return m_pImage; }
 
 private:
     CString m_strPath;
     int m_nPage = 0;
     std::unique_ptr<CRecogList> m_pGroup;
-    CMultipleImg* m_pFile = nullptr;
-    CImg* m_pImage = nullptr;  // owned by m_pFile
+    IMGSTRUCT* m_pImage = nullptr;
 };
 
 class CRecogList

@@ -2,6 +2,7 @@
 
 #include "Dialogs/Preferences/Profile.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Core/Exceptions.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/WinApi/DesktopRect.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -312,39 +313,44 @@ bool CZoomWnd::AssignImage(const char* name, int page)
     m_image.DeleteImage();
     m_nZoomedPercentage = 0;
     // Only a regular file is read (the image library refuses anything else).
-    if (m_strImageName.empty() || m_image.LoadImage(m_strImageName.c_str(), page, 0) != 0)
+    if (m_strImageName.empty())
         return false;
-    return true;
+    try {
+        return m_image.LoadImage(m_strImageName.c_str(), page, 0) == 0;
+    } catch (CException* error) {
+        // A file that cannot be opened leaves the magnifier without a page.
+        error->Delete();
+        return false;
+    }
 }
 
 CSize CZoomWnd::GetImageSize() const
 {
-    const tagIMGBITMAPINFO* info = m_image.GetDIBPtr();
-    return info != nullptr ? CSize(info->width, info->height) : CSize(0, 0);
+    return m_image.GetImageSize();
 }
 
 double CZoomWnd::GetImageResolution() const
 {
-    const tagIMGBITMAPINFO* info = m_image.GetDIBPtr();
-    return info != nullptr ? info->xPelsPerMeter * kInchesPerMeter : 0.0;
+    const tagBITMAPINFO* info = m_image.GetDIBPtr();
+    return info != nullptr ? info->bmiHeader.biXPelsPerMeter * kInchesPerMeter : 0.0;
 }
 
 CBitmap* CZoomWnd::Mac_CreateZoomedBitmap(int percentage)
 {
     m_nZoomedPercentage = 0;
-    const tagIMGBITMAPINFO* info = m_image.GetDIBPtr();
+    const tagBITMAPINFO* dib = m_image.GetDIBPtr();
     const unsigned char* bits = m_image.GetDIBBitmapPtr();
-    if (info == nullptr || bits == nullptr || percentage <= 0 || info->bitsPerPixel != 1 ||
-        info->byteSize != static_cast<unsigned long long>(CBitmap::Mac_GetBitmap1RowSize(
-                              static_cast<unsigned int>(info->width))) * static_cast<unsigned int>(info->height))
+    if (dib == nullptr || bits == nullptr || percentage <= 0 || dib->bmiHeader.biBitCount != 1)
         return nullptr;
-    const long long width = std::max(1LL, MulDivRounded(info->width, percentage, 100));
-    const long long height = std::max(1LL, MulDivRounded(info->height, percentage, 100));
+    const tagBITMAPINFOHEADER& info = dib->bmiHeader;
+    const long long width = std::max(1LL, MulDivRounded(info.biWidth, percentage, 100));
+    const long long height = std::max(1LL, MulDivRounded(info.biHeight, percentage, 100));
     // The copy is held to the limits of a page image.
     if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
         return nullptr;
-    if (!m_zoomedBitmap.Mac_CreateBWBitmap(static_cast<int>(width), static_cast<int>(height), info->width,
-                                           info->height, bits, false, false))
+    // The facade keeps the page's background in set bits.
+    if (!m_zoomedBitmap.Mac_CreateBWBitmap(static_cast<int>(width), static_cast<int>(height), info.biWidth,
+                                           info.biHeight, bits, false, true))
         return nullptr;
     m_nZoomedPercentage = percentage;
     return &m_zoomedBitmap;

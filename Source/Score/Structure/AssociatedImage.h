@@ -58,7 +58,7 @@ public:
     // levels.  False (not loaded) when nothing can be read.
     bool Load(const CString& folder, const CString& scorePath);
     // Takes the size and a copy of the rows of a 1-bit image of the imaging
-    // code (a CImg); false for a null image, one without rows or one of
+    // library (an IMGSTRUCT); false for a null image, one without rows or one of
     // another depth.
     bool UpdateBitmap(void* image);
     // Units of 1/360 mm per scan pixel: 9144 / dpi, stretched or shrunk to

@@ -7,8 +7,8 @@
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/IO/FileNames.h"
-#include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>
@@ -144,36 +144,38 @@ bool CAssociatedImagePage::Load(const CString& folder, const CString& scorePath)
         }
     }
 
-    int pages = 0;
-    CImg* working = CGear::ReadBlackAndWhitePage(m_path.c_str(), m_nPage, &pages);
-    if (working == nullptr && pages == 0)
+    // The page as black and white, a set bit black (grey and colour pages
+    // split at their best threshold).
+    unsigned short compression = 0;
+    tagSETOFIMGSTRUCT* set = LoadMultipleImgCompBW(m_path.c_str(), 0, &compression);
+    if (set == nullptr)
         return false;
-    m_nPageCount = pages;
+    m_nPageCount = GetNbImages(set);
     bool loaded = false;
-    if (const tagIMGBITMAPINFO* info = GetImgBitmapInfo(working)) {
-        m_resolution = info->xPelsPerMeter * 0.0254;
+    if (m_nPage >= 0 && m_nPage < m_nPageCount) {
+        const IMGSTRUCT* page = GetImage(set, m_nPage);
+        m_resolution = GetXres(page);
         if (!(m_resolution > 0.0))
             m_resolution = kDefaultDpi;
-        loaded = UpdateBitmap(working);
+        loaded = UpdateBitmap(const_cast<IMGSTRUCT*>(page));
     }
-    FreeImg(working);
+    FreeMultipleImg(set);
     m_bLoaded = loaded;
     return loaded;
 }
 
 bool CAssociatedImagePage::UpdateBitmap(void* image)
 {
-    const CImg* source = static_cast<const CImg*>(image);
-    const tagIMGBITMAPINFO* info = GetImgBitmapInfo(source);
-    const unsigned char* bits = GetImgBitmap(source);
+    const IMGSTRUCT* source = static_cast<const IMGSTRUCT*>(image);
     // The rows are read as one bit per pixel, in the bitmap's row size.
-    if (info == nullptr || bits == nullptr || info->bitsPerPixel != 1 ||
-        info->byteSize != CBitmap::Mac_GetBitmap1RowSize(static_cast<unsigned int>(info->width)) *
-                              static_cast<unsigned long long>(info->height))
+    if (source == nullptr || source->dib == nullptr || GetBitCount(source) != 1 ||
+        static_cast<unsigned int>(GetRowSize(source)) !=
+            CBitmap::Mac_GetBitmap1RowSize(static_cast<unsigned int>(qn::GetWidth(source))))
         return false;
-    m_bits.assign(bits, bits + info->byteSize);
-    m_nWidth = static_cast<unsigned int>(info->width);
-    m_nHeight = static_cast<unsigned int>(info->height);
+    const unsigned char* bits = GetImgBitmap(source);
+    m_bits.assign(bits, bits + GetImgBitmapSize(source));
+    m_nWidth = static_cast<unsigned int>(qn::GetWidth(source));
+    m_nHeight = static_cast<unsigned int>(qn::GetHeight(source));
     return true;
 }
 

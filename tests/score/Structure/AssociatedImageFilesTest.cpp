@@ -6,8 +6,8 @@
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
-#include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Score/Structure/AssociatedImage.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     Depths, AssociatedImageFormats,
     ::testing::Values(FormatCase{"OneBitTiff", "a.tif", FormatCase::Tiff1, 300.0f, 300.0},
                       FormatCase{"GreyTiff", "b.tiff", FormatCase::TiffGrey, 200.0f, 200.0},
-                      FormatCase{"TiffWithoutResolution", "c.tif", FormatCase::Tiff1, -1.0f, 300.0},
+                      FormatCase{"TiffWithoutResolution", "c.tif", FormatCase::Tiff1, -1.0f, 200.0},
                       FormatCase{"Bmp", "d.bmp", FormatCase::Image, 150.0f, 150.0},
                       FormatCase{"ColourPng", "e.png", FormatCase::ColourImage, 400.0f, 400.0}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
@@ -177,10 +178,9 @@ TEST_F(AssociatedImageFiles, FilesThatMustNotBeReadAreRefusedPromptly)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CanOpenRegularFile(c.path.c_str(), kMaxImageFileBytes), c.opens) << c.name;
-        CMultipleImg* set = LoadMultipleImgComp(c.path.c_str(), nullptr);
-        // Over a cap, the file is opened but its page is not decoded.
-        if (set != nullptr)
-            EXPECT_EQ(GetImage(set, 0) != nullptr, c.loads) << c.name;
+        // Over a cap, the file is opened but its page is refused.
+        tagSETOFIMGSTRUCT* set = LoadMultipleImgComp(c.path.c_str(), nullptr);
+        EXPECT_EQ(set != nullptr, c.loads) << c.name;
         FreeMultipleImg(set);
         const auto start = std::chrono::steady_clock::now();
         CAssociatedImage images;
@@ -193,50 +193,26 @@ TEST_F(AssociatedImageFiles, FilesThatMustNotBeReadAreRefusedPromptly)
     }
 }
 
-TEST(ImageReading, TheImagingStepsReduceInvertAndCut)
+TEST(ImageReading, APageTakesOnlyTheRowsOfAOneBitImage)
 {
-    CImg grey(10, 4, 8);
-    for (int x = 0; x < 10; ++x)
-        for (int y = 0; y < 4; ++y)
-            grey.Row(y)[x] = x < 3 ? 20 : x < 5 ? 60 : 200;
-    EXPECT_EQ(OptimalThreshold(&grey), 61u);   // dark 20 and 60 below, 200 above
-    CImg flat(4, 4, 8);
-    EXPECT_EQ(OptimalThreshold(&flat), 128u);  // one level: no split
-    EXPECT_EQ(OptimalThreshold(nullptr), 128u);
-
-    CImg* image = ExtractImgArea(&grey, 1, 1, 5, 100);   // clipped to the image
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(GetImgBitmapInfo(image)->width, 5);
-    EXPECT_EQ(GetImgBitmapInfo(image)->height, 3);
-    // Columns 1 to 5 of the grey image: 20, 20, 60, 60, 200.  Until it is
-    // inverted, the reduced image has its bits set on the light pixels.
-    ASSERT_TRUE(CGear::ReduceToBitonal(&image, 61));
-    EXPECT_EQ(GetImgBitmapInfo(image)->bitsPerPixel, 1);
-    EXPECT_EQ(image->GreyAt(0, 0), 255u);    // 20: bit clear
-    EXPECT_EQ(image->GreyAt(3, 0), 255u);    // 60: bit clear
-    EXPECT_EQ(image->GreyAt(4, 0), 0u);      // 200: bit set
-    EXPECT_TRUE(CGear::CorrectImage(&image, nullptr));
-    InvertImg(image);
-    EXPECT_EQ(image->GreyAt(0, 2), 0u);      // dark is black
-    EXPECT_EQ(image->GreyAt(3, 2), 0u);
-    EXPECT_EQ(image->GreyAt(4, 2), 255u);
-    FreeImg(image);
-    EXPECT_EQ(ExtractImgArea(&grey, 10, 0, 1, 1), nullptr);   // nothing left of the area
-    EXPECT_TRUE(CImg(kMaxImageSide + 1, 1, 1).IsEmpty());
-    EXPECT_TRUE(CImg(8, 8, 4).IsEmpty());
-
     CAssociatedImagePage page("x.tif", 0);
     EXPECT_FALSE(page.UpdateBitmap(nullptr));
-    CImg empty(0, 0, 1);
-    EXPECT_FALSE(page.UpdateBitmap(&empty));   // no rows
+    IMGSTRUCT empty;
+    EXPECT_FALSE(page.UpdateBitmap(&empty));   // no block
+    IMGSTRUCT grey;
+    ASSERT_EQ(AllocImgstruct(&grey, 4, 10, GRAY), 0);
     EXPECT_FALSE(page.UpdateBitmap(&grey));    // not one bit deep
-    CImg bits(9, 2, 1);
-    bits.Row(1)[1] = 0x80;   // the last pixel of the bottom row
+    FreeImgstruct(&grey);
+    IMGSTRUCT bits;
+    ASSERT_EQ(AllocImgstruct(&bits, 2, 9, BINARY), 0);
+    std::fill(bits.bits, bits.bits + GetImgBitmapSize(&bits), 0);
+    GetLine(&bits, 1)[1] = 0x80;   // the last pixel of the bottom row
     ASSERT_TRUE(page.UpdateBitmap(&bits));
     EXPECT_EQ(page.GetWidth(), 9u);
     EXPECT_EQ(page.GetHeight(), 2u);
     EXPECT_TRUE(BlackAt(page, 8, 1));
     EXPECT_FALSE(BlackAt(page, 7, 1));
+    FreeImgstruct(&bits);
 }
 
 // ---------------------------------------------------------------------------

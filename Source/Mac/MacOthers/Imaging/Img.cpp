@@ -1,22 +1,14 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 
-#include "Mac/MacOthers/System/MacPlatformGlue.h"
-
-#include <QtCore/QBuffer>
-#include <QtCore/QByteArray>
-#include <QtGui/QImage>
-#include <QtGui/QImageReader>
-
-#include <poppler/qt5/poppler-qt5.h>
-#include <tiffio.h>
+#include "Mac/MacOthers/Imaging/ImgDiag.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -25,408 +17,537 @@ namespace qn {
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
+constexpr int kSetGrowth = 128;
 
-bool SizeAcceptable(long long width, long long height)
+int BitCountOfType(int type)
 {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           width * height <= kMaxImagePixels;
-}
-
-int PelsPerMeter(double perUnit, double metresPerUnit)
-{
-    if (!std::isfinite(perUnit) || perUnit <= 0.0)
-        return 0;
-    const double perMetre = perUnit / metresPerUnit;
-    return perMetre < 1.0e9 ? static_cast<int>(std::lround(perMetre)) : 0;
-}
-
-// The image of the given depth from an 8-bit grey or 32-bit QImage; a
-// 1-bit image takes the pixels darker than 128 as black.
-CImg* FromQImage(const QImage& source, int depth, int xPelsPerMeter)
-{
-    const int width = source.width();
-    const int height = source.height();
-    auto image = std::make_unique<CImg>(width, height, depth, xPelsPerMeter);
-    if (image->IsEmpty())
-        return nullptr;
-    if (depth == 32) {
-        const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
-        if (rgb.isNull())
-            return nullptr;
-        for (int y = 0; y < height; ++y)
-            std::memcpy(image->Row(y), rgb.constScanLine(y), static_cast<std::size_t>(width) * 4);
-        return image.release();
+    switch (type) {
+    case BINARY: return 1;
+    case GRAY: return 8;
+    case COLOR24: return 24;
+    case COLOR8: return 8;
+    case GRAY4: return 4;
+    case COLOR32: return 32;
+    case GRAY16: return 16;
+    default: return 0;
     }
-    const QImage grey = source.format() == QImage::Format_Grayscale8 ? source
-                                                                     : source.convertToFormat(QImage::Format_Grayscale8);
-    if (grey.isNull())
-        return nullptr;
-    for (int y = 0; y < height; ++y) {
-        const uchar* in = grey.constScanLine(y);
-        unsigned char* out = image->Row(y);
-        if (depth == 8) {
-            std::memcpy(out, in, static_cast<std::size_t>(width));
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            if (in[x] < 128)
-                out[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
-        }
+}
+
+int PaletteEntriesOfType(int type)
+{
+    switch (type) {
+    case BINARY: return 2;
+    case GRAY:
+    case COLOR8:
+    case GRAY16: return 256;
+    case GRAY4: return 16;
+    default: return 0;
     }
-    return image.release();
 }
 
-enum class FileKind { Tiff, Pdf, Other };
-
-FileKind KindOf(const QByteArray& head)
+void FillPalette(PALETTE* palette, int type)
 {
-    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)) ||
-        head.startsWith(QByteArray("II+\0", 4)) || head.startsWith(QByteArray("MM\0+", 4)))
-        return FileKind::Tiff;
-    if (head.startsWith("%PDF"))
-        return FileKind::Pdf;
-    return FileKind::Other;
+    const int entries = PaletteEntriesOfType(type);
+    for (int i = 0; i < entries; ++i) {
+        int level = i;
+        if (type == BINARY)
+            level = i == 0 ? 255 : 0;
+        else if (type == GRAY4)
+            level = 17 * i;
+        palette[i] = PALETTE{static_cast<unsigned char>(level), static_cast<unsigned char>(level),
+                             static_cast<unsigned char>(level), 0};
+    }
 }
 
-// The file's bytes through the descriptor (at most its size, which the
-// open has capped); the descriptor is closed.
-bool ReadAll(int fd, QByteArray& bytes)
+// The offset of the pixels in a block whose header says so.
+long long PixelOffset(const tagBITMAPINFOHEADER& header)
 {
-    struct stat status;
-    if (fstat(fd, &status) != 0) {
-        ::close(fd);
+    return static_cast<long long>(header.biSize) + 4LL * header.biClrUsed;
+}
+
+void PointIntoBlock(IMGSTRUCT* img)
+{
+    const tagBITMAPINFOHEADER& header = img->dib->bmiHeader;
+    img->bits = reinterpret_cast<unsigned char*>(img->dib) + PixelOffset(header);
+    img->rowSize = static_cast<std::int32_t>(DibRowSize(header.biWidth, header.biBitCount));
+    img->topRow = img->bits + static_cast<long long>(header.biHeight - 1) * img->rowSize;
+}
+
+// A new shell holding a copy of the record.
+IMGSTRUCT* PutInShell(const IMGSTRUCT* img)
+{
+    IMGSTRUCT* shell = new (std::nothrow) IMGSTRUCT(*img);
+    if (shell == nullptr)
+        Error("PutInShell", "Out of memory");
+    return shell;
+}
+
+bool Grow(tagSETOFIMGSTRUCT* set, int capacity)
+{
+    void* grown = std::realloc(set->images, sizeof(IMGSTRUCT*) * static_cast<std::size_t>(capacity));
+    if (grown == nullptr && capacity > 0) {
+        Error("AddImage", "Out of memory");
         return false;
     }
-    try {
-        bytes.resize(static_cast<int>(status.st_size));
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        return false;
-    }
-    long long done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    ::close(fd);
-    bytes.resize(static_cast<int>(done));
+    set->images = static_cast<IMGSTRUCT**>(grown);
+    set->capacity = capacity;
     return true;
 }
 
 } // namespace
 
-class CMultipleImg
+bool ImageSizeAcceptable(long long width, long long height)
 {
-public:
-    ~CMultipleImg()
-    {
-        if (m_tiff != nullptr)
-            TIFFClose(m_tiff);
-    }
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
 
-    bool OpenTiff(int fd, const char* name)
-    {
-        // "m": read, not mapped, so that a file cut short meanwhile is a
-        // read error rather than a fault.
-        m_tiff = TIFFFdOpen(fd, name, "rm");
-        if (m_tiff == nullptr) {
-            ::close(fd);
-            return false;
-        }
-        m_count = static_cast<int>(std::min<tdir_t>(TIFFNumberOfDirectories(m_tiff), 100000));
-        m_pages.resize(static_cast<std::size_t>(m_count));
-        return m_count > 0;
-    }
-
-    bool OpenPdf(const QByteArray& bytes)
-    {
-        m_pdf.reset(Poppler::Document::loadFromData(bytes));
-        if (!m_pdf || m_pdf->isLocked())
-            return false;
-        m_pdf->setPaperColor(Qt::white);
-        m_pdf->setRenderHint(Poppler::Document::Antialiasing);
-        m_count = m_pdf->numPages();
-        m_pages.resize(static_cast<std::size_t>(std::max(m_count, 0)));
-        return m_count > 0;
-    }
-
-    bool OpenOther(const QByteArray& bytes)
-    {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QSize size = reader.size();
-        // A reader that cannot tell the size beforehand decodes nothing:
-        // the pixel cap could not be kept.
-        if (!size.isValid() || !SizeAcceptable(size.width(), size.height()))
-            return false;
-        const QImage decoded = reader.read();
-        if (decoded.isNull() || !SizeAcceptable(decoded.width(), decoded.height()))
-            return false;
-        const int depth = decoded.depth() == 1 ? 1 : decoded.allGray() ? 8 : 32;
-        m_count = 1;
-        m_pages.resize(1);
-        m_pages[0].reset(FromQImage(decoded, depth, decoded.dotsPerMeterX()));
-        return true;
-    }
-
-    int GetCount() const { return m_count; }
-
-    CImg* GetPage(int index)
-    {
-        if (index < 0 || index >= m_count)
-            return nullptr;
-        std::unique_ptr<CImg>& page = m_pages[static_cast<std::size_t>(index)];
-        if (!page) {
-            if (m_tiff != nullptr)
-                page.reset(DecodeTiffPage(index));
-            else if (m_pdf)
-                page.reset(RenderPdfPage(index));
-        }
-        return page.get();
-    }
-
-private:
-    CImg* DecodeTiffPage(int index)
-    {
-        if (!TIFFSetDirectory(m_tiff, static_cast<tdir_t>(index)))
-            return nullptr;
-        uint32_t width = 0;
-        uint32_t height = 0;
-        if (!TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &height) ||
-            !SizeAcceptable(width, height))
-            return nullptr;
-        uint16_t bitsPerSample = 1;
-        uint16_t samplesPerPixel = 1;
-        uint16_t unit = RESUNIT_INCH;
-        float xResolution = 0.0f;
-        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
-        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
-        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-        int pelsPerMeter = 0;
-        if (TIFFGetField(m_tiff, TIFFTAG_XRESOLUTION, &xResolution)) {
-            if (unit == RESUNIT_CENTIMETER)
-                pelsPerMeter = PelsPerMeter(xResolution, 0.01);
-            else if (unit == RESUNIT_INCH)
-                pelsPerMeter = PelsPerMeter(xResolution, kMetresPerInch);
-        }
-        std::vector<uint32_t> pixels;
-        try {
-            pixels.resize(static_cast<std::size_t>(width) * height);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        if (!TIFFReadRGBAImageOriented(m_tiff, width, height, pixels.data(), ORIENTATION_TOPLEFT, 0))
-            return nullptr;
-        // libtiff's packing puts red, green, blue and alpha in byte order.
-        const QImage rgba(reinterpret_cast<const uchar*>(pixels.data()), static_cast<int>(width),
-                          static_cast<int>(height), static_cast<int>(width) * 4, QImage::Format_RGBA8888);
-        const int depth = samplesPerPixel == 1 ? (bitsPerSample == 1 ? 1 : 8) : 32;
-        return FromQImage(rgba, depth, pelsPerMeter);
-    }
-
-    CImg* RenderPdfPage(int index)
-    {
-        std::unique_ptr<Poppler::Page> page(m_pdf->page(index));
-        if (!page)
-            return nullptr;
-        const QSizeF points = page->pageSizeF();
-        const int width = PdfPointsToPixels300(points.width());
-        const int height = PdfPointsToPixels300(points.height());
-        if (!SizeAcceptable(width, height))
-            return nullptr;
-        const QImage grey = RenderPdfPageGrey300(*page, width, height);
-        if (grey.isNull())
-            return nullptr;
-        return FromQImage(grey, 8, PelsPerMeter(300.0, kMetresPerInch));
-    }
-
-    TIFF* m_tiff = nullptr;
-    std::unique_ptr<Poppler::Document> m_pdf;
-    int m_count = 0;
-    std::vector<std::unique_ptr<CImg>> m_pages;
-};
-
-CImg::CImg(int width, int height, int bitsPerPixel, int xPelsPerMeter)
+std::int32_t DpiToPelsPerMeter(int dpi)
 {
-    if (!SizeAcceptable(width, height) || (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 32))
+    return static_cast<std::int32_t>(std::lround(dpi / kMetresPerInch));
+}
+
+int PelsPerMeterToDpi(std::int32_t pelsPerMeter)
+{
+    return static_cast<int>(std::lround(pelsPerMeter * kMetresPerInch));
+}
+
+long long DibRowSize(long long width, int bitCount)
+{
+    if (width <= 0 || bitCount <= 0)
+        return 0;
+    return ((width * bitCount + 31) / 32) * 4;
+}
+
+IMGSTRUCT* CreateImg()
+{
+    return new (std::nothrow) IMGSTRUCT();
+}
+
+int AllocImgstruct(IMGSTRUCT* img, int height, int width, int type)
+{
+    const int bitCount = BitCountOfType(type);
+    if (img == nullptr || bitCount == 0)
+        return -4;
+    if (width <= 0 || height <= 0)
+        return -4;
+    if (!ImageSizeAcceptable(width, height))
+        return -1;
+    const int entries = PaletteEntriesOfType(type);
+    const long long rowSize = DibRowSize(width, bitCount);
+    const long long size = 40 + 4LL * entries + rowSize * height;
+    auto* block = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
+    if (block == nullptr)
+        return -1;
+    auto* dib = reinterpret_cast<tagBITMAPINFO*>(block);
+    tagBITMAPINFOHEADER& header = dib->bmiHeader;
+    header.biSize = 40;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<std::uint16_t>(bitCount);
+    header.biCompression = 0;
+    header.biSizeImage = static_cast<std::uint32_t>(rowSize * height);
+    header.biXPelsPerMeter = DpiToPelsPerMeter(200);
+    header.biYPelsPerMeter = DpiToPelsPerMeter(200);
+    header.biClrUsed = static_cast<std::uint32_t>(entries);
+    header.biClrImportant = static_cast<std::uint32_t>(entries);
+    FillPalette(reinterpret_cast<PALETTE*>(block + 40), type);
+    img->dib = dib;
+    PointIntoBlock(img);
+    img->userValue = 0;
+    img->originX = 0.0;
+    img->originY = 0.0;
+    img->angle = 0.0;
+    return 0;
+}
+
+IMGSTRUCT* NewImgBW(int height, int width)
+{
+    IMGSTRUCT* img = CreateImg();
+    if (img == nullptr)
+        return nullptr;
+    if (AllocImgstruct(img, height, width, BINARY) != 0) {
+        delete img;
+        return nullptr;
+    }
+    return img;
+}
+
+void FreeImgstruct(IMGSTRUCT* img)
+{
+    if (img != nullptr)
+        std::free(img->dib);
+}
+
+void FreeImg(IMGSTRUCT* img)
+{
+    if (img == nullptr)
         return;
-    m_rowSize = RowSize(width, bitsPerPixel);
-    try {
-        m_bits.assign(static_cast<std::size_t>(m_rowSize) * static_cast<std::size_t>(height),
-                      bitsPerPixel == 1 ? 0 : 0xFF);
-    } catch (const std::bad_alloc&) {
-        m_rowSize = 0;
-        return;
-    }
-    m_info.width = width;
-    m_info.height = height;
-    m_info.bitsPerPixel = bitsPerPixel;
-    m_info.xPelsPerMeter = xPelsPerMeter;
-    m_info.byteSize = static_cast<unsigned int>(m_bits.size());
+    FreeImgstruct(img);
+    delete img;
 }
 
-unsigned int CImg::RowSize(int width, int bitsPerPixel)
+void FreeShelledImg(IMGSTRUCT* img)
 {
-    const unsigned long long bits = static_cast<unsigned long long>(std::max(width, 0)) * bitsPerPixel;
-    return static_cast<unsigned int>(((bits + 31) / 32) * 4);
+    FreeImg(img);
 }
 
-unsigned int CImg::GreyAt(int x, int y) const
+int CopyImgstruct(IMGSTRUCT* dst, const IMGSTRUCT* src)
 {
-    const unsigned char* row = Row(y);
-    switch (m_info.bitsPerPixel) {
-    case 1: return (row[x >> 3] & (0x80u >> (x & 7))) != 0 ? 0 : 255;
-    case 8: return row[x];
-    default: {
-        const unsigned char* pixel = row + 4 * x;
-        return (pixel[2] * 11u + pixel[1] * 16u + pixel[0] * 5u) / 32u;
+    const int type = GetType(src);
+    if (type < 0 || dst == nullptr)
+        return -4;
+    IMGSTRUCT copy;
+    const int code = AllocImgstruct(&copy, GetHeight(src), GetWidth(src), type);
+    if (code != 0)
+        return code;
+    std::memcpy(copy.bits, src->bits, static_cast<std::size_t>(src->rowSize) * GetHeight(src));
+    // Whole dots per inch, as every resolution of the library is.
+    SetXres(&copy, GetXres(src));
+    SetYres(&copy, GetYres(src));
+    const int bitCount = GetBitCount(src);
+    if (bitCount <= 8) {
+        std::uint32_t entries = copy.dib->bmiHeader.biClrUsed;
+        if (entries == 0)
+            entries = 1u << bitCount;
+        const std::uint32_t available =
+            src->dib->bmiHeader.biClrUsed != 0 ? src->dib->bmiHeader.biClrUsed : (1u << bitCount);
+        std::memcpy(GetImgPalette(&copy), GetImgPalette(src), 4u * std::min(entries, available));
     }
+    copy.userValue = src->userValue;
+    copy.originX = src->originX;
+    copy.originY = src->originY;
+    copy.angle = src->angle;
+    *dst = copy;
+    return 0;
+}
+
+int ReAllocImgstruct(IMGSTRUCT* img, int newHeight)
+{
+    if (img == nullptr || img->dib == nullptr || newHeight <= 0)
+        return -4;
+    const int height = GetHeight(img);
+    if (newHeight == height)
+        return 0;
+    const int bitCount = GetBitCount(img);
+    if (bitCount > 8)
+        return -4;
+    if (!ImageSizeAcceptable(GetWidth(img), newHeight))
+        return -1;
+    const long long rowSize = img->rowSize;
+    const long long offset = PixelOffset(img->dib->bmiHeader);
+    const long long size = offset + rowSize * newHeight;
+    // Rows are stored bottom first: the top rows are the last ones.
+    if (newHeight < height) {
+        auto* block = reinterpret_cast<unsigned char*>(img->dib);
+        std::memmove(block + offset, block + offset + rowSize * (height - newHeight),
+                     static_cast<std::size_t>(rowSize * newHeight));
+    }
+    void* grown = std::realloc(img->dib, static_cast<std::size_t>(size));
+    if (grown == nullptr)
+        return -1;
+    img->dib = static_cast<tagBITMAPINFO*>(grown);
+    auto* block = reinterpret_cast<unsigned char*>(img->dib);
+    if (newHeight > height) {
+        std::memmove(block + offset + rowSize * (newHeight - height), block + offset,
+                     static_cast<std::size_t>(rowSize * height));
+    }
+    img->dib->bmiHeader.biHeight = newHeight;
+    PointIntoBlock(img);
+    return 0;
+}
+
+IMGSTRUCT* DIBToIMG_NoOwner(tagBITMAPINFO* bmi)
+{
+    if (bmi == nullptr)
+        return nullptr;
+    IMGSTRUCT* img = CreateImg();
+    if (img == nullptr)
+        return nullptr;
+    const tagBITMAPINFOHEADER& header = bmi->bmiHeader;
+    img->dib = bmi;
+    const long long entries = header.biBitCount <= 8 ? (1LL << header.biBitCount) : 0;
+    img->bits = reinterpret_cast<unsigned char*>(bmi) + 40 + 4 * entries;
+    img->rowSize = static_cast<std::int32_t>(DibRowSize(header.biWidth, header.biBitCount));
+    img->topRow = img->bits + static_cast<long long>(header.biHeight - 1) * img->rowSize;
+    return img;
+}
+
+void FreeImg_NoOwner(IMGSTRUCT* img)
+{
+    delete img;
+}
+
+int GetWidth(const IMGSTRUCT* img) { return img->dib->bmiHeader.biWidth; }
+int GetHeight(const IMGSTRUCT* img) { return img->dib->bmiHeader.biHeight; }
+int GetBitCount(const IMGSTRUCT* img) { return img->dib->bmiHeader.biBitCount; }
+int GetRowSize(const IMGSTRUCT* img) { return img->rowSize; }
+unsigned char* GetBitmap(const IMGSTRUCT* img) { return img->bits; }
+tagBITMAPINFO* GetBitmapInfo(const IMGSTRUCT* img) { return img->dib; }
+unsigned char* GetLine(const IMGSTRUCT* img, int y) { return img->topRow - static_cast<long long>(y) * img->rowSize; }
+int GetLineOffset(const IMGSTRUCT* img) { return -img->rowSize; }
+
+int GetType(const IMGSTRUCT* img)
+{
+    if (img == nullptr || img->dib == nullptr)
+        return -4;
+    switch (GetBitCount(img)) {
+    case 1: return BINARY;
+    case 4: return GRAY4;
+    case 8: {
+        if (img->dib->bmiHeader.biClrUsed < 256 && img->dib->bmiHeader.biClrUsed != 0)
+            return COLOR8;
+        const PALETTE* palette = GetImgPalette(img);
+        for (int i = 0; i < 256; ++i)
+            if (palette[i].blue != i || palette[i].green != i || palette[i].red != i)
+                return COLOR8;
+        return GRAY;
+    }
+    case 16: return GRAY16;
+    case 24: return COLOR24;
+    case 32: return COLOR32;
+    default: return -4;
     }
 }
 
-void GetImgSize(const CImg* image, int* width, int* height)
+void GetImgSize(const IMGSTRUCT* img, int* width, int* height)
 {
     if (width != nullptr)
-        *width = image != nullptr ? image->GetInfo().width : 0;
+        *width = GetWidth(img);
     if (height != nullptr)
-        *height = image != nullptr ? image->GetInfo().height : 0;
+        *height = GetHeight(img);
 }
 
-CImg* ExtractImgArea(const CImg* image, int x, int y, int width, int height)
+int GetImgBitCount(const IMGSTRUCT* img) { return GetBitCount(img); }
+int ImgBitCount(const IMGSTRUCT* img) { return img != nullptr && img->dib != nullptr ? GetBitCount(img) : 0; }
+unsigned char* GetImgLine(const IMGSTRUCT* img, int y) { return GetLine(img, y); }
+
+void GetImgRes(const IMGSTRUCT* img, int* x, int* y)
 {
-    if (image == nullptr || image->IsEmpty())
+    if (x != nullptr)
+        *x = GetXres(img);
+    if (y != nullptr)
+        *y = GetYres(img);
+}
+
+unsigned char* GetImgBitmap(const IMGSTRUCT* img) { return img != nullptr ? img->bits : nullptr; }
+tagBITMAPINFO* GetImgBitmapInfo(const IMGSTRUCT* img) { return img != nullptr ? img->dib : nullptr; }
+long long GetImgBitmapSize(const IMGSTRUCT* img) { return static_cast<long long>(img->rowSize) * GetHeight(img); }
+
+PALETTE* GetImgPalette(const IMGSTRUCT* img)
+{
+    return reinterpret_cast<PALETTE*>(reinterpret_cast<unsigned char*>(img->dib) + img->dib->bmiHeader.biSize);
+}
+
+void SetXres(IMGSTRUCT* img, int dpi) { img->dib->bmiHeader.biXPelsPerMeter = DpiToPelsPerMeter(dpi); }
+void SetYres(IMGSTRUCT* img, int dpi) { img->dib->bmiHeader.biYPelsPerMeter = DpiToPelsPerMeter(dpi); }
+int GetXres(const IMGSTRUCT* img) { return PelsPerMeterToDpi(img->dib->bmiHeader.biXPelsPerMeter); }
+int GetYres(const IMGSTRUCT* img) { return PelsPerMeterToDpi(img->dib->bmiHeader.biYPelsPerMeter); }
+void SetXres_DPM(IMGSTRUCT* img, std::int32_t pelsPerMeter) { img->dib->bmiHeader.biXPelsPerMeter = pelsPerMeter; }
+void SetYres_DPM(IMGSTRUCT* img, std::int32_t pelsPerMeter) { img->dib->bmiHeader.biYPelsPerMeter = pelsPerMeter; }
+int LowResFax(const IMGSTRUCT* img) { return GetYres(img) == 100 && GetXres(img) == 200; }
+int LowResFaxLandscape(const IMGSTRUCT* img) { return GetYres(img) == 200 && GetXres(img) == 100; }
+
+void SetRed(PALETTE* palette, int index, int value) { palette[index].red = static_cast<unsigned char>(value); }
+void SetGreen(PALETTE* palette, int index, int value) { palette[index].green = static_cast<unsigned char>(value); }
+void SetBlue(PALETTE* palette, int index, int value) { palette[index].blue = static_cast<unsigned char>(value); }
+int GetRed(const PALETTE* palette, int index) { return palette[index].red; }
+int GetGreen(const PALETTE* palette, int index) { return palette[index].green; }
+int GetBlue(const PALETTE* palette, int index) { return palette[index].blue; }
+
+void SetImgColor(PALETTE* palette, int index, int red, int green, int blue)
+{
+    SetRed(palette, index, red);
+    SetGreen(palette, index, green);
+    SetBlue(palette, index, blue);
+}
+
+void GetImgColor(const PALETTE* palette, int index, int* red, int* green, int* blue)
+{
+    *red = GetRed(palette, index);
+    *green = GetGreen(palette, index);
+    *blue = GetBlue(palette, index);
+}
+
+void CopyImgPalette(IMGSTRUCT* img, const PALETTE* palette)
+{
+    const int bitCount = GetBitCount(img);
+    if (bitCount > 8)
+        return;
+    std::uint32_t entries = img->dib->bmiHeader.biClrUsed;
+    if (entries == 0)
+        entries = 1u << bitCount;
+    std::memcpy(GetImgPalette(img), palette, 4u * entries);
+}
+
+void RGBToBGR(IMGSTRUCT* img)
+{
+    const int width = GetWidth(img);
+    for (int y = 0; y < GetHeight(img); ++y) {
+        unsigned char* row = GetLine(img, y);
+        for (int x = 0; x < width; ++x)
+            std::swap(row[3 * x], row[3 * x + 2]);
+    }
+}
+
+void MultLinear(const IMGSTRUCT* src, IMGSTRUCT* dst, double tx, double ty, double a)
+{
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const double x = src->originX;
+    const double y = src->originY;
+    const double angle = src->angle;
+    const std::int32_t user = src->userValue;
+    dst->originX = c * x + s * y + tx;
+    dst->originY = -s * x + c * y + ty;
+    dst->angle = angle + a;
+    dst->userValue = user;
+}
+
+tagSETOFIMGSTRUCT* AllocSetofimgstruct()
+{
+    return new (std::nothrow) tagSETOFIMGSTRUCT();
+}
+
+tagSETOFIMGSTRUCT* CreateMultipleImg()
+{
+    return AllocSetofimgstruct();
+}
+
+int InsertImage(tagSETOFIMGSTRUCT* set, int index, IMGSTRUCT* img)
+{
+    if (set->count == set->capacity && !Grow(set, set->capacity + kSetGrowth))
+        return -1;
+    IMGSTRUCT* shell = PutInShell(img);
+    if (shell == nullptr)
+        return -1;
+    std::memmove(set->images + index + 1, set->images + index,
+                 sizeof(IMGSTRUCT*) * static_cast<std::size_t>(set->count - index));
+    set->images[index] = shell;
+    ++set->count;
+    return 0;
+}
+
+int AddImage(tagSETOFIMGSTRUCT* set, IMGSTRUCT* img)
+{
+    return InsertImage(set, set->count, img);
+}
+
+int GetNbImages(const tagSETOFIMGSTRUCT* set) { return set->count; }
+IMGSTRUCT* GetImage(const tagSETOFIMGSTRUCT* set, int index) { return set->images[index]; }
+
+void SwapImages(tagSETOFIMGSTRUCT* set, int i, int j)
+{
+    std::swap(set->images[i], set->images[j]);
+}
+
+namespace {
+
+// Takes the record at index out of the set without freeing it.
+IMGSTRUCT* TakeOut(tagSETOFIMGSTRUCT* set, int index)
+{
+    IMGSTRUCT* img = set->images[index];
+    std::memmove(set->images + index, set->images + index + 1,
+                 sizeof(IMGSTRUCT*) * static_cast<std::size_t>(set->count - index - 1));
+    --set->count;
+    return img;
+}
+
+} // namespace
+
+int DelImage(tagSETOFIMGSTRUCT* set, int index)
+{
+    FreeImg(TakeOut(set, index));
+    return set->count;
+}
+
+int ReplaceImage(tagSETOFIMGSTRUCT* set, int index, IMGSTRUCT* img)
+{
+    FreeImg(set->images[index]);
+    set->images[index] = img;
+    return 0;
+}
+
+int MoveImage(tagSETOFIMGSTRUCT* dst, tagSETOFIMGSTRUCT* src, int index)
+{
+    return MoveImageAt(dst, dst->count, src, index);
+}
+
+int MoveImageAt(tagSETOFIMGSTRUCT* dst, int dIndex, tagSETOFIMGSTRUCT* src, int sIndex)
+{
+    if (InsertImage(dst, dIndex, src->images[sIndex]) != 0)
+        return -1;
+    delete TakeOut(src, sIndex);
+    return 0;
+}
+
+int CopyImageTo(tagSETOFIMGSTRUCT* dst, const tagSETOFIMGSTRUCT* src, int index)
+{
+    return CopyImageAt(dst, dst->count, src, index);
+}
+
+int CopyImageAt(tagSETOFIMGSTRUCT* dst, int dIndex, const tagSETOFIMGSTRUCT* src, int sIndex)
+{
+    IMGSTRUCT copy;
+    if (CopyImgstruct(&copy, src->images[sIndex]) != 0)
+        return -1;
+    if (InsertImage(dst, dIndex, &copy) != 0) {
+        FreeImgstruct(&copy);
+        return -1;
+    }
+    return 0;
+}
+
+int SetOfImagesNeed(tagSETOFIMGSTRUCT* set, int n)
+{
+    if (n < set->count)
+        n = set->count;
+    return Grow(set, n) ? 0 : -1;
+}
+
+tagSETOFIMGSTRUCT* CopySetofimgstruct(const tagSETOFIMGSTRUCT* set)
+{
+    tagSETOFIMGSTRUCT* copy = AllocSetofimgstruct();
+    if (copy == nullptr || !Grow(copy, set->count + kSetGrowth)) {
+        if (copy == nullptr)
+            Error("AddImage", "Out of memory");
+        delete copy;
         return nullptr;
-    const tagIMGBITMAPINFO& info = image->GetInfo();
-    const long long left = std::max(x, 0);
-    const long long top = std::max(y, 0);
-    const long long right = std::min<long long>(static_cast<long long>(x) + width, info.width);
-    const long long bottom = std::min<long long>(static_cast<long long>(y) + height, info.height);
-    if (right <= left || bottom <= top)
-        return nullptr;
-    const int w = static_cast<int>(right - left);
-    const int h = static_cast<int>(bottom - top);
-    auto area = std::make_unique<CImg>(w, h, info.bitsPerPixel, info.xPelsPerMeter);
-    if (area->IsEmpty())
-        return nullptr;
-    for (int row = 0; row < h; ++row) {
-        const unsigned char* in = image->Row(static_cast<int>(top) + row);
-        unsigned char* out = area->Row(row);
-        if (info.bitsPerPixel != 1) {
-            const int bytes = info.bitsPerPixel / 8;
-            std::memcpy(out, in + left * bytes, static_cast<std::size_t>(w) * bytes);
-            continue;
-        }
-        for (int column = 0; column < w; ++column) {
-            const long long sx = left + column;
-            if (in[sx >> 3] & (0x80u >> (sx & 7)))
-                out[column >> 3] |= static_cast<unsigned char>(0x80u >> (column & 7));
+    }
+    for (int i = 0; i < set->count; ++i) {
+        if (CopyImageTo(copy, set, i) != 0) {
+            Error("AddImage", "Out of memory");
+            FreeSetofimgstruct(copy);
+            return nullptr;
         }
     }
-    return area.release();
+    return copy;
 }
 
-const tagIMGBITMAPINFO* GetImgBitmapInfo(const CImg* image)
+void FreeSetofimgstruct(tagSETOFIMGSTRUCT* set)
 {
-    return image != nullptr ? &image->GetInfo() : nullptr;
-}
-
-const unsigned char* GetImgBitmap(const CImg* image)
-{
-    return image != nullptr ? image->GetBits() : nullptr;
-}
-
-void FreeImg(CImg* image)
-{
-    delete image;
-}
-
-CMultipleImg* LoadMultipleImgComp(const char* path, unsigned short* flags)
-{
-    if (flags != nullptr)
-        *flags = 0;
-    const int fd = OpenRegularFileForReading(path, kMaxImageFileBytes);
-    if (fd < 0)
-        return nullptr;
-    char head[4] = {};
-    const ssize_t got = ::pread(fd, head, sizeof head, 0);
-    const FileKind kind = KindOf(QByteArray(head, got > 0 ? static_cast<int>(got) : 0));
-    auto set = std::make_unique<CMultipleImg>();
-    if (kind == FileKind::Tiff)
-        return set->OpenTiff(fd, path) ? set.release() : nullptr;
-    QByteArray bytes;
-    if (!ReadAll(fd, bytes))
-        return nullptr;
-    const bool opened = kind == FileKind::Pdf ? set->OpenPdf(bytes) : set->OpenOther(bytes);
-    return opened ? set.release() : nullptr;
-}
-
-int GetNbImages(const CMultipleImg* set)
-{
-    return set != nullptr ? set->GetCount() : 0;
-}
-
-CImg* GetImage(CMultipleImg* set, int index)
-{
-    return set != nullptr ? set->GetPage(index) : nullptr;
-}
-
-void FreeMultipleImg(CMultipleImg* set)
-{
+    if (set == nullptr)
+        return;
+    for (int i = 0; i < set->count; ++i)
+        FreeImg(set->images[i]);
+    std::free(set->images);
     delete set;
 }
 
-unsigned int OptimalThreshold(const CImg* image)
+void FreeMultipleImg(tagSETOFIMGSTRUCT* set)
 {
-    if (image == nullptr || image->IsEmpty() || image->GetInfo().bitsPerPixel != 8)
-        return 128;
-    const tagIMGBITMAPINFO& info = image->GetInfo();
-    double histogram[256] = {};
-    for (int y = 0; y < info.height; ++y) {
-        const unsigned char* row = image->Row(y);
-        for (int x = 0; x < info.width; ++x)
-            histogram[row[x]] += 1.0;
-    }
-    double total = 0.0;
-    double sum = 0.0;
-    for (int level = 0; level < 256; ++level) {
-        total += histogram[level];
-        sum += level * histogram[level];
-    }
-    double darkCount = 0.0;
-    double darkSum = 0.0;
-    double best = -1.0;
-    unsigned int threshold = 128;
-    // Threshold t splits the levels into [0, t) and [t, 255].
-    for (int t = 1; t < 256; ++t) {
-        darkCount += histogram[t - 1];
-        darkSum += (t - 1) * histogram[t - 1];
-        const double lightCount = total - darkCount;
-        if (darkCount == 0.0 || lightCount == 0.0)
-            continue;
-        const double difference = darkSum / darkCount - (sum - darkSum) / lightCount;
-        const double variance = darkCount * lightCount * difference * difference;
-        if (variance > best) {
-            best = variance;
-            threshold = static_cast<unsigned int>(t);
-        }
-    }
-    return threshold;
+    FreeSetofimgstruct(set);
 }
 
-void InvertImg(CImg* image)
+void FreeSetofimgstructLinks(tagSETOFIMGSTRUCT* set)
 {
-    if (image == nullptr || image->IsEmpty())
+    if (set == nullptr)
         return;
-    unsigned char* bits = image->GetBits();
-    const std::size_t size = image->GetInfo().byteSize;
-    for (std::size_t i = 0; i < size; ++i)
-        bits[i] = static_cast<unsigned char>(~bits[i]);
+    for (int i = 0; i < set->count; ++i)
+        delete set->images[i];
+    std::free(set->images);
+    delete set;
 }
 
 int OpenRegularFileForReading(const char* path, long long maxBytes)
@@ -455,6 +576,35 @@ bool CanOpenRegularFile(const char* path, long long maxBytes)
         return false;
     ::close(fd);
     return true;
+}
+
+bool ReadRegularFile(const char* path, long long maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    const int fd = OpenRegularFileForReading(path, maxBytes);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    bool ok = fstat(fd, &status) == 0;
+    if (ok) {
+        try {
+            bytes.resize(static_cast<std::size_t>(status.st_size));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t got = ::read(fd, &bytes[done], bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return ok;
 }
 
 } // namespace qn

@@ -1,0 +1,55 @@
+// The owning wrapper of one bitonal page image (a set bit is ink), through
+// which the recognition stages and the character recognizer read and write
+// pixels.  Coordinates are not checked: callers keep them inside.
+#pragma once
+
+#include "Mac/MacMFC/GDI/GdiTypes.h"
+
+#include <string>
+
+namespace qn {
+
+struct IMGSTRUCT;
+class CRect;
+
+class CImage
+{
+public:
+    CImage() = default;
+    CImage(CImage&& other) noexcept;
+    explicit CImage(IMGSTRUCT* image);
+    explicit CImage(tagBITMAPINFO* dib);
+    CImage(int width, int height);
+    virtual ~CImage();
+    CImage(const CImage&) = delete;
+    CImage& operator=(const CImage&) = delete;
+
+    IMGSTRUCT* Get() const { return m_image; }
+    IMGSTRUCT* Release();
+    void Reset(IMGSTRUCT* image);
+    void Swap(CImage& other);
+
+    unsigned char* GetBits() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    int BitsPerPixel() const;
+    int BytesPerLine() const;
+    void Erase(int value);
+    int GetAtXY(int x, int y) const;
+    void SetAtXY(int x, int y, int value);
+    long long CountBlackPixels() const;
+    void Blit(int x, int y, const CImage& source);
+    unsigned char* GetRow(int y) const;
+    int GetRowOffset() const;
+    CImage Copy(const CRect& rect) const;
+    void Load(const std::string& path);
+    void Load(const std::string& path, int page);
+    int Save(const std::string& path) const;
+    int Save(const char* path) const;
+    bool SaveArea(const std::string& path, const CRect& rect) const;
+
+private:
+    IMGSTRUCT* m_image = nullptr;
+};
+
+} // namespace qn

@@ -1,0 +1,24 @@
+// Geometry and clean-up of the image library: turning by any angle (exact
+// paths for quarter and half turns), cutting out rectangles, cropping to
+// the content, removing specks, copying one bitonal image into another,
+// filling rectangles and testing for a blank image.  Angles are degrees;
+// the quarter and half turns and the forward mapping turn a positive angle
+// counter-clockwise as seen, the sampling path clockwise.
+#pragma once
+
+namespace qn {
+
+struct IMGSTRUCT;
+
+int Rotate(IMGSTRUCT* dst, const IMGSTRUCT* src, double angle, int whiteFill);
+int RotateImg(IMGSTRUCT* img, double angle);
+int RotateImgEx(IMGSTRUCT* img, double angle, int flag);
+int Crop(IMGSTRUCT* dst, const IMGSTRUCT* src, int x, int y, int width, int height);
+IMGSTRUCT* ExtractImgArea(const IMGSTRUCT* img, int x, int y, int width, int height);
+int AutoCrop(IMGSTRUCT* dst, const IMGSTRUCT* src);
+int Despeckle(IMGSTRUCT* dst, const IMGSTRUCT* src);
+int CopyImgTo(IMGSTRUCT* dst, const IMGSTRUCT* src, int x, int y, int combine);
+int EraseRectWith(IMGSTRUCT* img, int x, int y, int width, int height, int value);
+int IsImgErased(const IMGSTRUCT* img);
+
+} // namespace qn
