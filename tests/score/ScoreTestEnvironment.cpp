@@ -1,31 +1,9 @@
-// A GUI application object for the whole test program: fonts and painting
-// need one.  The platform is the offscreen one (set by the test main).
-#include <QtWidgets/QApplication>
-
-#include "TestSupport.h"
-
-#include <gtest/gtest.h>
+// A GUI application object for the whole test program: fonts and painting need one.
+#include "GuiApplicationEnvironment.h"
 
 namespace {
 
-class ScoreEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { m_app = new QApplication(m_argc, m_argv); }
-
-    void TearDown() override
-    {
-        qn::test::EndApplication(m_app);
-        m_app = nullptr;
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "qn_score_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    QApplication* m_app = nullptr;
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ScoreEnvironment);
+const auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new qn::test::GuiApplicationEnvironment("qn_score_tests"));
 
 } // namespace
