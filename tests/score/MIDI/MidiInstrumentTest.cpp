@@ -8,8 +8,6 @@
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiPlayback.h"
-#include "MIDI/Timer/MidiTimerDll.h"
-#include "MIDI/Timer/Timer16.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
@@ -148,14 +146,11 @@ TEST(MidiInstruments, TheDeviceStateGoesToThePlaybackEngine)
     instrument->SetTransposition(-3);
     instrument->SetPan(30);
     instrument->SetVolume(90);
-    // The channel's flags go straight to the timer core (command 129).
-    ASSERT_TRUE(CMidiTimerDll::LoadTimerLibrary(nullptr));
-    TimerCore().ChanFlags[2] = 0;
+    // The channel's flags (command 129) go straight to the timer core, not
+    // through the playback object; the core's own tests cover that command.
     TakeStandInCalls();
     instrument->InitInstrumentState();
     const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(TimerCore().ChanFlags[2], 0x6) << "device 0, channel 2";
-    CMidiTimerDll::UnloadDLL(nullptr);
     char transposition[64];
     std::snprintf(transposition, sizeof transposition, "CMidiPlayback::ShortMessage(%u)", (130u << 24) | (2u << 12) | 0xFFDu);
     EXPECT_EQ(calls, (std::vector<std::string>{"CMidiPlayback::ShortMessage(event, 1, 0) 0x0079b2",

@@ -603,7 +603,12 @@ public:
 
 private:
 
-    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    // A range given the wrong way round is taken between its two ends: the
+    // library's distribution never returns for one.
+    int Uniform(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(std::min(low, high), std::max(low, high))(m_random);
+    }
     bool Coin() { return Uniform(0, 1) == 1; }
     template <class T> T* Pick(const std::vector<T*>& items)
     {
@@ -709,7 +714,9 @@ std::string Run::LinesClick(CScoreOperator& op, const std::string& name, const s
     const int x = LaidOut::MiddleOf(staff, measure);
     if (x < 0)
         return {};
-    const int pitch = Uniform(staff->m_nBottomPitch - 2, staff->m_nTopPitch + 2);
+    // A tablature staff's line pitches run the other way round.
+    const int pitch = Uniform(std::min(staff->m_nBottomPitch, staff->m_nTopPitch) - 2,
+                              std::max(staff->m_nBottomPitch, staff->m_nTopPitch) + 2);
     layout.context.m_pCurrentStaff = staff;
     layout.context.m_pCurrentSystem = staff->GetENFSystem();
     remove(layout.context, x, pitch);
