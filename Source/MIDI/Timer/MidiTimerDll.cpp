@@ -39,15 +39,7 @@ bool CMidiTimerDll::LoadDLL(void*, QWidget* window)
 {
     if (sm_section == nullptr)
         sm_section = new CCriticalSection;
-    RegisterCustomMidiOutGetNumDevsProc(&CNativeSoundsPlayer::MidiOutGetNumDevs);
-    RegisterCustomMidiOutGetDevCapsAProc(&CNativeSoundsPlayer::MidiOutGetDevCaps);
-    RegisterCustomMidiOutOpenProc(&CNativeSoundsPlayer::MidiOutOpen);
-    RegisterCustomMidiOutCloseProc(&CNativeSoundsPlayer::MidiOutClose);
-    RegisterCustomMidiOutResetProc(&CNativeSoundsPlayer::MidiOutReset);
-    RegisterCustomMidiOutShortMsgProc(&CNativeSoundsPlayer::MidiOutShortMsg);
-    RegisterCustomMidiOutGetVolumeProc(&CNativeSoundsPlayer::MidiOutGetVolume);
-    RegisterCustomMidiOutSetVolumeProc(&CNativeSoundsPlayer::MidiOutSetVolume);
-    return InitializeDll16(window) == 1;
+    return InitializeDll(window) == 1;
 }
 
 std::uint32_t CMidiTimerDll::InitializeDll(QWidget* window)

@@ -792,6 +792,24 @@ tagTIFFHANDLER* OpenTIFFFileWrite(const char* path)
     return handler;
 }
 
+// A page handler over a memory stream, read or written; the stream (with its
+// block when written) goes when the handler cannot be made.
+static tagTIFFHANDLER* HandlerOverStream(tagMEMORYBUFFER* buffer, bool writing)
+{
+    TIFF* tif = TIFFMemOpen(buffer, writing ? "w" : "r");
+    auto* handler = tif != nullptr ? new (std::nothrow) tagTIFFHANDLER() : nullptr;
+    if (handler == nullptr) {
+        if (tif != nullptr)
+            TIFFClose(tif);
+        FreeStreamRecord(buffer, writing);
+        return nullptr;
+    }
+    handler->tif = tif;
+    handler->writing = writing ? 1 : 0;
+    handler->buffer = buffer;
+    return handler;
+}
+
 tagTIFFHANDLER* OpenTIFFBufferRead(const void* data, std::int64_t size)
 {
     InstallTIFFHandlers();
@@ -800,17 +818,7 @@ tagTIFFHANDLER* OpenTIFFBufferRead(const void* data, std::int64_t size)
     tagMEMORYBUFFER* buffer = ReadStreamOver(data, size);
     if (buffer == nullptr)
         return nullptr;
-    TIFF* tif = TIFFMemOpen(buffer, "r");
-    auto* handler = tif != nullptr ? new (std::nothrow) tagTIFFHANDLER() : nullptr;
-    if (handler == nullptr) {
-        if (tif != nullptr)
-            TIFFClose(tif);
-        FreeStreamRecord(buffer, false);
-        return nullptr;
-    }
-    handler->tif = tif;
-    handler->buffer = buffer;
-    return handler;
+    return HandlerOverStream(buffer, false);
 }
 
 tagTIFFHANDLER* OpenTIFFBufferWrite()
@@ -819,18 +827,7 @@ tagTIFFHANDLER* OpenTIFFBufferWrite()
     tagMEMORYBUFFER* buffer = AllocBuffer(kStreamStep);
     if (buffer == nullptr)
         return nullptr;
-    TIFF* tif = TIFFMemOpen(buffer, "w");
-    auto* handler = tif != nullptr ? new (std::nothrow) tagTIFFHANDLER() : nullptr;
-    if (handler == nullptr) {
-        if (tif != nullptr)
-            TIFFClose(tif);
-        FreeStreamRecord(buffer, true);
-        return nullptr;
-    }
-    handler->tif = tif;
-    handler->writing = 1;
-    handler->buffer = buffer;
-    return handler;
+    return HandlerOverStream(buffer, true);
 }
 
 int GetTIFF(tagTIFFHANDLER* handler, IMGSTRUCT* img)
