@@ -488,8 +488,10 @@ COpDurationChunkChangeVe::COpDurationChunkChangeVe(CDurationChunk* chunk, CVerti
     : m_nNewVoice(voice)
 {
     SetDurationPath(chunk);
-    if (chunk != nullptr)
+    if (chunk != nullptr) {
         m_nOldVoice = chunk->GetVoice();
+        m_nOldPriority = chunk->GetDrawPriority();
+    }
     SetMeasure(target != nullptr ? target->GetMeasure() : nullptr, m_nTargetIDs, m_pTargetPointers);
     m_nTargetIDs[kChunk] = target != nullptr ? target->GetID() : 0;
     m_pTargetPointers[kChunk] = target;
@@ -506,6 +508,8 @@ COperation* COpDurationChunkChangeVe::CreateInverted()
     }
     inverse->m_nNewVoice = m_nOldVoice;
     inverse->m_nOldVoice = m_nNewVoice;
+    inverse->m_nOldPriority = m_nOldPriority;
+    inverse->m_bRestorePriority = true;
     return inverse;
 }
 
@@ -525,6 +529,8 @@ bool COpDurationChunkChangeVe::Execute()
     if (chunk == nullptr || target == nullptr)
         return false;
     const bool moved = DoIt(chunk, target, m_nNewVoice);
+    if (moved && m_bRestorePriority && m_nOldPriority >= 0)
+        chunk->SetDrawPriorityDirect(m_nOldPriority);
     InvalidatePointers();
     return moved;
 }

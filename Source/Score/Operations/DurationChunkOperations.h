@@ -231,6 +231,10 @@ private:
     PointerPath m_pTargetPointers{};
     int m_nNewVoice = -1;
     int m_nOldVoice = -1;
+    // A chunk of draw priority 0 placed into a slot takes one; the inverse
+    // gives back the priority it had before (-1: leave it).
+    int m_nOldPriority = -1;
+    bool m_bRestorePriority = false;
 };
 
 class COpDurationChunkPermanentVoice : public CScoreAtomOperation

@@ -1,5 +1,6 @@
 #include "Score/Operations/VerticalEventOperations.h"
 
+#include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 namespace qn {
@@ -56,6 +57,10 @@ COpVeReorderVoices::COpVeReorderVoices(CVerticalEventChunk* event, const int* pe
     if (permutation != nullptr)
         for (std::size_t i = 0; i < m_permutation.size(); ++i)
             m_permutation[i] = permutation[i];
+    if (event != nullptr)
+        for (int slot = 0; slot < 4; ++slot)
+            if (const CDurationChunk* chunk = event->GetVoiceChunk(slot))
+                m_oldPriorities[static_cast<std::size_t>(slot)] = chunk->GetDrawPriority();
 }
 
 COperation* COpVeReorderVoices::CreateInverted()
@@ -75,6 +80,8 @@ COperation* COpVeReorderVoices::CreateInverted()
         inverted[static_cast<std::size_t>(from)] = i;
     }
     inverse->m_permutation = valid ? inverted : std::array<int, 4>{0, 1, 2, 3};
+    inverse->m_oldPriorities = m_oldPriorities;
+    inverse->m_bRestorePriorities = valid;
     return inverse;
 }
 
@@ -82,7 +89,17 @@ bool COpVeReorderVoices::Execute()
 {
     if (!EnsurePointers())
         return false;
-    return DoIt(Event(*this), m_permutation.data());
+    CVerticalEventChunk* event = Event(*this);
+    if (!DoIt(event, m_permutation.data()))
+        return false;
+    if (m_bRestorePriorities)
+        for (int slot = 0; slot < 4; ++slot) {
+            CDurationChunk* chunk = event->GetVoiceChunk(slot);
+            const int priority = m_oldPriorities[static_cast<std::size_t>(slot)];
+            if (chunk != nullptr && priority >= 0)
+                chunk->SetDrawPriorityDirect(priority);
+        }
+    return true;
 }
 
 bool COpVeReorderVoices::DoIt(CVerticalEventChunk* event, const int* permutation)

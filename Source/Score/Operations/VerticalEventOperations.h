@@ -32,7 +32,9 @@ private:
 };
 
 // New slot i takes the chunk of old slot permutation[i]; the inverse
-// applies the inverse permutation.
+// applies the inverse permutation.  A chunk of draw priority 0 placed into a
+// slot takes one (its voice + 1), so the inverse also gives every chunk back
+// the priority it had before.
 class COpVeReorderVoices : public CScoreAtomOperation
 {
 public:
@@ -47,6 +49,10 @@ private:
     COpVeReorderVoices() = default;
 
     std::array<int, 4> m_permutation{0, 1, 2, 3};
+    // The draw priorities of the chunks in the slots before the reorder
+    // (-1: an empty slot), given back by the inverse.
+    std::array<int, 4> m_oldPriorities{-1, -1, -1, -1};
+    bool m_bRestorePriorities = false;
 };
 
 } // namespace qn

@@ -2,6 +2,7 @@
 // through the real undo engine against whole saves of the score.
 #include "../Chunks/ChunkTestSupport.h"
 
+#include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/VerticalEventOperations.h"
 
@@ -51,6 +52,31 @@ TEST(VerticalEventOperations, ReorderingVoicesIsUndoneByTheInversePermutation)
         EXPECT_EQ(redone->GetVoiceChunk(i)->GetID(), old[static_cast<std::size_t>(permutation[i])]->GetID());
         EXPECT_EQ(redone->GetVoiceChunk(i)->GetVoice(), i);
     }
+}
+
+TEST(VerticalEventOperations, StemsOfNoDrawPriorityGetItBackWhenAReorderOrAMoveIsUndone)
+{
+    // A stem of draw priority 0 placed into a slot takes its voice + 1;
+    // undoing the reorder or the move gives back the 0 (full saves).
+    ChunkScore built;
+    CVerticalEventChunk* event = EventWithStems(built, built.measure(), 8000, {0, 1, 2});
+    CVerticalEventChunk* other = EventWithStems(built, built.measure(), 16000, {0});
+    for (int slot = 0; slot < 3; ++slot)
+        event->GetVoiceChunk(slot)->SetDrawPriorityDirect(0);
+    built.Settle();
+
+    const int permutation[4] = {2, 0, 3, 1};
+    built.ExpectUndoAndRedo(
+        AsOneAction(built, [&] { built.op().ExecuteAtom(new COpVeReorderVoices(event, permutation)); }));
+    EXPECT_EQ(event->GetVoiceChunk(0)->GetDrawPriority(), 1);
+
+    CDurationChunk* moving = event->GetVoiceChunk(1);
+    moving->SetDrawPriorityDirect(0);
+    built.Settle();
+    built.ExpectUndoAndRedo(AsOneAction(
+        built, [&] { built.op().ExecuteAtom(new COpDurationChunkChangeVe(moving, other, 2)); }));
+    EXPECT_EQ(moving->GetVe(), other);
+    EXPECT_EQ(moving->GetDrawPriority(), 3);
 }
 
 TEST(VerticalEventOperations, ADamagedPermutationChangesNothing)
