@@ -1578,13 +1578,18 @@ const std::vector<Run::Kind>& Run::Kinds()
              CENFStaff* staff = line != nullptr ? line->GetFirstNonOssiaStaff() : nullptr;
              if (staff == nullptr)
                  return {};
-             const int x = staff->GetOriginX() + staff->GetChunkX(event);
+             // The stroke lays the pages out again: the line's staves are
+             // new objects after the press, so the places are taken first.
+             const int origin = staff->GetOriginX();
+             const int width = staff->GetWidth();
+             const int x = origin + staff->GetChunkX(event);
              const CPoint press(x - r.Uniform(0, 300), mouse.DeviceYEx(staff, 0x800000 + r.Uniform(0, 8) * 256));
+             std::vector<CPoint> moves;
+             for (int count = r.Uniform(1, 3); count > 0; --count)
+                 moves.emplace_back(origin + r.Uniform(0, width), mouse.DeviceYEx(staff, 0x7FF900 + r.Uniform(0, 0x1600)));
              mouse.context.LButtonClick(press, 0);
              std::string what = "tempo stroke from " + std::to_string(press.x);
-             for (int moves = r.Uniform(1, 3); moves > 0; --moves) {
-                 const CPoint to(staff->GetOriginX() + r.Uniform(0, staff->GetWidth()),
-                                 mouse.DeviceYEx(staff, 0x7FF900 + r.Uniform(0, 0x1600)));
+             for (const CPoint& to : moves) {
                  mouse.context.MouseMove(to, 1);
                  what += " to " + std::to_string(to.x);
              }
