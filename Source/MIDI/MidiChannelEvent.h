@@ -142,6 +142,9 @@ public:
     unsigned GetShortMessage(int message) const override;
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool IsEventVisible(MidiTimeType type) const override;
+    // An end event comes and goes with its owner: removing it alone would
+    // leave a note that never ends, so nothing is done.
+    void OpRemove(CScoreOperator*) override {}
 
 private:
     CMidiDurationEvent* m_pOwner;

@@ -245,6 +245,18 @@ CMeasure* CMidiMeasure::GetCorrespondingScoreMeasure() const
     return dynamic_cast<CMeasure*>(GetCorrespondingScoreObject());
 }
 
+void CMidiMeasure::ReorderScoreVoices(CScoreOperator* op) const
+{
+    if (CMeasure* measure = GetCorrespondingScoreMeasure())
+        measure->ReorderVoices(op, false, false);
+}
+
+void CMidiTrackEvent::ReorderScoreVoices(CScoreOperator* op) const
+{
+    if (m_pMeasure != nullptr)
+        m_pMeasure->ReorderScoreVoices(op);
+}
+
 void CMidiMeasure::SetCorrespondingScoreMeasure(CMeasure* measure)
 {
     SetCorrespondingScoreObject(measure);
@@ -498,6 +510,10 @@ void CMidiMeasure::OpRemoveAllEvents(CScoreOperator* op)
         for (int i = 0; i < m_events.size() && next == nullptr; ++i) {
             CMidiTrackEvent* event = m_events.at(i);
             if (staffTrack && (event == m_pTrack->GetEOT() || event->GetStatus() == CMidiTrackEvent::kProgramChange))
+                continue;
+            // End events go with their owners (an owner in an earlier
+            // measure keeps its end here).
+            if (dynamic_cast<CMidiDurationEndEvent*>(event) != nullptr)
                 continue;
             next = event;
         }

@@ -132,6 +132,8 @@ public:
     virtual void OpChangeTime(CScoreOperator* op, long absoluteTime);
     // Lets the event follow the instrument in effect at its new place.
     virtual void RepairInstrumentsAfterMove(CScoreOperator*) {}
+    // Asks the event's measure to reorder the voices of its score twin.
+    void ReorderScoreVoices(CScoreOperator* op) const;
 
     // Messages and file coding.
     // The status word of a message (the channel events add their device
@@ -260,6 +262,8 @@ public:
     // staff-linked track the end of track stays.
     void OpRemoveAllEvents(CScoreOperator* op);
     void OpRemoveSelected(CScoreOperator* op);
+    // A linked measure has its score twin reorder its voices.
+    void ReorderScoreVoices(CScoreOperator* op) const;
     // Every first note of a tie (only the selected ones when asked) moves
     // by the semitones, held to 0..127.
     void OpTranspose(CScoreOperator* op, int semitones, bool onlySelected);

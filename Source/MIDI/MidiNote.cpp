@@ -3,6 +3,8 @@
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiInstrument.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"
 
@@ -520,11 +522,51 @@ CMidiNote* CMidiNote::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, lo
     return made;
 }
 
+void CMidiNote::OpChangeVoice(CScoreOperator* op, int voice)
+{
+    auto* note = dynamic_cast<CNoteChunk*>(GetCorrespondingScoreObject());
+    if (op == nullptr || note == nullptr || note->GetVoice() == voice || voice < 0 ||
+        voice >= CVerticalEventChunk::kVoices)
+        return;
+    CStemChunk* stem = note->GetStem();
+    CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+    if (event == nullptr)
+        return;
+    // A rest in that voice takes no note head: a lone note's stem changes
+    // places with it, a chord's note stays (no new stem fits there).
+    CDurationChunk* target = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(voice));
+    if (target == nullptr) {
+        if (stem->GetNotesCount() <= 1) {
+            stem->ChangeVoice(op, voice);
+            stem->SetPermanentVoice(op, voice);
+            ReorderScoreVoices(op);
+            return;
+        }
+        if (event->GetVoiceChunk(voice) != nullptr)
+            return;
+        target = CStemChunk::Create(op, event, voice, stem->GetDuration());
+        if (target == nullptr)
+            return;
+    }
+    note->ChangeStem(op, target);
+    if (stem->GetNotesCount() == 0)
+        stem->Remove(op, nullptr);
+    ReorderScoreVoices(op);
+}
+
 void CMidiNote::OpRemove(CScoreOperator* op)
 {
     if (op == nullptr)
         return;
     CScopedScoreAction action(op, kCaptionDeleteEvent);
+    if (CMidiNote* first = GetFirstTiedNote(); first != nullptr && first != this) {
+        // A piece that continues a tie: the chain is cut where the piece
+        // begins (the piece and those after it go), so the note before it
+        // keeps its pitch and simply ends there; undone, the chain comes
+        // back whole.
+        first->OpChangeDuration(op, GetAbsTime() - first->GetAbsTime());
+        return;
+    }
     if (OperatorRecords(op)) {
         OpChangeDuration(op, 0);
         OpChangeNote(op, 0, 0);

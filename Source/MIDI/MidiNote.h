@@ -118,6 +118,10 @@ public:
     CMidiNote* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time);
     CMidiNote* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time, long duration);
     void OpRemove(CScoreOperator* op) override;
+    // Moves the linked staff note into voice v: onto the stem of that voice
+    // in its event, else its own stem changes voice when it holds no other
+    // note, else onto a new stem of that voice; a stem left empty goes.
+    void OpChangeVoice(CScoreOperator* op, int voice) override;
 
 private:
     bool WriteMessage(CMidiFileHelper* file, unsigned status, int velocity);

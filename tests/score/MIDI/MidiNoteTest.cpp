@@ -192,5 +192,82 @@ TEST_F(Notes, VisibilityAndChainsOfSelection)
     EXPECT_FALSE(b->IsSelected());
 }
 
+
+// A MIDI note linked to a staff note changes the staff note's voice, one
+// recorded step each, undone and redone to the same saves.
+TEST(MidiNoteVoice, TheLinkedStaffNoteMovesIntoTheVoice)
+{
+    enum Expect { kOntoThatStem, kStemChangesVoice, kOntoANewStem, kNothing };
+    const struct
+    {
+        const char* name;
+        std::vector<int> chord;  // notes of the linked note's stem (voice 0), the first linked
+        int other;               // a stem (1) or rest (2) in voice 1, or none (0)
+        int voice;
+        Expect expect;
+    } cases[] = {
+        {"onto the stem of the voice", {0x8004}, 1, 1, kOntoThatStem},
+        {"a lone note's stem changes voice", {0x8004}, 0, 2, kStemChangesVoice},
+        {"a lone note's stem changes places with a rest", {0x8004}, 2, 1, kStemChangesVoice},
+        {"a chord's note goes onto a new stem", {0x8004, 0x8006}, 0, 3, kOntoANewStem},
+        {"a chord's note stays beside a rest", {0x8004, 0x8006}, 2, 1, kNothing},
+        {"its own voice", {0x8004}, 0, 0, kNothing},
+        {"no such voice", {0x8004}, 0, 4, kNothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDocument d;
+        CMidiPart* part = d.AddLinkedPart();
+        CVerticalEventChunk* event = d.s.AddEvent(d.s.measure(), 0);
+        CStemChunk* stem = d.s.AddStem(event, 0, kHalf);
+        std::vector<CNoteChunk*> heads;
+        for (int pitch : c.chord)
+            heads.push_back(d.s.AddNote(stem, pitch));
+        uint32_t otherID = 0;
+        if (c.other == 1)
+            otherID = d.s.AddNote(d.s.AddStem(event, 1), 0x8008)->GetParent()->GetID();
+        else if (c.other == 2)
+            d.s.AddRestTo(event, 1);
+        d.s.Settle();
+        CMidiNote* note = d.AddNote(part->GetTrack(1)->GetMeasure(0), 0, 64);
+        note->SetDuration(960);
+        note->SetCorrespondingScoreObject(heads.front());
+        const uint32_t stemID = stem->GetID();
+        const int stemsBefore = event->GetVoicesCount(false);
+
+        const auto change = [&] { d.Act([&] { note->OpChangeVoice(&d.op(), c.voice); }); };
+        if (c.expect == kNothing)
+            change();
+        else
+            d.s.ExpectUndoAndRedo(change);
+        CNoteChunk* head = heads.front();
+        switch (c.expect) {
+        // The measure's voices are reordered after the move: slots are
+        // checked through identifiers and permanent voices.
+        case kOntoThatStem:
+            EXPECT_EQ(head->GetParent()->GetID(), otherID);
+            EXPECT_EQ(d.s.measure()->FindChunkByID(stemID), nullptr) << "the emptied stem goes";
+            break;
+        case kStemChangesVoice:
+            EXPECT_EQ(head->GetParent()->GetID(), stemID);
+            EXPECT_EQ(head->GetParent()->GetPermanentVoice(), c.voice);
+            EXPECT_EQ(event->GetVoicesCount(false), stemsBefore);
+            break;
+        case kOntoANewStem:
+            ASSERT_NE(head->GetParent(), nullptr);
+            EXPECT_NE(head->GetParent()->GetID(), stemID);
+            EXPECT_EQ(head->GetParent()->GetDuration(), kHalf);
+            EXPECT_EQ(event->GetVoicesCount(false), 2);
+            EXPECT_EQ(heads[1]->GetParent()->GetID(), stemID) << "the chord's other note stays";
+            break;
+        case kNothing:
+            EXPECT_EQ(head->GetParent()->GetID(), stemID);
+            EXPECT_EQ(head->GetParent()->GetVoice(), 0);
+            EXPECT_EQ(d.undo().GetUndoStackLength(), 0u);
+            break;
+        }
+    }
+}
+
 } // namespace
 } // namespace qn

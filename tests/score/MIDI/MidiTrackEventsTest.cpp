@@ -212,5 +212,32 @@ TEST_F(LongNotes, ADivisionChangeKeepsTheTicks)
     EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 100);
 }
 
+
+TEST_F(LongNotes, EndEventsGoOnlyWithTheirNotes)
+{
+    // A note ending in the next measure; that measure emptied through the
+    // undoable road comes back whole, and an end event alone is never
+    // removed (its note would never end).
+    CMidiNote* note = d.AddNote(track->GetMeasure(0), 400, 60);
+    ASSERT_TRUE(track->SetNoteLength(note, 300));
+    ASSERT_TRUE(track->SetNoteLength(d.AddNote(track->GetMeasure(1), 240, 64), 100));
+    CMidiDurationEndEvent* end = note->GetTiedEnd();
+    ASSERT_NE(end, nullptr);
+
+    const std::string before = DumpMidi(*d.midi);
+    d.Act([&] { end->OpRemove(&d.op()); });
+    EXPECT_EQ(DumpMidi(*d.midi), before);
+    EXPECT_EQ(note->GetTiedEnd(), end);
+
+    ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act([&] { track->GetMeasure(1)->OpRemoveAllEvents(&d.op()); }); });
+    EXPECT_EQ(track->GetMeasure(1)->GetNumEvents(), 0);
+    // The tied note before the measure keeps its pitch and ends at the barline.
+    EXPECT_EQ(note->GetPitch(), 60);
+    EXPECT_EQ(note->GetNextTiedNote(), nullptr);
+    EXPECT_EQ(note->GetTotalDuration(kMidiPlayTime), 80);
+    ASSERT_TRUE(d.undo().Undo());
+    EXPECT_EQ(DumpMidi(*d.midi), before);
+}
+
 } // namespace
 } // namespace qn
