@@ -3,6 +3,7 @@
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiPlayback.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -135,6 +136,12 @@ void CMidiEvent::OpChangeChannel(CScoreOperator* op, int channel)
 {
     if (op == nullptr)
         return;
+    // An instrument made for the channel is made by a step of its own, so
+    // that undoing the change takes it away again.
+    CMidi* midi = GetMidi();
+    if (OperatorRecords(op) && midi != nullptr && midi->GetInstrumentForChannel(channel) == nullptr)
+        CMidiInstrument::OpInsert(op, midi, 255, CMidiInstrumentManager::GetInstance()->GetDefaultDevice(),
+                                  channel & 0x0F, false, true);
     op->ExecuteAtom(new COpMidiEventChanChg(this, channel));
 }
 

@@ -108,6 +108,14 @@ TEST(MidiEventOperations, EveryChangeUndoesAndRedoes)
              d.Act([&] { e.note->OpChangeChannel(&d.op(), 11); });
              EXPECT_EQ(e.note->GetInstrument(), e.unused) << "the instrument of the channel";
          }},
+        {"note channel without an instrument",
+         [](MidiDocument& d, Events& e) {
+             // The instrument made for the channel goes again on undo (the
+             // dumps list every instrument).
+             d.Act([&] { e.note->OpChangeChannel(&d.op(), 13); });
+             ASSERT_NE(e.note->GetInstrument(), nullptr);
+             EXPECT_EQ(e.note->GetInstrument()->GetChannel(), 13);
+         }},
         {"controller value", [](MidiDocument& d, Events& e) { e.control->OpChangeControl(&d.op(), 10, 64); }},
         {"one controller changed twice",
          [](MidiDocument& d, Events& e) {
