@@ -22,6 +22,11 @@ public:
     CMidiTrackEvent* back() const { return m_nSize > 0 ? m_blocks.back().back() : nullptr; }
     // The position of the event, -1 when it is not listed.
     int find(const CMidiTrackEvent* event) const;
+    // The same, first looked for among the events `less` ranks equal to it
+    // (a search), then, when the list is not in that order just now, along
+    // the whole list.
+    template <typename Less>
+    int find(const CMidiTrackEvent* event, Less less) const;
     // The first position whose event `less(event, listed)` puts after the
     // event; the list must be ordered by `less`.
     template <typename Less>
@@ -72,6 +77,46 @@ int CMeasureEventList::upper_bound(const CMidiTrackEvent* event, Less less) cons
             a = mid + 1;
     }
     return before + static_cast<int>(a);
+}
+
+template <typename Less>
+int CMeasureEventList::find(const CMidiTrackEvent* event, Less less) const
+{
+    // The first block whose last event does not come before the event.
+    std::size_t lo = 0;
+    std::size_t hi = m_blocks.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (less(m_blocks[mid].back(), event))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int before = 0;
+    for (std::size_t i = 0; i < lo; ++i)
+        before += static_cast<int>(m_blocks[i].size());
+    for (std::size_t b = lo; b < m_blocks.size(); ++b) {
+        const std::vector<CMidiTrackEvent*>& block = m_blocks[b];
+        std::size_t a = 0;
+        if (b == lo) {
+            std::size_t z = block.size();
+            while (a < z) {
+                const std::size_t mid = (a + z) / 2;
+                if (less(block[mid], event))
+                    a = mid + 1;
+                else
+                    z = mid;
+            }
+        }
+        for (; a < block.size(); ++a) {
+            if (block[a] == event)
+                return before + static_cast<int>(a);
+            if (less(event, block[a]))
+                return find(event);
+        }
+        before += static_cast<int>(block.size());
+    }
+    return find(event);
 }
 
 } // namespace qn

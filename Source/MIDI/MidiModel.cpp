@@ -262,6 +262,15 @@ void CMidiMeasure::SetCorrespondingScoreMeasure(CMeasure* measure)
     SetCorrespondingScoreObject(measure);
 }
 
+int CMidiMeasure::FindEvent(const CMidiTrackEvent* event) const
+{
+    // The list is in time order first: the search looks among the events
+    // of the event's time (its rank at that time may just have changed).
+    return m_events.find(event, [](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+        return a->GetTime(kMidiPlayTime) < b->GetTime(kMidiPlayTime);
+    });
+}
+
 bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event)
 {
     if (event == nullptr)
@@ -302,7 +311,7 @@ bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent)
         return false;
     if (event->RemoveSelfFromMeasure(this, deleteEvent))
         return true;
-    const int at = m_events.find(event);
+    const int at = event->m_bListed ? FindEvent(event) : -1;
     if (at < 0)
         return true;  // not ours: nothing to take out, nothing to delete
     PlayStateEventRemoved(event);
@@ -351,12 +360,14 @@ void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after)
 {
     if (event == nullptr || event->m_pMeasure != this)
         return;
-    for (int at = m_events.find(event); at >= 0; at = m_events.find(event))
-        m_events.erase(at);
+    // Listed once at most (every insertion checks the flag).
+    if (event->m_bListed)
+        if (const int at = FindEvent(event); at >= 0)
+            m_events.erase(at);
     event->m_bListed = true;
     int scan = 0;
     if (after != nullptr) {
-        const int afterAt = m_events.find(after);
+        const int afterAt = FindEvent(after);
         if (afterAt < 0) {
             m_events.insert(m_events.size(), event);
             return;
@@ -382,7 +393,7 @@ CMidiTrackEvent* CMidiMeasure::GetNextEvent(const CMidiTrackEvent* event) const
 {
     if (event == nullptr)
         return m_events.front();
-    const int at = m_events.find(event);
+    const int at = FindEvent(event);
     return at >= 0 ? m_events.at(at + 1) : nullptr;
 }
 
@@ -390,7 +401,7 @@ CMidiTrackEvent* CMidiMeasure::GetPrevEvent(const CMidiTrackEvent* event) const
 {
     if (event == nullptr)
         return m_events.back();
-    const int at = m_events.find(event);
+    const int at = FindEvent(event);
     return at > 0 ? m_events.at(at - 1) : nullptr;
 }
 

@@ -213,7 +213,7 @@ public:
     void SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after = nullptr);
     int GetNumEvents() const { return m_events.size(); }
     CMidiTrackEvent* GetEvent(int index) const { return m_events.at(index); }
-    int FindEvent(const CMidiTrackEvent* event) const { return m_events.find(event); }
+    int FindEvent(const CMidiTrackEvent* event) const;
     CMidiTrackEvent* GetEventByID(uint32_t id) const;
     CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
     CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;

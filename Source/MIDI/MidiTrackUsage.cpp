@@ -62,7 +62,7 @@ void CMidiMeasure::CountUsage(CMidiTrackEvent* event, int delta)
 void CMidiMeasure::IncInstrumentUsage()
 {
     for (CMidiTrackEvent* event : m_events.snapshot())
-        if (m_events.find(event) >= 0)
+        if (FindEvent(event) >= 0)
             CountUsage(event, +1);
 }
 
@@ -72,7 +72,7 @@ void CMidiMeasure::DecInstrumentUsage()
     // whose last other event leaves: an event of the copy that is no
     // longer listed is passed over.
     for (CMidiTrackEvent* event : m_events.snapshot())
-        if (m_events.find(event) >= 0)
+        if (FindEvent(event) >= 0)
             CountUsage(event, -1);
 }
 
