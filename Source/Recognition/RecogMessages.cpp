@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/WinApi/WinApiBasics.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 
 #include <cstdio>
@@ -50,10 +51,19 @@ int RecogMessageBox(unsigned int textId, unsigned int captionId, unsigned int ty
         std::lock_guard<std::mutex> lock(g_runnerLock);
         runner = g_runner;
     }
-    if (runner)
-        runner(show);
-    else
-        RunInMainThreadAndWait(show);
+    const bool shown = runner ? runner(show) : RunInMainThreadAndWait(show);
+    if (!shown) {
+        // No GUI thread serves tasks (the event loop has ended, or there is
+        // none): only an installed answerer can still take the question.
+        ModalRequest request;
+        request.kind = ModalRequest::Kind::MessageBox;
+        request.caption = QString::fromUtf8(caption.c_str());
+        request.text = QString::fromUtf8(text.c_str());
+        request.type = type;
+        QVariant answer;
+        if (AnswerModal(request, &answer))
+            result = answer.toInt();
+    }
     return result;
 }
 
