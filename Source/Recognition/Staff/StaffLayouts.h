@@ -71,6 +71,8 @@ enum TraceLineField {
     kTraceNewBegin = 18,     // a new row's four points: 18 to 25
     kTraceNewEnd = 26,
 };
+// The handle index of a line row added beside a stave (not a staff line).
+constexpr short kSyntheticRow = -1;
 
 constexpr int kSmallProjBytes = 2500;
 

@@ -116,6 +116,12 @@ void CRecogRoutines::StaveEndStatistics(StaveTrace* trace, bool right, int unit)
 void CRecogRoutines::TrimTraceToFive(StaveTrace* trace)
 {
     short (&t)[kTraceRows][kTraceValues] = *trace;
+    // Lines added beside the stave only to measure its ends are no staff
+    // lines: a stave of four lines keeps four.
+    while (t[0][kTraceRowEnd] > t[0][kTraceRowBegin] && t[t[0][kTraceRowBegin]][kTraceHandle] == kSyntheticRow)
+        ++t[0][kTraceRowBegin];
+    while (t[0][kTraceRowEnd] > t[0][kTraceRowBegin] && t[t[0][kTraceRowEnd] - 1][kTraceHandle] == kSyntheticRow)
+        --t[0][kTraceRowEnd];
     for (;;) {
         const int begin = t[0][kTraceRowBegin];
         const int end = t[0][kTraceRowEnd];
@@ -215,6 +221,7 @@ short CRecogRoutines::ReduceStaveTrace(StaveTrace* trace, short addNeighbours)
         std::memset(row, 0, sizeof t[target]);
         row[kTracePointBegin] = kTraceNewBegin;
         row[kTracePointEnd] = kTraceNewEnd;
+        row[kTraceHandle] = kSyntheticRow;
         std::memcpy(row + kTraceNewBegin, points, sizeof points);
     };
     while (t[0][kTraceRowEnd] - t[0][kTraceRowBegin] <= 6) {
@@ -562,19 +569,33 @@ short CRecogRoutines::ReachStaveEnds(StaveTrace* trace, short*, short improve, s
     for (int e : ends)
         if (std::abs(e - agreed) <= tolerance)
             ++agreeing;
-    if (agreeing < 3)
+    // Half of the lines or more must end together (a stave of four lines
+    // whose upper two stop at a tablature digit still ends with the others).
+    if (found.size() < 3 || 2 * agreeing < static_cast<int>(found.size()))
         return 0;
     if (std::abs(agreed - xe) > lineUnit) {
         for (int r = begin; r < end; ++r) {
             short* line = t[r];
+            // The moved end keeps to its line: interpolated within the
+            // polyline, prolonged along the row's slope beyond it.
+            int y;
+            if (agreed >= FirstX(line) && agreed <= LastX(line)) {
+                y = GetVLinePosition(static_cast<short>(agreed), line);
+            } else {
+                const int outerX = right ? LastX(line) : FirstX(line);
+                const int outerY = right ? line[line[kTracePointEnd] - 1] : line[line[kTracePointBegin] + 1];
+                y = outerY + (agreed - outerX) * line[kTraceSlope] / 1024;
+            }
             if (right) {
                 while (Points(line) > 2 && line[line[kTracePointEnd] - 4] >= agreed)
                     line[kTracePointEnd] = static_cast<short>(line[kTracePointEnd] - 2);
                 line[line[kTracePointEnd] - 2] = static_cast<short>(agreed);
+                line[line[kTracePointEnd] - 1] = static_cast<short>(y);
             } else {
                 while (Points(line) > 2 && line[line[kTracePointBegin] + 2] <= agreed)
                     line[kTracePointBegin] = static_cast<short>(line[kTracePointBegin] + 2);
                 line[line[kTracePointBegin]] = static_cast<short>(agreed);
+                line[line[kTracePointBegin] + 1] = static_cast<short>(y);
             }
         }
         return 0;

@@ -204,10 +204,17 @@ void CRecogRoutines::ImproveStaveEnd(QNRECT* r, short peak, StaveDescr* stave, s
         if (i >= 0 && sum > 2 * lineUnit)
             end = r->left + i;
     } else {
+        // White space after the last staff line: the lines must not resume
+        // in the window (a digit or a note that interrupts some lines is no
+        // end).
         const int limit = std::max<int>(lineUnit, (stave->lineSpacing + 2) / 4);
+        int quiet = n;
+        while (quiet > 0 && v[quiet - 1] <= limit)
+            --quiet;
         for (int i = 0; i + 2 < n; ++i)
             if (v[i] > limit && v[i + 1] <= limit && v[i + 2] <= limit) {
-                end = r->left + i + 1;
+                if (i + 1 >= quiet)
+                    end = r->left + i + 1;
                 break;
             }
     }

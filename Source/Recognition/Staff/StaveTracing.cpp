@@ -364,10 +364,14 @@ short CRecogRoutines::GetStaveTrace(int mode, short first, StaveTrace* trace, sh
     const short windows[3] = {static_cast<short>(W() / 2 - 2 * sixthInch),
                               static_cast<short>(W() / 4 - 2 * sixthInch),
                               static_cast<short>(3 * W() / 4 - 2 * sixthInch)};
-    const auto probeLine = [&](int from, int rows, int rowIndex) -> bool {
+    // Between two handles every window may be probed; beyond the outer
+    // lines only the handle search's own, where the stave certainly runs.
+    const auto probeLine = [&](int from, int rows, int rowIndex, bool anyWindow) -> bool {
         if (from < 0 || from >= H())
             return false;
         for (short window : windows) {
+            if (!anyWindow && window != windows[0])
+                break;
             CheckLine(static_cast<short>(from), static_cast<short>(rows), minBlack, window, buffer, crle.rowRuns);
             if (buffer[kListCount] >= 1) {
                 short* found = HandleAt(buffer, 1);
@@ -393,7 +397,7 @@ short CRecogRoutines::GetStaveTrace(int mode, short first, StaveTrace* trace, sh
             fromHandle(++lastRow, next, k);
         } else if (std::abs(d - 2 * spacing) <= tolerance + 1 && lastRow + 2 < kTraceRows) {
             const int rows = low / 2 + 1;
-            if (!probeLine(lastY + spacing - rows / 2, rows, lastRow + 1))
+            if (!probeLine(lastY + spacing - rows / 2, rows, lastRow + 1, true))
                 break;
             ++lastRow;
             ++filled;
@@ -418,7 +422,7 @@ short CRecogRoutines::GetStaveTrace(int mode, short first, StaveTrace* trace, sh
     const int reach = low / 2 + 2;
     while (firstRow > 1) {
         const int from = RowY(t[firstRow]) - spacing + low / 4 - reach + 1;
-        if (from < 0 || !probeLine(from, reach, firstRow - 1))
+        if (from < 0 || !probeLine(from, reach, firstRow - 1, false))
             break;
         if (RowY(t[firstRow - 1]) >= RowY(t[firstRow]) - low / 2) {
             std::memset(t[firstRow - 1], 0, sizeof t[firstRow - 1]);
@@ -428,7 +432,7 @@ short CRecogRoutines::GetStaveTrace(int mode, short first, StaveTrace* trace, sh
     }
     while (lastRow < 10) {
         const int from = RowY(t[lastRow]) + spacing - low / 4;
-        if (from + reach > H() || !probeLine(from, reach, lastRow + 1))
+        if (from + reach > H() || !probeLine(from, reach, lastRow + 1, false))
             break;
         if (RowY(t[lastRow + 1]) <= RowY(t[lastRow]) + low / 2) {
             std::memset(t[lastRow + 1], 0, sizeof t[lastRow + 1]);
