@@ -19,11 +19,6 @@ constexpr int kRowGrowStep = 640000;       // bytes
 constexpr int kColGrowMargin = 160000;     // values
 constexpr int kColGrowStep = 2560000;      // bytes
 
-inline int RecordLength(const short* record)
-{
-    return static_cast<uint16_t>(record[kRunLength]);
-}
-
 inline int32_t IndexEntry(const short* table, int k)
 {
     int32_t offset;
@@ -121,6 +116,21 @@ std::vector<int> RasterizeLine(int x0, int y0, int x1, int y1)
 }
 
 } // namespace
+
+int FirstPairEndingAfter(const short* record, int pos)
+{
+    const short* runs = record + kRunRecordHeader;
+    int lo = 0;
+    int hi = RunPairs(record);
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (runs[2 * mid + 1] > pos)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
 
 bool RunTablesFit(const TiffStruct& page)
 {
@@ -292,7 +302,7 @@ short* CRLE::GetRowPointer(short y, short* table) const
         return nullptr;
     short* record = table + IndexEntry(table, y >> 4);
     for (int k = 0; k < (y & 15); ++k)
-        record += RecordLength(record);
+        record += RunRecordLength(record);
     return record;
 }
 
@@ -302,7 +312,7 @@ const short* CRLE::GetColPointer(short x, const short* table) const
         return nullptr;
     const short* record = table + IndexEntry(table, x >> 4);
     for (int k = 0; k < (x & 15); ++k)
-        record += RecordLength(record);
+        record += RunRecordLength(record);
     return record;
 }
 
@@ -315,22 +325,13 @@ int CRLE::GetRowColProjection(short from, short to, const short* record) const
 {
     if (record == nullptr || to <= from)
         return 0;
-    const int pairs = (RecordLength(record) - kRunRecordHeader) / 2;
+    const int pairs = RunPairs(record);
     if (pairs <= 0)
         return 0;
     const short* runs = record + kRunRecordHeader;
     if (runs[0] > to || runs[2 * pairs - 1] <= from)
         return 0;
-    // The first pair whose end lies beyond from.
-    int lo = 0;
-    int hi = pairs - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (runs[2 * mid + 1] > from)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
+    const int lo = FirstPairEndingAfter(record, from);
     int black = 0;
     for (int p = lo; p < pairs && runs[2 * p] < to; ++p) {
         const int start = std::max<int>(runs[2 * p], from);
@@ -361,7 +362,7 @@ int CRLE::GetHorizontalProjection(const QNRECT* r, short* min, short* max, short
         lo = std::min(lo, count);
         hi = std::max(hi, count);
         total += count;
-        record += RecordLength(record);
+        record += RunRecordLength(record);
     }
     *min = static_cast<short>(lo);
     *max = static_cast<short>(hi);
@@ -389,7 +390,7 @@ int CRLE::GetVerticalProjection(const QNRECT* r, short* min, short* max, short* 
         lo = std::min(lo, count);
         hi = std::max(hi, count);
         total += count;
-        record += RecordLength(record);
+        record += RunRecordLength(record);
     }
     *min = static_cast<short>(lo);
     *max = static_cast<short>(hi);

@@ -42,6 +42,21 @@ constexpr int kRunLength = 0;
 constexpr int kRunPrevLength = 1;
 constexpr int kRunBlack = 2;
 
+// The length of a line record in 16-bit values: the next record starts that
+// far on.
+inline int RunRecordLength(const short* record)
+{
+    return static_cast<uint16_t>(record[kRunLength]);
+}
+// The number of (start, end) pairs of a line record.
+inline int RunPairs(const short* record)
+{
+    return (RunRecordLength(record) - kRunRecordHeader) / 2;
+}
+// The index of the first pair of a record whose end lies beyond pos (a
+// binary search); RunPairs(record) when there is none.
+int FirstPairEndingAfter(const short* record, int pos);
+
 // The largest page side whose runs fit the 16-bit values of the tables
 // (the padded row width for rows).
 constexpr int kMaxRunLine = 32767;

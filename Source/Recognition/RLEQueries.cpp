@@ -10,11 +10,6 @@ namespace qn {
 
 namespace {
 
-inline int RecordLength(const short* record)
-{
-    return static_cast<uint16_t>(record[kRunLength]);
-}
-
 struct Run
 {
     int start = 0;
@@ -117,17 +112,9 @@ void BridgeGaps(const CRLE& rle, bool horizontal, int line, int maxGap, int* s, 
 
 short CRLE::SectionInRecord(const short* record, int pos, short* start, short* end)
 {
-    const int pairs = (RecordLength(record) - kRunRecordHeader) / 2;
+    const int pairs = RunPairs(record);
     const short* runs = record + kRunRecordHeader;
-    int lo = 0;
-    int hi = pairs;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (runs[2 * mid + 1] > pos)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
+    const int lo = FirstPairEndingAfter(record, pos);
     if (lo >= pairs) {
         const short last = pairs > 0 ? runs[2 * pairs - 1] : 0;
         *start = *end = last;

@@ -93,8 +93,8 @@ public:
     short CheckLine(short y, short rows, short minBlack, short windowLeft, short* buffer, short* rowTable);
     void CopyToStaveTrace(short* traceRow, short* handle, short sixth) const;
     short GetStaveTrace(int mode, short first, StaveTrace* trace, short* list);
-    short GetBlackMultiRuns(short* rowRecord, short x, short* end) const;
-    short GetBlackRunLength(short* rowRecord, short x, short* end) const;
+    short GetBlackMultiRuns(const short* rowRecord, short x, short* end) const;
+    short GetBlackRunLength(const short* rowRecord, short x, short* end) const;
 
     // --- Stave ends ---------------------------------------------------------
     short ReduceStaveTrace(StaveTrace* trace, short addNeighbours);

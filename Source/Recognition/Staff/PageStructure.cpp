@@ -18,39 +18,9 @@ constexpr unsigned int kTextMemory = 24643;
 constexpr unsigned int kTextNoMemoryLongRuns = 24649;
 constexpr unsigned int kCaptionMessage = 24648;
 
-inline int RecordLength(const short* record)
-{
-    return static_cast<uint16_t>(record[kRunLength]);
-}
-
 inline int Length(const short* handle)
 {
     return handle[kHandleXRight] - handle[kHandleXLeft];
-}
-
-// The black run of a row record containing x: [start, end) with end clipped
-// to the page width; false when x is white, before the first run or off
-// the page.
-bool RunContaining(const short* record, int x, int width, int* start, int* end)
-{
-    if (record == nullptr || x < 0 || x >= width)
-        return false;
-    const int pairs = (RecordLength(record) - kRunRecordHeader) / 2;
-    const short* runs = record + kRunRecordHeader;
-    int lo = 0;
-    int hi = pairs;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (runs[2 * mid + 1] > x)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    if (lo >= pairs || x < runs[2 * lo] || runs[2 * lo + 1] <= runs[2 * lo])
-        return false;
-    *start = runs[2 * lo];
-    *end = std::min<int>(runs[2 * lo + 1], width);
-    return true;
 }
 
 } // namespace
@@ -151,7 +121,7 @@ short CRecogRoutines::GetLineHandles(short* list, short* rowTable)
         for (int k = 0; k < rows && y < height; ++k) {
             ++y;
             if (y < height)
-                record += RecordLength(record);
+                record += RunRecordLength(record);
         }
     };
     const auto black = [&] { return static_cast<int>(record[kRunBlack]); };
@@ -207,10 +177,14 @@ short CRecogRoutines::GetLineExtent(short* handle, short* row, short end)
             bool carried = false;
             const int probes[3] = {x, x + d * (sixthInch / 2), x + d * sixthInch};
             for (int p = 0; p < 3 && !carried; ++p) {
-                int s = 0;
-                int e = 0;
-                if (!RunContaining(record, probes[p], width, &s, &e))
+                if (probes[p] < 0 || probes[p] >= width)
                     continue;
+                short runEnd = 0;
+                const int length = GetBlackRunLength(record, static_cast<short>(probes[p]), &runEnd);
+                if (length <= 0)
+                    continue;
+                const int e = runEnd;
+                const int s = e - length;
                 const int minimum = p == 2 ? sixthInch : sixthInch / 2;
                 const bool beyond = end == 0 ? s < copy[kHandleXLeft] : e > copy[kHandleXRight];
                 if (e - s > minimum && beyond) {
@@ -227,7 +201,7 @@ short CRecogRoutines::GetLineExtent(short* handle, short* row, short end)
             ++moves;
             if (y < 0 || y >= height || moves >= lineUnit)
                 break;
-            record = attempt == 0 ? record - static_cast<uint16_t>(record[kRunPrevLength]) : record + RecordLength(record);
+            record = attempt == 0 ? record - static_cast<uint16_t>(record[kRunPrevLength]) : record + RunRecordLength(record);
         }
     }
     if (!moved[0] && !moved[1])

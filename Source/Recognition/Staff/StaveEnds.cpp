@@ -52,65 +52,43 @@ void CRecogRoutines::StaveEndStatistics(StaveTrace* trace, bool right, int unit)
 {
     short (&t)[kTraceRows][kTraceValues] = *trace;
     const int tol = (unit + 1) / 2 + 1;
-    const int begin = t[0][kTraceRowBegin];
-    const int end = t[0][kTraceRowEnd];
     struct Cluster
     {
         int x;
         int count;
         int row;
     };
-    if (!right) {
-        Cluster current{0x7FFF, 0, 0};
-        Cluster second{0x7FFF, 0, 0};
-        for (int r = begin; r < end && r < kTraceRows; ++r) {
-            if (r < 1)
-                continue;
-            const int x = FirstX(t[r]);
-            if (std::abs(current.x - x) < tol) {
-                ++current.count;
-                current.row = r;
-            } else if (std::abs(second.x - x) < tol) {
-                ++second.count;
-                second.row = r;
-            } else if (current.x - x > tol) {
-                second = current;
-                current = Cluster{x, 1, r};
-            } else if (second.x - x > tol) {
-                second = Cluster{x, 1, r};
-            }
-        }
-        t[0][kTraceLeftEndX] = static_cast<short>(current.x);
-        t[0][kTraceLeftEndCount] = static_cast<short>(current.count);
-        t[0][kTraceLeftEndRow] = static_cast<short>(current.row);
-        t[0][kTraceLeftEndX2] = static_cast<short>(second.x);
-        t[0][kTraceLeftEndCount2] = static_cast<short>(second.count);
-        t[0][kTraceLeftEndRow2] = static_cast<short>(second.row);
-        return;
-    }
-    Cluster current{0, 0, 0};
-    Cluster second{0, 0, 0};
-    for (int r = begin; r < end && r < kTraceRows; ++r) {
-        if (r < 1)
-            continue;
-        const int x = LastX(t[r]);
+    // Left ends cluster from the right (x 0x7FFF), right ends from the left;
+    // a left cluster's row follows the rows that join it, a right one's
+    // stays the row that opened it.
+    const int none = right ? 0 : 0x7FFF;
+    Cluster current{none, 0, 0};
+    Cluster second{none, 0, 0};
+    const auto beyond = [&](int x, const Cluster& c) { return right ? x - c.x : c.x - x; };
+    for (int r = std::max<int>(t[0][kTraceRowBegin], 1); r < t[0][kTraceRowEnd] && r < kTraceRows; ++r) {
+        const int x = right ? LastX(t[r]) : FirstX(t[r]);
         if (std::abs(current.x - x) < tol) {
             ++current.count;
+            if (!right)
+                current.row = r;
         } else if (std::abs(second.x - x) < tol) {
             ++second.count;
-        } else if (x - current.x > tol) {
+            if (!right)
+                second.row = r;
+        } else if (beyond(x, current) > tol) {
             second = current;
             current = Cluster{x, 1, r};
-        } else if (x - second.x > tol) {
+        } else if (beyond(x, second) > tol) {
             second = Cluster{x, 1, r};
         }
     }
-    t[0][kTraceRightEndX] = static_cast<short>(current.x);
-    t[0][kTraceRightEndCount] = static_cast<short>(current.count);
-    t[0][kTraceRightEndRow] = static_cast<short>(current.row);
-    t[0][kTraceRightEndX2] = static_cast<short>(second.x);
-    t[0][kTraceRightEndCount2] = static_cast<short>(second.count);
-    t[0][kTraceRightEndRow2] = static_cast<short>(second.row);
+    const int base = right ? kTraceRightEndX : kTraceLeftEndX;
+    t[0][base] = static_cast<short>(current.x);
+    t[0][base + 1] = static_cast<short>(current.count);
+    t[0][base + 2] = static_cast<short>(current.row);
+    t[0][base + 4] = static_cast<short>(second.x);
+    t[0][base + 5] = static_cast<short>(second.count);
+    t[0][base + 6] = static_cast<short>(second.row);
 }
 
 void CRecogRoutines::TrimTraceToFive(StaveTrace* trace)

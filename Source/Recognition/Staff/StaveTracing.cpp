@@ -11,28 +11,6 @@ namespace qn {
 
 namespace {
 
-inline int RecordLength(const short* record)
-{
-    return static_cast<uint16_t>(record[kRunLength]);
-}
-
-// The index of the first pair whose end lies beyond x; pairs when none.
-int PairAfter(const short* record, int x)
-{
-    const int pairs = (RecordLength(record) - kRunRecordHeader) / 2;
-    const short* runs = record + kRunRecordHeader;
-    int lo = 0;
-    int hi = pairs;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (runs[2 * mid + 1] > x)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 int Slope(const short* handle)
 {
     const int dx = handle[kHandleXRight] - handle[kHandleXLeft];
@@ -55,12 +33,12 @@ int RowY(const short* row)
 
 } // namespace
 
-short CRecogRoutines::GetBlackRunLength(short* rowRecord, short x, short* end) const
+short CRecogRoutines::GetBlackRunLength(const short* rowRecord, short x, short* end) const
 {
     if (rowRecord == nullptr || x < 0 || x >= W())
         return 0;
-    const int p = PairAfter(rowRecord, x);
-    const int pairs = (RecordLength(rowRecord) - kRunRecordHeader) / 2;
+    const int p = FirstPairEndingAfter(rowRecord, x);
+    const int pairs = RunPairs(rowRecord);
     const short* runs = rowRecord + kRunRecordHeader;
     if (p >= pairs || x < runs[2 * p])
         return 0;
@@ -68,17 +46,17 @@ short CRecogRoutines::GetBlackRunLength(short* rowRecord, short x, short* end) c
     return static_cast<short>(*end - runs[2 * p]);
 }
 
-short CRecogRoutines::GetBlackMultiRuns(short* rowRecord, short x, short* end) const
+short CRecogRoutines::GetBlackMultiRuns(const short* rowRecord, short x, short* end) const
 {
     if (rowRecord == nullptr || x < 0 || x >= W())
         return 0;
     const int R = resolution;
-    const int pairs = (RecordLength(rowRecord) - kRunRecordHeader) / 2;
+    const int pairs = RunPairs(rowRecord);
     const short* runs = rowRecord + kRunRecordHeader;
     const auto start = [&](int i) { return static_cast<int>(runs[2 * i]); };
     const auto stop = [&](int i) { return std::min<int>(runs[2 * i + 1], W()); };
     const auto length = [&](int i) { return stop(i) - start(i); };
-    int p = PairAfter(rowRecord, x);
+    int p = FirstPairEndingAfter(rowRecord, x);
     if (p >= pairs || length(p) <= 0)
         return 0;
     int first;
@@ -183,7 +161,7 @@ short CRecogRoutines::GetLineTrace(short y, short** row, short* list, short minB
             coreWidth = coreRight - coreLeft;
         }
         ++consumed;
-        record += RecordLength(record);
+        record += RunRecordLength(record);
     }
     if (!created)
         return 0;
@@ -221,7 +199,7 @@ short CRecogRoutines::GetLineTrace(short y, short** row, short* list, short minB
             handle[kHandleXRight] = static_cast<short>(bestEnd);
             handle[kHandleYRight] = static_cast<short>(r);
         }
-        line += RecordLength(line);
+        line += RunRecordLength(line);
     }
     if ((handle[kHandleYRight] - handle[kHandleFirstRow]) * (handle[kHandleYLeft] - handle[kHandleCoreY]) >= lineUnit)
         handle[kHandleCoreY] = handle[kHandleFirstRow] =
@@ -241,7 +219,7 @@ short CRecogRoutines::CheckLine(short y, short rows, short minBlack, short windo
         if (found > 0)
             return static_cast<short>(consumed + found);
         ++consumed;
-        record += RecordLength(record);
+        record += RunRecordLength(record);
     }
     return static_cast<short>(consumed);
 }
