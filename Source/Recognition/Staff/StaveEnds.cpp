@@ -39,6 +39,30 @@ int RowLength(const short* row)
     return LastX(row) - FirstX(row);
 }
 
+// While more than five line rows remain, the shorter of the outer rows goes
+// (the last on equal lengths), both when they are equal and eight or more
+// rows remain.
+void TrimByLength(short (&t)[kTraceRows][kTraceValues])
+{
+    for (;;) {
+        const int begin = t[0][kTraceRowBegin];
+        const int end = t[0][kTraceRowEnd];
+        const int n = end - begin;
+        if (n <= 5)
+            return;
+        const int a = RowLength(t[begin]);
+        const int b = RowLength(t[end - 1]);
+        if (n >= 8 && a == b) {
+            ++t[0][kTraceRowBegin];
+            --t[0][kTraceRowEnd];
+        } else if (a < b) {
+            ++t[0][kTraceRowBegin];
+        } else {
+            --t[0][kTraceRowEnd];
+        }
+    }
+}
+
 int SlopeOf(int x0, int y0, int x1, int y1)
 {
     if (x1 == x0)
@@ -100,23 +124,7 @@ void CRecogRoutines::TrimTraceToFive(StaveTrace* trace)
         ++t[0][kTraceRowBegin];
     while (t[0][kTraceRowEnd] > t[0][kTraceRowBegin] && t[t[0][kTraceRowEnd] - 1][kTraceHandle] == kSyntheticRow)
         --t[0][kTraceRowEnd];
-    for (;;) {
-        const int begin = t[0][kTraceRowBegin];
-        const int end = t[0][kTraceRowEnd];
-        const int n = end - begin;
-        if (n <= 5)
-            return;
-        const int a = RowLength(t[begin]);
-        const int b = RowLength(t[end - 1]);
-        if (n >= 8 && a == b) {
-            ++t[0][kTraceRowBegin];
-            --t[0][kTraceRowEnd];
-        } else if (a < b) {
-            ++t[0][kTraceRowBegin];
-        } else {
-            --t[0][kTraceRowEnd];
-        }
-    }
+    TrimByLength(t);
 }
 
 short CRecogRoutines::GetStaveEnds(StaveTrace* trace, short*, short right) const
@@ -150,23 +158,7 @@ short CRecogRoutines::GetVLinePosition(short x, short* traceRow) const
 short CRecogRoutines::ReduceStaveTrace(StaveTrace* trace, short addNeighbours)
 {
     short (&t)[kTraceRows][kTraceValues] = *trace;
-    for (;;) {
-        const int begin = t[0][kTraceRowBegin];
-        const int end = t[0][kTraceRowEnd];
-        const int n = end - begin;
-        if (n <= 5)
-            break;
-        const int a = RowLength(t[begin]);
-        const int b = RowLength(t[end - 1]);
-        if (a == b && n > 7) {
-            ++t[0][kTraceRowBegin];
-            --t[0][kTraceRowEnd];
-        } else if (a < b) {
-            ++t[0][kTraceRowBegin];
-        } else {
-            --t[0][kTraceRowEnd];
-        }
-    }
+    TrimByLength(t);
     if (addNeighbours == 0)
         return static_cast<short>(t[0][kTraceRowEnd] - t[0][kTraceRowBegin]);
     const int s = t[0][kTraceLineSpacing];
