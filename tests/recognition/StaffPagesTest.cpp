@@ -153,6 +153,14 @@ Result Measure(const TruthPage& truth, CRecogRoutines& context)
         r.maxEnd = std::max(r.maxEnd, std::abs(s.endX - t.x1));
     }
     r.systems = Systems(page) == systemSizes;
+    if (page.staveCount > 0) {
+        EXPECT_EQ(page.staves[0].beginFlags & kBeginJoinPrev, 0) << truth.file;
+        EXPECT_EQ(page.staves[page.staveCount - 1].beginFlags & kBeginJoinNext, 0) << truth.file;
+    }
+    for (int k = 0; k < page.staveCount && truth.kind == "clean"; ++k) {
+        EXPECT_EQ(page.staves[k].marginStart, 0) << truth.file << " " << k;
+        EXPECT_EQ(page.staves[k].marginEnd, 0) << truth.file << " " << k;
+    }
     if (truth.perSystem == 2)
         for (int k = 0; k + 1 < page.staveCount; k += 2)
             r.pairs &= (page.staves[k].endFlags & kEndJoinNext) && (page.staves[k + 1].endFlags & kEndJoinPrev);

@@ -509,3 +509,50 @@ TEST(PageStructure, MissingBlocksLeaveNothingBehind)
         EXPECT_EQ(pc.context.GetPageStruct_Simple(), 1) << c.name;
     }
 }
+
+TEST(StaveRefinement, ShortWidePageStaysInsideItsBuffer)
+{
+    // The buffer holds max(4/6 inch, page height) values: here 200 columns,
+    // less than the right-margin search's widened window.
+    TestPage page(2000, 110);
+    page.Stave(100, 1900, 10, 20, 3);
+    PageContext pc(page, 300);
+    PageDescr& d = pc.page();
+    d.staveCount = 1;
+    StaveDescr& s = d.staves[0];
+    s.startX = 100;
+    s.endX = 1900;
+    s.lineSpacing = 20;
+    s.cutCount = 3;
+    for (int c = 0; c < 3; ++c) {
+        s.cuts[c].x = 100 + 900 * c;
+        s.cuts[c].lineCount = 5;
+        for (int l = 0; l < 5; ++l)
+            s.cuts[c].lineY[l] = 11 + 20 * l;
+    }
+    pc.context.ImproveStaffLocaltion(&d);
+    EXPECT_EQ(s.marginStart, 0);
+    EXPECT_NEAR(s.endX, 1900, 3);
+    EXPECT_NEAR(s.startX, 100, 3);
+    for (int l = 0; l < 5; ++l)
+        EXPECT_EQ(s.cuts[1].lineY[l], 11 + 20 * l) << l;
+}
+
+TEST(StaveEnds, CleanEndsStay)
+{
+    TestPage page(1200, 400);
+    page.Stave(100, 900, 100, 20, 3);
+    PageContext pc(page, 300);
+    StaveTrace t;
+    SetRows(t, 1, {{100, 900}, {100, 900}, {100, 900}, {100, 900}, {100, 900}}, 101, 20);
+    pc.context.ExtendStaveEnds(&t, nullptr, 1, 1);
+    pc.context.ExtendStaveEnds(&t, nullptr, 1, 0);
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(t[r][t[r][kTracePointEnd] - 2], 900) << r;
+        EXPECT_EQ(t[r][t[r][kTracePointBegin]], 100) << r;
+    }
+    // Lines that go on are followed.
+    SetRows(t, 1, {{300, 600}, {300, 600}, {300, 600}, {300, 600}, {300, 600}}, 101, 20);
+    pc.context.ExtendStaveEnds(&t, nullptr, 1, 1);
+    EXPECT_GT(t[1][t[1][kTracePointEnd] - 2], 600);
+}

@@ -245,6 +245,9 @@ short CRecogRoutines::GetRightBlackMargin(StaveDescr* stave, short* buffer, shor
     }
     r.right = static_cast<int16_t>(std::min(W(), x + extra));
     stave->marginReserved1 = stave->marginReserved2 = stave->marginStart = stave->marginEnd = 0;
+    // The columns must fit the refinement's buffer (see ImproveStaffLocaltion).
+    const int capacity = std::max(4 * static_cast<int>(sixthInch), H());
+    r.left = static_cast<int16_t>(std::max<int>(r.left, r.right - capacity));
     if (r.right <= r.left)
         return 0;
     crle.GetVerticalProjection(&r, &lo, &hi, &avg, buffer, crle.colRuns, nullptr);
