@@ -237,4 +237,21 @@ bool CRecogRoutines::GetBarLines()
     return true;
 }
 
+int CRecogRoutines::ConvertBarlinesToEmf(PageDescr*, BarlineTable*, int flags)
+{
+    RecordStandInCall("CRecogRoutines::ConvertBarlinesToEmf(" + std::to_string(flags) + ")");
+    return 1;
+}
+
+int CRecogRoutines::CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short*) const
+{
+    RecordStandInCall("CRecogRoutines::CalculateLinesProjectionSumMedian(" + std::to_string(k) + ")");
+    return stave != nullptr ? stave->lineThickness : 0;
+}
+
+void CRecogRoutines::SetStaveParams(int k, StaveDescr*, TiffStruct*, int, int, int median)
+{
+    RecordStandInCall("CRecogRoutines::SetStaveParams(" + std::to_string(k) + "," + std::to_string(median) + ")");
+}
+
 } // namespace qn

@@ -134,6 +134,15 @@ public:
     // Finds the barlines into the barline tables; the least stage finds none
     // and reports success.
     bool GetBarLines();
+    // Turns the barline table into the page builder's systems and staves;
+    // the least stage builds nothing and reports success (1).
+    int ConvertBarlinesToEmf(PageDescr* page, BarlineTable* table, int flags);
+    // The median of the staff lines' column sums of stave k; the least
+    // stage answers the stave's line thickness.
+    int CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short* work) const;
+    // Sets the per-stave parameters of the later stages; the least stage
+    // sets none.
+    void SetStaveParams(int k, StaveDescr* stave, TiffStruct* page, int a, int b, int median);
 
     // The end statistics of a trace side (right nonzero: right ends).
     static void StaveEndStatistics(StaveTrace* trace, bool right, int lineUnit);
