@@ -353,6 +353,15 @@ TEST(StaveDescriptions, CutRepair)
     EXPECT_EQ(s.cuts[2].x, 90);
     EXPECT_EQ(s.cuts[3].x, 0);
     EXPECT_EQ(s.endX, 90);
+    // A first cut before the stave's beginning moves to it; a stave keeps
+    // two cuts.
+    StaveDescr& t = page.staves[0];
+    t.startX = 95;
+    pc.context.CorrectStaveCuts();
+    EXPECT_EQ(t.cutCount, 2);
+    EXPECT_EQ(t.cuts[0].x, 95);
+    EXPECT_EQ(t.cuts[1].x, 96);
+    EXPECT_EQ(t.endX, 96);
 }
 
 TEST(PageSkew, DirectionsAndValue)

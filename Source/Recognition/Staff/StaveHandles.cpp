@@ -123,6 +123,11 @@ void CRecogRoutines::CorrectStaveCuts()
     for (int s = 0; s < count; ++s) {
         StaveDescr& S = pageDescr->staves[s];
         S.cutCount = std::clamp<int>(S.cutCount, 1, kMaxCuts);
+        // The system search may have found the lines beginning after the
+        // first cut (no line before them): the first cut moves there too, so
+        // that the stave begins at or before its first cut.
+        if (S.cuts[0].x < S.startX)
+            S.cuts[0].x = S.startX;
         int k = 0;
         while (k < S.cutCount - 1) {
             if (S.cuts[k + 1].x > S.cuts[k].x) {
@@ -133,6 +138,12 @@ void CRecogRoutines::CorrectStaveCuts()
                 S.cuts[i] = S.cuts[i + 1];
             std::memset(&S.cuts[S.cutCount - 1], 0, sizeof(StaveVCut));
             --S.cutCount;
+        }
+        // A stave keeps two cuts at least.
+        if (S.cutCount < 2) {
+            S.cuts[1] = S.cuts[0];
+            S.cuts[1].x = S.cuts[0].x + 1;
+            S.cutCount = 2;
         }
         S.endX = S.cuts[S.cutCount - 1].x;
     }
