@@ -30,6 +30,8 @@ qn::IMGSTRUCT* PageOfSize(const char* file, int width, int height, int dpi)
     if (engraved == nullptr)
         return nullptr;
     qn::IMGSTRUCT* page = qn::NewImgBW(height, width);
+    for (int y = 0; y < height; ++y)
+        std::memset(qn::GetImgLine(page, y), 0, static_cast<size_t>(qn::GetRowSize(page)));
     qn::SetXres(page, dpi);
     qn::SetYres(page, dpi);
     int w = 0, h = 0;

@@ -22,7 +22,7 @@ TEST(RandomPages, DescriptionsStayWellFormed)
         const int width = 40 + static_cast<int>(random() % 1400);
         const int height = 40 + static_cast<int>(random() % 1400);
         const int dpi = 60 + static_cast<int>(random() % 560);
-        IMGSTRUCT* page = NewImgBW(height, width);
+        IMGSTRUCT* page = test::BlankBitonalPage(height, width);
         const auto set = [&](int x, int y) {
             if (x >= 0 && y >= 0 && x < width && y < height)
                 GetImgLine(page, y)[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));

@@ -459,7 +459,7 @@ TEST(RunQueries, ScansHistogramsFitsAndGrowing)
 TEST(PageStructure, BlankPageAndTooManyLines)
 {
     qn::CRecogRoutines context(nullptr);
-    IMGSTRUCT* blank = NewImgBW(1200, 1000);
+    IMGSTRUCT* blank = test::BlankBitonalPage(1200, 1000);
     SetXres(blank, 300);
     EXPECT_EQ(RunPageStructure(context, blank, 300), PageStructureResult::NoLines);
     EXPECT_EQ(context.lineHandles, nullptr);

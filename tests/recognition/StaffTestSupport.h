@@ -2,6 +2,7 @@
 // context holding its header and run tables.
 #pragma once
 
+#include "Mac/MacOthers/Imaging/Img.h"
 #include "Recognition/RecogBlocks.h"
 #include "Recognition/RecogRoutines.h"
 
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace qn::test {
+
+// A white 1-bit page of the image library (its rows are not cleared when
+// it is made).
+inline IMGSTRUCT* BlankBitonalPage(int height, int width)
+{
+    IMGSTRUCT* page = NewImgBW(height, width);
+    if (page != nullptr)
+        for (int y = 0; y < height; ++y)
+            std::memset(GetImgLine(page, y), 0, static_cast<size_t>(GetRowSize(page)));
+    return page;
+}
 
 class TestPage
 {

@@ -123,7 +123,10 @@ void CRecogRoutines::ImproveStaveVCut(QNRECT* r, short peak, short spacing, Stav
     const int t = peak - 4 * lineUnit;
     const int reach = spacing / 2 - 1;
     const int n = r->bottom - r->top;
-    const auto value = [&](int y) { return y >= r->top && y < r->bottom ? rowProjection[y - r->top] : -1; };
+    // Rows outside the rectangle never reach the threshold, whatever it is.
+    const auto inside = [&](int y) { return y >= r->top && y < r->bottom; };
+    const auto reaches = [&](int y) { return inside(y) && rowProjection[y - r->top] >= t; };
+    const auto exceeds = [&](int y) { return inside(y) && rowProjection[y - r->top] > t; };
     int y = cut->lineY[0];
     const int lines = std::min(5, Lines(*cut));
     for (int i = 0; i < lines; ++i) {
@@ -131,18 +134,18 @@ void CRecogRoutines::ImproveStaveVCut(QNRECT* r, short peak, short spacing, Stav
             y = cut->lineY[i - 1] + spacing;
         int f = -1;
         for (int k = 0; k <= reach && f < 0; ++k) {
-            if (value(y - k) > t)
+            if (exceeds(y - k))
                 f = y - k;
-            else if (k > 0 && value(y + k) > t)
+            else if (k > 0 && exceeds(y + k))
                 f = y + k;
         }
         if (f < 0 || n <= 0)
             continue;
         int a = f;
         int b = f;
-        while (value(a - 1) >= t)
+        while (reaches(a - 1))
             --a;
-        while (value(b + 1) >= t)
+        while (reaches(b + 1))
             ++b;
         if (b - a + 1 < 2 * lineUnit)
             cut->lineY[i] = (a + b) / 2;
