@@ -10,6 +10,7 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "MIDI/MP3Encoder.h"
 #include "MIDI/MidiClipboard.h"
+#include "Recognition/RecogMessages.h"
 #include "Score/Editor/Clipboard.h"
 #include "Score/Settings/InstrumentTemplates.h"
 #include "UIResources/Theme.h"
@@ -51,6 +52,8 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     MP3Encoder::Install();
     // The score's instrument templates follow the interface language.
     Resources::SetInterfaceLanguageSource([] { return CLanguageManager().GetSelectedLanguage(); });
+    // The recognition's workers show their messages on the GUI thread.
+    SetRecogMainThreadRunner([this](const std::function<void()>& fn) { return ExecInMainThread(fn); });
 }
 
 CQuillatone4App::~CQuillatone4App()
@@ -61,6 +64,7 @@ CQuillatone4App::~CQuillatone4App()
     m_pMidiClipboard.reset();
     delete m_pGlobalEventFilter;
     m_pGlobalEventFilter = nullptr;
+    SetRecogMainThreadRunner({});
     CTheme::SetCurrent(nullptr);
     m_pTheme.reset();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,32 @@ IMGSTRUCT* DibToImgC(tagBITMAPINFOHEADER* header, tagRGBQUAD* palette, const voi
             Invert(image);
     }
     return image;
+}
+
+vireo::Image* convertImgToVireoImage(IMGSTRUCT* image)
+{
+    if (image == nullptr || ImgBitCount(image) != 8)
+        return nullptr;
+    int width = 0;
+    int height = 0;
+    GetImgSize(image, &width, &height);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto* converted = new vireo::Image(width, height, vireo::Image::Grayscale8);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(converted->bits() + static_cast<size_t>(y) * width, GetImgLine(image, y),
+                    static_cast<size_t>(width));
+    return converted;
+}
+
+vireo::Image* convertImgToVireoImage(IMGSTRUCT* image, vireo::Image::Format format)
+{
+    if (format != vireo::Image::Grayscale8 && format != vireo::Image::Rgb24)
+        return nullptr;
+    std::unique_ptr<vireo::Image> grey(convertImgToVireoImage(image));
+    if (!grey)
+        return nullptr;
+    return grey->convertToFormat(format).release();
 }
 
 } // namespace qn

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Mac/MacMFC/GDI/GdiTypes.h"
+#include "vireo/Image.h"
 
 #include <cstdint>
 
@@ -69,5 +70,11 @@ IMGSTRUCT* LoadBmpSingleImage(const char* path, unsigned short* compression);
 // 0 when the first image was written, -2 otherwise.
 int SaveBmpImage(const char* path, tagSETOFIMGSTRUCT* set);
 IMGSTRUCT* DibToImgC(tagBITMAPINFOHEADER* header, tagRGBQUAD* palette, const void* pixels);
+
+// An 8-bit grey page as a new grey recognizer image (the caller owns it);
+// null for another bit depth.  The second form converts that image to the
+// format (grey or 24-bit RGB; null for any other).
+vireo::Image* convertImgToVireoImage(IMGSTRUCT* image);
+vireo::Image* convertImgToVireoImage(IMGSTRUCT* image, vireo::Image::Format format);
 
 } // namespace qn

@@ -1,0 +1,173 @@
+// The run-length image of a bitonal page, from which every recognition stage
+// reads the page: one table with a record per pixel row (horizontal black
+// runs) and one with a record per pixel column (vertical runs).  Both tables
+// are arrays of 16-bit values: an index of 32-bit offsets, one per 16 lines,
+// then one record per line: [0] its length in values, [1] the previous
+// record's length, [2] its black pixels, [3..7] 0, then the (start, end)
+// pairs of its black runs, end exclusive, always closing with a pair (a line
+// that ends white closes with the empty pair (L, L)).
+//
+// Coordinates are page pixels, x to the right, y downwards.  A QNRECT is
+// read with exclusive right and bottom edges unless a function says
+// otherwise.  Queries outside the page answer neutrally and never read
+// outside the tables.
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Mac/MacMFC/WinApi/WinApiBasics.h"
+#include "Recognition/PageDescr.h"
+#include "vireo/Geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qn {
+
+// The header of a bitonal page: its pixels are rows of bytesPerRow bytes
+// stored bottom-up (the buffer's last row is the page's top row), the most
+// significant bit leftmost.
+struct TiffStruct
+{
+    uint16_t width;
+    uint16_t height;
+    uint16_t bytesPerRow;   // ((width + 31) / 32) x 4
+    uint64_t imageSize;     // bytesPerRow x height
+    int16_t zeroIsBlack;    // nonzero: a 0 bit is black
+};
+
+// Record layout of a run table.
+constexpr int kRunRecordHeader = 8;
+constexpr int kRunLength = 0;
+constexpr int kRunPrevLength = 1;
+constexpr int kRunBlack = 2;
+
+// The length of a line record in 16-bit values: the next record starts that
+// far on.
+inline int RunRecordLength(const short* record)
+{
+    return static_cast<uint16_t>(record[kRunLength]);
+}
+// The number of (start, end) pairs of a line record.
+inline int RunPairs(const short* record)
+{
+    return (RunRecordLength(record) - kRunRecordHeader) / 2;
+}
+// The index of the first pair of a record whose end lies beyond pos (a
+// binary search); RunPairs(record) when there is none.
+int FirstPairEndingAfter(const short* record, int pos);
+
+// The largest page side whose runs fit the 16-bit values of the tables
+// (the padded row width for rows).
+constexpr int kMaxRunLine = 32767;
+
+// True when the page's padded width and its height fit the tables.
+bool RunTablesFit(const TiffStruct& page);
+// Fills a header for a page of the given size.
+TiffStruct MakeTiffStruct(int width, int height, bool zeroIsBlack);
+
+class CRLE
+{
+public:
+    CRLE(TiffStruct* tiff, short& sixthInch, short& lineUnit);
+
+    // Builds the horizontal (vertical) run table of the page into the block
+    // held by handle, growing it as needed (handle, table and capacity in
+    // bytes are written back).  The length of the table in 16-bit values, 0
+    // on failure (a page too large for the tables, or memory).
+    static int ConvertTIFFtoRLEHor(const TiffStruct* tiff, const char* pixels, HLOCAL* handle, short** table,
+                                   int* capacity);
+    static int ConvertTIFFtoRLEVer(const TiffStruct* tiff, const char* pixels, HLOCAL* handle, short** table,
+                                   int* capacity);
+    // Rebuilds both tables from the (changed) bitmap; true when both succeed.
+    bool RegenerateRLE(const TiffStruct* tiff, const char* pixels);
+
+    short GetWidth() const { return static_cast<short>(tiff->width); }
+    short GetHeight() const { return static_cast<short>(tiff->height); }
+    int PageWidth() const { return tiff->width; }
+    int PageHeight() const { return tiff->height; }
+
+    // The record of row y (column x) in the given table; null off the page.
+    short* GetRowPointer(short y, short* table) const;
+    const short* GetColPointer(short x, const short* table) const;
+    short* GetColPointer(short x, short* table) const;
+    // Black pixels p of the line record with from <= p < to.
+    int GetRowColProjection(short from, short to, const short* record) const;
+
+    // Per row (column) of the rectangle, its black pixels; min, max and the
+    // rounded mean of them; result max - min.  An empty rectangle or one not
+    // on the page gives 0 with min = max = avg = 0 and values untouched.
+    int GetHorizontalProjection(const QNRECT* r, short* min, short* max, short* avg, short* values,
+                                short* rowTable) const;
+    int GetVerticalProjection(const QNRECT* r, short* min, short* max, short* avg, short* values,
+                              const short* colTable, int* sum) const;
+    // The same over this object's tables; the row form returns max - min, the
+    // column form the total.
+    int GetHorizontalProjection(const vireo::Rect& r, short* values) const;
+    int GetVerticalProjection(const vireo::Rect& r, short* values) const;
+    // Column projection of the band between two lines with the same x extent
+    // (upper to lower line, both rows included); area the band's pixels.
+    bool GetVerticalProjection(const vireo::Line& upper, const vireo::Line& lower, short* values, int* area) const;
+    bool GetVerticalProjection(const vireo::Line& upper, const vireo::Line& lower, int& black, int& area,
+                               short* values) const;
+    // Column projection of a band of height rows hanging below the line.
+    bool GetVerticalProjection(const vireo::Line& line, int height, int& sum, short* values) const;
+    // Black pixels of the rectangle; values get its row projection when it is
+    // at least as wide as high, else its column projection.
+    int GetProjectionBlackSum(const vireo::Rect& r, short* values) const;
+    // Black pixels of a slanted band, one count per column; -1 beyond 10000
+    // columns.
+    int GetProjectionBlackSum(const vireo::HorParlgrm& band, short* values) const;
+
+    void VerifyRectOnPage(CRect& r) const;
+    void VerifyRectOnPage(QNRECT& r) const;
+
+    // --- Sections, line following, histograms, fits, rectangle growing ----
+
+    // The horizontal (vertical) run through a pixel: first pixel and one past
+    // the last; result 1 for white (also off the page), 0 for black.
+    short GetXSectionForPoint(short* x, short* end, short y) const;
+    short GetYSectionForPoint(short x, short* y, short* end) const;
+    short GetXYSectionForPoint(short* pos, short* end, const short* record, short* unused, int limit) const;
+    bool GetYSectionForRect(const vireo::Rect& r, int y, short* starts, short* ends) const;
+    int GetAdjacentXSections(const vireo::HorLine* lines, int count, int y, vireo::HorLine* out, int* n,
+                             int colour) const;
+    void GetAdjacentYSections(const std::vector<vireo::VerLine>& in, int x, std::vector<vireo::VerLine>& out,
+                              const vireo::Rect& limit, int colour, int diagonal) const;
+
+    short FindHorizontalLine(QNRECT* r, short maxGap, tagQNPOINT* start, tagQNPOINT* end, short* unused) const;
+    short FindVerticalLine(QNRECT* r, short maxGap, tagQNPOINT* top, tagQNPOINT* bottom, short* unused) const;
+
+    short GetRightMin(short a, QNRECT* r, short* values) const;
+    short GetRightMax(short a, QNRECT* r, short* values) const;
+    short GetLeftMin(short a, QNRECT* r, short* values) const;
+    short GetLeftMax(short a, QNRECT* r, short* values) const;
+
+    short GetVSimpleHist(QNRECT* r, short x0, short x1, short* values, short* hist) const;
+    short GetVHistogram(QNRECT* r, short* values, short* hist) const;
+    short GetLineThickness(short* hist) const;
+    short GetLineAppr(short* values, short count, float* slope, float* offset, float* error) const;
+    short GetSquareAppr(short* values, short count, float* a, float* b, float* c, float* error) const;
+
+    short ImproveRectHorizontal(QNRECT* r) const;
+    short ImproveRectVerticalDown(QNRECT* r, short minRun) const;
+    short ImproveRectVertical(QNRECT* r, short minRun) const;
+    bool ImproveRectToMaxSize(QNRECT* r, short maxSize) const;
+
+    TiffStruct* tiff;
+    short& sixthInch;
+    short& lineUnit;
+    HLOCAL rowRunsHandle = nullptr;
+    short* rowRuns = nullptr;
+    HLOCAL colRunsHandle = nullptr;
+    short* colRuns = nullptr;
+
+private:
+    // The run through pos in a record: result 1 white, 0 black.
+    static short SectionInRecord(const short* record, int pos, short* start, short* end);
+    // The runs of a record as (start, end) pairs clipped to limit.
+    bool ColumnWhiteAcross(int x, int top, int bottom) const;
+    bool RowWhiteAcross(int y, int left, int right) const;
+};
+
+} // namespace qn

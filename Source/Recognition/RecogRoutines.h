@@ -1,0 +1,183 @@
+// The recognition context of one worker thread: everything the recognition
+// of one page needs (page header and run-length image, page description,
+// barline tables, stave cuts, recognition page, working blocks of the staff
+// detection), reused for every page the worker recognizes.  Most stages are
+// members of it and work on its data; the staff detection's members live in
+// Recognition/Staff/.
+#pragma once
+
+#include "Mac/MacMFC/WinApi/WinApiBasics.h"
+#include "Recognition/PageDescr.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/RLE.h"
+#include "Recognition/Staff/StaffLayouts.h"
+
+#include <memory>
+
+struct Pix;
+
+namespace vireo {
+class Image;
+}
+
+namespace qn {
+
+struct IMGSTRUCT;
+struct tagBITMAPINFO;
+class CRecogThreadWorker;
+
+// The page's images as the stages reach them.
+struct RecogImg
+{
+    tagBITMAPINFO* bitmap = nullptr;   // bitonal, rows bottom-up, 1 bit per pixel
+    IMGSTRUCT* grey = nullptr;         // 8-bit grey page
+    Pix* pix = nullptr;                // the leptonica picture
+
+    // The bitonal bitmap as a recognizer image (255 where a bit is set).
+    std::unique_ptr<vireo::Image> bwToVireoImage() const;
+    static std::unique_ptr<vireo::Image> toVireoImage(tagBITMAPINFO* dib);
+    // The grey page as a recognizer image.
+    std::unique_ptr<vireo::Image> toVireoImage() const;
+};
+
+// Barline tables: 36 rows of 150 entries of five 16-bit values.
+constexpr int kBarlineEntries = 150;
+constexpr int kBarlineValues = 5;
+using BarlineTable = short[kMaxStaves][kBarlineEntries][kBarlineValues];
+
+class CRecogRoutines
+{
+public:
+    explicit CRecogRoutines(CRecogThreadWorker* worker);
+    ~CRecogRoutines();
+    CRecogRoutines(const CRecogRoutines&) = delete;
+    CRecogRoutines& operator=(const CRecogRoutines&) = delete;
+
+    // Sets the page resolution and the two sizes derived from it.
+    void SetResolution(int dpi);
+    // Releases every page block the context holds.
+    void ReleasePageBlocks();
+
+    // --- 16-bit rectangles ----------------------------------------------
+    void SetSmallRect(QNRECT* r, int left, int top, int right, int bottom) const;
+    bool IsQNRectEmpty(const QNRECT* r) const;
+    bool EqualQNRect(const QNRECT* a, const QNRECT* b) const;
+    int OffsetQNRect(QNRECT* r, short dx, short dy) const;
+    void IncludeQNRect(QNRECT* a, QNRECT* b) const;
+    void IncludeSmallRect(QNRECT* a, QNRECT* b) const;
+    bool UnionQNRect(QNRECT* out, const QNRECT* a, const QNRECT* b) const;
+    bool IntersectQNRect(QNRECT* out, const QNRECT* a, const QNRECT* b) const;
+    bool IntersectQNRectX(const QNRECT* a, const QNRECT* b) const;
+    bool IntersectQNRectY(const QNRECT* a, const QNRECT* b) const;
+    bool PtInQNRect(QNRECT* r, tagQNPOINT* p) const;
+    bool PtInSmallRect(QNRECT* r, tagQNPOINT* p) const;
+    bool IntersectImageQNRect(QNRECT* out, const QNRECT* in) const;
+    bool InsideImageQNRect(const QNRECT* r) const;
+    bool InflateQNRect(QNRECT* r, short dx, short dy) const;
+
+    // --- Page structure from the staff-line handles ------------------------
+    // 1 when the step ran to its end (with any number of staves), 0 when no
+    // handle was found, the handle list overflowed or a block was missing.
+    short GetPageStruct_Simple();
+    short GetPageStruct();
+    short GetLineHandles(short* list, short* rowTable);
+    short GetLineExtent(short* handle, short* row, short end);
+    short ExpandLines(short* list, short* rowTable, short which);
+    short ReduceShortLines(short* list, short minLength);
+    short GetStaffLineDistance(short* list);
+    short ReduceNearLines(short* list);
+    short ReduceFarLines(short* list);
+
+    // --- Stave tracing ----------------------------------------------------
+    short GetLineTrace(short y, short** row, short* list, short minBlack, short windowLeft);
+    short CheckLine(short y, short rows, short minBlack, short windowLeft, short* buffer, short* rowTable);
+    void CopyToStaveTrace(short* traceRow, short* handle, short sixth) const;
+    short GetStaveTrace(int mode, short first, StaveTrace* trace, short* list);
+    short GetBlackMultiRuns(const short* rowRecord, short x, short* end) const;
+    short GetBlackRunLength(const short* rowRecord, short x, short* end) const;
+
+    // --- Stave ends ---------------------------------------------------------
+    short ReduceStaveTrace(StaveTrace* trace, short addNeighbours);
+    short ExtendStaveEnds(StaveTrace* trace, short* unused, short mode, short right);
+    short ReachStaveEnds(StaveTrace* trace, short* unused, short improve, short right);
+    short GetMultiExtent(short* segment, short side, short mode);
+    short ImproveEnds(StaveTrace* trace, short* x, QNRECT* window, short unused, short right);
+    short GetVerticalTrace(short* pos, short* peak, short n, short level, short floor, short* values) const;
+    short GetStaveEnds(StaveTrace* trace, short* unused, short right) const;
+    short GetVLinePosition(short x, short* traceRow) const;
+    short GetHorizontalTrace(short* pos, short n, short fromEnd, short* values) const;
+
+    // --- Stave descriptions and systems -------------------------------------
+    short FillStaveDescr(PageDescr* unused, StaveTrace* trace);
+    short GetSystems();
+    void CheckSystemsInPianoScore();
+
+    // --- Stave refinement -----------------------------------------------------
+    void ImproveStaffLocaltion(PageDescr* page);
+    void ImproveStaveVCut(QNRECT* r, short peak, short spacing, StaveVCut* cut, short* rowProjection);
+    void ImproveStaveBeg(QNRECT* r, short peak, StaveDescr* stave, short* columnProjection);
+    void ImproveStaveEnd(QNRECT* r, short peak, StaveDescr* stave, short* columnProjection);
+    short GetRightBlackMargin(StaveDescr* stave, short* buffer, short extra);
+
+    // --- Stave handles, cuts, skew, broken systems -----------------------------
+    short GetStaveHandles(short* list);
+    void CorrectStaveCuts();
+    int CorrectImageSkew();
+    short FindBrokenSystems();
+
+    // --- Of the barline stage (least so far) ---------------------------------
+    // Whether a barline candidate beside a stave end is balanced on both
+    // sides (> 0).  The least stage answers what SetBarBalanceAnswer gave
+    // (0 until then) and records the call.
+    int AnalyseSpaceBarSidesBalance(StaveDescr* stave, QNRECT* rect, short threshold);
+    static void SetBarBalanceAnswer(int answer);
+    // Finds the barlines into the barline tables; the least stage finds none
+    // and reports success.
+    bool GetBarLines();
+    // Turns the barline table into the page builder's systems and staves;
+    // the least stage builds nothing and reports success (1).
+    int ConvertBarlinesToEmf(PageDescr* page, BarlineTable* table, int flags);
+    // The median of the staff lines' column sums of stave k; the least
+    // stage answers the stave's line thickness.
+    int CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short* work) const;
+    // Sets the per-stave parameters of the later stages; the least stage
+    // sets none.
+    void SetStaveParams(int k, StaveDescr* stave, TiffStruct* page, int a, int b, int median);
+
+    // The end statistics of a trace side (right nonzero: right ends).
+    static void StaveEndStatistics(StaveTrace* trace, bool right, int lineUnit);
+    // Trims a trace to at most five line rows.
+    static void TrimTraceToFive(StaveTrace* trace);
+
+    CRecogThreadWorker* worker;
+    CLocPage locPage;
+    short resolution = 0;
+    short lineUnit = 1;
+    short sixthInch = 0;
+    HLOCAL lineHandlesHandle = nullptr;
+    short* lineHandles = nullptr;
+    HLOCAL barlineTableHandle = nullptr;
+    short* barlineTable = nullptr;
+    short* currentBarRow = nullptr;
+    HLOCAL spaceBarTableHandle = nullptr;
+    short* spaceBarTable = nullptr;
+    TiffStruct pageHeader{};
+    TiffStruct* pageHeaderPtr;
+    HLOCAL pageDescrHandle = nullptr;
+    PageDescr* pageDescr = nullptr;
+    HLOCAL staveTracesHandle = nullptr;
+    short* staveTraces = nullptr;
+    HLOCAL smallProjHandle = nullptr;
+    short smallProjSize = 0;
+    CRLE crle;
+    CStaffCuts staffCuts;
+
+private:
+    int W() const { return pageHeader.width; }
+    int H() const { return pageHeader.height; }
+    short* SmallProj();
+    // The end statistics of both sides, as the stave search keeps them.
+    void UpdateEnds(StaveTrace* trace, bool right) const;
+};
+
+} // namespace qn
