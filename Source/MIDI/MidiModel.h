@@ -165,21 +165,6 @@ private:
 bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 
-// A lyric text event (meta type 5): the twin of a vertical event's lyric.
-class CMidiLyricText : public CMidiTrackEvent
-{
-public:
-    static constexpr int kMetaType = 0x05;
-    explicit CMidiLyricText(uint32_t id) : CMidiTrackEvent(id, kMeta) {}
-
-    int GetSubType() const override { return kMetaType; }
-    const CString& GetText() const { return m_strText; }
-    void SetText(const CString& text) { m_strText = text; }
-
-private:
-    CString m_strText;
-};
-
 // One track's events in one system.
 class CMidiMeasure : public CMidiRangeSelectionObject, private ILinkedItem
 {
