@@ -368,7 +368,7 @@ CMidiFileReader::Step CMidiFileReader::ReadVoiceEvent(TrackReadState& state, uns
     const bool fresh = instrument != nullptr && !instrument->HasSpecialInstrument();
     if (fresh)
         instrument->SetBasicInstrument(0);
-    event->SetInstrument(instrument);
+    // The instrument is given only to an event that stays (it counts it).
     if (!event->Read(state.data.get())) {
         delete event;
         Fail(kUnexpectedEndString, &state);
@@ -381,7 +381,6 @@ CMidiFileReader::Step CMidiFileReader::ReadVoiceEvent(TrackReadState& state, uns
         if (instrument != nullptr && !fresh && instrument->GetBasicInstrument() != program) {
             channelState.instrument = nullptr;
             instrument = GetInstrument(channel);
-            change->SetInstrument(instrument);
         }
         if (instrument != nullptr)
             instrument->SetBasicInstrument(program);
@@ -419,6 +418,7 @@ CMidiFileReader::Step CMidiFileReader::ReadVoiceEvent(TrackReadState& state, uns
         delete note;
         return Step::kOk;
     }
+    event->SetInstrument(instrument);
     if (!AddEventLogic(time, state, event)) {
         delete event;
         return Step::kDropTrack;

@@ -1,5 +1,7 @@
 #include "MIDI/MidiIterators.h"
 
+#include "MIDI/MidiChannelEvent.h"
+
 #include "Score/Pagging/PlaybackOrder.h"
 #include "Score/Structure/System.h"
 
@@ -789,8 +791,12 @@ void CMidiFlatIterator::OnEventRemoved(CMidiTrackEvent* event)
 {
     if (event == nullptr || m_iterators.empty())
         return;
+    // A lasting event takes its end event with it: no iterator may stay on either.
+    const auto* lasting = dynamic_cast<const CMidiDurationEvent*>(event);
+    const CMidiTrackEvent* end = lasting != nullptr ? lasting->GetEnd() : nullptr;
     for (CMidiTrackIterator* iterator : m_iterators)
-        if (iterator->m_Location.m_pEvent == event)
+        while (iterator->m_Location.m_pEvent != nullptr &&
+               (iterator->m_Location.m_pEvent == event || iterator->m_Location.m_pEvent == end))
             iterator->MoveNext();
     Sort();
     if (!Front()->IsValid())

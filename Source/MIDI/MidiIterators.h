@@ -170,7 +170,8 @@ public:
     void InsertTrack(CMidiTrack* track);
     void InsertIterator(CMidiTrackIterator* iterator);
     void OnTrackRemoved(CMidiTrack* track);
-    // Before the event leaves its measure: iterators on it step on.
+    // Before the event leaves its measure: iterators on it (or on the end
+    // event a lasting one takes with it) step on.
     void OnEventRemoved(CMidiTrackEvent* event);
     CPlaybackOrder* GetOrderForPart(int index) const { return m_orders[static_cast<std::size_t>(index)]; }
 

@@ -183,6 +183,10 @@ CMidiTrackEvent* CMidiMetaEvent::InsertUnlinked(CScoreOperator* op, CMidiMeasure
 {
     if (op == nullptr || measure == nullptr)
         return nullptr;
+    // Tempi and time signatures live in their system's tempo measure.
+    if (metaType == kTempo || metaType == kTimeSignature)
+        if (CMidiMeasure* tempo = measure->GetSystem() != nullptr ? measure->GetSystem()->GetTempoMeasure() : nullptr)
+            measure = tempo;
     CScopedScoreAction action(op, kCaptionInsertEvent);
     if (clearRepeat)
         measure->SetRepeatLastMeasureDirect(false);
@@ -192,12 +196,7 @@ CMidiTrackEvent* CMidiMetaEvent::InsertUnlinked(CScoreOperator* op, CMidiMeasure
     if (updateEOT)
         if (CMidiTrack* track = measure->GetTrack())
             track->OpUpdateEOT(op, false);
-    // A tempo or time signature went into its system's tempo measure.
-    if (CMidiTrackEvent* event = measure->GetEventByID(id))
-        return event;
-    const CMidiSystem* system = measure->GetSystem();
-    const CMidiMeasure* tempo = system != nullptr ? system->GetTempoMeasure() : nullptr;
-    return tempo != nullptr ? tempo->GetEventByID(id) : nullptr;
+    return measure->GetEventByID(id);
 }
 
 void CMidiMetaEvent::OpRemove(CScoreOperator* op)

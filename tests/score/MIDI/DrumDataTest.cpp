@@ -18,10 +18,10 @@ namespace qn {
 namespace {
 
 const QByteArray kClick = QByteArray::fromHex("514E44500100000400010004000000"
-                                              "0000000000004DE80355"
-                                              "0000010000004DE80355"
-                                              "0000020000004DE80355"
-                                              "0000030000004DE80355");
+                                              "00000000004DE80355"
+                                              "00000100004DE80355"
+                                              "00000200004DE80355"
+                                              "00000300004DE80355");
 
 QString UserFile(const char* name)
 {
@@ -65,7 +65,7 @@ TEST(DrumData, FilesRefusedOrRepaired)
     // Counts smaller than the events need grow to hold them.
     QByteArray small = kClick.left(15);
     small[11] = 1;
-    small.append(QByteArray::fromHex("0200000000004DE80355"));
+    small.append(QByteArray::fromHex("02000000004DE80355"));
     CDrumData grown;
     ASSERT_TRUE(grown.FromBytes(small, true));
     EXPECT_EQ(grown.m_nMeasures, 3);
