@@ -519,7 +519,8 @@ CMidiMeasure* CMidiFileReader::GetMeasureForTime(long time, TrackReadState& stat
         if (length <= 0)
             return nullptr;
         const long needed = (time - end) / length + 1;
-        if (needed > CMidi::kMaxSystems - part->GetNumSystems())
+        if (needed > CMidi::kMaxSystems - part->GetNumSystems() ||
+            (part->GetNumSystems() + needed) * part->GetNumTracks() > kMaxMeasures)
             return nullptr;
         for (long i = 0; i < needed; ++i) {
             const CMidiSystem* previous = part->GetLastSystem();

@@ -34,6 +34,9 @@ class CMidiFileReader
 public:
     // More track chunks than this are refused.
     static constexpr int kMaxTrackChunks = 1024;
+    // The most measures (systems times tracks) a part read may have: a
+    // track whose times need more is dropped.
+    static constexpr long kMaxMeasures = 2000000;
 
     explicit CMidiFileReader(const CString& path);
     ~CMidiFileReader();
@@ -93,7 +96,7 @@ private:
     Step ReadMetaEvent(TrackReadState& state, unsigned char type);
     Step ReadSysExEvent(TrackReadState& state, unsigned char status);
     // The measure of the track at the time, systems appended up to it; null
-    // when the part would grow past CMidi::kMaxSystems.
+    // when the part would grow past CMidi::kMaxSystems or kMaxMeasures.
     CMidiMeasure* GetMeasureForTime(long time, TrackReadState& state);
     bool AddEventLogic(long time, TrackReadState& state, CMidiTrackEvent* event);
     CMidiInstrument* GetInstrument(int channel);

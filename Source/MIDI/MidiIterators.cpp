@@ -613,44 +613,35 @@ void CMidiFlatIterator::CopyFront()
         m_Location = front->m_Location;
 }
 
-void CMidiFlatIterator::AfterReset()
+void CMidiFlatIterator::ResetEach(MidiTimeType type, bool forward,
+                                  const std::function<void(CMidiTrackIterator*)>& reset)
 {
+    m_nTimeType = type;
+    for (CMidiTrackIterator* iterator : m_iterators)
+        reset(iterator);
+    m_bForward = forward;
     Sort();
     CopyFront();
 }
 
 void CMidiFlatIterator::Reset(MidiTimeType type, long time)
 {
-    m_nTimeType = type;
-    for (CMidiTrackIterator* iterator : m_iterators)
-        iterator->Reset(type, time);
-    AfterReset();
+    ResetEach(type, m_bForward, [&](CMidiTrackIterator* i) { i->Reset(type, time); });
 }
 
 void CMidiFlatIterator::ResetDir(bool forward, MidiTimeType type, long time)
 {
-    m_nTimeType = type;
-    for (CMidiTrackIterator* iterator : m_iterators)
-        iterator->ResetDir(forward, type, time);
-    m_bForward = forward;
-    AfterReset();
+    ResetEach(type, forward, [&](CMidiTrackIterator* i) { i->ResetDir(forward, type, time); });
 }
 
 void CMidiFlatIterator::ResetScoreTime(MidiTimeType type, long time)
 {
-    m_nTimeType = type;
-    for (CMidiTrackIterator* iterator : m_iterators)
-        iterator->ResetScoreTime(type, time);
-    AfterReset();
+    ResetEach(type, m_bForward, [&](CMidiTrackIterator* i) { i->ResetScoreTime(type, time); });
 }
 
 void CMidiFlatIterator::ResetDirScoreTime(bool forward, MidiTimeType type, long time)
 {
-    m_nTimeType = type;
-    for (CMidiTrackIterator* iterator : m_iterators)
-        iterator->ResetDirScoreTime(forward, type, time);
-    m_bForward = forward;
-    AfterReset();
+    ResetEach(type, forward, [&](CMidiTrackIterator* i) { i->ResetDirScoreTime(forward, type, time); });
 }
 
 namespace {
@@ -666,18 +657,12 @@ long TimeOfPart(const CMidiTrackIterator* iterator, const std::vector<long>& tim
 
 void CMidiFlatIterator::Reset(MidiTimeType type, const std::vector<long>& times)
 {
-    m_nTimeType = type;
-    for (CMidiTrackIterator* iterator : m_iterators)
-        iterator->Reset(type, TimeOfPart(iterator, times));
-    AfterReset();
+    ResetEach(type, m_bForward, [&](CMidiTrackIterator* i) { i->Reset(type, TimeOfPart(i, times)); });
 }
 
 void CMidiFlatIterator::ResetScoreTime(MidiTimeType type, const std::vector<long>& times)
 {
-    m_nTimeType = type;
-    for (CMidiTrackIterator* iterator : m_iterators)
-        iterator->ResetScoreTime(type, TimeOfPart(iterator, times));
-    AfterReset();
+    ResetEach(type, m_bForward, [&](CMidiTrackIterator* i) { i->ResetScoreTime(type, TimeOfPart(i, times)); });
 }
 
 void CMidiFlatIterator::ReplaceFront()

@@ -13,6 +13,7 @@
 
 #include "MIDI/MidiModel.h"
 
+#include <functional>
 #include <vector>
 
 namespace qn {
@@ -188,7 +189,8 @@ public:
 private:
     void AddTrack(CMidiTrack* track, CPlaybackOrder* order);
     void SetOrder(int partIndex, CPlaybackOrder* order);
-    void AfterReset();
+    // Resets every track iterator, then takes the direction and sorts.
+    void ResetEach(MidiTimeType type, bool forward, const std::function<void(CMidiTrackIterator*)>& reset);
     void CopyFront();
     // The front moved to its place after a step.
     void ReplaceFront();

@@ -63,6 +63,37 @@ void UpdateTrackName(CMidiTrack* track, const CMidiTrackEvent* except)
         track->SetName(first->GetStoredText());
 }
 
+// A value changed: nothing for an equal one; a linked event takes it and
+// hands its data bytes to its chunk, which records the change; an unlinked
+// one changes through the atom.
+template <typename Atom, typename Event, typename Value>
+void ChangeValue(CScoreOperator* op, Event* event, Value& field, const Value& value)
+{
+    if (op == nullptr || field == value)
+        return;
+    CScopedScoreAction action(op, kCaptionChangeEvent);
+    if (event->GetCorrespondingScoreMeta() != nullptr) {
+        field = value;
+        event->OpUpdateScoreChunk(op);
+        return;
+    }
+    op->ExecuteAtom(new Atom(event, value));
+}
+
+// An event of the type with the temporary's value: through a score chunk
+// where the measure has one, else inserted and given the value by `change`.
+template <typename Event, typename Change>
+Event* InsertWithValue(CScoreOperator* op, int metaType, CMidiMeasure* measure, long time, const Event& temporary,
+                       const Change& change)
+{
+    if (CMidiMetaEvent::CanInsertScoreChunk(measure))
+        return dynamic_cast<Event*>(CMidiMetaEvent::OpInsert(op, metaType, measure, time, temporary.GetMetaData()));
+    auto* event = dynamic_cast<Event*>(CMidiMetaEvent::InsertUnlinked(op, measure, time, metaType));
+    if (event != nullptr)
+        change(event);
+    return event;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -234,26 +265,15 @@ bool CMidiMetaData::Read(int length, CMidiFileHelper* file)
 
 void CMidiMetaData::OpChangeData(CScoreOperator* op, const std::vector<unsigned char>& data)
 {
-    if (op == nullptr || data == m_data)
-        return;
-    CScopedScoreAction action(op, kCaptionChangeEvent);
-    if (GetCorrespondingScoreMeta() != nullptr) {
-        m_data = data;
-        OpUpdateScoreChunk(op);
-        return;
-    }
-    op->ExecuteAtom(new COpMidiMetaDataChg(this, data));
+    ChangeValue<COpMidiMetaDataChg>(op, this, m_data, data);
 }
 
 CMidiMetaData* CMidiMetaData::OpInsert(CScoreOperator* op, int metaType, CMidiMeasure* measure, long time,
                                        const std::vector<unsigned char>& data)
 {
-    if (CanInsertScoreChunk(measure))
-        return dynamic_cast<CMidiMetaData*>(CMidiMetaEvent::OpInsert(op, metaType, measure, time, data));
-    auto* event = dynamic_cast<CMidiMetaData*>(InsertUnlinked(op, measure, time, metaType));
-    if (event != nullptr)
-        event->OpChangeData(op, data);
-    return event;
+    CMidiMetaData temporary(0, metaType);
+    temporary.SetData(data);
+    return InsertWithValue(op, metaType, measure, time, temporary, [&](CMidiMetaData* e) { e->OpChangeData(op, data); });
 }
 
 CMidiMetaEvent* CMidiMetaData::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time)
@@ -361,30 +381,15 @@ bool CMidiMetaNumber::Read(int length, CMidiFileHelper* file)
 
 void CMidiMetaNumber::OpChangeValue(CScoreOperator* op, unsigned value)
 {
-    if (op == nullptr || value == m_nValue)
-        return;
-    CScopedScoreAction action(op, kCaptionChangeEvent);
-    if (GetCorrespondingScoreMeta() != nullptr) {
-        m_nValue = value;
-        OpUpdateScoreChunk(op);
-        return;
-    }
-    op->ExecuteAtom(new COpMidiMetaNumberChg(this, value));
+    ChangeValue<COpMidiMetaNumberChg>(op, this, m_nValue, value);
 }
 
 CMidiMetaNumber* CMidiMetaNumber::OpInsert(CScoreOperator* op, MidiMetaEventType type, CMidiMeasure* measure,
                                            long time, unsigned value)
 {
-    if (CanInsertScoreChunk(measure)) {
-        CMidiMetaNumber temporary(0, -1, type);
-        temporary.SetValue(value);
-        return dynamic_cast<CMidiMetaNumber*>(
-            CMidiMetaEvent::OpInsert(op, type, measure, time, temporary.GetMetaData()));
-    }
-    auto* event = dynamic_cast<CMidiMetaNumber*>(InsertUnlinked(op, measure, time, type));
-    if (event != nullptr)
-        event->OpChangeValue(op, value);
-    return event;
+    CMidiMetaNumber temporary(0, -1, type);
+    temporary.SetValue(value);
+    return InsertWithValue(op, type, measure, time, temporary, [&](CMidiMetaNumber* e) { e->OpChangeValue(op, value); });
 }
 
 CMidiMetaEvent* CMidiMetaNumber::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time)
@@ -425,30 +430,16 @@ bool CMidiMetaSMPTE::Read(int length, CMidiFileHelper* file)
 
 void CMidiMetaSMPTE::OpChangeOffset(CScoreOperator* op, CMidiMetaSMPTEOffset offset)
 {
-    if (op == nullptr || offset == m_offset)
-        return;
-    CScopedScoreAction action(op, kCaptionChangeEvent);
-    if (GetCorrespondingScoreMeta() != nullptr) {
-        m_offset = offset;
-        OpUpdateScoreChunk(op);
-        return;
-    }
-    op->ExecuteAtom(new COpMidiSMPTEChg(this, offset));
+    ChangeValue<COpMidiSMPTEChg>(op, this, m_offset, offset);
 }
 
 CMidiMetaSMPTE* CMidiMetaSMPTE::OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time,
                                          CMidiMetaSMPTEOffset offset)
 {
-    if (CanInsertScoreChunk(measure)) {
-        CMidiMetaSMPTE temporary(0);
-        temporary.SetOffset(offset);
-        return dynamic_cast<CMidiMetaSMPTE*>(
-            CMidiMetaEvent::OpInsert(op, kSMPTEOffset, measure, time, temporary.GetMetaData()));
-    }
-    auto* event = dynamic_cast<CMidiMetaSMPTE*>(InsertUnlinked(op, measure, time, kSMPTEOffset));
-    if (event != nullptr)
-        event->OpChangeOffset(op, offset);
-    return event;
+    CMidiMetaSMPTE temporary(0);
+    temporary.SetOffset(offset);
+    return InsertWithValue(op, kSMPTEOffset, measure, time, temporary,
+                           [&](CMidiMetaSMPTE* e) { e->OpChangeOffset(op, offset); });
 }
 
 CMidiMetaEvent* CMidiMetaSMPTE::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time)
@@ -515,16 +506,9 @@ void CMidiMetaText::OpChangeText(CScoreOperator* op, const CString& text)
 CMidiMetaText* CMidiMetaText::OpInsert(CScoreOperator* op, int metaType, CMidiMeasure* measure, long time,
                                        const CString& text)
 {
-    if (CanInsertScoreChunk(measure)) {
-        CMidiMetaText temporary(0, metaType);
-        temporary.SetText(text);
-        return dynamic_cast<CMidiMetaText*>(
-            CMidiMetaEvent::OpInsert(op, metaType, measure, time, temporary.GetMetaData()));
-    }
-    auto* event = dynamic_cast<CMidiMetaText*>(InsertUnlinked(op, measure, time, metaType));
-    if (event != nullptr)
-        event->OpChangeText(op, text);
-    return event;
+    CMidiMetaText temporary(0, metaType);
+    temporary.SetText(text);
+    return InsertWithValue(op, metaType, measure, time, temporary, [&](CMidiMetaText* e) { e->OpChangeText(op, text); });
 }
 
 CMidiMetaEvent* CMidiMetaText::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time)

@@ -85,13 +85,15 @@ public:
     virtual CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) = 0;
     virtual CMidiMetaEvent* Clone() const = 0;
 
+    // An unlinked event of the type, empty, inserted undoably into the
+    // measure (tempi and time signatures into its system's tempo measure)
+    // and the end of track brought up; the new event.
+    static CMidiTrackEvent* InsertUnlinked(CScoreOperator* op, CMidiMeasure* measure, long time, int metaType,
+                                           bool clearRepeat = true, bool updateEOT = true);
+
 protected:
     // The record's head: 0xFF, the type and the length.
     bool WriteHead(CMidiFileHelper* file, int64_t length) const;
-    // An unlinked event: inserted by an atom (or directly when the operator
-    // keeps no history), the end of track brought up; the new event.
-    static CMidiTrackEvent* InsertUnlinked(CScoreOperator* op, CMidiMeasure* measure, long time, int metaType,
-                                           bool clearRepeat = true, bool updateEOT = true);
     // Times, identifier and type copied onto a clone.
     template <typename Event>
     Event* CloneBase(Event* clone) const

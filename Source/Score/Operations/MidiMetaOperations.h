@@ -138,21 +138,11 @@ public:
     }
 };
 
-// The instrument an instrument name names, by its identifier in the
-// document's list (0: none).
-class COpMidiTextInstrChg : public CMidiEventAtom
+// The instrument an instrument name names.
+class COpMidiTextInstrChg : public CMidiInstrumentRefChg<COpMidiTextInstrChg, CMidiInstrumentNameText>
 {
 public:
-    COpMidiTextInstrChg(CMidiInstrumentNameText* event, CMidiInstrument* instrument);
-    COpMidiTextInstrChg(CMidi* midi, const IdPath& ids, uint32_t before, uint32_t after);
-    bool Execute() override;
-    CAtomOperation* CreateInverted() override;
-    // The same change without a record.
-    static void DoIt(CMidiInstrumentNameText* event, CMidiInstrument* instrument);
-
-private:
-    uint32_t m_nBefore;
-    uint32_t m_nAfter;
+    using CMidiInstrumentRefChg::CMidiInstrumentRefChg;
 };
 
 } // namespace qn

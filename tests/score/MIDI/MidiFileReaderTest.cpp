@@ -340,6 +340,19 @@ TEST(MidiFileReader, FarDeltasDropTheirTrackAndTheFileOpens)
     EXPECT_EQ(r.Length(r.Notes(0, 1)[0]), 4);
 }
 
+TEST(MidiFileReader, ManyTracksFarApartStayBounded)
+{
+    // 1024 tracks at division 1, one of them with a note far on: the part
+    // would need 100,000 systems of 1024 measures each.
+    std::vector<Bytes> tracks(1024, kEnd);
+    tracks[1] = {0x00, 0x90, 0x3C, 0x40, 0x98, 0x8D, 0x1F, 0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    Read r(File(1, 1, tracks));
+    ASSERT_TRUE(r.ok) << r.Error();
+    EXPECT_EQ(std::string(r.reader.GetWarningText().GetString()), "Event delta-time too big, track droped");
+    const CMidiPart* part = r.d.midi->GetPart(0);
+    EXPECT_LE(static_cast<long>(part->GetNumSystems()) * part->GetNumTracks(), CMidiFileReader::kMaxMeasures);
+}
+
 TEST(MidiFileReader, HugeLengthsAreHeldToTheFile)
 {
     // A track chunk claiming 2 GB ends where the file does.

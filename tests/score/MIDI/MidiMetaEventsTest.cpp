@@ -284,14 +284,8 @@ TEST(MidiMetaEvents, UndoableChangesOfUnlinkedEvents)
         [&] { CMidiLyricText::OpInsert(&d.op(), measure, 40, "la"); },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        const std::string before = DumpMidi(*d.midi);
-        d.Act(changes[i]);
-        const std::string after = DumpMidi(*d.midi);
-        EXPECT_NE(after, before) << i;
-        d.undo().Undo();
-        EXPECT_EQ(DumpMidi(*d.midi), before) << i;
-        d.undo().Redo();
-        EXPECT_EQ(DumpMidi(*d.midi), after) << i;
+        SCOPED_TRACE(i);
+        ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act(changes[i]); });
     }
     // Changing values of what is there, and removing it.
     auto* text = dynamic_cast<CMidiMetaText*>(
@@ -308,14 +302,8 @@ TEST(MidiMetaEvents, UndoableChangesOfUnlinkedEvents)
         [&] { text->OpRemove(&d.op()); },
     };
     for (std::size_t i = 0; i < edits.size(); ++i) {
-        const std::string before = DumpMidi(*d.midi);
-        d.Act(edits[i]);
-        const std::string after = DumpMidi(*d.midi);
-        EXPECT_NE(after, before) << i;
-        d.undo().Undo();
-        EXPECT_EQ(DumpMidi(*d.midi), before) << i;
-        d.undo().Redo();
-        EXPECT_EQ(DumpMidi(*d.midi), after) << i;
+        SCOPED_TRACE(i);
+        ExpectMidiUndoAndRedo(*d.midi, d.undo(), [&] { d.Act(edits[i]); });
     }
 }
 
