@@ -5,8 +5,12 @@
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiInstrument.h"
 
-#include <QtCore/QFileInfo>
+#include "Mac/MacMFC/IO/FileNames.h"
+
+#include <QtCore/QFile>
 #include <QtCore/QObject>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -68,21 +72,22 @@ bool CMidiFileReader::Fail(const CString& text, const TrackReadState* state)
 bool CMidiFileReader::ReadFromDisk(CMidi* midi)
 {
     m_strError = CString();
-    CMidiFileHelper file(m_strPath);
-    const QFileInfo info(QString::fromUtf8(m_strPath.GetString()));
-    if (midi == nullptr || !info.isFile()) {
+    m_nPosition = 0;
+    // The name is bytes as the file system keeps them, not always UTF-8.
+    struct stat info {};
+    const char* path = m_strPath.GetString();
+    QFile file;
+    if (midi == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode) || !OpenFileForReading(file, path)) {
         m_strError.LoadStringA(kNoFileString);
         return false;
     }
-    if (info.size() > CMidiFileHelper::kMaxFileSize) {
-        m_strError = Text("The MIDI file is too large to be read.");
+    if (info.st_size > CMidiFileHelper::kMaxFileSize) {
+        m_strError = Text("The file is too large");
         return false;
     }
-    if (!file.ReadFile() || file.GetLength() <= 7) {
-        m_strError.LoadStringA(kNoFileString);
-        return false;
-    }
-    return ReadFromMemory(midi, file.GetData(), file.GetLength());
+    // No further than the cap, whatever the file grew to since.
+    const QByteArray data = file.read(CMidiFileHelper::kMaxFileSize + 1);
+    return ReadFromMemory(midi, reinterpret_cast<const unsigned char*>(data.constData()), data.size());
 }
 
 bool CMidiFileReader::ReadFromMemory(CMidi* midi, const unsigned char* data, int64_t size)
@@ -92,7 +97,7 @@ bool CMidiFileReader::ReadFromMemory(CMidi* midi, const unsigned char* data, int
     m_nPosition = 0;
     if (midi == nullptr || data == nullptr || size <= 7 || size > CMidiFileHelper::kMaxFileSize) {
         if (size > CMidiFileHelper::kMaxFileSize)
-            m_strError = Text("The MIDI file is too large to be read.");
+            m_strError = Text("The file is too large");
         else
             m_strError.LoadStringA(kNoFileString);
         return false;
