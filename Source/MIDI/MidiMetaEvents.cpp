@@ -57,7 +57,8 @@ const CMidiTrackNameText* FirstTrackName(const CMidiTrack* track, const CMidiTra
 // A staffless track is named by its first track-name event.
 void UpdateTrackName(CMidiTrack* track, const CMidiTrackEvent* except)
 {
-    if (track == nullptr || HasStaff(track))
+    // A track taking its measures down has no name left to keep.
+    if (track == nullptr || track->IsDestroying() || HasStaff(track))
         return;
     if (const CMidiTrackNameText* first = FirstTrackName(track, except))
         track->SetName(first->GetStoredText());

@@ -303,6 +303,8 @@ public:
     CMidiPart* GetPart() const { return m_pPart; }
     CMidi* GetMidi() const;
     bool IsTempoTrack() const { return m_bTempoTrack; }
+    // While the track deletes its measures and events.
+    bool IsDestroying() const { return m_bDestroying; }
     bool IsEditable() const { return m_bEditable; }
     void SetEditable(bool editable) { m_bEditable = editable; }
     // The index in the part (-1 until inserted) and among all the model's tracks.

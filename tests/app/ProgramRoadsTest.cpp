@@ -114,10 +114,20 @@ protected:
         m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path(m_reportName), arguments);
         if (!m_program->Started())
             return false;
-        const test::StateReport report =
+        test::StateReport report =
             m_program->WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
-        m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"),
-                                    static_cast<long>(m_program->Process().processId()));
+        // The X server may show the title a moment after the program set it
+        // (a document opened at start renames the window): look again.
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"),
+                                        static_cast<long>(m_program->Process().processId()));
+            if (m_window != 0 || clock.elapsed() > 5000)
+                break;
+            QThread::msleep(100);
+            report = m_program->WaitFor([](const test::StateReport&) { return true; }, 0);
+        }
         if (m_window == 0)
             return false;
         if (focus)
