@@ -392,5 +392,31 @@ TEST(MidiFileReader, FileCutAtEveryByte)
     }
 }
 
+// Every byte of a written file replaced by each of a few telling values:
+// a message or a model that keeps its rules, never a read past the bytes.
+TEST(MidiFileReader, EveryByteReplaced)
+{
+    MidiDocument source;
+    CMidiPart* part = source.AddPart(2, 1);
+    CMidiNote* note = source.AddNote(part->GetTrack(1)->GetMeasure(0), 10, 60);
+    note->SetVelocity(90, true);
+    part->GetTrack(1)->SetNoteLength(note, 600);
+    source.Add(part->GetTempoTrack()->GetMeasure(0), 0, new CMidiTempo(source.midi->GenID()));
+    source.Add(part->GetTrack(1)->GetMeasure(1), 5, new CMidiMetaText(source.midi->GenID(), 1))->SetText("ab");
+    part->GetSystem(1)->SetSignature(3, 4, 24, 8);
+    source.midi->m_bFormat1 = true;
+    const Bytes whole = CMidiFileWriter(source.midi).WriteToMemory(0);
+    ASSERT_GT(whole.size(), 40u);
+    for (std::size_t at = 0; at < whole.size(); ++at)
+        for (const unsigned char value : {0x00, 0x01, 0x7F, 0x80, 0xF7, 0xFF}) {
+            Bytes changed = whole;
+            changed[at] = value;
+            MidiDocument d;
+            CMidiFileReader reader(CString(""));
+            if (!reader.ReadFromMemory(d.midi, changed.data(), static_cast<int64_t>(changed.size())))
+                EXPECT_LE(reader.GetPosition(), static_cast<long>(changed.size())) << at << " " << int(value);
+        }
+}
+
 } // namespace
 } // namespace qn::test
