@@ -351,6 +351,28 @@ bool CMidiTrackIterator::MovePrevEvent()
     return true;
 }
 
+int CMidiTrackIterator::EnterSystem(bool forward)
+{
+    m_bBefore = false;
+    m_pMeasure = m_pSystem != nullptr ? GetMeasureForSystem(m_pSystem) : nullptr;
+    if (m_pMeasure == nullptr) {
+        m_pSystem = nullptr;
+        EndWalk();
+        return 0;
+    }
+    if (m_bJumpPending) {
+        // The marker of a jump; the next step takes the measure's first
+        // event going forward, its last going backward.
+        SetCursor(forward ? 0 : m_pMeasure->GetNumEvents());
+        m_Location.Set(nullptr, m_pSystem->GetMeasureByTrack(m_pTrack), 1);
+        return 1;
+    }
+    if (m_pMeasure->GetNumEvents() == 0)
+        return -1;
+    SetLocationAt(forward ? 0 : m_pMeasure->GetNumEvents() - 1, 1);
+    return 1;
+}
+
 bool CMidiTrackIterator::MoveNextMeasure()
 {
     if ((m_pMeasure == nullptr || m_pSystem == nullptr) && !m_bBefore)
@@ -378,22 +400,8 @@ bool CMidiTrackIterator::MoveNextMeasure()
                                                                                : nullptr;
             m_nPlayOffset = m_pSystem != nullptr ? m_pSystem->GetStartTime() : 0;
         }
-        m_bBefore = false;
-        m_pMeasure = m_pSystem != nullptr ? GetMeasureForSystem(m_pSystem) : nullptr;
-        if (m_pMeasure == nullptr) {
-            m_pSystem = nullptr;
-            EndWalk();
-            return false;
-        }
-        if (m_bJumpPending) {
-            SetCursor(0);
-            m_Location.Set(nullptr, m_pSystem->GetMeasureByTrack(m_pTrack), 1);
-            return true;
-        }
-        if (m_pMeasure->GetNumEvents() == 0)
-            continue;
-        SetLocationAt(0, 1);
-        return true;
+        if (const int entered = EnterSystem(true); entered >= 0)
+            return entered != 0;
     }
 }
 
@@ -426,22 +434,8 @@ bool CMidiTrackIterator::MovePrevMeasure()
                                                                                : nullptr;
             m_nPlayOffset = m_pSystem != nullptr ? m_pSystem->GetStartTime() : 0;
         }
-        m_bBefore = false;
-        m_pMeasure = m_pSystem != nullptr ? GetMeasureForSystem(m_pSystem) : nullptr;
-        if (m_pMeasure == nullptr) {
-            m_pSystem = nullptr;
-            EndWalk();
-            return false;
-        }
-        if (m_bJumpPending) {
-            SetCursor(m_pMeasure->GetNumEvents());
-            m_Location.Set(nullptr, m_pSystem->GetMeasureByTrack(m_pTrack), 1);
-            return true;
-        }
-        if (m_pMeasure->GetNumEvents() == 0)
-            continue;
-        SetLocationAt(m_pMeasure->GetNumEvents() - 1, 1);
-        return true;
+        if (const int entered = EnterSystem(false); entered >= 0)
+            return entered != 0;
     }
 }
 

@@ -118,6 +118,9 @@ private:
     bool MovePrevEvent();
     bool MoveNextMeasure();
     bool MovePrevMeasure();
+    // Enters the system just chosen: 1 on its marker or an event, 0 at the
+    // end of the walk, -1 when its measure is empty (the step goes on).
+    int EnterSystem(bool forward);
     void ResetFromSystem(MidiTimeType type, long offset);
     void StartState();
     void EndWalk();
