@@ -156,6 +156,10 @@ int CQuillatone4Doc::OpenMidiFile(const char* path)
     auto midi = std::make_unique<CMidi>();
     midi->CreateMidi(this);
     if (reader.ReadFromDisk(midi.get())) {
+        // A track dropped for its times is told; the rest of the file opens.
+        if (!reader.GetWarningText().IsEmpty())
+            MessageBoxA(nullptr, reader.GetWarningText().GetString(), StringRow(kMidiFileString).GetString(),
+                        kIconExclamation);
         SetMidi(midi.release());
         if (GetViewCount() > 0) {
             CQNMiniConsole::SetMidi(GetMidi());

@@ -123,9 +123,10 @@ CString CMidiFileHelper::ReadString(int64_t n)
 {
     if (n <= 0 || n > GetRemaining())
         return CString();
-    const std::string text(reinterpret_cast<const char*>(m_data.data() + m_nCursor), static_cast<std::size_t>(n));
+    // Every byte, zero bytes included.
+    CString text(reinterpret_cast<const char*>(m_data.data() + m_nCursor), static_cast<int>(n));
     m_nCursor += n;
-    return CString(text);
+    return text;
 }
 
 bool CMidiFileHelper::WriteString(const CString& text)

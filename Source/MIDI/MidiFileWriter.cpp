@@ -1,51 +1,236 @@
 #include "MIDI/MidiFileWriter.h"
 
-#include "IO/WriteFileAtomically.h"
-#include "MIDI/MidiModel.h"
-#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiFileHelper.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiIterators.h"
 
-#include <string>
-#include <vector>
+#include <algorithm>
+#include <map>
 
 namespace qn {
 
 namespace {
 
-void AppendBigEndian(std::vector<char>& bytes, unsigned int value, int size)
+constexpr int64_t kHeaderSize = 14;
+constexpr int64_t kChunkHeaderSize = 8;
+constexpr int64_t kReserve = 1024;
+// The largest division a header word holds as ticks (the top bit set
+// would make it a time code).
+constexpr long kMaxDivision = 32767;
+
+bool WriteId(CMidiFileHelper& file, const char* id)
 {
-    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    return file.WriteBytes(4, reinterpret_cast<const unsigned char*>(id));
 }
 
-// A track chunk holding only its end-of-track event.
-void AppendEmptyTrack(std::vector<char>& bytes)
+// An instrument name whose channel prefix the chunk already holds just
+// before it, at the same time.
+bool PrefixStandsBefore(const CMidiTrackEvent* last, const CMidiTrackEvent* event, long delta)
 {
-    bytes.insert(bytes.end(), {'M', 'T', 'r', 'k'});
-    AppendBigEndian(bytes, 4, 4);
-    bytes.insert(bytes.end(), {0x00, static_cast<char>(0xFF), 0x2F, 0x00});
+    const auto* name = dynamic_cast<const CMidiInstrumentNameText*>(event);
+    const auto* prefix = dynamic_cast<const CMidiMetaNumber*>(last);
+    return name != nullptr && name->GetInstrument() != nullptr && prefix != nullptr && delta == 0 &&
+           prefix->GetMetaType() == CMidiMetaEvent::kChannelPrefix &&
+           prefix->GetValue() == static_cast<unsigned>(name->GetInstrument()->GetChannel() & 0xFF);
 }
 
 } // namespace
 
+CMidiFileWriter::CMidiFileWriter(CMidi* midi) : m_pMidi(midi) {}
+
+CMidiFileWriter::~CMidiFileWriter() = default;
+
 bool CMidiFileWriter::WriteToMIDIFile(int timeType, const char* path)
 {
-    const bool format1 = m_pMidi != nullptr && m_pMidi->m_bFormat1;
-    RecordStandInCall("CMidiFileWriter::WriteToMIDIFile(" + std::to_string(timeType) + ", format " +
-                      (format1 ? "1" : "0") + ")");
-    if (m_pMidi == nullptr || path == nullptr)
+    if (m_pMidi == nullptr || path == nullptr || *path == '\0')
         return false;
-    // The least writer has no events: one empty track, the tempo track in
-    // format 1.
-    const int tracks = 1;
-    std::vector<char> bytes;
-    bytes.insert(bytes.end(), {'M', 'T', 'h', 'd'});
-    AppendBigEndian(bytes, 6, 4);
-    AppendBigEndian(bytes, format1 ? 1 : 0, 2);
-    AppendBigEndian(bytes, static_cast<unsigned int>(tracks), 2);
-    AppendBigEndian(bytes, kDivision, 2);
-    for (int i = 0; i < tracks; ++i)
-        AppendEmptyTrack(bytes);
-    return WriteFileAtomically(CString(path), bytes.data(), static_cast<long long>(bytes.size()));
+    m_pFile = std::make_unique<CMidiFileHelper>(CString(path));
+    m_nTimeType = timeType == kMidiDisplayTime ? kMidiDisplayTime : kMidiPlayTime;
+    m_nTotalTrackBytes = 0;
+    m_records.clear();
+    return WriteMidi() && WriteMidiHeader() && m_pFile->SaveFile(true);
+}
+
+std::vector<unsigned char> CMidiFileWriter::WriteToMemory(int timeType)
+{
+    if (m_pMidi == nullptr)
+        return {};
+    m_pFile = std::make_unique<CMidiFileHelper>(CString());
+    m_nTimeType = timeType == kMidiDisplayTime ? kMidiDisplayTime : kMidiPlayTime;
+    m_nTotalTrackBytes = 0;
+    m_records.clear();
+    if (!WriteMidi() || !WriteMidiHeader())
+        return {};
+    const unsigned char* data = m_pFile->GetData();
+    return std::vector<unsigned char>(data, data + m_pFile->GetLength());
+}
+
+bool CMidiFileWriter::WriteMidi()
+{
+    const long division = m_pMidi->GetDivision();
+    if (division < 1 || division > kMaxDivision)
+        return false;
+    m_pFile->SetPosition(0);
+    if (!m_pFile->SpaceAfterPointer(kReserve) || !m_pFile->SetPosition(kHeaderSize))
+        return false;
+    if (m_nTimeType != kMidiPlayTime)
+        m_pMidi->SortByTime(kMidiDisplayTime);
+    bool written = true;
+    if (m_pMidi->m_bFormat1) {
+        if (CMidiTrack* tempo = m_pMidi->GetTempoTrack()) {
+            written = WriteTrack(0, tempo);
+            int index = 1;
+            for (CMidiTrack* track = m_pMidi->GetNextTrack(nullptr); written && track != nullptr;
+                 track = m_pMidi->GetNextTrack(track))
+                if (!track->IsTempoTrack())
+                    written = WriteTrack(index++, track);
+        }
+        written = written && WriteTrackHeaders();
+    } else {
+        written = WriteMidi0();
+    }
+    if (m_nTimeType != kMidiPlayTime)
+        m_pMidi->SortByTime(kMidiPlayTime);
+    return written && m_pFile->Realloc(m_nTotalTrackBytes + kHeaderSize);
+}
+
+bool CMidiFileWriter::WriteMidiHeader()
+{
+    CMidiFileHelper& file = *m_pFile;
+    file.SetPosition(0);
+    return WriteId(file, "MThd") && file.WriteDWORDAsMotorola(6) &&
+           file.WriteWORDAsMotorola(m_pMidi->m_bFormat1 ? 1 : 0) &&
+           file.WriteWORDAsMotorola(static_cast<uint16_t>(m_records.size())) &&
+           file.WriteWORDAsMotorola(static_cast<uint16_t>(m_pMidi->GetDivision()));
+}
+
+bool CMidiFileWriter::WriteTrackHeaders()
+{
+    CMidiFileHelper& file = *m_pFile;
+    const int64_t end = file.GetPosition();
+    for (const TrackRecord& record : m_records) {
+        if (record.length > UINT32_MAX || !file.SetPosition(record.chunkOffset) || !WriteId(file, "MTrk") ||
+            !file.WriteDWORDAsMotorola(static_cast<uint32_t>(record.length)))
+            return false;
+    }
+    return file.SetPosition(end);
+}
+
+void CMidiFileWriter::StartChunk(int index)
+{
+    m_records.resize(static_cast<std::size_t>(index) + 1);
+    TrackRecord& record = m_records[static_cast<std::size_t>(index)];
+    record = TrackRecord{};
+    record.chunkOffset = m_pFile->GetPosition();
+    m_pFile->SpaceAfterPointer(kReserve);
+    m_pFile->SetPosition(record.chunkOffset + kChunkHeaderSize);
+}
+
+bool CMidiFileWriter::WriteTrack(int index, CMidiTrack* track)
+{
+    StartChunk(index);
+    PendingChains pending;
+    CMidiTrackIterator iterator(true, track, nullptr, false);
+    iterator.Reset(m_nTimeType, -1);
+    while (iterator.MoveNext())
+        if (!WritePosition(index, iterator, iterator.m_Location, pending))
+            return false;
+    m_nTotalTrackBytes += m_records[static_cast<std::size_t>(index)].length + kChunkHeaderSize;
+    return true;
+}
+
+bool CMidiFileWriter::WriteMidi0()
+{
+    std::vector<CMidiTrack*> tracks;
+    if (CMidiTrack* tempo = m_pMidi->GetTempoTrack()) {
+        tracks.push_back(tempo);
+        for (CMidiTrack* track = m_pMidi->GetNextTrack(nullptr); track != nullptr; track = m_pMidi->GetNextTrack(track))
+            if (!track->IsTempoTrack())
+                tracks.push_back(track);
+    }
+    StartChunk(0);
+    std::map<const CMidiPart*, PendingChains> pending;
+    CMidiFlatIterator iterator(true, tracks, true);
+    iterator.Reset(m_nTimeType, -1);
+    CMidiTrackEvent* endOfTrack = nullptr;
+    long endTime = 0;
+    while (iterator.MoveNext()) {
+        const CMidiLocation& location = iterator.m_Location;
+        // One end of track, after everything else.
+        if (dynamic_cast<CMidiMetaEOT*>(location.m_pEvent) != nullptr) {
+            endOfTrack = location.m_pEvent;
+            endTime = iterator.GetCurrentAbsTime(m_nTimeType);
+            continue;
+        }
+        if (!WritePosition(0, *iterator.Front(), location, pending[location.GetPart()]))
+            return false;
+    }
+    if (endOfTrack != nullptr && !WriteTrackEvent(0, endOfTrack, std::max(endTime, m_records[0].lastTime)))
+        return false;
+    m_nTotalTrackBytes += m_records[0].length + kChunkHeaderSize;
+    return WriteTrackHeaders();
+}
+
+bool CMidiFileWriter::EndPendingChains(int index, PendingChains& pending, long time)
+{
+    for (CMidiNote* first : pending)
+        if (CMidiDurationEndEvent* end = first->GetTiedEnd())
+            if (!WriteTrackEvent(index, end, time))
+                return false;
+    pending.clear();
+    return true;
+}
+
+bool CMidiFileWriter::WritePosition(int index, const CMidiTrackIterator& iterator, const CMidiLocation& location,
+                                    PendingChains& pending)
+{
+    const long time = iterator.GetCurrentAbsTime(m_nTimeType);
+    CMidiTrackEvent* event = location.m_pEvent;
+    if (event == nullptr)
+        return EndPendingChains(index, pending, time);
+    if (!event->IsEventVisible(m_nTimeType))
+        return true;
+    if (auto* note = dynamic_cast<CMidiNote*>(event)) {
+        // A tie goes on sounding unless a jump came between its notes.
+        if (const CMidiNote* previous = note->GetPrevTiedNote()) {
+            const CMidiMeasure* measure = previous->GetMeasure();
+            if (measure == note->GetMeasure() ||
+                (measure != nullptr && measure->GetSystem() != nullptr && measure->GetSystem() == iterator.GetPrevSystem()))
+                return true;
+        }
+        CMidiNote* first = note->GetFirstTiedNote();
+        if (std::find(pending.begin(), pending.end(), first) == pending.end())
+            pending.push_back(first);
+    } else if (auto* end = dynamic_cast<CMidiDurationEndEvent*>(event)) {
+        if (auto* owner = dynamic_cast<CMidiNote*>(end->GetOwner()))
+            pending.remove(owner->GetFirstTiedNote());
+    }
+    return WriteTrackEvent(index, event, time);
+}
+
+bool CMidiFileWriter::WriteTrackEvent(int index, CMidiTrackEvent* event, long time)
+{
+    if (event == nullptr || index < 0 || index >= static_cast<int>(m_records.size()))
+        return false;
+    if (!event->IsEventVisible(m_nTimeType))
+        return true;
+    TrackRecord& record = m_records[static_cast<std::size_t>(index)];
+    const long delta = std::max(0L, time - record.lastTime);
+    const int64_t before = m_pFile->GetPosition();
+    if (!m_pFile->WriteVariableLength(delta))
+        return false;
+    // Channel prefixes do not multiply: a name after an equal prefix at its
+    // time is written without its own.
+    const bool written = PrefixStandsBefore(record.lastEvent, event, delta)
+                             ? static_cast<CMidiMetaText*>(event)->CMidiMetaText::Write(m_pFile.get(), m_nTimeType)
+                             : event->Write(m_pFile.get(), m_nTimeType);
+    if (!written)
+        return false;
+    record.lastTime = std::max(record.lastTime, time);
+    record.length += m_pFile->GetPosition() - before;
+    record.lastEvent = event;
+    return true;
 }
 
 } // namespace qn

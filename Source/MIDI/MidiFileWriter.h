@@ -1,28 +1,71 @@
-// The writer of Standard MIDI Files from a MIDI twin.  So far the least of
-// it: the header chunk with the twin's format and one empty track, written
-// atomically; no events yet.
+// The writer of Standard MIDI Files from a MIDI model: format 1 (one track
+// chunk per track, the first part's tempo track first) or format 0 (every
+// track merged into one chunk), in playing order: the iterators unroll
+// each part's playback order, and where the order jumps the notes still
+// sounding are ended.  The whole file is built in memory and saved in one
+// piece beside the old one, which it replaces only when all went well.
 #pragma once
+
+#include "MIDI/MidiModel.h"
+#include "Mac/MacMFC/Core/String.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
 
 namespace qn {
 
-class CMidi;
+class CMidiFileHelper;
+class CMidiLocation;
+class CMidiNote;
+class CMidiTrackIterator;
 
 class CMidiFileWriter
 {
 public:
-    // Ticks per quarter note of the files written.
-    static constexpr int kDivision = 480;
+    explicit CMidiFileWriter(CMidi* midi);
+    ~CMidiFileWriter();
+    CMidiFileWriter(const CMidiFileWriter&) = delete;
+    CMidiFileWriter& operator=(const CMidiFileWriter&) = delete;
 
-    explicit CMidiFileWriter(CMidi* midi) : m_pMidi(midi) {}
-
-    // Writes the twin to the path in its current format; the time type is 0
-    // for playback, 1 for notation programs (articulations removed).  True
-    // when every byte was written; on failure the file at the path is as it
-    // was.
+    // Writes the model in its format (CMidi::m_bFormat1) with play times
+    // (0, everything the note groups add) or display times (1, notated
+    // times without the added events).  False when a step failed; the file
+    // at the path is then as it was.
     bool WriteToMIDIFile(int timeType, const char* path);
+    // The same into memory: the file's bytes, empty on failure.
+    std::vector<unsigned char> WriteToMemory(int timeType);
 
 private:
+    struct TrackRecord
+    {
+        int64_t chunkOffset = 0;
+        long lastTime = 0;
+        int64_t length = 0;
+        // The last event written, with its time: a channel prefix there makes
+        // an instrument name's own prefix needless.
+        const CMidiTrackEvent* lastEvent = nullptr;
+    };
+    using PendingChains = std::list<CMidiNote*>;
+
+    bool WriteMidi();
+    bool WriteMidiHeader();
+    bool WriteTrackHeaders();
+    bool WriteTrack(int index, CMidiTrack* track);
+    bool WriteMidi0();
+    bool WriteTrackEvent(int index, CMidiTrackEvent* event, long time);
+    // One position of a walk: false when a write failed.
+    bool WritePosition(int index, const CMidiTrackIterator& iterator, const CMidiLocation& location,
+                       PendingChains& pending);
+    bool EndPendingChains(int index, PendingChains& pending, long time);
+    void StartChunk(int index);
+
     CMidi* m_pMidi;
+    std::unique_ptr<CMidiFileHelper> m_pFile;
+    MidiTimeType m_nTimeType = kMidiPlayTime;
+    int64_t m_nTotalTrackBytes = 0;
+    std::vector<TrackRecord> m_records;
 };
 
 } // namespace qn

@@ -199,38 +199,6 @@ void CMidiTrackEvent::OpRemove(CScoreOperator* op)
         track->OpUpdateEOT(op, false);
 }
 
-bool CMidiMetaEOT::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter)
-{
-    CMidiTrack* track = measure != nullptr && measure == GetMeasure() ? measure->GetTrack() : nullptr;
-    if (deleteAfter && track != nullptr)
-        track->OnEOTDeleted(this);
-    return CMidiMetaEvent::RemoveSelfFromMeasure(measure, deleteAfter);
-}
-
-bool CMidiMetaEOT::InsertSelfToMeasure(CMidiMeasure* measure)
-{
-    if (!CMidiMetaEvent::InsertSelfToMeasure(measure))
-        return false;
-    if (CMidiTrack* track = measure->GetTrack(); track != nullptr && track->GetEOT() == nullptr)
-        track->OnEOTInserted(this);
-    return true;
-}
-
-CMidiTimeSignatureData CMidiTimeSignature::GetSignature() const
-{
-    const CMidiMeasure* measure = GetMeasure();
-    const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
-    return system != nullptr ? system->GetSignature() : CMidiTimeSignatureData{};
-}
-
-bool CMidiTempo::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter)
-{
-    CMidi* midi = measure != nullptr && measure == GetMeasure() ? GetMidi() : nullptr;
-    if (deleteAfter && midi != nullptr && midi->GetDefaultTempoEvent() == this)
-        midi->OnDefaultTempoDeleted();
-    return CMidiMetaEvent::RemoveSelfFromMeasure(measure, deleteAfter);
-}
-
 // ---------------------------------------------------------------------------
 // Measures.
 

@@ -167,21 +167,6 @@ private:
 bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 
-// A lyric text event (meta type 5): the twin of a vertical event's lyric.
-class CMidiLyricText : public CMidiTrackEvent
-{
-public:
-    static constexpr int kMetaType = 0x05;
-    explicit CMidiLyricText(uint32_t id) : CMidiTrackEvent(id, kMeta) {}
-
-    int GetSubType() const override { return kMetaType; }
-    const CString& GetText() const { return m_strText; }
-    void SetText(const CString& text) { m_strText = text; }
-
-private:
-    CString m_strText;
-};
-
 // One track's events in one system.
 class CMidiMeasure : public CMidiRangeSelectionObject, private ILinkedItem
 {
@@ -322,6 +307,8 @@ public:
     CMidiPart* GetPart() const { return m_pPart; }
     CMidi* GetMidi() const;
     bool IsTempoTrack() const { return m_bTempoTrack; }
+    // While the track deletes its measures and events.
+    bool IsDestroying() const { return m_bDestroying; }
     bool IsEditable() const { return m_bEditable; }
     void SetEditable(bool editable) { m_bEditable = editable; }
     // The index in the part (-1 until inserted) and among all the model's tracks.

@@ -705,9 +705,22 @@ void CMidiPart::UpdateSystemStartTimes()
 
 CMidiSystem* CMidiPart::GetSystemForTime(long time, bool atEnd) const
 {
+    // Start times rise along the chain: the last system that starts before
+    // the time (at or before it, unless atEnd) is looked for from the end
+    // nearer to the time, so that times late in a long piece (as a reader
+    // appending meets them) cost a step or two.
+    const auto starts = [&](const CMidiSystem* s) {
+        return atEnd ? time >= s->GetStartTime() + 1 : time >= s->GetStartTime();
+    };
+    if (m_pLastSystem != nullptr && time - m_pFirstSystem->GetStartTime() > m_pLastSystem->GetStartTime() - time) {
+        for (CMidiSystem* s = m_pLastSystem; s != nullptr; s = s->GetPrevSystem())
+            if (starts(s))
+                return s;
+        return m_pFirstSystem;
+    }
     CMidiSystem* found = m_pFirstSystem;
     for (CMidiSystem* s = m_pFirstSystem; s != nullptr; s = s->GetNextSystem())
-        if (atEnd ? time >= s->GetStartTime() + 1 : time >= s->GetStartTime())
+        if (starts(s))
             found = s;
         else
             break;

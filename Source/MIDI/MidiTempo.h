@@ -1,33 +1,140 @@
-// A tempo event (meta type 0x51): the MIDI twin of a tempo mark, tempo
-// word or rubato mark, or the model's default tempo.  So far the least of
-// it: the tempo in microseconds per quarter note and the score time in its
-// measure that the conversion gives it; it plays nothing yet.
+// The tempo (0x51), time-signature (0x58) and key-signature (0x59) meta
+// events: the musical frame of a MIDI model.  Tempo and time-signature
+// events are the only meta events the playback timer receives, as command
+// words 137 and 147; both always live in the tempo measure of their
+// system.  A tempo event mirrors a tempo mark of the score, a time
+// signature shows its system's signature, a key signature mirrors the key
+// of its score measure: edits of linked events go through the score.
 #pragma once
 
-#include "MIDI/MidiEvents.h"
+#include "MIDI/MidiMetaEvents.h"
 
 namespace qn {
+
+class ITempoChange;
 
 class CMidiTempo : public CMidiMetaEvent
 {
 public:
-    static constexpr int kMetaType = 0x51;
-    explicit CMidiTempo(uint32_t id) : CMidiMetaEvent(id, kMetaType) {}
-    // The model forgets its default tempo when that one is deleted.
-    bool RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter) override;
+    static constexpr int kMetaType = kTempo;
+    static constexpr long kDefaultTempo = 500000;
+    // The largest tempo a file record (and a timer word) holds.
+    static constexpr long kMaxTempo = 0xFFFFFF;
+    static constexpr unsigned kTimerCommand = 137;
 
-    // Quarter notes per minute; setting one stores 60000000 / bpm.
-    long GetBPM() const { return m_nTempo > 0 ? 60000000L / m_nTempo : 0; }
-    void SetBPM(long bpm) { m_nTempo = bpm > 0 ? 60000000L / bpm : 0; }
-    // Microseconds per quarter note, as a file stores it.
+    explicit CMidiTempo(uint32_t id) : CMidiMetaEvent(id, kTempo) {}
+
+    // Quarter notes per minute; setting one stores 60000000 / bpm (0 for
+    // less than 1).
+    long GetBPM() const { return MidiTempoToBPM(m_nTempo); }
+    void SetBPM(long bpm) { m_nTempo = BPMToMidiTempo(bpm); }
+    // 60000000 / value either way; 0 for a value of 0 or less.
+    static long MidiTempoToBPM(long tempo) { return tempo > 0 ? 60000000L / tempo : 0; }
+    static long BPMToMidiTempo(long bpm) { return MidiTempoToBPM(bpm); }
+    // Microseconds per quarter note.
     long GetTempo() const { return m_nTempo; }
     void SetTempo(long microseconds) { m_nTempo = microseconds; }
+    // The tempo as 24 bits hold it: above 16777215 it is held there.
+    long GetRecordTempo() const;
     unsigned GetTimePos() const { return m_nTimePos; }
     void SetTimePos(unsigned time) { m_nTimePos = time; }
 
+    ITempoChange* GetCorrespondingScoreTempo() const;
+    void SetCorrespondingScoreTempo(ITempoChange* tempo);
+
+    int GetNumMessages() const override { return 1; }
+    // The timer word: 137 in the top byte, the tempo below; a negative
+    // index gives the word of the track's tempo before this one (backward
+    // play), this one's own for the first.
+    unsigned GetShortMessage(int index) const override;
+    // Into the tempo measure of the measure's system.
+    bool InsertSelfToMeasure(CMidiMeasure* measure) override;
+    // The model forgets its default tempo when that one is deleted.
+    bool RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter) override;
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    bool Read(int length, CMidiFileHelper* file) override;
+
+    void OpChangeTempo(CScoreOperator* op, long tempo);
+    void OpChangeTime(CScoreOperator* op, long absoluteTime) override;
+    void OpRemove(CScoreOperator* op) override;
+    static CMidiTempo* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time, long tempo);
+    CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) override;
+    CMidiMetaEvent* Clone() const override;
+
 private:
-    long m_nTempo = 500000;
+    long m_nTempo = kDefaultTempo;
     unsigned m_nTimePos = 0;
+};
+
+// A time signature: it marks where its system's signature starts and
+// always stands at the start of its system.
+class CMidiTimeSignature : public CMidiMetaEvent
+{
+public:
+    static constexpr int kMetaType = kTimeSignature;
+    static constexpr unsigned kTimerCommand = 147;
+    // The largest denominator exponent a record may hold (2^7 = 128).
+    static constexpr int kMaxExponent = 7;
+
+    explicit CMidiTimeSignature(uint32_t id) : CMidiMetaEvent(id, kTimeSignature) {}
+
+    // The signature of the event's system (4/4, 120 clocks, 8 32nds without one).
+    CMidiTimeSignatureData GetSignature() const;
+    // The exponent written for a denominator: the halvings that bring it to 1.
+    static int DenominatorExponent(int denominator);
+
+    bool SetTime(long) override { return CMidiTrackEvent::SetTime(0); }
+    bool SetDisplayTime(long) override { return CMidiTrackEvent::SetDisplayTime(0); }
+    int GetNumMessages() const override { return 1; }
+    unsigned GetShortMessage(int index) const override;
+    bool InsertSelfToMeasure(CMidiMeasure* measure) override;
+    bool RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteAfter) override;
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    // Numerator, exponent, clocks and 32nds: a record of numerator 0 or an
+    // exponent above 7 is refused (false); the event's system takes the
+    // signature when the event lies in one.
+    bool Read(int length, CMidiFileHelper* file) override;
+    // The signature last read, for a reader placing the event itself.
+    const CMidiTimeSignatureData& GetReadSignature() const { return m_read; }
+
+    void OpChangeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data);
+    void OpRemove(CScoreOperator* op) override;
+    static CMidiTrackEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time,
+                                     const CMidiTimeSignatureData& data);
+    CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) override;
+    CMidiMetaEvent* Clone() const override;
+
+private:
+    CMidiTimeSignatureData m_read;
+};
+
+// A key signature: sharps positive, flats negative (-7..7), tonality 0
+// major and 1 minor.
+class CMidiMetaKeySignature : public CMidiMetaEvent
+{
+public:
+    static constexpr int kMetaType = kKeySignature;
+    enum Tonality : int { kMajor = 0, kMinor = 1 };
+
+    explicit CMidiMetaKeySignature(uint32_t id) : CMidiMetaEvent(id, kKeySignature) {}
+    int GetKey() const { return m_nKey; }
+    void SetKey(int key) { m_nKey = key < -7 ? -7 : (key > 7 ? 7 : key); }
+    int GetTonality() const { return m_nTonality; }
+    void SetTonality(int tonality) { m_nTonality = tonality; }
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    bool Read(int length, CMidiFileHelper* file) override;
+
+    void OpChangeKey(CScoreOperator* op, int key);
+    void OpChangeTonality(CScoreOperator* op, int tonality);
+    void OpChangeData(CScoreOperator* op, int key, int tonality);
+    void OpRemove(CScoreOperator* op) override;
+    static CMidiTrackEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long time, int key, int tonality);
+    CMidiMetaEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long time) override;
+    CMidiMetaEvent* Clone() const override;
+
+private:
+    int m_nKey = 0;
+    int m_nTonality = 0;
 };
 
 } // namespace qn

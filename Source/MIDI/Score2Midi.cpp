@@ -1,5 +1,6 @@
 #include "MIDI/Score2Midi.h"
 
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/MeasureChunk.h"

@@ -4,6 +4,7 @@
 #include "../score/Chunks/ChunkTestSupport.h"
 #include "../score/Pagging/TwoStaffScore.h"
 #include "../score/Structure/StructureTestSupport.h"
+#include "../io/MusicXML/OtherPrograms.h"
 #include "VirtualDisplay.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/TextChunk.h"
@@ -113,10 +114,20 @@ protected:
         m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path(m_reportName), arguments);
         if (!m_program->Started())
             return false;
-        const test::StateReport report =
+        test::StateReport report =
             m_program->WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
-        m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"),
-                                    static_cast<long>(m_program->Process().processId()));
+        // The X server may show the title a moment after the program set it
+        // (a document opened at start renames the window): look again.
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"),
+                                        static_cast<long>(m_program->Process().processId()));
+            if (m_window != 0 || clock.elapsed() > 5000)
+                break;
+            QThread::msleep(100);
+            report = m_program->WaitFor([](const test::StateReport&) { return true; }, 0);
+        }
         if (m_window == 0)
             return false;
         if (focus)
@@ -1760,6 +1771,90 @@ TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)
     EXPECT_TRUE(facing) << pages.join("\n").toStdString();
     EXPECT_TRUE(test::ReportValues(report, "menu item").isEmpty()) << "the menu stayed open";
     KeepPicture("facing-pages.png");
+}
+
+// A damaged MIDI file: the message says what is wrong and where, under
+// "MIDI file", and the program goes on without a document.
+TEST_F(ProgramRoads, ADamagedMidiFileSaysWhereItIsWrong)
+{
+    // A data byte where the first event's status belongs, at offset 0x17.
+    const QByteArray bytes = QByteArray::fromHex("4D546864000000060001000100F0"
+                                                 "4D54726B00000004003C4000");
+    const QString path = Path("Damaged.mid");
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    ASSERT_TRUE(Start({path}, false));
+    test::StateReport report = WaitForValue("message", [](const QString&) { return true; });
+    const QStringList messages = test::ReportValues(report, "message");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(), "MIDI file | Wrong MIDI status byte at position 17");
+    // The box as the user sees it, kept for a person to look at.
+    report = WaitForValue("message window", [](const QString&) { return true; });
+    const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+    QThread::msleep(300);
+    const QImage picture = test::GrabWindow(m_display, box);
+    const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
+    if (!picture.isNull() && QDir().mkpath(folder) && picture.save(QDir(folder).filePath("midi-file-damaged.png")))
+        std::cout << "screenshot: " << QDir(folder).filePath("midi-file-damaged.png").toStdString() << std::endl;
+    report = AnswerMessage("Return");
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty());
+    EXPECT_EQ(m_program->Process().state(), QProcess::Running);
+    EXPECT_TRUE(test::ReportValues(report, "document").isEmpty());
+}
+
+// A MIDI file MuseScore 3 wrote (format 1), opened and saved with Ctrl+S:
+// the program writes it again as MIDI Format 1, and mido reads in it the
+// notes it read in MuseScore's.  (A MIDI document's own menu bar is not
+// built yet, so its Save As is out of the keyboard's reach.)
+TEST_F(ProgramRoads, AMidiFileFromMuseScoreIsSavedAgainAsFormatOne)
+{
+    const QString museScore = test::FindMuseScore();
+    const QString python = test::FindPythonWithMido(m_dir.path());
+    if (museScore.isEmpty() || python.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 or python3 with mido is not installed";
+    ASSERT_TRUE(WriteBytes(Path("Tune.musicxml"), kSmallMusicXML));
+    const test::ProgramRun made =
+        test::RunMuseScoreJob(museScore, {{Path("Tune.musicxml"), Path("Tune.mid")}}, m_dir.path(), 300);
+    ASSERT_TRUE(made.ok && QFileInfo::exists(Path("Tune.mid"))) << made.failure;
+    const auto notesOf = [&](const QString& file) {
+        // note_on and note_off lines with their times in quarters.
+        const test::ProgramRun run = test::RunProgram(
+            python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), file}, m_dir.path(), 120);
+        EXPECT_TRUE(run.ok) << run.failure;
+        const QByteArray head = ReadBytes(file).left(14);
+        const double division = head.size() == 14 ? (static_cast<unsigned char>(head[12]) << 8 | static_cast<unsigned char>(head[13])) : 1;
+        QStringList notes;
+        for (const QString& line : QString::fromStdString(run.output).split('\n')) {
+            const QStringList f = line.split(' ');
+            if (f.size() >= 5 && (f[1] == "note_on" || f[1] == "note_off"))
+                notes << QString("%1 %2 %3").arg(f[0].toDouble() / division).arg(f[1] == "note_on" && f[4] != "0").arg(f[3]);
+        }
+        notes.sort();
+        return notes.join(" / ").toStdString();
+    };
+
+    const std::string museScoreNotes = notesOf(Path("Tune.mid"));
+    const QByteArray before = ReadBytes(Path("Tune.mid"));
+    ASSERT_TRUE(Start({Path("Tune.mid")}, false));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "document").isEmpty(); });
+    ASSERT_EQ(test::ReportValues(report, "document").size(), 1) << "the MIDI file did not open";
+    const QString mainTitle = test::ReportValue(report, "window");
+    test::FocusWindow(m_display, m_window);
+    report = WaitForKeyboardIn(mainTitle);
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+    QElapsedTimer clock;
+    clock.start();
+    while (ReadBytes(Path("Tune.mid")) == before && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    QThread::msleep(300);
+    const QByteArray written = ReadBytes(Path("Tune.mid"));
+    ASSERT_NE(written, before) << "Ctrl+S wrote nothing";
+    ASSERT_GE(written.size(), 14);
+    EXPECT_EQ(static_cast<int>(written[9]), 1) << "not format 1";
+    EXPECT_EQ(notesOf(Path("Tune.mid")), museScoreNotes);
+    report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValue(r, "document").endsWith("modified 0");
+    });
+    EXPECT_TRUE(test::ReportValue(report, "document").endsWith("modified 0"));
 }
 
 } // namespace

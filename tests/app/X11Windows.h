@@ -20,6 +20,9 @@
 #include <vector>
 
 #include <QtCore/QPoint>
+#include <QtGui/QImage>
+
+#include <X11/Xutil.h>
 
 namespace qn::test {
 
@@ -301,6 +304,28 @@ inline QPoint WindowCentre(Display* display, Window window)
     XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2, attributes.height / 2, &x,
                           &y, &child);
     return {x, y};
+}
+
+// A picture of a window as the X server shows it (null when it cannot be read).
+inline QImage GrabWindow(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+        return {};
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.setPixel(x, y, qRgb(static_cast<int>((pixel & image->red_mask) >> 16),
+                                        static_cast<int>((pixel & image->green_mask) >> 8),
+                                        static_cast<int>(pixel & image->blue_mask)));
+        }
+    XDestroyImage(image);
+    return picture;
 }
 
 } // namespace qn::test

@@ -1,5 +1,6 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "MIDI/MidiMetaEvents.h"
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"

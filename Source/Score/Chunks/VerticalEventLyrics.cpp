@@ -3,6 +3,7 @@
 // never end with an empty syllable after a change that empties one.  A
 // syllable "_" continues the extender of an earlier syllable, "-" stands
 // for a lone hyphen.  Only line 0 reaches the MIDI twin.
+#include "MIDI/MidiMetaEvents.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 
 #include "MIDI/MidiModel.h"

@@ -13,13 +13,18 @@ CMidi* ModelOf(const CMidiTrackEvent* event)
     return event != nullptr ? event->GetMidi() : nullptr;
 }
 
-CMidiInstrument* InstrumentOf(CMidi* midi, uint32_t id)
+} // namespace
+
+uint32_t InstrumentIdOf(const CMidiInstrument* instrument)
+{
+    return instrument != nullptr ? instrument->GetID() : 0;
+}
+
+CMidiInstrument* InstrumentOfId(CMidi* midi, uint32_t id)
 {
     CInstrumentList* list = midi != nullptr ? midi->GetInstrumentList() : nullptr;
     return list != nullptr && id != 0 ? list->GetInstrumentByID(id) : nullptr;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Events.
@@ -198,41 +203,6 @@ bool COpMidiEventChanChg::Execute()
 CAtomOperation* COpMidiEventChanChg::CreateInverted()
 {
     return new COpMidiEventChanChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
-}
-
-COpMidiEventInstrChg::COpMidiEventInstrChg(CMidiEvent* event, CMidiInstrument* instrument)
-    : CMidiEventAtom(event),
-      m_nBefore(event != nullptr && event->GetInstrument() != nullptr ? event->GetInstrument()->GetID() : 0),
-      m_nAfter(instrument != nullptr ? instrument->GetID() : 0)
-{
-}
-
-COpMidiEventInstrChg::COpMidiEventInstrChg(CMidi* midi, const IdPath& ids, uint32_t before, uint32_t after)
-    : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
-{
-}
-
-bool COpMidiEventInstrChg::Execute()
-{
-    auto* event = Find<CMidiEvent>();
-    if (event == nullptr)
-        return false;
-    CMidiInstrument* instrument = InstrumentOf(m_pMidi, m_nAfter);
-    if (instrument == nullptr && m_nAfter != 0)
-        return false;
-    event->SetInstrument(instrument);
-    return true;
-}
-
-CAtomOperation* COpMidiEventInstrChg::CreateInverted()
-{
-    return new COpMidiEventInstrChg(m_pMidi, m_nIDs, m_nAfter, m_nBefore);
-}
-
-void COpMidiEventInstrChg::DoIt(CMidiEvent* event, CMidiInstrument* instrument)
-{
-    if (event != nullptr)
-        event->SetInstrument(instrument);
 }
 
 // ---------------------------------------------------------------------------

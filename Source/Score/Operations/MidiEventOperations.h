@@ -121,20 +121,53 @@ private:
     int m_nAfter;
 };
 
-// The instrument of a channel event (0: none).
-class COpMidiEventInstrChg : public CMidiEventAtom
+// An instrument's identifier in the document's list (0 for none), and the
+// instrument of an identifier (null for 0 or one the list lacks).
+uint32_t InstrumentIdOf(const CMidiInstrument* instrument);
+CMidiInstrument* InstrumentOfId(CMidi* midi, uint32_t id);
+
+// The instrument an event names (SetInstrument), kept by its identifier
+// in the document's list (0: none).
+template <typename Derived, typename Event>
+class CMidiInstrumentRefChg : public CMidiEventAtom
 {
 public:
-    COpMidiEventInstrChg(CMidiEvent* event, CMidiInstrument* instrument);
-    COpMidiEventInstrChg(CMidi* midi, const IdPath& ids, uint32_t before, uint32_t after);
-    bool Execute() override;
-    CAtomOperation* CreateInverted() override;
+    CMidiInstrumentRefChg(Event* event, CMidiInstrument* instrument)
+        : CMidiEventAtom(event), m_nBefore(event != nullptr ? InstrumentIdOf(event->GetInstrument()) : 0),
+          m_nAfter(InstrumentIdOf(instrument))
+    {
+    }
+    CMidiInstrumentRefChg(CMidi* midi, const IdPath& ids, uint32_t before, uint32_t after)
+        : CMidiEventAtom(midi, ids), m_nBefore(before), m_nAfter(after)
+    {
+    }
+    bool Execute() override
+    {
+        Event* event = Find<Event>();
+        CMidiInstrument* instrument = InstrumentOfId(m_pMidi, m_nAfter);
+        if (event == nullptr || (instrument == nullptr && m_nAfter != 0))
+            return false;
+        event->SetInstrument(instrument);
+        return true;
+    }
+    CAtomOperation* CreateInverted() override { return new Derived(m_pMidi, m_nIDs, m_nAfter, m_nBefore); }
     // The same change without a record.
-    static void DoIt(CMidiEvent* event, CMidiInstrument* instrument);
+    static void DoIt(Event* event, CMidiInstrument* instrument)
+    {
+        if (event != nullptr)
+            event->SetInstrument(instrument);
+    }
 
 private:
     uint32_t m_nBefore;
     uint32_t m_nAfter;
+};
+
+// The instrument of a channel event.
+class COpMidiEventInstrChg : public CMidiInstrumentRefChg<COpMidiEventInstrChg, CMidiEvent>
+{
+public:
+    using CMidiInstrumentRefChg::CMidiInstrumentRefChg;
 };
 
 // The base of the instrument atoms: the instrument's identifier in place

@@ -35,20 +35,9 @@ const EventClassRow kEventClasses[] = {
     {CMidiTrackEvent::kSysEx, -1, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiSysExEvent(id); }},
     {CMidiTrackEvent::kSysCommon, -1,
      [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiSysCommon(id, kind); }},
-    {CMidiTrackEvent::kMeta, CMidiLyricText::kMetaType,
-     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiLyricText(id); }},
-    {CMidiTrackEvent::kMeta, CMidiTrackEvent::kMetaEndOfTrack,
-     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiMetaEOT(id); }},
-    {CMidiTrackEvent::kMeta, CMidiTempo::kMetaType, [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiTempo(id); }},
-    {CMidiTrackEvent::kMeta, CMidiTimeSignature::kMetaType,
-     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiTimeSignature(id); }},
-    {CMidiTrackEvent::kMeta, CMidiMetaKeySignature::kMetaType,
-     [](uint32_t id, int) -> CMidiTrackEvent* { return new CMidiMetaKeySignature(id); }},
-    {CMidiTrackEvent::kMeta, 0x01, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
-    {CMidiTrackEvent::kMeta, 0x06, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
-    {CMidiTrackEvent::kMeta, 0x07, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
-    {CMidiTrackEvent::kMeta, 0x08, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
-    {CMidiTrackEvent::kMeta, 0x09, [](uint32_t id, int kind) -> CMidiTrackEvent* { return new CMidiMetaText(id, kind); }},
+    // Meta events by their type's class (an unlisted type keeps raw bytes).
+    {CMidiTrackEvent::kMeta, -1,
+     [](uint32_t id, int kind) -> CMidiTrackEvent* { return CMidiMetaEvent::Create(id, kind); }},
 };
 
 CMidiAtomOperation::IdPath Path(uint32_t part, uint32_t system, uint32_t track, uint32_t measure, uint32_t event)
@@ -357,8 +346,6 @@ CMidiEventValues CMidiEventValues::Of(const CMidiTrackEvent& event)
     }
     if (const auto* text = dynamic_cast<const CMidiMetaText*>(&event))
         values.text = text->GetText();
-    if (const auto* lyric = dynamic_cast<const CMidiLyricText*>(&event))
-        values.text = lyric->GetText();
     return values;
 }
 
@@ -404,8 +391,6 @@ void CMidiEventValues::GiveTo(CMidiTrackEvent& event, CInstrumentList* instrumen
     }
     if (auto* textEvent = dynamic_cast<CMidiMetaText*>(&event))
         textEvent->SetText(text);
-    if (auto* lyric = dynamic_cast<CMidiLyricText*>(&event))
-        lyric->SetText(text);
 }
 
 void CMidiEventValues::Place(CMidiMeasure& measure, CMidiTrackEvent& event) const

@@ -75,5 +75,17 @@ ProgramRun RunMuseScoreJob(const QString& museScore, const std::vector<std::pair
     return RunProgram(museScore, {QStringLiteral("-j"), jobPath}, folder, seconds);
 }
 
+QString FindPythonWithMido(const QString& folder)
+{
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        const QString program = candidate.startsWith('/') ? candidate : FindProgram({candidate});
+        if (program.isEmpty() || !QFile::exists(program))
+            continue;
+        if (RunProgram(program, {QStringLiteral("-c"), QStringLiteral("import mido")}, folder, 60).ok)
+            return program;
+    }
+    return QString();
+}
+
 } // namespace test
 } // namespace qn

@@ -19,6 +19,9 @@ QString FindProgram(const QStringList& names);
 // MuseScore 3's program, or empty when it is not installed.
 QString FindMuseScore();
 
+// A Python that can import mido (Debian: python3-mido), or empty.
+QString FindPythonWithMido(const QString& folder);
+
 // A finished or stopped run of a program.
 struct ProgramRun
 {

@@ -51,19 +51,6 @@ const RepeatCase kRepeatCases[] = {
     {"two-measure endings", "|: m [1 m m :| ] [2 m m ] m"},
 };
 
-// A Python that can import mido, or empty.
-QString FindPythonWithMido(const QString& folder)
-{
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        const QString program = candidate.startsWith('/') ? candidate : FindProgram({candidate});
-        if (program.isEmpty() || !QFile::exists(program))
-            continue;
-        if (RunProgram(program, {QStringLiteral("-c"), QStringLiteral("import mido")}, folder, 60).ok)
-            return program;
-    }
-    return QString();
-}
-
 std::vector<int> Numbers(const std::string& line)
 {
     std::vector<int> numbers;

@@ -4,6 +4,7 @@
 // hyphens and extenders.
 #include "ChunkTestSupport.h"
 
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/Operation.h"

@@ -182,7 +182,8 @@ TEST(MidiOperations, AnUndoneDeletionGivesTheEventAllItsValuesAndItsPlace)
         MidiDocument d;
         instrument = d.s.doc.GetInstrumentList().MakeInstrument();
         CMidiPart* part = d.AddPart(2, 1);
-        CMidiMeasure* measure = part->GetSystem(1)->GetMeasure(1);
+        // A tempo lives in the tempo track's measure.
+        CMidiMeasure* measure = part->GetSystem(1)->GetMeasure(std::string(c.name) == "tempo" ? 0 : 1);
         std::vector<CMidiTrackEvent*> made;
         for (int i = 0; i < 3; ++i) {
             CMidiTrackEvent* event = d.Add(measure, 96, c.make(d.midi->GenID()));
@@ -258,7 +259,7 @@ TEST(MidiOperations, TheEventFactoryMakesOnlyKnownKinds)
         {0x90, 0, true, 0},     {0xB0, 0, true, -1} /* no controller yet */,     {0xC0, 0, true, 0},     {0xFF, 0x51, true, 0x51},
         {0xFF, 0x58, true, 0x58}, {0xFF, 0x59, true, 0x59}, {0xFF, 0x2F, true, 0x2F}, {0xFF, 0x05, true, 0x05},
         {0xFF, 0x07, true, 0x07}, {0x80, 0, false, 0},    {0x00, 0, false, 0},    {0x91, 0, false, 0},
-        {0xFF, 0x7F, false, 0},  // no class for the kind yet
+        {0xFF, 0x7F, true, 0x7F}, {0xFF, 0x10, true, 0x10},  // raw data
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.status) + "/" + std::to_string(c.kind));

@@ -1,0 +1,146 @@
+// Standard MIDI Files read and written.  Targets (Release, median): a
+// format-1 file of one million events on 16 tracks read in under 1 s and
+// written in under 0.5 s; a file whose one measure holds 20,000 pitch
+// bends read in under 0.1 s.
+#include "QtBenchMain.h"
+
+#include "MIDI/MidiFileReader.h"
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiModel.h"
+#include "Quillatone4Doc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace qn;
+using Bytes = std::vector<unsigned char>;
+
+void Put(Bytes& bytes, uint32_t value, int size)
+{
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void PutVariable(Bytes& bytes, uint32_t value)
+{
+    unsigned char groups[4];
+    int count = 0;
+    do {
+        groups[count++] = static_cast<unsigned char>(value & 0x7F);
+        value >>= 7;
+    } while (value != 0 && count < 4);
+    while (count-- > 0)
+        bytes.push_back(static_cast<unsigned char>(groups[count] | (count > 0 ? 0x80 : 0)));
+}
+
+// A format-1 file: the tempo track, then `tracks` tracks of `events`
+// events each (notes of 60 ticks every 120 ticks, each track on its own
+// channel), at 480 ticks a quarter.
+Bytes NotesFile(int tracks, int events)
+{
+    Bytes bytes{'M', 'T', 'h', 'd'};
+    Put(bytes, 6, 4);
+    Put(bytes, 1, 2);
+    Put(bytes, static_cast<uint32_t>(tracks + 1), 2);
+    Put(bytes, 480, 2);
+    const Bytes tempo{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00};
+    bytes.insert(bytes.end(), {'M', 'T', 'r', 'k'});
+    Put(bytes, static_cast<uint32_t>(tempo.size()), 4);
+    bytes.insert(bytes.end(), tempo.begin(), tempo.end());
+    for (int t = 0; t < tracks; ++t) {
+        Bytes track;
+        const auto channel = static_cast<unsigned char>(t % 16);
+        for (int i = 0; i < events / 2; ++i) {
+            const auto pitch = static_cast<unsigned char>(36 + (i * 7 + t) % 60);
+            PutVariable(track, i == 0 ? 0 : 60);
+            track.insert(track.end(), {static_cast<unsigned char>(0x90 | channel), pitch, 90});
+            PutVariable(track, 60);
+            track.insert(track.end(), {static_cast<unsigned char>(0x80 | channel), pitch, 40});
+        }
+        track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+        bytes.insert(bytes.end(), {'M', 'T', 'r', 'k'});
+        Put(bytes, static_cast<uint32_t>(track.size()), 4);
+        bytes.insert(bytes.end(), track.begin(), track.end());
+    }
+    return bytes;
+}
+
+// One track whose first measure holds `count` pitch bends.
+Bytes BendsFile(int count)
+{
+    Bytes track;
+    for (int i = 0; i < count; ++i) {
+        PutVariable(track, i == 0 ? 0 : (i % 20 == 0 ? 1 : 0));
+        track.insert(track.end(), {0xE0, static_cast<unsigned char>(i & 0x7F), static_cast<unsigned char>(i % 128)});
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    Bytes bytes{'M', 'T', 'h', 'd'};
+    Put(bytes, 6, 4);
+    Put(bytes, 1, 2);
+    Put(bytes, 1, 2);
+    Put(bytes, 480, 2);
+    bytes.insert(bytes.end(), {'M', 'T', 'r', 'k'});
+    Put(bytes, static_cast<uint32_t>(track.size()), 4);
+    bytes.insert(bytes.end(), track.begin(), track.end());
+    return bytes;
+}
+
+struct Document
+{
+    Document()
+    {
+        midi = new CMidi;
+        doc.SetMidi(midi);
+        midi->CreateMidi(&doc);
+    }
+    bool Read(const Bytes& bytes)
+    {
+        CMidiFileReader reader(CString(""));
+        return reader.ReadFromMemory(midi, bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
+    CQuillatone4Doc doc;
+    CMidi* midi = nullptr;
+};
+
+void ReadMillionEvents(benchmark::State& state)
+{
+    const Bytes file = NotesFile(16, static_cast<int>(state.range(0)) / 16);
+    Document d;
+    for (auto _ : state)
+        if (!d.Read(file))
+            state.SkipWithError("not read");
+}
+BENCHMARK(ReadMillionEvents)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void WriteMillionEvents(benchmark::State& state)
+{
+    Document d;
+    if (!d.Read(NotesFile(16, static_cast<int>(state.range(0)) / 16))) {
+        state.SkipWithError("not read");
+        return;
+    }
+    d.midi->m_bFormat1 = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CMidiFileWriter(d.midi).WriteToMemory(0).size());
+}
+BENCHMARK(WriteMillionEvents)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ReadMeasureOfPitchBends(benchmark::State& state)
+{
+    const Bytes file = BendsFile(static_cast<int>(state.range(0)));
+    Document d;
+    for (auto _ : state)
+        if (!d.Read(file))
+            state.SkipWithError("not read");
+}
+BENCHMARK(ReadMeasureOfPitchBends)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}

@@ -1,0 +1,320 @@
+// The Standard MIDI File writer: byte-exact files of the small cases, a
+// piece read back by our reader and again by mido (its messages per track
+// with their absolute times equal to a dump of the model, its length equal
+// to the tempo map's duration), read, write, read again stable, and a
+// failed save that leaves the file before it.
+#include "MidiTestSupport.h"
+
+#include "../../io/MusicXML/OtherPrograms.h"
+
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiFileReader.h"
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiInstrument.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Write(CMidi* midi, bool format1, int timeType = 0)
+{
+    midi->m_bFormat1 = format1;
+    return CMidiFileWriter(midi).WriteToMemory(timeType);
+}
+
+int Channel(const CMidiTrackEvent* event)
+{
+    const auto* channel = dynamic_cast<const CMidiEvent*>(event);
+    return channel != nullptr && channel->GetInstrument() != nullptr ? channel->GetInstrument()->GetChannel() : 0;
+}
+
+// The messages a file of format 1 holds for a track, as mido names them.
+std::string DumpTrack(const CMidiTrack* track)
+{
+    std::ostringstream out;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* e : m->GetEvents()) {
+            const long t = e->GetAbsTime();
+            if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(e)) {
+                const auto* note = dynamic_cast<const CMidiNote*>(end->GetOwner());
+                out << t << " note_off " << Channel(note) << " " << note->GetPitch() << " "
+                    << note->GetFirstTiedNote()->GetOffVelocity() << "\n";
+            } else if (const auto* note = dynamic_cast<const CMidiNote*>(e)) {
+                if (note->GetPrevTiedNote() == nullptr)
+                    out << t << " note_on " << Channel(note) << " " << note->GetPitch() << " " << note->GetVelocity()
+                        << "\n";
+            } else if (const auto* control = dynamic_cast<const CMidiControlEvent*>(e)) {
+                const int number = control->GetControllerNumber();
+                out << t << " control_change " << Channel(e) << " " << number << " "
+                    << (number < 32 ? control->GetValue() / 128 : control->GetValue() & 0x7F) << "\n";
+            } else if (const auto* program = dynamic_cast<const CMidiProgramChange*>(e)) {
+                out << t << " program_change " << Channel(e) << " " << program->GetInstrumentType() << "\n";
+            } else if (const auto* bend = dynamic_cast<const CMidiPitchBend*>(e)) {
+                out << t << " pitchwheel " << Channel(e) << " " << bend->GetBend() << "\n";
+            } else if (const auto* tempo = dynamic_cast<const CMidiTempo*>(e)) {
+                out << t << " set_tempo " << tempo->GetTempo() << "\n";
+            } else if (const auto* signature = dynamic_cast<const CMidiTimeSignature*>(e)) {
+                const CMidiTimeSignatureData data = signature->GetSignature();
+                out << t << " time_signature " << data.m_nNumerator << " " << data.m_nDenominator << " "
+                    << data.m_nClocks << " " << data.m_nThirtySeconds << "\n";
+            } else if (const auto* name = dynamic_cast<const CMidiInstrumentNameText*>(e)) {
+                if (name->GetInstrument() != nullptr)
+                    out << t << " channel_prefix " << name->GetInstrument()->GetChannel() << "\n";
+                out << t << " instrument_name " << name->GetText().GetString() << "\n";
+            } else if (const auto* text = dynamic_cast<const CMidiMetaText*>(e)) {
+                const char* kind = text->GetMetaType() == 3 ? "track_name" : text->GetMetaType() == 6 ? "marker" : "text";
+                out << t << " " << kind << " " << text->GetText().GetString() << "\n";
+            } else if (dynamic_cast<const CMidiMetaEOT*>(e) != nullptr) {
+                out << t << " end_of_track\n";
+            }
+        }
+    return out.str();
+}
+
+// The seconds from the start to the last event, along the tempo map.
+double TempoMapSeconds(const CMidi& midi)
+{
+    std::map<long, long> tempi{{0, 500000}};
+    long last = 0;
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        for (int t = 0; t < midi.GetPart(p)->GetNumTracks(); ++t)
+            for (const CMidiMeasure* m = midi.GetPart(p)->GetTrack(t)->GetFirstMeasure(); m != nullptr;
+                 m = m->GetNextMeasure())
+                for (const CMidiTrackEvent* e : m->GetEvents()) {
+                    last = std::max(last, e->GetAbsTime());
+                    if (const auto* tempo = dynamic_cast<const CMidiTempo*>(e))
+                        tempi[e->GetAbsTime()] = tempo->GetTempo();
+                }
+    double seconds = 0;
+    for (auto it = tempi.begin(); it != tempi.end() && it->first < last; ++it) {
+        const auto next = std::next(it);
+        const long end = next != tempi.end() ? std::min(next->first, last) : last;
+        seconds += static_cast<double>(end - it->first) * it->second / midi.GetDivision() / 1e6;
+    }
+    return seconds;
+}
+
+// A piece on two tracks and the tempo track: notes on two channels, one
+// tied over the barline, controllers, a program, a bend, texts, a tempo
+// change, 3/4 from the second measure, ends of tracks.
+struct Piece
+{
+    Piece()
+    {
+        part = d.AddPart(3, 2);
+        CMidiInstrument* piano = d.midi->CreateInstrumentForChannel(0);
+        CMidiInstrument* flute = d.midi->CreateInstrumentForChannel(2);
+        part->GetSystem(1)->SetSignature(3, 4, 24, 8);
+        CMidiTrack* tempoTrack = part->GetTempoTrack();
+        auto* slower = d.Add(tempoTrack->GetMeasure(1), 120, new CMidiTempo(d.midi->GenID()));
+        slower->SetTempo(750000);
+        auto* marker = d.Add(tempoTrack->GetMeasure(0), 0, new CMidiMetaText(d.midi->GenID(), 6));
+        marker->SetText("Intro");
+        CMidiTrack* one = part->GetTrack(1);
+        CMidiTrack* two = part->GetTrack(2);
+        auto* name = d.Add(one->GetMeasure(0), 0, new CMidiTrackNameText(d.midi->GenID()));
+        name->SetText("Piano");
+        auto* program = d.Add(one->GetMeasure(0), 0, new CMidiProgramChange(d.midi->GenID()));
+        program->SetInstrument(piano);
+        program->SetInstrumentType(5);
+        for (int i = 0; i < 4; ++i) {
+            CMidiNote* note = d.AddNote(one->GetMeasure(0), i * 120, 60 + i);
+            note->SetInstrument(piano);
+            note->SetVelocity(80 + i, true);
+            note->SetOffVelocity(40, true);
+            one->SetNoteLength(note, 100);
+        }
+        CMidiNote* tied = d.AddNote(one->GetMeasure(1), 240, 67);
+        tied->SetInstrument(piano);
+        tied->SetVelocity(100, true);
+        tied->SetOffVelocity(30, true);
+        one->SetNoteLength(tied, 300);  // over into the third measure
+        auto* volume = d.Add(one->GetMeasure(1), 0, new CMidiControlEvent(d.midi->GenID()));
+        volume->SetInstrument(piano);
+        volume->SetControllerNumber(7);
+        volume->SetValue(90 * 128);
+        auto* instrumentName = d.Add(two->GetMeasure(0), 0, new CMidiInstrumentNameText(d.midi->GenID()));
+        instrumentName->SetInstrument(flute);
+        instrumentName->SetText("Flute");
+        auto* bend = d.Add(two->GetMeasure(1), 60, new CMidiPitchBend(d.midi->GenID()));
+        bend->SetInstrument(flute);
+        bend->SetBend(-2000);
+        CMidiNote* high = d.AddNote(two->GetMeasure(1), 0, 84);
+        high->SetInstrument(flute);
+        high->SetVelocity(70, true);
+        high->SetOffVelocity(20, true);
+        two->SetNoteLength(high, 240);
+        const long end = part->GetLastSystem()->GetEndTime();
+        for (int t = 0; t < part->GetNumTracks(); ++t)
+            part->GetTrack(t)->SetEOT(end);
+    }
+    MidiDocument d;
+    CMidiPart* part = nullptr;
+};
+
+TEST(MidiFileWriter, FormatOneByteExact)
+{
+    MidiDocument d;
+    d.midi->SetDivision(480);
+    CMidiPart* part = d.AddPart(1, 2);
+    CMidiNote* note = d.AddNote(part->GetTrack(1)->GetMeasure(0), 0, 60);
+    note->SetVelocity(64, true);
+    note->SetOffVelocity(64, true);
+    part->GetTrack(1)->SetNoteLength(note, 480);
+    d.Add(part->GetTempoTrack()->GetMeasure(0), 0, new CMidiTempo(d.midi->GenID()));
+    d.Add(part->GetTrack(2)->GetMeasure(0), 0, new CMidiMetaText(d.midi->GenID(), 1))->SetText("x");
+    const Bytes expected = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 3, 0x01, 0xE0,
+        'M', 'T', 'r', 'k', 0, 0, 0, 7, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
+        'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x00, 0x90, 60, 64, 0x83, 0x60, 0x80, 60, 64,
+        'M', 'T', 'r', 'k', 0, 0, 0, 5, 0x00, 0xFF, 0x01, 0x01, 'x',
+    };
+    EXPECT_EQ(Write(d.midi, true), expected);
+}
+
+TEST(MidiFileWriter, FormatZeroMergesWithOneEndOfTrack)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 2);
+    d.Add(part->GetTrack(2)->GetMeasure(0), 10, new CMidiMetaText(d.midi->GenID(), 1))->SetText("b");
+    d.Add(part->GetTrack(1)->GetMeasure(0), 10, new CMidiMetaText(d.midi->GenID(), 1))->SetText("a");
+    d.Add(part->GetTempoTrack()->GetMeasure(0), 5, new CMidiMetaText(d.midi->GenID(), 1))->SetText("t");
+    part->GetTrack(1)->SetEOT(100);
+    part->GetTrack(2)->SetEOT(300);
+    const Bytes expected = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120,
+        'M', 'T', 'r', 'k', 0, 0, 0, 20,
+        0x05, 0xFF, 0x01, 0x01, 't', 0x05, 0xFF, 0x01, 0x01, 'a', 0x00, 0xFF, 0x01, 0x01, 'b',
+        0x82, 0x22, 0xFF, 0x2F, 0x00,
+    };
+    EXPECT_EQ(Write(d.midi, false), expected);
+}
+
+TEST(MidiFileWriter, EmptyModels)
+{
+    MidiDocument d;
+    EXPECT_EQ(Write(d.midi, true), (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 0, 0, 120}));
+    EXPECT_EQ(Write(d.midi, false),
+              (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120, 'M', 'T', 'r', 'k', 0, 0, 0, 0}));
+}
+
+TEST(MidiFileWriter, TwoPartsWriteTheFirstTempoTrackOnly)
+{
+    MidiDocument d;
+    d.AddPart(1, 1);
+    d.AddPart(1, 2);
+    const Bytes bytes = Write(d.midi, true);
+    ASSERT_GE(bytes.size(), 14u);
+    EXPECT_EQ(bytes[11], 4);  // the first tempo track and three tracks
+}
+
+TEST(MidiFileWriter, ChannelPrefixesDoNotMultiply)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    CMidiInstrument* flute = d.midi->CreateInstrumentForChannel(3);
+    auto* prefix = d.Add(part->GetTrack(1)->GetMeasure(0), 0,
+                         new CMidiMetaNumber(d.midi->GenID(), -1, CMidiMetaEvent::kChannelPrefix));
+    prefix->SetValue(3);
+    auto* name = d.Add(part->GetTrack(1)->GetMeasure(0), 0, new CMidiInstrumentNameText(d.midi->GenID()));
+    name->SetInstrument(flute);
+    name->SetText("Fl");
+    const Bytes bytes = Write(d.midi, true);
+    const Bytes track(bytes.end() - 11, bytes.end());
+    EXPECT_EQ(track, (Bytes{0x00, 0xFF, 0x20, 0x01, 0x03, 0x00, 0xFF, 0x04, 0x02, 'F', 'l'}));
+    // One prefix in the file, not two.
+    int prefixes = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        prefixes += bytes[i] == 0xFF && bytes[i + 1] == 0x20;
+    EXPECT_EQ(prefixes, 1);
+}
+
+TEST(MidiFileWriter, ReadWriteReadIsStable)
+{
+    Piece piece;
+    const Bytes first = Write(piece.d.midi, true);
+    MidiDocument again;
+    CMidiFileReader reader(CString(""));
+    ASSERT_TRUE(reader.ReadFromMemory(again.midi, first.data(), static_cast<int64_t>(first.size())))
+        << reader.GetErrorText().GetString();
+    const Bytes second = Write(again.midi, true);
+    MidiDocument third;
+    CMidiFileReader thirdReader(CString(""));
+    ASSERT_TRUE(thirdReader.ReadFromMemory(third.midi, second.data(), static_cast<int64_t>(second.size())));
+    EXPECT_EQ(Write(third.midi, true), second);
+    // The notes came back with their lengths.
+    EXPECT_EQ(DumpTrack(again.midi->GetPart(0)->GetTrack(1)), DumpTrack(third.midi->GetPart(0)->GetTrack(1)));
+}
+
+TEST(MidiFileWriter, AFailedSaveLeavesTheFileBefore)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("kept.mid");
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    before.write("old");
+    before.close();
+    MidiDocument d;
+    d.AddPart(1, 1);
+    d.midi->SetDivision(40000);  // no header word holds it as ticks
+    EXPECT_FALSE(CMidiFileWriter(d.midi).WriteToMIDIFile(0, path.toUtf8().constData()));
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), QByteArray("old"));
+}
+
+// mido reads what the writer makes: per track the messages and absolute
+// times of the model, and the length of the tempo map.
+TEST(MidiFileWriter, ReadByMido)
+{
+    QTemporaryDir folder;
+    const QString python = FindPythonWithMido(folder.path());
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 with mido is not installed (Debian: python3-mido)";
+    Piece piece;
+    for (const bool format1 : {true, false}) {
+        const QString path = folder.filePath(format1 ? "piece1.mid" : "piece0.mid");
+        piece.d.midi->m_bFormat1 = format1;
+        ASSERT_TRUE(CMidiFileWriter(piece.d.midi).WriteToMIDIFile(0, path.toUtf8().constData()));
+        const ProgramRun run = RunProgram(
+            python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), path}, folder.path(), 120);
+        ASSERT_TRUE(run.ok) << run.failure << run.output;
+        std::istringstream lines(run.output);
+        std::map<int, std::string> tracks;
+        int track = -1;
+        double length = -1;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("track ", 0) == 0)
+                track = std::stoi(line.substr(6));
+            else if (line.rfind("length ", 0) == 0)
+                length = std::stod(line.substr(7));
+            else if (track >= 0)
+                tracks[track] += line + "\n";
+        }
+        EXPECT_NEAR(length, TempoMapSeconds(*piece.d.midi), 1e-5) << format1;
+        if (!format1) {
+            EXPECT_EQ(tracks.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(tracks.size(), 3u);
+        for (int t = 0; t < 3; ++t)
+            EXPECT_EQ(tracks[t], DumpTrack(piece.part->GetTrack(t))) << "track " << t;
+    }
+}
+
+} // namespace
+} // namespace qn::test

@@ -1,0 +1,262 @@
+// Standard MIDI Files exchanged with other programs: MuseScore 3 imports
+// the files we write with our notes; the files MuseScore 3 writes from a
+// MusicXML score and LilyPond from a small source are read by our reader
+// with the notes mido reads from them.  Each check reports skipped when
+// its program or mido is missing (scripts/install-deps installs them).
+#include "MidiTestSupport.h"
+
+#include "../../io/MusicXML/OtherPrograms.h"
+
+#include "MIDI/MidiFileReader.h"
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiInstrument.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+// A note as a pitch, its start and its length, in quarters scaled by 480
+// so that files of any division compare.
+using Note = std::tuple<long, int, long>;
+
+long Quarters(long ticks, long division)
+{
+    return division > 0 ? ticks * 480 / division : ticks;
+}
+
+// The notes of a model: every first note of a tie chain with the chain's length.
+std::vector<Note> ModelNotes(const CMidi& midi)
+{
+    std::vector<Note> notes;
+    for (int p = 0; p < midi.GetNumParts(); ++p)
+        for (int t = 0; t < midi.GetPart(p)->GetNumTracks(); ++t)
+            for (const CMidiMeasure* m = midi.GetPart(p)->GetTrack(t)->GetFirstMeasure(); m != nullptr;
+                 m = m->GetNextMeasure())
+                for (const CMidiTrackEvent* e : m->GetEvents()) {
+                    const auto* note = dynamic_cast<const CMidiNote*>(e);
+                    if (note == nullptr || note->GetStatus() != CMidiTrackEvent::kNoteOn ||
+                        note->GetPrevTiedNote() != nullptr)
+                        continue;
+                    long length = 0;
+                    for (const CMidiNote* n = note; n != nullptr; n = n->GetNextTiedNote())
+                        length += n->GetDuration();
+                    notes.emplace_back(Quarters(note->GetAbsTime(), midi.GetDivision()), note->GetPitch(),
+                                       Quarters(length, midi.GetDivision()));
+                }
+    std::sort(notes.begin(), notes.end());
+    return notes;
+}
+
+// The notes mido reads, from the dump of tests/score/MIDI/scripts/smf-dump
+// and the file's division: note-ons paired with the latest open one of
+// their channel and pitch in their track.
+std::vector<Note> MidoNotes(const std::string& dump, long division)
+{
+    std::vector<Note> notes;
+    std::map<std::pair<int, int>, std::vector<long>> open;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string first;
+        std::string kind;
+        in >> first >> kind;
+        if (first == "track") {
+            open.clear();
+            continue;
+        }
+        if (kind != "note_on" && kind != "note_off")
+            continue;
+        int channel = 0;
+        int pitch = 0;
+        int velocity = 0;
+        in >> channel >> pitch >> velocity;
+        const long time = std::stol(first);
+        std::vector<long>& starts = open[{channel, pitch}];
+        if (kind == "note_on" && velocity > 0) {
+            starts.push_back(time);
+        } else if (!starts.empty()) {
+            notes.emplace_back(Quarters(starts.back(), division), pitch, Quarters(time - starts.back(), division));
+            starts.pop_back();
+        }
+    }
+    std::sort(notes.begin(), notes.end());
+    return notes;
+}
+
+struct Tools
+{
+    Tools()
+    {
+        python = FindPythonWithMido(folder.path());
+        museScore = FindMuseScore();
+        lilyPond = FindProgram({QStringLiteral("lilypond")});
+    }
+    // mido's dump of a file, empty when it did not run.
+    std::string Dump(const QString& file) const
+    {
+        const ProgramRun run = RunProgram(
+            python, {QStringLiteral(QN_SOURCE_DIR "/tests/score/MIDI/scripts/smf-dump"), file}, folder.path(), 120);
+        EXPECT_TRUE(run.ok) << run.failure;
+        return run.ok ? run.output : std::string();
+    }
+    QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir folder;
+    QString python;
+    QString museScore;
+    QString lilyPond;
+};
+
+long DivisionOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(14);
+    return head.size() == 14 ? (static_cast<unsigned char>(head[12]) << 8 | static_cast<unsigned char>(head[13])) : 0;
+}
+
+// Our reader and mido read the same notes from a file another program wrote.
+void ExpectSameNotes(const Tools& tools, const QString& path)
+{
+    MidiDocument d;
+    CMidiFileReader reader(CString(path.toUtf8().constData()));
+    ASSERT_TRUE(reader.ReadFromDisk(d.midi)) << reader.GetErrorText().GetString();
+    const std::vector<Note> ours = ModelNotes(*d.midi);
+    EXPECT_FALSE(ours.empty());
+    EXPECT_EQ(ours, MidoNotes(tools.Dump(path), DivisionOf(path)));
+}
+
+const char* const kScore = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.1 Partwise//EN" "http://www.musicxml.org/dtds/partwise.dtd">
+<score-partwise version="3.1">
+  <part-list><score-part id="P1"><part-name>Flute</part-name></score-part>
+    <score-part id="P2"><part-name>Cello</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>2</divisions><key><fifths>-1</fifths></key>
+        <time><beats>3</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>
+      <note><pitch><step>F</step><octave>5</octave></pitch><duration>2</duration><type>quarter</type></note>
+      <note><pitch><step>G</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type></note>
+      <note><pitch><step>A</step><octave>5</octave></pitch><duration>1</duration><type>eighth</type></note>
+      <note><pitch><step>B</step><alter>-1</alter><octave>5</octave></pitch><duration>2</duration><tie type="start"/><type>quarter</type></note>
+    </measure>
+    <measure number="2">
+      <note><pitch><step>B</step><alter>-1</alter><octave>5</octave></pitch><duration>2</duration><tie type="stop"/><type>quarter</type></note>
+      <note><rest/><duration>2</duration><type>quarter</type></note>
+      <note><pitch><step>C</step><octave>6</octave></pitch><duration>2</duration><type>quarter</type></note>
+    </measure>
+  </part>
+  <part id="P2">
+    <measure number="1">
+      <attributes><divisions>2</divisions><key><fifths>-1</fifths></key>
+        <time><beats>3</beats><beat-type>4</beat-type></time><clef><sign>F</sign><line>4</line></clef></attributes>
+      <note><pitch><step>F</step><octave>3</octave></pitch><duration>6</duration><type>half</type><dot/></note>
+    </measure>
+    <measure number="2">
+      <note><pitch><step>C</step><octave>3</octave></pitch><duration>4</duration><type>half</type></note>
+      <note><pitch><step>F</step><octave>2</octave></pitch><duration>2</duration><type>quarter</type></note>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+TEST(SmfByOtherPrograms, OurReaderReadsWhatMuseScoreWrites)
+{
+    Tools tools;
+    if (tools.python.isEmpty() || tools.museScore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 or python3 with mido is not installed";
+    QFile xml(tools.Path("score.musicxml"));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write(kScore);
+    xml.close();
+    const ProgramRun run =
+        RunMuseScoreJob(tools.museScore, {{tools.Path("score.musicxml"), tools.Path("score.mid")}}, tools.folder.path(), 300);
+    ASSERT_TRUE(run.ok && QFile::exists(tools.Path("score.mid"))) << run.failure;
+    ExpectSameNotes(tools, tools.Path("score.mid"));
+}
+
+TEST(SmfByOtherPrograms, OurReaderReadsWhatLilyPondWrites)
+{
+    Tools tools;
+    if (tools.python.isEmpty() || tools.lilyPond.isEmpty())
+        GTEST_SKIP() << "LilyPond or python3 with mido is not installed";
+    QFile ly(tools.Path("tune.ly"));
+    ASSERT_TRUE(ly.open(QIODevice::WriteOnly));
+    ly.write(R"(\version "2.22.0"
+\score {
+  <<
+    \new Staff { \time 6/8 \tempo 4. = 72 c''8 d'' e'' f''4 g''8 ~ | g''4. a''8 r8 b'16 c''16 | }
+    \new Staff { \clef bass c4. g,4. | c,2. | }
+  >>
+  \midi { }
+}
+)");
+    ly.close();
+    const ProgramRun run = RunProgram(tools.lilyPond, {QStringLiteral("tune.ly")}, tools.folder.path(), 300);
+    const QString mid = QFile::exists(tools.Path("tune.midi")) ? tools.Path("tune.midi") : tools.Path("tune.mid");
+    ASSERT_TRUE(run.ok && QFile::exists(mid)) << run.failure;
+    ExpectSameNotes(tools, mid);
+}
+
+// MuseScore 3 imports a file we write with our notes (it plays them back
+// into a file of its own, which mido reads).
+TEST(SmfByOtherPrograms, MuseScoreImportsOurFiles)
+{
+    Tools tools;
+    if (tools.python.isEmpty() || tools.museScore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 or python3 with mido is not installed";
+    MidiDocument d;
+    d.midi->SetDivision(480);
+    CMidiPart* part = d.AddPart(2, 2);
+    CMidiInstrument* piano = d.midi->CreateInstrumentForChannel(0);
+    CMidiInstrument* bass = d.midi->CreateInstrumentForChannel(1);
+    const struct
+    {
+        int track;
+        int measure;
+        long time;
+        int pitch;
+        long length;
+    } notes[] = {{1, 0, 0, 72, 240}, {1, 0, 240, 74, 240}, {1, 0, 480, 76, 480}, {1, 0, 960, 79, 960},
+                 {1, 1, 240, 77, 240}, {2, 0, 0, 48, 960}, {2, 0, 960, 43, 960}, {2, 1, 0, 36, 1920}};
+    for (const auto& n : notes) {
+        CMidiTrack* track = part->GetTrack(n.track);
+        CMidiNote* note = d.AddNote(track->GetMeasure(n.measure), n.time, n.pitch);
+        note->SetInstrument(n.track == 1 ? piano : bass);
+        note->SetVelocity(80, true);
+        note->SetOffVelocity(64, true);
+        track->SetNoteLength(note, n.length);
+    }
+    for (int t = 0; t < part->GetNumTracks(); ++t)
+        part->GetTrack(t)->SetEOT(part->GetLastSystem()->GetEndTime());
+    d.midi->m_bFormat1 = true;
+    ASSERT_TRUE(CMidiFileWriter(d.midi).WriteToMIDIFile(0, tools.Path("ours.mid").toUtf8().constData()));
+    const ProgramRun run =
+        RunMuseScoreJob(tools.museScore, {{tools.Path("ours.mid"), tools.Path("theirs.mid")}}, tools.folder.path(), 300);
+    ASSERT_TRUE(run.ok && QFile::exists(tools.Path("theirs.mid"))) << run.failure;
+    const std::vector<Note> theirs = MidoNotes(tools.Dump(tools.Path("theirs.mid")), DivisionOf(tools.Path("theirs.mid")));
+    const std::vector<Note> ours = ModelNotes(*d.midi);
+    ASSERT_EQ(theirs.size(), ours.size());
+    // MuseScore plays each note a tick short of its written end.
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(std::get<0>(theirs[i]), std::get<0>(ours[i])) << i;
+        EXPECT_EQ(std::get<1>(theirs[i]), std::get<1>(ours[i])) << i;
+        EXPECT_NEAR(std::get<2>(theirs[i]), std::get<2>(ours[i]), 2) << i;
+    }
+}
+
+} // namespace
+} // namespace qn::test
