@@ -69,13 +69,8 @@ double COCR::Recognize(CImage* image, const CRect& rc, COCRInfo& info, bool spli
         info.Alternative.Empty();
         return 0;
     }
-    CRect r = rc;
-    m_picture.SetImage(image, rc, dx, dy);
+    const CRect r = SetCandidate(image, rc, dx, dy);
     const int F = m_picture.GetFirstY();
-    const int L = m_picture.GetLastY();
-    r.top = rc.top + F - dy;
-    r.bottom = r.top + L - F + 1;
-    m_features.SetPictureInterface(&m_picture);
 
     if (r.Height() <= 11) {
         if (r.Width() <= 11 && RecognizeDot(r, image, dx, F) > 0) {
@@ -148,6 +143,30 @@ double COCR::Recognize(CImage* image, const CRect& rc, COCRInfo& info, bool spli
     if (keep)
         m_parts.push_back(info);
     return value;
+}
+
+CRect COCR::SetCandidate(CImage* image, const CRect& rc, int dx, int dy)
+{
+    CRect r = rc;
+    m_picture.SetImage(image, rc, dx, dy);
+    const int F = m_picture.GetFirstY();
+    const int L = m_picture.GetLastY();
+    r.top = rc.top + F - dy;
+    r.bottom = r.top + L - F + 1;
+    m_features.SetPictureInterface(&m_picture);
+    return r;
+}
+
+const CVector& COCR::CandidateFeatures(CImage* image, const CRect& rc, int dx, int dy, CRect* trimmed)
+{
+    const CRect r = SetCandidate(image, rc, dx, dy);
+    if (trimmed != nullptr)
+        *trimmed = r;
+    m_features.CalculateFeatures(false);
+    int width = 0;
+    int height = 0;
+    m_features.CreateFeaturesVector(183, m_vector, width, height);
+    return m_vector;
 }
 
 double COCR::SplitSVM(CFeatures& features, const CRect& r, CImage* image, COCRInfo& info, int& count, int dx, int dy)

@@ -49,12 +49,20 @@ public:
     // beyond the image count nothing.
     int CountBlackPixels(const CImage* image, const CRect& rect, int x0, int y0) const;
 
+    // The features of the candidate rc at (dx, dy) of image exactly as
+    // recognition computes them (window, trimming, normalized grid); trimmed
+    // gets the candidate's rectangle after trimming when given.
+    const CVector& CandidateFeatures(CImage* image, const CRect& rc, int dx, int dy, CRect* trimmed = nullptr);
+
     COCRResultsData& Results() { return m_results; }
     const std::list<COCRInfo>& Parts() const { return m_parts; }
     int GetPartsSize() const { return static_cast<int>(m_parts.size()); }
     CImage* AreaImage() const { return m_areaImage; }
 
 private:
+    // Sets the picture to the candidate's window and answers the candidate
+    // rectangle trimmed as the picture trimmed its rows.
+    CRect SetCandidate(CImage* image, const CRect& rc, int dx, int dy);
     // Shape tests on the window whose top-left pixel lies at (x0, y0) of
     // image: 1 (a dot) or 45 (a dash) after appending the part, else -1.
     int RecognizeDot(const CRect& r, const CImage* image, int x0, int y0);
