@@ -71,16 +71,8 @@ void BM_PageText(benchmark::State& state)
         blobs = 0;
         for (const auto& line : doc.Lines())
             for (const qn::CBlob& blob : line->Blobs()) {
-                qn::CImage image(blob.width, blob.height);
-                for (int y = 0; y < blob.height; ++y)
-                    for (int x = 0; x < blob.width; ++x)
-                        image.SetAtXY(x, y, blob.Ink(x, y) ? 1 : 0);
                 qn::COCRInfo info;
-                info.countBlack = blob.pixelCount;
-                info.Umlaut = blob.umlaut;
-                const qn::CRect rect(blob.position.x, blob.position.y, blob.position.x + blob.width,
-                                     blob.position.y + blob.height);
-                ocr.Recognize(&image, rect, info, true);
+                ocr.Recognize(blob, info);
                 ++blobs;
             }
     }

@@ -221,12 +221,9 @@ struct Writer
                     continue;
                 std::map<int, int> votes;
                 int pixels = 0;
-                qn::CImage image(blob.width, blob.height);
                 for (int y = 0; y < blob.height; ++y)
                     for (int x = 0; x < blob.width; ++x) {
-                        const bool ink = blob.Ink(x, y);
-                        image.SetAtXY(x, y, ink ? 1 : 0);
-                        if (!ink)
+                        if (!blob.Ink(x, y))
                             continue;
                         ++pixels;
                         const size_t at = static_cast<size_t>(blob.position.y + y) * line.width + blob.position.x + x;
@@ -248,7 +245,9 @@ struct Writer
                 }
                 if (label.empty())
                     continue;
-                const qn::CVector& v = ocr.CandidateFeatures(&image, qn::CRect(0, 0, blob.width, blob.height), 0, 0);
+                const auto image = blob.InkImage();
+                const qn::CVector& v
+                    = ocr.CandidateFeatures(image.get(), qn::CRect(0, 0, blob.width, blob.height), 0, 0);
                 *out << QString::fromStdString(label) << '\t' << meta;
                 for (int i = 0; i < 183; ++i)
                     *out << '\t' << static_cast<int>(v.GetA(i));

@@ -39,6 +39,15 @@ bool CBlob::Ink(int x, int y) const
     return m_image != nullptr && x >= 0 && y >= 0 && x < width && y < height && m_image->GetAtXY(x, y) == 0;
 }
 
+std::unique_ptr<CImage> CBlob::InkImage() const
+{
+    auto image = std::make_unique<CImage>(std::max(1, width), std::max(1, height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image->SetAtXY(x, y, Ink(x, y) ? 1 : 0);
+    return image;
+}
+
 void CBlob::Add(const CBlob& other)
 {
     if (&other == this)

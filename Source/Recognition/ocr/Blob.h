@@ -70,6 +70,9 @@ public:
     int Bottom() const { return position.y + height - 1; }
     // Whether the blob image holds ink at (x, y) of the blob.
     bool Ink(int x, int y) const;
+    // A copy of the blob's image with ink as set bits, as the recognizer
+    // reads it.
+    std::unique_ptr<CImage> InkImage() const;
 
     CPosition position;
     int width = 0;

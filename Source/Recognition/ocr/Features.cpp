@@ -40,6 +40,18 @@ void SetNormalizedFlag(CPictureInterface* picture, bool on)
         q->SetNormalized(on);
 }
 
+// Band values of a group: allocated again only when the picture's size or
+// the number of bands changes.
+void KeepSized(std::vector<int>& values, int& size, int& width, int& height, int newSize, int W, int H)
+{
+    if (newSize == size && W == width && H == height)
+        return;
+    size = newSize;
+    width = W;
+    height = H;
+    values.assign(newSize, 0);
+}
+
 bool GetNormalizedFlag(const CPictureInterface* picture)
 {
     if (auto* p = dynamic_cast<const CNormalizedPictureInterface*>(picture))
@@ -231,12 +243,7 @@ void CPeripheral::Compute(const CPictureInterface* picture, int w, int side)
     const bool columns = side == 0 || side == 1;
     const int lines = columns ? W : H;
     const int size = w > 0 ? lines / w : 0;
-    if (size != m_size || W != m_width || H != m_height) {
-        m_size = size;
-        m_width = W;
-        m_height = H;
-        m_values.assign(size, 0);
-    }
+    KeepSized(m_values, m_size, m_width, m_height, size, W, H);
     for (int band = 0; band < size; ++band) {
         int value = 0;
         for (int i = band * w; i < (band + 1) * w; ++i) {
@@ -276,12 +283,7 @@ void CProjection::Compute(const CPictureInterface* picture, int a, bool columns)
     const int W = picture->GetWidth();
     const int H = picture->GetHeight();
     const int size = a > 0 ? (columns ? W : H) / a : 0;
-    if (size != m_size || W != m_width || H != m_height) {
-        m_size = size;
-        m_width = W;
-        m_height = H;
-        m_values.assign(size, 0);
-    }
+    KeepSized(m_values, m_size, m_width, m_height, size, W, H);
     for (int band = 0; band < size; ++band) {
         int sum = 0;
         for (int i = band * a; i < (band + 1) * a; ++i) {
@@ -298,54 +300,40 @@ void CProjection::GetHorizontalProjection(const CPictureInterface* p, int a) { C
 
 // Transitions
 
-void CTransitions::GetHorizontalTransitions(const CPictureInterface* picture)
+int CTransitions::Count(const CPictureInterface* picture, bool rows)
 {
     m_width = picture->GetWidth();
     m_height = picture->GetHeight();
-    m_size = m_height;
+    m_size = rows ? m_height : m_width;
     m_counts.assign(m_size, 0);
-    m_horizontalTotal = 0;
-    for (int y = 0; y < m_height; ++y) {
-        CPoint p(0, y);
+    int total = 0;
+    for (int line = 0; line < m_size; ++line) {
+        CPoint p = rows ? CPoint(0, line) : CPoint(line, 0);
         for (;;) {
             CPoint a;
             CPoint b;
             int len = 0;
-            const int v = picture->GetHorizontalLine(p, a, b, len);
+            const int v = rows ? picture->GetHorizontalLine(p, a, b, len) : picture->GetVerticalLine(p, a, b, len);
             if (v == -1)
                 break;
             if (v == 1) {
-                ++m_counts[y];
-                ++m_horizontalTotal;
+                ++m_counts[line];
+                ++total;
             }
             p = b;
         }
     }
+    return total;
+}
+
+void CTransitions::GetHorizontalTransitions(const CPictureInterface* picture)
+{
+    m_horizontalTotal = Count(picture, true);
 }
 
 void CTransitions::GetVerticalTransitions(const CPictureInterface* picture)
 {
-    m_width = picture->GetWidth();
-    m_height = picture->GetHeight();
-    m_size = m_width;
-    m_counts.assign(m_size, 0);
-    m_verticalTotal = 0;
-    for (int x = 0; x < m_width; ++x) {
-        CPoint p(x, 0);
-        for (;;) {
-            CPoint a;
-            CPoint b;
-            int len = 0;
-            const int v = picture->GetVerticalLine(p, a, b, len);
-            if (v == -1)
-                break;
-            if (v == 1) {
-                ++m_counts[x];
-                ++m_verticalTotal;
-            }
-            p = b;
-        }
-    }
+    m_verticalTotal = Count(picture, false);
 }
 
 // The builder

@@ -105,6 +105,9 @@ public:
     int GetVerticalTransition() const { return m_verticalTotal; }
 
 private:
+    // Counts the ink runs of every row (or column); answers their total.
+    int Count(const CPictureInterface* picture, bool rows);
+
     int m_width = 0;
     int m_height = 0;
     int m_size = 0;

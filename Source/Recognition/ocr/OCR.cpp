@@ -1,6 +1,7 @@
 #include "Recognition/ocr/OCR.h"
 
 #include "Mac/MacOthers/Imaging/Image.h"
+#include "Recognition/ocr/Blob.h"
 #include "Recognition/ocr/OCRTables.h"
 
 namespace qn {
@@ -59,6 +60,15 @@ double COCR::Recognize(CImage* image, const CRect& rc, COCRInfo& info, bool spli
     }
     Add(count == 1 || (value >= 0.5 && count < 7), info);
     return value;
+}
+
+double COCR::Recognize(const CBlob& blob, COCRInfo& info)
+{
+    const std::unique_ptr<CImage> image = blob.InkImage();
+    info.countBlack = blob.pixelCount;
+    info.Umlaut = blob.umlaut;
+    const CRect rect(blob.position.x, blob.position.y, blob.Right() + 1, blob.Bottom() + 1);
+    return Recognize(image.get(), rect, info, true);
 }
 
 double COCR::Recognize(CImage* image, const CRect& rc, COCRInfo& info, bool split, bool keep, int& count, int dx,

@@ -17,6 +17,7 @@
 
 namespace qn {
 
+class CBlob;
 class CImage;
 
 class COCR : public CLinearClassification
@@ -35,6 +36,9 @@ public:
     // area coordinates) and stores its pieces; answers the confidence, -1
     // for the dots of an umlaut, which are not recognized.
     double Recognize(CImage* image, const CRect& rc, COCRInfo& info, bool split);
+    // Recognizes one blob of the area's text lines: its ink, rectangle, ink
+    // count and umlaut mark go into info first.
+    double Recognize(const CBlob& blob, COCRInfo& info);
     // Recognizes one candidate whose top-left corner lies at (dx, dy) of
     // image; count counts the pieces that reached a decision.
     double Recognize(CImage* image, const CRect& rc, COCRInfo& info, bool split, bool keep, int& count, int dx,

@@ -73,7 +73,7 @@ public:
     // (first, second): first 0 for one-character codes.
     bool Reject(const CVector& v, char first, char second) const;
     void SetRejection(bool on) { m_rejection = on; }
-    const CSVM* Root() const { return m_root.get(); }
+    CSVM* Root() { return m_root.get(); }
 
 private:
     std::shared_ptr<const COCRTables> m_tables;

@@ -249,16 +249,14 @@ TEST(OcrItalic, ScoreOfZeroIsItalicAndFeature146IsNotRead)
 TEST(OcrSplitPoint, Columns)
 {
     // W = 3: middle 1, reach 0.
-    auto narrow = Blank(4, 10);
-    Fill(*narrow, 0, 0, 4, 10);
+    auto narrow = Solid(4, 10);
     qn::CPictureInterface p;
     p.SetWindow(narrow.get(), qn::CRect(0, 0, 4, 10), 0, 0);
     EXPECT_EQ(qn::CLinearClassification::CalculateSplitPoint(&p), 1);
 
     // W = 12: middle 6, reach 3; ink from top to bottom except column 7,
     // which has a gap of 4 rows at its top.
-    auto wide = Blank(13, 10);
-    Fill(*wide, 0, 0, 13, 10);
+    auto wide = Solid(13, 10);
     Fill(*wide, 7, 0, 1, 4, 0);
     p.SetWindow(wide.get(), qn::CRect(0, 0, 13, 10), 0, 0);
     EXPECT_EQ(qn::CLinearClassification::CalculateSplitPoint(&p), 7);

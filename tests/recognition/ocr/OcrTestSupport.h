@@ -30,6 +30,13 @@ inline std::unique_ptr<qn::CImage> FromRows(const std::vector<std::string>& rows
     return image;
 }
 
+inline std::unique_ptr<qn::CImage> Solid(int width, int height)
+{
+    auto image = std::make_unique<qn::CImage>(width, height);
+    image->Erase(255);
+    return image;
+}
+
 inline void Fill(qn::CImage& image, int left, int top, int width, int height, int value = 1)
 {
     for (int y = top; y < top + height; ++y)

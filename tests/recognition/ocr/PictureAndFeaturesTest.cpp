@@ -8,6 +8,7 @@
 
 using ocrtest::Blank;
 using ocrtest::Fill;
+using ocrtest::Solid;
 using qn::CNormalizedPictureInterface;
 using qn::CRect;
 
@@ -61,8 +62,7 @@ TEST(OcrPicture, AllWhiteWindowTrimsToNothing)
 
 TEST(OcrPicture, WindowReadsNeverLeaveTheImage)
 {
-    auto image = Blank(8, 8);
-    Fill(*image, 0, 0, 8, 8);
+    auto image = Solid(8, 8);
     qn::CPictureInterface p;
     // A window reaching 12 columns and rows past the image's edge.
     p.SetWindow(image.get(), CRect(0, 0, 16, 16), 4, 4);
@@ -125,9 +125,30 @@ TEST(OcrPicture, OlderKindReadsOutsideAsInk)
 
 namespace {
 
-// The features of a picture whose grid the test fills itself through the
-// older kind, which stretches a 65 x 65 image one pixel per cell.
-qn::CVector FeaturesOfGrid(const std::vector<std::pair<int, int>>& ink, bool allInk = false)
+struct Computed
+{
+    qn::CVector v{183};
+    int width = 0;
+    int height = 0;
+};
+
+// The first n features of a picture, into a vector filled with before.
+Computed FeaturesOf(qn::CPictureInterface& picture, int n = 183, double before = 0)
+{
+    qn::CFeatures f;
+    f.SetPictureInterface(&picture);
+    f.CalculateFeatures(false);
+    Computed c;
+    for (int i = 0; i < 183; ++i)
+        c.v.SetA(i, before);
+    f.CreateFeaturesVector(n, c.v, c.width, c.height);
+    return c;
+}
+
+// The features of a grid the test fills itself through the older kind of
+// picture, which stretches a 65 x 65 image one pixel per cell.
+Computed FeaturesOfGrid(const std::vector<std::pair<int, int>>& ink, bool allInk = false, int n = 183,
+                        double before = 0)
 {
     auto image = Blank(65, 65);
     if (allInk)
@@ -137,21 +158,14 @@ qn::CVector FeaturesOfGrid(const std::vector<std::pair<int, int>>& ink, bool all
     qn::CNormalizedPictureInterfaceOld picture;
     CRect unused(0, 0, 0, 0);
     picture.SetImage(image.get(), unused);
-    qn::CFeatures f;
-    f.SetPictureInterface(&picture);
-    f.CalculateFeatures(false);
-    qn::CVector v(183);
-    int w = 0;
-    int h = 0;
-    f.CreateFeaturesVector(183, v, w, h);
-    return v;
+    return FeaturesOf(picture, n, before);
 }
 
 } // namespace
 
 TEST(OcrFeatures, AllWhiteGrid)
 {
-    const qn::CVector v = FeaturesOfGrid({});
+    const qn::CVector v = FeaturesOfGrid({}).v;
     EXPECT_EQ(v.GetA(0), 10);
     for (int i = 1; i <= 118; ++i)
         EXPECT_EQ(v.GetA(i), 0) << i;
@@ -163,7 +177,7 @@ TEST(OcrFeatures, AllWhiteGrid)
 
 TEST(OcrFeatures, AllBlackGrid)
 {
-    const qn::CVector v = FeaturesOfGrid({}, true);
+    const qn::CVector v = FeaturesOfGrid({}, true).v;
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(v.GetA(i), 64) << i;
     for (int s = 0; s < 8; ++s) {
@@ -183,7 +197,7 @@ TEST(OcrFeatures, AllBlackGrid)
 
 TEST(OcrFeatures, OnePixelGrid)
 {
-    const qn::CVector v = FeaturesOfGrid({{20, 30}});
+    const qn::CVector v = FeaturesOfGrid({{20, 30}}).v;
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(v.GetA(i), 1) << i;
     // Its horizontal stripe (rows 16 to 31) is all NS.
@@ -197,40 +211,20 @@ TEST(OcrFeatures, AspectFromTheRawSize)
 {
     struct Case { int columns; int rows; int aspect; };
     for (const Case c : {Case{10, 31, 33}, Case{3, 40, 99}}) {
-        auto image = Blank(c.columns, c.rows);
-        Fill(*image, 0, 0, c.columns, c.rows);
+        auto image = Solid(c.columns, c.rows);
         CNormalizedPictureInterface p;
         p.SetImage(image.get(), CRect(0, 0, c.columns, c.rows), 0, 0);
-        qn::CFeatures f;
-        f.SetPictureInterface(&p);
-        f.CalculateFeatures(false);
-        qn::CVector v(183);
-        int w = 0;
-        int h = 0;
-        f.CreateFeaturesVector(183, v, w, h);
-        EXPECT_EQ(v.GetA(0), c.aspect) << c.columns;
-        EXPECT_EQ(w, c.columns - 1);
-        EXPECT_EQ(h, c.rows - 1);
+        const Computed f = FeaturesOf(p);
+        EXPECT_EQ(f.v.GetA(0), c.aspect) << c.columns;
+        EXPECT_EQ(f.width, c.columns - 1);
+        EXPECT_EQ(f.height, c.rows - 1);
         EXPECT_TRUE(p.GetNormalized());
     }
 }
 
 TEST(OcrFeatures, ShortVectorRequestWritesOnlyItsValues)
 {
-    auto image = Blank(65, 65);
-    Fill(*image, 0, 0, 65, 65);
-    qn::CNormalizedPictureInterfaceOld picture;
-    CRect unused(0, 0, 0, 0);
-    picture.SetImage(image.get(), unused);
-    qn::CFeatures f;
-    f.SetPictureInterface(&picture);
-    f.CalculateFeatures(true);
-    qn::CVector v(183);
-    for (int i = 0; i < 183; ++i)
-        v.SetA(i, -7);
-    int w = 0;
-    int h = 0;
-    f.CreateFeaturesVector(5, v, w, h);
+    const qn::CVector v = FeaturesOfGrid({}, true, 5, -7).v;
     EXPECT_EQ(v.GetA(4), 64);
     EXPECT_EQ(v.GetA(5), -7);
     EXPECT_EQ(v.GetA(182), -7);
@@ -244,13 +238,7 @@ TEST(OcrFeatures, EveryValueWithinItsBound)
     Fill(*image, 20, 20, 15, 15);
     CNormalizedPictureInterface p;
     p.SetImage(image.get(), CRect(0, 0, 40, 50), 0, 0);
-    qn::CFeatures f;
-    f.SetPictureInterface(&p);
-    f.CalculateFeatures(false);
-    qn::CVector v(183);
-    int w = 0;
-    int h = 0;
-    f.CreateFeaturesVector(183, v, w, h);
+    const qn::CVector v = FeaturesOf(p).v;
     for (int i = 0; i < 183; ++i) {
         EXPECT_GE(v.GetA(i), 0) << i;
         EXPECT_LE(v.GetA(i), qn::CFeatures::UpperBounds()[i]) << i;

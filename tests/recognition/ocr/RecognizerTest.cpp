@@ -59,8 +59,7 @@ TEST(OcrRecognizer, ShapesAndSizes)
     };
     for (const Case& c : cases) {
         COCR ocr(nullptr);
-        auto image = Blank(c.w, c.h);
-        Fill(*image, 0, 0, c.w, c.h);
+        auto image = Solid(c.w, c.h);
         COCRInfo info;
         EXPECT_DOUBLE_EQ(ocr.Recognize(image.get(), CRect(0, 0, c.w, c.h), info, true), c.value) << c.text;
         ASSERT_EQ(ocr.Results().GetResults().size(), 1u) << c.w;
@@ -74,8 +73,7 @@ TEST(OcrRecognizer, ShapesAndSizes)
 TEST(OcrRecognizer, TallBarGoesToTheClassifier)
 {
     COCR ocr(Steered("l", true));
-    auto image = Blank(4, 30);
-    Fill(*image, 0, 0, 4, 30);
+    auto image = Solid(4, 30);
     COCRInfo info;
     EXPECT_DOUBLE_EQ(ocr.Recognize(image.get(), CRect(0, 0, 4, 30), info, true), 1.0);
     EXPECT_EQ(Texts(ocr), std::vector<std::string>{"l"});
@@ -84,8 +82,7 @@ TEST(OcrRecognizer, TallBarGoesToTheClassifier)
 TEST(OcrRecognizer, NarrowRejectionIsNotSplit)
 {
     COCR ocr(Steered("k", false));
-    auto image = Blank(8, 20);
-    Fill(*image, 0, 0, 8, 20);
+    auto image = Solid(8, 20);
     COCRInfo info;
     info.countBlack = 160;
     EXPECT_EQ(ocr.Recognize(image.get(), CRect(0, 0, 8, 20), info, true), 0);
@@ -103,8 +100,7 @@ TEST(OcrRecognizer, SixPiecesAreStoredSevenAreNot)
     // one into seven.
     for (const auto& [width, pieces] : {std::pair{57, 6}, std::pair{60, 7}}) {
         COCR ocr(LeafKBy(0, 1, 13.5));
-        auto image = Blank(width, 20);
-        Fill(*image, 0, 0, width, 20);
+        auto image = Solid(width, 20);
         COCRInfo info;
         info.countBlack = width * 20;
         const double value = ocr.Recognize(image.get(), CRect(0, 0, width, 20), info, true);
@@ -133,8 +129,7 @@ TEST(OcrRecognizer, SplitWithoutDecisionsIsRejected)
     // Leaf "k" rejects everything: a 40 x 20 bar splits down to pieces that
     // are rejected and stored as one rejected symbol.
     COCR ocr(Steered("k", false));
-    auto image = Blank(40, 20);
-    Fill(*image, 0, 0, 40, 20);
+    auto image = Solid(40, 20);
     COCRInfo info;
     const double value = ocr.Recognize(image.get(), CRect(0, 0, 40, 20), info, true);
     EXPECT_LT(value, 0.5);
@@ -145,8 +140,7 @@ TEST(OcrRecognizer, SplitWithoutDecisionsIsRejected)
 TEST(OcrRecognizer, UmlautMarks)
 {
     COCR ocr(Steered("u", true));
-    auto image = Blank(12, 14);
-    Fill(*image, 0, 0, 12, 14);
+    auto image = Solid(12, 14);
     COCRInfo dots;
     dots.Umlaut = 0;
     EXPECT_EQ(ocr.Recognize(image.get(), CRect(0, 0, 12, 14), dots, true), -1);
@@ -161,8 +155,7 @@ TEST(OcrRecognizer, OrderAndOffset)
 {
     COCR ocr(nullptr);
     ocr.SetImage(nullptr, 100, 50);
-    auto dot = Blank(10, 10);
-    Fill(*dot, 0, 0, 10, 10);
+    auto dot = Solid(10, 10);
     COCRInfo info;
     ocr.Recognize(dot.get(), CRect(10, 5, 20, 15), info, true);
     EXPECT_EQ(ocr.Results().GetResults().front().Rect, CRect(110, 55, 120, 65));
@@ -185,8 +178,7 @@ TEST(OcrRecognizer, SecondLookInTheArea)
     auto area = Blank(60, 40);
     Fill(*area, 30, 10, 12, 20);
     ocr.SetImage(area.get(), 0, 0);
-    auto frame = Blank(12, 20);
-    Fill(*frame, 0, 0, 12, 20);
+    auto frame = Solid(12, 20);
     Fill(*frame, 2, 2, 8, 16, 0);
     COCRInfo info;
     info.countBlack = 12 * 20 - 8 * 16;
@@ -203,8 +195,7 @@ TEST(OcrRecognizer, SecondLookInTheArea)
 TEST(OcrRecognizer, CountBlackPixelsStaysInsideTheImage)
 {
     COCR ocr(nullptr);
-    auto image = Blank(10, 10);
-    Fill(*image, 0, 0, 10, 10);
+    auto image = Solid(10, 10);
     EXPECT_EQ(ocr.CountBlackPixels(image.get(), CRect(0, 0, 20, 20), 5, 5), 25);
     EXPECT_EQ(ocr.CountBlackPixels(image.get(), CRect(0, 0, 0, 5), 0, 0), 0);
     EXPECT_EQ(ocr.CountBlackPixels(image.get(), CRect(0, 0, 4, 4), -2, -2), 4);
@@ -213,8 +204,7 @@ TEST(OcrRecognizer, CountBlackPixelsStaysInsideTheImage)
 TEST(OcrRecognizer, TwoRecognizersOnTwoThreadsAgree)
 {
     auto tables = LeafKBy(0, 1, 13.5);
-    auto image = Blank(57, 20);
-    Fill(*image, 0, 0, 57, 20);
+    auto image = Solid(57, 20);
     std::vector<std::string> results[2];
     auto run = [&](int i) {
         COCR ocr(tables);
@@ -230,6 +220,23 @@ TEST(OcrRecognizer, TwoRecognizersOnTwoThreadsAgree)
     b.join();
     EXPECT_EQ(results[0].size(), 120u);
     EXPECT_EQ(results[0], results[1]);
+
+    // The tables built into the program, loaded by whichever thread is first.
+    std::vector<std::string> shared[2];
+    auto runShared = [&](int i) {
+        COCR ocr;
+        for (int n = 0; n < 5; ++n) {
+            COCRInfo info;
+            ocr.Recognize(image.get(), CRect(0, 0, 57, 20), info, true);
+        }
+        shared[i] = Texts(ocr);
+    };
+    std::thread c(runShared, 0);
+    std::thread d(runShared, 1);
+    c.join();
+    d.join();
+    EXPECT_FALSE(shared[0].empty());
+    EXPECT_EQ(shared[0], shared[1]);
 }
 
 TEST(OcrResults, LineBuildingAndEditing)

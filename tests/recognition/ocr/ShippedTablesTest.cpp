@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +35,7 @@ TEST(OcrShippedTables, DecisionsAndWalksEqualTheTrainingScripts)
     std::string line;
     int vectors = 0;
     double worst = 0;
+    double worstOfValue = 0;
     while (std::getline(in, line)) {
         if (line.rfind("vector ", 0) != 0)
             continue;
@@ -53,13 +55,26 @@ TEST(OcrShippedTables, DecisionsAndWalksEqualTheTrainingScripts)
             double expected = 0;
             d >> expected;
             const double found = nodes[i]->Decision(values);
-            const double error = std::fabs(found - expected) / std::max(1.0, std::fabs(expected));
+            // Relative to the size of the terms the decision adds up (a
+            // decision near 0 is the difference of much larger sums).
+            const qn::COCRTables::Node& node = tables->nodes[i];
+            double scale = std::fabs(node.rho);
+            for (size_t r = 0; r < node.coef.size(); ++r) {
+                double k = 0;
+                for (int j = 0; j < 183; ++j)
+                    k += values[j] * node.sv[r * 183 + j];
+                scale += std::fabs(node.coef[r] * k);
+            }
+            const double error = std::fabs(found - expected) / std::max(scale, 1e-300);
             worst = std::max(worst, error);
+            worstOfValue = std::max(worstOfValue, std::fabs(found - expected) / std::max(1.0, std::fabs(expected)));
             EXPECT_LE(error, 1e-9) << "node " << qn::kSvmTree[i].name << " vector " << vectors;
         }
         EXPECT_EQ(std::string(classifier.Root()->ClassificationString(x, true)), walk) << vectors;
         ++vectors;
     }
     EXPECT_GE(vectors, 40);
-    RecordProperty("worst_relative_error", std::to_string(worst));
+    RecordProperty("worst_error_of_terms", std::to_string(worst));
+    RecordProperty("worst_error_of_value", std::to_string(worstOfValue));
+    std::printf("decisions: worst error %.3g of the terms, %.3g of the value\n", worst, worstOfValue);
 }
