@@ -137,6 +137,27 @@ TEST(OcrRecognizer, SplitWithoutDecisionsIsRejected)
     EXPECT_EQ(ocr.Results().GetResults().front().Group, -1);
 }
 
+TEST(OcrRecognizer, SplitWhosePiecesDecideNothingGivesZero)
+{
+    // A sparse staircase 30 x 8: its halves trim to 5 rows, too low to be
+    // classified and too sparse for a dash, so neither counts a piece.
+    COCR ocr(Steered("k", false));
+    auto image = Blank(30, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 30; ++x)
+            if ((x + y) % 3 == 0 && (x < 15 ? y <= 4 : y >= 3))
+                image->SetAtXY(x, y, 1);
+    COCRInfo info;
+    int count = 0;
+    const double value = ocr.Recognize(image.get(), CRect(0, 0, 30, 8), info, true, true, count, 0, 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(count, 0);
+    COCRInfo blob;
+    EXPECT_EQ(ocr.Recognize(image.get(), CRect(0, 0, 30, 8), blob, true), 0);
+    ASSERT_EQ(ocr.Results().GetResults().size(), 1u);
+    EXPECT_EQ(ocr.Results().GetResults().front().Group, -1);
+}
+
 TEST(OcrRecognizer, UmlautMarks)
 {
     COCR ocr(Steered("u", true));
