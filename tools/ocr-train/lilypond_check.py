@@ -10,7 +10,10 @@ ReadOcrRects (our recognizer, blob by blob) and by the tesseract command line
 (one text line, --psm 7), on the clean page and on a degraded copy (blur and
 noise); the figures are characters right per category.
 
-  lilypond_check.py --build build --work /tmp/ly [--seed 7104]
+  lilypond_check.py --build build --work /tmp/ly [--seed 7104] [--manifest resources/ocr/manifest.json]
+
+With --manifest the figures (characters right and in all, per kind and
+category, ours and tesseract's) go into the manifest's "lilypond_check".
 """
 import argparse
 import json
@@ -165,6 +168,7 @@ def main():
     ap.add_argument("--build", default="build")
     ap.add_argument("--work", required=True)
     ap.add_argument("--seed", type=int, default=7104)
+    ap.add_argument("--manifest", default="")
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     rng = np.random.default_rng(args.seed)
@@ -213,6 +217,17 @@ def main():
             entry["tesseract"][1] += total
             entry["items"].append({"truth": text, "ours": ours[n], "tesseract": tess.strip()})
     print(json.dumps(figures, indent=1, ensure_ascii=False))
+    if args.manifest:
+        manifest = json.load(open(args.manifest))
+        manifest["lilypond_check"] = {
+            "seed": args.seed,
+            "tesseract": subprocess.run(["tesseract", "--version"], capture_output=True,
+                                        text=True).stdout.split("\n")[0],
+            "characters_right": {kind: {name: {"ours": e["ours"], "tesseract": e["tesseract"]}
+                                        for name, e in cats.items()} for kind, cats in figures.items()}}
+        with open(args.manifest, "w") as f:
+            json.dump(manifest, f, indent=1, sort_keys=True)
+            f.write("\n")
 
 
 if __name__ == "__main__":
