@@ -32,14 +32,6 @@ constexpr std::array<int, CFeatures::kCount> MakeUpperBounds()
 
 constexpr std::array<int, CFeatures::kCount> kBounds = MakeUpperBounds();
 
-void SetNormalizedFlag(CPictureInterface* picture, bool on)
-{
-    if (auto* p = dynamic_cast<CNormalizedPictureInterface*>(picture))
-        p->SetNormalized(on);
-    else if (auto* q = dynamic_cast<CNormalizedPictureInterfaceOld*>(picture))
-        q->SetNormalized(on);
-}
-
 // Band values of a group: allocated again only when the picture's size or
 // the number of bands changes.
 void KeepSized(std::vector<int>& values, int& size, int& width, int& height, int newSize, int W, int H)
@@ -50,15 +42,6 @@ void KeepSized(std::vector<int>& values, int& size, int& width, int& height, int
     width = W;
     height = H;
     values.assign(newSize, 0);
-}
-
-bool GetNormalizedFlag(const CPictureInterface* picture)
-{
-    if (auto* p = dynamic_cast<const CNormalizedPictureInterface*>(picture))
-        return p->GetNormalized();
-    if (auto* q = dynamic_cast<const CNormalizedPictureInterfaceOld*>(picture))
-        return q->GetNormalized();
-    return false;
 }
 
 } // namespace
@@ -354,11 +337,15 @@ void CFeatures::CalculateFeatures(bool flag)
 
 void CFeatures::CreateFeaturesVector(int n, CVector& v, int& width, int& height)
 {
-    const bool was = GetNormalizedFlag(m_picture);
-    SetNormalizedFlag(m_picture, false);
+    // The raw size: the grid switched off for the moment.
+    auto* grid = dynamic_cast<CGridPictureInterface*>(m_picture);
+    const bool was = grid != nullptr && grid->GetNormalized();
+    if (grid != nullptr)
+        grid->SetNormalized(false);
     width = m_picture->GetWidth();
     height = m_picture->GetHeight();
-    SetNormalizedFlag(m_picture, was);
+    if (grid != nullptr)
+        grid->SetNormalized(was);
 
     const int limit = std::min({n, kCount, v.GetSize()});
     int index = 0;

@@ -116,9 +116,7 @@ void CPictureInterface::SetWindow(CImage* image, const CRect& rect, int x, int y
     m_lastY = y + m_rectHeight - 1;
 }
 
-CNormalizedPictureInterface::CNormalizedPictureInterface() = default;
-
-int CNormalizedPictureInterface::GetPixelValue(int x, int y) const
+int CGridPictureInterface::GetPixelValue(int x, int y) const
 {
     if (!m_normalized)
         return CPictureInterface::GetPixelValue(x, y);
@@ -127,8 +125,8 @@ int CNormalizedPictureInterface::GetPixelValue(int x, int y) const
     return m_grid[64 * x + y];
 }
 
-int CNormalizedPictureInterface::GetWidth() const { return m_normalized ? 64 : CPictureInterface::GetWidth(); }
-int CNormalizedPictureInterface::GetHeight() const { return m_normalized ? 64 : CPictureInterface::GetHeight(); }
+int CGridPictureInterface::GetWidth() const { return m_normalized ? 64 : CPictureInterface::GetWidth(); }
+int CGridPictureInterface::GetHeight() const { return m_normalized ? 64 : CPictureInterface::GetHeight(); }
 
 void CNormalizedPictureInterface::SetImage(CImage* image, const CRect& rect, int x, int y)
 {
@@ -192,20 +190,6 @@ void CNormalizedPictureInterface::Normalization()
 
     m_normalized = saved;
 }
-
-CNormalizedPictureInterfaceOld::CNormalizedPictureInterfaceOld() = default;
-
-int CNormalizedPictureInterfaceOld::GetPixelValue(int x, int y) const
-{
-    if (!m_normalized)
-        return CPictureInterface::GetPixelValue(x, y);
-    if (x < 0 || y < 0 || x > 63 || y > 63)
-        return -1;
-    return m_grid[64 * x + y];
-}
-
-int CNormalizedPictureInterfaceOld::GetWidth() const { return m_normalized ? 64 : CPictureInterface::GetWidth(); }
-int CNormalizedPictureInterfaceOld::GetHeight() const { return m_normalized ? 64 : CPictureInterface::GetHeight(); }
 
 void CNormalizedPictureInterfaceOld::SetImage(CImage* image, const CRect&)
 {

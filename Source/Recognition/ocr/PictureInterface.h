@@ -71,33 +71,40 @@ protected:
     CImage* m_image = nullptr;
 };
 
-// The character recognizer's picture: the grid is centred on the window's
-// centre of ink and scaled equally both ways so that the farthest ink pixel
-// stays inside.
-class CNormalizedPictureInterface : public CPictureInterface
+// A picture that can present its window as a 64 x 64 grid: while the
+// normalized flag is on, reads, width and height are the grid's.
+class CGridPictureInterface : public CPictureInterface
 {
 public:
-    CNormalizedPictureInterface();
-
     int GetPixelValue(int x, int y) const override;
     int GetWidth() const override;
     int GetHeight() const override;
     using CPictureInterface::GetPixelValue;
 
+    void SetNormalized(bool on) { m_normalized = on; }
+    bool GetNormalized() const { return m_normalized; }
+    // The cell of column x and row y (0 or 1); both within 0 to 63.
+    int Cell(int x, int y) const { return m_grid[64 * x + y]; }
+
+protected:
+    int m_grid[64 * 64] = {};
+    bool m_normalized = true;
+};
+
+// The character recognizer's picture: the grid is centred on the window's
+// centre of ink and scaled equally both ways so that the farthest ink pixel
+// stays inside.
+class CNormalizedPictureInterface : public CGridPictureInterface
+{
+public:
     // Sets the window, trims it and fills the grid.
     virtual void SetImage(CImage* image, const CRect& rect, int x, int y);
     void Normalization();
 
-    void SetNormalized(bool on) { m_normalized = on; }
-    bool GetNormalized() const { return m_normalized; }
     double GetBlack() const { return m_black; }
     double GetScale() const { return m_scale; }
-    // The cell of column x and row y (0 or 1); both within 0 to 63.
-    int Cell(int x, int y) const { return m_grid[64 * x + y]; }
 
 private:
-    int m_grid[64 * 64] = {};
-    bool m_normalized = true;
     double m_angle = 0;
     double m_scale = 0;
     double m_black = 0;
@@ -109,24 +116,11 @@ private:
 
 // The older picture of the music recognizers: the whole image stretched to
 // the grid, each direction on its own; positions outside read as ink.
-class CNormalizedPictureInterfaceOld : public CPictureInterface
+class CNormalizedPictureInterfaceOld : public CGridPictureInterface
 {
 public:
-    CNormalizedPictureInterfaceOld();
-
-    int GetPixelValue(int x, int y) const override;
-    int GetWidth() const override;
-    int GetHeight() const override;
-    using CPictureInterface::GetPixelValue;
-
     virtual void SetImage(CImage* image, const CRect& rect);
     void Normalization();
-    void SetNormalized(bool on) { m_normalized = on; }
-    bool GetNormalized() const { return m_normalized; }
-
-private:
-    int m_grid[64 * 64] = {};
-    bool m_normalized = true;
 };
 
 // Ink count, first moments and centre of a picture.

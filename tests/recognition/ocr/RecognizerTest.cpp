@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace ocrtest;
@@ -224,40 +225,29 @@ TEST(OcrRecognizer, CountBlackPixelsStaysInsideTheImage)
 
 TEST(OcrRecognizer, TwoRecognizersOnTwoThreadsAgree)
 {
-    auto tables = LeafKBy(0, 1, 13.5);
     auto image = Solid(57, 20);
-    std::vector<std::string> results[2];
-    auto run = [&](int i) {
-        COCR ocr(tables);
-        for (int n = 0; n < 20; ++n) {
-            COCRInfo info;
-            ocr.Recognize(image.get(), CRect(0, 0, 57, 20), info, true);
-        }
-        results[i] = Texts(ocr);
+    // Two recognizers, one per thread, each recognizing the blob n times.
+    auto onTwoThreads = [&](const std::function<std::unique_ptr<COCR>()>& make, int n) {
+        std::vector<std::string> results[2];
+        auto run = [&](int i) {
+            const std::unique_ptr<COCR> ocr = make();
+            for (int k = 0; k < n; ++k) {
+                COCRInfo info;
+                ocr->Recognize(image.get(), CRect(0, 0, 57, 20), info, true);
+            }
+            results[i] = Texts(*ocr);
+        };
+        std::thread a(run, 0);
+        std::thread b(run, 1);
+        a.join();
+        b.join();
+        EXPECT_EQ(results[0], results[1]);
+        return results[0];
     };
-    std::thread a(run, 0);
-    std::thread b(run, 1);
-    a.join();
-    b.join();
-    EXPECT_EQ(results[0].size(), 120u);
-    EXPECT_EQ(results[0], results[1]);
-
+    auto tables = LeafKBy(0, 1, 13.5);
+    EXPECT_EQ(onTwoThreads([&] { return std::make_unique<COCR>(tables); }, 20).size(), 120u);
     // The tables built into the program, loaded by whichever thread is first.
-    std::vector<std::string> shared[2];
-    auto runShared = [&](int i) {
-        COCR ocr;
-        for (int n = 0; n < 5; ++n) {
-            COCRInfo info;
-            ocr.Recognize(image.get(), CRect(0, 0, 57, 20), info, true);
-        }
-        shared[i] = Texts(ocr);
-    };
-    std::thread c(runShared, 0);
-    std::thread d(runShared, 1);
-    c.join();
-    d.join();
-    EXPECT_FALSE(shared[0].empty());
-    EXPECT_EQ(shared[0], shared[1]);
+    EXPECT_FALSE(onTwoThreads([] { return std::make_unique<COCR>(); }, 5).empty());
 }
 
 TEST(OcrResults, LineBuildingAndEditing)
