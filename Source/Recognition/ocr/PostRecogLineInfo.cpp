@@ -226,6 +226,12 @@ bool CPostRecogLineInfo::IsBigLetter(const COCRInfo& c) const
     return nBigLetters > 0;
 }
 
+bool CPostRecogLineInfo::NearerBottom(const CRect& r) const
+{
+    const double cy = CentreY(r);
+    return std::fabs(cy - CentreY(rcLine)) > std::fabs(cy - rcLine.bottom);
+}
+
 void CPostRecogLineInfo::ClassifyLine(COCRInfo& c) const
 {
     if (std::strcmp(c.Recognized, "-") != 0)
@@ -238,8 +244,7 @@ void CPostRecogLineInfo::ClassifyLine(COCRInfo& c) const
     } else if (yp != 0) {
         low = r.bottom > yp - 3 * h;
     } else {
-        const double cy = CentreY(r);
-        low = std::fabs(cy - CentreY(rcLine)) > std::fabs(cy - rcLine.bottom) && std::abs(r.bottom - rcLine.bottom) < h;
+        low = NearerBottom(r) && std::abs(r.bottom - rcLine.bottom) < h;
     }
     if (low)
         c.Recognized = "_";
@@ -258,9 +263,7 @@ void CPostRecogLineInfo::ClassifyDot(COCRInfo& c) const
         // As with the baseline: a dot stays a dot when it reaches down to it.
         keep = r.bottom > yp - h;
     } else {
-        const double cy = CentreY(r);
-        keep = !(std::fabs(cy - CentreY(rcLine)) > std::fabs(cy - rcLine.bottom)
-                 && std::abs(r.bottom - rcLine.bottom) >= h);
+        keep = !(NearerBottom(r) && std::abs(r.bottom - rcLine.bottom) >= h);
     }
     if (!keep)
         c.Recognized = "*";

@@ -57,6 +57,9 @@ private:
     // Whether the baseline through the two points can be used (xk set and
     // distinct from xp).
     bool HasBaseline() const { return xk != 0 && xk != xp; }
+    // Whether the rectangle's centre lies nearer the line's bottom than its
+    // centre.
+    bool NearerBottom(const CRect& r) const;
 };
 
 } // namespace qn
