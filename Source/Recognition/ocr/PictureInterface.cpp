@@ -1,0 +1,268 @@
+#include "Recognition/ocr/PictureInterface.h"
+
+#include "Mac/MacOthers/Imaging/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qn {
+
+int my_round(double v)
+{
+    double a = 100.0 * v;
+    double d = std::fmod(std::trunc(a), 10.0);
+    if (d > 5)
+        a += 10;
+    a /= 10;
+    d = std::fmod(std::trunc(a), 10.0);
+    if (d > 5)
+        a += 10;
+    return static_cast<int>(std::trunc(a / 10));
+}
+
+int ClippedPixel(const CImage* image, int x, int y)
+{
+    if (image == nullptr || image->Get() == nullptr || x < 0 || y < 0 || x >= image->GetWidth()
+        || y >= image->GetHeight())
+        return 0;
+    return image->GetAtXY(x, y);
+}
+
+int CPictureInterface::GetPixelValue(int x, int y) const
+{
+    if (x < 0 || y < 0 || m_image == nullptr)
+        return -1;
+    const int X = m_firstX + x;
+    const int Y = m_firstY + y;
+    if (X > m_lastX || Y > m_lastY)
+        return -1;
+    return ClippedPixel(m_image, X, Y);
+}
+
+int CPictureInterface::GetWidth() const { return std::max(1, m_lastX - m_firstX); }
+int CPictureInterface::GetHeight() const { return std::max(1, m_lastY - m_firstY); }
+
+int CPictureInterface::Run(const CPoint& start, int dx, int dy, CPoint& runStart, CPoint& runEnd, int& length) const
+{
+    const int v = GetPixelValue(start.x, start.y);
+    length = 0;
+    runStart = start;
+    runEnd = start;
+    if (v == -1)
+        return -1;
+    CPoint p = start;
+    while (GetPixelValue(p.x, p.y) == v) {
+        ++length;
+        p.x += dx;
+        p.y += dy;
+    }
+    runEnd = p;
+    p = start;
+    while (GetPixelValue(p.x, p.y) == v) {
+        ++length;
+        p.x -= dx;
+        p.y -= dy;
+    }
+    runStart = CPoint(p.x + dx, p.y + dy);
+    --length;
+    return v;
+}
+
+int CPictureInterface::GetHorizontalLine(const CPoint& s, CPoint& a, CPoint& b, int& n) const { return Run(s, 1, 0, a, b, n); }
+int CPictureInterface::GetVerticalLine(const CPoint& s, CPoint& a, CPoint& b, int& n) const { return Run(s, 0, 1, a, b, n); }
+int CPictureInterface::GetNELine(const CPoint& s, CPoint& a, CPoint& b, int& n) const { return Run(s, 1, 1, a, b, n); }
+int CPictureInterface::GetNWLine(const CPoint& s, CPoint& a, CPoint& b, int& n) const { return Run(s, 1, -1, a, b, n); }
+
+bool CPictureInterface::RowIsClear(int row, int tolerance) const
+{
+    int dark = 0;
+    for (int x = m_firstX; x <= m_lastX; ++x) {
+        if (m_image == nullptr || ClippedPixel(m_image, x, row) != 0)
+            if (++dark > tolerance)
+                return false;
+    }
+    return true;
+}
+
+void CPictureInterface::CalculateVerticalLimits()
+{
+    int tolerance = my_round(0.1 * (m_lastX - m_firstX));
+    if (tolerance >= 4)
+        tolerance = 3;
+    int k = 0;
+    if (m_lastY > m_firstY) {
+        for (int row = m_firstY; row < m_lastY; ++row) {
+            if (!RowIsClear(row, tolerance))
+                break;
+            ++k;
+        }
+    }
+    for (int row = m_lastY; row >= m_firstY; --row) {
+        if (!RowIsClear(row, tolerance))
+            break;
+        --m_lastY;
+    }
+    m_firstY += k;
+}
+
+void CPictureInterface::SetWindow(CImage* image, const CRect& rect, int x, int y)
+{
+    m_image = image;
+    m_rectWidth = rect.Width();
+    m_rectHeight = rect.Height();
+    m_firstX = x;
+    m_firstY = y;
+    m_lastX = x + m_rectWidth - 1;
+    m_lastY = y + m_rectHeight - 1;
+}
+
+int CGridPictureInterface::GetPixelValue(int x, int y) const
+{
+    if (!m_normalized)
+        return CPictureInterface::GetPixelValue(x, y);
+    if (x < 0 || y < 0 || x > 63 || y > 63)
+        return -1;
+    return m_grid[64 * x + y];
+}
+
+int CGridPictureInterface::GetWidth() const { return m_normalized ? 64 : CPictureInterface::GetWidth(); }
+int CGridPictureInterface::GetHeight() const { return m_normalized ? 64 : CPictureInterface::GetHeight(); }
+
+void CNormalizedPictureInterface::SetImage(CImage* image, const CRect& rect, int x, int y)
+{
+    SetWindow(image, rect, x, y);
+    CalculateVerticalLimits();
+    Normalization();
+}
+
+void CNormalizedPictureInterface::Normalization()
+{
+    const bool saved = m_normalized;
+    m_normalized = false;
+
+    CMoments moments;
+    moments.SetPictureInterface(this);
+    m_black = moments.GetGeneralMoment(0, 0);
+    const CPoint c = moments.GetCenterPoint();
+    m_gridCentre = c;
+    m_windowCentre = c;
+    m_halfSize = CPoint(std::max(1, m_lastX - m_firstX) / 2, std::max(1, m_lastY - m_firstY) / 2);
+
+    long long D = 0;
+    CPoint farthest = c;
+    const int w = GetWidth();
+    const int h = GetHeight();
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            if (GetPixelValue(x, y) != 1)
+                continue;
+            const long long d2 = static_cast<long long>(c.x - x) * (c.x - x) + static_cast<long long>(c.y - y) * (c.y - y);
+            if (d2 > D) {
+                D = d2;
+                farthest = CPoint(x, y);
+            }
+        }
+    m_farthest = farthest;
+    const double s = (2.0 * std::trunc(std::sqrt(static_cast<double>(D))) + 2.0) / 64.0;
+    m_scale = s;
+    m_angle = std::atan2(farthest.y - c.y, farthest.x - c.x) + 1.5707963267949;
+
+    for (int i = 0; i < 64; ++i) {
+        const int Y = c.y + my_round((i - 32) * s);
+        for (int j = 0; j < 64; ++j) {
+            const int X = c.x + my_round((j - 32) * s);
+            const bool ink = X >= 0 && Y >= 0 && m_image != nullptr && m_firstX + X <= m_lastX
+                             && m_firstY + Y <= m_lastY && ClippedPixel(m_image, m_firstX + X, m_firstY + Y) != 0;
+            m_grid[64 * j + i] = ink ? 1 : 0;
+        }
+    }
+
+    const double ca = std::cos(m_angle);
+    const double sa = std::sin(m_angle);
+    auto toGrid = [&](const CPoint& p) {
+        const double u = (p.x - c.x) / s;
+        const double v = (p.y - c.y) / s;
+        return CPoint(my_round(u * ca + v * sa) + 32, my_round(v * ca - u * sa) + 32);
+    };
+    m_farthest = toGrid(m_farthest);
+    m_halfSize = toGrid(m_halfSize);
+    m_gridCentre = toGrid(m_gridCentre);
+
+    m_normalized = saved;
+}
+
+void CNormalizedPictureInterfaceOld::SetImage(CImage* image, const CRect&)
+{
+    m_image = image;
+    const int w = image != nullptr && image->Get() != nullptr ? image->GetWidth() : 1;
+    const int h = image != nullptr && image->Get() != nullptr ? image->GetHeight() : 1;
+    m_rectWidth = w;
+    m_rectHeight = h;
+    m_firstX = 0;
+    m_firstY = 0;
+    m_lastX = w - 1;
+    m_lastY = h - 1;
+    Normalization();
+}
+
+void CNormalizedPictureInterfaceOld::Normalization()
+{
+    const bool saved = m_normalized;
+    m_normalized = false;
+    const int w = std::max(1, m_lastX - m_firstX);
+    const int h = std::max(1, m_lastY - m_firstY);
+    for (int i = 0; i < 64; ++i) {
+        const int Y = m_firstY + my_round(static_cast<double>(i) * h / 64);
+        for (int j = 0; j < 64; ++j) {
+            const int X = m_firstX + my_round(static_cast<double>(j) * w / 64);
+            const bool inside = m_image != nullptr && X >= m_firstX && X <= m_lastX && Y >= m_firstY && Y <= m_lastY;
+            m_grid[64 * j + i] = inside ? ClippedPixel(m_image, X, Y) : 1;
+        }
+    }
+    m_normalized = saved;
+}
+
+void CMoments::SetPictureInterface(const CPictureInterface* picture)
+{
+    m_picture = picture;
+    m_width = picture->GetWidth();
+    m_height = picture->GetHeight();
+    long long count = 0;
+    long long sx = 0;
+    long long sy = 0;
+    for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < m_height; ++y) {
+            const int v = picture->GetPixelValue(x, y);
+            if (v < 0)
+                continue;
+            count += v;
+            sx += static_cast<long long>(x) * v;
+            sy += static_cast<long long>(y) * v;
+        }
+    m_black = static_cast<int>(count);
+    const double area = static_cast<double>(m_width) * m_height;
+    m_m00 = count / area;
+    m_m10 = sx / area;
+    m_m01 = sy / area;
+    m_centreX = 0;
+    m_centreY = 0;
+    if (m_m00 != 0) {
+        m_centreX = m_m10 / m_m00;
+        m_centreY = m_m01 / m_m00;
+    }
+}
+
+double CMoments::GetGeneralMoment(int i, int j) const
+{
+    if (i == 0 && j == 0)
+        return m_m00;
+    if (i == 0 && j == 1)
+        return m_m01;
+    if (i == 1 && j == 0)
+        return m_m10;
+    return 0;
+}
+
+CPoint CMoments::GetCenterPoint() const { return CPoint(my_round(m_centreX), my_round(m_centreY)); }
+
+} // namespace qn

@@ -1,0 +1,366 @@
+// Writes labelled feature rows for training the character recognizer's
+// tables: text lines drawn with the system's fonts (upright and italic faces,
+// 12 to 80 pixels, clean and degraded by blur, noise and rotation) are cut
+// into blobs, fused and grouped into lines by the recognizer's own text area,
+// and every blob's 183 features are computed as recognition computes them.
+// A blob that holds one character is labelled with its class code; touching
+// pairs, broken glyphs and pieces of the music font are labelled "junk".
+//
+//   MakeOcrRows --out rows.tsv --seed 7101 --lines 24 --families "A,B,..."
+//
+// Each row: class, family, style, italic (0/1), degraded (0/1), pixel size,
+// then the 183 features, tab-separated.  The same arguments give the same
+// rows.
+#include "Mac/MacOthers/Imaging/Image.h"
+#include "Recognition/ocr/DocArea.h"
+#include "Recognition/ocr/OCR.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QFile>
+#include <QtCore/QTextStream>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QRawFont>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+// The class code of a character, "" for characters not trained.
+std::string ClassOf(uint c)
+{
+    if (c == '0' || c == 'O' || c == 'o' || c == 0xF6 || c == 0xD6)
+        return "o";
+    if (c >= '1' && c <= '9')
+        return std::string(1, static_cast<char>(c));
+    if (c >= 'a' && c <= 'z')
+        return std::string(1, static_cast<char>(c));
+    if (c >= 'A' && c <= 'Z') {
+        const std::string coded = "ABDEFGHIJKLMNQRTY";
+        if (coded.find(static_cast<char>(c)) != std::string::npos)
+            return "_" + std::string(1, static_cast<char>(c));
+        return std::string(1, static_cast<char>(c - 'A' + 'a'));
+    }
+    switch (c) {
+    case 0xE4: return "a";
+    case 0xC4: return "_A";
+    case 0xFC: return "u";
+    case 0xDC: return "u";
+    case 0xDF: return "gs";
+    case '\'': return "sa";
+    case ',': return "sa";
+    case '.': return "sd";
+    case '!': return "se";
+    case '%': return "sf";
+    case 0x266D: return "sf";
+    case '#': return "sh";
+    case 0x266F: return "sh";
+    case ':': return "si";
+    case ';': return "sj";
+    case '(': return "sl";
+    case '-': return "sm";
+    case '&': return "sn";
+    case '?': return "sq";
+    case ')': return "sr";
+    case '/': return "ss";
+    case '=': return "st";
+    default: return "";
+    }
+}
+
+bool HasUmlaut(uint c) { return c == 0xE4 || c == 0xC4 || c == 0xF6 || c == 0xD6 || c == 0xFC || c == 0xDC; }
+
+const QString kAlphabet = QString::fromUtf8(
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96\xC3\x9C"
+    "\xC3\x9F',.!%#:;()-&?/=\xE2\x99\xAD\xE2\x99\xAF");
+// Characters drawn more often: digits, which the program reads most.
+const QString kDigits = QStringLiteral("0123456789");
+
+struct Line
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> gray;    // 255 white, 0 ink
+    std::vector<int> label;             // character index with most cover, -1 none
+    std::vector<unsigned char> cover;   // that cover
+};
+
+// Draws the characters one by one, each on its own so that every pixel knows
+// its character; gap is the extra space after each character (negative
+// makes touching pairs).
+Line Draw(const QFont& font, const std::vector<uint>& text, const std::vector<int>& gaps)
+{
+    const QFontMetricsF fm(font);
+    const int margin = static_cast<int>(fm.height()) + 8;
+    double width = 2 * margin;
+    for (size_t i = 0; i < text.size(); ++i)
+        width += fm.horizontalAdvance(QString::fromUcs4(&text[i], 1)) + gaps[i];
+    Line line;
+    line.width = static_cast<int>(width);
+    line.height = static_cast<int>(fm.height()) + 2 * margin;
+    line.gray.assign(static_cast<size_t>(line.width) * line.height, 255);
+    line.label.assign(line.gray.size(), -1);
+    line.cover.assign(line.gray.size(), 0);
+    double x = margin;
+    const double baseline = margin + fm.ascent();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const QString s = QString::fromUcs4(&text[i], 1);
+        const QRectF box = fm.boundingRect(s);
+        const int left = static_cast<int>(std::floor(x + box.left())) - 2;
+        const int top = static_cast<int>(std::floor(baseline + box.top())) - 2;
+        const int w = static_cast<int>(std::ceil(box.width())) + 5;
+        const int h = static_cast<int>(std::ceil(box.height())) + 5;
+        QImage layer(w, h, QImage::Format_Grayscale8);
+        layer.fill(255);
+        {
+            QPainter p(&layer);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(x - left, baseline - top), s);
+        }
+        for (int yy = 0; yy < h; ++yy) {
+            const uchar* row = layer.constScanLine(yy);
+            for (int xx = 0; xx < w; ++xx) {
+                const int X = left + xx;
+                const int Y = top + yy;
+                if (X < 0 || Y < 0 || X >= line.width || Y >= line.height || row[xx] == 255)
+                    continue;
+                const size_t at = static_cast<size_t>(Y) * line.width + X;
+                const unsigned char c = static_cast<unsigned char>(255 - row[xx]);
+                line.gray[at] = std::min(line.gray[at], row[xx]);
+                if (c > line.cover[at]) {
+                    line.cover[at] = c;
+                    line.label[at] = static_cast<int>(i);
+                }
+            }
+        }
+        x += fm.horizontalAdvance(s) + gaps[i];
+    }
+    return line;
+}
+
+// Blur, noise and a small rotation, the same turn for the labels.
+void Degrade(Line& line, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> angleOf(-3.0, 3.0);
+    const double a = angleOf(random) * M_PI / 180;
+    const double ca = std::cos(a);
+    const double sa = std::sin(a);
+    const double cx = line.width / 2.0;
+    const double cy = line.height / 2.0;
+    Line turned = line;
+    for (int y = 0; y < line.height; ++y)
+        for (int x = 0; x < line.width; ++x) {
+            const double sx = ca * (x - cx) + sa * (y - cy) + cx;
+            const double sy = -sa * (x - cx) + ca * (y - cy) + cy;
+            const int ix = static_cast<int>(std::lround(sx));
+            const int iy = static_cast<int>(std::lround(sy));
+            const size_t at = static_cast<size_t>(y) * line.width + x;
+            if (ix < 0 || iy < 0 || ix >= line.width || iy >= line.height) {
+                turned.gray[at] = 255;
+                turned.label[at] = -1;
+                continue;
+            }
+            const size_t from = static_cast<size_t>(iy) * line.width + ix;
+            turned.gray[at] = line.gray[from];
+            turned.label[at] = line.label[from];
+        }
+    line = std::move(turned);
+    std::uniform_int_distribution<int> passes(0, 2);
+    for (int pass = passes(random); pass > 0; --pass) {
+        std::vector<unsigned char> out = line.gray;
+        for (int y = 1; y + 1 < line.height; ++y)
+            for (int x = 1; x + 1 < line.width; ++x) {
+                int sum = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        sum += line.gray[static_cast<size_t>(y + dy) * line.width + x + dx];
+                out[static_cast<size_t>(y) * line.width + x] = static_cast<unsigned char>(sum / 9);
+            }
+        line.gray = std::move(out);
+    }
+    std::uniform_real_distribution<double> rateOf(0.0, 0.02);
+    std::bernoulli_distribution flip(rateOf(random));
+    for (unsigned char& g : line.gray)
+        if (flip(random))
+            g = static_cast<unsigned char>(255 - g);
+}
+
+struct Writer
+{
+    QTextStream* out;
+    qn::COCR ocr{nullptr};
+
+    // Cuts the line into blobs with the recognizer's text area and writes one
+    // row per blob of a line.
+    void Rows(const Line& line, const std::vector<uint>& text, const QString& meta, bool junkOnly)
+    {
+        auto area = new qn::CImage(line.width, line.height);
+        std::vector<int> charInk(text.size(), 0);
+        for (int y = 0; y < line.height; ++y)
+            for (int x = 0; x < line.width; ++x) {
+                const size_t at = static_cast<size_t>(y) * line.width + x;
+                const bool ink = line.gray[at] < 128;
+                area->SetAtXY(x, y, ink ? 1 : 0);
+                if (ink && line.label[at] >= 0)
+                    ++charInk[line.label[at]];
+            }
+        qn::CDocArea doc;
+        doc.SetImage(area);
+        doc.OCR();
+        for (const auto& docLine : doc.Lines())
+            for (const qn::CBlob& blob : docLine->Blobs()) {
+                if (blob.umlaut == 0)
+                    continue;
+                std::map<int, int> votes;
+                int pixels = 0;
+                for (int y = 0; y < blob.height; ++y)
+                    for (int x = 0; x < blob.width; ++x) {
+                        if (!blob.Ink(x, y))
+                            continue;
+                        ++pixels;
+                        const size_t at = static_cast<size_t>(blob.position.y + y) * line.width + blob.position.x + x;
+                        ++votes[line.label[at]];
+                    }
+                std::string label = "junk";
+                if (!junkOnly && pixels > 0) {
+                    auto best = votes.begin();
+                    for (auto it = votes.begin(); it != votes.end(); ++it)
+                        if (it->second > best->second)
+                            best = it;
+                    const int index = best->first;
+                    if (index >= 0 && best->second >= 0.9 * pixels) {
+                        const uint c = text[index];
+                        const double share = HasUmlaut(c) ? 0.6 : 0.85;
+                        if (best->second >= share * charInk[index])
+                            label = ClassOf(c);
+                    }
+                }
+                if (label.empty())
+                    continue;
+                const auto image = blob.InkImage();
+                const qn::CVector& v
+                    = ocr.CandidateFeatures(image.get(), qn::CRect(0, 0, blob.width, blob.height), 0, 0);
+                *out << QString::fromStdString(label) << '\t' << meta;
+                for (int i = 0; i < 183; ++i)
+                    *out << '\t' << static_cast<int>(v.GetA(i));
+                *out << '\n';
+            }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({"out", "rows file", "path"});
+    parser.addOption({"seed", "random seed", "n", "7101"});
+    parser.addOption({"lines", "lines per face and kind", "n", "12"});
+    parser.addOption({"families", "comma-separated font families", "list"});
+    parser.addOption({"music-font", "music font file for junk", "path"});
+    parser.process(app);
+    QFile file(parser.value("out"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(parser.value("out")));
+        return 1;
+    }
+    QTextStream out(&file);
+    Writer writer{&out};
+    std::mt19937 random(parser.value("seed").toUInt());
+    const int lines = parser.value("lines").toInt();
+    QFontDatabase db;
+    std::uniform_int_distribution<int> sizeOf(12, 80);
+    std::uniform_int_distribution<int> lengthOf(8, 30);
+    std::uniform_int_distribution<int> pick(0, kAlphabet.size() - 1);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::bernoulli_distribution digitFirst(0.3);
+    std::bernoulli_distribution touching(0.08);
+    std::bernoulli_distribution breakGlyph(0.05);
+
+    for (const QString& family : parser.value("families").split(',', Qt::SkipEmptyParts)) {
+        const QStringList styles = db.styles(family);
+        if (styles.isEmpty())
+            std::fprintf(stderr, "no font family %s\n", qPrintable(family));
+        for (const QString& style : styles) {
+            if (style.contains("Bold") || style.contains("Demi") || style.contains("Condensed"))
+                continue;
+            const bool italic = style.contains("Italic") || style.contains("Oblique");
+            for (int degraded = 0; degraded < 2; ++degraded)
+                for (int n = 0; n < lines; ++n) {
+                    const int size = sizeOf(random);
+                    QFont font = db.font(family, style, size);
+                    font.setPixelSize(size);
+                    font.setStyleStrategy(QFont::NoFontMerging);
+                    const QFontMetricsF fm(font);
+                    std::vector<uint> text;
+                    std::vector<int> gaps;
+                    const int length = lengthOf(random);
+                    for (int i = 0; i < length; ++i) {
+                        const uint c = digitFirst(random) ? kDigits[digit(random)].unicode()
+                                                          : kAlphabet.toUcs4()[pick(random)];
+                        if (!fm.inFontUcs4(c))
+                            continue;
+                        text.push_back(c);
+                        gaps.push_back(touching(random) ? -static_cast<int>(size / 8) - 1 : 2 + size / 10);
+                    }
+                    Line line = Draw(font, text, gaps);
+                    // Broken glyphs: a white band through the line.
+                    if (breakGlyph(random)) {
+                        const int y0 = line.height / 2 + size / 8;
+                        for (int y = y0; y < y0 + std::max(1, size / 20); ++y)
+                            for (int x = 0; x < line.width; ++x)
+                                line.gray[static_cast<size_t>(y) * line.width + x] = 255;
+                    }
+                    if (degraded)
+                        Degrade(line, random);
+                    const QString meta = QString("%1\t%2\t%3\t%4\t%5")
+                                             .arg(family, style)
+                                             .arg(italic ? 1 : 0)
+                                             .arg(degraded)
+                                             .arg(size);
+                    writer.Rows(line, text, meta, false);
+                }
+        }
+    }
+
+    // Pieces of the music font: all junk.
+    const QString musicFont = parser.value("music-font");
+    if (!musicFont.isEmpty()) {
+        const int id = QFontDatabase::addApplicationFont(musicFont);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) {
+            QRawFont raw(musicFont, 40);
+            QVector<uint> glyphs;
+            for (uint c = 0x20; c < 0x10000; ++c)
+                if (raw.supportsCharacter(c))
+                    glyphs.push_back(c);
+            std::uniform_int_distribution<int> which(0, std::max(0, glyphs.size() - 1));
+            for (int n = 0; n < 20 * lines && !glyphs.isEmpty(); ++n) {
+                QFont font(families.front());
+                font.setPixelSize(sizeOf(random));
+                std::vector<uint> text;
+                std::vector<int> gaps;
+                for (int i = 0; i < 12; ++i) {
+                    text.push_back(glyphs[which(random)]);
+                    gaps.push_back(4);
+                }
+                Line line = Draw(font, text, gaps);
+                if (n % 2 == 1)
+                    Degrade(line, random);
+                writer.Rows(line, text, QString("music\tRegular\t0\t%1\t%2").arg(n % 2).arg(font.pixelSize()), true);
+            }
+        }
+    }
+    out.flush();
+    return file.error() == QFile::NoError ? 0 : 1;
+}
