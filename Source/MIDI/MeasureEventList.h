@@ -43,24 +43,36 @@ private:
     // The block and the place in it of a position (the end: one past the
     // last block's end).
     void Locate(int index, std::size_t& block, std::size_t& offset) const;
+    // The first block whose last event `after` answers true for (the
+    // blocks' ends are in order); the number of blocks when none.
+    template <typename After>
+    std::size_t FirstBlockEndingAfter(After after) const;
 
     std::vector<std::vector<CMidiTrackEvent*>> m_blocks;
     int m_nSize = 0;
 };
 
-template <typename Less>
-int CMeasureEventList::upper_bound(const CMidiTrackEvent* event, Less less) const
+template <typename After>
+std::size_t CMeasureEventList::FirstBlockEndingAfter(After after) const
 {
-    // The first block whose last event comes after the event holds the place.
     std::size_t lo = 0;
     std::size_t hi = m_blocks.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (less(event, m_blocks[mid].back()))
+        if (after(m_blocks[mid].back()))
             hi = mid;
         else
             lo = mid + 1;
     }
+    return lo;
+}
+
+template <typename Less>
+int CMeasureEventList::upper_bound(const CMidiTrackEvent* event, Less less) const
+{
+    // The first block whose last event comes after the event holds the place.
+    const std::size_t lo =
+        FirstBlockEndingAfter([&](const CMidiTrackEvent* last) { return less(event, last); });
     if (lo == m_blocks.size())
         return m_nSize;
     int before = 0;
@@ -83,15 +95,8 @@ template <typename Less>
 int CMeasureEventList::find(const CMidiTrackEvent* event, Less less) const
 {
     // The first block whose last event does not come before the event.
-    std::size_t lo = 0;
-    std::size_t hi = m_blocks.size();
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (less(m_blocks[mid].back(), event))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    const std::size_t lo =
+        FirstBlockEndingAfter([&](const CMidiTrackEvent* last) { return !less(last, event); });
     int before = 0;
     for (std::size_t i = 0; i < lo; ++i)
         before += static_cast<int>(m_blocks[i].size());
