@@ -63,6 +63,16 @@ bool Load(qn::CQuillatone4Doc& doc, std::vector<char> bytes)
     return score->CreateScore(&doc, loader);
 }
 
+// The ENF bytes of the imported piano piece; empty when the import failed.
+std::vector<char> SavedPiece(int measures)
+{
+    const QTemporaryDir dir;
+    qn::CQuillatone4Doc doc;
+    if (!Import(doc, WriteFile(dir, qn::test::PianoPiece(measures))))
+        return std::vector<char>();
+    return Save(*doc.GetScore());
+}
+
 void RunImport(benchmark::State& state, const std::string& xml)
 {
     const QTemporaryDir dir;
@@ -103,15 +113,10 @@ BENCHMARK(BM_SavePianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kM
 
 void BM_LoadPianoPiece(benchmark::State& state)
 {
-    const QTemporaryDir dir;
-    std::vector<char> bytes;
-    {
-        qn::CQuillatone4Doc doc;
-        if (!Import(doc, WriteFile(dir, qn::test::PianoPiece(static_cast<int>(state.range(0)))))) {
-            state.SkipWithError("the import failed");
-            return;
-        }
-        bytes = Save(*doc.GetScore());
+    const std::vector<char> bytes = SavedPiece(static_cast<int>(state.range(0)));
+    if (bytes.empty()) {
+        state.SkipWithError("the import failed");
+        return;
     }
     for (auto _ : state) {
         qn::CQuillatone4Doc doc;
@@ -132,15 +137,10 @@ BENCHMARK(BM_LoadPianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kM
 // The tear-down of a loaded score alone (closing its document).
 void BM_ClosePianoPiece(benchmark::State& state)
 {
-    const QTemporaryDir dir;
-    std::vector<char> bytes;
-    {
-        qn::CQuillatone4Doc doc;
-        if (!Import(doc, WriteFile(dir, qn::test::PianoPiece(static_cast<int>(state.range(0)))))) {
-            state.SkipWithError("the import failed");
-            return;
-        }
-        bytes = Save(*doc.GetScore());
+    const std::vector<char> bytes = SavedPiece(static_cast<int>(state.range(0)));
+    if (bytes.empty()) {
+        state.SkipWithError("the import failed");
+        return;
     }
     for (auto _ : state) {
         state.PauseTiming();

@@ -11,15 +11,9 @@ CIDRow::CIDRow(const CIDRow& other)
     m_size = other.m_size;
 }
 
-CIDRow::CIDRow(CIDRow&& other) noexcept : m_size(other.m_size), m_capacity(other.m_capacity)
+CIDRow::CIDRow(CIDRow&& other) noexcept
 {
-    if (other.OnHeap()) {
-        m_heap = other.m_heap;
-        other.m_capacity = kInline;
-    } else {
-        std::copy(other.m_inline, other.m_inline + other.m_size, m_inline);
-    }
-    other.m_size = 0;
+    Steal(other);
 }
 
 CIDRow& CIDRow::operator=(const CIDRow& other)
@@ -37,17 +31,22 @@ CIDRow& CIDRow::operator=(CIDRow&& other) noexcept
 {
     if (this != &other) {
         Release();
-        m_size = other.m_size;
-        m_capacity = other.m_capacity;
-        if (other.OnHeap()) {
-            m_heap = other.m_heap;
-            other.m_capacity = kInline;
-        } else {
-            std::copy(other.m_inline, other.m_inline + other.m_size, m_inline);
-        }
-        other.m_size = 0;
+        Steal(other);
     }
     return *this;
+}
+
+void CIDRow::Steal(CIDRow& other) noexcept
+{
+    m_size = other.m_size;
+    m_capacity = other.m_capacity;
+    if (other.OnHeap()) {
+        m_heap = other.m_heap;
+        other.m_capacity = kInline;
+    } else {
+        std::copy(other.m_inline, other.m_inline + other.m_size, m_inline);
+    }
+    other.m_size = 0;
 }
 
 CIDRow::~CIDRow()

@@ -48,6 +48,9 @@ private:
     // Room for at least `count` identifiers, keeping those held.
     void Reserve(std::size_t count);
     void Release();
+    // Takes over the other row's identifiers (its heap block, if any) and
+    // leaves it empty; this row holds no heap block of its own.
+    void Steal(CIDRow& other) noexcept;
 
     std::uint32_t m_size = 0;
     std::uint32_t m_capacity = kInline;

@@ -76,14 +76,20 @@ TEST(IDRow, KeepsItsIdentifiersThroughCopiesMovesAndReshaping)
 
 TEST(IDRow, WritesThroughTheIndex)
 {
-    CIDRow row;
-    row.resize(7);
-    row[0] = 10;
-    row[6] = 16;
-    const CIDRow& view = row;
-    EXPECT_EQ(view[0], 10u);
-    EXPECT_EQ(view[6], 16u);
-    EXPECT_EQ(view[3], 0u);
+    for (std::size_t count : {3u, 7u}) {
+        SCOPED_TRACE(count);
+        CIDRow row;
+        row.resize(count);
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<unsigned>(10 + i);
+        const CIDRow& view = row;
+        std::vector<unsigned> expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            expected.push_back(static_cast<unsigned>(10 + i));
+            EXPECT_EQ(view[i], expected.back());
+        }
+        EXPECT_EQ(Ids(row), expected);
+    }
 }
 
 } // namespace
