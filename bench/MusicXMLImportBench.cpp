@@ -1,7 +1,8 @@
 // The road of a MusicXML file into an open score: a generated piano piece of
-// 100, 1,000 and 5,000 measures imported and laid out, its ENF save and its
-// ENF load; and one measure of 1,000, 4,000 and 16,000 notes (in a measure
-// long enough for them, and piled up past the end of a 4/4 measure).
+// 100, 1,000 and 5,000 measures imported and laid out, its ENF save, its ENF
+// load (and that a second save gives the same bytes) and the tear-down of
+// the loaded score; and one measure of 1,000, 4,000 and 16,000 notes (in a
+// measure long enough for them, and piled up past the end of a 4/4 measure).
 #include "../tests/support/GeneratedMusicXML.h"
 
 #include <QtWidgets/QWidget>
@@ -19,6 +20,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,16 @@ bool Load(qn::CQuillatone4Doc& doc, std::vector<char> bytes)
     return score->CreateScore(&doc, loader);
 }
 
+// The ENF bytes of the imported piano piece; empty when the import failed.
+std::vector<char> SavedPiece(int measures)
+{
+    const QTemporaryDir dir;
+    qn::CQuillatone4Doc doc;
+    if (!Import(doc, WriteFile(dir, qn::test::PianoPiece(measures))))
+        return std::vector<char>();
+    return Save(*doc.GetScore());
+}
+
 void RunImport(benchmark::State& state, const std::string& xml)
 {
     const QTemporaryDir dir;
@@ -101,15 +113,10 @@ BENCHMARK(BM_SavePianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kM
 
 void BM_LoadPianoPiece(benchmark::State& state)
 {
-    const QTemporaryDir dir;
-    std::vector<char> bytes;
-    {
-        qn::CQuillatone4Doc doc;
-        if (!Import(doc, WriteFile(dir, qn::test::PianoPiece(static_cast<int>(state.range(0)))))) {
-            state.SkipWithError("the import failed");
-            return;
-        }
-        bytes = Save(*doc.GetScore());
+    const std::vector<char> bytes = SavedPiece(static_cast<int>(state.range(0)));
+    if (bytes.empty()) {
+        state.SkipWithError("the import failed");
+        return;
     }
     for (auto _ : state) {
         qn::CQuillatone4Doc doc;
@@ -119,8 +126,35 @@ void BM_LoadPianoPiece(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
+    // The loaded score saves to the bytes it was loaded from.
+    qn::CQuillatone4Doc doc;
+    if (!Load(doc, bytes) || Save(*doc.GetScore()) != bytes)
+        state.SkipWithError("the second save differs from the first");
+    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_LoadPianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The tear-down of a loaded score alone (closing its document).
+void BM_ClosePianoPiece(benchmark::State& state)
+{
+    const std::vector<char> bytes = SavedPiece(static_cast<int>(state.range(0)));
+    if (bytes.empty()) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<qn::CQuillatone4Doc>();
+        if (!Load(*doc, bytes)) {
+            state.SkipWithError("the load failed");
+            return;
+        }
+        state.ResumeTiming();
+        doc.reset();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClosePianoPiece)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportLongMeasure(benchmark::State& state)
 {

@@ -230,23 +230,47 @@ void CENFLoader::GetInvNumberFromPos(char* destination, int position, int size)
     StoreLittleEndian(At(position, size), destination, size);
 }
 
-void CENFLoader::LoadIDList(std::vector<unsigned>& ids)
+namespace {
+
+void DecodeIDs(const char* bytes, unsigned count, unsigned* ids)
+{
+    for (unsigned i = 0; i < count; ++i)
+        ids[i] = BigEndian32(bytes + 4LL * i);
+}
+
+} // namespace
+
+const char* CENFLoader::TakeIDList(unsigned& count)
 {
     CursorRestorer restorer(m_cursor);
     const long long start = m_cursor;
-    unsigned count = BigEndian16(Take(2));
+    count = BigEndian16(Take(2));
     if (count == kENFLongCountMarker) {
         count = BigEndian32(Take(4));
         // A count that fits two bytes is never written long.
         if (count < kENFLongCountMarker)
             ThrowDamaged(CENFException::badCount, start);
     }
-    // The whole list is checked before the vector grows.
+    // The whole list is checked before the destination grows.
     const char* bytes = Take(4LL * count);
     restorer.Commit();
+    return bytes;
+}
+
+void CENFLoader::LoadIDList(std::vector<unsigned>& ids)
+{
+    unsigned count = 0;
+    const char* bytes = TakeIDList(count);
     ids.resize(count);
-    for (unsigned i = 0; i < count; ++i)
-        ids[i] = BigEndian32(bytes + 4LL * i);
+    DecodeIDs(bytes, count, ids.data());
+}
+
+void CENFLoader::LoadIDList(CIDRow& ids)
+{
+    unsigned count = 0;
+    const char* bytes = TakeIDList(count);
+    ids.resize(count);
+    DecodeIDs(bytes, count, ids.data());
 }
 
 CEncodingConversion::Encoding CENFLoader::ReadStringPrefix(int& length)

@@ -19,6 +19,7 @@
 // CENFException::GetErrorMessage.
 #pragma once
 
+#include "IO/IDRow.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/IO/ENFByteStream.h"
 #include "Mac/MacMFC/IO/EncodingConversion.h"
@@ -81,6 +82,7 @@ public:
     // identifiers; `ids` is resized to the count.  A count larger than the
     // remaining data is damage.
     void LoadIDList(std::vector<unsigned>& ids);
+    void LoadIDList(CIDRow& ids);
 
     // A string (encoding byte from version 583 on, 2-byte length, bytes)
     // returned in the wanted encoding, up to its first zero byte.  Text
@@ -143,6 +145,9 @@ public:
 
 private:
     void TakeData(std::vector<char> data);
+    // The bytes of an identifier list (LoadIDList), its count read and the
+    // cursor past it.
+    const char* TakeIDList(unsigned& count);
     // The end of the bytes actually held, whatever m_length says.
     long long DataEnd() const;
     // The address of `size` bytes at the cursor, which then moves past them.

@@ -10,6 +10,7 @@
 // record framed and one that would read past its record is damage.
 #pragma once
 
+#include "IO/NodePoolAllocator.h"
 #include "Score/ScoreObject.h"
 
 #include <cstddef>
@@ -24,7 +25,9 @@ class CENFLoader;
 class CScoreObjectList
 {
 public:
-    using Container = std::list<CScoreObject*>;
+    // A long score lists hundreds of thousands of objects: the links come
+    // from blocks of the list's own.
+    using Container = std::list<CScoreObject*, CNodePoolAllocator<CScoreObject*>>;
     using iterator = Container::iterator;
     using const_iterator = Container::const_iterator;
 

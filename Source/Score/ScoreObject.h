@@ -13,6 +13,7 @@
 // RemoveSelfIfInvalid lets an object that is unusable remove itself.
 #pragma once
 
+#include "IO/IDRow.h"
 #include "MIDI/ScoreSyncObject.h"
 
 #include <atomic>
@@ -78,8 +79,8 @@ public:
 protected:
     // Shapes the pending rows to `rows` rows (keeping what they hold).
     void PrepareLoadRows(std::size_t rows);
-    std::vector<std::vector<unsigned>>& PendingIDs() { return m_pendingIDs; }
-    const std::vector<std::vector<unsigned>>& PendingIDs() const { return m_pendingIDs; }
+    std::vector<CIDRow>& PendingIDs() { return m_pendingIDs; }
+    const std::vector<CIDRow>& PendingIDs() const { return m_pendingIDs; }
 
 private:
     static std::atomic<unsigned> sIDChanges;
@@ -89,7 +90,7 @@ private:
     bool m_bSelected = false;
     bool m_bHighlighted = false;
     bool m_bToCopy = false;
-    std::vector<std::vector<unsigned>> m_pendingIDs;
+    std::vector<CIDRow> m_pendingIDs;
 };
 
 // Destroys score objects that belong to nobody (the records of a load that

@@ -201,6 +201,14 @@ TEST(ENFIdentifierList, ACountFrom65535OnTakesFourBytesBehindAMarker)
             EXPECT_EQ(ids.back(), static_cast<unsigned>((c.count - 1) * 3 + 1));
         }
         EXPECT_EQ(Read<std::uint8_t>(reader), 0x77);
+
+        // A loaded object's pending row reads the same list.
+        CENFLoader again(&writer, nullptr);
+        CIDRow row;
+        row.push_back(42);
+        again.LoadIDList(row);
+        EXPECT_TRUE(std::vector<unsigned>(row.begin(), row.end()) == ids);
+        EXPECT_EQ(Read<std::uint8_t>(again), 0x77);
     }
 }
 

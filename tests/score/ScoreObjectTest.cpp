@@ -21,7 +21,9 @@ public:
     Recorder(std::vector<std::vector<unsigned>> rows) : CScoreObject(0x74657374, 1)
     {
         PrepareLoadRows(rows.size());
-        PendingIDs() = std::move(rows);
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            for (unsigned id : rows[row])
+                PendingIDs()[row].push_back(id);
     }
     void ConnectSelfTo(CScoreObject* object) override { offered.push_back(object->GetID()); }
 

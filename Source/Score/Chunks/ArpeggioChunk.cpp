@@ -334,7 +334,7 @@ void CArpeggioChunk::Load(CENFLoader& loader)
 {
     CChunk::Load(loader);
     PrepareLoadData();
-    std::vector<unsigned>& ids = PendingIDs()[kLinkRow];
+    CIDRow& ids = PendingIDs()[kLinkRow];
     ids[kVeSlot] = GetENFNumber<uint32_t>(loader);
     ids[kUpSlot] = GetENFNumber<uint32_t>(loader);
     ids[kDownSlot] = GetENFNumber<uint32_t>(loader);
@@ -359,11 +359,11 @@ void CArpeggioChunk::ConnectSelfTo(CScoreObject* object)
         PendingIDs()[kLinkRow].size() != 3)
         return;
     auto* other = static_cast<CArpeggioChunk*>(object);
-    const std::vector<unsigned>& ids = PendingIDs()[kLinkRow];
-    const std::vector<std::vector<unsigned>>& rows = other->PendingIDs();
+    const CIDRow& ids = PendingIDs()[kLinkRow];
+    const std::vector<CIDRow>& rows = other->PendingIDs();
     if (rows.size() <= kLinkRow || rows[kLinkRow].size() != 3)
         return;
-    const std::vector<unsigned>& theirs = rows[kLinkRow];
+    const CIDRow& theirs = rows[kLinkRow];
     // A link stands only when the partner's record names this one back, so
     // both sides are set or neither.
     if (ids[kUpSlot] == other->GetID() && theirs[kDownSlot] == GetID())

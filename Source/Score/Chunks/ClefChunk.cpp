@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace qn {
 
@@ -73,14 +74,19 @@ CClefChunk::~CClefChunk()
 
 void CClefChunk::ReleaseGoverned()
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_beginningMeasures))
-        if (measure->GetBeginingClef() == this)
-            measure->SetBeginingClefDirect(nullptr);
-    for (CMeasure* measure : std::vector<CMeasure*>(m_endingMeasures))
-        if (measure->GetEndingClef() == this)
-            measure->SetEndingClefDirect(nullptr);
+    // The lists are emptied first: each measure letting go then finds
+    // nothing to take out (one by one from the front, a staff-long list
+    // would be moved once per measure).
+    const std::vector<CMeasure*> beginnings = std::move(m_beginningMeasures);
+    const std::vector<CMeasure*> endings = std::move(m_endingMeasures);
     m_beginningMeasures.clear();
     m_endingMeasures.clear();
+    for (CMeasure* measure : beginnings)
+        if (measure->GetBeginingClef() == this)
+            measure->SetBeginingClefDirect(nullptr);
+    for (CMeasure* measure : endings)
+        if (measure->GetEndingClef() == this)
+            measure->SetEndingClefDirect(nullptr);
     const std::vector<CVeBaseChunk*> events = m_events;
     m_events.clear();
     for (CVeBaseChunk* event : events)

@@ -17,6 +17,7 @@
 #include "Score/Structure/System.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qn {
 
@@ -85,10 +86,16 @@ CDynaSymbolChunk::CDynaSymbolChunk(uint32_t id, int kind) : CSimpleMeasureChunk(
 
 CDynaSymbolChunk::~CDynaSymbolChunk()
 {
-    for (CMeasure* measure : std::vector<CMeasure*>(m_beginningMeasures))
+    // The lists are emptied first: each measure letting go then finds
+    // nothing to take out or sort again.
+    const std::vector<CMeasure*> beginnings = std::move(m_beginningMeasures);
+    const std::vector<CMeasure*> endings = std::move(m_endingMeasures);
+    m_beginningMeasures.clear();
+    m_endingMeasures.clear();
+    for (CMeasure* measure : beginnings)
         if (measure->GetBeginingDynamics() == this)
             measure->SetBeginingDynamics(nullptr);
-    for (CMeasure* measure : std::vector<CMeasure*>(m_endingMeasures))
+    for (CMeasure* measure : endings)
         if (measure->GetEndingDynamics() == this)
             measure->SetEndingDynamics(nullptr);
     for (CVerticalEventChunk* event : std::vector<CVerticalEventChunk*>(m_events))
@@ -201,15 +208,20 @@ void CDynaSymbolChunk::CheckLen()
 
 void CDynaSymbolChunk::AddReferencedMeasure(CMeasure* measure, bool ending)
 {
-    (ending ? m_endingMeasures : m_beginningMeasures).push_back(measure);
-    SortMeasures();
+    // The lists stay in system order: a measure after the last one listed
+    // (a staff set up first to last) goes to the end without a sort.
+    std::vector<CMeasure*>& list = ending ? m_endingMeasures : m_beginningMeasures;
+    const bool last = list.empty() || SystemKey(measure) >= SystemKey(list.back());
+    list.push_back(measure);
+    if (!last)
+        SortMeasures();
 }
 
 void CDynaSymbolChunk::RemoveMeasureReference(CMeasure* measure, bool ending)
 {
+    // Taking entries out keeps the order.
     std::vector<CMeasure*>& list = ending ? m_endingMeasures : m_beginningMeasures;
     list.erase(std::remove(list.begin(), list.end(), measure), list.end());
-    SortMeasures();
 }
 
 void CDynaSymbolChunk::SortMeasures()

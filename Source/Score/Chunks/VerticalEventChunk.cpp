@@ -778,7 +778,7 @@ void CVerticalEventChunk::ConnectSelfTo(CScoreObject* object)
 {
     if (object == nullptr || PendingIDs().size() <= kSlotRow)
         return;
-    const std::vector<unsigned>& ids = PendingIDs()[kSlotRow];
+    const CIDRow& ids = PendingIDs()[kSlotRow];
     const uint32_t type = object->GetType();
     if (type == kArpeggioType) {
         // The arpeggio's own record must name this event too.

@@ -925,6 +925,8 @@ CMidiChunk* CMeasure::GetNextMidiChunk(const CMidiChunk* after, uint32_t type, i
 
 void CMeasure::SetBeginingDynamics(CDynaSymbolChunk* mark)
 {
+    if (mark == m_pBeginingDynamics)
+        return;
     if (m_pBeginingDynamics != nullptr)
         m_pBeginingDynamics->RemoveMeasureReference(this, false);
     m_pBeginingDynamics = mark;
@@ -934,6 +936,8 @@ void CMeasure::SetBeginingDynamics(CDynaSymbolChunk* mark)
 
 void CMeasure::SetEndingDynamics(CDynaSymbolChunk* mark)
 {
+    if (mark == m_pEndingDynamics)
+        return;
     if (m_pEndingDynamics != nullptr)
         m_pEndingDynamics->RemoveMeasureReference(this, true);
     m_pEndingDynamics = mark;

@@ -30,7 +30,7 @@ constexpr int kStaffRow = 0;
 constexpr int kSystemRow = 1;
 
 // The index of the identifier in the row, or -1.
-int IndexInRow(const std::vector<unsigned>& row, unsigned id)
+int IndexInRow(const CIDRow& row, unsigned id)
 {
     const auto found = std::find(row.begin(), row.end(), id);
     return found == row.end() ? -1 : static_cast<int>(found - row.begin());
