@@ -95,7 +95,12 @@ int GRAYToBINARY(IMGSTRUCT* dst, const IMGSTRUCT* src, unsigned char threshold)
     return 0;
 }
 
-int BINARYToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
+namespace {
+
+// A grey page of the source's size, each pixel the grey level `level`
+// gives for the source row and column.
+template <typename Level>
+int ToGray(IMGSTRUCT* dst, const IMGSTRUCT* src, Level level)
 {
     const int width = GetWidth(src);
     const int height = GetHeight(src);
@@ -106,32 +111,26 @@ int BINARYToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
         const unsigned char* in = GetLine(src, y);
         unsigned char* out = GetLine(dst, y);
         for (int x = 0; x < width; ++x)
-            out[x] = Bit(in, x) ? 0 : 255;
+            out[x] = level(in, x);
     }
     return 0;
 }
-
-namespace {
 
 int ColourToGray(IMGSTRUCT* dst, const IMGSTRUCT* src, int bytesPerPixel)
 {
-    const int width = GetWidth(src);
-    const int height = GetHeight(src);
-    const int code = AllocLike(dst, src, GRAY, width, height);
-    if (code != 0)
-        return code;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* in = GetLine(src, y);
-        unsigned char* out = GetLine(dst, y);
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = in + bytesPerPixel * x;
-            out[x] = static_cast<unsigned char>((p[0] + p[1] + p[2]) / 3);
-        }
-    }
-    return 0;
+    return ToGray(dst, src, [bytesPerPixel](const unsigned char* in, int x) {
+        const unsigned char* p = in + bytesPerPixel * x;
+        return static_cast<unsigned char>((p[0] + p[1] + p[2]) / 3);
+    });
 }
 
 } // namespace
+
+int BINARYToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
+{
+    return ToGray(dst, src,
+                  [](const unsigned char* in, int x) { return static_cast<unsigned char>(Bit(in, x) ? 0 : 255); });
+}
 
 int COLOR24ToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
 {
@@ -145,18 +144,7 @@ int COLOR32ToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
 
 int GRAY16ToGRAY(IMGSTRUCT* dst, const IMGSTRUCT* src)
 {
-    const int width = GetWidth(src);
-    const int height = GetHeight(src);
-    const int code = AllocLike(dst, src, GRAY, width, height);
-    if (code != 0)
-        return code;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* in = GetLine(src, y);
-        unsigned char* out = GetLine(dst, y);
-        for (int x = 0; x < width; ++x)
-            out[x] = in[2 * x];
-    }
-    return 0;
+    return ToGray(dst, src, [](const unsigned char* in, int x) { return in[2 * x]; });
 }
 
 int BWHalfSizeToGrayscale(IMGSTRUCT* dst, const IMGSTRUCT* src)
