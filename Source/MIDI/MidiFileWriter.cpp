@@ -131,7 +131,8 @@ bool CMidiFileWriter::WriteTrack(int index, CMidiTrack* track)
 {
     StartChunk(index);
     PendingChains pending;
-    CMidiTrackIterator iterator(true, track, nullptr, false);
+    // The whole piece as it plays, whatever systems are selected.
+    CMidiTrackIterator iterator(true, track, PlaybackOrderOf(track->GetPart(), false), true);
     iterator.Reset(m_nTimeType, -1);
     while (iterator.MoveNext())
         if (!WritePosition(index, iterator, iterator.m_Location, pending))
@@ -151,7 +152,7 @@ bool CMidiFileWriter::WriteMidi0()
     }
     StartChunk(0);
     std::map<const CMidiPart*, PendingChains> pending;
-    CMidiFlatIterator iterator(true, tracks, true);
+    CMidiFlatIterator iterator(true, tracks, true, false);
     iterator.Reset(m_nTimeType, -1);
     CMidiTrackEvent* endOfTrack = nullptr;
     long endTime = 0;

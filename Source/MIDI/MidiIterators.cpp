@@ -7,20 +7,28 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <set>
 
 namespace qn {
 
-namespace {
-
-// The order a part plays in; none is built for the model's parts yet, so
-// they are walked in model order.
-CPlaybackOrder* PlaybackOrderOf(const CMidiPart*)
+CPlaybackOrder* PlaybackOrderOf(const CMidiPart* part, bool followSelection)
 {
-    return nullptr;
+    if (part == nullptr)
+        return nullptr;
+    std::unique_ptr<CPlaybackOrder> order(part->GetPlaybackOrder(followSelection));
+    if (order == nullptr || order->IsEmpty())
+        return nullptr;
+    // A score system without a twin in this part (the part is not, or not
+    // yet, the score's performance) would be played as nothing.
+    for (int i = 0; i < order->GetSize(); ++i) {
+        const CSystem* score = order->GetAt(i).system;
+        auto* system = score != nullptr ? dynamic_cast<CMidiSystem*>(score->GetCorrespondingMidiObject()) : nullptr;
+        if (system == nullptr || system->GetPart() != part)
+            return nullptr;
+    }
+    return order.release();
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Locations.
@@ -100,33 +108,14 @@ CMidiSystem* CMidiTrackIterator::GetEntrySystem(int index) const
     return system;
 }
 
-void CMidiTrackIterator::PrepareEntryTimes() const
-{
-    if (m_pOrder == nullptr || static_cast<int>(m_entryTimes.size()) == m_pOrder->GetSize() + 1)
-        return;
-    m_entryTimes.assign(1, 0);
-    for (int i = 0; i < m_pOrder->GetSize(); ++i) {
-        const CMidiSystem* system = GetEntrySystem(i);
-        m_entryTimes.push_back(m_entryTimes.back() + (system != nullptr ? system->GetMeasureDuration() : 0));
-    }
-}
-
 long CMidiTrackIterator::GetTimeForEntry(int index) const
 {
-    PrepareEntryTimes();
-    if (index < 0 || index >= static_cast<int>(m_entryTimes.size()))
-        return 0;
-    return m_entryTimes[static_cast<std::size_t>(index)];
+    return m_pOrder != nullptr ? m_pOrder->GetTimeForSystem(index) : 0;
 }
 
 int CMidiTrackIterator::FindEntryForTime(long time) const
 {
-    PrepareEntryTimes();
-    if (time < 0 || m_pOrder == nullptr || m_pOrder->GetSize() == 0)
-        return -1;
-    // The last entry starting at or before the time (the last one past the end).
-    const auto at = std::upper_bound(m_entryTimes.begin(), m_entryTimes.end() - 1, time);
-    return std::max(0, static_cast<int>(at - m_entryTimes.begin()) - 1);
+    return time < 0 || m_pOrder == nullptr ? -1 : m_pOrder->FindSystemForTime(time);
 }
 
 CMidiMeasure* CMidiTrackIterator::GetMeasureForSystem(CMidiSystem* system) const
@@ -506,7 +495,8 @@ CMidiFlatIterator::CMidiFlatIterator(bool forward, CMidiPart* part, CPlaybackOrd
         AddTrack(part->GetTrack(t), order);
 }
 
-CMidiFlatIterator::CMidiFlatIterator(bool forward, const std::vector<CMidiTrack*>& tracks, bool followOrders)
+CMidiFlatIterator::CMidiFlatIterator(bool forward, const std::vector<CMidiTrack*>& tracks, bool followOrders,
+                                     bool followSelection)
     : m_bOwnsOrders(true), m_bForward(forward)
 {
     for (CMidiTrack* track : tracks) {
@@ -516,7 +506,7 @@ CMidiFlatIterator::CMidiFlatIterator(bool forward, const std::vector<CMidiTrack*
         if (static_cast<int>(m_orders.size()) <= index)
             m_orders.resize(static_cast<std::size_t>(index) + 1, nullptr);
         if (followOrders && m_orders[static_cast<std::size_t>(index)] == nullptr)
-            m_orders[static_cast<std::size_t>(index)] = PlaybackOrderOf(track->GetPart());
+            m_orders[static_cast<std::size_t>(index)] = PlaybackOrderOf(track->GetPart(), followSelection);
         AddTrack(track, m_orders[static_cast<std::size_t>(index)]);
     }
 }

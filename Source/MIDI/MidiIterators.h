@@ -20,6 +20,11 @@ namespace qn {
 
 class CPlaybackOrder;
 
+// The order the part is walked in, for the caller to own: the part's
+// playback order (a selection of systems followed when asked) when every
+// score system in it has its twin in the part, else null (model order).
+CPlaybackOrder* PlaybackOrderOf(const CMidiPart* part, bool followSelection = true);
+
 // A position: an event (with the measure it plays in when that is not its
 // own), a marker (a measure and no event), or empty.
 class CMidiLocation
@@ -124,7 +129,6 @@ private:
     void ResetFromSystem(MidiTimeType type, long offset);
     void StartState();
     void EndWalk();
-    void PrepareEntryTimes() const;
     int FindEntryForTime(long time) const;
     // The cursor's index, found again when the list changed under it.
     int CursorIndex() const;
@@ -143,7 +147,6 @@ private:
     bool m_bBefore = true;
     bool m_bForward;
     long m_nPlayOffset = 0;
-    mutable std::vector<long> m_entryTimes;  // start of each entry, then the end
 };
 
 class CMidiFlatIterator : public IMidiIterator
@@ -153,7 +156,10 @@ public:
     // Every track of the model, following the parts' playback orders when asked.
     CMidiFlatIterator(bool forward, CMidi* midi, bool followOrders);
     CMidiFlatIterator(bool forward, CMidiPart* part, CPlaybackOrder* order, bool ownsOrder);
-    CMidiFlatIterator(bool forward, const std::vector<CMidiTrack*>& tracks, bool followOrders);
+    // The tracks given, following their parts' playback orders when asked
+    // (with `followSelection` false the whole order, as a file is written).
+    CMidiFlatIterator(bool forward, const std::vector<CMidiTrack*>& tracks, bool followOrders,
+                      bool followSelection = true);
     CMidiFlatIterator(bool forward, const std::vector<CMidiTrack*>& tracks, CPlaybackOrder* order, bool ownsOrder);
     ~CMidiFlatIterator() override;
     CMidiFlatIterator(const CMidiFlatIterator&) = delete;

@@ -41,6 +41,7 @@ class CMidiTempo;
 class CMidiTrack;
 class CMeasure;
 class CPart;
+class CPlaybackOrder;
 class CQuillatone4Doc;
 class CScore;
 class CScoreIdGenerator;
@@ -665,6 +666,12 @@ public:
     int GetNumSystemsWithRests() const;
     int GetSystemNumberWithRests(const CMidiSystem* system) const;
     long GetTotalTicks() const;
+    // The order the part plays in, for the caller to own: the score
+    // systems with selected measures (the first run of them) straight
+    // through once, else (or when the selection is not to be followed) the
+    // score part's order with repeats, endings and jumps unrolled; null
+    // without a score part.
+    CPlaybackOrder* GetPlaybackOrder(bool followSelection = true) const;
 
     // Measures, beats and ticks (0-based), continuing past the end at the
     // last system's measure length.

@@ -14,6 +14,7 @@
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Pagging/PlaybackOrder.h"
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace qn {
 
@@ -436,6 +438,29 @@ uint32_t CMidiPart::NewID() const
 CPart* CMidiPart::GetCorrespondingPart() const
 {
     return dynamic_cast<CPart*>(GetCorrespondingScoreObject());
+}
+
+CPlaybackOrder* CMidiPart::GetPlaybackOrder(bool followSelection) const
+{
+    CPart* part = GetCorrespondingPart();
+    if (part == nullptr)
+        return nullptr;
+    auto order = std::make_unique<CPlaybackOrder>();
+    CSystemManager* systems = followSelection ? part->GetSystemManager() : nullptr;
+    if (systems != nullptr) {
+        const unsigned long count = systems->GetNumOfSystems();
+        for (unsigned long i = 0; i < count; ++i) {
+            CSystem* system = systems->GetSystemRef(i);
+            const bool selected = system != nullptr && system->HasSelectedMeasures();
+            if (!selected && !order->IsEmpty())
+                break;
+            if (selected)
+                order->Add({static_cast<int>(i), system, 0});
+        }
+    }
+    if (order->IsEmpty())
+        part->SetupPlaybackOrder(*order);
+    return order.release();
 }
 
 void CMidiPart::SetCorrespondingPart(CPart* part)

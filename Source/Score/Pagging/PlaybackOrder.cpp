@@ -1,7 +1,10 @@
 #include "Score/Pagging/PlaybackOrder.h"
 
+#include "MIDI/MidiModel.h"
 #include "Score/Structure/System.h"
 #include "Score/Structure/SystemManager.h"
+
+#include <algorithm>
 
 namespace qn {
 
@@ -41,6 +44,51 @@ int CPlaybackOrder::FindNearestSystem(const CSystem* system, bool forward, bool 
             return before;
     }
     return -1;
+}
+
+CMidiSystem* CPlaybackOrder::GetMidiSystem(int index) const
+{
+    if (index < 0 || index >= GetSize())
+        return nullptr;
+    const CSystem* system = m_entries[static_cast<std::size_t>(index)].system;
+    return system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+}
+
+void CPlaybackOrder::PrepareStarts() const
+{
+    if (m_starts.size() == m_entries.size() + 1)
+        return;
+    m_starts.assign(1, 0);
+    for (int i = 0; i < GetSize(); ++i) {
+        const CMidiSystem* system = GetMidiSystem(i);
+        m_starts.push_back(m_starts.back() + (system != nullptr ? system->GetMeasureDuration() : 0));
+    }
+}
+
+long CPlaybackOrder::GetTimeForSystem(int index) const
+{
+    if (index <= 0 || m_entries.empty())
+        return 0;
+    PrepareStarts();
+    return m_starts[static_cast<std::size_t>(std::min(index, GetSize()))];
+}
+
+int CPlaybackOrder::FindSystemForTime(long time) const
+{
+    if (m_entries.empty())
+        return -1;
+    if (time < 0)
+        return 0;
+    PrepareStarts();
+    // The last entry starting at or before the time: entries of no length
+    // give way to the one after them.
+    const auto at = std::upper_bound(m_starts.begin(), m_starts.end() - 1, time);
+    return std::max(0, static_cast<int>(at - m_starts.begin()) - 1);
+}
+
+long CPlaybackOrder::GetTotalTime() const
+{
+    return GetTimeForSystem(GetSize());
 }
 
 } // namespace qn

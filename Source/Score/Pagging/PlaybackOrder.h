@@ -1,13 +1,15 @@
 // The order in which a part's systems are played once repeats, endings and
 // jumps are unrolled (CPlaybackOrderGenerator): one entry per system
 // played, with the system's index in the part and how many times it was
-// played before.  So far without the times of the MIDI twins.
+// played before; the play times of the entries come from the lengths of
+// their systems' MIDI twins.
 #pragma once
 
 #include <vector>
 
 namespace qn {
 
+class CMidiSystem;
 class CSystem;
 
 struct PlaybackOrderData
@@ -28,10 +30,15 @@ public:
     void Reset(int count)
     {
         m_entries.clear();
+        m_starts.clear();
         if (count > 0)
             m_entries.reserve(static_cast<std::size_t>(count));
     }
-    void Add(const PlaybackOrderData& entry) { m_entries.push_back(entry); }
+    void Add(const PlaybackOrderData& entry)
+    {
+        m_entries.push_back(entry);
+        m_starts.clear();
+    }
     bool IsEmpty() const { return m_entries.empty(); }
     int GetSize() const { return static_cast<int>(m_entries.size()); }
     const PlaybackOrderData& GetAt(int i) const { return m_entries[static_cast<std::size_t>(i)]; }
@@ -43,8 +50,23 @@ public:
     // one after first; -1 when neither direction finds one.
     int FindNearestSystem(const CSystem* system, bool forward, bool backward) const;
 
+    // Times.  An entry lasts as long as its system's MIDI twin (0 without
+    // system or twin); the starts are summed once and kept until the order
+    // changes, so a walk sees the lengths of the moment it began.
+    CMidiSystem* GetMidiSystem(int index) const;
+    // The play time the entry starts at: 0 for an index of 0 or less, the
+    // total past the end.
+    long GetTimeForSystem(int index) const;
+    // The entry whose span holds the time: 0 before 0, the last one at or
+    // after the end, -1 without entries.
+    int FindSystemForTime(long time) const;
+    long GetTotalTime() const;
+
 private:
+    void PrepareStarts() const;
+
     std::vector<PlaybackOrderData> m_entries;
+    mutable std::vector<long> m_starts;  // start of each entry, then the end
 };
 
 } // namespace qn

@@ -4,6 +4,7 @@
 // to the tempo map's duration), read, write, read again stable, and a
 // failed save that leaves the file before it.
 #include "MidiTestSupport.h"
+#include "../Pagging/RepeatLayout.h"
 
 #include "../../io/MusicXML/OtherPrograms.h"
 
@@ -11,6 +12,7 @@
 #include "MIDI/MidiFileReader.h"
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiInstrument.h"
+#include "Score/Structure/Measure.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -202,6 +204,95 @@ TEST(MidiFileWriter, FormatZeroMergesWithOneEndOfTrack)
         0x82, 0x22, 0xFF, 0x2F, 0x00,
     };
     EXPECT_EQ(Write(d.midi, false), expected);
+}
+
+// The note-ons of one track chunk as "time:pitch", read with a decoder of
+// our own from the bytes (channel messages, meta and system-exclusive).
+std::vector<std::string> NoteOns(const Bytes& file, int chunk)
+{
+    std::vector<std::string> ons;
+    std::size_t at = 14;
+    for (int c = 0; at + 8 <= file.size(); ++c) {
+        const std::size_t length = std::size_t(file[at + 4]) << 24 | std::size_t(file[at + 5]) << 16 |
+                                   std::size_t(file[at + 6]) << 8 | file[at + 7];
+        const std::size_t begin = at + 8, end = std::min(file.size(), begin + length);
+        at = end;
+        if (c != chunk)
+            continue;
+        long time = 0;
+        unsigned char status = 0;
+        for (std::size_t i = begin; i < end;) {
+            long delta = 0;
+            do
+                delta = delta << 7 | (file[i] & 0x7F);
+            while (file[i++] & 0x80 && i < end);
+            time += delta;
+            if (file[i] & 0x80)
+                status = file[i++];
+            if (status == 0xFF || status == 0xF0 || status == 0xF7) {
+                if (status == 0xFF)
+                    ++i;
+                long size = 0;
+                do
+                    size = size << 7 | (file[i] & 0x7F);
+                while (file[i++] & 0x80 && i < end);
+                i += static_cast<std::size_t>(size);
+                status = 0;
+                continue;
+            }
+            const int kind = status & 0xF0;
+            const std::size_t data = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+            if ((kind == 0x90) && file[i + 1] != 0)
+                ons.push_back(std::to_string(time) + ":" + std::to_string(file[i]));
+            i += data;
+        }
+    }
+    return ons;
+}
+
+// A repeated passage is written at each of its play times, in both formats,
+// whatever systems are selected (the selection is what plays, not what is
+// saved).
+TEST(MidiFileWriter, RepeatsAreWrittenInPlayingOrder)
+{
+    MidiDocument d(3);
+    d.midi->SetDivision(480);
+    ApplyRepeatLayout(d.s, "|: m m :| m");
+    CMidiPart* part = d.AddLinkedPart();
+    CMidiTrack* track = part->GetTrack(1);
+    for (int s = 0; s < 3; ++s)
+        d.AddNote(track->GetMeasure(s), 0, 60 + s)->SetVelocity(80, true);
+    const long bar = part->GetSystem(0)->GetMeasureDuration();
+    const auto at = [&](long time, int pitch) { return std::to_string(time) + ":" + std::to_string(pitch); };
+    const std::vector<std::string> played = {at(0, 60), at(bar, 61), at(2 * bar, 60), at(3 * bar, 61),
+                                             at(4 * bar, 62)};
+    EXPECT_EQ(NoteOns(Write(d.midi, true), 1), played);
+    EXPECT_EQ(NoteOns(Write(d.midi, false), 0), played);
+
+    d.s.system(1)->GetMeasure(0)->SelectMeasure();
+    d.s.system(2)->GetMeasure(0)->SelectMeasure();
+    EXPECT_EQ(NoteOns(Write(d.midi, true), 1), played);
+    EXPECT_EQ(NoteOns(Write(d.midi, false), 0), played);
+    // Played, the selection goes straight through once.
+    std::unique_ptr<CPlaybackOrder> order(part->GetPlaybackOrder());
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->GetSize(), 2);
+    EXPECT_EQ(order->GetAt(0).index, 1);
+    EXPECT_EQ(order->GetAt(1).index, 2);
+}
+
+// A part whose score systems have no twins yet is written in model order.
+TEST(MidiFileWriter, WithoutTwinsTheModelOrderIsWritten)
+{
+    MidiDocument d(2);
+    ApplyRepeatLayout(d.s, "|: m :| m");
+    CMidiPart* part = d.AddPart(2, 1);
+    part->SetCorrespondingPart(&d.s.part());
+    d.AddNote(part->GetTrack(1)->GetMeasure(0), 0, 60)->SetVelocity(80, true);
+    d.AddNote(part->GetTrack(1)->GetMeasure(1), 0, 62)->SetVelocity(80, true);
+    const long bar = part->GetSystem(0)->GetMeasureDuration();
+    EXPECT_EQ(NoteOns(Write(d.midi, true), 1),
+              (std::vector<std::string>{"0:60", std::to_string(bar) + ":62"}));
 }
 
 TEST(MidiFileWriter, EmptyModels)

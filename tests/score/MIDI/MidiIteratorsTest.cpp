@@ -86,6 +86,32 @@ TEST(MidiIterators, RepeatForwardAndBackward)
     EXPECT_EQ(Walk(plain), (std::vector<std::string>{"0:60", "240:61", "480:70", "720:71", "960:80", "1200:81"}));
 }
 
+// The play times of an order's entries, from the lengths of their MIDI
+// twins; an entry without system lasts nothing and gives way to the next.
+TEST(MidiIterators, TimesOfAPlaybackOrder)
+{
+    Repeat r;
+    const long bar = r.part->GetSystem(0)->GetMeasureDuration();
+    ASSERT_GT(bar, 0);
+    PlaybackOrderData none;
+    r.order.Add(none);
+    r.order.Add(r.order.GetAt(4));
+    // Entries: 0 1 0 1 2 (none) 2.
+    struct Case { int index; long start; };
+    for (const Case& c : {Case{-1, 0}, Case{0, 0}, Case{2, 2 * bar}, Case{5, 5 * bar}, Case{6, 5 * bar},
+                          Case{7, 6 * bar}, Case{40, 6 * bar}})
+        EXPECT_EQ(r.order.GetTimeForSystem(c.index), c.start) << c.index;
+    EXPECT_EQ(r.order.GetTotalTime(), 6 * bar);
+    struct Find { long time; int index; };
+    for (const Find& f : {Find{-5, 0}, Find{0, 0}, Find{bar - 1, 0}, Find{bar, 1}, Find{5 * bar, 6},
+                          Find{6 * bar, 6}, Find{100 * bar, 6}})
+        EXPECT_EQ(r.order.FindSystemForTime(f.time), f.index) << f.time;
+    EXPECT_EQ(r.order.GetMidiSystem(5), nullptr);
+    EXPECT_EQ(r.order.GetMidiSystem(6), r.part->GetSystem(2));
+    EXPECT_EQ(CPlaybackOrder().FindSystemForTime(0), -1);
+    EXPECT_EQ(CPlaybackOrder().GetTimeForSystem(3), 0);
+}
+
 TEST(MidiIterators, ResetsToATime)
 {
     Repeat r;
