@@ -197,6 +197,13 @@ public:
     // equal to it, scanning from after `after` when given (appended when
     // `after` is not listed).
     void SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after = nullptr);
+    // A measure of a format-0 file's single track hands its events to the
+    // tracks that take them: channel events (and instrument names) to the
+    // track of their channel (none moves when that entry is null; channels
+    // past the vector go to the default track), tempo, time and key
+    // signatures to the tempo track (a key then set in every track of the
+    // system), the end of track stays, the rest to the default track.
+    void SplitMidi0(const std::vector<CMidiTrack*>& channels, CMidiTrack* defaultTrack);
     int GetNumEvents() const { return m_events.size(); }
     CMidiTrackEvent* GetEvent(int index) const { return m_events.at(index); }
     int FindEvent(const CMidiTrackEvent* event) const;
@@ -377,6 +384,8 @@ public:
     bool SetNoteLength(CMidiNote* note, long length);
     // Re-places the events after the model's division changed.
     void ChangeDivision(long oldDivision, long newDivision);
+    // Every measure of the chain hands its events on (CMidiMeasure::SplitMidi0).
+    void SplitMidi0(const std::vector<CMidiTrack*>& channels, CMidiTrack* defaultTrack);
     // While the track lays a note's chain out, its notes leave their end
     // events where they are.
     bool IsLayingOut() const;
@@ -694,6 +703,10 @@ public:
     void StopPlaybackOnMidiChange();
     void SortByTime(MidiTimeType type);
     void DetachTrackEvents();
+    // Moves what a format-0 file left in the tempo track into tracks of
+    // their own: one per channel used (after the tempo track, in channel
+    // order), or with `perChannel` false one track for everything.
+    void SplitMidi0(bool perChannel);
     bool HasSelected() const;
 
     // Undoable operations.
@@ -713,6 +726,7 @@ public:
     // a track appended with a measure per system, and a system appended with
     // a measure per track, the measures taking the identifiers in order.
     CMidiTrack* AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds);
+    CMidiTrack* InsertTrackWithMeasures(int index, uint32_t id, const std::vector<uint32_t>& measureIds);
     CMidiSystem* AddSystem(uint32_t id, const std::vector<uint32_t>& measureIds);
     int GetTrackCount() const { return GetNumTracks(); }
     int GetSystemCount() const { return GetNumSystems(); }
@@ -782,6 +796,10 @@ public:
     CMidiPart* GetNextPart(const CMidiPart* part) const;
     CMidiTrack* GetPrevTrack(const CMidiTrack* track) const;
     CMidiTrack* GetNextTrack(const CMidiTrack* track) const;
+    // After a format-0 file: every part splits its tempo track
+    // (CMidiPart::SplitMidi0) and the model is of format 1; nothing when it
+    // is of format 1 already.
+    void SplitMidi0(bool perChannel);
     void SortByTime(MidiTimeType type);
     void RecalculateAllParts(bool force);
     int GetRecalculationCount() const { return m_nRecalculations; }

@@ -962,12 +962,51 @@ void CMidiPart::SelectedToCopyAll(bool self)
 
 CMidiTrack* CMidiPart::AddTrack(uint32_t id, const std::vector<uint32_t>& measureIds)
 {
+    return InsertTrackWithMeasures(GetNumTracks(), id, measureIds);
+}
+
+CMidiTrack* CMidiPart::InsertTrackWithMeasures(int index, uint32_t id, const std::vector<uint32_t>& measureIds)
+{
     auto* track = new CMidiTrack(id, this, false);
-    InsertTrack(GetNumTracks(), track);
+    InsertTrack(index, track);
     std::size_t i = 0;
     for (CMidiSystem* system = m_pFirstSystem; system != nullptr; system = system->GetNextSystem(), ++i)
         track->AppendMeasure(new CMidiMeasure(i < measureIds.size() ? measureIds[i] : 0), system);
     return track;
+}
+
+void CMidiPart::SplitMidi0(bool perChannel)
+{
+    if (m_pFirstSystem == nullptr || m_tracks.empty())
+        return;
+    CMidiTrack* source = m_tracks.front();
+    const long end = source->GetEOT() != nullptr ? source->GetEOT()->GetAbsTime() : GetTotalTicks();
+    const auto newTrack = [&](int index) {
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < m_nSystems; ++i)
+            ids.push_back(NewID());
+        CMidiTrack* track = InsertTrackWithMeasures(index, NewID(), ids);
+        track->SetEOT(end);
+        return track;
+    };
+    std::vector<CMidiTrack*> channels(16, nullptr);
+    CMidiTrack* defaultTrack = source;
+    if (perChannel) {
+        for (CMidiInstrument* instrument : source->GetUsedInstruments()) {
+            const int channel = instrument->GetChannel() & 0x0F;
+            if (channels[static_cast<std::size_t>(channel)] != nullptr)
+                continue;
+            const auto below = std::count_if(channels.begin(), channels.begin() + channel,
+                                             [](const CMidiTrack* t) { return t != nullptr; });
+            channels[static_cast<std::size_t>(channel)] = newTrack(1 + static_cast<int>(below));
+        }
+        if (GetNumTracks() >= 2)
+            defaultTrack = m_tracks[1];
+    } else {
+        defaultTrack = newTrack(GetNumTracks());
+        std::fill(channels.begin(), channels.end(), defaultTrack);
+    }
+    source->SplitMidi0(channels, defaultTrack);
 }
 
 CMidiSystem* CMidiPart::AddSystem(uint32_t id, const std::vector<uint32_t>& measureIds)
@@ -1197,6 +1236,15 @@ CMidiTrack* CMidi::GetNextTrack(const CMidiTrack* track) const
         if (p->GetNumTracks() > 0)
             return p->GetTrack(0);
     return nullptr;
+}
+
+void CMidi::SplitMidi0(bool perChannel)
+{
+    if (m_bFormat1)
+        return;
+    for (CMidiPart* part : m_parts)
+        part->SplitMidi0(perChannel);
+    m_bFormat1 = true;
 }
 
 void CMidi::SortByTime(MidiTimeType type)

@@ -2,7 +2,10 @@
 // note out as a tie chain over the measures it crosses.
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiTempo.h"
 
 #include <utility>
 #include <vector>
@@ -210,6 +213,63 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length)
         end->CMidiTrackEvent::SetDisplayTime(0);
     }
     return true;
+}
+
+void CMidiTrack::SplitMidi0(const std::vector<CMidiTrack*>& channels, CMidiTrack* defaultTrack)
+{
+    for (CMidiMeasure* m = m_pFirstMeasure; m != nullptr; m = m->GetNextMeasure())
+        m->SplitMidi0(channels, defaultTrack);
+}
+
+void CMidiMeasure::SplitMidi0(const std::vector<CMidiTrack*>& channels, CMidiTrack* defaultTrack)
+{
+    CMidiPart* part = m_pTrack != nullptr ? m_pTrack->GetPart() : nullptr;
+    if (part == nullptr || m_pSystem == nullptr)
+        return;
+    CMidiTrack* tempoTrack = part->GetTempoTrack();
+    // The track of a channel; false when that channel's entry is empty.
+    const auto channelTrack = [&](const CMidiInstrument* instrument, CMidiTrack*& target) {
+        const int channel = instrument->GetChannel() & 0x0F;
+        if (channel >= static_cast<int>(channels.size())) {
+            target = defaultTrack;
+            return true;
+        }
+        target = channels[static_cast<std::size_t>(channel)];
+        return target != nullptr;
+    };
+    for (CMidiTrackEvent* event : GetEvents()) {
+        if (event->GetStatus() == CMidiTrackEvent::kNoteOff)
+            continue;  // goes with its note
+        CMidiTrack* target = defaultTrack;
+        const auto* meta = dynamic_cast<const CMidiMetaEvent*>(event);
+        if (const auto* channelEvent = dynamic_cast<const CMidiEvent*>(event);
+            channelEvent != nullptr && channelEvent->GetInstrument() != nullptr) {
+            if (!channelTrack(channelEvent->GetInstrument(), target))
+                continue;
+        } else if (meta != nullptr) {
+            const int type = meta->GetMetaType();
+            if (type == CMidiMetaEvent::kEndOfTrack)
+                continue;
+            if (type == CMidiMetaEvent::kTempo || type == CMidiMetaEvent::kTimeSignature ||
+                type == CMidiMetaEvent::kKeySignature) {
+                target = tempoTrack;
+            } else if (const auto* name = dynamic_cast<const CMidiInstrumentNameText*>(meta);
+                       name != nullptr && name->GetInstrument() != nullptr) {
+                if (!channelTrack(name->GetInstrument(), target))
+                    continue;
+            }
+        }
+        CMidiMeasure* there = target != nullptr ? m_pSystem->GetMeasure(target->GetIndex()) : nullptr;
+        if (there != nullptr && there != this) {
+            RemoveEvent(event, false);
+            there->InsertEvent(event);
+        }
+        // The key of the tempo track holds for every track of the system.
+        if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(event))
+            for (int t = 0; t < part->GetNumTracks(); ++t)
+                if (part->GetTrack(t) != tempoTrack)
+                    m_pSystem->SetKeySignature(t, key->GetKey(), key->GetTonality());
+    }
 }
 
 void CMidiTrack::ChangeDivision(long oldDivision, long)

@@ -6,6 +6,9 @@
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "MIDI/MidiHints.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/MidiTempo.h"
 #include "MIDI/MidiPlayback.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "MIDI/MidiState.h"
@@ -304,6 +307,90 @@ TEST(MidiPart, SystemsAtBothEndsAndTheSystemOfATime)
     EXPECT_EQ(growing->GetNumSystems(), 3);
     EXPECT_EQ(reached, growing->GetLastSystem());
     EXPECT_NE(reached->GetMeasure(1), nullptr);
+}
+
+// What a track holds, measure by measure: note pitches (with "+" for a tied
+// piece), "off", "tempo", "key", "name", "text" and "eot".
+std::string Holds(const CMidiTrack* track)
+{
+    std::string out;
+    int index = 0;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure(), ++index) {
+        out += "|" + std::to_string(index) + ":";
+        for (const CMidiTrackEvent* e : m->GetEvents()) {
+            if (const auto* note = dynamic_cast<const CMidiNote*>(e))
+                out += std::to_string(note->GetPitch()) + (note->GetPrevTiedNote() != nullptr ? "+" : "") + " ";
+            else if (e->GetStatus() == CMidiTrackEvent::kNoteOff)
+                out += "off ";
+            else if (dynamic_cast<const CMidiTempo*>(e) != nullptr)
+                out += "tempo ";
+            else if (dynamic_cast<const CMidiMetaKeySignature*>(e) != nullptr)
+                out += "key ";
+            else if (dynamic_cast<const CMidiInstrumentNameText*>(e) != nullptr)
+                out += "name ";
+            else if (dynamic_cast<const CMidiMetaEOT*>(e) != nullptr)
+                out += "eot ";
+            else if (dynamic_cast<const CMidiMetaEvent*>(e) != nullptr)
+                out += "text ";
+        }
+    }
+    return out;
+}
+
+// A format-0 file's content, all in the tempo track: drums (channel 10) met
+// first, a piano note (channel 1) tied into the second measure, a tempo, a
+// key, the drums' instrument name, a marker and the end of track.
+struct FormatZero
+{
+    FormatZero()
+    {
+        part = d.AddPart(2, 0);
+        d.midi->m_bFormat1 = false;
+        CMidiTrack* source = part->GetTempoTrack();
+        CMidiInstrument* drums = d.midi->CreateInstrumentForChannel(9);
+        CMidiInstrument* piano = d.midi->CreateInstrumentForChannel(0);
+        CMidiNote* kick = d.AddNote(source->GetMeasure(0), 0, 36);
+        kick->SetInstrument(drums);
+        source->SetNoteLength(kick, 100);
+        CMidiNote* long_ = d.AddNote(source->GetMeasure(0), 960, 60);
+        long_->SetInstrument(piano);
+        const long bar = part->GetSystem(0)->GetMeasureDuration();
+        EXPECT_TRUE(source->SetNoteLength(long_, bar + 480 - 960)) << bar;
+        d.Add(source->GetMeasure(1), 0, new CMidiTempo(d.midi->GenID()))->SetTempo(400000);
+        d.Add(source->GetMeasure(0), 0, new CMidiMetaKeySignature(d.midi->GenID()))->SetKey(2);
+        d.Add(source->GetMeasure(0), 0, new CMidiInstrumentNameText(d.midi->GenID()))->SetInstrument(drums);
+        d.Add(source->GetMeasure(1), 10, new CMidiMetaText(d.midi->GenID(), 6))->SetText("B");
+        source->SetEOT(part->GetTotalTicks());
+    }
+    MidiDocument d;
+    CMidiPart* part = nullptr;
+};
+
+TEST(MidiPart, AFormatZeroTrackIsSplitByChannel)
+{
+    FormatZero f;
+    const std::string before = Holds(f.part->GetTempoTrack());
+    EXPECT_EQ(before, "|0:36 key name off 60 |1:60+ tempo text off eot ");
+    f.d.midi->SplitMidi0(true);
+    EXPECT_TRUE(f.d.midi->m_bFormat1);
+    ASSERT_EQ(f.part->GetNumTracks(), 3);
+    // Channel 1 before channel 10, whatever came first; the rest to the
+    // default track (the first new one); keys in every track.
+    EXPECT_EQ(Holds(f.part->GetTrack(0)), "|0:key |1:tempo eot ");
+    EXPECT_EQ(Holds(f.part->GetTrack(1)), "|0:key 60 |1:60+ text off eot ");
+    EXPECT_EQ(Holds(f.part->GetTrack(2)), "|0:key 36 name off |1:eot ");
+    // A model of format 1 is not split again.
+    f.d.midi->SplitMidi0(false);
+    EXPECT_EQ(f.part->GetNumTracks(), 3);
+}
+
+TEST(MidiPart, AFormatZeroTrackIsSplitIntoOneTrack)
+{
+    FormatZero f;
+    f.part->SplitMidi0(false);
+    ASSERT_EQ(f.part->GetNumTracks(), 2);
+    EXPECT_EQ(Holds(f.part->GetTrack(0)), "|0:key |1:tempo eot ");
+    EXPECT_EQ(Holds(f.part->GetTrack(1)), "|0:key 36 name off 60 |1:60+ text off eot ");
 }
 
 TEST(MidiSystem, LengthsFollowSignatureAndMultiRests)
