@@ -7,6 +7,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTempo.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -237,9 +238,13 @@ void CMidiMeasure::SplitMidi0(const std::vector<CMidiTrack*>& channels, CMidiTra
         target = channels[static_cast<std::size_t>(channel)];
         return target != nullptr;
     };
-    for (CMidiTrackEvent* event : GetEvents()) {
-        if (event->GetStatus() == CMidiTrackEvent::kNoteOff)
-            continue;  // goes with its note
+    // End events go with their notes, which may make them anew: they are
+    // left out before anything moves.
+    std::vector<CMidiTrackEvent*> events = GetEvents();
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [](const CMidiTrackEvent* e) { return e->GetStatus() == CMidiTrackEvent::kNoteOff; }),
+                 events.end());
+    for (CMidiTrackEvent* event : events) {
         CMidiTrack* target = defaultTrack;
         const auto* meta = dynamic_cast<const CMidiMetaEvent*>(event);
         if (const auto* channelEvent = dynamic_cast<const CMidiEvent*>(event);

@@ -158,7 +158,8 @@ TEST(MidiMetaEvents, EachTypeReadsIntoItsClass)
         auto* number = dynamic_cast<CMidiMetaNumber*>(event.get());
         EXPECT_EQ(number != nullptr ? number->GetByteLength() : 0, c.length) << c.type;
     }
-    EXPECT_NE(dynamic_cast<CMidiMetaData*>(CMidiMetaEvent::Create(1, 0x10)), nullptr);
+    std::unique_ptr<CMidiMetaEvent> undefined(CMidiMetaEvent::Create(1, 0x10));
+    EXPECT_NE(dynamic_cast<CMidiMetaData*>(undefined.get()), nullptr);
     std::unique_ptr<CMidiMetaEvent> sequencer(CMidiMetaEvent::Create(1, 0x7F));
     EXPECT_NE(dynamic_cast<CMidiMetaData*>(sequencer.get()), nullptr);
 }
