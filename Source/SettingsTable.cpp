@@ -1,6 +1,7 @@
 #include "SettingsTable.h"
 
 #include "MIDI/AudioUnitsHost.h"
+#include "MIDI/FluidSynthManagers.h"
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
@@ -201,7 +202,7 @@ CString SettingTextDefaultOf(const SettingRow& row)
         CAudioUnitsViewSizesManager sizes;
         sizes.SetSize("Garritan: ARIA Player", CSize(870, 585));
         sizes.SetSize("UVI: UVIWorkstation", CSize(721, 650));
-        return sizes.Compose();
+        return CString(sizes.Compose());
     }
     }
     return CString();

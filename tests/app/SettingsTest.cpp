@@ -1,6 +1,7 @@
 // The application's and the documents' settings: every declared setting
 // with its default, its store entry and its life across restarts, the
 // document's starting values, and the dialogs' pages.
+#include "MIDI/NativeSounds/FluidSynthDevice.h"
 #include "IO/AutoSave.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesManager.h"
@@ -267,17 +268,22 @@ std::vector<DeclaredElsewhere> HiddenDeclaredElsewhere()
     const std::string synth = "synth.chorus.active:1;synth.chorus.depth:8.000000;synth.chorus.level:2.000000;"
                               "synth.chorus.nr:3;synth.chorus.speed:0.300000;synth.gain:1.000000;"
                               "synth.midi-bank-select:gs";
+    const auto font = [](const char* name) {
+        return std::string(CFluidSynthDevice::GetDefaultSoundfontPath(CString(name)));
+    };
     return {
         // The recent palette states: Metronome Mark, Legato, Acciaccatura,
         // Appoggiatura, Crescendo, Decrescendo, 8 bytes each.
         {8349, kPropertyBinary,
          std::string("\x90\x40\0\0\0\0\0\0" "\x34\x40\0\0\0\0\0\0" "\xBE\x40\0\0\0\0\0\0"
                      "\xBF\x40\0\0\0\0\0\0" "\x78\x40\0\0\0\0\0\0" "\x79\x40\0\0\0\0\0\0", 48)},
-        {8363, kPropertyString, ""},  // sound fonts
-        {8379, kPropertyString, ""},
-        {8381, kPropertyString, ""},
-        {8383, kPropertyString, ""},
-        {8392, kPropertyString, ""},
+        // Sound fonts: each slot's default font, the library's three names.
+        {8363, kPropertyString, font("FluidR3_GM.sf2")},
+        {8379, kPropertyString, font("SGM-v2.01-YamahaGrand-Guit-Bass-v2.7.sf2")},
+        {8381, kPropertyString, font("GeneralUser_GS_v1.442.sf2")},
+        {8383, kPropertyString, font("FluidR3_GM.sf2")},
+        {8392, kPropertyString,
+         "FluidR3_GM.sf2;SGM-v2.01-YamahaGrand-Guit-Bass-v2.7.sf2;GeneralUser_GS_v1.442.sf2"},
         {8364, kPropertyString, synth},  // synthesizer settings
         {8380, kPropertyString, synth},
         {8382, kPropertyString, synth},
