@@ -88,8 +88,13 @@ int CTesseractOcr::RecognizeTABNumberInRect(const RecogImg& page, const CRect& a
         m_api.PrepareSymbolsFromLines(m_store);
     if (m_store.GetResults().size() == before)
         return -1;
-    const COCRInfo& first = *std::next(m_store.GetResults().begin(), static_cast<long>(before));
-    return ParseFretNumber(first.Recognized);
+    // Tesseract gives one symbol per character: the number is read from the
+    // characters of the first line this call added.
+    auto first = std::next(m_store.GetResults().begin(), static_cast<long>(before));
+    std::string text;
+    for (auto it = first; it != m_store.GetResults().end() && it->Line == first->Line; ++it)
+        text.append(it->Recognized.GetString(), it->Recognized.GetLength());
+    return ParseFretNumber(text.c_str());
 }
 
 void CTesseractOcr::Recognize(RECOGNIZED_PAGE_INFO* page, PageDescr* description, CProgressInterface*)
