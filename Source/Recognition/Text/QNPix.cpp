@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Core/Logging.h"
+#include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "vireo/Geometry.h"
 
 #include <QtCore/QFile>
@@ -141,6 +142,38 @@ void CopyImage(Pix* destination, Pix* source, int x, int y)
         pixBlendMask(destination, destination, source, x, y, 1.0f, L_BLEND_WITH_INVERSE);
     else
         pixBlendColor(destination, destination, source, x, y, 1.0f, 0, 0);
+}
+
+std::vector<unsigned char> ToBitonalDib(Pix* pix)
+{
+    if (pix == nullptr || pixGetDepth(pix) != 1)
+        return {};
+    const int width = pixGetWidth(pix);
+    const int height = pixGetHeight(pix);
+    const size_t stride = static_cast<size_t>((width + 31) / 32) * 4;
+    std::vector<unsigned char> dib(40 + 8 + stride * height, 0);
+    auto* header = reinterpret_cast<tagBITMAPINFOHEADER*>(dib.data());
+    header->biSize = 40;
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 1;
+    unsigned char* rows = dib.data() + 48;
+    // Leptonica's rows are 32-bit words, most significant bit first.
+    const l_uint32* data = pixGetData(pix);
+    const int wpl = pixGetWpl(pix);
+    for (int y = 0; y < height; ++y) {
+        const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+        unsigned char* row = rows + static_cast<size_t>(height - 1 - y) * stride;
+        for (size_t b = 0; b < stride; ++b)
+            row[b] = static_cast<unsigned char>(line[b / 4] >> (24 - 8 * (b % 4)));
+        const int tail = width % 8;
+        if (tail != 0)
+            row[(width - 1) / 8] &= static_cast<unsigned char>(0xFF << (8 - tail));
+        for (size_t b = (width + 7) / 8; b < stride; ++b)
+            row[b] = 0;
+    }
+    return dib;
 }
 
 } // namespace qn_pix

@@ -90,25 +90,14 @@ public:
 private:
     void Build(int resolution)
     {
-        const size_t stride = static_cast<size_t>((m_width + 31) / 32) * 4;
-        m_dib.assign(40 + 8 + stride * m_height, 0);
-        auto* header = reinterpret_cast<qn::tagBITMAPINFOHEADER*>(m_dib.data());
-        header->biSize = 40;
-        header->biWidth = m_width;
-        header->biHeight = m_height;
-        header->biPlanes = 1;
-        header->biBitCount = 1;
-        unsigned char* rows = m_dib.data() + 48;
         Pix* pix = pixCreate(m_width, m_height, 1);
         pixSetResolution(pix, resolution, resolution);
         for (int y = 0; y < m_height; ++y)
             for (int x = 0; x < m_width; ++x)
-                if (Ink(x, y)) {
-                    rows[static_cast<size_t>(m_height - 1 - y) * stride + (x >> 3)] |=
-                        static_cast<unsigned char>(0x80 >> (x & 7));
+                if (Ink(x, y))
                     pixSetPixel(pix, x, y, 1);
-                }
         m_pix.Reset(pix);
+        m_dib = qn::qn_pix::ToBitonalDib(pix);
     }
 
     int m_width;
