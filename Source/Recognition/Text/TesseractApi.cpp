@@ -152,6 +152,15 @@ vireo::Rect BaseAPI::ToPage(int left, int top, int right, int bottom) const
     return vireo::Rect{left + m_offset.x, top + m_offset.y, right - left, bottom - top};
 }
 
+vireo::Rect BaseAPI::ClipToSubArea(const vireo::Rect& r) const
+{
+    const int x = std::max(r.x, m_subArea.x);
+    const int y = std::max(r.y, m_subArea.y);
+    const int right = std::min(r.x + r.width, m_subArea.x + m_subArea.width);
+    const int bottom = std::min(r.y + r.height, m_subArea.y + m_subArea.height);
+    return vireo::Rect{x, y, std::max(0, right - x), std::max(0, bottom - y)};
+}
+
 bool BaseAPI::InsideSubArea(const vireo::Rect& r) const
 {
     return r.x >= m_subArea.x && r.x + r.width <= m_subArea.x + m_subArea.width && r.y >= m_subArea.y
@@ -179,8 +188,13 @@ std::vector<vireo::Rect> LayoutAnalysisAPI::ReadRects(int level)
         int l = 0, t = 0, r = 0, b = 0;
         if (!it->BoundingBox(L, &l, &t, &r, &b))
             l = t = r = b = 0;
-        const vireo::Rect rect = ToPage(l, t, r, b);
-        if (InsideSubArea(rect))
+        vireo::Rect rect = ToPage(l, t, r, b);
+        // A text line that reaches out of the area (over the ink of notes
+        // beside a lyric line, say) is kept with its part inside; words and
+        // symbols are still taken only inside the area.
+        if (level == tesseract::RIL_TEXTLINE)
+            rect = ClipToSubArea(rect);
+        if (rect.width > 0 && rect.height > 0 && InsideSubArea(rect))
             rects.push_back(rect);
     } while (it->Next(L));
     return rects;

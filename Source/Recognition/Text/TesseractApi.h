@@ -59,6 +59,7 @@ protected:
     // Moves a rectangle the instance reported into page coordinates.
     vireo::Rect ToPage(int left, int top, int right, int bottom) const;
     bool InsideSubArea(const vireo::Rect& r) const;
+    vireo::Rect ClipToSubArea(const vireo::Rect& r) const;
 
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
     vireo::Rect m_subArea;
@@ -75,6 +76,7 @@ public:
     // The text lines of the sub-image, merged where either's vertical
     // middle lies in the other, top to bottom.
     std::vector<vireo::Rect> RecognizeTextLines();
+    // Text lines reaching out of the area are kept with their part inside.
     std::vector<vireo::Rect> ReadLinesRects();
     std::vector<vireo::Rect> ReadSymbolsRects();
     std::vector<vireo::Rect> ReadWordsRects();

@@ -196,6 +196,12 @@ void WholePage(Engine e, const texttest::Page& page, const Truth& truth, Figures
     engine->Recognize(&info, description.get(), nullptr);
 
     std::vector<COcrInterpreter::Insertion> plan;
+    if (std::getenv("QN_TEXTS_DEBUG") != nullptr)
+        for (const CLineResults& line : engine->GetLinesResults()) {
+            const CRect r = line.getLineRect();
+            std::cout << "line " << r.left << "," << r.top << "," << r.right << "," << r.bottom << ": "
+                      << Utf8(*engine, line.getLineText()) << std::endl;
+        }
     for (const CLineResults& line : engine->GetLinesResults()) {
         const auto part = COcrInterpreter::PlanLine(line);
         plan.insert(plan.end(), part.begin(), part.end());
