@@ -23,29 +23,13 @@ constexpr int kTypes = 96;
 
 constexpr int TypeOf(char c) { return static_cast<unsigned char>(c) - 31; }
 
+// A value that differs from the default for the type of one character.
+template <typename T>
 struct Override
 {
     char c;
-    float value;
+    T value;
 };
-
-struct PairOverride
-{
-    char c;
-    float best;
-    float second;
-};
-
-template <size_t N>
-constexpr std::array<float, kTypes> Table(float fallback, const Override (&overrides)[N])
-{
-    std::array<float, kTypes> t{};
-    for (float& v : t)
-        v = fallback;
-    for (const Override& o : overrides)
-        t[TypeOf(o.c)] = o.value;
-    return t;
-}
 
 struct Pair
 {
@@ -53,34 +37,34 @@ struct Pair
     float second;
 };
 
-template <size_t N>
-constexpr std::array<Pair, kTypes> PairTable(Pair fallback, const PairOverride (&overrides)[N])
+template <typename T, size_t N>
+constexpr std::array<T, kTypes> Table(T fallback, const Override<T> (&overrides)[N])
 {
-    std::array<Pair, kTypes> t{};
-    for (Pair& v : t)
+    std::array<T, kTypes> t{};
+    for (T& v : t)
         v = fallback;
-    for (const PairOverride& o : overrides)
-        t[TypeOf(o.c)] = Pair{o.best, o.second};
+    for (const Override<T>& o : overrides)
+        t[TypeOf(o.c)] = o.value;
     return t;
 }
 
 constexpr float kNewSymbol = 0.44f;
-constexpr Override kRejectOverrides[] = {{'e', 0.03f}};
+constexpr Override<float> kRejectOverrides[] = {{'e', 0.03f}};
 constexpr auto kReject = Table(0.01f, kRejectOverrides);
-constexpr Override kConfirmOverrides[] = {{'2', 0.38f}, {'8', 0.19f}, {'a', 0.31f}, {'c', 0.19f}, {'e', 0.12f},
+constexpr Override<float> kConfirmOverrides[] = {{'2', 0.38f}, {'8', 0.19f}, {'a', 0.31f}, {'c', 0.19f}, {'e', 0.12f},
                                           {'n', 0.17f}, {'r', 0.1f},  {'s', 0.15f}, {'t', 0.21f}, {'w', 0.63f}};
 constexpr auto kConfirmAlternative = Table(0.8f, kConfirmOverrides);
-constexpr PairOverride kReplaceRejectedOverrides[] = {
-    {',', 0.87f, 0.18f}, {'.', 0.87f, 0.07f}, {'C', 0.57f, 0.02f}, {'F', 0.5f, 0.02f},  {'P', 0.64f, 0.02f},
-    {'_', 0.76f, 0.3f},  {'a', 0.14f, 0.1f},  {'e', 0.82f, 0.02f}, {'f', 0.25f, 0.07f}, {'g', 0.87f, 0.24f},
-    {'n', 0.14f, 0.06f}, {'r', 0.4f, 0.19f},  {'s', 0.79f, 0.1f},  {'t', 0.25f, 0.13f}};
-constexpr auto kReplaceRejected = PairTable(Pair{0.87f, 0.02f}, kReplaceRejectedOverrides);
-constexpr PairOverride kReplaceAcceptedOverrides[] = {
-    {'1', 0.9975f, 0.0037f}, {'8', 0.7051f, 0.0539f}, {'B', 0.3845f, 0.066f},  {'I', 0.9983f, 0.0019f},
-    {'N', 0.5785f, 0.0302f}, {'c', 0.7588f, 0.3105f}, {'e', 0.752f, 0.0206f},  {'f', 0.1259f, 0.0444f},
-    {'h', 0.639f, 0.0209f},  {'i', 0.2529f, 0.2792f}, {'n', 0.6882f, 0.3657f}, {'r', 0.8729f, 0.0063f},
-    {'s', 0.3453f, 0.0279f}, {'t', 0.1459f, 0.043f}};
-constexpr auto kReplaceAccepted = PairTable(Pair{0.9999f, 0.0007f}, kReplaceAcceptedOverrides);
+constexpr Override<Pair> kReplaceRejectedOverrides[] = {
+    {',', {0.87f, 0.18f}}, {'.', {0.87f, 0.07f}}, {'C', {0.57f, 0.02f}}, {'F', {0.5f, 0.02f}},  {'P', {0.64f, 0.02f}},
+    {'_', {0.76f, 0.3f}},  {'a', {0.14f, 0.1f}},  {'e', {0.82f, 0.02f}}, {'f', {0.25f, 0.07f}}, {'g', {0.87f, 0.24f}},
+    {'n', {0.14f, 0.06f}}, {'r', {0.4f, 0.19f}},  {'s', {0.79f, 0.1f}},  {'t', {0.25f, 0.13f}}};
+constexpr auto kReplaceRejected = Table(Pair{0.87f, 0.02f}, kReplaceRejectedOverrides);
+constexpr Override<Pair> kReplaceAcceptedOverrides[] = {
+    {'1', {0.9975f, 0.0037f}}, {'8', {0.7051f, 0.0539f}}, {'B', {0.3845f, 0.066f}},  {'I', {0.9983f, 0.0019f}},
+    {'N', {0.5785f, 0.0302f}}, {'c', {0.7588f, 0.3105f}}, {'e', {0.752f, 0.0206f}},  {'f', {0.1259f, 0.0444f}},
+    {'h', {0.639f, 0.0209f}},  {'i', {0.2529f, 0.2792f}}, {'n', {0.6882f, 0.3657f}}, {'r', {0.8729f, 0.0063f}},
+    {'s', {0.3453f, 0.0279f}}, {'t', {0.1459f, 0.043f}}};
+constexpr auto kReplaceAccepted = Table(Pair{0.9999f, 0.0007f}, kReplaceAcceptedOverrides);
 
 // Types above the characters take the defaults.
 template <typename T>
@@ -115,19 +99,6 @@ bool IsAllowedPunctuation(int t)
     switch (t) {
     case 2: case 3: case 9: case 10: case 13: case 14: case 15: case 27: case 28: case 32: case 64: return true;
     default: return false;
-    }
-}
-
-unsigned char UmlautByte(char c)
-{
-    switch (c) {
-    case 'A': return 0x80;
-    case 'O': return 0x85;
-    case 'U': return 0x86;
-    case 'a': return 0x8A;
-    case 'o': return 0x9A;
-    case 'u': return 0x9F;
-    default: return static_cast<unsigned char>(c);
     }
 }
 
@@ -222,7 +193,7 @@ bool CQNOcr::EncodeTextSymbol(COCRInfo& result, const vireo::ComplexSymbolData& 
         result.Group = 1;
         if (best.flags & vireo::SymbolCandidate::Umlaut) {
             result.Umlaut = 1;
-            const unsigned char b = UmlautByte(result.Recognized[0]);
+            const unsigned char b = MacRomanUmlaut(static_cast<unsigned char>(result.Recognized[0]));
             result.Recognized.SetAt(0, static_cast<char>(b));
         }
         return true;

@@ -42,6 +42,19 @@ void AppendUtf8(std::string& out, uint32_t c)
 
 } // namespace
 
+unsigned char MacRomanUmlaut(unsigned char letter)
+{
+    switch (letter) {
+    case 'A': return 0x80;
+    case 'O': return 0x85;
+    case 'U': return 0x86;
+    case 'a': return 0x8A;
+    case 'o': return 0x9A;
+    case 'u': return 0x9F;
+    default: return letter;
+    }
+}
+
 std::string MacRomanToUtf8(const std::string& text)
 {
     std::string out;

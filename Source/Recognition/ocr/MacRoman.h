@@ -11,5 +11,8 @@ std::string MacRomanToUtf8(const std::string& text);
 // Every UTF-8 character that Mac OS Roman has as its byte; others (and
 // broken sequences) become "?".
 std::string Utf8ToMacRoman(const std::string& text);
+// The Mac OS Roman byte of A, O, U, a, o or u with umlaut dots; any other
+// byte stays.
+unsigned char MacRomanUmlaut(unsigned char letter);
 
 } // namespace qn
