@@ -47,8 +47,6 @@ public:
 
     // The rectangle clipped to the page bitmap.
     static CRect Normalize(const RecogImg& page, const CRect& rect);
-    void ClearRecogRects() { m_recogRects.clear(); }
-    void AddRecogRect(const CRect& rect) { m_recogRects.push_back(rect); }
     const std::list<CRect>& RecogRects() const { return m_recogRects; }
 
     // --- Text symbols of the neural recognizer ----------------------------

@@ -33,8 +33,6 @@ void QNPix::Reset(Pix* pix)
     m_pix = pix;
 }
 
-Pix* QNPix::Release() { return std::exchange(m_pix, nullptr); }
-
 int QNPix::Width() const { return m_pix != nullptr ? pixGetWidth(m_pix) : 0; }
 int QNPix::Height() const { return m_pix != nullptr ? pixGetHeight(m_pix) : 0; }
 
@@ -66,16 +64,6 @@ bool QNPix::Load(const char* path, std::optional<int> page)
     }
     m_pix = pix;
     return true;
-}
-
-bool QNPix::SaveToPng(const std::string& path) const
-{
-    return m_pix != nullptr && pixWritePng(path.c_str(), m_pix, 1.0f) == 0;
-}
-
-bool QNPix::SaveToTiff(const std::string& path) const
-{
-    return m_pix != nullptr && pixWriteTiff(path.c_str(), m_pix, IFF_TIFF, "w") == 0;
 }
 
 namespace qn_pix {

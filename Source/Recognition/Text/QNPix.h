@@ -34,8 +34,6 @@ public:
     Pix* Get() const { return m_pix; }
     // Destroys the current picture, then takes the given one.
     void Reset(Pix* pix = nullptr);
-    // Gives the picture up without destroying it.
-    Pix* Release();
     bool IsValid() const { return m_pix != nullptr; }
     int Width() const;
     int Height() const;
@@ -47,10 +45,6 @@ public:
     bool Load(const std::string& path) { return Load(path.c_str(), std::nullopt); }
     bool Load(const std::string& path, std::optional<int> page) { return Load(path.c_str(), page); }
     bool Load(const char* path, std::optional<int> page);
-
-    bool SaveToPng(const std::string& path) const;
-    // Uncompressed TIFF.
-    bool SaveToTiff(const std::string& path) const;
 
 private:
     Pix* m_pix = nullptr;

@@ -69,8 +69,6 @@ bool Italic(const tesseract::ResultIterator& it)
 
 } // namespace
 
-void TessDeleteText(char* text) { ::TessDeleteText(text); }
-
 BaseAPI::BaseAPI() : m_api(std::make_unique<tesseract::TessBaseAPI>()) {}
 
 BaseAPI::~BaseAPI()
@@ -201,8 +199,6 @@ std::vector<vireo::Rect> LayoutAnalysisAPI::ReadRects(int level)
 }
 
 std::vector<vireo::Rect> LayoutAnalysisAPI::ReadLinesRects() { return ReadRects(tesseract::RIL_TEXTLINE); }
-std::vector<vireo::Rect> LayoutAnalysisAPI::ReadSymbolsRects() { return ReadRects(tesseract::RIL_SYMBOL); }
-std::vector<vireo::Rect> LayoutAnalysisAPI::ReadWordsRects() { return ReadRects(tesseract::RIL_WORD); }
 
 std::vector<vireo::Rect> LayoutAnalysisAPI::MergeLineRects(std::vector<vireo::Rect> lines)
 {

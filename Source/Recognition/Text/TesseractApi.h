@@ -30,9 +30,6 @@ class CRect;
 
 namespace tesseract_ocr {
 
-// Frees a text Tesseract handed out.
-void TessDeleteText(char* text);
-
 class BaseAPI
 {
 public:
@@ -78,8 +75,6 @@ public:
     std::vector<vireo::Rect> RecognizeTextLines();
     // Text lines reaching out of the area are kept with their part inside.
     std::vector<vireo::Rect> ReadLinesRects();
-    std::vector<vireo::Rect> ReadSymbolsRects();
-    std::vector<vireo::Rect> ReadWordsRects();
     static bool compareLineRects(const vireo::Rect& a, const vireo::Rect& b) { return a.y < b.y; }
     // The merge of RecognizeTextLines over rectangles sorted by y.
     static std::vector<vireo::Rect> MergeLineRects(std::vector<vireo::Rect> lines);

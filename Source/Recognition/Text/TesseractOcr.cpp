@@ -118,6 +118,4 @@ std::string CTesseractOcr::PrintToString() const
     return out.str() + CTextOcr::PrintToString();
 }
 
-std::string CTesseractOcr::GetTesseractApiVersion() { return tesseract::TessBaseAPI::Version(); }
-
 } // namespace qn

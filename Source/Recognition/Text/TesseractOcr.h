@@ -38,7 +38,6 @@ public:
     void PrepareResults();
     bool IsReady() const { return m_api.IsReady(); }
     const COCRResultsData& Store() const { return m_store; }
-    static std::string GetTesseractApiVersion();
 
 private:
     // The rectangle clipped to the picture; empty without one.

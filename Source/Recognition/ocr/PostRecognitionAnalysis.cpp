@@ -564,32 +564,12 @@ void PostRecognitionAnalysis::PrepareLinesInfo()
         infos.emplace_back(static_cast<const CLineInfoData&>(L), L.GetLineHeight());
 }
 
-void PostRecognitionAnalysis::RemoveOnEdges()
-{
-    if (m_results == nullptr || m_area.Height() <= 0)
-        return;
-    for (COCRInfo& s : m_results->GetResults()) {
-        const CRect& r = s.Rect;
-        if (!TextHasOneOf(s.Recognized, "I1lL-_.'") || !(r.bottom > m_area.top && r.top < m_area.bottom))
-            continue;
-        if (r.top <= m_area.top + 3 || r.bottom >= m_area.bottom - 3) {
-            s.Recognized = "*";
-            s.Group = -1;
-        }
-    }
-}
-
 const CPostRecogLineInfo* PostRecognitionAnalysis::GetLineInfo(int line) const
 {
     for (const CPostRecogLineInfo& L : m_lines)
         if (L.nLine == line)
             return &L;
     return nullptr;
-}
-
-std::list<CPostRecogLineInfo>::iterator PostRecognitionAnalysis::FindLineInfoIterator(int line)
-{
-    return std::find_if(m_lines.begin(), m_lines.end(), [line](const CPostRecogLineInfo& L) { return L.nLine == line; });
 }
 
 } // namespace qn

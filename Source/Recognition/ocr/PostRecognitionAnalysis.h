@@ -25,7 +25,6 @@ public:
 
     void SetArea(const CRect& area) { m_area = area; }
     void PostAreaRecognition(CRect area) { m_area = area; }
-    void PostAreaRecognition() {}
     const CRect& Area() const { return m_area; }
 
     // Runs every step below in order.
@@ -54,10 +53,8 @@ public:
     // rebuilt: whatever lines the store held are replaced).
     void SortWords();
     void PrepareLinesInfo();
-    void RemoveOnEdges();
 
     const CPostRecogLineInfo* GetLineInfo(int line) const;
-    std::list<CPostRecogLineInfo>::iterator FindLineInfoIterator(int line);
     const std::list<CPostRecogLineInfo>& LineInfos() const { return m_lines; }
 
 private:

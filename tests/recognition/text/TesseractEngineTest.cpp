@@ -3,7 +3,9 @@
 #include "TextTestSupport.h"
 
 #include "Mac/MacMFC/Core/Logging.h"
+#include "Recognition/RecogRoutines.h"
 #include "Recognition/Text/QNPix.h"
+#include "vireo/Image.h"
 #include "Recognition/Text/TesseractApi.h"
 #include "Recognition/Text/TesseractOcr.h"
 #include "Recognition/Text/TextOcr.h"
@@ -123,6 +125,22 @@ TEST(LeptonicaPicture, MovedFromIsEmptyAndPixelsLandInsideOnly)
     EXPECT_EQ(set, 2 * 3);
     EXPECT_FALSE(qn_pix::ExtractArea(canvas.Get(), vireo::Rect{10, 10, 3, 3}).IsValid());
     EXPECT_FALSE(qn_pix::ExtractArea(canvas.Get(), vireo::Rect{0, 0, 0, 3}).IsValid());
+}
+
+TEST(LeptonicaPicture, PageBitmapHoldsThePicturesInk)
+{
+    for (const int width : {1, 7, 8, 31, 32, 33, 70}) {
+        const auto ink = [](int x, int y) { return (x * 7 + y * 3) % 5 == 0; };
+        QNPix pix(Picture(width, 9, ink));
+        std::vector<unsigned char> dib = qn_pix::ToBitonalDib(pix.Get());
+        const auto image = RecogImg::toVireoImage(reinterpret_cast<tagBITMAPINFO*>(dib.data()));
+        ASSERT_NE(image, nullptr) << width;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(image->at(x, y) == 255, ink(x, y)) << width << ": " << x << "," << y;
+    }
+    QNPix grey(pixCreate(4, 4, 8));
+    EXPECT_TRUE(qn_pix::ToBitonalDib(grey.Get()).empty());
 }
 
 // --- The layer --------------------------------------------------------------
