@@ -11,13 +11,12 @@
 #include "Recognition/Text/TesseractOcr.h"
 #include "vireo/Vireo.h"
 
+#include "../tests/recognition/text/TextsTruth.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -26,41 +25,18 @@ struct LetterPage
     qn::QNPix pix;
     std::vector<unsigned char> dib;
     std::vector<qn::CRect> numbers;  // the count 12 and the octave 8
-    std::unique_ptr<qn::PageDescr> description = std::make_unique<qn::PageDescr>();
+    std::unique_ptr<qn::PageDescr> description;
 
     LetterPage()
     {
-        const std::string dir = std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/";
-        pix.Load(dir + "texts-300.tif", 0);
+        pix.Load(texttest::TextPagesDir() + "texts-300.tif", 0);
         dib = qn::qn_pix::ToBitonalDib(pix.Get());
-        std::memset(description.get(), 0, sizeof(qn::PageDescr));
-        std::ifstream in(dir + "texts-truth.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream f(line);
-            std::string what;
-            f >> what;
-            if (what == "stave" && description->staveCount < qn::kMaxStaves) {
-                std::vector<int> v;
-                int n = 0;
-                while (f >> n)
-                    v.push_back(n);
-                qn::StaveDescr& stave = description->staves[description->staveCount++];
-                stave.cutCount = 2;
-                for (int c = 0; c < 2; ++c) {
-                    stave.cuts[c].x = v[c];
-                    stave.cuts[c].lineCount = static_cast<int>(v.size()) - 2;
-                    for (size_t l = 2; l < v.size(); ++l)
-                        stave.cuts[c].lineY[l - 2] = v[l];
-                }
-            } else if (what == "item") {
-                std::string kind, text;
-                int l = 0, t = 0, r = 0, b = 0;
-                f >> kind >> text >> l >> t >> r >> b;
-                if ((kind == "count" && text == "12") || (kind == "octave" && numbers.size() < 2))
-                    numbers.push_back(qn::CRect(l - 12, t - 12, r + 12, b + 12));
-            }
-        }
+        const texttest::Truth truth = texttest::ReadTruth();
+        description = truth.Description();
+        for (const texttest::TruthItem& item : truth.items)
+            if ((item.kind == "count" && item.text == "12") || (item.kind == "octave" && numbers.size() < 2))
+                numbers.push_back(qn::CRect(item.box.left - 12, item.box.top - 12, item.box.right + 12,
+                                            item.box.bottom + 12));
     }
 
     qn::RecogImg Images() const

@@ -4,6 +4,7 @@
 // words and chord names.  The figures are printed (and recorded as test
 // properties).
 #include "TextTestSupport.h"
+#include "TextsTruth.h"
 
 #include "Recognition/PageDescr.h"
 #include "Recognition/RecognizedPageInfo.h"
@@ -33,51 +34,13 @@ namespace {
 constexpr int kMargin = 12;
 constexpr int kTupletMargin = 2;
 
-const std::string kPages = std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/";
-
-struct Item
-{
-    std::string kind;
-    std::string text;
-    CRect box;
-};
-
-struct Truth
-{
-    std::vector<std::vector<int>> staves;  // x0, x1, line ys
-    std::vector<Item> items;
-};
-
-Truth ReadTruth()
-{
-    Truth truth;
-    std::ifstream in(kPages + "texts-truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        std::string what;
-        f >> what;
-        if (what == "stave") {
-            std::vector<int> v;
-            int n = 0;
-            while (f >> n)
-                v.push_back(n);
-            truth.staves.push_back(v);
-        } else if (what == "item") {
-            Item item;
-            int l = 0, t = 0, r = 0, b = 0;
-            f >> item.kind >> item.text >> l >> t >> r >> b;
-            item.box = CRect(l, t, r, b);
-            truth.items.push_back(item);
-        }
-    }
-    return truth;
-}
+using texttest::Truth;
+using Item = texttest::TruthItem;
 
 std::unique_ptr<texttest::Page> LoadPage(const std::string& file)
 {
     QNPix pix;
-    if (!pix.Load(kPages + file, 0))
+    if (!pix.Load(texttest::TextPagesDir() + file, 0))
         return nullptr;
     Pix* p = pix.Get();
     return std::make_unique<texttest::Page>(pix.Width(), pix.Height(), [p](int x, int y) {
@@ -174,20 +137,7 @@ void Numbers(Engine e, const texttest::Page& page, const Truth& truth, Figures& 
 // names read as chords.
 void WholePage(Engine e, const texttest::Page& page, const Truth& truth, Figures& figures, vireo::Vireo& recognizer)
 {
-    auto description = std::make_unique<PageDescr>();
-    std::memset(description.get(), 0, sizeof(PageDescr));
-    description->staveCount = static_cast<int>(std::min<size_t>(truth.staves.size(), kMaxStaves));
-    for (int s = 0; s < description->staveCount; ++s) {
-        const std::vector<int>& v = truth.staves[s];
-        StaveDescr& stave = description->staves[s];
-        stave.cutCount = 2;
-        for (int c = 0; c < 2; ++c) {
-            stave.cuts[c].x = v[c];
-            stave.cuts[c].lineCount = static_cast<int>(v.size()) - 2;
-            for (size_t l = 2; l < v.size(); ++l)
-                stave.cuts[c].lineY[l - 2] = v[l];
-        }
-    }
+    const std::unique_ptr<PageDescr> description = truth.Description();
     RECOGNIZED_PAGE_INFO info{};
     const RecogImg images = page.Images();
     info.bitonalDib = images.bitmap;
@@ -249,7 +199,7 @@ std::string Report(const std::string& title, const Figures& figures)
 
 TEST(LilyPondTexts, BothEnginesCleanAndDegraded)
 {
-    const Truth truth = ReadTruth();
+    const Truth truth = texttest::ReadTruth();
     ASSERT_GT(truth.items.size(), 80u);
     ASSERT_FALSE(truth.staves.empty());
     vireo::Vireo recognizer;
