@@ -24,7 +24,7 @@ struct LetterPage
 {
     qn::QNPix pix;
     std::vector<unsigned char> dib;
-    std::vector<qn::CRect> numbers;  // the count 12 and the octave 8
+    std::vector<qn::CRect> numbers;
     std::unique_ptr<qn::PageDescr> description;
 
     LetterPage()
@@ -33,10 +33,18 @@ struct LetterPage
         dib = qn::qn_pix::ToBitonalDib(pix.Get());
         const texttest::Truth truth = texttest::ReadTruth();
         description = truth.Description();
+        // The count 12 and the first octave 8 with a margin of 12 pixels,
+        // then the count 12 with a margin of 4, which leaves out the staff
+        // line under it.
+        qn::CRect tight;
         for (const texttest::TruthItem& item : truth.items)
-            if ((item.kind == "count" && item.text == "12") || (item.kind == "octave" && numbers.size() < 2))
+            if ((item.kind == "count" && item.text == "12") || (item.kind == "octave" && numbers.size() < 2)) {
                 numbers.push_back(qn::CRect(item.box.left - 12, item.box.top - 12, item.box.right + 12,
                                             item.box.bottom + 12));
+                if (item.kind == "count")
+                    tight = qn::CRect(item.box.left - 4, item.box.top - 4, item.box.right + 4, item.box.bottom + 4);
+            }
+        numbers.push_back(tight);
     }
 
     qn::RecogImg Images() const
@@ -65,7 +73,7 @@ void BM_InHouseNumber(benchmark::State& state)
         benchmark::DoNotOptimize(engine.GetResults().size());
     }
 }
-BENCHMARK(BM_InHouseNumber)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InHouseNumber)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_TesseractNumber(benchmark::State& state)
 {
