@@ -22,13 +22,13 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import importlib.util
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "make-pages.py"))
-make_pages = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(make_pages)
+# The staves, the pixel conversion and the TIFF writing of make-pages.py.
+_found = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "make-pages.py"))
+make_pages = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(make_pages)
 
 DPI = 300
 # Hue in degrees of each kind, as texts.ly colours them.
