@@ -3,6 +3,7 @@
 #include "Mac/MacMFC/Core/Utilities.h"
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
+#include "Mac/MacOthers/System/OpenMpThreadLimit.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    qn::EnsureOpenMpThreadLimit(argv);
     // A write past the process's file-size limit fails with an error that
     // the save reports, instead of ending the program with every unsaved
     // document in it.

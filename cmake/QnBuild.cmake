@@ -88,7 +88,7 @@ function(qn_add_test name)
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)
     set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${QN_TEST_SHARDS}
-        GTEST_SHARD_INDEX=${shard} ${QN_SANITIZER_ENVIRONMENT})
+        GTEST_SHARD_INDEX=${shard} OMP_THREAD_LIMIT=1 ${QN_SANITIZER_ENVIRONMENT})
     set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT "${environment}")
   endforeach()
 endfunction()

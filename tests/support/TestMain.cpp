@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "Mac/MacOthers/System/OpenMpThreadLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -157,6 +159,7 @@ std::string qn::test::BytesDir::Read(const std::string& name) const
 
 int main(int argc, char** argv)
 {
+    qn::EnsureOpenMpThreadLimit(argv);
     EnterSandbox();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

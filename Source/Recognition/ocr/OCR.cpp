@@ -2,28 +2,11 @@
 
 #include "Mac/MacOthers/Imaging/Image.h"
 #include "Recognition/ocr/Blob.h"
+#include "Recognition/ocr/MacRoman.h"
 #include "Recognition/ocr/OCRTables.h"
 
 namespace qn {
 
-namespace {
-
-// The Mac OS Roman byte of a letter under umlaut dots; the letter itself for
-// any other.
-unsigned char UmlautOf(unsigned char c)
-{
-    switch (c) {
-    case 'A': return 0x80;
-    case 'O': return 0x85;
-    case 'U': return 0x86;
-    case 'a': return 0x8A;
-    case 'o': return 0x9A;
-    case 'u': return 0x9F;
-    default: return c;
-    }
-}
-
-} // namespace
 
 COCR::COCR() : COCR(COCRTables::Shared()) {}
 
@@ -54,7 +37,7 @@ double COCR::Recognize(CImage* image, const CRect& rc, COCRInfo& info, bool spli
     info.Rect = rc;
     if (info.Umlaut > 0) {
         if (!info.Recognized.IsEmpty())
-            info.Recognized.SetAt(0, static_cast<char>(UmlautOf(static_cast<unsigned char>(info.Recognized[0]))));
+            info.Recognized.SetAt(0, static_cast<char>(MacRomanUmlaut(static_cast<unsigned char>(info.Recognized[0]))));
         m_parts.clear();
         m_parts.push_back(info);
     }

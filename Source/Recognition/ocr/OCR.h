@@ -62,6 +62,9 @@ public:
     const std::list<COCRInfo>& Parts() const { return m_parts; }
     int GetPartsSize() const { return static_cast<int>(m_parts.size()); }
     CImage* AreaImage() const { return m_areaImage; }
+    // The page position of the area image's top-left pixel.
+    int AreaX() const { return m_areaX; }
+    int AreaY() const { return m_areaY; }
 
 private:
     // Sets the picture to the candidate's window and answers the candidate

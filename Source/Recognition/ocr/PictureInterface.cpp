@@ -7,15 +7,28 @@
 
 namespace qn {
 
+namespace {
+
+// The last decimal digit of a's integer part, with a's sign: fmod(trunc(a),
+// 10) computed on integers where they hold it exactly (fmod is the slowest
+// part of the recognizer's pixel reads).
+double LastDigit(double a)
+{
+    const double t = std::trunc(a);
+    if (t > -1e18 && t < 1e18)
+        return static_cast<double>(static_cast<long long>(t) % 10);
+    return std::fmod(t, 10.0);
+}
+
+} // namespace
+
 int my_round(double v)
 {
     double a = 100.0 * v;
-    double d = std::fmod(std::trunc(a), 10.0);
-    if (d > 5)
+    if (LastDigit(a) > 5)
         a += 10;
     a /= 10;
-    d = std::fmod(std::trunc(a), 10.0);
-    if (d > 5)
+    if (LastDigit(a) > 5)
         a += 10;
     return static_cast<int>(std::trunc(a / 10));
 }

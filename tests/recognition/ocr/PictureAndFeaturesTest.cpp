@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using ocrtest::Blank;
 using ocrtest::Fill;
 using ocrtest::Solid;
@@ -18,6 +20,27 @@ TEST(OcrRounding, ExactHalvesGoDown)
     for (const Case c : {Case{2.55, 2}, Case{2.56, 3}, Case{2.5, 2}, Case{2.6, 3}, Case{15.94, 16}, Case{0.96, 1},
                          Case{0.46, 0}, Case{-2.7, -2}})
         EXPECT_EQ(qn::my_round(c.v), c.expected) << c.v;
+}
+
+// The rounding by decimal digits, written out with fmod as it was first
+// written, agrees with the library's on a dense sweep and at its edges.
+TEST(OcrRounding, AgreesWithTheDigitByDigitRule)
+{
+    const auto reference = [](double v) {
+        double a = 100.0 * v;
+        if (std::fmod(std::trunc(a), 10.0) > 5)
+            a += 10;
+        a /= 10;
+        if (std::fmod(std::trunc(a), 10.0) > 5)
+            a += 10;
+        return static_cast<int>(std::trunc(a / 10));
+    };
+    for (int i = -200000; i <= 200000; ++i) {
+        const double v = i * 0.00137;
+        ASSERT_EQ(qn::my_round(v), reference(v)) << v;
+    }
+    for (const double v : {123456.55, -123456.56, -0.0, 0.054999, 0.05500001, 2147483.6})
+        EXPECT_EQ(qn::my_round(v), reference(v)) << v;
 }
 
 TEST(OcrPicture, RawWidthIsOneLessThanTheColumns)

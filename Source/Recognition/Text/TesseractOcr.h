@@ -1,0 +1,52 @@
+// The text engine over Tesseract: an area's text lines are found by layout
+// analysis and each is recognized as a block; its words and symbols are
+// built into lines and appended, renumbered, to the engine's store.  The
+// engine owns its Tesseract instance; results accumulate over its calls.
+#pragma once
+
+#include "Recognition/Text/OcrInterpreter.h"
+#include "Recognition/Text/TesseractApi.h"
+#include "Recognition/Text/TextOcr.h"
+
+#include <list>
+#include <string>
+
+namespace qn {
+
+class CTesseractOcr : public CTextOcr
+{
+public:
+    // Engine mode 3 with the flag, else 0 (which needs legacy data).
+    CTesseractOcr(const char* dataDir, CLocScoreCreator* creator, bool defaultEngine);
+    ~CTesseractOcr() override;
+
+    void Recognize(RECOGNIZED_PAGE_INFO* page, PageDescr* description, CProgressInterface* progress) override;
+    void RecognizeInRect(const RecogImg& page, const CRect& rect) override;
+    void RecognizeInRectNoBlob(const RecogImg& page, const CRect& rect) override;
+    int RecognizeTABNumberInRect(const RecogImg& page, const CRect& rect) override;
+    std::list<COCRInfo>& GetResults() override { return m_store.GetResults(); }
+    const std::list<COCRInfo>& GetResults() const override { return m_store.GetResults(); }
+    std::list<CLineResults>& GetLinesResults() override { return m_store.GetLinesResults(); }
+    const std::list<CLineResults>& GetLinesResults() const override { return m_store.GetLinesResults(); }
+    const std::list<CLineInfo>& GetLinesInfo() const override { return m_store.GetLinesInfo(); }
+    void InsertToENF(CLocPage& page) override;
+    std::string PrintToString() const override;
+
+    // Finds and recognizes the text lines of an area of the picture.
+    void RecognizeArea(Pix* pix, const CRect& rect);
+    // Turns the current recognition into lines appended to the store.
+    void PrepareResults();
+    bool IsReady() const { return m_api.IsReady(); }
+    const COCRResultsData& Store() const { return m_store; }
+
+private:
+    // The rectangle clipped to the picture; empty without one.
+    static CRect Normalize(Pix* pix, const CRect& rect);
+
+    tesseract_ocr::RecognitionAPI m_api;
+    std::list<CRect> m_recogRects;
+    COCRResultsData m_store;
+    COcrInterpreter m_interpreter;
+};
+
+} // namespace qn
