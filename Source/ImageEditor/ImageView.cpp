@@ -1,0 +1,537 @@
+#include "ImageEditor/ImageView.h"
+
+#include "ImageEditor/ImageDoc.h"
+#include "MainFrm.h"
+#include "Quillatone4App.h"
+
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qn {
+
+IMPLEMENT_DYNCREATE(CImageFrame, CChildFrame)
+IMPLEMENT_DYNCREATE(CImageView, CScrollView)
+
+namespace {
+
+constexpr unsigned int kIdsPagePane = 24695;
+constexpr unsigned int kShiftFlag = 0x4;
+constexpr unsigned int kControlFlag = 0x8;
+
+CRect Normalized(const CPoint& a, const CPoint& b)
+{
+    return CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+} // namespace
+
+CImageView::CImageView() = default;
+CImageView::~CImageView() = default;
+
+CImageDoc* CImageView::GetDocument() const
+{
+    return dynamic_cast<CImageDoc*>(m_pDocument);
+}
+
+// --- zoom and coordinates ------------------------------------------------------------
+
+CPoint CImageView::DeviceToImage(const CPoint& point) const
+{
+    const double f = GetZoom() / 100.0;
+    return CPoint(static_cast<int>(point.x / f), static_cast<int>(point.y / f));
+}
+
+CPoint CImageView::ImageToDevice(const CPoint& point) const
+{
+    const double f = GetZoom() / 100.0;
+    return CPoint(static_cast<int>(point.x * f), static_cast<int>(point.y * f));
+}
+
+CRect CImageView::DeviceToImage(const CRect& rect) const
+{
+    const CPoint a = DeviceToImage(CPoint(rect.left, rect.top));
+    const CPoint b = DeviceToImage(CPoint(rect.right, rect.bottom));
+    return CRect(a.x, a.y, b.x, b.y);
+}
+
+CRect CImageView::ImageToDevice(const CRect& rect) const
+{
+    const CPoint a = ImageToDevice(CPoint(rect.left, rect.top));
+    const CPoint b = ImageToDevice(CPoint(rect.right, rect.bottom));
+    return CRect(a.x, a.y, b.x, b.y);
+}
+
+CPoint CImageView::ClientToImage(const CPoint& client) const
+{
+    const CPoint scroll = GetDeviceScrollPosition();
+    return DeviceToImage(CPoint(client.x + scroll.x, client.y + scroll.y));
+}
+
+void CImageView::ZoomIn()
+{
+    if (m_zoomIndex <= 10)
+        OnRangeZoom(kIdZoomFirst + static_cast<unsigned>(m_zoomIndex) + 1);
+}
+
+void CImageView::ZoomOut()
+{
+    if (m_zoomIndex > 0)
+        OnRangeZoom(kIdZoomFirst + static_cast<unsigned>(m_zoomIndex) - 1);
+}
+
+void CImageView::OnRangeZoom(unsigned int id)
+{
+    if (id < kIdZoomFirst || id >= kIdZoomFirst + kZoomSeq.size())
+        return;
+    m_zoomIndex = static_cast<int>(id - kIdZoomFirst);
+    if (CImageDoc* doc = GetDocument())
+        doc->UpdateAllViews(nullptr);
+}
+
+// --- selection ---------------------------------------------------------------------
+
+void CImageView::SetSelection(const CRect& rect)
+{
+    m_selection = Normalized(CPoint(rect.left, rect.top), CPoint(rect.right, rect.bottom));
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(0);
+}
+
+void CImageView::SetSelEmpty()
+{
+    if (CImageDoc* doc = GetDocument())
+        doc->ReleaseClip();
+    m_selection = CRect();
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(0);
+}
+
+bool CImageView::SelectionCommandsEnabled() const
+{
+    const CImageDoc* doc = GetDocument();
+    return doc != nullptr && doc->GetEditMode() == CImageDoc::kModeSelect && !m_selection.IsRectEmpty();
+}
+
+// --- drawing -----------------------------------------------------------------------
+
+int CImageView::UpdateBitmap(CBitmap& raster, const IMGSTRUCT* image, const CRect& source, const CRect& target)
+{
+    if (image == nullptr || image->dib == nullptr || image->bits == nullptr)
+        return 0;
+    const int width = std::max(1, target.Width());
+    const int height = std::max(1, target.Height());
+    if (GetBitCount(image) == 1)
+        return raster.Mac_CreateBWBitmap(width, height, source.Width(), source.Height(), image->bits, false, false)
+                   ? 1
+                   : 0;
+    return raster.Mac_CreateGrayBitmap(width, height, source.Width(), source.Height(), image->bits, false) ? 1 : 0;
+}
+
+void CImageView::OnUpdate(CView*, long long, CObject*)
+{
+    CImageDoc* doc = GetDocument();
+    const IMGSTRUCT* page = doc != nullptr ? doc->GetCurrPage() : nullptr;
+    if (page == nullptr)
+        return;
+    if (!doc->IsPageBW() && !m_conversionProposed) {
+        m_conversionProposed = true;
+        if (AfxGetMainWnd() != nullptr)
+            PostTask([] { QNQtActionManager::Get().PostAction(CImageDoc::kIdConvertToBW); });
+    }
+    const CRect image(0, 0, GetWidth(page), GetHeight(page));
+    const CRect device = ImageToDevice(image);
+    SetScrollSizes(1, CSize(device.Width(), device.Height()));
+    UpdateBitmap(m_pageRaster, page, image, device);
+    if (doc->GetEditMode() != CImageDoc::kModeSelect)
+        m_selection = CRect();
+    if (doc->GetClip() != nullptr && m_selection.IsRectEmpty())
+        doc->ReleaseClip();
+    StatusBarZoom();
+    StatusBarPage();
+    StatusBarSize(CSize(image.Width(), image.Height()));
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(0);
+    QNQtActionManager::Get().PostUpdateCommandUI();
+}
+
+void CImageView::OnDraw(CDC* pDC)
+{
+    CImageDoc* doc = GetDocument();
+    const IMGSTRUCT* page = doc != nullptr ? doc->GetCurrPage() : nullptr;
+    QPainter* painter = pDC != nullptr ? pDC->GetPainter() : nullptr;
+    if (page == nullptr || painter == nullptr || !m_pageRaster.IsValid())
+        return;
+    const QPixmap& pixmap = m_pageRaster;
+    painter->drawPixmap(0, 0, pixmap);
+    if (const IMGSTRUCT* clip = doc->GetClip()) {
+        CBitmap clipRaster;
+        const CRect source(0, 0, GetWidth(clip), GetHeight(clip));
+        const CRect target = ImageToDevice(CRect(m_clipAt.x, m_clipAt.y, m_clipAt.x + source.Width(),
+                                                 m_clipAt.y + source.Height()));
+        if (UpdateBitmap(clipRaster, clip, source, target) != 0) {
+            if (doc->GetROP() == CImageDoc::kPasteTransparent)
+                clipRaster.Mac_MakeGrayTransparent();
+            const QPixmap& clipPixmap = clipRaster;
+            painter->drawPixmap(target.left, target.top, clipPixmap);
+        }
+    }
+    painter->save();
+    painter->setPen(QPen(Qt::blue, 1, Qt::DashLine));
+    painter->setBrush(Qt::NoBrush);
+    if (!m_selection.IsRectEmpty()) {
+        const CRect band = ImageToDevice(m_selection);
+        painter->drawRect(band.left, band.top, band.Width(), band.Height());
+    }
+    if (m_drag == Drag::Line || m_drag == Drag::Deskew) {
+        const CPoint a = ImageToDevice(m_dragStart);
+        const CPoint b = ImageToDevice(m_dragNow);
+        painter->drawLine(a.x, a.y, b.x, b.y);
+    } else if (m_drag == Drag::Brush && m_stroke.size() > 1) {
+        for (std::size_t i = 1; i < m_stroke.size(); ++i) {
+            const CPoint a = ImageToDevice(m_stroke[i - 1]);
+            const CPoint b = ImageToDevice(m_stroke[i]);
+            painter->drawLine(a.x, a.y, b.x, b.y);
+        }
+    }
+    painter->restore();
+}
+
+// --- status panes ------------------------------------------------------------------
+
+namespace {
+
+CStatusBarMac* StatusBarOf(const CWnd* view)
+{
+    auto* frame = view != nullptr ? dynamic_cast<CFrameWnd*>(view->GetParentFrame()) : nullptr;
+    return frame != nullptr ? frame->GetStatusBar() : nullptr;
+}
+
+} // namespace
+
+void CImageView::StatusBarZoom()
+{
+    if (CStatusBarMac* bar = StatusBarOf(this))
+        bar->SetPaneText(kPaneZoom, CString((std::to_string(GetZoom()) + "%").c_str()));
+}
+
+void CImageView::StatusBarPage()
+{
+    CImageDoc* doc = GetDocument();
+    CStatusBarMac* bar = StatusBarOf(this);
+    if (doc == nullptr || bar == nullptr)
+        return;
+    CString format;
+    format.LoadStringA(kIdsPagePane);
+    char text[64];
+    std::snprintf(text, sizeof text, format.GetString(), doc->GetPageNum() + 1, doc->GetNumPages());
+    bar->SetPaneText(kPanePage, CString(text));
+}
+
+void CImageView::StatusBarPosition(const CPoint& imagePoint)
+{
+    if (CStatusBarMac* bar = StatusBarOf(this))
+        bar->SetPaneText(kPanePosition,
+                         CString((std::to_string(imagePoint.x) + "," + std::to_string(imagePoint.y)).c_str()));
+}
+
+void CImageView::StatusBarSize(const CSize& size)
+{
+    if (CStatusBarMac* bar = StatusBarOf(this))
+        bar->SetPaneText(kPaneSize, CString((std::to_string(std::abs(size.cx)) + "x" +
+                                             std::to_string(std::abs(size.cy))).c_str()));
+}
+
+// --- activation and creation ----------------------------------------------------------
+
+void CImageView::OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate != 0 && GetDocument() != nullptr && GetDocument()->GetCurrPage() != nullptr) {
+        StatusBarZoom();
+        StatusBarPage();
+        if (CQuillatone4App* app = CQuillatone4App::GetInstance())
+            app->ViewActivated(CMainFrame::kViewKindImage, false);
+    }
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+int CImageView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CScrollView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(GetParentFrame())) {
+        if (frame->GetStatusBar() == nullptr) {
+            if (CStatusBarMac* bar = frame->MacCreateStatusBar(10)) {
+                for (int pane : {kPanePage, kPanePosition, kPaneSize})
+                    bar->SetPaneSize(pane, 100);
+                for (int pane = 4; pane <= 8; ++pane)
+                    bar->SetPaneSize(pane, 0);
+                bar->SetPaneSize(kPaneZoom, 30);
+            }
+        }
+    }
+    return 0;
+}
+
+// --- the tools ---------------------------------------------------------------------
+
+void CImageView::DropFloatingClip()
+{
+    CImageDoc* doc = GetDocument();
+    if (doc != nullptr && doc->GetClip() != nullptr)
+        doc->DropClip(m_clipAt);
+    m_selection = CRect();
+}
+
+void CImageView::OnLButtonDown(unsigned int nFlags, CPoint point)
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr || doc->GetCurrPage() == nullptr) {
+        CScrollView::OnLButtonDown(nFlags, point);
+        return;
+    }
+    const CPoint at = ClientToImage(point);
+    m_dragStart = at;
+    m_dragNow = at;
+    switch (doc->GetEditMode()) {
+    case CImageDoc::kModeSelect:
+        if (!m_selection.IsRectEmpty() && m_selection.PtInRect(at)) {
+            // Dragging the selection lifts it (a copy with Control) into
+            // the floating clip, which moves with the mouse.
+            if (doc->GetClip() == nullptr) {
+                m_clipAt = CPoint(m_selection.left, m_selection.top);
+                if (doc->CreateClip(m_selection) != 0 && (nFlags & kControlFlag) == 0)
+                    doc->EraseRect(m_selection, 0);
+            }
+            m_clipAtStart = m_clipAt;
+            m_drag = Drag::Move;
+        } else {
+            DropFloatingClip();
+            m_drag = Drag::Select;
+        }
+        break;
+    case CImageDoc::kModeLine: m_drag = Drag::Line; break;
+    case CImageDoc::kModeBrush:
+        m_drag = Drag::Brush;
+        m_stroke.assign(1, at);
+        break;
+    case CImageDoc::kModeDeskew: m_drag = Drag::Deskew; break;
+    case CImageDoc::kModeZoom: ZoomIn(); break;
+    default: break;
+    }
+    SetCapture();
+}
+
+void CImageView::OnMouseMove(unsigned int nFlags, CPoint point)
+{
+    const CPoint at = ClientToImage(point);
+    StatusBarPosition(at);
+    if (m_drag == Drag::None) {
+        CScrollView::OnMouseMove(nFlags, point);
+        return;
+    }
+    m_dragNow = at;
+    switch (m_drag) {
+    case Drag::Select: m_selection = Normalized(m_dragStart, at); break;
+    case Drag::Move: {
+        const CPoint shift(at.x - m_dragStart.x, at.y - m_dragStart.y);
+        m_clipAt = CPoint(m_clipAtStart.x + shift.x, m_clipAtStart.y + shift.y);
+        m_selection = CRect(m_clipAt.x, m_clipAt.y, m_clipAt.x + m_selection.Width(),
+                            m_clipAt.y + m_selection.Height());
+        break;
+    }
+    case Drag::Brush: m_stroke.push_back(at); break;
+    default: break;
+    }
+    Invalidate(0);
+}
+
+void CImageView::OnLButtonUp(unsigned int nFlags, CPoint point)
+{
+    ReleaseCapture();
+    CImageDoc* doc = GetDocument();
+    const Drag drag = m_drag;
+    m_drag = Drag::None;
+    if (doc == nullptr || drag == Drag::None) {
+        CScrollView::OnLButtonUp(nFlags, point);
+        return;
+    }
+    const CPoint at = ClientToImage(point);
+    switch (drag) {
+    case Drag::Select: {
+        const CRect page(0, 0, GetWidth(doc->GetCurrPage()), GetHeight(doc->GetCurrPage()));
+        CRect band = Normalized(m_dragStart, at);
+        band.IntersectRect(band, page);
+        m_selection = band;
+        break;
+    }
+    case Drag::Line: doc->DrawStroke({m_dragStart, at}); break;
+    case Drag::Brush:
+        m_stroke.push_back(at);
+        doc->DrawStroke(m_stroke);
+        m_stroke.clear();
+        break;
+    case Drag::Deskew:
+        doc->Deskew(m_dragStart, at);
+        doc->SwitchOffTemporaryModes();
+        break;
+    default: break;
+    }
+    Invalidate(0);
+    QNQtActionManager::Get().PostUpdateCommandUI();
+}
+
+void CImageView::OnRButtonDown(unsigned int nFlags, CPoint point)
+{
+    CImageDoc* doc = GetDocument();
+    if (doc != nullptr && doc->GetEditMode() == CImageDoc::kModeZoom)
+        ZoomOut();
+    CScrollView::OnRButtonDown(nFlags, point);
+}
+
+void CImageView::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags)
+{
+    switch (nChar) {
+    case 0x6B: ZoomIn(); break;
+    case 0x6D: ZoomOut(); break;
+    default: break;
+    }
+    CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+int CImageView::OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt)
+{
+    if ((nFlags & kControlFlag) != 0) {
+        if (zDelta > 0)
+            ZoomIn();
+        else
+            ZoomOut();
+    }
+    (void)kShiftFlag;
+    return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
+}
+
+// --- commands ----------------------------------------------------------------------
+
+void CImageView::OnCrop()
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr || !SelectionCommandsEnabled())
+        return;
+    doc->Crop(m_selection, 1);
+    m_selection = CRect();
+    doc->UpdateAllViews(nullptr);
+}
+
+void CImageView::OnEditCopy()
+{
+    if (CImageDoc* doc = GetDocument())
+        doc->CopyClip(m_selection);
+}
+
+void CImageView::OnEditPaste()
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr || doc->PasteClip() == 0)
+        return;
+    const CPoint scroll = DeviceToImage(GetDeviceScrollPosition());
+    m_clipAt = scroll;
+    const IMGSTRUCT* clip = doc->GetClip();
+    m_selection = CRect(scroll.x, scroll.y, scroll.x + GetWidth(clip), scroll.y + GetHeight(clip));
+    doc->UpdateAllViews(nullptr);
+}
+
+void CImageView::OnEditCut()
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr || !SelectionCommandsEnabled())
+        return;
+    if (doc->GetClip() != nullptr) {
+        doc->CopyClip(m_selection);
+        doc->ReleaseClip();
+    } else if (doc->CopyClip(m_selection) != 0) {
+        doc->EraseRect(m_selection, 1);
+    }
+    m_selection = CRect();
+    doc->UpdateAllViews(nullptr);
+}
+
+void CImageView::OnEditClear()
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr || !SelectionCommandsEnabled())
+        return;
+    if (doc->GetClip() != nullptr)
+        doc->ReleaseClip();
+    else
+        doc->EraseRect(m_selection, 1);
+    m_selection = CRect();
+    doc->UpdateAllViews(nullptr);
+}
+
+void CImageView::OnEditSelectAll()
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr || doc->GetCurrPage() == nullptr)
+        return;
+    DropFloatingClip();
+    doc->SetEditMode(CImageDoc::kModeSelect);
+    m_selection = CRect(0, 0, GetWidth(doc->GetCurrPage()), GetHeight(doc->GetCurrPage()));
+    doc->UpdateAllViews(nullptr);
+}
+
+void CImageView::OnCancel()
+{
+    if (CImageDoc* doc = GetDocument())
+        doc->ReleaseClip();
+    m_drag = Drag::None;
+    m_stroke.clear();
+    SetSelEmpty();
+}
+
+void CImageView::OnUpdateCrop(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(SelectionCommandsEnabled() ? 1 : 0);
+}
+
+void CImageView::OnUpdateRangeZoom(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetRadio(pCmdUI->m_nID == kIdZoomFirst + static_cast<unsigned>(m_zoomIndex) ? 1 : 0);
+}
+
+void CImageView::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    pCmdUI->Enable(clipboard != nullptr && !clipboard->image().isNull() ? 1 : 0);
+}
+
+void CImageView::RegisterActions(QNQtActionManager& registry)
+{
+    using V = CImageView;
+    for (unsigned int i = 0; i < kZoomSeq.size(); ++i) {
+        const unsigned int id = kIdZoomFirst + i;
+        registry.RegisterAction<V>(id, [id](V* view) { view->OnRangeZoom(id); }, &V::OnUpdateRangeZoom);
+    }
+    registry.RegisterAction<V>(kIdCrop, &V::OnCrop, &V::OnUpdateCrop);
+    registry.RegisterAction<V>(kIdCopy, &V::OnEditCopy, &V::OnUpdateCrop);
+    registry.RegisterAction<V>(kIdPaste, &V::OnEditPaste, &V::OnUpdateEditPaste);
+    registry.RegisterAction<V>(kIdCut, &V::OnEditCut, &V::OnUpdateCrop);
+    registry.RegisterAction<V>(kIdClear, &V::OnEditClear, &V::OnUpdateCrop);
+    registry.RegisterAction<V>(kIdSelectAll, &V::OnEditSelectAll);
+    registry.RegisterAction<V>(kIdCancel, &V::OnCancel);
+    registry.RegisterAction<V>(kIdPrint, &V::OnFilePrint);
+}
+
+} // namespace qn
