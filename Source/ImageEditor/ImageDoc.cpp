@@ -324,7 +324,7 @@ int CImageDoc::OnOpenDocument(const char* lpszPathName)
     if (Extension(info.fileName()).compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
         // A PDF file opens as the TIFF file made from it, a document of its own.
         const QString tiff = info.dir().filePath(info.fileName().left(info.fileName().lastIndexOf('.')) + ".tif");
-        if (PDFtoTiff(path, tiff, nullptr)) {
+        if (PDFtoTiff(path, tiff)) {
             if (CWinApp* app = AfxGetApp())
                 app->OpenDocumentFile(tiff.toUtf8().constData());
         }
