@@ -6,6 +6,7 @@
 #include "../AppTestSupport.h"
 
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -225,17 +226,6 @@ TEST_F(PdfToTiffTest, ACorruptOrEncryptedPdfShowsItsMessageAndLeavesNoFile)
         QStringList known{"x.pdf", "corrupt.pdf", "locked.pdf"};
         EXPECT_EQ(OtherFiles(m_dir.path(), known), QStringList());
     }
-}
-
-TEST_F(PdfToTiffTest, OpeningXPdfOpensTheXTifMadeBesideIt)
-{
-    CImageDoc doc;
-    test::RecordingAnswerer answers(IDOK);
-    // The PDF's own document never holds pages: the TIFF file opens as a
-    // document of its own.
-    EXPECT_EQ(doc.OnOpenDocument(m_pdf.toUtf8().constData()), 0);
-    EXPECT_EQ(doc.GetNumPages(), 0);
-    EXPECT_TRUE(QFile::exists(m_dir.filePath("x.tif")));
 }
 
 } // namespace

@@ -1,0 +1,282 @@
+// The image editor in its window: documents opened through the program,
+// the proposal to convert a grey page, the commands' enabling rules and the
+// status panes.
+#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/ImageView.h"
+#include "ImageEditor/ThresholdDlg.h"
+
+#include "../AppTestSupport.h"
+
+#include "MainFrm.h"
+#include "MultiExtDocTemplate.h"
+#include "Quillatone4App.h"
+
+#include "Mac/MacMFC/Controls/StatusBarMac.h"
+#include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/Window/QNQtAction.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace qn {
+namespace {
+
+using test::App;
+
+void RunPostedTasks()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+IMGSTRUCT* MakePage(bool bitonal, int width, int height)
+{
+    IMGSTRUCT* page = CreateImg();
+    EXPECT_EQ(AllocImgstruct(page, height, width, bitonal ? BINARY : GRAY), 0);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = GetLine(page, y);
+        std::memset(row, bitonal ? 0 : 200, static_cast<std::size_t>(GetRowSize(page)));
+        if (bitonal && y % 10 == 0)
+            std::memset(row, 0xFF, static_cast<std::size_t>(width / 8));
+        if (!bitonal && y % 10 == 0)
+            std::memset(row, 20, static_cast<std::size_t>(width));
+    }
+    SetXres(page, 300);
+    SetYres(page, 300);
+    return page;
+}
+
+class ImageWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App()->ClearPendingDocuments();
+        test::InstallMainWindow(m_frame);
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    void TearDown() override
+    {
+        RunPostedTasks();
+        App()->CloseAllDocuments(1);
+        test::DeleteMainWindow();
+        App()->ClearPendingDocuments();
+    }
+
+    // A TIFF file of the kinds of pages given (true bitonal).
+    QString WriteTiff(const char* name, std::initializer_list<bool> kinds)
+    {
+        std::vector<IMGSTRUCT*> pages;
+        for (bool bitonal : kinds)
+            pages.push_back(MakePage(bitonal, 80, 60));
+        const QString path = m_dir.filePath(name);
+        EXPECT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), static_cast<int>(pages.size()),
+                                       CImageDoc::kFormatTiffPackBits),
+                  0);
+        for (IMGSTRUCT* page : pages)
+            FreeImg(page);
+        return path;
+    }
+
+    CImageDoc* Open(const QString& path)
+    {
+        auto* doc = dynamic_cast<CImageDoc*>(App()->OpenDocumentFile(path.toUtf8().constData()));
+        if (doc != nullptr)
+            test::ActivateFirstView(doc);
+        return doc;
+    }
+
+    static CImageView* ViewOf(CImageDoc* doc)
+    {
+        POSITION position = doc->GetFirstViewPosition();
+        return position != nullptr ? dynamic_cast<CImageView*>(doc->GetNextView(position)) : nullptr;
+    }
+
+    static bool Enabled(unsigned int id)
+    {
+        QNQtActionManager::Get().UpdateCommandUI();
+        const QNQtAction* action = QNQtActionManager::Get().GetAction(id);
+        return action != nullptr && action->isEnabled();
+    }
+
+    static bool Checked(unsigned int id)
+    {
+        QNQtActionManager::Get().UpdateCommandUI();
+        const QNQtAction* action = QNQtActionManager::Get().GetAction(id);
+        return action != nullptr && action->isChecked();
+    }
+
+    CMainFrame* m_frame = new CMainFrame;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ImageWindowTest, AGreyFileProposesTheConversionOncePerView)
+{
+    int asked = 0;
+    test::RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) -> QVariant {
+        if (request.text != QLatin1String("CThresholdDlg"))
+            return {};
+        ++asked;
+        return QVariantList{IDCANCEL, 128, true};
+    });
+    CImageDoc* doc = Open(WriteTiff("grey.tif", {false, false}));
+    ASSERT_NE(doc, nullptr);
+    RunPostedTasks();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc->GetNumPages(), 2);
+    // Turning to the other grey page asks nothing again.
+    doc->OnNextPage();
+    RunPostedTasks();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ViewOf(doc)->ConversionProposed());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(ImageWindowTest, TheStatusPanesShowPageSizeAndZoom)
+{
+    test::RecordingAnswerer answers(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("pages.tif", {true, true, true}));
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* frame = dynamic_cast<CFrameWnd*>(view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    CStatusBarMac* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    doc->OnNextPage();
+    EXPECT_STREQ(bar->GetPaneText(CImageView::kPanePage).GetString(), " Page 2 / 3");
+    EXPECT_STREQ(bar->GetPaneText(CImageView::kPaneSize).GetString(), "80x60");
+    EXPECT_STREQ(bar->GetPaneText(CImageView::kPaneZoom).GetString(), "33%");
+    view->OnRangeZoom(CImageView::kIdZoomFirst + 11);
+    EXPECT_STREQ(bar->GetPaneText(CImageView::kPaneZoom).GetString(), "400%");
+}
+
+TEST_F(ImageWindowTest, EnablingRulesOfTheCommands)
+{
+    test::RecordingAnswerer answers(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("mixed.tif", {true, false}));
+    ASSERT_NE(doc, nullptr);
+    RunPostedTasks();
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+
+    // First page, bitonal, one of two.
+    EXPECT_TRUE(Enabled(CImageDoc::kIdDeletePage));
+    EXPECT_TRUE(Enabled(CImageDoc::kIdNextPage));
+    EXPECT_FALSE(Enabled(CImageDoc::kIdPrevPage));
+    EXPECT_FALSE(Enabled(CImageDoc::kIdUndo));
+    EXPECT_FALSE(Enabled(CImageDoc::kIdRedo));
+    EXPECT_TRUE(Enabled(CImageDoc::kIdTransparent));
+    EXPECT_TRUE(Enabled(CImageDoc::kIdOpaque));
+    EXPECT_FALSE(Enabled(CImageDoc::kIdConvertToBW));
+    EXPECT_TRUE(Enabled(CImageDoc::kIdImageInfo));
+
+    // Undo and redo follow the copies.
+    doc->OnInvert();
+    EXPECT_TRUE(Enabled(CImageDoc::kIdUndo));
+    doc->OnEditUndo();
+    EXPECT_FALSE(Enabled(CImageDoc::kIdUndo));
+    EXPECT_TRUE(Enabled(CImageDoc::kIdRedo));
+
+    // A floating clip disables invert and the rotations.
+    doc->SetEditMode(CImageDoc::kModeSelect);
+    view->SetSelection(CRect(5, 5, 30, 20));
+    EXPECT_TRUE(Enabled(CImageView::kIdCrop));
+    EXPECT_TRUE(Enabled(CImageView::kIdCopy));
+    EXPECT_TRUE(Enabled(CImageView::kIdCut));
+    EXPECT_TRUE(Enabled(CImageView::kIdClear));
+    ASSERT_EQ(doc->CreateClip(CRect(5, 5, 30, 20)), 1);
+    for (unsigned int id : {CImageDoc::kIdInvert, CImageDoc::kIdRotateAny, CImageDoc::kIdRotateLeft,
+                            CImageDoc::kIdRotateRight})
+        EXPECT_FALSE(Enabled(id)) << id;
+    doc->ReleaseClip();
+    for (unsigned int id : {CImageDoc::kIdInvert, CImageDoc::kIdRotateAny, CImageDoc::kIdRotateLeft,
+                            CImageDoc::kIdRotateRight})
+        EXPECT_TRUE(Enabled(id)) << id;
+
+    // Another tool than the selection: the selection's commands go.
+    view->SetSelection(CRect(5, 5, 30, 20));
+    doc->SetEditMode(CImageDoc::kModeLine);
+    view->SetSelection(CRect(5, 5, 30, 20));
+    for (unsigned int id : {CImageView::kIdCrop, CImageView::kIdCopy, CImageView::kIdCut, CImageView::kIdClear})
+        EXPECT_FALSE(Enabled(id)) << id;
+
+    // The zoom tool is marked alone; a pen colour turns it into the brush.
+    doc->OnRangeEditMode(CImageDoc::kIdEditModeFirst + CImageDoc::kModeZoom);
+    EXPECT_TRUE(Checked(375));
+    for (unsigned int id = 371; id <= 374; ++id)
+        EXPECT_FALSE(Checked(id)) << id;
+    doc->OnPenWhite();
+    EXPECT_TRUE(Checked(373));
+    EXPECT_TRUE(Checked(CImageDoc::kIdPenWhite));
+    EXPECT_FALSE(Checked(CImageDoc::kIdPenBlack));
+    EXPECT_TRUE(Checked(CImageDoc::kIdPenSwitch));
+    doc->OnRangeLineWidth(957);
+    EXPECT_TRUE(Checked(957));
+    EXPECT_FALSE(Checked(950));
+    EXPECT_TRUE(Checked(CImageView::kIdZoomFirst + 7));
+
+    // The grey page: transparency goes, the conversion comes.
+    doc->OnNextPage();
+    EXPECT_FALSE(Enabled(CImageDoc::kIdTransparent));
+    EXPECT_FALSE(Enabled(CImageDoc::kIdOpaque));
+    EXPECT_TRUE(Enabled(CImageDoc::kIdConvertToBW));
+    EXPECT_FALSE(Enabled(CImageDoc::kIdNextPage));
+    EXPECT_TRUE(Enabled(CImageDoc::kIdPrevPage));
+    EXPECT_EQ(doc->GetROP(), CImageDoc::kPasteOpaque);
+
+    // Paste follows the clipboard's picture.
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(Enabled(CImageView::kIdPaste));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(picture);
+    EXPECT_TRUE(Enabled(CImageView::kIdPaste));
+
+    doc->OnDeletePage();
+    EXPECT_FALSE(Enabled(CImageDoc::kIdDeletePage));
+}
+
+TEST_F(ImageWindowTest, OpeningXPdfOpensTheXTifMadeBesideIt)
+{
+    if (QStandardPaths::findExecutable("lilypond").isEmpty())
+        GTEST_SKIP() << "lilypond is not installed";
+    QProcess lilypond;
+    lilypond.setWorkingDirectory(m_dir.path());
+    lilypond.start("lilypond", {"-s", "-o", "x",
+                                QString::fromUtf8(QN_SOURCE_DIR) + "/tests/app/ImageEditor/data/three-pages.ly"});
+    ASSERT_TRUE(lilypond.waitForFinished(120000));
+    ASSERT_TRUE(QFile::exists(m_dir.filePath("x.pdf")));
+
+    CDocTemplate* images = App()->GetImageTemplate();
+    ASSERT_NE(images, nullptr);
+    test::RecordingAnswerer answers(IDCANCEL);
+    App()->OpenDocumentFile(m_dir.filePath("x.pdf").toUtf8().constData());
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("x.tif")));
+    // No document remains for the PDF: one for the TIFF file, its 3 pages.
+    ASSERT_EQ(test::DocumentCount(images), 1);
+    POSITION position = images->GetFirstDocPosition();
+    auto* tiff = dynamic_cast<CImageDoc*>(images->GetNextDoc(position));
+    ASSERT_NE(tiff, nullptr);
+    EXPECT_EQ(tiff->GetNumPages(), 3);
+    EXPECT_TRUE(QString::fromUtf8(tiff->GetPathName().GetString()).endsWith("/x.tif"));
+}
+
+} // namespace
+} // namespace qn
