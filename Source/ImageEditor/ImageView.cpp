@@ -74,10 +74,15 @@ CRect CImageView::ImageToDevice(const CRect& rect) const
     return CRect(a.x, a.y, b.x, b.y);
 }
 
-CPoint CImageView::ClientToImage(const CPoint& client) const
+CPoint CImageView::ClientToDevice(const CPoint& client) const
 {
     const CPoint scroll = GetDeviceScrollPosition();
-    return DeviceToImage(CPoint(client.x + scroll.x, client.y + scroll.y));
+    return CPoint(client.x + scroll.x, client.y + scroll.y);
+}
+
+CPoint CImageView::ClientToImage(const CPoint& client) const
+{
+    return DeviceToImage(ClientToDevice(client));
 }
 
 void CImageView::ZoomIn()
@@ -306,8 +311,11 @@ void CImageView::OnLButtonDown(unsigned int nFlags, CPoint point)
     m_dragStart = at;
     m_dragNow = at;
     switch (doc->GetEditMode()) {
-    case CImageDoc::kModeSelect:
-        if (!m_selection.IsRectEmpty() && m_selection.PtInRect(at)) {
+    case CImageDoc::kModeSelect: {
+        const CPoint device = ClientToDevice(point);
+        CImgSelection band(ImageToDevice(m_selection));
+        const int handle = band.DetermineMode(device);
+        if (handle == CImgSelection::kMove || (handle != CImgSelection::kNone && doc->GetClip() != nullptr)) {
             // Dragging the selection lifts it (a copy with Control) into
             // the floating clip, which moves with the mouse.
             if (doc->GetClip() == nullptr) {
@@ -317,11 +325,19 @@ void CImageView::OnLButtonDown(unsigned int nFlags, CPoint point)
             }
             m_clipAtStart = m_clipAt;
             m_drag = Drag::Move;
+        } else if (handle != CImgSelection::kNone) {
+            // An edge or a corner: the band is resized.
+            m_band = band;
+            m_band.Begin(device, nullptr, handle, 0);
+            m_drag = Drag::Resize;
         } else {
             DropFloatingClip();
+            m_band = CImgSelection();
+            m_band.Begin(device, nullptr, CImgSelection::kNone, 0);
             m_drag = Drag::Select;
         }
         break;
+    }
     case CImageDoc::kModeLine: m_drag = Drag::Line; break;
     case CImageDoc::kModeBrush:
         m_drag = Drag::Brush;
@@ -344,7 +360,13 @@ void CImageView::OnMouseMove(unsigned int nFlags, CPoint point)
     }
     m_dragNow = at;
     switch (m_drag) {
-    case Drag::Select: m_selection = Normalized(m_dragStart, at); break;
+    case Drag::Select:
+    case Drag::Resize: {
+        m_band.Update(ClientToDevice(point));
+        const CRect band = DeviceToImage(m_band.m_rect);
+        m_selection = Normalized(CPoint(band.left, band.top), CPoint(band.right, band.bottom));
+        break;
+    }
     case Drag::Move: {
         const CPoint shift(at.x - m_dragStart.x, at.y - m_dragStart.y);
         m_clipAt = CPoint(m_clipAtStart.x + shift.x, m_clipAtStart.y + shift.y);
@@ -370,9 +392,12 @@ void CImageView::OnLButtonUp(unsigned int nFlags, CPoint point)
     }
     const CPoint at = ClientToImage(point);
     switch (drag) {
-    case Drag::Select: {
+    case Drag::Select:
+    case Drag::Resize: {
+        m_band.Update(ClientToDevice(point));
+        m_band.End(1);
         const CRect page(0, 0, GetWidth(doc->GetCurrPage()), GetHeight(doc->GetCurrPage()));
-        CRect band = Normalized(m_dragStart, at);
+        CRect band = DeviceToImage(m_band.m_rect);
         band.IntersectRect(band, page);
         m_selection = band;
         break;

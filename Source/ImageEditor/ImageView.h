@@ -3,6 +3,8 @@
 // tools, the floating clip, the status panes, and the view's commands.
 #pragma once
 
+#include "ImageEditor/ImgSelection.h"
+
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/ScrollView.h"
@@ -113,15 +115,18 @@ public:
     bool ConversionProposed() const { return m_conversionProposed; }
 
 private:
-    enum class Drag { None, Select, Move, Line, Brush, Deskew };
+    enum class Drag { None, Select, Resize, Move, Line, Brush, Deskew };
 
     CPoint ClientToImage(const CPoint& client) const;
+    CPoint ClientToDevice(const CPoint& client) const;
     bool SelectionCommandsEnabled() const;
     void DropFloatingClip();
 
     int m_zoomIndex = kDefaultZoomIndex;
     CBitmap m_pageRaster;
     CRect m_selection;
+    // The band being dragged, in device pixels of the whole image.
+    CImgSelection m_band;
     // The floating clip's top-left corner in image pixels.
     CPoint m_clipAt;
     Drag m_drag = Drag::None;
