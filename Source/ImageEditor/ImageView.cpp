@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
@@ -18,6 +19,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace qn {
@@ -316,15 +318,9 @@ void CImageView::OnLButtonDown(unsigned int nFlags, CPoint point)
         CImgSelection band(ImageToDevice(m_selection));
         const int handle = band.DetermineMode(device);
         if (handle == CImgSelection::kMove || (handle != CImgSelection::kNone && doc->GetClip() != nullptr)) {
-            // Dragging the selection lifts it (a copy with Control) into
-            // the floating clip, which moves with the mouse.
-            if (doc->GetClip() == nullptr) {
-                m_clipAt = CPoint(m_selection.left, m_selection.top);
-                if (doc->CreateClip(m_selection) != 0 && (nFlags & kControlFlag) == 0)
-                    doc->EraseRect(m_selection, 0);
-            }
-            m_clipAtStart = m_clipAt;
-            m_drag = Drag::Move;
+            // Dragging the selection lifts it into the floating clip (a
+            // copy with Control), which moves with the mouse.
+            BeginMove((nFlags & kControlFlag) == 0);
         } else if (handle != CImgSelection::kNone) {
             // An edge or a corner: the band is resized.
             m_band = band;
@@ -344,7 +340,7 @@ void CImageView::OnLButtonDown(unsigned int nFlags, CPoint point)
         m_stroke.assign(1, at);
         break;
     case CImageDoc::kModeDeskew: m_drag = Drag::Deskew; break;
-    case CImageDoc::kModeZoom: ZoomIn(); break;
+    case CImageDoc::kModeZoom: ZoomAround(at, +1); break;
     default: break;
     }
     SetCapture();
@@ -353,8 +349,10 @@ void CImageView::OnLButtonDown(unsigned int nFlags, CPoint point)
 void CImageView::OnMouseMove(unsigned int nFlags, CPoint point)
 {
     const CPoint at = ClientToImage(point);
+    m_lastMouse = point;
     StatusBarPosition(at);
     if (m_drag == Drag::None) {
+        OnSetCursor(this, 1, 0);
         CScrollView::OnMouseMove(nFlags, point);
         return;
     }
@@ -418,12 +416,102 @@ void CImageView::OnLButtonUp(unsigned int nFlags, CPoint point)
     QNQtActionManager::Get().PostUpdateCommandUI();
 }
 
+void CImageView::BeginMove(bool cut)
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    if (doc->GetClip() == nullptr) {
+        m_clipAt = CPoint(m_selection.left, m_selection.top);
+        if (doc->CreateClip(m_selection) != 0 && cut)
+            doc->EraseRect(m_selection, 0);
+    }
+    m_clipAtStart = m_clipAt;
+    m_drag = Drag::Move;
+}
+
+void CImageView::ZoomAround(const CPoint& imagePoint, int step)
+{
+    const int index = m_zoomIndex + step;
+    // Clicks stop at 10 %: the keys, the wheel and the commands reach 8 %.
+    if (index < 1 || index >= static_cast<int>(kZoomSeq.size()))
+        return;
+    const CWaitStatusText wait;
+    OnRangeZoom(kIdZoomFirst + static_cast<unsigned>(index));
+    CenterAtPoint(imagePoint);
+}
+
+void CImageView::CenterAtPoint(const CPoint& imagePoint)
+{
+    CImageDoc* doc = GetDocument();
+    if (doc == nullptr || doc->GetCurrPage() == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    const CPoint device = ImageToDevice(imagePoint);
+    CRect client;
+    GetClientRect(&client);
+    ScrollToPosition(CPoint(std::max(0, device.x - client.Width() / 2), std::max(0, device.y - client.Height() / 2)));
+}
+
 void CImageView::OnRButtonDown(unsigned int nFlags, CPoint point)
 {
     CImageDoc* doc = GetDocument();
-    if (doc != nullptr && doc->GetEditMode() == CImageDoc::kModeZoom)
-        ZoomOut();
+    if (doc == nullptr || doc->GetCurrPage() == nullptr) {
+        CScrollView::OnRButtonDown(nFlags, point);
+        return;
+    }
+    const CPoint at = ClientToImage(point);
+    if (doc->GetEditMode() == CImageDoc::kModeZoom) {
+        ZoomAround(at, -1);
+    } else if (doc->GetEditMode() == CImageDoc::kModeSelect && doc->GetClip() == nullptr &&
+               CImgSelection(ImageToDevice(m_selection)).DetermineMode(ClientToDevice(point)) == CImgSelection::kMove) {
+        // A right drag moves a copy: the page keeps its pixels.
+        m_dragStart = at;
+        BeginMove(false);
+        SetCapture();
+    }
     CScrollView::OnRButtonDown(nFlags, point);
+}
+
+void CImageView::OnRButtonUp(unsigned int nFlags, CPoint point)
+{
+    if (m_drag == Drag::Move) {
+        ReleaseCapture();
+        m_drag = Drag::None;
+        Invalidate(0);
+    }
+    CScrollView::OnRButtonUp(nFlags, point);
+}
+
+int CImageView::CursorAt(const CPoint& client) const
+{
+    constexpr int kArrow = 32512;
+    const CImageDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return kArrow;
+    switch (doc->GetEditMode()) {
+    case CImageDoc::kModeLine:
+    case CImageDoc::kModeBrush:
+    case CImageDoc::kModeDeskew: return 292;
+    case CImageDoc::kModeZoom: return 20603;
+    case CImageDoc::kModeSelect: {
+        const int handle = m_drag == Drag::Move ? CImgSelection::kMove
+                                                 : CImgSelection(ImageToDevice(m_selection)).DetermineMode(ClientToDevice(client));
+        if (doc->GetClip() != nullptr && handle != CImgSelection::kMove)
+            return kArrow;
+        // Arrow, move, west-east, north-south, the two diagonals.
+        constexpr int kByHandle[] = {kArrow, 32646, 32644, 32644, 32645, 32645, 32642, 32642, 32643, 32643};
+        return handle >= 0 && handle < 10 ? kByHandle[handle] : kArrow;
+    }
+    default: return kArrow;
+    }
+}
+
+int CImageView::OnSetCursor(CWnd* pWnd, unsigned int nHitTest, unsigned int message)
+{
+    if (nHitTest != 1)
+        return CScrollView::OnSetCursor(pWnd, nHitTest, message);
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<const char*>(static_cast<std::uintptr_t>(CursorAt(m_lastMouse)))));
+    return 1;
 }
 
 void CImageView::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags)

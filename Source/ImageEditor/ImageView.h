@@ -89,6 +89,14 @@ public:
     void OnLButtonUp(unsigned int nFlags, CPoint point) override;
     void OnMouseMove(unsigned int nFlags, CPoint point) override;
     void OnRButtonDown(unsigned int nFlags, CPoint point) override;
+    void OnRButtonUp(unsigned int nFlags, CPoint point) override;
+    // The tool's cursor: cross-hair (292) for the line, brush and deskew,
+    // the magnifier (20603) for the zoom, the handle's for the selection.
+    int OnSetCursor(CWnd* pWnd, unsigned int nHitTest, unsigned int message) override;
+    // The cursor identifier OnSetCursor sets at a point of the client area.
+    int CursorAt(const CPoint& client) const;
+    // Scrolls so that the image point is in the middle of the window.
+    void CenterAtPoint(const CPoint& imagePoint);
     void OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;
     int OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt) override;
 
@@ -119,6 +127,11 @@ private:
 
     CPoint ClientToImage(const CPoint& client) const;
     CPoint ClientToDevice(const CPoint& client) const;
+    // A zoom click: one step in (out) around the image point.
+    void ZoomAround(const CPoint& imagePoint, int step);
+    // Lifts the selection into the floating clip (leaving white behind when
+    // `cut`) and starts moving it.
+    void BeginMove(bool cut);
     bool SelectionCommandsEnabled() const;
     void DropFloatingClip();
 
@@ -135,6 +148,7 @@ private:
     CPoint m_clipAtStart;
     std::vector<CPoint> m_stroke;
     bool m_conversionProposed = false;
+    CPoint m_lastMouse;
 };
 
 } // namespace qn

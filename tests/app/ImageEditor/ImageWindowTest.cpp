@@ -253,6 +253,102 @@ TEST_F(ImageWindowTest, EnablingRulesOfTheCommands)
     EXPECT_FALSE(Enabled(CImageDoc::kIdDeletePage));
 }
 
+TEST_F(ImageWindowTest, ZoomClicksGoFrom10To400PercentAndTheKeysTo8)
+{
+    test::RecordingAnswerer answers(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("zoom.tif", {true}));
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    doc->SetEditMode(CImageDoc::kModeZoom);
+    for (int i = 0; i < 15; ++i) {
+        view->OnLButtonDown(0, CPoint(5, 5));
+        view->OnLButtonUp(0, CPoint(5, 5));
+    }
+    EXPECT_EQ(view->GetZoom(), 400);
+    for (int i = 0; i < 15; ++i)
+        view->OnRButtonDown(0, CPoint(5, 5));
+    EXPECT_EQ(view->GetZoom(), 10);
+    view->OnKeyDown(0x6D, 1, 0);  // keypad minus
+    EXPECT_EQ(view->GetZoom(), 8);
+    view->OnKeyDown(0x6D, 1, 0);
+    EXPECT_EQ(view->GetZoom(), 8);
+    // The wheel zooms only with Control.
+    view->OnMouseWheel(0, 120, CPoint(5, 5));
+    EXPECT_EQ(view->GetZoom(), 8);
+    view->OnMouseWheel(0x8, 120, CPoint(5, 5));
+    EXPECT_EQ(view->GetZoom(), 10);
+}
+
+TEST_F(ImageWindowTest, CursorsFollowTheToolAndTheHandleUnderThePointer)
+{
+    test::RecordingAnswerer answers(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("cursors.tif", {true}));
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->OnRangeZoom(CImageView::kIdZoomFirst + 9);  // 100 %: device pixels are image pixels
+    struct Row
+    {
+        CImageDoc::EditMode mode;
+        CPoint point;
+        int cursor;
+    };
+    const Row rows[] = {
+        {CImageDoc::kModeLine, CPoint(30, 30), 292},
+        {CImageDoc::kModeBrush, CPoint(30, 30), 292},
+        {CImageDoc::kModeDeskew, CPoint(30, 30), 292},
+        {CImageDoc::kModeZoom, CPoint(30, 30), 20603},
+        {CImageDoc::kModeNone, CPoint(30, 30), 32512},
+        {CImageDoc::kModeSelect, CPoint(30, 30), 32646},  // inside: move
+        {CImageDoc::kModeSelect, CPoint(10, 30), 32644},  // left edge
+        {CImageDoc::kModeSelect, CPoint(30, 20), 32645},  // top edge
+        {CImageDoc::kModeSelect, CPoint(10, 20), 32642},  // top-left corner
+        {CImageDoc::kModeSelect, CPoint(50, 20), 32643},  // top-right corner
+        {CImageDoc::kModeSelect, CPoint(70, 50), 32512},  // outside
+    };
+    for (const Row& row : rows) {
+        doc->SetEditMode(row.mode);
+        view->SetSelection(CRect(10, 20, 50, 40));
+        EXPECT_EQ(view->CursorAt(row.point), row.cursor) << row.mode << " " << row.point.x << "," << row.point.y;
+    }
+}
+
+TEST_F(ImageWindowTest, ARightDragCopiesAndALeftDragMovesTheSelection)
+{
+    test::RecordingAnswerer answers(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("drag.tif", {true}));
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->OnRangeZoom(CImageView::kIdZoomFirst + 9);
+    doc->SetEditMode(CImageDoc::kModeSelect);
+    const auto inkAt = [&](int x, int y) {
+        return ((GetLine(doc->GetCurrPage(), y)[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+    };
+    // Rows 0, 10, 20 ... are ink in the first 80 columns.
+    ASSERT_TRUE(inkAt(5, 10));
+    ASSERT_FALSE(inkAt(5, 15));
+    view->SetSelection(CRect(0, 8, 20, 30));
+    view->OnRButtonDown(0, CPoint(10, 18));
+    view->OnMouseMove(0, CPoint(10, 23));
+    view->OnRButtonUp(0, CPoint(10, 23));
+    view->OnLButtonDown(0, CPoint(70, 55));  // outside: drops the clip
+    view->OnLButtonUp(0, CPoint(70, 55));
+    EXPECT_TRUE(inkAt(5, 10)) << "a copy leaves the page's pixels";
+    EXPECT_TRUE(inkAt(5, 15)) << "and lays them down where it was dropped";
+    doc->OnEditUndo();
+    ASSERT_FALSE(inkAt(5, 15));
+    view->SetSelection(CRect(0, 8, 20, 30));
+    view->OnLButtonDown(0, CPoint(10, 18));
+    view->OnMouseMove(1, CPoint(10, 23));
+    view->OnLButtonUp(0, CPoint(10, 23));
+    view->OnLButtonDown(0, CPoint(70, 55));
+    view->OnLButtonUp(0, CPoint(70, 55));
+    EXPECT_FALSE(inkAt(5, 10)) << "a move leaves white behind";
+    EXPECT_TRUE(inkAt(5, 15));
+}
+
 TEST_F(ImageWindowTest, OpeningXPdfOpensTheXTifMadeBesideIt)
 {
     if (QStandardPaths::findExecutable("lilypond").isEmpty())
