@@ -1,12 +1,14 @@
 #include "ImageEditor/ImageView.h"
 
 #include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/PageRaster.h"
 #include "MainFrm.h"
 #include "Quillatone4App.h"
 
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/PrintInfo.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -290,6 +292,56 @@ int CImageView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         }
     }
     return 0;
+}
+
+// --- printing ----------------------------------------------------------------------
+
+int CImageView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    const CImageDoc* doc = GetDocument();
+    if (pInfo == nullptr || doc == nullptr || doc->GetNumPages() == 0)
+        return 0;
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(static_cast<unsigned int>(doc->GetNumPages()));
+    return DoPreparePrinting(pInfo);
+}
+
+CRect CImageView::PrintTarget(const CRect& printable, int width, int height)
+{
+    if (width <= 0 || height <= 0 || printable.Width() <= 0 || printable.Height() <= 0)
+        return CRect();
+    const double ratio = static_cast<double>(width) / height;
+    int targetWidth = printable.Width();
+    int targetHeight = static_cast<int>(targetWidth / ratio);
+    if (targetHeight > printable.Height()) {
+        targetHeight = printable.Height();
+        targetWidth = static_cast<int>(targetHeight * ratio);
+    }
+    const int left = printable.left + (printable.Width() - targetWidth) / 2;
+    const int top = printable.top + (printable.Height() - targetHeight) / 2;
+    return CRect(left, top, left + targetWidth, top + targetHeight);
+}
+
+void CImageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    const CImageDoc* doc = GetDocument();
+    QPainter* painter = pDC != nullptr ? pDC->GetPainter() : nullptr;
+    if (doc == nullptr || pInfo == nullptr || painter == nullptr)
+        return;
+    const IMGSTRUCT* page = doc->GetPage(static_cast<int>(pInfo->m_nCurPage) - 1);
+    if (page == nullptr)
+        return;
+    // The painter's origin is the printable area's corner.
+    CRect printable(0, 0, pInfo->m_rectDraw.Width(), pInfo->m_rectDraw.Height());
+    if (printable.IsRectEmpty()) {
+        const QRect viewport = painter->viewport();
+        printable = CRect(viewport.left(), viewport.top(), viewport.right() + 1, viewport.bottom() + 1);
+    }
+    const CRect target = PrintTarget(printable, GetWidth(page), GetHeight(page));
+    if (target.IsRectEmpty())
+        return;
+    const QImage picture = PageAreaToGrey(page, PageRect(page));
+    painter->drawImage(QRect(target.left, target.top, target.Width(), target.Height()), picture);
 }
 
 // --- the tools ---------------------------------------------------------------------

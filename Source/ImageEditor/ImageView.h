@@ -105,6 +105,14 @@ public:
     void OnActivateView(int bActivate, CView* pActivateView, CView* pDeactiveView) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
 
+    // --- printing: one sheet per page, each page as large as the sheet
+    // allows with its proportions, centred ----------------------------------
+    int OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    // The largest rectangle of the page's proportions centred in the
+    // printable one; empty for an empty page or printable rectangle.
+    static CRect PrintTarget(const CRect& printable, int width, int height);
+
     // --- commands ----------------------------------------------------------
     void OnCrop();
     void OnEditCopy();

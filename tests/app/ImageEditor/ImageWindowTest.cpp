@@ -14,6 +14,7 @@
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/Document/PrintDialog.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
@@ -31,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <poppler-qt5.h>
+
 #include <cstring>
+#include <memory>
 
 namespace qn {
 namespace {
@@ -347,6 +351,72 @@ TEST_F(ImageWindowTest, ARightDragCopiesAndALeftDragMovesTheSelection)
     view->OnLButtonUp(0, CPoint(70, 55));
     EXPECT_FALSE(inkAt(5, 10)) << "a move leaves white behind";
     EXPECT_TRUE(inkAt(5, 15));
+}
+
+TEST_F(ImageWindowTest, PrintingOffersEveryPageAndCentresALandscapePage)
+{
+    // Three pages, the second one landscape; ink in stripes over the whole page.
+    std::vector<IMGSTRUCT*> pages = {MakePage(true, 80, 120), MakePage(true, 240, 80), MakePage(true, 80, 120)};
+    const QString path = m_dir.filePath("print.tif");
+    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 3, CImageDoc::kFormatTiffG4), 0);
+    for (IMGSTRUCT* page : pages)
+        FreeImg(page);
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+
+    const QString pdf = m_dir.filePath("print.pdf");
+    QVariantMap offered;
+    {
+        test::RecordingAnswerer answers(IDCANCEL, [&](const ModalRequest& request) -> QVariant {
+            if (request.kind != ModalRequest::Kind::PrintDialog)
+                return {};
+            offered = request.detail.toMap();
+            return MakePrintDialogAnswer(true, 0, 0, 1, pdf);
+        });
+        view->OnFilePrint();
+    }
+    EXPECT_EQ(offered.value("minPage").toUInt(), 1u);
+    EXPECT_EQ(offered.value("maxPage").toUInt(), 3u);
+
+    std::unique_ptr<Poppler::Document> printed(Poppler::Document::load(pdf));
+    ASSERT_NE(printed, nullptr);
+    ASSERT_EQ(printed->numPages(), 3);
+    std::unique_ptr<Poppler::Page> landscape(printed->page(1));
+    const QImage sheet = landscape->renderToImage(36, 36).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(sheet.isNull());
+    int left = sheet.width();
+    int right = -1;
+    int top = sheet.height();
+    int bottom = -1;
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            if (sheet.constScanLine(y)[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "nothing printed";
+    // Across the printable width, centred up and down.
+    EXPECT_GT(right - left, sheet.width() * 3 / 4);
+    EXPECT_NEAR(left, sheet.width() - 1 - right, 3);
+    EXPECT_NEAR(top, sheet.height() - 1 - bottom, 0.05 * sheet.height());
+    EXPECT_GT(top, sheet.height() / 4);
+}
+
+TEST(ImagePrintTargetTest, TheLargestCentredRectangleOfThePagesProportions)
+{
+    EXPECT_EQ(CImageView::PrintTarget(CRect(0, 0, 600, 800), 300, 100), CRect(0, 300, 600, 500));
+    EXPECT_EQ(CImageView::PrintTarget(CRect(0, 0, 600, 800), 100, 400), CRect(200, 0, 400, 800));
+    EXPECT_EQ(CImageView::PrintTarget(CRect(10, 10, 610, 810), 600, 800), CRect(10, 10, 610, 810));
+    // Nothing to print on or with: an empty rectangle, never a division by zero.
+    EXPECT_TRUE(CImageView::PrintTarget(CRect(0, 0, 600, 800), 0, 0).IsRectEmpty());
+    EXPECT_TRUE(CImageView::PrintTarget(CRect(0, 0, 0, 0), 300, 100).IsRectEmpty());
 }
 
 TEST_F(ImageWindowTest, OpeningXPdfOpensTheXTifMadeBesideIt)
