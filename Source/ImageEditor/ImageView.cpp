@@ -5,13 +5,17 @@
 #include "MainFrm.h"
 #include "Quillatone4App.h"
 
+#include "Mac/MacMFC/Controls/QNToolBtn.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
 #include "Mac/MacMFC/Document/PrintInfo.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
+#include "Mac/MacMFC/Window/Menu.h"
+#include "Recognition/RecognitionDlg.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacOthers/Imaging/Img.h"
@@ -666,6 +670,48 @@ void CImageView::OnCancel()
     SetSelEmpty();
 }
 
+void CImageView::OnLineWidth()
+{
+    constexpr unsigned int kLineWidthMenu = 847;
+    CMenu menu;
+    if (!menu.LoadMenu(kLineWidthMenu))
+        return;
+    CPoint at(0, 0);
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CQNToolBtn* button = main != nullptr ? main->GetLineWidthButton() : nullptr;
+    if (button != nullptr && button->GetSafeHwnd() != nullptr) {
+        const QPoint corner = button->GetSafeHwnd()->mapToGlobal(QPoint(0, button->GetSafeHwnd()->height()));
+        at = CPoint(corner.x(), corner.y());
+    } else {
+        ClientToScreen(&at);
+    }
+    menu.TrackPopupMenu(0, at.x, at.y, this);
+    menu.DestroyMenu();
+    if (CImageDoc* doc = GetDocument())
+        doc->SwitchOffTemporaryModes();
+}
+
+void CImageView::OnRecognition()
+{
+    CImageDoc* doc = GetDocument();
+    CWinApp* app = AfxGetApp();
+    if (doc == nullptr || app == nullptr)
+        return;
+    const int mayUse = doc->SaveModified();
+    const int before = app->GetOpenDocumentCount();
+    CFrameWnd* frame = GetParentFrame();
+    if (frame != nullptr)
+        frame->ShowWindow(0);
+    g_ImageEditorRecogFile = doc->GetPathName();
+    if (auto* quillatone = CQuillatone4App::GetInstance())
+        quillatone->OnRecognition();
+    g_ImageEditorRecogFile.Empty();
+    if (mayUse != 0 && app->GetOpenDocumentCount() > before)
+        doc->OnCloseDocument();
+    else if (frame != nullptr)
+        frame->ShowWindow(5);
+}
+
 void CImageView::OnUpdateCrop(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(SelectionCommandsEnabled() ? 1 : 0);
@@ -697,6 +743,8 @@ void CImageView::RegisterActions(QNQtActionManager& registry)
     registry.RegisterAction<V>(kIdSelectAll, &V::OnEditSelectAll);
     registry.RegisterAction<V>(kIdCancel, &V::OnCancel);
     registry.RegisterAction<V>(kIdPrint, &V::OnFilePrint);
+    registry.RegisterAction<V>(kIdLineWidth, &V::OnLineWidth);
+    registry.RegisterAction<V>(kIdRecognition, &V::OnRecognition);
 }
 
 } // namespace qn

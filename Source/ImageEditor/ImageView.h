@@ -121,6 +121,12 @@ public:
     void OnEditClear();
     void OnEditSelectAll();
     void OnCancel();
+    // The pop-up of pen widths (menu 847) under the main window's line-width
+    // button; then the temporary tools are switched off.
+    void OnLineWidth();
+    // Offers the document for saving and hands its file to recognition; the
+    // image window closes when recognition made a score of it.
+    void OnRecognition();
     void OnUpdateCrop(CCmdUI* pCmdUI);
     void OnUpdateRangeZoom(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);

@@ -409,6 +409,49 @@ TEST_F(ImageWindowTest, PrintingOffersEveryPageAndCentresALandscapePage)
     EXPECT_GT(top, sheet.height() / 4);
 }
 
+TEST_F(ImageWindowTest, TheLineWidthPopupSetsThePenAndEndsTheZoomTool)
+{
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("pen.tif", {true}));
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    doc->SetEditMode(CImageDoc::kModeZoom);
+    QStringList offered;
+    test::RecordingAnswerer answers(IDCANCEL, [&](const ModalRequest& request) -> QVariant {
+        if (request.kind != ModalRequest::Kind::PopupMenu)
+            return {};
+        for (const QVariant& item : request.detail.toList())
+            offered << item.toMap().value("text").toString();
+        return 5;  // "7"
+    });
+    view->OnLineWidth();
+    EXPECT_EQ(offered, QStringList({"1", "2", "3", "4", "5", "7", "10", "15", "20", "30", "50"}));
+    EXPECT_EQ(doc->GetPenWidth(), 7);
+    EXPECT_EQ(doc->GetEditMode(), CImageDoc::kModeBrush);
+}
+
+TEST_F(ImageWindowTest, RecognitionOfAModifiedDocumentCancelledAtTheSaveQuestionShowsTheWindowAgain)
+{
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageDoc* doc = Open(WriteTiff("recognize.tif", {true}));
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    doc->OnInvert();
+    ASSERT_TRUE(doc->IsModified());
+    CDocTemplate* images = App()->GetImageTemplate();
+    QWidget* frame = view->GetParentFrame()->GetSafeHwnd();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->isHidden());
+    test::RecordingAnswerer answers(IDCANCEL);
+    view->OnRecognition();
+    RunPostedTasks();
+    EXPECT_EQ(test::DocumentCount(images), 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(frame->isHidden());
+}
+
 TEST(ImagePrintTargetTest, TheLargestCentredRectangleOfThePagesProportions)
 {
     EXPECT_EQ(CImageView::PrintTarget(CRect(0, 0, 600, 800), 300, 100), CRect(0, 300, 600, 500));
