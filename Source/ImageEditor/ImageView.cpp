@@ -572,7 +572,16 @@ int CImageView::OnSetCursor(CWnd* pWnd, unsigned int nHitTest, unsigned int mess
 
 void CImageView::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags)
 {
+    const CImageDoc* doc = GetDocument();
+    const bool page = doc != nullptr && doc->GetCurrPage() != nullptr;
+    // Arrows scroll a line, with Shift a page: the scroll bar's codes, the
+    // other direction's 0xFF.
+    const unsigned int step = (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0 ? 2u : 0u;
     switch (nChar) {
+    case 0x25: if (page) OnScroll(0xFF00u | step, 0); break;
+    case 0x27: if (page) OnScroll(0xFF00u | (step + 1), 0); break;
+    case 0x26: if (page) OnScroll((step << 8) | 0xFFu, 0); break;
+    case 0x28: if (page) OnScroll(((step + 1) << 8) | 0xFFu, 0); break;
     case 0x6B: ZoomIn(); break;
     case 0x6D: ZoomOut(); break;
     default: break;

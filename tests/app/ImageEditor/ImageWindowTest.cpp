@@ -284,6 +284,30 @@ TEST_F(ImageWindowTest, ZoomClicksGoFrom10To400PercentAndTheKeysTo8)
     EXPECT_EQ(view->GetZoom(), 10);
 }
 
+TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
+{
+    std::vector<IMGSTRUCT*> pages = {MakePage(true, 3000, 3000)};
+    const QString path = m_dir.filePath("large.tif");
+    ASSERT_EQ(SaveMultipleImgArray(path.toUtf8().constData(), pages.data(), 1, CImageDoc::kFormatTiffG4), 0);
+    FreeImg(pages[0]);
+    test::RecordingAnswerer quiet(IDCANCEL);
+    CImageDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    CImageView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->OnRangeZoom(CImageView::kIdZoomFirst + 9);
+    RunPostedTasks();
+    const CPoint start = view->GetDeviceScrollPosition();
+    view->OnKeyDown(0x27, 1, 0);  // right
+    view->OnKeyDown(0x28, 1, 0);  // down
+    const CPoint moved = view->GetDeviceScrollPosition();
+    EXPECT_GT(moved.x, start.x);
+    EXPECT_GT(moved.y, start.y);
+    view->OnKeyDown(0x25, 1, 0);  // left
+    view->OnKeyDown(0x26, 1, 0);  // up
+    EXPECT_EQ(view->GetDeviceScrollPosition(), start);
+}
+
 TEST_F(ImageWindowTest, CursorsFollowTheToolAndTheHandleUnderThePointer)
 {
     test::RecordingAnswerer answers(IDCANCEL);
