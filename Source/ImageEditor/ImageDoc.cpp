@@ -261,11 +261,13 @@ void CImageDoc::AfterPageChange()
     UpdateAllViews(nullptr);
 }
 
-void CImageDoc::OnNextPage()
+void CImageDoc::TurnToPage(int page)
 {
-    if (m_current + 1 >= GetNumPages())
+    if (page < 0 || page >= GetNumPages() || page == m_current)
         return;
     const CWaitStatusText wait;
+    // A floating clip travels to the other page; without one the views
+    // drop their selections.
     if (m_clip == nullptr) {
         POSITION position = GetFirstViewPosition();
         while (position != nullptr) {
@@ -273,24 +275,18 @@ void CImageDoc::OnNextPage()
                 view->SetSelEmpty();
         }
     }
-    ++m_current;
+    m_current = page;
     AfterPageChange();
+}
+
+void CImageDoc::OnNextPage()
+{
+    TurnToPage(m_current + 1);
 }
 
 void CImageDoc::OnPrevPage()
 {
-    if (m_current <= 0)
-        return;
-    const CWaitStatusText wait;
-    if (m_clip == nullptr) {
-        POSITION position = GetFirstViewPosition();
-        while (position != nullptr) {
-            if (auto* view = dynamic_cast<CImageView*>(GetNextView(position)))
-                view->SetSelEmpty();
-        }
-    }
-    --m_current;
-    AfterPageChange();
+    TurnToPage(m_current - 1);
 }
 
 void CImageDoc::OnDeletePage()

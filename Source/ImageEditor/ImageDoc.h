@@ -216,6 +216,7 @@ public:
 
 private:
     void ClearPages();
+    void TurnToPage(int page);
     void AfterPageChange();
     // Keeps the undo copy of the current page; false when it cannot.
     bool PrepareUndo(int makeUndo);

@@ -58,6 +58,7 @@ enum SharedBlock : unsigned int
     kFileMenuEndBlock,
     kShortWindowMenuBlock,
     kTransportPlaybackMenuBlock,
+    kDocumentFileStartBlock,
 };
 
 // --- Menus that several bars share -----------------------------------------
@@ -114,6 +115,15 @@ constexpr MenuRow kFileMenuEnd[] = {
     {0, RowKind::Item, 57665, QT_TRANSLATE_NOOP("QObject", "Quit Quillatone")},
 };
 
+// The start of the "File" menu of the document windows' bars.
+constexpr MenuRow kDocumentFileStart[] = {
+    {0, RowKind::Shared, kNewMenuBlock, nullptr},
+    {0, RowKind::Item, 57601, QT_TRANSLATE_NOOP("QObject", "&Open...")},
+    {0, RowKind::Item, 57602, QT_TRANSLATE_NOOP("QObject", "&Close")},
+    {0, RowKind::Item, 57603, QT_TRANSLATE_NOOP("QObject", "&Save")},
+    {0, RowKind::Item, 57604, QT_TRANSLATE_NOOP("QObject", "Save &As...")},
+};
+
 // The "Window" menu of the bars other than the score's.
 constexpr MenuRow kShortWindowMenu[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Window")},
@@ -144,7 +154,7 @@ constexpr MenuRow kTransportPlaybackMenu[] = {
 constexpr MenuRows kSharedBlocks[] = {
     RowsOf(kNewMenu),     RowsOf(kScanMenu),  RowsOf(kTileMenu),
     RowsOf(kShortPlaybackMenu), RowsOf(kHelpMenu), RowsOf(kFileMenuEnd),
-    RowsOf(kShortWindowMenu), RowsOf(kTransportPlaybackMenu),
+    RowsOf(kShortWindowMenu), RowsOf(kTransportPlaybackMenu), RowsOf(kDocumentFileStart),
 };
 
 // --- The bars ----------------------------------------------------------------
@@ -170,11 +180,7 @@ constexpr MenuRow kMainWindowBar[] = {
 // The bar of score document windows.
 constexpr MenuRow kScoreBar[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
-    {1, RowKind::Shared, kNewMenuBlock, nullptr},
-    {1, RowKind::Item, 57601, QT_TRANSLATE_NOOP("QObject", "&Open...")},
-    {1, RowKind::Item, 57602, QT_TRANSLATE_NOOP("QObject", "&Close")},
-    {1, RowKind::Item, 57603, QT_TRANSLATE_NOOP("QObject", "&Save")},
-    {1, RowKind::Item, 57604, QT_TRANSLATE_NOOP("QObject", "Save &As...")},
+    {1, RowKind::Shared, kDocumentFileStartBlock, nullptr},
     {1, RowKind::Item, 64719, QT_TRANSLATE_NOOP("QObject", "Save as MP3...")},
     {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
     {1, RowKind::Separator, 0, ""},
@@ -452,11 +458,7 @@ constexpr MenuRow kSymbolLocatorPopup[] = {
 // The bar of image document windows (the image editor).
 constexpr MenuRow kImageBar[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
-    {1, RowKind::Shared, kNewMenuBlock, nullptr},
-    {1, RowKind::Item, 57601, QT_TRANSLATE_NOOP("QObject", "&Open...")},
-    {1, RowKind::Item, 57602, QT_TRANSLATE_NOOP("QObject", "&Close")},
-    {1, RowKind::Item, 57603, QT_TRANSLATE_NOOP("QObject", "&Save")},
-    {1, RowKind::Item, 57604, QT_TRANSLATE_NOOP("QObject", "Save &As...")},
+    {1, RowKind::Shared, kDocumentFileStartBlock, nullptr},
     {1, RowKind::Item, 34106, QT_TRANSLATE_NOOP("QObject", "Save as PDF...")},
     {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
     {1, RowKind::Separator, 0, ""},
@@ -524,11 +526,7 @@ constexpr MenuRow kImageBar[] = {
 // The bar of karaoke windows.
 constexpr MenuRow kKaraokeBar[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
-    {1, RowKind::Shared, kNewMenuBlock, nullptr},
-    {1, RowKind::Item, 57601, QT_TRANSLATE_NOOP("QObject", "&Open...")},
-    {1, RowKind::Item, 57602, QT_TRANSLATE_NOOP("QObject", "&Close")},
-    {1, RowKind::Item, 57603, QT_TRANSLATE_NOOP("QObject", "&Save")},
-    {1, RowKind::Item, 57604, QT_TRANSLATE_NOOP("QObject", "Save &As...")},
+    {1, RowKind::Shared, kDocumentFileStartBlock, nullptr},
     {1, RowKind::Item, 64719, QT_TRANSLATE_NOOP("QObject", "Save as MP3...")},
     {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
     {1, RowKind::Separator, 0, ""},

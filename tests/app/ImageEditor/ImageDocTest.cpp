@@ -259,22 +259,17 @@ TEST_F(ImageDocTest, SelectAllAndCropLeavesThePageAsItWas)
 TEST_F(ImageDocTest, ATransparentDropKeepsThePagesInk)
 {
     AddPages({true});
-    m_doc->OnTransparent();
+    QImage white(10, 10, QImage::Format_RGB32);
+    white.fill(Qt::white);
     // A white clip laid over the frame's corner leaves the frame.
-    ASSERT_EQ(m_doc->SetClipFromPicture([] {
-        QImage white(10, 10, QImage::Format_RGB32);
-        white.fill(Qt::white);
-        return white;
-    }()), 1);
+    m_doc->OnTransparent();
+    ASSERT_EQ(m_doc->SetClipFromPicture(white), 1);
     ASSERT_EQ(m_doc->DropClip(CPoint(0, 0)), 1);
     EXPECT_TRUE(InkAt(m_doc->GetCurrPage(), 0, 5));
     EXPECT_TRUE(InkAt(m_doc->GetCurrPage(), 5, 0));
+    // Laid opaque, it covers it.
     m_doc->OnOpaque();
-    ASSERT_EQ(m_doc->SetClipFromPicture([] {
-        QImage white(10, 10, QImage::Format_RGB32);
-        white.fill(Qt::white);
-        return white;
-    }()), 1);
+    ASSERT_EQ(m_doc->SetClipFromPicture(white), 1);
     ASSERT_EQ(m_doc->DropClip(CPoint(0, 0)), 1);
     EXPECT_FALSE(InkAt(m_doc->GetCurrPage(), 0, 5));
 }

@@ -1,8 +1,7 @@
 // The image editor as a user takes it: the real program under a private X
 // server, driven by mouse and key events through the server, read back
 // through its live state report and the file it saves.
-#include "../VirtualDisplay.h"
-#include "../X11Windows.h"
+#include "../ProgramRoad.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
@@ -28,7 +27,6 @@
 namespace qn {
 namespace {
 
-constexpr const char* kMainTitle = "Quillatone Tarvel Edition";
 constexpr int kPageWidth = 900;
 constexpr int kPageHeight = 600;
 constexpr double kSkew = 0.03;  // rows per column of the staff lines
@@ -81,58 +79,9 @@ std::map<QString, QString> ImageDocument(const test::StateReport& report, int in
     return fields;
 }
 
-class ImageEditorRoad : public ::testing::Test
+class ImageEditorRoad : public test::ProgramRoad
 {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(m_dir.isValid());
-        m_server = std::make_unique<test::VirtualDisplay>();
-        ASSERT_FALSE(m_server->Name().isEmpty()) << "Xvfb did not start";
-        m_display = XOpenDisplay(m_server->Name().toLatin1().constData());
-        ASSERT_NE(m_display, nullptr);
-        XSetErrorHandler(&test::ReportXError);
-    }
-
-    void TearDown() override
-    {
-        m_program.reset();
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-    }
-
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-
-    bool Start(const QStringList& arguments)
-    {
-        m_program = std::make_unique<test::LiveProgram>(m_server->Name(), Path("report"), arguments);
-        if (!m_program->Started())
-            return false;
-        test::StateReport report =
-            m_program->WaitForValue("window", [](const QString& title) { return title.startsWith(kMainTitle); });
-        QElapsedTimer clock;
-        clock.start();
-        while (m_window == 0 && clock.elapsed() < 5000) {
-            m_window = test::FindWindow(m_display, DefaultRootWindow(m_display), test::ReportValue(report, "window"),
-                                        static_cast<long>(m_program->Process().processId()));
-            if (m_window == 0) {
-                QThread::msleep(100);
-                report = m_program->WaitFor([](const test::StateReport&) { return true; }, 0);
-            }
-        }
-        if (m_window == 0)
-            return false;
-        test::FocusWindow(m_display, m_window);
-        return true;
-    }
-
-    test::StateReport WaitFor(const std::function<bool(const test::StateReport&)>& until, int timeoutMs = 20000)
-    {
-        return m_program->WaitFor(until, timeoutMs);
-    }
-
     test::StateReport WaitForImage(const std::function<bool(std::map<QString, QString>&)>& until,
                                    int timeoutMs = 20000)
     {
@@ -144,37 +93,25 @@ protected:
             timeoutMs);
     }
 
-    // Clicks the middle of a menu-bar item or of a shown menu's item.
-    bool ClickItem(const QString& name, const QString& text)
-    {
-        const test::StateReport report = WaitFor(
-            [&](const test::StateReport& r) {
-                for (const QString& value : test::ReportValues(r, name)) {
-                    if (value.section(" | ", 0, 0) == text && (name != "menu item" || value.endsWith(" | 1")))
-                        return true;
-                }
-                return false;
-            },
-            5000);
-        for (const QString& value : test::ReportValues(report, name)) {
-            const QStringList parts = value.split(" | ");
-            if (parts.size() < 2 || parts[0] != text)
-                continue;
-            const QStringList place = parts[1].split(' ');
-            test::ClickAt(m_display, place[0].toInt() + place[2].toInt() / 2, place[1].toInt() + place[3].toInt() / 2);
-            QThread::msleep(300);
-            return true;
-        }
-        return false;
-    }
-
+    // Clicks an item of the menu bar, then of each menu it opens, once the
+    // report shows it (a menu's item enabled).
     bool Menu(const QStringList& path)
     {
-        if (!ClickItem("menu bar item", path.first()))
-            return false;
-        for (int i = 1; i < path.size(); ++i) {
-            if (!ClickItem("menu item", path[i]))
+        for (int i = 0; i < path.size(); ++i) {
+            const QString name = i == 0 ? QStringLiteral("menu bar item") : QStringLiteral("menu item");
+            const QString& text = path[i];
+            const test::StateReport report = WaitFor(
+                [&](const test::StateReport& r) {
+                    for (const QString& value : test::ReportValues(r, name)) {
+                        if (value.section(" | ", 0, 0) == text && (i == 0 || value.endsWith(" | 1")))
+                            return true;
+                    }
+                    return false;
+                },
+                5000);
+            if (!ClickItem(report, name, [&](const QString& caption) { return caption == text; }))
                 return false;
+            QThread::msleep(300);
         }
         return true;
     }
@@ -213,23 +150,6 @@ protected:
         XFlush(m_display);
         QThread::msleep(300);
     }
-
-    void KeepPicture(const QString& name)
-    {
-        const QImage picture(QDir(Path("report")).filePath("window.png"));
-        const QString folder = QString::fromUtf8(QN_TEST_OUTPUT_DIR);
-        if (picture.isNull() || !QDir().mkpath(folder))
-            return;
-        const QString kept = QDir(folder).filePath(name);
-        if (picture.save(kept, "PNG"))
-            std::cout << "screenshot: " << kept.toStdString() << std::endl;
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<test::VirtualDisplay> m_server;
-    Display* m_display = nullptr;
-    std::unique_ptr<test::LiveProgram> m_program;
-    Window m_window = 0;
 };
 
 TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSaved)
