@@ -10,6 +10,7 @@
 
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Document/FrameWnd.h"
+#include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QObject>
+#include <QtGui/QPixmap>
 
 namespace qn {
 
@@ -120,17 +122,39 @@ int CImageDoc::AfterScanFix()
 {
     if (GetFirstViewPosition() == nullptr)
         return 0;
-    for (ImgPtr& page : m_pages) {
+    for (int i = 0; i < GetNumPages(); ++i) {
+        ImgPtr& page = m_pages[static_cast<std::size_t>(i)];
         if (page == nullptr || page->dib == nullptr)
             return 0;
+        const int xPelsPerMeter = page->dib->bmiHeader.biXPelsPerMeter;
+        const int yPelsPerMeter = page->dib->bmiHeader.biYPelsPerMeter;
         if (IsBitonal(page.get())) {
+            // Ink in set bits, white first in the palette.
             IMGSTRUCT* raw = page.release();
             CGear::CorrectImage(&raw, nullptr);
             page.reset(raw);
             if (page == nullptr)
                 return 0;
         }
+        CBitmap raster;
+        const CRect whole(0, 0, GetWidth(page.get()), GetHeight(page.get()));
+        if (CImageView::UpdateBitmap(raster, page.get(), whole, whole) == 0 ||
+            CorrectBitCount(i, raster, xPelsPerMeter, yPelsPerMeter) == 0)
+            return 0;
     }
+    return 1;
+}
+
+int CImageDoc::CorrectBitCount(int index, const CBitmap& raster, int xPelsPerMeter, int yPelsPerMeter)
+{
+    const IMGSTRUCT* old = GetPage(index);
+    const QPixmap* pixmap = raster.GetPixmap();
+    if (old == nullptr || pixmap == nullptr || pixmap->isNull())
+        return 0;
+    ImgPtr rebuilt = GreyToNewPage(ToGrey(pixmap->toImage()), IsBitonal(old), xPelsPerMeter, yPelsPerMeter);
+    if (rebuilt == nullptr)
+        return 0;
+    m_pages[static_cast<std::size_t>(index)] = std::move(rebuilt);
     return 1;
 }
 

@@ -21,6 +21,7 @@ class QImage;
 
 namespace qn {
 
+class CBitmap;
 class CCmdUI;
 class QNQtActionManager;
 struct IMGSTRUCT;
@@ -100,6 +101,11 @@ public:
     int SetPageCopy(int index, const IMGSTRUCT* image);
     bool IsPageBW() const;
     bool AreAllPagesBW() const;
+    // Rebuilds the page from a raster of its size drawn by the view (a
+    // bitonal page stays bitonal, any other becomes grey), with the given
+    // resolutions.  The new page is made before the old one goes: 0, with
+    // the page as it was, when it cannot be.
+    int CorrectBitCount(int index, const CBitmap& raster, int xPelsPerMeter, int yPelsPerMeter);
     // True when the file had more pages than the document holds: Save then
     // goes through the file dialog, so that the file never loses pages.
     bool IsTruncated() const { return m_truncatedPages > 0; }

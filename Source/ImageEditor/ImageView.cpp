@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 
 namespace qn {
@@ -150,6 +151,16 @@ int CImageView::UpdateBitmap(CBitmap& raster, const IMGSTRUCT* image, const CRec
         return raster.Mac_CreateBWBitmap(width, height, source.Width(), source.Height(), image->bits, false, false)
                    ? 1
                    : 0;
+    if (GetBitCount(image) != 8)
+        return 0;
+    if (width == source.Width() && height == source.Height()) {
+        // Pixel for pixel: the rows top-down without their padding.
+        std::vector<unsigned char> grey(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), GetLine(image, y),
+                        static_cast<std::size_t>(width));
+        return raster.Mac_CreateGrayBitmap(width, height, grey.data()) ? 1 : 0;
+    }
     return raster.Mac_CreateGrayBitmap(width, height, source.Width(), source.Height(), image->bits, false) ? 1 : 0;
 }
 

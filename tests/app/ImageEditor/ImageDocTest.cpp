@@ -7,6 +7,7 @@
 
 #include "../AppTestSupport.h"
 
+#include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
@@ -244,6 +245,27 @@ TEST_F(ImageDocTest, ASmallAngleTurnsBothKindsTheSameWay)
         ASSERT_GE(inkRow, 0);
         EXPECT_LT(inkRow, 40);
         EXPECT_EQ(GetWidth(m_doc->GetCurrPage()), 101);
+    }
+}
+
+TEST_F(ImageDocTest, APageRebuiltFromItsRasterIsThePageAgain)
+{
+    for (bool bitonal : {true, false}) {
+        SCOPED_TRACE(bitonal ? "bitonal" : "grey");
+        m_doc = std::make_unique<CImageDoc>();
+        AddPages({bitonal});
+        const QByteArray before = Save();
+        const IMGSTRUCT* page = m_doc->GetCurrPage();
+        const CRect whole(0, 0, GetWidth(page), GetHeight(page));
+        CBitmap raster;
+        ASSERT_EQ(CImageView::UpdateBitmap(raster, page, whole, whole), 1);
+        ASSERT_EQ(m_doc->CorrectBitCount(0, raster, DpiToPelsPerMeter(300), DpiToPelsPerMeter(300)), 1);
+        EXPECT_EQ(Save(), before);
+        // A raster without a picture keeps the page.
+        const IMGSTRUCT* kept = m_doc->GetCurrPage();
+        EXPECT_EQ(m_doc->CorrectBitCount(0, CBitmap(), 11811, 11811), 0);
+        EXPECT_EQ(m_doc->GetCurrPage(), kept);
+        EXPECT_EQ(Save(), before);
     }
 }
 
