@@ -4,7 +4,11 @@
 
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "ImageEditor/PageRaster.h"
+
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgConvert.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
@@ -105,6 +109,33 @@ QStringList CImageInfoDlg::Texts() const
     texts << values.width << values.lengthUnit << values.height << values.lengthUnit << values.xResolution
           << values.resolutionUnit << values.yResolution << values.resolutionUnit;
     return texts;
+}
+
+int CImageInfoDlg::ShowImageInfo(const CString& path, int page)
+{
+    if (path.IsEmpty() || page < 0 || !CanOpenRegularFile(path.GetString(), kMaxImageFileBytes))
+        return 0;
+    unsigned short code = 0;
+    tagSETOFIMGSTRUCT* set = LoadMultipleImgComp(path.GetString(), &code);
+    if (set == nullptr)
+        return 0;
+    ImgPtr copy = page < GetNbImages(set) ? CopyPage(GetImage(set, page)) : nullptr;
+    FreeMultipleImg(set);
+    if (copy == nullptr)
+        return 0;
+    const int bits = GetBitCount(copy.get());
+    if (bits != 1) {
+        ImgPtr bitonal(CreateImg());
+        if (bitonal == nullptr || qn::GetType(copy.get()) != GRAY ||
+            GRAYToBINARY(bitonal.get(), copy.get(), OptimalThreshold(copy.get())) != 0)
+            return 0;
+        copy = std::move(bitonal);
+    }
+    CImageInfoDlg dialog;
+    dialog.SetBitDepthShown(bits);
+    dialog.SetImg(copy.get());
+    dialog.SetInfo(path.GetString(), page + 1);
+    return dialog.DoModal();
 }
 
 int CImageInfoDlg::DoModal()

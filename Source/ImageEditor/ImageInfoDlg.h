@@ -28,6 +28,12 @@ public:
     };
     static Values ComputeValues(int unit, int width, int height, int xPelsPerMeter, int yPelsPerMeter);
 
+    // Shows the dialog for a page (0-based) of an image file: a grey page
+    // as its bitonal reduction, with the file's bits per pixel.  Nothing for
+    // an empty path, a file that cannot be read (or went away) or a page it
+    // does not have.  The dialog's result, or 0 when nothing was shown.
+    static int ShowImageInfo(const CString& path, int page);
+
     // The image shown (not owned).
     void SetImg(const IMGSTRUCT* image) { m_image = image; }
     // Title, type (capitals) and folder from the path; the 1-based page.

@@ -660,6 +660,33 @@ TEST(ImageInfoValuesTest, TitleTypeAndFolderFromThePath)
     EXPECT_STREQ(dialog.GetFolder().GetString(), "/home/u/scans");
 }
 
+TEST_F(ImageDocTest, ImageInfoOfAFilePageShowsTheFilesDepthAndNothingForAVanishedFile)
+{
+    AddPages({true, false});
+    m_doc->SetSaveFormat(CImageDoc::kFormatTiffPackBits);
+    const QByteArray saved = Save("pages.tif");
+    ASSERT_FALSE(saved.isEmpty());
+    QStringList shown;
+    test::RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) -> QVariant {
+        if (request.text == QLatin1String("CImageInfoDlg"))
+            shown = request.detail.toStringList();
+        return {};
+    });
+    const CString path(Path("pages.tif").toUtf8().constData());
+    EXPECT_EQ(CImageInfoDlg::ShowImageInfo(path, 1), IDOK);
+    ASSERT_GE(shown.size(), 5);
+    EXPECT_EQ(shown[0], "pages");
+    EXPECT_EQ(shown[1], "2");
+    EXPECT_EQ(shown[2], "TIF");
+    EXPECT_EQ(shown[4], "8") << "the file's depth, though the preview is bitonal";
+    shown.clear();
+    EXPECT_EQ(CImageInfoDlg::ShowImageInfo(path, 2), 0);
+    EXPECT_EQ(CImageInfoDlg::ShowImageInfo(CString(""), 0), 0);
+    ASSERT_TRUE(QFile::remove(Path("pages.tif")));
+    EXPECT_EQ(CImageInfoDlg::ShowImageInfo(path, 0), 0);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
 // --- the view's coordinates ----------------------------------------------------------
 
 TEST(ImageViewZoomTest, CoordinatesAndZoomSteps)
