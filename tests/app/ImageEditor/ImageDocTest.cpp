@@ -578,6 +578,38 @@ TEST_F(ImageDocTest, AskThresholdKeepsTheProposalUnlessTheUserSetsOne)
     SetAskThresholdHook(previous);
 }
 
+TEST_F(ImageDocTest, RotateByAnyAngleStartsAt45ExpandedAndIgnoresZeroAndUnknownModes)
+{
+    AddPages({true});
+    const int width = GetWidth(m_doc->GetCurrPage());
+    const int height = GetHeight(m_doc->GetCurrPage());
+    struct Row
+    {
+        QVariant answer;
+        bool turned;
+        bool grown;
+    };
+    const Row rows[] = {
+        {IDCANCEL, false, false},
+        {QVariantList{IDOK, 0.4, 1}, false, false},  // truncated to 0
+        {QVariantList{IDOK, 30.0, 2}, false, false},
+        {QVariantList{IDOK, 30.7, 0}, true, false},  // clipped: the page keeps its size
+        {IDOK, true, true},                          // the defaults: 45 degrees, expanded
+    };
+    for (const Row& row : rows) {
+        const QByteArray before = Save();
+        test::RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) -> QVariant {
+            return request.text == QLatin1String("CRotateDlg") ? row.answer : QVariant();
+        });
+        m_doc->OnRangeRotate(CImageDoc::kIdRotateAny);
+        EXPECT_EQ(Save() != before, row.turned) << row.answer.toString().toStdString();
+        const bool grown = GetWidth(m_doc->GetCurrPage()) > width && GetHeight(m_doc->GetCurrPage()) > height;
+        EXPECT_EQ(grown, row.grown);
+        if (row.turned)
+            m_doc->OnEditUndo();
+    }
+}
+
 // --- tool settings and enabling --------------------------------------------------
 
 TEST_F(ImageDocTest, TemporaryModesAndPenSettings)
