@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "ImageEditor/PageRaster.h"
+#include "ImageEditor/PreviewWnd.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
@@ -15,7 +16,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
 #include <cmath>
@@ -157,7 +160,19 @@ int CImageInfoDlg::DoModal()
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("CImageInfoDlg"));
     dialog.setWindowTitle(QObject::tr("Image Info"));
-    auto* layout = new QFormLayout(&dialog);
+    auto* columns = new QHBoxLayout(&dialog);
+    // The page, reduced into a 300 x 400 frame.
+    CPreviewWnd preview;
+    preview.SetClientSize(300, 400);
+    auto* picture = new QLabel(&dialog);
+    picture->setObjectName(QStringLiteral("framePreview"));
+    picture->setMinimumSize(300, 400);
+    picture->setAlignment(Qt::AlignCenter);
+    if (preview.SetPreviewImage(m_image))
+        picture->setPixmap(QPixmap::fromImage(preview.GetDisplayBitmap()));
+    columns->addWidget(picture);
+    auto* layout = new QFormLayout;
+    columns->addLayout(layout);
     const QStringList texts = Texts();
     const QStringList labels = {QObject::tr("Title:"), QObject::tr("Page:"), QObject::tr("Type:"),
                                 QObject::tr("Folder:"), QObject::tr("Bits Per Pixel:")};
