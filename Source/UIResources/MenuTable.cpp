@@ -59,6 +59,7 @@ enum SharedBlock : unsigned int
     kShortWindowMenuBlock,
     kTransportPlaybackMenuBlock,
     kDocumentFileStartBlock,
+    kPlaybackEndBlock,
 };
 
 // --- Menus that several bars share -----------------------------------------
@@ -89,12 +90,17 @@ constexpr MenuRow kTileMenu[] = {
 };
 
 // The playback menu of the bars without a transport.
+// The end of every playback menu.
+constexpr MenuRow kPlaybackEnd[] = {
+    {0, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
+    {0, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
+    {0, RowKind::Separator, 0, ""},
+    {0, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+};
+
 constexpr MenuRow kShortPlaybackMenu[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Playback")},
-    {1, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
-    {1, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
-    {1, RowKind::Separator, 0, ""},
-    {1, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+    {1, RowKind::Shared, kPlaybackEndBlock, nullptr},
 };
 
 // The last menu of every bar; the main window's bar renames its factory-settings item.
@@ -145,16 +151,14 @@ constexpr MenuRow kTransportPlaybackMenu[] = {
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 32872, QT_TRANSLATE_NOOP("QObject", "&Playback console...")},
     {1, RowKind::Item, 32935, QT_TRANSLATE_NOOP("QObject", "Floating &Mini-Console...")},
-    {1, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
-    {1, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
-    {1, RowKind::Separator, 0, ""},
-    {1, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+    {1, RowKind::Shared, kPlaybackEndBlock, nullptr},
 };
 
 constexpr MenuRows kSharedBlocks[] = {
     RowsOf(kNewMenu),     RowsOf(kScanMenu),  RowsOf(kTileMenu),
     RowsOf(kShortPlaybackMenu), RowsOf(kHelpMenu), RowsOf(kFileMenuEnd),
     RowsOf(kShortWindowMenu), RowsOf(kTransportPlaybackMenu), RowsOf(kDocumentFileStart),
+    RowsOf(kPlaybackEnd),
 };
 
 // --- The bars ----------------------------------------------------------------

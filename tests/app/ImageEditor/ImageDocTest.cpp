@@ -117,6 +117,14 @@ protected:
 
     QString Path(const char* name) const { return m_dir.filePath(name); }
 
+    // A new document of one page of the kind; its save.
+    QByteArray FreshDocument(bool bitonal)
+    {
+        m_doc = std::make_unique<CImageDoc>();
+        AddPages({bitonal});
+        return Save();
+    }
+
     FixedTiffClock m_clock;
     QTemporaryDir m_dir;
     std::unique_ptr<CImageDoc> m_doc;
@@ -195,9 +203,7 @@ TEST_F(ImageDocTest, RotatingLeftTurnsCounterClockwiseAndRightGivesThePageBack)
 {
     for (bool bitonal : {true, false}) {
         SCOPED_TRACE(bitonal ? "bitonal" : "grey");
-        m_doc = std::make_unique<CImageDoc>();
-        AddPages({bitonal});
-        const QByteArray before = Save();
+        const QByteArray before = FreshDocument(bitonal);
         const IMGSTRUCT* page = m_doc->GetCurrPage();
         const int width = GetWidth(page);
         const int height = GetHeight(page);
@@ -252,9 +258,7 @@ TEST_F(ImageDocTest, APageRebuiltFromItsRasterIsThePageAgain)
 {
     for (bool bitonal : {true, false}) {
         SCOPED_TRACE(bitonal ? "bitonal" : "grey");
-        m_doc = std::make_unique<CImageDoc>();
-        AddPages({bitonal});
-        const QByteArray before = Save();
+        const QByteArray before = FreshDocument(bitonal);
         const IMGSTRUCT* page = m_doc->GetCurrPage();
         const CRect whole(0, 0, GetWidth(page), GetHeight(page));
         CBitmap raster;
