@@ -89,7 +89,6 @@ constexpr MenuRow kTileMenu[] = {
     {1, RowKind::Item, 57649, QT_TRANSLATE_NOOP("QObject", "&Smart")},
 };
 
-// The playback menu of the bars without a transport.
 // The end of every playback menu.
 constexpr MenuRow kPlaybackEnd[] = {
     {0, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
@@ -98,6 +97,7 @@ constexpr MenuRow kPlaybackEnd[] = {
     {0, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
 };
 
+// The playback menu of the bars without a transport.
 constexpr MenuRow kShortPlaybackMenu[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Playback")},
     {1, RowKind::Shared, kPlaybackEndBlock, nullptr},
