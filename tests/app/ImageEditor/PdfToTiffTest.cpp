@@ -212,8 +212,8 @@ TEST_F(PdfToTiffTest, ACorruptOrEncryptedPdfShowsItsMessageAndLeavesNoFile)
     // An encrypted copy when qpdf is there to make one.
     if (!QStandardPaths::findExecutable("qpdf").isEmpty()) {
         const QString locked = m_dir.filePath("locked.pdf");
-        if (QProcess::execute("qpdf", {"--encrypt", "user", "owner", "256", "--", m_pdf, locked}) == 0)
-            inputs << locked;
+        ASSERT_EQ(QProcess::execute("qpdf", {"--encrypt", "user", "owner", "256", "--", m_pdf, locked}), 0);
+        inputs << locked;
     }
     for (const QString& pdf : inputs) {
         SCOPED_TRACE(pdf.toStdString());
