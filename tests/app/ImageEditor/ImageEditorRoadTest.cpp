@@ -20,6 +20,7 @@
 #include <QtCore/QThread>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -223,6 +224,18 @@ TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSave
     ASSERT_EQ(GetNbImages(saved), 1);
     EXPECT_EQ(GetBitCount(GetImage(saved, 0)), 1);
     EXPECT_EQ(QString("%1x%2").arg(GetWidth(GetImage(saved, 0))).arg(GetHeight(GetImage(saved, 0))), cropped);
+    // Deskewed and turned right, the staff lines run straight down the
+    // page: some column is ink nearly all the way (a line still sloping by
+    // its 1.7 degrees would cross 18 columns over the page).
+    const IMGSTRUCT* page = GetImage(saved, 0);
+    int straightest = 0;
+    for (int x = 0; x < GetWidth(page); ++x) {
+        int ink = 0;
+        for (int y = 0; y < GetHeight(page); ++y)
+            ink += (GetLine(page, y)[x >> 3] >> (7 - (x & 7))) & 1;
+        straightest = std::max(straightest, ink);
+    }
+    EXPECT_GT(straightest, GetHeight(page) * 8 / 10);
     FreeMultipleImg(saved);
 
     // A PDF opened through the open dialog makes its TIFF file beside it,
