@@ -423,6 +423,7 @@ void CImageView::OnMouseMove(unsigned int nFlags, CPoint point)
         CScrollView::OnMouseMove(nFlags, point);
         return;
     }
+    AutomaticScroll(point);
     m_dragNow = at;
     switch (m_drag) {
     case Drag::Select:
@@ -443,6 +444,23 @@ void CImageView::OnMouseMove(unsigned int nFlags, CPoint point)
     default: break;
     }
     Invalidate(0);
+}
+
+void CImageView::AutomaticScroll(const CPoint& client)
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    constexpr int kEdge = 10;
+    CRect area;
+    GetClientRect(&area);
+    const bool nearLeft = client.x < area.left + kEdge;
+    const bool nearRight = client.x > area.right - kEdge;
+    const bool nearTop = client.y < area.top + kEdge;
+    const bool nearBottom = client.y > area.bottom - kEdge;
+    const int dx = nearRight == nearLeft ? 0 : nearRight ? kEdge : -kEdge;
+    const int dy = nearBottom == nearTop ? 0 : nearBottom ? kEdge : -kEdge;
+    if (dx != 0 || dy != 0)
+        OnScrollBy(CSize(dx, dy), 1);
 }
 
 void CImageView::OnLButtonUp(unsigned int nFlags, CPoint point)

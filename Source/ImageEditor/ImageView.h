@@ -95,6 +95,9 @@ public:
     int OnSetCursor(CWnd* pWnd, unsigned int nHitTest, unsigned int message) override;
     // The cursor identifier OnSetCursor sets at a point of the client area.
     int CursorAt(const CPoint& client) const;
+    // While a tool drags: 10 pixels towards an edge the point is within 10
+    // pixels of.
+    void AutomaticScroll(const CPoint& client);
     // Scrolls so that the image point is in the middle of the window.
     void CenterAtPoint(const CPoint& imagePoint);
     void OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nFlags) override;

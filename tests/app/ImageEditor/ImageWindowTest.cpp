@@ -306,6 +306,17 @@ TEST_F(ImageWindowTest, ArrowKeysScrollTheViewOverALargePage)
     view->OnKeyDown(0x25, 1, 0);  // left
     view->OnKeyDown(0x26, 1, 0);  // up
     EXPECT_EQ(view->GetDeviceScrollPosition(), start);
+
+    // A rubber band dragged to the window's right edge scrolls on.
+    doc->SetEditMode(CImageDoc::kModeSelect);
+    CRect client;
+    view->GetClientRect(&client);
+    view->OnLButtonDown(0, CPoint(20, 20));
+    view->OnMouseMove(1, CPoint(client.right - 3, 40));
+    view->OnMouseMove(1, CPoint(client.right - 3, 40));
+    view->OnLButtonUp(0, CPoint(client.right - 3, 40));
+    EXPECT_EQ(view->GetDeviceScrollPosition().x, start.x + 20);
+    EXPECT_EQ(view->GetDeviceScrollPosition().y, start.y);
 }
 
 TEST_F(ImageWindowTest, CursorsFollowTheToolAndTheHandleUnderThePointer)
