@@ -170,6 +170,10 @@ public:
     int CopyClip(const CRect& rect);
     // The clipboard's picture as the floating clip; 0 without one.
     int PasteClip();
+    // The floating clip as the current page shows it: a grey clip over a
+    // bitonal page (one carried over from another page) reduced at its best
+    // threshold; null without a clip.
+    ImgPtr ClipAsPageKind() const;
     // Lays the floating clip on the page with its top-left corner at the
     // point, in the paste mode, and frees it.
     int DropClip(const CPoint& topLeft, int makeUndo = 1);

@@ -114,12 +114,27 @@ int CImageDoc::PasteClip()
     return picture.isNull() ? 0 : SetClipFromPicture(picture);
 }
 
+ImgPtr CImageDoc::ClipAsPageKind() const
+{
+    if (m_clip == nullptr)
+        return nullptr;
+    if (!IsPageBW() || IsBitonal(m_clip.get()))
+        return CopyPage(m_clip.get());
+    ImgPtr bitonal(CreateImg());
+    if (bitonal == nullptr || GRAYToBINARY(bitonal.get(), m_clip.get(), OptimalThreshold(m_clip.get())) != 0)
+        return nullptr;
+    return bitonal;
+}
+
 int CImageDoc::DropClip(const CPoint& topLeft, int makeUndo)
 {
     IMGSTRUCT* page = GetCurrPage();
     if (page == nullptr || m_clip == nullptr || !PrepareUndo(makeUndo))
         return 0;
-    const QImage picture = PageAreaToGrey(m_clip.get(), PageRect(m_clip.get()));
+    const ImgPtr clip = ClipAsPageKind();
+    if (clip == nullptr)
+        return 0;
+    const QImage picture = PageAreaToGrey(clip.get(), PageRect(clip.get()));
     // Transparent laying keeps the page's ink under the clip's white.
     const bool inkOnly = m_pasteMode == kPasteTransparent && IsBitonal(page);
     GreyToPage(page, picture, QPoint(topLeft.x, topLeft.y), inkOnly);

@@ -200,7 +200,8 @@ void CImageView::OnDraw(CDC* pDC)
         return;
     const QPixmap& pixmap = m_pageRaster;
     painter->drawPixmap(0, 0, pixmap);
-    if (const IMGSTRUCT* clip = doc->GetClip()) {
+    if (const ImgPtr shown = doc->ClipAsPageKind()) {
+        const IMGSTRUCT* clip = shown.get();
         CBitmap clipRaster;
         const CRect source(0, 0, GetWidth(clip), GetHeight(clip));
         const CRect target = ImageToDevice(CRect(m_clipAt.x, m_clipAt.y, m_clipAt.x + source.Width(),

@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 
 #include <QtCore/QFile>
@@ -298,6 +299,20 @@ TEST_F(ImageDocTest, ATransparentDropKeepsThePagesInk)
     ASSERT_EQ(m_doc->SetClipFromPicture(white), 1);
     ASSERT_EQ(m_doc->DropClip(CPoint(0, 0)), 1);
     EXPECT_FALSE(InkAt(m_doc->GetCurrPage(), 0, 5));
+}
+
+TEST_F(ImageDocTest, AGreyClipCarriedToABitonalPageIsLaidAsInk)
+{
+    AddPages({false, true});
+    // The grey page's top-right block (dark) lifted and carried over.
+    ASSERT_EQ(m_doc->CreateClip(CRect(48, 2, 60, 12)), 1);
+    m_doc->OnNextPage();
+    ASSERT_NE(m_doc->GetClip(), nullptr);
+    EXPECT_EQ(GetBitCount(m_doc->ClipAsPageKind().get()), 1);
+    ASSERT_EQ(m_doc->DropClip(CPoint(20, 20)), 1);
+    EXPECT_TRUE(m_doc->IsPageBW());
+    EXPECT_TRUE(InkAt(m_doc->GetCurrPage(), 20 + 5, 20 + 4)) << "the block";
+    EXPECT_FALSE(InkAt(m_doc->GetCurrPage(), 20 + 1, 20 + 1)) << "its light surroundings";
 }
 
 TEST_F(ImageDocTest, CopyInOneDocumentAndPasteInAnotherKeepsBlackBlack)
