@@ -10,6 +10,8 @@
 #include "MainFrm.h"
 
 #include "EMFFrame.h"
+#include "ImageEditor/ImageDoc.h"
+#include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacMFC/Controls/QNQtSplitter.h"
 #include "Mac/MacMFC/Controls/StatusBarMac.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -91,6 +93,17 @@ CStatusBarMac* ReadyStatusBar(CMainFrame* frame)
     return bar;
 }
 
+// An image document's pages, its current page with its size and bits per
+// pixel, the tool, and whether there is something to undo and to redo.
+void WriteImageDocument(const CImageDoc& doc, QTextStream& out)
+{
+    const IMGSTRUCT* page = doc.GetCurrPage();
+    out << "image document: pages " << doc.GetNumPages() << " | page " << doc.GetPageNum() + 1 << " | size "
+        << (page != nullptr ? GetWidth(page) : 0) << 'x' << (page != nullptr ? GetHeight(page) : 0) << " | bits "
+        << (page != nullptr ? GetBitCount(page) : 0) << " | mode " << doc.GetEditMode() << " | undo "
+        << (doc.CanUndo() ? 1 : 0) << " | redo " << (doc.CanRedo() ? 1 : 0) << '\n';
+}
+
 // The live part of the report: every document with its path and modified
 // state, the items of every shown menu with their place on the screen, and
 // the shown message boxes and dialogs.
@@ -112,6 +125,8 @@ void WriteLiveState(QWidget* window, QTextStream& out)
                 CDocument* doc = docTemplate->GetNextDoc(dpos);
                 out << "document: " << QString(doc->GetTitle()) << " | " << QString(doc->GetPathName())
                     << " | modified " << doc->GetModifiedState() << '\n';
+                if (auto* image = dynamic_cast<CImageDoc*>(doc))
+                    WriteImageDocument(*image, out);
             }
         }
     }

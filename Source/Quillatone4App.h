@@ -130,6 +130,7 @@ public:
     // bit is in the mask; null when none.
     CDocTemplate* GetTemplate(int mask) const;
     CQuillatoneMultiDocTemplate* GetScoreTemplate() const { return m_pScoreTemplate; }
+    CMultiExtDocTemplate* GetImageTemplate() const { return m_pImageTemplate; }
     void* GetInstanceHandle() const { return nullptr; }
     GlobalEventFilter* GetGlobalEventFilter() const { return m_pGlobalEventFilter; }
 

@@ -3,7 +3,8 @@
 // template by extension and a file that is already open.
 #include "Quillatone4App.h"
 
-#include "ImageDoc.h"
+#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/ImageView.h"
 #include "MainFrm.h"
 #include "MidiViews.h"
 #include "MultiExtDocTemplate.h"

@@ -4,7 +4,10 @@
 #include "Quillatone4App.h"
 
 #include "EMFFrame.h"
-#include "ImageDoc.h"
+#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/ImageView.h"
+#include "ImageEditor/ThresholdDlg.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "InstallLayout.h"
 #include "Mac/MacMFC/Core/Logging.h"
 #include "MainFrm.h"
@@ -131,6 +134,8 @@ int CQuillatone4App::InitInstance()
     // The image library's errors come back to their callers as failure
     // codes instead of ending the program.
     SetErrorHandler(&ReturningErrorHandler);
+    // A grey page loaded as black and white asks for its threshold.
+    SetAskThresholdHook(&AskThresholdDialog);
     // Posted tasks are served from here on (again, after an earlier shut-down).
     if (m_pGlobalEventFilter != nullptr)
         m_pGlobalEventFilter->Install(this);
@@ -383,6 +388,8 @@ void CQuillatone4App::RegisterActions()
     // The zoom commands of the zooming base, then the score view's own.
     CScrollZoomView::RegisterActions(registry);
     CQuillatone4View::RegisterActions(registry);
+    CImageDoc::RegisterActions(registry);
+    CImageView::RegisterActions(registry);
     CEMFFrame::RegisterActions(registry);
     CMainFrame::RegisterActions(registry);
 }

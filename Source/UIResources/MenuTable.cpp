@@ -56,6 +56,10 @@ enum SharedBlock : unsigned int
     kShortPlaybackMenuBlock,
     kHelpMenuBlock,
     kFileMenuEndBlock,
+    kShortWindowMenuBlock,
+    kTransportPlaybackMenuBlock,
+    kDocumentFileStartBlock,
+    kPlaybackEndBlock,
 };
 
 // --- Menus that several bars share -----------------------------------------
@@ -85,13 +89,18 @@ constexpr MenuRow kTileMenu[] = {
     {1, RowKind::Item, 57649, QT_TRANSLATE_NOOP("QObject", "&Smart")},
 };
 
+// The end of every playback menu.
+constexpr MenuRow kPlaybackEnd[] = {
+    {0, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
+    {0, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
+    {0, RowKind::Separator, 0, ""},
+    {0, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+};
+
 // The playback menu of the bars without a transport.
 constexpr MenuRow kShortPlaybackMenu[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Playback")},
-    {1, RowKind::Item, 22433, QT_TRANSLATE_NOOP("QObject", "Playback &Setup...")},
-    {1, RowKind::Item, 22444, QT_TRANSLATE_NOOP("QObject", "MIDI Panic")},
-    {1, RowKind::Separator, 0, ""},
-    {1, RowKind::Item, 22445, QT_TRANSLATE_NOOP("QObject", "Jukebox...")},
+    {1, RowKind::Shared, kPlaybackEndBlock, nullptr},
 };
 
 // The last menu of every bar; the main window's bar renames its factory-settings item.
@@ -112,10 +121,44 @@ constexpr MenuRow kFileMenuEnd[] = {
     {0, RowKind::Item, 57665, QT_TRANSLATE_NOOP("QObject", "Quit Quillatone")},
 };
 
+// The start of the "File" menu of the document windows' bars.
+constexpr MenuRow kDocumentFileStart[] = {
+    {0, RowKind::Shared, kNewMenuBlock, nullptr},
+    {0, RowKind::Item, 57601, QT_TRANSLATE_NOOP("QObject", "&Open...")},
+    {0, RowKind::Item, 57602, QT_TRANSLATE_NOOP("QObject", "&Close")},
+    {0, RowKind::Item, 57603, QT_TRANSLATE_NOOP("QObject", "&Save")},
+    {0, RowKind::Item, 57604, QT_TRANSLATE_NOOP("QObject", "Save &As...")},
+};
+
+// The "Window" menu of the bars other than the score's.
+constexpr MenuRow kShortWindowMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Window")},
+    {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 57650, QT_TRANSLATE_NOOP("QObject", "&Cascade")},
+    {1, RowKind::Shared, kTileMenuBlock, nullptr},
+    {1, RowKind::Item, 64309, QT_TRANSLATE_NOOP("QObject", "Tabbed View")},
+};
+
+// The playback menu of the bars with a transport.
+constexpr MenuRow kTransportPlaybackMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Playback")},
+    {1, RowKind::Item, 32881, QT_TRANSLATE_NOOP("QObject", "Set Play &Range...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32869, QT_TRANSLATE_NOOP("QObject", "&Play\tSpace")},
+    {1, RowKind::Item, 32870, QT_TRANSLATE_NOOP("QObject", "&Stop")},
+    {1, RowKind::Item, 32871, QT_TRANSLATE_NOOP("QObject", "&Rewind\t,")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32872, QT_TRANSLATE_NOOP("QObject", "&Playback console...")},
+    {1, RowKind::Item, 32935, QT_TRANSLATE_NOOP("QObject", "Floating &Mini-Console...")},
+    {1, RowKind::Shared, kPlaybackEndBlock, nullptr},
+};
 
 constexpr MenuRows kSharedBlocks[] = {
     RowsOf(kNewMenu),     RowsOf(kScanMenu),  RowsOf(kTileMenu),
     RowsOf(kShortPlaybackMenu), RowsOf(kHelpMenu), RowsOf(kFileMenuEnd),
+    RowsOf(kShortWindowMenu), RowsOf(kTransportPlaybackMenu), RowsOf(kDocumentFileStart),
+    RowsOf(kPlaybackEnd),
 };
 
 // --- The bars ----------------------------------------------------------------
@@ -141,11 +184,7 @@ constexpr MenuRow kMainWindowBar[] = {
 // The bar of score document windows.
 constexpr MenuRow kScoreBar[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
-    {1, RowKind::Shared, kNewMenuBlock, nullptr},
-    {1, RowKind::Item, 57601, QT_TRANSLATE_NOOP("QObject", "&Open...")},
-    {1, RowKind::Item, 57602, QT_TRANSLATE_NOOP("QObject", "&Close")},
-    {1, RowKind::Item, 57603, QT_TRANSLATE_NOOP("QObject", "&Save")},
-    {1, RowKind::Item, 57604, QT_TRANSLATE_NOOP("QObject", "Save &As...")},
+    {1, RowKind::Shared, kDocumentFileStartBlock, nullptr},
     {1, RowKind::Item, 64719, QT_TRANSLATE_NOOP("QObject", "Save as MP3...")},
     {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
     {1, RowKind::Separator, 0, ""},
@@ -420,6 +459,112 @@ constexpr MenuRow kSymbolLocatorPopup[] = {
     {1, RowKind::Item, 64275, QT_TRANSLATE_NOOP("QObject", "Help")},
 };
 
+// The bar of image document windows (the image editor).
+constexpr MenuRow kImageBar[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
+    {1, RowKind::Shared, kDocumentFileStartBlock, nullptr},
+    {1, RowKind::Item, 34106, QT_TRANSLATE_NOOP("QObject", "Save as PDF...")},
+    {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Shared, kScanMenuBlock, nullptr},
+    {1, RowKind::Item, 32863, QT_TRANSLATE_NOOP("QObject", "&Recognize...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 57607, QT_TRANSLATE_NOOP("QObject", "&Print...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Shared, kFileMenuEndBlock, nullptr},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Edit")},
+    {1, RowKind::Item, 57643, QT_TRANSLATE_NOOP("QObject", "&Undo")},
+    {1, RowKind::Item, 57644, QT_TRANSLATE_NOOP("QObject", "&Redo")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 57635, QT_TRANSLATE_NOOP("QObject", "Cu&t")},
+    {1, RowKind::Item, 57634, QT_TRANSLATE_NOOP("QObject", "&Copy")},
+    {1, RowKind::Item, 57637, QT_TRANSLATE_NOOP("QObject", "&Paste")},
+    {1, RowKind::Item, 57632, QT_TRANSLATE_NOOP("QObject", "&Delete")},
+    {1, RowKind::Item, 57642, QT_TRANSLATE_NOOP("QObject", "Select &All")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32805, QT_TRANSLATE_NOOP("QObject", "&Crop")},
+    {1, RowKind::Item, 32771, QT_TRANSLATE_NOOP("QObject", "&Invert")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Rotate")},
+    {2, RowKind::Item, 142, QT_TRANSLATE_NOOP("QObject", "&Left")},
+    {2, RowKind::Item, 143, QT_TRANSLATE_NOOP("QObject", "&Right")},
+    {2, RowKind::Item, 141, QT_TRANSLATE_NOOP("QObject", "&Any...")},
+    {1, RowKind::Item, 365, QT_TRANSLATE_NOOP("QObject", "Delete Pa&ge")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 371, QT_TRANSLATE_NOOP("QObject", "&Selection")},
+    {1, RowKind::Item, 372, QT_TRANSLATE_NOOP("QObject", "&Line")},
+    {1, RowKind::Item, 373, QT_TRANSLATE_NOOP("QObject", "&Brush")},
+    {1, RowKind::Item, 374, QT_TRANSLATE_NOOP("QObject", "&Deskew")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Selection &Mode")},
+    {2, RowKind::Item, 32801, QT_TRANSLATE_NOOP("QObject", "&Opaque")},
+    {2, RowKind::Item, 32797, QT_TRANSLATE_NOOP("QObject", "&Transparent")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Pen Color")},
+    {2, RowKind::Item, 32798, QT_TRANSLATE_NOOP("QObject", "&Black")},
+    {2, RowKind::Item, 32802, QT_TRANSLATE_NOOP("QObject", "&White")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 34107, QT_TRANSLATE_NOOP("QObject", "Convert To B/W")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
+    {1, RowKind::Item, 32815, QT_TRANSLATE_NOOP("QObject", "Image &Information...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32808, QT_TRANSLATE_NOOP("QObject", "&Next Page")},
+    {1, RowKind::Item, 32807, QT_TRANSLATE_NOOP("QObject", "&Previous Page")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Zoom")},
+    {2, RowKind::Item, 40270, QT_TRANSLATE_NOOP("QObject", "8%")},
+    {2, RowKind::Item, 40271, QT_TRANSLATE_NOOP("QObject", "10%")},
+    {2, RowKind::Item, 40272, QT_TRANSLATE_NOOP("QObject", "12%")},
+    {2, RowKind::Item, 40273, QT_TRANSLATE_NOOP("QObject", "14%")},
+    {2, RowKind::Item, 40274, QT_TRANSLATE_NOOP("QObject", "16%")},
+    {2, RowKind::Item, 40275, QT_TRANSLATE_NOOP("QObject", "20%")},
+    {2, RowKind::Item, 40276, QT_TRANSLATE_NOOP("QObject", "25%")},
+    {2, RowKind::Item, 40277, QT_TRANSLATE_NOOP("QObject", "33%")},
+    {2, RowKind::Item, 40278, QT_TRANSLATE_NOOP("QObject", "50%")},
+    {2, RowKind::Item, 40279, QT_TRANSLATE_NOOP("QObject", "100%")},
+    {2, RowKind::Item, 40280, QT_TRANSLATE_NOOP("QObject", "200%")},
+    {2, RowKind::Item, 40281, QT_TRANSLATE_NOOP("QObject", "400%")},
+    {0, RowKind::Shared, kShortWindowMenuBlock, nullptr},
+    {0, RowKind::Shared, kShortPlaybackMenuBlock, nullptr},
+    {0, RowKind::Shared, kHelpMenuBlock, nullptr},
+};
+
+// The bar of karaoke windows.
+constexpr MenuRow kKaraokeBar[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
+    {1, RowKind::Shared, kDocumentFileStartBlock, nullptr},
+    {1, RowKind::Item, 64719, QT_TRANSLATE_NOOP("QObject", "Save as MP3...")},
+    {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Shared, kFileMenuEndBlock, nullptr},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
+    {1, RowKind::Item, 22400, QT_TRANSLATE_NOOP("QObject", "Sync&hronize")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 33133, QT_TRANSLATE_NOOP("QObject", "&Overview")},
+    {1, RowKind::Item, 33131, QT_TRANSLATE_NOOP("QObject", "&Piano Roll")},
+    {1, RowKind::Item, 33132, QT_TRANSLATE_NOOP("QObject", "&Event List")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Options")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Colors")},
+    {2, RowKind::Item, 57406, QT_TRANSLATE_NOOP("QObject", "&Background...")},
+    {2, RowKind::Item, 57407, QT_TRANSLATE_NOOP("QObject", "&Current lyric...")},
+    {2, RowKind::Item, 57408, QT_TRANSLATE_NOOP("QObject", "&Lyric text...")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Text size")},
+    {2, RowKind::Item, 57394, QT_TRANSLATE_NOOP("QObject", "Lar&gest")},
+    {2, RowKind::Item, 57395, QT_TRANSLATE_NOOP("QObject", "&Larger")},
+    {2, RowKind::Item, 57396, QT_TRANSLATE_NOOP("QObject", "&Medium")},
+    {2, RowKind::Item, 57397, QT_TRANSLATE_NOOP("QObject", "&Smaller")},
+    {2, RowKind::Item, 57398, QT_TRANSLATE_NOOP("QObject", "Sm&allest")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Ball frequency")},
+    {2, RowKind::Item, 57399, QT_TRANSLATE_NOOP("QObject", "Quarter")},
+    {2, RowKind::Item, 57400, QT_TRANSLATE_NOOP("QObject", "Eighth")},
+    {2, RowKind::Item, 57401, QT_TRANSLATE_NOOP("QObject", "Sixteenth")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Scrolling")},
+    {2, RowKind::Item, 57403, QT_TRANSLATE_NOOP("QObject", "&Lyrics...")},
+    {2, RowKind::Item, 57404, QT_TRANSLATE_NOOP("QObject", "&Ball")},
+    {1, RowKind::Item, 57402, QT_TRANSLATE_NOOP("QObject", "Show &dashes")},
+    {0, RowKind::Shared, kTransportPlaybackMenuBlock, nullptr},
+    {0, RowKind::Shared, kShortWindowMenuBlock, nullptr},
+    {0, RowKind::Shared, kHelpMenuBlock, nullptr},
+};
+
 struct TableEntry
 {
     unsigned int id;
@@ -429,6 +574,8 @@ struct TableEntry
 constexpr TableEntry kMenuBars[] = {
     {128, RowsOf(kMainWindowBar)},
     {129, RowsOf(kScoreBar)},
+    {130, RowsOf(kImageBar)},
+    {271, RowsOf(kKaraokeBar)},
 };
 
 constexpr TableEntry kPopups[] = {

@@ -2,6 +2,7 @@
 // that is already open (modified or not), the two special names, the queue
 // of what arrives before the main window, and the Open dialog.
 #include "AppTestSupport.h"
+#include "../score/Structure/AssociatedImageTestSupport.h"
 #include "TestSupport.h"
 
 #include "MultiExtDocTemplate.h"
@@ -281,6 +282,7 @@ TEST_F(OpenDocumentTest, TheActiveViewsKindGivesItsBits)
 {
     RecordingAnswerer answers(IDOK);
     const QString image = m_dir.filePath("page.tif");
+    ASSERT_TRUE(test::WriteScanTiff(image.toStdString(), {test::ScanPage{64, 48, 8, 8, 16, 16}}));
     CDocument* imageDoc = App()->GetTemplate(32)->OpenDocumentFile(image.toUtf8().constData(), 1);
     ASSERT_NE(imageDoc, nullptr);
     ActivateFirstView(imageDoc);

@@ -284,6 +284,173 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Revert to Factory Settings..." 64526
   "&About Quillatone Tarvel Edition ..." 57664
 )"},
+        {Bar, 130, R"(
+"&File":
+  "&New":
+    "New E&NF..." 57600
+    "New &MIDI" 32923
+  "&Open..." 57601
+  "&Close" 57602
+  "&Save" 57603
+  "Save &As..." 57604
+  "Save as PDF..." 34106
+  "Task Window..." 32899
+  -
+  "&Scan Music":
+    "&Acquire..." 32867
+    "&Select Scanner..." 32868
+    "Choose &Interface":
+      "&Quillatone's" 32949
+      "&Your Scanner's" 32950
+  "&Recognize..." 32863
+  -
+  "&Print..." 57607
+  -
+  "Recent ENF Files" 57616
+  -
+  "Quit Quillatone" 57665
+"&Edit":
+  "&Undo" 57643
+  "&Redo" 57644
+  -
+  "Cu&t" 57635
+  "&Copy" 57634
+  "&Paste" 57637
+  "&Delete" 57632
+  "Select &All" 57642
+  -
+  "&Crop" 32805
+  "&Invert" 32771
+  "&Rotate":
+    "&Left" 142
+    "&Right" 143
+    "&Any..." 141
+  "Delete Pa&ge" 365
+  -
+  "&Selection" 371
+  "&Line" 372
+  "&Brush" 373
+  "&Deskew" 374
+  -
+  "Selection &Mode":
+    "&Opaque" 32801
+    "&Transparent" 32797
+  "&Pen Color":
+    "&Black" 32798
+    "&White" 32802
+  -
+  "Convert To B/W" 34107
+"&View":
+  "Image &Information..." 32815
+  -
+  "&Next Page" 32808
+  "&Previous Page" 32807
+  -
+  "&Zoom":
+    "8%" 40270
+    "10%" 40271
+    "12%" 40272
+    "14%" 40273
+    "16%" 40274
+    "20%" 40275
+    "25%" 40276
+    "33%" 40277
+    "50%" 40278
+    "100%" 40279
+    "200%" 40280
+    "400%" 40281
+"&Window":
+  "Task Window..." 32899
+  -
+  "&Cascade" 57650
+  "&Tile":
+    "&Horizontally" 57651
+    "&Vertically" 57652
+    "&Smart" 57649
+  "Tabbed View" 64309
+"Playback":
+  "Playback &Setup..." 22433
+  "MIDI Panic" 22444
+  -
+  "Jukebox..." 22445
+"&Help":
+  "Quick-keys Map PDF" 64773
+  "Quillatone User Guide" 335
+  "Check for &Updates..." 336
+  -
+  "Revert to Factory Settings..." 64526
+  "&About Quillatone Tarvel Edition ..." 57664
+)"},
+        {Bar, 271, R"(
+"&File":
+  "&New":
+    "New E&NF..." 57600
+    "New &MIDI" 32923
+  "&Open..." 57601
+  "&Close" 57602
+  "&Save" 57603
+  "Save &As..." 57604
+  "Save as MP3..." 64719
+  "Task Window..." 32899
+  -
+  "Recent ENF Files" 57616
+  -
+  "Quit Quillatone" 57665
+"&View":
+  "Sync&hronize" 22400
+  -
+  "&Overview" 33133
+  "&Piano Roll" 33131
+  "&Event List" 33132
+"&Options":
+  "&Colors":
+    "&Background..." 57406
+    "&Current lyric..." 57407
+    "&Lyric text..." 57408
+  "&Text size":
+    "Lar&gest" 57394
+    "&Larger" 57395
+    "&Medium" 57396
+    "&Smaller" 57397
+    "Sm&allest" 57398
+  "&Ball frequency":
+    "Quarter" 57399
+    "Eighth" 57400
+    "Sixteenth" 57401
+  "&Scrolling":
+    "&Lyrics..." 57403
+    "&Ball" 57404
+  "Show &dashes" 57402
+"Playback":
+  "Set Play &Range..." 32881
+  -
+  "&Play\tSpace" 32869
+  "&Stop" 32870
+  "&Rewind\t," 32871
+  -
+  "&Playback console..." 32872
+  "Floating &Mini-Console..." 32935
+  "Playback &Setup..." 22433
+  "MIDI Panic" 22444
+  -
+  "Jukebox..." 22445
+"&Window":
+  "Task Window..." 32899
+  -
+  "&Cascade" 57650
+  "&Tile":
+    "&Horizontally" 57651
+    "&Vertically" 57652
+    "&Smart" 57649
+  "Tabbed View" 64309
+"&Help":
+  "Quick-keys Map PDF" 64773
+  "Quillatone User Guide" 335
+  "Check for &Updates..." 336
+  -
+  "Revert to Factory Settings..." 64526
+  "&About Quillatone Tarvel Edition ..." 57664
+)"},
         {Popup, 847, R"(
 "&Line Width":
   "1" 950
@@ -409,7 +576,7 @@ TEST(MenuTables, BarsAndPopupsAsListed)
         }
         EXPECT_EQ(Rendered(nodes), std::string(c.listing + 1)) << (c.kind == Bar ? "bar " : "popup ") << c.id;
     }
-    EXPECT_EQ(Popups().size(), std::size(cases) - 2) << "seven popups, no others";
+    EXPECT_EQ(Popups().size(), std::size(cases) - 4) << "seven popups, no others";
 }
 
 // Every node of the tables names a command or a popup, never a callable; a
@@ -655,6 +822,8 @@ TEST(MenuCollections, OneMenuPerTopLevelMenuInBarOrder)
     const Case cases[] = {
         {128, {"&File", "&Edit", "Playback", "&Help"}},
         {129, {"&File", "&Edit", "&View", "&Playback", "&Window", "&Help"}},
+        {130, {"&File", "&Edit", "&View", "&Window", "Playback", "&Help"}},
+        {271, {"&File", "&View", "&Options", "Playback", "&Window", "&Help"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::unique_ptr<CMenu>> menus = Collection(c.bar);

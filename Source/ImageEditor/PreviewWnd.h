@@ -1,0 +1,58 @@
+// The preview of a page: a bitonal page reduced by a whole factor into a
+// control's client area as a grey picture (each block of pixels one grey
+// level, darkened by a curve so that a 300-dpi page reads well when small),
+// centred, with an optional frame; and the area of the page that holds
+// content.
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+
+#include <QtGui/QImage>
+
+class QPainter;
+
+namespace qn {
+
+struct IMGSTRUCT;
+
+class CPreviewWnd
+{
+public:
+    // The reduction factor (at least 1) that fits a page of w x h into a
+    // client area of cw x ch; 0 for an empty client area or page.
+    static int ReductionFactor(int cw, int ch, int w, int h);
+
+    // The size of the client area the picture is made for.
+    void SetClientSize(int width, int height);
+    // Makes the picture of the page (ink in set bits); a page that is not
+    // bitonal gives an empty picture of the display size.  False for a null
+    // page or an empty client area.
+    bool SetPreviewImage(const IMGSTRUCT* image);
+    void Clear();
+
+    int GetFactor() const { return m_factor; }
+    const QImage& GetDisplayBitmap() const { return m_display; }
+    // The frame drawn over the picture, in its pixels (empty: none).
+    CRect m_selection;
+
+    // Fills the client rectangle with the button colour, the picture centred
+    // in it, and the frame.
+    void Paint(QPainter& painter, const QRect& client) const;
+
+    // The content of the page shown (the rows and 8-pixel strips whose share
+    // of ink lies strictly between 0.5 % and 99.5 %, a run of seven rows
+    // making an edge), with a margin of 1/32 of the page, in picture pixels;
+    // false when there is none.
+    bool GetImageRect(CRect& rect) const;
+    // The same on any bitonal page, in page pixels, without the margin.
+    static bool ContentRect(const IMGSTRUCT* page, CRect& rect);
+
+private:
+    QImage m_display;
+    const IMGSTRUCT* m_image = nullptr;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_factor = 0;
+};
+
+} // namespace qn

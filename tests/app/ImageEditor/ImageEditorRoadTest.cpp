@@ -1,0 +1,268 @@
+// The image editor as a user takes it: the real program under a private X
+// server, driven by mouse and key events through the server, read back
+// through its live state report and the file it saves.
+#include "../ProgramRoad.h"
+
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+namespace qn {
+namespace {
+
+constexpr int kPageWidth = 900;
+constexpr int kPageHeight = 600;
+constexpr double kSkew = 0.03;  // rows per column of the staff lines
+constexpr int kFirstLine = 150;
+
+// A grey scan: five staff lines falling to the right and a few note heads.
+bool WriteGreyScan(const QString& path)
+{
+    IMGSTRUCT* page = CreateImg();
+    if (AllocImgstruct(page, kPageHeight, kPageWidth, GRAY) != 0)
+        return false;
+    for (int y = 0; y < kPageHeight; ++y) {
+        unsigned char* row = GetLine(page, y);
+        for (int x = 0; x < GetRowSize(page); ++x)
+            row[x] = static_cast<unsigned char>(225 + (x * 13 + y * 7) % 20);
+    }
+    for (int x = 40; x < kPageWidth - 40; ++x) {
+        for (int line = 0; line < 5; ++line) {
+            const int y = kFirstLine + line * 16 + static_cast<int>(x * kSkew);
+            GetLine(page, y)[x] = 30;
+            GetLine(page, y + 1)[x] = 40;
+        }
+    }
+    for (int note = 0; note < 8; ++note) {
+        const int cx = 100 + note * 90;
+        const int cy = kFirstLine + (note % 5) * 8 + static_cast<int>(cx * kSkew);
+        for (int y = -5; y <= 5; ++y)
+            for (int x = -7; x <= 7; ++x)
+                if (x * x * 25 + y * y * 49 <= 25 * 49)
+                    GetLine(page, cy + y)[cx + x] = 20;
+    }
+    SetXres(page, 300);
+    SetYres(page, 300);
+    const int saved = SaveMultipleImgArray(path.toUtf8().constData(), &page, 1, 32773);
+    FreeImg(page);
+    return saved == 0;
+}
+
+// "pages n | page n | size WxH | bits n | mode n | undo n | redo n" as a map.
+std::map<QString, QString> ImageDocument(const test::StateReport& report, int index = 0)
+{
+    std::map<QString, QString> fields;
+    const QStringList lines = test::ReportValues(report, "image document");
+    if (index >= lines.size())
+        return fields;
+    for (const QString& part : lines.at(index).split(" | ")) {
+        const int blank = part.indexOf(' ');
+        fields[part.left(blank)] = part.mid(blank + 1);
+    }
+    return fields;
+}
+
+class ImageEditorRoad : public test::ProgramRoad
+{
+protected:
+    test::StateReport WaitForImage(const std::function<bool(std::map<QString, QString>&)>& until,
+                                   int timeoutMs = 20000)
+    {
+        return WaitFor(
+            [&](const test::StateReport& r) {
+                std::map<QString, QString> fields = ImageDocument(r);
+                return !fields.empty() && until(fields);
+            },
+            timeoutMs);
+    }
+
+    // Clicks an item of the menu bar, then of each menu it opens, once the
+    // report shows it (a menu's item enabled).
+    bool Menu(const QStringList& path)
+    {
+        for (int i = 0; i < path.size(); ++i) {
+            const QString name = i == 0 ? QStringLiteral("menu bar item") : QStringLiteral("menu item");
+            const QString& text = path[i];
+            const test::StateReport report = WaitFor(
+                [&](const test::StateReport& r) {
+                    for (const QString& value : test::ReportValues(r, name)) {
+                        if (value.section(" | ", 0, 0) == text && (i == 0 || value.endsWith(" | 1")))
+                            return true;
+                    }
+                    return false;
+                },
+                5000);
+            if (!ClickItem(report, name, [&](const QString& caption) { return caption == text; }))
+                return false;
+            QThread::msleep(300);
+        }
+        return true;
+    }
+
+    // A point of the page (image pixels) on the screen, at the view's zoom.
+    QPoint OnScreen(const test::StateReport& report, double x, double y) const
+    {
+        const QStringList view = test::ReportValue(report, "view").split(' ');
+        const double zoom = test::ReportValue(report, "pane 9").remove('%').toDouble() / 100.0;
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display),
+                              view.value(0).toInt() + static_cast<int>(x * zoom),
+                              view.value(1).toInt() + static_cast<int>(y * zoom), &rootX, &rootY, &child);
+        return {rootX, rootY};
+    }
+
+    // Presses the left button at one point, moves in steps, releases at the other.
+    void Drag(const QPoint& from, const QPoint& to)
+    {
+        XTestFakeMotionEvent(m_display, -1, from.x(), from.y(), CurrentTime);
+        XFlush(m_display);
+        QThread::msleep(100);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XFlush(m_display);
+        QThread::msleep(50);
+        constexpr int kSteps = 12;
+        for (int i = 1; i <= kSteps; ++i) {
+            XTestFakeMotionEvent(m_display, -1, from.x() + (to.x() - from.x()) * i / kSteps,
+                                 from.y() + (to.y() - from.y()) * i / kSteps, CurrentTime);
+            XFlush(m_display);
+            QThread::msleep(30);
+        }
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+        QThread::msleep(300);
+    }
+};
+
+TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSaved)
+{
+    const QString scan = Path("scan.tif");
+    ASSERT_TRUE(WriteGreyScan(scan));
+    ASSERT_TRUE(Start({scan}));
+
+    // The grey page proposes Convert to B/W once: the slider moves by a page
+    // step and OK takes it.
+    test::StateReport report = WaitFor([](const test::StateReport& r) {
+        return test::ReportValues(r, "dialog").contains("Threshold");
+    });
+    ASSERT_TRUE(test::ReportValues(report, "dialog").contains("Threshold")) << "no threshold dialog";
+    QThread::msleep(300);
+    ASSERT_TRUE(test::PressKeys(m_display, "Prior"));
+    QThread::msleep(100);
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitForImage([](auto& f) { return f["bits"] == "1"; });
+    ASSERT_EQ(ImageDocument(report)["bits"], "1") << "not converted";
+    EXPECT_EQ(ImageDocument(report)["size"], "900x600");
+    EXPECT_FALSE(test::ReportValues(report, "dialog").contains("Threshold"));
+
+    // Deskew along the first staff line.
+    ASSERT_TRUE(Menu({"&Edit", "&Deskew"}));
+    report = WaitForImage([](auto& f) { return f["mode"] == "4"; });
+    ASSERT_EQ(ImageDocument(report)["mode"], "4");
+    Drag(OnScreen(report, 100, kFirstLine + 100 * kSkew), OnScreen(report, 800, kFirstLine + 800 * kSkew));
+    report = WaitForImage([](auto& f) { return f["undo"] == "1" && f["mode"] == "1"; });
+    ASSERT_EQ(ImageDocument(report)["undo"], "1") << "no deskew";
+    EXPECT_EQ(ImageDocument(report)["size"], "900x600");
+
+    // Rotate right: the page stands upright.
+    ASSERT_TRUE(Menu({"&Edit", "&Rotate", "&Right"}));
+    report = WaitForImage([](auto& f) { return f["size"] == "600x900"; });
+    ASSERT_EQ(ImageDocument(report)["size"], "600x900");
+
+    // A rubber band, then Crop.
+    ASSERT_TRUE(Menu({"&Edit", "&Selection"}));
+    Drag(OnScreen(report, 60, 100), OnScreen(report, 420, 700));
+    ASSERT_TRUE(Menu({"&Edit", "&Crop"}));
+    report = WaitForImage([](auto& f) { return f["size"] != "600x900"; });
+    const QString cropped = ImageDocument(report)["size"];
+    ASSERT_NE(cropped, "600x900");
+    const QStringList sides = cropped.split('x');
+    EXPECT_NEAR(sides.value(0).toInt(), 360, 8);
+    EXPECT_NEAR(sides.value(1).toInt(), 600, 8);
+    KeepPicture("image-editor-cropped.png");
+
+    // Ctrl+Z and Ctrl+Y step back and forth.
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Z"));
+    report = WaitForImage([](auto& f) { return f["size"] == "600x900"; });
+    EXPECT_EQ(ImageDocument(report)["size"], "600x900");
+    EXPECT_EQ(ImageDocument(report)["redo"], "1");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+Y"));
+    report = WaitForImage([&](auto& f) { return f["size"] == cropped; });
+    EXPECT_EQ(ImageDocument(report)["size"], cropped);
+
+    // Ctrl+S writes the page as it is shown.
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+S"));
+    report = WaitFor([](const test::StateReport& r) {
+        for (const QString& line : test::ReportValues(r, "document")) {
+            if (line.endsWith("| modified 0"))
+                return true;
+        }
+        return false;
+    });
+    unsigned short code = 0;
+    tagSETOFIMGSTRUCT* saved = LoadMultipleImgComp(scan.toUtf8().constData(), &code);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(GetNbImages(saved), 1);
+    EXPECT_EQ(GetBitCount(GetImage(saved, 0)), 1);
+    EXPECT_EQ(QString("%1x%2").arg(GetWidth(GetImage(saved, 0))).arg(GetHeight(GetImage(saved, 0))), cropped);
+    // Deskewed and turned right, the staff lines run straight down the
+    // page: some column is ink nearly all the way (a line still sloping by
+    // its 1.7 degrees would cross 18 columns over the page).
+    const IMGSTRUCT* page = GetImage(saved, 0);
+    int straightest = 0;
+    for (int x = 0; x < GetWidth(page); ++x) {
+        int ink = 0;
+        for (int y = 0; y < GetHeight(page); ++y)
+            ink += (GetLine(page, y)[x >> 3] >> (7 - (x & 7))) & 1;
+        straightest = std::max(straightest, ink);
+    }
+    EXPECT_GT(straightest, GetHeight(page) * 8 / 10);
+    FreeMultipleImg(saved);
+
+    // A PDF opened through the open dialog makes its TIFF file beside it,
+    // which opens with the PDF's pages.
+    if (QStandardPaths::findExecutable("lilypond").isEmpty())
+        return;
+    QProcess lilypond;
+    lilypond.setWorkingDirectory(m_dir.path());
+    lilypond.start("lilypond", {"-s", "-o", "x",
+                                QString::fromUtf8(QN_SOURCE_DIR) + "/tests/app/ImageEditor/data/three-pages.ly"});
+    ASSERT_TRUE(lilypond.waitForFinished(120000));
+    ASSERT_TRUE(QFile::exists(Path("x.pdf")));
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+O"));
+    report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "dialog").isEmpty(); }, 10000);
+    ASSERT_FALSE(test::ReportValues(report, "dialog").isEmpty()) << "no open dialog";
+    QThread::msleep(500);
+    ASSERT_TRUE(test::TypeText(m_display, Path("x.pdf")));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "image document").size() == 2; },
+                     60000);
+    ASSERT_EQ(test::ReportValues(report, "image document").size(), 2);
+    EXPECT_TRUE(QFile::exists(Path("x.tif")));
+    bool threePages = false;
+    for (int i = 0; i < 2; ++i)
+        threePages = threePages || ImageDocument(report, i)["pages"] == "3";
+    EXPECT_TRUE(threePages);
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,232 @@
+// PDF files into TIFF files: a three-page LilyPond PDF, the two answers to
+// an existing target, and PDF files that cannot be converted.
+#include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/PdfToTiff.h"
+
+#include "../AppTestSupport.h"
+
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+#include <cmath>
+
+namespace qn {
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Files in the folder other than the ones named.
+QStringList OtherFiles(const QString& folder, const QStringList& known)
+{
+    QStringList others;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (!known.contains(name))
+            others << name;
+    }
+    return others;
+}
+
+class PdfToTiffTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // One rendering of the LilyPond source for the whole suite.
+        s_pdfDir = new QTemporaryDir;
+        if (QStandardPaths::findExecutable("lilypond").isEmpty())
+            return;
+        QProcess lilypond;
+        lilypond.setWorkingDirectory(s_pdfDir->path());
+        lilypond.start("lilypond", {"-s", "-o", "three",
+                                    QString::fromUtf8(QN_SOURCE_DIR) + "/tests/app/ImageEditor/data/three-pages.ly"});
+        if (lilypond.waitForFinished(120000) && lilypond.exitCode() == 0)
+            s_pdf = s_pdfDir->filePath("three.pdf");
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_pdfDir;
+        s_pdfDir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (s_pdf.isEmpty() || !QFile::exists(s_pdf))
+            GTEST_SKIP() << "lilypond is not installed or did not make the PDF";
+        ASSERT_TRUE(m_dir.isValid());
+        m_pdf = m_dir.filePath("x.pdf");
+        ASSERT_TRUE(QFile::copy(s_pdf, m_pdf));
+    }
+
+    static QTemporaryDir* s_pdfDir;
+    static QString s_pdf;
+    QTemporaryDir m_dir;
+    QString m_pdf;
+};
+
+QTemporaryDir* PdfToTiffTest::s_pdfDir = nullptr;
+QString PdfToTiffTest::s_pdf;
+
+// pdfinfo's page size in points of page n.
+QSizeF PdfInfoPageSize(const QString& pdf, int page)
+{
+    QProcess info;
+    info.start("pdfinfo", {"-f", QString::number(page), "-l", QString::number(page), pdf});
+    if (!info.waitForFinished(30000))
+        return {};
+    const QRegularExpression size(R"(Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+) pts)");
+    const QRegularExpressionMatch match = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+TEST_F(PdfToTiffTest, ThreePagesBecomeThreePackBitsGreyPagesAt300Dpi)
+{
+    const QString tiff = m_dir.filePath("x.tif");
+    test::RecordingAnswerer answers(IDOK);
+    ASSERT_TRUE(PDFtoTiff(m_pdf, tiff));
+    EXPECT_TRUE(answers.calls.empty());
+    // Nothing but the PDF and the TIFF file is left.
+    EXPECT_EQ(OtherFiles(m_dir.path(), {"x.pdf", "x.tif"}), QStringList());
+
+    TIFF* file = TIFFOpen(tiff.toUtf8().constData(), "r");
+    ASSERT_NE(file, nullptr);
+    int pages = 0;
+    do {
+        uint16_t compression = 0;
+        uint16_t bits = 0;
+        float xres = 0;
+        TIFFGetField(file, TIFFTAG_COMPRESSION, &compression);
+        TIFFGetField(file, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetField(file, TIFFTAG_XRESOLUTION, &xres);
+        EXPECT_EQ(compression, COMPRESSION_PACKBITS) << pages;
+        EXPECT_EQ(bits, 8) << pages;
+        EXPECT_NEAR(xres, 300.0f, 0.5f) << pages;
+        ++pages;
+    } while (TIFFReadDirectory(file) != 0);
+    TIFFClose(file);
+    EXPECT_EQ(pages, 3);
+
+    unsigned short code = 0;
+    tagSETOFIMGSTRUCT* set = LoadMultipleImgComp(tiff.toUtf8().constData(), &code);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(GetNbImages(set), 3);
+    const bool poppler = !QStandardPaths::findExecutable("pdfinfo").isEmpty() &&
+                         !QStandardPaths::findExecutable("pdftoppm").isEmpty();
+    for (int i = 0; i < 3 && poppler; ++i) {
+        SCOPED_TRACE(i);
+        const IMGSTRUCT* page = GetImage(set, i);
+        const QSizeF points = PdfInfoPageSize(m_pdf, i + 1);
+        EXPECT_NEAR(GetWidth(page), points.width() * 300.0 / 72.0, 1.0);
+        EXPECT_NEAR(GetHeight(page), points.height() * 300.0 / 72.0, 1.0);
+        // Poppler's own renderer at the same resolution: pixels near ours.
+        QProcess render;
+        const QString prefix = m_dir.filePath("ref");
+        render.start("pdftoppm", {"-gray", "-r", "300", "-f", QString::number(i + 1), "-l", QString::number(i + 1),
+                                  "-singlefile", m_pdf, prefix});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        const QImage reference = QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(reference.isNull());
+        const int width = std::min(reference.width(), GetWidth(page));
+        const int height = std::min(reference.height(), GetHeight(page));
+        long long differing = 0;
+        long long dark = 0;
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* ours = GetLine(page, y);
+            const uchar* theirs = reference.constScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                dark += theirs[x] < 128 ? 1 : 0;
+                differing += std::abs(int(ours[x]) - int(theirs[x])) > 96 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 1000);
+        EXPECT_LT(differing, dark / 20 + 50) << "of " << dark << " dark pixels";
+    }
+    FreeMultipleImg(set);
+}
+
+TEST_F(PdfToTiffTest, AnExistingTargetIsKeptOrConvertedAgain)
+{
+    const QString tiff = m_dir.filePath("x.tif");
+    const QByteArray old = "not yet a TIFF file";
+    {
+        QFile file(tiff);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const auto answering = [](int result, int choice) {
+        return [result, choice](const ModalRequest& request) -> QVariant {
+            if (request.text == QLatin1String("CPdfToTiffFileExistDlg"))
+                return QVariantList{result, choice};
+            return {};
+        };
+    };
+    {
+        test::RecordingAnswerer answers(IDOK, answering(IDCANCEL, 0));
+        EXPECT_FALSE(PDFtoTiff(m_pdf, tiff));
+    }
+    EXPECT_EQ(ReadBytes(tiff), old);
+    {
+        test::RecordingAnswerer answers(IDOK, answering(IDOK, CPdfToTiffFileExistDlg::kUseFile));
+        EXPECT_TRUE(PDFtoTiff(m_pdf, tiff));
+        EXPECT_EQ(answers.calls, std::vector<std::string>{"dialog:CPdfToTiffFileExistDlg"});
+    }
+    EXPECT_EQ(ReadBytes(tiff), old);
+    {
+        test::RecordingAnswerer answers(IDOK, answering(IDOK, CPdfToTiffFileExistDlg::kConvertAgain));
+        EXPECT_TRUE(PDFtoTiff(m_pdf, tiff));
+    }
+    EXPECT_TRUE(ReadBytes(tiff).startsWith("II*"));
+    EXPECT_EQ(OtherFiles(m_dir.path(), {"x.pdf", "x.tif"}), QStringList());
+}
+
+TEST_F(PdfToTiffTest, ACorruptOrEncryptedPdfShowsItsMessageAndLeavesNoFile)
+{
+    const QString corrupt = m_dir.filePath("corrupt.pdf");
+    {
+        QByteArray bytes = ReadBytes(m_pdf);
+        bytes.truncate(bytes.size() / 3);
+        QFile file(corrupt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList inputs{corrupt};
+    // An encrypted copy when qpdf is there to make one.
+    if (!QStandardPaths::findExecutable("qpdf").isEmpty()) {
+        const QString locked = m_dir.filePath("locked.pdf");
+        ASSERT_EQ(QProcess::execute("qpdf", {"--encrypt", "user", "owner", "256", "--", m_pdf, locked}), 0);
+        inputs << locked;
+    }
+    for (const QString& pdf : inputs) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString tiff = m_dir.filePath("out.tif");
+        test::RecordingAnswerer answers(IDOK);
+        EXPECT_FALSE(PDFtoTiff(pdf, tiff));
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_EQ(answers.calls[0], "box:PDF to Tiff conversion failed.");
+        EXPECT_FALSE(QFile::exists(tiff));
+        QStringList known{"x.pdf", "corrupt.pdf", "locked.pdf"};
+        EXPECT_EQ(OtherFiles(m_dir.path(), known), QStringList());
+    }
+}
+
+} // namespace
+} // namespace qn

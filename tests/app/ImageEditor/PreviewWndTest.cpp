@@ -1,0 +1,109 @@
+// The page preview: its reduction factor, its grey picture and the content
+// area it finds.
+#include "ImageEditor/PreviewWnd.h"
+
+#include "Mac/MacOthers/Imaging/Img.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace qn {
+namespace {
+
+// A white bitonal page with an ink block (right and bottom exclusive).
+IMGSTRUCT* PageWithBlock(int width, int height, const CRect& block)
+{
+    IMGSTRUCT* page = CreateImg();
+    EXPECT_EQ(AllocImgstruct(page, height, width, BINARY), 0);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = GetLine(page, y);
+        std::memset(row, 0, static_cast<std::size_t>(GetRowSize(page)));
+        if (y < block.top || y >= block.bottom)
+            continue;
+        for (int x = block.left; x < block.right; ++x)
+            row[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+    }
+    return page;
+}
+
+TEST(PreviewWndTest, ReductionFactors)
+{
+    struct Row
+    {
+        int cw, ch, w, h, factor, dw, dh;
+    };
+    const Row rows[] = {
+        {300, 400, 2480, 3508, 9, 275, 389},  // an A4 page at 300 dpi
+        {300, 400, 200, 100, 1, 200, 100},    // smaller than the control: as it is
+        {300, 400, 3000, 400, 10, 300, 40},
+    };
+    for (const Row& row : rows) {
+        const int factor = CPreviewWnd::ReductionFactor(row.cw, row.ch, row.w, row.h);
+        EXPECT_EQ(factor, row.factor) << row.w << "x" << row.h;
+        EXPECT_EQ(row.w / factor, row.dw);
+        EXPECT_EQ(row.h / factor, row.dh);
+    }
+    // An empty client area: no factor, never a division by zero.
+    EXPECT_EQ(CPreviewWnd::ReductionFactor(0, 400, 2480, 3508), 0);
+    EXPECT_EQ(CPreviewWnd::ReductionFactor(300, 0, 2480, 3508), 0);
+    CPreviewWnd preview;
+    preview.SetClientSize(0, 0);
+    IMGSTRUCT* page = PageWithBlock(64, 64, CRect(8, 8, 16, 16));
+    EXPECT_FALSE(preview.SetPreviewImage(page));
+    FreeImg(page);
+}
+
+TEST(PreviewWndTest, ABlankPageIsWhiteAndInkIsDark)
+{
+    CPreviewWnd preview;
+    preview.SetClientSize(300, 400);
+    IMGSTRUCT* blank = PageWithBlock(2480, 3508, CRect());
+    ASSERT_TRUE(preview.SetPreviewImage(blank));
+    EXPECT_EQ(preview.GetDisplayBitmap().size(), QSize(275, 389));
+    for (int y = 0; y < 389; y += 37)
+        for (int x = 0; x < 275; x += 23)
+            EXPECT_EQ(preview.GetDisplayBitmap().constScanLine(y)[x], 255);
+    CRect content;
+    EXPECT_FALSE(preview.GetImageRect(content));
+    EXPECT_TRUE(content.IsRectEmpty());
+    FreeImg(blank);
+
+    IMGSTRUCT* page = PageWithBlock(2480, 3508, CRect(900, 900, 1800, 2000));
+    ASSERT_TRUE(preview.SetPreviewImage(page));
+    EXPECT_EQ(qGray(preview.GetDisplayBitmap().pixel(150, 150)), 0) << "all ink";
+    EXPECT_EQ(qGray(preview.GetDisplayBitmap().pixel(10, 10)), 255);
+    FreeImg(page);
+    EXPECT_FALSE(preview.SetPreviewImage(nullptr));
+    EXPECT_TRUE(preview.GetDisplayBitmap().isNull());
+}
+
+TEST(PreviewWndTest, TheContentAreaStartsAtTheSeventhRowOfARun)
+{
+    // Text-like content: every other row of the block holds ink in every
+    // other column, so rows and strips are partly inked.
+    IMGSTRUCT* page = PageWithBlock(640, 800, CRect());
+    for (int y = 200; y < 500; ++y) {
+        unsigned char* row = GetLine(page, y);
+        for (int x = 160; x < 480; x += 2)
+            row[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+    }
+    // The first pass finds rows 206 (the seventh of the run from 200) to
+    // 493 and strips 160 to 472 (the start of the last one); having
+    // narrowed the page, it runs once more inside that rectangle.
+    CRect content;
+    ASSERT_TRUE(CPreviewWnd::ContentRect(page, content));
+    EXPECT_EQ(content, CRect(160, 212, 464, 486));
+    CPreviewWnd preview;
+    preview.SetClientSize(320, 400);
+    ASSERT_TRUE(preview.SetPreviewImage(page));
+    ASSERT_EQ(preview.GetFactor(), 2);
+    CRect shown;
+    ASSERT_TRUE(preview.GetImageRect(shown));
+    // A margin of 1/32 of the page (20 pixels), in picture pixels.
+    EXPECT_EQ(shown, CRect((160 - 20) / 2, (212 - 20) / 2, (464 + 20) / 2, (486 + 20) / 2));
+    FreeImg(page);
+}
+
+} // namespace
+} // namespace qn
