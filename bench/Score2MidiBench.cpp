@@ -47,7 +47,7 @@ std::unique_ptr<qn::CQuillatone4Doc> BuildPiano()
             qn::CMeasure* measure = system->GetMeasure(staff);
             for (int beat = 0; beat < 4; ++beat) {
                 auto* event = new qn::CVerticalEventChunk(ids.GetNewID());
-                event->SetLogicalPos(beat * 8000);
+                event->SetLogicalPos(2000 + beat * 7500);
                 event->InsertSelfToMeasure(measure);
                 auto* stem = new qn::CStemChunk(ids.GetNewID(), qn::kQuarter, 0);
                 stem->InsertSelfToVE(event);
@@ -68,9 +68,12 @@ std::unique_ptr<qn::CQuillatone4Doc> BuildPiano()
         system->SetupTimePositions();
     }
     op.BeginOperation(0);
+    // A trill over each fourth measure's first chord, its stems taken as the
+    // editor's insertion takes them.
     for (unsigned long i = 0; i < manager.GetNumOfSystems(); i += 4)
-        qn::CTrillChunkData::Create(&op, manager.GetSystemRef(i)->GetMeasure(0), 0,
-                                    manager.GetSystemRef(i)->GetMeasure(0), 1000);
+        if (qn::CTrillChunkData* trill = qn::CTrillChunkData::Create(
+                &op, manager.GetSystemRef(i)->GetMeasure(0), 0, manager.GetSystemRef(i)->GetMeasure(0), 1000))
+            trill->ChangeVoice(&op, 0);
     op.FinishOperation();
     doc->GetScore()->SetupClefsAndSignatures();
     return doc;

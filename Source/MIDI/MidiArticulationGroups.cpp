@@ -148,29 +148,6 @@ CMidiNote* CMidiArticulationGroup::TopNoteIn(const CMidiMeasure* measure) const
     return top;
 }
 
-void CMidiArticulationGroup::PerformFigure(CMidiMeasure* measure, CMidiNote* main, long mainLength,
-                                           const std::vector<FigureNote>& figure,
-                                           const std::vector<CMidiTrackEvent*>& reuse, std::size_t& index)
-{
-    CMidiNote* saved = main->GetNextTiedNote();
-    main->SetNextTiedNote(nullptr);
-    const long start = main->GetTime();
-    SetPlayLength(main, mainLength);
-    CMidiNote* last = main;
-    for (const FigureNote& step : figure) {
-        CMidiNote* added = MakeFigureNote(main, reuse, index, start + step.offset, step.length, step.pitch);
-        last->SetNextAddedNote(added);
-        last = added;
-    }
-    if (saved != nullptr) {
-        if (last->GetPitch() == saved->GetPitch() && CScore2Midi::AreNotesSequential(last, saved))
-            last->SetNextTiedNote(saved);
-        else
-            last->SetNextAddedNote(saved);
-    }
-    (void)measure;
-}
-
 // ---------------------------------------------------------------------------
 // Accents
 
@@ -235,36 +212,50 @@ void CMidiStaccatoTenuto::RecalculateGroup(CMidiMeasure* measure)
 // ---------------------------------------------------------------------------
 // Figure ornaments
 
-void CMidiMordent::SetCorrespondingScoreStem(CDurationChunk* stem)
+void CMidiFigureGroup::SetCorrespondingScoreStem(CDurationChunk* stem)
 {
     if (stem != GetCorrespondingScoreStem())
         RemoveAddedEvents();
     CMidiArticulationGroup::SetCorrespondingScoreStem(stem);
 }
 
-void CMidiMordent::RecalculateGroup(CMidiMeasure* measure)
+void CMidiFigureGroup::RecalculateGroup(CMidiMeasure* measure)
 {
     const std::vector<CMidiTrackEvent*> reuse = AddedIn(measure);
     std::size_t index = 0;
-    if (CMidiNote* note = TopNoteIn(measure)) {
-        const long length = note->GetDuration();
-        if (length >= 8) {
-            const long c = length / 8;
-            const int aux = IsInverted()
-                                ? NeighbourPitch(note, -1, ArticulationByte(CStemArticulation::kLowerAccidental))
-                                : NeighbourPitch(note, 1, ArticulationByte(CStemArticulation::kUpperAccidental));
-            PerformFigure(measure, note, c, {{c, c, aux}, {2 * c, length - 2 * c, note->GetPitch()}}, reuse, index);
+    CMidiNote* main = TopNoteIn(measure);
+    const CMidi* midi = measure->GetMidi();
+    long mainLength = 0;
+    std::vector<FigureNote> figure;
+    if (main != nullptr &&
+        MakeFigure(main, midi != nullptr ? midi->GetDivision() : CMidi::kDefaultDivision, mainLength, figure)) {
+        CMidiNote* saved = main->GetNextTiedNote();
+        main->SetNextTiedNote(nullptr);
+        const long start = main->GetTime();
+        SetPlayLength(main, mainLength);
+        CMidiNote* last = main;
+        for (const FigureNote& step : figure) {
+            CMidiNote* added = MakeFigureNote(main, reuse, index, start + step.offset, step.length, step.pitch);
+            last->SetNextAddedNote(added);
+            last = added;
         }
+        ContinueSavedTie(last, saved);
     }
     RemoveAdded(reuse, index);
     RemoveEventsFromUnusedMeasures();
 }
 
-void CMidiTremolo::SetCorrespondingScoreStem(CDurationChunk* stem)
+bool CMidiMordent::MakeFigure(const CMidiNote* main, long, long& mainLength, std::vector<FigureNote>& figure) const
 {
-    if (stem != GetCorrespondingScoreStem())
-        RemoveAddedEvents();
-    CMidiArticulationGroup::SetCorrespondingScoreStem(stem);
+    const long length = main->GetDuration();
+    if (length < 8)
+        return false;
+    const long c = length / 8;
+    const int aux = IsInverted() ? NeighbourPitch(main, -1, ArticulationByte(CStemArticulation::kLowerAccidental))
+                                 : NeighbourPitch(main, 1, ArticulationByte(CStemArticulation::kUpperAccidental));
+    mainLength = c;
+    figure = {{c, c, aux}, {2 * c, length - 2 * c, main->GetPitch()}};
+    return true;
 }
 
 std::vector<std::pair<long, long>> CMidiTremolo::Figure(long length, int strokes, long division, long& mainLength)
@@ -284,50 +275,30 @@ std::vector<std::pair<long, long>> CMidiTremolo::Figure(long length, int strokes
     return figure;
 }
 
-void CMidiTremolo::RecalculateGroup(CMidiMeasure* measure)
+bool CMidiTremolo::MakeFigure(const CMidiNote* main, long division, long& mainLength,
+                              std::vector<FigureNote>& figure) const
 {
-    const std::vector<CMidiTrackEvent*> reuse = AddedIn(measure);
-    std::size_t index = 0;
-    if (CMidiNote* note = TopNoteIn(measure)) {
-        const CMidi* midi = measure->GetMidi();
-        long mainLength = 0;
-        const auto figure = Figure(note->GetDuration(), ArticulationByte(CStemArticulation::kTremoloStrokes),
-                                   midi != nullptr ? midi->GetDivision() : CMidi::kDefaultDivision, mainLength);
-        if (mainLength > 0) {
-            std::vector<FigureNote> steps;
-            for (const auto& [time, length] : figure)
-                steps.push_back({time, length, note->GetPitch()});
-            PerformFigure(measure, note, mainLength, steps, reuse, index);
-        }
-    }
-    RemoveAdded(reuse, index);
-    RemoveEventsFromUnusedMeasures();
+    const auto repeats =
+        Figure(main->GetDuration(), ArticulationByte(CStemArticulation::kTremoloStrokes), division, mainLength);
+    if (mainLength <= 0)
+        return false;
+    for (const auto& [time, length] : repeats)
+        figure.push_back({time, length, main->GetPitch()});
+    return true;
 }
 
-void CMidiTurn::SetCorrespondingScoreStem(CDurationChunk* stem)
+bool CMidiTurn::MakeFigure(const CMidiNote* main, long, long& mainLength, std::vector<FigureNote>& figure) const
 {
-    if (stem != GetCorrespondingScoreStem())
-        RemoveAddedEvents();
-    CMidiArticulationGroup::SetCorrespondingScoreStem(stem);
-}
-
-void CMidiTurn::RecalculateGroup(CMidiMeasure* measure)
-{
-    const std::vector<CMidiTrackEvent*> reuse = AddedIn(measure);
-    std::size_t index = 0;
-    if (CMidiNote* note = TopNoteIn(measure)) {
-        const long length = note->GetDuration();
-        if (length >= 5) {
-            const long c = length / 5;
-            const int main = note->GetPitch();
-            const int upper = NeighbourPitch(note, 1, ArticulationByte(CStemArticulation::kUpperAccidental));
-            const int lower = NeighbourPitch(note, -1, ArticulationByte(CStemArticulation::kLowerAccidental));
-            PerformFigure(measure, note, c, {{c, c, lower}, {2 * c, c, main}, {3 * c, c, upper}, {4 * c, c, main}},
-                          reuse, index);
-        }
-    }
-    RemoveAdded(reuse, index);
-    RemoveEventsFromUnusedMeasures();
+    const long length = main->GetDuration();
+    if (length < 5)
+        return false;
+    const long c = length / 5;
+    const int pitch = main->GetPitch();
+    const int upper = NeighbourPitch(main, 1, ArticulationByte(CStemArticulation::kUpperAccidental));
+    const int lower = NeighbourPitch(main, -1, ArticulationByte(CStemArticulation::kLowerAccidental));
+    mainLength = c;
+    figure = {{c, c, lower}, {2 * c, c, pitch}, {3 * c, c, upper}, {4 * c, c, pitch}};
+    return true;
 }
 
 } // namespace qn

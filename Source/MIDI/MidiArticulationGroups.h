@@ -7,6 +7,9 @@
 
 #include "MIDI/MidiNoteGroup.h"
 
+#include <utility>
+#include <vector>
+
 namespace qn {
 
 class CDurationChunk;
@@ -40,22 +43,33 @@ protected:
     // The stem's highest note's MIDI note when it lies in the measure and
     // the group may act on it.
     CMidiNote* TopNoteIn(const CMidiMeasure* measure) const;
-    // The shared frame of the figure ornaments: the main note (its tie cut
-    // and saved) gets the first length, the figure notes follow; the saved
-    // tie goes on from the last note.  `figure` gives (offset, length,
-    // pitch) of each added note after the main note.
-    struct FigureNote
-    {
-        long offset;
-        long length;
-        int pitch;
-    };
-    void PerformFigure(CMidiMeasure* measure, CMidiNote* main, long mainLength,
-                       const std::vector<FigureNote>& figure, const std::vector<CMidiTrackEvent*>& reuse,
-                       std::size_t& index);
 
 private:
     CDurationChunk* m_pStem = nullptr;  // not owned
+};
+
+// The ornaments that play a figure on the stem's highest note: the main
+// note (its tie cut and saved) gets the first length, the figure's notes
+// follow it (reused from the last recalculation in order, made when there
+// are too few), and the saved tie goes on from the last note.  A new stem
+// drops the notes made for the old one.
+class CMidiFigureGroup : public CMidiArticulationGroup
+{
+public:
+    using CMidiArticulationGroup::CMidiArticulationGroup;
+    void SetCorrespondingScoreStem(CDurationChunk* stem) override;
+    void RecalculateGroup(CMidiMeasure* measure) override;
+
+protected:
+    struct FigureNote
+    {
+        long offset;  // from the main note's start
+        long length;
+        int pitch;
+    };
+    // The figure for the note: false when the note is too short for it.
+    virtual bool MakeFigure(const CMidiNote* main, long division, long& mainLength,
+                            std::vector<FigureNote>& figure) const = 0;
 };
 
 // Sforzato (type 4), sforzando (5), soft accent (6) or accent (7): the
@@ -86,38 +100,44 @@ public:
 
 // Mordent (type 14) or inverted mordent (type 15): main, auxiliary, main
 // in eighths of the note, the last taking the rest.
-class CMidiMordent : public CMidiArticulationGroup
+class CMidiMordent : public CMidiFigureGroup
 {
 public:
     CMidiMordent(uint32_t id, bool inverted)
-        : CMidiArticulationGroup(id, inverted ? kMidiGroupInvertedMordent : kMidiGroupMordent)
+        : CMidiFigureGroup(id, inverted ? kMidiGroupInvertedMordent : kMidiGroupMordent)
     {
     }
     bool IsInverted() const { return GetType() == kMidiGroupInvertedMordent; }
-    void SetCorrespondingScoreStem(CDurationChunk* stem) override;
-    void RecalculateGroup(CMidiMeasure* measure) override;
+
+protected:
+    bool MakeFigure(const CMidiNote* main, long division, long& mainLength,
+                    std::vector<FigureNote>& figure) const override;
 };
 
 // The single-note tremolo: the note repeated in values of division / 2^k.
-class CMidiTremolo : public CMidiArticulationGroup
+class CMidiTremolo : public CMidiFigureGroup
 {
 public:
-    explicit CMidiTremolo(uint32_t id) : CMidiArticulationGroup(id, kMidiGroupTremolo) {}
-    void SetCorrespondingScoreStem(CDurationChunk* stem) override;
-    void RecalculateGroup(CMidiMeasure* measure) override;
+    explicit CMidiTremolo(uint32_t id) : CMidiFigureGroup(id, kMidiGroupTremolo) {}
     // The repetitions for a note at 0 of length `length` with `strokes`
     // strokes at the division: (time, length) pairs after the main note's,
     // and the main note's own length (0: not performed).
     static std::vector<std::pair<long, long>> Figure(long length, int strokes, long division, long& mainLength);
+
+protected:
+    bool MakeFigure(const CMidiNote* main, long division, long& mainLength,
+                    std::vector<FigureNote>& figure) const override;
 };
 
 // The turn: upper, main, lower, main... in fifths of the note.
-class CMidiTurn : public CMidiArticulationGroup
+class CMidiTurn : public CMidiFigureGroup
 {
 public:
-    explicit CMidiTurn(uint32_t id) : CMidiArticulationGroup(id, kMidiGroupTurn) {}
-    void SetCorrespondingScoreStem(CDurationChunk* stem) override;
-    void RecalculateGroup(CMidiMeasure* measure) override;
+    explicit CMidiTurn(uint32_t id) : CMidiFigureGroup(id, kMidiGroupTurn) {}
+
+protected:
+    bool MakeFigure(const CMidiNote* main, long division, long& mainLength,
+                    std::vector<FigureNote>& figure) const override;
 };
 
 } // namespace qn

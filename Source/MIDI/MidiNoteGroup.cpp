@@ -4,6 +4,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/Score2Midi.h"
 
 #include <algorithm>
 
@@ -197,6 +198,16 @@ bool CMidiNoteGroup::ApplyGroup(const std::vector<CMidiNoteGroup*>& list, const 
             return false;
     }
     return false;
+}
+
+void CMidiNoteGroup::ContinueSavedTie(CMidiNote* last, CMidiNote* saved)
+{
+    if (last == nullptr || saved == nullptr)
+        return;
+    if (last->GetPitch() == saved->GetPitch() && CScore2Midi::AreNotesSequential(last, saved))
+        last->SetNextTiedNote(saved);
+    else
+        last->SetNextAddedNote(saved);
 }
 
 std::vector<CMidiNote*> CMidiNoteGroup::NotesToPerform(const CMidiMeasure* measure) const

@@ -112,6 +112,10 @@ protected:
     // from `reuse[index]` when there is one there); marked as added.
     CMidiNote* MakeFigureNote(CMidiNote* main, const std::vector<CMidiTrackEvent*>& reuse, std::size_t& index,
                               long time, long length, int pitch);
+    // A figure's last note takes the tie its main note had: tied on when
+    // it sounds the saved note's pitch right up to it, else chained as the
+    // next added note.
+    static void ContinueSavedTie(CMidiNote* last, CMidiNote* saved);
     // The group's notes that lie in the measure and that it may act on.
     std::vector<CMidiNote*> NotesToPerform(const CMidiMeasure* measure) const;
     std::vector<CMidiNote*> m_notes;  // not owned

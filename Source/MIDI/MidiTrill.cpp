@@ -61,14 +61,10 @@ void CMidiTrill::RecalculateGroup(CMidiMeasure* measure)
                 last->ForceUpdateEndEvent(last->GetTime(), last->GetDuration());
             }
         }
-        if (saved != nullptr) {
-            if (last->GetPitch() == saved->GetPitch() && CScore2Midi::AreNotesSequential(last, saved))
-                last->SetNextTiedNote(saved);
-            else if (last != note)
-                last->SetNextAddedNote(saved);
-            else
-                note->SetNextTiedNote(saved);
-        }
+        if (last == note)
+            note->SetNextTiedNote(saved);  // not trilled: the tie stays
+        else
+            ContinueSavedTie(last, saved);
     }
     RemoveAdded(reuse, index);
     RemoveEventsFromUnusedMeasures();

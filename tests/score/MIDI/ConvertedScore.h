@@ -92,8 +92,9 @@ inline void ExpectUndoRedoWithMidi(ConvertedScore& c, const std::function<void()
     const std::vector<char> enfAfter = SaveBytes(c.s.score());
     const SmfBytes smfAfter = c.Smf(0);
     const SmfBytes shownAfter = c.Smf(1);
-    if (changesPerformance)
+    if (changesPerformance) {
         EXPECT_NE(smfAfter, smfBefore) << "the change left the performance as it was";
+    }
     EXPECT_EQ(MidiModelFaults(*c.midi), "");
     ASSERT_TRUE(c.s.undo().Undo());
     EXPECT_TRUE(SaveBytes(c.s.score()) == enfBefore) << "undo: score file differs";

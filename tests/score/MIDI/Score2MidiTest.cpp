@@ -9,6 +9,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -185,6 +186,50 @@ TEST(Score2MidiTest, NotesAreSequentialAtTheMeasureEndOrInOneMeasure)
     EXPECT_FALSE(CScore2Midi::AreNotesSequential(480, first, 10, second));
     EXPECT_FALSE(CScore2Midi::AreNotesSequential(0, second, 480, first));
     EXPECT_FALSE(CScore2Midi::AreNotesSequential(nullptr, nullptr));
+}
+
+// A chunk that drives `count` controllers, one a quarter apart.
+class ControllerSource : public IControlChange
+{
+public:
+    ~ControllerSource()
+    {
+        for (CMidiControlEvent* event : std::vector<CMidiControlEvent*>(GetCorrespondingMidiControls()))
+            event->SetCorrespondingScoreControl(nullptr, -1);
+    }
+    int GetEventCount() override { return count; }
+    int GetControllerVoice(int) override { return 0; }
+    int GetControllerNumber(int index) override { return 64 + index; }
+    int GetValue(int index) override { return 10 * (index + 1); }
+    void OpSetValue(CScoreOperator*, int, int) override {}
+    unsigned GetMidiTimePos(int index) override { return static_cast<unsigned>(43008 * index); }
+    void OpSetMidiTimePos(CScoreOperator*, CMidiSystem*, int, unsigned) override {}
+    int count = 1;
+};
+
+TEST(Score2MidiTest, AControllerChunkKeepsOneTwinPerEventAsItsCountChanges)
+{
+    ConvertedScore c;
+    c.Link();
+    CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+    ControllerSource source;
+    for (int count : {1, 3, 2, 0}) {
+        SCOPED_TRACE(count);
+        source.count = count;
+        CScore2Midi::ConvertController(&source, measure, nullptr);
+        const std::vector<CMidiControlEvent*>& twins = source.GetCorrespondingMidiControls();
+        ASSERT_EQ(twins.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetMeasure(), measure);
+            EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetTime(), 120 * i);
+            EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetControllerNumber(), 64 + i);
+            EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetValue(), 10 * (i + 1));
+        }
+        int inMeasure = 0;
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            inMeasure += event->GetStatus() == CMidiTrackEvent::kControlChange ? 1 : 0;
+        EXPECT_EQ(inMeasure, count);
+    }
 }
 
 // ---------------------------------------------------------------------------
