@@ -13,6 +13,7 @@
 #include "MIDI/MidiTrill.h"
 #include "MIDI/Score2Midi.h"
 #include "Score/Chunks/StemArticulations.h"
+#include "Score/Spanning/HairpinChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,34 @@ TEST(MidiNoteGroupsTest, ACrescendoRunsTheVelocitiesAlongTheNotesTimes)
     EXPECT_EQ(CMidiCrescendo::RampVelocity(40, 100, 240, 240, 240), 40);
     // Held to the MIDI range.
     EXPECT_EQ(CMidiCrescendo::RampVelocity(100, 200, 0, 10, 10), 127);
+}
+
+TEST(MidiNoteGroupsTest, AHairpinRampsTheVelocitiesOfTheNotesUnderIt)
+{
+    ConvertedScore c;
+    // Four quarters after the hairpin's begin marker.
+    std::vector<CNoteChunk*> notes;
+    const int pitches[] = {60, 62, 64, 65};
+    for (int i = 0; i < 4; ++i) {
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 2000 + 7000 * i);
+        notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(pitches[i])));
+    }
+    c.Link();
+    c.s.op().BeginOperation(44062);
+    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 30000, 1);
+    if (hairpin != nullptr)
+        hairpin->ChangeVoice(&c.s.op(), -1);
+    c.s.op().FinishOperation();
+    ASSERT_NE(hairpin, nullptr);
+    const int begin = hairpin->GetBeginVelocity();
+    const int end = hairpin->GetEndVelocity();
+    ASSERT_NE(begin, end) << "a hairpin changes the loudness";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Twin(notes[static_cast<std::size_t>(i)])->GetVelocity(),
+                  CMidiCrescendo::RampVelocity(begin, end, 0, 360, 120 * i))
+            << i;
+    EXPECT_EQ(Twin(notes[0])->GetVelocity(), begin);
+    EXPECT_EQ(Twin(notes[3])->GetVelocity(), end);
 }
 
 TEST(MidiNoteGroupsTest, AnAccelerandoRampsTheTempoInTenthsOfTheLine)
