@@ -1,6 +1,5 @@
 // The playback of a dynamic span: the velocities of its notes run from the
-// span's begin velocity to its end velocity by the notes' times.  So far the
-// least of it: the notes it covers (CMidiSpanGroup).
+// span's begin velocity to its end velocity by the notes' times.
 #pragma once
 
 #include "MIDI/MidiSpanGroup.h"
@@ -11,6 +10,11 @@ class CMidiCrescendo : public CMidiSpanGroup
 {
 public:
     explicit CMidiCrescendo(uint32_t id) : CMidiSpanGroup(id, kMidiGroupCrescendo) {}
+    void RecalculateGroup(CMidiMeasure* measure) override;
+    // The velocity at `time` of a ramp from `begin` at t0 to `end` at t1
+    // (64-bit arithmetic, truncated; `begin` when the span is empty),
+    // held to 0 to 127.
+    static int RampVelocity(int begin, int end, long t0, long t1, long time);
 };
 
 } // namespace qn

@@ -1,4 +1,6 @@
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNoteGroup.h"
+#include "MIDI/MidiRecalculator.h"
 
 #include "MIDI/MidiChannelEvent.h"
 #include "MIDI/MidiContainerOps.h"
@@ -120,7 +122,14 @@ bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, con
 // ---------------------------------------------------------------------------
 // Events.
 
-CMidiTrackEvent::~CMidiTrackEvent() = default;
+CMidiTrackEvent::~CMidiTrackEvent()
+{
+    // The group that added the event drops it from its list.
+    if (CMidiNoteGroup* group = m_pAddingGroup) {
+        m_pAddingGroup = nullptr;
+        group->RemoveAutomaticEvent(this);
+    }
+}
 
 long CMidiTrackEvent::GetAbsTime() const
 {
@@ -204,6 +213,9 @@ void CMidiTrackEvent::OpRemove(CScoreOperator* op)
 
 CMidiMeasure::~CMidiMeasure()
 {
+    if (m_pTrack != nullptr && m_pTrack->GetPart() != nullptr)
+        if (CMidiRecalculator* recalculator = m_pTrack->GetPart()->GetRecalculator())
+            recalculator->RemoveDirtyMeasure(this);
     RemoveAllGroups();
     RemoveAllEvents(true);
 }
@@ -410,13 +422,24 @@ bool CMidiMeasure::AddGroup(CMidiNoteGroup* group)
     if (group == nullptr || std::find(m_groups.begin(), m_groups.end(), group) != m_groups.end())
         return false;
     m_groups.insert(m_groups.begin(), group);
+    group->AddMeasureAssociation(this);
     return true;
 }
 
 bool CMidiMeasure::RemoveGroup(CMidiNoteGroup* group)
 {
-    m_groups.erase(std::remove(m_groups.begin(), m_groups.end(), group), m_groups.end());
+    const auto found = std::find(m_groups.begin(), m_groups.end(), group);
+    if (found == m_groups.end())
+        return true;
+    m_groups.erase(found);
+    group->RemoveMeasureAssociation(this);
     return true;
+}
+
+void CMidiMeasure::RemoveAllGroups()
+{
+    while (!m_groups.empty())
+        RemoveGroup(m_groups.front());
 }
 
 long CMidiMeasure::GetMeasureDuration() const
@@ -764,6 +787,8 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
         keptEnd = follows ? m_pEOT : nullptr;
         m_pEOT->RemoveSelfFromMeasure(measure, !follows);
     }
+    if (m_pPart != nullptr && m_pPart->GetRecalculator() != nullptr)
+        m_pPart->GetRecalculator()->RemoveDirtyMeasure(measure);
     if (deleteMeasure)
         measure->RemoveAllEvents(true);
     else

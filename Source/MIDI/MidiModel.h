@@ -36,6 +36,7 @@ class CMidiNote;
 class CMidiMeasure;
 class CMidiNoteGroup;
 class CMidiPart;
+class CMidiRecalculator;
 class CMidiSystem;
 class CMidiTempo;
 class CMidiTrack;
@@ -178,6 +179,8 @@ public:
 
     CMidiTrack* GetTrack() const { return m_pTrack; }
     CMidiSystem* GetSystem() const { return m_pSystem; }
+    // The model of the measure's track, or null.
+    CMidi* GetMidi() const;
     CMidiMeasure* GetNextMeasure() const { return static_cast<CMidiMeasure*>(m_pNextItem); }
     CMidiMeasure* GetPrevMeasure() const { return static_cast<CMidiMeasure*>(m_pPrevItem); }
     CMeasure* GetCorrespondingScoreMeasure() const;
@@ -221,12 +224,24 @@ public:
     // Groups acting on the measure's notes (not owned).
     bool AddGroup(CMidiNoteGroup* group);
     bool RemoveGroup(CMidiNoteGroup* group);
-    void RemoveAllGroups() { m_groups.clear(); }
+    // Every group lets go of the measure.
+    void RemoveAllGroups();
     int GetNumGroups() const { return static_cast<int>(m_groups.size()); }
+    const std::vector<CMidiNoteGroup*>& GetGroups() const { return m_groups; }
 
     // Recalculation of the measure's events from its score twin.
-    void MarkForRecalculation(bool) {}
-    void RecalculateAll(bool) {}
+    // Marks the measure dirty in its part's recalculator; with `withGroups`
+    // its track's styles and its groups mark the measures they need too.
+    void MarkForRecalculation(bool withGroups);
+    // The groups' part of the mark (the recalculator's expansion).
+    void MarkGroupsForRecalculation();
+    // Marks the measure and recalculates its part's dirty measures.
+    void RecalculateAll(bool withGroups);
+    // Every event with a score twin (not one a group added, not an end)
+    // is converted again from its score symbol; then the events are sorted.
+    void SetupTimePosFromScore(bool);
+    // Performs the groups registered here, by type and start time.
+    void RecalculateGroups();
 
     // Time: the system's lengths and conversions.
     long GetMeasureDuration() const;
@@ -419,8 +434,8 @@ public:
     void GetMeasureBeatForTime(long time, int& measure, int& beat, int* tick) const;
     long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
 
-    // Recalculation of the track's events from its score twin.
-    void RecalculateAll(bool) {}
+    // Recalculation of all the track's measures from the score.
+    void RecalculateAll(bool withGroups);
     bool IsAutoDrums() const;
     void UpdateDrumTrack(CMidiSystem*) {}
 
@@ -647,6 +662,8 @@ public:
     bool AppendTrack(CMidiTrack* track) { return InsertTrack(GetNumTracks(), track); }
     void RemoveTrack(CMidiTrack* track, bool deleteTrack);
     CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
+    // The part's dirty measures.
+    CMidiRecalculator* GetRecalculator() const { return m_pRecalculator.get(); }
 
     // Systems.
     int GetNumSystems() const { return m_nSystems; }
@@ -748,6 +765,7 @@ private:
     int m_nSystems = 0;
     std::vector<CMidiTrack*> m_tracks;  // owned
     CMidiTrack* m_pAutoDrumTrack = nullptr;
+    std::unique_ptr<CMidiRecalculator> m_pRecalculator;
     int m_nPartIndex = 0;
     int m_nFirstTrackNumber = 0;
 };

@@ -11,6 +11,7 @@
 #include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
+#include "MIDI/MidiRecalculator.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -414,10 +415,23 @@ void CMidiSystem::OpRemove(CScoreOperator* op)
 // ---------------------------------------------------------------------------
 // Parts.
 
-CMidiPart::CMidiPart(uint32_t id, CMidi* midi) : CMidiRangeSelectionObject(id), m_pMidi(midi) {}
+namespace {
+
+// The kind of identifier CMidi::ReuseID keeps for the measures a linked
+// part's own tracks get in a new system (after the kinds CMidi names).
+constexpr int kReuseSystemMeasure = CMidi::kReuseAutoProgram + 1;
+
+} // namespace
+
+CMidiPart::CMidiPart(uint32_t id, CMidi* midi)
+    : CMidiRangeSelectionObject(id), m_pMidi(midi), m_pRecalculator(std::make_unique<CMidiRecalculator>())
+{
+}
 
 CMidiPart::~CMidiPart()
 {
+    // The measures go without being recalculated.
+    m_pRecalculator.reset();
     for (CMidiTrack* track : m_tracks)
         delete track;
     m_tracks.clear();
@@ -640,9 +654,18 @@ CMidiSystem* CMidiPart::InsertNewSystem(uint32_t id, int position, bool createMe
     CMidiSystem* system = InsertEmptySystem(id, position);
     position = system->GetNumber();
     const bool linked = GetCorrespondingPart() != nullptr;
-    for (CMidiTrack* track : m_tracks)
-        if (createMeasures || (linked && track->GetCorrespondingStaff() == nullptr))
-            track->InsertMeasure(position, new CMidiMeasure(NewID()), system);
+    for (CMidiTrack* track : m_tracks) {
+        const bool ownTrack = linked && track->GetCorrespondingStaff() == nullptr;
+        if (!createMeasures && !ownTrack)
+            continue;
+        // The measure of a track without staff in a system the score made
+        // takes the same identifier when undo and redo make the system again.
+        const uint32_t measureId =
+            ownTrack && m_pMidi != nullptr
+                ? m_pMidi->ReuseID(kReuseSystemMeasure, id, static_cast<uint32_t>(track->GetIndex()))
+                : NewID();
+        track->InsertMeasure(position, new CMidiMeasure(measureId), system);
+    }
     return system;
 }
 
@@ -1080,6 +1103,7 @@ void CMidi::SetNewCorrespondingScore(CScore* score)
     m_nDivision = kDefaultDivision;
     score->SetupGeneralVolume(this);
     UpdateDefaultTempoEvent();
+    CScore2Midi::Convert(score, this);
     SetGlobalLock(CNativeSoundsPlayer::GetInstance()->GetDevice(CNativeSoundsPlayer::kAudioPluginDevice) != nullptr);
 }
 
@@ -1251,11 +1275,6 @@ void CMidi::SortByTime(MidiTimeType type)
 {
     for (CMidiPart* part : m_parts)
         part->SortByTime(type);
-}
-
-void CMidi::RecalculateAllParts(bool)
-{
-    ++m_nRecalculations;
 }
 
 void CMidi::DetachPartEvents()

@@ -1,4 +1,7 @@
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNoteGroup.h"
+
+#include <algorithm>
 
 #include "MIDI/MidiFileHelper.h"
 #include "MIDI/MidiInstrument.h"
@@ -57,6 +60,8 @@ CMidiNote::CMidiNote(uint32_t id, int pitch, int velocity, long time, long durat
 
 CMidiNote::~CMidiNote()
 {
+    while (!m_noteGroups.empty())
+        RemoveFromGroup(m_noteGroups.front());
     if (m_pPrevTied != nullptr) {
         m_pPrevTied->m_pNextTied = nullptr;
         CMidiNote* previous = m_pPrevTied;
@@ -333,6 +338,36 @@ bool CMidiNote::IsSelected() const
         if (n->CMidiDurationEvent::IsSelected())
             return true;
     return false;
+}
+
+bool CMidiNote::InsertToGroup(CMidiNoteGroup* group)
+{
+    if (group == nullptr || std::find(m_noteGroups.begin(), m_noteGroups.end(), group) != m_noteGroups.end())
+        return false;
+    m_noteGroups.push_back(group);
+    group->InsertNote(this);
+    return true;
+}
+
+bool CMidiNote::RemoveFromGroup(CMidiNoteGroup* group)
+{
+    const auto found = std::find(m_noteGroups.begin(), m_noteGroups.end(), group);
+    if (found == m_noteGroups.end())
+        return false;
+    m_noteGroups.erase(found);
+    group->RemoveNote(this);
+    return true;
+}
+
+bool CMidiNote::ApplyGroup(const CMidiNoteGroup* group) const
+{
+    return CMidiNoteGroup::ApplyGroup(m_noteGroups, group);
+}
+
+void CMidiNote::MarkAllGroupsForRecalculation()
+{
+    for (CMidiNoteGroup* group : std::vector<CMidiNoteGroup*>(m_noteGroups))
+        group->MarkAllForRecalculation();
 }
 
 void CMidiNote::RecalculateAll()

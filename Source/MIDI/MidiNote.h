@@ -7,8 +7,11 @@
 
 #include "MIDI/MidiChannelEvent.h"
 
+#include <vector>
+
 namespace qn {
 
+class CMidiNoteGroup;
 class CNoteBaseChunk;
 
 class CMidiNote : public CMidiDurationEvent
@@ -82,11 +85,17 @@ public:
     bool IsHighlighted() const override;
     bool IsSelected() const override;
 
-    // Note groups and recalculation (the groups come with the note-group
-    // step of the conversion).
+    // Note groups, in the order the note joined them.  InsertToGroup and
+    // RemoveFromGroup: true when the membership changed (the group's list
+    // follows).
     void RecalculateAll();
-    bool HasNoteGroups() const { return false; }
-    void MarkAllGroupsForRecalculation() {}
+    bool HasNoteGroups() const { return !m_noteGroups.empty(); }
+    const std::vector<CMidiNoteGroup*>& GetNoteGroups() const { return m_noteGroups; }
+    bool InsertToGroup(CMidiNoteGroup* group);
+    bool RemoveFromGroup(CMidiNoteGroup* group);
+    // Whether the group may act on this note (CMidiNoteGroup::ApplyGroup).
+    bool ApplyGroup(const CMidiNoteGroup* group) const;
+    void MarkAllGroupsForRecalculation();
 
     // The end event follows the chain's last note.
     void UpdateEndEvent() override;
@@ -136,6 +145,7 @@ private:
     CMidiNote* m_pPrevAdded = nullptr;
     CMidiNote* m_pNextAdded = nullptr;
     int m_nVoice = -1;
+    std::vector<CMidiNoteGroup*> m_noteGroups;  // not owned
 };
 
 } // namespace qn

@@ -1,7 +1,22 @@
 #include "MIDI/MidiNoteGroup.h"
+
+#include "MIDI/MidiEventOrder.h"
+#include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiRecalculator.h"
+#include "MIDI/Score2Midi.h"
+
+#include <algorithm>
 
 namespace qn {
+
+CMidiNoteGroup::~CMidiNoteGroup()
+{
+    RemoveAllNotes();
+    RemoveAddedEvents();
+    RemoveAllAssociations();
+    DetachCorrespondingScoreObject();
+}
 
 int CMidiNoteGroup::GetMetaType() const
 {
@@ -16,6 +31,300 @@ int CMidiNoteGroup::GetMetaType() const
     if (m_nType <= kMidiGroupStyles)
         return 4;
     return 5;
+}
+
+bool MidiGroupRecalculationOrder(const CMidiNoteGroup* a, const CMidiNoteGroup* b)
+{
+    if (a->GetType() != b->GetType())
+        return a->GetType() < b->GetType();
+    return a->GetAbsStartTime() < b->GetAbsStartTime();
+}
+
+// ---------------------------------------------------------------------------
+// Notes
+
+bool CMidiNoteGroup::InsertNote(CMidiNote* note)
+{
+    if (note == nullptr)
+        return false;
+    if (note->InsertToGroup(this))
+        return true;  // the note's call made the membership
+    if (std::find(m_notes.begin(), m_notes.end(), note) != m_notes.end())
+        return false;
+    CMidiMeasure* measure = note->GetMeasure();
+    const bool other = measure != nullptr && HasNotesOnMeasure(measure);
+    m_notes.push_back(note);
+    if (SortsNotes())
+        std::stable_sort(m_notes.begin(), m_notes.end(), [](const CMidiNote* a, const CMidiNote* b) {
+            return MidiTrackEventComparerSamePart(a, b);
+        });
+    if (measure != nullptr && !other)
+        AddMeasureAssociation(measure);
+    return false;
+}
+
+void CMidiNoteGroup::EraseNote(CMidiNote* note)
+{
+    m_notes.erase(std::remove(m_notes.begin(), m_notes.end(), note), m_notes.end());
+}
+
+bool CMidiNoteGroup::RemoveNote(CMidiNote* note)
+{
+    if (note == nullptr)
+        return true;
+    if (note->RemoveFromGroup(this))
+        return true;
+    EraseNote(note);
+    if (CMidiMeasure* measure = note->GetMeasure()) {
+        if (!HasNotesOnMeasure(measure))
+            RemoveMeasureAssociation(measure);
+    } else {
+        RemoveUnusedAssociations();
+    }
+    return true;
+}
+
+void CMidiNoteGroup::RemoveAllNotes()
+{
+    while (!m_notes.empty()) {
+        CMidiNote* first = m_notes.front();
+        RemoveNote(first);
+        if (!m_notes.empty() && m_notes.front() == first)
+            EraseNote(first);  // never loop on a note that did not leave
+    }
+}
+
+bool CMidiNoteGroup::HasNotesOnMeasure(const CMidiMeasure* measure) const
+{
+    return std::any_of(m_notes.begin(), m_notes.end(),
+                       [measure](const CMidiNote* note) { return note->GetMeasure() == measure; });
+}
+
+void CMidiNoteGroup::GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const
+{
+    measures.clear();
+    for (const CMidiNote* note : m_notes) {
+        CMidiMeasure* measure = note->GetMeasure();
+        if (measure != nullptr && (measures.empty() || measures.back() != measure))
+            measures.push_back(measure);
+    }
+}
+
+void CMidiNoteGroup::Reassociate()
+{
+    RemoveUnusedAssociations();
+    std::vector<CMidiMeasure*> used;
+    GetUsedMeasures(used);
+    for (CMidiMeasure* measure : used)
+        AddMeasureAssociation(measure);
+}
+
+// ---------------------------------------------------------------------------
+// Measures
+
+bool CMidiNoteGroup::AddMeasureAssociation(CMidiMeasure* measure)
+{
+    if (measure == nullptr || std::find(m_measures.begin(), m_measures.end(), measure) != m_measures.end())
+        return false;
+    m_measures.push_back(measure);
+    std::stable_sort(m_measures.begin(), m_measures.end(), MidiMeasureComparer);
+    measure->AddGroup(this);
+    return true;
+}
+
+bool CMidiNoteGroup::RemoveMeasureAssociation(CMidiMeasure* measure)
+{
+    const auto found = std::find(m_measures.begin(), m_measures.end(), measure);
+    if (found == m_measures.end())
+        return false;
+    m_measures.erase(found);
+    measure->RemoveGroup(this);
+    return true;
+}
+
+void CMidiNoteGroup::RemoveUnusedAssociations()
+{
+    std::vector<CMidiMeasure*> used;
+    GetUsedMeasures(used);
+    for (CMidiMeasure* measure : std::vector<CMidiMeasure*>(m_measures))
+        if (std::find(used.begin(), used.end(), measure) == used.end())
+            RemoveMeasureAssociation(measure);
+}
+
+void CMidiNoteGroup::RemoveAllAssociations()
+{
+    while (!m_measures.empty())
+        RemoveMeasureAssociation(m_measures.front());
+}
+
+// ---------------------------------------------------------------------------
+// Recalculation
+
+void CMidiNoteGroup::MarkAllForRecalculation()
+{
+    const CMidiMeasure* last = nullptr;
+    for (CMidiNote* note : std::vector<CMidiNote*>(m_notes)) {
+        CMidiMeasure* measure = note->GetMeasure();
+        if (measure != nullptr && measure != last)
+            measure->MarkForRecalculation(false);
+        last = measure;
+    }
+}
+
+void CMidiNoteGroup::MarkMeasureForRecalculation(CMidiMeasure* measure)
+{
+    if (measure != nullptr)
+        measure->MarkForRecalculation(false);
+}
+
+long CMidiNoteGroup::GetAbsStartTime() const
+{
+    return m_notes.empty() ? 0 : m_notes.front()->GetAbsTime();
+}
+
+bool CMidiNoteGroup::ApplyGroup(const std::vector<CMidiNoteGroup*>& list, const CMidiNoteGroup* group)
+{
+    if (group == nullptr)
+        return false;
+    if (group->GetType() < kMidiGroupGlissando || group->GetType() > kMidiGroupStyles)
+        return true;
+    for (const CMidiNoteGroup* entry : list) {
+        if (entry == group)
+            return true;
+        const int meta = entry->GetMetaType();
+        if (meta == 5)
+            return false;
+        if (meta == 4 && group->GetType() != kMidiGroupGlissando)
+            return false;
+    }
+    return false;
+}
+
+void CMidiNoteGroup::ContinueSavedTie(CMidiNote* last, CMidiNote* saved)
+{
+    if (last == nullptr || saved == nullptr)
+        return;
+    if (last->GetPitch() == saved->GetPitch() && CScore2Midi::AreNotesSequential(last, saved))
+        last->SetNextTiedNote(saved);
+    else
+        last->SetNextAddedNote(saved);
+}
+
+std::vector<CMidiNote*> CMidiNoteGroup::NotesToPerform(const CMidiMeasure* measure) const
+{
+    std::vector<CMidiNote*> notes;
+    for (CMidiNote* note : m_notes)
+        if (note->GetMeasure() == measure && note->ApplyGroup(this))
+            notes.push_back(note);
+    return notes;
+}
+
+// ---------------------------------------------------------------------------
+// Added items
+
+void CMidiNoteGroup::RemoveAutomaticEvent(CMidiTrackEvent* event)
+{
+    if (!m_bRemoving)
+        m_added.erase(std::remove(m_added.begin(), m_added.end(), event), m_added.end());
+}
+
+std::vector<CMidiTrackEvent*> CMidiNoteGroup::AddedIn(const CMidiMeasure* measure) const
+{
+    std::vector<CMidiTrackEvent*> items;
+    for (CMidiTrackEvent* event : m_added)
+        if (event->GetMeasure() == measure)
+            items.push_back(event);
+    return items;
+}
+
+void CMidiNoteGroup::ListAdded(CMidiTrackEvent* event)
+{
+    if (std::find(m_added.begin(), m_added.end(), event) == m_added.end())
+        m_added.push_back(event);
+    event->SetAddingGroup(this);
+}
+
+void CMidiNoteGroup::RemoveAdded(const std::vector<CMidiTrackEvent*>& items, std::size_t keep)
+{
+    for (std::size_t i = keep; i < items.size(); ++i) {
+        CMidiTrackEvent* event = items[i];
+        const auto found = std::find(m_added.begin(), m_added.end(), event);
+        if (found == m_added.end())
+            continue;  // went with an earlier item's chain
+        m_added.erase(found);
+        // Its tied continuations go with it.
+        std::vector<CMidiTrackEvent*> chain{event};
+        if (auto* note = dynamic_cast<CMidiNote*>(event))
+            for (CMidiNote* next = note->GetNextTiedNote(); next != nullptr && next->GetAddingGroup() == this;
+                 next = next->GetNextTiedNote())
+                chain.push_back(next);
+        m_bRemoving = true;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            CMidiTrackEvent* item = *it;
+            m_added.erase(std::remove(m_added.begin(), m_added.end(), item), m_added.end());
+            item->SetAddingGroup(nullptr);
+            if (item->GetMeasure() != nullptr)
+                item->RemoveSelfFromMeasure(item->GetMeasure(), true);
+            else
+                delete item;
+        }
+        m_bRemoving = false;
+    }
+}
+
+void CMidiNoteGroup::RemoveAddedEvents()
+{
+    RemoveAdded(std::vector<CMidiTrackEvent*>(m_added), 0);
+}
+
+void CMidiNoteGroup::RemoveAddedEvents(const CMidiMeasure* measure)
+{
+    RemoveAdded(AddedIn(measure), 0);
+}
+
+void CMidiNoteGroup::RemoveEventsFromUnusedMeasures()
+{
+    std::vector<CMidiMeasure*> used;
+    GetUsedMeasures(used);
+    std::vector<CMidiTrackEvent*> unused;
+    for (CMidiTrackEvent* event : m_added)
+        if (std::find(used.begin(), used.end(), event->GetMeasure()) == used.end())
+            unused.push_back(event);
+    RemoveAdded(unused, 0);
+}
+
+CMidiNote* CMidiNoteGroup::MakeFigureNote(CMidiNote* main, const std::vector<CMidiTrackEvent*>& reuse,
+                                          std::size_t& index, long time, long length, int pitch)
+{
+    CMidiMeasure* measure = main->GetMeasure();
+    CMidiNote* note = nullptr;
+    while (index < reuse.size() && note == nullptr) {
+        note = dynamic_cast<CMidiNote*>(reuse[index]);
+        if (note == nullptr || std::find(m_added.begin(), m_added.end(), note) == m_added.end())
+            note = nullptr;
+        ++index;
+    }
+    if (note == nullptr) {
+        CMidi* midi = measure != nullptr ? measure->GetMidi() : nullptr;
+        note = new CMidiNote(midi != nullptr ? midi->GenID() : CMidiObject::kNoID, *main);
+        note->SetInstrumentInternal(main->GetInstrument());
+    }
+    note->SetPrevTiedNote(nullptr);
+    note->SetNextTiedNote(nullptr);
+    note->SetPrevAddedNote(nullptr);
+    note->SetNextAddedNote(nullptr);
+    note->SetPitch(pitch);
+    note->SetVelocities(main->GetVelocity(), main->GetDisplayVelocity(), false);
+    note->SetOffVelocities(main->GetOffVelocity(), main->GetDisplayOffVelocity(), false);
+    note->SetTimes(time, time);
+    note->SetDurations(length, length);
+    ListAdded(note);
+    if (note->GetMeasure() != measure)
+        note->InsertSelfToMeasure(measure);
+    else
+        measure->SortEvent(note);
+    note->ForceUpdateEndEvent(time, length);
+    return note;
 }
 
 } // namespace qn

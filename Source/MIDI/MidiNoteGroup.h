@@ -1,13 +1,21 @@
-// A note group performs one score marking on the MIDI notes it covers.  So
-// far the least of it: its identifier, its group type and the meta type the
-// group order reads; the groups keep no notes and perform nothing yet.
+// A note group performs one score marking on the MIDI notes it covers:
+// whenever a measure it is registered in is recalculated, it changes those
+// notes (times, lengths, velocities) or adds notes of its own (ornaments),
+// starting from the notes as the conversion left them.  Membership is
+// mutual (a note lists its groups, a group its notes), and so is the
+// registration of a group in the measures of its notes.
 #pragma once
 
 #include "MIDI/ScoreSyncObject.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qn {
+
+class CMidiMeasure;
+class CMidiNote;
+class CMidiTrackEvent;
 
 enum MidiGroupType : int
 {
@@ -39,20 +47,87 @@ class CMidiNoteGroup : public CMidiSyncObject
 {
 public:
     CMidiNoteGroup(uint32_t id, MidiGroupType type) : m_nID(id), m_nType(type) {}
+    // Lets go of its notes and measures and removes what it added.
+    ~CMidiNoteGroup() override;
+    CMidiNoteGroup(const CMidiNoteGroup&) = delete;
+    CMidiNoteGroup& operator=(const CMidiNoteGroup&) = delete;
 
     uint32_t GetID() const { return m_nID; }
     MidiGroupType GetType() const { return m_nType; }
     // 0 for types below 3, 1 below 8, 2 up to 10, 3 for 11, 4 for 12 to 19,
     // 5 from 20 on.
     int GetMetaType() const;
-    // Recalculation and the search for its notes from its score chunk (not
-    // done yet).
-    void MarkAllForRecalculation() {}
-    void Reassociate() {}
+
+    // Notes.  InsertNote: true when the note was not a member yet.
+    virtual bool InsertNote(CMidiNote* note);
+    virtual bool RemoveNote(CMidiNote* note);
+    void RemoveAllNotes();
+    const std::vector<CMidiNote*>& GetNotes() const { return m_notes; }
+    bool HasNotesOnMeasure(const CMidiMeasure* measure) const;
+    // The measures of the notes in list order, each run once.
+    virtual void GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const;
+    // Registers the group where its notes lie, and nowhere else.
+    virtual void Reassociate();
+
+    // Measures the group is registered in (mutual with the measure's list).
+    bool AddMeasureAssociation(CMidiMeasure* measure);
+    bool RemoveMeasureAssociation(CMidiMeasure* measure);
+    void RemoveUnusedAssociations();
+    void RemoveAllAssociations();
+    const std::vector<CMidiMeasure*>& GetMeasures() const { return m_measures; }
+
+    // Recalculation.
+    virtual void RecalculateGroup(CMidiMeasure*) {}
+    // The measure of each note (each run once), without its groups.
+    virtual void MarkAllForRecalculation();
+    virtual void MarkMeasureForRecalculation(CMidiMeasure* measure);
+    // The absolute time of the first note, 0 without notes.
+    virtual long GetAbsStartTime() const;
+    // Whether the group may act on a note whose groups are `list` (the
+    // order the note joined them): only the first ornament a note joined
+    // acts (a glissando passes over the others), and none after a style.
+    static bool ApplyGroup(const std::vector<CMidiNoteGroup*>& list, const CMidiNoteGroup* group);
+
+    // Items the group added: notes (with the tie chains the track made
+    // of them) and events.  An item destroyed from outside tells the group.
+    virtual void RemoveAutomaticEvent(CMidiTrackEvent* event);
+    const std::vector<CMidiTrackEvent*>& GetAddedEvents() const { return m_added; }
+    // Removes (and deletes) every added item, or those of one measure, or
+    // those of measures the group no longer uses.
+    void RemoveAddedEvents();
+    void RemoveAddedEvents(const CMidiMeasure* measure);
+    void RemoveEventsFromUnusedMeasures();
+
+protected:
+    // Plain groups keep their notes in playing order; articulation groups
+    // in the order the stem gives.
+    virtual bool SortsNotes() const { return true; }
+    // Added-item helpers of the groups that make notes: the items of the
+    // measure in list order, an item listed as added by this group, and
+    // the removal of the items from `keep` on among `items`.
+    std::vector<CMidiTrackEvent*> AddedIn(const CMidiMeasure* measure) const;
+    void ListAdded(CMidiTrackEvent* event);
+    void RemoveAdded(const std::vector<CMidiTrackEvent*>& items, std::size_t keep);
+    // A copy of the main note at the measure time with the length (reused
+    // from `reuse[index]` when there is one there); marked as added.
+    CMidiNote* MakeFigureNote(CMidiNote* main, const std::vector<CMidiTrackEvent*>& reuse, std::size_t& index,
+                              long time, long length, int pitch);
+    // A figure's last note takes the tie its main note had: tied on when
+    // it sounds the saved note's pitch right up to it, else chained as the
+    // next added note.
+    static void ContinueSavedTie(CMidiNote* last, CMidiNote* saved);
+    // The group's notes that lie in the measure and that it may act on.
+    std::vector<CMidiNote*> NotesToPerform(const CMidiMeasure* measure) const;
+    std::vector<CMidiNote*> m_notes;  // not owned
 
 private:
+    void EraseNote(CMidiNote* note);
+
     uint32_t m_nID;
     MidiGroupType m_nType;
+    std::vector<CMidiMeasure*> m_measures;  // not owned, sorted
+    std::vector<CMidiTrackEvent*> m_added;  // owned by their measures
+    bool m_bRemoving = false;
 };
 
 // The order in which a chunk keeps its groups: by meta type.
@@ -63,5 +138,8 @@ struct MidiGroupComparer
         return a->GetMetaType() < b->GetMetaType();
     }
 };
+
+// The order in which a measure performs its groups: type, then start.
+bool MidiGroupRecalculationOrder(const CMidiNoteGroup* a, const CMidiNoteGroup* b);
 
 } // namespace qn

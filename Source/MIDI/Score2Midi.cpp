@@ -1,18 +1,48 @@
 #include "MIDI/Score2Midi.h"
 
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiTempo.h"
-#include "Score/Chunks/MeasureChunk.h"
-#include "Score/Chunks/TempoChange.h"
+#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TempoChange.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/LongChunk.h"
+#include "Score/Spanning/LongChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Score.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qn {
 
+bool CScore2Midi::m_bOn = true;
+
 namespace {
+
+constexpr long long kScoreQuarterTime = 43008;
+
+constexpr uint32_t Code(char a, char b, char c, char d)
+{
+    return (static_cast<uint32_t>(static_cast<unsigned char>(a)) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(b)) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(c)) << 8) | static_cast<uint32_t>(static_cast<unsigned char>(d));
+}
 
 // The time of the beat; a note value outside 1 to 9 is a quarter.
 long long BeatLength(ENF_DURATION noteValue, int dots)
@@ -21,7 +51,805 @@ long long BeatLength(ENF_DURATION noteValue, int dots)
     return length != 0 ? length : CDurationChunk::GetLogTimeDur(kQuarter, 0);
 }
 
+long DivisionOf(const CMidiMeasure* measure)
+{
+    const CMidi* midi = measure != nullptr ? measure->GetMidi() : nullptr;
+    return midi != nullptr ? midi->GetDivision() : CMidi::kDefaultDivision;
+}
+
+uint32_t NewID(const CMidiMeasure* measure)
+{
+    CMidi* midi = measure != nullptr ? measure->GetMidi() : nullptr;
+    return midi != nullptr ? midi->GenID() : CMidiObject::kNoID;
+}
+
+// The staff of the measure's track, or null.
+CStaff* StaffOf(const CMidiMeasure* measure)
+{
+    const CMidiTrack* track = measure != nullptr ? measure->GetTrack() : nullptr;
+    return track != nullptr ? track->GetCorrespondingStaff() : nullptr;
+}
+
+// The staff's instrument for a voice 0 to 3 into the event.
+void TakeStaffInstrument(CMidiEvent* event, const CMidiMeasure* measure, int voice)
+{
+    if (voice < 0 || voice > 3)
+        return;
+    if (CStaff* staff = StaffOf(measure))
+        if (CMidiInstrument* instrument = staff->GetInstrument(voice))
+            event->SetInstrument(instrument);
+}
+
+// The grace lead of the note's event: the time the appoggiaturas before it take.
+int GraceLead(const CNoteBaseChunk* note)
+{
+    const CDurationChunk* stem = note->GetParent();
+    const CVerticalEventChunk* event = stem != nullptr ? stem->GetVe() : nullptr;
+    return event != nullptr ? event->GetAppoggiaturaShift() : 0;
+}
+
+// The event placed (again) at its time in the measure.
+void Place(CMidiTrackEvent* event, CMidiMeasure* measure)
+{
+    if (event->GetMeasure() != nullptr)
+        event->GetMeasure()->SortEvent(event);
+    else
+        event->InsertSelfToMeasure(measure);
+}
+
+void RemoveAutomaticTiedNotes(CMidiNote* note)
+{
+    CMidiNote* next = note->GetNextTiedNote();
+    while (next != nullptr && next->IsAutomatic()) {
+        CMidiNote* after = next->GetNextTiedNote();
+        next->RemoveSelfFromMeasure(next->GetMeasure(), true);
+        next = after;
+    }
+}
+
+// Converts every note of the event's stems into the measure (new twins).
+void ConvertStemNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure, bool onlyMissing)
+{
+    for (CDurationChunk* stem : event->GetVoices()) {
+        if (stem == nullptr)
+            continue;
+        for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+            if (!onlyMissing || note->GetCorrespondingMidiNote() == nullptr)
+                CScore2Midi::ConvertNote(note, midiMeasure, nullptr);
+    }
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Times
+
+long CScore2Midi::ScoreTimeToTicks(long long scoreTime, const CMidiMeasure* midiMeasure)
+{
+    return static_cast<long>(scoreTime * DivisionOf(midiMeasure) / kScoreQuarterTime);
+}
+
+long CScore2Midi::GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset)
+{
+    offset = 0;
+    if (note == nullptr || midiMeasure == nullptr)
+        return 0;
+    const CDurationChunk* stem = note->GetParent();
+    offset = ScoreTimeToTicks(note->GetTimePos(), midiMeasure);
+    long duration = stem != nullptr ? ScoreTimeToTicks(stem->GetLogTimeDur(false), midiMeasure) : 0;
+    if (duration < 0)
+        duration = 0;
+    const long measureLength = midiMeasure->GetMeasureDuration();
+    if (offset + duration > measureLength) {
+        if (measureLength - offset <= 0) {
+            duration = 0;
+            offset = measureLength;
+        } else {
+            duration = measureLength - offset;
+        }
+    }
+    return duration;
+}
+
+void CScore2Midi::AdjustNoteDisplayDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& time,
+                                            long& duration)
+{
+    if (note == nullptr)
+        return;
+    const long lead = ScoreTimeToTicks(GraceLead(note), midiMeasure);
+    time -= lead;
+    duration += lead;
+}
+
+bool CScore2Midi::AreNotesSequential(long time1, const CMidiMeasure* measure1, long time2,
+                                     const CMidiMeasure* measure2)
+{
+    if (measure1 == nullptr || measure2 == nullptr)
+        return false;
+    if (measure1 == measure2)
+        return time1 == time2;
+    return measure1->GetNextMeasure() == measure2 && time2 == 0 && time1 >= measure1->GetMeasureDuration();
+}
+
+bool CScore2Midi::AreNotesSequential(const CMidiNote* first, const CMidiNote* second)
+{
+    if (first == nullptr || second == nullptr)
+        return false;
+    return AreNotesSequential(first->GetTime() + first->GetDuration(), first->GetMeasure(), second->GetTime(),
+                              second->GetMeasure());
+}
+
+// ---------------------------------------------------------------------------
+// Whole conversion
+
+bool CScore2Midi::Convert(CScore* score, CMidi* midi)
+{
+    if (midi == nullptr)
+        return false;
+    if (InternalConvertMidi(score, midi))
+        return true;
+    midi->ClearMidi();
+    return false;
+}
+
+bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi)
+{
+    if (score == nullptr || midi == nullptr)
+        return false;
+    midi->ClearMidi();
+    if (CMidiTempo* tempo = midi->GetDefaultTempoEvent())
+        tempo->SetBPM(score->GetDefaultTempoBPM());
+    if (score->GetPartCount() == 0)
+        return false;
+    for (int i = 0; i < score->GetPartCount(); ++i) {
+        CPart* part = score->GetPart(i);
+        auto* midiPart = new CMidiPart(part->GetID(), midi);
+        if (!midi->InsertPart(i, midiPart)) {
+            delete midiPart;
+            return false;
+        }
+        if (!InternalConvertPart(part, midiPart))
+            return false;
+    }
+    midi->UpdateDefaultTempoEvent();
+    return true;
+}
+
+bool CScore2Midi::InternalConvertPart(CPart* part, CMidiPart* midiPart)
+{
+    if (part == nullptr || midiPart == nullptr)
+        return false;
+    midiPart->ClearPart();
+    midiPart->SetCorrespondingPart(part);
+    CSystemManager* manager = part->GetSystemManager();
+    if (manager == nullptr)
+        return false;
+    for (unsigned long i = 0; i < manager->GetNumOfSystems(); ++i) {
+        CSystem* system = manager->GetSystemRef(i);
+        if (system == nullptr)
+            continue;
+        CMidiSystem* midiSystem = midiPart->InsertNewSystem(system->GetID(), static_cast<int>(i), false);
+        midiSystem->SetCorrespondingScoreSystem(system);
+    }
+    for (int i = 0; i < manager->GetNumOfStaffs(); ++i) {
+        CStaff* staff = manager->GetStaffRef(i);
+        if (staff == nullptr || staff->GetKind() != kStaffNormal)
+            continue;
+        auto* track = new CMidiTrack(staff->GetID(), midiPart);
+        if (!midiPart->AppendTrack(track)) {
+            delete track;
+            return false;
+        }
+        if (!InternalConvertTrack(staff, track))
+            return false;
+    }
+    return true;
+}
+
+bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track)
+{
+    if (staff == nullptr || track == nullptr)
+        return false;
+    CMidiPart* part = track->GetPart();
+    track->SetCorrespondingStaff(staff);
+    std::vector<CMeasure*> measures;
+    CMidiSystem* lastSystem = nullptr;
+    for (int i = 0; i < staff->GetNumOfMeasures(); ++i) {
+        CMeasure* measure = staff->GetMeasure(i);
+        if (measure == nullptr)
+            continue;
+        CSystem* system = measure->GetSystem();
+        CMidiSystem* midiSystem = system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject())
+                                                    : nullptr;
+        if (midiSystem == nullptr && part != nullptr)
+            midiSystem = part->GetSystem(i);
+        auto* midiMeasure = new CMidiMeasure(measure->GetID());
+        if (!track->AppendMeasure(midiMeasure, midiSystem)) {
+            delete midiMeasure;
+            return false;
+        }
+        midiMeasure->SetCorrespondingScoreMeasure(measure);
+        if (system != nullptr && midiMeasure->GetSystem() != nullptr) {
+            if (midiMeasure->GetSystem()->GetCorrespondingScoreSystem() == nullptr)
+                midiMeasure->GetSystem()->SetCorrespondingScoreSystem(system);
+            ConvertSignature(system, midiMeasure->GetSystem());
+        }
+        measures.push_back(measure);
+        lastSystem = midiMeasure->GetSystem();
+    }
+    // A measure in every system of the part.
+    if (part != nullptr && lastSystem != nullptr) {
+        for (CMidiSystem* s = lastSystem->GetNextSystem(); s != nullptr; s = s->GetNextSystem()) {
+            auto* empty = new CMidiMeasure(part->GetMidi() != nullptr ? part->GetMidi()->GenID() : 0);
+            if (!track->AppendMeasure(empty, s)) {
+                delete empty;
+                return false;
+            }
+        }
+    }
+    CMidiMeasure* midiMeasure = track->GetFirstMeasure();
+    for (CMeasure* measure : measures) {
+        if (midiMeasure == nullptr)
+            break;
+        InternalConvertMeasure(measure, midiMeasure);
+        midiMeasure = midiMeasure->GetNextMeasure();
+    }
+    staff->RegenerateMidiForLongSymbols();
+    if (const CMidiMeasure* last = track->GetLastMeasure(); last != nullptr && last->GetSystem() != nullptr)
+        track->SetEOT(last->GetSystem()->GetStartTime() + last->GetSystem()->GetMeasureDuration());
+    return true;
+}
+
+bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure)
+{
+    if (measure == nullptr || midiMeasure == nullptr)
+        return true;
+    CMidiSystem* midiSystem = midiMeasure->GetSystem();
+    if (CSystem* system = measure->GetSystem(); system != nullptr && midiSystem != nullptr)
+        ConvertSignature(system, midiSystem);
+    if (measure->GetKeySignature() != nullptr)
+        ConvertKeySignature(measure, midiMeasure);
+    midiMeasure->SetRepeatLastMeasureDirect(measure->IsRepeatLast());
+    const std::vector<CMeasureChunk*> chunks(measure->GetChunks().begin(), measure->GetChunks().end());
+    for (CMeasureChunk* chunk : chunks) {
+        if (chunk->GetType() == CVerticalEventChunk::kType) {
+            auto* event = static_cast<CVerticalEventChunk*>(chunk);
+            for (CDurationChunk* stem : event->GetVoices()) {
+                if (stem == nullptr)
+                    continue;
+                for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+                    ConvertNote(note, midiMeasure, nullptr);
+                ConvertScoreChunk(stem, midiMeasure, nullptr);
+            }
+        }
+        ConvertScoreChunk(chunk, midiMeasure, nullptr);
+    }
+    for (CMeasureChunk* chunk : chunks)
+        if (chunk->IsLongChunk())
+            ConvertLongChunk(static_cast<CLongChunk*>(chunk), midiMeasure, nullptr);
+    midiMeasure->RecalculateAll(true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Live conversion of structure
+
+CMidiPart* CScore2Midi::ConvertPart(CPart* part, CMidi* midi)
+{
+    if (part == nullptr || midi == nullptr || part->GetScore() == nullptr)
+        return nullptr;
+    const int index = part->GetScore()->GetPartNum(part);
+    if (index < 0)
+        return nullptr;
+    auto* midiPart = new CMidiPart(part->GetID(), midi);
+    if (!midi->InsertPart(std::min(index, midi->GetNumParts()), midiPart)) {
+        delete midiPart;
+        return nullptr;
+    }
+    InternalConvertPart(part, midiPart);
+    midi->UpdateDefaultTempoEvent();
+    return midiPart;
+}
+
+CMidiTrack* CScore2Midi::ConvertStaff(CStaff* staff, CMidiPart* midiPart)
+{
+    if (staff == nullptr || midiPart == nullptr || staff->GetKind() != kStaffNormal)
+        return nullptr;
+    CSystemManager* manager = staff->GetSystemManager();
+    int position = 1;
+    if (manager != nullptr)
+        for (int i = 0; i < manager->GetNumOfStaffs(); ++i) {
+            const CStaff* other = manager->GetStaffRef(i);
+            if (other == staff)
+                break;
+            if (other != nullptr && other->GetKind() == kStaffNormal)
+                ++position;
+        }
+    auto* track = new CMidiTrack(staff->GetID(), midiPart);
+    if (!midiPart->InsertTrack(position, track)) {
+        delete track;
+        return nullptr;
+    }
+    // The track's measures come with the staff's measures (ConvertMeasure);
+    // those already there are converted now.
+    track->SetCorrespondingStaff(staff);
+    for (int i = 0; i < staff->GetNumOfMeasures(); ++i) {
+        CMeasure* measure = staff->GetMeasure(i);
+        if (measure == nullptr || measure->GetCorrespondingMidiMeasure() != nullptr)
+            continue;
+        CSystem* system = measure->GetSystem();
+        if (auto* midiSystem = system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject())
+                                                 : nullptr)
+            ConvertMeasure(measure, midiSystem);
+    }
+    return track;
+}
+
+CMidiSystem* CScore2Midi::ConvertSystem(CSystem* system, CMidiPart* midiPart)
+{
+    if (system == nullptr || midiPart == nullptr || system->GetSystemManager() == nullptr)
+        return nullptr;
+    const unsigned long position = system->GetSystemManager()->FindSystemPosition(system);
+    if (position >= system->GetSystemManager()->GetNumOfSystems())
+        return nullptr;
+    CMidiSystem* midiSystem = midiPart->InsertNewSystem(system->GetID(), static_cast<int>(position), false);
+    midiSystem->SetCorrespondingScoreSystem(system);
+    ConvertSignature(system, midiSystem);
+    // The measures the system already holds.
+    for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = system->GetMeasureRef(i); measure != nullptr && measure->GetCorrespondingMidiMeasure() == nullptr)
+            ConvertMeasure(measure, midiSystem);
+    return midiSystem;
+}
+
+CMidiMeasure* CScore2Midi::ConvertMeasure(CMeasure* measure, CMidiSystem* midiSystem)
+{
+    if (measure == nullptr || midiSystem == nullptr)
+        return nullptr;
+    CStaff* staff = measure->GetStaff();
+    CMidiTrack* track = staff != nullptr ? staff->GetCorrespondingMidiTrack() : nullptr;
+    CMidiPart* part = midiSystem->GetPart();
+    if (track == nullptr || part == nullptr || track->GetPart() != part)
+        return nullptr;
+    const int index = part->FindSystem(midiSystem);
+    if (index < 0)
+        return nullptr;
+    // A measure left in the slot (by a measure of the score that went) makes room.
+    if (CMidiMeasure* old = midiSystem->GetMeasureByTrack(track))
+        track->RemoveMeasure(old, false, true);
+    // Its chain position: after the track's measures of earlier systems.
+    int chain = 0;
+    for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure()) {
+        if (m->GetSystem() == nullptr || part->FindSystem(m->GetSystem()) >= index)
+            break;
+        ++chain;
+    }
+    auto* midiMeasure = new CMidiMeasure(measure->GetID());
+    if (!track->InsertMeasure(chain, midiMeasure, midiSystem)) {
+        delete midiMeasure;
+        return nullptr;
+    }
+    midiMeasure->SetCorrespondingScoreMeasure(measure);
+    InternalConvertMeasure(measure, midiMeasure);
+    return midiMeasure;
+}
+
+void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem)
+{
+    if (system == nullptr || midiSystem == nullptr)
+        return;
+    int numerator = 4;
+    int denominator = 4;
+    if (const CTimeSignatureChunk* signature = system->GetTimeSignature()) {
+        numerator = signature->GetNumerator();
+        denominator = signature->GetDenominator() > 0 ? signature->GetDenominator() : numerator;
+    }
+    if (midiSystem->GetNumerator() != numerator || midiSystem->GetDenominator() != denominator ||
+        midiSystem->GetClocks() != 120 || midiSystem->GetThirtySeconds() != 8 ||
+        midiSystem->GetSignatureEvent() == nullptr)
+        midiSystem->SetSignature(numerator, denominator, 120, 8);
+    midiSystem->SetMultiRest(system->GetMultiRest());
+    midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
+    if (CMidiPart* part = midiSystem->GetPart())
+        for (int i = 0; i < part->GetNumTracks(); ++i)
+            part->GetTrack(i)->UpdateEOTFromScore();
+}
+
+void CScore2Midi::ConvertSystemSignature(CSystem* system)
+{
+    auto* twin = system != nullptr ? dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+    if (twin == nullptr)
+        return;
+    ConvertSignature(system, twin);
+    CMidiPart* part = twin->GetPart();
+    CMidiRecalculator* recalculator = part != nullptr ? part->GetRecalculator() : nullptr;
+    if (recalculator == nullptr)
+        return;
+    for (int i = 0; i < part->GetNumTracks(); ++i)
+        for (CMidiMeasure* m = part->GetTrack(i)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            recalculator->AddDirtyMeasure(m);
+    recalculator->RecalculateDirtyMeasures(true);
+}
+
+void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure)
+{
+    if (measure == nullptr || midiMeasure == nullptr)
+        return;
+    const CKeySignatureChunk* key = measure->GetKeySignature();
+    CMidiSystem* system = midiMeasure->GetSystem();
+    const CMidiTrack* track = midiMeasure->GetTrack();
+    if (key == nullptr || system == nullptr || track == nullptr)
+        return;
+    system->SetKeySignature(track->GetIndex(), key->GetMidiKey(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Notes and ties
+
+CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, CMidiNote* midiNote)
+{
+    if (!m_bOn)
+        return midiNote;
+    if (note == nullptr || midiMeasure == nullptr)
+        return nullptr;
+    const int pitch = CMidiNote::ClampPitch(note->GetMidiPitch(false));
+    long offset = 0;
+    const long duration = GetNoteDuration(note, midiMeasure, offset);
+    long displayTime = offset;
+    long displayDuration = duration;
+    AdjustNoteDisplayDuration(note, midiMeasure, displayTime, displayDuration);
+    const int velocity = CMidiNote::ClampVelocity(note->GetVelocity());
+    if (midiNote != nullptr) {
+        midiNote->SetPitch(pitch);
+        midiNote->SetVelocities(velocity, velocity, false);
+        midiNote->SetOffVelocities(velocity, velocity, false);
+        midiNote->ForceUpdateEndEvent(offset, duration);
+        midiNote->SetTimes(offset, displayTime);
+        midiNote->SetDurations(duration, displayDuration);
+        if (midiNote->GetMeasure() != midiMeasure)
+            midiNote->InsertSelfToMeasure(midiMeasure);
+        else
+            midiMeasure->SortEvent(midiNote);
+    } else {
+        midiNote = new CMidiNote(NewID(midiMeasure), pitch, velocity, offset, duration);
+        midiNote->SetDisplayTime(displayTime);
+        midiNote->SetDisplayDuration(displayDuration);
+        midiNote->InsertSelfToMeasure(midiMeasure);
+    }
+    if (CStaff* staff = StaffOf(midiMeasure))
+        if (CMidiInstrument* instrument = staff->GetInstrument(note->GetVoice() < 0 ? 0 : note->GetVoice()))
+            midiNote->SetInstrument(instrument);
+    note->SetCorrespondingMidiNote(midiNote);
+
+    // Ties forward.
+    CMidiNote* next = nullptr;
+    if (CNoteBaseChunk* tied = note->GetNextTiedNote())
+        next = tied->GetCorrespondingMidiNote();
+    if (next != nullptr &&
+        (next->GetPitch() != pitch || !AreNotesSequential(offset + duration, midiMeasure, next->GetTime(), next->GetMeasure())))
+        next = nullptr;
+    RemoveAutomaticTiedNotes(midiNote);
+    midiNote->SetNextTiedNote(next);
+    midiNote->SetNextAddedNote(nullptr);
+
+    // Ties backward.
+    CMidiNote* previous = nullptr;
+    if (CNoteBaseChunk* tied = note->GetPrevTiedNote())
+        previous = tied->GetCorrespondingMidiNote();
+    if (previous != nullptr && (previous->GetPitch() != pitch ||
+                                !AreNotesSequential(previous->GetTime() + previous->GetDuration(),
+                                                    previous->GetMeasure(), offset, midiMeasure)))
+        previous = nullptr;
+    midiNote->SetPrevTiedNote(previous);
+    midiNote->SetPrevAddedNote(nullptr);
+    return midiNote;
+}
+
+CMidiNote* CScore2Midi::ConvertNote(CMidiNote* midiNote)
+{
+    if (!m_bOn || midiNote == nullptr)
+        return midiNote;
+    CNoteBaseChunk* note = midiNote->GetCorrespondingScoreNote();
+    if (note == nullptr || midiNote->GetMeasure() == nullptr)
+        return midiNote;
+    return ConvertNote(note, midiNote->GetMeasure(), midiNote);
+}
+
+void CScore2Midi::ConvertNotePitch(CMidiNote* midiNote)
+{
+    if (midiNote == nullptr)
+        return;
+    if (const CNoteBaseChunk* note = midiNote->GetCorrespondingScoreNote())
+        midiNote->SetPitch(note->GetMidiPitch(false));
+}
+
+void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure)
+{
+    if (event != nullptr && midiMeasure != nullptr)
+        ConvertStemNotes(event, midiMeasure, true);
+}
+
+void CScore2Midi::RemoveEventNotes(CVerticalEventChunk* event)
+{
+    if (event == nullptr)
+        return;
+    for (CDurationChunk* stem : event->GetVoices()) {
+        if (stem == nullptr)
+            continue;
+        for (CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+            if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
+                RemoveAutomaticTiedNotes(twin);
+                note->SetCorrespondingMidiObject(nullptr);
+                if (twin->GetMeasure() != nullptr)
+                    twin->RemoveSelfFromMeasure(twin->GetMeasure(), true);
+            }
+    }
+}
+
+void CScore2Midi::ConvertTie(CNoteChunk* first, CNoteChunk* second)
+{
+    if (!m_bOn || first == nullptr || second == nullptr)
+        return;
+    auto twinOf = [](CNoteChunk* note) {
+        CMidiNote* twin = note->GetCorrespondingMidiNote();
+        if (twin == nullptr)
+            if (CMeasure* measure = note->GetParentMeasure())
+                if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+                    twin = ConvertNote(note, midi, nullptr);
+        return twin;
+    };
+    CMidiNote* a = twinOf(first);
+    CMidiNote* b = twinOf(second);
+    if (a != nullptr && b != nullptr && a->GetPitch() == b->GetPitch() && AreNotesSequential(a, b))
+        a->SetNextTiedNote(b);
+}
+
+void CScore2Midi::RemoveTie(CNoteChunk* note)
+{
+    if (!m_bOn || note == nullptr)
+        return;
+    if (CMidiNote* twin = note->GetCorrespondingMidiNote())
+        twin->SetPrevTiedNote(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Chunks
+
+CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    if (chunk == nullptr || midiMeasure == nullptr)
+        return nullptr;
+    const uint32_t type = chunk->GetType();
+    if (type == Code('n', 'o', 't', 'e') || type == Code('t', 'n', 'o', 't'))
+        return ConvertNote(dynamic_cast<CNoteBaseChunk*>(chunk), midiMeasure, dynamic_cast<CMidiNote*>(event));
+    if (type == Code('s', 't', 'e', 'm') || type == Code('r', 'e', 's', 't') || type == Code('t', 's', 't', 'm')) {
+        auto* duration = dynamic_cast<CDurationChunk*>(chunk);
+        if (duration == nullptr)
+            return nullptr;
+        if (auto* stem = dynamic_cast<CStemChunk*>(chunk); stem != nullptr && type == CStemChunk::kType)
+            stem->RecalcMidiArticulation();
+        else
+            duration->ReassociateArticulationGroups();
+        midiMeasure->MarkForRecalculation(true);
+        return nullptr;
+    }
+    if (type == Code('v', 'e', 'r', 't')) {
+        auto* vertical = dynamic_cast<CVerticalEventChunk*>(chunk);
+        if (vertical == nullptr)
+            return nullptr;
+        // An event that comes into the measure with its notes brings their twins.
+        if (m_bOn)
+            ConvertStemNotes(vertical, midiMeasure, true);
+        return ConvertLyric(vertical, 0, midiMeasure, dynamic_cast<CMidiLyricText*>(event));
+    }
+    if (type == Code('c', 't', 'r', 'l') || type == Code('p', 'e', 'd', 'l') || type == Code('p', 'e', 'd', '^') ||
+        type == Code('l', 'p', 'v', '~') || type == Code('p', 'd', 'v', '~'))
+        return ConvertController(dynamic_cast<IControlChange*>(chunk), midiMeasure,
+                                 dynamic_cast<CMidiControlEvent*>(event));
+    if (type == Code('p', 'c', 'h', 'g'))
+        return ConvertProgramChange(chunk, midiMeasure, event);
+    if (type == Code('b', 'e', 'n', 'd'))
+        return ConvertPitchBend(chunk, midiMeasure, event);
+    if (type == Code('c', 'h', 'p', 'r'))
+        return ConvertChannelPressure(chunk, midiMeasure, event);
+    if (type == Code('k', 'e', 'p', 'r'))
+        return ConvertKeyPressure(chunk, midiMeasure, event);
+    if (type == Code('t', 'e', 'm', 'k') || type == Code('t', 'e', 'm', 'r') || type == Code('t', 'e', 'm', 'p')) {
+        auto* measureChunk = dynamic_cast<CMeasureChunk*>(chunk);
+        ITempoChange* change = AsTempoChange(measureChunk);
+        if (change == nullptr)
+            return nullptr;
+        auto* tempo = dynamic_cast<CMidiTempo*>(event);
+        if (tempo == nullptr)
+            tempo = change->GetCorrespondingMidiTempo();
+        return ConvertTempo(change, midiMeasure, tempo);
+    }
+    return nullptr;
+}
+
+CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CMidiTrackEvent* event)
+{
+    if (!m_bOn || event == nullptr || event->GetMeasure() == nullptr)
+        return event;
+    CMidiMeasure* measure = event->GetMeasure();
+    switch (event->GetStatus()) {
+    case CMidiTrackEvent::kNoteOn:
+        if (auto* note = dynamic_cast<CMidiNote*>(event))
+            return ConvertNote(note);
+        return event;
+    case CMidiTrackEvent::kControlChange:
+        if (auto* control = dynamic_cast<CMidiControlEvent*>(event))
+            if (IControlChange* change = control->GetCorrespondingScoreControl())
+                return ConvertController(change, measure, control);
+        return event;
+    case CMidiTrackEvent::kMeta:
+        if (auto* tempo = dynamic_cast<CMidiTempo*>(event)) {
+            if (ITempoChange* change = tempo->GetCorrespondingScoreTempo())
+                return ConvertTempo(change, measure, tempo);
+            return event;
+        }
+        if (auto* lyric = dynamic_cast<CMidiLyricText*>(event))
+            if (auto* vertical = dynamic_cast<CVerticalEventChunk*>(lyric->GetCorrespondingScoreObject()))
+                return ConvertLyric(vertical, 0, measure, lyric);
+        return event;
+    default:
+        break;
+    }
+    if (auto* chunk = dynamic_cast<CChunk*>(event->GetCorrespondingScoreObject())) {
+        switch (event->GetStatus()) {
+        case CMidiTrackEvent::kProgramChange:
+            if (auto* program = dynamic_cast<CMidiProgramChange*>(event); program != nullptr && program->IsDefault())
+                return event;
+            return ConvertProgramChange(chunk, measure, event);
+        case CMidiTrackEvent::kPitchBend:
+            return ConvertPitchBend(chunk, measure, event);
+        case CMidiTrackEvent::kChannelPressure:
+            return ConvertChannelPressure(chunk, measure, event);
+        case CMidiTrackEvent::kKeyPressure:
+            return ConvertKeyPressure(chunk, measure, event);
+        default:
+            break;
+        }
+    }
+    return event;
+}
+
+void CScore2Midi::ConvertLongChunk(CLongChunk* piece, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    if (piece != nullptr)
+        ConvertLongChunk(piece->GetData(), midiMeasure, event);
+}
+
+void CScore2Midi::ConvertLongChunk(CLongChunkData* data, CMidiMeasure*, CMidiTrackEvent*)
+{
+    // The groups reconnect to the notes their symbol spans.
+    if (data != nullptr)
+        data->ReassociateMidi();
+}
+
+void CScore2Midi::RemoveScoreChunk(CChunk* chunk, bool deleteAfter)
+{
+    if (chunk == nullptr)
+        return;
+    const uint32_t type = chunk->GetType();
+    if (type != Code('c', 't', 'r', 'l') && type != Code('p', 'e', 'd', 'l') && type != Code('p', 'e', 'd', '^') &&
+        type != Code('l', 'p', 'v', '~') && type != Code('p', 'd', 'v', '~'))
+        return;
+    auto* change = dynamic_cast<IControlChange*>(chunk);
+    if (change == nullptr)
+        return;
+    const std::vector<CMidiControlEvent*> twins = change->GetCorrespondingMidiControls();
+    for (CMidiControlEvent* twin : twins)
+        if (twin->GetMeasure() != nullptr)
+            twin->RemoveSelfFromMeasure(twin->GetMeasure(), deleteAfter);
+}
+
+CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiMeasure* midiMeasure,
+                                                  CMidiControlEvent* event)
+{
+    if (change == nullptr || midiMeasure == nullptr)
+        return nullptr;
+    auto fill = [&](CMidiControlEvent* twin, int index) {
+        const long time = ScoreTimeToTicks(change->GetMidiTimePos(index), midiMeasure);
+        twin->SetTimes(time, time);
+        TakeStaffInstrument(twin, midiMeasure, change->GetControllerVoice(index));
+        twin->SetCorrespondingScoreControl(change, index);
+        twin->SetControllerNumber(change->GetControllerNumber(index));
+        twin->SetValue(change->GetValue(index));
+    };
+    if (event != nullptr) {
+        const int index = std::max(event->GetScoreControlIndex(), 0);
+        fill(event, index);
+        Place(event, midiMeasure);
+        return event;
+    }
+    const int count = change->GetEventCount();
+    const std::vector<CMidiControlEvent*> twins = change->GetCorrespondingMidiControls();
+    CMidiControlEvent* last = nullptr;
+    int index = 0;
+    for (; index < count; ++index) {
+        CMidiControlEvent* twin = index < static_cast<int>(twins.size()) ? twins[static_cast<std::size_t>(index)]
+                                                                          : nullptr;
+        // A chunk with more events than twins gets the missing ones.
+        if (twin == nullptr)
+            twin = new CMidiControlEvent(NewID(midiMeasure));
+        fill(twin, index);
+        Place(twin, midiMeasure);
+        last = twin;
+    }
+    for (std::size_t i = static_cast<std::size_t>(index); i < twins.size(); ++i) {
+        CMidiControlEvent* surplus = twins[i];
+        surplus->SetCorrespondingScoreControl(nullptr, -1);
+        if (surplus->GetMeasure() != nullptr)
+            surplus->RemoveSelfFromMeasure(surplus->GetMeasure(), true);
+    }
+    return last;
+}
+
+namespace {
+
+// The shared frame of the MIDI chunks' conversion: the event of the kind
+// (the given one, or a new one), at the chunk's time, linked to it.
+template <typename Event>
+Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* given)
+{
+    auto* midiChunk = dynamic_cast<CMidiChunk*>(chunk);
+    if (midiChunk == nullptr || midiMeasure == nullptr)
+        return nullptr;
+    const long time = CScore2Midi::ScoreTimeToTicks(midiChunk->GetTimePos(), midiMeasure);
+    auto* event = dynamic_cast<Event*>(given);
+    if (event != nullptr) {
+        event->SetTimes(time, time);
+        Place(event, midiMeasure);
+    } else {
+        event = new Event(NewID(midiMeasure));
+        event->SetTimes(time, time);
+        event->InsertSelfToMeasure(midiMeasure);
+    }
+    TakeStaffInstrument(event, midiMeasure, midiChunk->GetVoice());
+    midiChunk->SetCorrespondingMidiObject(event);
+    return event;
+}
+
+} // namespace
+
+CMidiTrackEvent* CScore2Midi::ConvertProgramChange(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    auto* made = ConvertMidiChunk<CMidiProgramChange>(chunk, midiMeasure, event);
+    if (made != nullptr)
+        made->SetInstrumentType(static_cast<unsigned char>(static_cast<CMidiChunk*>(chunk)->GetValue1()));
+    return made;
+}
+
+CMidiTrackEvent* CScore2Midi::ConvertPitchBend(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    auto* made = ConvertMidiChunk<CMidiPitchBend>(chunk, midiMeasure, event);
+    if (made != nullptr)
+        made->SetBend(static_cast<CMidiChunk*>(chunk)->GetValue1());
+    return made;
+}
+
+CMidiTrackEvent* CScore2Midi::ConvertChannelPressure(CChunk* chunk, CMidiMeasure* midiMeasure,
+                                                     CMidiTrackEvent* event)
+{
+    auto* made = ConvertMidiChunk<CMidiChannelPressure>(chunk, midiMeasure, event);
+    if (made != nullptr)
+        made->SetPressure(static_cast<CMidiChunk*>(chunk)->GetValue2());
+    return made;
+}
+
+CMidiTrackEvent* CScore2Midi::ConvertKeyPressure(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    auto* made = ConvertMidiChunk<CMidiKeyPressure>(chunk, midiMeasure, event);
+    if (made != nullptr) {
+        made->SetPitch(static_cast<CMidiChunk*>(chunk)->GetValue1());
+        made->SetPressure(static_cast<CMidiChunk*>(chunk)->GetValue2());
+    }
+    return made;
+}
+
+// ---------------------------------------------------------------------------
+// Tempo and lyrics
 
 int CScore2Midi::GetBPMFromScoreTempo(ENF_DURATION noteValue, int dots, int value)
 {
@@ -39,6 +867,27 @@ int CScore2Midi::GetScoreTempoFromBPM(ENF_DURATION noteValue, int dots, long bpm
     return static_cast<int>(std::min(beats * quarter / length, kMaxTempo));
 }
 
+CMidiTempo* CScore2Midi::ConvertTempo(ITempoChange* change, CMidiMeasure* midiMeasure, CMidiTempo* tempo)
+{
+    if (change == nullptr || midiMeasure == nullptr)
+        return tempo;
+    const long time = ScoreTimeToTicks(change->GetMidiTimePos(), midiMeasure);
+    if (tempo != nullptr) {
+        tempo->SetTimes(time, time);
+        if (tempo->GetMeasure() == nullptr)
+            tempo->InsertSelfToMeasure(midiMeasure);
+    } else {
+        tempo = new CMidiTempo(NewID(midiMeasure));
+        tempo->SetTimes(time, time);
+        tempo->InsertSelfToMeasure(midiMeasure);
+    }
+    tempo->SetTimePos(static_cast<unsigned>(change->GetMidiTimePos()));
+    if (change->GetCorrespondingMidiTempo() != tempo)
+        change->SetCorrespondingMidiTempo(tempo);
+    tempo->SetBPM(change->GetBPM());
+    return tempo;
+}
+
 void CScore2Midi::ConvertTempo(CMidiTempo* tempo)
 {
     if (tempo == nullptr)
@@ -48,6 +897,11 @@ void CScore2Midi::ConvertTempo(CMidiTempo* tempo)
     if (change == nullptr)
         return;
     tempo->SetTimePos(static_cast<unsigned>(change->GetMidiTimePos()));
+    if (CMidiMeasure* measure = tempo->GetMeasure()) {
+        const long time = ScoreTimeToTicks(change->GetMidiTimePos(), measure);
+        tempo->SetTimes(time, time);
+        measure->SortEvent(tempo);
+    }
     tempo->SetBPM(change->GetBPM());
 }
 
@@ -56,13 +910,34 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, 
 {
     if (event == nullptr || midiMeasure == nullptr)
         return current;
+    const CLyricSyllabe syllable = event->GetLyric(line);
+    if (syllable.IsEmpty() || syllable.GetText().IsEmpty()) {
+        if (current != nullptr) {
+            event->SetCorrespondingMidiObject(nullptr);
+            if (current->GetMeasure() != nullptr)
+                current->RemoveSelfFromMeasure(current->GetMeasure(), true);
+        }
+        return nullptr;
+    }
+    CString text = syllable.GetText();
+    if (text == "_")
+        text = CString();
+    const char separator = syllable.GetSeparator();
+    if (separator != '-' && separator != '_' && separator != '\0')
+        text += CString(separator);
+    const long time = ScoreTimeToTicks(event->GetTimePos(), midiMeasure);
     CMidiLyricText* lyric = current;
     if (lyric == nullptr) {
-        lyric = new CMidiLyricText(CMidiObject::kNoID);
-        midiMeasure->InsertEvent(lyric);
-        event->SetCorrespondingMidiLyric(lyric);
+        lyric = new CMidiLyricText(NewID(midiMeasure));
+        lyric->SetTimes(time, time);
+        lyric->InsertSelfToMeasure(midiMeasure);
+    } else {
+        lyric->SetTimes(time, time);
+        Place(lyric, midiMeasure);
     }
-    lyric->SetText(event->GetLyric(line).GetText());
+    if (event->GetCorrespondingMidiLyric() != lyric)
+        event->SetCorrespondingMidiLyric(lyric);
+    lyric->SetText(text);
     return lyric;
 }
 

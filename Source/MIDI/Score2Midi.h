@@ -1,6 +1,10 @@
-// The conversion of a score into its MIDI twin.  So far the least of it:
-// the tempo arithmetic the score needs, and the calls with which chunks
-// keep their twins in step, which convert nothing yet.
+// The conversion of a score into its MIDI twin, whole (a model built again
+// from its score) and live (every later score edit converts what it
+// touched: the score objects call in here when they are inserted, removed
+// or changed).  Every MIDI object made is linked to the score object it
+// comes from.  Times: a score time t (43008 a quarter) is t x division /
+// 43008 ticks, truncated toward zero; event times are offsets from the
+// start of their MIDI measure.
 #pragma once
 
 #include "Score/Chunks/NoteValues.h"
@@ -8,15 +12,142 @@
 namespace qn {
 
 class CChunk;
+class CLongChunk;
+class CLongChunkData;
+class CMeasure;
+class CMidi;
+class CMidiChannelPressure;
+class CMidiControlEvent;
+class CMidiKeyPressure;
 class CMidiLyricText;
 class CMidiMeasure;
+class CMidiNote;
+class CMidiPart;
+class CMidiPitchBend;
+class CMidiProgramChange;
+class CMidiSystem;
 class CMidiTempo;
-class CVerticalEventChunk;
+class CMidiTrack;
+class CMidiTrackEvent;
+class CNoteBaseChunk;
 class CNoteChunk;
+class CPart;
+class CScore;
+class CStaff;
+class CSystem;
+class CVerticalEventChunk;
+class IControlChange;
+class ITempoChange;
 
 class CScore2Midi
 {
 public:
+    CScore2Midi() { m_bOn = true; }
+
+    // The conversion switch: while it is off (the reconversion of MIDI
+    // edits into notation), notes and ties are not converted; the other
+    // symbols are.  Holds it off for one scope.
+    static bool IsOn() { return m_bOn; }
+    static void SetOn(bool on) { m_bOn = on; }
+    class SwitchedOff
+    {
+    public:
+        SwitchedOff() : m_bWas(m_bOn) { m_bOn = false; }
+        ~SwitchedOff() { m_bOn = m_bWas; }
+        SwitchedOff(const SwitchedOff&) = delete;
+        SwitchedOff& operator=(const SwitchedOff&) = delete;
+
+    private:
+        bool m_bWas;
+    };
+
+    // Whole conversion: the model is cleared and built from the score;
+    // false (the model cleared) when the score has no parts, a part has no
+    // system manager or a track refuses a measure.
+    static bool Convert(CScore* score, CMidi* midi);
+    static bool InternalConvertMidi(CScore* score, CMidi* midi);
+    static bool InternalConvertPart(CPart* part, CMidiPart* midiPart);
+    static bool InternalConvertTrack(CStaff* staff, CMidiTrack* track);
+    // The contents of one measure into its existing twin; true.
+    static bool InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMeasure);
+
+    // Live conversion of structure: each makes the twin, links it and
+    // converts its content; null when the twin cannot be placed.
+    static CMidiPart* ConvertPart(CPart* part, CMidi* midi);
+    static CMidiTrack* ConvertStaff(CStaff* staff, CMidiPart* midiPart);
+    static CMidiSystem* ConvertSystem(CSystem* system, CMidiPart* midiPart);
+    static CMidiMeasure* ConvertMeasure(CMeasure* measure, CMidiSystem* midiSystem);
+    // Time signature (4/4 without one), multi-measure rest count and lock.
+    static void ConvertSignature(CSystem* system, CMidiSystem* midiSystem);
+    // The twin of the system takes its time signature again, and every
+    // measure of the part is recalculated (a new metre moves them all).
+    static void ConvertSystemSignature(CSystem* system);
+    // The key of the measure's key signature (flats negative); nothing
+    // without one.
+    static void ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure);
+
+    // One score note into the given twin, or into a new one in the measure;
+    // the note (the given one untouched while the switch is off), null
+    // without note or measure.
+    static CMidiNote* ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, CMidiNote* midiNote);
+    // Again from its score note; the note unchanged without partner or measure.
+    static CMidiNote* ConvertNote(CMidiNote* midiNote);
+    // The pitch alone of a linked note.
+    static void ConvertNotePitch(CMidiNote* midiNote);
+    // The notes of an event's stems that have no twin yet.
+    static void ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure);
+    // The twins of the notes of an event's stems leave their measures.
+    static void RemoveEventNotes(CVerticalEventChunk* event);
+
+    // One chunk of a measure by its type code; `event` is its existing
+    // twin.  The MIDI event made or updated, or null.
+    static CMidiTrackEvent* ConvertScoreChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    // A linked event again from its score partner.
+    static CMidiTrackEvent* ConvertScoreChunk(CMidiTrackEvent* event);
+    // The MIDI group of a spanning symbol is made or reconnected.
+    static void ConvertLongChunk(CLongChunkData* data, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    static void ConvertLongChunk(CLongChunk* piece, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    // The twins of a controller-bearing chunk that leaves its measure go
+    // (deleted when asked).
+    static void RemoveScoreChunk(CChunk* chunk, bool deleteAfter);
+    // The control events of a controller-bearing chunk.  A chunk with more
+    // events than twins gets the missing twins; surplus twins go.
+    static CMidiControlEvent* ConvertController(IControlChange* change, CMidiMeasure* midiMeasure,
+                                                CMidiControlEvent* event);
+    static CMidiTrackEvent* ConvertProgramChange(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    static CMidiTrackEvent* ConvertPitchBend(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    static CMidiTrackEvent* ConvertChannelPressure(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    static CMidiTrackEvent* ConvertKeyPressure(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+
+    // Links (unlinks) the MIDI notes of a tie.
+    static void ConvertTie(CNoteChunk* first, CNoteChunk* second);
+    static void RemoveTie(CNoteChunk* note);
+
+    // A tempo mark into the given twin, the one linked to it or a new one.
+    static CMidiTempo* ConvertTempo(ITempoChange* change, CMidiMeasure* midiMeasure, CMidiTempo* tempo);
+    // The tempo event takes the time and tempo of its score tempo change;
+    // nothing for an event without one.
+    static void ConvertTempo(CMidiTempo* tempo);
+    // Creates (in the MIDI measure) or updates the event's lyric twin from
+    // its syllable on the line; an empty syllable removes the twin (null).
+    static CMidiLyricText* ConvertLyric(CVerticalEventChunk* event, int line, CMidiMeasure* midiMeasure,
+                                        CMidiLyricText* current);
+
+    // What the note groups use.
+    // Offset (out) and clipped tick duration of a note as ConvertNote
+    // computes them.
+    static long GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset);
+    // The offset and duration as display time and display duration.
+    static void AdjustNoteDisplayDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& time,
+                                         long& duration);
+    // The second note starts exactly where the first ends (in its measure,
+    // or at 0 of the next measure when the first reaches its measure end).
+    static bool AreNotesSequential(const CMidiNote* first, const CMidiNote* second);
+    static bool AreNotesSequential(long time1, const CMidiMeasure* measure1, long time2,
+                                   const CMidiMeasure* measure2);
+    // Ticks of a score time in the measure's model (truncated toward 0).
+    static long ScoreTimeToTicks(long long scoreTime, const CMidiMeasure* midiMeasure);
+
     // Beats of a quarter per minute for a tempo of `value` beats of the
     // dotted note value: value x T(note value, dots) / T(quarter), truncated.
     // A note value outside 1 to 9 counts as a quarter.
@@ -25,26 +156,9 @@ public:
     // quarters, truncated, computed in 64 bits and kept within 0 to 65535
     // (the width the score file gives a tempo).
     static int GetScoreTempoFromBPM(ENF_DURATION noteValue, int dots, long bpm);
-    // The tempo event takes the time and tempo of its score tempo change;
-    // nothing for an event without one.
-    static void ConvertTempo(CMidiTempo* tempo);
 
-    // The twin of a chunk put into a measure that has a twin, and its
-    // removal when the chunk leaves.
-    static void ConvertScoreChunk(CChunk*, CMidiMeasure*, void*) {}
-    static void RemoveScoreChunk(CChunk*, bool) {}
-    // The control events of a chunk that drives controllers (a pedal step
-    // or its visiting copy) in the MIDI measure.
-    static void ConvertController(CChunk*, CMidiMeasure*, void*) {}
-    // The twin of a new note.
-    static void ConvertNote(CNoteChunk*, CMidiMeasure*, void*) {}
-    // Links (unlinks) the MIDI notes of a tie.
-    static void ConvertTie(CNoteChunk*, CNoteChunk*) {}
-    static void RemoveTie(CNoteChunk*) {}
-    // Creates (in the MIDI measure) or updates the event's lyric twin from
-    // its syllable on the line; the twin, or `current` without a measure.
-    static CMidiLyricText* ConvertLyric(CVerticalEventChunk* event, int line, CMidiMeasure* midiMeasure,
-                                        CMidiLyricText* current);
+private:
+    static bool m_bOn;
 };
 
 } // namespace qn

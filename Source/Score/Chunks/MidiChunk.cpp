@@ -4,6 +4,8 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ENFSaver.h"
 #include "MIDI/MidiEvents.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/Score2Midi.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/MidiChunkOperations.h"
@@ -94,6 +96,15 @@ void CMidiChunk::SetData(const CMidiChunkData& data)
     m_nValue1 = data.nValue1;
     m_nValue2 = data.nValue2;
     m_data.assign(data.data.begin(), data.data.begin() + static_cast<std::ptrdiff_t>(std::min(data.data.size(), kMaxDataBytes)));
+    // The twin follows the new values.
+    CMeasure* measure = GetMeasure();
+    CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+    if (midi == nullptr)
+        return;
+    if (auto* control = dynamic_cast<IControlChange*>(this))
+        CScore2Midi::ConvertController(control, midi, nullptr);
+    else if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject()))
+        CScore2Midi::ConvertScoreChunk(event);
 }
 
 CMidiChunkData CMidiChunk::DataWith(uint32_t timePos, int voice, int value1, int value2) const

@@ -114,6 +114,15 @@ int Letter(const CClefChunk& clef, int pitch)
 
 CNoteBaseChunk::CNoteBaseChunk(uint32_t type, uint32_t id) : CChunk(type, id) {}
 
+CNoteBaseChunk::~CNoteBaseChunk()
+{
+    if (CMidiNote* twin = GetCorrespondingMidiNote()) {
+        SetCorrespondingMidiObject(nullptr);
+        if (twin->GetMeasure() != nullptr)
+            twin->RemoveSelfFromMeasure(twin->GetMeasure(), true);
+    }
+}
+
 void CNoteBaseChunk::RemoveSelf()
 {
     CDurationChunk* stem = GetParent();

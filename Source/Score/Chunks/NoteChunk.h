@@ -58,6 +58,8 @@ public:
     static constexpr int kDefaultVelocity = 85;
 
     CNoteBaseChunk(uint32_t type, uint32_t id);
+    // The MIDI twin goes with the note.
+    ~CNoteBaseChunk() override;
 
     virtual CDurationChunk* GetParent() const = 0;
     virtual void SetParent(CDurationChunk* stem) = 0;

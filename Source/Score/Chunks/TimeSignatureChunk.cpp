@@ -1,6 +1,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include "IO/ENFNumbers.h"
+#include "MIDI/Score2Midi.h"
 #include "Score/Chunks/GridCells.h"
 #include "Score/Drawing/ScoreDC.h"
 #include "Score/Operations/BarlineSignatureOperations.h"
@@ -94,8 +95,8 @@ void CTimeSignatureChunk::Set(int numerator, int denominator, bool showChange)
     m_nNumerator = numerator;
     m_nDenominator = denominator;
     m_bShowChange = showChange;
-    // The systems' MIDI twins are converted again once the MIDI model
-    // keeps measures.
+    for (CSystem* system : std::vector<CSystem*>(m_systems))
+        CScore2Midi::ConvertSystemSignature(system);
 }
 
 void CTimeSignatureChunk::SetNumDenom(CScoreOperator* op, int numerator, int denominator, bool showChange)

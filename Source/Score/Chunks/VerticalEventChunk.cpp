@@ -4,6 +4,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/Score2Midi.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -671,6 +672,7 @@ bool CVerticalEventChunk::InsertSelfToMeasure(CMeasure* measure)
 {
     if (!CVeBaseChunk::InsertSelfToMeasure(measure))
         return false;
+    CScore2Midi::ConvertEventNotes(this, measure->GetCorrespondingMidiMeasure());
     measure->SetupClefAndSignaturesinVEs();
     return true;
 }
@@ -697,6 +699,8 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
             visiting->RemoveSelfFromMeasure(visiting->GetMeasure(), true, nullptr);
     m_pVisitingUp = nullptr;
     m_pVisitingDown = nullptr;
+    // The notes' twins leave with the event; it brings them again when it comes back.
+    CScore2Midi::RemoveEventNotes(this);
     return CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
 }
 

@@ -1,5 +1,8 @@
 #include "Score/Operations/ScoreOperator.h"
 
+#include "MIDI/MidiModel.h"
+#include "Score/Operations/ScoreDocumentLink.h"
+
 #include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 #include "Score/Operations/ScoreDocumentLink.h"
@@ -63,6 +66,9 @@ void CScoreOperator::FinishOperation()
         return;
     CMultiOperation* operation = m_pOperation;
     m_pOperation = nullptr;
+    // The MIDI measures the action marked are performed again.
+    if (CMidi* midi = GetDocumentMidi(m_pDocument))
+        midi->RecalculateAllParts(false);
     if (!operation)
         return;
     if (operation->GetCount() > 0 && m_pUndoManager) {

@@ -1,5 +1,7 @@
 #include "Score/Operations/UndoManager.h"
 
+#include "MIDI/MidiModel.h"
+
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Operations/Operation.h"
@@ -53,6 +55,17 @@ bool CUndoManager::CanRedo() const
     return m_cursor == m_history.end() || std::next(m_cursor) != m_history.end();
 }
 
+namespace {
+
+// The MIDI measures an undone or redone action marked are performed again.
+void RecalculateMidi(CQuillatone4Doc* document)
+{
+    if (CMidi* midi = GetDocumentMidi(document))
+        midi->RecalculateAllParts(false);
+}
+
+} // namespace
+
 bool CUndoManager::Undo()
 {
     if (!CanUndo())
@@ -65,6 +78,7 @@ bool CUndoManager::Undo()
     inverse->Execute();
     inverse.reset();
     m_cursor = m_cursor == m_history.begin() ? m_history.end() : std::prev(m_cursor);
+    RecalculateMidi(m_pDocument);
     return true;
 }
 
@@ -75,8 +89,10 @@ bool CUndoManager::Redo()
     CountAction();
     m_cursor = m_cursor == m_history.end() ? m_history.begin() : std::next(m_cursor);
     (*m_cursor)->Execute();
+    RecalculateMidi(m_pDocument);
     return true;
 }
+
 
 unsigned int CUndoManager::GetUndoStackLength() const
 {

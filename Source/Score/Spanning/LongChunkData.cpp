@@ -12,6 +12,7 @@
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Staff.h"
+#include "MIDI/MidiModel.h"
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
@@ -486,7 +487,9 @@ bool CLongChunkData::HasUncommonName() const
 
 void CLongChunkData::RecalculateAllMidi()
 {
-    // The staff has no MIDI track yet: nothing to recalculate.
+    if (CStaff* staff = GetStaff())
+        if (CMidiTrack* track = staff->GetCorrespondingMidiTrack())
+            track->RecalculateAll(true);
 }
 
 // --- Copy marking.

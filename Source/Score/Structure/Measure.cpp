@@ -3,6 +3,7 @@
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/Score2Midi.h"
 #include "Score/Chunks/BeamChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
@@ -119,6 +120,10 @@ void CMeasure::CreateMeasure(CSystem* system, CStaff* staff)
         SetBeginingClefDirect(clef);
         SetEndingClefDirect(clef);
     }
+    if (system != nullptr && staff != nullptr && staff->GetKind() == kStaffNormal &&
+        staff->GetCorrespondingMidiTrack() != nullptr)
+        if (auto* twin = dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject()))
+            CScore2Midi::ConvertMeasure(this, twin);
 }
 
 void CMeasure::RemoveMeasure(CScoreObjectList* removed)
@@ -129,6 +134,12 @@ void CMeasure::RemoveMeasure(CScoreObjectList* removed)
             m_pSystem->RemoveMeasureAtPos(m_pStaff->GetIndex());
         if (m_pStaff->GetMeasure(m_pSystem->GetPosition()) == this)
             m_pStaff->RemoveMeasureAtPos(m_pSystem->GetPosition(), true);
+    }
+    // The twin leaves its track with the measure.
+    if (CMidiMeasure* twin = GetCorrespondingMidiMeasure()) {
+        SetCorrespondingMidiObject(nullptr);
+        if (CMidiTrack* track = twin->GetTrack())
+            track->RemoveMeasure(twin, false, true);
     }
     RemoveSelf(removed);
     // The measures above and below are neighbours now.

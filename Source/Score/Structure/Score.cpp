@@ -9,6 +9,7 @@
 #include "IO/ScoreObjectList.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
+#include "MIDI/MidiTempo.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Editor/PalSavedState.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
@@ -551,6 +552,8 @@ CPart* CScore::InsertPart(int position, uint32_t partId, uint32_t staffId, uint3
     m_parts.insert(m_parts.begin() + position, std::move(part));
     RenumberParts();
     RearrangePages(nullptr);
+    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject()))
+        CScore2Midi::ConvertPart(inserted, twin);
     return inserted;
 }
 
@@ -576,6 +579,18 @@ bool CScore::DeletePart(int index)
     m_parts.erase(m_parts.begin() + index);
     if (m_pDrumPart == part.get())
         m_pDrumPart = nullptr;
+    if (auto* twin = dynamic_cast<CMidiPart*>(part->GetCorrespondingMidiObject())) {
+        part->SetCorrespondingMidiObject(nullptr);
+        if (CMidi* midi = twin->GetMidi()) {
+            // The default tempo stays with the model: it moves to the part that is first now.
+            if (CMidiTempo* tempo = midi->GetDefaultTempoEvent();
+                tempo != nullptr && tempo->GetMeasure() != nullptr && tempo->GetMeasure()->GetTrack() != nullptr &&
+                tempo->GetMeasure()->GetTrack()->GetPart() == twin)
+                tempo->RemoveSelfFromMeasure(tempo->GetMeasure(), false);
+            midi->RemovePart(twin, true);
+            midi->UpdateDefaultTempoEvent();
+        }
+    }
     part.reset();
     RenumberParts();
     // Its pages went with it.

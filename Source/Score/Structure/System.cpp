@@ -1,5 +1,6 @@
 #include "Score/Structure/System.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/Score2Midi.h"
 
 #include "IO/ENFNumbers.h"
 #include "IO/ScoreObjectList.h"
@@ -704,6 +705,7 @@ void CSystem::SetTimeSignatureDirect(CTimeSignatureChunk* signature)
     // Objects torn down together may have freed the measures' staves.
     if (CScoreObjectTeardown::IsRunning())
         return;
+    CScore2Midi::ConvertSystemSignature(this);
     bool wholeSystem = false;
     for (CMeasure* measure : m_measures) {
         if (measure == nullptr)

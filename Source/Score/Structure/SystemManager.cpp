@@ -1,6 +1,8 @@
 #include "Score/Structure/SystemManager.h"
 
 #include "IO/ENFNumbers.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/Score2Midi.h"
 #include "IO/ScoreObjectList.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -210,6 +212,11 @@ bool CSystemManager::SelectedToCopy()
     return any;
 }
 
+CMidiPart* CSystemManager::MidiTwinOfPart() const
+{
+    return m_pPart != nullptr ? dynamic_cast<CMidiPart*>(m_pPart->GetCorrespondingMidiObject()) : nullptr;
+}
+
 CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned long index)
 {
     if (id == 0)
@@ -226,6 +233,9 @@ CStaff* CSystemManager::InsertNewStaff(uint32_t id, STAFF_TYPE kind, unsigned lo
         if (system)
             system->InsertMeasureAtPos(static_cast<int>(index), nullptr);
     CVisitingVe::RelinkSystems(*this);
+    if (kind == kStaffNormal)
+        if (CMidiPart* twin = MidiTwinOfPart())
+            CScore2Midi::ConvertStaff(created, twin);
     return created;
 }
 
@@ -287,6 +297,8 @@ CSystem* CSystemManager::InsertSystemUnnumbered(unsigned long index, int width, 
     for (std::size_t i = index; i < m_systems.size(); ++i)
         if (m_systems[i])
             m_systems[i]->SetPosition(static_cast<int>(i));
+    if (CMidiPart* twin = MidiTwinOfPart())
+        CScore2Midi::ConvertSystem(system, twin);
     return system;
 }
 
@@ -333,6 +345,8 @@ CSystem* CSystemManager::InsertNewSystem(uint32_t id, uint32_t barlineId, unsign
     }
     RenumberBarlines();
     TakeTimeSignatureOfPrevious(system, previous);
+    if (CMidiPart* twin = MidiTwinOfPart())
+        CScore2Midi::ConvertSystem(system, twin);
     return system;
 }
 
@@ -408,6 +422,9 @@ void CSystemManager::RemoveEmptyStaff(CStaff* staff)
     const unsigned long position = FindStaffPosition(staff);
     if (position == kNotFound)
         return;
+    if (CMidiTrack* track = staff->GetCorrespondingMidiTrack())
+        if (CMidiPart* part = track->GetPart())
+            part->RemoveTrack(track, true);
     m_staves.erase(m_staves.begin() + static_cast<long>(position));
     RenumberStaffs();
     for (const auto& system : m_systems)
@@ -444,6 +461,12 @@ void CSystemManager::RemoveEmptySystem(CSystem* system, bool dropBeginBarline, C
     m_systems.erase(m_systems.begin() + static_cast<long>(position));
     system->SetSystemManager(nullptr);
     RenumberBarlines();
+    if (auto* twin = dynamic_cast<CMidiSystem*>(system->GetCorrespondingMidiObject())) {
+        system->SetCorrespondingMidiObject(nullptr);
+        if (CMidiPart* part = twin->GetPart())
+            part->RemoveSystem(twin, true);
+        delete twin;
+    }
 }
 
 void CSystemManager::RemoveSystemAndMeasures(CSystem* system, bool dropBeginBarline, CScoreObjectList* removed)

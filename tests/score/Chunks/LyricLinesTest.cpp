@@ -115,14 +115,15 @@ TEST_F(LyricLinesTest, OnlyLineZeroReachesTheMidiTwin)
     s.measure()->SetCorrespondingMidiObject(&midi);
     EXPECT_EQ(event->SetLyricLineDirect(Syllable("one", ' ', 1), 1), nullptr);
     EXPECT_EQ(event->GetCorrespondingMidiLyric(), nullptr);
+    // A word's last syllable is sent with its blank.
     CMidiLyricText* twin = event->SetLyricLineDirect(Syllable("zero"), 0);
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(event->GetCorrespondingMidiLyric(), twin);
-    EXPECT_EQ(twin->GetText(), CString("zero"));
+    EXPECT_EQ(twin->GetText(), CString("zero "));
     event->SetLyricLineDirect(Syllable("uno", ' ', 1), 1);
-    EXPECT_EQ(twin->GetText(), CString("zero"));
+    EXPECT_EQ(twin->GetText(), CString("zero "));
     EXPECT_EQ(event->SetLyricLineDirect(Syllable("nil"), 0), twin);
-    EXPECT_EQ(twin->GetText(), CString("nil"));
+    EXPECT_EQ(twin->GetText(), CString("nil "));
     s.measure()->SetCorrespondingMidiObject(nullptr);
 }
 

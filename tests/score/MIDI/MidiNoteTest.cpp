@@ -229,7 +229,8 @@ TEST(MidiNoteVoice, TheLinkedStaffNoteMovesIntoTheVoice)
         else if (c.other == 2)
             d.s.AddRestTo(event, 1);
         d.s.Settle();
-        CMidiNote* note = d.AddNote(part->GetTrack(1)->GetMeasure(0), 0, 64);
+        // The twin sounds as its score note does.
+        CMidiNote* note = d.AddNote(part->GetTrack(1)->GetMeasure(0), 0, heads.front()->GetMidiPitch(false));
         note->SetDuration(960);
         note->SetCorrespondingScoreObject(heads.front());
         const uint32_t stemID = stem->GetID();

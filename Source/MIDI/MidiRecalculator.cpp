@@ -1,0 +1,76 @@
+#include "MIDI/MidiRecalculator.h"
+
+#include "MIDI/MidiEventOrder.h"
+#include "MIDI/MidiModel.h"
+
+#include <algorithm>
+
+namespace qn {
+
+void CMidiRecalculator::AddDirtyMeasure(CMidiMeasure* measure)
+{
+    if (measure == nullptr || !m_members.insert(measure).second)
+        return;
+    // Before the measures that order equal: the first one not ordering before it.
+    const auto at = std::lower_bound(m_dirty.begin(), m_dirty.end(), measure, MidiMeasureComparer);
+    m_dirty.insert(at, measure);
+    m_new.push_back(measure);
+}
+
+void CMidiRecalculator::RemoveDirtyMeasure(CMidiMeasure* measure)
+{
+    m_processing.erase(measure);
+    if (m_members.erase(measure) == 0)
+        return;
+    m_dirty.erase(std::remove(m_dirty.begin(), m_dirty.end(), measure), m_dirty.end());
+    m_new.erase(std::remove(m_new.begin(), m_new.end(), measure), m_new.end());
+}
+
+void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
+{
+    if (m_dirty.empty())
+        return;
+    ++m_nRuns;
+    // Expansion: what a marked measure marks is expanded in the next pass.
+    while (!m_new.empty()) {
+        std::vector<CMidiMeasure*> batch;
+        batch.swap(m_new);
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            CMidiMeasure* measure = *it;
+            if (m_members.count(measure) == 0)
+                continue;  // removed meanwhile
+            if (withGroups)
+                measure->MarkGroupsForRecalculation();
+            if (CMidiSystem* system = measure->GetSystem())
+                AddDirtyMeasure(system->GetTempoMeasure());
+        }
+    }
+    // Systems may have been renumbered since the measures were marked.
+    std::stable_sort(m_dirty.begin(), m_dirty.end(), MidiMeasureComparer);
+    // Marks made while the measures are worked on wait for the next run.
+    const std::vector<CMidiMeasure*> dirty = std::move(m_dirty);
+    m_dirty.clear();
+    m_new.clear();
+    m_processing.swap(m_members);
+    m_members.clear();
+    if (CMidi* midi = dirty.front()->GetMidi())
+        midi->UpdateDefaultTempoEvent();
+    bool startsDone = false;
+    for (CMidiMeasure* measure : dirty) {
+        if (m_processing.count(measure) == 0)
+            continue;
+        CMidiSystem* system = measure->GetSystem();
+        if (!startsDone && system != nullptr && !system->IsLockedToTimeSignature()) {
+            system->UpdateStartTime();
+            startsDone = true;
+        }
+        measure->SetupTimePosFromScore(false);
+    }
+    if (withGroups)
+        for (CMidiMeasure* measure : dirty)
+            if (m_processing.count(measure) != 0)
+                measure->RecalculateGroups();
+    m_processing.clear();
+}
+
+} // namespace qn

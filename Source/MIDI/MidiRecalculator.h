@@ -1,0 +1,46 @@
+// The dirty measures of one MIDI part: marking only records a measure, and
+// the part recalculates its marked measures together, once each, at the
+// points the model chooses (after a measure's conversion, a signature
+// change, a load).  The set is kept in playing order: ascending system
+// number, within a system the higher absolute track number first (so the
+// tempo track's measure comes last; MidiMeasureComparer).
+#pragma once
+
+#include <unordered_set>
+#include <vector>
+
+namespace qn {
+
+class CMidiMeasure;
+
+class CMidiRecalculator
+{
+public:
+    // Nothing when the measure is listed already; otherwise it takes its
+    // sorted place (before the measures that order equal) and waits to be
+    // expanded.
+    void AddDirtyMeasure(CMidiMeasure* measure);
+    bool HasDirtyMeasure(const CMidiMeasure* measure) const { return m_members.count(measure) != 0; }
+    // A measure that leaves its track leaves both lists.
+    void RemoveDirtyMeasure(CMidiMeasure* measure);
+    // Expands the marks (each marked measure marks its groups' measures,
+    // and its system's tempo measure), puts the default tempo back, moves
+    // the system start times from the first unlocked dirty system on,
+    // converts each measure's events again from the score and, with
+    // `withGroups`, performs the groups of each; empties the lists.
+    void RecalculateDirtyMeasures(bool withGroups);
+
+    std::size_t GetNumDirty() const { return m_dirty.size(); }
+    const std::vector<CMidiMeasure*>& GetDirtyMeasures() const { return m_dirty; }
+    // How many recalculations found work (for tests and figures).
+    int GetRunCount() const { return m_nRuns; }
+
+private:
+    std::vector<CMidiMeasure*> m_dirty;     // sorted
+    std::vector<CMidiMeasure*> m_new;       // newest last (taken newest first)
+    std::unordered_set<const CMidiMeasure*> m_members;
+    std::unordered_set<const CMidiMeasure*> m_processing;  // the run under way
+    int m_nRuns = 0;
+};
+
+} // namespace qn

@@ -1,0 +1,124 @@
+// The conversion of a 1,000-measure piano score into its MIDI twin: four
+// three-note chords a measure in the upper staff and four notes in the
+// lower one, staccatos on every other chord, a trill every fourth measure
+// and a fermata every sixteenth.  Goals: the whole conversion with the
+// recalculation of all parts below 0.5 s; the conversion and recalculation
+// after one note's insertion below 1 ms (median, Release).
+#include "MIDI/MidiModel.h"
+#include "MIDI/Score2Midi.h"
+#include "Quillatone4Doc.h"
+#include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemArticulations.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/TrillChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include "PartBenchSupport.h"
+#include "QtBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kMeasures = 1000;
+
+int StaffPitch(int steps)
+{
+    return qn::kPitchOwnStaff | (32766 + steps);
+}
+
+std::unique_ptr<qn::CQuillatone4Doc> BuildPiano()
+{
+    auto doc = std::make_unique<qn::CQuillatone4Doc>();
+    qn::CPart* part = qn::bench::BuildPartScore(*doc, 2, kMeasures, qn::CSystem::kDefaultWidth);
+    qn::CSystemManager& manager = *part->GetSystemManager();
+    qn::CScoreIdGenerator& ids = doc->GetIdGenerator();
+    qn::CScoreOperator& op = doc->GetScoreOperator();
+    for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i) {
+        qn::CSystem* system = manager.GetSystemRef(i);
+        for (int staff = 0; staff < 2; ++staff) {
+            qn::CMeasure* measure = system->GetMeasure(staff);
+            for (int beat = 0; beat < 4; ++beat) {
+                auto* event = new qn::CVerticalEventChunk(ids.GetNewID());
+                event->SetLogicalPos(2000 + beat * 7500);
+                event->InsertSelfToMeasure(measure);
+                auto* stem = new qn::CStemChunk(ids.GetNewID(), qn::kQuarter, 0);
+                stem->InsertSelfToVE(event);
+                const int chord = staff == 0 ? 3 : 1;
+                for (int n = 0; n < chord; ++n)
+                    (new qn::CNoteChunk(ids.GetNewID(), StaffPitch((beat + 2 * n) % 7 - (staff == 0 ? 0 : 7)), 0))
+                        ->InsertSelf(stem);
+                if (staff == 0 && beat % 2 == 1) {
+                    qn::CStemArticulation set;
+                    set.SetByte(qn::CStemArticulation::kStaccato, 1);
+                    set.SetByte(qn::CStemArticulation::kStaccatoPercent, 50);
+                    stem->SetArticulationDirect(set);
+                }
+                if (staff == 0 && beat == 3 && i % 16 == 15)
+                    stem->SetFermataDirect(1);
+            }
+        }
+        system->SetupTimePositions();
+    }
+    op.BeginOperation(0);
+    // A trill over each fourth measure's first chord, its stems taken as the
+    // editor's insertion takes them.
+    for (unsigned long i = 0; i < manager.GetNumOfSystems(); i += 4)
+        if (qn::CTrillChunkData* trill = qn::CTrillChunkData::Create(
+                &op, manager.GetSystemRef(i)->GetMeasure(0), 0, manager.GetSystemRef(i)->GetMeasure(0), 1000))
+            trill->ChangeVoice(&op, 0);
+    op.FinishOperation();
+    doc->GetScore()->SetupClefsAndSignatures();
+    return doc;
+}
+
+void BM_WholeConversion(benchmark::State& state)
+{
+    std::unique_ptr<qn::CQuillatone4Doc> doc = BuildPiano();
+    for (auto _ : state) {
+        auto midi = std::make_unique<qn::CMidi>();
+        midi->CreateMidi(doc.get());
+        midi->SetNewCorrespondingScore(doc->GetScore());
+        midi->RecalculateAllParts(true);
+        benchmark::DoNotOptimize(midi->GetTotalTicks());
+        state.PauseTiming();
+        midi.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WholeConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OneNoteInsertion(benchmark::State& state)
+{
+    std::unique_ptr<qn::CQuillatone4Doc> doc = BuildPiano();
+    auto* midi = new qn::CMidi;
+    midi->CreateMidi(doc.get());
+    midi->SetNewCorrespondingScore(doc->GetScore());
+    doc->SetMidi(midi);
+    qn::CSystemManager& manager = *doc->GetScore()->GetPart(0)->GetSystemManager();
+    qn::CScoreOperator& op = doc->GetScoreOperator();
+    unsigned long system = 0;
+    for (auto _ : state) {
+        qn::CMeasure* measure = manager.GetSystemRef(system)->GetMeasure(1);
+        op.BeginOperation(44009);
+        qn::CNoteBaseChunk* note = measure->InsertNoteAtPercentPos(&op, 64, 0.9, 0x80, 1);
+        op.FinishOperation();
+        benchmark::DoNotOptimize(note);
+        system = (system + 7) % manager.GetNumOfSystems();
+    }
+}
+BENCHMARK(BM_OneNoteInsertion)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}

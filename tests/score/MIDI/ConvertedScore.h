@@ -1,0 +1,111 @@
+// A one-part score whose document links its MIDI model to it, as opening
+// a score does, with the checks the conversion tests share: the twin of a
+// note, and do, undo and redo compared by whole score files and Standard
+// MIDI Files.
+#pragma once
+
+#include "MidiTestSupport.h"
+
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiNote.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace qn::test {
+
+using SmfBytes = std::vector<unsigned char>;
+
+// A one-part score whose document links a MIDI model to it once built.
+struct ConvertedScore
+{
+    explicit ConvertedScore(int systems = 1) : s(systems) {}
+    ~ConvertedScore()
+    {
+        if (midi != nullptr)
+            ExpectMidiInvariants(*midi);
+    }
+    ConvertedScore(const ConvertedScore&) = delete;
+    ConvertedScore& operator=(const ConvertedScore&) = delete;
+
+    // The document's model, converted from the score as opening it does.
+    CMidi& Link()
+    {
+        s.Settle();
+        for (unsigned long i = 0; i < s.manager().GetNumOfSystems(); ++i)
+            s.system(static_cast<int>(i))->SetupTimePositions();
+        midi = new CMidi;
+        midi->CreateMidi(&s.doc);
+        midi->SetNewCorrespondingScore(&s.score());
+        s.doc.SetMidi(midi);
+        return *midi;
+    }
+    // The staff pitch word of a white key's MIDI pitch (treble clef; middle
+    // C is 60).
+    static int StaffPitchOf(int midiPitch)
+    {
+        static const int kLetter[12] = {0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6};
+        EXPECT_GE(kLetter[midiPitch % 12], 0) << midiPitch << " is no white key";
+        const int steps = (midiPitch / 12 - 5) * 7 + kLetter[midiPitch % 12];
+        return kPitchOwnStaff | (32766 + steps);
+    }
+    // Notes of the MIDI pitches (white keys) and values one after the other from the
+    // start of the measure, one note each; the notes.
+    std::vector<CNoteChunk*> Line(CMeasure* in, const std::vector<std::pair<int, ENF_DURATION>>& notes)
+    {
+        std::vector<CNoteChunk*> made;
+        int position = 0;
+        for (const auto& [pitch, value] : notes) {
+            CVerticalEventChunk* event = s.AddEvent(in, position);
+            made.push_back(s.AddNote(s.AddStem(event, 0, value), StaffPitchOf(pitch)));
+            position += 32768 / static_cast<int>(notes.size() + 1);
+        }
+        return made;
+    }
+    SmfBytes Smf(int timeType = 0) { return CMidiFileWriter(midi).WriteToMemory(timeType); }
+    CMidiTrack* Track(int staff = 0) { return s.staff(staff)->GetCorrespondingMidiTrack(); }
+
+    ChunkScore s;
+    CMidi* midi = nullptr;  // the document's
+};
+
+inline CMidiNote* Twin(const CNoteBaseChunk* note)
+{
+    return note != nullptr ? note->GetCorrespondingMidiNote() : nullptr;
+}
+
+// The change recorded as one action; score file and both SMF codings
+// before, after, after undo and after redo (a change that adds nothing
+// sounding, an empty staff, leaves the MIDI file as it was).
+inline void ExpectUndoRedoWithMidi(ConvertedScore& c, const std::function<void()>& change,
+                                   bool changesPerformance = true)
+{
+    const std::vector<char> enfBefore = SaveBytes(c.s.score());
+    const SmfBytes smfBefore = c.Smf(0);
+    const SmfBytes shownBefore = c.Smf(1);
+    const unsigned recorded = c.s.undo().GetUndoStackLength();
+    change();
+    ASSERT_EQ(c.s.undo().GetUndoStackLength(), recorded + 1);
+    const std::vector<char> enfAfter = SaveBytes(c.s.score());
+    const SmfBytes smfAfter = c.Smf(0);
+    const SmfBytes shownAfter = c.Smf(1);
+    if (changesPerformance) {
+        EXPECT_NE(smfAfter, smfBefore) << "the change left the performance as it was";
+    }
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_TRUE(SaveBytes(c.s.score()) == enfBefore) << "undo: score file differs";
+    EXPECT_EQ(c.Smf(0), smfBefore) << "undo: played MIDI file differs";
+    EXPECT_EQ(c.Smf(1), shownBefore) << "undo: notated MIDI file differs";
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+    ASSERT_TRUE(c.s.undo().Redo());
+    EXPECT_TRUE(SaveBytes(c.s.score()) == enfAfter) << "redo: score file differs";
+    EXPECT_EQ(c.Smf(0), smfAfter) << "redo: played MIDI file differs";
+    EXPECT_EQ(c.Smf(1), shownAfter) << "redo: notated MIDI file differs";
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
+} // namespace qn::test

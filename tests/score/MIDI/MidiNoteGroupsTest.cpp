@@ -1,0 +1,356 @@
+// How the markings of a converted score are performed: articulations and
+// ornaments on the notes of their stems, the order in which a note's
+// ornaments act, the dirty measures recalculated together, and the same
+// model after any number of recalculations.
+#include "ConvertedScore.h"
+
+#include "MIDI/MidiAccelerando.h"
+#include "MIDI/MidiArticulationGroups.h"
+#include "MIDI/MidiCrescendo.h"
+#include "MIDI/MidiFermata.h"
+#include "MIDI/MidiGlissando.h"
+#include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiTrill.h"
+#include "MIDI/Score2Midi.h"
+#include "Score/Chunks/StemArticulations.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qn::test {
+namespace {
+
+// The sounding notes of a measure in playing order: "pitch@time+length".
+std::vector<std::string> Played(const CMidiMeasure* measure)
+{
+    std::vector<std::string> notes;
+    for (const CMidiTrackEvent* event : measure->GetEvents())
+        if (const auto* note = dynamic_cast<const CMidiNote*>(event))
+            notes.push_back(std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetTime()) + "+" +
+                            std::to_string(note->GetDuration()));
+    return notes;
+}
+
+// n notes "pitch@start+step" of alternating pitches a and b.
+std::vector<std::string> Alternating(int a, int b, long start, long step, int count)
+{
+    std::vector<std::string> notes;
+    for (int k = 0; k < count; ++k)
+        notes.push_back(std::to_string(k % 2 == 0 ? a : b) + "@" + std::to_string(start + k * step) + "+" +
+                        std::to_string(step));
+    return notes;
+}
+
+struct ArticulationCase
+{
+    const char* name;
+    ENF_DURATION value;
+    std::vector<std::pair<CStemArticulation::Field, int>> bytes;
+    int velocity;                       // of the played note
+    std::vector<std::string> expected;  // the measure's notes
+};
+
+TEST(MidiNoteGroupsTest, ArticulationsChangeTheNotesOfTheirStem)
+{
+    // A C (60) of velocity 80 at the start of a 4/4 measure, division 120.
+    // Its staff neighbours are D (62) above and B (59) below.
+    const ArticulationCase cases[] = {
+        {"staccato 50 %", kQuarter, {{CStemArticulation::kStaccato, 1}, {CStemArticulation::kStaccatoPercent, 50}},
+         80, {"60@0+60"}},
+        {"tenuto 30 % in the last measure is cut at its end", kWhole,
+         {{CStemArticulation::kTenuto, 1}, {CStemArticulation::kTenutoPercent, 30}}, 80, {"60@0+480"}},
+        {"tenuto 30 %", kQuarter, {{CStemArticulation::kTenuto, 1}, {CStemArticulation::kTenutoPercent, 30}}, 80,
+         {"60@0+156"}},
+        {"staccato switched off", kQuarter,
+         {{CStemArticulation::kStaccato, 1}, {CStemArticulation::kStaccatoPercent, 0x80 | 50}}, 80, {"60@0+120"}},
+        {"accent 15 %", kQuarter, {{CStemArticulation::kAccent, 1}, {CStemArticulation::kAccentPercent, 15}}, 92,
+         {"60@0+120"}},
+        {"sforzato", kQuarter, {{CStemArticulation::kSforzato, 1}}, 104, {"60@0+120"}},
+        {"accent switched off", kQuarter,
+         {{CStemArticulation::kAccent, 1}, {CStemArticulation::kAccentPercent, 0x80 | 15}}, 80, {"60@0+120"}},
+        {"turn on a quarter", kQuarter, {{CStemArticulation::kTurn, 1}}, 80,
+         {"60@0+24", "59@24+24", "60@48+24", "62@72+24", "60@96+24"}},
+        {"turn on a 128th is too short", k128th, {{CStemArticulation::kTurn, 1}}, 80, {"60@0+3"}},
+        {"mordent on a quarter", kQuarter, {{CStemArticulation::kMordent, 1}}, 80,
+         {"60@0+15", "62@15+15", "60@30+90"}},
+        {"inverted mordent on a quarter", kQuarter, {{CStemArticulation::kInvertedMordent, 1}}, 80,
+         {"60@0+15", "59@15+15", "60@30+90"}},
+        {"mordent on a 64th (7 ticks) is too short", k64th, {{CStemArticulation::kMordent, 1}}, 80, {"60@0+7"}},
+        {"tremolo, one stroke, quarter", kQuarter, {{CStemArticulation::kTremoloStrokes, 1}}, 80,
+         {"60@0+40", "60@60+40"}},
+        {"tremolo, two strokes, quarter", kQuarter, {{CStemArticulation::kTremoloStrokes, 2}}, 80,
+         {"60@0+20", "60@30+20", "60@60+20", "60@90+20"}},
+        {"tremolo of strokes shorter than a tick", kQuarter, {{CStemArticulation::kTremoloStrokes, 9}}, 80,
+         {"60@0+120"}},
+    };
+    for (const ArticulationCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c;
+        const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, row.value}});
+        notes[0]->SetBaseVelocityDirect(80);
+        c.Link();
+        CStemArticulation set;
+        for (const auto& [field, value] : row.bytes)
+            set.SetByte(field, value);
+        notes[0]->GetStem()->SetArticulationDirect(set);
+        CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+        EXPECT_EQ(Played(measure), row.expected);
+        EXPECT_EQ(Twin(notes[0])->GetVelocity(), row.velocity);
+        // What is notated stays.
+        EXPECT_EQ(Twin(notes[0])->GetDisplayDuration(),
+                  CScore2Midi::ScoreTimeToTicks(CDurationChunk::GetLogTimeDur(row.value, 0), measure));
+    }
+}
+
+TEST(MidiNoteGroupsTest, ATenutoAcrossTheBarlineGoesOnInTheNextMeasure)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    c.Link();
+    CStemArticulation set;
+    set.SetByte(CStemArticulation::kTenuto, 1);
+    set.SetByte(CStemArticulation::kTenutoPercent, 30);
+    notes[3]->GetStem()->SetArticulationDirect(set);
+    CMidiNote* twin = Twin(notes[3]);
+    EXPECT_EQ(twin->GetDuration(), 120);
+    ASSERT_NE(twin->GetNextTiedNote(), nullptr);
+    EXPECT_EQ(twin->GetNextTiedNote()->GetMeasure(), c.s.measure(1)->GetCorrespondingMidiMeasure());
+    EXPECT_EQ(twin->GetNextTiedNote()->GetDuration(), 36);
+    EXPECT_TRUE(twin->GetNextTiedNote()->IsAutomatic());
+    EXPECT_EQ(twin->GetTotalDuration(kMidiPlayTime), 156);
+}
+
+TEST(MidiNoteGroupsTest, ATrillAlternatesWithTheNoteAboveAtItsRate)
+{
+    const struct
+    {
+        const char* name;
+        ENF_DURATION value;
+        int dots;
+        int rate;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"half note, rate 8", kHalf, 0, 8, Alternating(60, 62, 0, 15, 16)},
+        {"quarter note, rate 8", kQuarter, 0, 8, Alternating(60, 62, 0, 15, 8)},
+        {"rate 0 leaves the note", kHalf, 0, 0, {"60@0+240"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c;
+        // The note after the trill's begin marker.
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 4000);
+        c.s.AddNote(c.s.AddStem(event, 0, row.value), ConvertedScore::StaffPitchOf(60));
+        c.Link();
+        c.s.op().BeginOperation(44000);
+        CTrillChunkData* trill = CTrillChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 20000);
+        // The editor's insertion gives the trill its stems.
+        if (trill != nullptr)
+            trill->ChangeVoice(&c.s.op(), 0);
+        c.s.op().FinishOperation();
+        ASSERT_NE(trill, nullptr);
+        ASSERT_NE(trill->GetCorrespondingMidiTrill(), nullptr);
+        EXPECT_EQ(trill->GetCorrespondingMidiTrill()->GetNotes().size(), 1u);
+        EXPECT_EQ(trill->GetCorrespondingMidiTrill()->GetMeasures().size(), 1u);
+        trill->SetValue(row.rate);
+        EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()), row.expected);
+    }
+    EXPECT_EQ(CMidiTrill::TrillStep(180, 120, 8), 15);  // a dotted quarter: twelve notes
+    EXPECT_EQ(CMidiTrill::TrillStep(240, 120, 0), 0);
+    EXPECT_EQ(CMidiTrill::TrillStep(1, 120, 127), 0);
+}
+
+TEST(MidiNoteGroupsTest, RecalculatingAgainChangesNothing)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    c.Line(c.s.measure(1), {{67, kHalf}, {69, kHalf}});
+    c.Link();
+    CStemArticulation turn;
+    turn.SetByte(CStemArticulation::kTurn, 1);
+    notes[0]->GetStem()->SetArticulationDirect(turn);
+    CStemArticulation tenuto;
+    tenuto.SetByte(CStemArticulation::kTenuto, 1);
+    tenuto.SetByte(CStemArticulation::kTenutoPercent, 30);
+    notes[3]->GetStem()->SetArticulationDirect(tenuto);
+    const std::string model = DumpMidi(*c.midi);
+    const SmfBytes file = c.Smf(0);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+    EXPECT_EQ(c.Smf(0), file);
+}
+
+TEST(MidiNoteGroupsTest, AnArticulationSetThroughTheOperatorIsUndoneInTheMidiFile)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+    c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        CStemArticulation set;
+        set.SetByte(CStemArticulation::kStaccato, 1);
+        set.SetByte(CStemArticulation::kStaccatoPercent, 50);
+        c.s.op().BeginOperation(44041);
+        notes[1]->GetStem()->SetArticulation(&c.s.op(), set);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Twin(notes[1])->GetDuration(), 60);
+    });
+}
+
+TEST(MidiNoteGroupsTest, ANoteIsPerformedOnlyWithTheFirstOrnamentItJoined)
+{
+    CMidiNote note(1);
+    CMidiTrill trill(2);
+    CMidiMordent mordent(3, false);
+    CMidiGlissando glissando(4);
+    CMidiNoteGroup swing(5, kMidiGroupSwing);
+    CMidiStaccatoTenuto staccato(6, true);
+    note.InsertToGroup(&trill);
+    note.InsertToGroup(&mordent);
+    EXPECT_TRUE(note.ApplyGroup(&trill));
+    EXPECT_FALSE(note.ApplyGroup(&mordent));
+    note.InsertToGroup(&glissando);
+    EXPECT_TRUE(note.ApplyGroup(&glissando));
+    EXPECT_TRUE(note.ApplyGroup(&staccato));  // not an ornament: always
+    // Joined twice: one membership, the second call reports nothing new.
+    EXPECT_FALSE(note.InsertToGroup(&trill));
+    EXPECT_EQ(trill.GetNotes().size(), 1u);
+
+    CMidiNote styled(7);
+    styled.InsertToGroup(&swing);
+    styled.InsertToGroup(&trill);
+    EXPECT_FALSE(styled.ApplyGroup(&trill));
+    // A group lets go of the notes it is destroyed with.
+    {
+        CMidiTurn turn(8);
+        styled.InsertToGroup(&turn);
+        EXPECT_EQ(styled.GetNoteGroups().size(), 3u);
+    }
+    EXPECT_EQ(styled.GetNoteGroups().size(), 2u);
+}
+
+TEST(MidiNoteGroupsTest, DirtyMeasuresAreKeptInPlayingOrderOnceEach)
+{
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.Link();
+    CMidiPart* part = c.midi->GetPart(0);
+    CMidiRecalculator recalculator;
+    CMidiMeasure* upper1 = c.s.measureOf(0, 1)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* lower1 = c.s.measureOf(1, 1)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* upper0 = c.s.measureOf(0, 0)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* tempo1 = part->GetSystem(1)->GetTempoMeasure();
+    for (int i = 0; i < 3; ++i)
+        recalculator.AddDirtyMeasure(upper1);
+    recalculator.AddDirtyMeasure(tempo1);
+    recalculator.AddDirtyMeasure(upper0);
+    recalculator.AddDirtyMeasure(lower1);
+    const std::vector<CMidiMeasure*> expected{upper0, lower1, upper1, tempo1};
+    EXPECT_EQ(recalculator.GetDirtyMeasures(), expected);
+    recalculator.RemoveDirtyMeasure(lower1);
+    EXPECT_FALSE(recalculator.HasDirtyMeasure(lower1));
+    EXPECT_EQ(recalculator.GetNumDirty(), 3u);
+    recalculator.RecalculateDirtyMeasures(true);
+    EXPECT_EQ(recalculator.GetNumDirty(), 0u);
+    EXPECT_EQ(recalculator.GetRunCount(), 1);
+    recalculator.RecalculateDirtyMeasures(true);
+    EXPECT_EQ(recalculator.GetRunCount(), 1);  // nothing to do: no run
+}
+
+TEST(MidiNoteGroupsTest, AMeasureThatLeavesItsTrackLeavesTheDirtySet)
+{
+    ConvertedScore c(2);
+    c.Link();
+    CMidiPart* part = c.midi->GetPart(0);
+    CMidiMeasure* twin = c.s.measure(1)->GetCorrespondingMidiMeasure();
+    twin->MarkForRecalculation(false);
+    EXPECT_TRUE(part->GetRecalculator()->HasDirtyMeasure(twin));
+    part->GetTrack(1)->RemoveMeasure(twin, false, true);
+    EXPECT_EQ(part->GetRecalculator()->GetNumDirty(), 0u);
+    part->GetRecalculator()->RecalculateDirtyMeasures(true);
+}
+
+TEST(MidiNoteGroupsTest, ACrescendoRunsTheVelocitiesAlongTheNotesTimes)
+{
+    // From 40 to 100 over notes at 0, 120, 240 and 360 ticks.
+    const long times[] = {0, 120, 240, 360};
+    const int expected[] = {40, 60, 80, 100};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CMidiCrescendo::RampVelocity(40, 100, 0, 360, times[i]), expected[i]);
+    // Notes that all start together take the begin velocity.
+    EXPECT_EQ(CMidiCrescendo::RampVelocity(40, 100, 240, 240, 240), 40);
+    // Held to the MIDI range.
+    EXPECT_EQ(CMidiCrescendo::RampVelocity(100, 200, 0, 10, 10), 127);
+}
+
+TEST(MidiNoteGroupsTest, AHairpinRampsTheVelocitiesOfTheNotesUnderIt)
+{
+    ConvertedScore c;
+    // Four quarters after the hairpin's begin marker.
+    std::vector<CNoteChunk*> notes;
+    const int pitches[] = {60, 62, 64, 65};
+    for (int i = 0; i < 4; ++i) {
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 2000 + 7000 * i);
+        notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(pitches[i])));
+    }
+    c.Link();
+    c.s.op().BeginOperation(44062);
+    CHairpinChunkData* hairpin = CHairpinChunkData::Create(&c.s.op(), c.s.measure(), 0, c.s.measure(), 30000, 1);
+    if (hairpin != nullptr)
+        hairpin->ChangeVoice(&c.s.op(), -1);
+    c.s.op().FinishOperation();
+    ASSERT_NE(hairpin, nullptr);
+    const int begin = hairpin->GetBeginVelocity();
+    const int end = hairpin->GetEndVelocity();
+    ASSERT_NE(begin, end) << "a hairpin changes the loudness";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Twin(notes[static_cast<std::size_t>(i)])->GetVelocity(),
+                  CMidiCrescendo::RampVelocity(begin, end, 0, 360, 120 * i))
+            << i;
+    EXPECT_EQ(Twin(notes[0])->GetVelocity(), begin);
+    EXPECT_EQ(Twin(notes[3])->GetVelocity(), end);
+}
+
+TEST(MidiNoteGroupsTest, AnAccelerandoRampsTheTempoInTenthsOfTheLine)
+{
+    // 100 to 150 % at 120 beats per minute over 1200 ticks inside one system.
+    const std::vector<CMidiAccelerando::RampEvent> ramp = CMidiAccelerando::Ramp(0, 1200, 120, 100, 150, 0, 4800);
+    ASSERT_EQ(ramp.size(), 10u);
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_EQ(ramp[k - 1].time, 120 * k);
+        EXPECT_EQ(ramp[k - 1].bpm, 120 + k * 120 * 60 / 1080) << k;
+    }
+    EXPECT_EQ(ramp.front().bpm, 126);
+    EXPECT_EQ(ramp[8].bpm, 180);
+    EXPECT_EQ(ramp.back().time, 1200);
+    EXPECT_EQ(ramp.back().bpm, 0);  // the base tempo (120) comes back
+    // Across a barline at 480: each system gets the grid points inside it,
+    // the base tempo comes back only where the line ends.
+    const auto first = CMidiAccelerando::Ramp(0, 1200, 120, 100, 150, 0, 480);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first.back().time, 480);
+    EXPECT_NE(first.back().bpm, 0);
+    const auto second = CMidiAccelerando::Ramp(0, 1200, 120, 100, 150, 480, 1440);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.front().time, 600);
+    EXPECT_EQ(second.back().bpm, 0);
+    // Too short a line, or no change after the divisions: nothing.
+    EXPECT_TRUE(CMidiAccelerando::Ramp(0, 9, 120, 100, 150, 0, 480).empty());
+    EXPECT_TRUE(CMidiAccelerando::Ramp(0, 1200, 1, 100, 150, 0, 4800).empty());
+}
+
+TEST(MidiNoteGroupsTest, VelocityAsModulationAveragesTheChord)
+{
+    EXPECT_EQ(CMidiVelocityAsMod::ModulationValue({100, 50}), 9599);
+    EXPECT_EQ(CMidiVelocityAsMod::ModulationValue({127}), 16255);
+    EXPECT_EQ(CMidiVelocityAsMod::ModulationValue({64}), 8191);
+    EXPECT_EQ(CMidiVelocityAsMod::ModulationValue({}), 0);
+}
+
+} // namespace
+} // namespace qn::test

@@ -1,0 +1,376 @@
+// The conversion of a score into its MIDI twin: the whole conversion when a
+// document links its model to the score, and the live conversion of edits
+// made through the score operator, checked on the twin and by whole saves
+// (score file and Standard MIDI File) around do, undo and redo.
+#include "ConvertedScore.h"
+
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiMetaEvents.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/Score2Midi.h"
+#include "Score/Chunks/ControlChange.h"
+#include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+
+#include <gtest/gtest.h>
+
+namespace qn::test {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Whole conversion
+
+TEST(Score2MidiTest, OpeningBuildsAPartPerPartATrackPerNormalStaffAndAMeasurePerScoreMeasure)
+{
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.s.AddStaff(kStaffOssiaAbove);
+    CMidi& midi = c.Link();
+
+    ASSERT_EQ(midi.GetNumParts(), 1);
+    CMidiPart* part = midi.GetPart(0);
+    EXPECT_EQ(part->GetCorrespondingPart(), &c.s.part());
+    EXPECT_EQ(part->GetID(), c.s.part().GetID());
+    // The tempo track and the two normal staves; the ossia has none.
+    ASSERT_EQ(part->GetNumTracks(), 3);
+    EXPECT_EQ(part->GetTrack(1)->GetCorrespondingStaff(), c.s.staff(0));
+    EXPECT_EQ(part->GetTrack(2)->GetCorrespondingStaff(), c.s.staff(1));
+    EXPECT_EQ(c.s.staff(2)->GetCorrespondingMidiTrack(), nullptr);
+    ASSERT_EQ(part->GetNumSystems(), 3);
+    for (int i = 0; i < 3; ++i) {
+        CMidiSystem* system = part->GetSystem(i);
+        EXPECT_EQ(system->GetCorrespondingScoreSystem(), c.s.system(i));
+        EXPECT_EQ(system->GetID(), c.s.system(i)->GetID());
+        for (int staff = 0; staff < 2; ++staff) {
+            CMeasure* measure = c.s.measureOf(staff, i);
+            CMidiMeasure* twin = measure->GetCorrespondingMidiMeasure();
+            ASSERT_NE(twin, nullptr) << "staff " << staff << " system " << i;
+            EXPECT_EQ(twin->GetID(), measure->GetID());
+            EXPECT_EQ(twin->GetSystem(), system);
+            EXPECT_EQ(twin->GetTrack(), part->GetTrack(staff + 1));
+        }
+        EXPECT_EQ(c.s.measureOf(2, i)->GetCorrespondingMidiMeasure(), nullptr);
+        EXPECT_EQ(system->GetNumerator(), 4);
+        EXPECT_EQ(system->GetDenominator(), 4);
+    }
+    // Each track ends where its last system ends.
+    EXPECT_EQ(part->GetTrack(1)->GetEOT()->GetAbsTime(), 3 * 480);
+}
+
+TEST(Score2MidiTest, NotesTakeTheirPlaceAndLengthInTicksCutAtTheMeasureEnd)
+{
+    ConvertedScore c;
+    // Three quarters, then a half note on the fourth beat.
+    const std::vector<CNoteChunk*> notes =
+        c.Line(c.s.measure(), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kHalf}});
+    c.Link();
+    const struct
+    {
+        long time, duration;
+        int pitch;
+    } expected[] = {{0, 120, 60}, {120, 120, 62}, {240, 120, 64}, {360, 120, 65}};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        SCOPED_TRACE(i);
+        CMidiNote* twin = Twin(notes[i]);
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(twin->GetMeasure(), c.s.measure()->GetCorrespondingMidiMeasure());
+        EXPECT_EQ(twin->GetTime(), expected[i].time);
+        EXPECT_EQ(twin->GetDuration(), expected[i].duration);
+        EXPECT_EQ(twin->GetDisplayTime(), expected[i].time);
+        EXPECT_EQ(twin->GetPitch(), expected[i].pitch);
+        EXPECT_EQ(twin->GetVelocity(), notes[i]->GetVelocity());
+        EXPECT_EQ(twin->GetCorrespondingScoreNote(), notes[i]);
+    }
+}
+
+TEST(Score2MidiTest, TiedNotesOfOnePitchAcrossTheBarlineSoundAsOne)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> first =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {60, kQuarter}, {60, kQuarter}, {67, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{67, kHalf}, {62, kHalf}});
+    c.Link();
+    ASSERT_NE(first[3]->InsertTie(nullptr, false), nullptr);
+    EXPECT_EQ(Twin(first[3])->GetNextTiedNote(), Twin(second[0]));
+    EXPECT_EQ(Twin(second[0])->GetPrevTiedNote(), Twin(first[3]));
+    EXPECT_EQ(Twin(second[0])->GetNextTiedNote(), nullptr);
+    // Converting the whole score again finds the same joins.
+    c.midi->ClearMidi();
+    ASSERT_TRUE(CScore2Midi::Convert(&c.s.score(), c.midi));
+    EXPECT_EQ(Twin(first[3])->GetNextTiedNote(), Twin(second[0]));
+    EXPECT_EQ(Twin(second[0])->GetNextTiedNote(), nullptr);
+}
+
+TEST(Score2MidiTest, AScoreWithoutPartsLeavesAnEmptyModel)
+{
+    ConvertedScore c;
+    c.Link();
+    c.s.score().DeletePart(0);
+    EXPECT_FALSE(CScore2Midi::Convert(&c.s.score(), c.midi));
+    EXPECT_EQ(c.midi->GetNumParts(), 0);
+}
+
+TEST(Score2MidiTest, LyricSyllablesAreSentWithTheirSeparators)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        char separator;
+        const char* sent;  // null: no text event
+    } cases[] = {
+        {"a word's last syllable", "la", ' ', "la "},
+        {"before a hyphen", "la", '-', "la"},
+        {"before an extender", "la", '_', "la"},
+        {"the extender alone", "_", ' ', " "},
+        {"an empty syllable", "", ' ', nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c;
+        const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}});
+        c.Link();
+        auto* event = notes[0]->GetStem()->GetVe();
+        event->SetLyricLineDirect(CLyricSyllabe(CString("x"), ' ', 0), 0);
+        event->SetLyricLineDirect(CLyricSyllabe(CString(row.text), row.separator, 0), 0);
+        CMidiLyricText* lyric = event->GetCorrespondingMidiLyric();
+        if (row.sent == nullptr) {
+            EXPECT_EQ(lyric, nullptr);
+            continue;
+        }
+        ASSERT_NE(lyric, nullptr);
+        EXPECT_STREQ(lyric->GetText().GetString(), row.sent);
+        EXPECT_EQ(lyric->GetMeasure(), c.s.measure()->GetCorrespondingMidiMeasure());
+    }
+}
+
+TEST(Score2MidiTest, WithTheSwitchOffNotesAreNotConvertedButControllersAre)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}});
+    c.Link();
+    CMidiMeasure* twin = c.s.measure()->GetCorrespondingMidiMeasure();
+    const int before = twin->GetNumEvents();
+    {
+        CScore2Midi::SwitchedOff off;
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 20000);
+        CStemChunk* stem = c.s.AddStem(event, 0);
+        CNoteChunk* note = stem->CreateNote(c.s.NewID());
+        EXPECT_EQ(Twin(note), nullptr);
+        EXPECT_EQ(twin->GetNumEvents(), before);
+        CControlEvChunk* control = CControlEvChunk::Create(nullptr, c.s.measure(), c.s.NewID(), 43008, 0, 7, 100);
+        ASSERT_NE(control, nullptr);
+        ASSERT_EQ(control->GetCorrespondingMidiControls().size(), 1u);
+        CMidiControlEvent* event7 = control->GetCorrespondingMidiControls()[0];
+        EXPECT_EQ(event7->GetMeasure(), twin);
+        EXPECT_EQ(event7->GetTime(), 120);
+        EXPECT_EQ(event7->GetControllerNumber(), 7);
+        EXPECT_EQ(event7->GetValue(), 100);
+    }
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST(Score2MidiTest, NotesAreSequentialAtTheMeasureEndOrInOneMeasure)
+{
+    ConvertedScore c(2);
+    c.Link();
+    CMidiMeasure* first = c.s.measure(0)->GetCorrespondingMidiMeasure();
+    CMidiMeasure* second = c.s.measure(1)->GetCorrespondingMidiMeasure();
+    EXPECT_TRUE(CScore2Midi::AreNotesSequential(240, first, 240, first));
+    EXPECT_FALSE(CScore2Midi::AreNotesSequential(240, first, 241, first));
+    EXPECT_TRUE(CScore2Midi::AreNotesSequential(480, first, 0, second));
+    EXPECT_TRUE(CScore2Midi::AreNotesSequential(500, first, 0, second));
+    EXPECT_FALSE(CScore2Midi::AreNotesSequential(479, first, 0, second));
+    EXPECT_FALSE(CScore2Midi::AreNotesSequential(480, first, 10, second));
+    EXPECT_FALSE(CScore2Midi::AreNotesSequential(0, second, 480, first));
+    EXPECT_FALSE(CScore2Midi::AreNotesSequential(nullptr, nullptr));
+}
+
+// A chunk that drives `count` controllers, one a quarter apart.
+class ControllerSource : public IControlChange
+{
+public:
+    ~ControllerSource()
+    {
+        for (CMidiControlEvent* event : std::vector<CMidiControlEvent*>(GetCorrespondingMidiControls()))
+            event->SetCorrespondingScoreControl(nullptr, -1);
+    }
+    int GetEventCount() override { return count; }
+    int GetControllerVoice(int) override { return 0; }
+    int GetControllerNumber(int index) override { return 64 + index; }
+    int GetValue(int index) override { return 10 * (index + 1); }
+    void OpSetValue(CScoreOperator*, int, int) override {}
+    unsigned GetMidiTimePos(int index) override { return static_cast<unsigned>(43008 * index); }
+    void OpSetMidiTimePos(CScoreOperator*, CMidiSystem*, int, unsigned) override {}
+    int count = 1;
+};
+
+TEST(Score2MidiTest, AControllerChunkKeepsOneTwinPerEventAsItsCountChanges)
+{
+    ConvertedScore c;
+    c.Link();
+    CMidiMeasure* measure = c.s.measure()->GetCorrespondingMidiMeasure();
+    ControllerSource source;
+    for (int count : {1, 3, 2, 0}) {
+        SCOPED_TRACE(count);
+        source.count = count;
+        CScore2Midi::ConvertController(&source, measure, nullptr);
+        const std::vector<CMidiControlEvent*>& twins = source.GetCorrespondingMidiControls();
+        ASSERT_EQ(twins.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetMeasure(), measure);
+            EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetTime(), 120 * i);
+            EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetControllerNumber(), 64 + i);
+            EXPECT_EQ(twins[static_cast<std::size_t>(i)]->GetValue(), 10 * (i + 1));
+        }
+        int inMeasure = 0;
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            inMeasure += event->GetStatus() == CMidiTrackEvent::kControlChange ? 1 : 0;
+        EXPECT_EQ(inMeasure, count);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Live edits through the operator
+
+TEST(Score2MidiTest, ANoteInsertedThroughTheOperatorGetsItsTwinAndUndoTakesItAway)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}});
+    c.Link();
+    CNoteBaseChunk* note = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44009);
+        note = c.s.measure()->InsertNoteAtPercentPos(&c.s.op(), 67, 0.5, 0x80, 0);
+        c.s.op().FinishOperation();
+        ASSERT_NE(note, nullptr);
+        CMidiNote* twin = Twin(note);
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(twin->GetPitch(), note->GetMidiPitch(false));
+        EXPECT_EQ(twin->GetMeasure(), c.s.measure()->GetCorrespondingMidiMeasure());
+        EXPECT_EQ(twin->GetTime(), CScore2Midi::ScoreTimeToTicks(note->GetTimePos(), twin->GetMeasure()));
+    });
+}
+
+TEST(Score2MidiTest, ATieMadeThroughTheOperatorJoinsTheTwinsAndUndoSplitsThem)
+{
+    ConvertedScore c(2);
+    const std::vector<CNoteChunk*> first =
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {67, kQuarter}});
+    const std::vector<CNoteChunk*> second = c.Line(c.s.measure(1), {{67, kHalf}, {62, kHalf}});
+    c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44050);
+        ASSERT_NE(first[3]->InsertTie(&c.s.op(), false), nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Twin(first[3])->GetNextTiedNote(), Twin(second[0]));
+    });
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Twin(first[3])->GetNextTiedNote(), nullptr);
+    EXPECT_EQ(Twin(second[0])->GetPrevTiedNote(), nullptr);
+}
+
+TEST(Score2MidiTest, AControllerInsertedThroughTheOperatorComesAndGoesWithUndo)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}});
+    c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44000);
+        CControlEvChunk* control =
+            CControlEvChunk::Create(&c.s.op(), c.s.measure(), c.s.op().GetNewID(), 86016, 0, 10, 30);
+        c.s.op().FinishOperation();
+        ASSERT_NE(control, nullptr);
+        ASSERT_EQ(control->GetCorrespondingMidiControls().size(), 1u);
+        EXPECT_EQ(control->GetCorrespondingMidiControls()[0]->GetTime(), 240);
+    });
+}
+
+TEST(Score2MidiTest, ASystemInsertedThroughTheOperatorGetsItsTwinWithAMeasurePerTrack)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+    c.Line(c.s.measure(1), {{64, kWhole}});
+    CMidi& midi = c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44001);
+        CSystem* system = c.s.manager().InsertNewSystem(&c.s.op(), 1, false);
+        c.s.op().FinishOperation();
+        ASSERT_NE(system, nullptr);
+        CMidiPart* part = midi.GetPart(0);
+        ASSERT_EQ(part->GetNumSystems(), 3);
+        EXPECT_EQ(part->GetSystem(1)->GetCorrespondingScoreSystem(), system);
+        for (int staff = 0; staff < 2; ++staff) {
+            CMidiMeasure* twin = system->GetMeasureRef(staff)->GetCorrespondingMidiMeasure();
+            ASSERT_NE(twin, nullptr);
+            EXPECT_EQ(twin->GetSystem(), part->GetSystem(1));
+            EXPECT_EQ(part->GetTrack(staff + 1)->GetNumMeasures(), 3);
+        }
+        // The whole note of the last system now starts two measures in.
+        EXPECT_EQ(part->GetSystem(2)->GetStartTime(), 960);
+    });
+    EXPECT_EQ(midi.GetPart(0)->GetNumSystems(), 3);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(midi.GetPart(0)->GetNumSystems(), 2);
+    EXPECT_EQ(midi.GetPart(0)->GetTrack(1)->GetNumMeasures(), 2);
+}
+
+TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff();
+    c.Line(c.s.measureOf(0, 0), {{60, kQuarter}});
+    c.Line(c.s.measureOf(1, 0), {{48, kQuarter}});
+    CMidi& midi = c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44005);
+        CStaff* staff = c.s.manager().InsertNewStaff(&c.s.op(), kStaffNormal, 1);
+        c.s.op().FinishOperation();
+        ASSERT_NE(staff, nullptr);
+        CMidiPart* part = midi.GetPart(0);
+        ASSERT_EQ(part->GetNumTracks(), 4);
+        EXPECT_EQ(part->GetTrack(2)->GetCorrespondingStaff(), staff);
+        EXPECT_EQ(part->GetTrack(2)->GetNumMeasures(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NE(staff->GetMeasure(i)->GetCorrespondingMidiMeasure(), nullptr);
+    }, false);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(midi.GetPart(0)->GetNumTracks(), 3);
+}
+
+TEST(Score2MidiTest, AnEventDeletedThroughTheOperatorTakesItsNotesTwinsAlong)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+    c.Link();
+    CMidiMeasure* twin = c.s.measure()->GetCorrespondingMidiMeasure();
+    const int before = twin->GetNumEvents();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44044);
+        notes[1]->GetStem()->GetVe()->Remove(&c.s.op(), nullptr);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(twin->GetNumEvents(), before - 2);  // the note and its end
+    });
+}
+
+TEST(Score2MidiTest, RemovingAPartRemovesItsTwinAndTheDefaultTempoStays)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}});
+    CMidi& midi = c.Link();
+    CPart* second = c.s.score().InsertPart(&c.s.op(), 1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(midi.GetNumParts(), 2);
+    EXPECT_EQ(midi.GetPart(1)->GetCorrespondingPart(), second);
+    c.s.score().DeletePart(0);
+    ASSERT_EQ(midi.GetNumParts(), 1);
+    EXPECT_EQ(midi.GetPart(0)->GetCorrespondingPart(), second);
+    ASSERT_NE(midi.GetDefaultTempoEvent(), nullptr);
+    EXPECT_EQ(midi.GetDefaultTempoEvent()->GetMeasure(), midi.GetPart(0)->GetTempoTrack()->GetFirstMeasure());
+}
+
+} // namespace
+} // namespace qn::test
