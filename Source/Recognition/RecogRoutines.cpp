@@ -237,12 +237,6 @@ bool CRecogRoutines::GetBarLines()
     return true;
 }
 
-int CRecogRoutines::ConvertBarlinesToEmf(PageDescr*, BarlineTable*, int flags)
-{
-    RecordStandInCall("CRecogRoutines::ConvertBarlinesToEmf(" + std::to_string(flags) + ")");
-    return 1;
-}
-
 int CRecogRoutines::CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short*) const
 {
     RecordStandInCall("CRecogRoutines::CalculateLinesProjectionSumMedian(" + std::to_string(k) + ")");

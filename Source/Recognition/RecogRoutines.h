@@ -131,12 +131,17 @@ public:
     // (0 until then) and records the call.
     int AnalyseSpaceBarSidesBalance(StaveDescr* stave, QNRECT* rect, short threshold);
     static void SetBarBalanceAnswer(int answer);
-    // Finds the barlines into the barline tables; the least stage finds none
-    // and reports success.
+    // Finds the barlines of the page into the barline tables; 1 on success,
+    // 0 when its buffer cannot be had (after the message box).
     bool GetBarLines();
-    // Turns the barline table into the page builder's systems and staves;
-    // the least stage builds nothing and reports success (1).
+    // Makes the rows of every system agree: columns too few staves share
+    // are dropped, missing ones added, rows cut to one length, kinds voted.
+    int CorrectBarlineRecognition(PageDescr* page, BarlineTable* table);
+    // Turns the corrected rows into one barline per measure column (handed
+    // to the page's barline manager) and rewrites the rows in page pixels.
     int ConvertBarlinesToEmf(PageDescr* page, BarlineTable* table, int flags);
+    // Every row starts with exactly one barline at its stave's left edge.
+    void InitialBarlineCorrection(PageDescr* page, BarlineTable* table);
     // The median of the staff lines' column sums of stave k; the least
     // stage answers the stave's line thickness.
     int CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short* work) const;

@@ -71,13 +71,9 @@ TEST(RecogContext, LeastStagesRecordTheirCalls)
     CRecogRoutines::SetBarBalanceAnswer(3);
     EXPECT_EQ(context.AnalyseSpaceBarSidesBalance(&stave, &bar, 8), 3);
     CRecogRoutines::SetBarBalanceAnswer(0);
-    EXPECT_TRUE(context.GetBarLines());
-    context.locPage.Clear();
     const std::vector<std::string> calls = TakeStandInCalls();
-    ASSERT_EQ(calls.size(), 4u);
+    ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "CRecogRoutines::AnalyseSpaceBarSidesBalance(-1,10,12,8)");
-    EXPECT_EQ(calls[2], "CRecogRoutines::GetBarLines");
-    EXPECT_EQ(calls[3], "CLocPage::Clear");
     EXPECT_EQ(context.locPage.GetContext(), &context);
     EXPECT_EQ(context.locPage.GetRLE(), &context.crle);
     // The sizes follow the resolution.
