@@ -231,12 +231,6 @@ void CRecogRoutines::SetBarBalanceAnswer(int answer)
     g_barBalanceAnswer.store(answer);
 }
 
-bool CRecogRoutines::GetBarLines()
-{
-    RecordStandInCall("CRecogRoutines::GetBarLines");
-    return true;
-}
-
 int CRecogRoutines::CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short*) const
 {
     RecordStandInCall("CRecogRoutines::CalculateLinesProjectionSumMedian(" + std::to_string(k) + ")");

@@ -134,6 +134,35 @@ public:
     // Finds the barlines of the page into the barline tables; 1 on success,
     // 0 when its buffer cannot be had (after the message box).
     bool GetBarLines();
+    // The rectangle around stave s that the page scans project.
+    QNRECT StaveBarRect(const StaveDescr& s) const;
+    // The runs of columns of r whose projection reaches threshold, into
+    // barTraces (at most 99); their number.
+    int ScanBarTraces(const QNRECT& r, int threshold);
+    // The barlines of stave s into its row of the stave barline table.
+    void ScanStaveBarlines(int s);
+    // Kind (0, 1, 2, 4) of trace j written as entry i of the current stave.
+    int AnalyseStaveBarTrace(int j, int i, int A4, short* entry, bool endJoinedUp, bool endJoinedDown);
+    int AnalyseSingleStaveBarTrace(int j, int i, int A4, short* entry);
+    int AnalyseBarTrace(int j, int i, int A4, short* entry, bool endJoinedUp, bool endJoinedDown, bool single);
+    // The stroke in a window's projection P: 2 thin, 4 thick, 0 none or a
+    // blob, -1 (single: 0) when no column reaches T.
+    int AnalyseStaveBarlineTrace(const QNRECT& r, int T, int M, int A, int* x, int* w, const short* P,
+                                 bool single) const;
+    int PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2, int* x, int* w, const short* P) const;
+    // Compacts every row and marks the repeat dots beside close pairs.
+    void FindRepeatBarlines();
+    int CheckForDots(int stave, int entry, int side, int mode);
+    // The brace and bracket links of the staves.
+    int FindBracesBrackets();
+    // The bar widths of a system's staves made equal.
+    void UnifyBarsWidthInSystem(int first, int last);
+
+    // Scratch of the barline detection.
+    short barTraces[2 * 99 + 1] = {};
+    short barProjection[2000] = {};
+    short barHistogram[2000 + 16] = {};
+    short* barColumns = nullptr;   // the column buffer of one GetBarLines
     // Makes the rows of every system agree: columns too few staves share
     // are dropped, missing ones added, rows cut to one length, kinds voted.
     int CorrectBarlineRecognition(PageDescr* page, BarlineTable* table);
