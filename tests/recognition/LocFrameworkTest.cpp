@@ -12,6 +12,11 @@
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/Page/LocStaveParams.h"
+#include "Recognition/Page/PagePass.h"
+#include "vireo/Exceptions.h"
+
+#include <functional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -555,6 +560,44 @@ TEST(LocPage, GuitarFramesAreNotDoubled)
     f.loc().AddGuitar(0, near);
     EXPECT_EQ(f.loc().m_mgrGuitar.GetSymbolCount(), 1);
     EXPECT_EQ(f.loc().m_mgrGuitar.GetSymbol(0)->rect, CRect(100, 100, 203, 203));
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+TEST(PagePass, AnyRootFailsThePageAndTheNextPageIsRecognized)
+{
+    PageFixture f(2);
+    struct Case
+    {
+        std::function<void()> thrower;
+        const char* why;
+    } cases[] = {
+        {[] { throw CLocExc_BadStaveParamsCut(); }, "CLocExc_BadStaveParamsCut"},
+        {[] { throw CLocExc_BadNumStave(70); }, "CLocExc_BadNumStave(70)"},
+        {[] { throw vireo::FileReadException(); }, "recognizer library"},
+        {[] { throw std::runtime_error("bad page"); }, "bad page"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(RunPagePass(f.loc(), [&] {
+            f.SetAll();
+            f.loc().m_bThinStems = true;
+            c.thrower();
+        }, &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(f.loc().GetStaveCount(), 0);
+        EXPECT_FALSE(f.loc().m_bThinStems);
+        // The next page runs as if it were the first.
+        EXPECT_TRUE(RunPagePass(f.loc(), [&] {
+            f.SetAll();
+            EXPECT_FALSE(f.loc().m_bThinStems);
+        }, &why));
+        EXPECT_EQ(why, "");
+    }
 }
 
 } // namespace
