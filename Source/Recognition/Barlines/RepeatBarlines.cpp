@@ -1,6 +1,7 @@
 // The finished stave rows: compaction, repeat dots beside close pairs of
 // barlines, and the brace and bracket links of the staves.
 
+#include "Recognition/Barlines/BarlineScans.h"
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/RecogRoutines.h"
 
@@ -8,51 +9,6 @@
 #include <cstdlib>
 
 namespace qn {
-
-namespace {
-
-struct Span
-{
-    int min = 0, max = 0;
-};
-
-Span Vertical(const CRLE& rle, int l, int t, int r, int b)
-{
-    l = std::max(l, 0);
-    t = std::max(t, 0);
-    r = std::min({r, rle.PageWidth(), l + 2000});
-    b = std::min(b, rle.PageHeight());
-    Span s;
-    if (r <= l || b <= t)
-        return s;
-    short values[2000];
-    QNRECT q{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r), static_cast<int16_t>(b)};
-    short mn, mx, av;
-    rle.GetVerticalProjection(&q, &mn, &mx, &av, values, rle.colRuns, nullptr);
-    s.min = mn;
-    s.max = mx;
-    return s;
-}
-
-Span Horizontal(const CRLE& rle, int l, int t, int r, int b)
-{
-    l = std::max(l, 0);
-    t = std::max(t, 0);
-    r = std::min(r, rle.PageWidth());
-    b = std::min({b, rle.PageHeight(), t + 2000});
-    Span s;
-    if (r <= l || b <= t)
-        return s;
-    short values[2000];
-    QNRECT q{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r), static_cast<int16_t>(b)};
-    short mn, mx, av;
-    rle.GetHorizontalProjection(&q, &mn, &mx, &av, values, rle.rowRuns);
-    s.min = mn;
-    s.max = mx;
-    return s;
-}
-
-} // namespace
 
 int CRecogRoutines::CheckForDots(int stave, int index, int side, int mode)
 {
@@ -94,10 +50,10 @@ int CRecogRoutines::CheckForDots(int stave, int index, int side, int mode)
     }
     const int h = std::max(2 * u, u + gap);
     const int hl = side > 0 ? x0 : x0 - h, hr = side > 0 ? x0 + h : x0;
-    if (Vertical(crle, hl, Ty, hr, By + 1).max > Hs - Hs / 4)
+    if (BarProject(crle, hl, Ty, hr, By + 1).max > Hs - Hs / 4)
         return 0;
     const int ml = side > 0 ? x0 : x0 - 6 * u, mr = side > 0 ? x0 + h : x0 - 3 * u;
-    if (Vertical(crle, ml, line[1], mr, line[3] + 1).max > (line[3] - line[1]) + (u + 2) / 4 - u)
+    if (BarProject(crle, ml, line[1], mr, line[3] + 1).max > (line[3] - line[1]) + (u + 2) / 4 - u)
         return 0;
 
     // The dot field.
@@ -118,8 +74,8 @@ int CRecogRoutines::CheckForDots(int stave, int index, int side, int mode)
             t -= (u + 2) / 4;
             b += (u + 2) / 4;
         }
-        const Span hp = Horizontal(crle, fl, t, fr, b + 1);
-        const Span vp = Vertical(crle, fl, t, fr, b + 1);
+        const BarProj hp = BarProjectRows(crle, fl, t, fr, b + 1);
+        const BarProj vp = BarProject(crle, fl, t, fr, b + 1);
         if (j == 0 || j == 3) {
             if (!(hp.max < Smin || vp.max < Smin))
                 return 0;
@@ -150,8 +106,8 @@ int CRecogRoutines::CheckForDots(int stave, int index, int side, int mode)
             end = wl + c;
         }
         for (int k = 1; k <= 2; ++k) {
-            const Span hp = Horizontal(crle, fl, line[k], end, line[k + 1] + 1);
-            const Span vp = Vertical(crle, fl, line[k], end, line[k + 1] + 1);
+            const BarProj hp = BarProjectRows(crle, fl, line[k], end, line[k + 1] + 1);
+            const BarProj vp = BarProject(crle, fl, line[k], end, line[k + 1] + 1);
             if (hp.min > 0 && vp.max > (line[k + 1] - line[k]) + a)
                 return 0;
         }

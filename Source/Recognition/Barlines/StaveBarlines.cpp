@@ -3,6 +3,7 @@
 // (stems, clef strokes, edges of symbols) by what lies above, below and
 // beside each stroke.
 
+#include "Recognition/Barlines/BarlineScans.h"
 #include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/RecogRoutines.h"
 
@@ -10,70 +11,6 @@
 #include <cstdlib>
 
 namespace qn {
-
-namespace {
-
-struct Proj
-{
-    int min = 0, max = 0, avg = 0;
-};
-
-// Vertical projection of the columns [l, r) over rows [t, b), clipped to the
-// page; values may be null.
-Proj Project(const CRLE& rle, int l, int t, int r, int b, short* values)
-{
-    l = std::max(l, 0);
-    t = std::max(t, 0);
-    r = std::min(r, rle.PageWidth());
-    b = std::min(b, rle.PageHeight());
-    Proj p;
-    if (r <= l || b <= t)
-        return p;
-    if (r - l > 2000)
-        r = l + 2000;
-    short scratch[2000];
-    QNRECT q{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r), static_cast<int16_t>(b)};
-    short mn, mx, av;
-    rle.GetVerticalProjection(&q, &mn, &mx, &av, values != nullptr ? values : scratch, rle.colRuns, nullptr);
-    p.min = mn;
-    p.max = mx;
-    p.avg = av;
-    return p;
-}
-
-// Whether some row of [l, r) x [t, b) holds no black (clipped to the page).
-bool HasEmptyRow(const CRLE& rle, int l, int t, int r, int b)
-{
-    l = std::max(l, 0);
-    t = std::max(t, 0);
-    r = std::min(r, rle.PageWidth());
-    b = std::min(b, rle.PageHeight());
-    if (r <= l || b <= t)
-        return true;
-    short rows[4096];
-    if (b - t > 4096)
-        b = t + 4096;
-    QNRECT q{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r), static_cast<int16_t>(b)};
-    short mn, mx, av;
-    rle.GetHorizontalProjection(&q, &mn, &mx, &av, rows, rle.rowRuns);
-    return mn == 0;
-}
-
-struct Lines
-{
-    int top, bottom;
-};
-
-Lines LinesAt(const StaveDescr& s, int x)
-{
-    StaveVCut cut{};
-    cut.x = x;
-    CStaffCuts::GetStaveCutForDescr(&cut, &s);
-    const int n = std::clamp<int>(cut.lineCount, 1, kMaxCutLines);
-    return Lines{cut.lineY[0], cut.lineY[n - 1]};
-}
-
-} // namespace
 
 int CRecogRoutines::PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2, int* x, int* w,
                                                 const short* P) const
@@ -195,7 +132,7 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     BarRow& row = BarTableRow(barlineTable, pageDescr->currentStave);
 
     // 1. The window.
-    const Lines lines = LinesAt(S, x);
+    const StaveLines lines = BarLinesAt(S, x);
     const int Ty = lines.top, By = lines.bottom;
     int left = std::max(0, x - A4 / 2);
     if (prevEnd >= 0)
@@ -223,10 +160,10 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     // 2. A clean stroke across the stave.
     if (x > startX + 4 * A4) {
         const int G = bottom - top;
-        const Proj stave = Project(crle, left, Ty, right, By + 1, nullptr);
+        const BarProj stave = BarProject(crle, left, Ty, right, By + 1, nullptr);
         short P[2000];
         const int wt = std::max(0, Ty - A4), wb = std::min(H(), By + A4 + 1);
-        const Proj wide = Project(crle, left, wt, right, wb, P);
+        const BarProj wide = BarProject(crle, left, wt, right, wb, P);
         if (std::abs(wide.max - G) <= u + u / 2 && std::abs(stave.max - (G - 2 * u)) <= u) {
             const QNRECT r{static_cast<int16_t>(left), static_cast<int16_t>(wt), static_cast<int16_t>(right),
                            static_cast<int16_t>(wb)};
@@ -246,7 +183,7 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     if (bottom - top >= 2000)
         return 0;
     short P[2000];
-    const Proj win = Project(crle, left, top, right, bottom, P);
+    const BarProj win = BarProject(crle, left, top, right, bottom, P);
     int T = 2 * U - U / 4 + (LD < U ? u / 2 : 0);
     if (high)
         T = std::max(T, 2 * LD);
@@ -291,18 +228,18 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
 
     // 7. Free standing above and below.
     const int bandRight = xs + ws + std::max(2, u / 2);
-    if (!endUp && !HasEmptyRow(crle, xs - u, Ty - 8 * u, bandRight, Ty + u + 1))
+    if (!endUp && !BarHasEmptyRow(crle, xs - u, Ty - 8 * u, bandRight, Ty + u + 1))
         return 0;
-    if (!endDown && !HasEmptyRow(crle, xs - u, By - u, bandRight, By + 8 * u + 1))
+    if (!endDown && !BarHasEmptyRow(crle, xs - u, By - u, bandRight, By + 8 * u + 1))
         return 0;
     if (!high)
         return kind;
 
     // 8. The stroke ends near the outer lines.
     if (single || (!endUp && !endDown)) {
-        const Proj above = Project(crle, xs, Ty - LD - u, xs + ws, Ty, nullptr);
+        const BarProj above = BarProject(crle, xs, Ty - LD - u, xs + ws, Ty, nullptr);
         const int aboveRows = Ty - std::max(0, Ty - LD - u);
-        const Proj below = Project(crle, xs, By, xs + ws, By + u + LD, nullptr);
+        const BarProj below = BarProject(crle, xs, By, xs + ws, By + u + LD, nullptr);
         const int belowRows = std::min(H(), By + u + LD) - By;
         if (!(aboveRows - above.max > u) || !(belowRows - below.max > u))
             return 0;
@@ -314,8 +251,8 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     const bool closeRight = nextX >= 0 && nextX - (xs + ws) <= u + (u + 1) / 2;
     if (!single) {
         const int st = Ty - (u + 1) / 2, sb = By + (u + 1) / 2 + 1;
-        const Proj L = Project(crle, xs - 2 * u, st, xs, sb, nullptr);
-        const Proj R = Project(crle, xs + ws, st, xs + ws + 2 * u, sb, nullptr);
+        const BarProj L = BarProject(crle, xs - 2 * u, st, xs, sb, nullptr);
+        const BarProj R = BarProject(crle, xs + ws, st, xs + ws + 2 * u, sb, nullptr);
         mL = L.min, mR = R.min, maxL = L.max, maxR = R.max;
         const int T4 = std::max((4 * LD + 3) / 5, (6 * U + 3) / 5);
         const int allowL = closeLeft ? std::max(U, LD) : T4;
@@ -323,8 +260,8 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
         if (mL > allowL || mR > allowR)
             return 0;
     } else {
-        const Proj L = Project(crle, xs - 2 * u, Ty + u, xs, By - u + 1, nullptr);
-        const Proj R = Project(crle, xs + ws, Ty + u, xs + ws + 2 * u, By - u + 1, nullptr);
+        const BarProj L = BarProject(crle, xs - 2 * u, Ty + u, xs, By - u + 1, nullptr);
+        const BarProj R = BarProject(crle, xs + ws, Ty + u, xs + ws + 2 * u, By - u + 1, nullptr);
         mL = L.min, mR = R.min, maxL = L.max, maxR = R.max;
         if (mL > U + U / 2 || mR > U + U / 2)
             return 0;
@@ -354,7 +291,7 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     }
     if (single || !decided) {
         if (D >= u && std::abs(endX - (xs + ws)) <= 2 * u) {
-            const Proj c = Project(crle, xs - u / 2, Ty, xs + ws + u / 2, By + 1, nullptr);
+            const BarProj c = BarProject(crle, xs - u / 2, Ty, xs + ws + u / 2, By + 1, nullptr);
             return c.max > U + U / 2 + LD ? kind : 0;
         }
         if (D > u + u / 2 && U - u - D / 4 < std::max(mL, mR))
@@ -366,20 +303,20 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     // 11. Contrast of the halves.
     const int mid = (Ty + By) / 2;
     {
-        const Proj L = Project(crle, xs - u, Ty - LD, xs, mid + LD / 2 + 1, nullptr);
-        const Proj R = Project(crle, xs + ws, Ty - LD, xs + ws + u, mid + LD / 2 + 1, nullptr);
-        if (std::abs(L.min - R.min) > U / 2 && !HasEmptyRow(crle, xs - u, Ty - LD / 2, xs + ws + u, Ty + u + 1))
+        const BarProj L = BarProject(crle, xs - u, Ty - LD, xs, mid + LD / 2 + 1, nullptr);
+        const BarProj R = BarProject(crle, xs + ws, Ty - LD, xs + ws + u, mid + LD / 2 + 1, nullptr);
+        if (std::abs(L.min - R.min) > U / 2 && !BarHasEmptyRow(crle, xs - u, Ty - LD / 2, xs + ws + u, Ty + u + 1))
             return 0;
     }
     {
         const int lowTop = single ? mid + LD / 2 : mid - LD / 2;
-        const Proj L = Project(crle, xs - u, lowTop, xs, By + LD + 1, nullptr);
-        const Proj R = Project(crle, xs + ws, lowTop, xs + ws + u, By + LD + 1, nullptr);
+        const BarProj L = BarProject(crle, xs - u, lowTop, xs, By + LD + 1, nullptr);
+        const BarProj R = BarProject(crle, xs + ws, lowTop, xs + ws + u, By + LD + 1, nullptr);
         if (single) {
             if (std::abs(L.min - R.min) > u)
                 return 0;
         } else if (std::abs(L.min - R.min) > U / 2 &&
-                   !HasEmptyRow(crle, xs - u, By - u, xs + ws + u, By + LD / 2 + 1)) {
+                   !BarHasEmptyRow(crle, xs - u, By - u, xs + ws + u, By + LD / 2 + 1)) {
             return 0;
         }
     }
@@ -387,9 +324,9 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     // 12. The ends of the stroke.
     const int q = (By - Ty) / 4;
     auto sides = [&](int t, int b, int& minL, int& minR, int& stroke) {
-        minL = Project(crle, xs - u, t, xs, b + 1, nullptr).min;
-        minR = Project(crle, xs + ws, t, xs + ws + u, b + 1, nullptr).min;
-        stroke = Project(crle, xs, t, xs + ws, b + 1, nullptr).max;
+        minL = BarProject(crle, xs - u, t, xs, b + 1, nullptr).min;
+        minR = BarProject(crle, xs + ws, t, xs + ws + u, b + 1, nullptr).min;
+        stroke = BarProject(crle, xs, t, xs + ws, b + 1, nullptr).max;
     };
     int minL, minR, h;
     const bool straight = !single && lastTrace && std::abs(x + w - endX) <= u;
@@ -412,7 +349,7 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     for (int quarter = 0; quarter < 2; ++quarter) {
         const int t = quarter == 0 ? By - q : Ty;
         const int b = quarter == 0 ? By : Ty + q;
-        const Proj p = Project(crle, xs - u / 2, t, xs + ws + u / 2, b + 1, nullptr);
+        const BarProj p = BarProject(crle, xs - u / 2, t, xs + ws + u / 2, b + 1, nullptr);
         if (q - h <= 2 * u) {
             if (p.max - p.min < u)
                 return 0;
@@ -447,7 +384,7 @@ void CRecogRoutines::ScanStaveBarlines(int s)
     for (; j < traces && i < kBarlineEntries && tx(j) <= S.startX - 2 * u - (u + 2) / 4; ++j) {
         short* e = row[i];
         if (tw(j) < 1000) {
-            const Lines l = LinesAt(S, tx(j));
+            const StaveLines l = BarLinesAt(S, tx(j));
             e[kBarLeft] = static_cast<short>(tx(j));
             e[kBarTop] = static_cast<short>(std::max(0, l.top - u));
             e[kBarRight] = static_cast<short>(tx(j) + tw(j));
