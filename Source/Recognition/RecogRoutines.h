@@ -125,12 +125,13 @@ public:
     int CorrectImageSkew();
     short FindBrokenSystems();
 
-    // --- Of the barline stage (least so far) ---------------------------------
-    // Whether a barline candidate beside a stave end is balanced on both
-    // sides (> 0).  The least stage answers what SetBarBalanceAnswer gave
-    // (0 until then) and records the call.
+    // --- Barline detection (Barlines/) -------------------------------------------
+    // Whether a vertical stroke in a gap or beside a stave end stands alone
+    // with balanced sides (> 0).
     int AnalyseSpaceBarSidesBalance(StaveDescr* stave, QNRECT* rect, short threshold);
+    // Tests force the balance answer (0: measured).
     static void SetBarBalanceAnswer(int answer);
+    static int BarBalanceAnswer();
     // Finds the barlines of the page into the barline tables; 1 on success,
     // 0 when its buffer cannot be had (after the message box).
     bool GetBarLines();
@@ -150,6 +151,24 @@ public:
     int AnalyseStaveBarlineTrace(const QNRECT& r, int T, int M, int A, int* x, int* w, const short* P,
                                  bool single) const;
     int PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2, int* x, int* w, const short* P) const;
+    // Shared by the two pre-analyses: the widths of the runs at T2 - 2u and
+    // at T1 around a column of the middle half reaching T2 - 2u.
+    bool PreAnalyseRuns(const QNRECT& r, int T1, int T2, const short* P, int* k1, int* k2, int* x) const;
+    // The traces crossing the gap above stave s into its gap row.
+    void ScanGapBarlines(int s);
+    // Code 0..6 of trace j in the gap above stave s; writes the entry.
+    int AnalyseSpaceBarTrace(int j, int s, short* entry);
+    // The gap rows of every system merged into its first stave's gap row.
+    void MergeSpaceBarTraces();
+    void FindSystemBarLinesOnPage();
+    void FindSystemBarLines(int first, int end, int mode);
+    void FindVerticalBarLinesInSystem(int j, int first, int end, int y0, int mode);
+    int AnalyseSystemBarlineTrace(const QNRECT& r, int T, int* x, int* w, const short* P) const;
+    int PreAnalyseSystemBarlineTrace(const QNRECT& r, int T1, int T2, const short* P) const;
+    int AnalyseStaveBarBalance(const StaveDescr& S, const QNRECT& r);
+    int AnalyseStaveBarSidesBalance(const StaveDescr& S, const QNRECT& r, int v);
+    // Whether a stroke ends like a barline at the stave's top (up) or bottom.
+    int CheckThisBarline(const StaveDescr& S, const QNRECT& r, bool up);
     // Compacts every row and marks the repeat dots beside close pairs.
     void FindRepeatBarlines();
     int CheckForDots(int stave, int entry, int side, int mode);
@@ -158,6 +177,15 @@ public:
     // The bar widths of a system's staves made equal.
     void UnifyBarsWidthInSystem(int first, int last);
 
+    // How the staves of a system are aligned for the merge of its gaps.
+    struct BarAlign
+    {
+        int inverseSkew;
+        int startOffset;
+        int endOffset;
+        int mode;   // 1 by skew, 2 by the offsets
+    };
+    BarAlign barAlign[kMaxStaves] = {};
     // Scratch of the barline detection.
     short barTraces[2 * 99 + 1] = {};
     short barProjection[2000] = {};

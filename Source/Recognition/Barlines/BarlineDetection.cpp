@@ -7,7 +7,9 @@
 #include "Recognition/RecogRoutines.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace qn {
 
@@ -107,8 +109,15 @@ bool CRecogRoutines::GetBarLines()
         S.lineThickness = U;
     }
 
-    // The gaps between the staves of a system and the system search are
-    // not built yet: every stave is scanned on its own.
+    // Traces across the gaps of the systems, their merge, the system search.
+    for (int s = 1; s < staves; ++s) {
+        page.currentStave = s;
+        page.staveCursor = &page.staves[s];
+        if (page.staves[s].endFlags & kEndJoinPrev)
+            ScanGapBarlines(s);
+    }
+    MergeSpaceBarTraces();
+    FindSystemBarLinesOnPage();
 
     int systemFirst = 0;
     int scanned = 0;
@@ -136,9 +145,126 @@ bool CRecogRoutines::GetBarLines()
     return true;
 }
 
-void CRecogRoutines::UnifyBarsWidthInSystem(int, int)
+void CRecogRoutines::UnifyBarsWidthInSystem(int first, int end)
 {
-    // Comes with the system search.
+    const int u = lineUnit;
+    const int n = end - first;
+    if (n <= 0)
+        return;
+    struct Cluster
+    {
+        int mean;
+        int count;
+    };
+    std::vector<Cluster> clusters;
+    const int h = u <= 4 ? (u + 1) / 2 : 2;
+    for (int g = first; g < end; ++g) {
+        const BarRow& row = BarTableRow(barlineTable, g);
+        for (int e = 1; e < row[0][kRowCount] && e < kBarlineEntries; ++e) {
+            if (row[e][kBarKind] == 0)
+                continue;
+            const int width = row[e][kBarRight] - row[e][kBarLeft];
+            bool joined = false;
+            for (Cluster& c : clusters)
+                if (std::abs(c.mean - width) < h) {
+                    c.mean = (width + c.mean * c.count + (c.count + 1) / 2) / (c.count + 1);
+                    ++c.count;
+                    joined = true;
+                    break;
+                }
+            if (joined)
+                continue;
+            if (clusters.size() == 10) {
+                size_t drop = 0;
+                for (size_t k = 1; k < 9; ++k)
+                    if (clusters[k].count <= clusters[drop].count)
+                        drop = k;
+                if (clusters[9].count <= clusters[drop].count)
+                    drop = 9;
+                clusters.erase(clusters.begin() + static_cast<long>(drop));
+            }
+            clusters.push_back(Cluster{width, 1});
+        }
+    }
+    const int f = std::clamp(u - (u + 2) / 4, 2, 3);
+    auto largest = [&](size_t skip) {
+        size_t best = clusters.size();
+        for (size_t k = 0; k < clusters.size(); ++k)
+            if (k != skip && (best == clusters.size() || clusters[k].count > clusters[best].count))
+                best = k;
+        return best;
+    };
+    for (bool absorbed = true; absorbed && clusters.size() > 1;) {
+        absorbed = false;
+        const size_t g = largest(clusters.size());
+        const size_t o = largest(g);
+        for (size_t which : {g, o}) {
+            if (which >= clusters.size())
+                break;
+            const int mean = clusters[which].mean;
+            for (size_t k = 0; k < clusters.size();) {
+                if (k != which && std::abs(clusters[k].mean - mean) <= f) {
+                    clusters[which].count += clusters[k].count;
+                    clusters.erase(clusters.begin() + static_cast<long>(k));
+                    absorbed = true;
+                    if (k < which)
+                        break;   // indices moved: start over
+                } else {
+                    ++k;
+                }
+            }
+            if (absorbed)
+                break;
+        }
+    }
+    const size_t g = largest(clusters.size());
+    const size_t o = g < clusters.size() ? largest(g) : clusters.size();
+    auto rejectedEverywhere = [&](int l) {
+        for (int s = first; s < end; ++s) {
+            const BarRow& row = BarTableRow(barlineTable, s);
+            if (l < row[0][kRowCount] && row[l][kBarKind] != 0)
+                return false;
+        }
+        return true;
+    };
+    bool oneClass = o >= clusters.size();
+    int p = 0, r = 0;
+    if (!oneClass) {
+        p = clusters[g].mean;
+        r = clusters[o].mean;
+        const int lo = std::min(p, r);
+        const int limit = 3 * lo <= 11 ? 3 : 3 * lo / 4;
+        oneClass = std::abs(p - r) < limit;
+    }
+    if (oneClass) {
+        const int count = BarTableRow(barlineTable, first)[0][kRowCount];
+        for (int l = 1; l < count && l < kBarlineEntries; ++l) {
+            if (rejectedEverywhere(l))
+                continue;
+            for (int s = first; s < end; ++s) {
+                short* e = BarTableRow(barlineTable, s)[l];
+                e[kBarKind] = static_cast<short>((e[kBarKind] & ~0x3F) | kBarThin);
+            }
+        }
+        return;
+    }
+    int count = 1;
+    for (int s = first; s < end; ++s)
+        count = std::max<int>(count, BarTableRow(barlineTable, s)[0][kRowCount]);
+    for (int l = 1; l < count && l < kBarlineEntries; ++l) {
+        if (rejectedEverywhere(l))
+            continue;
+        int wide = 0;
+        for (int s = first; s < end; ++s) {
+            const short* e = BarTableRow(barlineTable, s)[l];
+            wide += e[kBarRight] - e[kBarLeft] > (p + r + 1) / 2;
+        }
+        const bool thick = wide > n / 2;
+        for (int s = first; s < end; ++s) {
+            short* e = BarTableRow(barlineTable, s)[l];
+            e[kBarKind] = static_cast<short>(thick || (e[kBarKind] & ~0x3F) ? kBarThick : kBarThin);
+        }
+    }
 }
 
 } // namespace qn

@@ -12,12 +12,10 @@
 
 namespace qn {
 
-int CRecogRoutines::PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2, int* x, int* w,
-                                                const short* P) const
+bool CRecogRoutines::PreAnalyseRuns(const QNRECT& r, int T1, int T2, const short* P, int* k1, int* k2, int* x) const
 {
-    const int u = lineUnit;
     const int n = r.right - r.left;
-    const int T = T2 - 2 * u;
+    const int T = T2 - 2 * lineUnit;
     int found = -1;
     for (int k = 0; n / 2 + k < 3 * n / 4 || n / 2 - k >= n / 4; ++k) {
         if (n / 2 + k < 3 * n / 4 && n / 2 + k < n && P[n / 2 + k] >= T) {
@@ -30,21 +28,29 @@ int CRecogRoutines::PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2,
         }
     }
     if (found < 0)
-        return 0;
+        return false;
     int a = found, b = found;
     while (a > 0 && P[a - 1] >= T)
         --a;
     while (b + 1 < n && P[b + 1] >= T)
         ++b;
-    const int k1 = b - a + 1;
     int a2 = found, b2 = found;
     while (a2 > 0 && P[a2 - 1] >= T1)
         --a2;
     while (b2 + 1 < n && P[b2 + 1] >= T1)
         ++b2;
-    const int k2 = b2 - a2 + 1;
+    *k1 = b - a + 1;
+    *k2 = b2 - a2 + 1;
     *x = r.left + a;
-    if (k2 - k1 >= u + u / 2)
+    return true;
+}
+
+int CRecogRoutines::PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2, int* x, int* w,
+                                                const short* P) const
+{
+    const int u = lineUnit;
+    int k1, k2;
+    if (!PreAnalyseRuns(r, T1, T2, P, &k1, &k2, x) || k2 - k1 >= u + u / 2)
         return 0;
     *w = (k1 + k2) / 2;
     return *w < 2 * u ? 2 : *w < 4 * u ? 4 : 0;
