@@ -151,6 +151,9 @@ public:
     int AnalyseStaveBarlineTrace(const QNRECT& r, int T, int M, int A, int* x, int* w, const short* P,
                                  bool single) const;
     int PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2, int* x, int* w, const short* P) const;
+    // The window around trace j: margin / 2 either side, not over the
+    // neighbouring traces, at least u / 2 wide.
+    void TraceWindow(int j, int margin, int* left, int* right) const;
     // Shared by the two pre-analyses: the widths of the runs at T2 - 2u and
     // at T1 around a column of the middle half reaching T2 - 2u.
     bool PreAnalyseRuns(const QNRECT& r, int T1, int T2, const short* P, int* k1, int* k2, int* x) const;

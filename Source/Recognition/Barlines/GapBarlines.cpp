@@ -120,18 +120,8 @@ int CRecogRoutines::AnalyseSpaceBarTrace(int j, int s, short* entry)
     const int prevX = j > 0 ? barTraces[1 + 2 * (j - 1)] : 0;
     const int prevW = j > 0 ? std::max<int>(0, barTraces[2 + 2 * (j - 1)]) : 0;
     const int nextX = j + 1 < traces ? barTraces[1 + 2 * (j + 1)] : -1;
-    int left = std::max(0, x - LD / 2);
-    if (j > 0)
-        left = std::max(left, prevX + prevW);
-    int right = std::min(W(), x + LD / 2 + w);
-    if (nextX >= 0)
-        right = std::min(right, nextX);
-    if (right <= left) {
-        const int h = std::max(1, u / 2);
-        const int oldLeft = left;
-        left = std::max(0, right - h);
-        right = std::min(W(), oldLeft + h);
-    }
+    int left, right;
+    TraceWindow(j, LD, &left, &right);
     const int top = BarLinesAt(A, x).bottom + u;
     const int bottom = BarLinesAt(S, x).top - u;
     if (right <= left || bottom <= top)

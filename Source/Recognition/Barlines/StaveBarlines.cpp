@@ -12,6 +12,26 @@
 
 namespace qn {
 
+void CRecogRoutines::TraceWindow(int j, int margin, int* left, int* right) const
+{
+    const int traces = barTraces[0] / 2;
+    const int x = barTraces[1 + 2 * j], w = barTraces[2 + 2 * j];
+    int l = std::max(0, x - margin / 2);
+    if (j > 0)
+        l = std::max(l, barTraces[1 + 2 * (j - 1)] + std::max<int>(0, barTraces[2 + 2 * (j - 1)]));
+    int r = std::min(W(), x + margin / 2 + w);
+    if (j + 1 < traces)
+        r = std::min<int>(r, barTraces[1 + 2 * (j + 1)]);
+    if (r <= l) {
+        const int h = std::max(1, lineUnit / 2);
+        const int oldLeft = l;
+        l = std::max(0, r - h);
+        r = std::min(W(), oldLeft + h);
+    }
+    *left = l;
+    *right = r;
+}
+
 bool CRecogRoutines::PreAnalyseRuns(const QNRECT& r, int T1, int T2, const short* P, int* k1, int* k2, int* x) const
 {
     const int n = r.right - r.left;
@@ -140,18 +160,8 @@ int CRecogRoutines::AnalyseBarTrace(int j, int i, int A4, short* entry, bool end
     // 1. The window.
     const StaveLines lines = BarLinesAt(S, x);
     const int Ty = lines.top, By = lines.bottom;
-    int left = std::max(0, x - A4 / 2);
-    if (prevEnd >= 0)
-        left = std::max(left, prevEnd);
-    int right = std::min(W(), x + A4 / 2 + w);
-    if (nextX >= 0)
-        right = std::min(right, nextX);
-    if (right <= left) {
-        const int h = std::max(1, u / 2);
-        const int oldLeft = left;
-        left = std::max(0, right - h);
-        right = std::min(W(), oldLeft + h);
-    }
+    int left, right;
+    TraceWindow(j, A4, &left, &right);
     const int top = std::max(0, Ty - u), bottom = std::min(H(), By + u);
     if (right <= left || bottom <= top)
         return 0;

@@ -139,24 +139,27 @@ void Clamp(T& v, int limit)
 }
 } // namespace
 
+namespace {
+template <class R>
+void ClampRect(R& r, const TiffStruct* tiff)
+{
+    if (tiff == nullptr)
+        return;
+    Clamp(r.left, tiff->width);
+    Clamp(r.right, tiff->width);
+    Clamp(r.top, tiff->height);
+    Clamp(r.bottom, tiff->height);
+}
+} // namespace
+
 void CLocStaveParams::CorrectToTiff(CRect& r) const
 {
-    if (m_pTiff == nullptr)
-        return;
-    Clamp(r.left, m_pTiff->width);
-    Clamp(r.right, m_pTiff->width);
-    Clamp(r.top, m_pTiff->height);
-    Clamp(r.bottom, m_pTiff->height);
+    ClampRect(r, m_pTiff);
 }
 
 void CLocStaveParams::CorrectToTiff(QNRECT& r) const
 {
-    if (m_pTiff == nullptr)
-        return;
-    Clamp(r.left, m_pTiff->width);
-    Clamp(r.right, m_pTiff->width);
-    Clamp(r.top, m_pTiff->height);
-    Clamp(r.bottom, m_pTiff->height);
+    ClampRect(r, m_pTiff);
 }
 
 int CLocStaveParams::CalculateStaffLinesRatio() const
