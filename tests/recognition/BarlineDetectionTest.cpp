@@ -175,6 +175,42 @@ TEST(BarlineDetection, BarlineSignsAreTyped)
     }
 }
 
+TEST(BarlineDetection, BarlinesThroughTheGapOfASystemAreFoundInBothStaves)
+{
+    Drawing d(2000, 480);
+    d.Stave(100, 1900, 100);
+    d.Stave(100, 1900, 260);
+    auto through = [&](int x, int w) { d.Fill(x, 100, x + w, 260 + 83); };
+    through(100, 3);
+    through(600, 3);
+    through(1100, 3);
+    d.Fill(800, 40, 803, 160);   // a stem of the upper stave
+    d.Fill(788, 150, 803, 163);
+    through(1880, 3);
+    through(1890, 10);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 2);
+    ASSERT_TRUE(c.pageDescr->staves[1].beginFlags & kBeginJoinPrev) << DescribePageDescr(*c.pageDescr);
+    ASSERT_TRUE(c.GetBarLines());
+    // The gap above the lower stave is crossed: both staves come from the
+    // system search, and the widths of the system's barlines are unified.
+    EXPECT_TRUE(c.pageDescr->staves[0].barState & 4);
+    EXPECT_TRUE(c.pageDescr->staves[1].barState & 8);
+    EXPECT_EQ(Text(Row(c, 0)), Text(Row(c, 1)));
+    EXPECT_EQ(Text(Row(c, 0)), "100:2 600:2 1100:2 1880:2 1890:4 ");
+    c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0);
+    std::vector<std::pair<int, int>> handed;
+    const CLocMgrBarline& m = c.locPage.m_mgrBarline;
+    for (int i = 0; i < m.GetSymbolCount(); ++i) {
+        const auto* r = static_cast<const CLocMgrBarline::TLocMgrBarlineData*>(m.GetSymbol(i));
+        EXPECT_EQ(r->stave, 0);
+        handed.emplace_back(r->rect.left + c.pageDescr->staves[0].startX, r->type);
+    }
+    EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{600, kBarlineSingle}, {1100, kBarlineSingle},
+                                                          {1880, kBarlineFinal}}));
+}
+
 TEST(BarlineDetection, AFailedBufferShowsTheMessageAndTouchesNothing)
 {
     Drawing d(2000, 320);
