@@ -177,6 +177,12 @@ public:
     int CheckForDots(int stave, int entry, int side, int mode);
     // The brace and bracket links of the staves.
     int FindBracesBrackets();
+    // Pairs (left, right) of runs at threshold walking left from startX over
+    // the projection P of r, stored from value 9 downwards.
+    int FindBraceBracketPick(short* row, const short* P, int* index, const QNRECT& r, int startX, int threshold) const;
+    // Whether a profile has the shape of a brace beside a stave (space:
+    // beside a gap).
+    int SetBraceCondition(const QNRECT& r, short* profile, bool space) const;
     // The bar widths of a system's staves made equal.
     void UnifyBarsWidthInSystem(int first, int last);
 
