@@ -236,6 +236,23 @@ TEST(BarlinePages, FoundMissedExtraAndTyped)
     std::printf("%s", table.str().c_str());
 }
 
+TEST(BarlinePages, BracketedGroupsAreLinked)
+{
+    // The choir's two systems of four bracketed staves.
+    IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/choir-300.tif").c_str());
+    ASSERT_NE(image, nullptr);
+    CRecogRoutines c(nullptr);
+    const PageResult r = Recognize(c, image, 300);
+    FreeImg(image);
+    ASSERT_TRUE(r.detected);
+    ASSERT_EQ(r.staves, 8);
+    const int expected[8] = {4, 12, 12, 8, 4, 12, 12, 8};
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_EQ(c.pageDescr->staves[s].bracketFlags, expected[s]) << s;
+        EXPECT_EQ(c.pageDescr->staves[s].braceFlags, 0) << s;
+    }
+}
+
 TEST(BarlinePages, EightWorkersAtOnceEqualOneThread)
 {
     const std::vector<BarTruth> truth = ReadBarTruth();
