@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace qn {
@@ -225,6 +226,45 @@ TEST(BarlineConversion, AdditionsNeverLeaveTheRow)
     for (int s = 0; s < 2; ++s) {
         EXPECT_GE(p.table[s][0][kRowCount], 1);
         EXPECT_LE(p.table[s][0][kRowCount], kBarlineEntries);
+    }
+}
+
+} // namespace
+} // namespace qn
+
+namespace qn {
+namespace {
+
+TEST(BarlineConversion, RandomTablesStayInsideTheirRows)
+{
+    std::mt19937 random(6767);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<int> systems;
+        int staves = 0;
+        const int count = 1 + static_cast<int>(random() % 8);
+        for (int k = 0; k < count && staves < kMaxStaves; ++k) {
+            const int size = 1 + static_cast<int>(random() % std::min(6, kMaxStaves - staves));
+            systems.push_back(size);
+            staves += size;
+        }
+        TablePage p(systems);
+        for (int s = 0; s < staves; ++s) {
+            const int n = static_cast<int>(random() % (kBarlineEntries + 1));
+            p.table[s][0][kRowCount] = static_cast<short>(n);
+            for (int e = 1; e < kBarlineEntries; ++e) {
+                const int left = static_cast<int>(random() % 1100) - 50;
+                p.table[s][e][kBarLeft] = static_cast<short>(left);
+                p.table[s][e][kBarRight] = static_cast<short>(left + static_cast<int>(random() % 30));
+                p.table[s][e][kBarTop] = static_cast<short>(random() % 2000);
+                p.table[s][e][kBarBottom] = static_cast<short>(random() % 2000);
+                p.table[s][e][kBarKind] = static_cast<short>(random() % 64);
+            }
+        }
+        EXPECT_EQ(p.context.ConvertBarlinesToEmf(&p.page, &p.table, 0), 1);
+        for (int s = 0; s < kMaxStaves; ++s) {
+            EXPECT_GE(p.table[s][0][kRowCount], 0) << round;
+            EXPECT_LE(p.table[s][0][kRowCount], kBarlineEntries) << round;
+        }
     }
 }
 
