@@ -195,6 +195,26 @@ public:
         int mode;   // 1 by skew, 2 by the offsets
     };
     BarAlign barAlign[kMaxStaves] = {};
+    // --- Traces of a stave's measures (Traces/) ----------------------------
+    // Trace lists: [0] end, [1] start of the latest batch, entries of four
+    // values (x, width, height, y) from 4, at most up to 999.  Rectangle
+    // lists: the same header, QNRECT entries from 4, at most up to 2999.
+    int GetVertTraces(short threshold, const QNRECT* r, const short* projection, short* list) const;
+    int GetHorTraces(short threshold, const QNRECT* r, const short* projection, short* list) const;
+    // pa[x - ra.left] -= pb[x - rb.left] over the shared columns; 0 apart.
+    int SubtractProjections(const QNRECT* ra, short* pa, const QNRECT* rb, const short* pb) const;
+    // Inserts r ordered by left, then top (r before equals); 0 when full.
+    int InsertNewTrace(const QNRECT* r, short* list, int capacity) const;
+    // Drops empty rectangles and orders the rest by left, then top.
+    int SortTraces(short* list) const;
+    // The latest batches of a, b and c merged in ascending x into out.
+    int MergeTraces(short* out, short* a, short* b, short* c) const;
+    // Rectangles 1 to 3 (above, band, below) of measure m of the current
+    // stave; 0 when the measure does not exist.
+    int SetMeasureRectangles(short m, QNRECT* rects, const short (*row)[kBarlineValues]);
+    // The measure's traces into buffers 1 to 3, merged into buffer 0.
+    int GetTracesInMeasure(short** buffers, QNRECT* rects);
+
     // Scratch of the barline detection.
     short barTraces[2 * 99 + 1] = {};
     short barProjection[2000] = {};
