@@ -217,7 +217,6 @@ public:
 
     // Scratch of the barline detection.
     short barTraces[2 * 99 + 1] = {};
-    short barProjection[2000] = {};
     short barHistogram[2000 + 16] = {};
     short* barColumns = nullptr;   // the column buffer of one GetBarLines
     // Makes the rows of every system agree: columns too few staves share
