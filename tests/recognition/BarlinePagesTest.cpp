@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,7 @@ struct BarTruth
     std::string kind;
     int perSystem = 1;
     std::vector<std::vector<Sign>> staves;
+    std::vector<int> tops;   // y of each stave's top line (0 when rotated)
 };
 
 std::vector<BarTruth> ReadBarTruth()
@@ -63,8 +65,9 @@ std::vector<BarTruth> ReadBarTruth()
             words >> t.file >> t.dpi >> t.kind >> angle >> t.perSystem;
             pages.push_back(t);
         } else if (tag == "bars" && !pages.empty()) {
-            int stave;
-            words >> stave;
+            int stave, top;
+            words >> stave >> top;
+            pages.back().tops.push_back(top);
             std::vector<Sign> signs;
             std::string item;
             while (words >> item) {
@@ -110,6 +113,7 @@ struct PageResult
     int staves = 0;
     std::vector<std::vector<Column>> systems;   // per system, its columns
     std::vector<int> firstStaves;
+    std::vector<int> firstTops;
 };
 
 PageResult Recognize(CRecogRoutines& c, IMGSTRUCT* image, int dpi)
@@ -147,6 +151,7 @@ PageResult Recognize(CRecogRoutines& c, IMGSTRUCT* image, int dpi)
         }
         r.systems.push_back(columns);
         r.firstStaves.push_back(s);
+        r.firstTops.push_back(page.staves[s].cuts[0].lineY[0]);
         s = end;
     }
     c.locPage.Clear();
@@ -162,10 +167,26 @@ Score Compare(const BarTruth& t, const PageResult& r, int u)
 {
     Score sc;
     const bool positions = t.kind != "rotated";
+    std::vector<bool> seen(t.staves.size(), false);
     for (size_t k = 0; k < r.systems.size(); ++k) {
-        const int s0 = r.firstStaves[k];
+        // The truth's stave at the system's first stave: by its place on the
+        // page, by its number on a rotated page.
+        int s0 = r.firstStaves[k];
+        if (positions) {
+            s0 = -1;
+            for (size_t i = 0; i < t.tops.size(); ++i)
+                if (std::abs(t.tops[i] - r.firstTops[k]) <= 4 * u)
+                    s0 = static_cast<int>(i);
+            if (s0 < 0)
+                continue;
+        }
         if (s0 >= static_cast<int>(t.staves.size()))
             break;
+        if (seen[static_cast<size_t>(s0)]) {
+            sc.extra += static_cast<int>(r.systems[k].size());
+            continue;
+        }
+        seen[static_cast<size_t>(s0)] = true;
         const std::vector<Sign>& signs = t.staves[static_cast<size_t>(s0)];
         const std::vector<Column>& cols = r.systems[k];
         sc.truth += static_cast<int>(signs.size());
@@ -190,6 +211,12 @@ Score Compare(const BarTruth& t, const PageResult& r, int u)
         for (bool u2 : used)
             sc.extra += !u2;
     }
+    // Systems the page lost count as missed whole.
+    for (size_t i = 0; i < t.staves.size(); i += static_cast<size_t>(std::max(1, t.perSystem)))
+        if (!seen[i]) {
+            sc.truth += static_cast<int>(t.staves[i].size());
+            sc.missed += static_cast<int>(t.staves[i].size());
+        }
     return sc;
 }
 

@@ -8,7 +8,7 @@ inside the stave's lines, grouped into barline signs.  The 300-dpi pages
 also get rotated, noisy and blurred copies.  truth.txt lists per page file:
 
   page <file> <dpi> <kind> <angle> <staves per system>
-  bars <stave> <left>-<right>:<sign> ...     (pixels of that file)
+  bars <stave> <y of its top line> <left>-<right>:<sign> ...   (pixels of that file)
 
 A sign is the sequence of its parts from the left: | thin line, I thick
 line, : repeat dots.  Rotated copies list their signs with x 0.
@@ -127,7 +127,7 @@ def main():
                 for k, (x0, x1, ys) in enumerate(pages.to_pixels(staves, dpi)):
                     spacing = (ys[-1] - ys[0]) / max(1, len(ys) - 1)
                     counts = red_columns(m, ys[0] + 1, ys[-1] - 1)
-                    rows.append((k, signs(counts, ys[-1] - ys[0] - 1, spacing)))
+                    rows.append((k, ys[0], signs(counts, ys[-1] - ys[0] - 1, spacing)))
                 tif = "%s-%d.tif" % (name, dpi)
                 pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi)
                 truth.append((tif, dpi, "clean", 0, per_system, rows))
@@ -138,7 +138,7 @@ def main():
                     pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi,
                                      ("-background", "white", "-rotate", str(angle), "+repage"))
                     truth.append((tif, dpi, "rotated", angle, per_system,
-                                  [(k, [(0, 0, s) for _, _, s in r]) for k, r in rows]))
+                                  [(k, 0, [(0, 0, s) for _, _, s in r]) for k, _, r in rows]))
                 tif = "%s-noise.tif" % name
                 pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi,
                                  ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse"))
@@ -150,8 +150,8 @@ def main():
         out.write("# Made by make-barline-pages.py from the LilyPond sources; see there for the format.\n")
         for tif, dpi, kind, angle, per_system, rows in truth:
             out.write("page %s %d %s %s %d\n" % (tif, dpi, kind, angle, per_system))
-            for k, found in rows:
-                out.write("bars %d %s\n" % (k, " ".join("%d-%d:%s" % f for f in found)))
+            for k, top, found in rows:
+                out.write("bars %d %d %s\n" % (k, top, " ".join("%d-%d:%s" % f for f in found)))
 
 
 if __name__ == "__main__":
