@@ -114,6 +114,8 @@ int CRecogRoutines::CorrectBarlineRecognition(PageDescr* page, BarlineTable* tab
                     S += table[s][e][kBarLeft] - table[s][e - 1][kBarRight];
                 }
             }
+            if (owner < 0)
+                break;   // after drops no row reaches this column any more
             const int mean = ((S + n + 1) >> 1) / n;
             int i = 0;
             bool someMissing = false;
