@@ -23,9 +23,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "..", "make-pages.py"))
-pages = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(pages)
+found = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "..", "make-pages.py"))
+pages = importlib.util.module_from_spec(found)
+found.loader.exec_module(pages)
 
 SOURCES = {
     # name: staves per system
