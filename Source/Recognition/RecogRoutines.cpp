@@ -217,30 +217,14 @@ bool CRecogRoutines::InflateQNRect(QNRECT* r, short dx, short dy) const
 
 // --- The barline stage (least) -----------------------------------------------------
 
-int CRecogRoutines::AnalyseSpaceBarSidesBalance(StaveDescr* stave, QNRECT* rect, short threshold)
-{
-    const int index = pageDescr != nullptr ? static_cast<int>(stave - pageDescr->staves) : -1;
-    RecordStandInCall("CRecogRoutines::AnalyseSpaceBarSidesBalance(" + std::to_string(index) + "," +
-                      std::to_string(rect->left) + "," + std::to_string(rect->right) + "," +
-                      std::to_string(threshold) + ")");
-    return g_barBalanceAnswer.load();
-}
-
 void CRecogRoutines::SetBarBalanceAnswer(int answer)
 {
     g_barBalanceAnswer.store(answer);
 }
 
-bool CRecogRoutines::GetBarLines()
+int CRecogRoutines::BarBalanceAnswer()
 {
-    RecordStandInCall("CRecogRoutines::GetBarLines");
-    return true;
-}
-
-int CRecogRoutines::ConvertBarlinesToEmf(PageDescr*, BarlineTable*, int flags)
-{
-    RecordStandInCall("CRecogRoutines::ConvertBarlinesToEmf(" + std::to_string(flags) + ")");
-    return 1;
+    return g_barBalanceAnswer.load();
 }
 
 int CRecogRoutines::CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short*) const

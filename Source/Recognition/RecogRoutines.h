@@ -125,18 +125,108 @@ public:
     int CorrectImageSkew();
     short FindBrokenSystems();
 
-    // --- Of the barline stage (least so far) ---------------------------------
-    // Whether a barline candidate beside a stave end is balanced on both
-    // sides (> 0).  The least stage answers what SetBarBalanceAnswer gave
-    // (0 until then) and records the call.
+    // --- Barline detection (Barlines/) -------------------------------------------
+    // Whether a vertical stroke in a gap or beside a stave end stands alone
+    // with balanced sides (> 0).
     int AnalyseSpaceBarSidesBalance(StaveDescr* stave, QNRECT* rect, short threshold);
+    // Tests force the balance answer (0: measured).
     static void SetBarBalanceAnswer(int answer);
-    // Finds the barlines into the barline tables; the least stage finds none
-    // and reports success.
+    static int BarBalanceAnswer();
+    // Finds the barlines of the page into the barline tables; 1 on success,
+    // 0 when its buffer cannot be had (after the message box).
     bool GetBarLines();
-    // Turns the barline table into the page builder's systems and staves;
-    // the least stage builds nothing and reports success (1).
+    // The rectangle around stave s that the page scans project.
+    QNRECT StaveBarRect(const StaveDescr& s) const;
+    // The runs of columns of r whose projection reaches threshold, into
+    // barTraces (at most 99); their number.
+    int ScanBarTraces(const QNRECT& r, int threshold);
+    // The barlines of stave s into its row of the stave barline table.
+    void ScanStaveBarlines(int s);
+    // Kind (0, 1, 2, 4) of trace j written as entry i of the current stave.
+    int AnalyseStaveBarTrace(int j, int i, int A4, short* entry, bool endJoinedUp, bool endJoinedDown);
+    int AnalyseSingleStaveBarTrace(int j, int i, int A4, short* entry);
+    int AnalyseBarTrace(int j, int i, int A4, short* entry, bool endJoinedUp, bool endJoinedDown, bool single);
+    // The stroke in a window's projection P: 2 thin, 4 thick, 0 none or a
+    // blob, -1 (single: 0) when no column reaches T.
+    int AnalyseStaveBarlineTrace(const QNRECT& r, int T, int M, int A, int* x, int* w, const short* P,
+                                 bool single) const;
+    int PreAnalyseStaveBarlineTrace(const QNRECT& r, int T1, int T2, int* x, int* w, const short* P) const;
+    // The window around trace j: margin / 2 either side, not over the
+    // neighbouring traces, at least u / 2 wide.
+    void TraceWindow(int j, int margin, int* left, int* right) const;
+    // Shared by the two pre-analyses: the widths of the runs at T2 - 2u and
+    // at T1 around a column of the middle half reaching T2 - 2u.
+    bool PreAnalyseRuns(const QNRECT& r, int T1, int T2, const short* P, int* k1, int* k2, int* x) const;
+    // The traces crossing the gap above stave s into its gap row.
+    void ScanGapBarlines(int s);
+    // Code 0..6 of trace j in the gap above stave s; writes the entry.
+    int AnalyseSpaceBarTrace(int j, int s, short* entry);
+    // The gap rows of every system merged into its first stave's gap row.
+    void MergeSpaceBarTraces();
+    void FindSystemBarLinesOnPage();
+    void FindSystemBarLines(int first, int end, int mode);
+    void FindVerticalBarLinesInSystem(int j, int first, int end, int y0, int mode);
+    int AnalyseSystemBarlineTrace(const QNRECT& r, int T, int* x, int* w, const short* P) const;
+    int PreAnalyseSystemBarlineTrace(const QNRECT& r, int T1, int T2, const short* P) const;
+    int AnalyseStaveBarBalance(const StaveDescr& S, const QNRECT& r);
+    int AnalyseStaveBarSidesBalance(const StaveDescr& S, const QNRECT& r, int v);
+    // Whether a stroke ends like a barline at the stave's top (up) or bottom.
+    int CheckThisBarline(const StaveDescr& S, const QNRECT& r, bool up);
+    // Compacts every row and marks the repeat dots beside close pairs.
+    void FindRepeatBarlines();
+    int CheckForDots(int stave, int entry, int side, int mode);
+    // The brace and bracket links of the staves.
+    int FindBracesBrackets();
+    // Pairs (left, right) of runs at threshold walking left from startX over
+    // the projection P of r, stored from value 9 downwards.
+    int FindBraceBracketPick(short* row, const short* P, int* index, const QNRECT& r, int startX, int threshold) const;
+    // Whether a profile has the shape of a brace beside a stave (space:
+    // beside a gap).
+    int SetBraceCondition(const QNRECT& r, short* profile, bool space) const;
+    // The bar widths of a system's staves made equal.
+    void UnifyBarsWidthInSystem(int first, int last);
+
+    // How the staves of a system are aligned for the merge of its gaps.
+    struct BarAlign
+    {
+        int inverseSkew;
+        int startOffset;
+        int endOffset;
+        int mode;   // 1 by skew, 2 by the offsets
+    };
+    BarAlign barAlign[kMaxStaves] = {};
+    // --- Traces of a stave's measures (Traces/) ----------------------------
+    // Trace lists: [0] end, [1] start of the latest batch, entries of four
+    // values (x, width, height, y) from 4, at most up to 999.  Rectangle
+    // lists: the same header, QNRECT entries from 4, at most up to 2999.
+    int GetVertTraces(short threshold, const QNRECT* r, const short* projection, short* list) const;
+    int GetHorTraces(short threshold, const QNRECT* r, const short* projection, short* list) const;
+    // pa[x - ra.left] -= pb[x - rb.left] over the shared columns; 0 apart.
+    int SubtractProjections(const QNRECT* ra, short* pa, const QNRECT* rb, const short* pb) const;
+    // Inserts r ordered by left, then top (r before equals); 0 when full.
+    int InsertNewTrace(const QNRECT* r, short* list, int capacity) const;
+    // Drops empty rectangles and orders the rest by left, then top.
+    int SortTraces(short* list) const;
+    // The latest batches of a, b and c merged in ascending x into out.
+    int MergeTraces(short* out, short* a, short* b, short* c) const;
+    // Rectangles 1 to 3 (above, band, below) of measure m of the current
+    // stave; 0 when the measure does not exist.
+    int SetMeasureRectangles(short m, QNRECT* rects, const short (*row)[kBarlineValues]);
+    // The measure's traces into buffers 1 to 3, merged into buffer 0.
+    int GetTracesInMeasure(short** buffers, QNRECT* rects);
+
+    // Scratch of the barline detection.
+    short barTraces[2 * 99 + 1] = {};
+    short barHistogram[2000 + 16] = {};
+    short* barColumns = nullptr;   // the column buffer of one GetBarLines
+    // Makes the rows of every system agree: columns too few staves share
+    // are dropped, missing ones added, rows cut to one length, kinds voted.
+    int CorrectBarlineRecognition(PageDescr* page, BarlineTable* table);
+    // Turns the corrected rows into one barline per measure column (handed
+    // to the page's barline manager) and rewrites the rows in page pixels.
     int ConvertBarlinesToEmf(PageDescr* page, BarlineTable* table, int flags);
+    // Every row starts with exactly one barline at its stave's left edge.
+    void InitialBarlineCorrection(PageDescr* page, BarlineTable* table);
     // The median of the staff lines' column sums of stave k; the least
     // stage answers the stave's line thickness.
     int CalculateLinesProjectionSumMedian(int k, StaveDescr* stave, short* work) const;

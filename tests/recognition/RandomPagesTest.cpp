@@ -1,11 +1,15 @@
 // The whole staff detection on random pages of staves, noise and blobs:
 // every walk stays inside its tables and buffers (run under
-// AddressSanitizer), and what it leaves is a well-formed page description.
+// AddressSanitizer), and what it leaves is a well-formed page description;
+// the barline stage that follows keeps its rows inside the tables.
 #include "StaffTestSupport.h"
 
 #include "Mac/MacMFC/Window/ModalSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Recognition/Barlines/BarlineTable.h"
 #include "Recognition/Staff/PageStructureRun.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,17 @@ TEST(RandomPages, DescriptionsStayWellFormed)
         const int noise = static_cast<int>(random() % 3000);
         for (int n = 0; n < noise; ++n)
             set(static_cast<int>(random() % width), static_cast<int>(random() % height));
+        // Vertical strokes: barlines, stems, brackets, walls.
+        const int strokes = static_cast<int>(random() % 40);
+        for (int b = 0; b < strokes; ++b) {
+            const int bx = static_cast<int>(random() % width);
+            const int by = static_cast<int>(random() % height) - 20;
+            const int bw = 1 + static_cast<int>(random() % 14);
+            const int bh = static_cast<int>(random() % (height + 40));
+            for (int y = by; y < by + bh; ++y)
+                for (int x = bx; x < bx + bw; ++x)
+                    set(x, y);
+        }
         const PageStructureResult result = RunPageStructure(context, page, dpi);
         FreeImg(page);
         EXPECT_TRUE(result == PageStructureResult::Done || result == PageStructureResult::NoLines) << round;
@@ -70,5 +85,18 @@ TEST(RandomPages, DescriptionsStayWellFormed)
                 EXPECT_GT(s.cuts[c].x, s.cuts[c - 1].x) << round << " stave " << k << " cut " << c;
             EXPECT_LE(s.startX, s.cuts[0].x) << round << " stave " << k;
         }
+        // The barline stage over the same page stays inside its rows.
+        std::memset(context.barlineTable, 0, sizeof(BarlineTable));
+        std::memset(context.spaceBarTable, 0, sizeof(BarlineTable));
+        EXPECT_TRUE(context.GetBarLines()) << round;
+        EXPECT_EQ(context.ConvertBarlinesToEmf(context.pageDescr, reinterpret_cast<BarlineTable*>(context.barlineTable),
+                                               0),
+                  1);
+        for (int k = 0; k < kMaxStaves; ++k) {
+            const int count = BarTableRow(context.barlineTable, k)[0][kRowCount];
+            EXPECT_GE(count, 0) << round << " row " << k;
+            EXPECT_LE(count, kBarlineEntries) << round << " row " << k;
+        }
+        context.locPage.Clear();
     }
 }

@@ -61,23 +61,15 @@ TEST(RecogImages, GreyPageAsRecognizerImage)
     FreeImg(grey);
 }
 
-TEST(RecogContext, LeastStagesRecordTheirCalls)
+TEST(RecogContext, BalanceAnswerCanBeForced)
 {
-    TakeStandInCalls();
     CRecogRoutines context(nullptr);
     StaveDescr stave{};
     QNRECT bar{10, 20, 12, 60};
-    EXPECT_EQ(context.AnalyseSpaceBarSidesBalance(&stave, &bar, 8), 0);
     CRecogRoutines::SetBarBalanceAnswer(3);
     EXPECT_EQ(context.AnalyseSpaceBarSidesBalance(&stave, &bar, 8), 3);
     CRecogRoutines::SetBarBalanceAnswer(0);
-    EXPECT_TRUE(context.GetBarLines());
-    context.locPage.Clear();
-    const std::vector<std::string> calls = TakeStandInCalls();
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0], "CRecogRoutines::AnalyseSpaceBarSidesBalance(-1,10,12,8)");
-    EXPECT_EQ(calls[2], "CRecogRoutines::GetBarLines");
-    EXPECT_EQ(calls[3], "CLocPage::Clear");
+    EXPECT_EQ(context.AnalyseSpaceBarSidesBalance(nullptr, &bar, 8), 0);
     EXPECT_EQ(context.locPage.GetContext(), &context);
     EXPECT_EQ(context.locPage.GetRLE(), &context.crle);
     // The sizes follow the resolution.

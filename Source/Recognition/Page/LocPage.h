@@ -1,34 +1,162 @@
-// The recognition page of a context: its recognition staves and symbol
-// managers.  So far the least of it: it keeps what it is built with and
-// records its calls (StandInCalls.h); it recognizes nothing.
+// The recognition page of a worker: everything found on one scanned page
+// while its recognition pass runs: the recognition staves (created on first
+// use, at most 64), one manager per kind of symbol, the localizers, the stick
+// finders, the image remover and a stored copy of the page bitmap.  Reused
+// for every page of the worker; Clear empties it after each page.
 #pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Page/LocMgr.h"
+#include "Recognition/Page/LocMgrBarline.h"
+#include "Recognition/Page/LocPageNeighbours.h"
+#include "Recognition/Page/LocRemover.h"
+#include "vireo/Geometry.h"
+
+#include <utility>
+
+namespace vireo {
+class Vireo;
+}
 
 namespace qn {
 
 class CRLE;
 class CStaffCuts;
 class CRecogRoutines;
+class CLocStave;
+class CLocStaveParams;
+class CLocStem;
+class CLocScoreCreator;
+class FloodFill;
+struct StaveDescr;
+struct TiffStruct;
+struct tagBITMAPINFO;
 
 class CLocPage
 {
 public:
+    static constexpr int kMaxLocStaves = 64;
+
     CLocPage(CRLE* rle, CStaffCuts* staffCuts, CRecogRoutines* context);
+    ~CLocPage();
+    CLocPage(const CLocPage&) = delete;
+    CLocPage& operator=(const CLocPage&) = delete;
 
-    // Empties everything recognized on the page.
+    void InitStaves();
+    // Empties everything recognized on the page (the ossia manager stays),
+    // resets the thin-stems flag and forgets the pass's recognizer and fill.
     void Clear();
-    // Empties the list of objects to be erased from the page image.
     void ClearLocRemover();
-    // Releases the page's stored copy of the page bitmap.
     void ClearStoredBmp();
+    // Takes a malloc'ed copy of the page bitmap.
+    void StoreBmp(tagBITMAPINFO* bitmap);
+    const tagBITMAPINFO* GetStoredBmp() const { return m_pStoredBmp; }
 
-    CRLE* GetRLE() const { return m_rle; }
-    CStaffCuts* GetStaffCuts() const { return m_staffCuts; }
-    CRecogRoutines* GetContext() const { return m_context; }
+    // Stave n, created on first use; n outside 0..63 raises CLocExc_BadNumStave.
+    CLocStave* GetLocStave(int n);
+    // Stave n or null when never created; n outside 0..63 raises.
+    const CLocStave* GetLocStave(int n) const;
+    // Stave n or null (any n).
+    CLocStave* FindLocStave(int n) const;
+    // The stave vertically nearest to r (of equally near ones the lower).
+    CLocStave* GetLocStave(const CRect& r, int* index);
+    const CLocStave* GetLocStave(const CRect& r, int* index) const;
+    CLocStave* GetLocStave(const CLocStaveParams& params);
+    const CLocStave* GetLocStave(const CLocStaveParams& params) const;
+    int GetIntersectedStaves(const vireo::Rect& r, int* out) const;
+    // The stave count as the passes use it: the leading occupied slots.
+    int GetStaveCount() const;
+
+    CLocStem& GetLocStem(int s, int n);
+    const CLocStem& GetLocStem(int s, int n) const;
+    void RemoveStem(int s, int n);
+    int InsertStemAndRefreshBeamsIds(int s, const CRect& r);
+    void InsertStemFromDivided(int s, int n, CLocStem& stem);
+    std::pair<int, int>& GetAllowVisiting(int n);
+    void SetStaveParams(int n, StaveDescr* descr, TiffStruct* tiff, int quarterWidth, int halfWidth,
+                        int linesProjectionMedian);
+
+    // First and last stave of a system (page order, from 0); (0, -1) for a
+    // system the page does not hold.
+    std::pair<int, int> GetSystemRange(int system) const;
+    int GetSystemCount() const;
+    int GetSystemOfStave(int stave) const;
+    int GetStavesBoundary(int n, int x) const;
+
+    int GetWidth() const;
+    int GetHeight() const;
+    bool IsWithinPageBoundaries(const vireo::Rect& r) const;
+    void FitToBoundaries(vireo::Rect& r) const;
+    void FitToBoundaries(CRect& r) const;
+
+    void InsertToEMF(CLocScoreCreator& creator, int slot);
+    void InsertStemsToEMF(CLocScoreCreator& creator, int slot);
+    void InsertGuitarChordsToEMF(CLocScoreCreator& creator, int slot);
+
+    bool IsBarline(const vireo::Rect& r, int threshold) const { return m_mgrBarline.IsSymbol(r, threshold); }
+    bool IsKeySignature(const vireo::Rect& r, int threshold) const { return m_mgrKeySign.IsSymbol(r, threshold); }
+    bool IsTimeSignature(const vireo::Rect& r, int threshold) const { return m_mgrTimeSign.IsSymbol(r, threshold); }
+    bool IsAll8(const CRect& r) const { return m_ottava.IsAll8(r); }
+    bool IsText(const vireo::Rect&) const { return false; }
+    void AddGuitar(int stave, CRect& r);
+
+    CRLE* GetRLE() const { return m_pRLE; }
+    CStaffCuts* GetStaffCuts() const { return m_pStaffCuts; }
+    CRecogRoutines* GetContext() const { return m_pRecogRoutines; }
+
+    CRecogRoutines* m_pRecogRoutines;
+    vireo::Vireo* m_pVireo = nullptr;
+    FloodFill* m_pFloodFill = nullptr;
+    CRLE* m_pRLE;
+    CStaffCuts* m_pStaffCuts;
+    int m_nStaves = 0;
+    CLocStave* m_apStaves[kMaxLocStaves];
+    bool m_bThinStems = false;
+    CLocStick m_sticks;
+    CLocStick m_longSticks;
+    CArpeggio m_arpeggio;
+    CLocMgrTrash m_mgrTrash;
+    CLocMgrGuitar m_mgrGuitar;
+    CLocMgrGuitarChord m_mgrGuitarChord;
+    CLocMgrText m_mgrText;
+    CLocMgrBeam m_mgrBeam;
+    CLocMgrClef m_mgrClef;
+    CLocMgrKeySign m_mgrKeySign;
+    CLocMgrTimeSign m_mgrTimeSign;
+    CLocMgrRest m_mgrRest;
+    CLocMgrBarline m_mgrBarline;
+    CLocMgrJumps m_mgrJumps;
+    CLocMgrMultiMeasureRests m_mgrMultiMeasureRests;
+    CLocMgrGraceNotes m_mgrGraceNotes;
+    CLocMgrOssia m_mgrOssia;
+    CLocMgrMeasureRepeat m_mgrMeasureRepeat;
+    CLocMgrTrill m_mgrTrill;
+    CLocMgrFingering m_mgrFingering;
+    CLocMgrLongPedal m_mgrLongPedal;
+    CPedalPed m_pedalPed;
+    CPedalStar m_pedalStar;
+    CDynamicPPPP m_dynPPPP;
+    CDynamicPPP m_dynPPP;
+    CDynamicPP m_dynPP;
+    CDynamicP m_dynP;
+    CDynamicMP m_dynMP;
+    CDynamicFP m_dynFP;
+    CDynamicMF m_dynMF;
+    CDynamicF m_dynF;
+    CDynamicFF m_dynFF;
+    CDynamicFFF m_dynFFF;
+    CDynamicFFFF m_dynFFFF;
+    CDynamicSF m_dynSF;
+    CDynamicSFZ m_dynSFZ;
+    CLocArches m_arches;
+    CLocSingleDigits m_singleDigits;
+    CLocOttava m_ottava;
+    CLocRemover m_remover;
+    tagBITMAPINFO* m_pStoredBmp = nullptr;
+    std::pair<int, int> m_allowVisiting[kMaxLocStaves];
 
 private:
-    CRLE* m_rle;
-    CStaffCuts* m_staffCuts;
-    CRecogRoutines* m_context;
+    const StaveDescr* SystemStaves(int& count) const;
 };
 
 } // namespace qn

@@ -1,6 +1,6 @@
 #include "Recognition/Text/OcrInterpreter.h"
 
-#include "Recognition/ScoreCreator/LocScoreCreator.h"
+#include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Text/OCRSpecialStrings.h"
 #include "Recognition/Text/TextOcr.h"
 #include "Recognition/ocr/MacRoman.h"

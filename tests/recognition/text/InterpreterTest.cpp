@@ -2,7 +2,7 @@
 // its writing into a score creator; the chord-name reader; the dictionary's
 // clean-up of placeholder letters.
 #include "Recognition/Page/LocPage.h"
-#include "Recognition/ScoreCreator/LocScoreCreator.h"
+#include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/Text/OCRSpecialStrings.h"
 #include "Recognition/Text/OcrInterpreter.h"
 #include "Recognition/Text/TextOcr.h"

@@ -1,9 +1,8 @@
-// The per-page score builder of the recognition run: turns what was
-// recognized on one page into score objects of the page's own score.  So far
-// the least of it: the text insertions the text interpreter makes, each of
-// which records nothing and writes nothing here (a builder that writes
-// comes with the score creation of the recognition run; tests record the
-// calls through a derived builder).
+// The score builder that a recognized page is written into, with a current
+// system and stave per context slot.  So far the least of it: it records
+// its calls (StandInCalls.h) and answers what the test sets; the text
+// insertions of the page-text interpreter make nothing (tests record them
+// through a derived builder).
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
@@ -23,8 +22,18 @@ public:
     CLocScoreCreator(const CLocScoreCreator&) = delete;
     CLocScoreCreator& operator=(const CLocScoreCreator&) = delete;
 
-    // Every text is UTF-8; rectangles are in page pixels.  The answer tells
-    // whether a symbol was made.
+    // Makes stave n of the page current in the slot; false when the builder
+    // has no such stave (the least builder answers SetStaveAnswer's value).
+    bool SetStaveWithNumber(int slot, int n);
+    void SetStaveAnswer(bool answer) { m_staveAnswer = answer; }
+    // Puts a barline of the type at x (relative to the current staff's left
+    // edge) into the current system; the least builder records it.
+    void InsertBarlineToCurrentSystem(int slot, int x, int tolerance, int type);
+    // Records one write of a symbol ("CLocMgrClef 3" ...).
+    void Record(const std::string& what);
+
+    // Texts.  Every text is UTF-8; rectangles are in page pixels.  The
+    // answer tells whether a symbol was made.
     virtual bool InsertDynamics(const CRect&, int /*variety*/) { return false; }
     virtual bool InsertCrescendo(const CRect&, int /*variety*/, const std::string& /*display*/) { return false; }
     virtual bool InsertTempoChange(const CRect&, int /*variety*/, const std::string& /*display*/) { return false; }
@@ -34,6 +43,9 @@ public:
     virtual bool InsertOctave(const CRect&, int /*variety*/) { return false; }
     // Plain text on the staff chosen for its line; writes nothing.
     virtual bool InsertTextToCurrentStaff(const CRect&, const std::string& /*text*/) { return false; }
+
+private:
+    bool m_staveAnswer = true;
 };
 
 } // namespace qn

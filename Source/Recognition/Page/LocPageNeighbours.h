@@ -1,0 +1,148 @@
+// The least of the page's neighbours that are not built yet: the small
+// symbol managers, the beam, key and time managers, the stick finders,
+// arpeggios, pedals, dynamics, arches, single digits and ottavas.  Each has
+// its real name and the interface the page and the barline stage call; the
+// managers write each symbol by recording it with the builder, the others
+// record their calls (StandInCalls.h).
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Page/LocMgr.h"
+#include "vireo/Geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace qn {
+
+class CRLE;
+class CStaffCuts;
+
+// A manager that writes each of its symbols by naming it to the builder.
+class CLocMgrRecording : public CLocMgr
+{
+public:
+    CLocMgrRecording(CLocPage* page, const char* name) : CLocMgr(page), m_name(name) {}
+    void InsertSymbolToEMF(int i, CLocScoreCreator& creator, int slot) override;
+    const char* GetName() const { return m_name; }
+
+private:
+    const char* m_name;
+};
+
+#define QN_LOC_MGR(Name)                                                         \
+    class Name : public CLocMgrRecording                                         \
+    {                                                                            \
+    public:                                                                      \
+        explicit Name(CLocPage* page) : CLocMgrRecording(page, #Name) {}         \
+    };
+
+QN_LOC_MGR(CLocMgrClef)
+QN_LOC_MGR(CLocMgrGuitarChord)
+QN_LOC_MGR(CLocMgrRest)
+QN_LOC_MGR(CLocMgrTrill)
+QN_LOC_MGR(CLocMgrJumps)
+QN_LOC_MGR(CLocMgrMultiMeasureRests)
+QN_LOC_MGR(CLocMgrOssia)
+QN_LOC_MGR(CLocMgrMeasureRepeat)
+QN_LOC_MGR(CLocMgrLongPedal)
+QN_LOC_MGR(CLocMgrFingering)
+QN_LOC_MGR(CLocMgrGraceNotes)
+QN_LOC_MGR(CLocMgrKeySign)
+QN_LOC_MGR(CLocMgrTimeSign)
+QN_LOC_MGR(CPedalPed)
+QN_LOC_MGR(CPedalStar)
+QN_LOC_MGR(CDynamicPPPP)
+QN_LOC_MGR(CDynamicPPP)
+QN_LOC_MGR(CDynamicPP)
+QN_LOC_MGR(CDynamicP)
+QN_LOC_MGR(CDynamicMP)
+QN_LOC_MGR(CDynamicFP)
+QN_LOC_MGR(CDynamicMF)
+QN_LOC_MGR(CDynamicF)
+QN_LOC_MGR(CDynamicFF)
+QN_LOC_MGR(CDynamicFFF)
+QN_LOC_MGR(CDynamicFFFF)
+QN_LOC_MGR(CDynamicSF)
+QN_LOC_MGR(CDynamicSFZ)
+#undef QN_LOC_MGR
+
+// Beams and their beam pages; the page keeps it told of stem moves.
+class CLocMgrBeam : public CLocMgrRecording
+{
+public:
+    explicit CLocMgrBeam(CLocPage* page) : CLocMgrRecording(page, "CLocMgrBeam") {}
+    void RemoveStem(int stave, int n);
+    void UpdateStemIds(int stave, int from, int by);
+    void CorrectAfterStemInsert(int stave, int n, int by);
+    void Manage() override;
+    // Frees the array of beam pages.
+    void ClearBeamPages();
+    std::vector<int> m_aWork;   // the work buffer
+};
+
+// Stem candidates of a page.
+class CLocStick
+{
+public:
+    CLocStick(CRLE* rle, CStaffCuts* cuts, CLocPage* page, int extraLength = 0)
+        : m_pRLE(rle), m_pCuts(cuts), m_pLocPage(page), m_nExtraLength(extraLength)
+    {
+    }
+    void Clear() { m_sticks.clear(); }
+    std::vector<vireo::Rect> m_sticks;
+
+private:
+    CRLE* m_pRLE;
+    CStaffCuts* m_pCuts;
+    CLocPage* m_pLocPage;
+    int m_nExtraLength;
+};
+
+// Arpeggio marks.
+class CArpeggio : public CLocMgrRecording
+{
+public:
+    explicit CArpeggio(CLocPage* page) : CLocMgrRecording(page, "CArpeggio") {}
+    void InsertToENF(CLocScoreCreator& creator, int slot) { InsertToEMF(creator, slot); }
+    // Whether r holds an arpeggio beside a chord; the least answers false.
+    bool CheckRectForArpeggio(const CRect& r) const;
+};
+
+// Ties, slurs, hairpins, endings and tuplet brackets.
+class CLocArches
+{
+public:
+    CLocArches(CRLE* rle, CLocPage* page) : m_pRLE(rle), m_pLocPage(page) {}
+    void Clear() {}
+    void InsertToEMF(CLocScoreCreator& creator, int slot, CLocPage* page);
+
+private:
+    CRLE* m_pRLE;
+    CLocPage* m_pLocPage;
+};
+
+class CLocSingleDigits
+{
+public:
+    explicit CLocSingleDigits(CLocPage* page) : m_pLocPage(page) {}
+    void Clear() {}
+
+private:
+    CLocPage* m_pLocPage;
+};
+
+class CLocOttava
+{
+public:
+    CLocOttava(CRLE* rle, CLocPage* page) : m_pRLE(rle), m_pLocPage(page) {}
+    void Clear() {}
+    void InsertToEMF(CLocScoreCreator& creator, int slot);
+    bool IsAll8(const CRect& r) const;
+
+private:
+    CRLE* m_pRLE;
+    CLocPage* m_pLocPage;
+};
+
+} // namespace qn

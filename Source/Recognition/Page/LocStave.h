@@ -1,0 +1,87 @@
+// One stave of a recognition page: its stems (256 slots in descending order
+// of their stick's left, stem 0 the right-most), the stems added from
+// outside, thick sticks, candidate noteheads and the stave's parameters,
+// with the stave's geometry at any x.
+#pragma once
+
+#include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Page/LocStaveParams.h"
+#include "vireo/Geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace qn {
+
+class CLocPage;
+
+class CLocStave
+{
+public:
+    static constexpr int kSlots = 256;
+
+    CLocStave(CLocPage* page, int n);
+    CLocStave(const CLocStave&) = delete;
+    // Copies the stems, external stems and parameters (not the thick
+    // sticks, noteheads, page or number).
+    CLocStave& operator=(const CLocStave& other);
+
+    void Clear();
+
+    CLocStem& GetLocStem(int i);
+    const CLocStem& GetLocStem(int i) const;
+    CLocStem& GetEmptyLocStem();
+    int EmptyLocStem();
+    int InsertStem(const CRect& r);
+    int InsertStem(int pos, const CLocStem& stem);
+    void InsertStemAsDuplication(CLocStem& stem);
+    int RemoveStem(int i);
+    bool AreLocStemsSorted() const;
+    CLocStem* GetLocStem(const CRect& r);
+    int GetStemCount() const { return m_nFirstEmptyStem; }
+
+    void InsertExternalStem(const CLocStem& stem);
+    int GetNAllStems() const;
+    const CLocStem* GetSortedStemAll(int i) const;
+    const CLocStem* GetNearestLocStem(const CPoint& pt) const;
+
+    void StoreThickStick(const vireo::Rect& r);
+
+    bool Contains(const CRect& r, int margin) const;
+    bool Intersects(const vireo::Rect& r) const;
+    int VerticalDistance(const vireo::Rect& r) const;
+    // (first line y, last line y) at x.
+    CSize GetCrossSection(int x) const;
+    bool IntersectsWithAnyStemsFullRect(const vireo::Rect& r) const;
+    int GetSystemNo() const;
+    int GetNumberInSystem() const;
+
+    std::string toString(int indent, bool multiLine) const;
+
+    CLocStaveParams& GetParams() { return m_LocStaveParams; }
+    const CLocStaveParams& GetParams() const { return m_LocStaveParams; }
+    int GetNumber() const { return m_nStave; }
+
+    CLocStem m_LocStems[kSlots];
+    int m_nFirstEmptyStem = 0;
+    vireo::Rect m_aThickSticks[kSlots];
+    int m_nNumThickSticks = 0;
+    std::vector<vireo::Rect> m_aNoteheads;
+    std::vector<CLocStem> m_aExternalStems;
+    CLocStaveParams m_LocStaveParams;
+
+private:
+    // Places a stem by its stick's left (after equal lefts); returns its slot.
+    int PlaceByLeft(const CLocStem& stem);
+    void PrepareAllStemsSortedVector() const;
+    // The first and last line y at x (5 lines assumed for the cut).
+    bool LinesAt(int x, int& first, int& last) const;
+
+    mutable std::vector<const CLocStem*> m_apAllStemsSorted;
+    mutable bool m_bSortedValid = false;
+    CLocPage* m_pLocPage;
+    int m_nStave;
+};
+
+} // namespace qn

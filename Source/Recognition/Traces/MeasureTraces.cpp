@@ -1,0 +1,328 @@
+// The traces of a stave's measures: where something black stands up out of
+// the staff lines above the stave, inside it and below it, and the lists of
+// rectangles whose columns are taken out of those projections.
+
+#include "Recognition/Barlines/BarlineScans.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/RecogRoutines.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qn {
+
+namespace {
+
+constexpr int kTraceEnd = 0;
+constexpr int kTraceStart = 1;
+constexpr int kTraceFirst = 4;
+constexpr int kTraceLimit = 999;
+constexpr int kRectLimit = 2999;
+
+bool Empty(const QNRECT& r)
+{
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+bool Intersect(const QNRECT& a, const QNRECT& b, QNRECT* out)
+{
+    QNRECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+             std::min(a.bottom, b.bottom)};
+    if (out != nullptr)
+        *out = r;
+    return !Empty(r);
+}
+
+struct Cut2
+{
+    int first, last, gap;
+};
+
+Cut2 CutAt(const StaveDescr& s, int x)
+{
+    const StaveLines l = BarLinesAt(s, x);
+    int gap = 0;
+    if (l.count <= 3)
+        gap = l.count >= 2 ? (l.bottom - l.top) / (l.count - 1) : s.lineSpacing;
+    return Cut2{l.top, l.bottom, gap};
+}
+
+} // namespace
+
+int CRecogRoutines::GetVertTraces(short threshold, const QNRECT* r, const short* projection, short* list) const
+{
+    const int n = r->right - r->left;
+    int end = list[kTraceEnd];
+    for (int c = 0; c < n && end <= kTraceLimit;) {
+        if (projection[c] < threshold) {
+            ++c;
+            continue;
+        }
+        const int first = c;
+        int tall = 0;
+        while (c < n && projection[c] >= threshold)
+            tall = std::max<int>(tall, projection[c++]);
+        list[end] = static_cast<short>(r->left + first);
+        list[end + 1] = static_cast<short>(c - first);
+        list[end + 2] = static_cast<short>(tall);
+        end += 4;
+    }
+    list[kTraceEnd] = static_cast<short>(end);
+    return (end - kTraceFirst) / 4;
+}
+
+int CRecogRoutines::GetHorTraces(short threshold, const QNRECT* r, const short* projection, short* list) const
+{
+    const int n = r->bottom - r->top;
+    int end = list[kTraceEnd];
+    for (int c = 0; c < n && end <= kTraceLimit;) {
+        if (projection[c] < threshold) {
+            ++c;
+            continue;
+        }
+        const int first = c;
+        int tall = 0;
+        while (c < n && projection[c] >= threshold)
+            tall = std::max<int>(tall, projection[c++]);
+        list[end] = static_cast<short>(r->top + first);
+        list[end + 1] = static_cast<short>(c - first);
+        list[end + 2] = static_cast<short>(tall);
+        end += 4;
+    }
+    list[kTraceEnd] = static_cast<short>(end);
+    return (end - kTraceFirst) / 4;
+}
+
+int CRecogRoutines::SubtractProjections(const QNRECT* ra, short* pa, const QNRECT* rb, const short* pb) const
+{
+    const int l = std::max(ra->left, rb->left), r = std::min(ra->right, rb->right);
+    if (!Intersect(*ra, *rb, nullptr))
+        return 0;
+    for (int x = l; x < r; ++x)
+        pa[x - ra->left] = static_cast<short>(pa[x - ra->left] - pb[x - rb->left]);
+    return 1;
+}
+
+int CRecogRoutines::InsertNewTrace(const QNRECT* r, short* list, int capacity) const
+{
+    const int end = list[kTraceEnd];
+    if (end > kRectLimit || end + 4 > capacity)
+        return 0;
+    int at = end;
+    while (at > kTraceFirst) {
+        const short* e = list + at - 4;
+        if (r->left < e[0] || (r->left == e[0] && e[1] >= r->top)) {
+            std::copy(e, e + 4, list + at);
+            at -= 4;
+        } else {
+            break;
+        }
+    }
+    list[at] = r->left;
+    list[at + 1] = r->top;
+    list[at + 2] = r->right;
+    list[at + 3] = r->bottom;
+    list[kTraceEnd] = static_cast<short>(end + 4);
+    list[kTraceStart] = static_cast<short>(at);
+    return 1;
+}
+
+int CRecogRoutines::SortTraces(short* list) const
+{
+    int end = list[kTraceEnd];
+    for (int at = end - 4; at >= kTraceFirst; at -= 4) {
+        const QNRECT r{list[at], list[at + 1], list[at + 2], list[at + 3]};
+        if (Empty(r)) {
+            std::copy(list + at + 4, list + end, list + at);
+            end -= 4;
+        }
+    }
+    list[kTraceEnd] = static_cast<short>(end);
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int at = kTraceFirst; at + 8 <= end; at += 4) {
+            short* a = list + at;
+            short* b = list + at + 4;
+            if (b[0] < a[0] || (b[0] == a[0] && b[1] < a[1])) {
+                std::swap_ranges(a, a + 4, b);
+                swapped = true;
+            }
+        }
+    }
+    return 1;
+}
+
+int CRecogRoutines::MergeTraces(short* out, short* a, short* b, short* c) const
+{
+    const int u = lineUnit;
+    const int g = u < 4 ? 2 : u >> 1;
+    const int widen = u & ~1;
+    short* lists[3] = {a, b, c};
+    int head[3];
+    for (int k = 0; k < 3; ++k) {
+        lists[k][lists[k][kTraceEnd]] = 32767;
+        head[k] = lists[k][kTraceStart];
+    }
+    int i = out[kTraceStart];
+    auto x = [&](int k) { return head[k] < lists[k][kTraceEnd] ? lists[k][head[k]] : 32767; };
+    for (;;) {
+        if (i > kTraceLimit)
+            break;
+        if (x(0) == 32767 && x(1) == 32767 && x(2) == 32767)
+            break;
+        int k;
+        if (x(0) < x(1))
+            k = x(2) <= x(0) ? 2 : 0;
+        else
+            k = x(2) < x(1) ? 2 : 1;
+        const short* T = lists[k] + head[k];
+        head[k] += 4;
+        short* Q = out + i - 4;
+        if (i == kTraceFirst || T[0] - (Q[0] + Q[1]) + u > g) {
+            out[i] = static_cast<short>(T[0] - (u >> 1));
+            out[i + 1] = static_cast<short>(T[1] + widen);
+            out[i + 2] = static_cast<short>(std::max(2 * u, T[2] >> 2));
+            out[i + 3] = T[3];
+            i += 4;
+        } else {
+            const int qx = std::min<int>(Q[0], T[0] - (u >> 1));
+            const int qEnd = std::max<int>(Q[0] + Q[1], T[0] + T[1] + widen);
+            Q[0] = static_cast<short>(qx);
+            Q[1] = static_cast<short>(qEnd - qx);
+            Q[2] = static_cast<short>(std::max<int>(Q[2], T[2] >> 2));
+        }
+    }
+    out[kTraceEnd] = static_cast<short>(i);
+    return (i - kTraceFirst) / 4;
+}
+
+int CRecogRoutines::SetMeasureRectangles(short m, QNRECT* rects, const short (*row)[kBarlineValues])
+{
+    if (pageDescr == nullptr)
+        return 0;
+    const int cur = pageDescr->currentStave;
+    if (cur < 0 || cur >= std::min<int>(pageDescr->staveCount, kMaxStaves))
+        return 0;
+    const StaveDescr& S = pageDescr->staves[cur];
+    const int u = lineUnit;
+    const int LD = S.lineSpacing;
+    int ax, bx;
+    if (m == row[0][kRowStopsBelow]) {
+        ax = S.startX + u;
+    } else {
+        if (m - 1 < 1 || m - 1 >= kBarlineEntries)
+            return 0;
+        const int r = row[m - 1][kBarRight];
+        if (std::abs(S.endX - r) <= LD)
+            return 0;
+        ax = std::max(r + u, rects[0].right + u);
+    }
+    if (m == row[0][kRowCount])
+        bx = S.endX - u;
+    else if (m >= 1 && m < kBarlineEntries)
+        bx = row[m][kBarLeft] - u;
+    else
+        return 0;
+    const Cut2 A = CutAt(S, ax), B = CutAt(S, bx);
+    const int H2 = (A.last - A.first) + (B.last - B.first) + 2 * (A.gap + B.gap);
+    const int mid = (A.first + A.last + B.first + B.last) / 4;
+    const int h = H2 / 2, q = H2 / 4, e = H2 / 8;
+    const StaveDescr* P = cur > 0 ? &pageDescr->staves[cur - 1] : nullptr;
+    const StaveDescr* N = cur + 1 < std::min<int>(pageDescr->staveCount, kMaxStaves) ? &pageDescr->staves[cur + 1] : nullptr;
+    QNRECT& r1 = rects[1];
+    QNRECT& r2 = rects[2];
+    QNRECT& r3 = rects[3];
+    int top2 = mid - h, bottom2 = mid + h;
+    int Nf = 0;
+    if (P != nullptr) {
+        const int Pl = (CutAt(*P, ax).last + CutAt(*P, bx).last) / 2;
+        const int t = (top2 + q) - Pl;
+        top2 = std::max(top2, Pl + (t >> 2));
+    } else {
+        top2 = std::max(top2, 0);
+    }
+    if (N != nullptr) {
+        Nf = (CutAt(*N, ax).first + CutAt(*N, bx).first) / 2;
+        const int t = Nf - bottom2;
+        bottom2 = std::min(bottom2, bottom2 - q + t - t / 4);
+    } else {
+        bottom2 = std::min(bottom2, H());
+    }
+    r2 = QNRECT{static_cast<int16_t>(ax), static_cast<int16_t>(top2), static_cast<int16_t>(bx), static_cast<int16_t>(bottom2)};
+    int bottom1 = mid - q, top1 = mid - q - 2 * h;
+    if (P != nullptr) {
+        int p = cur - 1;
+        while (p >= 0 && pageDescr->staves[p].ossia != 0)
+            --p;
+        if (p >= 0) {
+            const StaveDescr& Pn = pageDescr->staves[p];
+            const int Pl = (CutAt(Pn, ax).last + CutAt(Pn, bx).last) / 2;
+            top1 = std::max(top1, Pl + e);
+        } else {
+            top1 = std::max(top1, 0);
+        }
+    } else {
+        top1 = std::max(top1, 0);
+    }
+    r1 = QNRECT{static_cast<int16_t>(ax), static_cast<int16_t>(top1), static_cast<int16_t>(bx), static_cast<int16_t>(bottom1)};
+    int top3 = mid + q, bottom3 = mid + q + 2 * h;
+    if (N != nullptr) {
+        bottom3 = std::min(bottom3, Nf - e);
+        top3 = std::min(top3, bottom3);
+    } else {
+        bottom3 = std::min(bottom3, H());
+    }
+    r3 = QNRECT{static_cast<int16_t>(ax), static_cast<int16_t>(top3), static_cast<int16_t>(bx), static_cast<int16_t>(bottom3)};
+    return 1;
+}
+
+int CRecogRoutines::GetTracesInMeasure(short** buffers, QNRECT* rects)
+{
+    if (Empty(rects[1]) || pageDescr == nullptr)
+        return 0;
+    const StaveDescr& S = pageDescr->staves[pageDescr->currentStave];
+    const int LD = S.lineSpacing, TH = S.lineThickness;
+    short* P4 = buffers[4];
+    short* P5 = buffers[5];
+    bool anySubtracted = false;
+    for (int k = 1; k <= 3; ++k) {
+        QNRECT& R = rects[k];
+        short* list = buffers[k];
+        short* L = k == 3 ? buffers[7] : buffers[6];
+        list[kTraceStart] = list[kTraceEnd];
+        if (Empty(R))
+            continue;
+        BarProj p = BarProject(crle, R.left, R.top, R.right, R.bottom, P4);
+        int lastRight = 0;
+        for (int at = kTraceFirst; at + 4 <= L[kTraceEnd]; at += 4) {
+            const QNRECT g{L[at], L[at + 1], L[at + 2], L[at + 3]};
+            QNRECT gi;
+            if (!Intersect(g, R, &gi))
+                continue;
+            gi.left = static_cast<int16_t>(std::max(0, gi.left - LD));
+            gi.right = static_cast<int16_t>(std::min(W(), gi.right + LD));
+            if (anySubtracted)
+                gi.left = static_cast<int16_t>(std::max<int>(gi.left, lastRight + LD));
+            if (!Intersect(gi, R, &gi))
+                continue;
+            if (k == 3)
+                gi.bottom = R.bottom;
+            else
+                gi.top = R.top;
+            p = BarProject(crle, gi.left, gi.top, gi.right, gi.bottom, P5);
+            SubtractProjections(&R, P4, &gi, P5);
+            anySubtracted = true;
+            lastRight = gi.right;
+        }
+        const int M = k == 2 ? TH : p.avg;
+        const int before = list[kTraceEnd];
+        GetVertTraces(static_cast<short>(LD / 2 + LD + M), &R, P4, list);
+        for (int at = before; at < list[kTraceEnd]; at += 4)
+            list[at + 3] = static_cast<short>((R.top + R.bottom) / 2);
+    }
+    buffers[0][kTraceStart] = buffers[0][kTraceEnd];
+    MergeTraces(buffers[0], buffers[1], buffers[2], buffers[3]);
+    return 1;
+}
+
+} // namespace qn

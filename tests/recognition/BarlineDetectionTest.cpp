@@ -1,0 +1,245 @@
+// Barline detection on small pages drawn here (300 dpi: u = 4; LD = 20).
+
+#include "StaffTestSupport.h"
+
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/Page/LocMgrBarline.h"
+#include "Recognition/RecogBlocks.h"
+#include "Recognition/RecogMessages.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Staff/PageStructureRun.h"
+#include "Score/Chunks/BarlineChunk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+// A 1-bit page (1 = ink) to draw on.
+class Drawing
+{
+public:
+    Drawing(int width, int height) : width(width), height(height), img(test::BlankBitonalPage(height, width)) {}
+    ~Drawing() { FreeImg(img); }
+    Drawing(const Drawing&) = delete;
+
+    void Fill(int left, int top, int right, int bottom)
+    {
+        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, width); ++x)
+                GetImgLine(img, y)[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+    }
+    // Five lines 3 pixels thick, LD apart, the top one at y.
+    void Stave(int x0, int x1, int y, int LD = 20)
+    {
+        for (int l = 0; l < 5; ++l)
+            Fill(x0, y + l * LD, x1, y + l * LD + 3);
+    }
+    // A vertical line over the stave at y (top line to bottom line).
+    void Bar(int x, int w, int y, int LD = 20) { Fill(x, y, x + w, y + 4 * LD + 3); }
+    void Dot(int x, int y, int r = 4) { Fill(x - r, y - r, x + r, y + r); }
+
+    int width, height;
+    IMGSTRUCT* img;
+};
+
+struct Found
+{
+    int left, kind;
+};
+
+std::vector<Found> Row(const CRecogRoutines& c, int s)
+{
+    std::vector<Found> out;
+    const BarRow& row = BarTableRow(c.barlineTable, s);
+    for (int e = 1; e < row[0][kRowCount]; ++e)
+        out.push_back(Found{row[e][kBarLeft], row[e][kBarKind]});
+    return out;
+}
+
+std::string Text(const std::vector<Found>& row)
+{
+    std::string s;
+    for (const Found& f : row)
+        s += std::to_string(f.left) + ":" + std::to_string(f.kind) + " ";
+    return s;
+}
+
+// Staff detection, then the barline tables cleared as the run clears them.
+bool Detect(CRecogRoutines& c, const Drawing& d)
+{
+    if (RunPageStructure(c, d.img, 300) != PageStructureResult::Done)
+        return false;
+    std::memset(c.barlineTable, 0, sizeof(BarlineTable));
+    std::memset(c.spaceBarTable, 0, sizeof(BarlineTable));
+    return true;
+}
+
+TEST(BarlineDetection, ASingleStaveGetsItsMeasureLinesAndNotItsStem)
+{
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);         // opening line
+    d.Bar(600, 3, 100);
+    d.Bar(1100, 3, 100);
+    d.Fill(800, 40, 803, 160);  // a stem reaching above the stave, its head below
+    d.Fill(788, 150, 803, 163);
+    d.Fill(400, 60, 403, 150);  // a stem ending inside the stave
+    d.Fill(403, 60, 420, 64);
+    d.Bar(1880, 3, 100);        // final barline: thin, thick
+    d.Bar(1890, 10, 100);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 1);
+    ASSERT_TRUE(c.GetBarLines());
+    EXPECT_EQ(Text(Row(c, 0)), "100:8 600:2 1100:2 1880:2 1890:4 ") << DescribePageDescr(*c.pageDescr);
+
+    // The whole chain: measure columns and their types.
+    EXPECT_EQ(c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0), 1);
+    std::vector<std::pair<int, int>> handed;
+    const CLocMgrBarline& m = c.locPage.m_mgrBarline;
+    for (int i = 0; i < m.GetSymbolCount(); ++i) {
+        const auto* r = static_cast<const CLocMgrBarline::TLocMgrBarlineData*>(m.GetSymbol(i));
+        handed.emplace_back(r->rect.left + c.pageDescr->staves[0].startX, r->type);
+    }
+    EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{600, kBarlineSingle}, {1100, kBarlineSingle},
+                                                          {1880, kBarlineFinal}}));
+    const BarRow& row = BarTableRow(c.barlineTable, 0);
+    EXPECT_EQ(row[0][kRowCount], 5);   // start line and three columns
+}
+
+// One stave with an opening line, the given barline at x = 800 and a plain
+// final barline; the types handed to the page's barline manager.
+struct Sign
+{
+    const char* name;
+    std::vector<int> widths;   // from the left, gaps of 8 pixels
+    bool dotsLeft, dotsRight;
+    int type;
+};
+
+std::vector<int> HandedTypes(const Sign& sign, std::string* rowText)
+{
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(100, 3, 100);
+    int x = 800;
+    const int first = x;
+    for (int w : sign.widths) {
+        d.Bar(x, w, 100);
+        x += w + 8;
+    }
+    const int last = x - 8;
+    if (sign.dotsLeft) {
+        d.Dot(first - 10, 100 + 30 + 1);
+        d.Dot(first - 10, 100 + 50 + 1);
+    }
+    if (sign.dotsRight) {
+        d.Dot(last + 10, 100 + 30 + 1);
+        d.Dot(last + 10, 100 + 50 + 1);
+    }
+    d.Bar(1880, 3, 100);
+    d.Bar(1890, 10, 100);
+    CRecogRoutines c(nullptr);
+    std::vector<int> types;
+    if (!Detect(c, d) || !c.GetBarLines())
+        return types;
+    *rowText = Text(Row(c, 0));
+    c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0);
+    const CLocMgrBarline& m = c.locPage.m_mgrBarline;
+    for (int i = 0; i < m.GetSymbolCount(); ++i)
+        types.push_back(static_cast<const CLocMgrBarline::TLocMgrBarlineData*>(m.GetSymbol(i))->type);
+    return types;
+}
+
+TEST(BarlineDetection, BarlineSignsAreTyped)
+{
+    const Sign signs[] = {
+        {"|", {3}, false, false, kBarlineSingle},
+        {"||", {3, 3}, false, false, kBarlineDouble},
+        {"|.", {3, 10}, false, false, kBarlineFinal},
+        {".|:", {10, 3}, false, true, kBarlineBeginRepeat},
+        {":|.", {3, 10}, true, false, kBarlineEndRepeat},
+        {":|.|:", {3, 10, 3}, true, true, kBarlineDoubleRepeat},
+    };
+    for (const Sign& s : signs) {
+        std::string row;
+        EXPECT_EQ(HandedTypes(s, &row), (std::vector<int>{s.type, kBarlineFinal})) << s.name << " row " << row;
+    }
+}
+
+TEST(BarlineDetection, BarlinesThroughTheGapOfASystemAreFoundInBothStaves)
+{
+    Drawing d(2000, 480);
+    d.Stave(100, 1900, 100);
+    d.Stave(100, 1900, 260);
+    auto through = [&](int x, int w) { d.Fill(x, 100, x + w, 260 + 83); };
+    through(100, 3);
+    through(600, 3);
+    through(1100, 3);
+    d.Fill(800, 40, 803, 160);   // a stem of the upper stave
+    d.Fill(788, 150, 803, 163);
+    through(1880, 3);
+    through(1890, 10);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    ASSERT_EQ(c.pageDescr->staveCount, 2);
+    ASSERT_TRUE(c.pageDescr->staves[1].beginFlags & kBeginJoinPrev) << DescribePageDescr(*c.pageDescr);
+    ASSERT_TRUE(c.GetBarLines());
+    // The gap above the lower stave is crossed: both staves come from the
+    // system search, and the widths of the system's barlines are unified.
+    EXPECT_TRUE(c.pageDescr->staves[0].barState & 4);
+    EXPECT_TRUE(c.pageDescr->staves[1].barState & 8);
+    EXPECT_EQ(Text(Row(c, 0)), Text(Row(c, 1)));
+    EXPECT_EQ(Text(Row(c, 0)), "100:2 600:2 1100:2 1880:2 1890:4 ");
+    c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0);
+    std::vector<std::pair<int, int>> handed;
+    const CLocMgrBarline& m = c.locPage.m_mgrBarline;
+    for (int i = 0; i < m.GetSymbolCount(); ++i) {
+        const auto* r = static_cast<const CLocMgrBarline::TLocMgrBarlineData*>(m.GetSymbol(i));
+        EXPECT_EQ(r->stave, 0);
+        handed.emplace_back(r->rect.left + c.pageDescr->staves[0].startX, r->type);
+    }
+    EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{600, kBarlineSingle}, {1100, kBarlineSingle},
+                                                          {1880, kBarlineFinal}}));
+}
+
+TEST(BarlineDetection, AFailedBufferShowsTheMessageAndTouchesNothing)
+{
+    Drawing d(2000, 320);
+    d.Stave(100, 1900, 100);
+    d.Bar(600, 3, 100);
+    CRecogRoutines c(nullptr);
+    ASSERT_TRUE(Detect(c, d));
+    std::vector<std::string> boxes;
+    ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+        boxes.push_back(request.caption.toStdString() + "|" + request.text.toStdString());
+        return QVariant(1);
+    });
+    SetRecogMainThreadRunner([](const std::function<void()>& fn) {
+        fn();
+        return true;
+    });
+    const std::vector<char> before(reinterpret_cast<char*>(c.barlineTable),
+                                   reinterpret_cast<char*>(c.barlineTable) + sizeof(BarlineTable));
+    const PageDescr descrBefore = *c.pageDescr;
+    const size_t columns = static_cast<size_t>(c.pageHeader.bytesPerRow) * 8 + 8;
+    SetRecogBlockFault([&](RecogBlockStep, size_t size) { return size != columns * sizeof(short); });
+    const bool ok = c.GetBarLines();
+    SetRecogBlockFault({});
+    SetRecogMainThreadRunner({});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR|Get barlines: Not enough memory"}));
+    EXPECT_EQ(std::memcmp(before.data(), c.barlineTable, before.size()), 0);
+    EXPECT_EQ(std::memcmp(&descrBefore, c.pageDescr, sizeof(PageDescr)), 0);
+}
+
+} // namespace
+} // namespace qn

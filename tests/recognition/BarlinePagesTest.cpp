@@ -1,0 +1,328 @@
+// Barlines of engraved pages: the LilyPond pages in pages/barlines (single
+// staves, braced piano systems, bracketed groups of four; clean at 200 and
+// 300 dpi, rotated, noisy and blurred at 300) against the signs LilyPond
+// drew, read from a render with coloured barlines (make-barline-pages.py).
+// Each page goes through the staff detection, the barline detection and the
+// conversion into measure columns; the closing table gives, per page,
+// barlines found, missed, extra and typed right.  And the same pages on
+// eight workers at once, each with its own context, equal to one thread.
+
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/Page/LocMgrBarline.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Staff/PageStructureRun.h"
+#include "Score/Chunks/BarlineChunk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qn {
+namespace {
+
+std::string BarPagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/barlines/";
+}
+
+struct Sign
+{
+    int left, right;
+    std::string parts;
+};
+
+struct BarTruth
+{
+    std::string file;
+    int dpi = 300;
+    std::string kind;
+    int perSystem = 1;
+    std::vector<std::vector<Sign>> staves;
+    std::vector<int> tops;   // y of each stave's top line (0 when rotated)
+};
+
+std::vector<BarTruth> ReadBarTruth()
+{
+    std::vector<BarTruth> pages;
+    std::ifstream in(BarPagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page") {
+            BarTruth t;
+            std::string angle;
+            words >> t.file >> t.dpi >> t.kind >> angle >> t.perSystem;
+            pages.push_back(t);
+        } else if (tag == "bars" && !pages.empty()) {
+            int stave, top;
+            words >> stave >> top;
+            pages.back().tops.push_back(top);
+            std::vector<Sign> signs;
+            std::string item;
+            while (words >> item) {
+                Sign s{};
+                char parts[16] = {};
+                if (std::sscanf(item.c_str(), "%d-%d:%15s", &s.left, &s.right, parts) == 3) {
+                    s.parts = parts;
+                    signs.push_back(s);
+                }
+            }
+            pages.back().staves.push_back(signs);
+        }
+    }
+    return pages;
+}
+
+int TypeOfSign(const std::string& parts)
+{
+    if (parts == "|")
+        return kBarlineSingle;
+    if (parts == "||")
+        return kBarlineDouble;
+    if (parts == "|I")
+        return kBarlineFinal;
+    if (parts == "I|:")
+        return kBarlineBeginRepeat;
+    if (parts == ":|I")
+        return kBarlineEndRepeat;
+    if (parts == ":|I|:" || parts == ":||:")
+        return kBarlineDoubleRepeat;
+    return 0;
+}
+
+// A measure column of a system as the conversion left it.
+struct Column
+{
+    int left, right, type;
+};
+
+struct PageResult
+{
+    bool detected = false;
+    int staves = 0;
+    std::vector<std::vector<Column>> systems;   // per system, its columns
+    std::vector<int> firstStaves;
+    std::vector<int> firstTops;
+};
+
+PageResult Recognize(CRecogRoutines& c, IMGSTRUCT* image, int dpi)
+{
+    PageResult r;
+    if (RunPageStructure(c, image, dpi) != PageStructureResult::Done)
+        return r;
+    std::memset(c.barlineTable, 0, sizeof(BarlineTable));
+    std::memset(c.spaceBarTable, 0, sizeof(BarlineTable));
+    c.locPage.Clear();
+    if (!c.GetBarLines())
+        return r;
+    c.ConvertBarlinesToEmf(c.pageDescr, reinterpret_cast<BarlineTable*>(c.barlineTable), 0);
+    r.detected = true;
+    const PageDescr& page = *c.pageDescr;
+    r.staves = page.staveCount;
+    const int u = c.lineUnit;
+    const CLocMgrBarline& m = c.locPage.m_mgrBarline;
+    for (int s = 0; s < page.staveCount;) {
+        int end = s + 1;
+        while (end < page.staveCount && (page.staves[end].beginFlags & kBeginJoinPrev))
+            ++end;
+        const BarRow& row = BarTableRow(c.barlineTable, s);
+        std::vector<Column> columns;
+        const int L = page.staves[s].startX;
+        for (int e = 2; e < row[0][kRowCount]; ++e) {
+            Column col{row[e][kBarLeft], row[e][kBarRight], kBarlineSingle};
+            for (int i = 0; i < m.GetSymbolCount(); ++i) {
+                const auto* rec = static_cast<const CLocMgrBarline::TLocMgrBarlineData*>(m.GetSymbol(i));
+                const int x = rec->rect.left + L;
+                if (rec->stave == s && x >= col.left - 3 * u && x <= col.right + 3 * u)
+                    col.type = rec->type;
+            }
+            columns.push_back(col);
+        }
+        r.systems.push_back(columns);
+        r.firstStaves.push_back(s);
+        r.firstTops.push_back(page.staves[s].cuts[0].lineY[0]);
+        s = end;
+    }
+    c.locPage.Clear();
+    return r;
+}
+
+struct Score
+{
+    int truth = 0, found = 0, missed = 0, extra = 0, typed = 0;
+};
+
+Score Compare(const BarTruth& t, const PageResult& r, int u)
+{
+    Score sc;
+    const bool positions = t.kind != "rotated";
+    std::vector<bool> seen(t.staves.size(), false);
+    for (size_t k = 0; k < r.systems.size(); ++k) {
+        // The truth's stave at the system's first stave: by its place on the
+        // page, by its number on a rotated page.
+        int s0 = r.firstStaves[k];
+        if (positions) {
+            s0 = -1;
+            for (size_t i = 0; i < t.tops.size(); ++i)
+                if (std::abs(t.tops[i] - r.firstTops[k]) <= 4 * u)
+                    s0 = static_cast<int>(i);
+            if (s0 < 0)
+                continue;
+        }
+        if (s0 >= static_cast<int>(t.staves.size()))
+            break;
+        if (seen[static_cast<size_t>(s0)]) {
+            sc.extra += static_cast<int>(r.systems[k].size());
+            continue;
+        }
+        seen[static_cast<size_t>(s0)] = true;
+        const std::vector<Sign>& signs = t.staves[static_cast<size_t>(s0)];
+        const std::vector<Column>& cols = r.systems[k];
+        sc.truth += static_cast<int>(signs.size());
+        std::vector<bool> used(cols.size(), false);
+        for (size_t i = 0; i < signs.size(); ++i) {
+            int match = -1;
+            if (positions) {
+                for (size_t c = 0; c < cols.size() && match < 0; ++c)
+                    if (!used[c] && cols[c].left <= signs[i].right + 3 * u && cols[c].right >= signs[i].left - 3 * u)
+                        match = static_cast<int>(c);
+            } else if (i < cols.size()) {
+                match = static_cast<int>(i);
+            }
+            if (match < 0) {
+                ++sc.missed;
+                continue;
+            }
+            used[static_cast<size_t>(match)] = true;
+            ++sc.found;
+            sc.typed += cols[static_cast<size_t>(match)].type == TypeOfSign(signs[i].parts);
+        }
+        for (bool u2 : used)
+            sc.extra += !u2;
+    }
+    // Systems the page lost count as missed whole.
+    for (size_t i = 0; i < t.staves.size(); i += static_cast<size_t>(std::max(1, t.perSystem)))
+        if (!seen[i]) {
+            sc.truth += static_cast<int>(t.staves[i].size());
+            sc.missed += static_cast<int>(t.staves[i].size());
+        }
+    return sc;
+}
+
+TEST(BarlinePages, FoundMissedExtraAndTyped)
+{
+    const std::vector<BarTruth> truth = ReadBarTruth();
+    if (truth.empty())
+        GTEST_SKIP() << "no barline pages";
+    std::ostringstream table;
+    table << "page                               staves truth found missed extra typed\n";
+    Score all;
+    for (const BarTruth& t : truth) {
+        IMGSTRUCT* image = LoadImg((BarPagesDir() + t.file).c_str());
+        ASSERT_NE(image, nullptr) << t.file;
+        CRecogRoutines c(nullptr);
+        const PageResult r = Recognize(c, image, t.dpi);
+        FreeImg(image);
+        const int u = std::max(t.dpi >> 6, 1);
+        const Score sc = Compare(t, r, u);
+        char line[200];
+        std::snprintf(line, sizeof line, "%-34s %6d %5d %5d %6d %5d %5d\n", t.file.c_str(), r.staves, sc.truth, sc.found,
+                      sc.missed, sc.extra, sc.typed);
+        table << line;
+        all.truth += sc.truth;
+        all.found += sc.found;
+        all.missed += sc.missed;
+        all.extra += sc.extra;
+        all.typed += sc.typed;
+        // What the barline stage reaches today: single staves, clean or
+        // degraded but straight, lose no barline and type each right (stems
+        // are sometimes taken for barlines).  A page whose staves the staff
+        // detection does not all find is only measured.
+        if (t.file.rfind("barlines-single", 0) == 0 && t.kind != "rotated") {
+            EXPECT_EQ(r.staves, static_cast<int>(t.staves.size())) << t.file;
+            EXPECT_EQ(sc.missed, 0) << t.file;
+            EXPECT_EQ(sc.typed, sc.found) << t.file;
+            EXPECT_LE(sc.extra, 2) << t.file;
+        }
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "%-34s %6s %5d %5d %6d %5d %5d\n", "all", "", all.truth, all.found, all.missed,
+                  all.extra, all.typed);
+    table << line;
+    std::printf("%s", table.str().c_str());
+}
+
+TEST(BarlinePages, BracketedGroupsAreLinked)
+{
+    // The choir's two systems of four bracketed staves.
+    IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/choir-300.tif").c_str());
+    ASSERT_NE(image, nullptr);
+    CRecogRoutines c(nullptr);
+    const PageResult r = Recognize(c, image, 300);
+    FreeImg(image);
+    ASSERT_TRUE(r.detected);
+    ASSERT_EQ(r.staves, 8);
+    const int expected[8] = {4, 12, 12, 8, 4, 12, 12, 8};
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_EQ(c.pageDescr->staves[s].bracketFlags, expected[s]) << s;
+        EXPECT_EQ(c.pageDescr->staves[s].braceFlags, 0) << s;
+    }
+}
+
+TEST(BarlinePages, EightWorkersAtOnceEqualOneThread)
+{
+    const std::vector<BarTruth> truth = ReadBarTruth();
+    if (truth.empty())
+        GTEST_SKIP() << "no barline pages";
+    std::vector<IMGSTRUCT*> images;
+    std::vector<int> dpis;
+    for (const BarTruth& t : truth) {
+        images.push_back(LoadImg((BarPagesDir() + t.file).c_str()));
+        dpis.push_back(t.dpi);
+    }
+    auto describe = [](const PageResult& r) {
+        std::ostringstream o;
+        o << r.staves;
+        for (const auto& sys : r.systems)
+            for (const Column& c : sys)
+                o << " " << c.left << "-" << c.right << ":" << c.type;
+        return o.str();
+    };
+    std::vector<std::string> alone(images.size());
+    {
+        CRecogRoutines c(nullptr);
+        for (size_t i = 0; i < images.size(); ++i)
+            alone[i] = describe(Recognize(c, images[i], dpis[i]));
+    }
+    std::vector<std::vector<std::string>> together(8, std::vector<std::string>(images.size()));
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 8; ++w)
+        workers.emplace_back([&, w] {
+            CRecogRoutines c(nullptr);
+            for (size_t k = 0; k < images.size(); ++k) {
+                const size_t i = (k + static_cast<size_t>(w)) % images.size();
+                together[static_cast<size_t>(w)][i] = describe(Recognize(c, images[i], dpis[i]));
+            }
+        });
+    for (std::thread& t : workers)
+        t.join();
+    for (int w = 0; w < 8; ++w)
+        for (size_t i = 0; i < images.size(); ++i)
+            EXPECT_EQ(together[static_cast<size_t>(w)][i], alone[i]) << truth[i].file << " worker " << w;
+    for (IMGSTRUCT* image : images)
+        FreeImg(image);
+}
+
+} // namespace
+} // namespace qn

@@ -1,0 +1,175 @@
+// The trace lists and measure rectangles of a stave (300 dpi: u = 4).
+
+#include "LocTestSupport.h"
+#include "StaffTestSupport.h"
+
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/RecogRoutines.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qn {
+namespace {
+
+std::vector<short> EmptyList(size_t size = 1004)
+{
+    std::vector<short> l(size, 0);
+    l[0] = l[1] = 4;
+    return l;
+}
+
+void Add(std::vector<short>& l, int x, int w, int h, int y)
+{
+    const int e = l[0];
+    l[e] = static_cast<short>(x);
+    l[e + 1] = static_cast<short>(w);
+    l[e + 2] = static_cast<short>(h);
+    l[e + 3] = static_cast<short>(y);
+    l[0] = static_cast<short>(e + 4);
+}
+
+TEST(MeasureTraces, MergeJoinsNeighboursWithinTheUnit)
+{
+    CRecogRoutines c(nullptr);
+    c.SetResolution(300);
+    struct Case
+    {
+        int secondX;
+        int entries;
+    } cases[] = {{103, 1}, {104, 2}};
+    for (const Case& k : cases) {
+        std::vector<short> out = EmptyList(), a = EmptyList(), b = EmptyList(), d = EmptyList();
+        Add(a, 100, 3, 40, 10);
+        Add(b, k.secondX, 3, 40, 50);
+        EXPECT_EQ(c.MergeTraces(out.data(), a.data(), b.data(), d.data()), k.entries) << k.secondX;
+        EXPECT_EQ(out[4], 98);
+        if (k.entries == 1)
+            EXPECT_EQ(out[5], k.secondX + 3 + 4 - 98);
+        else
+            EXPECT_EQ(out[5], 7);
+        EXPECT_EQ(out[6], 10);   // max(2u, 40 / 4)
+    }
+    // Three empty batches leave the list as it was.
+    std::vector<short> out = EmptyList(), a = EmptyList(), b = EmptyList(), d = EmptyList();
+    Add(out, 10, 5, 8, 3);
+    out[1] = out[0];
+    EXPECT_EQ(c.MergeTraces(out.data(), a.data(), b.data(), d.data()), 1);
+    EXPECT_EQ(out[0], 8);
+}
+
+TEST(MeasureTraces, RectangleListsKeepTheirOrder)
+{
+    CRecogRoutines c(nullptr);
+    std::vector<short> l = EmptyList(3004);
+    const QNRECT old1{50, 10, 60, 20}, old2{70, 5, 80, 9}, fresh{50, 10, 60, 20};
+    ASSERT_EQ(c.InsertNewTrace(&old2, l.data(), 3004), 1);
+    ASSERT_EQ(c.InsertNewTrace(&old1, l.data(), 3004), 1);
+    ASSERT_EQ(c.InsertNewTrace(&fresh, l.data(), 3004), 1);
+    EXPECT_EQ(l[0], 16);
+    EXPECT_EQ(l[1], 4);   // the new one went first
+    EXPECT_EQ(l[12], 70);
+    std::vector<short> tight = EmptyList(8);
+    EXPECT_EQ(c.InsertNewTrace(&old1, tight.data(), 8), 1);
+    EXPECT_EQ(c.InsertNewTrace(&old2, tight.data(), 8), 0);   // no room
+    const QNRECT empty{5, 5, 5, 9};
+    c.InsertNewTrace(&empty, l.data(), 3004);
+    c.SortTraces(l.data());
+    EXPECT_EQ(l[0], 16);
+}
+
+TEST(MeasureTraces, SubtractAndVerticalTraces)
+{
+    CRecogRoutines c(nullptr);
+    const QNRECT ra{10, 0, 20, 5}, rb{15, 0, 30, 5}, rc{40, 0, 50, 5};
+    short pa[10] = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+    const short pb[15] = {1, 2, 3, 4, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(c.SubtractProjections(&ra, pa, &rb, pb), 1);
+    EXPECT_EQ(pa[4], 5);
+    EXPECT_EQ(pa[5], 4);
+    EXPECT_EQ(pa[9], 0);
+    EXPECT_EQ(c.SubtractProjections(&ra, pa, &rc, pb), 0);
+    std::vector<short> l = EmptyList();
+    const short proj[10] = {0, 6, 7, 0, 0, 9, 9, 9, 0, 8};
+    EXPECT_EQ(c.GetVertTraces(6, &ra, proj, l.data()), 3);
+    EXPECT_EQ(l[4], 11);
+    EXPECT_EQ(l[5], 2);
+    EXPECT_EQ(l[6], 7);
+    EXPECT_EQ(l[8], 15);
+    EXPECT_EQ(l[9], 3);
+    EXPECT_EQ(l[12], 19);
+}
+
+TEST(MeasureTraces, MeasureRectanglesFollowTheBarlines)
+{
+    test::TestPage page(1000, 700);
+    test::PageContext ctx(page);
+    PageDescr& pd = ctx.page();
+    pd.staveCount = 2;
+    test::MakeStaveDescr(pd.staves[0], 100, 900, 100, 20);
+    test::MakeStaveDescr(pd.staves[1], 100, 900, 560, 20);
+    BarlineTable table = {};
+    BarRow& row = table[0];
+    row[0][kRowCount] = 1;
+    row[0][kRowStopsBelow] = 1;
+    BarRowAppend(row, 400, 0, 404, 0, 2);
+    BarRowAppend(row, 896, 0, 900, 0, 2);
+    pd.currentStave = 0;
+    QNRECT rects[4] = {};
+    rects[0].right = 700;   // ignored by the first measure
+    ASSERT_EQ(ctx.context.SetMeasureRectangles(1, rects, row), 1);
+    EXPECT_EQ(rects[2].left, 104);
+    EXPECT_EQ(rects[2].right, 396);
+    EXPECT_EQ(rects[1].top, 0);    // the top stave: clamped at row 0
+    EXPECT_EQ(rects[2].top, 100 + 40 - 80);
+    ASSERT_EQ(ctx.context.SetMeasureRectangles(2, rects, row), 1);
+    EXPECT_EQ(rects[2].left, 704);   // after rectangle 0 of the caller
+    rects[0].right = 0;
+    ASSERT_EQ(ctx.context.SetMeasureRectangles(2, rects, row), 1);
+    EXPECT_EQ(rects[2].left, 408);
+    EXPECT_EQ(rects[2].right, 892);
+    // The barline at the stave's end closes the last measure.
+    EXPECT_EQ(ctx.context.SetMeasureRectangles(3, rects, row), 0);
+    // The bottom stave is clamped at the page height.
+    BarRow& low = table[1];
+    low[0][kRowCount] = 1;
+    low[0][kRowStopsBelow] = 1;
+    pd.currentStave = 1;
+    ASSERT_EQ(ctx.context.SetMeasureRectangles(1, rects, low), 1);
+    EXPECT_EQ(rects[2].right, 900 - 4);
+    EXPECT_EQ(rects[3].bottom, 700);
+    EXPECT_LE(rects[2].bottom, 700);
+}
+
+TEST(MeasureTraces, AStemAboveTheStaveIsATrace)
+{
+    test::TestPage page(1000, 400);
+    page.Stave(100, 900, 150, 20, 3);
+    page.Fill(500, 60, 503, 230);   // a stem reaching above the stave
+    test::PageContext ctx(page);
+    PageDescr& pd = ctx.page();
+    pd.staveCount = 1;
+    test::MakeStaveDescr(pd.staves[0], 100, 900, 150, 20, 5, 15);
+    pd.currentStave = 0;
+    BarlineTable table = {};
+    table[0][0][kRowCount] = 1;
+    table[0][0][kRowStopsBelow] = 1;
+    QNRECT rects[4] = {};
+    ASSERT_EQ(ctx.context.SetMeasureRectangles(1, rects, table[0]), 1);
+    std::vector<std::vector<short>> lists;
+    for (int k = 0; k < 11; ++k)
+        lists.push_back(EmptyList(k == 4 || k == 5 ? 4000 : 1004));
+    short* buffers[11];
+    for (int k = 0; k < 11; ++k)
+        buffers[k] = lists[static_cast<size_t>(k)].data();
+    ASSERT_EQ(ctx.context.GetTracesInMeasure(buffers, rects), 1);
+    ASSERT_GE(lists[1][0], 8) << "no trace above the stave";
+    EXPECT_EQ(lists[1][4], 500);
+    EXPECT_EQ(lists[1][5], 3);
+    ASSERT_GE(lists[0][0], 8);
+    EXPECT_EQ(lists[0][4], 498);
+}
+
+} // namespace
+} // namespace qn
