@@ -1,0 +1,586 @@
+#include "Scenes.h"
+
+#include "Scene.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qn::nets {
+
+namespace {
+
+using vireo::NetId;
+
+// Music-font codes used by the scenes.
+constexpr unsigned char kDot = 0x42;
+constexpr unsigned char kTrill = 0x9B;
+constexpr unsigned char kWhole = 0x44;
+constexpr unsigned char kBreve = 0x45;
+constexpr unsigned char kHalfHead = 0x4F;
+constexpr unsigned char kBlackHead = 0x4D;
+constexpr unsigned char kGraceHead = 0x5B;
+constexpr unsigned char kSharp = 0x72;
+constexpr unsigned char kFlat = 0x74;
+constexpr unsigned char kNatural = 0x76;
+constexpr unsigned char kDoubleSharp = 0x73;
+constexpr unsigned char kCommon = 0x6A;
+constexpr unsigned char kCut = 0x6B;
+constexpr unsigned char kRestWhole = 0x61;
+constexpr unsigned char kRestHalf = 0x63;
+constexpr unsigned char kRestQuarter = 0x64;
+constexpr unsigned char kRest8 = 0x65;
+constexpr unsigned char kRest16 = 0x66;
+constexpr unsigned char kRepeatMeasure = 0x8B;
+constexpr unsigned char kPedalPress = 0x4B;
+constexpr unsigned char kPedalRelease = 0x59;
+constexpr unsigned char kTreble = 0x6F;
+constexpr unsigned char kBass = 0x70;
+constexpr unsigned char kAlto = 0x71;
+constexpr unsigned char kFlagUp1 = 0x46;
+constexpr unsigned char kFlagDown1 = 0x54;
+
+// Glyphs that stand where other symbols stand: the pictures a net must
+// answer "none of mine" to.
+const unsigned char kMarks[] = {0x7C, 0x7A, 0x53, 0x51, 0x52, 0x50, 0x77, 0x78, 0x79, 0x7E, 0x7D, 0x98,
+                                0x99, 0x9A, 0x21, 0x93, 0x95, 0x96, 0x97, 0x8F, 0x90, 0x5E, 0xB1, 0xB2};
+const unsigned char kStaffGlyphs[] = {kSharp, kFlat, kNatural, kDoubleSharp, kRestWhole, kRestHalf, kRestQuarter,
+                                      kRest8, kRest16, 0x67, kTreble, kBass, kAlto, kHalfHead, kBlackHead,
+                                      kWhole, kBreve, 0x30, 0x33, 0x34, 0x36, 0x38, 0x39, 0x7B, 0x75};
+const unsigned char kSmallDigits[] = {0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F};
+const char* const kTextFamilies[] = {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "Liberation Serif",
+                                     "Liberation Mono", "Nimbus Roman", "Nimbus Sans", "C059", "URW Bookman"};
+const char kTextChars[] = "abcdefghkmnorsuvwxzABDEFGHKMNPRSTVWXZ235679%&*+=?#@";
+
+QFont TextFont(Rng& rng, int pixelSize)
+{
+    QFont f(QString::fromLatin1(rng.pick(kTextFamilies)));
+    f.setPixelSize(std::max(4, pixelSize));
+    f.setBold(rng.chance(0.3));
+    f.setItalic(rng.chance(0.3));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// A music glyph with its ink centred on (cx, cy).
+void Centred(Scene& s, unsigned char code, double cx, double cy, bool target, bool mirrored = false)
+{
+    const QRectF br = QFontMetricsF(s.musicFont()).boundingRect(QChar(0xF000 + code));
+    s.glyph(code, cx - br.left() - br.width() / 2, cy - br.top() - br.height() / 2, target, mirrored);
+}
+
+void CentredText(Scene& s, const QFont& font, const QString& text, double cx, double cy, bool target)
+{
+    const QRectF br = QFontMetricsF(font).tightBoundingRect(text);
+    s.text(font, text, cx - br.left() - br.width() / 2, cy - br.top() - br.height() / 2, target);
+}
+
+int StemWidth(const Scene& s) { return std::max(1, (s.d() + 4) / 9); }
+
+// A note: head at the level with ledger lines, and a stem unless stemless.
+// Answers the head's left edge and width.
+void Note(Scene& s, unsigned char head, int x, int level, int stem, bool headTarget)
+{
+    const double hw = s.glyphWidth(head);
+    s.ledgers(x - s.d() / 3, static_cast<int>(hw) + 2 * s.d() / 3, level);
+    s.glyph(head, x, s.levelY(level) + s.d() / 2.0, headTarget);
+    const int sw = StemWidth(s);
+    if (stem > 0)
+        s.stem(static_cast<int>(x + hw) - sw, s.levelY(level) - 7 * s.d() / 2, s.levelY(level), sw);
+    else if (stem < 0)
+        s.stem(x, s.levelY(level), s.levelY(level) + 7 * s.d() / 2, sw);
+}
+
+// Unrelated notes and signs left and right of the middle, at least gap
+// pixels from it.
+void Neighbours(Scene& s, Rng& rng, int gap)
+{
+    const int mid = s.width() / 2;
+    for (int side : {-1, 1})
+    {
+        if (!rng.chance(0.7))
+            continue;
+        const int x = mid + side * (gap + rng.uniform(0, s.d())) - (side < 0 ? 2 * s.d() : 0);
+        const int level = rng.uniform(-2, 10);
+        switch (rng.uniform(0, 3))
+        {
+        case 0:
+            Note(s, kBlackHead, x, level, level < 4 ? -1 : 1, false);
+            break;
+        case 1:
+            Note(s, kHalfHead, x, level, level < 4 ? -1 : 1, false);
+            break;
+        case 2:
+            Centred(s, rng.pick(kStaffGlyphs), x + s.d(), s.levelY(level), false);
+            break;
+        default:
+            s.stem(x, s.levelY(0), s.levelY(8), StemWidth(s) + rng.uniform(0, 1)); // a barline
+            break;
+        }
+    }
+}
+
+// Something that is none of the net's symbols, centred on (cx, cy) as the
+// target; sized near size pixels where it is a plain shape.
+void Junk(Scene& s, Rng& rng, double cx, double cy, int size)
+{
+    switch (rng.uniform(0, 5))
+    {
+    case 0:
+        Centred(s, rng.pick(kMarks), cx, cy, true);
+        break;
+    case 1:
+        Centred(s, rng.pick(kStaffGlyphs), cx, cy, true);
+        break;
+    case 2:
+        Centred(s, rng.pick(kSmallDigits), cx, cy, true);
+        break;
+    case 3:
+    {
+        const char c = kTextChars[rng.uniform(0, sizeof kTextChars - 2)];
+        CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(1.2, 2.5))), QString(QChar(c)), cx, cy, true);
+        break;
+    }
+    case 4:
+    {
+        const int w = std::max(1, static_cast<int>(size * rng.real(0.2, 1.5)));
+        const int h = std::max(1, static_cast<int>(size * rng.real(0.2, 1.5)));
+        s.rect(QRect(static_cast<int>(cx - w / 2), static_cast<int>(cy - h / 2), w, h), true);
+        break;
+    }
+    default:
+    {
+        QPainterPath p;
+        const double r = size * rng.real(0.3, 0.8);
+        p.moveTo(cx - r, cy + r * rng.real(-0.5, 0.5));
+        p.quadTo(cx, cy - r * rng.real(0.5, 1.5), cx + r, cy + r * rng.real(-0.5, 0.5));
+        p.quadTo(cx, cy - r * rng.real(0.2, 0.8), cx - r, cy + r * 0.1);
+        s.path(p, true);
+        break;
+    }
+    }
+}
+
+struct Geometry
+{
+    int d;
+    int t;
+    double angle;
+};
+
+Geometry Pick(Rng& rng)
+{
+    Geometry g;
+    g.d = rng.uniform(8, 32);
+    g.t = rng.uniform(1, std::max(1, std::min(5, g.d / 5)));
+    g.angle = rng.real(-1.0, 1.0);
+    return g;
+}
+
+// Moves and resizes the object rectangle by up to 15 % of its size.
+vireo::Rect Jitter(Rng& rng, const vireo::Rect& r)
+{
+    const int jx = std::max(0, r.width * 15 / 100);
+    const int jy = std::max(0, r.height * 15 / 100);
+    vireo::Rect out = r;
+    out.x += rng.uniform(-jx, jx) / 2;
+    out.y += rng.uniform(-jy, jy) / 2;
+    out.width = std::max(1, out.width + rng.uniform(-jx, jx) / 2);
+    out.height = std::max(1, out.height + rng.uniform(-jy, jy) / 2);
+    return out;
+}
+
+bool Inside(const Scene& s, const vireo::Rect& r)
+{
+    return r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + r.width <= s.width() &&
+           r.y + r.height <= s.height();
+}
+
+// The stave for the rectangle rules.
+vireo::NetStave Stave(const Scene& s)
+{
+    vireo::NetStave st;
+    st.lineDistance = s.d();
+    st.top = s.staffTop();
+    st.height = s.staffBottom() - s.staffTop() + 1;
+    return st;
+}
+
+// Finishes the scene and cuts the crop around an object rectangle.
+bool Cut(Scene& s, Rng& rng, NetId net, const vireo::Rect* object, Sample& out)
+{
+    s.finish(rng);
+    vireo::Rect o = object != nullptr ? *object : s.targetRect();
+    if (o.width <= 0 || o.height <= 0)
+        return false;
+    o = Jitter(rng, o);
+    out.object = o;
+    out.netRect = vireo::netRect(net, o, Stave(s));
+    if (!Inside(s, out.netRect))
+        return false;
+    return CutCrop(s.page(), out.netRect, out.crop);
+}
+
+// The scenes ---------------------------------------------------------------
+
+bool DotScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 18, 5, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    int level = rng.chance(0.85) ? 2 * rng.uniform(-2, 5) + 1 : 2 * rng.uniform(-1, 5);
+    const double headX = mid - s.d() * rng.real(1.4, 2.2);
+    if (rng.chance(0.8))
+        Note(s, rng.chance(0.5) ? kBlackHead : kHalfHead, static_cast<int>(headX), level,
+             rng.chance(0.5) ? 1 : -1, false);
+    Neighbours(s, rng, 3 * s.d());
+    const double cy = s.levelY(level);
+    if (label == 0)
+        Centred(s, kDot, mid, cy, true);
+    else
+        Junk(s, rng, mid, cy, s.d() / 2);
+    return Cut(s, rng, NetId::Dot, nullptr, out);
+}
+
+bool TrillScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 18, 9, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    const int noteLevel = rng.uniform(-2, 8);
+    Note(s, rng.chance(0.5) ? kBlackHead : kHalfHead, mid - s.d() / 2, noteLevel, rng.chance(0.7) ? -1 : 1, false);
+    Neighbours(s, rng, 3 * s.d());
+    const int top = std::min(s.levelY(noteLevel) - 5 * s.d() / 2, s.staffTop() - s.d());
+    const double cy = top - s.d() * rng.real(0.3, 1.5);
+    if (label == 0)
+        Centred(s, kTrill, mid, cy, true);
+    else
+        Junk(s, rng, mid, cy, s.d());
+    if (rng.chance(0.3))
+        for (int k = 0; k < rng.uniform(1, 6); ++k)
+            s.glyph(0x5E, mid + 1.2 * s.d() + k * s.glyphWidth(0x5E), cy + s.d() / 4.0, false);
+    return Cut(s, rng, NetId::Trill, nullptr, out);
+}
+
+// Whole notes anywhere (levels -1 to 9 and ledgers), on lines or in spaces.
+bool WholeScene(NetId net, int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 22, 7, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    int level = rng.uniform(-5, 13);
+    if (net == NetId::WholeNotesOnLines && (level & 1) != 0)
+        --level;
+    if (net == NetId::WholeNotesOnSpaces && (level & 1) == 0)
+        ++level;
+    Neighbours(s, rng, 3 * s.d());
+    const int x = mid - static_cast<int>(s.glyphWidth(kWhole) / 2);
+    if (rng.chance(0.2))
+        Centred(s, rng.pick({kSharp, kFlat, kNatural}), x - s.d() * 1.2, s.levelY(level), false);
+    if (label == 0)
+        Note(s, kWhole, x, level, 0, true);
+    else
+    {
+        switch (rng.uniform(0, 3))
+        {
+        case 0:
+            Note(s, rng.chance(0.5) ? kHalfHead : kBlackHead, x, level, rng.chance(0.5) ? 1 : -1, true);
+            break;
+        case 1:
+            Note(s, kBreve, x, level, 0, true);
+            break;
+        default:
+            Junk(s, rng, mid, s.levelY(level), s.d());
+            break;
+        }
+    }
+    return Cut(s, rng, net, nullptr, out);
+}
+
+// Noteheads at a stem: hollow, solid, or something else at the stem's end.
+bool NoteheadScene(NetId net, int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 22, 7, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    int level = rng.uniform(-3, 11);
+    if (net == NetId::StemNotesLines && (level & 1) != 0)
+        --level;
+    if (net == NetId::StemNotesSpaces && (level & 1) == 0)
+        ++level;
+    Neighbours(s, rng, 3 * s.d());
+    const double hw = s.glyphWidth(kBlackHead);
+    const int x = mid - static_cast<int>(hw / 2);
+    const int up = rng.chance(0.5) ? 1 : -1;
+    const bool twoHeads = net == NetId::StemNotesLines || net == NetId::StemNotesSpaces;
+    vireo::Rect headBox{x, s.levelY(level) - s.d() / 2, static_cast<int>(hw), s.d()};
+    bool positive = label == 0 || (label == 1 && !twoHeads);
+    if (positive)
+    {
+        const unsigned char head = label == 0 ? kHalfHead : kBlackHead;
+        Note(s, head, x, level, up, true);
+        if (rng.chance(0.4)) // a chord neighbour on the stem
+            Note(s, rng.chance(0.5) ? kHalfHead : kBlackHead, x, level + (up > 0 ? -2 : 2) * rng.uniform(1, 2), 0,
+                 false);
+        return Cut(s, rng, net, nullptr, out);
+    }
+    // None: a stem whose head is elsewhere, another sign, or a solid head
+    // where the net asks about hollow ones.
+    const int sw = StemWidth(s);
+    switch (rng.uniform(0, 3))
+    {
+    case 0:
+    {
+        const int other = level + (rng.chance(0.5) ? 1 : -1) * rng.uniform(2, 5);
+        Note(s, rng.chance(0.5) ? kHalfHead : kBlackHead, x, other, 0, false);
+        s.stem(x + static_cast<int>(hw) - sw, std::min(s.levelY(level), s.levelY(other)) - 2 * s.d(),
+               std::max(s.levelY(level), s.levelY(other)) + 2 * s.d(), sw);
+        break;
+    }
+    case 1:
+        if (twoHeads)
+        {
+            Note(s, kBlackHead, x, level, up, false);
+            break;
+        }
+        [[fallthrough]];
+    case 2:
+        Centred(s, rng.pick(kStaffGlyphs), mid, s.levelY(level), false);
+        if (rng.chance(0.5))
+            s.stem(x + static_cast<int>(hw) - sw, s.levelY(level) - 3 * s.d(), s.levelY(level) + s.d(), sw);
+        break;
+    default:
+        Junk(s, rng, mid, s.levelY(level), s.d());
+        break;
+    }
+    return Cut(s, rng, net, &headBox, out);
+}
+
+bool SemicircleScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 16, 6, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    Neighbours(s, rng, 3 * s.d());
+    const double cy = s.levelY(4);
+    if (label < 2)
+        Centred(s, label == 0 ? kCommon : kCut, mid, cy, true);
+    else if (rng.chance(0.5))
+        Centred(s, rng.pick<unsigned char>({kAlto, kBass, kRestWhole, kRestHalf, kWhole, kHalfHead, 0x30,
+                                            0x36, 0x39, 0x32, kSharp, kFlat}),
+                mid, s.levelY(rng.uniform(2, 6)), true);
+    else if (rng.chance(0.5))
+        CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(2.5, 4.2))),
+                    QString(QChar(rng.pick({'C', 'G', 'O', 'Q', 'c', 'e', '(', 'D'}))), mid, cy, true);
+    else
+        Junk(s, rng, mid, cy, 2 * s.d());
+    return Cut(s, rng, NetId::SemicircleTimeSign, nullptr, out);
+}
+
+bool PedalScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 18, 3, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    Neighbours(s, rng, 3 * s.d());
+    const double cy = s.staffBottom() + s.d() * rng.real(2.5, 4.5);
+    if (label < 2)
+        Centred(s, label == 0 ? kPedalPress : kPedalRelease, mid, cy, true);
+    else if (rng.chance(0.3))
+        CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(1.5, 3.0))),
+                    QString(QChar(rng.pick({'*', 'P', 'p', 'f', 'F', '#', 'x', 'R', '&', '%'}))), mid, cy, true);
+    else
+        Junk(s, rng, mid, cy, 2 * s.d());
+    return Cut(s, rng, NetId::Pedals, nullptr, out);
+}
+
+bool SimileScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 16, 6, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    if (rng.chance(0.6))
+    {
+        s.stem(mid - 4 * s.d(), s.staffTop(), s.staffBottom(), StemWidth(s) + 1);
+        s.stem(mid + 4 * s.d(), s.staffTop(), s.staffBottom(), StemWidth(s) + 1);
+    }
+    const double cy = s.levelY(4);
+    if (label == 0)
+        Centred(s, kRepeatMeasure, mid, cy, true);
+    else if (rng.chance(0.3))
+        CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(2.0, 4.0))), QStringLiteral("%"), mid, cy,
+                    true);
+    else if (rng.chance(0.5))
+        Centred(s, rng.pick(kStaffGlyphs), mid, s.levelY(rng.uniform(2, 6)), true);
+    else
+        Junk(s, rng, mid, cy, 2 * s.d());
+    return Cut(s, rng, NetId::SimileMark, nullptr, out);
+}
+
+// A stem with n flags at its free end (label n - 1), or a bare stem end.
+bool FlagScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 24, 8, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    Neighbours(s, rng, 4 * s.d());
+    const bool up = rng.chance(0.5);
+    const int flags = label < 5 ? label + 1 : 0;
+    const int level = up ? rng.uniform(3, 12) : rng.uniform(-4, 5);
+    const double hw = s.glyphWidth(kBlackHead);
+    const int x = mid - static_cast<int>(hw / 2);
+    const int sw = StemWidth(s);
+    const int length = (7 + std::max(0, flags - 2)) * s.d() / 2;
+    Note(s, rng.chance(0.8) ? kBlackHead : kHalfHead, x, level, 0, false);
+    const int stemX = up ? x + static_cast<int>(hw) - sw : x;
+    const int endY = up ? s.levelY(level) - length : s.levelY(level) + length;
+    s.stem(stemX, s.levelY(level), endY, sw);
+    vireo::Rect object;
+    if (flags > 0)
+    {
+        const unsigned char code = static_cast<unsigned char>((up ? kFlagUp1 : kFlagDown1) + flags - 1);
+        // Stem-up flags hang from three spaces above the baseline; stem-down
+        // flags rise from half a space below it.
+        s.glyph(code, stemX, up ? endY + 3.0 * s.d() : endY - 0.5 * s.d(), true);
+        s.finish(rng);
+        const vireo::Rect f = s.targetRect();
+        object = vireo::Rect{stemX, f.y, sw, f.height};
+    }
+    else
+    {
+        if (rng.chance(0.3)) // a beam instead of flags
+            s.bar(stemX, endY, stemX + 3 * s.d(), endY + rng.uniform(-s.d(), s.d()), s.d() / 2);
+        s.finish(rng);
+        const int h = s.d() * rng.uniform(2, 4);
+        object = vireo::Rect{stemX, up ? endY : endY - h, sw, h};
+    }
+    object = Jitter(rng, object);
+    out.object = object;
+    vireo::NetStave st = Stave(s);
+    out.netRect = vireo::netRect(NetId::Flag, object, st);
+    if (!Inside(s, out.netRect))
+        return false;
+    return CutCrop(s.page(), out.netRect, out.crop);
+}
+
+// The middle of a stem between its head and its flag or beam, or an upright
+// stroke of another sign.
+bool StemMiddleScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 24, 8, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    Neighbours(s, rng, 4 * s.d());
+    const int sw = StemWidth(s) + rng.uniform(0, 2);
+    if (label == 0)
+    {
+        const bool up = rng.chance(0.5);
+        const int level = up ? rng.uniform(4, 12) : rng.uniform(-4, 4);
+        const int length = s.d() * rng.uniform(7, 10) / 2;
+        const double hw = s.glyphWidth(kBlackHead);
+        const int x = mid - static_cast<int>(hw);
+        Note(s, kBlackHead, x, level, 0, false);
+        const int stemX = up ? x + static_cast<int>(hw) - sw : x;
+        const int endY = up ? s.levelY(level) - length : s.levelY(level) + length;
+        s.stem(stemX, s.levelY(level), endY, sw, true);
+        if (rng.chance(0.5))
+            s.bar(stemX, endY, stemX + 3 * s.d(), endY, s.d() / 2);
+        s.finish(rng);
+        const int top = std::min(s.levelY(level), endY);
+        const vireo::Rect stick{stemX, top + length / 4, sw, length / 2};
+        vireo::Rect o = Jitter(rng, stick);
+        out.object = o;
+        out.netRect = vireo::netRect(NetId::StemMiddles, o, Stave(s));
+        return Inside(s, out.netRect) && CutCrop(s.page(), out.netRect, out.crop);
+    }
+    const double cy = s.levelY(rng.uniform(0, 8));
+    if (rng.chance(0.6))
+        Centred(s, rng.pick<unsigned char>({kSharp, kNatural, kFlat, kDoubleSharp, kBass, kAlto, kTreble,
+                                            kRestQuarter, kRest8, 0x31, 0x34, 0x75}),
+                mid, cy, true);
+    else
+        CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(1.5, 3.5))),
+                    QString(QChar(rng.pick({'l', 'I', '1', 'd', 'b', 'h', 'k', 'f', 't', '|', '!', 'H', 'N'}))), mid,
+                    cy, true);
+    s.finish(rng);
+    const vireo::Rect t = s.targetRect();
+    if (t.width <= 0)
+        return false;
+    const vireo::Rect stick{t.x + rng.uniform(0, std::max(0, t.width - sw)), t.y + t.height / 4, sw,
+                            std::max(1, t.height / 2)};
+    vireo::Rect o = Jitter(rng, stick);
+    out.object = o;
+    out.netRect = vireo::netRect(NetId::StemMiddles, o, Stave(s));
+    return Inside(s, out.netRect) && CutCrop(s.page(), out.netRect, out.crop);
+}
+
+} // namespace
+
+bool HasScenes(NetId net)
+{
+    switch (net)
+    {
+    case NetId::Dot:
+    case NetId::Trill:
+    case NetId::WholeNotes:
+    case NetId::WholeNotesOnLines:
+    case NetId::WholeNotesOnSpaces:
+    case NetId::Noteheads:
+    case NetId::SolidNoteheads:
+    case NetId::StemNotesLines:
+    case NetId::StemNotesSpaces:
+    case NetId::SemicircleTimeSign:
+    case NetId::Pedals:
+    case NetId::SimileMark:
+    case NetId::Flag:
+    case NetId::StemMiddles:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MakeSample(NetId net, int label, Rng& rng, Sample& out)
+{
+    out.label = label;
+    switch (net)
+    {
+    case NetId::Dot:
+        return DotScene(label, rng, out);
+    case NetId::Trill:
+        return TrillScene(label, rng, out);
+    case NetId::WholeNotes:
+    case NetId::WholeNotesOnLines:
+    case NetId::WholeNotesOnSpaces:
+        return WholeScene(net, label, rng, out);
+    case NetId::Noteheads:
+    case NetId::SolidNoteheads:
+    case NetId::StemNotesLines:
+    case NetId::StemNotesSpaces:
+        return NoteheadScene(net, label, rng, out);
+    case NetId::SemicircleTimeSign:
+        return SemicircleScene(label, rng, out);
+    case NetId::Pedals:
+        return PedalScene(label, rng, out);
+    case NetId::SimileMark:
+        return SimileScene(label, rng, out);
+    case NetId::Flag:
+        return FlagScene(label, rng, out);
+    case NetId::StemMiddles:
+        return StemMiddleScene(label, rng, out);
+    default:
+        return false;
+    }
+}
+
+} // namespace qn::nets
