@@ -3,6 +3,8 @@
 // PyTorch computed when it exported the table.  The C++ network must give
 // the same outputs within 1e-5 and the same best type, on the crop as it is
 // and on the crop enlarged to an off-size rectangle of a page.
+#include "NetCrop.h"
+
 #include "vireo/Image.h"
 #include "vireo/NetRects.h"
 #include "vireo/NetTables.h"
@@ -11,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -21,34 +22,6 @@ namespace {
 
 const int kSide = 29;
 
-std::unique_ptr<LearnedNet> MakeNet(NetId id)
-{
-    switch (id)
-    {
-    case NetId::All: return std::make_unique<AllNet>(true);
-    case NetId::Dot: return std::make_unique<DotNet>(true);
-    case NetId::Flag: return std::make_unique<FlagNet>(true);
-    case NetId::MusicalSymbols: return std::make_unique<MusicalSymbolsNet>(true);
-    case NetId::Digits: return std::make_unique<NetDigits>(true);
-    case NetId::Noteheads: return std::make_unique<NoteheadsNet>(true);
-    case NetId::Pedals: return std::make_unique<PedalsNet>(true);
-    case NetId::Rests: return std::make_unique<RestsNet>(true);
-    case NetId::SemicircleTimeSign: return std::make_unique<SemicircleTimeSignNet>(true);
-    case NetId::ShortTie: return std::make_unique<ShortTieNet>(true);
-    case NetId::SimileMark: return std::make_unique<SimileMarkNet>(true);
-    case NetId::SingleDigits: return std::make_unique<SingleDigitsNet>(true);
-    case NetId::SolidNoteheads: return std::make_unique<SolidNoteheadsNet>(true);
-    case NetId::StemMiddles: return std::make_unique<StemMiddlesNet>(true);
-    case NetId::StemNotesLines: return std::make_unique<StemNotesLinesNet>(true);
-    case NetId::StemNotesSpaces: return std::make_unique<StemNotesSpacesNet>(true);
-    case NetId::TimeSignNumbers: return std::make_unique<TimeSignNumbersNet>(true);
-    case NetId::Trill: return std::make_unique<TrillNet>(true);
-    case NetId::WholeNotes: return std::make_unique<WholeNotesNet>(true);
-    case NetId::WholeNotesOnLines: return std::make_unique<WholeNotesOnLineNet>(true);
-    case NetId::WholeNotesOnSpaces: return std::make_unique<WholeNotesOnSpaceNet>(true);
-    }
-    return nullptr;
-}
 
 std::string Fixture(const std::string& name)
 {
@@ -110,7 +83,7 @@ TEST(VireoTrainedNets, OutputsEqualThoseOfTraining)
             expected.push_back(row);
         }
         ASSERT_EQ(expected.size(), bytes.size() / (kSide * kSide));
-        const std::unique_ptr<LearnedNet> net = MakeNet(info.id);
+        const std::unique_ptr<LearnedNet> net = qn::nets::MakeNet(info.id, true);
         ASSERT_TRUE(net && net->isLoaded());
         EXPECT_EQ(NetTables::size(info.fileName), 132830 + 101 * info.outputs);
         for (size_t k = 0; k < expected.size(); ++k)

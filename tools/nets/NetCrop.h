@@ -4,8 +4,11 @@
 #pragma once
 
 #include "vireo/Geometry.h"
+#include "vireo/LearnedNet.h"
+#include "vireo/NetRects.h"
 
 #include <array>
+#include <memory>
 
 namespace vireo {
 class Image;
@@ -19,5 +22,8 @@ using Crop = std::array<unsigned char, kCropSide * kCropSide>;
 // The crop of rect from the page's first plane, row by row.  False, with a
 // white crop, for an empty rectangle.
 bool CutCrop(const vireo::Image& page, const vireo::Rect& rect, Crop& out);
+
+// A network of the table, loaded at once when asked.
+std::unique_ptr<vireo::LearnedNet> MakeNet(vireo::NetId id, bool loadNow);
 
 } // namespace qn::nets

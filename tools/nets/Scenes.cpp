@@ -144,8 +144,12 @@ void Junk(Scene& s, Rng& rng, double cx, double cy, int size)
     }
     case 4:
     {
-        const int w = std::max(1, static_cast<int>(size * rng.real(0.2, 1.5)));
-        const int h = std::max(1, static_cast<int>(size * rng.real(0.2, 1.5)));
+        // A bar or a block, never a roundish blob of about the given size
+        // (that would be a dot).
+        int w = std::max(1, static_cast<int>(size * rng.real(0.2, 0.6)));
+        int h = std::max(3 * w, static_cast<int>(size * rng.real(1.5, 3.0)));
+        if (rng.chance(0.5))
+            std::swap(w, h);
         s.rect(QRect(static_cast<int>(cx - w / 2), static_cast<int>(cy - h / 2), w, h), true);
         break;
     }
