@@ -135,6 +135,7 @@ def main():
     ap.add_argument('--batch', type=int, default=64)
     ap.add_argument('--threads', type=int, default=2)
     ap.add_argument('--generator-args', default='')
+    ap.add_argument('--lilypond', default='', help='prefix of crops from LilyPond pages, judged as well')
     a = ap.parse_args()
 
     torch.set_num_threads(a.threads)
@@ -207,10 +208,16 @@ def main():
         lines.append(' '.join('%.9g' % v for v in out[i].tolist()))
     write_atomically(os.path.join(a.fixtures, a.net + '.outputs'), ('\n'.join(lines) + '\n').encode())
 
+    lily = ''
+    if a.lilypond and os.path.exists(a.lilypond + '.labels') and os.path.getsize(a.lilypond + '.labels') > 0:
+        lily_crops, lily_labels = load(a.lilypond)
+        lily_acc, _ = accuracy(net, inputs(lily_crops), lily_labels)
+        lily = ' lilypond=%d lilypond-accuracy=%.4f' % (len(lily_labels), lily_acc)
+        print('%s: LilyPond accuracy %.4f on %d crops' % (a.net, lily_acc, len(lily_labels)), flush=True)
     update_manifest(os.path.join(a.resources, 'manifest.txt'), a.net,
-                    'trained: %s sha256=%s seed=%d epochs=%d train=%d heldout=%d heldout-accuracy=%.4f '
+                    'trained: %s sha256=%s seed=%d epochs=%d train=%d heldout=%d heldout-accuracy=%.4f%s '
                     'placeholder=false generator="%s"' %
-                    (a.net, digest, a.seed, a.epochs, len(labels), len(held_labels), acc, a.generator_args))
+                    (a.net, digest, a.seed, a.epochs, len(labels), len(held_labels), acc, lily, a.generator_args))
     print('%s: held-out accuracy %.4f, table %s' % (a.net, acc, digest), flush=True)
 
 
