@@ -67,6 +67,8 @@ public:
     // The target's ink rectangle; empty when nothing of it was drawn.
     vireo::Rect targetRect() const { return m_targetRect; }
     const vireo::Image& page() const { return *m_page; }
+    // Makes a rectangle of the finished page white (a symbol broken apart).
+    void whiten(const vireo::Rect& r) { m_page->fillRect(r.x, r.y, r.width, r.height, 0xFFFFFFFF); }
 
 private:
     void fill(QPainter& p, const QPainterPath& path);

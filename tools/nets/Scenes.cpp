@@ -226,6 +226,14 @@ bool Cut(Scene& s, Rng& rng, NetId net, const vireo::Rect* object, Sample& out)
     return CutCrop(s.page(), out.netRect, out.crop);
 }
 
+// Cuts the crop around an object of a finished scene.
+bool Cut2(Scene& s, Rng& rng, NetId net, const vireo::Rect& object, Sample& out)
+{
+    out.object = Jitter(rng, object);
+    out.netRect = vireo::netRect(net, out.object, Stave(s));
+    return Inside(s, out.netRect) && CutCrop(s.page(), out.netRect, out.crop);
+}
+
 // The scenes ---------------------------------------------------------------
 
 bool DotScene(int label, Rng& rng, Sample& out)
@@ -528,6 +536,213 @@ bool StemMiddleScene(int label, Rng& rng, Sample& out)
     return Inside(s, out.netRect) && CutCrop(s.page(), out.netRect, out.crop);
 }
 
+
+// Rests and the parts of quarter and eighth rests that a staff line cut
+// apart; none of them for the last class.
+bool RestScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 16, 6, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    Neighbours(s, rng, 3 * s.d());
+    const double cy = s.levelY(4) + s.d() * rng.real(-0.6, 0.6);
+    int part = 0; // 1 upper, 2 lower
+    switch (label)
+    {
+    case 0: Centred(s, kRestQuarter, mid, cy, true); break;
+    case 1: Centred(s, kRest8, mid, cy, true); break;
+    case 2: Centred(s, kRest16, mid, cy, true); break;
+    case 3: Centred(s, 0x67, mid, cy, true); break;
+    case 4:
+        // The whole rest hangs from the fourth line, the half rest sits on
+        // the middle line.
+        if (rng.chance(0.5))
+            Centred(s, kRestWhole, mid, s.levelY(2) + s.d() / 4.0, true);
+        else
+            Centred(s, kRestHalf, mid, s.levelY(4) - s.d() / 4.0, true);
+        break;
+    case 5: Centred(s, kRest8, mid, cy, true, true); break;
+    case 6: case 7: Centred(s, kRestQuarter, mid, cy, true); part = label - 5; break;
+    case 8: case 9: Centred(s, kRest8, mid, cy, true); part = label - 7; break;
+    default:
+        if (rng.chance(0.5))
+            Centred(s, rng.pick<unsigned char>({kSharp, kFlat, kNatural, kDoubleSharp, kBass, kAlto, kTreble,
+                                                kBlackHead, kHalfHead, kWhole, 0x33, 0x37, 0x7B, 0x75}),
+                    mid, s.levelY(rng.uniform(2, 6)), true);
+        else
+            Junk(s, rng, mid, cy, 2 * s.d());
+        break;
+    }
+    s.finish(rng);
+    vireo::Rect o = s.targetRect();
+    if (o.width <= 0)
+        return false;
+    if (part != 0)
+    {
+        // Cut at a point between a third and two thirds of the height.
+        const int cut = o.height * rng.uniform(35, 65) / 100;
+        const int gap = std::max(1, s.thickness());
+        if (part == 1)
+        {
+            s.whiten(vireo::Rect{o.x, o.y + cut, o.width, o.height - cut});
+            o.height = cut;
+        }
+        else
+        {
+            s.whiten(vireo::Rect{o.x, o.y, o.width, cut + gap});
+            o.y += cut + gap;
+            o.height -= cut + gap;
+        }
+        if (o.height <= 1)
+            return false;
+    }
+    o = Jitter(rng, o);
+    out.object = o;
+    out.netRect = vireo::netRect(NetId::Rests, o, Stave(s));
+    return Inside(s, out.netRect) && CutCrop(s.page(), out.netRect, out.crop);
+}
+
+// A short tie between two heads of one pitch, below (0) or above (1) them,
+// or the same place without a tie.
+bool ShortTieScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 20, 7, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    const int level = rng.uniform(-2, 10);
+    const double hw = s.glyphWidth(kBlackHead);
+    const int gap = static_cast<int>(s.d() * rng.real(0.8, 2.5));
+    const int x1 = mid - gap / 2 - static_cast<int>(hw);
+    const int x2 = mid + gap / 2;
+    const unsigned char head = rng.chance(0.7) ? kBlackHead : kHalfHead;
+    const int stem = rng.chance(0.8) ? (level < 4 ? -1 : 1) : 0;
+    Note(s, head, x1, level, stem, false);
+    Note(s, head, x2, level, stem, false);
+    Neighbours(s, rng, 4 * s.d());
+    const bool below = label == 0 || (label == 2 && rng.chance(0.5));
+    const double y = s.levelY(level) + (below ? 1 : -1) * s.d() * rng.real(0.6, 0.9);
+    const double left = x1 + hw * rng.real(0.5, 0.9);
+    const double right = x2 + hw * rng.real(0.1, 0.5);
+    const double bow = (below ? 1 : -1) * s.d() * rng.real(0.3, 0.6);
+    const double thick = std::max(1.5, s.d() * rng.real(0.12, 0.22));
+    vireo::Rect object;
+    if (label < 2)
+    {
+        QPainterPath p;
+        p.moveTo(left, y);
+        p.quadTo((left + right) / 2, y + 2 * bow, right, y);
+        p.quadTo((left + right) / 2, y + 2 * bow - (below ? thick : -thick) * 2, left, y);
+        s.path(p, true);
+        s.finish(rng);
+        object = s.targetRect();
+    }
+    else
+    {
+        if (rng.chance(0.4))
+            Junk(s, rng, (left + right) / 2, y + bow, s.d());
+        else if (rng.chance(0.5))
+            Centred(s, kDot, x1 + hw + s.d() * 0.5, s.levelY(level | 1), false);
+        s.finish(rng);
+        object = vireo::Rect{static_cast<int>(left), static_cast<int>(std::min(y, y + bow)),
+                             static_cast<int>(right - left), std::max(2, static_cast<int>(std::abs(bow) + thick))};
+    }
+    if (object.width <= 0)
+        return false;
+    object = Jitter(rng, object);
+    out.object = object;
+    out.netRect = vireo::netRect(NetId::ShortTie, object, Stave(s));
+    return Inside(s, out.netRect) && CutCrop(s.page(), out.netRect, out.crop);
+}
+
+// One number of a stacked time signature, as the half of the stave it
+// stands in: 2 to 9 and 12, or something else there.
+bool TimeSignNumberScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 16, 6, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    Neighbours(s, rng, 4 * s.d());
+    const bool upper = rng.chance(0.5);
+    auto number = [&](int n, bool target, bool top) {
+        const QString text = QString::number(n);
+        double w = 0;
+        for (QChar ch : text)
+            w += s.glyphWidth(static_cast<unsigned char>(0x30 + ch.digitValue()));
+        double x = mid - w / 2;
+        for (QChar ch : text)
+        {
+            const unsigned char code = static_cast<unsigned char>(0x30 + ch.digitValue());
+            s.glyph(code, x, top ? s.levelY(4) : s.levelY(8), target);
+            x += s.glyphWidth(code);
+        }
+    };
+    const int numbers[] = {2, 3, 4, 5, 6, 7, 8, 9, 12};
+    const int others[] = {1, 16, 10, 11, 13, 0, 32};
+    const int partner = rng.pick({2, 3, 4, 6, 8, 2, 4, 8, 16});
+    if (label < 9)
+        number(numbers[label], true, upper);
+    else if (rng.chance(0.5))
+        number(rng.pick(others), true, upper);
+    else if (rng.chance(0.5))
+        Centred(s, rng.pick<unsigned char>({kSharp, kFlat, kNatural, kCommon, kCut, kRestQuarter, kRest8, kBass,
+                                            kAlto, kTreble, kBlackHead, kHalfHead}),
+                mid, upper ? s.levelY(2) : s.levelY(6), true);
+    else
+        Junk(s, rng, mid, upper ? s.levelY(2) : s.levelY(6), s.d());
+    if (rng.chance(0.9))
+        number(partner, false, !upper);
+    s.finish(rng);
+    const vireo::Rect t = s.targetRect();
+    if (t.width <= 0)
+        return false;
+    const int midY = s.levelY(4);
+    vireo::Rect o = upper ? vireo::Rect{t.x, std::min(t.y, midY - 2 * s.d()), t.width, 0}
+                          : vireo::Rect{t.x, midY, t.width, 0};
+    o.height = upper ? midY - o.y + 1 : std::max(t.y + t.height, midY + 2 * s.d()) - midY;
+    o = Jitter(rng, o);
+    out.object = o;
+    out.netRect = vireo::netRect(NetId::TimeSignNumbers, o, Stave(s));
+    return Inside(s, out.netRect) && CutCrop(s.page(), out.netRect, out.crop);
+}
+
+// Digits: fingerings 1 to 5 in text fonts (SingleDigitsNet), or any digit
+// of a text font or of the time signatures (NetDigits); others for the
+// rejection class or junk.
+bool DigitScene(NetId net, int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 16, 6, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    const bool single = net == NetId::SingleDigits;
+    const int digit = single ? (label < 5 ? label + 1 : -1) : label;
+    const double cy = single ? (rng.chance(0.5) ? s.staffTop() - s.d() * rng.real(1.0, 2.5)
+                                                : s.staffBottom() + s.d() * rng.real(1.0, 2.5))
+                             : s.levelY(rng.chance(0.5) ? 2 : 6);
+    vireo::Rect object;
+    const bool music = !single && digit >= 0 && rng.chance(0.4);
+    if (digit >= 0 && !music)
+        CentredText(s, TextFont(rng, static_cast<int>(s.d() * (single ? rng.real(1.0, 1.8) : rng.real(1.2, 2.6)))),
+                    QString::number(digit), mid, cy, true);
+    else if (digit >= 0)
+        s.glyph(static_cast<unsigned char>(0x30 + digit), mid - s.glyphWidth(0x30) / 2,
+                cy < s.levelY(4) ? s.levelY(4) : s.levelY(8), true);
+    else if (single && rng.chance(0.5))
+        CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(1.0, 1.8))),
+                    QString(QChar(rng.pick({'0', '6', '7', '8', '9', 'p', 'i', 'm', 'a', 'x', 'T'}))), mid, cy, true);
+    else
+        Junk(s, rng, mid, cy, s.d());
+    Neighbours(s, rng, 3 * s.d());
+    s.finish(rng);
+    object = s.targetRect();
+    if (object.width <= 0)
+        return false;
+    return Cut2(s, rng, net, object, out);
+}
+
 } // namespace
 
 bool HasScenes(NetId net)
@@ -548,6 +763,11 @@ bool HasScenes(NetId net)
     case NetId::SimileMark:
     case NetId::Flag:
     case NetId::StemMiddles:
+    case NetId::Rests:
+    case NetId::ShortTie:
+    case NetId::TimeSignNumbers:
+    case NetId::SingleDigits:
+    case NetId::Digits:
         return true;
     default:
         return false;
@@ -582,6 +802,15 @@ bool MakeSample(NetId net, int label, Rng& rng, Sample& out)
         return FlagScene(label, rng, out);
     case NetId::StemMiddles:
         return StemMiddleScene(label, rng, out);
+    case NetId::Rests:
+        return RestScene(label, rng, out);
+    case NetId::ShortTie:
+        return ShortTieScene(label, rng, out);
+    case NetId::TimeSignNumbers:
+        return TimeSignNumberScene(label, rng, out);
+    case NetId::SingleDigits:
+    case NetId::Digits:
+        return DigitScene(net, label, rng, out);
     default:
         return false;
     }
