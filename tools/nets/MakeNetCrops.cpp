@@ -101,7 +101,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         crops.insert(crops.end(), sample.crop.begin(), sample.crop.end());
-        labels.push_back(static_cast<signed char>(label));
+        labels.push_back(static_cast<signed char>(sample.label));
     }
     if (!WriteAtomically(out + ".crops", crops.data(), crops.size()) ||
         !WriteAtomically(out + ".labels", labels.data(), labels.size()))

@@ -203,4 +203,60 @@ void Scene::finish(Rng& rng)
     m_targetRect = x1 < 0 ? vireo::Rect{} : vireo::Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+std::vector<vireo::Rect> Scene::targetPieces() const
+{
+    const int w = m_mask.width();
+    const int h = m_mask.height();
+    std::vector<int> label(static_cast<size_t>(w) * h, 0);
+    auto ink = [&](int x, int y) {
+        return qGray(reinterpret_cast<const QRgb*>(m_mask.constScanLine(y))[x]) < 128;
+    };
+    std::vector<vireo::Rect> pieces;
+    std::vector<std::pair<int, int>> stack;
+    std::vector<int> areas;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            if (label[static_cast<size_t>(y) * w + x] != 0 || !ink(x, y))
+                continue;
+            const int id = static_cast<int>(pieces.size()) + 1;
+            int x0 = x, x1 = x, y0 = y, y1 = y, area = 0;
+            stack.assign(1, {x, y});
+            label[static_cast<size_t>(y) * w + x] = id;
+            while (!stack.empty())
+            {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                ++area;
+                x0 = std::min(x0, px);
+                x1 = std::max(x1, px);
+                y0 = std::min(y0, py);
+                y1 = std::max(y1, py);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                            continue;
+                        int& l = label[static_cast<size_t>(ny) * w + nx];
+                        if (l == 0 && ink(nx, ny))
+                        {
+                            l = id;
+                            stack.push_back({nx, ny});
+                        }
+                    }
+            }
+            pieces.push_back(vireo::Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+            areas.push_back(area);
+        }
+    std::vector<size_t> order(pieces.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a] > areas[b]; });
+    std::vector<vireo::Rect> sorted;
+    for (size_t i : order)
+        sorted.push_back(pieces[i]);
+    return sorted;
+}
+
 } // namespace qn::nets

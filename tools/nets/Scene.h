@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace qn::nets {
 
@@ -66,6 +67,8 @@ public:
     void finish(Rng& rng);
     // The target's ink rectangle; empty when nothing of it was drawn.
     vireo::Rect targetRect() const { return m_targetRect; }
+    // The rectangles of the target's eight-connected pieces, largest first.
+    std::vector<vireo::Rect> targetPieces() const;
     const vireo::Image& page() const { return *m_page; }
     // Makes a rectangle of the finished page white (a symbol broken apart).
     void whiten(const vireo::Rect& r) { m_page->fillRect(r.x, r.y, r.width, r.height, 0xFFFFFFFF); }

@@ -2,6 +2,8 @@
 
 #include "Scene.h"
 
+#include "vireo/Nets.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -743,6 +745,121 @@ bool DigitScene(NetId net, int label, Rng& rng, Sample& out)
     return Cut2(s, rng, net, object, out);
 }
 
+// The output of AllNet that names a character; -1 for others.
+int CharacterOutput(char c)
+{
+    for (int i = 0; i < vireo::AllNet::kOutputs; ++i)
+        if (static_cast<int>(vireo::AllNet::s_symbols[i]) + 31 == static_cast<unsigned char>(c))
+            return i;
+    return -1;
+}
+
+// What a piece of a character in several pieces reads as on its own, for
+// the joining of split characters: dots, the ticks of quotation marks, the
+// bars of "=", the stems of i, j and "!".  0 when the piece is not trained
+// alone.
+char PieceCharacter(char whole, const vireo::Rect& piece, const vireo::Rect& all, bool largest)
+{
+    const bool small = piece.height * 3 <= all.height + 2 && piece.width * 2 <= all.width + 2 + piece.height;
+    switch (whole)
+    {
+    case 'i': case '!': return largest ? 'l' : '.';
+    case 'j': return largest ? 'J' : '.';
+    case ':': return '.';
+    case ';': return largest ? ',' : '.';
+    case '"': return ',';
+    case '=': return '-';
+    default: return small && !largest ? '.' : 0;
+    }
+}
+
+// A character of a text font: the whole of it, one of its pieces, or for
+// the junk class touching pairs, broken characters and music signs.
+bool TextScene(int label, Rng& rng, Sample& out)
+{
+    const int size = rng.uniform(12, 72);
+    const int d = std::max(8, size / 2);
+    Scene s(rng, d, 1, 14, 10, 3, rng.real(-1.0, 1.0));
+    const QFont font = TextFont(rng, size);
+    const double mid = s.width() / 2.0;
+    const double base = s.height() / 2.0 + size / 3.0;
+    const QFontMetricsF fm(font);
+    auto draw = [&](char c, double x, bool target) { s.text(font, QString(QChar(c)), x, base, target); };
+    // Neighbours on the line.
+    const char neighbours[] = "aeinorstuhlmcdABCDEHMNOPRST0123456789";
+    if (rng.chance(0.7))
+    {
+        const char c = neighbours[rng.uniform(0, sizeof neighbours - 2)];
+        draw(c, mid - fm.horizontalAdvance(QChar(c)) - fm.horizontalAdvance(QChar('x')) * rng.real(0.55, 0.8), false);
+    }
+    if (label >= 0)
+    {
+        const char c = static_cast<char>(static_cast<int>(vireo::AllNet::s_symbols[label]) + 31);
+        draw(c, mid - fm.horizontalAdvance(QChar(c)) / 2, true);
+        if (rng.chance(0.7))
+            draw(neighbours[rng.uniform(0, sizeof neighbours - 2)],
+                 mid + fm.horizontalAdvance(QChar(c)) / 2 + fm.horizontalAdvance(QChar('x')) * rng.real(0.1, 0.3), false);
+        s.finish(rng);
+        const vireo::Rect all = s.targetRect();
+        if (all.width <= 0)
+            return false;
+        // Split characters also teach their pieces.
+        const std::vector<vireo::Rect> pieces = s.targetPieces();
+        if (pieces.size() > 1 && rng.chance(0.4))
+        {
+            const size_t k = static_cast<size_t>(rng.uniform(0, static_cast<int>(pieces.size()) - 1));
+            const char p = PieceCharacter(c, pieces[k], all, k == 0);
+            if (p != 0)
+            {
+                out.label = CharacterOutput(p);
+                return Cut2(s, rng, NetId::All, pieces[k], out);
+            }
+        }
+        return Cut2(s, rng, NetId::All, all, out);
+    }
+    switch (rng.uniform(0, 2))
+    {
+    case 0:
+    {
+        // Two characters run together.
+        const char a = neighbours[rng.uniform(0, sizeof neighbours - 2)];
+        const char b = neighbours[rng.uniform(0, sizeof neighbours - 2)];
+        draw(a, mid - fm.horizontalAdvance(QChar(a)), true);
+        draw(b, mid - fm.horizontalAdvance(QChar('x')) * rng.real(0.05, 0.2), true);
+        break;
+    }
+    case 1:
+        Centred(s, rng.chance(0.5) ? rng.pick(kStaffGlyphs) : rng.pick(kMarks), mid, s.height() / 2.0, true);
+        break;
+    default:
+    {
+        const char c = neighbours[rng.uniform(0, sizeof neighbours - 2)];
+        draw(c, mid - fm.horizontalAdvance(QChar(c)) / 2, true);
+        s.finish(rng);
+        vireo::Rect all = s.targetRect();
+        if (all.width <= 2 || all.height <= 2)
+            return false;
+        // A broken character: one part of it.
+        const int cut = all.width * rng.uniform(30, 70) / 100;
+        if (rng.chance(0.5))
+        {
+            s.whiten(vireo::Rect{all.x + cut, all.y, all.width - cut, all.height});
+            all.width = cut;
+        }
+        else
+        {
+            s.whiten(vireo::Rect{all.x, all.y, cut, all.height});
+            all.x += cut;
+            all.width -= cut;
+        }
+        return Cut2(s, rng, NetId::All, all, out);
+    }
+    }
+    s.finish(rng);
+    const vireo::Rect all = s.targetRect();
+    return all.width > 0 && Cut2(s, rng, NetId::All, all, out);
+}
+
 } // namespace
 
 bool HasScenes(NetId net)
@@ -768,6 +885,7 @@ bool HasScenes(NetId net)
     case NetId::TimeSignNumbers:
     case NetId::SingleDigits:
     case NetId::Digits:
+    case NetId::All:
         return true;
     default:
         return false;
@@ -811,6 +929,8 @@ bool MakeSample(NetId net, int label, Rng& rng, Sample& out)
     case NetId::SingleDigits:
     case NetId::Digits:
         return DigitScene(net, label, rng, out);
+    case NetId::All:
+        return TextScene(label, rng, out);
     default:
         return false;
     }
