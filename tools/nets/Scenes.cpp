@@ -860,6 +860,153 @@ bool TextScene(int label, Rng& rng, Sample& out)
     return all.width > 0 && Cut2(s, rng, NetId::All, all, out);
 }
 
+// A note of the given value (2 for a half note ... 128) with its stem and
+// flags, all drawn as the target.
+void FlaggedNote(Scene& s, int x, int level, int value, bool up)
+{
+    const int flags = value >= 8 ? (value == 8 ? 1 : value == 16 ? 2 : value == 32 ? 3 : value == 64 ? 4 : 5) : 0;
+    const unsigned char head = value == 2 ? kHalfHead : kBlackHead;
+    const double hw = s.glyphWidth(head);
+    const int sw = StemWidth(s);
+    const int length = (7 + std::max(0, flags - 2)) * s.d() / 2;
+    s.ledgers(x - s.d() / 3, static_cast<int>(hw) + 2 * s.d() / 3, level);
+    s.glyph(head, x, s.levelY(level) + s.d() / 2.0, true);
+    const int stemX = up ? x + static_cast<int>(hw) - sw : x;
+    const int endY = up ? s.levelY(level) - length : s.levelY(level) + length;
+    s.stem(stemX, s.levelY(level), endY, sw, true);
+    if (flags > 0)
+    {
+        const unsigned char code = static_cast<unsigned char>((up ? kFlagUp1 : kFlagDown1) + flags - 1);
+        s.glyph(code, stemX, up ? endY + 3.0 * s.d() : endY - 0.5 * s.d(), true);
+    }
+}
+
+// The music symbols of the bridge, each as the whole of its ink (the
+// rectangle the bridge measures), or junk.
+bool MusicSymbolScene(int label, Rng& rng, Sample& out)
+{
+    const Geometry g = Pick(rng);
+    Scene s(rng, g.d, g.t, 14, 22, 8, g.angle);
+    const int mid = s.width() / 2;
+    s.staff(0, s.width(), rng.chance(0.2));
+    Neighbours(s, rng, 4 * s.d());
+    const int type = label >= 0 ? static_cast<int>(vireo::MusicalSymbolsNet::s_symbols[label]) : -1;
+    const double staffMid = s.levelY(4);
+    auto timeSig = [&](int num, int den) {
+        for (int part = 0; part < 2; ++part)
+        {
+            const QString text = QString::number(part == 0 ? num : den);
+            double w = 0;
+            for (QChar ch : text)
+                w += s.glyphWidth(static_cast<unsigned char>(0x30 + ch.digitValue()));
+            double x = mid - w / 2;
+            for (QChar ch : text)
+            {
+                const unsigned char code = static_cast<unsigned char>(0x30 + ch.digitValue());
+                s.glyph(code, x, part == 0 ? s.levelY(4) : s.levelY(8), true);
+                x += s.glyphWidth(code);
+            }
+        }
+    };
+    const char* const dynamics[] = {"f", "ff", "fff", "ffff", "fp", "mf", "mp", "p", "pp", "ppp", "pppp", "sf", "sfz"};
+    bool bassSegment = false;
+    if (type == 96 || type == 97)
+    {
+        const int level = rng.uniform(-3, 11);
+        Note(s, type == 96 ? kBreve : kWhole, mid - static_cast<int>(s.glyphWidth(kWhole) / 2), level, 0, true);
+    }
+    else if (type >= 98 && type <= 111)
+    {
+        const bool up = (type % 2) == 0;
+        const int value = 2 << ((type - 98) / 2);
+        FlaggedNote(s, mid - s.d() / 2, up ? rng.uniform(3, 12) : rng.uniform(-4, 5), value, up);
+    }
+    else if (type == 112 || (type >= 114 && type <= 119))
+    {
+        const unsigned char code = type == 112 ? kRestWhole : static_cast<unsigned char>(kRestQuarter + type - 114);
+        Centred(s, code, mid, type == 112 ? s.levelY(2) + s.d() / 4.0 : staffMid + s.d() * rng.real(-0.5, 0.5), true);
+    }
+    else if (type >= 120 && type <= 124)
+    {
+        const unsigned char codes[] = {kSharp, kFlat, kNatural, 0x75, kDoubleSharp};
+        Centred(s, codes[type - 120], mid, s.levelY(rng.uniform(-2, 10)), true);
+    }
+    else if (type == 125 || type == 126)
+        Centred(s, type == 125 ? kCommon : kCut, mid, staffMid, true);
+    else if (type == 133 || type == 134)
+    {
+        // A hairpin below the stave.
+        const double len = s.d() * rng.real(3.0, 5.0);
+        const double open = s.d() * rng.real(0.7, 1.3);
+        const double y = s.staffBottom() + 2.5 * s.d();
+        const int th = std::max(1, s.d() / 10);
+        const double narrow = type == 133 ? mid - len / 2 : mid + len / 2;
+        const double wide = type == 133 ? mid + len / 2 : mid - len / 2;
+        s.bar(static_cast<int>(narrow), static_cast<int>(y), static_cast<int>(wide), static_cast<int>(y - open / 2), th, true);
+        s.bar(static_cast<int>(narrow), static_cast<int>(y), static_cast<int>(wide), static_cast<int>(y + open / 2), th, true);
+    }
+    else if (type >= 135 && type <= 147)
+    {
+        QFont f = TextFont(rng, static_cast<int>(s.d() * rng.real(1.8, 2.8)));
+        f.setItalic(true);
+        f.setBold(true);
+        f.setFamily(QString::fromLatin1(rng.pick({"C059", "Nimbus Roman", "DejaVu Serif", "Liberation Serif", "URW Bookman"})));
+        CentredText(s, f, QString::fromLatin1(dynamics[type - 135]), mid, s.staffBottom() + 2.5 * s.d(), true);
+    }
+    else if (type >= 148 && type <= 151)
+    {
+        const unsigned char codes[] = {kTreble, kBass, kAlto, 0xB3};
+        Centred(s, codes[type - 148], mid, staffMid + (type == 148 ? s.d() * 0.5 : type == 149 ? -s.d() * 0.5 : 0), true);
+    }
+    else if (type == 157)
+    {
+        Centred(s, kBass, mid, staffMid - s.d() * 0.5, true);
+        bassSegment = true;
+    }
+    else if (type == 158 || type == 159)
+        Centred(s, type == 158 ? kPedalPress : kPedalRelease, mid, s.staffBottom() + 3 * s.d(), true);
+    else if (type > 0)
+    {
+        struct Sig { int type, num, den; };
+        const Sig sigs[] = {{127, 2, 2}, {128, 2, 4}, {129, 3, 4}, {130, 4, 4}, {131, 3, 8}, {132, 6, 8},
+                            {152, 1, 2}, {153, 5, 8}, {154, 7, 8}, {155, 9, 8}, {156, 12, 8}, {160, 5, 4},
+                            {161, 6, 4}, {162, 7, 4}, {163, 2, 1}, {164, 4, 1}, {165, 3, 2}, {166, 4, 2}};
+        for (const Sig& sig : sigs)
+            if (sig.type == type)
+                timeSig(sig.num, sig.den);
+    }
+    else
+    {
+        // Junk: marks, letters, pieces, beams.
+        switch (rng.uniform(0, 3))
+        {
+        case 0: Centred(s, rng.pick(kMarks), mid, s.levelY(rng.uniform(-4, 12)), true); break;
+        case 1:
+            CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(1.5, 3.0))),
+                        QString(QChar(kTextChars[rng.uniform(0, sizeof kTextChars - 2)])), mid,
+                        s.levelY(rng.uniform(-4, 12)), true);
+            break;
+        case 2:
+            s.bar(mid - 2 * s.d(), s.levelY(rng.uniform(-2, 10)), mid + 2 * s.d(),
+                  s.levelY(rng.uniform(-2, 10)), s.d() / 2, true);
+            break;
+        default: Junk(s, rng, mid, s.levelY(rng.uniform(0, 8)), 2 * s.d()); break;
+        }
+    }
+    s.finish(rng);
+    vireo::Rect o = s.targetRect();
+    if (bassSegment)
+    {
+        const std::vector<vireo::Rect> pieces = s.targetPieces();
+        if (pieces.empty())
+            return false;
+        o = pieces.front();
+    }
+    if (o.width <= 0)
+        return false;
+    return Cut2(s, rng, NetId::MusicalSymbols, o, out);
+}
+
 } // namespace
 
 bool HasScenes(NetId net)
@@ -886,6 +1033,7 @@ bool HasScenes(NetId net)
     case NetId::SingleDigits:
     case NetId::Digits:
     case NetId::All:
+    case NetId::MusicalSymbols:
         return true;
     default:
         return false;
@@ -931,6 +1079,8 @@ bool MakeSample(NetId net, int label, Rng& rng, Sample& out)
         return DigitScene(net, label, rng, out);
     case NetId::All:
         return TextScene(label, rng, out);
+    case NetId::MusicalSymbols:
+        return MusicSymbolScene(label, rng, out);
     default:
         return false;
     }

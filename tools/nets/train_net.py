@@ -82,6 +82,31 @@ def accuracy(net, x, labels):
     return float(right.mean()), out
 
 
+def consumer_figures(net_name, out, labels):
+    """The figures that the answers' consumers care about, as manifest
+    fields: the text engine keeps characters above probability 0.95 (output
+    above 0.9), the bridge keeps symbols of confidence 0.5 or more."""
+    out = out.numpy()
+    best = out.argmax(1)
+    fields = ''
+    if net_name == 'all':
+        sure = out.max(1) > 0.9
+        real = labels >= 0
+        right = best == labels
+        fields += ' sure=%.4f sure-right=%.4f' % ((sure & real).sum() / max(1, real.sum()),
+                                                 (right & sure).sum() / max(1, sure.sum()))
+        fields += ' top1=%.4f' % (right[real].mean() if real.any() else 0.0)
+    if net_name == 'musicalSymbolsNet':
+        top2 = np.sort(out, 1)[:, -2:]
+        diff = top2[:, 1] - top2[:, 0]
+        confidence = np.where(diff < 1.05, diff, 0.95)
+        real = labels >= 0
+        fields += ' confident-symbols=%.4f confident-junk=%.4f' % (
+            (confidence[real] >= 0.5).mean() if real.any() else 0.0,
+            (confidence[~real] >= 0.5).mean() if (~real).any() else 0.0)
+    return fields
+
+
 def table(net, outputs):
     """The weight table, little-endian float32, in the recognizer's orders."""
     parts = []
@@ -208,11 +233,11 @@ def main():
         lines.append(' '.join('%.9g' % v for v in out[i].tolist()))
     write_atomically(os.path.join(a.fixtures, a.net + '.outputs'), ('\n'.join(lines) + '\n').encode())
 
-    lily = ''
+    lily = consumer_figures(a.net, out, held_labels)
     if a.lilypond and os.path.exists(a.lilypond + '.labels') and os.path.getsize(a.lilypond + '.labels') > 0:
         lily_crops, lily_labels = load(a.lilypond)
         lily_acc, _ = accuracy(net, inputs(lily_crops), lily_labels)
-        lily = ' lilypond=%d lilypond-accuracy=%.4f' % (len(lily_labels), lily_acc)
+        lily += ' lilypond=%d lilypond-accuracy=%.4f' % (len(lily_labels), lily_acc)
         print('%s: LilyPond accuracy %.4f on %d crops' % (a.net, lily_acc, len(lily_labels)), flush=True)
     update_manifest(os.path.join(a.resources, 'manifest.txt'), a.net,
                     'trained: %s sha256=%s seed=%d epochs=%d train=%d heldout=%d heldout-accuracy=%.4f%s '
