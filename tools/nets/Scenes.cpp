@@ -271,6 +271,15 @@ bool TrillScene(int label, Rng& rng, Sample& out)
     const double cy = top - s.d() * rng.real(0.3, 1.5);
     if (label == 0)
         Centred(s, kTrill, mid, cy, true);
+    else if (rng.chance(0.4))
+    {
+        // Leftovers in and at the stave: signs, heads, dots with their lines.
+        const double y = s.levelY(rng.uniform(-2, 10));
+        if (rng.chance(0.3))
+            Centred(s, kDot, mid, y, true);
+        else
+            Centred(s, rng.pick(kStaffGlyphs), mid, y, true);
+    }
     else
         Junk(s, rng, mid, cy, s.d());
     if (rng.chance(0.3))
