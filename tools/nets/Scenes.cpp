@@ -416,6 +416,15 @@ bool PedalScene(int label, Rng& rng, Sample& out)
     const double cy = s.staffBottom() + s.d() * rng.real(2.5, 4.5);
     if (label < 2)
         Centred(s, label == 0 ? kPedalPress : kPedalRelease, mid, cy, true);
+    else if (rng.chance(0.4))
+    {
+        // Leftovers in and at the stave: signs, heads, dots with their lines.
+        const double y = s.levelY(rng.uniform(-2, 10));
+        if (rng.chance(0.3))
+            Centred(s, kDot, mid, y, true);
+        else
+            Centred(s, rng.pick(kStaffGlyphs), mid, y, true);
+    }
     else if (rng.chance(0.3))
         CentredText(s, TextFont(rng, static_cast<int>(s.d() * rng.real(1.5, 3.0))),
                     QString(QChar(rng.pick({'*', 'P', 'p', 'f', 'F', '#', 'x', 'R', '&', '%'}))), mid, cy, true);
