@@ -13,7 +13,8 @@ float32, and the picture is fed transposed (tensor index [x][y]) so that
 PyTorch's weight and activation layouts flatten directly into the table's
 orders (kernel column by column, neuron (f, x, y) with y fastest).  Targets
 are +1 for the class's output and -1 for every other; junk crops (label -1)
-want -1 everywhere.  Batches hold the same number of crops of every class.
+want -1 everywhere; in nets of more than 20 outputs the class's own output
+weighs (N - 1) / 4 times more in the squared error.  Batches hold the same number of crops of every class.
 
 After every epoch the state goes to CHECKPOINTS/NET.pt (written beside and
 renamed), and a later run with the same arguments resumes from it.  At the
@@ -189,6 +190,11 @@ def main():
             torch.set_rng_state(state['torch'])
             epoch = state['epoch']
             print('%s: resuming after epoch %d' % (a.net, epoch), flush=True)
+    # With many outputs nearly every target is -1, and a net that answers -1
+    # everywhere is already close; the class's own output weighs (N - 1) / 4
+    # times more in nets of more than 20 outputs.
+    positive = (a.outputs - 1) / 4.0 if a.outputs > 20 else 1.0
+    weight = torch.where(t > 0, torch.tensor(positive), torch.tensor(1.0))
     per_class = max(1, a.batch // len(classes))
     steps = len(labels) // (per_class * len(classes))
     started = time.time()
@@ -199,7 +205,7 @@ def main():
         for step in range(steps):
             batch = np.concatenate([o[(step * per_class + np.arange(per_class)) % len(o)] for o in order])
             opt.zero_grad()
-            loss = ((net(x[batch]) - t[batch]) ** 2).mean()
+            loss = (((net(x[batch]) - t[batch]) ** 2) * weight[batch]).mean()
             loss.backward()
             opt.step()
             loss_sum += float(loss)
