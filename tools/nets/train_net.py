@@ -246,9 +246,10 @@ def main():
         lily += ' lilypond=%d lilypond-accuracy=%.4f' % (len(lily_labels), lily_acc)
         print('%s: LilyPond accuracy %.4f on %d crops' % (a.net, lily_acc, len(lily_labels)), flush=True)
     update_manifest(os.path.join(a.resources, 'manifest.txt'), a.net,
-                    'trained: %s sha256=%s seed=%d epochs=%d train=%d heldout=%d heldout-accuracy=%.4f%s '
+                    'trained: %s sha256=%s seed=%d epochs=%d threads=%d train=%d heldout=%d heldout-accuracy=%.4f%s '
                     'placeholder=false generator="%s"' %
-                    (a.net, digest, a.seed, a.epochs, len(labels), len(held_labels), acc, lily, a.generator_args))
+                    (a.net, digest, a.seed, a.epochs, a.threads, len(labels), len(held_labels), acc, lily,
+                     a.generator_args))
     print('%s: held-out accuracy %.4f, table %s' % (a.net, acc, digest), flush=True)
 
 
