@@ -2,7 +2,8 @@
 # target.  A table is the file resources/vireo/<name>.f32 when it is there;
 # otherwise, while the manifest says "placeholder: true", the placeholder
 # that scripts/vireo-placeholder-tables.py makes from the manifest's seed in
-# the build tree.  The tables' digests go into the generated source, so that
+# the build tree.  A table with a "trained:" line must be there and match
+# that line's sha256 (scripts/train-nets writes both).  The tables' digests go into the generated source, so that
 # a changed table rebuilds it (also through the compiler cache).
 
 function(qn_vireo_embed_tables target)
@@ -16,6 +17,8 @@ function(qn_vireo_embed_tables target)
   foreach(line IN LISTS lines)
     if(line MATCHES "^placeholder:[ ]*true")
       set(placeholder true)
+    elseif(line MATCHES "^trained:[ ]*([A-Za-z0-9_]+)[ ]+sha256=([0-9a-f]+)")
+      set(trained_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
     elseif(line MATCHES "^table:[ ]*([A-Za-z0-9_]+)[ ]+([0-9]+)")
       list(APPEND names ${CMAKE_MATCH_1})
       set(outputs_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
@@ -44,6 +47,7 @@ function(qn_vireo_embed_tables target)
   set(asm "")
   set(decls "")
   set(entries "")
+  set(trained_names "")
   set(index 0)
   set(table_dir)
   foreach(name IN LISTS names)
@@ -61,6 +65,12 @@ function(qn_vireo_embed_tables target)
       message(FATAL_ERROR "${path}: ${size} bytes, ${expected} expected")
     endif()
     file(SHA256 ${path} hash)
+    if(DEFINED trained_${name})
+      if(NOT path STREQUAL "${CMAKE_SOURCE_DIR}/resources/vireo/${name}.f32" OR NOT hash STREQUAL trained_${name})
+        message(FATAL_ERROR "trained weight table ${name}.f32 missing or not the one the manifest names")
+      endif()
+      string(APPEND trained_names "    \"${name}\",\n")
+    endif()
     string(APPEND hashes "// ${name}: ${hash}\n")
     string(APPEND asm "        \".balign 16\\n\"\n        \".globl qn_vireo_table_${index}\\n\"\n        \".hidden qn_vireo_table_${index}\\n\"\n        \"qn_vireo_table_${index}:\\n\"\n        \".incbin \\\"${path}\\\"\\n\"\n")
     string(APPEND decls "extern const float qn_vireo_table_${index}[];\n")
@@ -80,6 +90,7 @@ function(qn_vireo_embed_tables target)
   set(QN_VIREO_TABLE_DECLS "${decls}")
   set(QN_VIREO_TABLE_ENTRIES "${entries}")
   set(QN_VIREO_PLACEHOLDER ${placeholder})
+  set(QN_VIREO_TRAINED "${trained_names}")
   set(generated ${CMAKE_BINARY_DIR}/generated/vireo/NetTablesData.cpp)
   configure_file(${CMAKE_SOURCE_DIR}/Source/vireo/NetTablesData.cpp.in ${generated} @ONLY)
   target_sources(${target} PRIVATE ${generated})

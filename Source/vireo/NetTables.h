@@ -21,6 +21,9 @@ public:
     static bool isBuiltIn(const float* p);
     // Whether the tables are placeholders rather than trained weights.
     static bool placeholder();
+    // Whether the built-in table of a file name was trained (the manifest
+    // has its "trained:" line), also while others are still placeholders.
+    static bool trained(const std::string& fileName);
 
     // Makes data() and size() answer another table for a file name (null
     // data restores the built-in one), so that the callers' handling of a

@@ -1,6 +1,7 @@
 #include "VireoTestSupport.h"
 
 #include "vireo/Exceptions.h"
+#include "vireo/NetRects.h"
 #include "vireo/NetTables.h"
 #include "vireo/Vireo.h"
 
@@ -187,18 +188,30 @@ TEST(VireoRecognizer, ThreadsShareOnlyTheWeights)
     }
 }
 
-// Recognition quality can be judged only with trained tables.
+// Recognition quality can be judged only with trained tables.  The dot net
+// is asked as its callers ask it: the square of the stave's height around
+// the blob, on a page with staff lines.
 TEST(VireoRecognizerQuality, AFilledDiscIsADot)
 {
-    if (NetTables::placeholder())
-        GTEST_SKIP() << "the weight tables are placeholders (resources/vireo/manifest.txt)";
-    auto image = BlankImage(29, 29);
-    for (int y = 0; y < 29; ++y)
-        for (int x = 0; x < 29; ++x)
-            if ((x - 14) * (x - 14) + (y - 14) * (y - 14) <= 36)
-                image->bits()[y * 29 + x] = 0;
+    if (!NetTables::trained("dotNet"))
+        GTEST_SKIP() << "the dot net's table is a placeholder (resources/vireo/manifest.txt)";
+    const int d = 14, top = 40;
+    auto image = BlankImage(200, 140);
+    for (int line = 0; line < 5; ++line)
+        image->fillRect(0, top + line * d - 1, 200, 2, 0);
+    image->fillRect(60, top + 2 * d - 4, 12, 9, 0); // a solid head on the middle line
+    const int cx = 80, cy = top + d + d / 2;       // a dot in the space above, right of it
+    for (int y = cy - 4; y <= cy + 4; ++y)
+        for (int x = cx - 4; x <= cx + 4; ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 12)
+                image->bits()[y * 200 + x] = 0;
     Vireo v;
     v.loadNets();
     v.setSourceImage(image);
-    EXPECT_EQ(v.recognizeDot(Rect{0, 0, 29, 29}).type, Dot);
+    const NetStave stave{d, top, 4 * d + 1};
+    EXPECT_EQ(v.recognizeDot(netRect(NetId::Dot, Rect{cx - 3, cy - 3, 7, 7}, stave)).type, Dot);
+    // Bare staff lines, and a bar across a line, are not dots.
+    EXPECT_EQ(v.recognizeDot(netRect(NetId::Dot, Rect{140, top + 3 * d - 3, 7, 7}, stave)).type, NoSymbol);
+    image->fillRect(150, top + 3 * d - 10, 3, 20, 0);
+    EXPECT_EQ(v.recognizeDot(netRect(NetId::Dot, Rect{150, top + 3 * d - 10, 3, 20}, stave)).type, NoSymbol);
 }

@@ -1,0 +1,122 @@
+// The held-out accuracy of a built-in network through the recognizer's own
+// operations: the crops of MakeNetCrops tiled into one page, each asked
+// about by its vireo::Vireo operation, the answers compared with the labels.
+//
+//   NetAccuracy --net dotNet --crops /tmp/quillatone-nets/dotNet-heldout
+//
+// Prints "<net> <right>/<count> <share>".  A junk crop (label -1) counts as
+// right when its best output is not above 0.
+#include "NetCrop.h"
+
+#include "vireo/Image.h"
+#include "vireo/NetRects.h"
+#include "vireo/Vireo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+using vireo::NetId;
+using vireo::Rect;
+using vireo::SymbolData;
+
+SymbolData Ask(const vireo::Vireo& v, NetId id, const Rect& r)
+{
+    switch (id)
+    {
+    case NetId::All: return *v.recognizeTextSymbol(r);
+    case NetId::Dot: return v.recognizeDot(r);
+    case NetId::Flag: return v.recognizeFlag(r);
+    case NetId::MusicalSymbols: return *v.recognizeSymbol(r);
+    case NetId::Digits: return *v.recognizeDigit(r);
+    case NetId::Noteheads: return v.recognizeNotehead(r);
+    case NetId::Pedals: return v.recognizePedal(r);
+    case NetId::Rests: return v.recognizeRest(r);
+    case NetId::SemicircleTimeSign: return v.recognizeSemicircleTimeSign(r);
+    case NetId::ShortTie: return v.recognizeShortTie(r);
+    case NetId::SimileMark: return v.recognizeSimileMark(r);
+    case NetId::SingleDigits: return v.recognizeSingleDigit(r);
+    case NetId::SolidNoteheads: return v.recognizeSolidNotehead(r);
+    case NetId::StemMiddles: return v.recognizeStemMiddle(r);
+    case NetId::StemNotesLines: return v.recognizeStemNoteOnLine(r);
+    case NetId::StemNotesSpaces: return v.recognizeStemNoteOnSpace(r);
+    case NetId::TimeSignNumbers: return v.recognizeTimeSignNumber(r);
+    case NetId::Trill: return v.recognizeTrill(r);
+    case NetId::WholeNotes: return v.recognizeWholeNote(r);
+    case NetId::WholeNotesOnLines: return v.recognizeWholeNoteOnLine(r);
+    case NetId::WholeNotesOnSpaces: return v.recognizeWholeNoteOnSpace(r);
+    }
+    return SymbolData();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5 || std::string(argv[1]) != "--net" || std::string(argv[3]) != "--crops")
+    {
+        std::fprintf(stderr, "usage: NetAccuracy --net NAME --crops PREFIX\n");
+        return 2;
+    }
+    NetId id;
+    if (!vireo::netIdFromFileName(argv[2], id))
+    {
+        std::fprintf(stderr, "NetAccuracy: no net %s\n", argv[2]);
+        return 2;
+    }
+    const std::string prefix = argv[4];
+    std::ifstream cropFile(prefix + ".crops", std::ios::binary);
+    std::ifstream labelFile(prefix + ".labels", std::ios::binary);
+    const std::string crops((std::istreambuf_iterator<char>(cropFile)), std::istreambuf_iterator<char>());
+    const std::string labels((std::istreambuf_iterator<char>(labelFile)), std::istreambuf_iterator<char>());
+    const int side = qn::nets::kCropSide;
+    const size_t count = labels.size();
+    if (count == 0 || crops.size() != count * side * side)
+    {
+        std::fprintf(stderr, "NetAccuracy: %s: crops and labels do not match\n", prefix.c_str());
+        return 1;
+    }
+    // The crops side by side, 64 to a row, one white pixel between them.
+    const int perRow = 64;
+    const int cell = side + 1;
+    const int rows = static_cast<int>((count + perRow - 1) / perRow);
+    auto page = std::make_shared<vireo::Image>(perRow * cell + 1, rows * cell + 1, vireo::Image::Grayscale8);
+    page->fill(0xFFFFFFFF);
+    for (size_t k = 0; k < count; ++k)
+    {
+        const int x0 = 1 + static_cast<int>(k % perRow) * cell;
+        const int y0 = 1 + static_cast<int>(k / perRow) * cell;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                page->bits()[(y0 + y) * page->getWidth() + x0 + x] =
+                    static_cast<unsigned char>(crops[k * side * side + y * side + x]);
+    }
+    vireo::Vireo recognizer(page, nullptr);
+    // The same table again, for the outputs a junk crop is judged by.
+    const std::unique_ptr<vireo::LearnedNet> net = qn::nets::MakeNet(id, true);
+    size_t right = 0;
+    for (size_t k = 0; k < count; ++k)
+    {
+        const Rect r{1 + static_cast<int>(k % perRow) * cell, 1 + static_cast<int>(k / perRow) * cell, side, side};
+        const SymbolData d = Ask(recognizer, id, r);
+        const int label = static_cast<signed char>(labels[k]);
+        if (label >= 0)
+            right += d.type == net->getSymbol(static_cast<unsigned>(label));
+        else
+        {
+            SymbolData again;
+            net->forward(*page, r, again);
+            float best = -2.0f;
+            for (float o : net->outputs())
+                best = std::max(best, o);
+            right += best <= 0.0f;
+        }
+    }
+    std::printf("%s %zu/%zu %.4f\n", argv[2], right, count, static_cast<double>(right) / count);
+    return 0;
+}

@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""Trains one recognizer network on the crops MakeNetCrops drew and exports
+its weight table.
+
+  train_net.py --net dotNet --outputs 2 --train W/dotNet-train --heldout W/dotNet-heldout \
+      --checkpoints W/checkpoints --resources resources/vireo --fixtures tests/vireo/data/nets \
+      --seed 7001 --epochs 12 [--threads 2] [--generator-args "..."]
+
+The network is the recognizer's own shape: two convolutions (6 maps of 13 x 13
+and 50 maps of 5 x 5, kernels 5 x 5, stride 2), a hidden layer of 100 and an
+output layer, tanh after each.  A pixel v enters as v * -0.0078125 + 1 in
+float32, and the picture is fed transposed (tensor index [x][y]) so that
+PyTorch's weight and activation layouts flatten directly into the table's
+orders (kernel column by column, neuron (f, x, y) with y fastest).  Targets
+are +1 for the class's output and -1 for every other; junk crops (label -1)
+want -1 everywhere; in nets of more than 20 outputs the class's own output
+weighs (N - 1) / 4 times more in the squared error.  Batches hold the same number of crops of every class.
+
+After every epoch the state goes to CHECKPOINTS/NET.pt (written beside and
+renamed), and a later run with the same arguments resumes from it.  At the
+end the table is written beside RESOURCES/NET.f32 and renamed over it, the
+fixtures (16 held-out crops with the outputs computed here) go to FIXTURES,
+and the net's line in RESOURCES/manifest.txt is replaced.
+"""
+import argparse
+import hashlib
+import os
+import sys
+import time
+
+import numpy as np
+import torch
+import torch.nn as nn
+
+SIDE = 29
+FIXTURES = 16
+
+
+class Net(nn.Module):
+    def __init__(self, outputs):
+        super().__init__()
+        self.conv1 = nn.Conv2d(1, 6, 5, stride=2)
+        self.conv2 = nn.Conv2d(6, 50, 5, stride=2)
+        self.hidden = nn.Linear(1250, 100)
+        self.output = nn.Linear(100, outputs)
+
+    def forward(self, x):
+        x = torch.tanh(self.conv1(x))
+        x = torch.tanh(self.conv2(x))
+        x = torch.tanh(self.hidden(x.flatten(1)))
+        return torch.tanh(self.output(x))
+
+
+def load(prefix):
+    crops = np.fromfile(prefix + '.crops', dtype=np.uint8).reshape(-1, SIDE, SIDE)
+    labels = np.fromfile(prefix + '.labels', dtype=np.int8).astype(np.int64)
+    if len(crops) != len(labels):
+        sys.exit('%s: %d crops but %d labels' % (prefix, len(crops), len(labels)))
+    return crops, labels
+
+
+def inputs(crops):
+    """The networks' input: v * -0.0078125 + 1, the picture transposed."""
+    x = torch.from_numpy(crops.astype(np.float32)) * np.float32(-0.0078125) + np.float32(1.0)
+    return x.transpose(1, 2).unsqueeze(1).contiguous()
+
+
+def targets(labels, outputs):
+    t = -torch.ones((len(labels), outputs), dtype=torch.float32)
+    for i, label in enumerate(labels):
+        if label >= 0:
+            t[i, label] = 1.0
+    return t
+
+
+def accuracy(net, x, labels):
+    """Share of crops whose best output is their class; junk counts as right
+    when no output is above 0."""
+    with torch.no_grad():
+        out = torch.cat([net(x[i:i + 4096]) for i in range(0, len(x), 4096)])
+    best = out.argmax(1).numpy()
+    right = np.where(labels >= 0, best == labels, out.max(1).values.numpy() <= 0.0)
+    return float(right.mean()), out
+
+
+def consumer_figures(net_name, out, labels):
+    """The figures that the answers' consumers care about, as manifest
+    fields: the text engine keeps characters above probability 0.95 (output
+    above 0.9), the bridge keeps symbols of confidence 0.5 or more."""
+    out = out.numpy()
+    best = out.argmax(1)
+    fields = ''
+    if net_name == 'all':
+        sure = out.max(1) > 0.9
+        real = labels >= 0
+        right = best == labels
+        fields += ' sure=%.4f sure-right=%.4f' % ((sure & real).sum() / max(1, real.sum()),
+                                                 (right & sure).sum() / max(1, sure.sum()))
+        fields += ' top1=%.4f' % (right[real].mean() if real.any() else 0.0)
+    if net_name == 'musicalSymbolsNet':
+        top2 = np.sort(out, 1)[:, -2:]
+        diff = top2[:, 1] - top2[:, 0]
+        confidence = np.where(diff < 1.05, diff, 0.95)
+        real = labels >= 0
+        fields += ' confident-symbols=%.4f confident-junk=%.4f' % (
+            (confidence[real] >= 0.5).mean() if real.any() else 0.0,
+            (confidence[~real] >= 0.5).mean() if (~real).any() else 0.0)
+    return fields
+
+
+def table(net, outputs):
+    """The weight table, little-endian float32, in the recognizer's orders."""
+    parts = []
+    c1, c2 = net.conv1, net.conv2
+    parts.append(np.array([6, 13, 13, 5, 5, 1, 29, 29, 0], np.float32))
+    parts.append(c1.weight.detach().numpy().astype(np.float32).ravel())
+    parts.append(c1.bias.detach().numpy().astype(np.float32))
+    parts.append(np.array([50, 5, 5, 5, 5, 6, 13, 13, 0], np.float32))
+    parts.append(c2.weight.detach().numpy().astype(np.float32).ravel())
+    parts.append(c2.bias.detach().numpy().astype(np.float32))
+    for layer, n, m in ((net.hidden, 100, 1250), (net.output, outputs, 100)):
+        parts.append(np.array([n, m, 0], np.float32))
+        rows = np.concatenate([layer.weight.detach().numpy(), layer.bias.detach().numpy()[:, None]], axis=1)
+        parts.append(rows.astype(np.float32).ravel())
+    values = np.concatenate(parts).astype('<f4')
+    assert len(values) == 132830 + 101 * outputs
+    return values.tobytes()
+
+
+def write_atomically(path, data):
+    temp = path + '.part'
+    with open(temp, 'wb') as f:
+        f.write(data)
+        f.flush()
+        os.fsync(f.fileno())
+    os.replace(temp, path)
+
+
+def update_manifest(path, name, line):
+    """Replaces (or adds) the net's "trained:" line; the rest stays."""
+    with open(path) as f:
+        lines = f.read().splitlines()
+    out = [l for l in lines if not l.startswith('trained: %s ' % name)]
+    out.append(line)
+    trained = [l for l in out if l.startswith('trained: ')]
+    rest = [l for l in out if not l.startswith('trained: ')]
+    write_atomically(path, ('\n'.join(rest + sorted(trained)) + '\n').encode())
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--net', required=True)
+    ap.add_argument('--outputs', type=int, required=True)
+    ap.add_argument('--train', required=True)
+    ap.add_argument('--heldout', required=True)
+    ap.add_argument('--checkpoints', required=True)
+    ap.add_argument('--resources', required=True)
+    ap.add_argument('--fixtures', required=True)
+    ap.add_argument('--seed', type=int, required=True)
+    ap.add_argument('--epochs', type=int, default=12)
+    ap.add_argument('--batch', type=int, default=64)
+    ap.add_argument('--threads', type=int, default=2)
+    ap.add_argument('--generator-args', default='')
+    ap.add_argument('--lilypond', default='', help='prefix of crops from LilyPond pages, judged as well')
+    a = ap.parse_args()
+
+    torch.set_num_threads(a.threads)
+    torch.manual_seed(a.seed)
+    np.random.seed(a.seed)
+    crops, labels = load(a.train)
+    held_crops, held_labels = load(a.heldout)
+    x, t = inputs(crops), targets(labels, a.outputs)
+    hx = inputs(held_crops)
+    classes = sorted(set(labels.tolist()))
+    by_class = [np.flatnonzero(labels == c) for c in classes]
+
+    net = Net(a.outputs)
+    opt = torch.optim.Adam(net.parameters(), lr=1e-3)
+    sched = torch.optim.lr_scheduler.StepLR(opt, step_size=max(1, a.epochs // 3), gamma=0.3)
+    os.makedirs(a.checkpoints, exist_ok=True)
+    ckpt = os.path.join(a.checkpoints, a.net + '.pt')
+    epoch = 0
+    if os.path.exists(ckpt):
+        state = torch.load(ckpt)
+        if state['seed'] == a.seed and state['outputs'] == a.outputs and state['train'] == len(labels):
+            net.load_state_dict(state['net'])
+            opt.load_state_dict(state['opt'])
+            sched.load_state_dict(state['sched'])
+            np.random.set_state(state['np'])
+            torch.set_rng_state(state['torch'])
+            epoch = state['epoch']
+            print('%s: resuming after epoch %d' % (a.net, epoch), flush=True)
+    # With many outputs nearly every target is -1, and a net that answers -1
+    # everywhere is already close; the class's own output weighs (N - 1) / 4
+    # times more in nets of more than 20 outputs.
+    positive = (a.outputs - 1) / 4.0 if a.outputs > 20 else 1.0
+    weight = torch.where(t > 0, torch.tensor(positive), torch.tensor(1.0))
+    per_class = max(1, a.batch // len(classes))
+    steps = len(labels) // (per_class * len(classes))
+    started = time.time()
+    while epoch < a.epochs:
+        net.train()
+        order = [np.random.permutation(idx) for idx in by_class]
+        loss_sum = 0.0
+        for step in range(steps):
+            batch = np.concatenate([o[(step * per_class + np.arange(per_class)) % len(o)] for o in order])
+            opt.zero_grad()
+            loss = (((net(x[batch]) - t[batch]) ** 2) * weight[batch]).mean()
+            loss.backward()
+            opt.step()
+            loss_sum += float(loss)
+        sched.step()
+        epoch += 1
+        net.eval()
+        acc, _ = accuracy(net, hx, held_labels)
+        print('%s: epoch %d loss %.4f held-out %.4f (%.0f s)' %
+              (a.net, epoch, loss_sum / steps, acc, time.time() - started), flush=True)
+        temp = ckpt + '.part'
+        torch.save({'net': net.state_dict(), 'opt': opt.state_dict(), 'sched': sched.state_dict(),
+                    'np': np.random.get_state(), 'torch': torch.get_rng_state(), 'epoch': epoch,
+                    'seed': a.seed, 'outputs': a.outputs, 'train': len(labels)}, temp)
+        os.replace(temp, ckpt)
+
+    net.eval()
+    acc, out = accuracy(net, hx, held_labels)
+    data = table(net, a.outputs)
+    write_atomically(os.path.join(a.resources, a.net + '.f32'), data)
+    digest = hashlib.sha256(data).hexdigest()
+
+    # Fixtures: held-out crops of every class in turn, with the outputs.
+    os.makedirs(a.fixtures, exist_ok=True)
+    picks = []
+    for k in range(FIXTURES):
+        idx = np.flatnonzero(held_labels == classes[k % len(classes)])
+        picks.append(int(idx[(k // len(classes)) % len(idx)]))
+    write_atomically(os.path.join(a.fixtures, a.net + '.crops'), held_crops[picks].tobytes())
+    lines = ['# %s: output values of the exported network for each crop of %s.crops' % (a.net, a.net)]
+    for i in picks:
+        lines.append(' '.join('%.9g' % v for v in out[i].tolist()))
+    write_atomically(os.path.join(a.fixtures, a.net + '.outputs'), ('\n'.join(lines) + '\n').encode())
+
+    lily = consumer_figures(a.net, out, held_labels)
+    if a.lilypond and os.path.exists(a.lilypond + '.labels') and os.path.getsize(a.lilypond + '.labels') > 0:
+        lily_crops, lily_labels = load(a.lilypond)
+        lily_acc, _ = accuracy(net, inputs(lily_crops), lily_labels)
+        lily += ' lilypond=%d lilypond-accuracy=%.4f' % (len(lily_labels), lily_acc)
+        print('%s: LilyPond accuracy %.4f on %d crops' % (a.net, lily_acc, len(lily_labels)), flush=True)
+    update_manifest(os.path.join(a.resources, 'manifest.txt'), a.net,
+                    'trained: %s sha256=%s seed=%d epochs=%d threads=%d train=%d heldout=%d heldout-accuracy=%.4f%s '
+                    'placeholder=false generator="%s"' %
+                    (a.net, digest, a.seed, a.epochs, a.threads, len(labels), len(held_labels), acc, lily,
+                     a.generator_args))
+    print('%s: held-out accuracy %.4f, table %s' % (a.net, acc, digest), flush=True)
+
+
+if __name__ == '__main__':
+    main()
