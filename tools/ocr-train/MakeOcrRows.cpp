@@ -162,10 +162,11 @@ Line Draw(const QFont& font, const std::vector<uint>& text, const std::vector<in
     return line;
 }
 
-// Blur, noise and a small rotation, the same turn for the labels.
-void Degrade(Line& line, std::mt19937& random)
+// Turns the line by up to maxDegrees either way about its centre, the labels
+// with it.
+void Turn(Line& line, std::mt19937& random, double maxDegrees)
 {
-    std::uniform_real_distribution<double> angleOf(-3.0, 3.0);
+    std::uniform_real_distribution<double> angleOf(-maxDegrees, maxDegrees);
     const double a = angleOf(random) * M_PI / 180;
     const double ca = std::cos(a);
     const double sa = std::sin(a);
@@ -189,55 +190,11 @@ void Degrade(Line& line, std::mt19937& random)
             turned.label[at] = line.label[from];
         }
     line = std::move(turned);
-    std::uniform_int_distribution<int> passes(0, 2);
-    for (int pass = passes(random); pass > 0; --pass) {
-        std::vector<unsigned char> out = line.gray;
-        for (int y = 1; y + 1 < line.height; ++y)
-            for (int x = 1; x + 1 < line.width; ++x) {
-                int sum = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        sum += line.gray[static_cast<size_t>(y + dy) * line.width + x + dx];
-                out[static_cast<size_t>(y) * line.width + x] = static_cast<unsigned char>(sum / 9);
-            }
-        line.gray = std::move(out);
-    }
-    std::uniform_real_distribution<double> rateOf(0.0, 0.02);
-    std::bernoulli_distribution flip(rateOf(random));
-    for (unsigned char& g : line.gray)
-        if (flip(random))
-            g = static_cast<unsigned char>(255 - g);
 }
 
-// A page printed and scanned at 300 dpi: one 3 x 3 box blur (grey edges that
-// the threshold moves by up to a pixel), up to 1.5 % flipped pixels and a
-// turn of at most half a degree.
-void ScanDegrade(Line& line, std::mt19937& random)
+// One 3 x 3 box blur of the grey values.
+void BoxBlur(Line& line)
 {
-    std::uniform_real_distribution<double> angleOf(-0.5, 0.5);
-    const double a = angleOf(random) * M_PI / 180;
-    const double ca = std::cos(a);
-    const double sa = std::sin(a);
-    const double cx = line.width / 2.0;
-    const double cy = line.height / 2.0;
-    Line turned = line;
-    for (int y = 0; y < line.height; ++y)
-        for (int x = 0; x < line.width; ++x) {
-            const double sx = ca * (x - cx) + sa * (y - cy) + cx;
-            const double sy = -sa * (x - cx) + ca * (y - cy) + cy;
-            const int ix = static_cast<int>(std::lround(sx));
-            const int iy = static_cast<int>(std::lround(sy));
-            const size_t at = static_cast<size_t>(y) * line.width + x;
-            if (ix < 0 || iy < 0 || ix >= line.width || iy >= line.height) {
-                turned.gray[at] = 255;
-                turned.label[at] = -1;
-                continue;
-            }
-            const size_t from = static_cast<size_t>(iy) * line.width + ix;
-            turned.gray[at] = line.gray[from];
-            turned.label[at] = line.label[from];
-        }
-    line = std::move(turned);
     std::vector<unsigned char> out = line.gray;
     for (int y = 1; y + 1 < line.height; ++y)
         for (int x = 1; x + 1 < line.width; ++x) {
@@ -248,11 +205,36 @@ void ScanDegrade(Line& line, std::mt19937& random)
             out[static_cast<size_t>(y) * line.width + x] = static_cast<unsigned char>(sum / 9);
         }
     line.gray = std::move(out);
-    std::uniform_real_distribution<double> rateOf(0.0, 0.015);
+}
+
+// Flips every pixel with a chance drawn up to maxRate for the line.
+void Flip(Line& line, std::mt19937& random, double maxRate)
+{
+    std::uniform_real_distribution<double> rateOf(0.0, maxRate);
     std::bernoulli_distribution flip(rateOf(random));
     for (unsigned char& g : line.gray)
         if (flip(random))
             g = static_cast<unsigned char>(255 - g);
+}
+
+// Blur, noise and a small rotation, the same turn for the labels.
+void Degrade(Line& line, std::mt19937& random)
+{
+    Turn(line, random, 3.0);
+    std::uniform_int_distribution<int> passes(0, 2);
+    for (int pass = passes(random); pass > 0; --pass)
+        BoxBlur(line);
+    Flip(line, random, 0.02);
+}
+
+// A page printed and scanned at 300 dpi: one box blur (grey edges that the
+// threshold moves by up to a pixel), up to 1.5 % flipped pixels and a turn of
+// at most half a degree.
+void ScanDegrade(Line& line, std::mt19937& random)
+{
+    Turn(line, random, 0.5);
+    BoxBlur(line);
+    Flip(line, random, 0.015);
 }
 
 struct Writer

@@ -13,7 +13,7 @@ TRAIN="DejaVu Sans,DejaVu Sans Mono,Liberation Sans,Liberation Serif,Liberation 
 HELD="C059,TeX Gyre Schola,Nimbus Sans,Nimbus Mono PS,FreeSerif,DejaVu Serif,URW Gothic"
 MUSIC=resources/resources/fonts/Orlane12.ttf
 TRAIN_LINES=40 TRAIN_SCAN=20 MUSIC_DIGITS=600
-CAP=2500 LEAF_CAP=2500 FOLDS=3 CV_ROWS=2000 CGRID=0.1,1,10,100
+CAP=2500 LEAF_CAP=2500 FOLDS=3 CV_ROWS=2000 CGRID=0.1,1,10,100 SAMPLING=rows RANGE_TRIM=0 LEAF_JUNK=8
 cmake --build "$build" --parallel 2 --target MakeOcrRows
 gen() { OMP_NUM_THREADS=1 "$build"/tools/MakeOcrRows "$@"; }
 gen --out "$work/train.tsv" --seed 7101 --lines $TRAIN_LINES --faces all --scan $TRAIN_SCAN \
@@ -40,5 +40,6 @@ generator=$(/usr/bin/python3 -c 'import json,sys; t,h,l,s,m=sys.argv[1:6]; print
 OMP_NUM_THREADS=1 /usr/bin/python3 tools/ocr-train/train_tables.py --train "$work/train.tsv" --heldout "$work/heldout.tsv" \
   --extra-heldout bold="$work/heldout-bold.tsv" --extra-heldout scan="$work/heldout-scan.tsv" \
   --out resources/ocr --check resources/ocr/heldout-check.txt --seed 7103 --jobs "$jobs" \
-  --cap $CAP --leaf-cap $LEAF_CAP --folds $FOLDS --cv-rows $CV_ROWS --c-grid $CGRID --generator "$generator"
+  --cap $CAP --leaf-cap $LEAF_CAP --folds $FOLDS --cv-rows $CV_ROWS --c-grid $CGRID \
+  --sampling $SAMPLING --range-trim $RANGE_TRIM --leaf-junk $LEAF_JUNK --generator "$generator"
 echo "rows in $work"

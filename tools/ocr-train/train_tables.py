@@ -16,9 +16,12 @@ feature values), and the italic model (bias and eight gains fixed).
       [--extra-heldout name=rows.tsv ...] [--jobs 3]
   train_tables.py --evaluate resources/ocr/tables.bin --heldout heldout.tsv
 
-Each side of a node is sampled class by class (every class the same share of
-the side, as far as its rows go), and each node's C is the one of the grid
-with the best accuracy over k folds of its training rows.  Every node draws
+A side of an inner node is sampled from its rows alike (--sampling rows: the
+classes as frequent as in the rows, digits most) or class by class
+(--sampling class: every class the same share, as far as its rows go); a
+leaf sees what the trained inner nodes send it and --leaf-junk rows of junk
+per row of its second class.  Each node's C is the one of the grid with the
+best accuracy over k folds of its training rows.  Every node draws
 from a random generator of its own (the seed and the node's index), so nodes
 train in parallel processes and still give the same bytes.
 
@@ -401,6 +404,13 @@ def main():
     ap.add_argument("--cap", type=int, default=2500)
     ap.add_argument("--leaf-cap", type=int, default=0, help="cap per side of a leaf (0: --cap)")
     ap.add_argument("--folds", type=int, default=3)
+    ap.add_argument("--sampling", choices=["rows", "class"], default="rows",
+                    help="a side of an inner node: rows drawn alike (the classes as frequent as in the rows) "
+                         "or every class the same share")
+    ap.add_argument("--leaf-junk", type=int, default=4,
+                    help="junk rows of a leaf: this many per row of its second class (and 50 times as many at least)")
+    ap.add_argument("--range-trim", type=float, default=0.0,
+                    help="share of a class's rows left outside its range limits at either end")
     ap.add_argument("--cv-rows", type=int, default=2000, help="rows of a node that the folds choose C on")
     ap.add_argument("--c-grid", default="0.1,1,10,100")
     ap.add_argument("--jobs", type=int, default=1, help="worker processes (the result does not depend on it)")
@@ -439,8 +449,12 @@ def main():
             continue
         node_rng = np.random.default_rng([args.seed, i])
         first, second = tree.leaves(r["first"]), tree.leaves(r["second"])
-        pos = balanced(X, labels, first, args.cap, node_rng)
-        neg = balanced(X, labels, second, args.cap, node_rng)
+        if args.sampling == "class":
+            pos = balanced(X, labels, first, args.cap, node_rng)
+            neg = balanced(X, labels, second, args.cap, node_rng)
+        else:
+            pos = sample(X[np.isin(labels, first)], args.cap, node_rng)
+            neg = sample(X[np.isin(labels, second)], args.cap, node_rng)
         jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick]))
     report.update(run_jobs(jobs, args.jobs))
     for i, r in enumerate(tree.rows):
@@ -462,7 +476,7 @@ def main():
         if len(pos) == 0:
             sys.exit("no training rows of class %s" % code)
         others = X[(where == i) & (labels != code)]
-        neg = np.vstack([others, sample(junk, max(200, r["n2"] * 4), node_rng)])
+        neg = np.vstack([others, sample(junk, max(50 * args.leaf_junk, r["n2"] * args.leaf_junk), node_rng)])
         pos = sample(pos, leaf_cap, node_rng)
         neg = sample(neg, leaf_cap, node_rng)
         jobs.append((code, pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick]))
@@ -480,8 +494,8 @@ def main():
             continue
         b = range_row(r["name"])
         V = X[labels == r["name"]]
-        rng_rows[b] = np.floor(V.min(axis=0))
-        rng_rows[b + 1] = np.ceil(V.max(axis=0))
+        rng_rows[b] = np.floor(np.quantile(V, args.range_trim, axis=0, method="lower"))
+        rng_rows[b + 1] = np.ceil(np.quantile(V, 1 - args.range_trim, axis=0, method="higher"))
     rng_rows[132] = UPPER
 
     # Italic model over the characters (not junk).
@@ -545,7 +559,7 @@ def main():
                                    for name, path, el, em, ex in extra}},
         "training": {"seed": args.seed, "cap_per_side": args.cap, "leaf_cap_per_side": leaf_cap,
                      "c_grid": cs, "folds": args.folds, "cv_rows": args.cv_rows,
-                     "sampling": "inner nodes: every class the same share of its side",
+                     "sampling": args.sampling, "range_trim": args.range_trim, "leaf_junk": args.leaf_junk,
                      "script_sha256": hashlib.sha256(open(__file__, "rb").read()).hexdigest()},
         "nodes": {r["name"]: {"rows": [r["n1"], r["n2"]], "C": report[r["name"]]["C"],
                               "trained_sv": report[r["name"]]["nsv"]} for r in tree.rows},
