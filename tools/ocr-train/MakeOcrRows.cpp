@@ -1,16 +1,24 @@
 // Writes labelled feature rows for training the character recognizer's
 // tables: text lines drawn with the system's fonts (upright and italic faces,
-// 12 to 80 pixels, clean and degraded by blur, noise and rotation) are cut
-// into blobs, fused and grouped into lines by the recognizer's own text area,
-// and every blob's 183 features are computed as recognition computes them.
-// A blob that holds one character is labelled with its class code; touching
-// pairs, broken glyphs and pieces of the music font are labelled "junk".
+// with --faces all also the bold and demi-bold ones, with --faces bold only
+// those, 12 to 80 pixels, clean and
+// degraded by blur, noise and rotation) are cut into blobs, fused and grouped
+// into lines by the recognizer's own text area, and every blob's 183 features
+// are computed as recognition computes them.  A blob that holds one character
+// is labelled with its class code; touching pairs, broken glyphs and pieces of
+// the music font are labelled "junk".  With --music-digits the music font's
+// digits are no junk: they are drawn in lines of their own (as many as the
+// option says, 0 for none) and labelled as digits.  With --scan, each face
+// also gets that many lines degraded as a 300-dpi page scan (one box blur,
+// sparse flipped pixels, hardly any rotation).
 //
 //   MakeOcrRows --out rows.tsv --seed 7101 --lines 24 --families "A,B,..."
+//       [--faces regular|all|bold] [--scan 20] [--music-font file [--music-digits 200]]
 //
-// Each row: class, family, style, italic (0/1), degraded (0/1), pixel size,
-// then the 183 features, tab-separated.  The same arguments give the same
-// rows.
+// Each row: class, family, style, italic (0/1), degraded (0 clean, 1
+// degraded, 2 scan), pixel size, then the 183 features, tab-separated.  The
+// same arguments give the same rows; without the optional switches the rows
+// are those of earlier versions.
 #include "Mac/MacOthers/Imaging/Image.h"
 #include "Recognition/ocr/DocArea.h"
 #include "Recognition/ocr/OCR.h"
@@ -33,9 +41,17 @@
 
 namespace {
 
+// The music font is a symbol font: its characters lie at 0xF000 and up, its
+// digits at 0xF030 to 0xF039.
+constexpr uint kMusicDigitZero = 0xF030;
+
+bool IsMusicDigit(uint c) { return c >= kMusicDigitZero && c <= kMusicDigitZero + 9; }
+
 // The class code of a character, "" for characters not trained.
 std::string ClassOf(uint c)
 {
+    if (IsMusicDigit(c))
+        c = '0' + (c - kMusicDigitZero);
     if (c == '0' || c == 'O' || c == 'o' || c == 0xF6 || c == 0xD6)
         return "o";
     if (c >= '1' && c <= '9')
@@ -146,10 +162,11 @@ Line Draw(const QFont& font, const std::vector<uint>& text, const std::vector<in
     return line;
 }
 
-// Blur, noise and a small rotation, the same turn for the labels.
-void Degrade(Line& line, std::mt19937& random)
+// Turns the line by up to maxDegrees either way about its centre, the labels
+// with it.
+void Turn(Line& line, std::mt19937& random, double maxDegrees)
 {
-    std::uniform_real_distribution<double> angleOf(-3.0, 3.0);
+    std::uniform_real_distribution<double> angleOf(-maxDegrees, maxDegrees);
     const double a = angleOf(random) * M_PI / 180;
     const double ca = std::cos(a);
     const double sa = std::sin(a);
@@ -173,24 +190,51 @@ void Degrade(Line& line, std::mt19937& random)
             turned.label[at] = line.label[from];
         }
     line = std::move(turned);
-    std::uniform_int_distribution<int> passes(0, 2);
-    for (int pass = passes(random); pass > 0; --pass) {
-        std::vector<unsigned char> out = line.gray;
-        for (int y = 1; y + 1 < line.height; ++y)
-            for (int x = 1; x + 1 < line.width; ++x) {
-                int sum = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        sum += line.gray[static_cast<size_t>(y + dy) * line.width + x + dx];
-                out[static_cast<size_t>(y) * line.width + x] = static_cast<unsigned char>(sum / 9);
-            }
-        line.gray = std::move(out);
-    }
-    std::uniform_real_distribution<double> rateOf(0.0, 0.02);
+}
+
+// One 3 x 3 box blur of the grey values.
+void BoxBlur(Line& line)
+{
+    std::vector<unsigned char> out = line.gray;
+    for (int y = 1; y + 1 < line.height; ++y)
+        for (int x = 1; x + 1 < line.width; ++x) {
+            int sum = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    sum += line.gray[static_cast<size_t>(y + dy) * line.width + x + dx];
+            out[static_cast<size_t>(y) * line.width + x] = static_cast<unsigned char>(sum / 9);
+        }
+    line.gray = std::move(out);
+}
+
+// Flips every pixel with a chance drawn up to maxRate for the line.
+void Flip(Line& line, std::mt19937& random, double maxRate)
+{
+    std::uniform_real_distribution<double> rateOf(0.0, maxRate);
     std::bernoulli_distribution flip(rateOf(random));
     for (unsigned char& g : line.gray)
         if (flip(random))
             g = static_cast<unsigned char>(255 - g);
+}
+
+// Blur, noise and a small rotation, the same turn for the labels.
+void Degrade(Line& line, std::mt19937& random)
+{
+    Turn(line, random, 3.0);
+    std::uniform_int_distribution<int> passes(0, 2);
+    for (int pass = passes(random); pass > 0; --pass)
+        BoxBlur(line);
+    Flip(line, random, 0.02);
+}
+
+// A page printed and scanned at 300 dpi: one box blur (grey edges that the
+// threshold moves by up to a pixel), up to 1.5 % flipped pixels and a turn of
+// at most half a degree.
+void ScanDegrade(Line& line, std::mt19937& random)
+{
+    Turn(line, random, 0.5);
+    BoxBlur(line);
+    Flip(line, random, 0.015);
 }
 
 struct Writer
@@ -268,6 +312,9 @@ int main(int argc, char** argv)
     parser.addOption({"lines", "lines per face and kind", "n", "12"});
     parser.addOption({"families", "comma-separated font families", "list"});
     parser.addOption({"music-font", "music font file for junk", "path"});
+    parser.addOption({"faces", "regular (no bold or demi-bold), all or bold", "which", "regular"});
+    parser.addOption({"scan", "lines per face degraded as a 300-dpi scan", "n", "0"});
+    parser.addOption({"music-digits", "the music font's digits as digits, in n lines", "n"});
     parser.process(app);
     QFile file(parser.value("out"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -278,6 +325,14 @@ int main(int argc, char** argv)
     Writer writer{&out};
     std::mt19937 random(parser.value("seed").toUInt());
     const int lines = parser.value("lines").toInt();
+    const QString faces = parser.value("faces");
+    if (faces != "regular" && faces != "all" && faces != "bold") {
+        std::fprintf(stderr, "--faces is regular, all or bold\n");
+        return 1;
+    }
+    const int scanLines = parser.value("scan").toInt();
+    const bool musicDigits = parser.isSet("music-digits");
+    const int musicDigitLines = musicDigits ? parser.value("music-digits").toInt() : 0;
     QFontDatabase db;
     std::uniform_int_distribution<int> sizeOf(12, 80);
     std::uniform_int_distribution<int> lengthOf(8, 30);
@@ -292,11 +347,12 @@ int main(int argc, char** argv)
         if (styles.isEmpty())
             std::fprintf(stderr, "no font family %s\n", qPrintable(family));
         for (const QString& style : styles) {
-            if (style.contains("Bold") || style.contains("Demi") || style.contains("Condensed"))
+            const bool heavy = style.contains("Bold") || style.contains("Demi");
+            if (style.contains("Condensed") || (faces == "regular" && heavy) || (faces == "bold" && !heavy))
                 continue;
             const bool italic = style.contains("Italic") || style.contains("Oblique");
-            for (int degraded = 0; degraded < 2; ++degraded)
-                for (int n = 0; n < lines; ++n) {
+            for (int degraded = 0; degraded < (scanLines > 0 ? 3 : 2); ++degraded)
+                for (int n = 0; n < (degraded == 2 ? scanLines : lines); ++n) {
                     const int size = sizeOf(random);
                     QFont font = db.font(family, style, size);
                     font.setPixelSize(size);
@@ -321,8 +377,10 @@ int main(int argc, char** argv)
                             for (int x = 0; x < line.width; ++x)
                                 line.gray[static_cast<size_t>(y) * line.width + x] = 255;
                     }
-                    if (degraded)
+                    if (degraded == 1)
                         Degrade(line, random);
+                    else if (degraded == 2)
+                        ScanDegrade(line, random);
                     const QString meta = QString("%1\t%2\t%3\t%4\t%5")
                                              .arg(family, style)
                                              .arg(italic ? 1 : 0)
@@ -342,7 +400,7 @@ int main(int argc, char** argv)
             QRawFont raw(musicFont, 40);
             QVector<uint> glyphs;
             for (uint c = 0x20; c < 0x10000; ++c)
-                if (raw.supportsCharacter(c))
+                if (raw.supportsCharacter(c) && !(musicDigits && IsMusicDigit(c)))
                     glyphs.push_back(c);
             std::uniform_int_distribution<int> which(0, std::max(0, glyphs.size() - 1));
             for (int n = 0; n < 20 * lines && !glyphs.isEmpty(); ++n) {
@@ -358,6 +416,28 @@ int main(int argc, char** argv)
                 if (n % 2 == 1)
                     Degrade(line, random);
                 writer.Rows(line, text, QString("music\tRegular\t0\t%1\t%2").arg(n % 2).arg(font.pixelSize()), true);
+            }
+            // The music font's digits (rest counts, endings, time signatures):
+            // clean, degraded and scanned in turn.
+            std::uniform_int_distribution<int> lengthOfDigits(1, 6);
+            for (int n = 0; n < musicDigitLines; ++n) {
+                const int size = sizeOf(random);
+                QFont font(families.front());
+                font.setPixelSize(size);
+                font.setStyleStrategy(QFont::NoFontMerging);
+                std::vector<uint> text;
+                std::vector<int> gaps;
+                for (int i = lengthOfDigits(random); i > 0; --i) {
+                    text.push_back(kMusicDigitZero + static_cast<uint>(digit(random)));
+                    gaps.push_back(touching(random) ? -static_cast<int>(size / 8) - 1 : 2 + size / 10);
+                }
+                Line line = Draw(font, text, gaps);
+                const int kind = n % 3;
+                if (kind == 1)
+                    Degrade(line, random);
+                else if (kind == 2)
+                    ScanDegrade(line, random);
+                writer.Rows(line, text, QString("music\tRegular\t0\t%1\t%2").arg(kind).arg(size), false);
             }
         }
     }

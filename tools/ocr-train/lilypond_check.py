@@ -11,6 +11,10 @@ ReadOcrRects (our recognizer, blob by blob) and by the tesseract command line
 noise); the figures are characters right per category.
 
   lilypond_check.py --build build --work /tmp/ly [--seed 7104] [--manifest resources/ocr/manifest.json]
+      [--reuse-pages]
+
+--reuse-pages takes the pages engraved into the work folder by an earlier
+run with the same body (for comparing tables; engraving takes the longest).
 
 With --manifest the figures (characters right and in all, per kind and
 category, ours and tesseract's) go into the manifest's "lilypond_check".
@@ -65,11 +69,14 @@ CATEGORIES = {
 }
 
 
-def engrave(work, name, body):
+def engrave(work, name, body, reuse=False):
     path = os.path.join(work, name + ".ly")
-    open(path, "w").write(body)
-    subprocess.run(["lilypond", "--png", "-dresolution=300", "-o", os.path.join(work, name), path],
-                   check=True, capture_output=True)
+    done = os.path.join(work, name + ".png"), os.path.join(work, name + "-page1.png")
+    same = reuse and os.path.exists(path) and open(path).read() == body and any(map(os.path.exists, done))
+    if not same:
+        open(path, "w").write(body)
+        subprocess.run(["lilypond", "--png", "-dresolution=300", "-o", os.path.join(work, name), path],
+                       check=True, capture_output=True)
     png = os.path.join(work, name + ".png")
     if not os.path.exists(png):
         png = os.path.join(work, name + "-page1.png")
@@ -169,17 +176,18 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--seed", type=int, default=7104)
     ap.add_argument("--manifest", default="")
+    ap.add_argument("--reuse-pages", action="store_true")
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     rng = np.random.default_rng(args.seed)
-    full = engrave(args.work, "full", BODY)
+    full = engrave(args.work, "full", BODY, args.reuse_pages)
     rects = []
     for name, (hide, texts) in CATEGORIES.items():
         if hide is None:
             body = BODY.replace(r'title = "Sonata 47"', r'title = \markup \with-color #white "Sonata 47"')
         else:
             body = BODY.replace(r"\layout { }", r"\layout { %s }" % hide)
-        other = engrave(args.work, "no-" + name, body)
+        other = engrave(args.work, "no-" + name, body, args.reuse_pages)
         h = min(full.shape[0], other.shape[0])
         diff = (full[:h] < 128) & (other[:h] >= 128)
         boxes = items(diff)

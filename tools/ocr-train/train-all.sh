@@ -3,21 +3,43 @@
 # and cuts the rows, trains the tables, writes the manifest and the held-out
 # check.  Run from the repository with a configured build folder:
 #   tools/ocr-train/train-all.sh [build] [work folder]
+# JOBS (default 3) worker processes train the nodes; the tables do not depend
+# on it.  Keep to three cores on a shared machine: taskset -c 5-7 train-all.sh
 set -euo pipefail
 build=${1:-build}
 work=${2:-$(mktemp -d)}
+jobs=${JOBS:-3}
 TRAIN="DejaVu Sans,DejaVu Sans Mono,Liberation Sans,Liberation Serif,Liberation Mono,Liberation Sans Narrow,TeX Gyre Adventor,TeX Gyre Bonum,TeX Gyre Cursor,TeX Gyre Heros,TeX Gyre Heros Cn,TeX Gyre Pagella,TeX Gyre Termes,URW Bookman,Nimbus Roman,Nimbus Sans Narrow,P052,FreeSans,FreeMono"
 HELD="C059,TeX Gyre Schola,Nimbus Sans,Nimbus Mono PS,FreeSerif,DejaVu Serif,URW Gothic"
 MUSIC=resources/resources/fonts/Orlane12.ttf
-cmake --build "$build" --target MakeOcrRows
-"$build"/tools/MakeOcrRows --out "$work/train.tsv" --seed 7101 --lines 40 --families "$TRAIN" --music-font "$MUSIC"
-"$build"/tools/MakeOcrRows --out "$work/heldout.tsv" --seed 7102 --lines 16 --families "$HELD" --music-font "$MUSIC"
-generator=$(/usr/bin/python3 -c 'import json,sys; t,h=sys.argv[1:3]; print(json.dumps({
+TRAIN_LINES=40 TRAIN_SCAN=20 MUSIC_DIGITS=600
+CAP=2500 LEAF_CAP=2500 FOLDS=3 CV_ROWS=2000 CGRID=0.1,1,10,100 SAMPLING=rows RANGE_TRIM=0 LEAF_JUNK=8
+cmake --build "$build" --parallel 2 --target MakeOcrRows
+gen() { OMP_NUM_THREADS=1 "$build"/tools/MakeOcrRows "$@"; }
+gen --out "$work/train.tsv" --seed 7101 --lines $TRAIN_LINES --faces all --scan $TRAIN_SCAN \
+    --families "$TRAIN" --music-font "$MUSIC" --music-digits $MUSIC_DIGITS &
+# Held out: the upright and italic faces as before (the music font's digits
+# neither junk nor characters), then the bold faces and the scans apart.
+gen --out "$work/heldout.tsv" --seed 7102 --lines 16 --families "$HELD" --music-font "$MUSIC" --music-digits 0 &
+gen --out "$work/heldout-bold.tsv" --seed 7105 --lines 8 --faces bold --families "$HELD" &
+wait
+gen --out "$work/heldout-scan.tsv" --seed 7106 --lines 0 --scan 8 --families "$HELD"
+generator=$(/usr/bin/python3 -c 'import json,sys; t,h,l,s,m=sys.argv[1:6]; print(json.dumps({
   "program": "tools/ocr-train/MakeOcrRows", "pixel_sizes": [12, 80],
-  "kinds": ["upright and italic faces (bold, demi and condensed left out)", "clean", "degraded: rotation up to 3 degrees, 0 to 2 box blurs, up to 2% flipped pixels"],
-  "train": {"seed": 7101, "lines_per_face_and_kind": 40, "families": t.split(",")},
-  "heldout": {"seed": 7102, "lines_per_face_and_kind": 16, "families": h.split(",")},
-  "junk": "touching pairs, broken glyphs, the music font resources/resources/fonts/Orlane12.ttf"}))' "$TRAIN" "$HELD")
-/usr/bin/python3 tools/ocr-train/train_tables.py --train "$work/train.tsv" --heldout "$work/heldout.tsv" \
-  --out resources/ocr --check resources/ocr/heldout-check.txt --seed 7103 --generator "$generator"
+  "kinds": ["upright, italic, bold and demi-bold faces (condensed styles left out)", "clean",
+            "degraded: rotation up to 3 degrees, 0 to 2 box blurs, up to 2% flipped pixels",
+            "scan (300 dpi): rotation up to 0.5 degrees, one box blur, up to 1.5% flipped pixels"],
+  "train": {"seed": 7101, "faces": "all", "lines_per_face_and_kind": int(l), "scan_lines_per_face": int(s),
+            "music_digit_lines": int(m), "families": t.split(",")},
+  "heldout": {"seed": 7102, "faces": "regular", "lines_per_face_and_kind": 16, "families": h.split(",")},
+  "heldout_bold": {"seed": 7105, "faces": "bold", "lines_per_face_and_kind": 8},
+  "heldout_scan": {"seed": 7106, "faces": "regular", "scan_lines_per_face": 8},
+  "junk": "touching pairs, broken glyphs, the music font resources/resources/fonts/Orlane12.ttf but its digits",
+  "music_digits": "the digits of resources/resources/fonts/Orlane12.ttf as digits (training only)"}))' \
+  "$TRAIN" "$HELD" $TRAIN_LINES $TRAIN_SCAN $MUSIC_DIGITS)
+OMP_NUM_THREADS=1 /usr/bin/python3 tools/ocr-train/train_tables.py --train "$work/train.tsv" --heldout "$work/heldout.tsv" \
+  --extra-heldout bold="$work/heldout-bold.tsv" --extra-heldout scan="$work/heldout-scan.tsv" \
+  --out resources/ocr --check resources/ocr/heldout-check.txt --seed 7103 --jobs "$jobs" \
+  --cap $CAP --leaf-cap $LEAF_CAP --folds $FOLDS --cv-rows $CV_ROWS --c-grid $CGRID \
+  --sampling $SAMPLING --range-trim $RANGE_TRIM --leaf-junk $LEAF_JUNK --generator "$generator"
 echo "rows in $work"

@@ -13,14 +13,28 @@ feature values), and the italic model (bias and eight gains fixed).
 
   train_tables.py --train train.tsv --heldout heldout.tsv --out resources/ocr \
       --check resources/ocr/heldout-check.txt --seed 7103 [--generator-args ...]
+      [--extra-heldout name=rows.tsv ...] [--jobs 3]
+  train_tables.py --evaluate resources/ocr/tables.bin --heldout heldout.tsv
+
+A side of an inner node is sampled from its rows alike (--sampling rows: the
+classes as frequent as in the rows, digits most) or class by class
+(--sampling class: every class the same share, as far as its rows go); a
+leaf sees what the trained inner nodes send it and --leaf-junk rows of junk
+per row of its second class.  Each node's C is the one of the grid with the
+best accuracy over k folds of its training rows.  Every node draws
+from a random generator of its own (the seed and the node's index), so nodes
+train in parallel processes and still give the same bytes.
 
 Writes tables.bin and manifest.json (hashes, seeds, C values, support vector
 counts, held-out figures) and the held-out check the tests read.  The same
-rows and seed give the same bytes.
+rows and seed give the same bytes.  --evaluate only prints the held-out
+figures of an existing tables file.
 """
 import argparse
 import hashlib
 import json
+import multiprocessing
+import os
 import re
 import struct
 import sys
@@ -208,7 +222,7 @@ def pursue_basis(pos, neg, n1, n2, rng, seed):
     return np.vstack([np.array(basis), np.array(basis_neg)])
 
 
-def train_node(pos, neg, n1, n2, rng, seed, cs):
+def train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows=2000):
     basis = pursue_basis(pos, neg, n1, n2, rng, seed)
     X = np.vstack([pos, neg])
     y = np.concatenate([np.ones(len(pos)), -np.ones(len(neg))])
@@ -218,22 +232,29 @@ def train_node(pos, neg, n1, n2, rng, seed, cs):
     sd[sd == 0] = 1
     Zs = (Z - mu) / sd
     best = None
-    if len(cs) > 1:
-        perm = rng.permutation(len(X))
-        cut = int(0.8 * len(X))
-        tr, va = perm[:cut], perm[cut:]
+    scores = {}
+    if len(cs) > 1 and folds > 1:
+        # The folds of at most cv_rows rows (libsvm's time grows faster than
+        # the rows).
+        some = rng.permutation(len(X))[:cv_rows]
+        fold = np.arange(len(some)) % folds
         for C in cs:
-            if len(np.unique(y[tr])) < 2:
-                break
-            model, w, rho = train_linear(Zs[tr], y[tr], C)
-            acc = np.mean(np.sign(Zs[va] @ w - rho + 1e-300) == y[va]) if len(va) else 0
-            if best is None or acc > best[0] + 1e-9:
-                best = (acc, C)
+            right = 0
+            for k in range(folds):
+                tr, va = some[fold != k], some[fold == k]
+                if len(np.unique(y[tr])) < 2 or not len(va):
+                    continue
+                model, w, rho = train_linear(Zs[tr], y[tr], C)
+                right += int(np.sum(np.where(Zs[va] @ w - rho > 0, 1.0, -1.0) == y[va]))
+            scores[C] = right / len(some)
+            if best is None or scores[C] > best[0] + 1e-9:
+                best = (scores[C], C)
     C = best[1] if best else cs[0]
     model, w, rho = train_linear(Zs, y, C)
     coef = w / sd
     rho_x = rho + float(np.sum(w * mu / sd))
-    return dict(basis=basis, coef=coef, rho=rho_x, C=C, nsv=model.get_nr_sv(), model=model, mu=mu, sd=sd)
+    return dict(basis=basis, coef=coef, rho=rho_x, C=C, nsv=model.get_nr_sv(), model=model, mu=mu, sd=sd,
+                cv=best[0] if best else None)
 
 
 def libsvm_decisions(node, X):
@@ -248,56 +269,223 @@ def sample(X, cap, rng):
     return X[rng.choice(len(X), cap, replace=False)]
 
 
+def balanced(X, labels, classes, cap, rng):
+    """At most cap rows of the classes, every class the same share as far as
+    its rows go (what a small class leaves goes to the larger ones)."""
+    groups = [np.flatnonzero(labels == c) for c in sorted(classes)]
+    groups = [rng.permutation(g) for g in groups if len(g)]
+    take = [0] * len(groups)
+    left = cap
+    open_ = [i for i in range(len(groups))]
+    while left > 0 and open_:
+        share = max(1, left // len(open_))
+        still = []
+        for i in open_:
+            t = min(share, len(groups[i]) - take[i], left)
+            take[i] += t
+            left -= t
+            if take[i] < len(groups[i]):
+                still.append(i)
+            if left == 0:
+                break
+        open_ = still
+    if not groups:
+        return X[:0]
+    return X[np.concatenate([g[:t] for g, t in zip(groups, take)])]
+
+
+def node_job(job):
+    """Trains one node in a worker: returns what the tables, the manifest and
+    the held-out check need (the libsvm model itself stays in the worker)."""
+    name, pos, neg, n1, n2, seed, cs, folds, cv_rows, check = job
+    rng = np.random.default_rng(seed)
+    node = train_node(pos, neg, n1, n2, rng, seed, cs, folds, cv_rows)
+    node["check"] = libsvm_decisions(node, check)
+    del node["model"]
+    return name, node
+
+
+def run_jobs(jobs, processes):
+    if processes <= 1:
+        return dict(node_job(j) for j in jobs)
+    with multiprocessing.get_context("fork").Pool(processes) as pool:
+        return dict(pool.imap_unordered(node_job, jobs))
+
+
+def classify(tree, rng_rows, x):
+    """The walk and the range test: (code, rejected by the range test)."""
+    code = tree.walk(x)
+    if code == "gs":
+        return "gs", False
+    if code.startswith("*"):
+        return code, False
+    b = range_row(code)
+    low, high, span = rng_rows[b], rng_rows[b + 1], rng_rows[132]
+    excess = np.maximum(0, x - high) + np.maximum(0, low - x)
+    div = (low + span - high).astype(np.float64)
+    with np.errstate(divide="ignore"):
+        q = np.where(excess > 0, np.where(div > 0, excess / np.where(div > 0, div, 1), np.inf), 0.0)
+    return code, bool(q.sum() / 183.0 >= 0.001)
+
+
+def figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta):
+    w, gains, offsets, keep = italic_model
+    figures = {}
+    results = [classify(tree, rng_rows, x) for x in HX]
+    hdeg = np.array([m[3] for m in hmeta])
+    digits = np.isin(hlabels, list("123456789"))
+    letters = np.array([len(l) == 1 and "a" <= l <= "z" for l in hlabels]) | np.char.startswith(hlabels, "_")
+    correct = np.array([res[0] == lab and not res[1] for res, lab in zip(results, hlabels)])
+
+    def share(mask):
+        return float(correct[mask].mean()) if mask.any() else None
+
+    figures["digits_clean"] = share(digits & (hdeg == 0))
+    figures["digits_degraded"] = share(digits & (hdeg == 1))
+    figures["letters_clean"] = share(letters & (hdeg == 0))
+    figures["letters_degraded"] = share(letters & (hdeg == 1))
+    if (hdeg == 2).any():
+        figures["digits_scan"] = share(digits & (hdeg == 2))
+        figures["letters_scan"] = share(letters & (hdeg == 2))
+    figures["all_characters"] = share(hlabels != "junk")
+    hj = hlabels == "junk"
+    figures["junk_accepted"] = float(np.mean([not res[0].startswith("*") and not res[1]
+                                               for res, j in zip(results, hj) if j])) if hj.any() else None
+    walked_right = np.array([res[0] == lab for res, lab in zip(results, hlabels)])
+    figures["range_false_rejects"] = float(np.mean([res[1] for res, ok in zip(results, walked_right) if ok]))
+    # Where the characters are lost: the leaf reached, then the leaf's word.
+    where, _ = tree.route(HX, upto_inner=True)
+    chars = hlabels != "junk"
+    reached = np.array([tree.rows[i]["name"] == lab for i, lab in zip(where, hlabels)])
+    figures["reach_right_leaf"] = float(reached[chars].mean())
+    figures["accepted_at_right_leaf"] = float(walked_right[chars & reached].mean())
+    hitalic = np.array([m[2] for m in hmeta])
+    Uh = (HX[chars][:, keep] * gains + offsets)
+    guess = (Uh @ w + ITALIC_BIAS) >= 0
+    figures["italic"] = float(np.mean(guess == (hitalic[chars] == 1)))
+    figures["held_out_rows"] = int(len(HX))
+    return figures
+
+
+def load_tables(path, tree):
+    """The nodes, range rows and italic model of a tables file."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"QNOCRTB1"
+    pos = 8
+    for i, r in enumerate(tree.rows):
+        n = r["n1"] + r["n2"]
+        lab = struct.unpack_from("<2i", data, pos)
+        pos += 8
+        coef = np.frombuffer(data, "<f8", n, pos)
+        pos += 8 * n
+        basis = np.frombuffer(data, "<f8", n * FEATURES, pos).reshape(n, FEATURES)
+        pos += 8 * n * FEATURES
+        rho = struct.unpack_from("<d", data, pos)[0]
+        pos += 8
+        tree.nodes[i] = (list(lab), coef, basis, rho)
+    rng_rows = np.frombuffer(data, "<i4", 133 * FEATURES, pos).reshape(133, FEATURES).astype(np.int64)
+    pos += 4 * 133 * FEATURES + 4 * 20
+    w = np.frombuffer(data, "<f8", 182, pos)
+    gains = np.frombuffer(data, "<f8", 182, pos + 8 * 182)
+    offsets = np.frombuffer(data, "<f8", 182, pos + 16 * 182)
+    return rng_rows, (w, gains, offsets, np.r_[0:146, 147:FEATURES])
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--train", required=True)
+    ap.add_argument("--train")
     ap.add_argument("--heldout", required=True)
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--check", required=True)
+    ap.add_argument("--extra-heldout", action="append", default=[],
+                    help="name=rows.tsv: further held-out rows, figures reported under the name")
+    ap.add_argument("--out")
+    ap.add_argument("--check")
     ap.add_argument("--tree", default="Source/Recognition/ocr/SVMTreeTable.h")
     ap.add_argument("--seed", type=int, default=7103)
     ap.add_argument("--cap", type=int, default=2500)
+    ap.add_argument("--leaf-cap", type=int, default=0, help="cap per side of a leaf (0: --cap)")
+    ap.add_argument("--folds", type=int, default=3)
+    ap.add_argument("--sampling", choices=["rows", "class"], default="rows",
+                    help="a side of an inner node: rows drawn alike (the classes as frequent as in the rows) "
+                         "or every class the same share")
+    ap.add_argument("--leaf-junk", type=int, default=4,
+                    help="junk rows of a leaf: this many per row of its second class (and 50 times as many at least)")
+    ap.add_argument("--range-trim", type=float, default=0.0,
+                    help="share of a class's rows left outside its range limits at either end")
+    ap.add_argument("--cv-rows", type=int, default=2000, help="rows of a node that the folds choose C on")
+    ap.add_argument("--c-grid", default="0.1,1,10,100")
+    ap.add_argument("--jobs", type=int, default=1, help="worker processes (the result does not depend on it)")
     ap.add_argument("--generator", default="", help="the generator's arguments, for the manifest (JSON)")
+    ap.add_argument("--evaluate", default="", help="only print the held-out figures of this tables file")
     args = ap.parse_args()
-    rng = np.random.default_rng(args.seed)
 
     tree = Tree(read_tree(args.tree))
-    labels, meta, X = read_rows(args.train)
     hlabels, hmeta, HX = read_rows(args.heldout)
+    extra = []
+    for spec in args.extra_heldout:
+        name, path = spec.split("=", 1)
+        extra.append((name, path) + read_rows(path))
+    if args.evaluate:
+        rng_rows, italic_model = load_tables(args.evaluate, tree)
+        out = {"heldout": figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta)}
+        for name, path, el, em, ex in extra:
+            out[name] = figures_of(tree, rng_rows, italic_model, ex, el, em)
+        print(json.dumps(out, indent=1))
+        return
+    if not (args.train and args.out and args.check):
+        ap.error("--train, --out and --check are needed for training")
+
+    rng = np.random.default_rng(args.seed)
+    labels, meta, X = read_rows(args.train)
     print("rows", len(X), "held out", len(HX), file=sys.stderr)
-    cs = [0.1, 1.0, 10.0, 100.0]
+    cs = [float(c) for c in args.c_grid.split(",")]
+    leaf_cap = args.leaf_cap or args.cap
+    pick = rng.choice(len(HX), 40, replace=False)
     report = {}
 
-    # Inner nodes, root first.
+    # Inner nodes (each trained on the classes below it, without junk).
+    jobs = []
     for i, r in enumerate(tree.rows):
         if not r["inner"]:
             continue
-        first, second = set(tree.leaves(r["first"])), set(tree.leaves(r["second"]))
-        pos = sample(X[np.isin(labels, list(first))], args.cap, rng)
-        neg = sample(X[np.isin(labels, list(second))], args.cap, rng)
-        node = train_node(pos, neg, r["n1"], r["n2"], rng, args.seed + i, cs)
-        tree.nodes[i] = ([1, -1], node["coef"], node["basis"], node["rho"])
-        report[r["name"]] = node
-        print("node", r["name"], len(pos), len(neg), "C", node["C"], "nSV", node["nsv"], file=sys.stderr)
+        node_rng = np.random.default_rng([args.seed, i])
+        first, second = tree.leaves(r["first"]), tree.leaves(r["second"])
+        if args.sampling == "class":
+            pos = balanced(X, labels, first, args.cap, node_rng)
+            neg = balanced(X, labels, second, args.cap, node_rng)
+        else:
+            pos = sample(X[np.isin(labels, first)], args.cap, node_rng)
+            neg = sample(X[np.isin(labels, second)], args.cap, node_rng)
+        jobs.append((r["name"], pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick]))
+    report.update(run_jobs(jobs, args.jobs))
+    for i, r in enumerate(tree.rows):
+        if r["inner"]:
+            node = report[r["name"]]
+            tree.nodes[i] = ([1, -1], node["coef"], node["basis"], node["rho"])
+            print("node", r["name"], "C", node["C"], "cv", node["cv"], "nSV", node["nsv"], file=sys.stderr)
 
     # Leaves: the class against what the inner nodes send them, junk included.
     where, _ = tree.route(X, upto_inner=True)
     junk = X[labels == "junk"]
+    jobs = []
     for i, r in enumerate(tree.rows):
         if r["inner"]:
             continue
+        node_rng = np.random.default_rng([args.seed, i])
         code = r["name"]
         pos = X[labels == code]
-        others = X[(where == i) & (labels != code)]
-        neg = np.vstack([others, sample(junk, max(200, r["n2"] * 4), rng)])
-        pos = sample(pos, args.cap, rng)
-        neg = sample(neg, args.cap, rng)
         if len(pos) == 0:
             sys.exit("no training rows of class %s" % code)
-        node = train_node(pos, neg, r["n1"], r["n2"], rng, args.seed + i, cs)
-        tree.nodes[i] = ([1, -1], node["coef"], node["basis"], node["rho"])
-        report[code] = node
-        print("leaf", code, len(pos), len(neg), "C", node["C"], "nSV", node["nsv"], file=sys.stderr)
+        others = X[(where == i) & (labels != code)]
+        neg = np.vstack([others, sample(junk, max(50 * args.leaf_junk, r["n2"] * args.leaf_junk), node_rng)])
+        pos = sample(pos, leaf_cap, node_rng)
+        neg = sample(neg, leaf_cap, node_rng)
+        jobs.append((code, pos, neg, r["n1"], r["n2"], args.seed + i, cs, args.folds, args.cv_rows, HX[pick]))
+    report.update(run_jobs(jobs, args.jobs))
+    for i, r in enumerate(tree.rows):
+        if not r["inner"]:
+            node = report[r["name"]]
+            tree.nodes[i] = ([1, -1], node["coef"], node["basis"], node["rho"])
+            print("leaf", r["name"], "C", node["C"], "cv", node["cv"], "nSV", node["nsv"], file=sys.stderr)
 
     # Range rows: each class's lowest and highest values; row 132 the spans.
     rng_rows = np.zeros((133, FEATURES), dtype=np.int64)
@@ -306,8 +494,8 @@ def main():
             continue
         b = range_row(r["name"])
         V = X[labels == r["name"]]
-        rng_rows[b] = np.floor(V.min(axis=0))
-        rng_rows[b + 1] = np.ceil(V.max(axis=0))
+        rng_rows[b] = np.floor(np.quantile(V, args.range_trim, axis=0, method="lower"))
+        rng_rows[b + 1] = np.ceil(np.quantile(V, 1 - args.range_trim, axis=0, method="higher"))
     rng_rows[132] = UPPER
 
     # Italic model over the characters (not junk).
@@ -344,70 +532,41 @@ def main():
     open(args.out + "/tables.bin", "wb").write(bytes(out))
 
     # Held-out figures.
-    def classify(x):
-        code = tree.walk(x)
-        if code == "gs":
-            return "gs", False
-        if code.startswith("*"):
-            return code, False
-        b = range_row(code)
-        low, high, span = rng_rows[b], rng_rows[b + 1], rng_rows[132]
-        excess = np.maximum(0, x - high) + np.maximum(0, low - x)
-        div = (low + span - high).astype(np.float64)
-        with np.errstate(divide="ignore"):
-            q = np.where(excess > 0, np.where(div > 0, excess / np.where(div > 0, div, 1), np.inf), 0.0)
-        return code, bool(q.sum() / 183.0 >= 0.001)
-
-    figures = {}
-    results = [classify(x) for x in HX]
-    hdeg = np.array([m[3] for m in hmeta])
-    digits = np.isin(hlabels, list("123456789"))
-    letters = np.array([len(l) == 1 and "a" <= l <= "z" for l in hlabels]) | np.char.startswith(hlabels, "_")
-    correct = np.array([res[0] == lab and not res[1] for res, lab in zip(results, hlabels)])
-    figures["digits_clean"] = float(correct[digits & (hdeg == 0)].mean())
-    figures["digits_degraded"] = float(correct[digits & (hdeg == 1)].mean())
-    figures["letters_clean"] = float(correct[letters & (hdeg == 0)].mean())
-    figures["letters_degraded"] = float(correct[letters & (hdeg == 1)].mean())
-    figures["all_characters"] = float(correct[hlabels != "junk"].mean())
-    hj = hlabels == "junk"
-    figures["junk_accepted"] = float(np.mean([not res[0].startswith("*") and not res[1]
-                                               for res, j in zip(results, hj) if j]))
-    walked_right = np.array([res[0] == lab for res, lab in zip(results, hlabels)])
-    figures["range_false_rejects"] = float(np.mean([res[1] for res, ok in zip(results, walked_right) if ok]))
-    hitalic = np.array([m[2] for m in hmeta])
-    hchars = hlabels != "junk"
-    Uh = (HX[hchars][:, keep] * gains + offsets)
-    guess = (Uh @ w + ITALIC_BIAS) >= 0
-    figures["italic"] = float(np.mean(guess == (hitalic[hchars] == 1)))
-    figures["held_out_rows"] = int(len(HX))
-    print(json.dumps(figures, indent=1), file=sys.stderr)
+    italic_model = (w, gains, offsets, keep)
+    figures = figures_of(tree, rng_rows, italic_model, HX, hlabels, hmeta)
+    extra_figures = {name: figures_of(tree, rng_rows, italic_model, ex, el, em)
+                     for name, path, el, em, ex in extra}
+    print(json.dumps({"heldout": figures, **extra_figures}, indent=1), file=sys.stderr)
 
     # The held-out check: vectors, libsvm's decision of every node, the walk.
-    pick = rng.choice(len(HX), 40, replace=False)
     with open(args.check, "w") as f:
         f.write("# Held-out vectors with libsvm's decision value of every node and the walk\n")
         f.write("# (with rejection on, before the section sign and the range test).\n")
         f.write("# Written by tools/ocr-train/train_tables.py for tables %s.\n" % tables_sha)
-        decisions = {}
-        for i, r in enumerate(tree.rows):
-            decisions[i] = libsvm_decisions(report[r["name"]], HX[pick])
         for n, j in enumerate(pick):
             f.write("vector %s %s\n" % (tree.walk(HX[j]), " ".join(str(int(v)) for v in HX[j])))
-            f.write("decisions %s\n" % " ".join(repr(float(decisions[i][n])) for i in range(len(tree.rows))))
+            f.write("decisions %s\n" % " ".join(repr(float(report[r["name"]]["check"][n])) for r in tree.rows))
+
+    def digest(path):
+        return hashlib.sha256(open(path, "rb").read()).hexdigest()
 
     manifest = {
         "tables": {"file": "tables.bin", "sha256": tables_sha, "bytes": len(out)},
         "generator": json.loads(args.generator) if args.generator else {},
-        "rows": {"train": hashlib.sha256(open(args.train, "rb").read()).hexdigest(),
-                 "heldout": hashlib.sha256(open(args.heldout, "rb").read()).hexdigest(),
-                 "train_count": int(len(X)), "heldout_count": int(len(HX))},
-        "training": {"seed": args.seed, "cap_per_side": args.cap, "c_grid": cs,
+        "rows": {"train": digest(args.train), "heldout": digest(args.heldout),
+                 "train_count": int(len(X)), "heldout_count": int(len(HX)),
+                 "extra_heldout": {name: {"sha256": digest(path), "count": int(len(ex))}
+                                   for name, path, el, em, ex in extra}},
+        "training": {"seed": args.seed, "cap_per_side": args.cap, "leaf_cap_per_side": leaf_cap,
+                     "c_grid": cs, "folds": args.folds, "cv_rows": args.cv_rows,
+                     "sampling": args.sampling, "range_trim": args.range_trim, "leaf_junk": args.leaf_junk,
                      "script_sha256": hashlib.sha256(open(__file__, "rb").read()).hexdigest()},
         "nodes": {r["name"]: {"rows": [r["n1"], r["n2"]], "C": report[r["name"]]["C"],
                               "trained_sv": report[r["name"]]["nsv"]} for r in tree.rows},
         "italic": {"bias": ITALIC_BIAS, "fixed_gains": {str(k): v for k, v in FIXED_GAINS.items()},
                    "free_offset": int(k)},
         "held_out_figures": figures,
+        "extra_held_out_figures": extra_figures,
     }
     with open(args.out + "/manifest.json", "w") as f:
         json.dump(manifest, f, indent=1, sort_keys=True)
