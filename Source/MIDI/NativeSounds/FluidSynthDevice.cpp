@@ -5,6 +5,7 @@
 
 #include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Core/Utilities.h"
+#include "Mac/MacOthers/System/MacMIDIMgr.h"
 
 #include <fluidsynth.h>
 
@@ -88,25 +89,8 @@ MidiEvent::~MidiEvent()
 
 unsigned long MidiEvent::GetMessageSize(unsigned char status)
 {
-    if (status < 0x80)
-        return 0;
-    if (status < 0xF0) {
-        const unsigned kind = status & 0xF0;
-        return kind == 0xC0 || kind == 0xD0 ? 2 : 3;
-    }
-    switch (status) {
-    case 0xF1:
-    case 0xF3:
-        return 2;
-    case 0xF2:
-        return 3;
-    case 0xF0:
-    case 0xF4:
-    case 0xF5:
-        return 0;
-    default:
-        return 1;  // 0xF6 to 0xFF
-    }
+    // The same lengths as the system's MIDI ports take.
+    return static_cast<unsigned long>(CMacMIDIMgr::GetMsgSize(status));
 }
 
 bool MidiEvent::Parse(unsigned int packed)
