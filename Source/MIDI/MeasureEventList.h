@@ -113,12 +113,26 @@ int CMeasureEventList::find(const CMidiTrackEvent* event, Less less) const
                     z = mid;
             }
         }
-        for (; a < block.size(); ++a) {
-            if (block[a] == event)
-                return before + static_cast<int>(a);
-            if (less(event, block[a]))
-                return find(event);
+        // The end of the run of events equal to it in this block; the run is
+        // looked through from both ends by identity alone (new events go
+        // after their equals, so a recent one is near the end).
+        std::size_t z = a;
+        std::size_t hi = block.size();
+        while (z < hi) {
+            const std::size_t mid = (z + hi) / 2;
+            if (less(event, block[mid]))
+                hi = mid;
+            else
+                z = mid + 1;
         }
+        for (std::size_t i = a, j = z; i < j; ++i) {
+            if (block[i] == event)
+                return before + static_cast<int>(i);
+            if (block[--j] == event)
+                return before + static_cast<int>(j);
+        }
+        if (z < block.size())
+            return find(event);  // the run ends here without it
         before += static_cast<int>(block.size());
     }
     return find(event);
