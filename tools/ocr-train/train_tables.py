@@ -421,8 +421,8 @@ def main():
     tree = Tree(read_tree(args.tree))
     hlabels, hmeta, HX = read_rows(args.heldout)
     extra = []
-    for spec in args.extra_heldout:
-        name, path = spec.split("=", 1)
+    for entry in args.extra_heldout:
+        name, path = entry.split("=", 1)
         extra.append((name, path) + read_rows(path))
     if args.evaluate:
         rng_rows, italic_model = load_tables(args.evaluate, tree)
