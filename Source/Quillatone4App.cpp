@@ -3,6 +3,7 @@
 #include "MainFrm.h"
 #include "Mac/MacMFC/Core/ProgramCommandLine.h"
 #include "Dialogs/Editing/DialogPaste.h"
+#include "Dialogs/Preferences/QNQtPropertiesMP3ExportPage.h"
 #include "Dialogs/Preferences/QNQtPropertiesUIPage.h"
 #include "LanguageManager/LanguageManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
@@ -49,6 +50,7 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     // builds the program's own pages, the audio helpers encode MP3 with MIDI
     // export's encoder.
     QNQtPropertiesUIPage::Register();
+    QNQtPropertiesMP3ExportPage::Register();
     MP3Encoder::Install();
     // The score's instrument templates follow the interface language.
     Resources::SetInterfaceLanguageSource([] { return CLanguageManager().GetSelectedLanguage(); });

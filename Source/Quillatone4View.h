@@ -549,8 +549,13 @@ public:
     // false without the device or when cancelled.
     bool SaveNativeSoundsAsAudioFile(const CString& path);
     // Renders the score with the sound-font synthesizer into path, in the
-    // format of type ("wav" or "raw"); the file appears only when complete.
+    // format of type ("wav", "aiff" or "raw"); the file appears only when
+    // complete.
     bool ExportToAudio(const CString& path, const char* type);
+    // The sound font the exports render with: the default one from the
+    // resource folder, or the one a test chose (empty: the default again).
+    static CString ExportSoundFont();
+    static void SetExportSoundFontForTesting(const CString& path);
     // The name an audio export proposes: the document's path with the
     // extension of its file name replaced, or the document's proposal for
     // a new file.

@@ -9,6 +9,7 @@
 #include "MIDI/AudioRendering.h"
 #include "MIDI/MP3Encoder.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
@@ -74,6 +75,12 @@ CString Utf8(const QString& text)
 QString FromCString(const CString& text)
 {
     return QString::fromUtf8(text.GetString());
+}
+
+CString& ExportSoundFontOverride()
+{
+    static CString path;
+    return path;
 }
 
 void ExportFailed()
@@ -162,18 +169,20 @@ void CQuillatone4View::OnFileSaveAsWav()
 {
     if (GetDocument() == nullptr)
         return;
-    // The synthesizer writes WAVE data: it is offered under its own kind and
-    // name, never as an AIFF file.
+    // The plug-in device's writer makes AIFF files only; the synthesizer
+    // writes either kind, the one whose filter the user chose.
     const bool device = CNativeSoundsPlayer::GetInstance()->GetDevice(CNativeSoundsPlayer::kAudioPluginDevice) != nullptr;
-    const QNQtFileDialog::Filter kind = device ? QNQtFileDialog::FilterAiff : QNQtFileDialog::FilterWav;
+    const int kinds = device ? QNQtFileDialog::FilterAiff : QNQtFileDialog::FilterWav | QNQtFileDialog::FilterAiff;
+    const QNQtFileDialog::Filter proposed = device ? QNQtFileDialog::FilterAiff : QNQtFileDialog::FilterWav;
+    QNQtFileDialog::Filter chosenKind = proposed;
     const QString chosen =
-        QNQtFileDialog::SaveAs(kind, kind, FromCString(DefaultExportName(device ? "aiff" : "wav")));
+        QNQtFileDialog::SaveAs(kinds, proposed, FromCString(DefaultExportName(device ? "aiff" : "wav")), &chosenKind);
     if (chosen.isEmpty())
         return;
     if (device)
         SaveNativeSoundsAsAudioFile(Utf8(chosen));
     else
-        ExportToAudio(Utf8(chosen), "wav");
+        ExportToAudio(Utf8(chosen), chosenKind == QNQtFileDialog::FilterAiff ? "aiff" : "wav");
 }
 
 bool CQuillatone4View::SaveNativeSoundsAsAudioFile(const CString& path)
@@ -200,6 +209,17 @@ bool CQuillatone4View::SaveNativeSoundsAsAudioFile(const CString& path)
     return target.Commit();
 }
 
+CString CQuillatone4View::ExportSoundFont()
+{
+    const CString& chosen = ExportSoundFontOverride();
+    return chosen.IsEmpty() ? CFluidSynthDevice::GetDefaultSoundfontPath(CString(kDefaultSoundFont)) : chosen;
+}
+
+void CQuillatone4View::SetExportSoundFontForTesting(const CString& path)
+{
+    ExportSoundFontOverride() = path;
+}
+
 bool CQuillatone4View::ExportToAudio(const CString& path, const char* type)
 {
     CQuillatone4Doc* document = GetDocument();
@@ -218,11 +238,10 @@ bool CQuillatone4View::ExportToAudio(const CString& path, const char* type)
         if (!document->SaveDocument(midi.constData(), kSaveDocMidiFormat0, true))
             return false;
     }
-    CFileBeside target(path.GetString());
-    if (!target.IsOpen())
-        return false;
-    const std::string rendered = target.Path();
-    const CString soundFont = CFluidSynthDevice::GetDefaultSoundfontPath(kDefaultSoundFont);
+    // The renderer writes beside the chosen file and replaces it only with
+    // a whole rendering.
+    const std::string rendered = path.GetString();
+    const CString soundFont = ExportSoundFont();
     const std::string kind = type;
     CProgressInterface progress(
         [&](CProgressInterface* p) {
@@ -230,7 +249,7 @@ bool CQuillatone4View::ExportToAudio(const CString& path, const char* type)
         },
         0);
     progress.SetMessage(Utf8(QObject::tr("Exporting to Audio")));
-    return progress.Run() == 1 && target.Commit();
+    return progress.Run() == 1;
 }
 
 void CQuillatone4View::OnExportToMP3()

@@ -91,6 +91,8 @@ public:
     // The path handed to the synthesizer: a default font's path in the
     // resource folder, any other entry as stored; empty past the end.
     std::string GetSoundfont(unsigned int index) const;
+    // The entry as stored (a default font's bare name); empty past the end.
+    std::string GetEntry(unsigned int index) const { return index < m_entries.size() ? m_entries[index] : std::string(); }
     void Remove(const char* text);
 
     // Declares 8363, 8379, 8381, 8383 (each slot's default font as a full

@@ -1,5 +1,6 @@
 #include "MIDI/MP3Encoder.h"
 
+#include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/IO/FileBeside.h"
 #include "Mac/MacMFC/IO/FileNames.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -19,7 +20,8 @@ namespace qn {
 namespace {
 
 constexpr int kChunkFrames = 8192;
-constexpr int kOutputBytes = 8192;
+// LAME's own bound for one call: 1.25 bytes a frame and 7200 more.
+constexpr int kOutputBytes = kChunkFrames * 5 / 4 + 7200;
 constexpr qint64 kCancelCheckMs = 200;
 
 short Swapped(short sample)
@@ -28,11 +30,27 @@ short Swapped(short sample)
     return static_cast<short>(static_cast<unsigned short>((u >> 8) | (u << 8)));
 }
 
-// Splits interleaved frames into the two channel buffers LAME takes.
-void SplitChannels(const short* interleaved, int frames, int channels, MP3BitOrder order, short* left,
-                   short* right)
+// A negative count is LAME's report of a failure.
+bool Append(QIODevice& out, const unsigned char* bytes, int count)
 {
-    for (int i = 0; i < frames; ++i) {
+    if (count < 0) {
+        QN_LOG(Warning) << "the MP3 encoder failed with " << count;
+        return false;
+    }
+    return count == 0 || out.write(reinterpret_cast<const char*>(bytes), count) == count;
+}
+
+const char* ModeName(int mode)
+{
+    return mode == MONO ? "Mono" : mode == STEREO ? "Stereo" : "JStereo";
+}
+
+} // namespace
+
+void PrepareChannelsSamples(const short* interleaved, unsigned long frames, int channels, MP3BitOrder order,
+                            short* left, short* right)
+{
+    for (unsigned long i = 0; i < frames; ++i) {
         left[i] = channels == 2 ? interleaved[2 * i] : interleaved[i];
         right[i] = channels == 2 ? interleaved[2 * i + 1] : 0;
         if (order == kMP3BigEndian) {
@@ -41,13 +59,6 @@ void SplitChannels(const short* interleaved, int frames, int channels, MP3BitOrd
         }
     }
 }
-
-bool Append(QIODevice& out, const unsigned char* bytes, int count)
-{
-    return count <= 0 || out.write(reinterpret_cast<const char*>(bytes), count) == count;
-}
-
-} // namespace
 
 MP3Encoder::MP3Encoder(MP3BitOrder order) : m_lame(lame_init()), m_order(order)
 {
@@ -68,6 +79,14 @@ bool MP3Encoder::SetParameters(const Parameters& p)
 {
     if (m_lame == nullptr)
         return false;
+    if (IsVerboseOn(__FILE__, 1)) {
+        QN_VLOG(1) << "MP3Encoder parameters:";
+        QN_VLOG(1) << "    number of channels: " << p.channels;
+        QN_VLOG(1) << "    samplerate: " << p.sampleRate;
+        QN_VLOG(1) << "    bitrate: " << p.bitRate;
+        QN_VLOG(1) << "    mode: " << ModeName(p.mode);
+        QN_VLOG(1) << "    quality: " << p.quality;
+    }
     lame_set_num_channels(m_lame, p.channels);
     lame_set_in_samplerate(m_lame, p.sampleRate);
     lame_set_brate(m_lame, p.bitRate);
@@ -78,16 +97,17 @@ bool MP3Encoder::SetParameters(const Parameters& p)
 
 namespace {
 
-// The choices of the MP3 settings, by combo-box index.
-constexpr int kModes[] = {MONO, STEREO, JOINT_STEREO};
-constexpr int kBitRates[] = {192, 224, 256};
-constexpr int kQualities[] = {7, 5, 2};
+// The choices of the MP3 settings, by combo-box index; an index without a
+// choice takes the value after the list.
+constexpr int kModes[] = {MONO, STEREO, JOINT_STEREO, STEREO};
+constexpr int kBitRates[] = {192, 224, 256, 64};
+constexpr int kQualities[] = {7, 5, 2, 5};
 
 template <std::size_t N>
 int Choice(const int (&values)[N], unsigned int setting, int fallback)
 {
     const int index = CGProperties::GetInt(setting, fallback);
-    return values[index >= 0 && index < static_cast<int>(N) ? index : fallback];
+    return values[index >= 0 && index < static_cast<int>(N) - 1 ? index : N - 1];
 }
 
 } // namespace
@@ -140,7 +160,8 @@ bool MP3Encoder::Encode(ProgressSink progress, const CString& inputPath, const C
         position += got;
         const int frames = static_cast<int>(got / (channels * 2));
         if (frames > 0) {
-            SplitChannels(input.data(), frames, channels, m_order, left.data(), right.data());
+            PrepareChannelsSamples(input.data(), static_cast<unsigned long>(frames), channels, m_order, left.data(),
+                                   right.data());
             const int written = lame_encode_buffer(m_lame, left.data(), right.data(), frames, mp3.data(), kOutputBytes);
             if (!Append(out, mp3.data(), written))
                 return false;

@@ -9,6 +9,12 @@ typedef struct lame_global_struct lame_global_flags;
 
 namespace qn {
 
+// Splits interleaved 16-bit frames of one or two channels into LAME's left
+// and right buffers (right silent for one channel), swapping the bytes of
+// big-endian samples.
+void PrepareChannelsSamples(const short* interleaved, unsigned long frames, int channels, MP3BitOrder order,
+                            short* left, short* right);
+
 // The byte order (MP3BitOrder) and the parameters are the framework's
 // (AudioEncoder.h), whose audio helpers encode through this class once
 // Install has run.
@@ -25,11 +31,11 @@ public:
     // Makes this the framework's MP3 encoder (SetMP3EncoderMaker).
     static void Install();
 
-    // True when LAME accepts the parameters.
+    // True when LAME accepts the parameters; logged at verbose level 1.
     bool SetParameters(const Parameters& parameters) override;
     // The parameters of the application's MP3 settings (8368 channel mode,
-    // 8369 bit rate, 8370 quality; an index out of range takes the
-    // setting's default) for 44.1 kHz stereo input.
+    // 8369 bit rate, 8370 quality; an index without a choice gives stereo,
+    // 64 kbit/s and quality 5) for 44.1 kHz stereo input.
     static Parameters ParametersFromProperties();
     // SetParameters(ParametersFromProperties()).
     bool LoadParametersFromProperties();
@@ -37,7 +43,8 @@ public:
     // Encodes the samples of the input from dataOffset up to dataEnd (the
     // file's end when negative) into a new MP3 file; the output replaces the
     // target only when encoding ran to its end.  False when a file cannot be
-    // read or written, or the progress asked to cancel.
+    // read or written, LAME reports a failure, or the progress asked to
+    // cancel.
     bool Encode(ProgressSink progress, const CString& inputPath, const CString& outputPath, long long dataOffset,
                 long long dataEnd = -1) override;
 

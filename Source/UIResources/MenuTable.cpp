@@ -60,6 +60,11 @@ enum SharedBlock : unsigned int
     kTransportPlaybackMenuBlock,
     kDocumentFileStartBlock,
     kPlaybackEndBlock,
+    kTransportPlaybackItemsBlock,
+    kMidiFileMenuBlock,
+    kMidiEditStartBlock,
+    kMidiEditMenuBlock,
+    kSnapItemsBlock,
 };
 
 // --- Menus that several bars share -----------------------------------------
@@ -140,25 +145,88 @@ constexpr MenuRow kShortWindowMenu[] = {
     {1, RowKind::Item, 64309, QT_TRANSLATE_NOOP("QObject", "Tabbed View")},
 };
 
-// The playback menu of the bars with a transport.
+// The entries of the playback menu of the bars with a transport.
+constexpr MenuRow kTransportPlaybackItems[] = {
+    {0, RowKind::Item, 32881, QT_TRANSLATE_NOOP("QObject", "Set Play &Range...")},
+    {0, RowKind::Separator, 0, ""},
+    {0, RowKind::Item, 32869, QT_TRANSLATE_NOOP("QObject", "&Play\tSpace")},
+    {0, RowKind::Item, 32870, QT_TRANSLATE_NOOP("QObject", "&Stop")},
+    {0, RowKind::Item, 32871, QT_TRANSLATE_NOOP("QObject", "&Rewind\t,")},
+    {0, RowKind::Separator, 0, ""},
+    {0, RowKind::Item, 32872, QT_TRANSLATE_NOOP("QObject", "&Playback console...")},
+    {0, RowKind::Item, 32935, QT_TRANSLATE_NOOP("QObject", "Floating &Mini-Console...")},
+    {0, RowKind::Shared, kPlaybackEndBlock, nullptr},
+};
+
+// The playback menu of the bars with a transport (the MIDI views' bar
+// captions it "&Playback").
 constexpr MenuRow kTransportPlaybackMenu[] = {
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Playback")},
-    {1, RowKind::Item, 32881, QT_TRANSLATE_NOOP("QObject", "Set Play &Range...")},
+    {1, RowKind::Shared, kTransportPlaybackItemsBlock, nullptr},
+};
+
+// The "File" menu of the MIDI bars.
+constexpr MenuRow kMidiFileMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&File")},
+    {1, RowKind::Shared, kDocumentFileStartBlock, nullptr},
+    {1, RowKind::Item, 32899, QT_TRANSLATE_NOOP("QObject", "Task Window...")},
     {1, RowKind::Separator, 0, ""},
-    {1, RowKind::Item, 32869, QT_TRANSLATE_NOOP("QObject", "&Play\tSpace")},
-    {1, RowKind::Item, 32870, QT_TRANSLATE_NOOP("QObject", "&Stop")},
-    {1, RowKind::Item, 32871, QT_TRANSLATE_NOOP("QObject", "&Rewind\t,")},
-    {1, RowKind::Separator, 0, ""},
-    {1, RowKind::Item, 32872, QT_TRANSLATE_NOOP("QObject", "&Playback console...")},
-    {1, RowKind::Item, 32935, QT_TRANSLATE_NOOP("QObject", "Floating &Mini-Console...")},
-    {1, RowKind::Shared, kPlaybackEndBlock, nullptr},
+    {1, RowKind::Shared, kFileMenuEndBlock, nullptr},
+};
+
+// The "Edit" menu of the MIDI bars up to its last separator.
+constexpr MenuRow kMidiEditStart[] = {
+    {0, RowKind::Item, 57643, QT_TRANSLATE_NOOP("QObject", "&Undo")},
+    {0, RowKind::Item, 57644, QT_TRANSLATE_NOOP("QObject", "&Redo")},
+    {0, RowKind::Separator, 0, ""},
+    {0, RowKind::Item, 22458, QT_TRANSLATE_NOOP("QObject", "S&elect...")},
+    {0, RowKind::Item, 57642, QT_TRANSLATE_NOOP("QObject", "Select A&ll")},
+    {0, RowKind::Item, 57635, QT_TRANSLATE_NOOP("QObject", "Cu&t")},
+    {0, RowKind::Item, 57634, QT_TRANSLATE_NOOP("QObject", "&Copy")},
+    {0, RowKind::Item, 57637, QT_TRANSLATE_NOOP("QObject", "&Paste")},
+    {0, RowKind::Item, 22457, QT_TRANSLATE_NOOP("QObject", "Paste &Special...")},
+    {0, RowKind::Item, 57632, QT_TRANSLATE_NOOP("QObject", "&Delete")},
+    {0, RowKind::Item, 22460, QT_TRANSLATE_NOOP("QObject", "Delete &Track")},
+    {0, RowKind::Separator, 0, ""},
+    {0, RowKind::Item, 22465, QT_TRANSLATE_NOOP("QObject", "&Velocity/Duration...")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Durations")},
+    {1, RowKind::Item, 22416, QT_TRANSLATE_NOOP("QObject", "Tick Number")},
+    {1, RowKind::Item, 22417, QT_TRANSLATE_NOOP("QObject", "Measure:Beat:Tick")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Velocities")},
+    {1, RowKind::Item, 22414, QT_TRANSLATE_NOOP("QObject", "Value 0-127")},
+    {1, RowKind::Item, 22415, QT_TRANSLATE_NOOP("QObject", "Percent")},
+    {0, RowKind::Separator, 0, ""},
+};
+
+// The "Edit" menu of the MIDI bars with a program change.
+constexpr MenuRow kMidiEditMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Edit")},
+    {1, RowKind::Shared, kMidiEditStartBlock, nullptr},
+    {1, RowKind::Item, 22464, QT_TRANSLATE_NOOP("QObject", "Pro&gram Change...")},
+    {1, RowKind::Item, 22466, QT_TRANSLATE_NOOP("QObject", "Create &Automatic Drum Track Pattern")},
+};
+
+// The snap values of the MIDI bars' "Options" menus; the quarter stands
+// before the eighths.
+constexpr MenuRow kSnapItems[] = {
+    {0, RowKind::Item, 22401, QT_TRANSLATE_NOOP("QObject", "Nothing")},
+    {0, RowKind::Item, 22402, QT_TRANSLATE_NOOP("QObject", "Whole")},
+    {0, RowKind::Item, 22403, QT_TRANSLATE_NOOP("QObject", "Half")},
+    {0, RowKind::Item, 22406, QT_TRANSLATE_NOOP("QObject", "Quarter")},
+    {0, RowKind::Item, 22404, QT_TRANSLATE_NOOP("QObject", "Eighth")},
+    {0, RowKind::Item, 22405, QT_TRANSLATE_NOOP("QObject", "Eighth Triplet")},
+    {0, RowKind::Item, 22407, QT_TRANSLATE_NOOP("QObject", "Sixteenth")},
+    {0, RowKind::Item, 22408, QT_TRANSLATE_NOOP("QObject", "Sixteenth Triplet")},
+    {0, RowKind::Item, 22409, QT_TRANSLATE_NOOP("QObject", "32nd")},
+    {0, RowKind::Item, 22410, QT_TRANSLATE_NOOP("QObject", "32nd Triplet")},
 };
 
 constexpr MenuRows kSharedBlocks[] = {
     RowsOf(kNewMenu),     RowsOf(kScanMenu),  RowsOf(kTileMenu),
     RowsOf(kShortPlaybackMenu), RowsOf(kHelpMenu), RowsOf(kFileMenuEnd),
     RowsOf(kShortWindowMenu), RowsOf(kTransportPlaybackMenu), RowsOf(kDocumentFileStart),
-    RowsOf(kPlaybackEnd),
+    RowsOf(kPlaybackEnd), RowsOf(kTransportPlaybackItems), RowsOf(kMidiFileMenu),
+    RowsOf(kMidiEditStart), RowsOf(kMidiEditMenu), RowsOf(kSnapItems),
 };
 
 // --- The bars ----------------------------------------------------------------
@@ -565,6 +633,76 @@ constexpr MenuRow kKaraokeBar[] = {
     {0, RowKind::Shared, kHelpMenuBlock, nullptr},
 };
 
+// The bar of the MIDI views: overview, piano roll and event list.
+constexpr MenuRow kMidiViewsBar[] = {
+    {0, RowKind::Shared, kMidiFileMenuBlock, nullptr},
+    {0, RowKind::Shared, kMidiEditMenuBlock, nullptr},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
+    {1, RowKind::Item, 32940, QT_TRANSLATE_NOOP("QObject", "Show &Track 0")},
+    {1, RowKind::Item, 22400, QT_TRANSLATE_NOOP("QObject", "Sync&hronize")},
+    {1, RowKind::Item, 33216, QT_TRANSLATE_NOOP("QObject", "Show Actual Playback")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Options")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Snap to")},
+    {2, RowKind::Shared, kSnapItemsBlock, nullptr},
+    {1, RowKind::Item, 22418, QT_TRANSLATE_NOOP("QObject", "&File Settings...")},
+    {1, RowKind::Item, 32924, QT_TRANSLATE_NOOP("QObject", "S&huttle on")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Playback")},
+    {1, RowKind::Shared, kTransportPlaybackItemsBlock, nullptr},
+    {0, RowKind::Shared, kShortWindowMenuBlock, nullptr},
+    {0, RowKind::Shared, kHelpMenuBlock, nullptr},
+};
+
+// A MIDI bar that no window installs, with a track dialog and a solo.
+constexpr MenuRow kMidiTrackBar[] = {
+    {0, RowKind::Shared, kMidiFileMenuBlock, nullptr},
+    {0, RowKind::Shared, kMidiEditMenuBlock, nullptr},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
+    {1, RowKind::Item, 22400, QT_TRANSLATE_NOOP("QObject", "Sync&hronize")},
+    {1, RowKind::Item, 33216, QT_TRANSLATE_NOOP("QObject", "Show Actual Playback")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Options")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Snap to")},
+    {2, RowKind::Shared, kSnapItemsBlock, nullptr},
+    {1, RowKind::Item, 22418, QT_TRANSLATE_NOOP("QObject", "&File Settings...")},
+    {1, RowKind::Item, 22419, QT_TRANSLATE_NOOP("QObject", "T&rack...")},
+    {1, RowKind::Item, 32924, QT_TRANSLATE_NOOP("QObject", "S&huttle on")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Playback")},
+    {1, RowKind::Item, 32881, QT_TRANSLATE_NOOP("QObject", "Set Play &Range...")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32869, QT_TRANSLATE_NOOP("QObject", "&Play\tSpace")},
+    {1, RowKind::Item, 32870, QT_TRANSLATE_NOOP("QObject", "&Stop")},
+    {1, RowKind::Item, 32871, QT_TRANSLATE_NOOP("QObject", "Rewind\t,")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 22455, QT_TRANSLATE_NOOP("QObject", "&Solo")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 32872, QT_TRANSLATE_NOOP("QObject", "Play&back console...")},
+    {1, RowKind::Item, 32935, QT_TRANSLATE_NOOP("QObject", "Floating &Mini-Console...")},
+    {1, RowKind::Shared, kPlaybackEndBlock, nullptr},
+    {0, RowKind::Shared, kShortWindowMenuBlock, nullptr},
+    {0, RowKind::Shared, kHelpMenuBlock, nullptr},
+};
+
+// A MIDI bar that no window installs, without a playback menu.
+constexpr MenuRow kMidiDocumentBar[] = {
+    {0, RowKind::Shared, kMidiFileMenuBlock, nullptr},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Edit")},
+    {1, RowKind::Shared, kMidiEditStartBlock, nullptr},
+    {1, RowKind::Item, 22466, QT_TRANSLATE_NOOP("QObject", "Create &Automatic Drum Track Pattern")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
+    {1, RowKind::Item, 22400, QT_TRANSLATE_NOOP("QObject", "Sync&hronize")},
+    {1, RowKind::Item, 33216, QT_TRANSLATE_NOOP("QObject", "Show Actual Playback")},
+    {1, RowKind::Separator, 0, ""},
+    {1, RowKind::Item, 33133, QT_TRANSLATE_NOOP("QObject", "&Overview")},
+    {1, RowKind::Item, 33131, QT_TRANSLATE_NOOP("QObject", "&Piano Roll")},
+    {1, RowKind::Item, 33132, QT_TRANSLATE_NOOP("QObject", "&Event List")},
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Options")},
+    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "Snap to")},
+    {2, RowKind::Shared, kSnapItemsBlock, nullptr},
+    {1, RowKind::Item, 22418, QT_TRANSLATE_NOOP("QObject", "&File Settings...")},
+    {1, RowKind::Item, 22419, QT_TRANSLATE_NOOP("QObject", "T&rack...")},
+    {0, RowKind::Shared, kShortWindowMenuBlock, nullptr},
+    {0, RowKind::Shared, kHelpMenuBlock, nullptr},
+};
+
 struct TableEntry
 {
     unsigned int id;
@@ -576,6 +714,9 @@ constexpr TableEntry kMenuBars[] = {
     {129, RowsOf(kScoreBar)},
     {130, RowsOf(kImageBar)},
     {271, RowsOf(kKaraokeBar)},
+    {20483, RowsOf(kMidiTrackBar)},
+    {20752, RowsOf(kMidiDocumentBar)},
+    {20753, RowsOf(kMidiViewsBar)},
 };
 
 constexpr TableEntry kPopups[] = {

@@ -7,6 +7,7 @@
 #include "ScoreViewTestSupport.h"
 
 #include "MIDI/AudioRendering.h"
+#include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "MIDI/MidiPlayback.h"
 #include "MainFrm.h"
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
@@ -50,33 +51,60 @@ std::vector<char> ScoreBytes(const char* title)
     return test::SaveBytes(s.score());
 }
 
-// One second of a 440 Hz tone: 16-bit little-endian stereo at 44.1 kHz.
-std::string RawTone()
-{
-    std::string bytes;
-    for (int i = 0; i < 44100; ++i) {
-        const auto sample = static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * 440.0 * i / 44100.0));
-        for (int channel = 0; channel < 2; ++channel) {
-            bytes.push_back(static_cast<char>(sample & 0xFF));
-            bytes.push_back(static_cast<char>((sample >> 8) & 0xFF));
-        }
-    }
-    return bytes;
-}
-
 // The temporary folders the exports make.
 int ExportFolders()
 {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("mid-*"), QStringLiteral("mp3-*")}, QDir::Dirs).size();
 }
 
-// The renderer's hook for the life of the object.
-class ScopedRenderer
+// The sound font the exports render with, for the life of the object: our
+// sine font unless told otherwise.
+class ScopedSoundFont
 {
 public:
-    explicit ScopedRenderer(AudioRenderHook hook) { SetAudioRenderHook(std::move(hook)); }
-    ~ScopedRenderer() { SetAudioRenderHook({}); }
+    explicit ScopedSoundFont(const char* path = QN_SINE_FONT)
+    {
+        CQuillatone4View::SetExportSoundFontForTesting(CString(path));
+    }
+    ~ScopedSoundFont() { CQuillatone4View::SetExportSoundFontForTesting(CString()); }
 };
+
+// The header fields of a 16-bit PCM WAVE file or an AIFF file: channels,
+// sample rate, bits, big-endian; zeros when it is neither.
+struct AudioHeader
+{
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    bool bigEndian = false;
+};
+
+AudioHeader ReadHeader(const QByteArray& b)
+{
+    AudioHeader h;
+    auto u8 = [&b](int at) { return static_cast<unsigned>(static_cast<unsigned char>(b[at])); };
+    if (b.startsWith("RIFF") && b.mid(8, 4) == "WAVE") {
+        const int fmt = b.indexOf("fmt ");
+        if (fmt < 0 || fmt + 24 > b.size())
+            return h;
+        h.channels = static_cast<int>(u8(fmt + 10) | u8(fmt + 11) << 8);
+        h.rate = static_cast<int>(u8(fmt + 12) | u8(fmt + 13) << 8 | u8(fmt + 14) << 16);
+        h.bits = static_cast<int>(u8(fmt + 22) | u8(fmt + 23) << 8);
+    } else if (b.startsWith("FORM") && b.mid(8, 4) == "AIFF") {
+        const int comm = b.indexOf("COMM");
+        if (comm < 0 || comm + 26 > b.size())
+            return h;
+        h.channels = static_cast<int>(u8(comm + 8) << 8 | u8(comm + 9));
+        h.bits = static_cast<int>(u8(comm + 14) << 8 | u8(comm + 15));
+        const int exponent = static_cast<int>((u8(comm + 16) << 8 | u8(comm + 17)) & 0x7FFF) - 16383;
+        double mantissa = 0;
+        for (int i = 0; i < 8; ++i)
+            mantissa = mantissa * 256 + u8(comm + 18 + i);
+        h.rate = static_cast<int>(std::ldexp(mantissa, exponent - 63));
+        h.bigEndian = true;
+    }
+    return h;
+}
 
 class ScoreViewExportTest : public test::ScoreWindowFixture
 {
@@ -195,6 +223,7 @@ TEST_F(ScoreViewExportTest, AudioGoesToTheChosenFileQuietlyAndLeavesNoTemporary)
     ASSERT_NE(recent, nullptr);
     m_doc->SetPathName(test::Utf8(Path("b.enf")).c_str(), 0);
     const int folders = ExportFolders();
+    ScopedSoundFont font;
     for (bool quietBefore : {false, true}) {
         SCOPED_TRACE(quietBefore);
         if (quietBefore)
@@ -207,36 +236,57 @@ TEST_F(ScoreViewExportTest, AudioGoesToTheChosenFileQuietlyAndLeavesNoTemporary)
             dialogs.push_back(request);
             return QVariant(Path("b.wav"));
         });
-        bool privateFolder = false;
-        std::string midiSeen;
-        ScopedRenderer renderer([&](const std::string& midi, const std::string&, const std::string& type,
-                                    std::string& bytes) {
-            midiSeen = midi;
-            const QFileInfo folder(QFileInfo(QString::fromStdString(midi)).path());
-            privateFolder = folder.permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                     QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-            bytes = "RIFF" + type;
-            return QFile::exists(QString::fromStdString(midi));
-        });
-        TakeStandInCalls();
         view->OnFileSaveAsWav();
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(test::Utf8(dialogs[0].text), test::Utf8(Path("b.wav")));
         EXPECT_TRUE(dialogs[0].detail.toString().contains(QStringLiteral("*.wav")));
-        EXPECT_FALSE(dialogs[0].detail.toString().contains(QStringLiteral("*.aiff"))) << "no AIFF name for WAVE data";
+        EXPECT_TRUE(dialogs[0].detail.toString().contains(QStringLiteral("*.aiff"))) << "the synthesizer writes both";
         QFile written(Path("b.wav"));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_EQ(written.readAll(), QByteArray("RIFFwav"));
-        // A MIDI file of format 0 first, then its rendering.
-        EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"ConvertMidiToAudioFast(wav)"}));
-        EXPECT_TRUE(privateFolder) << "the temporary MIDI file's folder is the user's alone";
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(midiSeen)));
-        EXPECT_EQ(ExportFolders(), folders);
+        const AudioHeader header = ReadHeader(written.readAll());
+        EXPECT_EQ(header.channels, 2);
+        EXPECT_EQ(header.rate, 44100);
+        EXPECT_EQ(header.bits, 16);
+        EXPECT_FALSE(header.bigEndian);
+        EXPECT_EQ(ExportFolders(), folders) << "the temporary MIDI file's folder is gone";
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".qn_")).size(), 0);
         EXPECT_EQ((App()->GetModeWord() & CQuillatone4App::kModeQuiet) != 0, quietBefore);
         EXPECT_STREQ((*recent)[0], newest) << "no recent entry";
         QFile::remove(Path("b.wav"));
     }
     App()->ClearModeBits(CQuillatone4App::kModeQuiet);
+}
+
+TEST_F(ScoreViewExportTest, TheChosenKindOfAudioFileIsWritten)
+{
+    CQuillatone4View* view = Open();
+    ASSERT_NE(view, nullptr);
+    ScopedSoundFont font;
+    const struct
+    {
+        const char* answered;
+        QNQtFileDialog::Filter filter;
+        const char* written;
+        bool bigEndian;
+    } cases[] = {
+        {"c.wav", QNQtFileDialog::FilterWav, "c.wav", false},
+        {"c.aiff", QNQtFileDialog::FilterAiff, "c.aiff", true},
+        {"d", QNQtFileDialog::FilterAiff, "d.aiff", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answered);
+        ScopedModalAnswerer answerer([&](const ModalRequest&) {
+            return QVariant(QStringList{Path(c.answered), QNQtFileDialog::FilterString(c.filter)});
+        });
+        view->OnFileSaveAsWav();
+        QFile written(Path(c.written));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const AudioHeader header = ReadHeader(written.readAll());
+        EXPECT_EQ(header.rate, 44100);
+        EXPECT_EQ(header.channels, 2);
+        EXPECT_EQ(header.bits, 16);
+        EXPECT_EQ(header.bigEndian, c.bigEndian);
+    }
 }
 
 TEST_F(ScoreViewExportTest, AFailedRenderingLeavesTheOldFileAndNoPartOfTheNewOne)
@@ -249,16 +299,14 @@ TEST_F(ScoreViewExportTest, AFailedRenderingLeavesTheOldFileAndNoPartOfTheNewOne
     old.close();
     const int folders = ExportFolders();
     ScopedModalAnswerer answerer([&](const ModalRequest&) { return QVariant(Path("kept.wav")); });
-    ScopedRenderer renderer([](const std::string&, const std::string&, const std::string&, std::string& bytes) {
-        bytes = "partial";
-        return false;
-    });
+    ScopedSoundFont font(test::Utf8(Path("missing.sf2")).c_str());
     EXPECT_FALSE(view->ExportToAudio(CString(test::Utf8(Path("kept.wav")).c_str()), "wav"));
     view->OnFileSaveAsWav();
     QFile kept(Path("kept.wav"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kept")).size(), 1);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".qn_")).size(), 0);
     EXPECT_EQ(ExportFolders(), folders);
     EXPECT_FALSE(view->ExportToAudio(CString(), "wav")) << "no name, nothing rendered";
 }
@@ -287,10 +335,7 @@ TEST_F(ScoreViewExportTest, MP3IsEncodedAtTheBitRateOfTheSettings)
     m_doc->SetPathName(test::Utf8(Path("b.enf")).c_str(), 0);
     const int bitRateBefore = App()->GetPropertyValue_int(8369);
     const int folders = ExportFolders();
-    ScopedRenderer renderer([](const std::string&, const std::string&, const std::string& type, std::string& bytes) {
-        bytes = RawTone();
-        return type == "raw";
-    });
+    ScopedSoundFont font;
     const struct
     {
         int setting;
@@ -311,44 +356,55 @@ TEST_F(ScoreViewExportTest, MP3IsEncodedAtTheBitRateOfTheSettings)
         EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mp3"));
         EXPECT_EQ(stream.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("44100"));
         EXPECT_EQ(stream.value(QStringLiteral("bit_rate")).toString(), QString::fromUtf8(c.bitRate));
+        EXPECT_EQ(stream.value(QStringLiteral("channels")).toInt(), 2);
+        EXPECT_EQ(stream.value(QStringLiteral("channel_layout")).toString(), QStringLiteral("stereo"));
+        const double seconds = stream.value(QStringLiteral("duration")).toString().toDouble();
+        EXPECT_GT(seconds, 0.5) << "the score's bar";
+        EXPECT_LT(seconds, 10.0);
+        // Another decoder reads every frame without complaint.
+        const QString mpg123 = QStandardPaths::findExecutable(QStringLiteral("mpg123"));
+        if (!mpg123.isEmpty()) {
+            QProcess decode;
+            decode.start(mpg123, {QStringLiteral("-t"), Path("b.mp3")});
+            ASSERT_TRUE(decode.waitForFinished(60000));
+            EXPECT_EQ(decode.exitCode(), 0);
+            const QString said = QString::fromUtf8(decode.readAllStandardError());
+            EXPECT_FALSE(said.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << said.toStdString();
+        }
         EXPECT_EQ(ExportFolders(), folders);
         QFile::remove(Path("b.mp3"));
     }
     App()->SetPropertyValue_int(8369, bitRateBefore);
 }
 
-TEST_F(ScoreViewExportTest, AFailedOrCancelledMP3ExportSaysSo)
+TEST_F(ScoreViewExportTest, AFailedMP3ExportSaysSo)
 {
     CQuillatone4View* view = Open();
     ASSERT_NE(view, nullptr);
+    const std::string missingFont = test::Utf8(Path("missing.sf2"));
     struct Case
     {
         const char* name;
-        AudioRenderHook hook;
+        std::string font;
+        QString target;
     };
     const Case cases[] = {
-        {"rendering failed",
-         [](const std::string&, const std::string&, const std::string&, std::string&) { return false; }},
-        {"cancelled",
-         [](const std::string&, const std::string&, const std::string&, std::string& bytes) {
-             bytes = RawTone();
-             CProgressInterface::CancelAllRunning();
-             return true;
-         }},
+        {"rendering failed", missingFont, Path("c.mp3")},
+        {"the MP3 file cannot be written", QN_SINE_FONT, Path("no/such/folder/c.mp3")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedRenderer renderer(c.hook);
+        ScopedSoundFont font(c.font.c_str());
         std::vector<std::string> boxes;
         ScopedModalAnswerer answerer([&](const ModalRequest& request) {
             if (request.kind == ModalRequest::Kind::FileDialog)
-                return QVariant(Path("c.mp3"));
+                return QVariant(c.target);
             boxes.push_back(test::Utf8(request.text));
             return QVariant(IDOK);
         });
         view->OnExportToMP3();
         EXPECT_EQ(boxes, std::vector<std::string>{"Exporting to MP3 failed"});
-        EXPECT_FALSE(QFile::exists(Path("c.mp3")));
+        EXPECT_FALSE(QFile::exists(c.target));
     }
     // A cancelled save dialog ends it without a word.
     std::vector<ModalRequest> requests;

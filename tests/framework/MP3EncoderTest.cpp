@@ -1,5 +1,6 @@
 #include "MIDI/MP3Encoder.h"
 
+#include "Mac/MacMFC/Core/Logging.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
 
@@ -75,6 +76,59 @@ TEST(MP3Encoder, MissingInputCreatesNoOutput)
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// The parameters are logged at verbose level 1, the mode by its name.
+TEST(MP3Encoder, ParametersAreLoggedWithTheModesName)
+{
+    QTemporaryDir dir;
+    const LoggingSettings before = CurrentLoggingSettings();
+    struct Case
+    {
+        int mode;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "JStereo"}, Case{0, "Stereo"}, Case{3, "Mono"}}) {
+        SCOPED_TRACE(c.name);
+        const QString log = dir.filePath(QString("mp3-%1.log").arg(c.mode));
+        LoggingSettings settings;
+        settings.destinations = kLogToFile;
+        settings.logFile = test::Utf8(log);
+        settings.vmodule = "MP3Encoder=1";
+        ASSERT_TRUE(InitLogging(settings));
+        MP3Encoder encoder(kMP3LittleEndian);
+        EXPECT_TRUE(encoder.SetParameters({2, 44100, 224, c.mode, 5}));
+        ShutdownLogging();
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        for (const std::string& line : {std::string("MP3Encoder parameters:"), std::string("    number of channels: 2"),
+                                        std::string("    samplerate: 44100"), std::string("    bitrate: 224"),
+                                        std::string("    mode: ") + c.name, std::string("    quality: 5")})
+            EXPECT_TRUE(text.contains(line.c_str())) << line << "\n" << text.toStdString();
+    }
+    InitLogging(before);
+}
+
+// Interleaved frames to LAME's two buffers: the right channel is silent
+// for one channel, and big-endian samples are swapped.
+TEST(MP3Encoder, ChannelsAreSplitAndSwapped)
+{
+    const short interleaved[] = {0x0102, 0x0304, 0x0506, 0x0708};
+    short left[2] = {};
+    short right[2] = {};
+    PrepareChannelsSamples(interleaved, 2, 2, kMP3LittleEndian, left, right);
+    EXPECT_EQ(left[0], 0x0102);
+    EXPECT_EQ(right[0], 0x0304);
+    EXPECT_EQ(left[1], 0x0506);
+    EXPECT_EQ(right[1], 0x0708);
+    PrepareChannelsSamples(interleaved, 2, 2, kMP3BigEndian, left, right);
+    EXPECT_EQ(left[0], 0x0201);
+    EXPECT_EQ(right[1], 0x0807);
+    PrepareChannelsSamples(interleaved, 2, 1, kMP3LittleEndian, left, right);
+    EXPECT_EQ(left[1], 0x0304);
+    EXPECT_EQ(right[0], 0);
+    EXPECT_EQ(right[1], 0);
+}
+
 // Names that are not UTF-8 are read and written as they are, and an older
 // MP3 file of that name is replaced, not joined by a second one.
 TEST(MP3Encoder, NamesThatAreNotUtf8ReplaceTheNamedFile)
@@ -98,8 +152,8 @@ TEST(MP3Encoder, NamesThatAreNotUtf8ReplaceTheNamedFile)
 namespace qn {
 namespace {
 
-// The MP3 settings by combo-box index; an index no entry has takes the
-// setting's default (joint stereo, 224 kbit/s, good quality).
+// The MP3 settings by combo-box index; an index no entry has gives stereo,
+// 64 kbit/s and good quality.
 TEST(MP3Encoder, ParametersFollowTheSettingsAndTheirDefaults)
 {
     IPropertiesOwner owner;
@@ -115,7 +169,7 @@ TEST(MP3Encoder, ParametersFollowTheSettingsAndTheirDefaults)
         int lameMode, kbits, lameQuality;
     };
     const Case cases[] = {
-        {2, 1, 1, 1, 224, 5}, {0, 0, 0, 3, 192, 7}, {1, 2, 2, 0, 256, 2}, {7, -1, 3, 1, 224, 5},
+        {2, 1, 1, 1, 224, 5}, {0, 0, 0, 3, 192, 7}, {1, 2, 2, 0, 256, 2}, {7, -1, 3, 0, 64, 5}, {2, 3, 9, 1, 64, 5},
     };
     for (const Case& c : cases) {
         owner.SetPropertyValue_int(8368, c.mode);

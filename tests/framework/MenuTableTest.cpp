@@ -451,6 +451,252 @@ TEST(MenuTables, BarsAndPopupsAsListed)
   "Revert to Factory Settings..." 64526
   "&About Quillatone Tarvel Edition ..." 57664
 )"},
+        {Bar, 20483, R"(
+"&File":
+  "&New":
+    "New E&NF..." 57600
+    "New &MIDI" 32923
+  "&Open..." 57601
+  "&Close" 57602
+  "&Save" 57603
+  "Save &As..." 57604
+  "Task Window..." 32899
+  -
+  "Recent ENF Files" 57616
+  -
+  "Quit Quillatone" 57665
+"&Edit":
+  "&Undo" 57643
+  "&Redo" 57644
+  -
+  "S&elect..." 22458
+  "Select A&ll" 57642
+  "Cu&t" 57635
+  "&Copy" 57634
+  "&Paste" 57637
+  "Paste &Special..." 22457
+  "&Delete" 57632
+  "Delete &Track" 22460
+  -
+  "&Velocity/Duration..." 22465
+  "Durations":
+    "Tick Number" 22416
+    "Measure:Beat:Tick" 22417
+  "Velocities":
+    "Value 0-127" 22414
+    "Percent" 22415
+  -
+  "Pro&gram Change..." 22464
+  "Create &Automatic Drum Track Pattern" 22466
+"&View":
+  "Sync&hronize" 22400
+  "Show Actual Playback" 33216
+"&Options":
+  "&Snap to":
+    "Nothing" 22401
+    "Whole" 22402
+    "Half" 22403
+    "Quarter" 22406
+    "Eighth" 22404
+    "Eighth Triplet" 22405
+    "Sixteenth" 22407
+    "Sixteenth Triplet" 22408
+    "32nd" 22409
+    "32nd Triplet" 22410
+  "&File Settings..." 22418
+  "T&rack..." 22419
+  "S&huttle on" 32924
+"Playback":
+  "Set Play &Range..." 32881
+  -
+  "&Play\tSpace" 32869
+  "&Stop" 32870
+  "Rewind\t," 32871
+  -
+  "&Solo" 22455
+  -
+  "Play&back console..." 32872
+  "Floating &Mini-Console..." 32935
+  "Playback &Setup..." 22433
+  "MIDI Panic" 22444
+  -
+  "Jukebox..." 22445
+"&Window":
+  "Task Window..." 32899
+  -
+  "&Cascade" 57650
+  "&Tile":
+    "&Horizontally" 57651
+    "&Vertically" 57652
+    "&Smart" 57649
+  "Tabbed View" 64309
+"&Help":
+  "Quick-keys Map PDF" 64773
+  "Quillatone User Guide" 335
+  "Check for &Updates..." 336
+  -
+  "Revert to Factory Settings..." 64526
+  "&About Quillatone Tarvel Edition ..." 57664
+)"},
+        {Bar, 20752, R"(
+"&File":
+  "&New":
+    "New E&NF..." 57600
+    "New &MIDI" 32923
+  "&Open..." 57601
+  "&Close" 57602
+  "&Save" 57603
+  "Save &As..." 57604
+  "Task Window..." 32899
+  -
+  "Recent ENF Files" 57616
+  -
+  "Quit Quillatone" 57665
+"&Edit":
+  "&Undo" 57643
+  "&Redo" 57644
+  -
+  "S&elect..." 22458
+  "Select A&ll" 57642
+  "Cu&t" 57635
+  "&Copy" 57634
+  "&Paste" 57637
+  "Paste &Special..." 22457
+  "&Delete" 57632
+  "Delete &Track" 22460
+  -
+  "&Velocity/Duration..." 22465
+  "Durations":
+    "Tick Number" 22416
+    "Measure:Beat:Tick" 22417
+  "Velocities":
+    "Value 0-127" 22414
+    "Percent" 22415
+  -
+  "Create &Automatic Drum Track Pattern" 22466
+"&View":
+  "Sync&hronize" 22400
+  "Show Actual Playback" 33216
+  -
+  "&Overview" 33133
+  "&Piano Roll" 33131
+  "&Event List" 33132
+"&Options":
+  "Snap to":
+    "Nothing" 22401
+    "Whole" 22402
+    "Half" 22403
+    "Quarter" 22406
+    "Eighth" 22404
+    "Eighth Triplet" 22405
+    "Sixteenth" 22407
+    "Sixteenth Triplet" 22408
+    "32nd" 22409
+    "32nd Triplet" 22410
+  "&File Settings..." 22418
+  "T&rack..." 22419
+"&Window":
+  "Task Window..." 32899
+  -
+  "&Cascade" 57650
+  "&Tile":
+    "&Horizontally" 57651
+    "&Vertically" 57652
+    "&Smart" 57649
+  "Tabbed View" 64309
+"&Help":
+  "Quick-keys Map PDF" 64773
+  "Quillatone User Guide" 335
+  "Check for &Updates..." 336
+  -
+  "Revert to Factory Settings..." 64526
+  "&About Quillatone Tarvel Edition ..." 57664
+)"},
+        {Bar, 20753, R"(
+"&File":
+  "&New":
+    "New E&NF..." 57600
+    "New &MIDI" 32923
+  "&Open..." 57601
+  "&Close" 57602
+  "&Save" 57603
+  "Save &As..." 57604
+  "Task Window..." 32899
+  -
+  "Recent ENF Files" 57616
+  -
+  "Quit Quillatone" 57665
+"&Edit":
+  "&Undo" 57643
+  "&Redo" 57644
+  -
+  "S&elect..." 22458
+  "Select A&ll" 57642
+  "Cu&t" 57635
+  "&Copy" 57634
+  "&Paste" 57637
+  "Paste &Special..." 22457
+  "&Delete" 57632
+  "Delete &Track" 22460
+  -
+  "&Velocity/Duration..." 22465
+  "Durations":
+    "Tick Number" 22416
+    "Measure:Beat:Tick" 22417
+  "Velocities":
+    "Value 0-127" 22414
+    "Percent" 22415
+  -
+  "Pro&gram Change..." 22464
+  "Create &Automatic Drum Track Pattern" 22466
+"&View":
+  "Show &Track 0" 32940
+  "Sync&hronize" 22400
+  "Show Actual Playback" 33216
+"&Options":
+  "&Snap to":
+    "Nothing" 22401
+    "Whole" 22402
+    "Half" 22403
+    "Quarter" 22406
+    "Eighth" 22404
+    "Eighth Triplet" 22405
+    "Sixteenth" 22407
+    "Sixteenth Triplet" 22408
+    "32nd" 22409
+    "32nd Triplet" 22410
+  "&File Settings..." 22418
+  "S&huttle on" 32924
+"&Playback":
+  "Set Play &Range..." 32881
+  -
+  "&Play\tSpace" 32869
+  "&Stop" 32870
+  "&Rewind\t," 32871
+  -
+  "&Playback console..." 32872
+  "Floating &Mini-Console..." 32935
+  "Playback &Setup..." 22433
+  "MIDI Panic" 22444
+  -
+  "Jukebox..." 22445
+"&Window":
+  "Task Window..." 32899
+  -
+  "&Cascade" 57650
+  "&Tile":
+    "&Horizontally" 57651
+    "&Vertically" 57652
+    "&Smart" 57649
+  "Tabbed View" 64309
+"&Help":
+  "Quick-keys Map PDF" 64773
+  "Quillatone User Guide" 335
+  "Check for &Updates..." 336
+  -
+  "Revert to Factory Settings..." 64526
+  "&About Quillatone Tarvel Edition ..." 57664
+)"},
         {Popup, 847, R"(
 "&Line Width":
   "1" 950
@@ -576,7 +822,8 @@ TEST(MenuTables, BarsAndPopupsAsListed)
         }
         EXPECT_EQ(Rendered(nodes), std::string(c.listing + 1)) << (c.kind == Bar ? "bar " : "popup ") << c.id;
     }
-    EXPECT_EQ(Popups().size(), std::size(cases) - 4) << "seven popups, no others";
+    EXPECT_EQ(Popups().size(), std::size(cases) - 7) << "seven popups, no others";
+    EXPECT_EQ(MenuBars().size(), 7u);
 }
 
 // Every node of the tables names a command or a popup, never a callable; a
@@ -824,6 +1071,9 @@ TEST(MenuCollections, OneMenuPerTopLevelMenuInBarOrder)
         {129, {"&File", "&Edit", "&View", "&Playback", "&Window", "&Help"}},
         {130, {"&File", "&Edit", "&View", "&Window", "Playback", "&Help"}},
         {271, {"&File", "&View", "&Options", "Playback", "&Window", "&Help"}},
+        {20483, {"&File", "&Edit", "&View", "&Options", "Playback", "&Window", "&Help"}},
+        {20752, {"&File", "&Edit", "&View", "&Options", "&Window", "&Help"}},
+        {20753, {"&File", "&Edit", "&View", "&Options", "&Playback", "&Window", "&Help"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::unique_ptr<CMenu>> menus = Collection(c.bar);

@@ -603,6 +603,45 @@ TEST(StringTable, MessageAndCommandRangesHoldTheirRows)
     EXPECT_STREQ(GetMFCSourceText(61702), "Failed to start printing.");
 }
 
+// The MIDI vocabulary: event, meta-event, key and controller names, the
+// event list's columns, the MIDI views' templates, the instrument and drum
+// names and the MIDI views' commands.
+TEST(StringTable, MidiVocabularyRows)
+{
+    struct Range
+    {
+        unsigned int first, last;
+        int rows;
+    };
+    const Range ranges[] = {{20481, 20505, 24},  {20506, 20542, 36},  {20580, 20707, 128}, {20708, 20718, 11},
+                            {20752, 20767, 14},  {20481, 20767, 213}, {22001, 22128, 128}, {22129, 22256, 128},
+                            {22301, 22347, 47},  {22400, 22507, 46},  {22001, 22507, 349}};
+    for (const Range& range : ranges) {
+        int rows = 0;
+        for (const StringTableRow& row : GetStringTableRows())
+            if (row.id >= range.first && row.id <= range.last)
+                ++rows;
+        EXPECT_EQ(rows, range.rows) << range.first << " to " << range.last;
+    }
+    const struct
+    {
+        unsigned int id;
+        const char* text;
+    } cases[] = {
+        {20484, "Note On"},
+        {20489, "Channel Presure"},
+        {20523, "7 b"},
+        {20580, "@ Bank"},
+        {20753, "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi Document"},
+        {22001, "Grand Piano"},
+        {22128, "Gun Shot"},
+        {22301, "Acou Bass Drum"},
+        {22347, "Open Triangle"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(GetMFCSourceText(c.id), c.text) << c.id;
+}
+
 TEST(StringTable, MessageRowsAsWritten)
 {
     const std::pair<unsigned int, const char*> cases[] = {
