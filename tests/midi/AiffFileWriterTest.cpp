@@ -2,7 +2,7 @@
 // notification hands it reaches an AIFF file from the first sound on, the
 // progress follows the published playback, and a cancel or a missing folder
 // leaves no new file and the old one as it was.
-#include "MIDI/AiffFileWriter.h"
+#include "MIDI/AudioUnits/AiffFileWriter.h"
 
 #include <gtest/gtest.h>
 

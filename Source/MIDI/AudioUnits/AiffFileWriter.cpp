@@ -1,4 +1,4 @@
-#include "MIDI/AiffFileWriter.h"
+#include "MIDI/AudioUnits/AiffFileWriter.h"
 
 #include "Mac/MacMFC/IO/FileBeside.h"
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "MIDI/AudioRendering.h"
-#include "MIDI/AudioUnitTypes.h"
+#include "MIDI/AudioUnits/AudioUnitTypes.h"
 
 #include <atomic>
 #include <cstdint>
