@@ -129,7 +129,10 @@ bool Known(fluid_settings_t* settings, const char* key)
 void AddSoundFontItem(QListWidget* list, const std::string& path, const std::string& defaultName)
 {
     const QString full = QString::fromStdString(path);
-    auto* item = new QListWidgetItem(QString::fromUtf8(FileName(CString(path.c_str())).GetString()), list);
+    // A default font shows its own name wherever its file was found.
+    const QString text = defaultName.empty() ? QString::fromUtf8(FileName(CString(path.c_str())).GetString())
+                                             : QString::fromStdString(defaultName);
+    auto* item = new QListWidgetItem(text, list);
     item->setData(Qt::UserRole, full);
     if (defaultName.empty())
         item->setToolTip(full);

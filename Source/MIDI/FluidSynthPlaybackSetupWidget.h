@@ -59,8 +59,9 @@ struct CFluidSynthPlaybackSetupWidget
 namespace qn {
 
 // Fills the list with the fonts of the library (loaded first): each item
-// shows the font's file name and keeps its path as user data; a font that
-// is not a default one shows its path as tool tip.  The number of fonts.
+// shows the font's file name (a default font its own name) and keeps its
+// path as user data; a font that is not a default one shows its path as
+// tool tip.  The number of fonts.
 unsigned int FillSoundFontList(CFluidSynthSoundfontsManager& manager, QListWidget* list);
 // Appends one font's item; a default font's item also keeps the font's
 // bare name (kDefaultFontRole), under which the library stores it wherever

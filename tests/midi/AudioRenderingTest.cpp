@@ -339,7 +339,7 @@ TEST_F(AudioRenderingTest, TheExportVolumeScalesTheRendering)
         for (int16_t v : s)
             peak = std::max(peak, std::abs(static_cast<int>(v)));
         if (c.silent) {
-            EXPECT_EQ(peak, 0);
+            EXPECT_LE(peak, 1) << "silence, but for the library's dither of one step";
         } else if (loudAtDefault == 0) {
             loudAtDefault = peak;
             EXPECT_GT(peak, 100);

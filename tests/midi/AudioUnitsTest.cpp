@@ -423,10 +423,10 @@ TEST(AudioUnitsPluginsModel, TheSettingTextAndItsRecords)
     EXPECT_EQ(chain.ComposeProperties(), "");
 
     const std::string dls = "Apple: DLSMusicDevice|3|1635085685|1684828960|1634758764";
-    chain.ParseProperties(dls + ";Short|2|1;Ardour: Sampler|2|1635085685|1935764848|1097098354");
+    chain.ParseProperties(dls + ";Short|2|1;Ardour: Sampler|2|1635085685|1935764848|1098015858");
     EXPECT_EQ(chain.rowCount(), 2) << "a record of three fields is left out";
     EXPECT_TRUE(chain.HasMain()) << "flags 3: the main plug-in and an instrument";
-    EXPECT_EQ(chain.ComposeProperties(), dls + ";Ardour: Sampler|2|1635085685|1935764848|1097098354");
+    EXPECT_EQ(chain.ComposeProperties(), dls + ";Ardour: Sampler|2|1635085685|1935764848|1098015858");
     chain.SaveToProperties();
     CAudioUnitsPluginsModel again(CAudioUnitsPluginsModel::kChain);
     again.LoadFromProperties();
@@ -448,7 +448,7 @@ TEST_F(AudioUnitsTest, OnlyInstalledInstrumentsAreAdded)
     EXPECT_EQ(Lines(TakeLog(), "Only adding plugin of type Music Device is allowed"), 1);
     EXPECT_EQ(library.ComposeProperties(),
               "Apple: DLSMusicDevice|2|1635085685|1684828960|1634758764;"
-              "Ardour: Sampler|2|1635085685|1935764848|1097098354");
+              "Ardour: Sampler|2|1635085685|1935764848|1098015858");
 }
 
 } // namespace
