@@ -17,6 +17,7 @@ namespace fluid {
 namespace {
 
 constexpr int kSampleRate = 44100;
+constexpr int kRenderBlockFrames = 512;
 
 const char* OrEmpty(const char* text)
 {
@@ -120,6 +121,9 @@ bool MidiPlayer::Render(const char* fileName, const char* fileType)
     fluid_settings_setstr(m_pSettings, "audio.file.type", OrEmpty(fileType));
     fluid_settings_setstr(m_pSettings, "player.timing-source", "sample");
     fluid_settings_setint(m_pSettings, "synth.lock-memory", 0);
+    // Longer blocks than a sound card's: fewer calls and writes, the same
+    // timing (the player keeps its own sample clock).
+    fluid_settings_setint(m_pSettings, "audio.period-size", kRenderBlockFrames);
     if (m_pRenderer != nullptr)
         delete_fluid_file_renderer(m_pRenderer);
     m_pRenderer = new_fluid_file_renderer(m_pSynth);

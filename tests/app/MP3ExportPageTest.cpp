@@ -80,6 +80,9 @@ TEST(MP3ExportPage, TheDialogShowsAndStoresTheSettings)
 {
     IPropertiesOwner* saved = CGProperties::getInstance();
     CGProperties::getInstance() = App();
+    if (App()->GetPropertiesManager() == nullptr)
+        App()->InitializeProperties();
+    ASSERT_NE(App()->GetPropertiesManager(), nullptr);
     QNQtPropertiesMP3ExportPage::Register();
     const int modeBefore = App()->GetPropertyValue_int(8368);
     const int rateBefore = App()->GetPropertyValue_int(8369);
