@@ -13,6 +13,7 @@
 #include "MIDI/MidiPlayback.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Structure/Score.h"
 
@@ -277,6 +278,12 @@ TEST_F(PlaybackKeysTest, FromTheImagePaneOrAMidiViewTheKeysReachTheSameDocument)
     ASSERT_NE(dynamic_cast<CMidiView*>(App()->GetActiveView()), nullptr);
     EXPECT_EQ(App()->GetCurrentDocument(), document);
     EXPECT_EQ(m_frame->GetToolbarsLayoutType(), CMainFrame::kLayoutMidi);
+    // The MIDI views' own bar.
+    EXPECT_EQ(m_frame->GetMenuBarId(), 20753u);
+    std::vector<std::string> titles;
+    for (CMenu* menu : m_frame->GetMenuCollection(m_frame->GetMenuBarId()))
+        titles.push_back(menu->title().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Options", "&Playback", "&Window", "&Help"}));
     if (QWidget* widget = roll->GetSafeHwnd())
         widget->setFocus();
     QCoreApplication::processEvents();
