@@ -24,6 +24,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -1670,6 +1671,55 @@ TEST_F(ProgramRoads, ViewModeFacingFromTheMenuLaysThePagesOutFacing)
     EXPECT_TRUE(facing) << pages.join("\n").toStdString();
     EXPECT_TRUE(test::ReportValues(report, "menu item").isEmpty()) << "the menu stayed open";
     KeepPicture("facing-pages.png");
+}
+
+// File > Save as MP3... with a typed name: the real program renders the
+// score with the distribution's sound font and encodes it; another decoder
+// reads it as stereo MP3 at 44.1 kHz, as long as the score and the
+// synthesizer's two-second tail.
+TEST_F(ProgramRoads, SaveAsMP3FromTheFileMenuWritesAFileOthersRead)
+{
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty())
+        GTEST_SKIP() << "ffprobe is not installed (scripts/install-deps adds ffmpeg)";
+    const QString score = Path("Tune.enf");
+    ASSERT_TRUE(WriteScoreFile(score, 1));
+    ASSERT_TRUE(Start({score}));
+    test::StateReport report = WaitFor([](const test::StateReport& r) { return !DocumentLine(r, "Tune").isEmpty(); });
+    ASSERT_FALSE(DocumentLine(report, "Tune").isEmpty());
+    ASSERT_TRUE(ClickItem(report, "menu bar item", [](const QString& text) { return text == "&File"; }));
+    report = WaitForValue("menu item", [](const QString& item) { return item.startsWith("Save as MP3... | "); });
+    ASSERT_TRUE(ClickItem(report, "menu item", [](const QString& text) { return text == "Save as MP3..."; }))
+        << MenuItemTexts(report).join("\n").toStdString();
+    report = WaitFor([](const test::StateReport& r) { return HasDialog(r, "Save as"); });
+    ASSERT_TRUE(HasDialog(report, "Save as"));
+    report = WaitForKeyboardIn("Save as");
+    const QString mp3 = Path("Tune.mp3");
+    ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
+    ASSERT_TRUE(test::TypeText(m_display, mp3));
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(mp3) && clock.elapsed() < 30000)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(mp3)) << "nothing written at " << mp3.toStdString();
+    QThread::msleep(500);
+    QProcess probe;
+    probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                          QStringLiteral("stream=codec_name,sample_rate,channels:format=duration"),
+                          QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), mp3});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString said = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QStringLiteral("codec_name=mp3"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("sample_rate=44100"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("channels=2"))) << said.toStdString();
+    // One bar, and the synthesizer's tail of 2 s.
+    const int at = said.indexOf(QStringLiteral("duration="));
+    ASSERT_GE(at, 0) << said.toStdString();
+    const double seconds = said.mid(at + 9).section('\n', 0, 0).toDouble();
+    EXPECT_GT(seconds, 2.5) << said.toStdString();
+    EXPECT_LT(seconds, 10.0) << said.toStdString();
+    EXPECT_TRUE(test::ReportValues(report, "message").isEmpty()) << test::ReportValue(report, "message").toStdString();
 }
 
 // A damaged MIDI file: the message says what is wrong and where, under
