@@ -7,6 +7,7 @@
 #include "ScoreViewTestSupport.h"
 
 #include "MIDI/AudioRendering.h"
+#include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/QNQtFileDialog.h"
 #include "MIDI/MidiPlayback.h"
 #include "MainFrm.h"
@@ -31,6 +32,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMdiSubWindow>
 
 #include <cmath>
 #include <string>
@@ -273,12 +275,22 @@ TEST_F(ScoreViewExportTest, TheChosenKindOfAudioFileIsWritten)
         {"c.aiff", QNQtFileDialog::FilterAiff, "c.aiff", true},
         {"d", QNQtFileDialog::FilterAiff, "d.aiff", true},
     };
+    // The audio export has no menu item: its command is run as a menu
+    // choice would run it, on the active view.
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->GetSafeHwnd()))
+        m_frame->GetMDIArea()->setActiveSubWindow(sub);
+    frame->SetActiveView(view);
+    ASSERT_EQ(App()->GetActiveView(), view);
+    QNQtAction* command = QNQtActionManager::Get().GetAction(34112);
+    ASSERT_NE(command, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answered);
         ScopedModalAnswerer answerer([&](const ModalRequest&) {
             return QVariant(QStringList{Path(c.answered), QNQtFileDialog::FilterString(c.filter)});
         });
-        view->OnFileSaveAsWav();
+        command->OnCommand();
         QFile written(Path(c.written));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const AudioHeader header = ReadHeader(written.readAll());
