@@ -65,6 +65,8 @@ enum SharedBlock : unsigned int
     kMidiEditStartBlock,
     kMidiEditMenuBlock,
     kSnapItemsBlock,
+    kMidiSyncItemsBlock,
+    kSnapMenuBlock,
 };
 
 // --- Menus that several bars share -----------------------------------------
@@ -206,6 +208,12 @@ constexpr MenuRow kMidiEditMenu[] = {
     {1, RowKind::Item, 22466, QT_TRANSLATE_NOOP("QObject", "Create &Automatic Drum Track Pattern")},
 };
 
+// What every MIDI bar's "View" menu offers.
+constexpr MenuRow kMidiSyncItems[] = {
+    {0, RowKind::Item, 22400, QT_TRANSLATE_NOOP("QObject", "Sync&hronize")},
+    {0, RowKind::Item, 33216, QT_TRANSLATE_NOOP("QObject", "Show Actual Playback")},
+};
+
 // The snap values of the MIDI bars' "Options" menus; the quarter stands
 // before the eighths.
 constexpr MenuRow kSnapItems[] = {
@@ -221,12 +229,19 @@ constexpr MenuRow kSnapItems[] = {
     {0, RowKind::Item, 22410, QT_TRANSLATE_NOOP("QObject", "32nd Triplet")},
 };
 
+// The snap sub-menu of the bars that caption it "&Snap to".
+constexpr MenuRow kSnapMenu[] = {
+    {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Snap to")},
+    {1, RowKind::Shared, kSnapItemsBlock, nullptr},
+};
+
 constexpr MenuRows kSharedBlocks[] = {
     RowsOf(kNewMenu),     RowsOf(kScanMenu),  RowsOf(kTileMenu),
     RowsOf(kShortPlaybackMenu), RowsOf(kHelpMenu), RowsOf(kFileMenuEnd),
     RowsOf(kShortWindowMenu), RowsOf(kTransportPlaybackMenu), RowsOf(kDocumentFileStart),
     RowsOf(kPlaybackEnd), RowsOf(kTransportPlaybackItems), RowsOf(kMidiFileMenu),
-    RowsOf(kMidiEditStart), RowsOf(kMidiEditMenu), RowsOf(kSnapItems),
+    RowsOf(kMidiEditStart), RowsOf(kMidiEditMenu), RowsOf(kSnapItems), RowsOf(kMidiSyncItems),
+    RowsOf(kSnapMenu),
 };
 
 // --- The bars ----------------------------------------------------------------
@@ -639,11 +654,9 @@ constexpr MenuRow kMidiViewsBar[] = {
     {0, RowKind::Shared, kMidiEditMenuBlock, nullptr},
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
     {1, RowKind::Item, 32940, QT_TRANSLATE_NOOP("QObject", "Show &Track 0")},
-    {1, RowKind::Item, 22400, QT_TRANSLATE_NOOP("QObject", "Sync&hronize")},
-    {1, RowKind::Item, 33216, QT_TRANSLATE_NOOP("QObject", "Show Actual Playback")},
+    {1, RowKind::Shared, kMidiSyncItemsBlock, nullptr},
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Options")},
-    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Snap to")},
-    {2, RowKind::Shared, kSnapItemsBlock, nullptr},
+    {1, RowKind::Shared, kSnapMenuBlock, nullptr},
     {1, RowKind::Item, 22418, QT_TRANSLATE_NOOP("QObject", "&File Settings...")},
     {1, RowKind::Item, 32924, QT_TRANSLATE_NOOP("QObject", "S&huttle on")},
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Playback")},
@@ -657,11 +670,9 @@ constexpr MenuRow kMidiTrackBar[] = {
     {0, RowKind::Shared, kMidiFileMenuBlock, nullptr},
     {0, RowKind::Shared, kMidiEditMenuBlock, nullptr},
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
-    {1, RowKind::Item, 22400, QT_TRANSLATE_NOOP("QObject", "Sync&hronize")},
-    {1, RowKind::Item, 33216, QT_TRANSLATE_NOOP("QObject", "Show Actual Playback")},
+    {1, RowKind::Shared, kMidiSyncItemsBlock, nullptr},
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Options")},
-    {1, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&Snap to")},
-    {2, RowKind::Shared, kSnapItemsBlock, nullptr},
+    {1, RowKind::Shared, kSnapMenuBlock, nullptr},
     {1, RowKind::Item, 22418, QT_TRANSLATE_NOOP("QObject", "&File Settings...")},
     {1, RowKind::Item, 22419, QT_TRANSLATE_NOOP("QObject", "T&rack...")},
     {1, RowKind::Item, 32924, QT_TRANSLATE_NOOP("QObject", "S&huttle on")},
@@ -688,8 +699,7 @@ constexpr MenuRow kMidiDocumentBar[] = {
     {1, RowKind::Shared, kMidiEditStartBlock, nullptr},
     {1, RowKind::Item, 22466, QT_TRANSLATE_NOOP("QObject", "Create &Automatic Drum Track Pattern")},
     {0, RowKind::Menu, 0, QT_TRANSLATE_NOOP("QObject", "&View")},
-    {1, RowKind::Item, 22400, QT_TRANSLATE_NOOP("QObject", "Sync&hronize")},
-    {1, RowKind::Item, 33216, QT_TRANSLATE_NOOP("QObject", "Show Actual Playback")},
+    {1, RowKind::Shared, kMidiSyncItemsBlock, nullptr},
     {1, RowKind::Separator, 0, ""},
     {1, RowKind::Item, 33133, QT_TRANSLATE_NOOP("QObject", "&Overview")},
     {1, RowKind::Item, 33131, QT_TRANSLATE_NOOP("QObject", "&Piano Roll")},

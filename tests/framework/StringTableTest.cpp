@@ -439,6 +439,16 @@ TEST(StringTable, BufferCutKeepsWholeCharactersAndItsConversions)
     }
 }
 
+// The number of rows from `first` to `last`, both included.
+int RowsBetween(unsigned int first, unsigned int last)
+{
+    int rows = 0;
+    for (const StringTableRow& row : GetStringTableRows())
+        if (row.id >= first && row.id <= last)
+            ++rows;
+    return rows;
+}
+
 TEST(StringTable, RowCountsOfTheToolCommandAndPreferenceGroups)
 {
     struct Group
@@ -460,12 +470,7 @@ TEST(StringTable, RowCountsOfTheToolCommandAndPreferenceGroups)
         {41745, 55025, 492},
     };
     for (const Group& g : groups) {
-        int rows = 0;
-        for (const StringTableRow& row : GetStringTableRows()) {
-            if (row.id >= g.first && row.id <= g.last)
-                ++rows;
-        }
-        EXPECT_EQ(rows, g.rows) << g.first << " to " << g.last;
+        EXPECT_EQ(RowsBetween(g.first, g.last), g.rows) << g.first << " to " << g.last;
     }
     EXPECT_EQ(GetMFCSourceText(16568), nullptr) << "16568 to 16573 have no rows";
     EXPECT_EQ(GetMFCSourceText(16391), nullptr);
@@ -593,11 +598,7 @@ TEST(StringTable, MessageAndCommandRangesHoldTheirRows)
     const Range ranges[] = {{24576, 24765, 170}, {25005, 25131, 54}, {57349, 57393, 42},
                             {57600, 59393, 36},  {61443, 61870, 78 + 2}, {63003, 64778, 184}};
     for (const Range& range : ranges) {
-        int rows = 0;
-        for (const StringTableRow& row : GetStringTableRows())
-            if (row.id >= range.first && row.id <= range.last)
-                ++rows;
-        EXPECT_EQ(rows, range.rows) << range.first << " to " << range.last;
+        EXPECT_EQ(RowsBetween(range.first, range.last), range.rows) << range.first << " to " << range.last;
     }
     EXPECT_STREQ(GetMFCSourceText(61700), "Failed to save document.");
     EXPECT_STREQ(GetMFCSourceText(61702), "Failed to start printing.");
@@ -617,11 +618,7 @@ TEST(StringTable, MidiVocabularyRows)
                             {20752, 20767, 14},  {20481, 20767, 213}, {22001, 22128, 128}, {22129, 22256, 128},
                             {22301, 22347, 47},  {22400, 22507, 46},  {22001, 22507, 349}};
     for (const Range& range : ranges) {
-        int rows = 0;
-        for (const StringTableRow& row : GetStringTableRows())
-            if (row.id >= range.first && row.id <= range.last)
-                ++rows;
-        EXPECT_EQ(rows, range.rows) << range.first << " to " << range.last;
+        EXPECT_EQ(RowsBetween(range.first, range.last), range.rows) << range.first << " to " << range.last;
     }
     const struct
     {
