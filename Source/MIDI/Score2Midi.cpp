@@ -129,14 +129,12 @@ long CScore2Midi::ScoreTimeToTicks(long long scoreTime, const CMidiMeasure* midi
     return static_cast<long>(scoreTime * DivisionOf(midiMeasure) / kScoreQuarterTime);
 }
 
-long CScore2Midi::GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset)
+namespace {
+
+// The duration held inside the measure: a chunk reaching past its end is
+// cut there, one starting at or after it gets no length at the end.
+long ClipToMeasure(long duration, const CMidiMeasure* midiMeasure, long& offset)
 {
-    offset = 0;
-    if (note == nullptr || midiMeasure == nullptr)
-        return 0;
-    const CDurationChunk* stem = note->GetParent();
-    offset = ScoreTimeToTicks(note->GetTimePos(), midiMeasure);
-    long duration = stem != nullptr ? ScoreTimeToTicks(stem->GetLogTimeDur(false), midiMeasure) : 0;
     if (duration < 0)
         duration = 0;
     const long measureLength = midiMeasure->GetMeasureDuration();
@@ -149,6 +147,28 @@ long CScore2Midi::GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasur
         }
     }
     return duration;
+}
+
+} // namespace
+
+long CScore2Midi::GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset)
+{
+    offset = 0;
+    if (note == nullptr || midiMeasure == nullptr)
+        return 0;
+    const CDurationChunk* stem = note->GetParent();
+    offset = ScoreTimeToTicks(note->GetTimePos(), midiMeasure);
+    const long duration = stem != nullptr ? ScoreTimeToTicks(stem->GetLogTimeDur(false), midiMeasure) : 0;
+    return ClipToMeasure(duration, midiMeasure, offset);
+}
+
+long CScore2Midi::GetMidiDuration(const CDurationChunk* chunk, const CMidiMeasure* midiMeasure, long& offset)
+{
+    offset = 0;
+    if (chunk == nullptr || midiMeasure == nullptr)
+        return 0;
+    offset = ScoreTimeToTicks(chunk->GetTimePos(), midiMeasure);
+    return ClipToMeasure(ScoreTimeToTicks(chunk->GetLogTimeDur(false), midiMeasure), midiMeasure, offset);
 }
 
 void CScore2Midi::AdjustNoteDisplayDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& time,
@@ -630,6 +650,8 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
             stem->RecalcMidiArticulation();
         else
             duration->ReassociateArticulationGroups();
+        duration->RecalcMidiFermata();
+        duration->RecalcMidiVelocityAsMod();
         midiMeasure->MarkForRecalculation(true);
         return nullptr;
     }

@@ -12,6 +12,7 @@
 namespace qn {
 
 class CChunk;
+class CDurationChunk;
 class CLongChunk;
 class CLongChunkData;
 class CMeasure;
@@ -137,6 +138,8 @@ public:
     // Offset (out) and clipped tick duration of a note as ConvertNote
     // computes them.
     static long GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset);
+    // The same for a stem or rest: its offset (out) and clipped duration.
+    static long GetMidiDuration(const CDurationChunk* chunk, const CMidiMeasure* midiMeasure, long& offset);
     // The offset and duration as display time and display duration.
     static void AdjustNoteDisplayDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& time,
                                          long& duration);
