@@ -5,6 +5,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiTempo.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/DurationChunk.h"
@@ -13,6 +14,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Operations/MidiOperations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -27,6 +29,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace qn {
@@ -676,6 +679,10 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
         return ConvertChannelPressure(chunk, midiMeasure, event);
     if (type == Code('k', 'e', 'p', 'r'))
         return ConvertKeyPressure(chunk, midiMeasure, event);
+    if (type == CMetaEvChunk::kType)
+        return ConvertMetaEvent(chunk, midiMeasure, event);
+    if (type == CSysExEvChunk::kType)
+        return ConvertSysExEvent(chunk, midiMeasure, event);
     if (type == Code('t', 'e', 'm', 'k') || type == Code('t', 'e', 'm', 'r') || type == Code('t', 'e', 'm', 'p')) {
         auto* measureChunk = dynamic_cast<CMeasureChunk*>(chunk);
         ITempoChange* change = AsTempoChange(measureChunk);
@@ -713,6 +720,13 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CMidiTrackEvent* event)
         if (auto* lyric = dynamic_cast<CMidiLyricText*>(event))
             if (auto* vertical = dynamic_cast<CVerticalEventChunk*>(lyric->GetCorrespondingScoreObject()))
                 return ConvertLyric(vertical, 0, measure, lyric);
+        if (auto* chunk = dynamic_cast<CMetaEvChunk*>(event->GetCorrespondingScoreObject()))
+            return ConvertMetaEvent(chunk, measure, event);
+        return event;
+    case CMidiTrackEvent::kSysEx:
+    case CMidiTrackEvent::kSysCommon:
+        if (auto* chunk = dynamic_cast<CSysExEvChunk*>(event->GetCorrespondingScoreObject()))
+            return ConvertSysExEvent(chunk, measure, event);
         return event;
     default:
         break;
@@ -811,9 +825,10 @@ CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiM
 namespace {
 
 // The shared frame of the MIDI chunks' conversion: the event of the kind
-// (the given one, or a new one), at the chunk's time, linked to it.
-template <typename Event>
-Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* given)
+// (the given one, or a new one from `make`), at the chunk's time, linked
+// to it; channel events take the staff's instrument of the chunk's voice.
+template <typename Event, typename Make>
+Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* given, Make make)
 {
     auto* midiChunk = dynamic_cast<CMidiChunk*>(chunk);
     if (midiChunk == nullptr || midiMeasure == nullptr)
@@ -824,12 +839,34 @@ Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEven
         event->SetTimes(time, time);
         Place(event, midiMeasure);
     } else {
-        event = new Event(NewID(midiMeasure));
+        event = make(NewID(midiMeasure), midiChunk);
+        if (event == nullptr)
+            return nullptr;
         event->SetTimes(time, time);
         event->InsertSelfToMeasure(midiMeasure);
     }
-    TakeStaffInstrument(event, midiMeasure, midiChunk->GetVoice());
+    if constexpr (std::is_base_of_v<CMidiEvent, Event>)
+        TakeStaffInstrument(event, midiMeasure, midiChunk->GetVoice());
     midiChunk->SetCorrespondingMidiObject(event);
+    return event;
+}
+
+template <typename Event>
+Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* given)
+{
+    return ConvertMidiChunk<Event>(chunk, midiMeasure, given,
+                                   [](uint32_t id, const CMidiChunk*) { return new Event(id); });
+}
+
+// An event of the status and kind from the factory of the score's MIDI
+// edits, when it is of the class wanted; null otherwise.
+template <typename Event>
+Event* MakeEvent(uint32_t id, int status, int kind)
+{
+    CMidiTrackEvent* made = COpMidiEventIns::CreateMidiEvent(id, status, kind);
+    auto* event = dynamic_cast<Event*>(made);
+    if (event == nullptr)
+        delete made;
     return event;
 }
 
@@ -867,6 +904,28 @@ CMidiTrackEvent* CScore2Midi::ConvertKeyPressure(CChunk* chunk, CMidiMeasure* mi
         made->SetPitch(static_cast<CMidiChunk*>(chunk)->GetValue1());
         made->SetPressure(static_cast<CMidiChunk*>(chunk)->GetValue2());
     }
+    return made;
+}
+
+CMidiTrackEvent* CScore2Midi::ConvertMetaEvent(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    auto* made = ConvertMidiChunk<CMidiMetaEvent>(chunk, midiMeasure, event, [](uint32_t id, const CMidiChunk* from) {
+        return MakeEvent<CMidiMetaEvent>(id, CMidiTrackEvent::kMeta, from->GetChunkSubType());
+    });
+    if (made != nullptr)
+        made->SetMetaData(static_cast<CMidiChunk*>(chunk)->GetData().data);
+    return made;
+}
+
+CMidiTrackEvent* CScore2Midi::ConvertSysExEvent(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    auto* made = ConvertMidiChunk<CMidiSysExEvent>(chunk, midiMeasure, event, [](uint32_t id, const CMidiChunk* from) {
+        const int kind = from->GetChunkSubType();
+        const int status = kind == CMidiTrackEvent::kSysEx ? CMidiTrackEvent::kSysEx : CMidiTrackEvent::kSysCommon;
+        return MakeEvent<CMidiSysExEvent>(id, status, kind);
+    });
+    if (made != nullptr)
+        made->SetSysExData(static_cast<CMidiChunk*>(chunk)->GetData().data);
     return made;
 }
 

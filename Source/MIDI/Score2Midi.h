@@ -119,6 +119,10 @@ public:
     static CMidiTrackEvent* ConvertPitchBend(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
     static CMidiTrackEvent* ConvertChannelPressure(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
     static CMidiTrackEvent* ConvertKeyPressure(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    // A meta or system message chunk: its event (made by the factory of
+    // the score's MIDI edits for its meta type or kind) with its bytes.
+    static CMidiTrackEvent* ConvertMetaEvent(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    static CMidiTrackEvent* ConvertSysExEvent(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
 
     // Links (unlinks) the MIDI notes of a tie.
     static void ConvertTie(CNoteChunk* first, CNoteChunk* second);
