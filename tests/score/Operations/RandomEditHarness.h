@@ -18,6 +18,7 @@ struct RandomUndoOptions
     bool interleave = true;          // undo and redo a few steps now and then between edits
     int loadEvery = 25;              // load the save back every so many steps (0: never)
     bool reloadExact = false;        // a save loaded back twice must give the same bytes
+    bool midi = false;               // a MIDI twin linked to the score; its played file is compared too
 };
 
 struct RandomUndoResult

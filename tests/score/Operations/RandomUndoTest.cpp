@@ -35,6 +35,28 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     }
 }
 
+TEST(RandomUndo, EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    // With the score's MIDI twin linked: notes, ties, controllers,
+    // dynamics and hairpins, articulations and fermatas; after every undo
+    // and redo both the score file and the played MIDI file are those
+    // saved at that step.
+    RandomUndoOptions options;
+    options.edits = 120;
+    options.midi = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,"
+                                   "span-hairpin,articulation,insert-fermata,delete-fermata,slur,span-trill,"
+                                   "lane-velocity,value,dots");
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        options.seed = seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
+        if (!result.passed)
+            break;
+    }
+}
+
 TEST(RandomUndo, TheMouseKindsReachTheirEdits)
 {
     // The mouse's kinds find their handles, symbols and lanes on the
