@@ -1,5 +1,6 @@
 #include "MIDI/Score2Midi.h"
 
+#include "MIDI/MidiArpeggio.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
@@ -7,6 +8,7 @@
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -665,6 +667,11 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
         // An event that comes into the measure with its notes brings their twins.
         if (m_bOn)
             ConvertStemNotes(vertical, midiMeasure, true);
+        if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(vertical->GetArpeggio())) {
+            if (arpeggio->GetCorrespondingMidiArpeggio() == nullptr)
+                arpeggio->SetCorrespondingMidiArpeggio(new CMidiArpeggio(0xFFFFFFFF));
+            arpeggio->ReassociateMidi(false);
+        }
         return ConvertLyric(vertical, 0, midiMeasure, dynamic_cast<CMidiLyricText*>(event));
     }
     if (type == Code('c', 't', 'r', 'l') || type == Code('p', 'e', 'd', 'l') || type == Code('p', 'e', 'd', '^') ||

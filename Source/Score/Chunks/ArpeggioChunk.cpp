@@ -1,6 +1,8 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include "IO/ENFNumbers.h"
+#include "MIDI/MidiArpeggio.h"
+#include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -79,6 +81,7 @@ CArpeggioChunk::CArpeggioChunk(uint32_t id, int type)
     : CChunk(kType, id), m_nType(type),
       m_nSpread(static_cast<unsigned char>(std::clamp(CGProperties::GetHiddenInt(kSpreadSetting, kDefaultSpread), 0, 255)))
 {
+    SetCorrespondingMidiObject(new CMidiArpeggio(0xFFFFFFFF));
 }
 
 CArpeggioChunk::~CArpeggioChunk()
@@ -88,6 +91,47 @@ CArpeggioChunk::~CArpeggioChunk()
     m_pVe = nullptr;
     DropBackLink(true);
     DropBackLink(false);
+    delete DetachCorrespondingMidiObject();
+}
+
+CMidiArpeggio* CArpeggioChunk::GetCorrespondingMidiArpeggio() const
+{
+    return dynamic_cast<CMidiArpeggio*>(GetCorrespondingMidiObject());
+}
+
+void CArpeggioChunk::SetCorrespondingMidiArpeggio(CMidiArpeggio* twin)
+{
+    SetCorrespondingMidiObject(twin);
+}
+
+void CArpeggioChunk::ReassociateMidi(bool recalculate)
+{
+    CMidiArpeggio* twin = GetCorrespondingMidiArpeggio();
+    if (twin == nullptr)
+        return;
+    // The measures the chain played in play again without the old notes.
+    twin->MarkAllForRecalculation();
+    twin->RemoveAllNotes();
+    if (m_pVe != nullptr)
+        for (CDurationChunk* held : m_pVe->GetVoices()) {
+            if (held == nullptr)
+                continue;
+            for (CNoteBaseChunk* note = held->GetFirstNote(); note != nullptr; note = held->GetNextNote(note)) {
+                const auto* chunk = dynamic_cast<const CNoteChunk*>(note);
+                const int pitch = chunk != nullptr ? chunk->GetPitch() : 0;
+                if ((pitch >= m_nBottom || m_pDown != nullptr) && (pitch <= m_nTop || m_pUp != nullptr))
+                    if (CMidiNote* midi = note->GetCorrespondingMidiNote())
+                        twin->InsertNote(midi);
+            }
+        }
+    // The chain's topmost group is registered wherever the chain's notes lie.
+    if (CMidiArpeggio* top = GetTopmost()->GetCorrespondingMidiArpeggio())
+        top->Reassociate();
+    twin->MarkAllForRecalculation();
+    if (!recalculate || m_pVe == nullptr || m_pVe->GetMeasure() == nullptr)
+        return;
+    if (CMidiMeasure* midi = m_pVe->GetMeasure()->GetCorrespondingMidiMeasure())
+        midi->RecalculateAll(true);
 }
 
 void CArpeggioChunk::DropBackLink(bool down)
@@ -134,6 +178,10 @@ void CArpeggioChunk::RemoveSelf(bool destroy)
     ReassociateMidi();
     if (ve != nullptr && ve->GetArpeggio() == this)
         ve->SetArpeggio(nullptr);
+    // The chord plays together again.
+    if (CMeasure* measure = ve != nullptr ? ve->GetMeasure() : nullptr)
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+            midi->RecalculateAll(true);
     if (destroy)
         delete this;
 }

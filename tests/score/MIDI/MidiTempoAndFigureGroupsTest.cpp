@@ -7,10 +7,12 @@
 
 #include "MIDI/MidiAccelerando.h"
 #include "MIDI/MidiAltTremolo.h"
+#include "MIDI/MidiArpeggio.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiFermata.h"
 #include "MIDI/MidiGlissando.h"
 #include "MIDI/MidiSlur.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/GlissChunkData.h"
 #include "Score/Spanning/LongTremoloChunkData.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace qn::test {
@@ -321,6 +324,52 @@ TEST(MidiFigureGroupsTest, ATwoNoteTremoloAlternatesItsNotes)
     c.midi->RecalculateAllParts(true);
     c.midi->RecalculateAllParts(true);
     EXPECT_EQ(DumpMidi(*c.midi), model);
+}
+
+TEST(MidiFigureGroupsTest, AnArpeggioSpreadsTheChordByPitch)
+{
+    // A quarter-note chord of three pitches at division 120, factor 32:
+    // 3840 / 128 = 30 ticks over three pitches, 10 ticks each.
+    EXPECT_EQ(CMidiArpeggio::Starts({60, 64, 67}, 0, 120, 32), (std::vector<long>{0, 10, 20}));
+    EXPECT_EQ(CMidiArpeggio::Starts({67, 64, 60}, 0, 120, 32), (std::vector<long>{0, 10, 20}));
+    // A repeated pitch waits for the next one.
+    EXPECT_EQ(CMidiArpeggio::Starts({60, 60, 67}, 0, 120, 32), (std::vector<long>{0, 0, 15}));
+    // Too short a spread, or one pitch only: nothing.
+    EXPECT_TRUE(CMidiArpeggio::Starts({60, 64}, 0, 3, 32).empty());
+    EXPECT_TRUE(CMidiArpeggio::Starts({60, 60}, 0, 120, 32).empty());
+
+    const struct
+    {
+        const char* name;
+        int type;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"upward", kArpeggioPlain, {"60@0+120", "64@10+110", "67@20+100"}},
+        {"downward", kArpeggioDown, {"67@0+120", "64@10+110", "60@20+100"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c;
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 8000);
+        CStemChunk* stem = c.s.AddStem(event, 0);
+        for (int pitch : {60, 64, 67})
+            c.s.AddNote(stem, ConvertedScore::StaffPitchOf(pitch));
+        c.Link();
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(CArpeggioChunk::kCommand);
+            ASSERT_NE(CArpeggioChunk::InsertArpeggio(&c.s.op(), event, row.type), nullptr);
+            c.s.op().FinishOperation();
+        });
+        auto played = Played(c.Track());
+        std::sort(played.begin(), played.end(), [](const std::string& a, const std::string& b) {
+            return std::stol(a.substr(a.find('@') + 1)) < std::stol(b.substr(b.find('@') + 1));
+        });
+        EXPECT_EQ(played, row.expected);
+        const std::string model = DumpMidi(*c.midi);
+        c.midi->RecalculateAllParts(true);
+        c.midi->RecalculateAllParts(true);
+        EXPECT_EQ(DumpMidi(*c.midi), model);
+    }
 }
 
 } // namespace
