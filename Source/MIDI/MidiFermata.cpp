@@ -35,15 +35,7 @@ CMidiTempo* PrevTempo(const CMidiTrack* track, const CMidiTrackEvent* event)
 // The last tempo event of the track at or before the absolute time.
 CMidiTempo* LastTempoUpTo(const CMidiTrack* track, long time)
 {
-    for (const CMidiMeasure* m = track->GetLastMeasure(); m != nullptr; m = m->GetPrevMeasure()) {
-        const CMidiSystem* system = m->GetSystem();
-        if (system == nullptr || system->GetStartTime() > time)
-            continue;
-        for (int i = m->GetNumEvents() - 1; i >= 0; --i)
-            if (CMidiTempo* tempo = AsTempo(m->GetEvent(i)); tempo != nullptr && tempo->GetAbsTime() <= time)
-                return tempo;
-    }
-    return nullptr;
+    return AsTempo(track->GetLastEventForTime(time + 1, CMidiTrackEvent::kMeta, CMidiTempo::kMetaType));
 }
 
 // An event the group made leaves its measure and is deleted.
