@@ -59,7 +59,7 @@ std::string At(long time, long bpm)
 // Notes of the pitches and values after a marker's room at the start of
 // the measure (position 4000 on), one event each.
 std::vector<CNoteChunk*> Spaced(ConvertedScore& c, CMeasure* in,
-                                const std::vector<std::pair<int, ENF_DURATION>>& notes, int staff = 0)
+                                const std::vector<std::pair<int, ENF_DURATION>>& notes)
 {
     std::vector<CNoteChunk*> made;
     int position = 4000;
@@ -68,7 +68,6 @@ std::vector<CNoteChunk*> Spaced(ConvertedScore& c, CMeasure* in,
         made.push_back(c.s.AddNote(c.s.AddStem(event, 0, value), ConvertedScore::StaffPitchOf(pitch)));
         position += 24000 / static_cast<int>(notes.size());
     }
-    (void)staff;
     return made;
 }
 
@@ -186,14 +185,14 @@ TEST(MidiTempoGroupsTest, VelocityAsModulationSendsTheChordsAverage)
 TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSystem)
 {
     ConvertedScore c(2);
-    const auto first = Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
     Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
     c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
     c.Link();
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(44000);
         CAccelerandoChunkData* line =
-            CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000, kAccelerando);
+            CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000, CAccelerandoChunkData::kAccelerando);
         ASSERT_NE(line, nullptr);
         c.s.op().FinishOperation();
         EXPECT_EQ(line->GetBeginMidiAbsTime(), 0u);
@@ -210,7 +209,6 @@ TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSyste
     c.midi->RecalculateAllParts(true);
     c.midi->RecalculateAllParts(true);
     EXPECT_EQ(DumpMidi(*c.midi), model);
-    (void)first;
 }
 
 // ---------------------------------------------------------------------------
