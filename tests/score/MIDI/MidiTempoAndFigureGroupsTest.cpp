@@ -191,8 +191,8 @@ TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSyste
     c.Link();
     ExpectUndoRedoWithMidi(c, [&] {
         c.s.op().BeginOperation(44000);
-        CAccelerandoChunkData* line =
-            CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1), 31000, CAccelerandoChunkData::kAccelerando);
+        CAccelerandoChunkData* line = CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1),
+                                                                    31000, CAccelerandoChunkData::kAccelerando);
         ASSERT_NE(line, nullptr);
         c.s.op().FinishOperation();
         EXPECT_EQ(line->GetBeginMidiAbsTime(), 0u);
