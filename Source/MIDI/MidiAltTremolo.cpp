@@ -19,18 +19,6 @@ void CMidiAltTremolo::SetCorrespondingScoreTremolo(CLongTremoloChunkData* data)
     SetCorrespondingScoreObject(data);
 }
 
-bool CMidiAltTremolo::RemoveNote(CMidiNote* note)
-{
-    const bool removed = CMidiSpanGroup::RemoveNote(note);
-    RemoveAddedEvents();
-    return removed;
-}
-
-void CMidiAltTremolo::MarkMeasureForRecalculation(CMidiMeasure*)
-{
-    MarkAllForRecalculation();
-}
-
 std::vector<long> CMidiAltTremolo::Figure(long total, int strokes, long division, long& secondStart, long& length)
 {
     std::vector<long> starts;

@@ -10,15 +10,13 @@ namespace qn {
 
 class CLongTremoloChunkData;
 
-class CMidiAltTremolo : public CMidiSpanGroup
+class CMidiAltTremolo : public CMidiWholeFigureGroup
 {
 public:
-    explicit CMidiAltTremolo(uint32_t id) : CMidiSpanGroup(id, kMidiGroupAltTremolo) {}
+    explicit CMidiAltTremolo(uint32_t id) : CMidiWholeFigureGroup(id, kMidiGroupAltTremolo) {}
 
     CLongTremoloChunkData* GetCorrespondingScoreTremolo() const;
     void SetCorrespondingScoreTremolo(CLongTremoloChunkData* data);
-    bool RemoveNote(CMidiNote* note) override;
-    void MarkMeasureForRecalculation(CMidiMeasure* measure) override;
     void RecalculateGroup(CMidiMeasure* measure) override;
 
     // The alternation for notes taking `total` ticks from 0 with the strokes

@@ -102,15 +102,6 @@ void CMidiDurationChunkGroup::ReassociateNotes()
             InsertNoteOnly(twin);
 }
 
-void CMidiDurationChunkGroup::Reassociate()
-{
-    RemoveUnusedAssociations();
-    std::vector<CMidiMeasure*> used;
-    GetUsedMeasures(used);
-    for (CMidiMeasure* measure : used)
-        AddMeasureAssociation(measure);
-}
-
 CMidiMeasure* CMidiDurationChunkGroup::ChunkMeasure() const
 {
     CMeasure* measure = m_pChunk != nullptr ? m_pChunk->GetParentMeasure() : nullptr;

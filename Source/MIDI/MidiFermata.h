@@ -29,7 +29,6 @@ public:
     void SetCorrespondingScoreDurationChunk(CDurationChunk* chunk);
     // The MIDI notes of the chunk's notes that lie in a measure.
     void ReassociateNotes();
-    void Reassociate() override;
     // The chunk's MIDI measure and, when another, its system's tempo measure.
     void GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const override;
     void MarkAllForRecalculation() override;

@@ -37,18 +37,6 @@ long CMidiGlissando::GetAbsStartTime() const
     return begin != nullptr ? begin->GetAbsTime() : 0;
 }
 
-bool CMidiGlissando::RemoveNote(CMidiNote* note)
-{
-    const bool removed = CMidiSpanGroup::RemoveNote(note);
-    RemoveAddedEvents();
-    return removed;
-}
-
-void CMidiGlissando::MarkMeasureForRecalculation(CMidiMeasure*)
-{
-    MarkAllForRecalculation();
-}
-
 std::vector<CMidiGlissando::Step> CMidiGlissando::Slide(int p1, long t1, int y1, int p2, long t2, int y2,
                                                        long& beginLength)
 {

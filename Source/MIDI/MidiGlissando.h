@@ -11,17 +11,15 @@ namespace qn {
 
 class CGlissChunkData;
 
-class CMidiGlissando : public CMidiSpanGroup
+class CMidiGlissando : public CMidiWholeFigureGroup
 {
 public:
-    explicit CMidiGlissando(uint32_t id) : CMidiSpanGroup(id, kMidiGroupGlissando) {}
+    explicit CMidiGlissando(uint32_t id) : CMidiWholeFigureGroup(id, kMidiGroupGlissando) {}
 
     CGlissChunkData* GetCorrespondingScoreGliss() const;
     void SetCorrespondingScoreGliss(CGlissChunkData* data);
     // The absolute time of the begin note's MIDI note, 0 without one.
     long GetAbsStartTime() const override;
-    bool RemoveNote(CMidiNote* note) override;
-    void MarkMeasureForRecalculation(CMidiMeasure* measure) override;
     void RecalculateGroup(CMidiMeasure* measure) override;
 
     struct Step
