@@ -10,6 +10,20 @@
 
 namespace qn {
 
+namespace {
+
+// The note's measure plays again: a note that joins or leaves a marking
+// changes how it sounds.  Nothing while its track deletes its measures.
+void MarkNoteMeasure(const CMidiNote* note)
+{
+    CMidiMeasure* measure = note->GetMeasure();
+    const CMidiTrack* track = measure != nullptr ? measure->GetTrack() : nullptr;
+    if (track != nullptr && !track->IsDestroying())
+        measure->MarkForRecalculation(false);
+}
+
+} // namespace
+
 CMidiNoteGroup::~CMidiNoteGroup()
 {
     RemoveAllNotes();
@@ -53,6 +67,7 @@ bool CMidiNoteGroup::InsertNote(CMidiNote* note)
         return false;
     CMidiMeasure* measure = note->GetMeasure();
     const bool other = measure != nullptr && HasNotesOnMeasure(measure);
+    MarkNoteMeasure(note);
     m_notes.push_back(note);
     if (SortsNotes())
         std::stable_sort(m_notes.begin(), m_notes.end(), [](const CMidiNote* a, const CMidiNote* b) {
@@ -92,6 +107,7 @@ bool CMidiNoteGroup::RemoveNote(CMidiNote* note)
     if (note->RemoveFromGroup(this))
         return true;
     EraseNote(note);
+    MarkNoteMeasure(note);
     if (CMidiMeasure* measure = note->GetMeasure()) {
         if (!HasNotesOnMeasure(measure))
             RemoveMeasureAssociation(measure);

@@ -93,13 +93,17 @@ int GraceLead(const CNoteBaseChunk* note)
     return event != nullptr ? event->GetAppoggiaturaShift() : 0;
 }
 
-// The event placed (again) at its time in the measure.
-void Place(CMidiTrackEvent* event, CMidiMeasure* measure)
+// The event at the time (play and display) in the measure: inserted when
+// it lies in none, placed again only when its time changed, so that the
+// events of one moment keep their order however often they are converted.
+void Place(CMidiTrackEvent* event, CMidiMeasure* measure, long time)
 {
-    if (event->GetMeasure() != nullptr)
-        event->GetMeasure()->SortEvent(event);
-    else
+    const bool moved = event->GetTime() != time;
+    event->SetTimes(time, time);
+    if (event->GetMeasure() == nullptr)
         event->InsertSelfToMeasure(measure);
+    else if (moved)
+        event->GetMeasure()->SortEvent(event);
 }
 
 void RemoveAutomaticTiedNotes(CMidiNote* note)
@@ -525,6 +529,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     AdjustNoteDisplayDuration(note, midiMeasure, displayTime, displayDuration);
     const int velocity = CMidiNote::ClampVelocity(note->GetVelocity());
     if (midiNote != nullptr) {
+        const bool moved = midiNote->GetTime() != offset;
         midiNote->SetPitch(pitch);
         midiNote->SetVelocities(velocity, velocity, false);
         midiNote->SetOffVelocities(velocity, velocity, false);
@@ -533,7 +538,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         midiNote->SetDurations(duration, displayDuration);
         if (midiNote->GetMeasure() != midiMeasure)
             midiNote->InsertSelfToMeasure(midiMeasure);
-        else
+        else if (moved)
             midiMeasure->SortEvent(midiNote);
     } else {
         midiNote = new CMidiNote(NewID(midiMeasure), pitch, velocity, offset, duration);
@@ -793,17 +798,14 @@ CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiM
     if (change == nullptr || midiMeasure == nullptr)
         return nullptr;
     auto fill = [&](CMidiControlEvent* twin, int index) {
-        const long time = ScoreTimeToTicks(change->GetMidiTimePos(index), midiMeasure);
-        twin->SetTimes(time, time);
         TakeStaffInstrument(twin, midiMeasure, change->GetControllerVoice(index));
         twin->SetCorrespondingScoreControl(change, index);
         twin->SetControllerNumber(change->GetControllerNumber(index));
         twin->SetValue(change->GetValue(index));
+        Place(twin, midiMeasure, ScoreTimeToTicks(change->GetMidiTimePos(index), midiMeasure));
     };
     if (event != nullptr) {
-        const int index = std::max(event->GetScoreControlIndex(), 0);
-        fill(event, index);
-        Place(event, midiMeasure);
+        fill(event, std::max(event->GetScoreControlIndex(), 0));
         return event;
     }
     const int count = change->GetEventCount();
@@ -817,7 +819,6 @@ CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiM
         if (twin == nullptr)
             twin = new CMidiControlEvent(NewID(midiMeasure));
         fill(twin, index);
-        Place(twin, midiMeasure);
         last = twin;
     }
     for (std::size_t i = static_cast<std::size_t>(index); i < twins.size(); ++i) {
@@ -843,8 +844,7 @@ Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEven
     const long time = CScore2Midi::ScoreTimeToTicks(midiChunk->GetTimePos(), midiMeasure);
     auto* event = dynamic_cast<Event*>(given);
     if (event != nullptr) {
-        event->SetTimes(time, time);
-        Place(event, midiMeasure);
+        Place(event, midiMeasure, time);
     } else {
         event = make(NewID(midiMeasure), midiChunk);
         if (event == nullptr)
@@ -1020,8 +1020,7 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, 
         lyric->SetTimes(time, time);
         lyric->InsertSelfToMeasure(midiMeasure);
     } else {
-        lyric->SetTimes(time, time);
-        Place(lyric, midiMeasure);
+        Place(lyric, midiMeasure, time);
     }
     if (event->GetCorrespondingMidiLyric() != lyric)
         event->SetCorrespondingMidiLyric(lyric);

@@ -89,6 +89,9 @@ CArpeggioChunk::~CArpeggioChunk()
     if (m_pVe != nullptr && m_pVe->GetArpeggio() == this)
         m_pVe->SetArpeggio(nullptr);
     m_pVe = nullptr;
+    // The chord the chain spread plays together again.
+    if (CMidiArpeggio* twin = GetCorrespondingMidiArpeggio())
+        twin->MarkAllForRecalculation();
     DropBackLink(true);
     DropBackLink(false);
     delete DetachCorrespondingMidiObject();
