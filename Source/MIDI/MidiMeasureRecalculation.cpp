@@ -4,12 +4,17 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/Score2Midi.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace qn {
 
@@ -67,6 +72,55 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         CScore2Midi::ConvertScoreChunk(event);
     }
     SortEvents();
+    // Notes of one moment sound in the order of the score, as a fresh
+    // conversion makes them, whatever moved them in between.
+    const CMeasure* score = GetCorrespondingScoreMeasure();
+    if (score == nullptr)
+        return;
+    std::unordered_map<const CNoteBaseChunk*, int> rank;
+    for (const CMeasureChunk* chunk : score->GetChunks()) {
+        if (chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        for (const CDurationChunk* stem : static_cast<const CVerticalEventChunk*>(chunk)->GetVoices())
+            if (stem != nullptr)
+                for (const CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
+                    rank.emplace(note, static_cast<int>(rank.size()));
+    }
+    // A note's end event ranks with the note that owns it.
+    auto rankOf = [&rank](const CMidiTrackEvent* event) {
+        const auto* note = dynamic_cast<const CMidiNote*>(event);
+        if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
+            note = dynamic_cast<const CMidiNote*>(end->GetOwner());
+        const auto found = note != nullptr ? rank.find(note->GetCorrespondingScoreNote()) : rank.end();
+        return found != rank.end() ? found->second : -1;
+    };
+    std::vector<CMidiTrackEvent*> events = m_events.snapshot();
+    bool reordered = false;
+    for (std::size_t first = 0; first < events.size();) {
+        std::size_t end = first + 1;
+        while (end < events.size() && !MidiTrackEventComparerSameSystem(events[first], events[end]) &&
+               !MidiTrackEventComparerSameSystem(events[end], events[first]))
+            ++end;
+        std::vector<std::size_t> places;
+        for (std::size_t i = first; i < end; ++i)
+            if (rankOf(events[i]) >= 0)
+                places.push_back(i);
+        if (places.size() > 1) {
+            std::vector<CMidiTrackEvent*> notes;
+            for (std::size_t place : places)
+                notes.push_back(events[place]);
+            std::stable_sort(notes.begin(), notes.end(), [&](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+                return rankOf(a) < rankOf(b);
+            });
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                reordered = reordered || events[places[i]] != notes[i];
+                events[places[i]] = notes[i];
+            }
+        }
+        first = end;
+    }
+    if (reordered)
+        m_events.assign(events);
 }
 
 void CMidiMeasure::RecalculateGroups()
@@ -146,10 +200,10 @@ void RepairOverlappedNotes(CMidiMeasure* measure)
         if (instrument == nullptr || instrument->GetCorrespondingScoreStaff(&voice) == nullptr || voice < 0 ||
             voice > 3 || note->GetPitch() < 0 || note->GetPitch() > 127)
             continue;
-        CMidiNote*& slot = last[static_cast<std::size_t>(voice)][static_cast<std::size_t>(note->GetPitch())];
-        CMidiNote* before = slot;
+        CMidiNote*& place = last[static_cast<std::size_t>(voice)][static_cast<std::size_t>(note->GetPitch())];
+        CMidiNote* before = place;
         if (before == nullptr || before->GetTime() + before->GetDuration() <= note->GetTime()) {
-            slot = note;
+            place = note;
             continue;
         }
         const long beforeEnd = before->GetTime() + before->GetDuration();
@@ -175,7 +229,7 @@ void RepairOverlappedNotes(CMidiMeasure* measure)
             note->SetTime(beforeEnd);
             note->SetDuration(noteEnd - beforeEnd);
         }
-        slot = removed ? nullptr : note;
+        place = removed ? nullptr : note;
     }
 }
 

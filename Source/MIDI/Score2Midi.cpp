@@ -241,6 +241,10 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi)
             return false;
     }
     midi->UpdateDefaultTempoEvent();
+    // What the spanning symbols marked last is performed too.
+    for (int i = 0; i < midi->GetNumParts(); ++i)
+        if (CMidiRecalculator* recalculator = midi->GetPart(i)->GetRecalculator())
+            recalculator->RecalculateDirtyMeasures(true);
     return true;
 }
 

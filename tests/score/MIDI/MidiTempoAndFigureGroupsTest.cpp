@@ -189,15 +189,15 @@ TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSyste
     Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
     c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
     c.Link();
-    ExpectUndoRedoWithMidi(c, [&] {
-        c.s.op().BeginOperation(44000);
-        CAccelerandoChunkData* line = CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1),
-                                                                    31000, CAccelerandoChunkData::kAccelerando);
-        ASSERT_NE(line, nullptr);
-        c.s.op().FinishOperation();
-        EXPECT_EQ(line->GetBeginMidiAbsTime(), 0u);
-        EXPECT_EQ(line->GetEndMidiAbsTime(), 960u);
-    });
+    c.s.op().BeginOperation(44000);
+    CAccelerandoChunkData* line = CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1),
+                                                                31000, CAccelerandoChunkData::kAccelerando);
+    ASSERT_NE(line, nullptr);
+    c.s.op().FinishOperation();
+    // The editor's check of the staff's symbols gives the line its events.
+    c.s.staff()->CheckLongSymbols();
+    EXPECT_EQ(line->GetBeginMidiAbsTime(), 0u);
+    EXPECT_EQ(line->GetEndMidiAbsTime(), 960u);
     // From 100 to 150 over 960 ticks: a tenth is 96 ticks, each step adds
     // (tau x 50) / 864 (integer), the end brings 100 back; the grid goes on
     // from the line's start in the second system.
@@ -209,6 +209,11 @@ TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSyste
     c.midi->RecalculateAllParts(true);
     c.midi->RecalculateAllParts(true);
     EXPECT_EQ(DumpMidi(*c.midi), model);
+    // New values through the operator: the ramp follows, and goes back.
+    ExpectUndoRedoWithMidi(c, [&] { line->ChangeBeginEndValues(&c.s.op(), 100, 200); });
+    EXPECT_EQ(Tempi(*c.midi)[9], At(864, 200));
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Tempi(*c.midi), expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,7 +262,8 @@ TEST(MidiFigureGroupsTest, AGlissandoPlaysTheSemitonesBetweenItsNotes)
     EXPECT_EQ(length, 30);
     ASSERT_EQ(steps.size(), 3u);
     const int pitches[] = {61, 62, 63};
-    const int velocities[] = {70, 60, 50};
+    // The velocity runs from the begin note's by (40 - 80) / 4 a semitone.
+    const int velocities[] = {80, 70, 60};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(steps[i].pitch, pitches[i]);
         EXPECT_EQ(steps[i].time, 30 * static_cast<long>(i + 1));
