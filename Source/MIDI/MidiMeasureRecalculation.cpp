@@ -72,26 +72,30 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         CScore2Midi::ConvertScoreChunk(event);
     }
     SortEvents();
-    // Notes of one moment sound in the order of the score, as a fresh
-    // conversion makes them, whatever moved them in between.
+    // The events of one moment that the score made keep the order of the
+    // score (a fresh conversion's order: an event's notes, then the event,
+    // the other chunks in their place), whatever moved them in between.
     const CMeasure* score = GetCorrespondingScoreMeasure();
     if (score == nullptr)
         return;
-    std::unordered_map<const CNoteBaseChunk*, int> rank;
+    std::unordered_map<const CScoreSyncObject*, int> rank;
     for (const CMeasureChunk* chunk : score->GetChunks()) {
-        if (chunk->GetType() != CVerticalEventChunk::kType)
-            continue;
-        for (const CDurationChunk* stem : static_cast<const CVerticalEventChunk*>(chunk)->GetVoices())
-            if (stem != nullptr)
-                for (const CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr; note = stem->GetNextNote(note))
-                    rank.emplace(note, static_cast<int>(rank.size()));
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            for (const CDurationChunk* stem : static_cast<const CVerticalEventChunk*>(chunk)->GetVoices())
+                if (stem != nullptr)
+                    for (const CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr;
+                         note = stem->GetNextNote(note))
+                        rank.emplace(note, static_cast<int>(rank.size()));
+        rank.emplace(chunk, static_cast<int>(rank.size()));
     }
     // A note's end event ranks with the note that owns it.
     auto rankOf = [&rank](const CMidiTrackEvent* event) {
-        const auto* note = dynamic_cast<const CMidiNote*>(event);
         if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
-            note = dynamic_cast<const CMidiNote*>(end->GetOwner());
-        const auto found = note != nullptr ? rank.find(note->GetCorrespondingScoreNote()) : rank.end();
+            event = end->GetOwner();
+        if (event == nullptr || event->IsAutomatic())
+            return -1;
+        const CScoreSyncObject* partner = event->GetCorrespondingScoreObject();
+        const auto found = partner != nullptr ? rank.find(partner) : rank.end();
         return found != rank.end() ? found->second : -1;
     };
     std::vector<CMidiTrackEvent*> events = m_events.snapshot();

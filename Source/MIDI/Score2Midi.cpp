@@ -94,16 +94,31 @@ int GraceLead(const CNoteBaseChunk* note)
 }
 
 // The event at the time (play and display) in the measure: inserted when
-// it lies in none, placed again only when its time changed, so that the
-// events of one moment keep their order however often they are converted.
+// it lies in none (the measure then puts the events of its moment in the
+// score's order when it is recalculated), placed again only when its time
+// changed, so that the events of one moment keep their order however often
+// they are converted.
 void Place(CMidiTrackEvent* event, CMidiMeasure* measure, long time)
 {
     const bool moved = event->GetTime() != time;
     event->SetTimes(time, time);
-    if (event->GetMeasure() == nullptr)
+    if (event->GetMeasure() == nullptr) {
         event->InsertSelfToMeasure(measure);
-    else if (moved)
+        measure->MarkForRecalculation(false);
+    } else if (moved) {
         event->GetMeasure()->SortEvent(event);
+    }
+}
+
+// The MIDI pitch of a score note, held to the MIDI range.  A note whose
+// clef cannot tell its pitch (a notation note on a tablature staff answers
+// 0) keeps the pitch its twin was given, or the one the score stored.
+int SoundingPitch(const CNoteBaseChunk* note, const CMidiNote* twin)
+{
+    int pitch = note->GetMidiPitch(false);
+    if (pitch == 0)
+        pitch = twin != nullptr ? twin->GetPitch() : note->GetStoredMidiPitch();
+    return CMidiNote::ClampPitch(pitch);
 }
 
 void RemoveAutomaticTiedNotes(CMidiNote* note)
@@ -525,7 +540,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         return midiNote;
     if (note == nullptr || midiMeasure == nullptr)
         return nullptr;
-    const int pitch = CMidiNote::ClampPitch(note->GetMidiPitch(false));
+    const int pitch = SoundingPitch(note, midiNote);
     long offset = 0;
     const long duration = GetNoteDuration(note, midiMeasure, offset);
     long displayTime = offset;
@@ -549,6 +564,8 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         midiNote->SetDisplayTime(displayTime);
         midiNote->SetDisplayDuration(displayDuration);
         midiNote->InsertSelfToMeasure(midiMeasure);
+        // A new twin takes its place among the events of its moment there.
+        midiMeasure->MarkForRecalculation(true);
     }
     if (CStaff* staff = StaffOf(midiMeasure))
         if (CMidiInstrument* instrument = staff->GetInstrument(note->GetVoice() < 0 ? 0 : note->GetVoice()))
@@ -594,7 +611,7 @@ void CScore2Midi::ConvertNotePitch(CMidiNote* midiNote)
     if (midiNote == nullptr)
         return;
     if (const CNoteBaseChunk* note = midiNote->GetCorrespondingScoreNote())
-        midiNote->SetPitch(note->GetMidiPitch(false));
+        midiNote->SetPitch(SoundingPitch(note, midiNote));
 }
 
 void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure)
@@ -636,14 +653,22 @@ void CScore2Midi::ConvertTie(CNoteChunk* first, CNoteChunk* second)
     CMidiNote* b = twinOf(second);
     if (a != nullptr && b != nullptr && a->GetPitch() == b->GetPitch() && AreNotesSequential(a, b))
         a->SetNextTiedNote(b);
+    // A tied note sounds its chain's first pitch: both measures play again.
+    for (CMidiNote* twin : {a, b})
+        if (twin != nullptr && twin->GetMeasure() != nullptr)
+            twin->GetMeasure()->MarkForRecalculation(true);
 }
 
 void CScore2Midi::RemoveTie(CNoteChunk* note)
 {
     if (!m_bOn || note == nullptr)
         return;
-    if (CMidiNote* twin = note->GetCorrespondingMidiNote())
+    if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
         twin->SetPrevTiedNote(nullptr);
+        // Untied, the note sounds its own pitch again.
+        if (twin->GetMeasure() != nullptr)
+            twin->GetMeasure()->MarkForRecalculation(true);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -853,8 +878,7 @@ Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEven
         event = make(NewID(midiMeasure), midiChunk);
         if (event == nullptr)
             return nullptr;
-        event->SetTimes(time, time);
-        event->InsertSelfToMeasure(midiMeasure);
+        Place(event, midiMeasure, time);
     }
     if constexpr (std::is_base_of_v<CMidiEvent, Event>)
         TakeStaffInstrument(event, midiMeasure, midiChunk->GetVoice());
@@ -1021,8 +1045,7 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, 
     CMidiLyricText* lyric = current;
     if (lyric == nullptr) {
         lyric = new CMidiLyricText(NewID(midiMeasure));
-        lyric->SetTimes(time, time);
-        lyric->InsertSelfToMeasure(midiMeasure);
+        Place(lyric, midiMeasure, time);
     } else {
         Place(lyric, midiMeasure, time);
     }

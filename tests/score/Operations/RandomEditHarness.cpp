@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -2433,6 +2434,16 @@ bool Run::CheckAgainst(std::size_t step, const std::string& what)
         return false;
     }
     if (PlayedFile() != m_played[step]) {
+        if (const char* prefix = std::getenv("QN_UNDO_DUMP"); prefix != nullptr && *prefix != '\0') {
+            const std::vector<unsigned char> now = PlayedFile();
+            const std::pair<const char*, const std::vector<unsigned char>*> files[] = {{".now.mid", &now},
+                                                                                    {".expected.mid", &m_played[step]}};
+            for (const auto& [suffix, bytes] : files)
+                if (FILE* file = std::fopen((std::string(prefix) + suffix).c_str(), "wb")) {
+                    std::fwrite(bytes->data(), 1, bytes->size(), file);
+                    std::fclose(file);
+                }
+        }
         Fail(what + ": the played MIDI file differs");
         return false;
     }
@@ -2654,6 +2665,7 @@ bool OptionsFromEnvironment(RandomUndoOptions& options)
     options.interleave = EnvInt("QN_UNDO_INTERLEAVE", options.interleave ? 1 : 0) != 0;
     options.loadEvery = EnvInt("QN_UNDO_LOAD_EVERY", options.loadEvery);
     options.reloadExact = EnvInt("QN_UNDO_RELOAD_EXACT", options.reloadExact ? 1 : 0) != 0;
+    options.midi = EnvInt("QN_UNDO_MIDI", options.midi ? 1 : 0) != 0;
     if (const char* kinds = std::getenv("QN_UNDO_KINDS"); kinds != nullptr && *kinds != '\0') {
         std::vector<std::string> unknown;
         options.kinds = ParseEditKinds(kinds, &unknown);

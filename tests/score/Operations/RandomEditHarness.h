@@ -42,7 +42,7 @@ RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
 
 // The options of the environment (QN_UNDO_SEED, QN_UNDO_EDITS,
 // QN_UNDO_KINDS, QN_UNDO_INTERLEAVE, QN_UNDO_LOAD_EVERY,
-// QN_UNDO_RELOAD_EXACT) over the defaults
+// QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI) over the defaults
 // given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
 // two saves of a failed comparison to prefix.now.enf and prefix.expected.enf.
 bool OptionsFromEnvironment(RandomUndoOptions& options);
