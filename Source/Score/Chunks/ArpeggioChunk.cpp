@@ -189,20 +189,35 @@ void CArpeggioChunk::RemoveSelf(bool destroy)
         delete this;
 }
 
+namespace {
+
+// The last arpeggio along one side's links.  Links read from a damaged
+// file may run in a circle until loading drops them: the walk stops when
+// it comes back to its start, and after as many steps as a score can hold
+// staves.
+CArpeggioChunk* ChainEnd(CArpeggioChunk* start, CArpeggioChunk* (CArpeggioChunk::*side)() const)
+{
+    constexpr int kMaxSteps = 4096;
+    CArpeggioChunk* end = start;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        CArpeggioChunk* next = (end->*side)();
+        if (next == nullptr || next == start)
+            break;
+        end = next;
+    }
+    return end;
+}
+
+} // namespace
+
 CArpeggioChunk* CArpeggioChunk::GetTopmost()
 {
-    CArpeggioChunk* top = this;
-    while (top->m_pUp != nullptr)
-        top = top->m_pUp;
-    return top;
+    return ChainEnd(this, &CArpeggioChunk::GetUp);
 }
 
 CArpeggioChunk* CArpeggioChunk::GetLowest()
 {
-    CArpeggioChunk* low = this;
-    while (low->m_pDown != nullptr)
-        low = low->m_pDown;
-    return low;
+    return ChainEnd(this, &CArpeggioChunk::GetDown);
 }
 
 bool CArpeggioChunk::CanChain(const CArpeggioChunk* upper, const CArpeggioChunk* lower)
