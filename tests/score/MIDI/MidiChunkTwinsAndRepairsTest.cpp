@@ -17,16 +17,6 @@
 namespace qn::test {
 namespace {
 
-std::vector<std::string> Played(const CMidiMeasure* measure)
-{
-    std::vector<std::string> notes;
-    for (const CMidiTrackEvent* event : measure->GetEvents())
-        if (const auto* note = dynamic_cast<const CMidiNote*>(event))
-            notes.push_back(std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetTime()) + "+" +
-                            std::to_string(note->GetDuration()));
-    return notes;
-}
-
 TEST(MidiChunkTwinsTest, SystemMessagesAndMetaEventsOfTheScoreSoundInTheTwin)
 {
     ConvertedScore c;
