@@ -1,18 +1,23 @@
 // The conversion of a 1,000-measure piano score into its MIDI twin: four
 // three-note chords a measure in the upper staff and four notes in the
-// lower one, staccatos on every other chord, a trill every fourth measure
-// and a fermata every sixteenth.  Goals: the whole conversion with the
+// lower one, staccatos on every other chord, a dynamic mark every eighth
+// measure with a hairpin in the measure after it, a slur over every
+// measure of the lower staff, a trill every fourth measure and a fermata
+// every sixteenth.  Goals: the whole conversion with the
 // recalculation of all parts below 0.5 s; the conversion and recalculation
 // after one note's insertion below 1 ms (median, Release).
 #include "MIDI/MidiModel.h"
 #include "MIDI/Score2Midi.h"
 #include "Quillatone4Doc.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TrillChunkData.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/System.h"
@@ -65,6 +70,11 @@ std::unique_ptr<qn::CQuillatone4Doc> BuildPiano()
                     stem->SetFermataDirect(1);
             }
         }
+        if (i % 8 == 0) {
+            auto* mark = new qn::CDynaSymbolChunk(ids.GetNewID(), static_cast<int>(i / 8 % 6));
+            mark->SetLogicalPos(1000);
+            mark->InsertSelfToMeasure(system->GetMeasure(0));
+        }
         system->SetupTimePositions();
     }
     op.BeginOperation(0);
@@ -74,6 +84,17 @@ std::unique_ptr<qn::CQuillatone4Doc> BuildPiano()
         if (qn::CTrillChunkData* trill = qn::CTrillChunkData::Create(
                 &op, manager.GetSystemRef(i)->GetMeasure(0), 0, manager.GetSystemRef(i)->GetMeasure(0), 1000))
             trill->ChangeVoice(&op, 0);
+    for (unsigned long i = 1; i < manager.GetNumOfSystems(); i += 8) {
+        qn::CMeasure* measure = manager.GetSystemRef(i)->GetMeasure(0);
+        if (qn::CHairpinChunkData* hairpin =
+                qn::CHairpinChunkData::Create(&op, measure, 0, measure, 30000, static_cast<int>(i / 8 % 2)))
+            hairpin->ChangeVoice(&op, -1);
+    }
+    for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i) {
+        qn::CMeasure* measure = manager.GetSystemRef(i)->GetMeasure(1);
+        if (qn::CSlurChunkData* slur = qn::CSlurChunkData::Create(&op, measure, 1000, measure, 31000))
+            slur->ChangeVoice(&op, 0);
+    }
     op.FinishOperation();
     doc->GetScore()->SetupClefsAndSignatures();
     return doc;

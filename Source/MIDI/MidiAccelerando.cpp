@@ -1,6 +1,38 @@
 #include "MIDI/MidiAccelerando.h"
 
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiTempo.h"
+#include "Score/Spanning/TempoChunkData.h"
+
+#include <algorithm>
+
 namespace qn {
+
+CTempoChunkData* CMidiAccelerando::GetCorrespondingScoreAccelerando() const
+{
+    return dynamic_cast<CTempoChunkData*>(GetCorrespondingScoreObject());
+}
+
+void CMidiAccelerando::SetCorrespondingScoreAccelerando(CTempoChunkData* data)
+{
+    SetCorrespondingScoreObject(data);
+}
+
+void CMidiAccelerando::GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const
+{
+    CMidiSpanGroup::GetUsedMeasures(measures);
+    std::vector<CMidiMeasure*> withTempo;
+    for (CMidiMeasure* measure : measures) {
+        withTempo.push_back(measure);
+        const CMidiSystem* system = measure->GetSystem();
+        CMidiMeasure* tempo = system != nullptr ? system->GetTempoMeasure() : nullptr;
+        if (tempo != nullptr && tempo != measure &&
+            std::find(withTempo.begin(), withTempo.end(), tempo) == withTempo.end())
+            withTempo.push_back(tempo);
+    }
+    measures.swap(withTempo);
+}
 
 std::vector<CMidiAccelerando::RampEvent> CMidiAccelerando::Ramp(long t0, long t1, long bpm, int beginPercent,
                                                                 int endPercent, long systemStart, long systemEnd)
@@ -30,6 +62,56 @@ std::vector<CMidiAccelerando::RampEvent> CMidiAccelerando::Ramp(long t0, long t1
     if (systemEnd >= t1)
         events.back().bpm = 0;
     return events;
+}
+
+void CMidiAccelerando::RecalculateGroup(CMidiMeasure* measure)
+{
+    const CTempoChunkData* data = GetCorrespondingScoreAccelerando();
+    const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    CMidiMeasure* tempoMeasure = system != nullptr ? system->GetTempoMeasure() : nullptr;
+    CMidiTrack* track = tempoMeasure != nullptr ? tempoMeasure->GetTrack() : nullptr;
+    CMidi* midi = measure != nullptr ? measure->GetMidi() : nullptr;
+    if (data == nullptr || track == nullptr || midi == nullptr) {
+        RemoveAddedEvents();
+        return;
+    }
+    const std::vector<CMidiTrackEvent*> reuse = AddedIn(tempoMeasure);
+    std::size_t index = 0;
+    const long t0 = static_cast<long>(data->GetBeginMidiAbsTime());
+    const long t1 = static_cast<long>(data->GetEndMidiAbsTime());
+    if (t1 > t0) {
+        // The tempo in force where the line starts, the line's own left out.
+        const CMidiTempo* base = nullptr;
+        for (CMidiTrackEvent* event = track->GetLastEventForTime(t0 + 1, CMidiTrackEvent::kMeta, CMidiTempo::kMetaType);
+             event != nullptr && base == nullptr;
+             event = track->GetLastEventForTime(event->GetAbsTime(), CMidiTrackEvent::kMeta, CMidiTempo::kMetaType))
+            if (event->GetAddingGroup() != this)
+                base = dynamic_cast<const CMidiTempo*>(event);
+        if (base == nullptr)
+            base = midi->GetDefaultTempoEvent();
+        const long bpm = base != nullptr ? base->GetBPM() : 0;
+        const long restore = base != nullptr ? base->GetTempo() : CMidiTempo::kDefaultTempo;
+        const long start = system->GetStartTime();
+        const std::vector<RampEvent> ramp = Ramp(t0, t1, bpm, data->GetBeginValue(), data->GetEndValue(), start,
+                                                 start + system->GetMeasureDuration());
+        for (const RampEvent& step : ramp) {
+            CMidiTempo* tempo = nullptr;
+            while (index < reuse.size() && tempo == nullptr)
+                tempo = dynamic_cast<CMidiTempo*>(reuse[index++]);
+            if (tempo == nullptr)
+                tempo = new CMidiTempo(midi->GenID());
+            ListAdded(tempo);
+            if (step.bpm > 0)
+                tempo->SetBPM(step.bpm);
+            else
+                tempo->SetTempo(restore);
+            track->MoveEvent(tempo, step.time, true);
+            if (tempo->GetMeasure() == nullptr)
+                delete tempo;  // no measure takes it; it leaves the list as it goes
+        }
+    }
+    RemoveAdded(reuse, index);
+    RemoveEventsFromUnusedMeasures();
 }
 
 } // namespace qn

@@ -1,8 +1,10 @@
 // The playback of a tempo line (accelerando, decelerando, ritardando): the
-// notes of the vertical events under the line, over which the tempo runs
-// from the line's begin value to its end value in tenths of the line.  So
-// far the arithmetic of the ramp; the group does not write its tempo
-// events into the tempo track yet.
+// tempo runs from the line's begin value to its end value (percent of the
+// tempo in force where the line starts) in tenths of the line, as tempo
+// events the group adds to the tempo track, and the base tempo comes back
+// where the line ends.  The group holds the notes of the vertical events
+// under the line and is registered in their measures and in the tempo
+// measures of their systems.
 #pragma once
 
 #include "MIDI/MidiSpanGroup.h"
@@ -11,10 +13,21 @@
 
 namespace qn {
 
+class CTempoChunkData;
+
 class CMidiAccelerando : public CMidiSpanGroup
 {
 public:
     explicit CMidiAccelerando(uint32_t id) : CMidiSpanGroup(id, kMidiGroupAccelerando) {}
+
+    CTempoChunkData* GetCorrespondingScoreAccelerando() const;
+    void SetCorrespondingScoreAccelerando(CTempoChunkData* data);
+
+    // The measures of the notes, each followed by its system's tempo
+    // measure when that is another.
+    void GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const override;
+    // The tempo events of the line in the system of the measure.
+    void RecalculateGroup(CMidiMeasure* measure) override;
 
     struct RampEvent
     {

@@ -28,17 +28,6 @@ int PercentOf(int byte)
     return (byte & 0x80) != 0 ? -1 : (byte & 0x7F);
 }
 
-// The note's length set on its track, its display duration kept.
-void SetPlayLength(CMidiNote* note, long length)
-{
-    const long shown = note->GetDisplayDuration();
-    if (CMidiTrack* track = note->GetTrack())
-        track->SetNoteLength(note, length);
-    else
-        note->SetDuration(length);
-    note->SetDisplayDuration(shown);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -88,14 +77,7 @@ void CMidiArticulationGroup::Reassociate()
 
 bool CMidiArticulationGroup::InsertNote(CMidiNote* note)
 {
-    if (note == nullptr)
-        return false;
-    if (note->InsertToGroup(this))
-        return true;
-    if (std::find(m_notes.begin(), m_notes.end(), note) != m_notes.end())
-        return false;
-    m_notes.push_back(note);
-    return false;
+    return InsertNoteOnly(note);
 }
 
 bool CMidiArticulationGroup::RemoveNote(CMidiNote* note)
@@ -104,7 +86,7 @@ bool CMidiArticulationGroup::RemoveNote(CMidiNote* note)
         return true;
     if (note->RemoveFromGroup(this))
         return true;
-    m_notes.erase(std::remove(m_notes.begin(), m_notes.end(), note), m_notes.end());
+    RemoveNoteOnly(note);
     if (m_notes.empty() && m_pStem == nullptr) {
         if (note->GetMeasure() != nullptr)
             RemoveMeasureAssociation(note->GetMeasure());
@@ -203,9 +185,7 @@ void CMidiStaccatoTenuto::RecalculateGroup(CMidiMeasure* measure)
         }
         SetPlayLength(note, static_cast<long>(wanted));
         // The continuations the track made across the barline are ours.
-        for (CMidiNote* next = note->GetNextTiedNote(); next != nullptr; next = next->GetNextTiedNote())
-            if (next->GetCorrespondingScoreNote() == nullptr)
-                ListAdded(next);
+        ListContinuations(note);
     }
 }
 

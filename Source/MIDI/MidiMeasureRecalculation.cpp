@@ -1,11 +1,20 @@
 // The recalculation of MIDI measures from the score: marks, the events set
 // up again from their score twins, and the groups performed.
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiTempo.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Structure/Measure.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiRecalculator.h"
 #include "MIDI/Score2Midi.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 namespace qn {
 
@@ -17,6 +26,9 @@ CMidiRecalculator* RecalculatorOf(const CMidiMeasure* measure)
     const CMidiPart* part = track != nullptr ? track->GetPart() : nullptr;
     return part != nullptr ? part->GetRecalculator() : nullptr;
 }
+
+void RepairOverlappedNotes(CMidiMeasure* measure);
+void RepairOverlappedFermatas(CMidiMeasure* measure);
 
 } // namespace
 
@@ -60,6 +72,59 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
         CScore2Midi::ConvertScoreChunk(event);
     }
     SortEvents();
+    // The events of one moment that the score made keep the order of the
+    // score (a fresh conversion's order: an event's notes, then the event,
+    // the other chunks in their place), whatever moved them in between.
+    const CMeasure* score = GetCorrespondingScoreMeasure();
+    if (score == nullptr)
+        return;
+    std::unordered_map<const CScoreSyncObject*, int> rank;
+    for (const CMeasureChunk* chunk : score->GetChunks()) {
+        if (chunk->GetType() == CVerticalEventChunk::kType)
+            for (const CDurationChunk* stem : static_cast<const CVerticalEventChunk*>(chunk)->GetVoices())
+                if (stem != nullptr)
+                    for (const CNoteBaseChunk* note = stem->GetFirstNote(); note != nullptr;
+                         note = stem->GetNextNote(note))
+                        rank.emplace(note, static_cast<int>(rank.size()));
+        rank.emplace(chunk, static_cast<int>(rank.size()));
+    }
+    // A note's end event ranks with the note that owns it.
+    auto rankOf = [&rank](const CMidiTrackEvent* event) {
+        if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event))
+            event = end->GetOwner();
+        if (event == nullptr || event->IsAutomatic())
+            return -1;
+        const CScoreSyncObject* partner = event->GetCorrespondingScoreObject();
+        const auto found = partner != nullptr ? rank.find(partner) : rank.end();
+        return found != rank.end() ? found->second : -1;
+    };
+    std::vector<CMidiTrackEvent*> events = m_events.snapshot();
+    bool reordered = false;
+    for (std::size_t first = 0; first < events.size();) {
+        std::size_t end = first + 1;
+        while (end < events.size() && !MidiTrackEventComparerSameSystem(events[first], events[end]) &&
+               !MidiTrackEventComparerSameSystem(events[end], events[first]))
+            ++end;
+        std::vector<std::size_t> places;
+        for (std::size_t i = first; i < end; ++i)
+            if (rankOf(events[i]) >= 0)
+                places.push_back(i);
+        if (places.size() > 1) {
+            std::vector<CMidiTrackEvent*> notes;
+            for (std::size_t place : places)
+                notes.push_back(events[place]);
+            std::stable_sort(notes.begin(), notes.end(), [&](const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
+                return rankOf(a) < rankOf(b);
+            });
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                reordered = reordered || events[places[i]] != notes[i];
+                events[places[i]] = notes[i];
+            }
+        }
+        first = end;
+    }
+    if (reordered)
+        m_events.assign(events);
 }
 
 void CMidiMeasure::RecalculateGroups()
@@ -69,6 +134,11 @@ void CMidiMeasure::RecalculateGroups()
     for (CMidiNoteGroup* group : groups)
         if (std::find(m_groups.begin(), m_groups.end(), group) != m_groups.end())
             group->RecalculateGroup(this);
+    if (!m_groups.empty()) {
+        SortEvents();
+        RepairOverlappedNotes(this);
+        RepairOverlappedFermatas(this);
+    }
     SortEvents();
 }
 
@@ -96,5 +166,98 @@ void CMidi::RecalculateAllParts(bool force)
         recalculator->RecalculateDirtyMeasures(true);
     }
 }
+
+namespace {
+
+// An automatic note leaves its measure and is deleted; the added-note
+// chain it stood in is closed over it.  Notes the score made stay.
+void RemoveAutomaticNote(CMidiNote* note)
+{
+    if (!note->IsAutomatic())
+        return;
+    CMidiNote* previous = note->GetPrevAddedNote();
+    CMidiNote* next = note->GetNextAddedNote();
+    if (previous != nullptr && next != nullptr) {
+        note->SetNextAddedNote(nullptr);
+        previous->SetNextAddedNote(next);
+    }
+    if (note->GetMeasure() != nullptr)
+        note->RemoveSelfFromMeasure(note->GetMeasure(), true);
+    else
+        delete note;
+}
+
+// Notes of one staff voice and pitch that the groups left overlapping: an
+// automatic note gives way (moved past the other's end, or removed), a
+// note with groups is cut where the next one starts.
+void RepairOverlappedNotes(CMidiMeasure* measure)
+{
+    std::vector<CMidiNote*> notes;
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(event))
+            if (note->GetPrevTiedNote() == nullptr || note->GetPrevTiedNote()->GetMeasure() != measure)
+                notes.push_back(note);
+    std::array<std::array<CMidiNote*, 128>, 4> last{};
+    for (CMidiNote* note : notes) {
+        const CMidiInstrument* instrument = note->GetInstrument();
+        int voice = -1;
+        if (instrument == nullptr || instrument->GetCorrespondingScoreStaff(&voice) == nullptr || voice < 0 ||
+            voice > 3 || note->GetPitch() < 0 || note->GetPitch() > 127)
+            continue;
+        CMidiNote*& place = last[static_cast<std::size_t>(voice)][static_cast<std::size_t>(note->GetPitch())];
+        CMidiNote* before = place;
+        if (before == nullptr || before->GetTime() + before->GetDuration() <= note->GetTime()) {
+            place = note;
+            continue;
+        }
+        const long beforeEnd = before->GetTime() + before->GetDuration();
+        const long noteEnd = note->GetTime() + note->GetDuration();
+        bool removed = false;
+        if (note->IsAutomatic()) {
+            if (note->GetPrevTiedNote() != nullptr || noteEnd - beforeEnd <= 0) {
+                RemoveAutomaticNote(note);
+                removed = true;
+            } else {
+                note->SetTime(beforeEnd);
+                note->SetDuration(noteEnd - beforeEnd);
+            }
+        } else if (before->IsAutomatic()) {
+            if (before->GetTime() >= note->GetTime() || before->GetNextTiedNote() != nullptr)
+                RemoveAutomaticNote(before);
+            else
+                before->SetDuration(note->GetTime() - before->GetTime());
+        } else if (before->HasNoteGroups() && before->GetNextTiedNote() == nullptr) {
+            if (before->GetTime() < note->GetTime())
+                before->SetDuration(note->GetTime() - before->GetTime());
+        } else if (note->HasNoteGroups() && note->GetPrevTiedNote() == nullptr && noteEnd > beforeEnd) {
+            note->SetTime(beforeEnd);
+            note->SetDuration(noteEnd - beforeEnd);
+        }
+        place = removed ? nullptr : note;
+    }
+}
+
+// Of tempo events at one time, the automatic ones before the last go.
+void RepairOverlappedFermatas(CMidiMeasure* measure)
+{
+    std::vector<CMidiTrackEvent*> run;
+    auto settle = [&run] {
+        // The last of a run stays; the automatic ones before it go.
+        for (std::size_t i = 0; i + 1 < run.size(); ++i)
+            if (run[i]->IsAutomatic())
+                run[i]->RemoveSelfFromMeasure(run[i]->GetMeasure(), true);
+        run.clear();
+    };
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        if (dynamic_cast<CMidiTempo*>(event) == nullptr)
+            continue;
+        if (!run.empty() && run.back()->GetTime() != event->GetTime())
+            settle();
+        run.push_back(event);
+    }
+    settle();
+}
+
+} // namespace
 
 } // namespace qn

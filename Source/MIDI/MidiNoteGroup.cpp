@@ -10,6 +10,20 @@
 
 namespace qn {
 
+namespace {
+
+// The note's measure plays again: a note that joins or leaves a marking
+// changes how it sounds.  Nothing while its track deletes its measures.
+void MarkNoteMeasure(const CMidiNote* note)
+{
+    CMidiMeasure* measure = note->GetMeasure();
+    const CMidiTrack* track = measure != nullptr ? measure->GetTrack() : nullptr;
+    if (track != nullptr && !track->IsDestroying())
+        measure->MarkForRecalculation(false);
+}
+
+} // namespace
+
 CMidiNoteGroup::~CMidiNoteGroup()
 {
     RemoveAllNotes();
@@ -53,6 +67,7 @@ bool CMidiNoteGroup::InsertNote(CMidiNote* note)
         return false;
     CMidiMeasure* measure = note->GetMeasure();
     const bool other = measure != nullptr && HasNotesOnMeasure(measure);
+    MarkNoteMeasure(note);
     m_notes.push_back(note);
     if (SortsNotes())
         std::stable_sort(m_notes.begin(), m_notes.end(), [](const CMidiNote* a, const CMidiNote* b) {
@@ -61,6 +76,23 @@ bool CMidiNoteGroup::InsertNote(CMidiNote* note)
     if (measure != nullptr && !other)
         AddMeasureAssociation(measure);
     return false;
+}
+
+bool CMidiNoteGroup::InsertNoteOnly(CMidiNote* note)
+{
+    if (note == nullptr)
+        return false;
+    if (note->InsertToGroup(this))
+        return true;
+    if (std::find(m_notes.begin(), m_notes.end(), note) == m_notes.end())
+        m_notes.push_back(note);
+    return false;
+}
+
+void CMidiNoteGroup::RemoveNoteOnly(CMidiNote* note)
+{
+    if (note != nullptr && !note->RemoveFromGroup(this))
+        EraseNote(note);
 }
 
 void CMidiNoteGroup::EraseNote(CMidiNote* note)
@@ -75,6 +107,7 @@ bool CMidiNoteGroup::RemoveNote(CMidiNote* note)
     if (note->RemoveFromGroup(this))
         return true;
     EraseNote(note);
+    MarkNoteMeasure(note);
     if (CMidiMeasure* measure = note->GetMeasure()) {
         if (!HasNotesOnMeasure(measure))
             RemoveMeasureAssociation(measure);
@@ -210,6 +243,16 @@ void CMidiNoteGroup::ContinueSavedTie(CMidiNote* last, CMidiNote* saved)
         last->SetNextAddedNote(saved);
 }
 
+void CMidiNoteGroup::SetPlayLength(CMidiNote* note, long length)
+{
+    const long shown = note->GetDisplayDuration();
+    if (CMidiTrack* track = note->GetTrack())
+        track->SetNoteLength(note, length);
+    else
+        note->SetDuration(length);
+    note->SetDisplayDuration(shown);
+}
+
 std::vector<CMidiNote*> CMidiNoteGroup::NotesToPerform(const CMidiMeasure* measure) const
 {
     std::vector<CMidiNote*> notes;
@@ -325,6 +368,40 @@ CMidiNote* CMidiNoteGroup::MakeFigureNote(CMidiNote* main, const std::vector<CMi
         measure->SortEvent(note);
     note->ForceUpdateEndEvent(time, length);
     return note;
+}
+
+CMidiNote* CMidiNoteGroup::MakeFigureNoteAt(CMidiNote* main, const std::vector<CMidiTrackEvent*>& reuse,
+                                            std::size_t& index, long absTime, long length, int pitch)
+{
+    const CMidiMeasure* measure = main->GetMeasure();
+    const CMidiSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    const long start = system != nullptr ? system->GetStartTime() : 0;
+    const long duration = measure != nullptr ? measure->GetMeasureDuration() : 0;
+    const long time = absTime - start;
+    if (time >= 0 && time + length <= duration)
+        return MakeFigureNote(main, reuse, index, time, length, pitch);
+    CMidiNote* note = MakeFigureNote(main, reuse, index, std::clamp(time, 0L, std::max(duration - 1, 0L)), 1, pitch);
+    if (CMidiTrack* track = note->GetTrack())
+        track->MoveNote(note, absTime, length);
+    ListContinuations(note);
+    return note;
+}
+
+void CMidiNoteGroup::ListContinuations(CMidiNote* note)
+{
+    for (CMidiNote* next = note->GetNextTiedNote(); next != nullptr; next = next->GetNextTiedNote())
+        if (next->GetCorrespondingScoreNote() == nullptr)
+            ListAdded(next);
+}
+
+void CMidiNoteGroup::RemoveAddedContinuations()
+{
+    std::vector<CMidiTrackEvent*> continuations;
+    for (CMidiTrackEvent* event : m_added)
+        if (auto* note = dynamic_cast<CMidiNote*>(event))
+            if (const CMidiNote* before = note->GetPrevTiedNote(); before != nullptr && before->GetAddingGroup() == this)
+                continuations.push_back(note);
+    RemoveAdded(continuations, 0);
 }
 
 } // namespace qn

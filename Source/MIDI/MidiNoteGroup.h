@@ -112,10 +112,29 @@ protected:
     // from `reuse[index]` when there is one there); marked as added.
     CMidiNote* MakeFigureNote(CMidiNote* main, const std::vector<CMidiTrackEvent*>& reuse, std::size_t& index,
                               long time, long length, int pitch);
+    // The same at an absolute time: a note that does not fit in the main
+    // note's measure is laid out on the track from there, and the tied
+    // continuations the track makes are listed as added too.
+    CMidiNote* MakeFigureNoteAt(CMidiNote* main, const std::vector<CMidiTrackEvent*>& reuse, std::size_t& index,
+                                long absTime, long length, int pitch);
+    // The continuations a track made of added notes are removed (the
+    // figure's own notes stay to be reused).
+    void RemoveAddedContinuations();
+    // Tied continuations of the note without a score note are listed as
+    // added by the group.
+    void ListContinuations(CMidiNote* note);
     // A figure's last note takes the tie its main note had: tied on when
     // it sounds the saved note's pitch right up to it, else chained as the
     // next added note.
     static void ContinueSavedTie(CMidiNote* last, CMidiNote* saved);
+    // Membership alone, for groups whose registrations follow their score
+    // object rather than their notes: true when the note's call made it
+    // (InsertNote's answer), and the note out of both lists.
+    bool InsertNoteOnly(CMidiNote* note);
+    void RemoveNoteOnly(CMidiNote* note);
+    // The note's play length set on its track (a length past the barline
+    // continues in tied notes), its display duration kept.
+    static void SetPlayLength(CMidiNote* note, long length);
     // The group's notes that lie in the measure and that it may act on.
     std::vector<CMidiNote*> NotesToPerform(const CMidiMeasure* measure) const;
     std::vector<CMidiNote*> m_notes;  // not owned

@@ -13,4 +13,20 @@ public:
     using CMidiNoteGroup::CMidiNoteGroup;
 };
 
+// A span whose figure is made of all its notes at once (a glissando, a
+// two-note tremolo): a note that leaves takes the whole figure with it,
+// and a mark on one of its measures marks them all.
+class CMidiWholeFigureGroup : public CMidiSpanGroup
+{
+public:
+    using CMidiSpanGroup::CMidiSpanGroup;
+    bool RemoveNote(CMidiNote* note) override
+    {
+        const bool removed = CMidiSpanGroup::RemoveNote(note);
+        RemoveAddedEvents();
+        return removed;
+    }
+    void MarkMeasureForRecalculation(CMidiMeasure*) override { MarkAllForRecalculation(); }
+};
+
 } // namespace qn

@@ -44,10 +44,7 @@ void CMidiTrill::RecalculateGroup(CMidiMeasure* measure)
         const long step = TrillStep(length, division, trill->GetValue());
         CMidiNote* last = note;
         if (step > 0) {
-            const long shown = note->GetDisplayDuration();
-            if (CMidiTrack* track = note->GetTrack())
-                track->SetNoteLength(note, step);
-            note->SetDisplayDuration(shown);
+            SetPlayLength(note, step);
             int upper = score->GetMidiPitch(score->GetPitch() + 1, static_cast<unsigned char>(trill->GetAccidental()));
             upper = upper > 0 ? CMidiNote::ClampPitch(upper) : note->GetPitch();
             for (long k = 1; start + (k + 1) * step <= start + length; ++k) {

@@ -1,11 +1,14 @@
 #include "MIDI/Score2Midi.h"
 
+#include "MIDI/MidiArpeggio.h"
 #include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiSysExEvents.h"
 #include "MIDI/MidiTempo.h"
+#include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -13,6 +16,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Operations/MidiOperations.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TempoChange.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -27,6 +31,7 @@
 #include "Score/Structure/SystemManager.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace qn {
@@ -88,13 +93,32 @@ int GraceLead(const CNoteBaseChunk* note)
     return event != nullptr ? event->GetAppoggiaturaShift() : 0;
 }
 
-// The event placed (again) at its time in the measure.
-void Place(CMidiTrackEvent* event, CMidiMeasure* measure)
+// The event at the time (play and display) in the measure: inserted when
+// it lies in none (the measure then puts the events of its moment in the
+// score's order when it is recalculated), placed again only when its time
+// changed, so that the events of one moment keep their order however often
+// they are converted.
+void Place(CMidiTrackEvent* event, CMidiMeasure* measure, long time)
 {
-    if (event->GetMeasure() != nullptr)
-        event->GetMeasure()->SortEvent(event);
-    else
+    const bool moved = event->GetTime() != time;
+    event->SetTimes(time, time);
+    if (event->GetMeasure() == nullptr) {
         event->InsertSelfToMeasure(measure);
+        measure->MarkForRecalculation(false);
+    } else if (moved) {
+        event->GetMeasure()->SortEvent(event);
+    }
+}
+
+// The MIDI pitch of a score note, held to the MIDI range.  A note whose
+// clef cannot tell its pitch (a notation note on a tablature staff answers
+// 0) keeps the pitch its twin was given, or the one the score stored.
+int SoundingPitch(const CNoteBaseChunk* note, const CMidiNote* twin)
+{
+    int pitch = note->GetMidiPitch(false);
+    if (pitch == 0)
+        pitch = twin != nullptr ? twin->GetPitch() : note->GetStoredMidiPitch();
+    return CMidiNote::ClampPitch(pitch);
 }
 
 void RemoveAutomaticTiedNotes(CMidiNote* note)
@@ -129,14 +153,12 @@ long CScore2Midi::ScoreTimeToTicks(long long scoreTime, const CMidiMeasure* midi
     return static_cast<long>(scoreTime * DivisionOf(midiMeasure) / kScoreQuarterTime);
 }
 
-long CScore2Midi::GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset)
+namespace {
+
+// The duration held inside the measure: a chunk reaching past its end is
+// cut there, one starting at or after it gets no length at the end.
+long ClipToMeasure(long duration, const CMidiMeasure* midiMeasure, long& offset)
 {
-    offset = 0;
-    if (note == nullptr || midiMeasure == nullptr)
-        return 0;
-    const CDurationChunk* stem = note->GetParent();
-    offset = ScoreTimeToTicks(note->GetTimePos(), midiMeasure);
-    long duration = stem != nullptr ? ScoreTimeToTicks(stem->GetLogTimeDur(false), midiMeasure) : 0;
     if (duration < 0)
         duration = 0;
     const long measureLength = midiMeasure->GetMeasureDuration();
@@ -149,6 +171,28 @@ long CScore2Midi::GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasur
         }
     }
     return duration;
+}
+
+} // namespace
+
+long CScore2Midi::GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset)
+{
+    offset = 0;
+    if (note == nullptr || midiMeasure == nullptr)
+        return 0;
+    const CDurationChunk* stem = note->GetParent();
+    offset = ScoreTimeToTicks(note->GetTimePos(), midiMeasure);
+    const long duration = stem != nullptr ? ScoreTimeToTicks(stem->GetLogTimeDur(false), midiMeasure) : 0;
+    return ClipToMeasure(duration, midiMeasure, offset);
+}
+
+long CScore2Midi::GetMidiDuration(const CDurationChunk* chunk, const CMidiMeasure* midiMeasure, long& offset)
+{
+    offset = 0;
+    if (chunk == nullptr || midiMeasure == nullptr)
+        return 0;
+    offset = ScoreTimeToTicks(chunk->GetTimePos(), midiMeasure);
+    return ClipToMeasure(ScoreTimeToTicks(chunk->GetLogTimeDur(false), midiMeasure), midiMeasure, offset);
 }
 
 void CScore2Midi::AdjustNoteDisplayDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& time,
@@ -212,6 +256,10 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi)
             return false;
     }
     midi->UpdateDefaultTempoEvent();
+    // What the spanning symbols marked last is performed too.
+    for (int i = 0; i < midi->GetNumParts(); ++i)
+        if (CMidiRecalculator* recalculator = midi->GetPart(i)->GetRecalculator())
+            recalculator->RecalculateDirtyMeasures(true);
     return true;
 }
 
@@ -492,7 +540,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         return midiNote;
     if (note == nullptr || midiMeasure == nullptr)
         return nullptr;
-    const int pitch = CMidiNote::ClampPitch(note->GetMidiPitch(false));
+    const int pitch = SoundingPitch(note, midiNote);
     long offset = 0;
     const long duration = GetNoteDuration(note, midiMeasure, offset);
     long displayTime = offset;
@@ -500,6 +548,7 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
     AdjustNoteDisplayDuration(note, midiMeasure, displayTime, displayDuration);
     const int velocity = CMidiNote::ClampVelocity(note->GetVelocity());
     if (midiNote != nullptr) {
+        const bool moved = midiNote->GetTime() != offset;
         midiNote->SetPitch(pitch);
         midiNote->SetVelocities(velocity, velocity, false);
         midiNote->SetOffVelocities(velocity, velocity, false);
@@ -508,13 +557,15 @@ CMidiNote* CScore2Midi::ConvertNote(CNoteBaseChunk* note, CMidiMeasure* midiMeas
         midiNote->SetDurations(duration, displayDuration);
         if (midiNote->GetMeasure() != midiMeasure)
             midiNote->InsertSelfToMeasure(midiMeasure);
-        else
+        else if (moved)
             midiMeasure->SortEvent(midiNote);
     } else {
         midiNote = new CMidiNote(NewID(midiMeasure), pitch, velocity, offset, duration);
         midiNote->SetDisplayTime(displayTime);
         midiNote->SetDisplayDuration(displayDuration);
         midiNote->InsertSelfToMeasure(midiMeasure);
+        // A new twin takes its place among the events of its moment there.
+        midiMeasure->MarkForRecalculation(true);
     }
     if (CStaff* staff = StaffOf(midiMeasure))
         if (CMidiInstrument* instrument = staff->GetInstrument(note->GetVoice() < 0 ? 0 : note->GetVoice()))
@@ -560,7 +611,7 @@ void CScore2Midi::ConvertNotePitch(CMidiNote* midiNote)
     if (midiNote == nullptr)
         return;
     if (const CNoteBaseChunk* note = midiNote->GetCorrespondingScoreNote())
-        midiNote->SetPitch(note->GetMidiPitch(false));
+        midiNote->SetPitch(SoundingPitch(note, midiNote));
 }
 
 void CScore2Midi::ConvertEventNotes(CVerticalEventChunk* event, CMidiMeasure* midiMeasure)
@@ -602,14 +653,22 @@ void CScore2Midi::ConvertTie(CNoteChunk* first, CNoteChunk* second)
     CMidiNote* b = twinOf(second);
     if (a != nullptr && b != nullptr && a->GetPitch() == b->GetPitch() && AreNotesSequential(a, b))
         a->SetNextTiedNote(b);
+    // A tied note sounds its chain's first pitch: both measures play again.
+    for (CMidiNote* twin : {a, b})
+        if (twin != nullptr && twin->GetMeasure() != nullptr)
+            twin->GetMeasure()->MarkForRecalculation(true);
 }
 
 void CScore2Midi::RemoveTie(CNoteChunk* note)
 {
     if (!m_bOn || note == nullptr)
         return;
-    if (CMidiNote* twin = note->GetCorrespondingMidiNote())
+    if (CMidiNote* twin = note->GetCorrespondingMidiNote()) {
         twin->SetPrevTiedNote(nullptr);
+        // Untied, the note sounds its own pitch again.
+        if (twin->GetMeasure() != nullptr)
+            twin->GetMeasure()->MarkForRecalculation(true);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -630,6 +689,8 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
             stem->RecalcMidiArticulation();
         else
             duration->ReassociateArticulationGroups();
+        duration->RecalcMidiFermata();
+        duration->RecalcMidiVelocityAsMod();
         midiMeasure->MarkForRecalculation(true);
         return nullptr;
     }
@@ -640,6 +701,11 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
         // An event that comes into the measure with its notes brings their twins.
         if (m_bOn)
             ConvertStemNotes(vertical, midiMeasure, true);
+        if (auto* arpeggio = dynamic_cast<CArpeggioChunk*>(vertical->GetArpeggio())) {
+            if (arpeggio->GetCorrespondingMidiArpeggio() == nullptr)
+                arpeggio->SetCorrespondingMidiArpeggio(new CMidiArpeggio(0xFFFFFFFF));
+            arpeggio->ReassociateMidi(false);
+        }
         return ConvertLyric(vertical, 0, midiMeasure, dynamic_cast<CMidiLyricText*>(event));
     }
     if (type == Code('c', 't', 'r', 'l') || type == Code('p', 'e', 'd', 'l') || type == Code('p', 'e', 'd', '^') ||
@@ -654,6 +720,10 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mid
         return ConvertChannelPressure(chunk, midiMeasure, event);
     if (type == Code('k', 'e', 'p', 'r'))
         return ConvertKeyPressure(chunk, midiMeasure, event);
+    if (type == CMetaEvChunk::kType)
+        return ConvertMetaEvent(chunk, midiMeasure, event);
+    if (type == CSysExEvChunk::kType)
+        return ConvertSysExEvent(chunk, midiMeasure, event);
     if (type == Code('t', 'e', 'm', 'k') || type == Code('t', 'e', 'm', 'r') || type == Code('t', 'e', 'm', 'p')) {
         auto* measureChunk = dynamic_cast<CMeasureChunk*>(chunk);
         ITempoChange* change = AsTempoChange(measureChunk);
@@ -691,6 +761,13 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CMidiTrackEvent* event)
         if (auto* lyric = dynamic_cast<CMidiLyricText*>(event))
             if (auto* vertical = dynamic_cast<CVerticalEventChunk*>(lyric->GetCorrespondingScoreObject()))
                 return ConvertLyric(vertical, 0, measure, lyric);
+        if (auto* chunk = dynamic_cast<CMetaEvChunk*>(event->GetCorrespondingScoreObject()))
+            return ConvertMetaEvent(chunk, measure, event);
+        return event;
+    case CMidiTrackEvent::kSysEx:
+    case CMidiTrackEvent::kSysCommon:
+        if (auto* chunk = dynamic_cast<CSysExEvChunk*>(event->GetCorrespondingScoreObject()))
+            return ConvertSysExEvent(chunk, measure, event);
         return event;
     default:
         break;
@@ -750,17 +827,14 @@ CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiM
     if (change == nullptr || midiMeasure == nullptr)
         return nullptr;
     auto fill = [&](CMidiControlEvent* twin, int index) {
-        const long time = ScoreTimeToTicks(change->GetMidiTimePos(index), midiMeasure);
-        twin->SetTimes(time, time);
         TakeStaffInstrument(twin, midiMeasure, change->GetControllerVoice(index));
         twin->SetCorrespondingScoreControl(change, index);
         twin->SetControllerNumber(change->GetControllerNumber(index));
         twin->SetValue(change->GetValue(index));
+        Place(twin, midiMeasure, ScoreTimeToTicks(change->GetMidiTimePos(index), midiMeasure));
     };
     if (event != nullptr) {
-        const int index = std::max(event->GetScoreControlIndex(), 0);
-        fill(event, index);
-        Place(event, midiMeasure);
+        fill(event, std::max(event->GetScoreControlIndex(), 0));
         return event;
     }
     const int count = change->GetEventCount();
@@ -774,7 +848,6 @@ CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiM
         if (twin == nullptr)
             twin = new CMidiControlEvent(NewID(midiMeasure));
         fill(twin, index);
-        Place(twin, midiMeasure);
         last = twin;
     }
     for (std::size_t i = static_cast<std::size_t>(index); i < twins.size(); ++i) {
@@ -789,9 +862,10 @@ CMidiControlEvent* CScore2Midi::ConvertController(IControlChange* change, CMidiM
 namespace {
 
 // The shared frame of the MIDI chunks' conversion: the event of the kind
-// (the given one, or a new one), at the chunk's time, linked to it.
-template <typename Event>
-Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* given)
+// (the given one, or a new one from `make`), at the chunk's time, linked
+// to it; channel events take the staff's instrument of the chunk's voice.
+template <typename Event, typename Make>
+Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* given, Make make)
 {
     auto* midiChunk = dynamic_cast<CMidiChunk*>(chunk);
     if (midiChunk == nullptr || midiMeasure == nullptr)
@@ -799,15 +873,35 @@ Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEven
     const long time = CScore2Midi::ScoreTimeToTicks(midiChunk->GetTimePos(), midiMeasure);
     auto* event = dynamic_cast<Event*>(given);
     if (event != nullptr) {
-        event->SetTimes(time, time);
-        Place(event, midiMeasure);
+        Place(event, midiMeasure, time);
     } else {
-        event = new Event(NewID(midiMeasure));
-        event->SetTimes(time, time);
-        event->InsertSelfToMeasure(midiMeasure);
+        event = make(NewID(midiMeasure), midiChunk);
+        if (event == nullptr)
+            return nullptr;
+        Place(event, midiMeasure, time);
     }
-    TakeStaffInstrument(event, midiMeasure, midiChunk->GetVoice());
+    if constexpr (std::is_base_of_v<CMidiEvent, Event>)
+        TakeStaffInstrument(event, midiMeasure, midiChunk->GetVoice());
     midiChunk->SetCorrespondingMidiObject(event);
+    return event;
+}
+
+template <typename Event>
+Event* ConvertMidiChunk(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* given)
+{
+    return ConvertMidiChunk<Event>(chunk, midiMeasure, given,
+                                   [](uint32_t id, const CMidiChunk*) { return new Event(id); });
+}
+
+// An event of the status and kind from the factory of the score's MIDI
+// edits, when it is of the class wanted; null otherwise.
+template <typename Event>
+Event* MakeEvent(uint32_t id, int status, int kind)
+{
+    CMidiTrackEvent* made = COpMidiEventIns::CreateMidiEvent(id, status, kind);
+    auto* event = dynamic_cast<Event*>(made);
+    if (event == nullptr)
+        delete made;
     return event;
 }
 
@@ -845,6 +939,28 @@ CMidiTrackEvent* CScore2Midi::ConvertKeyPressure(CChunk* chunk, CMidiMeasure* mi
         made->SetPitch(static_cast<CMidiChunk*>(chunk)->GetValue1());
         made->SetPressure(static_cast<CMidiChunk*>(chunk)->GetValue2());
     }
+    return made;
+}
+
+CMidiTrackEvent* CScore2Midi::ConvertMetaEvent(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    auto* made = ConvertMidiChunk<CMidiMetaEvent>(chunk, midiMeasure, event, [](uint32_t id, const CMidiChunk* from) {
+        return MakeEvent<CMidiMetaEvent>(id, CMidiTrackEvent::kMeta, from->GetChunkSubType());
+    });
+    if (made != nullptr)
+        made->SetMetaData(static_cast<CMidiChunk*>(chunk)->GetData().data);
+    return made;
+}
+
+CMidiTrackEvent* CScore2Midi::ConvertSysExEvent(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event)
+{
+    auto* made = ConvertMidiChunk<CMidiSysExEvent>(chunk, midiMeasure, event, [](uint32_t id, const CMidiChunk* from) {
+        const int kind = from->GetChunkSubType();
+        const int status = kind == CMidiTrackEvent::kSysEx ? CMidiTrackEvent::kSysEx : CMidiTrackEvent::kSysCommon;
+        return MakeEvent<CMidiSysExEvent>(id, status, kind);
+    });
+    if (made != nullptr)
+        made->SetSysExData(static_cast<CMidiChunk*>(chunk)->GetData().data);
     return made;
 }
 
@@ -929,11 +1045,9 @@ CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int line, 
     CMidiLyricText* lyric = current;
     if (lyric == nullptr) {
         lyric = new CMidiLyricText(NewID(midiMeasure));
-        lyric->SetTimes(time, time);
-        lyric->InsertSelfToMeasure(midiMeasure);
+        Place(lyric, midiMeasure, time);
     } else {
-        lyric->SetTimes(time, time);
-        Place(lyric, midiMeasure);
+        Place(lyric, midiMeasure, time);
     }
     if (event->GetCorrespondingMidiLyric() != lyric)
         event->SetCorrespondingMidiLyric(lyric);

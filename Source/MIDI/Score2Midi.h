@@ -12,6 +12,7 @@
 namespace qn {
 
 class CChunk;
+class CDurationChunk;
 class CLongChunk;
 class CLongChunkData;
 class CMeasure;
@@ -118,6 +119,10 @@ public:
     static CMidiTrackEvent* ConvertPitchBend(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
     static CMidiTrackEvent* ConvertChannelPressure(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
     static CMidiTrackEvent* ConvertKeyPressure(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    // A meta or system message chunk: its event (made by the factory of
+    // the score's MIDI edits for its meta type or kind) with its bytes.
+    static CMidiTrackEvent* ConvertMetaEvent(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
+    static CMidiTrackEvent* ConvertSysExEvent(CChunk* chunk, CMidiMeasure* midiMeasure, CMidiTrackEvent* event);
 
     // Links (unlinks) the MIDI notes of a tie.
     static void ConvertTie(CNoteChunk* first, CNoteChunk* second);
@@ -137,6 +142,8 @@ public:
     // Offset (out) and clipped tick duration of a note as ConvertNote
     // computes them.
     static long GetNoteDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& offset);
+    // The same for a stem or rest: its offset (out) and clipped duration.
+    static long GetMidiDuration(const CDurationChunk* chunk, const CMidiMeasure* midiMeasure, long& offset);
     // The offset and duration as display time and display duration.
     static void AdjustNoteDisplayDuration(CNoteBaseChunk* note, CMidiMeasure* midiMeasure, long& time,
                                          long& duration);

@@ -1,6 +1,8 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include "IO/ENFNumbers.h"
+#include "MIDI/MidiArpeggio.h"
+#include "MIDI/MidiModel.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -79,6 +81,7 @@ CArpeggioChunk::CArpeggioChunk(uint32_t id, int type)
     : CChunk(kType, id), m_nType(type),
       m_nSpread(static_cast<unsigned char>(std::clamp(CGProperties::GetHiddenInt(kSpreadSetting, kDefaultSpread), 0, 255)))
 {
+    SetCorrespondingMidiObject(new CMidiArpeggio(0xFFFFFFFF));
 }
 
 CArpeggioChunk::~CArpeggioChunk()
@@ -86,8 +89,52 @@ CArpeggioChunk::~CArpeggioChunk()
     if (m_pVe != nullptr && m_pVe->GetArpeggio() == this)
         m_pVe->SetArpeggio(nullptr);
     m_pVe = nullptr;
+    // The chord the chain spread plays together again.
+    if (CMidiArpeggio* twin = GetCorrespondingMidiArpeggio())
+        twin->MarkAllForRecalculation();
     DropBackLink(true);
     DropBackLink(false);
+    delete DetachCorrespondingMidiObject();
+}
+
+CMidiArpeggio* CArpeggioChunk::GetCorrespondingMidiArpeggio() const
+{
+    return dynamic_cast<CMidiArpeggio*>(GetCorrespondingMidiObject());
+}
+
+void CArpeggioChunk::SetCorrespondingMidiArpeggio(CMidiArpeggio* twin)
+{
+    SetCorrespondingMidiObject(twin);
+}
+
+void CArpeggioChunk::ReassociateMidi(bool recalculate)
+{
+    CMidiArpeggio* twin = GetCorrespondingMidiArpeggio();
+    if (twin == nullptr)
+        return;
+    // The measures the chain played in play again without the old notes.
+    twin->MarkAllForRecalculation();
+    twin->RemoveAllNotes();
+    if (m_pVe != nullptr)
+        for (CDurationChunk* held : m_pVe->GetVoices()) {
+            if (held == nullptr)
+                continue;
+            for (CNoteBaseChunk* note = held->GetFirstNote(); note != nullptr; note = held->GetNextNote(note)) {
+                const auto* chunk = dynamic_cast<const CNoteChunk*>(note);
+                const int pitch = chunk != nullptr ? chunk->GetPitch() : 0;
+                if ((pitch >= m_nBottom || m_pDown != nullptr) && (pitch <= m_nTop || m_pUp != nullptr))
+                    if (CMidiNote* midi = note->GetCorrespondingMidiNote())
+                        twin->InsertNote(midi);
+            }
+        }
+    // The chain's topmost group is registered wherever the chain's notes lie.
+    if (CMidiArpeggio* top = GetTopmost()->GetCorrespondingMidiArpeggio())
+        top->Reassociate();
+    twin->MarkAllForRecalculation();
+    if (!recalculate || m_pVe == nullptr || m_pVe->GetMeasure() == nullptr)
+        return;
+    if (CMidiMeasure* midi = m_pVe->GetMeasure()->GetCorrespondingMidiMeasure())
+        midi->RecalculateAll(true);
 }
 
 void CArpeggioChunk::DropBackLink(bool down)
@@ -134,24 +181,43 @@ void CArpeggioChunk::RemoveSelf(bool destroy)
     ReassociateMidi();
     if (ve != nullptr && ve->GetArpeggio() == this)
         ve->SetArpeggio(nullptr);
+    // The chord plays together again.
+    if (CMeasure* measure = ve != nullptr ? ve->GetMeasure() : nullptr)
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+            midi->RecalculateAll(true);
     if (destroy)
         delete this;
 }
 
+namespace {
+
+// The last arpeggio along one side's links.  Links read from a damaged
+// file may run in a circle until loading drops them: the walk stops when
+// it comes back to its start, and after as many steps as a score can hold
+// staves.
+CArpeggioChunk* ChainEnd(CArpeggioChunk* start, CArpeggioChunk* (CArpeggioChunk::*side)() const)
+{
+    constexpr int kMaxSteps = 4096;
+    CArpeggioChunk* end = start;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        CArpeggioChunk* next = (end->*side)();
+        if (next == nullptr || next == start)
+            break;
+        end = next;
+    }
+    return end;
+}
+
+} // namespace
+
 CArpeggioChunk* CArpeggioChunk::GetTopmost()
 {
-    CArpeggioChunk* top = this;
-    while (top->m_pUp != nullptr)
-        top = top->m_pUp;
-    return top;
+    return ChainEnd(this, &CArpeggioChunk::GetUp);
 }
 
 CArpeggioChunk* CArpeggioChunk::GetLowest()
 {
-    CArpeggioChunk* low = this;
-    while (low->m_pDown != nullptr)
-        low = low->m_pDown;
-    return low;
+    return ChainEnd(this, &CArpeggioChunk::GetDown);
 }
 
 bool CArpeggioChunk::CanChain(const CArpeggioChunk* upper, const CArpeggioChunk* lower)

@@ -21,6 +21,7 @@
 
 namespace qn {
 
+class CMidiArpeggio;
 class CPasteAssociationsMap;
 class CVerticalEventChunk;
 struct ClipboardData;
@@ -55,6 +56,15 @@ public:
     bool InsertSelfToVe(CVerticalEventChunk* ve);
     // Leaves its event; deletes itself with `destroy`.
     void RemoveSelf(bool destroy);
+
+    // The MIDI group that performs the arpeggio (made with it).
+    CMidiArpeggio* GetCorrespondingMidiArpeggio() const;
+    void SetCorrespondingMidiArpeggio(CMidiArpeggio* twin);
+    // The twin takes the MIDI notes of the event's notes in the arpeggio's
+    // range (all of them on a side that links to a partner) and its
+    // measures are marked; with `recalculate` the event's MIDI measure is
+    // recalculated.
+    void ReassociateMidi(bool recalculate = true);
 
     int GetArpeggioType() const { return m_nType; }
     CVerticalEventChunk* GetVe() const { return m_pVe; }
@@ -135,8 +145,6 @@ private:
     void DropBackLink(bool down);
     // Removes the chain on one side, each with its own further side.
     void RemoveChain(CScoreOperator* op, bool up);
-    // Recomputes what the arpeggio performs (its MIDI twin is not built yet).
-    void ReassociateMidi() {}
 
     int m_nType = kArpeggioPlain;
     CArpeggioChunk* m_pUp = nullptr;    // not owned

@@ -58,10 +58,10 @@ CDurationChunk::~CDurationChunk()
     if (m_pVe != nullptr)
         m_pVe->ForgetStem(this);
     m_nFermata = 0;
-    if (m_pMidiFermata != nullptr) {
-        m_pMidiFermata->MarkAllForRecalculation();
-        delete m_pMidiFermata;
+    if (CMidiFermata* fermata = m_pMidiFermata) {
+        fermata->MarkAllForRecalculation();
         m_pMidiFermata = nullptr;
+        delete fermata;
     }
     RemoveMidiVelocityAsMod();
     RemoveAllArticulationGroups();
@@ -180,18 +180,34 @@ void CDurationChunk::SetNumDotsDirect(int dots)
 void CDurationChunk::SetFermataDirect(signed char kind)
 {
     m_nFermata = kind;
-    CMeasure* measure = GetParentMeasure();
-    if (kind != 0 && m_pMidiFermata == nullptr && measure != nullptr &&
-        measure->GetCorrespondingMidiMeasure() != nullptr) {
-        m_pMidiFermata = new CMidiFermata(0xFFFFFFFF);
-        m_pMidiFermata->SetCorrespondingScoreDurationChunk(this);
-        m_pMidiFermata->MarkAllForRecalculation();
-    } else if (kind == 0 && m_pMidiFermata != nullptr) {
-        m_pMidiFermata->MarkAllForRecalculation();
-        m_pMidiFermata->SetCorrespondingScoreDurationChunk(nullptr);
-        delete m_pMidiFermata;
+    if (kind != 0) {
+        RecalcMidiFermata();
+        if (CMeasure* measure = GetParentMeasure())
+            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+                midi->RecalculateAll(true);
+    } else if (CMidiFermata* fermata = m_pMidiFermata) {
+        // The tempos it made go, and the measures it touched play again.
+        fermata->MarkAllForRecalculation();
+        fermata->SetCorrespondingScoreDurationChunk(nullptr);
         m_pMidiFermata = nullptr;
+        delete fermata;
+        if (CMeasure* measure = GetParentMeasure())
+            if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+                midi->RecalculateAll(true);
     }
+}
+
+void CDurationChunk::RecalcMidiFermata()
+{
+    CMeasure* measure = GetParentMeasure();
+    CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+    if (m_nFermata == 0 || midi == nullptr)
+        return;
+    if (m_pMidiFermata == nullptr)
+        (new CMidiFermata(0xFFFFFFFF))->SetCorrespondingScoreDurationChunk(this);
+    else
+        m_pMidiFermata->SetCorrespondingScoreDurationChunk(this);
+    m_pMidiFermata->MarkAllForRecalculation();
 }
 
 void CDurationChunk::SetFermataValueDirect(signed char value)
@@ -552,11 +568,10 @@ void CDurationChunk::RecalcMidiVelocityAsMod()
     if (!CanHaveVelocityMod())
         return;
     if (CGProperties::GetHiddenBool(kVelocityAsModulationSetting, false)) {
-        if (m_pVelocityAsMod == nullptr) {
-            m_pVelocityAsMod = new CMidiVelocityAsMod(0xFFFFFFFF);
+        if (m_pVelocityAsMod == nullptr)
+            (new CMidiVelocityAsMod(0xFFFFFFFF))->SetCorrespondingScoreDurationChunk(this);
+        else
             m_pVelocityAsMod->SetCorrespondingScoreDurationChunk(this);
-        }
-        m_pVelocityAsMod->Reassociate();
         m_pVelocityAsMod->MarkAllForRecalculation();
     } else {
         RemoveMidiVelocityAsMod();
@@ -565,12 +580,13 @@ void CDurationChunk::RecalcMidiVelocityAsMod()
 
 void CDurationChunk::RemoveMidiVelocityAsMod()
 {
-    if (m_pVelocityAsMod == nullptr)
+    CMidiVelocityAsMod* group = m_pVelocityAsMod;
+    if (group == nullptr)
         return;
-    m_pVelocityAsMod->MarkAllForRecalculation();
-    m_pVelocityAsMod->SetCorrespondingScoreDurationChunk(nullptr);
-    delete m_pVelocityAsMod;
+    group->MarkAllForRecalculation();
+    group->SetCorrespondingScoreDurationChunk(nullptr);
     m_pVelocityAsMod = nullptr;
+    delete group;
 }
 
 void CDurationChunk::AddArticulationGroup(CMidiArticulationGroup* group)

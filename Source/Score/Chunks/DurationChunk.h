@@ -227,6 +227,9 @@ public:
     void SetCorrespondingMidiVelocityAsMod(CMidiVelocityAsMod* twin) { m_pVelocityAsMod = twin; }
     // Creates or drops the velocity-modulation twin by setting 1825.
     void RecalcMidiVelocityAsMod();
+    // With a fermata and a MIDI twin of the measure: the fermata's group
+    // made or linked again, and its measures marked for recalculation.
+    void RecalcMidiFermata();
     void RemoveMidiVelocityAsMod();
     void AddArticulationGroup(CMidiArticulationGroup* group);
     void RemoveArticulationGroup(CMidiArticulationGroup* group);

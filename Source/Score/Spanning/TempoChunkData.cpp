@@ -10,6 +10,7 @@
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/SpanStems.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
 
 #include <algorithm>
 
@@ -137,14 +138,37 @@ void CTempoChunkData::RecalculateCorrespondingMidi()
     RecalculateAllMidi();
 }
 
+namespace {
+
+// The MIDI twin of the system of the event's measure, or null.
+const CMidiSystem* MidiSystemOf(const CVerticalEventChunk* event)
+{
+    const CMeasure* measure = event != nullptr ? event->GetMeasure() : nullptr;
+    const CSystem* system = measure != nullptr ? measure->GetSystem() : nullptr;
+    return system != nullptr ? dynamic_cast<const CMidiSystem*>(system->GetCorrespondingMidiObject()) : nullptr;
+}
+
+} // namespace
+
 unsigned CTempoChunkData::GetBeginMidiAbsTime() const
 {
-    return 0;
+    const CVerticalEventChunk* event = GetFirstVerticalEvent();
+    const CMidiSystem* system = MidiSystemOf(event);
+    if (system == nullptr)
+        return 0;
+    return static_cast<unsigned>(system->GetStartTime() +
+                                 system->GetMidiOffset(static_cast<unsigned>(std::max(event->GetTimePos(), 0))));
 }
 
 unsigned CTempoChunkData::GetEndMidiAbsTime() const
 {
-    return 0;
+    const CVerticalEventChunk* event = GetLastVerticalEvent();
+    const CMidiSystem* system = MidiSystemOf(event);
+    if (system == nullptr)
+        return 0;
+    return static_cast<unsigned>(
+        system->GetStartTime() + system->GetMidiOffset(static_cast<unsigned>(std::max(event->GetTimePos(), 0))) +
+        system->GetMidiDuration(static_cast<unsigned>(std::max(event->GetMaxTimeDur(false), 0))));
 }
 
 void CTempoChunkData::ReassociateMidi()

@@ -8,6 +8,8 @@
 #include "Score/Spanning/AccelerandoChunkData.h"
 #include "Score/Spanning/CrescendoChunkData.h"
 #include "Score/Spanning/All8ChunkData.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiRecalculator.h"
 #include "Score/Structure/Measure.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Staff.h"
@@ -146,7 +148,11 @@ void CStaff::CheckLongSymbols()
     }
     for (CLongChunkData* data : std::vector<CLongChunkData*>(m_longChunks))
         data->CheckMeasures();
-    // The staff's MIDI track recalculates here once staves have tracks.
+    // The measures the symbols marked play again.
+    if (CMidiTrack* track = GetCorrespondingMidiTrack())
+        if (CMidiPart* part = track->GetPart())
+            if (CMidiRecalculator* recalculator = part->GetRecalculator())
+                recalculator->RecalculateDirtyMeasures(true);
 }
 
 void CStaff::FitSlurEnds(CScoreOperator* op)

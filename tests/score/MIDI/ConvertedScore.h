@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,17 @@ struct ConvertedScore
     ChunkScore s;
     CMidi* midi = nullptr;  // the document's
 };
+
+// The sounding notes of a measure in playing order: "pitch@time+length".
+inline std::vector<std::string> Played(const CMidiMeasure* measure)
+{
+    std::vector<std::string> notes;
+    for (const CMidiTrackEvent* event : measure->GetEvents())
+        if (const auto* note = dynamic_cast<const CMidiNote*>(event))
+            notes.push_back(std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetTime()) + "+" +
+                            std::to_string(note->GetDuration()));
+    return notes;
+}
 
 inline CMidiNote* Twin(const CNoteBaseChunk* note)
 {

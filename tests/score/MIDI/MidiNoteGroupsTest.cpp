@@ -23,17 +23,6 @@
 namespace qn::test {
 namespace {
 
-// The sounding notes of a measure in playing order: "pitch@time+length".
-std::vector<std::string> Played(const CMidiMeasure* measure)
-{
-    std::vector<std::string> notes;
-    for (const CMidiTrackEvent* event : measure->GetEvents())
-        if (const auto* note = dynamic_cast<const CMidiNote*>(event))
-            notes.push_back(std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetTime()) + "+" +
-                            std::to_string(note->GetDuration()));
-    return notes;
-}
-
 // n notes "pitch@start+step" of alternating pitches a and b.
 std::vector<std::string> Alternating(int a, int b, long start, long step, int count)
 {

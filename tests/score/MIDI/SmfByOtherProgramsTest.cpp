@@ -3,12 +3,16 @@
 // MusicXML score and LilyPond from a small source are read by our reader
 // with the notes mido reads from them.  Each check reports skipped when
 // its program or mido is missing (scripts/install-deps installs them).
+#include "ConvertedScore.h"
 #include "MidiTestSupport.h"
+
+#include "../../io/MusicXML/ExportFixtureScores.h"
 
 #include "../../io/MusicXML/OtherPrograms.h"
 
 #include "MIDI/MidiFileReader.h"
 #include "MIDI/MidiFileWriter.h"
+#include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/MidiInstrument.h"
 
 #include <QtCore/QDir>
@@ -255,6 +259,103 @@ TEST(SmfByOtherPrograms, MuseScoreImportsOurFiles)
         EXPECT_EQ(std::get<0>(theirs[i]), std::get<0>(ours[i])) << i;
         EXPECT_EQ(std::get<1>(theirs[i]), std::get<1>(ours[i])) << i;
         EXPECT_NEAR(std::get<2>(theirs[i]), std::get<2>(ours[i]), 2) << i;
+    }
+}
+
+// The differences between the notes we play and the notes another program
+// plays of the same music: every one of theirs must be ours at the same
+// start and pitch, theirs at most `ticks` (of 480 a quarter) shorter; one
+// line per note that is not.
+std::vector<std::string> PlayedDifferences(const std::vector<Note>& ours, const std::vector<Note>& theirs, long ticks)
+{
+    std::vector<std::string> differences;
+    std::vector<bool> used(ours.size(), false);
+    auto describe = [](const Note& note) {
+        return "key " + std::to_string(std::get<1>(note)) + " at " + std::to_string(std::get<0>(note)) + " for " +
+               std::to_string(std::get<2>(note));
+    };
+    for (const Note& their : theirs) {
+        bool found = false;
+        for (std::size_t i = 0; i < ours.size() && !found; ++i) {
+            if (used[i] || std::get<0>(ours[i]) != std::get<0>(their) || std::get<1>(ours[i]) != std::get<1>(their))
+                continue;
+            found = true;
+            used[i] = true;
+            const long shorter = std::get<2>(ours[i]) - std::get<2>(their);
+            if (shorter < 0 || shorter > ticks)
+                differences.push_back(describe(their) + " against ours for " + std::to_string(std::get<2>(ours[i])));
+        }
+        if (!found)
+            differences.push_back("not ours: " + describe(their));
+    }
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        if (!used[i])
+            differences.push_back("only ours: " + describe(ours[i]));
+    return differences;
+}
+
+// Each fixture score of the MusicXML export tests, converted into its MIDI
+// twin and written by our writer, plays (as mido reads it) what MuseScore 3
+// plays from our MusicXML export of the same score; and MuseScore 3
+// imports our file with our notes.  MuseScore ends each note a tick or two
+// early; the differences are listed per score: where a grace note is
+// played, and where MuseScore's import reads a length or a start its own
+// way.
+TEST(SmfByOtherPrograms, OurFilesPlayWhatMuseScorePlaysFromOurMusicXml)
+{
+    Tools tools;
+    if (tools.python.isEmpty() || tools.museScore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 or python3 with mido is not installed";
+    // The clarinet's grace note: we play it before the beat, keeping its
+    // note whole; MuseScore plays it on the beat and starts the note later.
+    const std::map<std::string, std::vector<std::string>> prescribed = {
+        {"air", {}},
+        {"piano", {}},
+        {"clarinet",
+         {"not ours: key 72 at 960 for 61", "not ours: key 70 at 1022 for 416", "only ours: key 72 at 864 for 92",
+          "only ours: key 70 at 960 for 480"}},
+        {"duo", {}},
+        {"drums", {}},
+    };
+    // MuseScore's own import of a file: it writes the piano's dotted
+    // quarter B4 on the second beat as a half note, and moves the
+    // clarinet's grace note onto its grid.
+    const std::map<std::string, std::vector<std::string>> imported = {
+        {"air", {}},
+        {"piano", {"key 71 at 480 for 959 against ours for 720"}},
+        {"clarinet", {"not ours: key 72 at 870 for 89", "only ours: key 72 at 864 for 92"}},
+        {"duo", {}},
+        {"drums", {}},
+    };
+    std::vector<std::pair<QString, QString>> conversions;
+    std::vector<std::string> names;
+    for (const ExportFixtureScore& fixture : kExportFixtureScores) {
+        ConvertedScore c(fixture.systems);
+        fixture.build(c.s);
+        const QString xml = tools.Path((std::string(fixture.name) + ".xml").c_str());
+        CENFtoMusicXML exporter(&c.s.score(), CString(QFile::encodeName(xml).constData()));
+        ASSERT_TRUE(exporter.Export(nullptr, 0)) << fixture.name;
+        c.Link();
+        c.midi->m_bFormat1 = true;
+        const QString ours = tools.Path((std::string(fixture.name) + ".ours.mid").c_str());
+        ASSERT_TRUE(CMidiFileWriter(c.midi).WriteToMIDIFile(0, ours.toUtf8().constData())) << fixture.name;
+        conversions.emplace_back(xml, tools.Path((std::string(fixture.name) + ".theirs.mid").c_str()));
+        conversions.emplace_back(ours, tools.Path((std::string(fixture.name) + ".imported.mid").c_str()));
+        names.push_back(fixture.name);
+    }
+    const ProgramRun run = RunMuseScoreJob(tools.museScore, conversions, tools.folder.path(), 300);
+    ASSERT_TRUE(run.ok) << run.failure;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        auto notesOf = [&](const char* suffix) {
+            const QString path = tools.Path((name + suffix).c_str());
+            EXPECT_TRUE(QFile::exists(path)) << suffix;
+            return MidoNotes(tools.Dump(path), DivisionOf(path));
+        };
+        const std::vector<Note> ours = notesOf(".ours.mid");
+        EXPECT_FALSE(ours.empty());
+        EXPECT_EQ(PlayedDifferences(ours, notesOf(".theirs.mid"), 2), prescribed.at(name));
+        EXPECT_EQ(PlayedDifferences(ours, notesOf(".imported.mid"), 2), imported.at(name));
     }
 }
 

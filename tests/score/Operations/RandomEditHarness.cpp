@@ -4,10 +4,13 @@
 #include "../Pagging/ContextStaffSupport.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiModel.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/NoteValues.h"
 #include "Score/Chunks/RestChunk.h"
@@ -47,6 +50,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -645,7 +649,24 @@ private:
                                  const std::function<void(CScoreContext&)>& command);
 
     bool EditOnce(int step);
-    bool CheckAgainst(const std::vector<char>& expected, const std::string& what);
+    // The score's save and (with a MIDI twin) its played file against
+    // those of the history's step.
+    bool CheckAgainst(std::size_t step, const std::string& what);
+    // The played MIDI file of the twin; empty without one.
+    std::vector<unsigned char> PlayedFile() const
+    {
+        return m_midi != nullptr ? CMidiFileWriter(m_midi).WriteToMemory(0) : std::vector<unsigned char>();
+    }
+    void Record()
+    {
+        m_saves.push_back(SaveBytes(m_score.score()));
+        m_played.push_back(PlayedFile());
+    }
+    void DropRedoSaves()
+    {
+        m_saves.resize(m_cursor + 1);
+        m_played.resize(m_cursor + 1);
+    }
     bool CheckLoad(const std::vector<char>& bytes, const std::string& what);
     bool UndoSteps(int count);
     bool RedoSteps(int count);
@@ -656,6 +677,8 @@ private:
     GrandStaffScore m_score;
     std::vector<const Kind*> m_kinds;
     std::vector<std::vector<char>> m_saves;  // m_saves[i]: after i actions of the history
+    std::vector<std::vector<unsigned char>> m_played;  // the played MIDI files, as m_saves
+    CMidi* m_midi = nullptr;                           // the document's, with `midi`
     std::vector<std::string> m_history;      // the action of each step of the history
     std::size_t m_cursor = 0;                // actions of the history in force
     std::vector<std::string> m_log;          // everything done, in order
@@ -803,6 +826,24 @@ const std::vector<Run::Kind>& Run::Kinds()
         return what;
     };
     static const std::vector<Kind> kinds = {
+        // A controller event kept in a measure (volume, pan, modulation or
+        // the sustain pedal) at a time inside it, for a voice or none.
+        {"controller",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             if (measure == nullptr)
+                 return {};
+             static const int kControllers[] = {1, 7, 10, 64};
+             const int controller = kControllers[r.Uniform(0, 3)];
+             const int value = r.Uniform(0, 127);
+             const auto time = static_cast<uint32_t>(r.Uniform(0, 3) * 43008 + r.Uniform(0, 2) * 10752);
+             const int voice = r.Uniform(-1, 3);
+             op.BeginOperation(CMidiChunk::kCaptionInsert);
+             CControlEvChunk::Create(&op, measure, op.GetNewID(), time, voice, controller, value);
+             op.FinishOperation();
+             return "controller " + std::to_string(controller) + " = " + std::to_string(value) + " at " +
+                    std::to_string(time) + " in " + Where(measure);
+         }},
         {"note+",
          [](Run& r, CScoreOperator& op) -> std::string {
              CMeasure* measure = r.PickMeasure();
@@ -2383,12 +2424,27 @@ void Run::Fail(const std::string& what)
     m_result.failure = text.str();
 }
 
-bool Run::CheckAgainst(const std::vector<char>& expected, const std::string& what)
+bool Run::CheckAgainst(std::size_t step, const std::string& what)
 {
+    const std::vector<char>& expected = m_saves[step];
     const std::vector<char> now = SaveBytes(m_score.score());
     if (now != expected) {
         DumpOnRequest(now, expected);
         Fail(what + ": " + FirstDifference(now, expected));
+        return false;
+    }
+    if (PlayedFile() != m_played[step]) {
+        if (const char* prefix = std::getenv("QN_UNDO_DUMP"); prefix != nullptr && *prefix != '\0') {
+            const std::vector<unsigned char> now = PlayedFile();
+            const std::pair<const char*, const std::vector<unsigned char>*> files[] = {{".now.mid", &now},
+                                                                                    {".expected.mid", &m_played[step]}};
+            for (const auto& [suffix, bytes] : files)
+                if (FILE* file = std::fopen((std::string(prefix) + suffix).c_str(), "wb")) {
+                    std::fwrite(bytes->data(), 1, bytes->size(), file);
+                    std::fclose(file);
+                }
+        }
+        Fail(what + ": the played MIDI file differs");
         return false;
     }
     if (NewFailures()) {
@@ -2445,7 +2501,7 @@ bool Run::UndoSteps(int count)
             return false;
         }
         --m_cursor;
-        if (!CheckAgainst(m_saves[m_cursor], "after undo of step " + std::to_string(m_cursor + 1)))
+        if (!CheckAgainst(m_cursor, "after undo of step " + std::to_string(m_cursor + 1)))
             return false;
     }
     return true;
@@ -2460,7 +2516,7 @@ bool Run::RedoSteps(int count)
             return false;
         }
         ++m_cursor;
-        if (!CheckAgainst(m_saves[m_cursor], "after redo of step " + std::to_string(m_cursor)))
+        if (!CheckAgainst(m_cursor, "after redo of step " + std::to_string(m_cursor)))
             return false;
     }
     return true;
@@ -2488,12 +2544,12 @@ bool Run::EditOnce(int step)
     }
     // A new action drops the redo steps.
     m_history.resize(m_cursor);
-    m_saves.resize(m_cursor + 1);
+    DropRedoSaves();
     m_history.push_back(std::string(kind.name) + ": " + what);
     m_log.push_back("step " + std::to_string(m_cursor + 1) + ": " + m_history.back());
     ++m_cursor;
     ++m_result.recorded;
-    m_saves.push_back(SaveBytes(m_score.score()));
+    Record();
     if (undo.GetUndoStackLength() != m_cursor || undo.GetRedoStackLength() != 0) {
         Fail("the history holds " + std::to_string(undo.GetUndoStackLength()) + " actions, expected " +
              std::to_string(m_cursor));
@@ -2521,7 +2577,17 @@ RandomUndoResult Run::Go()
         Fail("the starting score has a history");
         return m_result;
     }
-    m_saves.push_back(SaveBytes(m_score.score()));
+    if (m_options.midi) {
+        // The twin the document converts when it opens the score.
+        m_score.Settle();
+        for (unsigned long i = 0; i < Manager().GetNumOfSystems(); ++i)
+            Manager().GetSystemRef(i)->SetupTimePositions();
+        m_midi = new CMidi;
+        m_midi->CreateMidi(&m_score.doc);
+        m_midi->SetNewCorrespondingScore(&m_score.score());
+        m_score.doc.SetMidi(m_midi);
+    }
+    Record();
     if (!CheckLoad(m_saves.back(), "the starting score"))
         return m_result;
     // Refused edits do not count; a bound keeps a run whose kinds are all
@@ -2537,7 +2603,7 @@ RandomUndoResult Run::Go()
     }
     // The whole history back to the start and forward again.
     m_history.resize(m_cursor);
-    m_saves.resize(m_cursor + 1);
+    DropRedoSaves();
     if (UndoSteps(static_cast<int>(m_cursor)))
         RedoSteps(static_cast<int>(m_history.size()));
     return m_result;
@@ -2599,6 +2665,7 @@ bool OptionsFromEnvironment(RandomUndoOptions& options)
     options.interleave = EnvInt("QN_UNDO_INTERLEAVE", options.interleave ? 1 : 0) != 0;
     options.loadEvery = EnvInt("QN_UNDO_LOAD_EVERY", options.loadEvery);
     options.reloadExact = EnvInt("QN_UNDO_RELOAD_EXACT", options.reloadExact ? 1 : 0) != 0;
+    options.midi = EnvInt("QN_UNDO_MIDI", options.midi ? 1 : 0) != 0;
     if (const char* kinds = std::getenv("QN_UNDO_KINDS"); kinds != nullptr && *kinds != '\0') {
         std::vector<std::string> unknown;
         options.kinds = ParseEditKinds(kinds, &unknown);

@@ -18,6 +18,7 @@ struct RandomUndoOptions
     bool interleave = true;          // undo and redo a few steps now and then between edits
     int loadEvery = 25;              // load the save back every so many steps (0: never)
     bool reloadExact = false;        // a save loaded back twice must give the same bytes
+    bool midi = false;               // a MIDI twin linked to the score; its played file is compared too
 };
 
 struct RandomUndoResult
@@ -41,7 +42,7 @@ RandomUndoResult RunRandomUndo(const RandomUndoOptions& options);
 
 // The options of the environment (QN_UNDO_SEED, QN_UNDO_EDITS,
 // QN_UNDO_KINDS, QN_UNDO_INTERLEAVE, QN_UNDO_LOAD_EVERY,
-// QN_UNDO_RELOAD_EXACT) over the defaults
+// QN_UNDO_RELOAD_EXACT, QN_UNDO_MIDI) over the defaults
 // given; true when QN_UNDO_SEED was set.  QN_UNDO_DUMP=prefix writes the
 // two saves of a failed comparison to prefix.now.enf and prefix.expected.enf.
 bool OptionsFromEnvironment(RandomUndoOptions& options);

@@ -35,6 +35,35 @@ TEST(RandomUndo, EditsUndoAndRedoToTheSavedBytes)
     }
 }
 
+// Not run yet: with the twin linked, some undone or redone note edits
+// leave a note's twin unlike its first conversion (its pitch on the
+// tablature staff, where a notation note's clef tells none, and its place
+// among the events of its moment), e.g.
+//   QN_UNDO_MIDI=1 QN_UNDO_SEED=1 QN_UNDO_EDITS=120
+//   QN_UNDO_KINDS=note+,note-,pitch,midi,tie-,insert-tie qn_score_tests --gtest_filter='RandomUndo.EditsUndo*'
+// (QN_UNDO_DUMP=prefix writes both scores and both played files).
+TEST(RandomUndo, DISABLED_EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
+{
+    // With the score's MIDI twin linked: notes, ties, controllers,
+    // dynamics and hairpins, articulations and fermatas; after every undo
+    // and redo both the score file and the played MIDI file are those
+    // saved at that step.
+    RandomUndoOptions options;
+    options.edits = 120;
+    options.midi = true;
+    options.kinds = ParseEditKinds("note+,note-,pitch,midi,tie-,insert-tie,controller,dynamics,hairpin,"
+                                   "span-hairpin,articulation,insert-fermata,delete-fermata,slur,span-trill,"
+                                   "lane-velocity,value,dots");
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        options.seed = seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        EXPECT_EQ(result.recorded, options.edits) << "seed " << seed;
+        if (!result.passed)
+            break;
+    }
+}
+
 TEST(RandomUndo, TheMouseKindsReachTheirEdits)
 {
     // The mouse's kinds find their handles, symbols and lanes on the

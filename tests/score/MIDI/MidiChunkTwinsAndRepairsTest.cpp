@@ -1,0 +1,130 @@
+// The twins of a score's meta and system-message chunks, the repair of
+// notes that the markings left overlapping, and the lyrics of a measure as
+// the karaoke view reads them.
+#include "ConvertedScore.h"
+
+#include "MIDI/MeasureLyrics.h"
+#include "MIDI/MidiSlur.h"
+#include "MIDI/MidiSysExEvents.h"
+#include "Score/Chunks/LyricSyllabe.h"
+#include "Score/Chunks/MidiChunk.h"
+#include "Score/Spanning/SlurChunkData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qn::test {
+namespace {
+
+TEST(MidiChunkTwinsTest, SystemMessagesAndMetaEventsOfTheScoreSoundInTheTwin)
+{
+    ConvertedScore c;
+    c.Line(c.s.measure(), {{60, kQuarter}, {62, kQuarter}});
+    c.Link();
+    const std::vector<unsigned char> bytes{0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    CSysExEvChunk* sysex = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44000);
+        // At the second beat: 43008 score units a quarter.
+        sysex = CSysExEvChunk::Create(&c.s.op(), c.s.measure(), c.s.NewID(), CSysExEvChunk::kSystemExclusive,
+                                      43008, bytes);
+        c.s.op().FinishOperation();
+    });
+    ASSERT_NE(sysex, nullptr);
+    CMidiSysExEvent* twin = sysex->GetCorrespondingMidiSysEx();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->GetMeasure(), c.s.measure()->GetCorrespondingMidiMeasure());
+    EXPECT_EQ(twin->GetTime(), 120);
+    EXPECT_EQ(twin->GetData(), bytes);
+    EXPECT_EQ(twin->GetStatus(), CMidiTrackEvent::kSysEx);
+
+    CMetaEvChunk* text = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44000);
+        text = CMetaEvChunk::CreateText(&c.s.op(), c.s.measure(), c.s.NewID(), 1, 0, CString("Andante"));
+        c.s.op().FinishOperation();
+    });
+    ASSERT_NE(text, nullptr);
+    CMidiMetaEvent* meta = text->GetCorrespondingMidiMetaEv();
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->GetMetaType(), 1);
+    const std::string word = "Andante";
+    EXPECT_EQ(meta->GetMetaData(), std::vector<unsigned char>(word.begin(), word.end()));
+
+    // A message inserted on the MIDI side of a linked measure answers its twin.
+    CMidiSysExEvent* inserted =
+        CMidiSysExEvent::OpInsert(&c.s.op(), c.s.measure()->GetCorrespondingMidiMeasure(), 240, bytes);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(inserted->GetTime(), 240);
+    const std::string model = DumpMidi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+}
+
+TEST(MidiRepairsTest, RepeatedNotesUnderASlurDoNotOverlap)
+{
+    ConvertedScore c;
+    std::vector<CNoteChunk*> notes;
+    for (int i = 0; i < 4; ++i) {
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 4000 + 6000 * i);
+        notes.push_back(c.s.AddNote(c.s.AddStem(event, 0), ConvertedScore::StaffPitchOf(i < 2 ? 60 : 62)));
+    }
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 31000);
+    ASSERT_NE(slur, nullptr);
+    slur->ChangeVoice(&c.s.op(), 0);
+    c.s.op().FinishOperation();
+    slur->SetExtendDurationValue(25, true);
+    // Each note would sound a quarter of itself into the next: the first
+    // C and the first D, which would run into their own pitch again, are
+    // cut where that starts; the second C overlaps a D, which is allowed;
+    // the last D ends where the slur does.
+    EXPECT_EQ(Played(c.s.measure()->GetCorrespondingMidiMeasure()),
+              (std::vector<std::string>{"60@0+120", "60@120+150", "62@240+120", "62@360+120"}));
+}
+
+TEST(MidiLyricsTest, AMeasureGivesItsLyricsSliceBySlice)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {62, kHalf}, {64, kQuarter}});
+    CVerticalEventChunk* first = notes[0]->GetStem()->GetVe();
+    CVerticalEventChunk* second = notes[1]->GetStem()->GetVe();
+    first->SetLyricLineDirect(CLyricSyllabe(CString("Ky"), '-', 0), 0);
+    first->SetLyricLineDirect(CLyricSyllabe(CString("Glo"), '-', 1), 1);
+    second->SetLyricLineDirect(CLyricSyllabe(CString("rie"), ' ', 0), 0);
+    c.Link();
+    const std::vector<MidiLyricSlice> slices = GetMeasureLyrics(c.s.measure()->GetCorrespondingMidiMeasure());
+    ASSERT_EQ(slices.size(), 2u);
+    ASSERT_EQ(slices[0].size(), 2u);  // both lines
+    EXPECT_EQ(slices[0][0].GetText(), CString("Ky"));
+    EXPECT_EQ(slices[0][1].GetText(), CString("Glo"));
+    EXPECT_EQ(slices[0][0].GetStart(), 0);
+    EXPECT_EQ(slices[0][0].GetDuration(), 120);
+    ASSERT_EQ(slices[1].size(), 1u);
+    EXPECT_EQ(slices[1][0].GetText(), CString("rie"));
+    EXPECT_EQ(slices[1][0].GetStart(), 120);
+    EXPECT_EQ(slices[1][0].GetDuration(), 240);
+    EXPECT_TRUE(GetMeasureLyrics(nullptr).empty());
+}
+
+TEST(MidiLyricsTest, AnUnlinkedMeasureReadsItsLyricEventsUpToItsEnd)
+{
+    MidiDocument d;
+    CMidiPart* part = d.AddPart(1, 1);
+    CMidiMeasure* measure = part->GetTrack(1)->GetFirstMeasure();
+    const char* words[] = {"la", "li", "lu"};
+    const long times[] = {0, 240, 480};  // the last at the measure's end
+    for (int i = 0; i < 3; ++i) {
+        auto* lyric = d.Add(measure, times[i], new CMidiLyricText(d.midi->GenID()));
+        lyric->SetText(CString(words[i]));
+    }
+    const std::vector<MidiLyricSlice> slices = GetMeasureLyrics(measure);
+    ASSERT_EQ(slices.size(), 2u);
+    EXPECT_EQ(slices[0][0].GetStart(), 0);
+    EXPECT_EQ(slices[1][0].GetStart(), 240);
+}
+
+} // namespace
+} // namespace qn::test

@@ -1,0 +1,386 @@
+// How a converted score performs its fermatas, tempo lines, the velocity
+// of chords as modulation, slurs, glissandi and two-note tremolos: the
+// tempo events they add to the tempo track, the notes they change or
+// add, the same model after a second recalculation, and their edits
+// undone in the MIDI file.
+#include "ConvertedScore.h"
+
+#include "MIDI/MidiAccelerando.h"
+#include "MIDI/MidiAltTremolo.h"
+#include "MIDI/MidiArpeggio.h"
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiFermata.h"
+#include "MIDI/MidiGlissando.h"
+#include "MIDI/MidiSlur.h"
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/GlissChunkData.h"
+#include "Score/Spanning/LongTremoloChunkData.h"
+#include "Score/Spanning/SlurChunkData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace qn::test {
+namespace {
+
+// "time:bpm" of the tempo events of the first part's tempo track.
+std::vector<std::string> Tempi(const CMidi& midi)
+{
+    std::vector<std::string> tempi;
+    const CMidiTrack* track = midi.GetTempoTrack();
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* event : m->GetEvents())
+            if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event))
+                tempi.push_back(std::to_string(tempo->GetAbsTime()) + ":" + std::to_string(tempo->GetBPM()));
+    return tempi;
+}
+
+// The sounding notes of a track in playing order: "pitch@time+length"
+// with absolute times.
+std::vector<std::string> Played(const CMidiTrack* track)
+{
+    std::vector<std::string> notes;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* event : m->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event))
+                notes.push_back(std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetAbsTime()) + "+" +
+                                std::to_string(note->GetDuration()));
+    return notes;
+}
+
+std::string At(long time, long bpm)
+{
+    return std::to_string(time) + ":" + std::to_string(bpm);
+}
+
+// Notes of the pitches and values after a marker's room at the start of
+// the measure (position 4000 on), one event each.
+std::vector<CNoteChunk*> Spaced(ConvertedScore& c, CMeasure* in,
+                                const std::vector<std::pair<int, ENF_DURATION>>& notes)
+{
+    std::vector<CNoteChunk*> made;
+    int position = 4000;
+    for (const auto& [pitch, value] : notes) {
+        CVerticalEventChunk* event = c.s.AddEvent(in, position);
+        made.push_back(c.s.AddNote(c.s.AddStem(event, 0, value), ConvertedScore::StaffPitchOf(pitch)));
+        position += 24000 / static_cast<int>(notes.size());
+    }
+    return made;
+}
+
+void SetFermata(ConvertedScore& c, CNoteChunk* note, int percent)
+{
+    note->GetStem()->SetFermataValueDirect(static_cast<signed char>(percent));
+    c.s.op().BeginOperation(44000);
+    note->GetStem()->SetFermata(&c.s.op(), 1);
+    c.s.op().FinishOperation();
+}
+
+TEST(MidiTempoGroupsTest, AFermataHoldsItsNoteAtItsShareOfTheTempo)
+{
+    const struct
+    {
+        const char* name;
+        int percent;
+        std::vector<std::string> expected;  // after the default tempo at 0
+    } cases[] = {
+        {"50 % on a half note", 50, {At(120, 50), At(360, 100)}},
+        {"25 %", 25, {At(120, 25), At(360, 100)}},
+        {"a percentage of 0 holds nothing", 0, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c;
+        const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {62, kHalf}, {64, kQuarter}});
+        c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+        c.Link();
+        ASSERT_EQ(c.midi->GetDefaultTempoEvent()->GetBPM(), 100);
+        SetFermata(c, notes[1], row.percent);
+        std::vector<std::string> expected{At(0, 100)};
+        expected.insert(expected.end(), row.expected.begin(), row.expected.end());
+        EXPECT_EQ(Tempi(*c.midi), expected);
+        // Taken off again: the tempo track is as it was.
+        c.s.op().BeginOperation(44000);
+        notes[1]->GetStem()->SetFermata(&c.s.op(), 0);
+        c.s.op().FinishOperation();
+        EXPECT_EQ(Tempi(*c.midi), std::vector<std::string>{At(0, 100)});
+    }
+}
+
+TEST(MidiTempoGroupsTest, AFermataEndingUnderAnotherGivesWayToTheSlowerTempo)
+{
+    ConvertedScore c;
+    c.s.AddStaff();
+    const std::vector<CNoteChunk*> upper =
+        c.Line(c.s.measureOf(0), {{60, kQuarter}, {62, kHalf}, {64, kQuarter}});
+    const std::vector<CNoteChunk*> lower = c.Line(c.s.measureOf(1), {{48, kWhole}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    // The converter makes the group of a fermata the score already had.
+    lower[0]->GetStem()->SetFermataValueDirect(25);
+    lower[0]->GetStem()->SetFermataDirect(1);
+    c.Link();
+    ASSERT_NE(lower[0]->GetStem()->GetCorrespondingMidiFermata(), nullptr);
+    EXPECT_EQ(Tempi(*c.midi), (std::vector<std::string>{At(0, 100), At(0, 25), At(480, 100)}));
+    SetFermata(c, upper[1], 50);
+    // The half note's end lies under the whole note's fermata: 25, not 100.
+    EXPECT_EQ(Tempi(*c.midi),
+              (std::vector<std::string>{At(0, 100), At(0, 25), At(120, 50), At(360, 25), At(480, 100)}));
+    CMidiFermata* fermata = upper[1]->GetStem()->GetCorrespondingMidiFermata();
+    ASSERT_NE(fermata, nullptr);
+    EXPECT_EQ(fermata->GetAbsStartTime(), 120);
+    EXPECT_EQ(fermata->GetAbsEndTime(), 360);
+    EXPECT_EQ(fermata->GetEffectiveBPM(), 50);
+    EXPECT_EQ(CMidiFermata::GetEffectiveFermata(c.midi->GetTempoTrack(), fermata, 360),
+              lower[0]->GetStem()->GetCorrespondingMidiFermata());
+    const std::string model = DumpMidi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+}
+
+TEST(MidiTempoGroupsTest, AFermataSetThroughTheOperatorIsUndoneInTheMidiFile)
+{
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {62, kHalf}, {64, kQuarter}});
+    c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44000);
+        notes[1]->GetStem()->SetFermata(&c.s.op(), 1);
+        c.s.op().FinishOperation();
+    });
+}
+
+TEST(MidiTempoGroupsTest, VelocityAsModulationSendsTheChordsAverage)
+{
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    owner.CreateItem_bool(1825, false, true);
+    owner.SetHiddenPropertyValue_bool(1825, true);
+    ScopedGlobalOwner global{&owner};
+    ConvertedScore c;
+    CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 8000);
+    CStemChunk* stem = c.s.AddStem(event, 0);
+    CNoteChunk* low = c.s.AddNote(stem, ConvertedScore::StaffPitchOf(60));
+    CNoteChunk* high = c.s.AddNote(stem, ConvertedScore::StaffPitchOf(64));
+    low->SetBaseVelocityDirect(100);
+    high->SetBaseVelocityDirect(50);
+    c.Link();
+    std::vector<const CMidiControlEvent*> controls;
+    for (const CMidiTrackEvent* e : c.s.measure()->GetCorrespondingMidiMeasure()->GetEvents())
+        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(e))
+            controls.push_back(control);
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls[0]->GetControllerNumber(), 1);
+    EXPECT_EQ(controls[0]->GetValue(), 9599);  // 75 x 16383 / 128
+    EXPECT_EQ(controls[0]->GetTime(), Twin(low)->GetTime());
+    EXPECT_TRUE(controls[0]->IsAutomatic());
+    const std::string model = DumpMidi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+}
+
+TEST(MidiTempoGroupsTest, AnAccelerandoWritesItsRampIntoTheTempoTrackOfEachSystem)
+{
+    ConvertedScore c(2);
+    Spaced(c, c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+    Spaced(c, c.s.measure(1), {{67, kQuarter}, {69, kQuarter}, {71, kQuarter}, {72, kQuarter}});
+    c.s.score().SetDefaultTempoDirect(kQuarter, 0, 100);
+    c.Link();
+    c.s.op().BeginOperation(44000);
+    CAccelerandoChunkData* line = CAccelerandoChunkData::Create(&c.s.op(), c.s.measure(0), 1000, c.s.measure(1),
+                                                                31000, CAccelerandoChunkData::kAccelerando);
+    ASSERT_NE(line, nullptr);
+    c.s.op().FinishOperation();
+    // The editor's check of the staff's symbols gives the line its events.
+    c.s.staff()->CheckLongSymbols();
+    EXPECT_EQ(line->GetBeginMidiAbsTime(), 0u);
+    EXPECT_EQ(line->GetEndMidiAbsTime(), 960u);
+    // From 100 to 150 over 960 ticks: a tenth is 96 ticks, each step adds
+    // (tau x 50) / 864 (integer), the end brings 100 back; the grid goes on
+    // from the line's start in the second system.
+    const std::vector<std::string> expected{At(0, 100),   At(96, 105),  At(192, 111), At(288, 116),
+                                            At(384, 122), At(480, 127), At(576, 133), At(672, 138),
+                                            At(768, 144), At(864, 150), At(960, 100)};
+    EXPECT_EQ(Tempi(*c.midi), expected);
+    const std::string model = DumpMidi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+    // New values through the operator: the ramp follows, and goes back.
+    ExpectUndoRedoWithMidi(c, [&] { line->ChangeBeginEndValues(&c.s.op(), 100, 200); });
+    EXPECT_EQ(Tempi(*c.midi)[9], At(864, 200));
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(Tempi(*c.midi), expected);
+}
+
+// ---------------------------------------------------------------------------
+// Slurs, glissandi and two-note tremolos
+
+TEST(MidiFigureGroupsTest, NotesUnderASlurOverlapButTheLastEndsWhereItDid)
+{
+    const struct
+    {
+        const char* name;
+        int extension;  // the slur's byte (high bit: off)
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"25 %", 25, {"60@0+150", "62@120+150", "64@240+150", "65@360+120"}},
+        {"100 %: held to the last end", 100, {"60@0+240", "62@120+240", "64@240+240", "65@360+120"}},
+        {"switched off", 0x80 | 25, {"60@0+120", "62@120+120", "64@240+120", "65@360+120"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c;
+        Spaced(c, c.s.measure(), {{60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter}});
+        c.Link();
+        c.s.op().BeginOperation(44000);
+        CSlurChunkData* slur = CSlurChunkData::Create(&c.s.op(), c.s.measure(), 1000, c.s.measure(), 31000);
+        ASSERT_NE(slur, nullptr);
+        slur->ChangeVoice(&c.s.op(), 0);
+        c.s.op().FinishOperation();
+        ASSERT_NE(slur->GetCorrespondingMidiSlur(), nullptr);
+        ASSERT_EQ(slur->GetCorrespondingMidiSlur()->GetNotes().size(), 4u);
+        slur->SetExtendDurationValue(row.extension & CSlurChunkData::kExtensionMask,
+                                     (row.extension & CSlurChunkData::kExtensionOff) == 0);
+        c.midi->RecalculateAllParts(true);
+        EXPECT_EQ(Played(c.Track()), row.expected);
+        EXPECT_EQ(slur->GetCorrespondingMidiSlur()->GetEndTime(), 480);
+    }
+    EXPECT_EQ(CMidiSlur::SlurredLength(0, 120, 480, 25, false), 150);
+    EXPECT_EQ(CMidiSlur::SlurredLength(400, 120, 480, 25, false), 80);
+    EXPECT_EQ(CMidiSlur::SlurredLength(480, 120, 480, 25, false), 0);
+}
+
+TEST(MidiFigureGroupsTest, AGlissandoPlaysTheSemitonesBetweenItsNotes)
+{
+    long length = 0;
+    // 60 to 64, the end note 120 ticks later: 30 ticks a semitone.
+    std::vector<CMidiGlissando::Step> steps = CMidiGlissando::Slide(60, 0, 80, 64, 120, 40, length);
+    EXPECT_EQ(length, 30);
+    ASSERT_EQ(steps.size(), 3u);
+    const int pitches[] = {61, 62, 63};
+    // The velocity runs from the begin note's by (40 - 80) / 4 a semitone.
+    const int velocities[] = {80, 70, 60};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(steps[i].pitch, pitches[i]);
+        EXPECT_EQ(steps[i].time, 30 * static_cast<long>(i + 1));
+        EXPECT_EQ(steps[i].length, 30);
+        EXPECT_EQ(steps[i].velocity, velocities[i]);
+    }
+    // Downwards.
+    steps = CMidiGlissando::Slide(64, 0, 80, 60, 120, 80, length);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].pitch, 63);
+    // A semitone apart, or an end not after the begin: nothing.
+    EXPECT_TRUE(CMidiGlissando::Slide(60, 0, 80, 61, 120, 80, length).empty());
+    EXPECT_EQ(length, 0);
+    EXPECT_TRUE(CMidiGlissando::Slide(60, 120, 80, 64, 120, 80, length).empty());
+
+    // On a score: C to E (a major third) over a quarter.
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kQuarter}, {64, kQuarter}});
+    c.Link();
+    const SmfBytes plain = c.Smf(0);
+    CGlissChunkData* glissando = nullptr;
+    ExpectUndoRedoWithMidi(c, [&] { glissando = notes[0]->InsertGlissando(&c.s.op()); });
+    ASSERT_NE(glissando, nullptr);
+    EXPECT_EQ(Played(c.Track()), (std::vector<std::string>{"60@0+30", "61@30+30", "62@60+30", "63@90+30",
+                                                           "64@120+120"}));
+    const std::string model = DumpMidi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+    ASSERT_TRUE(c.s.undo().Undo());
+    EXPECT_EQ(c.Smf(0), plain);
+}
+
+TEST(MidiFigureGroupsTest, ATwoNoteTremoloAlternatesItsNotes)
+{
+    // Two half notes (T = 480), one stroke at division 120: e = 60, f = 40.
+    long second = 0;
+    long length = 0;
+    EXPECT_EQ(CMidiAltTremolo::Figure(480, 1, 120, second, length),
+              (std::vector<long>{60, 120, 180, 240, 300, 360}));
+    EXPECT_EQ(second, 420);
+    EXPECT_EQ(length, 40);
+    // Strokes too many for a tick: nothing.
+    EXPECT_TRUE(CMidiAltTremolo::Figure(480, 9, 120, second, length).empty());
+    EXPECT_EQ(length, 0);
+
+    // On a score: the pair of half notes takes the time the tremolo gives
+    // it; the figure fills that time, alternating from the second note.
+    ConvertedScore c;
+    const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kHalf}, {64, kHalf}});
+    c.s.op().BeginOperation(44000);
+    ASSERT_NE(CLongTremoloChunkData::CreateTremolo(&c.s.op(), notes[0]->GetStem(), notes[1]->GetStem()), nullptr);
+    c.s.op().FinishOperation();
+    c.Link();
+    const long total = Twin(notes[0])->GetDisplayDuration() + Twin(notes[1])->GetDisplayDuration();
+    ASSERT_GT(total, 0);
+    const std::vector<long> starts = CMidiAltTremolo::Figure(total, 1, 120, second, length);
+    ASSERT_FALSE(starts.empty());
+    std::vector<std::string> expected{"60@0+" + std::to_string(length)};
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        expected.push_back(std::string(i % 2 == 0 ? "64" : "60") + "@" + std::to_string(starts[i]) + "+" +
+                           std::to_string(length));
+    expected.push_back("64@" + std::to_string(second) + "+" + std::to_string(length));
+    EXPECT_EQ(Played(c.Track()), expected);
+    // What is notated stays.
+    EXPECT_EQ(Twin(notes[1])->GetDisplayTime() + Twin(notes[1])->GetDisplayDuration(), total);
+    const std::string model = DumpMidi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+}
+
+TEST(MidiFigureGroupsTest, AnArpeggioSpreadsTheChordByPitch)
+{
+    // A quarter-note chord of three pitches at division 120, factor 32:
+    // 3840 / 128 = 30 ticks over three pitches, 10 ticks each.
+    EXPECT_EQ(CMidiArpeggio::Starts({60, 64, 67}, 0, 120, 32), (std::vector<long>{0, 10, 20}));
+    EXPECT_EQ(CMidiArpeggio::Starts({67, 64, 60}, 0, 120, 32), (std::vector<long>{0, 10, 20}));
+    // A repeated pitch waits for the next one.
+    EXPECT_EQ(CMidiArpeggio::Starts({60, 60, 67}, 0, 120, 32), (std::vector<long>{0, 0, 15}));
+    // Too short a spread, or one pitch only: nothing.
+    EXPECT_TRUE(CMidiArpeggio::Starts({60, 64}, 0, 3, 32).empty());
+    EXPECT_TRUE(CMidiArpeggio::Starts({60, 60}, 0, 120, 32).empty());
+
+    const struct
+    {
+        const char* name;
+        int type;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"upward", kArpeggioPlain, {"60@0+120", "64@10+110", "67@20+100"}},
+        {"downward", kArpeggioDown, {"67@0+120", "64@10+110", "60@20+100"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConvertedScore c;
+        CVerticalEventChunk* event = c.s.AddEvent(c.s.measure(), 8000);
+        CStemChunk* stem = c.s.AddStem(event, 0);
+        for (int pitch : {60, 64, 67})
+            c.s.AddNote(stem, ConvertedScore::StaffPitchOf(pitch));
+        c.Link();
+        ExpectUndoRedoWithMidi(c, [&] {
+            c.s.op().BeginOperation(CArpeggioChunk::kCommand);
+            ASSERT_NE(CArpeggioChunk::InsertArpeggio(&c.s.op(), event, row.type), nullptr);
+            c.s.op().FinishOperation();
+        });
+        auto played = Played(c.Track());
+        std::sort(played.begin(), played.end(), [](const std::string& a, const std::string& b) {
+            return std::stol(a.substr(a.find('@') + 1)) < std::stol(b.substr(b.find('@') + 1));
+        });
+        EXPECT_EQ(played, row.expected);
+        const std::string model = DumpMidi(*c.midi);
+        c.midi->RecalculateAllParts(true);
+        c.midi->RecalculateAllParts(true);
+        EXPECT_EQ(DumpMidi(*c.midi), model);
+    }
+}
+
+} // namespace
+} // namespace qn::test
