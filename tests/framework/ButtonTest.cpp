@@ -5,6 +5,7 @@
 #include "Mac/MacMFC/Window/QNQtRadioButtonG.h"
 
 #include "WndTestSupport.h"
+#include "MIDI/MidiState.h"
 
 #include <gtest/gtest.h>
 
