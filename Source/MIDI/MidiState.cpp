@@ -356,6 +356,8 @@ void CMidiState::OnStart()
     if (!m_bRecording)
         m_nPlayTimeOffset = 0;
     UpdateTimesFromPlayTime(m_nCurrentPlayTime, true);
+    // The model may have gained or lost systems since the last reset.
+    m_pCurrentSystem = FindSystemForTime(std::max<std::int64_t>(m_nCurrentScoreTime, 0));
     if (m_pPlayState != nullptr)
         m_pPlayState->OnStart();
     if (Views().updateAllViews)

@@ -266,13 +266,18 @@ TEST_F(MiniConsoleTest, ThePlayCommandIsCheckedWhilePlayingUnpaused)
         ASSERT_TRUE(CMidiTimerDll::LoadDLL(nullptr, nullptr));
     midi->GetState()->SetPlaying(false);
     // A long note, so that playback lasts.
-    CMidiMeasure* first = midi->GetPart(0)->GetTrack(0)->GetMeasure(0);
+    CMidiPart* part = midi->GetNumParts() > 0 ? midi->GetPart(0) : midi->InsertNewPart(0);
+    if (part->GetNumSystems() == 0)
+        part->AppendNewSystem(true);
+    CMidiMeasure* first = part->GetTrack(0)->GetMeasure(0);
     ASSERT_NE(first, nullptr);
     auto* note = new CMidiNote(midi->GenID());
     note->SetTimes(0, 0);
     first->InsertEvent(note);
     note->SetDuration(480 * 40);
     document.OnPlayOnOff();
+    EXPECT_TRUE(midi->IsPlaying());
+    EXPECT_FALSE(midi->IsPaused());
     EXPECT_FALSE(play->isChecked());
     QCoreApplication::processEvents();
     EXPECT_TRUE(play->isChecked());

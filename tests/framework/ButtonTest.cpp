@@ -5,7 +5,6 @@
 #include "Mac/MacMFC/Window/QNQtRadioButtonG.h"
 
 #include "WndTestSupport.h"
-#include "MIDI/MidiState.h"
 
 #include <gtest/gtest.h>
 

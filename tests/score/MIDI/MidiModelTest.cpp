@@ -695,8 +695,8 @@ TEST(MidiState, TheStateEndsWithItsModel)
 {
     PlaybackRig rig;
     auto midi = std::make_unique<CMidi>();
-    CMidiPart* part = midi->AddPart(1);
-    part->AddSystem(100, {});
+    CMidiPart* part = midi->InsertNewPart(0);
+    part->AppendNewSystem(true);
     auto* note = new CMidiNote(midi->GenID(), 60, 90, 0, 0);
     part->GetTrack(0)->GetMeasure(0)->InsertEvent(note);
     note->SetDuration(100);
