@@ -12,6 +12,7 @@
 #include "MIDI/MidiFileWriter.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
+#include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayState.h"
 #include "MIDI/MidiState.h"
 #include "MIDI/MidiControlEvents.h"
@@ -433,6 +434,43 @@ TEST(MidiPlayback, TheDeviceReceivesWhatMidoReadsFromTheFile)
     rig.Play(*d.midi);
     rig.RunUntil(10000);
     ExpectNotes(Canonical(rig.Notes()), expected);
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// A preview: the note sounds at once; length 0 without hold only ends the
+// running one; a held one sounds until the next; 120 ticks without a
+// playing model last 500 ms.
+TEST(MidiNotePreview, LengthsAndHolds)
+{
+    PlaybackRig rig;
+    std::vector<std::uint32_t> sent;
+    CMidiPlayback::SetMessageObserver([&sent](std::uint32_t word, std::uint32_t) { sent.push_back(word & 0xFFFF); });
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+
+    CMidiNotePlayer::PlayNote(60, 120, nullptr, false);
+    EXPECT_EQ(sent, (std::vector<std::uint32_t>{0x3C90}));
+    ASSERT_NE(playback->GetPreviewEvent(), nullptr);
+    EXPECT_EQ(playback->PreviewMilliseconds(playback->GetPreviewEvent()), 500);
+
+    sent.clear();
+    CMidiNotePlayer::PlayNote(60, 0, nullptr, false);
+    EXPECT_EQ(sent, (std::vector<std::uint32_t>{0x3C80})) << "only the running preview ends";
+    EXPECT_EQ(playback->GetPreviewEvent(), nullptr);
+
+    sent.clear();
+    CMidiNotePlayer::PlayNote(62, 0, nullptr, true);
+    EXPECT_EQ(sent, (std::vector<std::uint32_t>{0x3E90})) << "held: sounds although it has no length";
+    CMidiNotePlayer::PlayNote(64, 240, nullptr, false);
+    EXPECT_EQ(sent, (std::vector<std::uint32_t>{0x3E90, 0x3E80, 0x4090})) << "the next preview ends it first";
+    playback->OnTimer(CMidiPlayback::kPreviewTimer);
+    EXPECT_EQ(sent.back(), 0x4080u) << "its timer ends it";
+    EXPECT_EQ(playback->GetPreviewEvent(), nullptr);
+    CMidiPlayback::SetMessageObserver(nullptr);
 }
 
 } // namespace
