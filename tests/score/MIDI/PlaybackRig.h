@@ -78,6 +78,7 @@ public:
         CMidiTimerDll::LoadDLL(nullptr, nullptr);
         ResetTimerCoreForTest();
         CMidiPlayback::DeleteInstance();
+        m_savedMask = CMidiPlayback::GetInstance()->GetDeviceMask();
         CMidiPlayback::GetInstance()->SetDeviceMask(kRigSlot);
         MidiPlaybackViews views;
         views.updateAllViews = [this](CMidi*, long long code, CObject* hint) {
@@ -98,6 +99,7 @@ public:
     }
     ~PlaybackRig()
     {
+        CMidiPlayback::GetInstance()->SetDeviceMask(m_savedMask);
         CMidiPlayback::DeleteInstance();
         tasks.clear();
         CMidiTimerDll::UnloadDLL(nullptr);
@@ -177,6 +179,9 @@ public:
     std::vector<std::string> highlights;
     std::vector<long long> updates;
     std::vector<std::int64_t> playTimes;
+
+private:
+    int m_savedMask = 0;
 };
 
 } // namespace qn::test
