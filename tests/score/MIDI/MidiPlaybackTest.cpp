@@ -475,3 +475,46 @@ TEST(MidiNotePreview, LengthsAndHolds)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// Measure steps along a repeat played 0 1 0 1 2: none before the first
+// entry, and a step past the end stops at the last entry.
+TEST(MidiState, MeasureStepsFollowThePlayingOrder)
+{
+    MidiDocument d(3);
+    ApplyRepeatLayout(d.s, "|: m m :| m");
+    d.midi->SetDivision(120);
+    d.AddLinkedPart();
+    CMidiState* state = d.midi->CreateState(false);
+    state->JumpMeasures(-1);
+    EXPECT_EQ(state->GetCurrentPlayTime(), 0);
+    state->JumpMeasures(1);
+    EXPECT_EQ(state->GetCurrentPlayTime(), 480);
+    state->JumpToPlayTime(960);
+    EXPECT_EQ(state->GetCurrentScoreTime(), 0) << "the second pass of the first measure";
+    state->JumpMeasures(3);
+    EXPECT_EQ(state->GetCurrentPlayTime(), 1920) << "two entries were left: the last one";
+    EXPECT_EQ(state->GetCurrentScoreTime(), 960);
+}
+
+// After the last system (480 ticks a measure) whole measures are counted
+// from its end, the one running included.
+TEST(MidiState, MeasuresPastTheLastSystem)
+{
+    MidiDocument d;
+    d.midi->SetDivision(120);
+    CMidiPart* part = d.AddPart(2, 1);
+    ASSERT_EQ(part->GetSystem(1)->GetStartTime(), 480);
+    CMidiState* state = d.midi->CreateState(false);
+    struct Case { std::int64_t time; int past; };
+    for (const Case c : {Case{500, 0}, Case{960 + 100, 1}, Case{960 + 1000, 3}}) {
+        state->OnPeriodInternal(c.time);
+        EXPECT_EQ(state->GetMeasuresPastLastSystem(), c.past) << c.time;
+        EXPECT_EQ(state->GetCurrentSystem(), part->GetSystem(1));
+    }
+}
+
+} // namespace
+} // namespace qn::test
