@@ -518,3 +518,29 @@ TEST(MidiState, MeasuresPastTheLastSystem)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// A note tied across the barline into the next measure sounds once, and
+// once more on the second pass of the repeat.
+TEST(MidiPlayback, ATieAcrossTheBarlineSoundsOncePerPass)
+{
+    PlaybackRig rig;
+    MidiDocument d(3);
+    ApplyRepeatLayout(d.s, "|: m m :| m");
+    MillisecondTicks(*d.midi, 120);
+    CMidiPart* part = d.AddLinkedPart();
+    CMidiTrack* track = part->GetTrack(1);
+    CMidiNote* first = Note(d, track->GetMeasure(0), 240, 240, 60);
+    CMidiNote* second = Note(d, track->GetMeasure(1), 0, 240, 60);
+    first->SetNextTiedNote(second);
+    second->SetPrevTiedNote(first);
+    ASSERT_EQ(second->GetFirstTiedNote(), first);
+    rig.Play(*d.midi);
+    rig.RunUntil(4000);
+    ExpectNotes(rig.Notes(), {"240:on:60", "720:off:60", "1200:on:60", "1680:off:60"});
+}
+
+} // namespace
+} // namespace qn::test
