@@ -23,6 +23,10 @@
 #include "LanguageManager/LanguageSettingsDlg.h"
 #include "MIDI/MidiInstruments.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiInstrumentManager.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiPlaybackViews.h"
+#include "QNMiniConsole.h"
 #include "Score/OrlaneFontRegistration.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/Utilities.h"
@@ -48,6 +52,32 @@
 #include <unistd.h>
 
 namespace qn {
+
+namespace {
+
+// Playback's reports reach the playing model's document, its views and the
+// consoles.
+void InstallPlaybackViews()
+{
+    MidiPlaybackViews views;
+    views.updateAllViews = [](CMidi* midi, long long code, CObject* hint) {
+        if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+            document->UpdateAllViews(nullptr, code, hint);
+    };
+    views.updateMidiViews = [](CMidi* midi, long long code, CObject* hint) {
+        if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+            document->UpdateMidiViews(nullptr, code, hint);
+    };
+    views.consolesPeriod = [](CMidi* midi) { CQNMiniConsole::PostPeriod(midi); };
+    views.consolesUpdate = [](CMidi* midi, long long code) {
+        if (CQuillatone4Doc* document = midi != nullptr ? midi->GetDocument() : nullptr)
+            CQNMiniConsole::PostUpdateData(document, code);
+    };
+    views.updateCommandUI = [] { QNQtActionManager::Get().UpdateCommandUI(); };
+    SetMidiPlaybackViews(std::move(views));
+}
+
+} // namespace
 
 CString sExeDir;
 
@@ -191,6 +221,7 @@ int CQuillatone4App::InitInstance()
     QNQtActionManager::Get().InstallGlobalShortcuts();
 
     CMidiPlayback::GetInstance()->LoadDLL();
+    InstallPlaybackViews();
     CMidiInstruments::InitializeCustomInstrNames();
 
     QWidget* window = frame->GetSafeHwnd();
@@ -244,6 +275,7 @@ int CQuillatone4App::ExitInstance()
         m_pGlobalEventFilter->Remove(this);
     if (CMidiPlayback::m_pInstance != nullptr)
         CMidiPlayback::DeleteInstance();
+    SetMidiPlaybackViews({});
     if (CMidiInstrumentManager::m_pInstance != nullptr)
         CMidiInstrumentManager::DeleteInstance();
     CScannerDeviceManager::Get()->Release();

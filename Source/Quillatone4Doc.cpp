@@ -10,6 +10,7 @@
 #include "MIDI/InstrumentList.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiState.h"
+#include "MIDI/Jukebox.h"
 #include "Mac/MacMFC/Document/ChildFrame.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "MidiViews.h"
@@ -83,9 +84,11 @@ void CQuillatone4Doc::SetMidi(CMidi* midi)
 void CQuillatone4Doc::OnRewind()
 {
     RecordStandInCall("CQuillatone4Doc::OnRewind");
-    if (!HasMidi())
+    if (!HasMidi() || CJukebox::IsPlaying())
         return;
-    m_pMidi->CreateState(false)->SetCurrentScoreTime(m_pMidi->GetPlayStartTime());
+    m_pMidi->StopPlayback();
+    m_pMidi->SetEditMarkTime(-1);
+    UpdateMidiViews(nullptr, 12, nullptr);
     CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
 }
 
@@ -94,9 +97,7 @@ void CQuillatone4Doc::OnStop()
     RecordStandInCall("CQuillatone4Doc::OnStop");
     if (!HasMidi())
         return;
-    CMidiState* state = m_pMidi->CreateState(false);
-    state->SetPlaying(false);
-    state->SetPaused(false);
+    m_pMidi->StopPlayback();
     CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
 }
 
@@ -105,10 +106,10 @@ void CQuillatone4Doc::OnPlayOnOff()
     RecordStandInCall("CQuillatone4Doc::OnPlayOnOff");
     if (!HasMidi())
         return;
-    CMidiState* state = m_pMidi->CreateState(false);
-    const bool pause = state->IsPlaying() && !state->IsPaused();
-    state->SetPlaying(true);
-    state->SetPaused(pause);
+    if (m_pMidi->IsPlaying())
+        m_pMidi->PausePlayback();
+    else if (!CJukebox::IsPlaying())
+        m_pMidi->StartPlayback();
     CQNMiniConsole::PostUpdateData(this, CQNMiniConsole::kHintPlayback);
 }
 

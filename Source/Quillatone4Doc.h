@@ -61,10 +61,11 @@ public:
     // Takes the MIDI twin (deleting the one before).
     void SetMidi(CMidi* midi);
 
-    // Playback commands of the mini console.  The document's transport is
-    // not built yet: each records its call ("CQuillatone4Doc::OnRewind") and
-    // sets the MIDI twin's play state as playback would, then reports the
-    // change to the mini console.
+    // The transport of the MIDI twin (each also records its call, as
+    // "CQuillatone4Doc::OnRewind", for the program's state report): rewind
+    // stops and clears the edit mark, stop stops and goes back to the start
+    // of the range, play pauses while playing and otherwise plays (not while
+    // the jukebox plays); each reports to the mini console.
     virtual void OnRewind();
     virtual void OnStop();
     // Plays, or pauses while playing.

@@ -5,10 +5,12 @@
 #include "MainFrm.h"
 #include "Quillatone4View.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "MIDI/Jukebox.h"
 #include "MIDI/MidiPlayback.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/Shortcut.h"
@@ -241,7 +243,13 @@ void CQuillatone4Doc::OnOptionsSwingPlayback()
     Record("OnOptionsSwingPlayback");
 }
 
-void CQuillatone4Doc::OnUpdateMidiFunctions(CCmdUI*) {}
+// The transport, the play range and the MIDI views need the MIDI twin and
+// wait while the jukebox plays.
+void CQuillatone4Doc::OnUpdateMidiFunctions(CCmdUI* pCmdUI)
+{
+    if (pCmdUI != nullptr)
+        pCmdUI->Enable(HasMidi() && !CJukebox::IsPlaying());
+}
 void CQuillatone4Doc::OnUpdateMidiConsole(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiKaraoke(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateRecord(CCmdUI*) {}

@@ -15,6 +15,7 @@
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Structure/Score.h"
 #include "UI/ZoomWnd.h"
+#include "MIDI/MidiState.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -4,6 +4,9 @@
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 #include "Mac/MacOthers/System/OpenMpThreadLimit.h"
+#include "MIDI/MidiDeviceDialog.h"
+#include "MIDI/MidiInstrumentManager.h"
+#include "MIDI/NativeSounds/FluidSynthDevice.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -27,6 +30,11 @@ int main(int argc, char** argv)
     qn::CreateDirectoryA(qn::GetDefaultUserDir(qn::CString()), nullptr);
     qn::InitLogging(argc, argv);
     qn::InitThreading();
+    // The sound-font synthesizers are the internal devices 0 to 3.
+    qn::CFluidSynthDevice::RegisterFactories();
+    // Playback sends to the chosen devices; none chosen: the placeholder.
+    const unsigned int devices = qn::CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings();
+    qn::CMidiInstrumentManager::GetInstance()->SetOutputDeviceMask(devices != 0 ? static_cast<int>(devices) : 1);
 
     qn::CQuillatone4App app(argc, argv);
     return app.RunProgram();

@@ -5,6 +5,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Settings/Voices.h"

@@ -4,6 +4,7 @@
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreOperator.h"

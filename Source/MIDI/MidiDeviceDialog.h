@@ -13,6 +13,10 @@ public:
     explicit CMidiDeviceDialog(CWnd* pParent = nullptr);
     // Records "CMidiDeviceDialog::DoModal", then runs.
     int DoModal() override;
+    // The output devices chosen, one bit a timer-core slot (slot 0 the
+    // placeholder, then the internal devices).  No choice is stored yet:
+    // the default devices (the synthesizers A and B) are.
+    static unsigned int GetInternalOutputDeviceMaskFromSettings();
 };
 
 } // namespace qn

@@ -5,6 +5,7 @@
 #include "MIDI/MidiInstruments.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Score/Operations/MidiOperations.h"

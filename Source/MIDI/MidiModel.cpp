@@ -18,6 +18,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
 #include "Score/Structure/System.h"
+#include "MIDI/MidiState.h"
 
 #include <algorithm>
 

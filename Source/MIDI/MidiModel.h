@@ -13,7 +13,6 @@
 #pragma once
 
 #include "MIDI/MeasureEventList.h"
-#include "MIDI/MidiState.h"
 #include "MIDI/ScoreSyncObject.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Score/Chunks/NoteValues.h"
@@ -37,6 +36,7 @@ class CMidiMeasure;
 class CMidiNoteGroup;
 class CMidiPart;
 class CMidiRecalculator;
+class CMidiState;
 class CMidiSystem;
 class CMidiTempo;
 class CMidiTrack;

@@ -8,6 +8,7 @@
 #include "MIDI/MidiHints.h"
 #include "MIDI/MidiNotePlayer.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
@@ -22,6 +23,7 @@
 #include "Score/Structure/Score.h"
 #include "Score/Structure/SystemManager.h"
 #include "Score/Structure/System.h"
+#include "MIDI/MidiState.h"
 
 #include <algorithm>
 #include <climits>

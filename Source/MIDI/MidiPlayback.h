@@ -1,22 +1,39 @@
-// The MIDI playback singleton.  So far the least of it: it is created on
-// first need, loads the timer core (records "CMidiPlayback::LoadDLL"; no
-// MIDI service is needed), and is deleted at exit; echo, stop, its messages
-// and the timer core's notifications record their calls.
+// The MIDI playback singleton: the one object through which the GUI thread
+// drives the timer core.  It holds the play state of the model being played
+// (qn::CMidiState), starts and stops the timer, hands the core's
+// notifications (period, taken event, buffer empty, input) to that state,
+// sends single messages to the output devices, previews a single note and
+// tells its listeners when playback starts and stops.  GUI thread only: the
+// timer and input threads reach it through tasks they post.
 #pragma once
 
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QTimer;
 
 namespace qn {
 
 class CMidi;
+class CMidiDurationEvent;
 class CMidiInstrument;
 class CMidiState;
 class CMidiTrackEvent;
 struct tagMSG;
+
+// Told when playback starts (with whether it runs) and when it stops; always
+// later, from a posted task, never from inside a start or a stop.
+class CMidiPlaybackListener
+{
+public:
+    virtual ~CMidiPlaybackListener() = default;
+    virtual void OnMidiPlaybackStarted(bool success) = 0;
+    virtual void OnMidiPlaybackStopped() = 0;
+};
 
 class CMidiPlayback
 {
@@ -36,39 +53,71 @@ public:
     void LoadDLL();
     bool IsDLLLoaded() const { return m_bLoaded; }
 
-    // The output devices chosen, one bit a device; 0 when none.
-    int GetDeviceMask() const { return m_nDeviceMask; }
+    // The instrument manager's output devices, one bit a device.
+    int GetDeviceMask() const;
+    // Gives the mask to the instrument manager; a running timer gets the
+    // new mask's channel setup.
+    void SetDeviceMask(int mask);
     bool IsPlaying() const { return m_bPlaying; }
-    // Stops playback when it plays (records "CMidiPlayback::Stop") and
-    // tells the state; the state stays where it is.
+
+    // Starts the current state's playback (nothing without one, or without
+    // its play sub-state).  A state whose model has no system is refused:
+    // the listeners hear a failed start.
+    void Start();
+    // When playing: stops the timer and tells the state (it keeps its place).
     void Stop();
-    // Makes the state current (a running playback stops first); null: none.
+    // Makes the state current (a running playback stops first; the old
+    // state is let go and deleted when its model is gone); null: none.
     void SetState(CMidiState* state);
     CMidiState* GetState() const { return m_pState; }
-    // With a state that has its play sub-state: runs (records
-    // "CMidiPlayback::Start") and tells the state.
-    void Start();
-    // Sends messages of an event (first..last; last 0 or -1: to the
-    // event's last) or one packed message to the devices; recorded with
-    // the packed messages, nothing sounds yet.
-    void ShortMessage(CMidiTrackEvent* event, int first, int last, int device);
+    CMidi* GetMidi() const;
+
+    // Starts the timer for normal or shuttle playback at the tick; answers
+    // whether playback runs.
+    bool SendStart(std::int64_t startTick);
+    bool SendStartShuttle(std::int64_t startTick);
+    // Stops the timer, silences the outputs, tells the listeners.
+    void SendStop();
+    // Moves the play clock of a running playback.
+    void GoToTime(std::int64_t tick);
+
+    // One packed message to the output devices.
     void ShortMessage(unsigned int message);
-    // Echoes MIDI input to the default output, or stops doing so; without
-    // a MIDI service there is nothing to echo (both record their call).
+    // Messages first, first+step, ... of the event while their magnitude is
+    // at most last (last 0 or less: the event's count; first 0: step).
+    // Step 1 sends the sounding messages, step -1 those that end them.
+    void ShortMessage(CMidiTrackEvent* event, int step, int first, int last);
+    // Echoes MIDI input to the output devices, or stops doing so.
     void StartEcho();
     void StopEcho();
     bool IsEchoing() const { return m_bEcho; }
 
+    // Note preview: sounds the event (ending the previous preview); unless
+    // held it ends after its duration.
+    void PlayDurationEvent(CMidiDurationEvent* event, bool hold);
+    void EndDurationEvent(CMidiDurationEvent* event);
+    CMidiDurationEvent* GetPreviewEvent() const { return m_pPreviewEvent; }
+    // The preview's timer (id 22) ran out.
+    void OnTimer(unsigned int id);
+    static constexpr unsigned int kPreviewTimer = 22;
+    // The preview's length in milliseconds: the model's tempo, else 120
+    // ticks a quarter at 500000 microseconds a quarter.
+    int PreviewMilliseconds(const CMidiDurationEvent* event) const;
+
+    // Listeners, not owned; the same one may be registered twice.
+    void RegisterPlaybackListener(CMidiPlaybackListener* listener);
+    // Removes every registration of the listener.
+    void UnregisterPlaybackListener(CMidiPlaybackListener* listener);
+    bool IsListenerRegistered(const CMidiPlaybackListener* listener) const;
+
     // The playback engine's notifications, as window messages.
     static bool IsPlaybackMessage(unsigned int message);
-    // Handles a playback notification (1, recorded as
-    // "CMidiPlayback::PreTranslateMessage(<message>)"); 0 for any other.
+    // Handles a playback notification (1); 0 for any other.
     int PreTranslateMessage(tagMSG* pMsg);
 
     // The timer core's notifications, run on the GUI thread as tasks it
     // posted; the generation is that of the buffer the task concerns (its
-    // filling when the task was posted), 0 without one.  Each records
-    // "CMidiPlayback::On<Name>(<wParam>, <lParam>)".
+    // filling when the task was posted), 0 without one.
     enum CoreTask
     {
         kPeriodTask,
@@ -89,54 +138,28 @@ public:
     // wParam 256 (tempo) or 512 (time signature), lParam the value.
     virtual void OnEventData(std::uint64_t wParam, std::int64_t lParam, std::uint32_t generation);
 
-    // What a test puts in place of the devices and the engine.
-    void SetDeviceMask(int mask) { m_nDeviceMask = mask; }
+    // What a test puts in place of the engine: the playing flag.
     void SetPlaying(bool playing) { m_bPlaying = playing; }
     // Runs in place of PreTranslateMessage's own handling (null: none).
     static void SetMessageHandler(std::function<int(tagMSG*)> handler);
+    // Sees every word sent to the devices with its mask (tests; null: none).
+    static void SetMessageObserver(std::function<void(std::uint32_t word, std::uint32_t mask)> observer);
 
 protected:
-    CMidiPlayback() = default;
+    CMidiPlayback();
 
 private:
+    void PostToListeners(bool started, bool success);
+    void Send(std::uint32_t word, std::uint32_t mask);
+    bool StartWith(std::int64_t startTick, bool shuttle);
+
     bool m_bLoaded = false;
     bool m_bPlaying = false;
     bool m_bEcho = false;
-    int m_nDeviceMask = 0;
     CMidiState* m_pState = nullptr;
-};
-
-// The MIDI instrument manager singleton; so far it realizes no instrument
-// on a device channel: its calls are recorded.
-class CMidiInstrumentManager
-{
-public:
-    static CMidiInstrumentManager* m_pInstance;
-    static CMidiInstrumentManager* GetInstance();
-    static void DeleteInstance();
-
-    // Gives devices and channels to the model's instruments (recorded); true.
-    bool AssignInstrumentsForMidi(CMidi* midi);
-    // The lowest output device of the playback's device mask; without one
-    // 0, the built-in synthesizer, which is always there.
-    int GetDefaultDevice() const;
-    // Whether playback holds the instrument on a device channel (tests put
-    // one in place with SetInstrumentRealized).
-    bool IsInstrumentRealized(const CMidiInstrument* instrument) const;
-    void SetInstrumentRealized(const CMidiInstrument* instrument, bool realized);
-    // Values of a realized instrument's device channel (recorded).
-    void UpdatePan(int value, CMidiInstrument* instrument);
-    void UpdateVolume(int value, CMidiInstrument* instrument);
-    void UpdateTransposition(int value, CMidiInstrument* instrument);
-    void UpdateInstrument(int value, CMidiInstrument* instrument);
-
-    CMidiInstrumentManager(const CMidiInstrumentManager&) = delete;
-    CMidiInstrumentManager& operator=(const CMidiInstrumentManager&) = delete;
-    ~CMidiInstrumentManager();
-
-private:
-    CMidiInstrumentManager() = default;
-    std::vector<const CMidiInstrument*> m_realized;
+    std::vector<CMidiPlaybackListener*> m_listeners;
+    CMidiDurationEvent* m_pPreviewEvent = nullptr;
+    std::unique_ptr<QTimer> m_pPreviewTimer;
 };
 
 } // namespace qn

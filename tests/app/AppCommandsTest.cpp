@@ -357,7 +357,11 @@ TEST(AppCommands, ResetCancelWritesNothingAndOkMakesTheNextStartAFirstStart)
 
 TEST(AppCommands, PlaybackMessagesGoToThePlaybackObjectExceptThe1290)
 {
-    TakeStandInCalls();
+    std::vector<unsigned int> handled;
+    CMidiPlayback::SetMessageHandler([&handled](tagMSG* msg) {
+        handled.push_back(msg->message);
+        return 1;
+    });
     for (unsigned int message = 1285; message <= 1292; ++message) {
         SCOPED_TRACE(message);
         tagMSG msg;
@@ -370,9 +374,9 @@ TEST(AppCommands, PlaybackMessagesGoToThePlaybackObjectExceptThe1290)
     tagMSG timer;
     timer.message = 275;
     EXPECT_EQ(App()->IsIdleMessage(&timer), 0);
-    const std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CMidiPlayback::PreTranslateMessage(1290)"), 0);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CMidiPlayback::PreTranslateMessage(1291)"), 2);
+    CMidiPlayback::SetMessageHandler(nullptr);
+    EXPECT_EQ(std::count(handled.begin(), handled.end(), 1290u), 0);
+    EXPECT_EQ(std::count(handled.begin(), handled.end(), 1291u), 2);
 }
 
 TEST(AppCommands, AThrowingPlayerIsReportedWithTheCriticalNotice)

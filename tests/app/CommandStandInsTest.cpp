@@ -64,8 +64,6 @@ TEST(CommandStandIns, EchoAndPanicNeedNoMidiService)
     playback->Stop();
     EXPECT_FALSE(playback->IsPlaying());
     CMidiTimerDll::AllNotesOff(); // whether or not the timer core is loaded
-    EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CMidiPlayback::StartEcho", "CMidiPlayback::StopEcho",
-                                                            "CMidiPlayback::Stop"}));
 }
 
 TEST(CommandStandIns, TheFloatingJukeboxIsMadeOnlyWhenAsked)

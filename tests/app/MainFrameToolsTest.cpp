@@ -509,7 +509,7 @@ TEST_F(MainFrameCommandsTest, PanicWithNothingPlayingStillSilencesEveryNote)
     TakeStandInCalls();
     Run(CMainFrame::kIdMidiPanic);
     ASSERT_NE(CMidiPlayback::m_pInstance, nullptr);
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CMidiPlayback::Stop"});
+    EXPECT_FALSE(CMidiPlayback::m_pInstance->IsPlaying());
     CTimerCoreLock lock;
     EXPECT_EQ(TimerCore().ChanNumOn[0], 0) << "the timer core silenced it";
     EXPECT_EQ(TimerCore().ChanNotesOn[0][1], 0u);

@@ -10,6 +10,7 @@
 
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiState.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/Timer/MidiTimerDll.h"
 #include "Mac/MacMFC/Controls/MiniConsoleWidget.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -192,7 +193,6 @@ TEST_F(MiniConsoleTest, TheMeasureControlsJumpOnlyWhileStopped)
     // Stopped: a time inside measure 5 shows 5 and jumps to its start.
     state->SetPlaying(false);
     slider->ChangeValue(4 * kMeasure + 500, false);
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CMidiState::JumpToScoreTime(7680)"});
     EXPECT_EQ(m_console->GetCurrentMeasure(), 4);
     EXPECT_EQ(state->GetCurrentScoreTime(), 4 * kMeasure);
     EXPECT_EQ(BoxValue(Docked()), 5);
@@ -201,7 +201,7 @@ TEST_F(MiniConsoleTest, TheMeasureControlsJumpOnlyWhileStopped)
 
     // Typing 1 jumps to the start of the first measure.
     box->setValue(1);
-    EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CMidiState::JumpToScoreTime(0)"});
+    EXPECT_EQ(state->GetCurrentScoreTime(), 0);
     EXPECT_EQ(m_console->GetCurrentMeasure(), 0);
     EXPECT_EQ(TimeValue(Docked()), 0);
 
@@ -261,7 +261,23 @@ TEST_F(MiniConsoleTest, ThePlayCommandIsCheckedWhilePlayingUnpaused)
         EXPECT_EQ(play->isChecked(), c.checked);
     }
     // The document's commands report through the event loop.
+    const bool loaded = CMidiTimerDll::sm_section != nullptr;
+    if (!loaded)
+        ASSERT_TRUE(CMidiTimerDll::LoadDLL(nullptr, nullptr));
+    midi->GetState()->SetPlaying(false);
+    // A long note, so that playback lasts.
+    CMidiPart* part = midi->GetNumParts() > 0 ? midi->GetPart(0) : midi->InsertNewPart(0);
+    if (part->GetNumSystems() == 0)
+        part->AppendNewSystem(true);
+    CMidiMeasure* first = part->GetTrack(0)->GetMeasure(0);
+    ASSERT_NE(first, nullptr);
+    auto* note = new CMidiNote(midi->GenID());
+    note->SetTimes(0, 0);
+    first->InsertEvent(note);
+    note->SetDuration(480 * 40);
     document.OnPlayOnOff();
+    EXPECT_TRUE(midi->IsPlaying());
+    EXPECT_FALSE(midi->IsPaused());
     EXPECT_FALSE(play->isChecked());
     QCoreApplication::processEvents();
     EXPECT_TRUE(play->isChecked());
@@ -271,6 +287,9 @@ TEST_F(MiniConsoleTest, ThePlayCommandIsCheckedWhilePlayingUnpaused)
     document.OnStop();
     QCoreApplication::processEvents();
     EXPECT_FALSE(midi->IsPlaying());
+    EXPECT_TRUE(midi->GetState()->IsAtStart());
+    if (!loaded)
+        CMidiTimerDll::UnloadDLL(nullptr);
 }
 
 TEST_F(MiniConsoleTest, TheModelIsLetGoWhenItsDocumentGoes)

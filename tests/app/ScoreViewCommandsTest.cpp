@@ -52,6 +52,7 @@
 #include "Score/Structure/SystemManager.h"
 #include "UI/EMFSplitter.h"
 #include "UI/ZoomWnd.h"
+#include "MIDI/MidiState.h"
 
 #include <gtest/gtest.h>
 
@@ -890,29 +891,25 @@ TEST_F(ScoreViewCommandsTest, LeftAndRightJumpMeasuresWhilePlayingAndScrollLater
     view->OnHScroll(1, 0, view->GetScrollBarCtrl(0));
     const int line = view->GetScrollPosition().x - 144;
     ASSERT_GT(line, 0);
-    // (playing, recording, key, jump recorded, lines scrolled after the tasks)
-    const struct { bool playing; bool recording; unsigned int key; const char* jump; int lines; } cases[] = {
-        {true, false, 37, "CMidiState::JumpMeasures(-1)", 0},
-        {true, false, 39, "CMidiState::JumpMeasures(1)", 0},
-        {false, false, 39, nullptr, 1},
-        {false, false, 37, nullptr, -1},
-        {true, true, 39, nullptr, 1},
+    // (playing, recording, key, direction of the jump, lines scrolled after the tasks)
+    const struct { bool playing; bool recording; unsigned int key; int jump; int lines; } cases[] = {
+        {true, false, 39, 1, 0},
+        {true, false, 37, -1, 0},
+        {false, false, 39, 0, 1},
+        {false, false, 37, 0, -1},
+        {true, true, 39, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         state.SetPlaying(c.playing);
         state.SetRecording(c.recording);
         view->OnHScroll2(5, 144);
+        const std::int64_t before = state.GetCurrentPlayTime();
         view->OnKeyDown(c.key, 1, 0);
         // The scroll waits until the key has been handled.
         EXPECT_EQ(view->GetScrollPosition().x, 144);
-        const std::vector<std::string> calls = TakeStandInCalls();
-        if (c.jump != nullptr)
-            EXPECT_TRUE(Contains(calls, c.jump));
-        else
-            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                    [](const std::string& call) { return call.rfind("CMidiState", 0) == 0; }),
-                      0);
+        const std::int64_t after = state.GetCurrentPlayTime();
+        EXPECT_EQ((after > before) - (after < before), c.jump) << before << " to " << after;
         QCoreApplication::processEvents();
         EXPECT_EQ(view->GetScrollPosition().x, 144 + c.lines * line);
     }

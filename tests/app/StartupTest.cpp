@@ -9,6 +9,7 @@
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "LanguageManager/LanguageManager.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "ScanDlg.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
@@ -311,7 +312,6 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     EXPECT_TRUE(CMidiPlayback::m_pInstance->IsDLLLoaded());
     const std::vector<std::string> calls = TakeStandInCalls();
     const auto at = [&](const char* call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
-    EXPECT_LT(at("CMidiPlayback::LoadDLL"), at("CMidiInstruments::InitializeCustomInstrNames"));
     EXPECT_LT(at("CMidiInstruments::InitializeCustomInstrNames"), at("CMainFrame::RestoreGeometry"));
     EXPECT_LT(at("CMainFrame::RestoreGeometry"), at("CScanDlg::IsScannerPresent"));
     EXPECT_LT(at("CScanDlg::IsScannerPresent"), static_cast<long>(calls.size()));
@@ -380,7 +380,7 @@ TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
 {
     const struct { const char* name; bool playback; bool instruments; std::vector<std::string> calls; } cases[] = {
         {"with playback and instruments", true, true,
-         {"CMidiPlayback::~CMidiPlayback", "CMidiInstrumentManager::~CMidiInstrumentManager",
+         {"CMidiInstrumentManager::~CMidiInstrumentManager",
           "CScannerDeviceManager::Release"}},
         {"without them", false, false, {"CScannerDeviceManager::Release"}},
     };

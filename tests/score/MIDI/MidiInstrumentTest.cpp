@@ -8,6 +8,7 @@
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Score/Settings/Voices.h"
 #include "Score/Structure/Score.h"
@@ -148,15 +149,12 @@ TEST(MidiInstruments, TheDeviceStateGoesToThePlaybackEngine)
     instrument->SetVolume(90);
     // The channel's flags (command 129) go straight to the timer core, not
     // through the playback object; the core's own tests cover that command.
-    TakeStandInCalls();
+    std::vector<std::uint32_t> sent;
+    CMidiPlayback::SetMessageObserver([&sent](std::uint32_t word, std::uint32_t) { sent.push_back(word); });
     instrument->InitInstrumentState();
-    const std::vector<std::string> calls = TakeStandInCalls();
-    char transposition[64];
-    std::snprintf(transposition, sizeof transposition, "CMidiPlayback::ShortMessage(%u)", (130u << 24) | (2u << 12) | 0xFFDu);
-    EXPECT_EQ(calls, (std::vector<std::string>{"CMidiPlayback::ShortMessage(event, 1, 0) 0x0079b2",
-                                               "CMidiPlayback::ShortMessage(event, 1, 0) 0x0013c2", transposition,
-                                               "CMidiPlayback::ShortMessage(event, 1, 0) 0x1e0ab2",
-                                               "CMidiPlayback::ShortMessage(event, 1, 0) 0x5a07b2"}));
+    CMidiPlayback::SetMessageObserver(nullptr);
+    EXPECT_EQ(sent, (std::vector<std::uint32_t>{0x0079b2, 0x0013c2, (130u << 24) | (2u << 12) | 0xFFDu, 0x1e0ab2,
+                                                0x5a07b2}));
     EXPECT_EQ(instrument->GetEventCount(), 0) << "the messages' events are not counted";
 }
 

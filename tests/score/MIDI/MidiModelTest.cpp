@@ -3,6 +3,7 @@
 // system lengths, signatures and keys; the measure chains of tracks; the
 // order of a measure's events; the link to score objects.
 #include "MidiTestSupport.h"
+#include "PlaybackRig.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "MIDI/MidiHints.h"
@@ -10,6 +11,7 @@
 #include "MIDI/MidiMetaEvents.h"
 #include "MIDI/MidiTempo.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiInstrumentManager.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "MIDI/MidiState.h"
 
@@ -664,19 +666,18 @@ TEST(MidiState, StructuralChangesStopARunningPlaybackFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        PlaybackRig rig;
         MidiDocument d;
         CMidiPart* part = d.AddPart(2, 1);
+        d.AddNote(part->GetTrack(1)->GetMeasure(1), 0, 60)->SetDuration(100);
         d.midi->StartPlayback();
         ASSERT_TRUE(d.midi->IsPlaying());
-        TakeStandInCalls();
+        ASSERT_FALSE(d.midi->GetState()->IsAtStart());
         c.change(d, part);
         EXPECT_FALSE(d.midi->IsPlaying());
-        const std::vector<std::string> calls = TakeStandInCalls();
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[0], "CMidiPlayback::Stop");
-        EXPECT_EQ(calls[1], "CMidiState::Reset");
+        EXPECT_TRUE(d.midi->GetState()->IsAtStart()) << "reset to the start of the range";
+        CMidiPlayback::GetInstance()->SetState(nullptr);
     }
-    CMidiPlayback::GetInstance()->SetState(nullptr);
 }
 
 TEST(MidiState, TheDefaultDeviceIsTheLowestOfTheMask)
@@ -692,7 +693,13 @@ TEST(MidiState, TheDefaultDeviceIsTheLowestOfTheMask)
 
 TEST(MidiState, TheStateEndsWithItsModel)
 {
+    PlaybackRig rig;
     auto midi = std::make_unique<CMidi>();
+    CMidiPart* part = midi->InsertNewPart(0);
+    part->AppendNewSystem(true);
+    auto* note = new CMidiNote(midi->GenID(), 60, 90, 0, 0);
+    part->GetTrack(0)->GetMeasure(0)->InsertEvent(note);
+    note->SetDuration(100);
     midi->StartPlayback();
     EXPECT_TRUE(CMidiPlayback::GetInstance()->IsPlaying());
     EXPECT_TRUE(midi->IsPlaying());

@@ -11,6 +11,7 @@
 #include "Score/Editor/EMFPalettes.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/StaffRect.h"
+#include "MIDI/MidiState.h"
 
 #include <gtest/gtest.h>
 

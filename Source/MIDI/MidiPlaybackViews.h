@@ -1,0 +1,32 @@
+// Where playback reports go: the views of the model's document, its MIDI
+// views, the main window's mini console, the MIDI console and the command
+// states.  The application installs these on the GUI thread; an empty
+// member sends nothing (a model without document, the tests' own).
+#pragma once
+
+#include <functional>
+
+namespace qn {
+
+class CMidi;
+class CObject;
+
+struct MidiPlaybackViews
+{
+    // All views of the model's document: UpdateAllViews(null, code, hint).
+    std::function<void(CMidi* midi, long long code, CObject* hint)> updateAllViews;
+    // The document's MIDI views only.
+    std::function<void(CMidi* midi, long long code, CObject* hint)> updateMidiViews;
+    // The mini console and the MIDI console: a period passed.
+    std::function<void(CMidi* midi)> consolesPeriod;
+    // The mini console and the MIDI console: data changed (13 playback,
+    // 14 tempo).
+    std::function<void(CMidi* midi, long long code)> consolesUpdate;
+    // The enabled and checked states of the commands.
+    std::function<void()> updateCommandUI;
+};
+
+void SetMidiPlaybackViews(MidiPlaybackViews views);
+const MidiPlaybackViews& GetMidiPlaybackViews();
+
+} // namespace qn
