@@ -37,6 +37,8 @@ class CMidiMeasure;
 class CMidiNoteGroup;
 class CMidiPart;
 class CMidiRecalculator;
+class CMidiStyle;
+class CMidiStylesGroup;
 class CMidiSystem;
 class CMidiTempo;
 class CMidiTrack;
@@ -49,6 +51,7 @@ class CScoreIdGenerator;
 class CScoreOperator;
 class CStaff;
 class CSystem;
+enum MidiGroupType : int;
 
 // Which of an event's two time sets a caller means.
 enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
@@ -320,10 +323,7 @@ private:
 class CMidiTrack : public CMidiRangeSelectionObject
 {
 public:
-    CMidiTrack(uint32_t id, CMidiPart* part, bool tempoTrack = false)
-        : CMidiRangeSelectionObject(id), m_pPart(part), m_bTempoTrack(tempoTrack)
-    {
-    }
+    CMidiTrack(uint32_t id, CMidiPart* part, bool tempoTrack = false);
     // Deletes its measures and its end-of-track event.
     ~CMidiTrack() override;
 
@@ -439,6 +439,12 @@ public:
     bool IsAutoDrums() const;
     void UpdateDrumTrack(CMidiSystem*) {}
 
+    // Playback styles: the tempo track and the automatic drum track take
+    // none; a change marks every measure and recalculates the part.
+    CMidiStylesGroup& GetStyles() const { return *m_pStyles; }
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
+
     // The lowest and highest pitch of the track's notes, -1 without notes.
     void UpdateMinMaxPitch();
     int GetMinPitch() const { return m_nMinPitch; }
@@ -484,6 +490,7 @@ private:
         int notes;
     };
     std::vector<Usage> m_usage;
+    std::unique_ptr<CMidiStylesGroup> m_pStyles;
     bool m_bDestroying = false;
     bool m_bLayingOut = false;
 
@@ -664,6 +671,10 @@ public:
     CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
     // The part's dirty measures.
     CMidiRecalculator* GetRecalculator() const { return m_pRecalculator.get(); }
+    // Playback styles, passed on to every track (a new track copies them).
+    CMidiStylesGroup& GetStyles() const { return *m_pStyles; }
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
 
     // Systems.
     int GetNumSystems() const { return m_nSystems; }
@@ -766,6 +777,7 @@ private:
     std::vector<CMidiTrack*> m_tracks;  // owned
     CMidiTrack* m_pAutoDrumTrack = nullptr;
     std::unique_ptr<CMidiRecalculator> m_pRecalculator;
+    std::unique_ptr<CMidiStylesGroup> m_pStyles;
     int m_nPartIndex = 0;
     int m_nFirstTrackNumber = 0;
 };
@@ -821,6 +833,13 @@ public:
     void SortByTime(MidiTimeType type);
     void RecalculateAllParts(bool force);
     int GetRecalculationCount() const { return m_nRecalculations; }
+    // Playback styles: the model's group and every part's (and so every
+    // track's) hold the style; OnStyleChanged recalculates every part after
+    // a style's settings changed.
+    CMidiStylesGroup& GetStyles() const { return *m_pStyles; }
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
+    void OnStyleChanged();
     void DetachPartEvents();
 
     // Document services.
@@ -950,6 +969,7 @@ private:
     CString m_strName;
     long m_nDivision = kDefaultDivision;
     std::vector<CMidiPart*> m_parts;  // owned
+    std::unique_ptr<CMidiStylesGroup> m_pStyles;
     CMidiTempo* m_pDefaultTempo = nullptr;
     CMidiState* m_pState = nullptr;
     std::array<int, kVolumeSlots> m_leftVolumes;
