@@ -260,10 +260,12 @@ public:
     bool IsRepeatLast() const { return m_bRepeatLast; }
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
 
-    // Drum patterns: fills the measure with the pattern's hits (null
-    // empties it); so far it keeps the pattern it was given.
-    void UpdateDrumTrack(CDrumData* pattern) { m_pDrumPattern = pattern; }
-    CDrumData* GetDrumPattern() const { return m_pDrumPattern; }
+    // Drum patterns: the measure's events (its track's end excepted) give
+    // way to the pattern's hits for the score measures the system stands
+    // for, cut at the measure's end, on the percussion instrument; the
+    // track's first measure keeps (or gets) the instrument's pan and
+    // volume.  A null pattern leaves the measure empty.
+    void UpdateDrumTrack(CDrumData* pattern);
 
     // Undoable operations.
     // A new measure of the track in the system; returns it.
@@ -316,7 +318,6 @@ private:
     int m_nMaxPitch = -1;
     bool m_bRepeatLast = false;
     std::array<int, 4> m_voicesUsed{};
-    CDrumData* m_pDrumPattern = nullptr;
 };
 
 // The track of one staff, or the tempo track of its part.
@@ -437,7 +438,9 @@ public:
     // Recalculation of all the track's measures from the score.
     void RecalculateAll(bool withGroups);
     bool IsAutoDrums() const;
-    void UpdateDrumTrack(CMidiSystem*) {}
+    // The automatic drum track fills its measures from the system on with
+    // the score's drum patterns, each over its range of measures.
+    void UpdateDrumTrack(CMidiSystem* system);
 
     // Playback styles: the tempo track and the automatic drum track take
     // none; a change marks every measure and recalculates the part.
@@ -669,6 +672,10 @@ public:
     bool AppendTrack(CMidiTrack* track) { return InsertTrack(GetNumTracks(), track); }
     void RemoveTrack(CMidiTrack* track, bool deleteTrack);
     CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
+    // The automatic drum track, made (after the staves' tracks, not
+    // editable, with a measure per system) when missing, and filled.
+    CMidiTrack* AddAutoDrumTrack();
+    void UpdateAutoDrumTrack();
     // The part's dirty measures.
     CMidiRecalculator* GetRecalculator() const { return m_pRecalculator.get(); }
     // Playback styles, passed on to every track (a new track copies them).
@@ -824,6 +831,9 @@ public:
     CMidiPart* AddPart(uint32_t id);
     CMidiPart* GetPrevPart(const CMidiPart* part) const;
     CMidiPart* GetNextPart(const CMidiPart* part) const;
+    // Only the part (none for null) has an automatic drum track; returns it.
+    CMidiTrack* SetAutoDrumTrack(CMidiPart* part);
+    void UpdateAutoDrumTrack();
     CMidiTrack* GetPrevTrack(const CMidiTrack* track) const;
     CMidiTrack* GetNextTrack(const CMidiTrack* track) const;
     // After a format-0 file: every part splits its tempo track

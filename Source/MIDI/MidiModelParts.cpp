@@ -188,6 +188,9 @@ void CMidiSystem::UpdateStartTime()
         const CMidiSystem* previous = system->GetPrevSystem();
         system->m_nStartTime = previous != nullptr ? previous->m_nStartTime + previous->GetMeasureDuration() : 0;
     }
+    if (m_pPart != nullptr && m_nNumber >= 0)
+        if (CMidiTrack* drums = m_pPart->GetAutoDrumTrack())
+            drums->UpdateDrumTrack(this);
 }
 
 long CMidiSystem::GetEndTime() const
