@@ -5,7 +5,9 @@
 #include "MainFrm.h"
 #include "Quillatone4View.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiStyles.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
@@ -18,11 +20,20 @@
 #include <QtCore/QPointer>
 #include <QtGui/QKeySequence>
 
+#include <algorithm>
+
 namespace qn {
 
 namespace {
 
 using D = CQuillatone4Doc;
+
+// The document's playback styles: swing and the randomizer on or off, and
+// the randomizer's ranges of start time and velocity.
+constexpr unsigned int kSwingStyleSetting = 8322;
+constexpr unsigned int kRandomStyleSetting = 8323;
+constexpr unsigned int kRandomTimeRangeSetting = 8324;
+constexpr unsigned int kRandomVelocityRangeSetting = 8326;
 
 void Record(const char* handler)
 {
@@ -233,12 +244,41 @@ void CQuillatone4Doc::OnMetronomeSettings()
 
 void CQuillatone4Doc::OnRandomizer()
 {
-    Record("OnRandomizer");
+    SetPropertyValue_int(kRandomStyleSetting, GetPropertyValue_int(kRandomStyleSetting) != 0 ? 0 : 1);
+    UpdateMidiStyles();
 }
 
 void CQuillatone4Doc::OnOptionsSwingPlayback()
 {
-    Record("OnOptionsSwingPlayback");
+    SetPropertyValue_int(kSwingStyleSetting, GetPropertyValue_int(kSwingStyleSetting) != 0 ? 0 : 1);
+    UpdateMidiStyles();
+}
+
+void CQuillatone4Doc::UpdateMidiStyles()
+{
+    CMidi* midi = GetMidi();
+    if (midi == nullptr)
+        return;
+    const bool swing = GetPropertyValue_int(kSwingStyleSetting) != 0;
+    const bool random = GetPropertyValue_int(kRandomStyleSetting) != 0;
+    CMidiStylesGroup& styles = midi->GetStyles();
+    if (swing && styles.GetStyle(kMidiGroupSwing) == nullptr)
+        midi->AddStyle(new CStyleSwing);
+    else if (!swing && styles.GetStyle(kMidiGroupSwing) != nullptr)
+        midi->RemoveStyle(kMidiGroupSwing);
+    const auto timeRange = static_cast<unsigned int>(std::max(0, GetPropertyValue_int(kRandomTimeRangeSetting)));
+    const auto velocityRange =
+        static_cast<unsigned int>(std::max(0, GetPropertyValue_int(kRandomVelocityRangeSetting)));
+    if (random) {
+        if (auto* style = dynamic_cast<CMidiRandomStyle*>(styles.GetStyle(kMidiGroupRandomStyle))) {
+            style->SetRanges(timeRange, velocityRange);
+            midi->OnStyleChanged();
+        } else {
+            midi->AddStyle(new CMidiRandomStyle(timeRange, velocityRange));
+        }
+    } else if (styles.GetStyle(kMidiGroupRandomStyle) != nullptr) {
+        midi->RemoveStyle(kMidiGroupRandomStyle);
+    }
 }
 
 void CQuillatone4Doc::OnUpdateMidiFunctions(CCmdUI*) {}
@@ -251,7 +291,16 @@ void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiExternalTimer(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiSynchroStart(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiMetronome(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateRandomizer(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateOptionsSwingPlayback(CCmdUI*) {}
+void CQuillatone4Doc::OnUpdateRandomizer(CCmdUI* pCmdUI)
+{
+    if (pCmdUI != nullptr)
+        pCmdUI->SetCheck(GetPropertyValue_int(kRandomStyleSetting) != 0 ? 1 : 0);
+}
+
+void CQuillatone4Doc::OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI)
+{
+    if (pCmdUI != nullptr)
+        pCmdUI->SetCheck(GetPropertyValue_int(kSwingStyleSetting) != 0 ? 1 : 0);
+}
 
 } // namespace qn
