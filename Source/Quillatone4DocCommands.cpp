@@ -5,12 +5,18 @@
 #include "MainFrm.h"
 #include "Quillatone4View.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"
+#include "MIDI/DrumData.h"
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiStyles.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
+#include "Mac/MacMFC/Window/CmdUI.h"
 #include "Mac/MacMFC/Window/QNQtAction.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Mac/MacMFC/Window/Shortcut.h"
@@ -219,7 +225,17 @@ void CQuillatone4Doc::OnStepTimeRecord()
 
 void CQuillatone4Doc::OnCreateAutoDrumTrack()
 {
-    Record("OnCreateAutoDrumTrack");
+    // The generator starts from the document's own pattern and keeps the
+    // name and style chosen for a pattern it wrote.
+    CDrumTrackCreateDialog dialog(m_pMidi, AfxGetMainWnd());
+    dialog.m_strName = m_pDrumData->GetName();
+    dialog.m_nStyleIndex = m_pDrumData->m_nStyle;
+    if (m_pDrumData->m_nMeasures != 0)
+        dialog.m_nLength = m_pDrumData->m_nMeasures;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_pDrumData->SetName(dialog.m_strName);
+    m_pDrumData->m_nStyle = static_cast<uint8_t>(std::clamp(dialog.m_nStyleIndex, 0, 255));
 }
 
 void CQuillatone4Doc::OnMidiExternalTimer()
@@ -287,7 +303,19 @@ void CQuillatone4Doc::OnUpdateMidiKaraoke(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateRecord(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateRecordNew(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateStepTimeRecord(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI*) {}
+void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI)
+{
+    if (pCmdUI == nullptr)
+        return;
+    int notes = 0;
+    if (m_pMidi != nullptr)
+        if (const CInstrumentList* instruments = m_pMidi->GetInstrumentList())
+            for (int i = 0; i < instruments->GetCount(); ++i)
+                if (const CMidiInstrument* instrument = instruments->GetInstrument(i);
+                    instrument != nullptr && instrument->GetPercussion())
+                    notes += instrument->GetNoteCount();
+    pCmdUI->Enable(notes > 0 ? 1 : 0);
+}
 void CQuillatone4Doc::OnUpdateMidiExternalTimer(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiSynchroStart(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiMetronome(CCmdUI*) {}

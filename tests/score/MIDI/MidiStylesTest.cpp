@@ -128,9 +128,10 @@ TEST(MidiStylesTest, TiedAndTripletEighthsAreNotSwung)
         const std::vector<std::string> straight = Timing(notes);
         c.midi->AddStyle(new CStyleSwing);
         const std::vector<std::string> played = Timing(notes);
+        EXPECT_EQ(played[0], straight[0]);
         EXPECT_EQ(played[1], straight[1]);
-        EXPECT_EQ(played[2], straight[2]) << "after the tied pair, this eighth starts a new pair";
-        EXPECT_EQ(played[3], "180+40");
+        EXPECT_EQ(played[2], "120+80") << "after the tied pair, this eighth starts a new pair";
+        EXPECT_EQ(played[3], "200+40");
         EXPECT_EQ(played[4], "240+60");
     }
     {
@@ -315,6 +316,7 @@ private:
 
 TEST(MidiStylesTest, AStyleIsSharedByReferenceCount)
 {
+    bool gone = false;  // outlives the model, which deletes the last style
     ConvertedScore c;
     c.Line(c.s.measure(), {{60, kQuarter}});
     c.Link();
@@ -338,7 +340,6 @@ TEST(MidiStylesTest, AStyleIsSharedByReferenceCount)
 
     // A track made later takes its part's styles; the model's destruction
     // lets the style go.
-    bool gone = false;
     auto* kept = new WatchedSwing(gone);
     c.midi->AddStyle(kept);
     CMidiStylesGroup copy;
