@@ -66,6 +66,8 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -154,6 +156,16 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             out << "message window: " << box->winId() << " | " << (box->isActiveWindow() ? 1 : 0) << '\n';
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
+            // Its named buttons, lists and tables where a pointer finds them.
+            for (const QWidget* child : top->findChildren<QWidget*>()) {
+                if (child->objectName().isEmpty() || !child->isVisible() ||
+                    (qobject_cast<const QAbstractButton*>(child) == nullptr &&
+                     qobject_cast<const QAbstractItemView*>(child) == nullptr))
+                    continue;
+                const QRect place(child->mapToGlobal(QPoint(0, 0)), child->size());
+                out << "dialog widget: " << child->objectName() << " | " << place.x() << ' ' << place.y() << ' '
+                    << place.width() << ' ' << place.height() << " | " << (child->isEnabled() ? 1 : 0) << '\n';
+            }
         }
     }
 }

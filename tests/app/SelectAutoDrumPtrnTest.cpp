@@ -120,7 +120,7 @@ struct Answers
 
 // Runs the dialog; `act` plays the user and ends with OK or Cancel (or a
 // handler that ends it).
-int Run(CSelectAutoDrumPtrn& dialog, Answers& answers, const std::function<void(CSelectAutoDrumPtrn*)>& act,
+int RunEditor(CSelectAutoDrumPtrn& dialog, Answers& answers, const std::function<void(CSelectAutoDrumPtrn*)>& act,
         bool ok = true)
 {
     std::size_t nextName = 0;
@@ -167,7 +167,7 @@ TEST_F(SelectAutoDrumPtrnTest, ItListsEveryPatternOnceAndOffersTheOnlyPart)
     bool modifyOnBuiltIn = true;
     bool modifyOnOwn = false;
     std::string title;
-    EXPECT_EQ(Run(dialog, answers,
+    EXPECT_EQ(RunEditor(dialog, answers,
                   [&](CSelectAutoDrumPtrn* d) {
                       title = d->GetSafeHwnd()->windowTitle().toStdString();
                       names = TableNames(d);
@@ -197,7 +197,7 @@ TEST_F(SelectAutoDrumPtrnTest, PlacingRemovingAndSwappingPatterns)
     CSelectAutoDrumPtrn dialog(&s.score(), nullptr);
     Answers answers;
     std::vector<std::vector<std::string>> seen;
-    EXPECT_EQ(Run(dialog, answers,
+    EXPECT_EQ(RunEditor(dialog, answers,
                   [&](CSelectAutoDrumPtrn* d) {
                       seen.push_back(Lines(d));  // the empty plan
                       SelectRow(d, "Click 4_4");
@@ -228,7 +228,7 @@ TEST_F(SelectAutoDrumPtrnTest, PlacingRemovingAndSwappingPatterns)
     // the plan on OK only); Delete all leaves the single silence.
     CSelectAutoDrumPtrn again(&s.score(), nullptr);
     again.m_patterns = dialog.m_patterns;
-    EXPECT_EQ(Run(again, answers, [&](CSelectAutoDrumPtrn* d) { Click(d, "btnDeleteAll"); }), IDOK);
+    EXPECT_EQ(RunEditor(again, answers, [&](CSelectAutoDrumPtrn* d) { Click(d, "btnDeleteAll"); }), IDOK);
     EXPECT_EQ(again.m_patterns.GetNumOfNonSilentTracks(), 0u);
     EXPECT_EQ(again.m_patterns.GetEntries().size(), 1u);
 }
@@ -241,7 +241,7 @@ TEST_F(SelectAutoDrumPtrnTest, CloneCopiesAPatternUnderANewName)
     answers.names = {QStringLiteral("../Escape"), QStringLiteral("a/b"), QStringLiteral(""), QStringLiteral("My Swing")};
     std::vector<std::string> before;
     std::vector<std::string> after;
-    Run(dialog, answers, [&](CSelectAutoDrumPtrn* d) {
+    RunEditor(dialog, answers, [&](CSelectAutoDrumPtrn* d) {
         SelectRow(d, "Swing");
         before = TableNames(d);
         for (int i = 0; i < 4; ++i)
@@ -266,7 +266,7 @@ TEST_F(SelectAutoDrumPtrnTest, AFailedCloneIsReportedAndNotListed)
     Answers answers;
     answers.names = {QStringLiteral("Copy")};
     std::vector<std::string> names;
-    Run(dialog, answers, [&](CSelectAutoDrumPtrn* d) {
+    RunEditor(dialog, answers, [&](CSelectAutoDrumPtrn* d) {
         SelectRow(d, "Swing");
         Click(d, "btnClone");
         names = TableNames(d);
@@ -286,7 +286,7 @@ TEST_F(SelectAutoDrumPtrnTest, DeleteAsksFirst)
         Answers answers;
         answers.yesNo = answer;
         std::vector<std::string> names;
-        Run(dialog, answers, [&](CSelectAutoDrumPtrn* d) {
+        RunEditor(dialog, answers, [&](CSelectAutoDrumPtrn* d) {
             SelectRow(d, "Mine");
             Click(d, "btnDelete");
             names = TableNames(d);
@@ -298,7 +298,7 @@ TEST_F(SelectAutoDrumPtrnTest, DeleteAsksFirst)
     // A built-in pattern is never deleted.
     CSelectAutoDrumPtrn dialog(&s.score(), nullptr);
     Answers answers;
-    Run(dialog, answers, [&](CSelectAutoDrumPtrn* d) {
+    RunEditor(dialog, answers, [&](CSelectAutoDrumPtrn* d) {
         SelectRow(d, "Swing");
         Click(d, "btnDelete");
     });
@@ -311,7 +311,7 @@ TEST_F(SelectAutoDrumPtrnTest, ModifyHandsOutTheUsersPattern)
     ChunkScore s(1);
     CSelectAutoDrumPtrn dialog(&s.score(), nullptr);
     Answers answers;
-    EXPECT_EQ(Run(dialog, answers,
+    EXPECT_EQ(RunEditor(dialog, answers,
                   [&](CSelectAutoDrumPtrn* d) {
                       SelectRow(d, "Mine");
                       Click(d, "btnModify");
