@@ -60,33 +60,6 @@ bool AnyTied(const std::vector<CMidiNote*>& notes)
     });
 }
 
-void SwingPair(CDurationChunk* first, CDurationChunk* second)
-{
-    long shift = 0;
-    for (CMidiNote* note : MidiNotesOf(first)) {
-        CMidiTrack* track = note->GetTrack();
-        if (track == nullptr)
-            continue;
-        const long d = note->GetDuration();
-        const long notated = note->GetDisplayDuration();
-        track->SetNoteLength(note, 4 * d / 3);
-        note->SetDisplayDuration(notated);
-        shift = 4 * d / 3 - d;
-    }
-    for (CMidiNote* note : MidiNotesOf(second)) {
-        CMidiTrack* track = note->GetTrack();
-        const CMidiMeasure* measure = note->GetMeasure();
-        if (track == nullptr || measure == nullptr || measure->GetSystem() == nullptr)
-            continue;
-        const long d = note->GetDuration();
-        const long shownTime = note->GetDisplayTime();
-        const long shownLength = note->GetDisplayDuration();
-        track->MoveNote(note, measure->GetSystem()->GetStartTime() + note->GetTime() + shift, 2 * d / 3);
-        note->SetDisplayTime(shownTime);
-        note->SetDisplayDuration(shownLength);
-    }
-}
-
 // The eighth of the voice that ends the previous measure and may start a
 // pair across the barline: beamed, no tuplet, played as notated, ending
 // exactly where the measure starts.
@@ -117,8 +90,44 @@ void CMidiStyle::Release()
 // ---------------------------------------------------------------------------
 // Swing
 
+void CStyleSwing::SwingPair(CDurationChunk* first, CDurationChunk* second)
+{
+    long shift = 0;
+    for (CMidiNote* note : MidiNotesOf(first)) {
+        CMidiTrack* track = note->GetTrack();
+        if (track == nullptr)
+            continue;
+        const long d = note->GetDuration();
+        const long notated = note->GetDisplayDuration();
+        track->SetNoteLength(note, 4 * d / 3);
+        note->SetDisplayDuration(notated);
+        for (CMidiNote* piece = note->GetNextTiedNote(); piece != nullptr; piece = piece->GetNextTiedNote())
+            if (piece->GetCorrespondingScoreObject() == nullptr && !piece->IsAutomatic()) {
+                piece->SetAddingGroup(this);
+                ListAdded(piece);
+            }
+        shift = 4 * d / 3 - d;
+    }
+    for (CMidiNote* note : MidiNotesOf(second)) {
+        CMidiTrack* track = note->GetTrack();
+        const CMidiMeasure* measure = note->GetMeasure();
+        if (track == nullptr || measure == nullptr || measure->GetSystem() == nullptr)
+            continue;
+        const long d = note->GetDuration();
+        const long shownTime = note->GetDisplayTime();
+        const long shownLength = note->GetDisplayDuration();
+        track->MoveNote(note, measure->GetSystem()->GetStartTime() + note->GetTime() + shift, 2 * d / 3);
+        note->SetDisplayTime(shownTime);
+        note->SetDisplayDuration(shownLength);
+    }
+}
+
 void CStyleSwing::RecalculateFirst(CMidiMeasure* measure)
 {
+    // The pieces an earlier pass made here go: the notes they continued
+    // were converted again.
+    if (measure != nullptr)
+        RemoveAddedEvents(measure);
     const CMeasure* scoreMeasure = measure != nullptr ? measure->GetCorrespondingScoreMeasure() : nullptr;
     if (scoreMeasure == nullptr)
         return;

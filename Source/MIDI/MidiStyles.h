@@ -15,6 +15,7 @@
 
 namespace qn {
 
+class CDurationChunk;
 class CMidiNote;
 class CMidiTrack;
 
@@ -51,6 +52,12 @@ public:
     // A pair that crosses the barline changes the measure before the one
     // recalculated, so both are recalculated together.
     bool ReachesNeighbours() const override { return true; }
+
+private:
+    // The first of the pair takes 4/3 of its length (the pieces the track
+    // makes of it past the barline are the style's), the second starts the
+    // difference later with 2/3 of its own.
+    void SwingPair(CDurationChunk* first, CDurationChunk* second);
 };
 
 // Start times and velocities moved by random amounts: per note two draws

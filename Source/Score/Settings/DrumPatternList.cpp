@@ -70,10 +70,20 @@ CDrumPatternList& CDrumPatternList::operator=(const CDrumPatternList& other)
 
 bool CDrumPatternList::operator==(const CDrumPatternList& other) const
 {
-    return std::equal(m_entries.begin(), m_entries.end(), other.m_entries.begin(), other.m_entries.end(),
-                      [](const CDrumData& a, const CDrumData& b) {
-                          return a.GetName() == b.GetName() && a.m_nFirstMeasure == b.m_nFirstMeasure &&
-                                 a.m_nLastMeasure == b.m_nLastMeasure;
+    // The placements decide; the silences only fill the rest.
+    const auto named = [](const CDrumPatternList& list) {
+        std::vector<const CDrumData*> entries;
+        for (const CDrumData& entry : list.m_entries)
+            if (!IsSilent(entry))
+                entries.push_back(&entry);
+        return entries;
+    };
+    const std::vector<const CDrumData*> mine = named(*this);
+    const std::vector<const CDrumData*> theirs = named(other);
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+                      [](const CDrumData* a, const CDrumData* b) {
+                          return a->GetName() == b->GetName() && a->m_nFirstMeasure == b->m_nFirstMeasure &&
+                                 a->m_nLastMeasure == b->m_nLastMeasure;
                       });
 }
 
@@ -382,8 +392,7 @@ void CDrumPatternList::Load(CENFLoader& loader)
             Add(CString(name));
         return;
     }
-    // The entries arrive in order, each ending where the next begins; they
-    // are placed together (a pattern file read once per name) and the
+    // The entries arrive in order; they are placed together (a pattern file read once per name) and the
     // normalisation repairs stored ranges that overlap or are unordered,
     // later entries cutting earlier ones.
     const uint16_t count = GetENFNumber<uint16_t>(loader);
@@ -394,7 +403,11 @@ void CDrumPatternList::Load(CENFLoader& loader)
         const uint32_t first = GetENFNumber<uint32_t>(loader);
         const uint32_t last = GetENFNumber<uint32_t>(loader);
         const std::string name = loader.GetString(CEncodingConversion::UTF_8);
-        if (!entries.empty())
+        if (first > kToTheEnd)
+            continue;  // past every measure: an empty placement
+        // The entry before ends where this one starts when it runs into it;
+        // a gap between them is a silence.
+        if (!entries.empty() && Last(entries.back()) >= first)
             entries.back().m_nLastMeasure = static_cast<int32_t>(static_cast<int64_t>(first) - 1);
         auto found = patterns.find(name);
         if (found == patterns.end())

@@ -137,9 +137,12 @@ TEST(MidiStylesTest, TiedAndTripletEighthsAreNotSwung)
     {
         SCOPED_TRACE("triplet eighths");
         ConvertedScore c;
-        const std::vector<CNoteChunk*> notes = c.Line(c.s.measure(), {{60, kEighth}, {62, kEighth}, {64, kEighth}});
+        std::vector<CNoteChunk*> notes;
+        for (const auto& [position, pitch] : {std::pair{4000, 60}, std::pair{8000, 62}, std::pair{12000, 64}})
+            notes.push_back(c.s.AddNote(c.s.AddStem(c.s.AddEvent(c.s.measure(), position), 0, kEighth),
+                                        ConvertedScore::StaffPitchOf(pitch)));
         BeamStems(c, notes, {0, 1, 2});
-        CTupletChunkData* triplet = CTupletChunkData::Create(nullptr, c.s.measure(), 0, c.s.measure(), 32767);
+        CTupletChunkData* triplet = CTupletChunkData::Create(nullptr, c.s.measure(), 3999, c.s.measure(), 12001);
         ASSERT_NE(triplet, nullptr);
         triplet->ReassociateStems();
         ASSERT_EQ(triplet->GetNumOfStems(), 3);

@@ -272,6 +272,9 @@ TEST(DrumPatternList, StoredRangesAreRepairedOnLoad)
         {"an empty range", Concat({U16(1), U32(9), U32(2), Str("A")}), "- 0-end"},
         {"a range past the end of a signed count",
          Concat({U16(1), U32(5), U32(0xFFFFFFFF), Str("A")}), "- 0-end"},
+        {"a first measure past the end", Concat({U16(2), U32(0), U32(3), Str("A"), U32(0x80000005), U32(0x7FFFFFFF),
+                                                  Str("B")}),
+         "A 0-3, - 4-end"},
         {"neighbours of one name merge", Concat({U16(2), U32(0), U32(3), Str("A"), U32(4), U32(9), Str("A")}),
          "A 0-9, - 10-end"},
     };
