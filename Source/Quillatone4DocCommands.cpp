@@ -40,6 +40,8 @@ constexpr unsigned int kSwingStyleSetting = 8322;
 constexpr unsigned int kRandomStyleSetting = 8323;
 constexpr unsigned int kRandomTimeRangeSetting = 8324;
 constexpr unsigned int kRandomVelocityRangeSetting = 8326;
+constexpr int kDefaultTimeRange = 5;
+constexpr int kDefaultVelocityRange = 15;
 
 void Record(const char* handler)
 {
@@ -260,13 +262,13 @@ void CQuillatone4Doc::OnMetronomeSettings()
 
 void CQuillatone4Doc::OnRandomizer()
 {
-    SetPropertyValue_int(kRandomStyleSetting, GetPropertyValue_int(kRandomStyleSetting) != 0 ? 0 : 1);
+    SwitchPropertyValue_bool(kRandomStyleSetting);
     UpdateMidiStyles();
 }
 
 void CQuillatone4Doc::OnOptionsSwingPlayback()
 {
-    SetPropertyValue_int(kSwingStyleSetting, GetPropertyValue_int(kSwingStyleSetting) != 0 ? 0 : 1);
+    SwitchPropertyValue_bool(kSwingStyleSetting);
     UpdateMidiStyles();
 }
 
@@ -275,16 +277,18 @@ void CQuillatone4Doc::UpdateMidiStyles()
     CMidi* midi = GetMidi();
     if (midi == nullptr)
         return;
-    const bool swing = GetPropertyValue_int(kSwingStyleSetting) != 0;
-    const bool random = GetPropertyValue_int(kRandomStyleSetting) != 0;
+    // A range the document does not hold (-1) is its default.
+    const bool swing = GetPropertyValue_bool(kSwingStyleSetting);
+    const bool random = GetPropertyValue_bool(kRandomStyleSetting);
     CMidiStylesGroup& styles = midi->GetStyles();
     if (swing && styles.GetStyle(kMidiGroupSwing) == nullptr)
         midi->AddStyle(new CStyleSwing);
     else if (!swing && styles.GetStyle(kMidiGroupSwing) != nullptr)
         midi->RemoveStyle(kMidiGroupSwing);
-    const auto timeRange = static_cast<unsigned int>(std::max(0, GetPropertyValue_int(kRandomTimeRangeSetting)));
-    const auto velocityRange =
-        static_cast<unsigned int>(std::max(0, GetPropertyValue_int(kRandomVelocityRangeSetting)));
+    const int time = GetPropertyValue_int(kRandomTimeRangeSetting);
+    const int velocity = GetPropertyValue_int(kRandomVelocityRangeSetting);
+    const auto timeRange = static_cast<unsigned int>(time > 0 ? time : kDefaultTimeRange);
+    const auto velocityRange = static_cast<unsigned int>(velocity > 0 ? velocity : kDefaultVelocityRange);
     if (random) {
         if (auto* style = dynamic_cast<CMidiRandomStyle*>(styles.GetStyle(kMidiGroupRandomStyle))) {
             style->SetRanges(timeRange, velocityRange);
@@ -322,13 +326,13 @@ void CQuillatone4Doc::OnUpdateMidiMetronome(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateRandomizer(CCmdUI* pCmdUI)
 {
     if (pCmdUI != nullptr)
-        pCmdUI->SetCheck(GetPropertyValue_int(kRandomStyleSetting) != 0 ? 1 : 0);
+        pCmdUI->SetCheck(GetPropertyValue_bool(kRandomStyleSetting) ? 1 : 0);
 }
 
 void CQuillatone4Doc::OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI)
 {
     if (pCmdUI != nullptr)
-        pCmdUI->SetCheck(GetPropertyValue_int(kSwingStyleSetting) != 0 ? 1 : 0);
+        pCmdUI->SetCheck(GetPropertyValue_bool(kSwingStyleSetting) ? 1 : 0);
 }
 
 } // namespace qn

@@ -170,7 +170,7 @@ TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)
     s.doc.SetMidi(midi);
     CMidiStylesGroup& styles = midi->GetStyles();
     s.doc.OnOptionsSwingPlayback();
-    EXPECT_EQ(s.doc.GetPropertyValue_int(8322), 1);
+    EXPECT_TRUE(s.doc.GetPropertyValue_bool(8322));
     EXPECT_NE(styles.GetStyle(kMidiGroupSwing), nullptr);
     s.doc.OnRandomizer();
     const auto* random = dynamic_cast<const CMidiRandomStyle*>(styles.GetStyle(kMidiGroupRandomStyle));
@@ -185,7 +185,7 @@ TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)
     s.doc.OnOptionsSwingPlayback();
     s.doc.OnRandomizer();
     EXPECT_TRUE(styles.IsEmpty());
-    EXPECT_EQ(s.doc.GetPropertyValue_int(8323), 0);
+    EXPECT_FALSE(s.doc.GetPropertyValue_bool(8323));
 }
 
 // The main window with the playback keys on it and a score file to open.

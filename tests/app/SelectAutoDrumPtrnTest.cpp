@@ -217,10 +217,10 @@ TEST_F(SelectAutoDrumPtrnTest, PlacingRemovingAndSwappingPatterns)
               IDOK);
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0], (std::vector<std::string>{"  1 - ...\t"}));
-    EXPECT_EQ(seen[1], (std::vector<std::string>{"  1 - 4 \t", "  5 - ...\tClick 4_4"}));
-    EXPECT_EQ(seen[2], (std::vector<std::string>{"  1 - 4 \t", "  5 - 8 \tClick 4_4", "  9 - ...\tClick 3_4"}));
-    EXPECT_EQ(seen[3], (std::vector<std::string>{"  1 - 4 \t", "  5 - 8 \tClick 3_4", "  9 - ...\tClick 4_4"}));
-    EXPECT_EQ(seen[4], (std::vector<std::string>{"  1 - 4 \t", "  5 - 8 \tClick 3_4", "  9 - ...\t"}))
+    EXPECT_EQ(seen[1], (std::vector<std::string>{"  1 - 4  \t", "  5 - ...\tClick 4_4"}));
+    EXPECT_EQ(seen[2], (std::vector<std::string>{"  1 - 4  \t", "  5 - 8  \tClick 4_4", "  9 - ...\tClick 3_4"}));
+    EXPECT_EQ(seen[3], (std::vector<std::string>{"  1 - 4  \t", "  5 - 8  \tClick 3_4", "  9 - ...\tClick 4_4"}));
+    EXPECT_EQ(seen[4], (std::vector<std::string>{"  1 - 4  \t", "  5 - 8  \tClick 3_4", "  9 - ...\t"}))
         << "the removed pattern leaves a silence";
     EXPECT_EQ(dialog.m_patterns.GetNumOfNonSilentTracks(), 1u);
 

@@ -64,6 +64,7 @@ CDrumTrackCreateDialog::CDrumTrackCreateDialog(CMidi* midi, CWnd* pParent)
         SetControlID(form.lineEditName, kNameEdit, kControlKindEdit);
         SetControlID(form.comboBoxStyle, kStyleBox, kControlKindCombo);
         SetControlID(form.comboBoxTrack, kTrackBox, kControlKindCombo);
+        SetControlID(form.btnGenerate, IDOK, kControlKindButton);
         const auto recalculate = [this] {
             if (m_bReady)
                 RecalculateMaximums();

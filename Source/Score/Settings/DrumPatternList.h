@@ -89,7 +89,7 @@ public:
     // Replaces the list with the file's (ranges repaired by the normalisation).
     void Load(CENFLoader& loader);
 
-    // The same patterns over the same ranges (silences aside).
+    // Same names over the same ranges.
     bool operator==(const CDrumPatternList& other) const;
     bool operator!=(const CDrumPatternList& other) const { return !(*this == other); }
 
