@@ -162,7 +162,12 @@ TEST(AutoDrumTrackTest, TheDrumPartAndPlanAreSavedAndLoaded)
     CScore* score = doc.GetScore();
     ASSERT_EQ(score->GetDrumPart(), score->GetPart(0));
     EXPECT_TRUE(score->GetDrumPatternList() == c.s.score().GetDrumPatternList());
-    EXPECT_EQ(SaveBytes(*score).size(), saved.size()) << "a reload numbers objects afresh, nothing more";
+    // Saved again and read back, the plan keeps its bytes.
+    const std::vector<char> again = SaveBytes(*score);
+    CQuillatone4Doc third;
+    ASSERT_TRUE(LoadScore(third, again).loaded);
+    EXPECT_TRUE(SaveBytes(*third.GetScore()) == again);
+    EXPECT_TRUE(third.GetScore()->GetDrumPatternList() == c.s.score().GetDrumPatternList());
     auto* midi = new CMidi;
     midi->CreateMidi(&doc);
     midi->SetNewCorrespondingScore(score);
