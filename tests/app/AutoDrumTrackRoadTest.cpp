@@ -10,9 +10,13 @@
 #include "ProgramRoad.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
+#include <QtGui/QImage>
+
+#include <iostream>
 
 namespace qn {
 namespace {
@@ -111,7 +115,10 @@ TEST_F(AutoDrumTrackRoad, APatternPlacedThroughTheEditorPlaysOnChannelTen)
     ASSERT_TRUE(ClickWidget(report, "btnInsert"));
     QThread::msleep(300);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
-    KeepPicture("automatic-drum-track-editor.png");
+    // The whole screen: the editor stands over the score's window.
+    const QImage screen = test::GrabWindow(m_display, DefaultRootWindow(m_display));
+    if (!screen.isNull() && QDir().mkpath(QString::fromUtf8(QN_TEST_OUTPUT_DIR)))
+        screen.save(QDir(QString::fromUtf8(QN_TEST_OUTPUT_DIR)).filePath("automatic-drum-track-editor.png"), "PNG");
     report = WaitForKeyboardIn(editor);
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitFor([&](const test::StateReport& r) { return !HasDialog(r, editor); });
@@ -144,11 +151,31 @@ TEST_F(AutoDrumTrackRoad, APatternPlacedThroughTheEditorPlaysOnChannelTen)
     ASSERT_TRUE(test::PressKeys(m_display, "Ctrl+A"));
     ASSERT_TRUE(test::TypeText(m_display, midi));
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+    // The program asks what the file is for; its proposal (for playback,
+    // the articulations performed) is taken with Return.
+    const auto boxHasKeyboard = [](const test::StateReport& r) {
+        return test::ReportValue(r, "message window").endsWith(" | 1");
+    };
+    report = WaitForValue("message window", [](const QString&) { return true; }, 10000);
+    ASSERT_TRUE(test::ReportValue(report, "message").contains("playback only")) << "the program asked nothing";
+    report = WaitFor(boxHasKeyboard, 2000);
+    if (!boxHasKeyboard(report)) {
+        const Window box = test::ReportValue(report, "message window").section(" | ", 0, 0).toULong();
+        if (box != 0)
+            test::FocusWindow(m_display, box);
+        report = WaitFor(boxHasKeyboard, 5000);
+    }
+    ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     QElapsedTimer clock;
     clock.start();
     while (!QFileInfo::exists(midi) && clock.elapsed() < 10000)
         QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(midi)) << "nothing written at " << midi.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(midi)) << "nothing written at " << midi.toStdString() << "; the folder holds "
+                                         << QDir(m_dir.path()).entryList(QDir::Files).join(", ").toStdString() << "\n"
+                                         << test::ReportValues(WaitFor([](const test::StateReport&) { return true; }, 0),
+                                                               "message")
+                                                .join("\n")
+                                                .toStdString();
     QThread::msleep(300);
     const QByteArray head = ReadBytes(midi).left(14);
     ASSERT_EQ(head.left(4), QByteArray("MThd"));

@@ -594,6 +594,7 @@ void Ui::CSelectAutoDrumPtrn::setupUi(QWidget* dialog)
     tableWidgetDrum->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableWidgetDrum->setSortingEnabled(true);
     tableWidgetDrum->verticalHeader()->setVisible(false);
+    tableWidgetDrum->setMinimumWidth(460);  // room for the names and styles
     tableWidgetDrum->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     tableWidgetDrum->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     tableWidgetDrum->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
@@ -629,6 +630,7 @@ void Ui::CSelectAutoDrumPtrn::setupUi(QWidget* dialog)
     gridLayout->addWidget(btnX, 4, 4);
     listWidgetSelected = new QListWidget(dialog);
     listWidgetSelected->setObjectName(QStringLiteral("listWidgetSelected"));
+    listWidgetSelected->setMinimumWidth(220);
     gridLayout->addWidget(listWidgetSelected, 0, 5, 6, 3);
     btnSwapPrev = button("btnSwapPrev", tr("Swap with prev."));
     btnSwapNext = button("btnSwapNext", tr("Swap with next"));
