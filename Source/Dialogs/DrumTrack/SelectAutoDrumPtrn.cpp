@@ -71,6 +71,18 @@ bool AskPatternName(QWidget* parent, CString& name)
     return true;
 }
 
+// The listing of a pattern read with its header.
+CSelectAutoDrumPtrn::DrumName NameOf(const CDrumData& pattern, bool builtIn)
+{
+    CSelectAutoDrumPtrn::DrumName entry;
+    entry.name = pattern.GetName();
+    entry.beats = pattern.m_nBeats;
+    entry.measures = pattern.m_nMeasures;
+    entry.style = pattern.m_nStyle;
+    entry.builtIn = builtIn;
+    return entry;
+}
+
 QString FolderPath(CDrumData::Source source)
 {
     return QString::fromUtf8(CDrumData::GetDir(source).GetString());
@@ -208,13 +220,7 @@ void CSelectAutoDrumPtrn::ListFolder(CDrumData::Source source)
         pattern.SetNameFromFile(CString(file));
         if (!pattern.HasFileName() || !pattern.Load(false))
             continue;
-        DrumName entry;
-        entry.name = pattern.GetName();
-        entry.beats = pattern.m_nBeats;
-        entry.measures = pattern.m_nMeasures;
-        entry.style = pattern.m_nStyle;
-        entry.builtIn = source == CDrumData::kBuiltIn;
-        m_names.push_back(entry);
+        m_names.push_back(NameOf(pattern, source == CDrumData::kBuiltIn));
     }
 }
 
@@ -528,13 +534,7 @@ void CSelectAutoDrumPtrn::OnClonePattern()
         ErrorBox(Tr("The pattern could not be copied."));
         return;
     }
-    DrumName entry;
-    entry.name = copy.GetName();
-    entry.beats = copy.m_nBeats;
-    entry.measures = copy.m_nMeasures;
-    entry.style = copy.m_nStyle;
-    entry.builtIn = false;
-    m_names.push_back(entry);
+    m_names.push_back(NameOf(copy, false));
     PutListIntoControl();
 }
 
