@@ -60,12 +60,16 @@
 #include <QtCore/QTimer>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -154,6 +158,19 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             out << "message window: " << box->winId() << " | " << (box->isActiveWindow() ? 1 : 0) << '\n';
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
+            // Its named buttons, lists, tables, combo boxes and line edits
+            // where a pointer finds them.
+            for (const QWidget* child : top->findChildren<QWidget*>()) {
+                if (child->objectName().isEmpty() || !child->isVisible() ||
+                    (qobject_cast<const QAbstractButton*>(child) == nullptr &&
+                     qobject_cast<const QAbstractItemView*>(child) == nullptr &&
+                     qobject_cast<const QComboBox*>(child) == nullptr &&
+                     qobject_cast<const QLineEdit*>(child) == nullptr))
+                    continue;
+                const QRect place(child->mapToGlobal(QPoint(0, 0)), child->size());
+                out << "dialog widget: " << child->objectName() << " | " << place.x() << ' ' << place.y() << ' '
+                    << place.width() << ' ' << place.height() << " | " << (child->isEnabled() ? 1 : 0) << '\n';
+            }
         }
     }
 }

@@ -130,6 +130,9 @@ public:
     virtual void OnMetronomeSettings();
     virtual void OnRandomizer();
     virtual void OnOptionsSwingPlayback();
+    // The model's playback styles as the document's settings ask: swing
+    // added or removed, the randomizer added, given its ranges or removed.
+    void UpdateMidiStyles();
     virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
     virtual void OnUpdateMidiConsole(CCmdUI* pCmdUI);
     virtual void OnUpdateMidiKaraoke(CCmdUI* pCmdUI);

@@ -5,9 +5,16 @@
 #include "MainFrm.h"
 #include "Quillatone4View.h"
 #include "Dialogs/SymbolProperties/SymbolDialogStandIns.h"
+#include "Dialogs/DrumTrack/DrumTrackCreateDialog.h"
+#include "MIDI/DrumData.h"
+#include "MIDI/InstrumentList.h"
 #include "MIDI/Jukebox.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiModel.h"
 #include "MIDI/MidiPlayback.h"
+#include "MIDI/MidiStyles.h"
 #include "Mac/MacMFC/Controls/BlueTabBar.h"
+#include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -20,11 +27,22 @@
 #include <QtCore/QPointer>
 #include <QtGui/QKeySequence>
 
+#include <algorithm>
+
 namespace qn {
 
 namespace {
 
 using D = CQuillatone4Doc;
+
+// The document's playback styles: swing and the randomizer on or off, and
+// the randomizer's ranges of start time and velocity.
+constexpr unsigned int kSwingStyleSetting = 8322;
+constexpr unsigned int kRandomStyleSetting = 8323;
+constexpr unsigned int kRandomTimeRangeSetting = 8324;
+constexpr unsigned int kRandomVelocityRangeSetting = 8326;
+constexpr int kDefaultTimeRange = 5;
+constexpr int kDefaultVelocityRange = 15;
 
 void Record(const char* handler)
 {
@@ -210,7 +228,17 @@ void CQuillatone4Doc::OnStepTimeRecord()
 
 void CQuillatone4Doc::OnCreateAutoDrumTrack()
 {
-    Record("OnCreateAutoDrumTrack");
+    // The generator starts from the document's own pattern and keeps the
+    // name and style chosen for a pattern it wrote.
+    CDrumTrackCreateDialog dialog(m_pMidi, AfxGetMainWnd());
+    dialog.m_strName = m_pDrumData->GetName();
+    dialog.m_nStyleIndex = m_pDrumData->m_nStyle;
+    if (m_pDrumData->m_nMeasures != 0)
+        dialog.m_nLength = m_pDrumData->m_nMeasures;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_pDrumData->SetName(dialog.m_strName);
+    m_pDrumData->m_nStyle = static_cast<uint8_t>(std::clamp(dialog.m_nStyleIndex, 0, 255));
 }
 
 void CQuillatone4Doc::OnMidiExternalTimer()
@@ -235,12 +263,43 @@ void CQuillatone4Doc::OnMetronomeSettings()
 
 void CQuillatone4Doc::OnRandomizer()
 {
-    Record("OnRandomizer");
+    SwitchPropertyValue_bool(kRandomStyleSetting);
+    UpdateMidiStyles();
 }
 
 void CQuillatone4Doc::OnOptionsSwingPlayback()
 {
-    Record("OnOptionsSwingPlayback");
+    SwitchPropertyValue_bool(kSwingStyleSetting);
+    UpdateMidiStyles();
+}
+
+void CQuillatone4Doc::UpdateMidiStyles()
+{
+    CMidi* midi = GetMidi();
+    if (midi == nullptr)
+        return;
+    // A range the document does not hold (-1) is its default.
+    const bool swing = GetPropertyValue_bool(kSwingStyleSetting);
+    const bool random = GetPropertyValue_bool(kRandomStyleSetting);
+    CMidiStylesGroup& styles = midi->GetStyles();
+    if (swing && styles.GetStyle(kMidiGroupSwing) == nullptr)
+        midi->AddStyle(new CStyleSwing);
+    else if (!swing && styles.GetStyle(kMidiGroupSwing) != nullptr)
+        midi->RemoveStyle(kMidiGroupSwing);
+    const int time = GetPropertyValue_int(kRandomTimeRangeSetting);
+    const int velocity = GetPropertyValue_int(kRandomVelocityRangeSetting);
+    const auto timeRange = static_cast<unsigned int>(time > 0 ? time : kDefaultTimeRange);
+    const auto velocityRange = static_cast<unsigned int>(velocity > 0 ? velocity : kDefaultVelocityRange);
+    if (random) {
+        if (auto* style = dynamic_cast<CMidiRandomStyle*>(styles.GetStyle(kMidiGroupRandomStyle))) {
+            style->SetRanges(timeRange, velocityRange);
+            midi->OnStyleChanged();
+        } else {
+            midi->AddStyle(new CMidiRandomStyle(timeRange, velocityRange));
+        }
+    } else if (styles.GetStyle(kMidiGroupRandomStyle) != nullptr) {
+        midi->RemoveStyle(kMidiGroupRandomStyle);
+    }
 }
 
 // The transport, the play range and the MIDI views need the MIDI twin and
@@ -255,11 +314,32 @@ void CQuillatone4Doc::OnUpdateMidiKaraoke(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateRecord(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateRecordNew(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateStepTimeRecord(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI*) {}
+void CQuillatone4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI)
+{
+    if (pCmdUI == nullptr)
+        return;
+    int notes = 0;
+    if (m_pMidi != nullptr)
+        if (const CInstrumentList* instruments = m_pMidi->GetInstrumentList())
+            for (int i = 0; i < instruments->GetCount(); ++i)
+                if (const CMidiInstrument* instrument = instruments->GetInstrument(i);
+                    instrument != nullptr && instrument->GetPercussion())
+                    notes += instrument->GetNoteCount();
+    pCmdUI->Enable(notes > 0 ? 1 : 0);
+}
 void CQuillatone4Doc::OnUpdateMidiExternalTimer(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiSynchroStart(CCmdUI*) {}
 void CQuillatone4Doc::OnUpdateMidiMetronome(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateRandomizer(CCmdUI*) {}
-void CQuillatone4Doc::OnUpdateOptionsSwingPlayback(CCmdUI*) {}
+void CQuillatone4Doc::OnUpdateRandomizer(CCmdUI* pCmdUI)
+{
+    if (pCmdUI != nullptr)
+        pCmdUI->SetCheck(GetPropertyValue_bool(kRandomStyleSetting) ? 1 : 0);
+}
+
+void CQuillatone4Doc::OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI)
+{
+    if (pCmdUI != nullptr)
+        pCmdUI->SetCheck(GetPropertyValue_bool(kSwingStyleSetting) ? 1 : 0);
+}
 
 } // namespace qn

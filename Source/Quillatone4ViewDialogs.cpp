@@ -288,7 +288,9 @@ int CQuillatone4View::EditAutomaticDrumTrack(CScore* score, CDrumPatternList& pa
 {
     CSelectAutoDrumPtrn dialog(score, this);
     dialog.m_patterns = patterns;
-    dialog.m_pPart = part;
+    // Without a drum part the dialog offers the score's first part.
+    if (part != nullptr)
+        dialog.m_pPart = part;
     const int result = dialog.DoModal();
     if (result == IDOK) {
         patterns = dialog.m_patterns;

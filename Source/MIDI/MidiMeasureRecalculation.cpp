@@ -10,6 +10,7 @@
 #include "Score/Structure/Measure.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiStyles.h"
 #include "MIDI/Score2Midi.h"
 
 #include <algorithm>
@@ -129,11 +130,18 @@ void CMidiMeasure::SetupTimePosFromScore(bool)
 
 void CMidiMeasure::RecalculateGroups()
 {
+    // The track's styles act on the notes as the score gives them, the
+    // markings after them.
+    CMidiStylesGroup* styles = m_pTrack != nullptr ? &m_pTrack->GetStyles() : nullptr;
+    if (styles != nullptr)
+        styles->RecalculateFirst(this);
     std::vector<CMidiNoteGroup*> groups = m_groups;
     std::stable_sort(groups.begin(), groups.end(), MidiGroupRecalculationOrder);
     for (CMidiNoteGroup* group : groups)
         if (std::find(m_groups.begin(), m_groups.end(), group) != m_groups.end())
             group->RecalculateGroup(this);
+    if (styles != nullptr)
+        styles->RecalculateLast(this);
     if (!m_groups.empty()) {
         SortEvents();
         RepairOverlappedNotes(this);

@@ -1,6 +1,7 @@
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNoteGroup.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiStyles.h"
 
 #include "MIDI/MidiChannelEvent.h"
 #include "MIDI/MidiContainerOps.h"

@@ -37,6 +37,8 @@ class CMidiNoteGroup;
 class CMidiPart;
 class CMidiRecalculator;
 class CMidiState;
+class CMidiStyle;
+class CMidiStylesGroup;
 class CMidiSystem;
 class CMidiTempo;
 class CMidiTrack;
@@ -49,6 +51,7 @@ class CScoreIdGenerator;
 class CScoreOperator;
 class CStaff;
 class CSystem;
+enum MidiGroupType : int;
 
 // Which of an event's two time sets a caller means.
 enum MidiTimeType : int { kMidiPlayTime = 0, kMidiDisplayTime = 1 };
@@ -257,10 +260,12 @@ public:
     bool IsRepeatLast() const { return m_bRepeatLast; }
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
 
-    // Drum patterns: fills the measure with the pattern's hits (null
-    // empties it); so far it keeps the pattern it was given.
-    void UpdateDrumTrack(CDrumData* pattern) { m_pDrumPattern = pattern; }
-    CDrumData* GetDrumPattern() const { return m_pDrumPattern; }
+    // Drum patterns: the measure's events (its track's end excepted) give
+    // way to the pattern's hits for the score measures the system stands
+    // for, cut at the measure's end, on the percussion instrument; the
+    // track's first measure keeps (or gets) the instrument's pan and
+    // volume.  A null pattern leaves the measure empty.
+    void UpdateDrumTrack(CDrumData* pattern);
 
     // Undoable operations.
     // A new measure of the track in the system; returns it.
@@ -313,17 +318,13 @@ private:
     int m_nMaxPitch = -1;
     bool m_bRepeatLast = false;
     std::array<int, 4> m_voicesUsed{};
-    CDrumData* m_pDrumPattern = nullptr;
 };
 
 // The track of one staff, or the tempo track of its part.
 class CMidiTrack : public CMidiRangeSelectionObject
 {
 public:
-    CMidiTrack(uint32_t id, CMidiPart* part, bool tempoTrack = false)
-        : CMidiRangeSelectionObject(id), m_pPart(part), m_bTempoTrack(tempoTrack)
-    {
-    }
+    CMidiTrack(uint32_t id, CMidiPart* part, bool tempoTrack = false);
     // Deletes its measures and its end-of-track event.
     ~CMidiTrack() override;
 
@@ -437,7 +438,15 @@ public:
     // Recalculation of all the track's measures from the score.
     void RecalculateAll(bool withGroups);
     bool IsAutoDrums() const;
-    void UpdateDrumTrack(CMidiSystem*) {}
+    // The automatic drum track fills its measures from the system on with
+    // the score's drum patterns, each over its range of measures.
+    void UpdateDrumTrack(CMidiSystem* system);
+
+    // Playback styles: the tempo track and the automatic drum track take
+    // none; a change marks every measure and recalculates the part.
+    CMidiStylesGroup& GetStyles() const { return *m_pStyles; }
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
 
     // The lowest and highest pitch of the track's notes, -1 without notes.
     void UpdateMinMaxPitch();
@@ -484,6 +493,7 @@ private:
         int notes;
     };
     std::vector<Usage> m_usage;
+    std::unique_ptr<CMidiStylesGroup> m_pStyles;
     bool m_bDestroying = false;
     bool m_bLayingOut = false;
 
@@ -662,8 +672,16 @@ public:
     bool AppendTrack(CMidiTrack* track) { return InsertTrack(GetNumTracks(), track); }
     void RemoveTrack(CMidiTrack* track, bool deleteTrack);
     CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
+    // The automatic drum track, made (after the staves' tracks, not
+    // editable, with a measure per system) when missing, and filled.
+    CMidiTrack* AddAutoDrumTrack();
+    void UpdateAutoDrumTrack();
     // The part's dirty measures.
     CMidiRecalculator* GetRecalculator() const { return m_pRecalculator.get(); }
+    // Playback styles, passed on to every track (a new track copies them).
+    CMidiStylesGroup& GetStyles() const { return *m_pStyles; }
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
 
     // Systems.
     int GetNumSystems() const { return m_nSystems; }
@@ -766,6 +784,7 @@ private:
     std::vector<CMidiTrack*> m_tracks;  // owned
     CMidiTrack* m_pAutoDrumTrack = nullptr;
     std::unique_ptr<CMidiRecalculator> m_pRecalculator;
+    std::unique_ptr<CMidiStylesGroup> m_pStyles;
     int m_nPartIndex = 0;
     int m_nFirstTrackNumber = 0;
 };
@@ -812,6 +831,9 @@ public:
     CMidiPart* AddPart(uint32_t id);
     CMidiPart* GetPrevPart(const CMidiPart* part) const;
     CMidiPart* GetNextPart(const CMidiPart* part) const;
+    // Only the part (none for null) has an automatic drum track; returns it.
+    CMidiTrack* SetAutoDrumTrack(CMidiPart* part);
+    void UpdateAutoDrumTrack();
     CMidiTrack* GetPrevTrack(const CMidiTrack* track) const;
     CMidiTrack* GetNextTrack(const CMidiTrack* track) const;
     // After a format-0 file: every part splits its tempo track
@@ -821,6 +843,13 @@ public:
     void SortByTime(MidiTimeType type);
     void RecalculateAllParts(bool force);
     int GetRecalculationCount() const { return m_nRecalculations; }
+    // Playback styles: the model's group and every part's (and so every
+    // track's) hold the style; OnStyleChanged recalculates every part after
+    // a style's settings changed.
+    CMidiStylesGroup& GetStyles() const { return *m_pStyles; }
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
+    void OnStyleChanged();
     void DetachPartEvents();
 
     // Document services.
@@ -950,6 +979,7 @@ private:
     CString m_strName;
     long m_nDivision = kDefaultDivision;
     std::vector<CMidiPart*> m_parts;  // owned
+    std::unique_ptr<CMidiStylesGroup> m_pStyles;
     CMidiTempo* m_pDefaultTempo = nullptr;
     CMidiState* m_pState = nullptr;
     std::array<int, kVolumeSlots> m_leftVolumes;

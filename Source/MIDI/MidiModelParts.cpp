@@ -13,6 +13,7 @@
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
 #include "MIDI/MidiRecalculator.h"
+#include "MIDI/MidiStyles.h"
 #include "Score/Operations/MidiOperations.h"
 #include "Score/Operations/ScoreDocumentLink.h"
 #include "Score/Operations/ScoreOperator.h"
@@ -189,6 +190,9 @@ void CMidiSystem::UpdateStartTime()
         const CMidiSystem* previous = system->GetPrevSystem();
         system->m_nStartTime = previous != nullptr ? previous->m_nStartTime + previous->GetMeasureDuration() : 0;
     }
+    if (m_pPart != nullptr && m_nNumber >= 0)
+        if (CMidiTrack* drums = m_pPart->GetAutoDrumTrack())
+            drums->UpdateDrumTrack(this);
 }
 
 long CMidiSystem::GetEndTime() const
@@ -426,7 +430,8 @@ constexpr int kReuseSystemMeasure = CMidi::kReuseAutoProgram + 1;
 } // namespace
 
 CMidiPart::CMidiPart(uint32_t id, CMidi* midi)
-    : CMidiRangeSelectionObject(id), m_pMidi(midi), m_pRecalculator(std::make_unique<CMidiRecalculator>())
+    : CMidiRangeSelectionObject(id), m_pMidi(midi), m_pRecalculator(std::make_unique<CMidiRecalculator>()),
+      m_pStyles(std::make_unique<CMidiStylesGroup>())
 {
 }
 
@@ -566,6 +571,8 @@ bool CMidiPart::InsertTrack(int index, CMidiTrack* track)
     const std::size_t at = std::min(static_cast<std::size_t>(std::max(index, 0)), m_tracks.size());
     m_tracks.insert(m_tracks.begin() + static_cast<std::ptrdiff_t>(at), track);
     track->m_pPart = this;
+    if (!track->IsTempoTrack() && track != m_pAutoDrumTrack)
+        *track->m_pStyles = *m_pStyles;
     for (std::size_t i = at; i < m_tracks.size(); ++i)
         m_tracks[i]->m_nIndex = static_cast<int>(i);
     RenumberFirstTracks();
@@ -1051,7 +1058,7 @@ CMidi::DestructionHook g_midiDestructionHook = nullptr;
 
 } // namespace
 
-CMidi::CMidi()
+CMidi::CMidi() : m_pStyles(std::make_unique<CMidiStylesGroup>())
 {
     m_leftVolumes.fill(kFullVolume);
     m_rightVolumes.fill(kFullVolume);

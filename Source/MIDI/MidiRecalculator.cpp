@@ -2,28 +2,41 @@
 
 #include "MIDI/MidiEventOrder.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiStyles.h"
 
 #include <algorithm>
 
 namespace qn {
 
-void CMidiRecalculator::AddDirtyMeasure(CMidiMeasure* measure)
+bool CMidiRecalculator::AddDirtyMeasure(CMidiMeasure* measure)
 {
     if (measure == nullptr || !m_members.insert(measure).second)
-        return;
+        return false;
     // Before the measures that order equal: the first one not ordering before it.
     const auto at = std::lower_bound(m_dirty.begin(), m_dirty.end(), measure, MidiMeasureComparer);
     m_dirty.insert(at, measure);
     m_new.push_back(measure);
+    return true;
 }
 
 void CMidiRecalculator::RemoveDirtyMeasure(CMidiMeasure* measure)
 {
     m_processing.erase(measure);
+    m_neighbours.erase(measure);
     if (m_members.erase(measure) == 0)
         return;
     m_dirty.erase(std::remove(m_dirty.begin(), m_dirty.end(), measure), m_dirty.end());
     m_new.erase(std::remove(m_new.begin(), m_new.end(), measure), m_new.end());
+}
+
+void CMidiRecalculator::MarkStyleNeighbours(CMidiMeasure* measure)
+{
+    const CMidiTrack* track = measure->GetTrack();
+    if (track == nullptr || m_neighbours.count(measure) != 0 || !track->GetStyles().ReachesNeighbours())
+        return;
+    for (CMidiMeasure* neighbour : {measure->GetPrevMeasure(), measure->GetNextMeasure()})
+        if (AddDirtyMeasure(neighbour))
+            m_neighbours.insert(neighbour);
 }
 
 void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
@@ -39,8 +52,10 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
             CMidiMeasure* measure = *it;
             if (m_members.count(measure) == 0)
                 continue;  // removed meanwhile
-            if (withGroups)
+            if (withGroups) {
                 measure->MarkGroupsForRecalculation();
+                MarkStyleNeighbours(measure);
+            }
             if (CMidiSystem* system = measure->GetSystem())
                 AddDirtyMeasure(system->GetTempoMeasure());
         }
@@ -53,6 +68,7 @@ void CMidiRecalculator::RecalculateDirtyMeasures(bool withGroups)
     m_new.clear();
     m_processing.swap(m_members);
     m_members.clear();
+    m_neighbours.clear();
     if (CMidi* midi = dirty.front()->GetMidi())
         midi->UpdateDefaultTempoEvent();
     bool startsDone = false;

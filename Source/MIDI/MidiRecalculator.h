@@ -16,15 +16,17 @@ class CMidiMeasure;
 class CMidiRecalculator
 {
 public:
-    // Nothing when the measure is listed already; otherwise it takes its
-    // sorted place (before the measures that order equal) and waits to be
-    // expanded.
-    void AddDirtyMeasure(CMidiMeasure* measure);
+    // Nothing (false) when the measure is listed already; otherwise it
+    // takes its sorted place (before the measures that order equal) and
+    // waits to be expanded.
+    bool AddDirtyMeasure(CMidiMeasure* measure);
     bool HasDirtyMeasure(const CMidiMeasure* measure) const { return m_members.count(measure) != 0; }
     // A measure that leaves its track leaves both lists.
     void RemoveDirtyMeasure(CMidiMeasure* measure);
     // Expands the marks (each marked measure marks its groups' measures,
-    // and its system's tempo measure), puts the default tempo back, moves
+    // its system's tempo measure and, when its track's styles pair notes
+    // across barlines, the measures before and after it in the track,
+    // which do not pass that mark on), puts the default tempo back, moves
     // the system start times from the first unlocked dirty system on,
     // converts each measure's events again from the score and, with
     // `withGroups`, performs the groups of each; empties the lists.
@@ -36,10 +38,14 @@ public:
     int GetRunCount() const { return m_nRuns; }
 
 private:
+    // A measure's neighbours in its track, marked without passing the mark on.
+    void MarkStyleNeighbours(CMidiMeasure* measure);
+
     std::vector<CMidiMeasure*> m_dirty;     // sorted
     std::vector<CMidiMeasure*> m_new;       // newest last (taken newest first)
     std::unordered_set<const CMidiMeasure*> m_members;
     std::unordered_set<const CMidiMeasure*> m_processing;  // the run under way
+    std::unordered_set<const CMidiMeasure*> m_neighbours;  // marked as a style's neighbour
     int m_nRuns = 0;
 };
 

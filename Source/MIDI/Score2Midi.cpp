@@ -1,4 +1,5 @@
 #include "MIDI/Score2Midi.h"
+#include "Score/Settings/DrumPatternList.h"
 
 #include "MIDI/MidiArpeggio.h"
 #include "MIDI/MidiControlEvents.h"
@@ -255,12 +256,23 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi)
         if (!InternalConvertPart(part, midiPart))
             return false;
     }
+    ConvertDrumTrack(score, midi);
     midi->UpdateDefaultTempoEvent();
     // What the spanning symbols marked last is performed too.
     for (int i = 0; i < midi->GetNumParts(); ++i)
         if (CMidiRecalculator* recalculator = midi->GetPart(i)->GetRecalculator())
             recalculator->RecalculateDirtyMeasures(true);
     return true;
+}
+
+void CScore2Midi::ConvertDrumTrack(CScore* score, CMidi* midi)
+{
+    if (score == nullptr || midi == nullptr)
+        return;
+    CPart* part = score->GetDrumPart();
+    auto* midiPart = part != nullptr ? dynamic_cast<CMidiPart*>(part->GetCorrespondingMidiObject()) : nullptr;
+    CDrumPatternList patterns = score->GetDrumPatternList();
+    midi->SetAutoDrumTrack(midiPart != nullptr && patterns.IsUsefull() ? midiPart : nullptr);
 }
 
 bool CScore2Midi::InternalConvertPart(CPart* part, CMidiPart* midiPart)

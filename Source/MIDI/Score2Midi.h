@@ -75,6 +75,9 @@ public:
     // Live conversion of structure: each makes the twin, links it and
     // converts its content; null when the twin cannot be placed.
     static CMidiPart* ConvertPart(CPart* part, CMidi* midi);
+    // The score's drum part gets the automatic drum track when its drum
+    // patterns play something; every other part loses its own.
+    static void ConvertDrumTrack(CScore* score, CMidi* midi);
     static CMidiTrack* ConvertStaff(CStaff* staff, CMidiPart* midiPart);
     static CMidiSystem* ConvertSystem(CSystem* system, CMidiPart* midiPart);
     static CMidiMeasure* ConvertMeasure(CMeasure* measure, CMidiSystem* midiSystem);

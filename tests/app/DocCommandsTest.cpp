@@ -16,6 +16,7 @@
 #include "Mac/MacMFC/Window/Menu.h"
 #include "Mac/MacMFC/Window/QNQtActionManager.h"
 #include "Score/Structure/Score.h"
+#include "MIDI/MidiStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -154,10 +155,38 @@ TEST(DocCommands, TheMidiCommandsRecordTheirCalls)
     TakeStandInCalls();
     document.OnRecord();
     document.OnMidiPianoroll();
-    document.OnRandomizer();
+    document.OnMidiMetronome();
     EXPECT_EQ(TakeStandInCalls(), (std::vector<std::string>{"CQuillatone4Doc::OnRecord",
                                                             "CQuillatone4Doc::OnMidiPianoroll",
-                                                            "CQuillatone4Doc::OnRandomizer"}));
+                                                            "CQuillatone4Doc::OnMidiMetronome"}));
+}
+
+TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)
+{
+    ChunkScore s;
+    s.Settle();
+    auto* midi = new CMidi;
+    midi->CreateMidi(&s.doc);
+    midi->SetNewCorrespondingScore(&s.score());
+    s.doc.SetMidi(midi);
+    CMidiStylesGroup& styles = midi->GetStyles();
+    s.doc.OnOptionsSwingPlayback();
+    EXPECT_TRUE(s.doc.GetPropertyValue_bool(8322));
+    EXPECT_NE(styles.GetStyle(kMidiGroupSwing), nullptr);
+    s.doc.OnRandomizer();
+    const auto* random = dynamic_cast<const CMidiRandomStyle*>(styles.GetStyle(kMidiGroupRandomStyle));
+    ASSERT_NE(random, nullptr);
+    EXPECT_EQ(random->GetTimeRange(), 5u);
+    EXPECT_EQ(random->GetVelocityRange(), 15u);
+    // New ranges reach the style the model has.
+    s.doc.SetPropertyValue_int(8324, 20);
+    s.doc.UpdateMidiStyles();
+    EXPECT_EQ(styles.GetStyle(kMidiGroupRandomStyle), random);
+    EXPECT_EQ(random->GetTimeRange(), 20u);
+    s.doc.OnOptionsSwingPlayback();
+    s.doc.OnRandomizer();
+    EXPECT_TRUE(styles.IsEmpty());
+    EXPECT_FALSE(s.doc.GetPropertyValue_bool(8323));
 }
 
 // The main window with the playback keys on it and a score file to open.

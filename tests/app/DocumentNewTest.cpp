@@ -10,6 +10,7 @@
 #include "Dialogs/NewScore/NewEmfDlg.h"
 #include "MIDI/DrumData.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
 #include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
@@ -234,7 +235,16 @@ TEST_F(DocumentNewTest, DrumPatternGivesOneSystemPerMeasureWithThePatternsSignat
             EXPECT_EQ(measure.GetSystem()->GetDenominator(), 4);
             EXPECT_EQ(measure.GetSystem()->GetClocks(), 120);
             EXPECT_EQ(measure.GetSystem()->GetThirtySeconds(), 8);
-            EXPECT_EQ(measure.GetDrumPattern(), &doc.GetDrumData());
+            // The measure plays the pattern's hits of its measure.
+            std::size_t hits = 0;
+            for (const CDrumEvent& event : copy.GetEvents())
+                if (event.measure == i % copy.m_nMeasures)
+                    ++hits;
+            std::size_t notes = 0;
+            for (const CMidiTrackEvent* event : measure.GetEvents())
+                if (dynamic_cast<const CMidiNote*>(event) != nullptr)
+                    ++notes;
+            EXPECT_EQ(notes, hits) << "measure " << i;
         }
     }
     App()->GetDrumData() = CDrumData();

@@ -823,13 +823,18 @@ TEST_F(ScoreViewDisplayCommandsTest, TheDrumTrackRefreshesEveryViewButItsSender)
 {
     CQuillatone4View* view = Open(ScoreBytes(2));
     ASSERT_NE(view, nullptr);
-    TakeStandInCalls();
     ClearRulers(view);
-    view->OnAutomaticDrumTrack();
-    std::vector<std::string> calls = TakeStandInCalls();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& call) { return call.rfind("CSelectAutoDrumPtrn::DoModal(", 0) == 0; }),
-              1);
+    int editors = 0;
+    {
+        // The editor is cancelled.
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            if (request.kind == ModalRequest::Kind::Dialog && request.text == QStringLiteral("CSelectAutoDrumPtrn"))
+                ++editors;
+            return QVariant(IDCANCEL);
+        });
+        view->OnAutomaticDrumTrack();
+    }
+    EXPECT_EQ(editors, 1);
     EXPECT_FALSE(RulersRefreshed(view)) << "the sender is skipped";
     // The header refreshes every view, the sender too.
     view->OnScoreHeader();

@@ -756,6 +756,8 @@ void CScore::SetDrumPatternList(const CDrumPatternList* list, CPart* part)
     else
         m_drumPatterns.RemoveAll();
     m_pDrumPart = part;
+    if (auto* twin = dynamic_cast<CMidi*>(GetCorrespondingMidiObject()))
+        CScore2Midi::ConvertDrumTrack(this, twin);
 }
 
 void CScore::SetupGeneralVolume(CMidi* midi) const

@@ -269,8 +269,8 @@ TEST(ScoreSettingsAtoms, TheDrumTrackKeepsItsPartsByIdentifier)
         EXPECT_TRUE(s.op().ExecuteAtom(atom));
     }
     EXPECT_EQ(s.score().GetDrumPart(), nullptr);
-    ASSERT_EQ(s.score().GetDrumPatternList().GetEntries().size(), 1u);
-    EXPECT_EQ(s.score().GetDrumPatternList().GetEntries()[0].name, "rock");
+    ASSERT_EQ(s.score().GetDrumPatternList().GetNumOfNonSilentTracks(), 1u);
+    EXPECT_EQ(std::string(s.score().GetDrumPatternList().GetEntries()[0].GetName()), "rock");
     // A part of another score is not taken as the drum part.
     ChunkScore elsewhere;
     s.score().SetDrumTrack(&s.op(), Patterns("waltz", 0, 2), elsewhere.score().GetPart(0));

@@ -218,7 +218,7 @@ TEST_F(ContextScoreCommandsTest, TheDrumTrackDialogsOkIsOneStep)
     host.answer = 1;
     host.drumPart = &s.part();
     ExpectOneStep(CScoreContext::kCaptionDrumTrack, [this] { context.EditAutomaticDrumTrack(); });
-    EXPECT_EQ(s.score().GetDrumPatternList().GetEntries().size(), 1u);
+    EXPECT_EQ(s.score().GetDrumPatternList().GetNumOfNonSilentTracks(), 1u);
     EXPECT_EQ(s.score().GetDrumPart(), &s.part());
     // Its other ends change nothing here.
     for (int answer : {2, 2125, 2126}) {

@@ -71,7 +71,8 @@ TEST_F(ScoreTest, RemovingTheDrumPartForgetsIt)
     EXPECT_EQ(score().GetDrumPart(), nullptr);
     EXPECT_EQ(score().GetPart(0), first);
     score().SetDrumPatternList(nullptr, nullptr);
-    EXPECT_TRUE(score().GetDrumPatternList().GetEntries().empty());
+    EXPECT_EQ(score().GetDrumPatternList().GetNumOfNonSilentTracks(), 0u);
+    EXPECT_TRUE(score().GetDrumPatternList() == CDrumPatternList());
 }
 
 TEST_F(ScoreTest, EveryChangeOfLayoutRenewsTheLayoutGeneration)

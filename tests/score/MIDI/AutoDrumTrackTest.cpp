@@ -1,0 +1,200 @@
+// The automatic drum track of a converted score: the score's plan of drum
+// patterns laid over the part's systems on the percussion instrument, the
+// fill of one measure, and the plan's edit undone and redone.
+#include "ConvertedScore.h"
+
+#include "MIDI/DrumData.h"
+#include "MIDI/InstrumentList.h"
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiInstrument.h"
+#include "MIDI/MidiStyles.h"
+#include "MIDI/Score2Midi.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Settings/DrumPatternList.h"
+#include "../Structure/StructureTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qn::test {
+namespace {
+
+// The notes of a measure: "key@time+length".
+std::vector<std::string> Hits(const CMidiMeasure* measure)
+{
+    std::vector<std::string> hits;
+    if (measure != nullptr)
+        for (const CMidiTrackEvent* event : measure->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event))
+                hits.push_back(std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetTime()) + "+" +
+                               std::to_string(note->GetDuration()));
+    return hits;
+}
+
+std::vector<int> Controllers(const CMidiMeasure* measure)
+{
+    std::vector<int> controllers;
+    for (const CMidiTrackEvent* event : measure->GetEvents())
+        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event))
+            controllers.push_back(control->GetControllerNumber());
+    return controllers;
+}
+
+const std::vector<std::string> kClick = {"77@0+120", "77@120+120", "77@240+120", "77@360+120"};
+
+CDrumPatternList Plan(const std::vector<std::pair<const char*, uint32_t>>& placements)
+{
+    CDrumPatternList plan;
+    plan.RemoveAll();
+    for (const auto& [name, first] : placements)
+        plan.Add(name, first);
+    return plan;
+}
+
+void SetDrumTrack(ConvertedScore& c, const CDrumPatternList& plan, CPart* part)
+{
+    CScopedScoreAction action(&c.s.op(), 44156);
+    c.s.score().SetDrumTrack(&c.s.op(), plan, part);
+}
+
+TEST(AutoDrumTrackTest, ThePlanPlaysOverTheSystemsOnThePercussionChannel)
+{
+    ConvertedScore c(4);
+    for (int m = 0; m < 4; ++m)
+        c.Line(c.s.measure(m), {{60, kWhole}});
+    c.Link();
+    CMidiPart* part = c.midi->GetPart(0);
+    ASSERT_EQ(part->GetAutoDrumTrack(), nullptr);
+    // Click 4_4 over measures 0 and 1, silence over 2, Click 4_4 again from 3.
+    const CDrumPatternList plan = Plan({{"Click 4_4", 0}, {"", 2}, {"Click 4_4", 3}});
+    ExpectUndoRedoWithMidi(c, [&] { SetDrumTrack(c, plan, &c.s.part()); });
+    CMidiTrack* drums = part->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    EXPECT_EQ(part->FindTrack(drums), part->GetNumTracks() - 1) << "after the staves' tracks";
+    EXPECT_FALSE(drums->IsEditable());
+    EXPECT_TRUE(drums->GetStyles().IsEmpty());
+    ASSERT_EQ(drums->GetMeasureCount(), 4);
+    EXPECT_EQ(Hits(drums->GetMeasure(0)), kClick);
+    EXPECT_EQ(Hits(drums->GetMeasure(1)), kClick);
+    EXPECT_TRUE(Hits(drums->GetMeasure(2)).empty());
+    EXPECT_EQ(Hits(drums->GetMeasure(3)), kClick);
+    EXPECT_EQ(Controllers(drums->GetMeasure(0)), (std::vector<int>{10, 7})) << "pan and volume in the first measure";
+    EXPECT_TRUE(Controllers(drums->GetMeasure(1)).empty());
+    // Every hit plays on the percussion instrument.
+    CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
+    ASSERT_NE(percussion, nullptr);
+    for (const CMidiTrackEvent* event : drums->GetMeasure(0)->GetEvents())
+        if (const auto* note = dynamic_cast<const CMidiNote*>(event))
+            EXPECT_EQ(note->GetInstrument(), percussion);
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+
+    // Recalculating the part leaves the track as it is; an empty plan takes
+    // it away.
+    const std::string model = DumpMidi(*c.midi);
+    c.midi->RecalculateAllParts(true);
+    EXPECT_EQ(DumpMidi(*c.midi), model);
+    ExpectUndoRedoWithMidi(c, [&] { SetDrumTrack(c, Plan({}), &c.s.part()); });
+    EXPECT_EQ(part->GetAutoDrumTrack(), nullptr);
+}
+
+TEST(AutoDrumTrackTest, APlanOfMissingPatternsMakesNoTrack)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kWhole}});
+    c.Link();
+    SetDrumTrack(c, Plan({{"No Such Pattern", 0}}), &c.s.part());
+    EXPECT_EQ(c.midi->GetPart(0)->GetAutoDrumTrack(), nullptr);
+    EXPECT_EQ(c.s.score().GetDrumPart(), &c.s.part()) << "the plan is kept for when the pattern comes";
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), nullptr);
+    EXPECT_EQ(c.midi->GetPart(0)->GetAutoDrumTrack(), nullptr) << "no part, no track";
+}
+
+TEST(AutoDrumTrackTest, OneMeasuresFillFromAPattern)
+{
+    ConvertedScore c(3);
+    c.Link();
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+    CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    // A pattern of two measures of four beats, division 120 (a beat 120
+    // ticks): a hit at or past the measure's length ends the scan, one
+    // that would pass the measure's end is cut there.
+    CDrumData pattern;
+    pattern.m_nBeats = 4;
+    pattern.AddEvent({0, 0, 0, 36, 2000, 100});    // measure 0: kick, two beats
+    pattern.AddEvent({0, 3, 500, 38, 1000, 90});   // snare at 3.5 beats, cut to half a beat
+    pattern.AddEvent({1, 1, 0, 42, 500, 70});      // measure 1: hi-hat on beat 2
+    pattern.AddEvent({1, 4, 0, 49, 1000, 70});     // past the measure: the scan ends
+    pattern.AddEvent({1, 2, 0, 42, 500, 70});      // after it: never reached
+    CMidiMeasure* second = drums->GetMeasure(1);
+    second->UpdateDrumTrack(&pattern);
+    EXPECT_EQ(Hits(second), (std::vector<std::string>{"42@120+60"})) << "system 1 plays pattern measure 1";
+    CMidiMeasure* first = drums->GetMeasure(0);
+    first->UpdateDrumTrack(&pattern);
+    EXPECT_EQ(Hits(first), (std::vector<std::string>{"36@0+240", "38@420+60"}));
+    EXPECT_EQ(Controllers(first), (std::vector<int>{10, 7})) << "the pan and volume are kept";
+    // A system that stands for three measures plays the pattern three
+    // times, from pattern measure k on.
+    CMidiSystem* third = c.midi->GetPart(0)->GetSystem(2);
+    third->SetMultiRest(3);
+    CMidiMeasure* rests = drums->GetMeasure(2);
+    rests->UpdateDrumTrack(&pattern);
+    EXPECT_EQ(Hits(rests), (std::vector<std::string>{"36@0+240", "38@420+60", "42@600+60", "36@960+240",
+                                                     "38@1380+60"}));
+    // A null pattern empties the measure.
+    rests->UpdateDrumTrack(nullptr);
+    EXPECT_TRUE(Hits(rests).empty());
+    third->SetMultiRest(1);
+    EXPECT_EQ(MidiModelFaults(*c.midi), "");
+}
+
+TEST(AutoDrumTrackTest, TheDrumPartAndPlanAreSavedAndLoaded)
+{
+    ConvertedScore c(3);
+    c.Line(c.s.measure(0), {{60, kWhole}});
+    c.Link();
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}, {"", 1}, {"Click 3_4", 2}}), &c.s.part());
+    const std::vector<char> saved = SaveBytes(c.s.score());
+
+    CQuillatone4Doc doc;
+    ASSERT_TRUE(LoadScore(doc, saved).loaded);
+    CScore* score = doc.GetScore();
+    ASSERT_EQ(score->GetDrumPart(), score->GetPart(0));
+    EXPECT_TRUE(score->GetDrumPatternList() == c.s.score().GetDrumPatternList());
+    // Saved again and read back, the plan keeps its bytes.
+    const std::vector<char> again = SaveBytes(*score);
+    CQuillatone4Doc third;
+    ASSERT_TRUE(LoadScore(third, again).loaded);
+    EXPECT_TRUE(SaveBytes(*third.GetScore()) == again);
+    EXPECT_TRUE(third.GetScore()->GetDrumPatternList() == c.s.score().GetDrumPatternList());
+    auto* midi = new CMidi;
+    midi->CreateMidi(&doc);
+    midi->SetNewCorrespondingScore(score);
+    doc.SetMidi(midi);
+    CMidiTrack* drums = midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr) << "opening the score makes the track";
+    EXPECT_EQ(Hits(drums->GetMeasure(0)), kClick);
+    EXPECT_TRUE(Hits(drums->GetMeasure(1)).empty());
+    EXPECT_EQ(Hits(drums->GetMeasure(2)).size(), 3u);
+}
+
+TEST(AutoDrumTrackTest, ANewSystemIsFilledAndTheFileHasTheDrumsOnChannel10)
+{
+    ConvertedScore c(2);
+    c.Line(c.s.measure(0), {{60, kWhole}});
+    c.Link();
+    SetDrumTrack(c, Plan({{"Click 4_4", 0}}), &c.s.part());
+    CMidiTrack* drums = c.midi->GetPart(0)->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    c.midi->GetPart(0)->AppendNewSystem(false);
+    ASSERT_EQ(drums->GetMeasureCount(), 3);
+    EXPECT_EQ(Hits(drums->GetMeasure(2)), kClick);
+    // The hits play on the percussion channel, the tenth.
+    const CMidiInstrument* percussion = c.midi->GetInstrumentList()->GetPercussionInstrumentIfAny();
+    ASSERT_NE(percussion, nullptr);
+    EXPECT_EQ(percussion->GetChannel(), 9);
+}
+
+} // namespace
+} // namespace qn::test
