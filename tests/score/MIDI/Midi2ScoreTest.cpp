@@ -1,0 +1,268 @@
+// MIDI edits written back into notation: the note values, dots, ties,
+// tuplets and rests a voice becomes, the reconversion of measures as one
+// undoable step, and the MIDI measures made again from the new notation.
+// A small driver does what the MIDI views do: edit the MIDI notes through
+// the operator, collect the measures, reconvert, re-arrange the pages.
+#include "ConvertedScore.h"
+
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/NoteSnapping.h"
+#include "MIDI/Score2Midi.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/TupletChunkData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+// A MIDI note as the views make it: display time and length in ticks.
+struct Note
+{
+    long time;
+    long duration;
+    int pitch = 60;
+    int voice = 0;
+};
+
+using NoteList = std::vector<std::tuple<long, long, int>>;
+
+// A score of `systems` measures in the metre, linked to its MIDI model.
+struct Reconversion
+{
+    explicit Reconversion(int systems = 1, int numerator = 4, int denominator = 4) : c(systems)
+    {
+        if (numerator != 4 || denominator != 4) {
+            CScopedScoreAction action(&c.s.op());
+            c.s.system(0)->SetTimeSignature(&c.s.op(), numerator, denominator);
+        }
+        c.Link();
+    }
+    CMidiMeasure* Midi(int i = 0) { return c.s.measure(i)->GetCorrespondingMidiMeasure(); }
+
+    // The views' edit: the measure's notes replaced through the operator,
+    // the touched measures collected and reconverted, the pages arranged.
+    void Replace(int measure, const std::vector<Note>& notes, std::vector<CMidiMeasure*> also = {})
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        std::vector<CMidiMeasure*> touched = std::move(also);
+        touched.push_back(Midi(measure));
+        for (CMidiTrackEvent* event : Midi(measure)->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90) {
+                CMidi2Score::AddNotesMeasures(note, touched);
+                note->OpRemove(&c.s.op());
+            }
+        for (const Note& each : notes) {
+            CMidiNote* made = CMidiNote::OpInsert(&c.s.op(), Midi(measure), nullptr, each.time, each.duration,
+                                                  each.pitch, 80);
+            ASSERT_NE(made, nullptr);
+            made->SetVoice(each.voice);
+            CMidi2Score::AddNotesMeasures(made, touched);
+        }
+        CMidi2Score::ReconvertMeasures(touched, &c.s.op());
+        c.midi->RearrangeScorePages();
+        c.midi->RearrangeScorePages();
+    }
+
+    // The notation of a voice: one word per event of the voice, a value
+    // letter (B w h q 8 16 32 64 128), its dots, "r" before a rest, the
+    // count of notes of a chord in brackets, "~" after a tied note, and
+    // "3:2" style after a note in a tuplet.
+    std::string Describe(int measure = 0, int voice = 0)
+    {
+        static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
+        std::ostringstream out;
+        for (CVerticalEventChunk* event : c.s.measure(measure)->GetVerticalEvents()) {
+            CDurationChunk* chunk = event->GetVoiceChunk(voice);
+            if (chunk == nullptr)
+                continue;
+            if (out.tellp() > 0)
+                out << ' ';
+            const bool rest = chunk->GetType() != CStemChunk::kType;
+            if (rest)
+                out << 'r';
+            const int value = chunk->GetDuration();
+            out << (value >= 1 && value <= 9 ? kNames[value] : "?") << std::string(chunk->GetNumDots(), '.');
+            if (rest)
+                continue;
+            int count = 0;
+            bool tied = false;
+            for (CNoteBaseChunk* note = chunk->GetFirstNote(); note != nullptr; note = chunk->GetNextNote(note)) {
+                ++count;
+                tied = tied || note->GetNextTiedNote() != nullptr;
+            }
+            if (count > 1)
+                out << '(' << count << ')';
+            if (tied)
+                out << '~';
+            if (const CTupletChunkData* tuplet = chunk->GetTuplet(0))
+                out << ' ' << tuplet->GetActual() << ':' << tuplet->GetNormal();
+        }
+        return out.str();
+    }
+
+    // The note-ons of the measure made from the notation: display time,
+    // display length (a tied chain counted whole), pitch.
+    NoteList MidiNotes(int measure = 0)
+    {
+        NoteList notes;
+        for (CMidiTrackEvent* event : Midi(measure)->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(event);
+                note != nullptr && event->GetStatus() == 0x90 && !note->IsAutomatic() &&
+                note->GetPrevTiedNote() == nullptr)
+                notes.emplace_back(note->GetDisplayTime(), note->GetTotalDuration(kMidiDisplayTime),
+                                   note->GetPitch());
+        std::sort(notes.begin(), notes.end());
+        return notes;
+    }
+
+    ConvertedScore c;
+};
+
+NoteList ListOf(const std::vector<Note>& notes)
+{
+    NoteList list;
+    for (const Note& note : notes)
+        list.emplace_back(note.time, note.duration, note.pitch);
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// One voice (4/4, 120 ticks a quarter)
+
+struct VoiceCase
+{
+    const char* name;
+    int numerator;
+    int denominator;
+    std::vector<Note> notes;
+    const char* notation;
+    bool sameLengths;  // the MIDI notes come back as they were edited
+};
+
+class VoiceTable : public ::testing::TestWithParam<VoiceCase>
+{
+};
+
+TEST_P(VoiceTable, TheVoiceIsWrittenAsItsNoteValues)
+{
+    const VoiceCase& row = GetParam();
+    Reconversion r(1, row.numerator, row.denominator);
+    r.Replace(0, row.notes);
+    EXPECT_EQ(r.Describe(), row.notation);
+    if (row.sameLengths) {
+        EXPECT_EQ(r.MidiNotes(), ListOf(row.notes));
+    }
+    EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+}
+
+const VoiceCase kVoiceCases[] = {
+    {"AQuarterOnBeatOneThenADottedHalfRest", 4, 4, {{0, 120}}, "q rh.", true},
+    {"AHalfOnBeatTwoIsNotSplitAtBeatThree", 4, 4, {{120, 240}}, "rq h rq", true},
+    {"FiveEighthsAreAHalfTiedToAnEighth", 4, 4, {{0, 300}}, "h~ 8 rq.", true},
+    {"ADottedQuarterOnTheSecondEighth", 4, 4, {{60, 180}}, "r8 q. rh", true},
+    {"AnEmptyVoiceIsAWholeMeasureRest", 4, 4, {}, "rw", true},
+    {"AQuarterAndAHalfOnBeatOneMakeAChordAndATie", 4, 4, {{0, 120, 60}, {0, 240, 64}}, "q(2)~ q rh", true},
+    {"ThreeTripletEighthsMakeATuplet", 4, 4, {{0, 40, 60}, {40, 40, 62}, {80, 40, 64}},
+     "8 3:2 8 3:2 8 3:2 rh.", true},
+    {"ThreeDottedQuartersStayDotted", 4, 4, {{0, 180, 60}, {180, 180, 62}, {360, 120, 64}}, "q. q. q", true},
+    {"AnEighthOnTheSecondEighthIn6_8", 6, 8, {{60, 60}}, "r8 8 rh", true},
+    {"FiveBeatsIn5_4AreAWholeTiedToAQuarter", 5, 4, {{0, 600}}, "w~ q", true},
+    {"APieceOfThreeUnitsAtTheStartJoinsTheNote", 4, 4, {{3, 477}}, "w", false},
+    {"APieceOfThreeUnitsAtTheEndJoinsTheNote", 4, 4, {{0, 478}}, "w", false},
+    {"ANineBeatNoteIn9_4TakesTheLargestDottableCountFirst", 9, 4, {{0, 1080}}, "B~ q", true},
+    {"ANoteOfAVoiceOutsideNotationGoesToVoiceZero", 4, 4, {{0, 480, 60, 9}}, "w", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Midi2Score, VoiceTable, ::testing::ValuesIn(kVoiceCases),
+                         [](const ::testing::TestParamInfo<VoiceCase>& info) { return info.param.name; });
+
+// Every note value with 0 to 3 dots that the unit grid can write (a 128th
+// is 4 units, so what needs less than 4 units per dot step cannot be), as
+// one MIDI note in a measure of 16/4, written as that value and made again
+// into a MIDI note of the same length.  The division is raised so that
+// every value is a whole number of ticks.
+TEST(Midi2ScoreTest, EveryWritableValueWithDotsComesBackAsItself)
+{
+    static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
+    int rows = 0;
+    for (int value = kBreve; value <= k128th; ++value) {
+        for (int dots = 0; dots <= 3; ++dots) {
+            long long units = 1024 >> (value - 1);
+            for (long long part = units, d = 0; d < dots; ++d) {
+                part /= 2;
+                units += part;
+            }
+            if (!CMidi2Score::IsWritable(units) || (1024 >> (value - 1)) % (1 << dots) != 0)
+                continue;
+            SCOPED_TRACE(std::string(kNames[value]) + std::string(static_cast<std::size_t>(dots), '.'));
+            ++rows;
+            Reconversion r(1, 16, 4);
+            r.c.midi->ChangeDivision(1920);
+            const long ticks = CNoteSnapping::GetArythmicNoteDuration(r.c.midi, 1, 1,
+                                                                     static_cast<ENF_DURATION>(value), dots);
+            r.Replace(0, std::vector<Note>{{0, ticks}});
+            const std::string words = r.Describe();
+            EXPECT_EQ(words.substr(0, words.find(' ')),
+                      std::string(kNames[value]) + std::string(static_cast<std::size_t>(dots), '.'));
+            EXPECT_EQ(r.MidiNotes(), ListOf(std::vector<Note>{{0, ticks}}));
+        }
+    }
+    EXPECT_GE(rows, 25);
+}
+
+// The ratios the reconversion tries: m notes in the time of n nominal
+// eighths come back as m notes of the same lengths, each in a tuplet.
+TEST(Midi2ScoreTest, TheCommonTupletRatiosComeBackWithTheirLengths)
+{
+    for (const CTupletChunkData::Ratio& ratio : CTupletChunkData::GetMostCommonRatios()) {
+        SCOPED_TRACE(std::to_string(ratio.actual) + ":" + std::to_string(ratio.normal));
+        Reconversion r;
+        r.c.midi->ChangeDivision(1920);
+        const long eighth = 960;
+        const long each = eighth * ratio.normal / ratio.actual;
+        // Onsets where the tuplet puts them (to the tick).
+        const auto onset = [&](int i) { return eighth * ratio.normal * i / ratio.actual; };
+        std::vector<Note> notes;
+        for (int i = 0; i < ratio.actual; ++i)
+            notes.push_back({onset(i), onset(i + 1) - onset(i), 60 + i});
+        r.Replace(0, notes);
+        // A score length that is no whole number of score units (an eighth
+        // of 4:5) is truncated there: one tick is allowed.
+        const NoteList back = r.MidiNotes();
+        const NoteList expected = ListOf(notes);
+        ASSERT_EQ(back.size(), expected.size());
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            EXPECT_NEAR(std::get<0>(back[i]), std::get<0>(expected[i]), 1) << i;
+            EXPECT_NEAR(std::get<1>(back[i]), std::get<1>(expected[i]), 1) << i;
+            EXPECT_EQ(std::get<2>(back[i]), std::get<2>(expected[i])) << i;
+        }
+        // Unless the notes are a plain value (three in the time of four
+        // eighths are dotted sixteenths), each is in a tuplet of the ratio.
+        const std::string words = r.Describe();
+        if (CMidi2Score::IsWritable(each * 128 / 1920)) {
+            EXPECT_EQ(words.find(':'), std::string::npos) << words;
+        } else {
+            // 6 in the time of 4 are two triplets.
+            const int common = std::gcd(ratio.actual, ratio.normal) % 2 == 0 ? 2 : 1;
+            EXPECT_EQ(words.substr(0, words.find(' ', words.find(':'))),
+                      "8 " + std::to_string(ratio.actual / common) + ":" + std::to_string(ratio.normal / common))
+                << words;
+        }
+    }
+}
+
+} // namespace
+} // namespace qn::test
