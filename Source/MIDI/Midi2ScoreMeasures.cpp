@@ -5,6 +5,7 @@
 #include "MIDI/Midi2Score.h"
 
 #include "MIDI/MidiChannelEvent.h"
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiEventOrder.h"
 #include "MIDI/MidiModel.h"
 #include "MIDI/MidiNote.h"
@@ -14,6 +15,8 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Editor/Clipboard.h"
+#include "Score/Operations/MidiAtomOperation.h"
+#include "Score/Operations/Operation.h"
 #include "Score/Operations/ScoreOperator.h"
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/Structure/Measure.h"
@@ -120,6 +123,102 @@ CNoteBaseChunk* LastOfTieChain(CNoteBaseChunk* note)
     return note;
 }
 
+// The MIDI measures made again from their score measures: all events go
+// and the score measure is converted into the emptied twin.
+// The track's automatic program change stays: the track puts it in only
+// when an instrument comes into use, which the notes of other measures
+// may keep it from doing again.
+bool Stays(const CMidiTrackEvent* event)
+{
+    const auto* change = dynamic_cast<const CMidiProgramChange*>(event);
+    return change != nullptr && change->IsDefault();
+}
+
+void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures)
+{
+    for (CMidiMeasure* measure : measures) {
+        measure->RemoveAllGroups();
+        // A note takes its end event along: the list is read again each time.
+        for (int i = 0; i < measure->GetNumEvents();) {
+            CMidiTrackEvent* event = measure->GetEvent(i);
+            if (Stays(event))
+                ++i;
+            else
+                measure->RemoveEvent(event, true);
+        }
+    }
+    if (!measures.empty())
+        if (CMidiTrack* track = measures.front()->GetTrack())
+            track->UpdateEOTFromScore();
+    for (CMidiMeasure* measure : measures)
+        CScore2Midi::InternalConvertMeasure(measure->GetCorrespondingScoreMeasure(), measure);
+}
+
+// Keeps the MIDI measures of a reconversion true to the notation through
+// undo and redo.  The MIDI edit that led to a reconversion is recorded
+// before it, so undoing the step brings back the old MIDI events beside
+// the twins that the restored notation makes; one of these atoms placed
+// first in the step makes the measures again from the notation after
+// everything else was undone, and one placed last does so after a redo.
+class COpMidiMeasuresFromScore : public CMidiAtomOperation
+{
+public:
+    enum When
+    {
+        kNever,
+        kAfterTheFirstRun,  // every run but the first
+        kAlways,
+    };
+    COpMidiMeasuresFromScore(CMidi* midi, std::vector<IdPath> paths, When runs, When inverseRuns)
+        : m_paths(std::move(paths)), m_runs(runs), m_inverseRuns(inverseRuns)
+    {
+        SetMidi(midi);
+        m_nDepth = kMeasure;
+    }
+    // The model is the one given at construction.
+    void SetDocument(CQuillatone4Doc*) override {}
+
+    bool Execute() override
+    {
+        if (m_runs == kNever || (m_runs == kAfterTheFirstRun && !m_bRanOnce)) {
+            m_bRanOnce = true;
+            return true;
+        }
+        std::vector<CMidiMeasure*> measures;
+        for (const IdPath& path : m_paths) {
+            MidiPathPointers pointers;
+            if (FindPointers(GetMidi(), path, pointers) && pointers.pMeasure != nullptr &&
+                pointers.pMeasure->GetCorrespondingScoreMeasure() != nullptr)
+                measures.push_back(pointers.pMeasure);
+        }
+        RegenerateFromScore(measures);
+        return true;
+    }
+    CAtomOperation* CreateInverted() override
+    {
+        return new COpMidiMeasuresFromScore(GetMidi(), m_paths, m_inverseRuns == kNever ? kNever : kAlways, kNever);
+    }
+
+    static std::vector<IdPath> PathsOf(const std::vector<CMidiMeasure*>& measures)
+    {
+        std::vector<IdPath> paths;
+        for (CMidiMeasure* measure : measures) {
+            COpMidiMeasuresFromScore probe(nullptr, {}, kNever, kNever);
+            IdPath ids{};
+            MidiPathPointers pointers;
+            probe.SetMeasure(measure, ids, pointers);
+            paths.push_back(ids);
+        }
+        return paths;
+    }
+
+private:
+    std::vector<IdPath> m_paths;
+    When m_runs;
+    When m_inverseRuns;
+    bool m_bRanOnce = false;
+};
+
 } // namespace
 
 void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
@@ -140,6 +239,17 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         return;
 
     CScopedScoreAction action(op);
+    std::vector<CMidiMeasure*> reconverted;
+    for (const Pair& pair : pairs)
+        reconverted.push_back(pair.midi);
+    CMidi* midi = reconverted.front()->GetMidi();
+    const bool records = OperatorRecords(op) && op->m_pOperation != nullptr && midi != nullptr;
+    if (records) {
+        auto* first = new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
+                                                   COpMidiMeasuresFromScore::kNever,
+                                                   COpMidiMeasuresFromScore::kAlways);
+        op->m_pOperation->InsertFirst(first);
+    }
     // The score edits below must not flow back into the MIDI measures that
     // are being read; the switch comes back on every path.
     std::optional<CScore2Midi::SwitchedOff> switchedOff;
@@ -187,16 +297,15 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
         pair.midi->SetCorrespondingScoreMeasure(pair.score);
     }
     CreatePostponedTies(op, ties, pairs.back().score->GetStaff()->GetPart());
-    for (const Pair& pair : pairs)
-        pair.midi->RemoveAllEvents(true);
-    if (CMidiTrack* track = pairs.front().midi->GetTrack())
-        track->UpdateEOTFromScore();
 
     switchedOff.reset();
-    for (const Pair& pair : pairs)
-        CScore2Midi::InternalConvertMeasure(pair.score, pair.midi);
+    RegenerateFromScore(reconverted);
     for (CStaff* staff : staves)
         staff->CheckLongSymbols();
+    if (records)
+        op->ExecuteAtom(new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
+                                                     COpMidiMeasuresFromScore::kAfterTheFirstRun,
+                                                     COpMidiMeasuresFromScore::kNever));
 }
 
 void CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)

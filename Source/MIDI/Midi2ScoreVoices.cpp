@@ -288,12 +288,11 @@ CMidiNote* EndOwnerOf(CMidiTrackEvent* event)
     return end != nullptr ? dynamic_cast<CMidiNote*>(end->GetOwner()) : nullptr;
 }
 
-// Where a note ends in its measure (ticks): its end event's time, or its
-// time and length when its end lies in a later measure.
+// Where a note ends in its measure (ticks): its time and length.  Its end
+// event is not asked: a piece of a chain ends at the barline without one,
+// and an end event moved with a chain may not have its display time yet.
 long NoteEnd(const CMidiNote* note)
 {
-    if (const CMidiDurationEndEvent* end = note->GetEnd(); end != nullptr && end->GetMeasure() == note->GetMeasure())
-        return end->GetDisplayTime();
     return note->GetDisplayTime() + note->GetDisplayDuration();
 }
 

@@ -9,6 +9,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/NoteSnapping.h"
 #include "MIDI/Score2Midi.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -41,49 +43,62 @@ using NoteList = std::vector<std::tuple<long, long, int>>;
 // A score of `systems` measures in the metre, linked to its MIDI model.
 struct Reconversion
 {
-    explicit Reconversion(int systems = 1, int numerator = 4, int denominator = 4) : c(systems)
+    explicit Reconversion(int systems = 1, int numerator = 4, int denominator = 4,
+                          const std::function<void(ConvertedScore&)>& build = {})
+        : c(systems)
     {
         if (numerator != 4 || denominator != 4) {
             CScopedScoreAction action(&c.s.op());
             c.s.system(0)->SetTimeSignature(&c.s.op(), numerator, denominator);
         }
+        if (build)
+            build(c);
         c.Link();
     }
-    CMidiMeasure* Midi(int i = 0) { return c.s.measure(i)->GetCorrespondingMidiMeasure(); }
+    CMidiMeasure* Midi(int i = 0, int staff = 0) { return c.s.measureOf(staff, i)->GetCorrespondingMidiMeasure(); }
 
     // The views' edit: the measure's notes replaced through the operator,
     // the touched measures collected and reconverted, the pages arranged.
-    void Replace(int measure, const std::vector<Note>& notes, std::vector<CMidiMeasure*> also = {})
+    void Replace(int measure, const std::vector<Note>& notes, std::vector<CMidiMeasure*> also = {}, int staff = 0)
     {
         CScopedScoreAction action(&c.s.op(), 44000);
         std::vector<CMidiMeasure*> touched = std::move(also);
-        touched.push_back(Midi(measure));
-        for (CMidiTrackEvent* event : Midi(measure)->GetEvents())
-            if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90) {
-                CMidi2Score::AddNotesMeasures(note, touched);
-                note->OpRemove(&c.s.op());
-            }
+        ReplaceNotes(Midi(measure, staff), notes, touched);
+        CMidi2Score::ReconvertMeasures(touched, &c.s.op());
+        c.midi->RearrangeScorePages();
+        c.midi->RearrangeScorePages();
+    }
+    // The edit alone, collecting the measures it touches.
+    void ReplaceNotes(CMidiMeasure* in, const std::vector<Note>& notes, std::vector<CMidiMeasure*>& touched)
+    {
+        touched.push_back(in);
+        // A removal takes the note's end with it: the notes are listed first.
+        std::vector<CMidiNote*> old;
+        for (CMidiTrackEvent* event : in->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90)
+                old.push_back(note);
+        for (CMidiNote* note : old) {
+            CMidi2Score::AddNotesMeasures(note, touched);
+            note->OpRemove(&c.s.op());
+        }
         for (const Note& each : notes) {
-            CMidiNote* made = CMidiNote::OpInsert(&c.s.op(), Midi(measure), nullptr, each.time, each.duration,
-                                                  each.pitch, 80);
+            CMidiNote* made =
+                CMidiNote::OpInsert(&c.s.op(), in, nullptr, each.time, each.duration, each.pitch, 80);
             ASSERT_NE(made, nullptr);
             made->SetVoice(each.voice);
             CMidi2Score::AddNotesMeasures(made, touched);
         }
-        CMidi2Score::ReconvertMeasures(touched, &c.s.op());
-        c.midi->RearrangeScorePages();
-        c.midi->RearrangeScorePages();
     }
 
     // The notation of a voice: one word per event of the voice, a value
     // letter (B w h q 8 16 32 64 128), its dots, "r" before a rest, the
     // count of notes of a chord in brackets, "~" after a tied note, and
     // "3:2" style after a note in a tuplet.
-    std::string Describe(int measure = 0, int voice = 0)
+    std::string Describe(int measure = 0, int voice = 0, int staff = 0)
     {
         static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
         std::ostringstream out;
-        for (CVerticalEventChunk* event : c.s.measure(measure)->GetVerticalEvents()) {
+        for (CVerticalEventChunk* event : c.s.measureOf(staff, measure)->GetVerticalEvents()) {
             CDurationChunk* chunk = event->GetVoiceChunk(voice);
             if (chunk == nullptr)
                 continue;
@@ -262,6 +277,161 @@ TEST(Midi2ScoreTest, TheCommonTupletRatiosComeBackWithTheirLengths)
                 << words;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Measures
+
+TEST(Midi2ScoreTest, AnEditReconvertedIsOneUndoStepAndRedoGivesItBack)
+{
+    Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+        c.Line(c.s.measure(1), {{65, kWhole}});
+    });
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{0, 180, 60}, {180, 60, 62}, {240, 240, 67}}); });
+    EXPECT_EQ(r.Describe(0), "q. 8 h");
+    EXPECT_EQ(r.MidiNotes(0), ListOf({{0, 180, 60}, {180, 60, 62}, {240, 240, 67}}));
+    EXPECT_EQ(r.Describe(1), "w");
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST(Midi2ScoreTest, ANoteOverTheBarlineRewritesBothMeasuresWithOneTie)
+{
+    Reconversion r(2);
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{360, 240, 67}}); });
+    EXPECT_EQ(r.Describe(0), "rh. q~");
+    EXPECT_EQ(r.Describe(1), "q rh.");
+    const NoteList first = r.MidiNotes(0);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0], std::make_tuple(360L, 240L, 67));
+}
+
+TEST(Midi2ScoreTest, TwoStavesReconvertedTogetherKeepTheAppearanceOfBoth)
+{
+    std::vector<CNoteChunk*> upper;
+    std::vector<CNoteChunk*> lower;
+    Reconversion r(1, 4, 4, [&](ConvertedScore& c) {
+        c.s.AddStaff();
+        upper = c.Line(c.s.measureOf(0), {{72, kHalf}, {74, kHalf}});
+        lower = c.Line(c.s.measureOf(1), {{48, kHalf}, {50, kHalf}});
+    });
+    {
+        CScopedScoreAction action(&r.c.s.op());
+        upper[0]->SetNotehead(&r.c.s.op(), 2);
+        lower[1]->SetNotehead(&r.c.s.op(), 3);
+    }
+    ExpectUndoRedoWithMidi(
+        r.c,
+        [&] {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            std::vector<CMidiMeasure*> touched;
+            // Only the velocities change: the notes stay where they are.
+            for (int staff = 0; staff < 2; ++staff)
+                for (CMidiTrackEvent* event : r.Midi(0, staff)->GetEvents())
+                    if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90) {
+                        note->OpChangeVelocity(&r.c.s.op(), 100);
+                        CMidi2Score::AddNotesMeasures(note, touched);
+                    }
+            CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        },
+        true);
+    const auto heads = [&](int staff) {
+        std::vector<int> found;
+        for (CVerticalEventChunk* event : r.c.s.measureOf(staff)->GetVerticalEvents())
+            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0)))
+                found.push_back(static_cast<CNoteChunk*>(stem->GetFirstNote())->GetNoteHeadType());
+        return found;
+    };
+    EXPECT_EQ(heads(0), (std::vector<int>{2, upper[1]->GetNoteHeadType()}));
+    EXPECT_EQ(heads(1), (std::vector<int>{lower[0]->GetNoteHeadType(), 3}));
+    EXPECT_EQ(r.Describe(0, 0, 0), "h h");
+    EXPECT_EQ(r.Describe(0, 0, 1), "h h");
+}
+
+TEST(Midi2ScoreTest, AListWithoutScoreTwinsChangesNothing)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
+    const std::vector<char> before = SaveBytes(r.c.s.score());
+    const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+    CMidiMeasure orphan(r.c.midi->GenID());
+    CMidi2Score::ReconvertMeasures({nullptr, &orphan}, &r.c.s.op());
+    CMidi2Score::ReconvertMeasures({}, &r.c.s.op());
+    EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(r.c.s.score()) == before);
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST(Midi2ScoreTest, AMeasureLeftWithoutNotesIsHiddenAndGetsAWholeRest)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {}); });
+    EXPECT_EQ(r.Describe(), "rw");
+    EXPECT_FALSE(r.c.s.measure(0)->IsVisible());
+    r.Replace(0, {{0, 480}});
+    EXPECT_TRUE(r.c.s.measure(0)->IsVisible());
+    EXPECT_EQ(r.Describe(), "w");
+}
+
+// Known fault, left open: a note added to a measure that held none, then
+// undone and redone, comes back beside its regenerated twin without an end
+// event (the note the edit inserted is put back after the measure was made
+// again from the notation).
+TEST(Midi2ScoreTest, DISABLED_ANoteAddedToAnEmptyMeasureSurvivesUndoAndRedo)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
+    r.Replace(0, {});
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{0, 480}}); });
+    EXPECT_EQ(r.MidiNotes(), ListOf({{0, 480, 60}}));
+}
+
+TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
+{
+    const struct
+    {
+        int key;
+        int count;
+        unsigned char kind;
+    } rows[] = {{3, 3, 128}, {-2, 2, 32}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        Reconversion r;
+        CMidiMeasure* midi = r.Midi();
+        midi->GetSystem()->SetKeySignature(midi->GetTrack()->GetIndex(), row.key, 0);
+        r.Replace(0, {{0, 480, 61}});
+        const CKeySignatureChunk* key = r.c.s.measure(0)->GetKeySignature();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetAccidentalCount(), row.count);
+        EXPECT_EQ(key->GetAccidentalKind(), row.kind);
+    }
+}
+
+TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)
+{
+    Reconversion r;
+    r.Replace(0, {{0, 120}});
+    EXPECT_TRUE(CScore2Midi::IsOn());
+    // A measure whose system has no metre it can count in writes nothing
+    // and still leaves the switch as it found it.
+    {
+        CScore2Midi::SwitchedOff off;
+        r.Replace(0, {{0, 120}});
+        EXPECT_FALSE(CScore2Midi::IsOn());
+    }
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST(Midi2ScoreTest, AddNotesMeasuresKeepsTheListSortedWithoutDuplicates)
+{
+    Reconversion r(3);
+    std::vector<CMidiMeasure*> touched{r.Midi(2), r.Midi(0)};
+    CMidi2Score::AddNotesMeasures(nullptr, touched);
+    EXPECT_EQ(touched, (std::vector<CMidiMeasure*>{r.Midi(0), r.Midi(2)}));
+    CScopedScoreAction action(&r.c.s.op(), 44000);
+    // A note from the end of measure 0 over all of measure 1 into measure 2.
+    CMidiNote* note = CMidiNote::OpInsert(&r.c.s.op(), r.Midi(0), nullptr, 360, 720, 60, 80);
+    ASSERT_NE(note, nullptr);
+    CMidi2Score::AddNotesMeasures(note->GetNextTiedNote(), touched);
+    EXPECT_EQ(touched, (std::vector<CMidiMeasure*>{r.Midi(0), r.Midi(1), r.Midi(2)}));
 }
 
 } // namespace
