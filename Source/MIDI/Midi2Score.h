@@ -112,6 +112,10 @@ public:
                                                     int voice, const std::list<int>* divisionTimes);
     // True when the units are one note value (128th to breve) with 0 to 3 dots.
     static bool IsWritable(long long units);
+    // The note of a note-on event, and the note whose end a note-off is
+    // (null for any other event).
+    static CMidiNote* NoteOf(CMidiTrackEvent* event);
+    static CMidiNote* EndOwnerOf(CMidiTrackEvent* event);
 
     // --- Spelling.
     // A spelled pitch class: the letter step (0 = C ... 6 = B) and the

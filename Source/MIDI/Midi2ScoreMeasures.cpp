@@ -43,19 +43,6 @@ constexpr unsigned char kFlats = 32;
 constexpr int kDefaultStemHeight = 1792;
 constexpr unsigned char kCopyEventsAndMarkers = 3;
 
-CMidiNote* NoteOf(CMidiTrackEvent* event)
-{
-    if (event == nullptr || event->GetStatus() != CMidiTrackEvent::kNoteOn)
-        return nullptr;
-    return dynamic_cast<CMidiNote*>(event);
-}
-
-CMidiNote* EndOwnerOf(CMidiTrackEvent* event)
-{
-    auto* end = dynamic_cast<CMidiDurationEndEvent*>(event);
-    return end != nullptr ? dynamic_cast<CMidiNote*>(end->GetOwner()) : nullptr;
-}
-
 // The voice a note is written in: its own, and voice 0 for one outside
 // the four voices of notation, so that no note is lost.
 int WrittenVoice(const CMidiNote* note)

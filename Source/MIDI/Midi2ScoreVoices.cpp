@@ -275,19 +275,6 @@ struct TupletState
     }
 };
 
-CMidiNote* NoteOf(CMidiTrackEvent* event)
-{
-    if (event == nullptr || event->GetStatus() != CMidiTrackEvent::kNoteOn)
-        return nullptr;
-    return dynamic_cast<CMidiNote*>(event);
-}
-
-CMidiNote* EndOwnerOf(CMidiTrackEvent* event)
-{
-    auto* end = dynamic_cast<CMidiDurationEndEvent*>(event);
-    return end != nullptr ? dynamic_cast<CMidiNote*>(end->GetOwner()) : nullptr;
-}
-
 // Where a note ends in its measure (ticks): its time and length.  Its end
 // event is not asked: a piece of a chain ends at the barline without one,
 // and an end event moved with a chain may not have its display time yet.
@@ -297,6 +284,19 @@ long NoteEnd(const CMidiNote* note)
 }
 
 } // namespace
+
+CMidiNote* CMidi2Score::NoteOf(CMidiTrackEvent* event)
+{
+    if (event == nullptr || event->GetStatus() != CMidiTrackEvent::kNoteOn)
+        return nullptr;
+    return dynamic_cast<CMidiNote*>(event);
+}
+
+CMidiNote* CMidi2Score::EndOwnerOf(CMidiTrackEvent* event)
+{
+    auto* end = dynamic_cast<CMidiDurationEndEvent*>(event);
+    return end != nullptr ? dynamic_cast<CMidiNote*>(end->GetOwner()) : nullptr;
+}
 
 bool CMidi2Score::IsWritable(long long units)
 {
