@@ -348,6 +348,32 @@ TEST(Midi2ScoreTest, TwoStavesReconvertedTogetherKeepTheAppearanceOfBoth)
     EXPECT_EQ(r.Describe(0, 0, 1), "h h");
 }
 
+TEST(Midi2ScoreTest, ATieFromAMeasureLeftOutIsMadeAgainToTheNewNote)
+{
+    std::vector<CNoteChunk*> first;
+    Reconversion r(2, 4, 4, [&](ConvertedScore& c) {
+        first = c.Line(c.s.measure(0), {{60, kHalf}, {67, kHalf}});
+        c.Line(c.s.measure(1), {{67, kHalf}, {64, kHalf}});
+    });
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44050);
+        ASSERT_NE(first[1]->InsertTie(&r.c.s.op(), false), nullptr);
+    }
+    ExpectUndoRedoWithMidi(
+        r.c,
+        [&] {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            CMidi2Score::ReconvertMeasures({r.Midi(1)}, &r.c.s.op());
+        },
+        false);
+    EXPECT_EQ(r.Describe(0), "h h~");
+    EXPECT_EQ(r.Describe(1), "h h");
+    CNoteBaseChunk* next = first[1]->GetNextTiedNote();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetParent()->GetVe()->GetMeasure(), r.c.s.measure(1));
+    EXPECT_EQ(Twin(first[1])->GetNextTiedNote(), Twin(next));
+}
+
 TEST(Midi2ScoreTest, AListWithoutScoreTwinsChangesNothing)
 {
     Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
