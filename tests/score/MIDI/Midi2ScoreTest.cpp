@@ -320,6 +320,9 @@ TEST(Midi2ScoreTest, TwoStavesReconvertedTogetherKeepTheAppearanceOfBoth)
         upper[0]->SetNotehead(&r.c.s.op(), 2);
         lower[1]->SetNotehead(&r.c.s.op(), 3);
     }
+    // The old notes go with the reconversion: their heads are read now.
+    const int upperPlain = upper[1]->GetNoteHeadType();
+    const int lowerPlain = lower[0]->GetNoteHeadType();
     ExpectUndoRedoWithMidi(
         r.c,
         [&] {
@@ -342,8 +345,8 @@ TEST(Midi2ScoreTest, TwoStavesReconvertedTogetherKeepTheAppearanceOfBoth)
                 found.push_back(static_cast<CNoteChunk*>(stem->GetFirstNote())->GetNoteHeadType());
         return found;
     };
-    EXPECT_EQ(heads(0), (std::vector<int>{2, upper[1]->GetNoteHeadType()}));
-    EXPECT_EQ(heads(1), (std::vector<int>{lower[0]->GetNoteHeadType(), 3}));
+    EXPECT_EQ(heads(0), (std::vector<int>{2, upperPlain}));
+    EXPECT_EQ(heads(1), (std::vector<int>{lowerPlain, 3}));
     EXPECT_EQ(r.Describe(0, 0, 0), "h h");
     EXPECT_EQ(r.Describe(0, 0, 1), "h h");
 }
