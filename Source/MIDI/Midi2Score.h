@@ -1,15 +1,123 @@
-// The conversion of MIDI notes back into notation.  So far the spelling of a
-// MIDI pitch in a key: which letter, octave and accidental a note is written
-// with.
+// The conversion of MIDI notes back into notation: after the MIDI views
+// changed a performance, the notation of the touched measures is written
+// again from their MIDI notes (notes, rests, ties and tuplets, voice by
+// voice), and the MIDI measures are then made again from that notation, so
+// the score stays the master copy.  Also the spelling of a MIDI pitch in a
+// key: which letter, octave and accidental a note is written with.
+//
+// Durations in notation are counted in units: a whole note is 512, a
+// quarter 128, a 128th 4, a breve 1024.  A length is written as one note
+// when it is a note value from the 128th to the breve with up to three dots
+// (one run of set bits, none below 4): such a length is "writable".
 #pragma once
 
 #include <array>
+#include <list>
+#include <utility>
+#include <vector>
 
 namespace qn {
+
+class CMeasure;
+class CMidiMeasure;
+class CMidiNote;
+class CMidiPart;
+class CMidiTrack;
+class CMidiTrackEvent;
+class CNoteBaseChunk;
+class CPart;
+class CScoreOperator;
+
+// The options of a measure's conversion: automatic voices, stem directions
+// and beams on the finished measure, and a transposition subtracted from
+// every MIDI pitch.  The reconversion uses none of them.
+struct SCMP
+{
+    bool autoVoices = false;
+    bool autoStemDirections = false;
+    bool autoBeams = false;
+    int transposition = 0;
+};
 
 class CMidi2Score
 {
 public:
+    using TiePairs = std::vector<std::pair<CMidiNote*, CMidiNote*>>;
+
+    // --- Reconversion of measures (the MIDI views' entry points).
+    // Writes the notation of the MIDI measures again from their notes, as
+    // one undoable step of `op`, then makes the MIDI measures again from
+    // it.  Null measures and measures without a score twin are left out;
+    // nothing at all happens when none is left.  The old notation of every
+    // staff is kept aside for the time of the call, so that note
+    // appearance, beams and positions carry over on every staff.
+    static void ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op);
+    // Every measure of a track that has a staff (nothing otherwise).
+    static void ReconvertTrack(CMidiTrack* track, CScoreOperator* op);
+    // Every track of a part that has a score part.
+    static void ReconvertPart(CMidiPart* part, CScoreOperator* op);
+    // Sorts the measures (system, then the higher track first) and adds,
+    // in order and without duplicates, the measures of every piece of the
+    // note's chain (ties and added notes); a null note only sorts.
+    static void AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures);
+
+    // --- One measure.
+    // Writes the MIDI measure's notes into the emptied score measure, voice
+    // by voice (notes of a voice outside 0..3 in voice 0), sets its key,
+    // shows it when it got a note and hides it otherwise; the tie pairs of
+    // notes cut at the barline are collected by TieNotes.  The measure.
+    static CMeasure* ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* scoreMeasure, CScoreOperator* op,
+                                    SCMP options, TiePairs& ties);
+    // Adds the pairs of tied notes of the measure whose score notes must be
+    // tied after the reconversion (each pair once).
+    static void TieNotes(CMidiMeasure* midiMeasure, CScoreOperator* op, TiePairs& ties);
+    // Ties the score notes written for each pair (measures outside the part
+    // give their neighbour inside it).
+    static void CreatePostponedTies(CScoreOperator* op, TiePairs ties, CPart* part);
+    // Links the MIDI notes of the measure to the notes of the same pitch,
+    // voice and time in the copy of their old notation (unlinked otherwise).
+    static void ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMeasure* copyMeasure);
+    // The score notes written for the MIDI note take the appearance of the
+    // old score note it is linked to, and its velocity.
+    static void ConvertNoteProperties(CMidiNote* note, CScoreOperator* op);
+
+    // --- One voice.
+    // Writes one voice (`events`: its note-ons and note-offs in display-time
+    // order) into the score measure: notes, ties, tuplets and the rests in
+    // the gaps.  The measure.
+    static CMeasure* ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMeasure* midiMeasure,
+                                  CMeasure* scoreMeasure, CScoreOperator* op, int voice, SCMP options);
+    // One note as one or more tied notes at its time; records its first and
+    // last written note and carries its old appearance over.
+    static void ConvertNote(CMidiNote* note, CMidiMeasure* midiMeasure, CMeasure* scoreMeasure,
+                            CScoreOperator* op, int voice, int transposition, const std::list<int>* divisionTimes);
+    // A span of `duration` units from `start`, split at beats of `beat`
+    // units (and at the division times), as tied notes; the first and last
+    // note written (null when none).
+    static void DivideOnBeatsInsertNoteToMeasure(CScoreOperator* op, CMeasure* scoreMeasure,
+                                                 CMidiMeasure* midiMeasure, int pitch, int start, int duration,
+                                                 int beat, int voice, CNoteBaseChunk*& first,
+                                                 CNoteBaseChunk*& last, const std::list<int>* divisionTimes);
+    // The same span split only at the division times inside it.
+    static void DivideOnDivTimesInsertNoteToMeasure(CScoreOperator* op, CMeasure* scoreMeasure,
+                                                    CMidiMeasure* midiMeasure, int pitch, int start, int duration,
+                                                    int beat, int voice, CNoteBaseChunk*& first,
+                                                    CNoteBaseChunk*& last, const std::list<int>* divisionTimes);
+    // The same for rests (never tied).
+    static void DivideOnBeatsInsertRestToMeasure(CScoreOperator* op, CMeasure* scoreMeasure,
+                                                 CMidiMeasure* midiMeasure, int start, int duration, int beat,
+                                                 int voice, const std::list<int>* divisionTimes);
+    static void DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasure* scoreMeasure,
+                                                    CMidiMeasure* midiMeasure, int start, int duration, int beat,
+                                                    int voice, const std::list<int>* divisionTimes);
+    // True when the units are one note value (128th to breve) with 0 to 3 dots.
+    static bool IsWritable(long long units);
+    // The note of a note-on event, and the note whose end a note-off is
+    // (null for any other event).
+    static CMidiNote* NoteOf(CMidiTrackEvent* event);
+    static CMidiNote* EndOwnerOf(CMidiTrackEvent* event);
+
+    // --- Spelling.
     // A spelled pitch class: the letter step (0 = C ... 6 = B) and the
     // accidental index (0 double flat, 1 flat, 2 none, 3 sharp, 4 double
     // sharp).

@@ -62,6 +62,15 @@ public:
     int GetVoice() const;
     void SetVoice(int voice) { m_nVoice = voice; }
     CNoteBaseChunk* GetCorrespondingScoreNote() const;
+    // The first and last score note the reconversion into notation wrote
+    // for this note (not owned; null until then).
+    CNoteBaseChunk* GetFirstWrittenNote() const { return m_pFirstWritten; }
+    CNoteBaseChunk* GetLastWrittenNote() const { return m_pLastWritten; }
+    void SetWrittenNotes(CNoteBaseChunk* first, CNoteBaseChunk* last)
+    {
+        m_pFirstWritten = first;
+        m_pLastWritten = last;
+    }
 
     // Tie chain.
     CMidiNote* GetPrevTiedNote() const { return m_pPrevTied; }
@@ -144,6 +153,8 @@ private:
     CMidiNote* m_pNextTied = nullptr;
     CMidiNote* m_pPrevAdded = nullptr;
     CMidiNote* m_pNextAdded = nullptr;
+    CNoteBaseChunk* m_pFirstWritten = nullptr;
+    CNoteBaseChunk* m_pLastWritten = nullptr;
     int m_nVoice = -1;
     std::vector<CMidiNoteGroup*> m_noteGroups;  // not owned
 };

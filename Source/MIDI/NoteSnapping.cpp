@@ -1,6 +1,10 @@
 #include "MIDI/NoteSnapping.h"
 
+#include "MIDI/MidiChannelEvent.h"
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+
+#include <algorithm>
 
 namespace qn {
 
@@ -25,11 +29,17 @@ constexpr SnapGrid kOtherGrid = {0, k128th, 1, 1};
 
 } // namespace
 
-long CNoteSnapping::GetArythmicNoteDuration(const CMidi* midi, int a, int b, ENF_DURATION value, int)
+long CNoteSnapping::GetArythmicNoteDuration(const CMidi* midi, int a, int b, ENF_DURATION value, int dots)
 {
     if (midi == nullptr || b == 0)
         return 0;
-    const long ticks = midi->GetMidiTime(value) * a / b;
+    long long part = midi->GetMidiTime(value);
+    long long total = part;
+    for (int dot = 0; dot < dots && part > 0; ++dot) {
+        part >>= 1;
+        total += part;
+    }
+    const long long ticks = total * a / b;
     // A grid finer than a tick (the 128th at a small division) is one tick.
     return ticks < 1 ? 1 : ticks;
 }
@@ -43,6 +53,76 @@ long CNoteSnapping::GetSnapDuration(const CMidi* midi, unsigned command)
         if (each.command == command)
             grid = each;
     return GetArythmicNoteDuration(midi, grid.a, grid.b, grid.value, 0);
+}
+
+void CNoteSnapping::SnapBeginDuration(CMidiTrack* track, long startGrid, long durationGrid)
+{
+    if (track == nullptr)
+        return;
+    // A measure's snapping can move notes into later measures, never
+    // remove measures: the chain is walked as it stands after each one.
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure())
+        SnapBeginDurationInMeasure(measure, startGrid, durationGrid);
+}
+
+void CNoteSnapping::SnapBeginDuration(CMidiPart* part, long startGrid, long durationGrid)
+{
+    if (part == nullptr)
+        return;
+    for (int i = 0; i < part->GetNumTracks(false); ++i)
+        SnapBeginDuration(part->GetTrack(i), startGrid, durationGrid);
+}
+
+void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long startGrid, long durationGrid)
+{
+    if (measure == nullptr)
+        return;
+    const long start = std::max(1L, startGrid);
+    const long length = std::max(1L, durationGrid);
+    const CMidiSystem* system = measure->GetSystem();
+    const long systemStart = system != nullptr ? system->GetStartTime() : 0;
+    CMidiTrack* track = measure->GetTrack();
+
+    std::vector<CMidiTrackEvent*> events = measure->GetEvents();
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [](CMidiTrackEvent* event) {
+                                    if (dynamic_cast<CMidiDurationEndEvent*>(event) != nullptr)
+                                        return true;
+                                    const auto* note = dynamic_cast<CMidiNote*>(event);
+                                    return note != nullptr && note->GetPrevTiedNote() != nullptr;
+                                }),
+                 events.end());
+    for (CMidiTrackEvent* event : events) {
+        if (m_bSelectedOnly && !event->IsSelected())
+            continue;
+        const long time = event->GetTime();
+        const long remainder = time % start;
+        const long snapped = time - remainder + (remainder > start / 2 ? start : 0);
+        if (auto* note = dynamic_cast<CMidiNote*>(event)) {
+            const long total = note->GetTotalDuration(kMidiPlayTime);
+            const long rest = total % length;
+            long rounded = total - rest;
+            if ((m_nRoundingMode == kRoundNearest && rest > length / 2) || (m_nRoundingMode == kRoundUp && rest > 0))
+                rounded += length;
+            if (rounded <= 0) {
+                if (m_pOperator != nullptr)
+                    note->OpRemove(m_pOperator);
+                else
+                    note->RemoveSelfFromMeasure(measure, true);
+                continue;
+            }
+            if (m_pOperator != nullptr)
+                note->OpChangeTimeAndDuration(m_pOperator, snapped + systemStart, rounded);
+            else if (track != nullptr)
+                track->MoveNote(note, snapped + systemStart, rounded);
+        } else if (snapped != time) {
+            if (m_pOperator != nullptr)
+                event->OpChangeTime(m_pOperator, snapped + systemStart);
+            else
+                event->SetTimes(snapped, snapped);
+        }
+    }
+    measure->SortEvents();
 }
 
 } // namespace qn

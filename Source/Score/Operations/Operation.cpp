@@ -57,6 +57,14 @@ void CMultiOperation::AddOperation(COperation* operation)
     m_operations.push_back(operation);
 }
 
+void CMultiOperation::InsertFirst(COperation* operation)
+{
+    if (!operation)
+        return;
+    operation->InvalidatePointers();
+    m_operations.insert(m_operations.begin(), operation);
+}
+
 bool CMultiOperation::Execute()
 {
     for (COperation* operation : m_operations) {

@@ -95,6 +95,9 @@ public:
     // Takes the operation: joins it into the newest child it continues, or
     // appends it.  Only children of the same join key are asked.
     void AddOperation(COperation* operation);
+    // Takes the operation as the first child (never joined): its inverse
+    // runs last when the whole is undone.
+    void InsertFirst(COperation* operation);
 
     int GetCount() const { return static_cast<int>(m_operations.size()); }
     COperation* GetOperation(int index) const;

@@ -1,0 +1,514 @@
+// Measures of a MIDI part written back into notation: the old notation kept
+// aside per staff, the measures emptied and written again voice by voice,
+// ties restored across the measures, and the MIDI measures made again from
+// the new notation.
+#include "MIDI/Midi2Score.h"
+
+#include "MIDI/MidiChannelEvent.h"
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiEventOrder.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/MidiTempo.h"
+#include "MIDI/Score2Midi.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Editor/Clipboard.h"
+#include "Score/Operations/MidiAtomOperation.h"
+#include "Score/Operations/Operation.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Spanning/TupletChunkData.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/Part.h"
+#include "Score/Structure/Staff.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace qn {
+
+namespace {
+
+constexpr int kVoiceCount = 4;
+constexpr unsigned char kSharps = 128;
+constexpr unsigned char kFlats = 32;
+constexpr int kDefaultStemHeight = 1792;
+constexpr unsigned char kCopyEventsAndMarkers = 3;
+
+// The voice a note is written in: its own, and voice 0 for one outside
+// the four voices of notation, so that no note is lost.
+int WrittenVoice(const CMidiNote* note)
+{
+    const int voice = note->GetVoice();
+    return voice >= 0 && voice < kVoiceCount ? voice : 0;
+}
+
+// The old notation of one staff, kept in a clipboard of its own.
+struct StaffCopy
+{
+    std::unique_ptr<CClipboard> clipboard;
+    // The copy's measure of a system index of the part (null when the copy
+    // has no such system).
+    CMeasure* MeasureAt(unsigned long systemIndex) const
+    {
+        const CPart* part = clipboard != nullptr ? clipboard->GetPart() : nullptr;
+        const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+        if (manager == nullptr || systemIndex >= manager->GetNumOfSystems())
+            return nullptr;
+        const CSystem* system = manager->GetSystemRef(systemIndex);
+        return system != nullptr ? system->GetMeasure(0) : nullptr;
+    }
+};
+
+// Copies the notes, rests, tuplets and markers of every measure of the
+// staff that is reconverted; the marks are cleared again afterwards.
+StaffCopy CopyStaff(CStaff* staff, const std::vector<CMeasure*>& measures)
+{
+    StaffCopy copy;
+    CPart* part = staff->GetPart();
+    CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    if (manager == nullptr)
+        return copy;
+    const unsigned long staffIndex = manager->FindStaffPosition(staff);
+    if (staffIndex == CSystemManager::kNotFound)
+        return copy;
+    static constexpr std::array<int, kVoiceCount> kVoices{0, 1, 2, 3};
+    part->ToCopy(false);
+    for (CMeasure* measure : measures)
+        measure->ToCopyVoices(kVoices.data(), kVoiceCount, true, kCopyEventsAndMarkers);
+    copy.clipboard = std::make_unique<CClipboard>();
+    // Empty systems stay, so that the copy's systems are the part's.
+    copy.clipboard->CopyOneStaff(part, false, static_cast<int>(staffIndex));
+    part->ToCopy(false);
+    if (copy.clipboard->GetPart() == nullptr ||
+        copy.clipboard->GetPart()->GetSystemManager()->GetNumOfSystems() != manager->GetNumOfSystems())
+        copy.clipboard.reset();
+    return copy;
+}
+
+unsigned long SystemIndexOf(const CMeasure* measure)
+{
+    const CSystem* system = measure->GetSystem();
+    const CPart* part = system != nullptr ? system->GetPart() : nullptr;
+    const CSystemManager* manager = part != nullptr ? part->GetSystemManager() : nullptr;
+    return manager != nullptr ? manager->FindSystemPosition(system) : CSystemManager::kNotFound;
+}
+
+// The last note of the score tie chain that starts at the note.
+CNoteBaseChunk* LastOfTieChain(CNoteBaseChunk* note)
+{
+    for (int guard = 0; note != nullptr && note->GetNextTiedNote() != nullptr && guard < 1 << 16; ++guard)
+        note = note->GetNextTiedNote();
+    return note;
+}
+
+// The MIDI measures made again from their score measures: all events go
+// and the score measure is converted into the emptied twin.
+// The track's automatic program change stays: the track puts it in only
+// when an instrument comes into use, which the notes of other measures
+// may keep it from doing again.
+bool Stays(const CMidiTrackEvent* event)
+{
+    const auto* change = dynamic_cast<const CMidiProgramChange*>(event);
+    return change != nullptr && change->IsDefault();
+}
+
+void RegenerateFromScore(const std::vector<CMidiMeasure*>& measures)
+{
+    for (CMidiMeasure* measure : measures) {
+        measure->RemoveAllGroups();
+        // A note takes its end event along: the list is read again each time.
+        for (int i = 0; i < measure->GetNumEvents();) {
+            CMidiTrackEvent* event = measure->GetEvent(i);
+            if (Stays(event))
+                ++i;
+            else
+                measure->RemoveEvent(event, true);
+        }
+    }
+    if (!measures.empty())
+        if (CMidiTrack* track = measures.front()->GetTrack())
+            track->UpdateEOTFromScore();
+    for (CMidiMeasure* measure : measures)
+        CScore2Midi::InternalConvertMeasure(measure->GetCorrespondingScoreMeasure(), measure);
+}
+
+// Keeps the MIDI measures of a reconversion true to the notation through
+// undo and redo.  The MIDI edit that led to a reconversion is recorded
+// before it, so undoing the step brings back the old MIDI events beside
+// the twins that the restored notation makes; one of these atoms placed
+// first in the step makes the measures again from the notation after
+// everything else was undone, and one placed last does so after a redo.
+class COpMidiMeasuresFromScore : public CMidiAtomOperation
+{
+public:
+    enum When
+    {
+        kNever,
+        kAfterTheFirstRun,  // every run but the first
+        kAlways,
+    };
+    COpMidiMeasuresFromScore(CMidi* midi, std::vector<IdPath> paths, When runs, When inverseRuns)
+        : m_paths(std::move(paths)), m_runs(runs), m_inverseRuns(inverseRuns)
+    {
+        SetMidi(midi);
+        m_nDepth = kMeasure;
+    }
+    // The model is the one given at construction.
+    void SetDocument(CQuillatone4Doc*) override {}
+
+    bool Execute() override
+    {
+        if (m_runs == kNever || (m_runs == kAfterTheFirstRun && !m_bRanOnce)) {
+            m_bRanOnce = true;
+            return true;
+        }
+        std::vector<CMidiMeasure*> measures;
+        for (const IdPath& path : m_paths) {
+            MidiPathPointers pointers;
+            if (FindPointers(GetMidi(), path, pointers) && pointers.pMeasure != nullptr &&
+                pointers.pMeasure->GetCorrespondingScoreMeasure() != nullptr)
+                measures.push_back(pointers.pMeasure);
+        }
+        RegenerateFromScore(measures);
+        return true;
+    }
+    CAtomOperation* CreateInverted() override
+    {
+        return new COpMidiMeasuresFromScore(GetMidi(), m_paths, m_inverseRuns == kNever ? kNever : kAlways, kNever);
+    }
+
+    static std::vector<IdPath> PathsOf(const std::vector<CMidiMeasure*>& measures)
+    {
+        std::vector<IdPath> paths;
+        for (CMidiMeasure* measure : measures) {
+            COpMidiMeasuresFromScore probe(nullptr, {}, kNever, kNever);
+            IdPath ids{};
+            MidiPathPointers pointers;
+            probe.SetMeasure(measure, ids, pointers);
+            paths.push_back(ids);
+        }
+        return paths;
+    }
+
+private:
+    std::vector<IdPath> m_paths;
+    When m_runs;
+    When m_inverseRuns;
+    bool m_bRanOnce = false;
+};
+
+} // namespace
+
+void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op)
+{
+    struct Pair
+    {
+        CMidiMeasure* midi;
+        CMeasure* score;
+        CMeasure* copy;
+    };
+    std::vector<Pair> pairs;
+    for (CMidiMeasure* midiMeasure : measures)
+        if (midiMeasure != nullptr)
+            if (CMeasure* score = midiMeasure->GetCorrespondingScoreMeasure();
+                score != nullptr && score->GetStaff() != nullptr)
+                pairs.push_back({midiMeasure, score, nullptr});
+    if (pairs.empty())
+        return;
+
+    CScopedScoreAction action(op);
+    std::vector<CMidiMeasure*> reconverted;
+    for (const Pair& pair : pairs)
+        reconverted.push_back(pair.midi);
+    CMidi* midi = reconverted.front()->GetMidi();
+    const bool records = OperatorRecords(op) && op->m_pOperation != nullptr && midi != nullptr;
+    if (records) {
+        auto* first = new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
+                                                   COpMidiMeasuresFromScore::kNever,
+                                                   COpMidiMeasuresFromScore::kAlways);
+        op->m_pOperation->InsertFirst(first);
+    }
+    // The score edits below must not flow back into the MIDI measures that
+    // are being read; the switch comes back on every path.
+    std::optional<CScore2Midi::SwitchedOff> switchedOff;
+    switchedOff.emplace();
+
+    // The old notation, one copy per staff.
+    std::vector<CStaff*> staves;
+    for (const Pair& pair : pairs)
+        if (std::find(staves.begin(), staves.end(), pair.score->GetStaff()) == staves.end())
+            staves.push_back(pair.score->GetStaff());
+    std::map<CStaff*, StaffCopy> copies;
+    for (CStaff* staff : staves) {
+        std::vector<CMeasure*> ofStaff;
+        for (const Pair& pair : pairs)
+            if (pair.score->GetStaff() == staff)
+                ofStaff.push_back(pair.score);
+        copies[staff] = CopyStaff(staff, ofStaff);
+    }
+    for (Pair& pair : pairs) {
+        pair.copy = copies[pair.score->GetStaff()].MeasureAt(SystemIndexOf(pair.score));
+        ReassociateMIDICorrespondences(pair.midi, pair.copy);
+        pair.midi->DetachCorrespondingScoreObject();
+    }
+
+    for (const Pair& pair : pairs) {
+        pair.score->RemoveAll(op, CVerticalEventChunk::kType, true);
+        pair.score->RemoveAll(op, CTupletChunkData::kPieceType, true);
+        pair.midi->ResetVoicesFromNotes();
+    }
+    TiePairs ties;
+    for (const Pair& pair : pairs)
+        ConvertMeasure(pair.midi, pair.score, op, SCMP{}, ties);
+    for (const Pair& pair : pairs)
+        TieNotes(pair.midi, op, ties);
+    for (const Pair& pair : pairs) {
+        if (pair.copy != nullptr) {
+            pair.score->SetupLogicalPositions(op, pair.copy);
+            pair.score->SetupBeams(op, pair.copy);
+        }
+    }
+    for (const Pair& pair : pairs)
+        pair.midi->DetachEvents();
+    for (const Pair& pair : pairs) {
+        pair.midi->DetachCorrespondingScoreObject();
+        pair.midi->SetCorrespondingScoreMeasure(pair.score);
+    }
+    CreatePostponedTies(op, ties, pairs.back().score->GetStaff()->GetPart());
+
+    switchedOff.reset();
+    RegenerateFromScore(reconverted);
+    for (CStaff* staff : staves)
+        staff->CheckLongSymbols();
+    if (records)
+        op->ExecuteAtom(new COpMidiMeasuresFromScore(midi, COpMidiMeasuresFromScore::PathsOf(reconverted),
+                                                     COpMidiMeasuresFromScore::kAfterTheFirstRun,
+                                                     COpMidiMeasuresFromScore::kNever));
+}
+
+void CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op)
+{
+    if (track == nullptr || track->GetCorrespondingStaff() == nullptr)
+        return;
+    std::vector<CMidiMeasure*> measures;
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure != nullptr; measure = measure->GetNextMeasure())
+        measures.push_back(measure);
+    ReconvertMeasures(measures, op);
+}
+
+void CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op)
+{
+    if (part == nullptr || part->GetCorrespondingPart() == nullptr)
+        return;
+    CScopedScoreAction action(op);
+    for (int i = 0; i < part->GetNumTracks(false); ++i)
+        ReconvertTrack(part->GetTrack(i), op);
+}
+
+void CMidi2Score::AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures)
+{
+    std::sort(measures.begin(), measures.end(), MidiMeasureComparer);
+    if (note == nullptr)
+        return;
+    // Back to the first piece of the whole chain.
+    CMidiNote* piece = note;
+    for (int guard = 0; guard < 1 << 20; ++guard) {
+        if (CMidiNote* previous = piece->GetPrevTiedNote())
+            piece = previous;
+        else if (CMidiNote* added = piece->GetPrevAddedNote())
+            piece = added;
+        else
+            break;
+    }
+    const CMidiMeasure* handled = nullptr;
+    auto position = measures.begin();
+    for (int guard = 0; piece != nullptr && guard < 1 << 20; ++guard) {
+        CMidiMeasure* measure = piece->GetMeasure();
+        if (measure != nullptr && measure != handled) {
+            position = std::lower_bound(position, measures.end(), measure, MidiMeasureComparer);
+            if (position == measures.end() || *position != measure)
+                position = measures.insert(position, measure);
+            ++position;
+            handled = measure;
+        }
+        piece = piece->GetNextTiedNote() != nullptr ? piece->GetNextTiedNote() : piece->GetNextAddedNote();
+    }
+}
+
+CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* scoreMeasure, CScoreOperator* op,
+                                      SCMP options, TiePairs&)
+{
+    if (midiMeasure == nullptr || scoreMeasure == nullptr)
+        return scoreMeasure;
+    midiMeasure->SortEventsByDisplayTime();
+
+    // The key of the measure.
+    const CMidiSystem* system = midiMeasure->GetSystem();
+    const CMidiTrack* track = midiMeasure->GetTrack();
+    if (system != nullptr && track != nullptr) {
+        if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(system->GetKeySignature(track->GetIndex()))) {
+            int k = key->GetKey();
+            if (std::abs(k) >= 8)
+                k %= 8;
+            const unsigned char kind = k > 0 ? kSharps : (k < 0 ? kFlats : 0);
+            scoreMeasure->SetKeySignature(op, std::abs(k), kind, false);
+        }
+    }
+
+    std::array<std::list<CMidiTrackEvent*>, kVoiceCount> voices;
+    bool hasNotes = false;
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
+        if (CMidiNote* note = NoteOf(event)) {
+            if (note->IsAutomatic())
+                continue;
+            voices[static_cast<std::size_t>(WrittenVoice(note))].push_back(event);
+            hasNotes = true;
+        } else if (CMidiNote* owner = EndOwnerOf(event)) {
+            if (!owner->IsAutomatic())
+                voices[static_cast<std::size_t>(WrittenVoice(owner))].push_back(event);
+        }
+    }
+    midiMeasure->ResetVoicesFromNotes();
+    bool anyVoice = false;
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        // A voice counts when the model says so or when it got notes
+        // (notes of a voice outside notation's four join voice 0).
+        if (!midiMeasure->IsVoiceUsed(voice) && voices[static_cast<std::size_t>(voice)].empty())
+            continue;
+        anyVoice = true;
+        ConvertVoice(voices[static_cast<std::size_t>(voice)], midiMeasure, scoreMeasure, op, voice, options);
+    }
+    if (!anyVoice)
+        ConvertVoice(voices[0], midiMeasure, scoreMeasure, op, 0, options);
+
+    if (options.autoVoices)
+        scoreMeasure->AutoVoices(op);
+    if (options.autoStemDirections)
+        scoreMeasure->AutoStemDirs(op);
+    if (options.autoBeams)
+        scoreMeasure->AutoBeamStems(op);
+    scoreMeasure->Show(op, hasNotes);
+    midiMeasure->SortEvents();
+    return scoreMeasure;
+}
+
+void CMidi2Score::TieNotes(CMidiMeasure* midiMeasure, CScoreOperator* op, TiePairs& ties)
+{
+    if (midiMeasure == nullptr || op == nullptr)
+        return;
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
+        CMidiNote* note = NoteOf(event);
+        if (note == nullptr)
+            continue;
+        CMidiNote* next = note->GetNextTiedNote();
+        if (next != nullptr && next->GetPrevTiedNote() == note && note->GetLastWrittenNote() != nullptr)
+            ties.emplace_back(note, next);
+        CMidiNote* previous = note->GetPrevTiedNote();
+        if (previous != nullptr && previous->GetNextTiedNote() == note && note->GetFirstWrittenNote() != nullptr &&
+            previous->GetLastWrittenNote() == nullptr)
+            ties.emplace_back(previous, note);
+    }
+}
+
+void CMidi2Score::CreatePostponedTies(CScoreOperator* op, TiePairs ties, CPart* part)
+{
+    for (const auto& [from, to] : ties) {
+        if (from == nullptr || to == nullptr)
+            continue;
+        // A note written in this reconversion, else the score note it is
+        // still linked to (its measure was not reconverted).
+        CNoteBaseChunk* earlier = from->GetLastWrittenNote();
+        if (earlier == nullptr)
+            earlier = LastOfTieChain(from->GetCorrespondingScoreNote());
+        CNoteBaseChunk* later = to->GetFirstWrittenNote();
+        if (later == nullptr)
+            later = to->GetCorrespondingScoreNote();
+        if (earlier == nullptr || later == nullptr || earlier->GetType() != CNoteChunk::kType ||
+            later->GetType() != CNoteChunk::kType)
+            continue;
+        const CMeasure* a = earlier->GetParent() != nullptr && earlier->GetParent()->GetVe() != nullptr
+                                ? earlier->GetParent()->GetVe()->GetMeasure()
+                                : nullptr;
+        const CMeasure* b = later->GetParent() != nullptr && later->GetParent()->GetVe() != nullptr
+                                ? later->GetParent()->GetVe()->GetMeasure()
+                                : nullptr;
+        // Ties join notes of one part only.
+        if (a == nullptr || b == nullptr || a->GetStaff() == nullptr || b->GetStaff() == nullptr ||
+            a->GetStaff()->GetPart() != b->GetStaff()->GetPart() || (part != nullptr && a->GetStaff()->GetPart() != part))
+            continue;
+        static_cast<CNoteChunk*>(LastOfTieChain(earlier))->TieWith(op, later, false);
+    }
+}
+
+void CMidi2Score::ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMeasure* copyMeasure)
+{
+    if (midiMeasure == nullptr)
+        return;
+    const long duration = midiMeasure->GetMeasureDuration();
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
+        CMidiNote* note = NoteOf(event);
+        if (note == nullptr || note->GetCorrespondingScoreNote() == nullptr)
+            continue;
+        // The voice stays with the note once the score note is gone.
+        note->SetVoice(note->GetVoice());
+        note->DetachCorrespondingScoreObject();
+        const int voice = note->GetVoice();
+        if (copyMeasure == nullptr || duration <= 0 || voice < 0 || voice >= kVoiceCount)
+            continue;
+        const int time = static_cast<int>(std::ceil(static_cast<double>(note->GetDisplayTime()) /
+                                                    static_cast<double>(duration) * copyMeasure->GetTimeWidth()));
+        const CVerticalEventChunk* copyEvent = copyMeasure->FindVEforTime(time, false);
+        const CDurationChunk* chunk = copyEvent != nullptr ? copyEvent->GetVoiceChunk(voice) : nullptr;
+        if (chunk == nullptr || chunk->GetType() != CStemChunk::kType)
+            continue;
+        if (CNoteChunk* old = static_cast<const CStemChunk*>(chunk)->FindNoteWithMidiPitch(note->GetPitch()))
+            note->SetCorrespondingScoreObject(old);
+    }
+}
+
+void CMidi2Score::ConvertNoteProperties(CMidiNote* note, CScoreOperator* op)
+{
+    if (note == nullptr)
+        return;
+    CNoteBaseChunk* first = note->GetFirstWrittenNote();
+    if (first == nullptr)
+        return;
+    const CNoteBaseChunk* oldBase = note->GetCorrespondingScoreNote();
+    CScopedScoreAction action(op);
+    for (CNoteBaseChunk* written = first; written != nullptr; written = written->GetNextTiedNote()) {
+        if (written->GetType() == CNoteChunk::kType) {
+            auto* made = static_cast<CNoteChunk*>(written);
+            made->SetVelocity(op, note->GetVelocity());
+            if (oldBase != nullptr && oldBase->GetType() == CNoteChunk::kType) {
+                const auto* old = static_cast<const CNoteChunk*>(oldBase);
+                made->SetNotehead(op, old->GetNoteHeadType());
+                CStemChunk* stem = made->GetStem();
+                const CStemChunk* oldStem = old->GetStem();
+                if (stem != nullptr && oldStem != nullptr) {
+                    const bool longValue = stem->GetDuration() <= kWhole;
+                    const int height = oldStem->GetRawStemHeight() != 0 && oldStem->GetDuration() > kWhole
+                                           ? oldStem->GetRawStemHeight()
+                                           : (longValue ? 0 : kDefaultStemHeight);
+                    stem->SetHeight(op, height);
+                    stem->SetArticulation(op, oldStem->GetArticulation());
+                    stem->SetDrawPriority(op, oldStem->GetDrawPriority());
+                    stem->SetFermata(op, static_cast<signed char>(oldStem->GetFermata()));
+                    stem->SetProperty(op, kStemParamFermataValue, oldStem->GetFermataValue());
+                }
+            }
+        }
+        if (written == note->GetLastWrittenNote())
+            break;
+    }
+}
+
+} // namespace qn

@@ -1,0 +1,83 @@
+// MIDI edits written back into the notation of a 1,000-measure piano part
+// (two staves, four quarter-note chords a measure).  Goal: quantising the
+// whole part and reconverting it as one undoable step below 2 s (Release).
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiModel.h"
+#include "MIDI/NoteSnapping.h"
+#include "Quillatone4Doc.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/Operations/UndoManager.h"
+#include "Score/Structure/Measure.h"
+#include "Score/Structure/System.h"
+#include "Score/Structure/SystemManager.h"
+
+#include "PartBenchSupport.h"
+#include "QtBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kMeasures = 1000;
+
+std::unique_ptr<qn::CQuillatone4Doc> BuildChords()
+{
+    auto doc = std::make_unique<qn::CQuillatone4Doc>();
+    qn::CPart* part = qn::bench::BuildPartScore(*doc, 2, kMeasures, qn::CSystem::kDefaultWidth);
+    qn::CSystemManager& manager = *part->GetSystemManager();
+    qn::CScoreIdGenerator& ids = doc->GetIdGenerator();
+    for (unsigned long i = 0; i < manager.GetNumOfSystems(); ++i) {
+        qn::CSystem* system = manager.GetSystemRef(i);
+        for (int staff = 0; staff < 2; ++staff) {
+            for (int beat = 0; beat < 4; ++beat) {
+                auto* event = new qn::CVerticalEventChunk(ids.GetNewID());
+                event->SetLogicalPos(2000 + beat * 7500);
+                event->InsertSelfToMeasure(system->GetMeasure(staff));
+                auto* stem = new qn::CStemChunk(ids.GetNewID(), qn::kQuarter, 0);
+                stem->InsertSelfToVE(event);
+                for (int n = 0; n < (staff == 0 ? 2 : 1); ++n)
+                    (new qn::CNoteChunk(ids.GetNewID(), qn::kPitchOwnStaff | (32766 + beat + 2 * n - 7 * staff), 0))
+                        ->InsertSelf(stem);
+            }
+        }
+        system->SetupTimePositions();
+    }
+    doc->GetScore()->SetupClefsAndSignatures();
+    auto* midi = new qn::CMidi;
+    midi->CreateMidi(doc.get());
+    midi->SetNewCorrespondingScore(doc->GetScore());
+    doc->SetMidi(midi);
+    return doc;
+}
+
+void BM_QuantiseAndReconvertPart(benchmark::State& state)
+{
+    std::unique_ptr<qn::CQuillatone4Doc> doc = BuildChords();
+    qn::CScoreOperator& op = doc->GetScoreOperator();
+    qn::CMidiPart* part = doc->GetMidi()->GetPart(0);
+    for (auto _ : state) {
+        op.BeginOperation(44198);
+        qn::CNoteSnapping snapping;
+        snapping.SetOperator(&op);
+        snapping.SetRoundingMode(qn::CNoteSnapping::kRoundUp);
+        snapping.SnapBeginDuration(part, 60, 60);
+        qn::CMidi2Score::ReconvertPart(part, &op);
+        op.FinishOperation();
+        state.PauseTiming();
+        doc->GetUndoManager().Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QuantiseAndReconvertPart)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return qn::bench::RunWithApplication(argc, argv);
+}

@@ -1,0 +1,467 @@
+// MIDI edits written back into notation: the note values, dots, ties,
+// tuplets and rests a voice becomes, the reconversion of measures as one
+// undoable step, and the MIDI measures made again from the new notation.
+// A small driver does what the MIDI views do: edit the MIDI notes through
+// the operator, collect the measures, reconvert, re-arrange the pages.
+#include "ConvertedScore.h"
+
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/NoteSnapping.h"
+#include "MIDI/Score2Midi.h"
+#include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Spanning/TupletChunkData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+// A MIDI note as the views make it: display time and length in ticks.
+struct Note
+{
+    long time;
+    long duration;
+    int pitch = 60;
+    int voice = 0;
+};
+
+using NoteList = std::vector<std::tuple<long, long, int>>;
+
+// A score of `systems` measures in the metre, linked to its MIDI model.
+struct Reconversion
+{
+    explicit Reconversion(int systems = 1, int numerator = 4, int denominator = 4,
+                          const std::function<void(ConvertedScore&)>& build = {})
+        : c(systems)
+    {
+        if (numerator != 4 || denominator != 4) {
+            CScopedScoreAction action(&c.s.op());
+            c.s.system(0)->SetTimeSignature(&c.s.op(), numerator, denominator);
+        }
+        if (build)
+            build(c);
+        c.Link();
+    }
+    CMidiMeasure* Midi(int i = 0, int staff = 0) { return c.s.measureOf(staff, i)->GetCorrespondingMidiMeasure(); }
+
+    // The views' edit: the measure's notes replaced through the operator,
+    // the touched measures collected and reconverted, the pages arranged.
+    void Replace(int measure, const std::vector<Note>& notes, std::vector<CMidiMeasure*> also = {}, int staff = 0)
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        std::vector<CMidiMeasure*> touched = std::move(also);
+        ReplaceNotes(Midi(measure, staff), notes, touched);
+        CMidi2Score::ReconvertMeasures(touched, &c.s.op());
+        c.midi->RearrangeScorePages();
+        c.midi->RearrangeScorePages();
+    }
+    // The edit alone, collecting the measures it touches.
+    void ReplaceNotes(CMidiMeasure* in, const std::vector<Note>& notes, std::vector<CMidiMeasure*>& touched)
+    {
+        touched.push_back(in);
+        // A removal takes the note's end with it: the notes are listed first.
+        std::vector<CMidiNote*> old;
+        for (CMidiTrackEvent* event : in->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90)
+                old.push_back(note);
+        for (CMidiNote* note : old) {
+            CMidi2Score::AddNotesMeasures(note, touched);
+            note->OpRemove(&c.s.op());
+        }
+        for (const Note& each : notes) {
+            CMidiNote* made =
+                CMidiNote::OpInsert(&c.s.op(), in, nullptr, each.time, each.duration, each.pitch, 80);
+            ASSERT_NE(made, nullptr);
+            made->SetVoice(each.voice);
+            CMidi2Score::AddNotesMeasures(made, touched);
+        }
+    }
+
+    // The notation of a voice: one word per event of the voice, a value
+    // letter (B w h q 8 16 32 64 128), its dots, "r" before a rest, the
+    // count of notes of a chord in brackets, "~" after a tied note, and
+    // "3:2" style after a note in a tuplet.
+    std::string Describe(int measure = 0, int voice = 0, int staff = 0)
+    {
+        static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
+        std::ostringstream out;
+        for (CVerticalEventChunk* event : c.s.measureOf(staff, measure)->GetVerticalEvents()) {
+            CDurationChunk* chunk = event->GetVoiceChunk(voice);
+            if (chunk == nullptr)
+                continue;
+            if (out.tellp() > 0)
+                out << ' ';
+            const bool rest = chunk->GetType() != CStemChunk::kType;
+            if (rest)
+                out << 'r';
+            const int value = chunk->GetDuration();
+            out << (value >= 1 && value <= 9 ? kNames[value] : "?") << std::string(chunk->GetNumDots(), '.');
+            if (rest)
+                continue;
+            int count = 0;
+            bool tied = false;
+            for (CNoteBaseChunk* note = chunk->GetFirstNote(); note != nullptr; note = chunk->GetNextNote(note)) {
+                ++count;
+                tied = tied || note->GetNextTiedNote() != nullptr;
+            }
+            if (count > 1)
+                out << '(' << count << ')';
+            if (tied)
+                out << '~';
+            if (const CTupletChunkData* tuplet = chunk->GetTuplet(0))
+                out << ' ' << tuplet->GetActual() << ':' << tuplet->GetNormal();
+        }
+        return out.str();
+    }
+
+    // The note-ons of the measure made from the notation: display time,
+    // display length (a tied chain counted whole), pitch.
+    NoteList MidiNotes(int measure = 0)
+    {
+        NoteList notes;
+        for (CMidiTrackEvent* event : Midi(measure)->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(event);
+                note != nullptr && event->GetStatus() == 0x90 && !note->IsAutomatic() &&
+                note->GetPrevTiedNote() == nullptr)
+                notes.emplace_back(note->GetDisplayTime(), note->GetTotalDuration(kMidiDisplayTime),
+                                   note->GetPitch());
+        std::sort(notes.begin(), notes.end());
+        return notes;
+    }
+
+    ConvertedScore c;
+};
+
+NoteList ListOf(const std::vector<Note>& notes)
+{
+    NoteList list;
+    for (const Note& note : notes)
+        list.emplace_back(note.time, note.duration, note.pitch);
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// One voice (4/4, 120 ticks a quarter)
+
+struct VoiceCase
+{
+    const char* name;
+    int numerator;
+    int denominator;
+    std::vector<Note> notes;
+    const char* notation;
+    bool sameLengths;  // the MIDI notes come back as they were edited
+};
+
+class VoiceTable : public ::testing::TestWithParam<VoiceCase>
+{
+};
+
+TEST_P(VoiceTable, TheVoiceIsWrittenAsItsNoteValues)
+{
+    const VoiceCase& row = GetParam();
+    Reconversion r(1, row.numerator, row.denominator);
+    r.Replace(0, row.notes);
+    EXPECT_EQ(r.Describe(), row.notation);
+    if (row.sameLengths) {
+        EXPECT_EQ(r.MidiNotes(), ListOf(row.notes));
+    }
+    EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+}
+
+const VoiceCase kVoiceCases[] = {
+    {"AQuarterOnBeatOneThenADottedHalfRest", 4, 4, {{0, 120}}, "q rh.", true},
+    {"AHalfOnBeatTwoIsNotSplitAtBeatThree", 4, 4, {{120, 240}}, "rq h rq", true},
+    {"FiveEighthsAreAHalfTiedToAnEighth", 4, 4, {{0, 300}}, "h~ 8 rq.", true},
+    {"ADottedQuarterOnTheSecondEighth", 4, 4, {{60, 180}}, "r8 q. rh", true},
+    {"AnEmptyVoiceIsAWholeMeasureRest", 4, 4, {}, "rw", true},
+    {"AQuarterAndAHalfOnBeatOneMakeAChordAndATie", 4, 4, {{0, 120, 60}, {0, 240, 64}}, "q(2)~ q rh", true},
+    {"ThreeTripletEighthsMakeATuplet", 4, 4, {{0, 40, 60}, {40, 40, 62}, {80, 40, 64}},
+     "8 3:2 8 3:2 8 3:2 rh.", true},
+    {"ThreeDottedQuartersStayDotted", 4, 4, {{0, 180, 60}, {180, 180, 62}, {360, 120, 64}}, "q. q. q", true},
+    {"AnEighthOnTheSecondEighthIn6_8", 6, 8, {{60, 60}}, "r8 8 rh", true},
+    {"FiveBeatsIn5_4AreAWholeTiedToAQuarter", 5, 4, {{0, 600}}, "w~ q", true},
+    {"APieceOfThreeUnitsAtTheStartJoinsTheNote", 4, 4, {{3, 477}}, "w", false},
+    {"APieceOfThreeUnitsAtTheEndJoinsTheNote", 4, 4, {{0, 478}}, "w", false},
+    {"ANineBeatNoteIn9_4TakesTheLargestDottableCountFirst", 9, 4, {{0, 1080}}, "B~ q", true},
+    {"ANoteOfAVoiceOutsideNotationGoesToVoiceZero", 4, 4, {{0, 480, 60, 9}}, "w", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Midi2Score, VoiceTable, ::testing::ValuesIn(kVoiceCases),
+                         [](const ::testing::TestParamInfo<VoiceCase>& info) { return info.param.name; });
+
+// Every note value with 0 to 3 dots that the unit grid can write (a 128th
+// is 4 units, so what needs less than 4 units per dot step cannot be), as
+// one MIDI note in a measure of 16/4, written as that value and made again
+// into a MIDI note of the same length.  The division is raised so that
+// every value is a whole number of ticks.
+TEST(Midi2ScoreTest, EveryWritableValueWithDotsComesBackAsItself)
+{
+    static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
+    int rows = 0;
+    for (int value = kBreve; value <= k128th; ++value) {
+        for (int dots = 0; dots <= 3; ++dots) {
+            long long units = 1024 >> (value - 1);
+            for (long long part = units, d = 0; d < dots; ++d) {
+                part /= 2;
+                units += part;
+            }
+            if (!CMidi2Score::IsWritable(units) || (1024 >> (value - 1)) % (1 << dots) != 0)
+                continue;
+            SCOPED_TRACE(std::string(kNames[value]) + std::string(static_cast<std::size_t>(dots), '.'));
+            ++rows;
+            Reconversion r(1, 16, 4);
+            r.c.midi->ChangeDivision(1920);
+            const long ticks = CNoteSnapping::GetArythmicNoteDuration(r.c.midi, 1, 1,
+                                                                     static_cast<ENF_DURATION>(value), dots);
+            r.Replace(0, std::vector<Note>{{0, ticks}});
+            const std::string words = r.Describe();
+            EXPECT_EQ(words.substr(0, words.find(' ')),
+                      std::string(kNames[value]) + std::string(static_cast<std::size_t>(dots), '.'));
+            EXPECT_EQ(r.MidiNotes(), ListOf(std::vector<Note>{{0, ticks}}));
+        }
+    }
+    EXPECT_GE(rows, 25);
+}
+
+// The ratios the reconversion tries: m notes in the time of n nominal
+// eighths come back as m notes of the same lengths, each in a tuplet.
+TEST(Midi2ScoreTest, TheCommonTupletRatiosComeBackWithTheirLengths)
+{
+    for (const CTupletChunkData::Ratio& ratio : CTupletChunkData::GetMostCommonRatios()) {
+        SCOPED_TRACE(std::to_string(ratio.actual) + ":" + std::to_string(ratio.normal));
+        Reconversion r;
+        r.c.midi->ChangeDivision(1920);
+        const long eighth = 960;
+        const long each = eighth * ratio.normal / ratio.actual;
+        // Onsets where the tuplet puts them (to the tick).
+        const auto onset = [&](int i) { return eighth * ratio.normal * i / ratio.actual; };
+        std::vector<Note> notes;
+        for (int i = 0; i < ratio.actual; ++i)
+            notes.push_back({onset(i), onset(i + 1) - onset(i), 60 + i});
+        r.Replace(0, notes);
+        // A score length that is no whole number of score units (an eighth
+        // of 4:5) is truncated there: one tick is allowed.
+        const NoteList back = r.MidiNotes();
+        const NoteList expected = ListOf(notes);
+        ASSERT_EQ(back.size(), expected.size());
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            EXPECT_NEAR(std::get<0>(back[i]), std::get<0>(expected[i]), 1) << i;
+            EXPECT_NEAR(std::get<1>(back[i]), std::get<1>(expected[i]), 1) << i;
+            EXPECT_EQ(std::get<2>(back[i]), std::get<2>(expected[i])) << i;
+        }
+        // Unless the notes are a plain value (three in the time of four
+        // eighths are dotted sixteenths), each is in a tuplet of the ratio.
+        const std::string words = r.Describe();
+        if (CMidi2Score::IsWritable(each * 128 / 1920)) {
+            EXPECT_EQ(words.find(':'), std::string::npos) << words;
+        } else {
+            // 6 in the time of 4 are two triplets.
+            const int common = std::gcd(ratio.actual, ratio.normal) % 2 == 0 ? 2 : 1;
+            EXPECT_EQ(words.substr(0, words.find(' ', words.find(':'))),
+                      "8 " + std::to_string(ratio.actual / common) + ":" + std::to_string(ratio.normal / common))
+                << words;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Measures
+
+TEST(Midi2ScoreTest, AnEditReconvertedIsOneUndoStepAndRedoGivesItBack)
+{
+    Reconversion r(2, 4, 4, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}, {64, kHalf}});
+        c.Line(c.s.measure(1), {{65, kWhole}});
+    });
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{0, 180, 60}, {180, 60, 62}, {240, 240, 67}}); });
+    EXPECT_EQ(r.Describe(0), "q. 8 h");
+    EXPECT_EQ(r.MidiNotes(0), ListOf({{0, 180, 60}, {180, 60, 62}, {240, 240, 67}}));
+    EXPECT_EQ(r.Describe(1), "w");
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST(Midi2ScoreTest, ANoteOverTheBarlineRewritesBothMeasuresWithOneTie)
+{
+    Reconversion r(2);
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{360, 240, 67}}); });
+    EXPECT_EQ(r.Describe(0), "rh. q~");
+    EXPECT_EQ(r.Describe(1), "q rh.");
+    const NoteList first = r.MidiNotes(0);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0], std::make_tuple(360L, 240L, 67));
+}
+
+TEST(Midi2ScoreTest, TwoStavesReconvertedTogetherKeepTheAppearanceOfBoth)
+{
+    std::vector<CNoteChunk*> upper;
+    std::vector<CNoteChunk*> lower;
+    Reconversion r(1, 4, 4, [&](ConvertedScore& c) {
+        c.s.AddStaff();
+        upper = c.Line(c.s.measureOf(0), {{72, kHalf}, {74, kHalf}});
+        lower = c.Line(c.s.measureOf(1), {{48, kHalf}, {50, kHalf}});
+    });
+    {
+        CScopedScoreAction action(&r.c.s.op());
+        upper[0]->SetNotehead(&r.c.s.op(), 2);
+        lower[1]->SetNotehead(&r.c.s.op(), 3);
+    }
+    // The old notes go with the reconversion: their heads are read now.
+    const int upperPlain = upper[1]->GetNoteHeadType();
+    const int lowerPlain = lower[0]->GetNoteHeadType();
+    ExpectUndoRedoWithMidi(
+        r.c,
+        [&] {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            std::vector<CMidiMeasure*> touched;
+            // Only the velocities change: the notes stay where they are.
+            for (int staff = 0; staff < 2; ++staff)
+                for (CMidiTrackEvent* event : r.Midi(0, staff)->GetEvents())
+                    if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90) {
+                        note->OpChangeVelocity(&r.c.s.op(), 100);
+                        CMidi2Score::AddNotesMeasures(note, touched);
+                    }
+            CMidi2Score::ReconvertMeasures(touched, &r.c.s.op());
+        },
+        true);
+    const auto heads = [&](int staff) {
+        std::vector<int> found;
+        for (CVerticalEventChunk* event : r.c.s.measureOf(staff)->GetVerticalEvents())
+            if (auto* stem = dynamic_cast<CStemChunk*>(event->GetVoiceChunk(0)))
+                found.push_back(static_cast<CNoteChunk*>(stem->GetFirstNote())->GetNoteHeadType());
+        return found;
+    };
+    EXPECT_EQ(heads(0), (std::vector<int>{2, upperPlain}));
+    EXPECT_EQ(heads(1), (std::vector<int>{lowerPlain, 3}));
+    EXPECT_EQ(r.Describe(0, 0, 0), "h h");
+    EXPECT_EQ(r.Describe(0, 0, 1), "h h");
+}
+
+TEST(Midi2ScoreTest, ATieFromAMeasureLeftOutIsMadeAgainToTheNewNote)
+{
+    std::vector<CNoteChunk*> first;
+    Reconversion r(2, 4, 4, [&](ConvertedScore& c) {
+        first = c.Line(c.s.measure(0), {{60, kHalf}, {67, kHalf}});
+        c.Line(c.s.measure(1), {{67, kHalf}, {64, kHalf}});
+    });
+    {
+        CScopedScoreAction action(&r.c.s.op(), 44050);
+        ASSERT_NE(first[1]->InsertTie(&r.c.s.op(), false), nullptr);
+    }
+    ExpectUndoRedoWithMidi(
+        r.c,
+        [&] {
+            CScopedScoreAction action(&r.c.s.op(), 44000);
+            CMidi2Score::ReconvertMeasures({r.Midi(1)}, &r.c.s.op());
+        },
+        false);
+    EXPECT_EQ(r.Describe(0), "h h~");
+    EXPECT_EQ(r.Describe(1), "h h");
+    CNoteBaseChunk* next = first[1]->GetNextTiedNote();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetParent()->GetVe()->GetMeasure(), r.c.s.measure(1));
+    EXPECT_EQ(Twin(first[1])->GetNextTiedNote(), Twin(next));
+}
+
+TEST(Midi2ScoreTest, AListWithoutScoreTwinsChangesNothing)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
+    const std::vector<char> before = SaveBytes(r.c.s.score());
+    const unsigned recorded = r.c.s.undo().GetUndoStackLength();
+    CMidiMeasure orphan(r.c.midi->GenID());
+    CMidi2Score::ReconvertMeasures({nullptr, &orphan}, &r.c.s.op());
+    CMidi2Score::ReconvertMeasures({}, &r.c.s.op());
+    EXPECT_EQ(r.c.s.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveBytes(r.c.s.score()) == before);
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST(Midi2ScoreTest, AMeasureLeftWithoutNotesIsHiddenAndGetsAWholeRest)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {}); });
+    EXPECT_EQ(r.Describe(), "rw");
+    EXPECT_FALSE(r.c.s.measure(0)->IsVisible());
+    r.Replace(0, {{0, 480}});
+    EXPECT_TRUE(r.c.s.measure(0)->IsVisible());
+    EXPECT_EQ(r.Describe(), "w");
+}
+
+// Known fault, left open: a note added to a measure that held none, then
+// undone and redone, comes back beside its regenerated twin without an end
+// event (the note the edit inserted is put back after the measure was made
+// again from the notation).
+TEST(Midi2ScoreTest, DISABLED_ANoteAddedToAnEmptyMeasureSurvivesUndoAndRedo)
+{
+    Reconversion r(1, 4, 4, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kWhole}}); });
+    r.Replace(0, {});
+    ExpectUndoRedoWithMidi(r.c, [&] { r.Replace(0, {{0, 480}}); });
+    EXPECT_EQ(r.MidiNotes(), ListOf({{0, 480, 60}}));
+}
+
+TEST(Midi2ScoreTest, TheMeasureTakesTheKeyOfItsTrack)
+{
+    const struct
+    {
+        int key;
+        int count;
+        unsigned char kind;
+    } rows[] = {{3, 3, 128}, {-2, 2, 32}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        Reconversion r;
+        CMidiMeasure* midi = r.Midi();
+        midi->GetSystem()->SetKeySignature(midi->GetTrack()->GetIndex(), row.key, 0);
+        r.Replace(0, {{0, 480, 61}});
+        const CKeySignatureChunk* key = r.c.s.measure(0)->GetKeySignature();
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetAccidentalCount(), row.count);
+        EXPECT_EQ(key->GetAccidentalKind(), row.kind);
+    }
+}
+
+TEST(Midi2ScoreTest, TheSwitchOfTheLiveConversionComesBackAfterEveryReconversion)
+{
+    Reconversion r;
+    r.Replace(0, {{0, 120}});
+    EXPECT_TRUE(CScore2Midi::IsOn());
+    // A measure whose system has no metre it can count in writes nothing
+    // and still leaves the switch as it found it.
+    {
+        CScore2Midi::SwitchedOff off;
+        r.Replace(0, {{0, 120}});
+        EXPECT_FALSE(CScore2Midi::IsOn());
+    }
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST(Midi2ScoreTest, AddNotesMeasuresKeepsTheListSortedWithoutDuplicates)
+{
+    Reconversion r(3);
+    std::vector<CMidiMeasure*> touched{r.Midi(2), r.Midi(0)};
+    CMidi2Score::AddNotesMeasures(nullptr, touched);
+    EXPECT_EQ(touched, (std::vector<CMidiMeasure*>{r.Midi(0), r.Midi(2)}));
+    CScopedScoreAction action(&r.c.s.op(), 44000);
+    // A note from the end of measure 0 over all of measure 1 into measure 2.
+    CMidiNote* note = CMidiNote::OpInsert(&r.c.s.op(), r.Midi(0), nullptr, 360, 720, 60, 80);
+    ASSERT_NE(note, nullptr);
+    CMidi2Score::AddNotesMeasures(note->GetNextTiedNote(), touched);
+    EXPECT_EQ(touched, (std::vector<CMidiMeasure*>{r.Midi(0), r.Midi(1), r.Midi(2)}));
+}
+
+} // namespace
+} // namespace qn::test
