@@ -17,6 +17,14 @@
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/ArcheInfo.h"
 
 #include <gtest/gtest.h>
@@ -638,6 +646,87 @@ TEST(LocScoreCreatorTuplets, ATupletOverABarlineKeepsToTheLargerPart)
     CTupletChunkData* below = f.creator->InsertTupletToCurrentStaff(0, CRect(300, 220, 600, 210), 3);
     ASSERT_NE(below, nullptr);
     EXPECT_EQ(below->GetParam(CTupletChunkData::kLeftHeight), 0x87FFA00);
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST(LocScoreCreatorSpanning, HairpinAtABarlineLandsInThePreviousMeasure)
+{
+    PageFixture f({SyntheticStave{}});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    f.creator->InsertBarlineToCurrentSystem(0, 1000, -1);  // page x 1100
+    CRect rect(1100, 200, 1600, 220);
+    CHairpinChunkData* hairpin = f.creator->InsertHearpinToCurrentStaff(0, rect, true);
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(rect.left, 1100 - 80 / 16);
+    EXPECT_NE(f.System(0)->GetMeasureRef(0)->GetFirstChunk(CHairpinChunkData::kBeginType), nullptr);
+    EXPECT_NE(f.System(1)->GetMeasureRef(0)->GetFirstChunk(CHairpinChunkData::kEndType), nullptr);
+}
+
+TEST(LocScoreCreatorSpanning, LineSymbolsTheirEndsAndHeights)
+{
+    PageFixture f({SyntheticStave{}});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    CAccelerandoChunkData* accel = f.creator->InsertAccelerandoToCurrentStaff(0, CRect(300, 40, 600, 60), 1);
+    ASSERT_NE(accel, nullptr);
+    const CMeasure* m = f.System(0)->GetMeasureRef(0);
+    EXPECT_EQ(m->GetFirstChunk(CAccelerandoChunkData::kEndType)->GetLogicalPos(), 32767);
+    CAll8ChunkData* above = f.creator->InsertAll8ToCurrentStaff(0, CRect(300, 20, 600, 40));
+    CAll8ChunkData* below = f.creator->InsertAll8ToCurrentStaff(0, CRect(300, 220, 600, 240));
+    ASSERT_NE(above, nullptr);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(above->GetSubType(), 5);
+    EXPECT_EQ(below->GetSubType(), 6);
+    EXPECT_NE(f.creator->InsertTrillToCurrentStaff(0, CRect(300, 40, 600, 60)), nullptr);
+    EXPECT_NE(f.creator->InsertCrescendoToCurrentStaff(0, CRect(300, 220, 900, 240), 1), nullptr);
+    // Outside the stave's measures nothing is made.
+    f.creator->SetCurrentStave(0, 3);
+    EXPECT_EQ(f.creator->InsertTrillToCurrentStaff(0, CRect(300, 40, 600, 60)), nullptr);
+}
+
+TEST(LocScoreCreatorSpanning, MeasureRepeatsAndMultiMeasureRests)
+{
+    PageFixture f({SyntheticStave{}});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    f.creator->InsertBarlineToCurrentSystem(0, 1000, -1);
+    EXPECT_EQ(f.creator->InsertMeasureRepeat(0, CRect(1500, 120, 1600, 160), true), nullptr);
+    EXPECT_TRUE(f.System(1)->GetMeasureRef(0)->IsRepeatLast());
+    f.creator->InsertStemWithVEToCurrentStaff(0, 500, static_cast<ENF_DURATION>(4), 0, true, nullptr);
+    EXPECT_NE(f.creator->InsertMeasureRepeat(0, CRect(450, 120, 550, 160), true), nullptr);
+    EXPECT_FALSE(f.System(0)->GetMeasureRef(0)->IsRepeatLast());
+
+    CRect rest(1500, 120, 1600, 160);
+    f.creator->InsertMultiMeasureRest(0, rest, 12);
+    EXPECT_EQ(rest.left, 1400);
+    EXPECT_EQ(f.System(1)->GetMultiRest(), 12);
+    EXPECT_EQ(f.System(0)->GetMultiRest(), 0);
+    EXPECT_EQ(f.creator->GetVesFromCurrentStaff(0).size(), 1u);
+}
+
+TEST(LocScoreCreatorSpanning, PointSymbolsStandAtTheirRows)
+{
+    PageFixture f({SyntheticStave{}});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    CDynaSymbolChunk* dynamic = f.creator->InsertDynaSymbolCurrentStaff(0, CRect(400, 120, 440, 160), 3);
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_EQ(dynamic->GetLogicalPos(),
+              static_cast<int>(static_cast<double>(Units(400) - Units(100)) * 32768 / Units(2200)));
+    EXPECT_NE(f.creator->InsertPedalToCurrentStaff(0, CRect(400, 220, 440, 250), 1), nullptr);
+    EXPECT_NE(f.creator->InsertTempoSymbolToCurrentStaff(0, CRect(400, 20, 440, 50), 1), nullptr);
+}
+
+TEST(LocScoreCreatorSpanning, ChordNameTest)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"C7", true}, {"Am", true}, {"F#m", true}, {"Bb", false}, {"G/B", true},
+        {"C", false}, {"Hm", false}, {"Dsus", true}, {"Ex", false},
+    };
+    for (const auto& [text, chord] : cases)
+        EXPECT_EQ(CLocScoreCreator::CanBeGuitar(text), chord) << text;
 }
 
 } // namespace

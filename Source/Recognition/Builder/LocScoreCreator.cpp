@@ -19,6 +19,14 @@
 #include "Score/ScoreIdGenerator.h"
 #include "Score/Spanning/LongChunkEnd.h"
 #include "Score/Spanning/OssiaChunkData.h"
+#include "Score/Spanning/AccelerandoChunkData.h"
+#include "Score/Spanning/All8ChunkData.h"
+#include "Score/Spanning/CrescendoChunkData.h"
+#include "Score/Spanning/HairpinChunkData.h"
+#include "Score/Spanning/TrillChunkData.h"
+#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/PedalChunk.h"
+#include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Spanning/SlurChunkData.h"
 #include "Score/Spanning/TieChunkData.h"
 #include "Score/Spanning/TupletChunkData.h"
@@ -1225,6 +1233,176 @@ CTupletChunkData* CLocScoreCreator::InsertTupletToCurrentStaff(int slot, const C
         tuplet->SetParamDirect(CTupletChunkData::kRightHeight, 0x87FFA00);
     }
     return tuplet;
+}
+
+template <typename Chunk>
+Chunk* CLocScoreCreator::InsertPointSymbol(int slot, const CRect& rect, int kind, bool atBottom)
+{
+    int xs = 0;
+    CMeasure* m = MeasureAtPixel(slot, rect.left, xs);
+    if (m == nullptr)
+        return nullptr;
+    auto* chunk = new Chunk(NewID(), kind);
+    chunk->SetLogicalPos(LogicalPos(m, xs));
+    if (!chunk->InsertSelfToMeasure(m)) {
+        delete chunk;
+        return nullptr;
+    }
+    chunk->SetPitchEx(nullptr, PitchAt(slot, atBottom ? rect.bottom : (rect.top + rect.bottom) / 2) | 0x8000000);
+    return chunk;
+}
+
+CPedalChunk* CLocScoreCreator::InsertPedalToCurrentStaff(int slot, const CRect& rect, int kind)
+{
+    return InsertPointSymbol<CPedalChunk>(slot, rect, kind, false);
+}
+
+CDynaSymbolChunk* CLocScoreCreator::InsertDynaSymbolCurrentStaff(int slot, const CRect& rect, int kind)
+{
+    return InsertPointSymbol<CDynaSymbolChunk>(slot, rect, kind, false);
+}
+
+CTempoSymbolChunk* CLocScoreCreator::InsertTempoSymbolToCurrentStaff(int slot, const CRect& rect, int kind)
+{
+    return InsertPointSymbol<CTempoSymbolChunk>(slot, rect, kind, true);
+}
+
+template <typename Data>
+Data* CLocScoreCreator::InsertLineSymbol(int slot, const CRect& rect, Data* made, uint32_t beginType,
+                                         uint32_t endType, bool wholeMeasureEnd)
+{
+    std::unique_ptr<Data> data(made);
+    int x1 = 0, x2 = 0;
+    CMeasure* m1 = MeasureAtPixel(slot, rect.left, x1);
+    CMeasure* m2 = MeasureAtPixel(slot, rect.right, x2);
+    if (m1 == nullptr || m2 == nullptr || !data->InsertSelf(m1->GetStaff()))
+        return nullptr;
+    Data* kept = data.release();
+    int end = LogicalPos(m2, x2);
+    if (wholeMeasureEnd && m1 == m2)
+        end = kLogicalWidth - 1;  // within one measure it runs to the measure's end
+    AddMarkers(kept, beginType, m1, LogicalPos(m1, x1), endType, m2, end);
+    return kept;
+}
+
+CHairpinChunkData* CLocScoreCreator::InsertHearpinToCurrentStaff(int slot, CRect& rect, bool crescendo)
+{
+    const CRecogStaff* staff = GetCurrentStaff(slot);
+    if (staff == nullptr)
+        return nullptr;
+    rect.left -= (staff->rect.bottom - staff->rect.top) / 16;
+    const int pitch = PitchAt(slot, (rect.top + rect.bottom) / 2) | 0x8000000;
+    // The id is drawn only when both measures exist.
+    int x1 = 0, x2 = 0;
+    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
+        return nullptr;
+    auto* data = InsertLineSymbol(slot, rect, new CHairpinChunkData(NewID(), crescendo ? 1 : 2),
+                                  CHairpinChunkData::kBeginType, CHairpinChunkData::kEndType, false);
+    if (data != nullptr)
+        data->SetBasePitchExDirect(pitch);
+    return data;
+}
+
+CCrescendoChunkData* CLocScoreCreator::InsertCrescendoToCurrentStaff(int slot, const CRect& rect, int subKind)
+{
+    int x1 = 0, x2 = 0;
+    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
+        return nullptr;
+    auto* data = InsertLineSymbol(slot, rect, new CCrescendoChunkData(NewID(), subKind),
+                                  CCrescendoChunkData::kBeginType, CCrescendoChunkData::kEndType, false);
+    if (data != nullptr)
+        data->SetBasePitchExDirect(PitchAt(slot, (rect.top + rect.bottom) / 2) | 0x8000000);
+    return data;
+}
+
+CAccelerandoChunkData* CLocScoreCreator::InsertAccelerandoToCurrentStaff(int slot, const CRect& rect, int subKind)
+{
+    int x1 = 0, x2 = 0;
+    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
+        return nullptr;
+    auto* data = InsertLineSymbol(slot, rect, new CAccelerandoChunkData(NewID(), subKind),
+                                  CAccelerandoChunkData::kBeginType, CAccelerandoChunkData::kEndType, true);
+    if (data != nullptr)
+        data->SetBasePitchExDirect(PitchAt(slot, (rect.top + rect.bottom) / 2) | 0x8000000);
+    return data;
+}
+
+CTrillChunkData* CLocScoreCreator::InsertTrillToCurrentStaff(int slot, const CRect& rect)
+{
+    int x1 = 0, x2 = 0;
+    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
+        return nullptr;
+    auto* data = InsertLineSymbol(slot, rect, new CTrillChunkData(NewID()), CTrillChunkData::kBeginType,
+                                  CTrillChunkData::kEndType, false);
+    if (data != nullptr)
+        data->SetBasePitchExDirect(PitchAt(slot, (rect.top + rect.bottom) / 2) | 0x8000000);
+    return data;
+}
+
+CAll8ChunkData* CLocScoreCreator::InsertAll8ToCurrentStaff(int slot, const CRect& rect)
+{
+    const int f = PitchAt(slot, (rect.top + rect.bottom) / 2);
+    int x1 = 0, x2 = 0;
+    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
+        return nullptr;
+    // At or below the middle line: an octave line below the notes.
+    auto* data = InsertLineSymbol(slot, rect, new CAll8ChunkData(NewID(), f < 0x800401 ? 6 : 5),
+                                  CAll8ChunkData::kBeginType, CAll8ChunkData::kEndType, false);
+    if (data != nullptr)
+        data->SetBasePitchExDirect(f | 0x8000000);
+    return data;
+}
+
+CMeasureChunk* CLocScoreCreator::InsertMeasureRepeat(int slot, const CRect& rect, bool onlyIfEmpty)
+{
+    int xs = 0;
+    CMeasure* m = MeasureAtPixel(slot, (rect.left + rect.right) / 2, xs);
+    if (m == nullptr)
+        return nullptr;
+    if (onlyIfEmpty && !m->GetChunks().empty())
+        return m->GetChunks().front();
+    m->SetRepeatLastMeasureDirect(true);
+    return nullptr;
+}
+
+void CLocScoreCreator::InsertMultiMeasureRest(int slot, CRect& rect, int count)
+{
+    const int left = LeftOfSlotSystem(slot);
+    rect.OffsetRect(-left, 0);
+    int xs = 0;
+    CSystem* s = WalkLine(slot, PixelToQNDiuX((rect.left + rect.right) / 2), xs);
+    if (s != nullptr)
+        s->SetMultiRest(count);
+}
+
+std::vector<CVerticalEventChunk*> CLocScoreCreator::GetVesFromCurrentStaff(int slot) const
+{
+    std::vector<CVerticalEventChunk*> events;
+    if (!ValidSlot(slot))
+        return events;
+    CSystem* head = LineHead(m_slots[slot].system);
+    if (head == nullptr)
+        return events;
+    const CMeasure* first = MeasureOfSlot(head, slot);
+    const int j = first != nullptr ? head->FindMeasure(first) : 0;
+    const CSystem* stop = NextLineHead(m_slots[slot].system);
+    for (const CSystem* s = head; s != nullptr && s != stop; s = s->GetNextSystem())
+        if (const CMeasure* m = s->GetMeasureRef(j))
+            m->AddVesToList(events);
+    return events;
+}
+
+bool CLocScoreCreator::CanBeGuitar(const std::string& text)
+{
+    if (text.size() < 2 || text[0] < 'A' || text[0] > 'G')
+        return false;
+    static const std::string kFollowers = "ABCDEFGadgijmnsu#%&+-/";
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= '0' && c <= '9') || kFollowers.find(c) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 void CLocScoreCreator::Record(const std::string& what)

@@ -32,6 +32,15 @@ class CBarlineChunk;
 class CBeamChunkData;
 class CDictionary;
 class CKeySignatureChunk;
+class CMeasureChunk;
+class CPedalChunk;
+class CDynaSymbolChunk;
+class CTempoSymbolChunk;
+class CHairpinChunkData;
+class CCrescendoChunkData;
+class CAccelerandoChunkData;
+class CTrillChunkData;
+class CAll8ChunkData;
 class CLongChunkData;
 class CMeasure;
 class CNoteChunk;
@@ -168,6 +177,29 @@ public:
     // Null for a tuplet other than a triplet while setting 533 is on, or
     // without a measure.
     CTupletChunkData* InsertTupletToCurrentStaff(int slot, const CRect& rect, int number);
+    // Point symbols at the rectangle's left edge.
+    CPedalChunk* InsertPedalToCurrentStaff(int slot, const CRect& rect, int kind);
+    CDynaSymbolChunk* InsertDynaSymbolCurrentStaff(int slot, const CRect& rect, int kind);
+    CTempoSymbolChunk* InsertTempoSymbolToCurrentStaff(int slot, const CRect& rect, int kind);
+    // Line symbols from the rectangle's left to its right edge.  The
+    // hairpin is looked up a sixteenth of the stave height further left and
+    // moves the caller's rectangle so.
+    CHairpinChunkData* InsertHearpinToCurrentStaff(int slot, CRect& rect, bool crescendo);
+    CCrescendoChunkData* InsertCrescendoToCurrentStaff(int slot, const CRect& rect, int subKind);
+    CAccelerandoChunkData* InsertAccelerandoToCurrentStaff(int slot, const CRect& rect, int subKind);
+    CTrillChunkData* InsertTrillToCurrentStaff(int slot, const CRect& rect);
+    CAll8ChunkData* InsertAll8ToCurrentStaff(int slot, const CRect& rect);
+    // Marks the measure at the rectangle's middle as repeating the one
+    // before; with onlyIfEmpty a measure holding chunks is left alone and
+    // its first chunk answered.
+    CMeasureChunk* InsertMeasureRepeat(int slot, const CRect& rect, bool onlyIfEmpty);
+    // The count of the score system at the rectangle's middle; the caller's
+    // rectangle is moved to the system's left edge.
+    void InsertMultiMeasureRest(int slot, CRect& rect, int count);
+    // The events of the slot's stave along its line.
+    std::vector<CVerticalEventChunk*> GetVesFromCurrentStaff(int slot) const;
+    // Could the text name a chord ("C7", "Am", "F#m")?
+    static bool CanBeGuitar(const std::string& text);
 
     // Records one write of a symbol whose writer is not built yet
     // ("CLocMgrClef 3" ...).
@@ -228,6 +260,13 @@ private:
     CSystem* WalkLine(int slot, int x, int& xInSystem) const;
     CMeasure* NewMeasure(CSystem* system, CStaff* staff);
     CMeasure* MeasureAtPixel(int slot, int x, int& xInSystem) const;
+    template <typename Chunk>
+    Chunk* InsertPointSymbol(int slot, const CRect& rect, int kind, bool atBottom);
+    // The data in the first measure's staff with its markers at both edges
+    // of the rectangle; null (nothing made) without both measures.
+    template <typename Data>
+    Data* InsertLineSymbol(int slot, const CRect& rect, Data* data, uint32_t beginType, uint32_t endType,
+                           bool wholeMeasureEnd);
     // Makes a spanning symbol's two markers at the positions in their
     // measures and links them to the data.
     void AddMarkers(CLongChunkData* data, uint32_t beginType, CMeasure* m1, int p1, uint32_t endType, CMeasure* m2,
