@@ -1267,21 +1267,24 @@ CTempoSymbolChunk* CLocScoreCreator::InsertTempoSymbolToCurrentStaff(int slot, c
     return InsertPointSymbol<CTempoSymbolChunk>(slot, rect, kind, true);
 }
 
-template <typename Data>
-Data* CLocScoreCreator::InsertLineSymbol(int slot, const CRect& rect, Data* made, uint32_t beginType,
-                                         uint32_t endType, bool wholeMeasureEnd)
+template <typename Data, typename Make>
+Data* CLocScoreCreator::InsertLineSymbol(int slot, const CRect& rect, Make make, uint32_t beginType, uint32_t endType,
+                                         bool wholeMeasureEnd, int pitch)
 {
-    std::unique_ptr<Data> data(made);
     int x1 = 0, x2 = 0;
     CMeasure* m1 = MeasureAtPixel(slot, rect.left, x1);
     CMeasure* m2 = MeasureAtPixel(slot, rect.right, x2);
-    if (m1 == nullptr || m2 == nullptr || !data->InsertSelf(m1->GetStaff()))
+    if (m1 == nullptr || m2 == nullptr)
+        return nullptr;
+    std::unique_ptr<Data> data(make(NewID()));
+    if (!data->InsertSelf(m1->GetStaff()))
         return nullptr;
     Data* kept = data.release();
     int end = LogicalPos(m2, x2);
     if (wholeMeasureEnd && m1 == m2)
         end = kLogicalWidth - 1;  // within one measure it runs to the measure's end
     AddMarkers(kept, beginType, m1, LogicalPos(m1, x1), endType, m2, end);
+    kept->SetBasePitchExDirect(pitch | 0x8000000);
     return kept;
 }
 
@@ -1291,66 +1294,41 @@ CHairpinChunkData* CLocScoreCreator::InsertHearpinToCurrentStaff(int slot, CRect
     if (staff == nullptr)
         return nullptr;
     rect.left -= (staff->rect.bottom - staff->rect.top) / 16;
-    const int pitch = PitchAt(slot, (rect.top + rect.bottom) / 2) | 0x8000000;
-    // The id is drawn only when both measures exist.
-    int x1 = 0, x2 = 0;
-    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
-        return nullptr;
-    auto* data = InsertLineSymbol(slot, rect, new CHairpinChunkData(NewID(), crescendo ? 1 : 2),
-                                  CHairpinChunkData::kBeginType, CHairpinChunkData::kEndType, false);
-    if (data != nullptr)
-        data->SetBasePitchExDirect(pitch);
-    return data;
+    return InsertLineSymbol<CHairpinChunkData>(
+        slot, rect, [crescendo](uint32_t id) { return new CHairpinChunkData(id, crescendo ? 1 : 2); },
+        CHairpinChunkData::kBeginType, CHairpinChunkData::kEndType, false, PitchAt(slot, (rect.top + rect.bottom) / 2));
 }
 
 CCrescendoChunkData* CLocScoreCreator::InsertCrescendoToCurrentStaff(int slot, const CRect& rect, int subKind)
 {
-    int x1 = 0, x2 = 0;
-    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
-        return nullptr;
-    auto* data = InsertLineSymbol(slot, rect, new CCrescendoChunkData(NewID(), subKind),
-                                  CCrescendoChunkData::kBeginType, CCrescendoChunkData::kEndType, false);
-    if (data != nullptr)
-        data->SetBasePitchExDirect(PitchAt(slot, (rect.top + rect.bottom) / 2) | 0x8000000);
-    return data;
+    return InsertLineSymbol<CCrescendoChunkData>(
+        slot, rect, [subKind](uint32_t id) { return new CCrescendoChunkData(id, subKind); },
+        CCrescendoChunkData::kBeginType, CCrescendoChunkData::kEndType, false,
+        PitchAt(slot, (rect.top + rect.bottom) / 2));
 }
 
 CAccelerandoChunkData* CLocScoreCreator::InsertAccelerandoToCurrentStaff(int slot, const CRect& rect, int subKind)
 {
-    int x1 = 0, x2 = 0;
-    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
-        return nullptr;
-    auto* data = InsertLineSymbol(slot, rect, new CAccelerandoChunkData(NewID(), subKind),
-                                  CAccelerandoChunkData::kBeginType, CAccelerandoChunkData::kEndType, true);
-    if (data != nullptr)
-        data->SetBasePitchExDirect(PitchAt(slot, (rect.top + rect.bottom) / 2) | 0x8000000);
-    return data;
+    return InsertLineSymbol<CAccelerandoChunkData>(
+        slot, rect, [subKind](uint32_t id) { return new CAccelerandoChunkData(id, subKind); },
+        CAccelerandoChunkData::kBeginType, CAccelerandoChunkData::kEndType, true,
+        PitchAt(slot, (rect.top + rect.bottom) / 2));
 }
 
 CTrillChunkData* CLocScoreCreator::InsertTrillToCurrentStaff(int slot, const CRect& rect)
 {
-    int x1 = 0, x2 = 0;
-    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
-        return nullptr;
-    auto* data = InsertLineSymbol(slot, rect, new CTrillChunkData(NewID()), CTrillChunkData::kBeginType,
-                                  CTrillChunkData::kEndType, false);
-    if (data != nullptr)
-        data->SetBasePitchExDirect(PitchAt(slot, (rect.top + rect.bottom) / 2) | 0x8000000);
-    return data;
+    return InsertLineSymbol<CTrillChunkData>(
+        slot, rect, [](uint32_t id) { return new CTrillChunkData(id); }, CTrillChunkData::kBeginType,
+        CTrillChunkData::kEndType, false, PitchAt(slot, (rect.top + rect.bottom) / 2));
 }
 
 CAll8ChunkData* CLocScoreCreator::InsertAll8ToCurrentStaff(int slot, const CRect& rect)
 {
-    const int f = PitchAt(slot, (rect.top + rect.bottom) / 2);
-    int x1 = 0, x2 = 0;
-    if (MeasureAtPixel(slot, rect.left, x1) == nullptr || MeasureAtPixel(slot, rect.right, x2) == nullptr)
-        return nullptr;
     // At or below the middle line: an octave line below the notes.
-    auto* data = InsertLineSymbol(slot, rect, new CAll8ChunkData(NewID(), f < 0x800401 ? 6 : 5),
-                                  CAll8ChunkData::kBeginType, CAll8ChunkData::kEndType, false);
-    if (data != nullptr)
-        data->SetBasePitchExDirect(f | 0x8000000);
-    return data;
+    const int f = PitchAt(slot, (rect.top + rect.bottom) / 2);
+    return InsertLineSymbol<CAll8ChunkData>(
+        slot, rect, [f](uint32_t id) { return new CAll8ChunkData(id, f < 0x800401 ? 6 : 5); },
+        CAll8ChunkData::kBeginType, CAll8ChunkData::kEndType, false, f);
 }
 
 CMeasureChunk* CLocScoreCreator::InsertMeasureRepeat(int slot, const CRect& rect, bool onlyIfEmpty)

@@ -264,9 +264,9 @@ private:
     Chunk* InsertPointSymbol(int slot, const CRect& rect, int kind, bool atBottom);
     // The data in the first measure's staff with its markers at both edges
     // of the rectangle; null (nothing made) without both measures.
-    template <typename Data>
-    Data* InsertLineSymbol(int slot, const CRect& rect, Data* data, uint32_t beginType, uint32_t endType,
-                           bool wholeMeasureEnd);
+    template <typename Data, typename Make>
+    Data* InsertLineSymbol(int slot, const CRect& rect, Make make, uint32_t beginType, uint32_t endType,
+                           bool wholeMeasureEnd, int pitch);
     // Makes a spanning symbol's two markers at the positions in their
     // measures and links them to the data.
     void AddMarkers(CLongChunkData* data, uint32_t beginType, CMeasure* m1, int p1, uint32_t endType, CMeasure* m2,
