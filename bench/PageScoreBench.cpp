@@ -31,7 +31,7 @@ void FillPage(CLocScoreCreator& creator)
             creator.SetCurrentStave(0, j);
             const CRecogStaff* staff = creator.GetCurrentStaff(0);
             const int top = staff->rect.top;
-            for (int x = 130; x < 2280; x += 36) {
+            for (int x = 130; x < 2280; x += 60) {
                 if (x % 7 == 0) {
                     creator.InsertRestWithVEToCurrentStaff(0, x, static_cast<ENF_DURATION>(4), 0,
                                                            CRect(x - 8, top + 20, x + 8, top + 60));
@@ -59,6 +59,11 @@ void PageScore(benchmark::State& state)
         FillPage(creator);
         benchmark::DoNotOptimize(score.GetPartCount());
     }
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator creator(&score, nullptr);
+    FillPage(creator);
+    state.counters["objects"] = static_cast<double>(score.GetIDGenerator().m_nLastID);
 }
 BENCHMARK(PageScore)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,9 @@
 // pages, the merge into the document's score and the summary.
 #include "PageScoreTestSupport.h"
 
+#include "IO/ENFLoader.h"
 #include "IO/ScoreObjectList.h"
+#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Recognition/Builder/MetaLocScoreCreator.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/ScoreObject.h"
@@ -14,6 +16,17 @@
 
 namespace qn::test {
 namespace {
+
+// A score read back from a score file's bytes; null when it does not load.
+inline std::unique_ptr<CScore> LoadScoreBytes(std::vector<char> bytes)
+{
+    CSyncProgressScope sync;  // the load's progress runs on this thread, unseen
+    CENFLoader loader(std::move(bytes), nullptr);
+    auto score = std::make_unique<CScore>();
+    if (!score->CreateScore(nullptr, loader))
+        return nullptr;
+    return score;
+}
 
 // Builds one page of `systems` systems of `staves` staves with a barline
 // and a few chords per line; a page that `fails` throws half-way, as a

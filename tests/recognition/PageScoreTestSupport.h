@@ -2,9 +2,7 @@
 // tests and benchmark.
 #pragma once
 
-#include "IO/ENFLoader.h"
 #include "IO/ENFSaver.h"
-#include "Mac/MacMFC/Controls/SyncProgressScope.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/PageDescr.h"
@@ -112,17 +110,6 @@ inline std::vector<char> SaveScoreBytes(const CScore& score)
     CENFSaver saver{CString()};
     score.Save(saver, false);
     return std::vector<char>(saver.GetBytes(), saver.GetBytes() + saver.GetLength());
-}
-
-// A score read back from a score file's bytes; null when it does not load.
-inline std::unique_ptr<CScore> LoadScoreBytes(std::vector<char> bytes)
-{
-    CSyncProgressScope sync;  // the load's progress runs on this thread, unseen
-    CENFLoader loader(std::move(bytes), nullptr);
-    auto score = std::make_unique<CScore>();
-    if (!score->CreateScore(nullptr, loader))
-        return nullptr;
-    return score;
 }
 
 } // namespace qn::test
