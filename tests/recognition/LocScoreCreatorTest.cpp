@@ -25,6 +25,9 @@
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/PedalChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/JumpChunk.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/ArcheInfo.h"
 
 #include <gtest/gtest.h>
@@ -727,6 +730,63 @@ TEST(LocScoreCreatorSpanning, ChordNameTest)
     };
     for (const auto& [text, chord] : cases)
         EXPECT_EQ(CLocScoreCreator::CanBeGuitar(text), chord) << text;
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST(LocScoreCreatorSpanning, JumpSymbolsOnBarlines)
+{
+    struct Case
+    {
+        const char* name;
+        int first, second;
+        bool secondMade;
+        int left;  // the one symbol left on the barline
+    };
+    const Case cases[] = {
+        {"a To Coda turns the Coda into itself", kCoda, kToCoda, true, kToCoda},
+        {"a Coda where a To Coda is is not added", kToCoda, kCoda, false, kToCoda},
+        {"a symbol the barline has is not added twice", kSegno, kSegno, false, kSegno},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFixture f({SyntheticStave{}});
+        ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+        // Right of the system's middle: its end barline.
+        ASSERT_NE(f.creator->InsertJumpSymbol(0, CRect(2200, 40, 2260, 70), c.first), nullptr);
+        EXPECT_EQ(f.creator->InsertJumpSymbol(0, CRect(2200, 40, 2260, 70), c.second) != nullptr, c.secondMade);
+        const CBarlineChunk* barline = f.System(0)->GetEndBarline();
+        ASSERT_EQ(barline->GetJumpCount(), 1);
+        EXPECT_EQ(barline->GetJumpSymbol(0)->GetRepeatType(), c.left);
+        EXPECT_EQ(f.System(0)->GetBegBarline()->GetJumpCount(), 0);
+    }
+}
+
+TEST(LocScoreCreatorSpanning, LongPedalStepsAndArpeggios)
+{
+    PageFixture f({SyntheticStave{}});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    CLongPedalChunkData* pedal =
+        f.creator->InsertLongPedalToCurrentStaff(0, CRect(300, 200, 1200, 230), {500, 800});
+    ASSERT_NE(pedal, nullptr);
+    // Both ends and the two inner marks.
+    const CMeasure* m = f.System(0)->GetMeasureRef(0);
+    int steps = 0;
+    for (const CMeasureChunk* chunk : m->GetChunks())
+        steps += chunk->GetType() == CLongPedalChunkData::kStepType;
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(pedal->GetHeight(), f.creator->GetCurrentStaff(0)->GetPitchExForY(200) -
+                                      f.creator->GetCurrentStaff(0)->GetPitchExForY(230));
+
+    CStemChunk* a = f.creator->InsertStemWithVEToCurrentStaff(0, 600, static_cast<ENF_DURATION>(4), 0, true, nullptr);
+    CArpeggioChunk* upper = f.creator->InsertArpeggio(0, a->GetVe(), CRect(580, 100, 590, 180), nullptr);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->GetTopPitch(), 0x8008 | 0x80000);
+    EXPECT_EQ(upper->GetBottomPitch(), 0x8000 | 0x80000);
 }
 
 } // namespace

@@ -33,6 +33,9 @@ class CBeamChunkData;
 class CDictionary;
 class CKeySignatureChunk;
 class CMeasureChunk;
+class CLongPedalChunkData;
+class CJumpChunk;
+class CArpeggioChunk;
 class CPedalChunk;
 class CDynaSymbolChunk;
 class CTempoSymbolChunk;
@@ -196,6 +199,16 @@ public:
     // The count of the score system at the rectangle's middle; the caller's
     // rectangle is moved to the system's left edge.
     void InsertMultiMeasureRest(int slot, CRect& rect, int count);
+    // A long pedal line with a step at each end and one at each inner mark
+    // (image x), up to the first mark outside the stave's measures.
+    CLongPedalChunkData* InsertLongPedalToCurrentStaff(int slot, const CRect& rect, const std::vector<int>& marks);
+    // A jump symbol (RepeatType) on the barline nearest the rectangle's
+    // middle; null when the barline carries it already, or a Coda where a
+    // To Coda is.  A To Coda turns a Coda there into itself.
+    CJumpChunk* InsertJumpSymbol(int slot, const CRect& rect, int type);
+    // An arpeggio on the event, joined below the one of the staff above
+    // when given.
+    CArpeggioChunk* InsertArpeggio(int slot, CVerticalEventChunk* event, const CRect& rect, CArpeggioChunk* above);
     // The events of the slot's stave along its line.
     std::vector<CVerticalEventChunk*> GetVesFromCurrentStaff(int slot) const;
     // Could the text name a chord ("C7", "Am", "F#m")?

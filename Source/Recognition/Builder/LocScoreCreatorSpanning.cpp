@@ -33,6 +33,9 @@
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/ArcheInfo.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/JumpChunk.h"
+#include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -298,6 +301,84 @@ CAll8ChunkData* CLocScoreCreator::InsertAll8ToCurrentStaff(int slot, const CRect
     return InsertLineSymbol<CAll8ChunkData>(
         slot, rect, [f](uint32_t id) { return new CAll8ChunkData(id, f < 0x800401 ? 6 : 5); },
         CAll8ChunkData::kBeginType, CAll8ChunkData::kEndType, false, f);
+}
+
+CLongPedalChunkData* CLocScoreCreator::InsertLongPedalToCurrentStaff(int slot, const CRect& rect,
+                                                                   const std::vector<int>& marks)
+{
+    const int top = PitchAt(slot, rect.top);
+    const int bottom = PitchAt(slot, rect.bottom);
+    int x1 = 0, x2 = 0;
+    CMeasure* m1 = MeasureAtPixel(slot, rect.left, x1);
+    CMeasure* m2 = MeasureAtPixel(slot, rect.right, x2);
+    if (m1 == nullptr || m2 == nullptr)
+        return nullptr;
+    auto* pedal = new CLongPedalChunkData(NewID(), 8);
+    if (!pedal->InsertSelf(m1->GetStaff())) {
+        delete pedal;
+        return nullptr;
+    }
+    auto step = [&](CMeasure* m, int x) {
+        auto* s = new CLongPedalStepChunk(NewID());
+        s->SetLogicalPos(LogicalPos(m, x));
+        pedal->AssociateDirect(s);
+        s->InsertSelfToMeasure(m);
+    };
+    step(m1, x1);
+    step(m2, x2);
+    pedal->SetBasePitchExDirect(bottom | 0x8000000);
+    pedal->SetMainValueDirect(top - bottom);
+    for (const int mark : marks) {
+        int x = 0;
+        CMeasure* m = MeasureAtPixel(slot, mark, x);
+        if (m == nullptr)
+            break;
+        step(m, x);
+    }
+    return pedal;
+}
+
+CJumpChunk* CLocScoreCreator::InsertJumpSymbol(int slot, const CRect& rect, int type)
+{
+    int xs = 0;
+    CMeasure* m = MeasureAtPixel(slot, (rect.left + rect.right) / 2, xs);
+    if (m == nullptr)
+        return nullptr;
+    CSystem* s = m->GetSystem();
+    CBarlineChunk* barline = xs < s->GetFavouriteWidth() / 2 ? s->GetBegBarline() : s->GetEndBarline();
+    if (barline == nullptr)
+        return nullptr;
+    for (int i = 0; i < barline->GetJumpCount(); ++i) {
+        CJumpChunk* there = barline->GetJumpSymbol(i);
+        if (type == kToCoda && there->GetRepeatType() == kCoda) {
+            // The Coda read there was the To Coda's sign.
+            there->RemoveSelf(true);
+            auto* jump = new CJumpChunk(NewID(), kToCoda);
+            jump->InsertSelfToBarline(barline, i);
+            return jump;
+        }
+        if ((type == kCoda && there->GetRepeatType() == kToCoda) || there->GetRepeatType() == type)
+            return nullptr;
+    }
+    auto* jump = new CJumpChunk(NewID(), type);
+    jump->InsertSelfToBarline(barline);
+    return jump;
+}
+
+CArpeggioChunk* CLocScoreCreator::InsertArpeggio(int slot, CVerticalEventChunk* event, const CRect& rect,
+                                                 CArpeggioChunk* above)
+{
+    if (event == nullptr)
+        return nullptr;
+    auto* arpeggio = new CArpeggioChunk(NewID(), 0);
+    if (!arpeggio->InsertSelfToVe(event)) {
+        delete arpeggio;
+        return nullptr;
+    }
+    arpeggio->SetPitchesDirect((PitchAt(slot, rect.top) >> 8) | 0x80000, (PitchAt(slot, rect.bottom) >> 8) | 0x80000);
+    if (above != nullptr)
+        above->ConnectDownToDirect(arpeggio, true);
+    return arpeggio;
 }
 
 CMeasureChunk* CLocScoreCreator::InsertMeasureRepeat(int slot, const CRect& rect, bool onlyIfEmpty)
