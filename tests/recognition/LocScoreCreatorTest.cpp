@@ -27,6 +27,7 @@
 #include "Score/Chunks/TempoSymbolChunk.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/JumpChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
 #include "Score/ArcheInfo.h"
 
@@ -787,6 +788,56 @@ TEST(LocScoreCreatorSpanning, LongPedalStepsAndArpeggios)
     ASSERT_NE(upper, nullptr);
     EXPECT_EQ(upper->GetTopPitch(), 0x8008 | 0x80000);
     EXPECT_EQ(upper->GetBottomPitch(), 0x8000 | 0x80000);
+}
+
+} // namespace
+} // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST(LocScoreCreatorSpanning, EndingsMarkTheirBarlines)
+{
+    struct Case
+    {
+        unsigned char number;
+        uint32_t mask;
+    };
+    for (const Case c : {Case{0, 255}, Case{1, 1}, Case{2, 2}}) {
+        SCOPED_TRACE(static_cast<int>(c.number));
+        PageFixture f({SyntheticStave{}});
+        ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+        f.creator->InsertBarlineToCurrentSystem(0, 1000, -1);  // page x 1100
+        CRect rect(1110, 40, 2280, 60);
+        f.creator->InsertEnding(0, rect, true, true, c.number);
+        EXPECT_EQ(rect.left, 1010);
+        EXPECT_EQ(f.System(1)->GetBegBarline()->GetAltRepeatNum(), c.mask);
+        EXPECT_TRUE(f.System(1)->GetEndBarline()->GetAltRepeatEnd());
+        EXPECT_FALSE(f.System(1)->GetBegBarline()->GetAltRepeatEnd());
+    }
+}
+
+TEST(LocScoreCreatorSymbols, TablatureStemsAndFretsAndTheDiagnosticTexts)
+{
+    SyntheticStave tab;
+    tab.lines = 6;
+    PageFixture f({tab});
+    ASSERT_TRUE(f.creator->SetStaveWithNumber(0, 0));
+    CStemChunk* current =
+        f.creator->InsertStemWithVEToCurrentStaff(0, 400, static_cast<ENF_DURATION>(4), 0, true, nullptr);
+    CTabulatureStemChunk* stem =
+        f.creator->InsertTabulatureStemWithVEToCurrentStaff(0, CRect(600, 100, 620, 200), static_cast<ENF_DURATION>(3), 1);
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetNumDots(), 1);
+    CTabulatureNoteChunk* note = f.creator->InsertTabulatureNoteToTabulatureStem(stem, 2, 7, CRect(600, 140, 612, 152));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetParamValue(static_cast<NoteParamType>(5)), 7);
+    EXPECT_EQ(note->GetParamValue(static_cast<NoteParamType>(6)), 2);
+    // The builder's current stem is the ordinary one still.
+    CNoteChunk* head = f.creator->InsertNoteToCurrentStem(130, 0, 0, CRect(390, 120, 410, 140));
+    EXPECT_EQ(head->GetStem(), current);
+    EXPECT_EQ(f.creator->PrintInitialChunksToString(0).rfind("current system: 0\n", 0), 0u);
+    EXPECT_GT(f.creator->PrintScoreChunksToString().size(), 0u);
 }
 
 } // namespace

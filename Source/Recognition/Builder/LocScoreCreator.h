@@ -33,6 +33,8 @@ class CBeamChunkData;
 class CDictionary;
 class CKeySignatureChunk;
 class CMeasureChunk;
+class CTabulatureStemChunk;
+class CTabulatureNoteChunk;
 class CLongPedalChunkData;
 class CJumpChunk;
 class CArpeggioChunk;
@@ -166,6 +168,12 @@ public:
     CRestChunk* InsertRestWithVEToCurrentStaff(int slot, int x, ENF_DURATION duration, int dots, const CRect& rect);
     CBeamChunkData* CreateBeamInCurrentStaff(int slot, int yLeft, int yRight);
     CStemChunk* InsertGraceNote(int slot, const CRect& rect, int pitch);
+    // Tablature: an event with its stem at the rectangle's left edge (the
+    // current stem stays), and a fret on a string line of such a stem.
+    CTabulatureStemChunk* InsertTabulatureStemWithVEToCurrentStaff(int slot, const CRect& rect, ENF_DURATION duration,
+                                                                   int dots);
+    CTabulatureNoteChunk* InsertTabulatureNoteToTabulatureStem(CTabulatureStemChunk* stem, int line, int fret,
+                                                               const CRect& rect);
     bool IsVeAtBegin(const CVerticalEventChunk* event) const;
     bool IsVeAtEnd(const CVerticalEventChunk* event) const;
 
@@ -209,6 +217,15 @@ public:
     // An arpeggio on the event, joined below the one of the staff above
     // when given.
     CArpeggioChunk* InsertArpeggio(int slot, CVerticalEventChunk* event, const CRect& rect, CArpeggioChunk* above);
+    // An ending bracket's number (0: not read, kept as every ending) on the
+    // barline at the rectangle's left edge when it begins here, its end mark
+    // on the barline at the right edge when it ends here.  The caller's
+    // rectangle is moved to the system's left edge.
+    void InsertEnding(int slot, CRect& rect, bool begins, bool ends, unsigned char number);
+    // Diagnostics: the chunk trees of every measure of the part, and of the
+    // slot's current line.
+    std::string PrintScoreChunksToString() const;
+    std::string PrintInitialChunksToString(int slot = 0) const;
     // The events of the slot's stave along its line.
     std::vector<CVerticalEventChunk*> GetVesFromCurrentStaff(int slot) const;
     // Could the text name a chord ("C7", "Am", "F#m")?

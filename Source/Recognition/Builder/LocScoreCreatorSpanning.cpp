@@ -33,6 +33,7 @@
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/ArcheInfo.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Debug/ChunkTreePrinter.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Spanning/LongPedalChunkData.h"
@@ -401,6 +402,57 @@ void CLocScoreCreator::InsertMultiMeasureRest(int slot, CRect& rect, int count)
     CSystem* s = WalkLine(slot, PixelToQNDiuX((rect.left + rect.right) / 2), xs);
     if (s != nullptr)
         s->SetMultiRest(count);
+}
+
+void CLocScoreCreator::InsertEnding(int slot, CRect& rect, bool begins, bool ends, unsigned char number)
+{
+    rect.OffsetRect(-LeftOfSlotSystem(slot), 0);
+    const CRect r = PixelRectToQNDiuRect(rect);
+    auto barlineAt = [&](int x) -> CBarlineChunk* {
+        int xs = 0;
+        CSystem* s = WalkLine(slot, x, xs);
+        if (s == nullptr)
+            return nullptr;
+        return xs < s->GetFavouriteWidth() / 2 ? s->GetBegBarline() : s->GetEndBarline();
+    };
+    if (begins)
+        if (CBarlineChunk* barline = barlineAt(r.left))
+            // Ending n is bit n - 1; an unread or unstorable number marks
+            // every ending.
+            barline->SetAltRepeatNumDirect(number >= 1 && number <= 32 ? 1u << (number - 1) : 255u);
+    if (ends)
+        if (CBarlineChunk* barline = barlineAt(r.right))
+            barline->SetAltRepeatEndDirect(true);
+}
+
+std::string CLocScoreCreator::PrintScoreChunksToString() const
+{
+    std::string text;
+    const CSystemManager* manager = m_part != nullptr ? m_part->GetSystemManager() : nullptr;
+    if (manager == nullptr)
+        return text;
+    for (unsigned long s = 0; s < manager->GetNumOfSystems(); ++s) {
+        const CSystem* system = manager->GetSystemRef(s);
+        for (int i = 0; i < system->GetNumOfMeasures(); ++i)
+            if (const CMeasure* m = system->GetMeasureRef(i))
+                for (const CMeasureChunk* chunk : m->GetChunks())
+                    text += ChunkTreePrinter::PrintToString(chunk);
+    }
+    return text;
+}
+
+std::string CLocScoreCreator::PrintInitialChunksToString(int slot) const
+{
+    std::string text = "current system: " + std::to_string(GetNumOfCurrentSystem(slot)) + "\n";
+    if (!ValidSlot(slot))
+        return text;
+    const CSystem* stop = NextLineHead(m_slots[slot].system);
+    for (const CSystem* s = LineHead(m_slots[slot].system); s != nullptr && s != stop; s = s->GetNextSystem())
+        for (int i = 0; i < s->GetNumOfMeasures(); ++i)
+            if (const CMeasure* m = s->GetMeasureRef(i))
+                for (const CMeasureChunk* chunk : m->GetChunks())
+                    text += ChunkTreePrinter::PrintToString(chunk);
+    return text;
 }
 
 std::vector<CVerticalEventChunk*> CLocScoreCreator::GetVesFromCurrentStaff(int slot) const

@@ -33,6 +33,7 @@
 #include "Score/Spanning/TupletChunkData.h"
 #include "Score/ArcheInfo.h"
 #include "Score/Structure/Measure.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Structure/Part.h"
 #include "Score/Structure/Score.h"
 #include "Score/Structure/Staff.h"
@@ -313,6 +314,38 @@ CStemChunk* CLocScoreCreator::InsertGraceNote(int slot, const CRect& rect, int p
     auto* note = new CNoteChunk(NewID(), (pitch + 32640) | 0x80000, 0);
     note->InsertSelf(stem);
     return stem;
+}
+
+CTabulatureStemChunk* CLocScoreCreator::InsertTabulatureStemWithVEToCurrentStaff(int slot, const CRect& rect,
+                                                                               ENF_DURATION duration, int dots)
+{
+    int xs = 0;
+    CMeasure* m = MeasureAtPixel(slot, rect.left, xs);
+    if (m == nullptr)
+        return nullptr;
+    auto* event = new CVerticalEventChunk(NewID());
+    event->SetLogicalPos(LogicalPos(m, xs));
+    if (!event->InsertSelfToMeasure(m)) {
+        delete event;
+        return nullptr;
+    }
+    auto* stem = new CTabulatureStemChunk(NewID(), duration, dots);
+    stem->InsertSelfToVE(event);
+    stem->SetRecogRect(CRecogRect(m_pageIndex, rect));
+    return stem;
+}
+
+CTabulatureNoteChunk* CLocScoreCreator::InsertTabulatureNoteToTabulatureStem(CTabulatureStemChunk* stem, int line,
+                                                                             int fret, const CRect& rect)
+{
+    if (stem == nullptr)
+        return nullptr;
+    auto* note = new CTabulatureNoteChunk(NewID());
+    note->SetParamDirect(static_cast<NoteParamType>(6), line);
+    note->SetParamDirect(static_cast<NoteParamType>(5), fret);
+    note->InsertSelf(stem);
+    note->SetRecogRect(CRecogRect(m_pageIndex, rect));
+    return note;
 }
 
 bool CLocScoreCreator::IsVeAtEnd(const CVerticalEventChunk* event) const
