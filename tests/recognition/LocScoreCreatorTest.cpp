@@ -842,3 +842,31 @@ TEST(LocScoreCreatorSymbols, TablatureStemsAndFretsAndTheDiagnosticTexts)
 
 } // namespace
 } // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST(LocScoreCreatorStructure, ABuilderWithoutAPageScoreMakesNothing)
+{
+    CLocScoreCreator recording;
+    EXPECT_THROW(recording.BeginPart(), CLocScoreCreatorError);
+    CScore score;
+    score.CreateScoreEmpty(nullptr);
+    CLocScoreCreator other(&score, nullptr);
+    other.BeginPart();
+    other.BeginPage(nullptr, 1, CPageInfo(), 300);
+    auto descr = MakePageDescr({SyntheticStave{}});
+    other.CreatePageStructure(descr.get());
+    other.SetStaveWithNumber(0, 0);
+    CStemChunk* stem =
+        other.InsertStemWithVEToCurrentStaff(0, 500, static_cast<ENF_DURATION>(4), 0, true, nullptr);
+    // An event of another page score is not written through this builder.
+    EXPECT_THROW(recording.InsertArpeggio(0, stem->GetVe(), CRect(490, 100, 500, 180), nullptr),
+                 CLocScoreCreatorError);
+    EXPECT_EQ(recording.InsertNoteToCurrentStem(130, 0, 0, CRect()), nullptr);
+    int x = 0;
+    EXPECT_EQ(recording.FindMeasureInCurrentStaff(0, 100, x), nullptr);
+}
+
+} // namespace
+} // namespace qn::test

@@ -134,6 +134,8 @@ IPropertiesOwner* CLocScoreCreator::GetDocProperties() const
 
 uint32_t CLocScoreCreator::NewID()
 {
+    if (m_ids == nullptr)
+        throw CLocScoreCreatorError("the builder has no page score to make objects for");
     return m_ids->GetNewID();
 }
 
