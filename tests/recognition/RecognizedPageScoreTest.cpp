@@ -7,6 +7,7 @@
 // the line).  The closing table gives, per page, systems, staves and
 // measures found against the source.
 
+#include "BarlinePagesTruth.h"
 #include "PageScoreTestSupport.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
@@ -28,55 +29,14 @@
 namespace qn::test {
 namespace {
 
-std::string BarPagesDir()
+// The measures LilyPond drew on a stave: one more than its barlines but
+// the line's end barline and a begin repeat that opens the line.
+int MeasuresDrawn(const std::vector<Sign>& signs)
 {
-    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/barlines/";
-}
-
-// One page of the barline truth: per stave its top line and the x extents
-// of the barlines drawn on it.
-struct PageTruth
-{
-    std::string file;
-    int dpi = 300;
-    std::string kind;
-    int perSystem = 1;
-    std::vector<int> tops;
-    // Per stave, the measures LilyPond drew: one more than its barlines
-    // but the line's end barline and a begin repeat that opens the line.
-    std::vector<int> measures;
-};
-
-std::vector<PageTruth> ReadTruth()
-{
-    std::vector<PageTruth> pages;
-    std::ifstream in(BarPagesDir() + "truth.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag;
-        words >> tag;
-        if (tag == "page") {
-            PageTruth t;
-            std::string angle;
-            words >> t.file >> t.dpi >> t.kind >> angle >> t.perSystem;
-            pages.push_back(t);
-        } else if (tag == "bars" && !pages.empty()) {
-            int stave = 0, top = 0;
-            words >> stave >> top;
-            pages.back().tops.push_back(top);
-            std::vector<std::string> signs;
-            std::string item;
-            while (words >> item)
-                if (const auto colon = item.find(':'); colon != std::string::npos)
-                    signs.push_back(item.substr(colon + 1));
-            int measures = static_cast<int>(signs.size());  // the end barline closes the last one
-            if (!signs.empty() && signs.front() == "I|:")
-                --measures;
-            pages.back().measures.push_back(std::max(measures, 1));
-        }
-    }
-    return pages;
+    int measures = static_cast<int>(signs.size());
+    if (!signs.empty() && signs.front().parts == "I|:")
+        --measures;
+    return std::max(measures, 1);
 }
 
 struct Tally
@@ -88,7 +48,7 @@ struct Tally
 
 // The page through the detection stages into a page score; the tally of
 // its lines against the truth.
-Tally RecognizePage(const PageTruth& t)
+Tally RecognizePage(const BarTruth& t)
 {
     Tally tally;
     const int systemsTruth = static_cast<int>(t.tops.size()) / std::max(t.perSystem, 1);
@@ -149,12 +109,12 @@ Tally RecognizePage(const PageTruth& t)
                 break;
             ++measures;
         }
-        const int expected = t.measures[static_cast<std::size_t>(truthStave)];
+        const int expected = MeasuresDrawn(t.staves[static_cast<std::size_t>(truthStave)]);
         if (measures == expected)
             tally.measures += expected;
     }
     for (std::size_t i = 0; i < t.tops.size(); i += static_cast<std::size_t>(std::max(t.perSystem, 1)))
-        tally.measuresTruth += t.measures[i];
+        tally.measuresTruth += MeasuresDrawn(t.staves[i]);
     creator.EndPage();
     creator.EndPart();
     return tally;
@@ -162,13 +122,13 @@ Tally RecognizePage(const PageTruth& t)
 
 TEST(RecognizedPageScore, SystemsStavesAndMeasuresAgainstTheSource)
 {
-    const std::vector<PageTruth> truth = ReadTruth();
+    const std::vector<BarTruth> truth = ReadBarTruth();
     if (truth.empty())
         GTEST_SKIP() << "no barline pages";
     std::ostringstream table;
     table << "page                               systems      staves       measures\n";
     Tally clean, all;
-    for (const PageTruth& t : truth) {
+    for (const BarTruth& t : truth) {
         SCOPED_TRACE(t.file);
         const Tally r = RecognizePage(t);
         char line[200];
@@ -199,7 +159,7 @@ TEST(RecognizedPageScore, SystemsStavesAndMeasuresAgainstTheSource)
     // The piano and group pages lose systems in the staff detection's
     // grouping, and a begin repeat after a line's clef opens a measure of
     // its own; those are measured only.
-    for (const PageTruth& t : truth) {
+    for (const BarTruth& t : truth) {
         if (t.file.rfind("barlines-single", 0) != 0 || t.kind == "rotated")
             continue;
         SCOPED_TRACE(t.file);

@@ -290,6 +290,9 @@ private:
     CSystem* WalkLine(int slot, int x, int& xInSystem) const;
     CMeasure* NewMeasure(CSystem* system, CStaff* staff);
     CMeasure* MeasureAtPixel(int slot, int x, int& xInSystem) const;
+    // A vertical event at the position in the measure (grace 1: an
+    // acciaccatura); null when the measure does not take it.
+    CVerticalEventChunk* NewEvent(CMeasure* measure, int position, int grace = 0);
     template <typename Chunk>
     Chunk* InsertPointSymbol(int slot, const CRect& rect, int kind, bool atBottom);
     // The data in the first measure's staff with its markers at both edges

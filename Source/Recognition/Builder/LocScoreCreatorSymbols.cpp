@@ -57,9 +57,41 @@ bool IsKnownAccidental(unsigned char a)
     return a == 8 || a == 32 || a == 48 || a == 128 || a == 192;
 }
 
+// Whether an event of the measure after (before) this one in the list
+// starts right (ends left) of it on the page.
+bool EventBeyond(const CMeasure& m, const CVerticalEventChunk* event, bool later)
+{
+    const CRect own = event->GetRecogRectUnion().m_rect;
+    bool passed = false;
+    for (const CMeasureChunk* chunk : m.GetChunks()) {
+        if (chunk == event) {
+            passed = true;
+            continue;
+        }
+        if (passed != later || chunk->GetType() != CVerticalEventChunk::kType)
+            continue;
+        const CRect other = static_cast<const CVerticalEventChunk*>(chunk)->GetRecogRectUnion().m_rect;
+        if (later ? other.left > own.right : other.right < own.left)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // --------------------------------------------------- measure symbols, notes
+
+CVerticalEventChunk* CLocScoreCreator::NewEvent(CMeasure* measure, int position, int grace)
+{
+    auto* event = new CVerticalEventChunk(NewID());
+    event->SetLogicalPos(position);
+    event->SetGraceTypeDirect(grace);
+    if (!event->InsertSelfToMeasure(measure)) {
+        delete event;
+        return nullptr;
+    }
+    return event;
+}
 
 CBarlineChunk* CLocScoreCreator::InsertBarlineToCurrentSystem(int slot, int x, int minDistance, int type)
 {
@@ -205,12 +237,9 @@ CStemChunk* CLocScoreCreator::InsertStemWithVEToCurrentStaff(int slot, int x, EN
     CMeasure* m = MeasureAtPixel(slot, x, xs);
     if (m == nullptr)
         return nullptr;
-    auto* event = new CVerticalEventChunk(NewID());
-    event->SetLogicalPos(LogicalPos(m, xs + (up ? 0 : 2) - 1));
-    if (!event->InsertSelfToMeasure(m)) {
-        delete event;
+    CVerticalEventChunk* event = NewEvent(m, LogicalPos(m, xs + (up ? 0 : 2) - 1));
+    if (event == nullptr)
         return nullptr;
-    }
     auto* stem = new CStemChunk(NewID(), duration, dots);
     stem->InsertSelfToVE(event);
     m_currentStem = stem;
@@ -260,12 +289,9 @@ CRestChunk* CLocScoreCreator::InsertRestWithVEToCurrentStaff(int slot, int x, EN
     const int n = m->GetNumStaffLines();
     if (o - g > 20 || g - (o + 2 * (n - 1)) > 20)
         return nullptr;  // too far from the staff to be its rest
-    auto* event = new CVerticalEventChunk(NewID());
-    event->SetLogicalPos(LogicalPos(m, xs));
-    if (!event->InsertSelfToMeasure(m)) {
-        delete event;
+    CVerticalEventChunk* event = NewEvent(m, LogicalPos(m, xs));
+    if (event == nullptr)
         return nullptr;
-    }
     auto* rest = new CRestChunk(NewID(), duration, dots);
     rest->InsertSelfToVE(event);
     if (duration >= 4) {
@@ -300,13 +326,9 @@ CStemChunk* CLocScoreCreator::InsertGraceNote(int slot, const CRect& rect, int p
     CMeasure* m = MeasureAtPixel(slot, rect.left, xs);
     if (m == nullptr)
         return nullptr;
-    auto* event = new CVerticalEventChunk(NewID());
-    event->SetLogicalPos(LogicalPos(m, xs));
-    event->SetGraceTypeDirect(1);
-    if (!event->InsertSelfToMeasure(m)) {
-        delete event;
+    CVerticalEventChunk* event = NewEvent(m, LogicalPos(m, xs), 1);
+    if (event == nullptr)
         return nullptr;
-    }
     auto* stem = new CStemChunk(NewID(), static_cast<ENF_DURATION>(5), 0);
     stem->InsertSelfToVE(event);
     stem->SetHeight(nullptr, CStemChunk::kDefaultHeight / 2);
@@ -323,12 +345,9 @@ CTabulatureStemChunk* CLocScoreCreator::InsertTabulatureStemWithVEToCurrentStaff
     CMeasure* m = MeasureAtPixel(slot, rect.left, xs);
     if (m == nullptr)
         return nullptr;
-    auto* event = new CVerticalEventChunk(NewID());
-    event->SetLogicalPos(LogicalPos(m, xs));
-    if (!event->InsertSelfToMeasure(m)) {
-        delete event;
+    CVerticalEventChunk* event = NewEvent(m, LogicalPos(m, xs));
+    if (event == nullptr)
         return nullptr;
-    }
     auto* stem = new CTabulatureStemChunk(NewID(), duration, dots);
     stem->InsertSelfToVE(event);
     stem->SetRecogRect(CRecogRect(m_pageIndex, rect));
@@ -351,36 +370,13 @@ CTabulatureNoteChunk* CLocScoreCreator::InsertTabulatureNoteToTabulatureStem(CTa
 bool CLocScoreCreator::IsVeAtEnd(const CVerticalEventChunk* event) const
 {
     const CMeasure* m = event != nullptr ? event->GetMeasure() : nullptr;
-    if (m == nullptr || !IsMeasureLastInSystem(m))
-        return false;
-    const int right = event->GetRecogRectUnion().m_rect.right;
-    bool after = false;
-    for (const CMeasureChunk* chunk : m->GetChunks()) {
-        if (chunk == event) {
-            after = true;
-            continue;
-        }
-        if (after && chunk->GetType() == CVerticalEventChunk::kType &&
-            static_cast<const CVerticalEventChunk*>(chunk)->GetRecogRectUnion().m_rect.left > right)
-            return false;
-    }
-    return true;
+    return m != nullptr && IsMeasureLastInSystem(m) && !EventBeyond(*m, event, true);
 }
 
 bool CLocScoreCreator::IsVeAtBegin(const CVerticalEventChunk* event) const
 {
     const CMeasure* m = event != nullptr ? event->GetMeasure() : nullptr;
-    if (m == nullptr || !IsMeasureFirstInSystem(m))
-        return false;
-    const int left = event->GetRecogRectUnion().m_rect.left;
-    for (const CMeasureChunk* chunk : m->GetChunks()) {
-        if (chunk == event)
-            break;
-        if (chunk->GetType() == CVerticalEventChunk::kType &&
-            static_cast<const CVerticalEventChunk*>(chunk)->GetRecogRectUnion().m_rect.right < left)
-            return false;
-    }
-    return true;
+    return m != nullptr && IsMeasureFirstInSystem(m) && !EventBeyond(*m, event, false);
 }
 
 } // namespace qn
