@@ -348,6 +348,14 @@ public:
     void SetRepeatLastMeasureDirect(bool repeat);
     const CRecogRect& GetRecogRect() const { return m_recogRect; }
     void SetRecogRectDirect(const CRecogRect& rect) { m_recogRect = rect; }
+    // While a page is recognized: the width (score units from the system's
+    // left edge) that a clef, key or time signature at the measure's start
+    // takes, and its value before the last time signature widened it.  Not
+    // stored in files.
+    int GetBeginOffset() const { return m_nBeginOffset; }
+    void SetBeginOffset(int offset) { m_nBeginOffset = offset; }
+    int GetSavedBeginOffset() const { return m_nSavedBeginOffset; }
+    void SaveBeginOffset() { m_nSavedBeginOffset = m_nBeginOffset; }
     // The length of the content in time units (172032 a whole note), as
     // the last time pass found it.
     uint32_t GetContentTimeWidth() const { return m_nTimeWidth; }
@@ -844,6 +852,8 @@ private:
     uint32_t m_nTimeWidth = 0;
     bool m_bHasErrors = false;
     CRecogRect m_recogRect;
+    int m_nBeginOffset = 0;
+    int m_nSavedBeginOffset = 0;
     int m_nLeftX = 0;
     // The chunk list changes only through these: a long list keeps an index
     // of its chunks (Contains without a walk) and each list knows whether it

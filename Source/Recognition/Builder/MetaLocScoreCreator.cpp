@@ -1,0 +1,140 @@
+#include "Recognition/Builder/MetaLocScoreCreator.h"
+
+#include "IO/IDRecalculator.h"
+#include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "Mac/MacMFC/Properties/GProperties.h"
+#include "Recognition/Builder/LocScoreCreator.h"
+#include "Score/Operations/ScoreOperator.h"
+#include "Score/ScoreIdGenerator.h"
+#include "IO/ScoreObjectList.h"
+#include "Score/Structure/Score.h"
+
+#include <algorithm>
+
+namespace qn {
+
+CMetaLocScoreCreator::CMetaLocScoreCreator(CScore* target, CDictionary* dictionary)
+    : m_target(target), m_dictionary(dictionary)
+{
+}
+
+CMetaLocScoreCreator::~CMetaLocScoreCreator()
+{
+    // Each builder finishes with its page score still there.
+    while (!m_entries.empty()) {
+        Entry entry = std::move(m_entries.front());
+        m_entries.erase(m_entries.begin());
+        entry.creator.reset();
+        entry.score.reset();
+    }
+}
+
+CLocScoreCreator* CMetaLocScoreCreator::CreateScoreCreator()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_lock);
+    Entry entry;
+    entry.score = std::make_unique<CScore>();
+    // Without a document the page score draws identifiers from a generator
+    // of its own, so the workers never share a counter; the merge renumbers.
+    entry.score->CreateScoreEmpty(nullptr);
+    entry.creator = std::make_unique<CLocScoreCreator>(entry.score.get(), m_dictionary,
+                                                       m_target != nullptr ? m_target->GetDocument() : nullptr);
+    CLocScoreCreator* made = entry.creator.get();
+    m_entries.push_back(std::move(entry));
+    return made;
+}
+
+bool CMetaLocScoreCreator::DisposeScoreCreator(CLocScoreCreator* creator)
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_lock);
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [creator](const Entry& e) { return e.creator.get() == creator; });
+    if (it == m_entries.end())
+        return false;
+    Entry entry = std::move(*it);
+    m_entries.erase(it);
+    entry.creator.reset();
+    entry.score.reset();
+    return true;
+}
+
+int CMetaLocScoreCreator::GetCreatorCount() const
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_lock);
+    return static_cast<int>(m_entries.size());
+}
+
+bool CMetaLocScoreCreator::MergeScores()
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (m_entries.empty() || m_target == nullptr)
+        return false;
+    const bool addToTop = CGProperties::GetHiddenInt(CLocScoreCreator::kSettingPartLinking, 0) == 0;
+    CScoreIdGenerator& generator = m_target->GetIDGenerator();
+    const uint32_t counter = generator.m_nLastID;
+    for (Entry& entry : m_entries)
+        m_target->AddDataFromScore(entry.score.get(), entry.creator->IsNewPart(), addToTop);
+    // Every identifier drawn so far for the page objects (by the builders,
+    // and by the copies the merge made of them) is provisional: the
+    // target's objects are numbered afresh from the counter as it was, in
+    // list order and then in the order of the file's records, so that the
+    // saved score loads back to the same identifiers.
+    CScoreObjectList list;
+    m_target->AddToList(list);
+    generator.m_nLastID = counter;
+    const CIDRecalculator renumber(&generator);
+    renumber(list);
+    m_target->RenumberInFileOrder(counter);
+    m_mergeCounter = counter;
+    return true;
+}
+
+void CMetaLocScoreCreator::PostRecogRecalculation(CProgressInterface* progress)
+{
+    if (m_target == nullptr)
+        return;
+    CScoreOperator op(m_target->GetDocument(), nullptr, &m_target->GetIDGenerator());
+    op.m_pOverrideScore = m_target;
+    m_target->SetScoreParamDirect(kScoreParamScanSynchronised, 1);
+    if (progress != nullptr)
+        progress->BeginSubproces(1);
+    m_target->PostRecogRecalculation(m_dictionary, progress);
+    if (progress != nullptr) {
+        progress->Step();
+        progress->EndSubproces();
+    }
+    op.BeginOperation(0);
+    m_target->RemoveEmptyOssias(&op);
+    op.FinishOperation();
+    m_target->RearrangePages(nullptr);
+    // What the recalculation made goes into the file order as well: the
+    // recognized score, saved and opened again, keeps its identifiers.
+    m_target->RenumberInFileOrder(m_mergeCounter);
+}
+
+void CMetaLocScoreCreator::CreateSummary(CSummaryAfterRecogData& summary) const
+{
+    const std::lock_guard<std::recursive_mutex> hold(m_lock);
+    summary.Reset();
+    for (const Entry& entry : m_entries) {
+        const CLocScoreCreator& c = *entry.creator;
+        summary.nSystems += c.GetSystemsCreated();
+        summary.nPages += c.GetPagesEnded();
+        if (c.GetSmallestSystem() < summary.nSmallestStaves) {
+            summary.nSmallestStaves = c.GetSmallestSystem();
+            summary.nSmallestCount = c.GetSmallestCount();
+            summary.nSmallestFirstPage = c.GetSmallestPage();
+        } else if (c.GetSmallestSystem() == summary.nSmallestStaves) {
+            summary.nSmallestCount += c.GetSmallestCount();
+        }
+        if (c.GetLargestSystem() > summary.nLargestStaves) {
+            summary.nLargestStaves = c.GetLargestSystem();
+            summary.nLargestCount = c.GetLargestCount();
+            summary.nLargestFirstPage = c.GetLargestPage();
+        } else if (c.GetLargestSystem() == summary.nLargestStaves && c.GetLargestSystem() != 0) {
+            summary.nLargestCount += c.GetLargestCount();
+        }
+    }
+}
+
+} // namespace qn

@@ -1,0 +1,61 @@
+// The page score builders of one recognition run.  Each worker takes a
+// builder (with a new page score of its own) when it starts a page and
+// gives it back when the page fails; after the workers are joined the run
+// merges the page scores into the document's score in page order,
+// recalculates it and sums up what was found.
+#pragma once
+
+#include "Recognition/SummaryAfterRecogData.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace qn {
+
+class CDictionary;
+class CLocScoreCreator;
+class CProgressInterface;
+class CScore;
+
+class CMetaLocScoreCreator
+{
+public:
+    CMetaLocScoreCreator(CScore* target, CDictionary* dictionary);
+    // Deletes every builder left, each after its page score.
+    ~CMetaLocScoreCreator();
+    CMetaLocScoreCreator(const CMetaLocScoreCreator&) = delete;
+    CMetaLocScoreCreator& operator=(const CMetaLocScoreCreator&) = delete;
+
+    // A builder with a new empty page score, appended to the list.  Safe
+    // to call from several workers at once.
+    CLocScoreCreator* CreateScoreCreator();
+    // Drops a failed page's builder and its score; false for a builder the
+    // list does not hold.
+    bool DisposeScoreCreator(CLocScoreCreator* creator);
+
+    // After the workers: the page scores into the target in list order,
+    // then every object of the target renumbered.  False without builders.
+    bool MergeScores();
+    // The target's clean-up after recognition.
+    void PostRecogRecalculation(CProgressInterface* progress);
+    void CreateSummary(CSummaryAfterRecogData& summary) const;
+
+    int GetCreatorCount() const;
+
+private:
+    struct Entry
+    {
+        std::unique_ptr<CScore> score;
+        std::unique_ptr<CLocScoreCreator> creator;
+    };
+
+    CScore* m_target;
+    CDictionary* m_dictionary;
+    mutable std::recursive_mutex m_lock;
+    std::vector<Entry> m_entries;
+    uint32_t m_mergeCounter = 0;  // the target's identifier counter before the merge
+};
+
+} // namespace qn
