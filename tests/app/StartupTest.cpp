@@ -9,7 +9,8 @@
 #include "Mac/MacMFC/Controls/Dialog.h"
 #include "LanguageManager/LanguageManager.h"
 #include "MIDI/MidiPlayback.h"
-#include "ScanDlg.h"
+#include "ImageEditor/Scanning/ScanDlg.h"
+#include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -380,9 +381,8 @@ TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
 {
     const struct { const char* name; bool playback; bool instruments; std::vector<std::string> calls; } cases[] = {
         {"with playback and instruments", true, true,
-         {"CMidiPlayback::~CMidiPlayback", "CMidiInstrumentManager::~CMidiInstrumentManager",
-          "CScannerDeviceManager::Release"}},
-        {"without them", false, false, {"CScannerDeviceManager::Release"}},
+         {"CMidiPlayback::~CMidiPlayback", "CMidiInstrumentManager::~CMidiInstrumentManager"}},
+        {"without them", false, false, {}},
     };
     std::vector<std::string> devices;
     CNativeSoundsPlayer::SetDeviceFactory(0, [&devices](CNativeSoundsDevice::Device) {
@@ -404,6 +404,9 @@ TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
         TakeStandInCalls();
         App()->ExitInstance();
         EXPECT_EQ(TakeStandInCalls(), c.calls);
+        EXPECT_EQ(CScannerDeviceManager::Get().GetSignals(), nullptr) << "the scanner back end is released";
+        EXPECT_FALSE(CScannerDeviceManager::Get().IsAvailable());
+        CScannerDeviceManager::Get().Create();
         EXPECT_EQ(devices, std::vector<std::string>{"finalized"}) << "the sound devices are released";
         EXPECT_EQ(CNativeSoundsPlayer::GetInstance()->GetDevice(0), nullptr);
         EXPECT_EQ(CMidiPlayback::m_pInstance, nullptr);

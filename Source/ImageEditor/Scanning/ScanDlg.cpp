@@ -1,4 +1,4 @@
-#include "ScanDlg.h"
+#include "ImageEditor/Scanning/ScanDlg.h"
 
 #include "Mac/MacMFC/Core/StandInCalls.h"
 
@@ -21,17 +21,6 @@ bool CScanDlg::IsScannerPresent()
 void CScanDlg::SetScannerPresent(bool present)
 {
     g_scannerPresent = present;
-}
-
-CScannerDeviceManager* CScannerDeviceManager::Get()
-{
-    static CScannerDeviceManager manager;
-    return &manager;
-}
-
-void CScannerDeviceManager::Release()
-{
-    RecordStandInCall("CScannerDeviceManager::Release");
 }
 
 } // namespace qn

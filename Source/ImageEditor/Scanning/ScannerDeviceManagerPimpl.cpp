@@ -1,0 +1,9 @@
+#include "ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
+
+namespace qn {
+
+CScannerDeviceManagerPimpl::CScannerDeviceManagerPimpl() : m_signals(std::make_unique<CScannerSignals>()) {}
+
+CScannerDeviceManagerPimpl::~CScannerDeviceManagerPimpl() = default;
+
+} // namespace qn

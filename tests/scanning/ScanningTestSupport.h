@@ -1,0 +1,79 @@
+// What the scanning tests share: a clock whose time moves only when a test
+// says, a back end that makes pages in memory, and a bounded wait that
+// serves the GUI thread's tasks.
+#pragma once
+
+#include "ImageEditor/Scanning/ScanClock.h"
+#include "ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace qn::test {
+
+class FakeScanClock : public CScanClock
+{
+public:
+    TimePoint Now() const override;
+    // Blocks until the test has advanced the clock past the end.
+    void SleepFor(Duration duration) override;
+    void Advance(Duration duration);
+    // Sleepers waiting now.
+    int Sleepers() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    TimePoint m_now{std::chrono::hours(1)};
+    int m_sleepers = 0;
+};
+
+// Installs a fake clock for the scope.
+class ScopedFakeClock
+{
+public:
+    ScopedFakeClock();
+    ~ScopedFakeClock();
+    FakeScanClock& operator*() { return *m_clock; }
+    FakeScanClock* operator->() { return m_clock.get(); }
+
+private:
+    std::shared_ptr<FakeScanClock> m_clock;
+};
+
+// A back end whose scanners are a list and whose pages are made by a
+// function of the test.
+class FakeScannerBackend : public CScannerDeviceManagerPimpl
+{
+public:
+    std::vector<CScannerDeviceProperties> devices;
+    // Makes the next page (null: none); called on the acquisition's thread.
+    std::function<IMGSTRUCT*(CScannerSignals*)> scan;
+    std::atomic<int> getDevicesCalls{0};
+    std::atomic<int> initMultithreadCalls{0};
+    CScannerDeviceCapabilities applied;
+    bool failed = false;
+
+    std::vector<CScannerDeviceProperties> GetDevices() override;
+    bool SelectDevice(const CString& id) override;
+    void CloseSelectedDevice() override { m_selected = CString(); }
+    CString GetSelectedDevice() override { return m_selected; }
+    IMGSTRUCT* AcquireImage() override;
+    bool IsAvailable() const override { return true; }
+    bool IsTransferReady() const override { return !m_selected.IsEmpty(); }
+    bool IsDeviceSelected() const override { return !m_selected.IsEmpty(); }
+    bool WasTransferCancelled() const override { return failed; }
+    void InitMultithread() override { ++initMultithreadCalls; }
+    void ApplyCapabilities(const CScannerDeviceCapabilities& caps) override { applied = caps; }
+
+private:
+    CString m_selected;
+};
+
+// Serves the GUI thread's events until done() or a bound of real time (a
+// guard against a hang, not a timing of the behaviour); done()'s last value.
+bool ServeUntil(const std::function<bool()>& done, int boundMs = 10000);
+
+} // namespace qn::test
