@@ -299,13 +299,14 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     WriteFixture(fixture);
     const QString data = m_temp.filePath("Resources");
     RedirectInstalledData(data);
-    CScanDlg::SetScannerPresent(true);
     App()->ClearModeBits(CQuillatone4App::kModeScannerPresent);
     RecordingAnswerer answers(IDOK);
     ASSERT_EQ(App()->InitInstance(), 1);
-    CScanDlg::SetScannerPresent(false);
     RedirectInstalledData(QString());
-    EXPECT_TRUE(App()->GetModeWord() & CQuillatone4App::kModeScannerPresent);
+    // SANE answers in every build: the scanner bit says its service is there.
+    EXPECT_EQ((App()->GetModeWord() & CQuillatone4App::kModeScannerPresent) != 0,
+              CScannerDeviceManager::Get().IsAvailable());
+    EXPECT_TRUE(CScanDlg::IsScannerPresent());
     ASSERT_NE(vireo::Environment::get(), nullptr);
     EXPECT_EQ(vireo::Environment::get()->getResourcesDir(), (data + "/vireo/").toStdString());
     ASSERT_NE(CMidiPlayback::m_pInstance, nullptr);
@@ -314,8 +315,7 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     const auto at = [&](const char* call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
     EXPECT_LT(at("CMidiPlayback::LoadDLL"), at("CMidiInstruments::InitializeCustomInstrNames"));
     EXPECT_LT(at("CMidiInstruments::InitializeCustomInstrNames"), at("CMainFrame::RestoreGeometry"));
-    EXPECT_LT(at("CMainFrame::RestoreGeometry"), at("CScanDlg::IsScannerPresent"));
-    EXPECT_LT(at("CScanDlg::IsScannerPresent"), static_cast<long>(calls.size()));
+    EXPECT_LT(at("CMainFrame::RestoreGeometry"), static_cast<long>(calls.size()));
     // The questions posted for after start-up are answered too.
     RunPostedTasks();
 }

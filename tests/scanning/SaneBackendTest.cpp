@@ -27,21 +27,6 @@ namespace {
 
 using test::ScopedFakeClock;
 
-// SANE reads its configuration when it is initialised: the folder is set
-// before the first back end of the program is made and stays.
-QString SaneConfigDir()
-{
-    static QTemporaryDir* dir = [] {
-        auto* made = new QTemporaryDir;
-        QFile conf(made->filePath("dll.conf"));
-        if (conf.open(QIODevice::WriteOnly))
-            conf.write("test\npnm\n");
-        setenv("SANE_CONFIG_DIR", made->path().toUtf8().constData(), 1);
-        return made;
-    }();
-    return dir->path();
-}
-
 std::vector<QString> Texts(const QSignalSpy& spy)
 {
     std::vector<QString> texts;
@@ -55,7 +40,7 @@ class SaneBackendTest : public ::testing::Test
 protected:
     SaneBackendTest()
     {
-        SaneConfigDir();
+        test::SaneConfigDir();
         m_backend = std::make_unique<CScannerDeviceManagerPimplSane>();
     }
 
@@ -186,7 +171,7 @@ TEST_F(SaneBackendTest, AGreyPageIsWhatScanimageReads)
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("SANE_CONFIG_DIR", SaneConfigDir());
+    environment.insert("SANE_CONFIG_DIR", test::SaneConfigDir());
     process.setProcessEnvironment(environment);
     // The whole bed of the test scanner (0..200 mm both ways).
     process.start(scanimage, {"-d", "test:0", "--mode", "Gray", "--depth", "8", "--resolution", "50",

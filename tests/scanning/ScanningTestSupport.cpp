@@ -1,13 +1,19 @@
 #include "ScanningTestSupport.h"
 
 #include "Mac/MacMFC/Window/QNQtEvent.h"
+#include "Mac/MacOthers/Imaging/Img.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace qn::test {
@@ -72,6 +78,58 @@ IMGSTRUCT* FakeScannerBackend::AcquireImage()
 {
     failed = false;
     return scan ? scan(GetSignals()) : nullptr;
+}
+
+void ImgDeleter::operator()(IMGSTRUCT* img) const
+{
+    FreeImg(img);
+}
+
+Page WhitePage(int width, int height)
+{
+    Page page(NewImgBW(height, width));
+    SetXres(page.get(), 300);
+    SetYres(page.get(), 300);
+    // Palette entry 0 white, 1 black.
+    for (int y = 0; y < height; ++y)
+        std::memset(GetLine(page.get(), y), 0, static_cast<std::size_t>(GetRowSize(page.get())));
+    return page;
+}
+
+void Line(IMGSTRUCT* page, int y, int thickness, int rise, int x0, int x1)
+{
+    if (x1 < 0)
+        x1 = GetWidth(page);
+    for (int x = x0; x < x1; ++x) {
+        const int top = y - static_cast<int>(std::lround(x * rise / 1000.0));
+        for (int t = 0; t < thickness; ++t) {
+            const int row = top + t;
+            if (x >= 0 && row >= 0 && x < GetWidth(page) && row < GetHeight(page))
+                GetLine(page, row)[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        }
+    }
+}
+
+Page StavesPage(int gap, int rise, int staves, int staffGap, int width, int height)
+{
+    Page page = WhitePage(width, height);
+    for (int s = 0; s < staves; ++s)
+        for (int l = 0; l < 5; ++l)
+            Line(page.get(), 400 + s * staffGap + l * gap, 3, rise);
+    return page;
+}
+
+QString SaneConfigDir()
+{
+    static QTemporaryDir* dir = [] {
+        auto* made = new QTemporaryDir;
+        QFile conf(made->filePath("dll.conf"));
+        if (conf.open(QIODevice::WriteOnly))
+            conf.write("test\npnm\n");
+        setenv("SANE_CONFIG_DIR", made->path().toUtf8().constData(), 1);
+        return made;
+    }();
+    return dir->path();
 }
 
 bool ServeUntil(const std::function<bool()>& done, int boundMs)

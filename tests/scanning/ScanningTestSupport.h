@@ -6,9 +6,12 @@
 #include "ImageEditor/Scanning/ScanClock.h"
 #include "ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
 
+#include <QtCore/QString>
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace qn::test {
@@ -71,6 +74,27 @@ public:
 private:
     CString m_selected;
 };
+
+struct ImgDeleter
+{
+    void operator()(IMGSTRUCT* img) const;
+};
+using Page = std::unique_ptr<IMGSTRUCT, ImgDeleter>;
+
+// A white bitonal page (a set bit is ink) at 300 dpi.
+Page WhitePage(int width, int height);
+// A horizontal line from x0 to x1 (-1: the page's width) whose top row is y
+// at x = 0, rising by `rise` pixels per 1000 to the right, `thickness` rows
+// thick.
+void Line(IMGSTRUCT* page, int y, int thickness, int rise = 0, int x0 = 0, int x1 = -1);
+// Staves of five lines `gap` apart rising by `rise` per 1000, their first
+// lines `staffGap` apart, from row 400 on.
+Page StavesPage(int gap, int rise, int staves = 4, int staffGap = 300, int width = 1600, int height = 2000);
+
+// A private SANE configuration folder whose dll.conf lists SANE's test and
+// pnm scanners, set as SANE_CONFIG_DIR before the first back end is made
+// (SANE reads it when it is initialised); its path.
+QString SaneConfigDir();
 
 // Serves the GUI thread's events until done() or a bound of real time (a
 // guard against a hang, not a timing of the behaviour); done()'s last value.

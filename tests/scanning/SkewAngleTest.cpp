@@ -1,6 +1,8 @@
 // The skew and staff-line spacing of drawn pages: the staff rule (five lines,
 // gaps within 3 pixels), thick runs, the chain of neighbouring strips, grey
 // pages, and LilyPond pages turned by known angles.
+#include "ScanningTestSupport.h"
+
 #include "ImageEditor/Scanning/ScanDlg.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
@@ -19,42 +21,9 @@
 namespace qn {
 namespace {
 
-struct ImgDeleter
-{
-    void operator()(IMGSTRUCT* img) const { FreeImg(img); }
-};
-using Page = std::unique_ptr<IMGSTRUCT, ImgDeleter>;
-
-// A white bitonal page at 300 dpi.
-Page WhitePage(int width, int height)
-{
-    Page page(NewImgBW(height, width));
-    SetXres(page.get(), 300);
-    SetYres(page.get(), 300);
-    // Palette entry 0 white, 1 black: a set bit is ink.
-    for (int y = 0; y < height; ++y)
-        std::memset(GetLine(page.get(), y), 0, static_cast<std::size_t>(GetRowSize(page.get())));
-    return page;
-}
-
-void Ink(IMGSTRUCT* page, int x, int y)
-{
-    if (x >= 0 && y >= 0 && x < GetWidth(page) && y < GetHeight(page))
-        GetLine(page, y)[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
-}
-
-// A horizontal line from x0 to x1 whose top row is y at x = 0, rising by
-// `rise` pixels per 1000 to the right, `thickness` rows thick.
-void Line(IMGSTRUCT* page, int y, int thickness, int rise = 0, int x0 = 0, int x1 = -1)
-{
-    if (x1 < 0)
-        x1 = GetWidth(page);
-    for (int x = x0; x < x1; ++x) {
-        const int top = y - static_cast<int>(std::lround(x * rise / 1000.0));
-        for (int t = 0; t < thickness; ++t)
-            Ink(page, x, top + t);
-    }
-}
+using test::Line;
+using test::Page;
+using test::WhitePage;
 
 // Staves of lines `gaps` apart, their first lines `staffGap` apart.
 Page StaffPage(int lines, std::vector<int> gaps, int thickness, int rise, int staves = 4, int staffGap = 300)

@@ -8,12 +8,23 @@
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Core/String.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QDialog;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTimer;
 
 namespace qn {
 
 struct IMGSTRUCT;
 struct tagAT_DRECT;
+class CPreviewWnd;
+class CScannerDeviceManager;
 
 // The dialog's stored choices: the resolution (setting 209), brightness
 // (210) and the option bits of setting 208.
@@ -44,11 +55,93 @@ struct CScanProfile
     std::uint32_t OptionsToStore(std::uint32_t stored) const;
 };
 
+// The program's scanning dialog: the default scanner opened, a preview at
+// 100 dpi measured for skew and staff spacing (a resolution suggested,
+// deskewed), final scans one page after another up to 128, handed to the
+// caller when the dialog ends with IDOK (m_pages, m_pageCount; the caller
+// owns them then).  Through the modal seam a Dialog request "CScanDlg" is
+// answered with the end code (no pages then).
 class CScanDlg
 {
 public:
+    static constexpr int kIdFinalScan = 1024;
+    static constexpr int kIdPreview = 1025;
+    static constexpr int kIdDefault = 1026;
+    static constexpr int kIdDeskew = 1040;
+    static constexpr int kIdAutoPreview = 1041;
+    static constexpr int kIdCropping = 1042;
+    static constexpr int kIdInvert = 1043;
+    static constexpr int kIdAutoResolution = 1045;
+    static constexpr int kIdSelectScanner = 2122;
+    static constexpr int kDotsTimer = 8;       // every 500 ms
+    static constexpr int kReadyTimer = 21;     // every 250 ms
+    static constexpr int kPreviewResolution = 100;
+    // Answers of the next-page question through the modal seam.
+    static constexpr int kNextPage = 0;
+    static constexpr int kFinish = 1;
+    static constexpr int kCancelBatch = 2;
+
+    explicit CScanDlg(QWidget* parent = nullptr);
+    // A dialog over another manager (tests).
+    CScanDlg(CScannerDeviceManager& manager, QWidget* parent);
+    // Disconnects from the manager's signals and closes the scanner; pages
+    // handed over are not freed (those not handed over are).
+    ~CScanDlg();
+    CScanDlg(const CScanDlg&) = delete;
+    CScanDlg& operator=(const CScanDlg&) = delete;
+
+    // 1 (IDOK) with the pages, 2 (IDCANCEL) without.
+    int DoModal();
+    // The scanner service is there (the manager's IsAvailable).
     static bool IsScannerPresent();
-    static void SetScannerPresent(bool present);
+    // The source selection (setting 216 set to 8 first); true when the user
+    // chose a scanner, which is then the default.
+    static bool SelectSource();
+    static int GetPixelDepth();
+
+    // --- the dialog's steps (public for tests, which run them without
+    // showing the dialog) ---------------------------------------------------
+    // Builds the form, reads the settings, opens the default scanner.
+    void OnInitDialog();
+    void OnScanPreview();
+    void PostScanPreview();
+    void OnScanScan();
+    void OnDefault();
+    void OnAutoResolution();
+    void OnAutoDeskewCheck();
+    void OnTimer(int id);
+    void OnCancel();
+    // Fills the scanner settings for the preview or the final scan and
+    // sends them.
+    void SetScanCapabilities(int preview, int wholeBed);
+    // Frees pages from the last while more than n remain.
+    void DestroyImages(int n);
+    void EnableButtons(bool enable);
+    // The end code once the dialog ended (0 while it runs).
+    int GetEndCode() const { return m_endCode; }
+    QDialog* GetForm() const { return m_form.get(); }
+    QLabel* GetStatusLabel() const { return m_statusLabel; }
+    QLabel* GetDeviceLabel() const { return m_deviceLabel; }
+    QCheckBox* GetCheck(int id) const;
+    QPushButton* GetButton(int id) const;
+
+    std::array<IMGSTRUCT**, 128> m_pages{};
+    int m_pageCount = 0;
+    int m_pagesToScan = 0;
+    int m_targetPageCount = 0;
+    int m_batchActive = 0;
+    int m_resolutionWarnings = 0;
+    int m_resolution = 0;
+    int m_shownResolution = 0;
+    int m_deskew = 0;
+    int m_autoResolution = 0;
+    int m_brightness = -25;
+    int m_multiPage = 1;
+    int m_savedResolution = 0;
+    int m_bestResolution = -1;
+    double m_skewAngle = 0.0;
+    int m_previewPresent = 0;
+    CRect m_selection;
 
     // --- resolution --------------------------------------------------------
     static constexpr int kMinResolution = 150;
@@ -91,6 +184,7 @@ public:
     static bool PreviewDimensions(bool previewPresent, const CRect& selection, int width, int height, int g,
                                   tagAT_DRECT* out);
 
+
     // --- skew of a page of music -----------------------------------------
     // The skew of the staff lines in degrees (lines rising to the right are
     // positive; 0 when no staff is found) and in `spacing` a staff-line
@@ -118,6 +212,48 @@ public:
     // nothing changed, for a level line or a failed turn.
     static bool ManualDeskew(IMGSTRUCT** image, int xFrom, int yFrom, int xTo, int yTo);
     static double GetAutoDeskewAngle(IMGSTRUCT** image);
+
+private:
+    static bool SelectSourceOf(CScannerDeviceManager& manager, QWidget* parent);
+    void BuildForm();
+    void GetProfile();
+    void SetProfile();
+    bool OpenDefaultDevice();
+    void ConnectSignals();
+    void ShowResolution();
+    void ShowPreview();
+    void SetStatus(const CString& text);
+    // Ends the dialog: IDOK keeps the pages for the caller, IDCANCEL frees
+    // them.
+    void End(int code);
+    // The batch ends (Finish, the last page, the page limit): settings
+    // saved, IDOK.
+    void FinishBatch();
+    void CancelBatch();
+    void AskNextPage();
+    // "Scanner not ready." with Retry and Cancel; Retry posts another final
+    // scan, Cancel ends the dialog without pages.
+    void NotReadyRetryOrCancel();
+    void PostTask(void (CScanDlg::*step)());
+
+    CScannerDeviceManager& m_manager;
+    QWidget* m_parent;
+    std::unique_ptr<QDialog> m_form;
+    std::unique_ptr<CPreviewWnd> m_previewWnd;
+    std::shared_ptr<IMGSTRUCT*> m_previewOriginal;
+    std::shared_ptr<IMGSTRUCT*> m_previewDeskewed;
+    std::shared_ptr<IMGSTRUCT*> m_previewShown;
+    QLabel* m_statusLabel = nullptr;
+    QLabel* m_deviceLabel = nullptr;
+    QLabel* m_previewLabel = nullptr;
+    QLabel* m_resolutionLabel = nullptr;
+    QScrollBar* m_resolutionBar = nullptr;
+    QTimer* m_dotsTimer = nullptr;
+    QTimer* m_readyTimer = nullptr;
+    int m_endCode = 0;
+    bool m_handedOver = false;
+    // Tasks posted by the dialog reach it only while it lives.
+    std::shared_ptr<CScanDlg*> m_self;
 };
 
 } // namespace qn

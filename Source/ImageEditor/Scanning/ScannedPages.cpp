@@ -1,0 +1,73 @@
+#include "ImageEditor/Scanning/ScannedPages.h"
+
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgConvert.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Mac/MacOthers/Imaging/ImgGeometry.h"
+
+#include <memory>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+struct ImgDeleter
+{
+    void operator()(IMGSTRUCT* img) const { FreeImg(img); }
+};
+
+} // namespace
+
+CString TiffNameFor(const CString& chosen)
+{
+    const int slash = chosen.ReverseFind('/');
+    const int dot = chosen.ReverseFind('.');
+    const CString stem = dot > slash ? chosen.Left(dot) : chosen;
+    return stem + ".tif";
+}
+
+bool SaveScannedPages(IMGSTRUCT** pages[], int& count, const CString& path, unsigned code, bool bitonal)
+{
+    if (pages == nullptr || count < 1 || path.IsEmpty())
+        return false;
+    // Thresholded copies, so that a failed save leaves the pages as they were.
+    std::vector<std::unique_ptr<IMGSTRUCT, ImgDeleter>> made;
+    std::vector<IMGSTRUCT*> images;
+    for (int i = 0; i < count; ++i) {
+        IMGSTRUCT* page = pages[i] != nullptr ? *pages[i] : nullptr;
+        if (page == nullptr)
+            return false;
+        if (bitonal && GetBitCount(page) != 1) {
+            std::unique_ptr<IMGSTRUCT, ImgDeleter> copy(ExtractImgArea(page, 0, 0, GetWidth(page), GetHeight(page)));
+            if (copy == nullptr || (GetBitCount(copy.get()) != 8 && ConvertImageToGray(copy.get()) != 0) ||
+                ReduceToBW(copy.get(), OptimalThreshold(copy.get())) != 0)
+                return false;
+            page = copy.get();
+            made.push_back(std::move(copy));
+        }
+        images.push_back(page);
+    }
+    if (SaveMultipleImgArray(path, images.data(), static_cast<int>(images.size()), code) != 0)
+        return false;
+    DeleteScannedPages(pages, count);
+    return true;
+}
+
+void DeleteScannedPages(IMGSTRUCT** pages[], int& count)
+{
+    if (pages == nullptr) {
+        count = 0;
+        return;
+    }
+    while (count > 0) {
+        --count;
+        if (pages[count] != nullptr) {
+            FreeImg(*pages[count]);
+            delete pages[count];
+        }
+        pages[count] = nullptr;
+    }
+}
+
+} // namespace qn
