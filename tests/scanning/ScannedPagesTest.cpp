@@ -38,6 +38,9 @@ TEST(ScannedPagesTest, TiffNames)
         {"/music/scan", "/music/scan.tif"},
         {"/music/v1.2/scan", "/music/v1.2/scan.tif"},
         {"/music/scan.page.jpeg", "/music/scan.page.tif"},
+        {"/music/scan.png.tif", "/music/scan.tif"},
+        {"/music/scan.tiff", "/music/scan.tif"},
+        {"/music/v1.2.tif", "/music/v1.2.tif"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(TiffNameFor(c.chosen), c.tiff);

@@ -5,6 +5,9 @@
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Mac/MacOthers/Imaging/ImgGeometry.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -21,10 +24,19 @@ struct ImgDeleter
 
 CString TiffNameFor(const CString& chosen)
 {
-    const int slash = chosen.ReverseFind('/');
-    const int dot = chosen.ReverseFind('.');
-    const CString stem = dot > slash ? chosen.Left(dot) : chosen;
-    return stem + ".tif";
+    // The save dialog adds ".tif" to a name of another picture kind
+    // ("scan.png" comes back as "scan.png.tif"): both go.
+    static const QStringList kPictureKinds = {"png", "jpg", "jpeg", "bmp", "gif", "pdf"};
+    QString name = QString::fromUtf8(chosen.GetString());
+    const QFileInfo info(name);
+    QString stem = info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
+    if (info.suffix().compare("tif", Qt::CaseInsensitive) == 0 ||
+        info.suffix().compare("tiff", Qt::CaseInsensitive) == 0) {
+        const QString inner = QFileInfo(stem).suffix();
+        if (kPictureKinds.contains(inner, Qt::CaseInsensitive))
+            stem.chop(inner.size() + 1);
+    }
+    return CString(stem + ".tif");
 }
 
 bool SaveScannedPages(IMGSTRUCT** pages[], int& count, const CString& path, unsigned code, bool bitonal)

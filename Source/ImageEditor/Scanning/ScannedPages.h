@@ -10,7 +10,8 @@ namespace qn {
 struct IMGSTRUCT;
 
 // The chosen name with the extension ".tif" in place of its own (a name
-// without one gets it added).
+// without one gets it added); a picture kind's extension that the save
+// dialog followed with ".tif" goes too.
 CString TiffNameFor(const CString& chosen);
 
 // Writes every page into one TIFF file at `path` with the save code (the
