@@ -29,17 +29,9 @@
 namespace qn {
 namespace {
 
+using test::Device;
 using test::FakeScannerBackend;
 using test::Page;
-
-CScannerDeviceProperties Device(const char* id)
-{
-    CScannerDeviceProperties device;
-    device.m_id = id;
-    device.m_name = "Flatbed";
-    device.m_location = "local";
-    return device;
-}
 
 // Answers the dialog's questions: the source selection is cancelled, the
 // next-page question and the resolution question take queued answers (Finish

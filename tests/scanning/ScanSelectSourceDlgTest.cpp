@@ -19,18 +19,10 @@
 namespace qn {
 namespace {
 
+using test::Device;
 using test::FakeScannerBackend;
 using test::ScopedFakeClock;
 using test::ServeUntil;
-
-CScannerDeviceProperties Device(const char* id, const char* name, const char* location)
-{
-    CScannerDeviceProperties device;
-    device.m_id = id;
-    device.m_name = name;
-    device.m_location = location;
-    return device;
-}
 
 class ScanSelectSourceDlgTest : public ::testing::Test
 {

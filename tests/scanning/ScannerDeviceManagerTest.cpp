@@ -17,18 +17,10 @@
 namespace qn {
 namespace {
 
+using test::Device;
 using test::FakeScannerBackend;
 using test::ScopedFakeClock;
 using test::ServeUntil;
-
-CScannerDeviceProperties Device(const char* id, const char* name)
-{
-    CScannerDeviceProperties device;
-    device.m_id = id;
-    device.m_name = name;
-    device.m_location = "local";
-    return device;
-}
 
 class ScannerDeviceManagerTest : public ::testing::Test
 {

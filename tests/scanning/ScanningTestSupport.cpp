@@ -80,9 +80,13 @@ IMGSTRUCT* FakeScannerBackend::AcquireImage()
     return scan ? scan(GetSignals()) : nullptr;
 }
 
-void ImgDeleter::operator()(IMGSTRUCT* img) const
+CScannerDeviceProperties Device(const char* id, const char* name, const char* location)
 {
-    FreeImg(img);
+    CScannerDeviceProperties device;
+    device.m_id = id;
+    device.m_name = name;
+    device.m_location = location;
+    return device;
 }
 
 Page WhitePage(int width, int height)

@@ -3,6 +3,7 @@
 // serves the GUI thread's tasks.
 #pragma once
 
+#include "ImageEditor/PageRaster.h"
 #include "ImageEditor/Scanning/ScanClock.h"
 #include "ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
 
@@ -75,11 +76,10 @@ private:
     CString m_selected;
 };
 
-struct ImgDeleter
-{
-    void operator()(IMGSTRUCT* img) const;
-};
-using Page = std::unique_ptr<IMGSTRUCT, ImgDeleter>;
+using Page = ImgPtr;
+
+// A scanner of the tests.
+CScannerDeviceProperties Device(const char* id, const char* name = "Flatbed", const char* location = "local");
 
 // A white bitonal page (a set bit is ink) at 300 dpi.
 Page WhitePage(int width, int height);

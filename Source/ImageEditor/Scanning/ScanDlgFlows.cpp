@@ -3,6 +3,7 @@
 // the next-page question, and the settings sent before each scan.
 #include "ImageEditor/Scanning/ScanDlg.h"
 
+#include "ImageEditor/PageRaster.h"
 #include "ImageEditor/PreviewWnd.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Core/Logging.h"
@@ -11,7 +12,6 @@
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 #include "Mac/MacOthers/Imaging/ImgConvert.h"
-#include "Mac/MacOthers/Imaging/ImgGeometry.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -37,23 +37,6 @@ CString StringOf(unsigned int id)
     CString text;
     text.LoadStringA(id);
     return text;
-}
-
-// A copy of the page, made bitonal at its optimal threshold when it is not
-// (for the measurement); null when it cannot be made.
-IMGSTRUCT* BitonalCopy(const IMGSTRUCT* page)
-{
-    IMGSTRUCT* copy = ExtractImgArea(page, 0, 0, GetWidth(page), GetHeight(page));
-    if (copy == nullptr)
-        return nullptr;
-    if (GetBitCount(copy) != 1) {
-        if ((GetBitCount(copy) != 8 && ConvertImageToGray(copy) != 0) ||
-            ReduceToBW(copy, OptimalThreshold(copy)) != 0) {
-            FreeImg(copy);
-            return nullptr;
-        }
-    }
-    return copy;
 }
 
 std::shared_ptr<IMGSTRUCT*> Shared(IMGSTRUCT* image)
@@ -138,7 +121,7 @@ void CScanDlg::PostScanPreview()
         return;
     m_previewDeskewed = m_previewShown;
     m_previewOriginal = m_previewShown;
-    IMGSTRUCT* copy = ExtractImgArea(*m_previewShown, 0, 0, GetWidth(*m_previewShown), GetHeight(*m_previewShown));
+    IMGSTRUCT* copy = CopyPage(*m_previewShown).release();
     if (copy != nullptr) {
         m_bestResolution = m_resolution;
         int spacing = 0;
@@ -226,8 +209,7 @@ void CScanDlg::OnScanScan()
     ConvertImageToGray(*page);
     if (!m_autoResolution)
         m_savedResolution = m_resolution;
-    IMGSTRUCT* copy = GetPixelDepth() == 8 ? BitonalCopy(*page)
-                                           : ExtractImgArea(*page, 0, 0, GetWidth(*page), GetHeight(*page));
+    IMGSTRUCT* copy = (GetPixelDepth() == 8 ? BitonalCopy(*page) : CopyPage(*page)).release();
     int suggested = GetXres(*page);
     int pageResolution = GetYres(*page);
     if (copy != nullptr) {

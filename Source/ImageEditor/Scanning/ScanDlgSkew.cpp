@@ -1,10 +1,9 @@
 // The skew and staff-line spacing of a scanned page of music.
 #include "ImageEditor/Scanning/ScanDlg.h"
 
+#include "ImageEditor/PageRaster.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
 #include "Mac/MacOthers/Imaging/Img.h"
-#include "Mac/MacOthers/Imaging/ImgConvert.h"
-#include "Mac/MacOthers/Imaging/ImgGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,11 +45,6 @@ struct Strip
 {
     CPoint points[kMaxPoints];
     int count = 0;
-};
-
-struct ImgDeleter
-{
-    void operator()(IMGSTRUCT* img) const { FreeImg(img); }
 };
 
 // The chain of one seed: its length, and with sums the points are added.
@@ -129,12 +123,11 @@ double CScanDlg::GetSkewAngle(IMGSTRUCT** image, int histogramMode, int& spacing
     if (image == nullptr || *image == nullptr || (*image)->dib == nullptr)
         return 0.0;
     // Grey and colour pages are measured on a bitonal copy.
-    std::unique_ptr<IMGSTRUCT, ImgDeleter> working;
+    ImgPtr working;
     const IMGSTRUCT* page = *image;
     if (GetBitCount(page) != 1) {
-        working.reset(ExtractImgArea(page, 0, 0, GetWidth(page), GetHeight(page)));
-        if (working == nullptr || (GetBitCount(working.get()) != 8 && ConvertImageToGray(working.get()) != 0) ||
-            ReduceToBW(working.get(), OptimalThreshold(working.get())) != 0)
+        working = BitonalCopy(page);
+        if (working == nullptr)
             return 0.0;
         page = working.get();
     }

@@ -1,9 +1,8 @@
 #include "ImageEditor/Scanning/ScannedPages.h"
 
+#include "ImageEditor/PageRaster.h"
 #include "Mac/MacOthers/Imaging/Img.h"
-#include "Mac/MacOthers/Imaging/ImgConvert.h"
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
-#include "Mac/MacOthers/Imaging/ImgGeometry.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
@@ -14,11 +13,6 @@
 namespace qn {
 
 namespace {
-
-struct ImgDeleter
-{
-    void operator()(IMGSTRUCT* img) const { FreeImg(img); }
-};
 
 } // namespace
 
@@ -44,16 +38,15 @@ bool SaveScannedPages(IMGSTRUCT** pages[], int& count, const CString& path, unsi
     if (pages == nullptr || count < 1 || path.IsEmpty())
         return false;
     // Thresholded copies, so that a failed save leaves the pages as they were.
-    std::vector<std::unique_ptr<IMGSTRUCT, ImgDeleter>> made;
+    std::vector<ImgPtr> made;
     std::vector<IMGSTRUCT*> images;
     for (int i = 0; i < count; ++i) {
         IMGSTRUCT* page = pages[i] != nullptr ? *pages[i] : nullptr;
         if (page == nullptr)
             return false;
         if (bitonal && GetBitCount(page) != 1) {
-            std::unique_ptr<IMGSTRUCT, ImgDeleter> copy(ExtractImgArea(page, 0, 0, GetWidth(page), GetHeight(page)));
-            if (copy == nullptr || (GetBitCount(copy.get()) != 8 && ConvertImageToGray(copy.get()) != 0) ||
-                ReduceToBW(copy.get(), OptimalThreshold(copy.get())) != 0)
+            ImgPtr copy = BitonalCopy(page);
+            if (copy == nullptr)
                 return false;
             page = copy.get();
             made.push_back(std::move(copy));
