@@ -37,7 +37,7 @@ protected:
     }
     ~ScanSelectSourceDlgTest() override
     {
-        m_clock->Advance(std::chrono::hours(1));
+        m_clock->Stop();
         m_manager.reset();
     }
 

@@ -37,7 +37,7 @@ protected:
     {
         // Let a refresh still sleeping on the clock end, so that the manager
         // can go.
-        m_clock->Advance(std::chrono::hours(1));
+        m_clock->Stop();
         m_manager.reset();
         CProgressInterface::sWorkSyncAndDontShowProgress = false;
     }

@@ -30,7 +30,7 @@ void FakeScanClock::SleepFor(Duration duration)
     const TimePoint end = m_now + duration;
     ++m_sleepers;
     m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_now >= end; });
+    m_changed.wait(lock, [&] { return m_stopped || m_now >= end; });
     --m_sleepers;
 }
 
@@ -38,6 +38,13 @@ void FakeScanClock::Advance(Duration duration)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_now += duration;
+    m_changed.notify_all();
+}
+
+void FakeScanClock::Stop()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopped = true;
     m_changed.notify_all();
 }
 

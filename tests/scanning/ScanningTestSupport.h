@@ -26,12 +26,17 @@ public:
     void Advance(Duration duration);
     // Sleepers waiting now.
     int Sleepers() const;
+    // Every sleep, now and later, ends at once (a test's end: a refresh
+    // that has not begun its sleep yet does not wait for a time that never
+    // comes).
+    void Stop();
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     TimePoint m_now{std::chrono::hours(1)};
     int m_sleepers = 0;
+    bool m_stopped = false;
 };
 
 // Installs a fake clock for the scope.

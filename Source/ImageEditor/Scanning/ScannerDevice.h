@@ -3,6 +3,9 @@
 
 #include "Mac/MacMFC/Core/String.h"
 
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
 #include <cstdint>
 
 namespace qn {
@@ -42,6 +45,18 @@ struct CScannerDeviceCapabilities
     float m_resolutionY = 100.0f;
     float m_brightnessMin = 0.0f;
     float m_brightnessMax = 0.0f;
+};
+
+// One setting of a scanner as an option editor shows it: its name, title,
+// the value as text, the values offered (empty: any) and whether it can be
+// changed now.
+struct CScannerOption
+{
+    QString name;
+    QString title;
+    QString value;
+    QStringList offered;
+    bool settable = false;
 };
 
 } // namespace qn

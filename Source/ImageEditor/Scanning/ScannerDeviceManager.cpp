@@ -212,6 +212,16 @@ void CScannerDeviceManager::ApplyCapabilities()
         m_pimpl->ApplyCapabilities(m_capabilities);
 }
 
+std::vector<CScannerOption> CScannerDeviceManager::GetOptions() const
+{
+    return m_pimpl != nullptr ? m_pimpl->GetOptions() : std::vector<CScannerOption>();
+}
+
+bool CScannerDeviceManager::SetOption(const QString& name, const QString& value)
+{
+    return m_pimpl != nullptr && m_pimpl->SetOption(name, value);
+}
+
 CImage CScannerDeviceManager::AcquireImage()
 {
     if (m_pimpl == nullptr)

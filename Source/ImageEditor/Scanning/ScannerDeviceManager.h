@@ -86,6 +86,10 @@ public:
     void SetCapabilities(const CScannerDeviceCapabilities& caps) { m_capabilities = caps; }
     void ApplyCapabilities();
 
+    // The selected scanner's own settings, for an option editor.
+    std::vector<CScannerOption> GetOptions() const;
+    bool SetOption(const QString& name, const QString& value);
+
     // One page scanned behind the modal progress dialog, whose Cancel stops
     // the scan; empty when none came.
     CImage AcquireImage();

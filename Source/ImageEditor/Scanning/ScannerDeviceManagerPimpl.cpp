@@ -6,4 +6,9 @@ CScannerDeviceManagerPimpl::CScannerDeviceManagerPimpl() : m_signals(std::make_u
 
 CScannerDeviceManagerPimpl::~CScannerDeviceManagerPimpl() = default;
 
+bool CScannerDeviceManagerPimpl::SetOption(const QString&, const QString&)
+{
+    return false;
+}
+
 } // namespace qn

@@ -46,6 +46,10 @@ public:
     virtual void InitMultithread() = 0;
     // Sends the settings to the selected scanner; nothing when none is.
     virtual void ApplyCapabilities(const CScannerDeviceCapabilities& caps) = 0;
+    // The selected scanner's own settings, for an option editor; none by
+    // default.  SetOption is false when the setting or value is refused.
+    virtual std::vector<CScannerOption> GetOptions() { return {}; }
+    virtual bool SetOption(const QString& name, const QString& value);
 
 protected:
     std::unique_ptr<CScannerSignals> m_signals;

@@ -402,6 +402,50 @@ bool CScannerDeviceManagerPimplSane::SetOption(const char* name, const QString& 
     }
 }
 
+bool CScannerDeviceManagerPimplSane::SetOption(const QString& name, const QString& value)
+{
+    return SetOption(name.toUtf8().constData(), value);
+}
+
+std::vector<CScannerOption> CScannerDeviceManagerPimplSane::GetOptions()
+{
+    std::vector<CScannerOption> options;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_handle == nullptr || m_scanning)
+        return options;
+    SANE_Handle handle = Handle(m_handle);
+    SANE_Int count = 0;
+    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+        return options;
+    for (SANE_Int i = 1; i < count; ++i) {
+        const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(handle, i);
+        if (descriptor == nullptr || descriptor->name == nullptr || descriptor->name[0] == '\0' ||
+            descriptor->type == SANE_TYPE_GROUP || descriptor->type == SANE_TYPE_BUTTON ||
+            !SANE_OPTION_IS_ACTIVE(descriptor->cap))
+            continue;
+        const std::optional<QString> value = GetOption(descriptor->name);
+        if (!value)
+            continue;
+        CScannerOption option;
+        option.name = QString::fromUtf8(descriptor->name);
+        option.title = QString::fromUtf8(descriptor->title != nullptr ? descriptor->title : descriptor->name);
+        option.value = *value;
+        option.settable = SANE_OPTION_IS_SETTABLE(descriptor->cap);
+        if (descriptor->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
+            for (const SANE_String_Const* entry = descriptor->constraint.string_list; *entry != nullptr; ++entry)
+                option.offered << QString::fromUtf8(*entry);
+        } else if (descriptor->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
+            const SANE_Word* list = descriptor->constraint.word_list;
+            for (SANE_Word w = 1; w <= list[0]; ++w)
+                option.offered << QString::number(FromWord(descriptor, list[w]));
+        } else if (descriptor->type == SANE_TYPE_BOOL) {
+            option.offered << QStringLiteral("yes") << QStringLiteral("no");
+        }
+        options.push_back(option);
+    }
+    return options;
+}
+
 std::optional<QString> CScannerDeviceManagerPimplSane::GetOption(const char* name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

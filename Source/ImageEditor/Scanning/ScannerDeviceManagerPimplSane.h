@@ -47,7 +47,10 @@ public:
     // a word of its list, or yes/no.  False when there is no such active,
     // settable option or the scanner refuses the value.
     bool SetOption(const char* name, const QString& value);
+    bool SetOption(const QString& name, const QString& value) override;
     std::optional<QString> GetOption(const char* name);
+    // Every active option with a name, in the scanner's order.
+    std::vector<CScannerOption> GetOptions() override;
 
     // The resolution used for a requested one: the requested one when
     // offered, else the nearer of the nearest offered below and above (the
