@@ -19,6 +19,11 @@
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 
+#include "Mac/MacMFC/Window/ModalSeam.h"
+
+#include <atomic>
+#include <thread>
+
 #include <cstdlib>
 #include <memory>
 
@@ -259,6 +264,37 @@ TEST_F(SaneBackendTest, CancelMidScanThroughTheManagerGivesNothing)
     CProgressInterface::sWorkSyncAndDontShowProgress = false;
     EXPECT_NE(next.Get(), nullptr);
     EXPECT_FALSE(manager.WasTransferCancelled());
+}
+
+TEST_F(SaneBackendTest, AScanRunsOnTheProgressWorkerWhileTheGuiThreadWaits)
+{
+    // The progress dialog answered at once: the GUI thread waits for the
+    // worker, which reads the scanner and reports from its own thread.
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+    auto owned = std::make_unique<CScannerDeviceManagerPimplSane>();
+    CScannerDeviceManagerPimplSane* backend = owned.get();
+    CScannerDeviceManager manager(std::move(owned));
+    ASSERT_TRUE(manager.SelectDevice("test:0"));
+    CScannerDeviceCapabilities caps;
+    caps.m_resolutionX = 60.0f;
+    manager.SetCapabilities(caps);
+    manager.ApplyCapabilities();
+    ASSERT_TRUE(backend->SetOption("read-limit", "yes"));
+    ASSERT_TRUE(backend->SetOption("read-limit-size", "2048"));
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<int> fromWorker{0};
+    QObject::connect(backend->GetSignals(), &CScannerSignals::progress, [&](bool, float, bool&) {
+        if (std::this_thread::get_id() != gui)
+            ++fromWorker;
+    });
+    QSignalSpy status(backend->GetSignals(), SIGNAL(status(qn::CString)));
+    CImage page = manager.AcquireImage();
+    ASSERT_NE(page.Get(), nullptr);
+    EXPECT_EQ(GetXres(page.Get()), 60);
+    EXPECT_GT(fromWorker.load(), 1);
+    EXPECT_FALSE(manager.WasTransferCancelled());
+    test::ServeUntil([&] { return status.count() >= 2; });
+    EXPECT_EQ(Texts(status), (std::vector<QString>{"Scanning...", "Scanning completed"}));
 }
 
 } // namespace
