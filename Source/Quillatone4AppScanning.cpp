@@ -68,9 +68,11 @@ int CQuillatone4App::ScanUI_SaveAndRecognize(IMGSTRUCT** pages[], int& count, in
     const int slash = name.ReverseFind('/');
     SetHiddenPropertyValue_string(kPageFolderSetting, slash >= 0 ? name.Left(slash) : CString());
     const CString path = TiffNameFor(name);
-    const unsigned code = chosen == QNQtFileDialog::FilterTiffUncompressed ? kSaveTiffNone
-                          : chosen == QNQtFileDialog::FilterTiffG4         ? kSaveTiffG4
-                                                                           : 0;
+    unsigned code = 0;
+    if (chosen == QNQtFileDialog::FilterTiffUncompressed)
+        code = kSaveTiffNone;
+    else if (chosen == QNQtFileDialog::FilterTiffG4)
+        code = kSaveTiffG4;
     // Every page into a file beside the target, which replaces it when
     // complete: a failure leaves the old file and the pages as they were.
     if (!SaveScannedPages(pages, count, path, code, true)) {

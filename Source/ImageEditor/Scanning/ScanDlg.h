@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class QWidget;
 
 namespace qn {
 
