@@ -1,6 +1,6 @@
 #include "ImageEditor/Scanning/PostScanDlg.h"
 
-#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "ImageEditor/Scanning/DialogSeam.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QApplication>
@@ -61,12 +61,9 @@ void Build(QDialog& dialog, const char* context, const PostScanButton (&buttons)
 
 int Ask(const char* name, QWidget* parent, void (*build)(QDialog&))
 {
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.text = QString::fromLatin1(name);
     QVariant answer;
-    if (AnswerModal(request, &answer))
-        return answer.isValid() ? answer.toInt() : kDialogCancel;
+    if (AskDialogSeam(QString::fromLatin1(name), &answer))
+        return AnsweredCode(answer);
     QDialog dialog(parent != nullptr ? parent : QApplication::activeWindow());
     build(dialog);
     return PostScanResult(dialog.exec());
@@ -101,13 +98,9 @@ int CPostScanUIDlg::DoModal()
 
 int CScanNextPage::DoModal()
 {
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.text = QStringLiteral("CScanNextPage");
-    request.detail = m_pageNumber;
     QVariant answer;
-    if (AnswerModal(request, &answer))
-        return answer.isValid() ? answer.toInt() : kDialogCancel;
+    if (AskDialogSeam(QStringLiteral("CScanNextPage"), &answer, m_pageNumber))
+        return AnsweredCode(answer);
     QDialog dialog(m_parent != nullptr ? m_parent : QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("CScanNextPage"));
     auto* layout = new QGridLayout(&dialog);

@@ -2,7 +2,7 @@
 
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "ImageEditor/Scanning/ScannerSignals.h"
-#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "ImageEditor/Scanning/DialogSeam.h"
 #include "Mac/MacOthers/Imaging/Img.h"
 
 #include <QtCore/QCoreApplication>
@@ -152,12 +152,9 @@ bool CSaneScanDialog::OnScan()
 
 int CSaneScanDialog::DoModal()
 {
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.text = QStringLiteral("CSaneScanDialog");
     QVariant answer;
-    if (AnswerModal(request, &answer))
-        return answer.isValid() ? answer.toInt() : kCancel;
+    if (AskDialogSeam(QStringLiteral("CSaneScanDialog"), &answer))
+        return AnsweredCode(answer);
     OnInitDialog();
     const int result = m_form->exec() == kFinish ? kFinish : kCancel;
     if (result != kFinish) {

@@ -9,7 +9,7 @@
 #include "ImageEditor/Scanning/IncreaseNumberOfDots.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 #include "Mac/MacMFC/Properties/PropertiesOwner.h"
-#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "ImageEditor/Scanning/DialogSeam.h"
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacOthers/Imaging/Gear.h"
@@ -455,12 +455,9 @@ void CScanDlg::PostTask(void (CScanDlg::*step)())
 
 int CScanDlg::DoModal()
 {
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.text = QStringLiteral("CScanDlg");
     QVariant answer;
-    if (AnswerModal(request, &answer))
-        return answer.isValid() ? answer.toInt() : IDCANCEL;
+    if (AskDialogSeam(QStringLiteral("CScanDlg"), &answer))
+        return AnsweredCode(answer);
     OnInitDialog();
     if (GetCheck(kIdAutoPreview)->isChecked() && m_manager.IsTransferReady())
         PostTask(&CScanDlg::OnScanPreview);

@@ -3,7 +3,7 @@
 #include "ImageEditor/Scanning/IncreaseNumberOfDots.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "ImageEditor/Scanning/ScannerSignals.h"
-#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "ImageEditor/Scanning/DialogSeam.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -135,25 +135,19 @@ void CScanSelectSourceDlg::OnOK()
 
 int CScanSelectSourceDlg::DoModal()
 {
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.text = QStringLiteral("CScanSelectSourceDlg");
     QVariant answer;
-    if (AnswerModal(request, &answer)) {
+    if (AskDialogSeam(QStringLiteral("CScanSelectSourceDlg"), &answer)) {
         // The answer may pick a row of the list as it stands.
-        if (answer.type() == QVariant::List) {
-            const QVariantList parts = answer.toList();
-            const int code = parts.isEmpty() ? kCancel : parts.at(0).toInt();
-            if (code == kOk && parts.size() >= 2) {
-                OnInitDialog();
-                const int row = parts.at(1).toInt();
-                if (row >= 0 && row < m_list->count())
-                    m_list->item(row)->setSelected(true);
-                OnOK();
-            }
-            return code;
+        const int code = AnsweredCode(answer);
+        const QVariantList parts = answer.toList();
+        if (code == kOk && answer.type() == QVariant::List && parts.size() >= 2) {
+            OnInitDialog();
+            const int row = parts.at(1).toInt();
+            if (row >= 0 && row < m_list->count())
+                m_list->item(row)->setSelected(true);
+            OnOK();
         }
-        return answer.isValid() ? answer.toInt() : kCancel;
+        return code;
     }
     OnInitDialog();
     const int result = m_form->exec();
@@ -198,18 +192,12 @@ void CSelectScannerDlg::BuildForm(QDialog& dialog)
 
 int CSelectScannerDlg::DoModal()
 {
-    ModalRequest request;
-    request.kind = ModalRequest::Kind::Dialog;
-    request.text = QStringLiteral("CSelectScannerDlg");
     QVariant answer;
-    if (AnswerModal(request, &answer)) {
-        if (answer.type() == QVariant::List) {
-            const QVariantList parts = answer.toList();
-            if (parts.size() >= 2)
-                m_neverShowAgain = parts.at(1).toBool() ? 1 : 0;
-            return parts.isEmpty() ? kCancel : parts.at(0).toInt();
-        }
-        return answer.isValid() ? answer.toInt() : kCancel;
+    if (AskDialogSeam(QStringLiteral("CSelectScannerDlg"), &answer)) {
+        const QVariantList parts = answer.toList();
+        if (answer.type() == QVariant::List && parts.size() >= 2)
+            m_neverShowAgain = parts.at(1).toBool() ? 1 : 0;
+        return AnsweredCode(answer);
     }
     QDialog dialog(m_parent != nullptr ? m_parent : QApplication::activeWindow());
     BuildForm(dialog);

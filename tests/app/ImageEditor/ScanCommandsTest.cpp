@@ -50,7 +50,11 @@ std::vector<IMGSTRUCT**> ScannedPages()
 class ScanCommandsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        App()->InitializeHiddenProperties();
+    }
     void TearDown() override
     {
         for (int i = 0; i < 5; ++i)
