@@ -32,6 +32,7 @@ class CTheme;
 class CClipboard;
 class CMidiClipboard;
 class CDocument;
+struct IMGSTRUCT;
 class QNQtActionManager;
 struct tagMSG;
 
@@ -167,6 +168,19 @@ public:
     virtual void OnUpdateScanSI(CCmdUI* pCmdUI);
     virtual void OnScanUI();
     virtual void OnUpdateScanUI(CCmdUI* pCmdUI);
+
+    // What becomes of the pages a scan handed over (Quillatone4AppScanning.cpp;
+    // each consumed page is freed, its entry cleared, the count left 0).
+    // Saved as one TIFF file through the save dialog, then recognized when
+    // asked: 1 when saved; 0 with the pages kept when the dialog was
+    // cancelled, or after the message 24680 when the file could not be
+    // written.
+    int ScanUI_SaveAndRecognize(IMGSTRUCT** pages[], int& count, int recognize);
+    // Saved as CCITT G4 at the path as they are: 1 when saved.
+    int ScanUI_SaveTiffOnly(IMGSTRUCT** pages[], int& count, const CString& path);
+    // Into a new image document: 1 when it was made.
+    int ScanUI_OpenInImageEditor(IMGSTRUCT** pages[], int& count);
+    int ScanUI_DeleteImages(IMGSTRUCT** pages[], int& count);
 
     // The application's commands (Quillatone4AppCommands.cpp).
     // One row of the command table: a handler with or without update

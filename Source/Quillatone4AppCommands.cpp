@@ -348,28 +348,9 @@ void CQuillatone4App::OnUpdateAcquire(CCmdUI* pCmdUI)
     pCmdUI->Enable((m_nMode & kModeScannerPresent) != 0 ? 1 : 0);
 }
 
-void CQuillatone4App::OnSelectScanner()
-{
-    RecordStandInCall("CQuillatone4App::OnSelectScanner");
-}
-
 void CQuillatone4App::OnUpdateSelectScanner(CCmdUI* pCmdUI)
 {
     OnUpdateAcquire(pCmdUI);
 }
-
-void CQuillatone4App::OnScanSI()
-{
-    RecordStandInCall("CQuillatone4App::OnScanSI");
-}
-
-void CQuillatone4App::OnUpdateScanSI(CCmdUI*) {}
-
-void CQuillatone4App::OnScanUI()
-{
-    RecordStandInCall("CQuillatone4App::OnScanUI");
-}
-
-void CQuillatone4App::OnUpdateScanUI(CCmdUI*) {}
 
 } // namespace qn

@@ -16,7 +16,8 @@
 #include "Quillatone4Doc.h"
 #include "Quillatone4View.h"
 #include "QuillatoneMultiDocTemplate.h"
-#include "ScanDlg.h"
+#include "ImageEditor/Scanning/ScanDlg.h"
+#include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Dialogs/AboutDlg.h"
 #include "IO/AutoSave.h"
 #include "LanguageManager/LanguageManager.h"
@@ -278,7 +279,7 @@ int CQuillatone4App::ExitInstance()
     SetMidiPlaybackViews({});
     if (CMidiInstrumentManager::m_pInstance != nullptr)
         CMidiInstrumentManager::DeleteInstance();
-    CScannerDeviceManager::Get()->Release();
+    CScannerDeviceManager::Get().Release();
     CNativeSoundsPlayer::GetInstance()->DeleteDevices();
     return CWinApp::ExitInstance();
 }

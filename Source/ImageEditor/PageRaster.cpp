@@ -1,6 +1,7 @@
 #include "ImageEditor/PageRaster.h"
 
 #include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgConvert.h"
 
 #include <QtGui/QPainter>
 
@@ -20,6 +21,17 @@ ImgPtr CopyPage(const IMGSTRUCT* img)
         return nullptr;
     ImgPtr copy(CreateImg());
     if (copy == nullptr || CopyImgstruct(copy.get(), img) != 0)
+        return nullptr;
+    return copy;
+}
+
+ImgPtr BitonalCopy(const IMGSTRUCT* img)
+{
+    ImgPtr copy = CopyPage(img);
+    if (copy == nullptr || GetBitCount(copy.get()) == 1)
+        return copy;
+    if ((GetBitCount(copy.get()) != 8 && ConvertImageToGray(copy.get()) != 0) ||
+        ReduceToBW(copy.get(), OptimalThreshold(copy.get())) != 0)
         return nullptr;
     return copy;
 }

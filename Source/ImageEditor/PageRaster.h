@@ -23,6 +23,9 @@ using ImgPtr = std::unique_ptr<IMGSTRUCT, ImgDeleter>;
 
 // A whole copy of the image (null when it cannot be made).
 ImgPtr CopyPage(const IMGSTRUCT* img);
+// A whole copy made bitonal: a grey or colour page thresholded at its
+// optimal threshold (null when it cannot be made).
+ImgPtr BitonalCopy(const IMGSTRUCT* img);
 // Whether the image is bitonal (1 bit per pixel).
 bool IsBitonal(const IMGSTRUCT* img);
 // The page's rectangle (0, 0, width, height).

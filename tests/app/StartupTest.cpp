@@ -10,7 +10,8 @@
 #include "LanguageManager/LanguageManager.h"
 #include "MIDI/MidiPlayback.h"
 #include "MIDI/MidiInstrumentManager.h"
-#include "ScanDlg.h"
+#include "ImageEditor/Scanning/ScanDlg.h"
+#include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "Mac/MacMFC/Core/AfxGlobals.h"
 #include "Mac/MacMFC/Core/StandInCalls.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
@@ -299,13 +300,12 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     WriteFixture(fixture);
     const QString data = m_temp.filePath("Resources");
     RedirectInstalledData(data);
-    CScanDlg::SetScannerPresent(true);
     App()->ClearModeBits(CQuillatone4App::kModeScannerPresent);
     RecordingAnswerer answers(IDOK);
     ASSERT_EQ(App()->InitInstance(), 1);
-    CScanDlg::SetScannerPresent(false);
     RedirectInstalledData(QString());
-    EXPECT_TRUE(App()->GetModeWord() & CQuillatone4App::kModeScannerPresent);
+    // SANE answers in every build: the scanner bit says its service is there.
+    EXPECT_EQ((App()->GetModeWord() & CQuillatone4App::kModeScannerPresent) != 0, CScanDlg::IsScannerPresent());
     ASSERT_NE(vireo::Environment::get(), nullptr);
     EXPECT_EQ(vireo::Environment::get()->getResourcesDir(), (data + "/vireo/").toStdString());
     ASSERT_NE(CMidiPlayback::m_pInstance, nullptr);
@@ -313,8 +313,7 @@ TEST_F(StartupTest, StartUpServicesAndScannerBit)
     const std::vector<std::string> calls = TakeStandInCalls();
     const auto at = [&](const char* call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
     EXPECT_LT(at("CMidiInstruments::InitializeCustomInstrNames"), at("CMainFrame::RestoreGeometry"));
-    EXPECT_LT(at("CMainFrame::RestoreGeometry"), at("CScanDlg::IsScannerPresent"));
-    EXPECT_LT(at("CScanDlg::IsScannerPresent"), static_cast<long>(calls.size()));
+    EXPECT_LT(at("CMainFrame::RestoreGeometry"), static_cast<long>(calls.size()));
     // The questions posted for after start-up are answered too.
     RunPostedTasks();
 }
@@ -380,9 +379,8 @@ TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
 {
     const struct { const char* name; bool playback; bool instruments; std::vector<std::string> calls; } cases[] = {
         {"with playback and instruments", true, true,
-         {"CMidiInstrumentManager::~CMidiInstrumentManager",
-          "CScannerDeviceManager::Release"}},
-        {"without them", false, false, {"CScannerDeviceManager::Release"}},
+         {"CMidiInstrumentManager::~CMidiInstrumentManager"}},
+        {"without them", false, false, {}},
     };
     std::vector<std::string> devices;
     CNativeSoundsPlayer::SetDeviceFactory(0, [&devices](CNativeSoundsDevice::Device) {
@@ -404,6 +402,9 @@ TEST_F(StartupTest, ExitInstanceReleasesTheServicesInOrder)
         TakeStandInCalls();
         App()->ExitInstance();
         EXPECT_EQ(TakeStandInCalls(), c.calls);
+        EXPECT_EQ(CScannerDeviceManager::Get().GetSignals(), nullptr) << "the scanner back end is released";
+        EXPECT_FALSE(CScannerDeviceManager::Get().IsAvailable());
+        CScannerDeviceManager::Get().Create();
         EXPECT_EQ(devices, std::vector<std::string>{"finalized"}) << "the sound devices are released";
         EXPECT_EQ(CNativeSoundsPlayer::GetInstance()->GetDevice(0), nullptr);
         EXPECT_EQ(CMidiPlayback::m_pInstance, nullptr);

@@ -1,0 +1,176 @@
+// The application's scanning commands: enabled with a scanner only, the
+// choice of scanning dialog, and the scanned pages saved as one TIFF file
+// for recognition or opened in the image editor.
+#include "ImageEditor/ImageDoc.h"
+#include "../AppTestSupport.h"
+#include "MainFrm.h"
+#include "MultiExtDocTemplate.h"
+#include "Quillatone4App.h"
+#include "Recognition/RecognitionDlg.h"
+#include "Mac/MacMFC/Core/StandInCalls.h"
+#include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacMFC/Window/QNQtFileDialog.h"
+#include "Mac/MacMFC/Window/TestCmdUI.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgConvert.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace qn {
+namespace {
+
+using test::App;
+using test::RecordingAnswerer;
+
+// Three scanned pages, the second grey.
+std::vector<IMGSTRUCT**> ScannedPages()
+{
+    std::vector<IMGSTRUCT**> pages;
+    for (int i = 0; i < 3; ++i) {
+        IMGSTRUCT* page = NewImgBW(120, 80 + 8 * i);
+        for (int y = 0; y < 120; ++y)
+            std::memset(GetLine(page, y), y % 12 == 0 ? 0xFF : 0x00, static_cast<std::size_t>(GetRowSize(page)));
+        SetXres(page, 300);
+        SetYres(page, 300);
+        if (i == 1)
+            ConvertImageToGray(page);
+        pages.push_back(new IMGSTRUCT*(page));
+    }
+    return pages;
+}
+
+class ScanCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        App()->InitializeHiddenProperties();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        App()->CloseAllDocuments(1);
+        g_ImageEditorRecogFile.Empty();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ScanCommandsTest, WithoutAScannerAcquireAndSelectScannerAreDisabled)
+{
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        if (present)
+            App()->SetModeBits(CQuillatone4App::kModeScannerPresent);
+        else
+            App()->ClearModeBits(CQuillatone4App::kModeScannerPresent);
+        CTestCmdUI acquire;
+        App()->OnUpdateAcquire(&acquire);
+        CTestCmdUI select;
+        App()->OnUpdateSelectScanner(&select);
+        EXPECT_EQ(acquire.m_bEnabled != 0, present);
+        EXPECT_EQ(select.m_bEnabled != 0, present);
+    }
+}
+
+TEST_F(ScanCommandsTest, TheDialogChoiceIsBitThreeOfTheScanOptions)
+{
+    App()->SetHiddenPropertyValue_dword(208, 0x196);
+    App()->OnScanUI();
+    EXPECT_EQ(App()->GetHiddenPropertyValue_dword(208), 0x196u | 8u);
+    App()->OnScanSI();
+    EXPECT_EQ(App()->GetHiddenPropertyValue_dword(208), 0x196u);
+}
+
+TEST_F(ScanCommandsTest, ThreePagesAreSavedAsOneTiffAndRecognized)
+{
+    // The name is chosen as a PNG file with the uncompressed filter.
+    const QString chosen = m_dir.filePath("scan.png");
+    RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) -> QVariant {
+        if (request.kind == ModalRequest::Kind::FileDialog)
+            return QStringList{chosen, QNQtFileDialog::FilterString(QNQtFileDialog::FilterTiffUncompressed)};
+        return {};
+    });
+    std::vector<IMGSTRUCT**> pages = ScannedPages();
+    int count = 3;
+    TakeStandInCalls();
+    EXPECT_EQ(App()->ScanUI_SaveAndRecognize(pages.data(), count, 1), 1);
+    EXPECT_EQ(count, 0);
+    for (IMGSTRUCT** page : pages)
+        EXPECT_EQ(page, nullptr);
+    const QString tiff = m_dir.filePath("scan.tif");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"scan.tif"});
+    tagSETOFIMGSTRUCT* set = LoadMultipleImg(tiff.toUtf8().constData(), 0);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(GetNbImages(set), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(GetWidth(GetImage(set, i)), 80 + 8 * i);
+        EXPECT_EQ(GetBitCount(GetImage(set, i)), 1);
+    }
+    FreeMultipleImg(set);
+    EXPECT_STREQ(g_ImageEditorRecogFile, tiff.toUtf8().constData());
+    EXPECT_STREQ(App()->GetHiddenPropertyValue_string(268), m_dir.path().toUtf8().constData());
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "CQuillatone4App::OnRecognition"), calls.end());
+}
+
+TEST_F(ScanCommandsTest, ACancelledOrFailedSaveKeepsThePages)
+{
+    const struct { const char* name; QVariant answer; int boxes; } cases[] = {
+        {"cancelled", QString(), 0},
+        {"a folder that is not there", QStringList{m_dir.filePath("missing/scan.tif"),
+                                                   QNQtFileDialog::FilterString(QNQtFileDialog::FilterTiffG4)},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) -> QVariant {
+            return request.kind == ModalRequest::Kind::FileDialog ? c.answer : QVariant();
+        });
+        std::vector<IMGSTRUCT**> pages = ScannedPages();
+        int count = 3;
+        EXPECT_EQ(App()->ScanUI_SaveAndRecognize(pages.data(), count, 1), 0);
+        EXPECT_EQ(count, 3);
+        EXPECT_NE(pages[2], nullptr);
+        EXPECT_TRUE(g_ImageEditorRecogFile.IsEmpty());
+        const long boxes = std::count_if(answers.calls.begin(), answers.calls.end(), [](const std::string& call) {
+            return call.rfind("box:Warning: File save failed", 0) == 0;
+        });
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(App()->ScanUI_DeleteImages(pages.data(), count), 1);
+        EXPECT_EQ(count, 0);
+    }
+}
+
+TEST_F(ScanCommandsTest, PagesOpenInANewImageDocument)
+{
+    CMainFrame* frame = new CMainFrame;
+    test::InstallMainWindow(frame);
+    std::vector<IMGSTRUCT**> pages = ScannedPages();
+    int count = 3;
+    ASSERT_EQ(App()->ScanUI_OpenInImageEditor(pages.data(), count), 1);
+    EXPECT_EQ(count, 0);
+    CImageDoc* document = nullptr;
+    CDocTemplate* images = App()->GetImageTemplate();
+    for (POSITION pos = images->GetFirstDocPosition(); pos != nullptr;)
+        document = dynamic_cast<CImageDoc*>(images->GetNextDoc(pos));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetNumPages(), 3);
+    EXPECT_EQ(document->GetPageNum(), 0);
+    EXPECT_TRUE(document->IsModified());
+    App()->CloseAllDocuments(1);
+    test::DeleteMainWindow();
+}
+
+} // namespace
+} // namespace qn
