@@ -198,6 +198,8 @@ void CQuillatone4Doc::LinkMidiToScore()
     midi->SetNewCorrespondingScore(m_pScore);
     SetMidi(midi.release());
     ClearRecordingState();
+    // A score saved with swing or the randomizer on plays with them again.
+    UpdateMidiStyles();
 }
 
 } // namespace qn

@@ -189,6 +189,38 @@ TEST(DocCommands, TheStyleCommandsAddAndRemoveThePlaybackStyles)
     EXPECT_FALSE(s.doc.GetPropertyValue_bool(8323));
 }
 
+// The styles are the document's settings, kept in its score file: a score
+// saved with them on plays with them when it is opened again.
+TEST(DocCommands, AScoreOpenedWithItsStylesOnPlaysWithThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("swung.enf");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "styles on" : "styles off");
+        {
+            ChunkScore s;
+            s.Settle();
+            s.doc.SetPropertyValue_bool(8322, on);
+            s.doc.SetPropertyValue_bool(8323, on);
+            s.doc.SetPropertyValue_int(8324, 12);
+            const std::vector<char> bytes = SaveBytes(s.score());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        }
+        CQuillatone4Doc reread;
+        ASSERT_TRUE(reread.OnOpenDocument(QFile::encodeName(path).constData()));
+        ASSERT_NE(reread.GetMidi(), nullptr);
+        const CMidiStylesGroup& styles = reread.GetMidi()->GetStyles();
+        EXPECT_EQ(styles.GetStyle(kMidiGroupSwing) != nullptr, on);
+        const auto* random = dynamic_cast<const CMidiRandomStyle*>(styles.GetStyle(kMidiGroupRandomStyle));
+        EXPECT_EQ(random != nullptr, on);
+        if (random != nullptr)
+            EXPECT_EQ(random->GetTimeRange(), 12u);
+    }
+}
+
 // The main window with the playback keys on it and a score file to open.
 class PlaybackKeysTest : public ::testing::Test
 {
