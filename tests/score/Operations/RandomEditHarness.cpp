@@ -29,6 +29,7 @@
 #include "Score/Editor/Selection.h"
 #include "Score/Editor/SelectionRect.h"
 #include "Score/Pagging/ENFPage.h"
+#include "Score/Settings/DrumPatternList.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/PageInfo.h"
@@ -1273,6 +1274,27 @@ const std::vector<Run::Kind>& Run::Kinds()
              CDynaSymbolChunk::Create(&op, measure, kind, position);
              op.FinishOperation();
              return "dynamics " + std::to_string(kind) + " at " + std::to_string(position) + " in " + Where(measure);
+         }},
+        // The score's drum plan: up to two built-in patterns from picked
+        // measures, or none (which takes the automatic drum track away).
+        {"drum-plan",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             static const char* const kPatterns[] = {"Click 4_4", "Swing Two Bars"};
+             const int measures = static_cast<int>(r.Manager().GetNumOfSystems());
+             CDrumPatternList plan;
+             plan.RemoveAll();
+             std::string what = "drum plan";
+             const int count = r.Uniform(0, 2);
+             for (int i = 0; i < count; ++i) {
+                 const char* name = kPatterns[r.Uniform(0, 1)];
+                 const auto first = static_cast<uint32_t>(r.Uniform(0, std::max(0, measures - 1)));
+                 plan.Add(CString(name), first);
+                 what += std::string(" ") + name + " from " + std::to_string(first);
+             }
+             op.BeginOperation(44156);
+             r.m_score.score().SetDrumTrack(&op, plan, &r.m_score.part());
+             op.FinishOperation();
+             return count == 0 ? "empty drum plan" : what;
          }},
         {"system+",
          [](Run& r, CScoreOperator& op) -> std::string {
