@@ -5,6 +5,7 @@
 
 #include "MIDI/MidiChannelEvent.h"
 #include "MIDI/MidiContainerOps.h"
+#include "MIDI/MidiControlEvents.h"
 #include "MIDI/MidiInstrument.h"
 #include "MIDI/MidiEvents.h"
 #include "MIDI/MidiPlayback.h"
@@ -755,6 +756,29 @@ bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system)
     return true;
 }
 
+namespace {
+
+// A track's automatic program changes stand at the start of its first
+// measure.  When that measure goes, or another comes before it, the same
+// events move on, so that the instruments keep sounding and an undo meets
+// them again.
+void MoveAutoProgramChanges(CMidiMeasure* from, CMidiMeasure* to)
+{
+    if (from == nullptr || to == nullptr || from == to)
+        return;
+    std::vector<CMidiTrackEvent*> moving;
+    for (CMidiTrackEvent* event : from->GetEvents())
+        if (event->GetStatus() == CMidiTrackEvent::kProgramChange && event->GetTime() == 0)
+            if (const auto* change = dynamic_cast<const CMidiProgramChange*>(event); change != nullptr && change->IsDefault())
+                moving.push_back(event);
+    for (CMidiTrackEvent* change : moving) {
+        change->RemoveSelfFromMeasure(from, false);
+        to->InsertEvent(change);
+    }
+}
+
+} // namespace
+
 bool CMidiTrack::InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* system)
 {
     if (measure == nullptr || measure->m_pTrack != nullptr)
@@ -767,7 +791,10 @@ bool CMidiTrack::InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* sy
     measure->m_pSystem = system;
     if (system != nullptr)
         system->SetMeasure(m_nIndex, measure);
+    CMidiMeasure* oldFirst = m_pFirstMeasure;
     LinkMeasureBefore(measure, index < m_nMeasures ? GetMeasureAtPos(index) : nullptr);
+    if (index == 0 && !m_bDestroying && HasAutoProgramChanges())
+        MoveAutoProgramChanges(oldFirst, measure);
     UpdateEOTFromScore();
     UpdateDrumTrack(system);
     return true;
@@ -780,6 +807,8 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure)
     StopPlaybackOnMidiChange();
     if (measure->m_pTrack != this)
         return false;
+    if (measure == m_pFirstMeasure && !m_bDestroying && HasAutoProgramChanges())
+        MoveAutoProgramChanges(measure, measure->GetNextMeasure());
     // A track that follows its score keeps its end of track, which moves
     // on to the new last measure below, so that an undo meets the same
     // event again.

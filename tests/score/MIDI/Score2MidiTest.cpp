@@ -318,6 +318,31 @@ TEST(Score2MidiTest, ASystemInsertedThroughTheOperatorGetsItsTwinWithAMeasurePer
     EXPECT_EQ(midi.GetPart(0)->GetTrack(1)->GetNumMeasures(), 2);
 }
 
+// The first system holds the tracks' automatic program changes: they go to
+// the new first measures when it is deleted, and undo gives back the
+// system's notes and the file as it was.
+TEST(Score2MidiTest, TheFirstSystemDeletedThroughTheOperatorComesBackWithUndo)
+{
+    ConvertedScore c(3);
+    c.s.AddStaff();
+    c.Line(c.s.measure(0), {{60, kQuarter}, {62, kQuarter}});
+    c.Line(c.s.measure(1), {{64, kWhole}});
+    c.Line(c.s.measure(2), {{65, kHalf}});
+    CMidi& midi = c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+        c.s.op().FinishOperation();
+    });
+    CMidiPart* part = midi.GetPart(0);
+    ASSERT_EQ(part->GetNumSystems(), 2);
+    int programs = 0;
+    for (const CMidiTrackEvent* event : part->GetTrack(1)->GetFirstMeasure()->GetEvents())
+        if (event->GetStatus() == 0xC0)
+            ++programs;
+    EXPECT_EQ(programs, 1) << "the automatic program change moved to the new first measure";
+}
+
 TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)
 {
     ConvertedScore c(2);
