@@ -12,6 +12,7 @@
 #include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/LyricSyllabe.h"
 #include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,29 @@ TEST(Score2MidiTest, TheFirstSystemDeletedThroughTheOperatorComesBackWithUndo)
         if (event->GetStatus() == 0xC0)
             ++programs;
     EXPECT_EQ(programs, 1) << "the automatic program change moved to the new first measure";
+}
+
+// The notes of a tablature staff in a system whose deletion is undone come
+// back without twins: a known fault, kept here until it is mended.
+TEST(Score2MidiTest, DISABLED_TablatureNotesOfADeletedSystemComeBackWithUndo)
+{
+    ConvertedScore c(2);
+    c.s.AddStaff()->SetTabulatureDirect(true);
+    for (int system = 0; system < 2; ++system)
+        c.s.measureOf(1, system)->SetFavouriteMeasureParamDirect(CMeasure::kLineCount, 6);
+    c.s.AddClef(c.s.measureOf(1, 0), 0, kClefTablature);
+    c.Line(c.s.measure(0), {{60, kQuarter}});
+    c.Line(c.s.measure(1), {{64, kWhole}});
+    CTabulatureStemChunk* stem = c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 0), 3000), 0);
+    c.s.AddTabNote(stem, 0, 3);
+    c.s.AddTabNote(stem, 2, 2);
+    c.s.AddTabNote(c.s.AddTabStem(c.s.AddEvent(c.s.measureOf(1, 1), 3000), 0), 1, 0);
+    c.Link();
+    ExpectUndoRedoWithMidi(c, [&] {
+        c.s.op().BeginOperation(44002);
+        c.s.manager().GetSystemRef(0)->Remove(&c.s.op());
+        c.s.op().FinishOperation();
+    });
 }
 
 TEST(Score2MidiTest, AStaffInsertedThroughTheOperatorGetsATrackAtItsPlace)
