@@ -165,12 +165,20 @@ TEST_F(ImageEditorRoad, AGreyScanIsThresholdedDeskewedTurnedCroppedUndoneAndSave
         return test::ReportValues(r, "dialog").contains("Threshold");
     });
     ASSERT_TRUE(test::ReportValues(report, "dialog").contains("Threshold")) << "no threshold dialog";
+    // The keys go where the X focus is: the dialog gets it, as a click on
+    // it would give it (without a window manager the pointer decides).
+    const Window dialog = test::FindWindow(m_display, DefaultRootWindow(m_display), "Threshold");
+    ASSERT_NE(dialog, 0u) << "no threshold window";
+    test::FocusWindow(m_display, dialog);
     QThread::msleep(300);
     ASSERT_TRUE(test::PressKeys(m_display, "Prior"));
     QThread::msleep(100);
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitForImage([](auto& f) { return f["bits"] == "1"; });
-    ASSERT_EQ(ImageDocument(report)["bits"], "1") << "not converted";
+    ASSERT_EQ(ImageDocument(report)["bits"], "1")
+        << "not converted; dialogs: " << test::ReportValues(report, "dialog").join(", ").toStdString()
+        << "; keyboard: " << test::ReportValue(report, "keyboard window").toStdString()
+        << "; focus: " << test::ReportValue(report, "focus widget").toStdString();
     EXPECT_EQ(ImageDocument(report)["size"], "900x600");
     EXPECT_FALSE(test::ReportValues(report, "dialog").contains("Threshold"));
 
