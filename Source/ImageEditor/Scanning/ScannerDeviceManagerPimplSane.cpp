@@ -597,13 +597,15 @@ IMGSTRUCT* CScannerDeviceManagerPimplSane::AcquireImage()
             break;
     }
     if (cancel) {
-        // Stopped: the scanner is told, and what it still sends is drained
-        // for a bounded time.
+        // Stopped: what the scanner still sends is drained for a bounded
+        // time, then it is told.  Back ends stop a reader thread still
+        // sending with asynchronous thread cancellation, which can leave a
+        // lock of the C library held for ever (the next scan, or the exit,
+        // then waits on it); a reader that has sent its page ends by itself.
         m_transferFailed = true;
         std::shared_ptr<CScanClock> clock = CScanClock::Get();
         const CScanClock::TimePoint until = clock->Now() + std::chrono::seconds(kDrainSeconds);
         std::lock_guard<std::recursive_mutex> relock(m_mutex);
-        sane_cancel(handle);
         SANE_Int length = 0;
         while (clock->Now() < until &&
                sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length) == SANE_STATUS_GOOD) {
