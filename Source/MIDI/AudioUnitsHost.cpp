@@ -120,26 +120,26 @@ bool CAudioUnitsHost::Finalize()
     return all;
 }
 
-bool CAudioUnitsHost::StartEngine()
+bool CAudioUnitsHost::OnOutputUnit(bool (CAudioUnit::*operation)() const)
 {
     if (m_chain.empty()) {
         LogNotLoaded();
         return false;
     }
+    // A failure is the unit's to log; the engine call itself succeeded.
     if (CAudioUnit* output = m_chain.rbegin()->second.get())
-        output->Start();
+        (output->*operation)();
     return true;
+}
+
+bool CAudioUnitsHost::StartEngine()
+{
+    return OnOutputUnit(&CAudioUnit::Start);
 }
 
 bool CAudioUnitsHost::StopEngine()
 {
-    if (m_chain.empty()) {
-        LogNotLoaded();
-        return false;
-    }
-    if (CAudioUnit* output = m_chain.rbegin()->second.get())
-        output->Stop();
-    return true;
+    return OnOutputUnit(&CAudioUnit::Stop);
 }
 
 bool CAudioUnitsHost::OnMidiMessage(unsigned int message)

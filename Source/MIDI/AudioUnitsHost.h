@@ -94,6 +94,8 @@ private:
     struct Shared;
 
     void ClearChain();
+    // Runs a start or stop on the output unit; false on an empty chain.
+    bool OnOutputUnit(bool (CAudioUnit::*operation)() const);
 
     std::map<int, std::unique_ptr<CAudioUnit>> m_chain;
     int m_created = 0;

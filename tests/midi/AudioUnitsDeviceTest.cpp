@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -33,7 +34,10 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -302,6 +306,63 @@ TEST_F(AudioUnitsDeviceTest, TheRecorderIsUnhookedBeforeItIsDeleted)
                                                        "RemoveRenderNotify Apple: DefaultOutput",
                                                        "AddRenderNotify Apple: DefaultOutput",
                                                        "RemoveRenderNotify Apple: DefaultOutput"}));
+}
+
+TEST_F(AudioUnitsDeviceTest, ARecordingTakesWholeBlocksWhileTheAudioThreadRenders)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("live.aiff");
+    CAudioUnitsDevice device;
+    ASSERT_TRUE(device.Initialize());
+    ASSERT_TRUE(device.OnMidiMessage(0x7F4590));
+    std::atomic<bool> stop{false};
+    std::atomic<int> cycles{0};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            m_fake->Render(512);
+            ++cycles;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    device.CreatePlaybackWriter(CString(path.toUtf8().constData()));
+    while (cycles.load() < 40)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    device.DeletePlaybackWriter();
+    const int after = cycles.load();
+    while (cycles.load() < after + 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    audio.join();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the recording took the target's place";
+    const QByteArray bytes = file.readAll();
+    const int data = bytes.indexOf("SSND");
+    ASSERT_GE(data, 0);
+    const int frames = (bytes.size() - data - 16) / 4;
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(frames % 512, 0) << "no block is cut by the unhook";
+}
+
+TEST_F(AudioUnitsDeviceTest, ADeviceInitializedAgainKeepsTheUnitsOfOneLoad)
+{
+    CAudioUnitsDevice device;
+    ASSERT_TRUE(device.Initialize());
+    ASSERT_TRUE(device.Finalize());
+    ASSERT_TRUE(device.Initialize());
+    EXPECT_EQ(device.GetHost().GetUnitCount(), 2u);
+    EXPECT_EQ(m_fake->InstanceCount(), 4u);
+    EXPECT_EQ(m_fake->DisposedCount(), 2) << "the first load's units are gone";
+}
+
+TEST_F(AudioUnitsDeviceTest, AMissingPluginLeavesTheDeviceUnopened)
+{
+    m_owner.SetHiddenPropertyValue_string(CAudioUnitsPluginsModel::kChain, CString("Gone|3|1635085685|7|7"));
+    CAudioUnitsDevice::RegisterFactory();
+    CNativeSoundsDevice* device = nullptr;
+    EXPECT_EQ(CNativeSoundsPlayer::MidiOutOpen(&device, 4, 0, 0, 0), 68u);
+    EXPECT_EQ(CNativeSoundsPlayer::GetInstance()->GetDevice(4), nullptr);
+    EXPECT_EQ(m_fake->DisposedCount(), 1) << "the output unit made for it is released";
+    CNativeSoundsPlayer::SetDeviceFactory(4, nullptr);
 }
 
 // The set-up page, with three installed instruments and an effect.
