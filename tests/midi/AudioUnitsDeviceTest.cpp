@@ -325,7 +325,8 @@ TEST_F(AudioUnitsDeviceTest, ARecordingTakesWholeBlocksWhileTheAudioThreadRender
         }
     });
     device.CreatePlaybackWriter(CString(path.toUtf8().constData()));
-    while (cycles.load() < 40)
+    const int hooked = cycles.load();
+    while (cycles.load() < hooked + 40)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     device.DeletePlaybackWriter();
     const int after = cycles.load();
