@@ -133,11 +133,13 @@ float CAudioUnit::GetOutputVolume() const
 
 CAudioUnitView* CAudioUnit::CreateCustomView(QWidget* parent)
 {
+    if (m_instance == nullptr)
+        return nullptr;
     if (GetComponent().IsV3AudioUnit())
         return new CAudioUnitV3View(parent);
+    // A unit without editor view fails this read; that is not logged.
     std::uint32_t size = 0;
-    if (m_instance == nullptr ||
-        AudioUnitService().GetProperty(m_instance, kPropertyCocoaUI, kScopeGlobal, 0, nullptr, &size) != noErr ||
+    if (AudioUnitService().GetProperty(m_instance, kPropertyCocoaUI, kScopeGlobal, 0, nullptr, &size) != noErr ||
         size == 0)
         return nullptr;
     CAudioUnitV2View::InfoPtr info(static_cast<AudioUnitCocoaViewInfo*>(std::calloc(1, size)), &std::free);
