@@ -291,50 +291,48 @@ OSStatus FakeAudioUnitService::SetParameter(AudioComponentInstance instance, std
     return noErr;
 }
 
-OSStatus FakeAudioUnitService::Initialize(AudioComponentInstance instance)
+OSStatus FakeAudioUnitService::SetInitialized(AudioComponentInstance instance, bool initialized)
 {
     Instance* unit = nullptr;
-    const OSStatus status = Record("Initialize", instance, &unit);
+    const OSStatus status = Record(initialized ? "Initialize" : "Uninitialize", instance, &unit);
     if (status != noErr)
         return status;
-    if (components[unit->component].failsToInitialize)
+    const Component& component = components[unit->component];
+    if (initialized ? component.failsToInitialize : component.failsToUninitialize)
         return -10875;
-    unit->initialized = true;
+    unit->initialized = initialized;
     return noErr;
+}
+
+OSStatus FakeAudioUnitService::Initialize(AudioComponentInstance instance)
+{
+    return SetInitialized(instance, true);
 }
 
 OSStatus FakeAudioUnitService::Uninitialize(AudioComponentInstance instance)
 {
+    return SetInitialized(instance, false);
+}
+
+OSStatus FakeAudioUnitService::SetStarted(AudioComponentInstance instance, bool started)
+{
     Instance* unit = nullptr;
-    const OSStatus status = Record("Uninitialize", instance, &unit);
-    if (status != noErr)
-        return status;
-    if (components[unit->component].failsToUninitialize)
-        return -10875;
-    unit->initialized = false;
-    return noErr;
+    const OSStatus status = Record(started ? "Start" : "Stop", instance, &unit);
+    if (status == noErr) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        unit->started = started;
+    }
+    return status;
 }
 
 OSStatus FakeAudioUnitService::Start(AudioComponentInstance instance)
 {
-    Instance* unit = nullptr;
-    const OSStatus status = Record("Start", instance, &unit);
-    if (status == noErr) {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        unit->started = true;
-    }
-    return status;
+    return SetStarted(instance, true);
 }
 
 OSStatus FakeAudioUnitService::Stop(AudioComponentInstance instance)
 {
-    Instance* unit = nullptr;
-    const OSStatus status = Record("Stop", instance, &unit);
-    if (status == noErr) {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        unit->started = false;
-    }
-    return status;
+    return SetStarted(instance, false);
 }
 
 OSStatus FakeAudioUnitService::MIDIEvent(AudioComponentInstance instance, std::uint32_t status,

@@ -122,6 +122,8 @@ private:
     bool Valid(AudioComponent component) const;
     AudioComponentInstance NewInstance(std::size_t component);
     OSStatus Record(const char* operation, AudioComponentInstance instance, Instance** record);
+    OSStatus SetInitialized(AudioComponentInstance instance, bool initialized);
+    OSStatus SetStarted(AudioComponentInstance instance, bool started);
     void Pull(Instance& unit, std::uint32_t frames, std::vector<float>& out);
 
     mutable std::recursive_mutex m_mutex;
