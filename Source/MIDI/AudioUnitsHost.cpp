@@ -6,7 +6,9 @@
 #include "MIDI/AudioUnits/MacAudioComponent.h"
 #include "Mac/MacMFC/Core/Logging.h"
 
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -271,7 +273,9 @@ bool CAudioUnitsHost::StringToPlugin(const char* text, unsigned int& type, unsig
     for (unsigned int* output : outputs) {
         char* end = nullptr;
         const long value = std::strtol(position, &end, 10);
-        if (end == position)
+        // A code is 32 bits, written signed or unsigned; a wider number is
+        // no code.
+        if (end == position || value < INT32_MIN || value > static_cast<long>(UINT32_MAX))
             return false;
         *output = static_cast<unsigned int>(value);
         position = end;

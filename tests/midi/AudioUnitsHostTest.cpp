@@ -241,7 +241,9 @@ TEST(AudioUnitsHostText, PluginStrings)
     };
     for (const Case& c : {Case{"1635085685 1684828960 1634758764", true}, Case{" 1 2 3", true},
                           Case{"1 2", false}, Case{"1 2 3x", false}, Case{"1 2 3 ", false}, Case{"", false},
-                          Case{"a 2 3", false}, Case{"-1 +2 3", true}}) {
+                          Case{"a 2 3", false}, Case{"-1 +2 3", true},
+                          Case{"1 2 4294967295", true}, Case{"1 2 4294967296", false},
+                          Case{"-2147483649 2 3", false}}) {
         unsigned int type = 0;
         unsigned int subtype = 0;
         unsigned int maker = 0;
