@@ -199,7 +199,7 @@ TEST_F(AudioUnitsDeviceTest, AnEditorKeepsTheSizeItWasClosedAtUnderThePluginsNam
         EXPECT_EQ(window->GetView()->GetName(), CString("Test: Sine"));
         window->GetView()->resize(500, 420);
         CAudioUnitsPlaybackSetupDialog setup(&device, nullptr);
-        window->OnClose();
+        window->GetSafeHwnd()->close();    // the window's close button
         EXPECT_FALSE(device.IsEditorOpen(0)) << "hidden, not destroyed";
         EXPECT_EQ(TakeStandInCalls(), std::vector<std::string>{"CAudioUnitsPlaybackSetupDialog::OnPluginWindowHidden"});
         EXPECT_EQ(Stored(CAudioUnitsViewSizesManager::kSetting),
