@@ -1,6 +1,7 @@
 #include "MIDI/AudioUnits/AudioUnitSelectDialog.h"
 
 #include "MIDI/AudioUnits/MacAudioComponent.h"
+#include "MIDI/AudioUnitsPlaybackSetupDialog.h"
 #include "Mac/MacMFC/Controls/QNQtDialog.h"
 
 #include <QtCore/QCoreApplication>
@@ -63,7 +64,7 @@ using FormImpl = QNQtDialogUIImpl<Ui::CAudioUnitSelectDialog>;
 } // namespace
 
 CAudioUnitSelectDialog::CAudioUnitSelectDialog(CAudioUnitsPlaybackSetupDialog* owner)
-    : CDialog(kTemplate, nullptr), m_owner(owner)
+    : CDialog(kTemplate, owner), m_owner(owner)
 {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this]() -> QNQtDialog* {
         CWnd* parent = GetParent();
