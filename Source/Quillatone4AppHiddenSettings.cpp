@@ -132,8 +132,8 @@ constexpr SettingRow kHiddenSettings[] = {
     Hook(DeclareSynthesizerSettings),
     Bool(8365, true),
     Binary(8378),
-    ComputedString(1824, SettingTextDefault::PluginsFirst, true),
-    ComputedString(8374, SettingTextDefault::PluginsSecond, true),
+    ComputedString(1824, SettingTextDefault::PluginChain, true),
+    ComputedString(8374, SettingTextDefault::PluginLibrary, true),
     ComputedString(8375, SettingTextDefault::PluginViewSizes),
     Bool(1825, false),
 };

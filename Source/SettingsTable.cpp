@@ -194,9 +194,9 @@ CString SettingTextDefaultOf(const SettingRow& row)
         folder.LoadStringA(kSampleFilesFolder);
         return GetDocumentsDir(folder, kDocumentsDir);
     }
-    case SettingTextDefault::PluginsFirst:
+    case SettingTextDefault::PluginLibrary:
         return CAudioUnitsHost::DefaultPluginsProperties().first;
-    case SettingTextDefault::PluginsSecond:
+    case SettingTextDefault::PluginChain:
         return CAudioUnitsHost::DefaultPluginsProperties().second;
     case SettingTextDefault::PluginViewSizes: {
         CAudioUnitsViewSizesManager sizes;

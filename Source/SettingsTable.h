@@ -46,8 +46,8 @@ enum class SettingTextDefault : unsigned char
     Literal,
     DocumentsFolder,    // the user's documents folder
     SampleFilesFolder,  // the documents folder with the sample-files folder (string 63539) appended
-    PluginsFirst,       // first text of the audio-plug-in host's defaults
-    PluginsSecond,      // second text of the audio-plug-in host's defaults
+    PluginLibrary,      // the audio-plug-in host's default library (its first text)
+    PluginChain,        // the audio-plug-in host's default chain (its second text)
     PluginViewSizes     // the editor sizes of the two plug-ins we know
 };
 

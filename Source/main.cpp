@@ -4,6 +4,7 @@
 #include "Mac/MacMFC/Threads/ThreadIdentity.h"
 #include "Mac/MacMFC/WinApi/WinApiFiles.h"
 #include "Mac/MacOthers/System/OpenMpThreadLimit.h"
+#include "MIDI/AudioUnits/AudioUnitsDevice.h"
 #include "MIDI/MidiDeviceDialog.h"
 #include "MIDI/MidiInstrumentManager.h"
 #include "MIDI/NativeSounds/FluidSynthDevice.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     qn::InitThreading();
     // The sound-font synthesizers are the internal devices 0 to 3.
     qn::CFluidSynthDevice::RegisterFactories();
+    // The audio-plug-in device is internal device 4.
+    qn::CAudioUnitsDevice::RegisterFactory();
     // Playback sends to the chosen devices; none chosen: the placeholder.
     const unsigned int devices = qn::CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings();
     qn::CMidiInstrumentManager::GetInstance()->SetOutputDeviceMask(devices != 0 ? static_cast<int>(devices) : 1);

@@ -1,6 +1,7 @@
-// The plug-in chain set-up of the audio-plug-in sound device.  So far the
-// least of it: no form; its run is recorded and answered through the modal
-// seam like every dialog.
+// The chain editor of the audio-plug-in device (a list of several units).
+// So far the least of it: no form; its run is recorded and answered through
+// the modal seam like every dialog.  The one open instance is known, so
+// that a hidden editor window can let it refresh.
 #pragma once
 
 #include "Mac/MacMFC/Controls/Dialog.h"
@@ -9,24 +10,27 @@ namespace qn {
 
 class CNativeSoundsDevice;
 
-// The audio-plug-in sound device (device 4); none exists on this platform,
-// tests put one in place.
-using CAudioUnitsDevice = CNativeSoundsDevice;
-
 class CAudioUnitsPlaybackSetupDialog : public CDialog
 {
     DECLARE_DYNAMIC(CAudioUnitsPlaybackSetupDialog)
 public:
-    CAudioUnitsPlaybackSetupDialog(CAudioUnitsDevice* device, CWnd* pParent);
+    CAudioUnitsPlaybackSetupDialog(CNativeSoundsDevice* device, CWnd* pParent);
+    ~CAudioUnitsPlaybackSetupDialog() override;
     // Records "CAudioUnitsPlaybackSetupDialog::DoModal(<option>)", then runs.
     int DoModal() override;
-    CAudioUnitsDevice* GetDevice() const { return m_pDevice; }
+    CNativeSoundsDevice* GetDevice() const { return m_pDevice; }
+    // An editor window of the device was hidden: records the call.
+    void OnPluginWindowHidden();
+
+    // The open instance, or none.
+    static CAudioUnitsPlaybackSetupDialog* GetInstance() { return sm_instance; }
 
     // The one option the owner sets before the run and reads after (1 on).
     int m_nOption = 0;
 
 private:
-    CAudioUnitsDevice* m_pDevice = nullptr;
+    CNativeSoundsDevice* m_pDevice = nullptr;
+    static CAudioUnitsPlaybackSetupDialog* sm_instance;
 };
 
 } // namespace qn

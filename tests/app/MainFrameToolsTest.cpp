@@ -8,7 +8,15 @@
 #include "Quillatone4Doc.h"
 
 #include "Dialogs/DialogUndoRedo.h"
+#include "../midi/FakeAudioUnitService.h"
 #include "MIDI/AudioRendering.h"
+#include "MIDI/AudioUnits/AudioUnitView.h"
+#include "MIDI/AudioUnits/AudioUnitWnd.h"
+#include "MIDI/AudioUnits/AudioUnitsDevice.h"
+#include "MIDI/AudioUnits/AudioUnitsPluginsModel.h"
+#include "MIDI/FluidSynthManagers.h"
+#include "MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "Mac/MacMFC/Controls/QNQtDialog.h"
 #include "MIDI/Jukebox.h"
 #include "MIDI/MidiConsole.h"
 #include "MIDI/MidiPlayback.h"
@@ -35,6 +43,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QShortcut>
@@ -574,6 +583,56 @@ TEST_F(MainFrameCommandsTest, ThePluginEditorNeedsTheDeviceAndTogglesItsEditor)
         EXPECT_EQ(device.IsEditorOpen(0), open);
         EXPECT_EQ(Checked(CMainFrame::kIdPluginEditor), open);
     }
+}
+
+TEST_F(MainFrameCommandsTest, ThePluginEditorCommandShowsThePluginsOwnEditorWhichKeepsItsSize)
+{
+    // A plug-in whose editor size the application declares, over a fake
+    // service; its editor class is registered as this platform's bundles are.
+    test::ScopedFakeAudioUnitService fake;
+    test::FakeAudioUnitService::Component plugin(
+        test::FakeAudioUnitService::Description(kAudioUnitType_MusicDevice, FourCC("sine"), FourCC("TEST")),
+        "Garritan: ARIA Player");
+    plugin.viewBundle = "/plugins/Test.bundle";
+    plugin.viewClass = "TestView";
+    fake->components = {plugin, {test::FakeAudioUnitService::Description(kAudioUnitType_Output, FourCC("def "),
+                                                                          FourCC("appl")),
+                                 "Apple: DefaultOutput"}};
+    RegisterAudioUnitViewClass("/plugins/Test.bundle", "TestView",
+                               [](AudioComponentInstance, const QSize&) { return new QLabel("editor"); });
+    const CString sizes = App()->GetHiddenPropertyValue_string(CAudioUnitsViewSizesManager::kSetting);
+    const CString chain = App()->GetHiddenPropertyValue_string(CAudioUnitsPluginsModel::kChain);
+    App()->SetHiddenPropertyValue_string(CAudioUnitsPluginsModel::kChain,
+                                         CString("Garritan: ARIA Player|3|1635085685|1936289381|1413829460"));
+    {
+        CAudioUnitsDevice device;
+        ASSERT_TRUE(device.Initialize());
+        CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, &device);
+        Run(CMainFrame::kIdPluginEditor);
+        ASSERT_TRUE(device.IsEditorOpen(0));
+        EXPECT_TRUE(Checked(CMainFrame::kIdPluginEditor));
+        CAudioUnitWnd* window = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (device.FindEditor(widget) == 0)
+                window = dynamic_cast<CAudioUnitWnd*>(static_cast<QNQtDialog*>(widget)->GetOwnerDialog());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetSafeHwnd()->windowTitle(), QStringLiteral("Garritan: ARIA Player"));
+        EXPECT_EQ(window->GetView()->sizeHint(), QSize(870, 585)) << "the declared default size";
+        window->GetView()->resize(640, 480);
+        window->OnClose();
+        EXPECT_FALSE(device.IsEditorOpen(0));
+        EXPECT_FALSE(Checked(CMainFrame::kIdPluginEditor));
+        CAudioUnitsViewSizesManager stored;
+        stored.Load();
+        EXPECT_EQ(stored.GetSize("Garritan: ARIA Player"), CSize(640, 480));
+        Run(CMainFrame::kIdPluginEditor);
+        EXPECT_TRUE(device.IsEditorOpen(0)) << "the same window again";
+        CNativeSoundsPlayer::GetInstance()->SetDevice(CNativeSoundsPlayer::kAudioPluginDevice, nullptr);
+        EXPECT_TRUE(device.Finalize());
+    }
+    RegisterAudioUnitViewClass("/plugins/Test.bundle", "TestView", nullptr);
+    App()->SetHiddenPropertyValue_string(CAudioUnitsViewSizesManager::kSetting, sizes);
+    App()->SetHiddenPropertyValue_string(CAudioUnitsPluginsModel::kChain, chain);
 }
 
 TEST_F(MainFrameCommandsTest, PluginPlaybackSetupKeepsItsOptionOrSaysTheDeviceIsMissing)

@@ -1,6 +1,8 @@
 // The audio-plug-in seam: component lookup and units over a fake service
 // (components, completions, failures) and over this platform's, which has
 // none; the plug-in list models and their setting text.
+#include "FakeAudioUnitService.h"
+
 #include "MIDI/AudioUnits/AudioUnit.h"
 #include "MIDI/AudioUnits/AudioUnitService.h"
 #include "MIDI/AudioUnits/AudioUnitsPluginsModel.h"
@@ -173,12 +175,7 @@ private:
 AudioComponentDescription Description(std::uint32_t type, std::uint32_t subtype, std::uint32_t maker,
                                       std::uint32_t flags = 0)
 {
-    AudioComponentDescription d;
-    d.componentType = type;
-    d.componentSubType = subtype;
-    d.componentManufacturer = maker;
-    d.componentFlags = flags;
-    return d;
+    return test::FakeAudioUnitService::Description(type, subtype, maker, flags);
 }
 
 // The fake service installed, with two instruments and an effect, and the

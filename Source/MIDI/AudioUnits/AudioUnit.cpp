@@ -1,6 +1,9 @@
 #include "MIDI/AudioUnits/AudioUnit.h"
 
+#include "MIDI/AudioUnits/AudioUnitView.h"
 #include "Mac/MacMFC/Core/Logging.h"
+
+#include <cstdlib>
 
 #include <utility>
 
@@ -128,10 +131,25 @@ float CAudioUnit::GetOutputVolume() const
     return value;
 }
 
-QWidget* CAudioUnit::CreateCustomView(QWidget*)
+CAudioUnitView* CAudioUnit::CreateCustomView(QWidget* parent)
 {
-    // The editor views of plug-ins are the platform's own; this one has none.
-    return nullptr;
+    if (m_instance == nullptr)
+        return nullptr;
+    if (GetComponent().IsV3AudioUnit())
+        return new CAudioUnitV3View(parent);
+    // A unit without editor view fails this read; that is not logged.
+    std::uint32_t size = 0;
+    if (AudioUnitService().GetProperty(m_instance, kPropertyCocoaUI, kScopeGlobal, 0, nullptr, &size) != noErr ||
+        size == 0)
+        return nullptr;
+    CAudioUnitV2View::InfoPtr info(static_cast<AudioUnitCocoaViewInfo*>(std::calloc(1, size)), &std::free);
+    if (!info)
+        return nullptr;
+    const std::uint32_t read = _GetProperty(kPropertyCocoaUI, info.get(), size, kScopeGlobal, 0);
+    // One bundle location and exactly one view class.
+    if (read != sizeof(AudioUnitCocoaViewInfo))
+        return nullptr;
+    return new CAudioUnitV2View(std::move(info), parent);
 }
 
 } // namespace qn

@@ -10,6 +10,10 @@
 class QWidget;
 
 namespace qn {
+class CAudioUnitView;
+}
+
+namespace qn {
 
 // What the service tells of one parameter.
 struct AudioUnitParameterInfo
@@ -59,9 +63,12 @@ public:
     bool RemoveRenderNotify(AURenderCallback proc, void* context);
     bool SetOutputVolume(float volume);
     float GetOutputVolume() const;
-    // No editor views on this platform: none.
-    QWidget* GetGenericView() { return nullptr; }
-    QWidget* CreateCustomView(QWidget* parent);
+    // There is no generic editor: none.
+    CAudioUnitView* GetGenericView() { return nullptr; }
+    // The plug-in's own editor view under the parent: a version-3 view for
+    // a version-3 unit, a version-2 view for a unit whose property 31 holds
+    // one bundle and one view class, else none.
+    CAudioUnitView* CreateCustomView(QWidget* parent);
 
 private:
     bool Check(OSStatus status, const char* operation) const;
