@@ -321,7 +321,7 @@ std::string CLocStave::toString(int indent, bool multiLine) const
     std::string s;
     for (int k = 0; k < m_nFirstEmptyStem; ++k) {
         s += tabs + "Stem " + std::to_string(k) + (multiLine ? ":\n" : ": ");
-        s += m_LocStems[k].toString(indent + 1, multiLine);
+        s += m_LocStems[k].toString(indent + 1, !multiLine);
         if (!multiLine)
             s += "\n";
     }
