@@ -269,6 +269,9 @@ public:
     // Whether the stem recognition counts flags by their bands (hidden
     // setting 520, off by default).
     static bool UseBeamLikeFlags();
+    // The flags of a flag-network answer: one to five for its five flag
+    // classes, none for anything else.
+    static int FlagsOfNetAnswer(int type);
     void NormalizeBuffer(short* values, int n, int limit, bool clean) const;
     int CheckForNFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params, const short* profile) const;
     bool LookForNFlag(int& pos, int n, QNRECT& block, const short* profile, CLocStaveParams& params, int stemWidth,

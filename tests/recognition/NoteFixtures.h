@@ -43,6 +43,23 @@ struct NoteDrawing
                     page.Set(x, y);
             }
     }
+    // A ring shaped like an engraved open head: an ellipse of half axes
+    // rx, ry tilted up to the right by `angle` degrees without a narrower
+    // hole of half axes hx, hy tilted by `holeAngle`.
+    void HeadRing(int cx, int cy, double rx, double ry, double angle, double hx, double hy, double holeAngle) const
+    {
+        auto inside = [](double dx, double dy, double a, double b, double degrees) {
+            const double t = degrees * 3.14159265358979 / 180.0;
+            const double u = dx * std::cos(t) - dy * std::sin(t);
+            const double v = dx * std::sin(t) + dy * std::cos(t);
+            return (u / a) * (u / a) + (v / b) * (v / b) <= 1.0;
+        };
+        const int reach = static_cast<int>(std::ceil(std::max(rx, ry)));
+        for (int y = cy - reach; y <= cy + reach; ++y)
+            for (int x = cx - reach; x <= cx + reach; ++x)
+                if (inside(x - cx, y - cy, rx, ry, angle) && !inside(x - cx, y - cy, hx, hy, holeAngle))
+                    page.Set(x, y);
+    }
     // A band whose upper edge runs from (x0, y0) to (x1, y1) (x1 included),
     // t rows thick, the rows rounded to the nearest.
     void Band(int x0, int y0, int x1, int y1, int t) const

@@ -24,7 +24,13 @@ public:
         int ratio = -1;
         RatioParlgrm() = default;
         RatioParlgrm(int xl, int yl, int xr, int yr, int t, int r) : band(xl, yl, xr, yr, t), ratio(r) {}
-        bool IsEmpty() const { return ratio == -1; }
+        // The empty band: ratio -1 and every other field 0 (a measured band
+        // may carry ratio -1 as "not measured").
+        bool IsEmpty() const
+        {
+            return ratio == -1 && band.height == 0 && band.top.p1.x == 0 && band.top.p1.y == 0 &&
+                   band.top.p2.x == 0 && band.top.p2.y == 0;
+        }
     };
     // And the larger ink of the two halves of the band just beyond it.
     struct DataParlgrm : RatioParlgrm

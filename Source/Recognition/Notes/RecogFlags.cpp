@@ -359,10 +359,12 @@ int CRecogRoutines::CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStavePa
     const vireo::Rect square{sc.x - H / 2, fc.y - H / 2, H, H};
     if (!locPage.IsWithinPageBoundaries(square) || locPage.m_pVireo == nullptr)
         return 0;
-    const vireo::SymbolData answer = locPage.m_pVireo->recognizeFlag(square);
-    const int type = static_cast<int>(answer.type);
-    // Only the network's one to five flags count; "no flag", an unloaded
-    // network and any other answer count none.
+    return FlagsOfNetAnswer(static_cast<int>(locPage.m_pVireo->recognizeFlag(square).type));
+}
+
+int CRecogRoutines::FlagsOfNetAnswer(int type)
+{
+    // "No flag", an unloaded network's 0 and any other answer count none.
     if (type >= vireo::Flag1 && type <= vireo::Flag5)
         return type - (vireo::Flag1 - 1);
     return 0;
