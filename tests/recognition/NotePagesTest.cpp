@@ -1,0 +1,280 @@
+// Stems and beams of an engraved page: the LilyPond page in pages/notes
+// (stems up and down, flags of 1 to 4, beams of 1 to 3 levels, level and
+// slanted; clean at 300 dpi, noisy and blurred) against the stems and beams
+// LilyPond drew, read from a render with coloured stems and beams
+// (make-note-pages.py).  Each page goes through the staff detection, the
+// stick finder over every stave (zone above, band, zone below) and the
+// first-beam recognition of every stick; the figures are those of
+// docs/recognition-accuracy.md, and a test fails when one drops by more
+// than a point.
+
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Notes/LocStick.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Staff/PageStructureRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+std::string NotePagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/notes/";
+}
+
+struct StemTruth
+{
+    int left, top, right, bottom;
+    int beams[2];   // at the top, at the bottom
+};
+
+struct NoteTruth
+{
+    std::string file;
+    int dpi = 300;
+    std::string kind;
+    std::vector<StemTruth> stems;
+};
+
+std::vector<NoteTruth> ReadNoteTruth()
+{
+    std::vector<NoteTruth> pages;
+    std::ifstream in(NotePagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page") {
+            NoteTruth t;
+            words >> t.file >> t.dpi >> t.kind;
+            pages.push_back(t);
+        } else if (tag == "stem" && !pages.empty()) {
+            StemTruth s{};
+            words >> s.left >> s.top >> s.right >> s.bottom >> s.beams[0] >> s.beams[1];
+            pages.back().stems.push_back(s);
+        }
+    }
+    return pages;
+}
+
+struct Figures
+{
+    int staves = 0;         // staves the staff detection found
+    int stems = 0;          // LilyPond's stems on the staves found
+    int found = 0;          // of them, met by a stick of their width (+/- 1 px)
+    int extent = 0;         // of those, both ends within s / 4
+    int sticks = 0;         // sticks the finder kept
+    int sticksOnStems = 0;  // of them, on a stem
+    int beamEnds = 0;       // stem ends of found stems with beams
+    int beamEndsFound = 0;  // of them, with a first beam recognized there
+    int beamCounts = 0;     // of them, with the first beam's count right
+    int plainEnds = 0;      // ends of found stems without beams
+    int plainEndsRight = 0; // of them, without a first beam
+};
+
+// The staff lines of a stave: its first line's highest row and its last
+// line's lowest row over the cuts.
+void StaveRows(const StaveDescr& s, int& top, int& bottom)
+{
+    top = 1 << 30;
+    bottom = -1;
+    for (int c = 0; c < std::min<int>(s.cutCount, kMaxCuts); ++c) {
+        const int n = std::clamp<int>(s.cuts[c].lineCount, 1, kMaxCutLines);
+        top = std::min(top, static_cast<int>(s.cuts[c].lineY[0]));
+        bottom = std::max(bottom, static_cast<int>(s.cuts[c].lineY[n - 1]));
+    }
+}
+
+Figures RunPage(const NoteTruth& t)
+{
+    Figures f;
+    f.stems = static_cast<int>(t.stems.size());
+    IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
+    if (image == nullptr)
+        return f;
+    CRecogRoutines c(nullptr);
+    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
+    FreeImg(image);
+    if (structure != PageStructureResult::Done)
+        return f;
+    c.locPage.Clear();
+    const PageDescr& page = *c.pageDescr;
+    const int width = c.pageHeader.width;
+    std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
+                                            std::vector<short>(static_cast<size_t>(2 * width + 64)));
+    short* pointers[CLocStaveParams::kTraceBuffers];
+    for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+        pointers[i] = buffers[static_cast<size_t>(i)].data();
+
+    std::vector<bool> stemMet(t.stems.size(), false);
+    f.staves = page.staveCount;
+    f.stems = 0;
+    for (const StemTruth& st : t.stems)
+        for (int k = 0; k < page.staveCount; ++k) {
+            int top, bottom;
+            StaveRows(page.staves[k], top, bottom);
+            const int reach = 3 * page.staves[k].lineSpacing;
+            const int mid = (st.top + st.bottom) / 2;
+            if (mid >= top - reach && mid <= bottom + reach) {
+                ++f.stems;
+                break;
+            }
+        }
+    for (int k = 0; k < page.staveCount; ++k) {
+        StaveDescr& S = c.pageDescr->staves[k];
+        const int s = S.lineSpacing;
+        if (s <= 0)
+            continue;
+        int top, bottom;
+        StaveRows(S, top, bottom);
+        const int n = std::max(1, static_cast<int>(S.cuts[0].lineCount));
+        const int head = (13 * s + 5) / 10;
+        c.locPage.SetStaveParams(k, &S, &c.pageHeader, head, head, S.lineThickness * s / n);
+        CLocStave* stave = c.locPage.GetLocStave(k);
+        CLocStaveParams& params = stave->GetParams();
+        params.m_ppTrBuf = pointers;
+        params.m_nTrBufLength = 2 * width + 64;
+
+        CLocStick& finder = c.locPage.m_sticks;
+        finder.SetNewStave(static_cast<int16_t>(k));
+        finder.SetManagers(&c.locPage.m_mgrGuitar, &c.locPage.m_mgrClef);
+        const StaveDescr* triple[3] = {k > 0 ? &page.staves[k - 1] : nullptr, &S,
+                                       k + 1 < page.staveCount ? &page.staves[k + 1] : nullptr};
+        const int reach = 3 * s;
+        QNRECT rects[4] = {{0, 0, 0, 0},
+                           {static_cast<int16_t>(S.startX), static_cast<int16_t>(std::max(0, top - reach)),
+                            static_cast<int16_t>(S.endX), static_cast<int16_t>(top)},
+                           {static_cast<int16_t>(S.startX), static_cast<int16_t>(top), static_cast<int16_t>(S.endX),
+                            static_cast<int16_t>(bottom + 1)},
+                           {static_cast<int16_t>(S.startX), static_cast<int16_t>(bottom + 1),
+                            static_cast<int16_t>(S.endX),
+                            static_cast<int16_t>(std::min<int>(c.pageHeader.height, bottom + 1 + reach))}};
+        finder.FindSticks(triple, pointers, rects, -1);
+        finder.JoinSticks();
+
+        for (int i = 0; i < finder.GetNumSticks(); ++i) {
+            const QNRECT& q = finder.GetStick(i);
+            ++f.sticks;
+            int best = -1;
+            for (size_t j = 0; j < t.stems.size(); ++j) {
+                const StemTruth& st = t.stems[j];
+                const bool columns = q.left <= st.right && st.left <= q.right &&
+                                     std::abs((q.right - q.left) - (st.right - st.left)) <= 1;
+                const int overlap = std::min<int>(q.bottom, st.bottom) - std::max<int>(q.top, st.top);
+                if (columns && 2 * overlap >= st.bottom - st.top) {
+                    best = static_cast<int>(j);
+                    break;
+                }
+            }
+            if (best < 0)
+                continue;
+            ++f.sticksOnStems;
+            const StemTruth& st = t.stems[static_cast<size_t>(best)];
+            if (stemMet[static_cast<size_t>(best)])
+                continue;
+            stemMet[static_cast<size_t>(best)] = true;
+            ++f.found;
+            // The free end within s / 4; the stick runs on into the notehead
+            // at the other, which must stay within a spacing.
+            const int dt = std::abs(q.top - st.top), db = std::abs(q.bottom - st.bottom);
+            if (std::min(dt, db) <= s / 4 && std::max(dt, db) <= s)
+                ++f.extent;
+
+            CLocStem stem(&c.locPage, true);
+            stem.m_rcVertStick = CRect(q.left, q.top, q.right, q.bottom);
+            stem.RecognizeFirstBeams(params, true);
+            for (int e = 0; e < 2; ++e) {
+                const CLocBeam& b = stem.m_FirstBeams[e];
+                if (st.beams[e] > 0) {
+                    ++f.beamEnds;
+                    if (b.m_bRecognized) {
+                        ++f.beamEndsFound;
+                        // The end's beams as the beam manager records them,
+                        // then the further beams along the stem.
+                        const auto end = static_cast<CLocStem::TVertDirection>(e);
+                        const int y = b.YFromBeam(stem.m_rcVertStick.left);
+                        const int t = std::abs(b.m_nThickness) / std::max(1, static_cast<int>(b.m_nNumBeams));
+                        stem.SetBeam(y, std::min(b.m_ptStart.x, b.m_ptEnd.x), std::max(b.m_ptStart.x, b.m_ptEnd.x), t,
+                                     b.m_dSlope, end);
+                        stem.RecognizeRestBeamsInDir(end, params);
+                        const CLocStem::TBeamsInfo& info = stem.m_aBeams[e];
+                        if (std::max(info.numBeams[0], info.numBeams[1]) == st.beams[e])
+                            ++f.beamCounts;
+                    }
+                } else if (st.beams[1 - e] == 0) {
+                    ++f.plainEnds;
+                    if (!b.m_bRecognized)
+                        ++f.plainEndsRight;
+                }
+            }
+        }
+    }
+    if (std::getenv("QN_NOTE_PAGES_DEBUG"))
+        for (size_t j = 0; j < t.stems.size(); ++j)
+            if (!stemMet[j])
+                std::printf("missed %d %d %d %d\n", t.stems[j].left, t.stems[j].top, t.stems[j].right,
+                            t.stems[j].bottom);
+    return f;
+}
+
+double Percent(int a, int b)
+{
+    return b > 0 ? 100.0 * a / b : 0.0;
+}
+
+// The figures of docs/recognition-accuracy.md, per page kind: stems found,
+// their extent right, sticks on stems, beam ends found, beam counts right,
+// plain ends right (percent).
+struct Recorded
+{
+    const char* kind;
+    double found, extent, precision, beamEnds, beamCounts, plainEnds;
+};
+const Recorded kRecorded[] = {
+    {"clean", 100.0, 52.0, 79.7, 96.1, 83.1, 100.0},
+    {"noise", 100.0, 48.0, 77.8, 83.1, 70.1, 100.0},
+    {"blur", 99.0, 61.5, 80.0, 95.9, 83.6, 100.0},
+};
+
+TEST(NotePages, SticksAndFirstBeamsAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    std::printf("page                 staves stems found extent sticks onstem  beamends found count  plain right\n");
+    for (const NoteTruth& t : pages) {
+        const Figures f = RunPage(t);
+        std::printf("%-20s %6d %5d %5d %6d %6d %6d  %8d %5d %5d  %5d %5d\n", t.file.c_str(), f.staves, f.stems,
+                    f.found, f.extent,
+                    f.sticks, f.sticksOnStems, f.beamEnds, f.beamEndsFound, f.beamCounts, f.plainEnds,
+                    f.plainEndsRight);
+        const double got[6] = {Percent(f.found, f.stems),           Percent(f.extent, f.found),
+                               Percent(f.sticksOnStems, f.sticks), Percent(f.beamEndsFound, f.beamEnds),
+                               Percent(f.beamCounts, f.beamEnds),  Percent(f.plainEndsRight, f.plainEnds)};
+        std::printf("  %%: found %.1f extent %.1f precision %.1f beam ends %.1f beam counts %.1f plain ends %.1f\n",
+                    got[0], got[1], got[2], got[3], got[4], got[5]);
+        for (const Recorded& r : kRecorded) {
+            if (t.kind != r.kind)
+                continue;
+            const double want[6] = {r.found, r.extent, r.precision, r.beamEnds, r.beamCounts, r.plainEnds};
+            for (int i = 0; i < 6; ++i)
+                EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
+        }
+    }
+}
+
+} // namespace
+} // namespace qn
