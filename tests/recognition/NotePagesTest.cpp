@@ -12,6 +12,7 @@
 #include "Mac/MacOthers/Imaging/ImgFiles.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Notes/LocStick.h"
+#include "Recognition/Notes/StaveSticksRun.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RecogRoutines.h"
@@ -86,19 +87,6 @@ struct Figures
     int plainEndsRight = 0; // of them, without a first beam
 };
 
-// The staff lines of a stave: its first line's highest row and its last
-// line's lowest row over the cuts.
-void StaveRows(const StaveDescr& s, int& top, int& bottom)
-{
-    top = 1 << 30;
-    bottom = -1;
-    for (int c = 0; c < std::min<int>(s.cutCount, kMaxCuts); ++c) {
-        const int n = std::clamp<int>(s.cuts[c].lineCount, 1, kMaxCutLines);
-        top = std::min(top, static_cast<int>(s.cuts[c].lineY[0]));
-        bottom = std::max(bottom, static_cast<int>(s.cuts[c].lineY[n - 1]));
-    }
-}
-
 Figures RunPage(const NoteTruth& t)
 {
     Figures f;
@@ -126,7 +114,7 @@ Figures RunPage(const NoteTruth& t)
     for (const StemTruth& st : t.stems)
         for (int k = 0; k < page.staveCount; ++k) {
             int top, bottom;
-            StaveRows(page.staves[k], top, bottom);
+            StaveLineRows(c, k, top, bottom);
             const int reach = 3 * page.staves[k].lineSpacing;
             const int mid = (st.top + st.bottom) / 2;
             if (mid >= top - reach && mid <= bottom + reach) {
@@ -135,37 +123,11 @@ Figures RunPage(const NoteTruth& t)
             }
         }
     for (int k = 0; k < page.staveCount; ++k) {
-        StaveDescr& S = c.pageDescr->staves[k];
-        const int s = S.lineSpacing;
-        if (s <= 0)
+        if (!RunStaveSticks(c, k, pointers, 2 * width + 64))
             continue;
-        int top, bottom;
-        StaveRows(S, top, bottom);
-        const int n = std::max(1, static_cast<int>(S.cuts[0].lineCount));
-        const int head = (13 * s + 5) / 10;
-        c.locPage.SetStaveParams(k, &S, &c.pageHeader, head, head, S.lineThickness * s / n);
-        CLocStave* stave = c.locPage.GetLocStave(k);
-        CLocStaveParams& params = stave->GetParams();
-        params.m_ppTrBuf = pointers;
-        params.m_nTrBufLength = 2 * width + 64;
-
-        CLocStick& finder = c.locPage.m_sticks;
-        finder.SetNewStave(static_cast<int16_t>(k));
-        finder.SetManagers(&c.locPage.m_mgrGuitar, &c.locPage.m_mgrClef);
-        const StaveDescr* triple[3] = {k > 0 ? &page.staves[k - 1] : nullptr, &S,
-                                       k + 1 < page.staveCount ? &page.staves[k + 1] : nullptr};
-        const int reach = 3 * s;
-        QNRECT rects[4] = {{0, 0, 0, 0},
-                           {static_cast<int16_t>(S.startX), static_cast<int16_t>(std::max(0, top - reach)),
-                            static_cast<int16_t>(S.endX), static_cast<int16_t>(top)},
-                           {static_cast<int16_t>(S.startX), static_cast<int16_t>(top), static_cast<int16_t>(S.endX),
-                            static_cast<int16_t>(bottom + 1)},
-                           {static_cast<int16_t>(S.startX), static_cast<int16_t>(bottom + 1),
-                            static_cast<int16_t>(S.endX),
-                            static_cast<int16_t>(std::min<int>(c.pageHeader.height, bottom + 1 + reach))}};
-        finder.FindSticks(triple, pointers, rects, -1);
-        finder.JoinSticks();
-
+        const int s = page.staves[k].lineSpacing;
+        CLocStaveParams& params = c.locPage.GetLocStave(k)->GetParams();
+        const CLocStick& finder = c.locPage.m_sticks;
         for (int i = 0; i < finder.GetNumSticks(); ++i) {
             const QNRECT& q = finder.GetStick(i);
             ++f.sticks;
