@@ -165,13 +165,8 @@ FirstBeamRecognizer::RatioParlgrm FirstBeamRecognizer::FindThicknessBestBeam(CLo
     const RatioParlgrm A = AdjustStartingRect(S, end);
     if (A.ratio < 800)
         return RatioParlgrm();
-    const RatioParlgrm l = ExpandRectInDir(ShortenStartingParl(A, -1), end, -1);
-    const RatioParlgrm r = ExpandRectInDir(ShortenStartingParl(A, +1), end, +1);
-    if (l.IsEmpty() || r.IsEmpty())
-        return RatioParlgrm();
-    RatioParlgrm beam(l.band.top.p1.x, l.band.top.p1.y, r.band.top.p2.x, r.band.top.p2.y,
-                      (l.band.height + r.band.height) / 2, 0);
-    if (beam.band.top.p2.x - beam.band.top.p1.x + 1 >= 2 * s)
+    const RatioParlgrm beam = ExpandStartingRect(A, end);
+    if (!beam.IsEmpty() && beam.band.top.p2.x - beam.band.top.p1.x + 1 >= 2 * s)
         return beam;
     return RatioParlgrm();
 }

@@ -33,6 +33,25 @@ bool StickMissing(const CRLE& rle, int x, int y, int left, int right)
     return HSection(rle, x, y, a, b) && a <= left && b >= right;
 }
 
+// What a further-beam search measures with: the page image, the stave
+// height and line spacing and the end's beam thickness.
+struct RestMeasures
+{
+    const CRLE* rle = nullptr;
+    int H = 0, s = 0, t = 0;
+};
+
+// False when one is missing or, the thickness aside, not positive.
+bool GetRestMeasures(const CLocPage* page, const CLocStaveParams& params, const CLocStem::TBeamsInfo& info,
+                     RestMeasures& m)
+{
+    m.rle = PageRLE(page);
+    m.H = params.m_nStaveHeight;
+    m.s = params.GetLineSpacing();
+    m.t = info.nThickness;
+    return m.rle != nullptr && m.H > 0 && m.s > 0 && m.t != 0;
+}
+
 } // namespace
 
 CLocBeam& CLocStem::GetFirstBeam(TVertDirection end)
@@ -267,12 +286,11 @@ void CLocStem::RecognizeRestBeamsInDir(TVertDirection end, CLocStaveParams& para
     const int nl = info.numBeams[LEFT], nr = info.numBeams[RIGHT];
     if (!((nl == 1 && nr == 0) || (nl == 0 && nr == 1) || (nl == 1 && nr == 1)))
         return;
-    const CRLE* rle = PageRLE(m_pLocPage);
-    const int H = params.m_nStaveHeight;
-    const int s = params.GetLineSpacing();
-    const int t = info.nThickness;
-    if (rle == nullptr || H <= 0 || s <= 0 || t == 0)
+    RestMeasures mm;
+    if (!GetRestMeasures(m_pLocPage, params, info, mm))
         return;
+    const CRLE* rle = mm.rle;
+    const int H = mm.H, s = mm.s, t = mm.t;
     const int W = rle->PageWidth();
     const CRect& st = m_rcVertStick;
     const int cx = (st.left + st.right) / 2;
@@ -342,12 +360,11 @@ void CLocStem::RecognizeRestBeamsInFlippedStem(TVertDirection end, CLocStavePara
     TBeamsInfo& info = m_aBeams[end];
     if (info.numBeams[LEFT] <= 0 && info.numBeams[RIGHT] <= 0)
         return;
-    const CRLE* rle = PageRLE(m_pLocPage);
-    const int H = params.m_nStaveHeight;
-    const int s = params.GetLineSpacing();
-    const int t = info.nThickness;
-    if (rle == nullptr || H <= 0 || s <= 0 || t == 0)
+    RestMeasures mm;
+    if (!GetRestMeasures(m_pLocPage, params, info, mm))
         return;
+    const CRLE* rle = mm.rle;
+    const int H = mm.H, s = mm.s, t = mm.t;
     const CRect& st = m_rcVertStick;
     const int m = std::min(s, (H + 5) / 6) + 2;
     const int xMin = std::max(0, st.left - m);
