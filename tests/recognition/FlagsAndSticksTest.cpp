@@ -88,6 +88,59 @@ TEST(Flags, AFlagOutlineWithoutANetworkCountsNone)
     EXPECT_LE(outline.top, 262);
 }
 
+TEST(Flags, ValleysEndABump)
+{
+    NotePage p = Page([](NoteDrawing&) {});
+    struct Row
+    {
+        std::vector<short> profile;
+        int stop;
+    };
+    // A dip below 2, or to at most a third of the peak plus 1 (9 / 3 + 1 =
+    // 4), ends the bump; a shallower one belongs to it.
+    const Row rows[] = {{{0, 3, 6, 9, 6, 3, 1, 3, 6, 9, 6, 3, 0, 0}, 6},
+                        {{0, 3, 6, 9, 6, 4, 8, 9, 6, 3, 0, 0}, 5},
+                        {{0, 3, 6, 9, 6, 5, 8, 9, 6, 3, 0, 0}, 11},
+                        {{0, 3, 6, 9, 8, 7, 8, 9, 6, 3, 0}, 10}};
+    for (const Row& r : rows) {
+        int pos = 0;
+        QNRECT block{303, 250, static_cast<int16_t>(r.profile.size()), 0};
+        p.routines().LookForNFlag(pos, static_cast<int>(r.profile.size()), block, r.profile.data(), p.params(), 3,
+                                  true);
+        EXPECT_EQ(pos, r.stop) << r.profile.size();
+    }
+}
+
+TEST(Flags, TracedFlagLengthAndWidth)
+{
+    // H 80, five lines: a flag must be longer than H / 5 = 16 rows (4/5 of
+    // a spacing) and at least H / 8 = 10 columns wide (half a spacing).
+    struct Row
+    {
+        int rows, columns, peakWidth;
+        bool flag;
+    };
+    for (const Row& r : {Row{16, 10, 10, false}, Row{17, 10, 10, true}, Row{17, 9, 9, true}, Row{17, 8, 8, false}}) {
+        NotePage p = Page([&](NoteDrawing& d) {
+            d.page.Fill(300, 250, 303, 340);
+            d.page.Fill(304, 250, 304 + r.columns, 250 + r.rows);
+        });
+        QNRECT block{303, 250, 90, 0};
+        EXPECT_EQ(p.routines().FinalFlagLookingFor(block, 0, r.peakWidth, 3, p.params(), true), r.flag)
+            << r.rows << " " << r.columns;
+        EXPECT_EQ(block.top, 250);
+        EXPECT_EQ(block.bottom, 250 + r.rows);
+        EXPECT_EQ(block.right, std::max(303 + r.peakWidth, 304 + r.columns));
+    }
+    // Reaching more than a spacing above the stem's top is no flag.
+    NotePage p = Page([](NoteDrawing& d) {
+        d.page.Fill(300, 250, 303, 340);
+        d.page.Fill(304, 200, 314, 230);
+    });
+    QNRECT block{303, 250, 90, 0};
+    EXPECT_FALSE(p.routines().FinalFlagLookingFor(block, -21, 10, 3, p.params(), false));
+}
+
 TEST(Flags, PotentialFlagNeedsTwoSpacingsOfStem)
 {
     // Thin strokes right of the stem over its whole height.
