@@ -26,6 +26,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qn {
@@ -236,6 +237,39 @@ TEST(NotePages, SticksAndFirstBeamsAgainstLilyPond)
                 EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
         }
     }
+}
+
+bool operator==(const Figures& a, const Figures& b)
+{
+    return a.staves == b.staves && a.stems == b.stems && a.found == b.found && a.extent == b.extent &&
+           a.sticks == b.sticks && a.sticksOnStems == b.sticksOnStems && a.beamEnds == b.beamEnds &&
+           a.beamEndsFound == b.beamEndsFound && a.beamCounts == b.beamCounts && a.plainEnds == b.plainEnds &&
+           a.plainEndsRight == b.plainEndsRight;
+}
+
+// Four workers, each with its own context, read the pages at once and
+// find what one thread finds.
+TEST(NotePages, FourWorkersFindWhatOneThreadFinds)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth();
+    ASSERT_FALSE(pages.empty());
+    std::vector<Figures> alone;
+    for (const NoteTruth& t : pages)
+        alone.push_back(RunPage(t));
+    constexpr int kWorkers = 4;
+    std::vector<std::vector<Figures>> got(kWorkers);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+        workers.emplace_back([&, w] {
+            for (size_t i = 0; i < pages.size(); ++i)
+                got[static_cast<size_t>(w)].push_back(RunPage(pages[(i + static_cast<size_t>(w)) % pages.size()]));
+        });
+    for (std::thread& t : workers)
+        t.join();
+    for (int w = 0; w < kWorkers; ++w)
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_TRUE(got[static_cast<size_t>(w)][i] == alone[(i + static_cast<size_t>(w)) % pages.size()])
+                << w << " " << i;
 }
 
 } // namespace
