@@ -458,3 +458,27 @@ TEST(Sticks, JoiningDropsContainedSticks)
     EXPECT_EQ(list.GetNumSticks(), 2);
     EXPECT_EQ(list.GetStick(1).left, 200);
 }
+
+TEST(Sticks, TheStaveKeepsThemAsStemsAndThickSticks)
+{
+    // Two stems of 3 columns with a beam between their tops, and a stroke
+    // of 7 columns only the wide finder keeps.
+    StickPage s([](NoteDrawing& d) {
+        d.page.Fill(300, 60, 303, 170);
+        d.page.Fill(400, 60, 403, 170);
+        d.Band(300, 60, 402, 60, 9);
+        d.page.Fill(600, 90, 607, 170);
+    });
+    s.Find(s.narrow);
+    s.Find(s.wide, s.wide.MaxWidthFor(15));
+    ASSERT_EQ(s.narrow.GetNumSticks(), 2);
+    ASSERT_EQ(s.wide.GetNumSticks(), 3);
+    CLocStave* stave = s.page.stave();
+    stave->StoreSticks(s.narrow, s.wide, false);
+    EXPECT_EQ(stave->m_nNumThickSticks, 3);
+    ASSERT_EQ(stave->GetStemCount(), 2);
+    EXPECT_EQ(stave->GetLocStem(0).m_rcVertStick.left, 400);   // right-most first
+    EXPECT_EQ(stave->GetLocStem(1).m_rcVertStick.left, 300);
+    EXPECT_EQ(stave->GetLocStem(1).m_FirstBeams[CLocStem::UPPER].m_bRecognized, 1);
+    EXPECT_EQ(stave->GetLocStem(0).m_FirstBeams[CLocStem::UPPER].m_bRecognized, 1);
+}

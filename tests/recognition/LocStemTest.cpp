@@ -3,6 +3,7 @@
 #include "NoteFixtures.h"
 #include "Recognition/Notes/LocStem.h"
 #include "Recognition/Page/LocExc.h"
+#include "Recognition/Page/PagePass.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +333,22 @@ TEST(LocNote, HeadExtentFromEitherEnd)
         w[i] = v[15 - i];
     EXPECT_EQ(CLocNote::MeasureHeadExtent(w, 16, 12, 12, true), 11);
     EXPECT_EQ(CLocNote::MeasureHeadExtent(v, 0, 12, 12, false), 0);
+}
+
+TEST(LocStem, ABadNoteIndexFailsOnlyItsPage)
+{
+    qn::test::NotePage p(qn::test::NotePage::Options(), [](qn::test::NoteDrawing&) {});
+    std::string why;
+    const bool ran = RunPagePass(p.loc(), [&] {
+        CLocStem& stem = p.stave()->GetLocStem(0);
+        try {
+            stem.GetLocNote(16);
+        } catch (const CLocExc&) {
+            ADD_FAILURE() << "a localizer's handler stopped a bad index";
+        }
+    }, &why);
+    EXPECT_FALSE(ran);
+    EXPECT_NE(why.find("CLocExc_BadNumNote(16)"), std::string::npos) << why;
+    // The next page runs.
+    EXPECT_TRUE(RunPagePass(p.loc(), [] {}));
 }

@@ -234,7 +234,8 @@ int CRecogRoutines::CheckForNFlag(CRect& stem, bool top, CRect& flag, CLocStaveP
     int pos = 0, count = 0;
     QNRECT all{0, 0, 0, 0};
     while (count <= kMaxFlags) {
-        QNRECT block{ClipShort(stem.right, 32767), ClipShort(stem.top, 32767), ClipShort(h, 32767), 0};
+        QNRECT block{ClipShort(stem.right, crle.PageWidth()), ClipShort(stem.top, crle.PageHeight()),
+                     ClipShort(h, crle.PageHeight()), 0};
         const int before = pos;
         if (LookForNFlag(pos, h, block, profile, params, stem.right - stem.left, top)) {
             if (count == 0)

@@ -45,12 +45,14 @@ bool RunStaveSticks(CRecogRoutines& context, int k, short** traceBuffers, int bu
     const StaveDescr* triple[3] = {k > 0 ? &page.staves[k - 1] : nullptr, &S,
                                    k + 1 < page.staveCount ? &page.staves[k + 1] : nullptr};
     const int reach = 3 * s;
-    auto cut = [](int v) { return static_cast<int16_t>(std::clamp(v, 0, 32767)); };
+    // 16-bit rectangles only clipped to the page.
+    const int W = context.pageHeader.width, H = context.pageHeader.height;
+    auto x = [W](int v) { return static_cast<int16_t>(std::clamp(v, 0, W)); };
+    auto y = [H](int v) { return static_cast<int16_t>(std::clamp(v, 0, H)); };
     QNRECT rects[4] = {{0, 0, 0, 0},
-                       {cut(S.startX), cut(top - reach), cut(S.endX), cut(top)},
-                       {cut(S.startX), cut(top), cut(S.endX), cut(bottom + 1)},
-                       {cut(S.startX), cut(bottom + 1), cut(S.endX),
-                        cut(std::min<int>(context.pageHeader.height, bottom + 1 + reach))}};
+                       {x(S.startX), y(top - reach), x(S.endX), y(top)},
+                       {x(S.startX), y(top), x(S.endX), y(bottom + 1)},
+                       {x(S.startX), y(bottom + 1), x(S.endX), y(bottom + 1 + reach)}};
     finder.FindSticks(triple, traceBuffers, rects, -1);
     finder.JoinSticks();
     return true;
