@@ -3,8 +3,9 @@
 // slanted; clean at 300 dpi, noisy and blurred) against the stems and beams
 // LilyPond drew, read from a render with coloured stems and beams
 // (make-note-pages.py).  Each page goes through the staff detection, the
-// stick finder over every stave (zone above, band, zone below) and the
-// first-beam recognition of every stick; the figures are those of
+// stick finder over every stave (zone above, band, zone below), the
+// first-beam recognition of every stick and, on unbeamed stems, the flag
+// search with the trained flag network; the figures are those of
 // docs/recognition-accuracy.md, and a test fails when one drops by more
 // than a point.
 
@@ -17,6 +18,8 @@
 #include "Recognition/Page/LocStave.h"
 #include "Recognition/RecogRoutines.h"
 #include "Recognition/Staff/PageStructureRun.h"
+#include "vireo/Image.h"
+#include "vireo/Vireo.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +45,7 @@ struct StemTruth
 {
     int left, top, right, bottom;
     int beams[2];   // at the top, at the bottom
+    int flags[2];   // at the top, at the bottom
 };
 
 struct NoteTruth
@@ -66,7 +71,7 @@ std::vector<NoteTruth> ReadNoteTruth()
             pages.push_back(t);
         } else if (tag == "stem" && !pages.empty()) {
             StemTruth s{};
-            words >> s.left >> s.top >> s.right >> s.bottom >> s.beams[0] >> s.beams[1];
+            words >> s.left >> s.top >> s.right >> s.bottom >> s.beams[0] >> s.beams[1] >> s.flags[0] >> s.flags[1];
             pages.back().stems.push_back(s);
         }
     }
@@ -86,7 +91,28 @@ struct Figures
     int beamCounts = 0;     // of them, with the first beam's count right
     int plainEnds = 0;      // ends of found stems without beams
     int plainEndsRight = 0; // of them, without a first beam
+    int flagged = 0;        // found unbeamed stems with flags
+    int flagsRight = 0;     // of them, with the flag count right
+    int unflagged = 0;      // found unbeamed stems without flags
+    int unflaggedRight = 0; // of them, with no flag counted
 };
+
+// The page as the recognizer reads it: 8-bit grey, ink 0, paper 255.
+std::shared_ptr<vireo::Image> RecognizerImage(const CRLE& rle)
+{
+    auto image = std::make_shared<vireo::Image>(rle.PageWidth(), rle.PageHeight(), vireo::Image::Grayscale8);
+    image->fill(0xFFFFFFFF);
+    for (int y = 0; y < rle.PageHeight(); ++y)
+        for (int x = 0; x < rle.PageWidth();) {
+            short a = static_cast<short>(x), b = 0;
+            const bool white = rle.GetXSectionForPoint(&a, &b, static_cast<short>(y)) != 0;
+            if (!white)
+                for (int k = a; k < b; ++k)
+                    image->bits()[static_cast<size_t>(y) * rle.PageWidth() + k] = 0;
+            x = std::max<int>(b, x + 1);
+        }
+    return image;
+}
 
 Figures RunPage(const NoteTruth& t)
 {
@@ -101,6 +127,9 @@ Figures RunPage(const NoteTruth& t)
     if (structure != PageStructureResult::Done)
         return f;
     c.locPage.Clear();
+    std::shared_ptr<vireo::Image> picture = RecognizerImage(c.crle);
+    vireo::Vireo recognizer(picture, nullptr);
+    c.locPage.m_pVireo = &recognizer;
     const PageDescr& page = *c.pageDescr;
     const int width = c.pageHeader.width;
     std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
@@ -184,6 +213,20 @@ Figures RunPage(const NoteTruth& t)
                         ++f.plainEndsRight;
                 }
             }
+            if (st.beams[0] == 0 && st.beams[1] == 0) {
+                // The flags at the free end: the top of a stem up.
+                const bool top = st.flags[0] > 0 || (st.flags[1] == 0 && q.bottom - st.bottom > st.top - q.top);
+                CRect box(q.left, q.top, q.right, q.bottom), flag;
+                const int n = c.CheckForFlag(box, top, flag, params);
+                const int want = st.flags[0] + st.flags[1];
+                if (want > 0) {
+                    ++f.flagged;
+                    f.flagsRight += n == want;
+                } else {
+                    ++f.unflagged;
+                    f.unflaggedRight += n == 0;
+                }
+            }
         }
     }
     if (std::getenv("QN_NOTE_PAGES_DEBUG"))
@@ -201,16 +244,17 @@ double Percent(int a, int b)
 
 // The figures of docs/recognition-accuracy.md, per page kind: stems found,
 // their extent right, sticks on stems, beam ends found, beam counts right,
-// plain ends right (percent).
+// plain ends right, flag counts right, unflagged stems without flags
+// (percent).
 struct Recorded
 {
     const char* kind;
-    double found, extent, precision, beamEnds, beamCounts, plainEnds;
+    double found, extent, precision, beamEnds, beamCounts, plainEnds, flags, noFlags;
 };
 const Recorded kRecorded[] = {
-    {"clean", 100.0, 52.0, 79.7, 96.1, 83.1, 100.0},
-    {"noise", 100.0, 48.0, 77.8, 83.1, 70.1, 100.0},
-    {"blur", 99.0, 61.5, 80.0, 95.9, 83.6, 100.0},
+    {"clean", 100.0, 52.0, 79.7, 96.1, 83.1, 100.0, 45.4, 100.0},
+    {"noise", 100.0, 48.0, 77.8, 83.1, 70.1, 100.0, 36.3, 100.0},
+    {"blur", 99.0, 61.5, 80.0, 95.9, 83.6, 100.0, 44.4, 100.0},
 };
 
 TEST(NotePages, SticksAndFirstBeamsAgainstLilyPond)
@@ -224,16 +268,20 @@ TEST(NotePages, SticksAndFirstBeamsAgainstLilyPond)
                     f.found, f.extent,
                     f.sticks, f.sticksOnStems, f.beamEnds, f.beamEndsFound, f.beamCounts, f.plainEnds,
                     f.plainEndsRight);
-        const double got[6] = {Percent(f.found, f.stems),           Percent(f.extent, f.found),
+        const double got[8] = {Percent(f.found, f.stems),           Percent(f.extent, f.found),
                                Percent(f.sticksOnStems, f.sticks), Percent(f.beamEndsFound, f.beamEnds),
-                               Percent(f.beamCounts, f.beamEnds),  Percent(f.plainEndsRight, f.plainEnds)};
+                               Percent(f.beamCounts, f.beamEnds),  Percent(f.plainEndsRight, f.plainEnds),
+                               Percent(f.flagsRight, f.flagged),   Percent(f.unflaggedRight, f.unflagged)};
         std::printf("  %%: found %.1f extent %.1f precision %.1f beam ends %.1f beam counts %.1f plain ends %.1f\n",
                     got[0], got[1], got[2], got[3], got[4], got[5]);
+        std::printf("  flags: %d / %d flagged stems counted right, %d / %d unflagged stems without flags\n",
+                    f.flagsRight, f.flagged, f.unflaggedRight, f.unflagged);
         for (const Recorded& r : kRecorded) {
             if (t.kind != r.kind)
                 continue;
-            const double want[6] = {r.found, r.extent, r.precision, r.beamEnds, r.beamCounts, r.plainEnds};
-            for (int i = 0; i < 6; ++i)
+            const double want[8] = {r.found,      r.extent,    r.precision, r.beamEnds,
+                                    r.beamCounts, r.plainEnds, r.flags,     r.noFlags};
+            for (int i = 0; i < 8; ++i)
                 EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
         }
     }
@@ -244,7 +292,8 @@ bool operator==(const Figures& a, const Figures& b)
     return a.staves == b.staves && a.stems == b.stems && a.found == b.found && a.extent == b.extent &&
            a.sticks == b.sticks && a.sticksOnStems == b.sticksOnStems && a.beamEnds == b.beamEnds &&
            a.beamEndsFound == b.beamEndsFound && a.beamCounts == b.beamCounts && a.plainEnds == b.plainEnds &&
-           a.plainEndsRight == b.plainEndsRight;
+           a.plainEndsRight == b.plainEndsRight && a.flagged == b.flagged && a.flagsRight == b.flagsRight &&
+           a.unflagged == b.unflagged && a.unflaggedRight == b.unflaggedRight;
 }
 
 // Four workers, each with its own context, read the pages at once and

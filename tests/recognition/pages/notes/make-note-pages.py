@@ -10,7 +10,7 @@ the stem) of that end (its beams).  The 300-dpi page also gets
 noisy and blurred copies.  truth.txt lists per page file:
 
   page <file> <dpi> <kind>
-  stem <left> <top> <right> <bottom> <beams at top> <beams at bottom>
+  stem <left> <top> <right> <bottom> <beams at top> <beams at bottom> <flags at top> <flags at bottom>
 
 Needs lilypond and ImageMagick's convert.  Run from anywhere:
   tests/recognition/pages/notes/make-note-pages.py
@@ -97,6 +97,51 @@ def beams_at(blue, box, end, reach):
     return best
 
 
+def flags_at(green, box, spacing):
+    """The flags on a stem, at its top and at its bottom: the green strokes
+    crossing the columns a third to a half of a spacing right of it, within
+    the stem's height and a spacing beyond."""
+    x0, y0, x1, y1 = box
+    reach = int(spacing)
+    best, rows_seen = 0, []
+    for x in range(x1 + int(spacing / 3), x1 + int(spacing / 2) + 1):
+        count, inside = 0, False
+        for y in range(y0 - reach, y1 + reach):
+            b = bit(green, x, y)
+            if b and not inside:
+                count += 1
+                rows_seen.append(y)
+            inside = b
+        best = max(best, count)
+    if best == 0:
+        return 0, 0
+    # The half of the stem the strokes mostly lie in.
+    middle = sorted(rows_seen)[len(rows_seen) // 2]
+    return (best, 0) if middle < (y0 + y1) / 2 else (0, best)
+
+
+# The flags of the flagged stems of notes.ly in reading order (system by
+# system, left to right): their number, at the top (stem up) when positive,
+# at the bottom (stem down) when negative.
+FLAGS = [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2]
+
+
+def number_flags(rows, staves):
+    """Gives each flagged stem its flags from FLAGS in reading order; the
+    green outline only tells which stems carry flags."""
+    def system(box):
+        mid = (box[1] + box[3]) / 2
+        return min(range(len(staves)), key=lambda k: abs(mid - (staves[k][2][0] + staves[k][2][-1]) / 2))
+    flagged = sorted((i for i, r in enumerate(rows) if r[3] or r[4]), key=lambda i: (system(rows[i][0]), rows[i][0][0]))
+    if len(flagged) != len(FLAGS):
+        raise SystemExit("flagged stems: %d, expected %d" % (len(flagged), len(FLAGS)))
+    out = list(rows)
+    for i, n in zip(flagged, FLAGS):
+        b, top, bottom, ftop, fbottom = out[i]
+        out[i] = (b, top, bottom, max(n, 0), max(-n, 0))
+    return out
+
+
 def main():
     truth = []
     with tempfile.TemporaryDirectory() as work:
@@ -112,9 +157,12 @@ def main():
             run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
             red = mask(base + "-c.png", "red", base + "-red.pbm")
             blue = mask(base + "-c.png", "blue", base + "-blue.pbm")
+            green = mask(base + "-c.png", "lime", base + "-green.pbm")
             spacing = [(ys[-1] - ys[0]) / max(1, len(ys) - 1) for _, _, ys in pages.to_pixels(staves, dpi)][0]
             reach = int(3 * spacing)
-            rows = [(b, beams_at(blue, b, "top", reach), beams_at(blue, b, "bottom", reach)) for b in stems(red)]
+            rows = [(b, beams_at(blue, b, "top", reach), beams_at(blue, b, "bottom", reach)) + flags_at(green, b, spacing)
+                    for b in stems(red)]
+            rows = number_flags(rows, pages.to_pixels(staves, dpi))
             for kind, extra in (("clean", ()),
                                 ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
                                 ("blur", ("-blur", "0x1.5"))):
@@ -125,8 +173,8 @@ def main():
         out.write("# Made by make-note-pages.py from notes.ly; see there for the format.\n")
         for tif, dpi, kind, rows in truth:
             out.write("page %s %d %s\n" % (tif, dpi, kind))
-            for (x0, y0, x1, y1), top, bottom in rows:
-                out.write("stem %d %d %d %d %d %d\n" % (x0, y0, x1, y1, top, bottom))
+            for (x0, y0, x1, y1), top, bottom, ftop, fbottom in rows:
+                out.write("stem %d %d %d %d %d %d %d %d\n" % (x0, y0, x1, y1, top, bottom, ftop, fbottom))
 
 
 if __name__ == "__main__":
