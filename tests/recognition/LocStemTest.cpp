@@ -333,6 +333,12 @@ TEST(LocNote, HeadExtentFromEitherEnd)
         w[i] = v[15 - i];
     EXPECT_EQ(CLocNote::MeasureHeadExtent(w, 16, 12, 12, true), 11);
     EXPECT_EQ(CLocNote::MeasureHeadExtent(v, 0, 12, 12, false), 0);
+    // Wider than 4/3 of the expected width: a valley ends it early.  The
+    // threshold is 7; the column of 7 has six higher neighbours.
+    short u[20] = {9, 9, 9, 9, 9, 9, 7, 9, 9, 9, 9, 9, 5, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(CLocNote::MeasureHeadExtent(u, 20, 6, 12, false), 7);
+    u[6] = 9;
+    EXPECT_EQ(CLocNote::MeasureHeadExtent(u, 20, 6, 12, false), 13);
 }
 
 TEST(LocStem, ABadNoteIndexFailsOnlyItsPage)

@@ -45,7 +45,8 @@ struct NoteDrawing
     }
     // A ring shaped like an engraved open head: an ellipse of half axes
     // rx, ry tilted up to the right by `angle` degrees without a narrower
-    // hole of half axes hx, hy tilted by `holeAngle`.
+    // hole of half axes hx, hy tilted by `holeAngle` (none when hx is 0: a
+    // solid head).
     void HeadRing(int cx, int cy, double rx, double ry, double angle, double hx, double hy, double holeAngle) const
     {
         auto inside = [](double dx, double dy, double a, double b, double degrees) {
@@ -57,7 +58,7 @@ struct NoteDrawing
         const int reach = static_cast<int>(std::ceil(std::max(rx, ry)));
         for (int y = cy - reach; y <= cy + reach; ++y)
             for (int x = cx - reach; x <= cx + reach; ++x)
-                if (inside(x - cx, y - cy, rx, ry, angle) && !inside(x - cx, y - cy, hx, hy, holeAngle))
+                if (inside(x - cx, y - cy, rx, ry, angle) && (hx <= 0 || !inside(x - cx, y - cy, hx, hy, holeAngle)))
                     page.Set(x, y);
     }
     // A band whose upper edge runs from (x0, y0) to (x1, y1) (x1 included),

@@ -163,3 +163,36 @@ TEST(Notehead, TheNetCheckWithoutANetworkChangesNothing)
     EXPECT_TRUE(n.Recognize(1, 131, Candidate(412, 150), {}, {}, p.params()));
     EXPECT_EQ(n.m_bSolid, 0);
 }
+
+TEST(Notehead, SolidAndOpenHeadsAtThreeResolutions)
+{
+    // Line spacings of 150, 300 and 600 dpi pages: heads of 1.3 x 1 spacing
+    // in the space above the middle line, the stem at their right.
+    for (int s : {10, 20, 40}) {
+        for (bool open : {false, true}) {
+            NotePage::Options o;
+            o.spacing = s;
+            o.top = 2 * s;
+            o.lineRows = std::max(1, s / 10);
+            o.height = 12 * s;
+            o.width = 40 * s;
+            o.quarterWidth = o.halfWidth = (13 * s + 5) / 10;
+            const int cx = 20 * s, cy = o.top + 3 * s / 2;   // between lines 2 and 3
+            const double rx = 0.65 * s, ry = 0.5 * s;
+            // The stem's right edge on the head's right edge, as engraved.
+            const int stemWidth = std::max(1, s / 7);
+            const int stemLeft = cx + static_cast<int>(rx) + 1 - stemWidth;
+            NotePage p(o, [&](NoteDrawing& d) {
+                if (open)
+                    d.HeadRing(cx, cy, rx, 0.95 * ry, 20, 0.45 * s, 0.17 * s, 35);
+                else
+                    d.HeadRing(cx, cy, rx, 0.95 * ry, 20, 0, 0, 0);
+                d.page.Fill(stemLeft, cy - 3 * s, stemLeft + stemWidth, cy + 1);
+            });
+            CLocNote n(&p.loc());
+            const CRect candidate(stemLeft - o.quarterWidth, cy - s / 2, stemLeft, cy + s / 2 + 1);
+            EXPECT_TRUE(n.Recognize(1, 133, candidate, {}, {}, p.params())) << s << " " << open;
+            EXPECT_EQ(n.m_bSolid, open ? 0 : 1) << s << " " << open;
+        }
+    }
+}
