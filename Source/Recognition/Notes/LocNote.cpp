@@ -71,22 +71,27 @@ CLocNote::CLocNote(const CLocPage* page, const CRect& rect, int pitch, unsigned 
     m_nVisiting = visiting;
 }
 
-void CLocNote::Clear()
+void CLocNote::ResetHead()
 {
     const CRect empty(0, 0, 0, 0);
     m_bSolidByNet = 0;
-    m_bRecognized = 0;
-    m_rcNoteHead = empty;
     m_bLeft = 0;
     m_bSolid = 0;
     m_dSureness = 0.0;
-    m_nEMFPitch = 0;
     m_rcAccidental = empty;
     m_dwAccidental = kNoAccidental;
     m_bAccReRecog = 0;
     m_nNumDots = 0;
     m_rcDots = empty;
     m_nVisiting = 0;
+}
+
+void CLocNote::Clear()
+{
+    ResetHead();
+    m_bRecognized = 0;
+    m_rcNoteHead.SetRectEmpty();
+    m_nEMFPitch = 0;
     m_bNetCheck = 0;
     m_bGraceCheck = 0;
     m_bOpenCandidate = 0;
@@ -94,20 +99,10 @@ void CLocNote::Clear()
 
 void CLocNote::SetWholeNoteHead(int pitch, const CRect& rect)
 {
-    const CRect empty(0, 0, 0, 0);
+    ResetHead();
     m_nEMFPitch = pitch;
     m_rcNoteHead = rect;
     m_bRecognized = 1;
-    m_bSolidByNet = 0;
-    m_bLeft = 0;
-    m_bSolid = 0;
-    m_dSureness = 0.0;
-    m_dwAccidental = kNoAccidental;
-    m_rcAccidental = empty;
-    m_bAccReRecog = 0;
-    m_nNumDots = 0;
-    m_rcDots = empty;
-    m_nVisiting = 0;
 }
 
 void CLocNote::SetDots(int count, const CRect& rect)

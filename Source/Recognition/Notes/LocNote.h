@@ -84,6 +84,10 @@ public:
     int32_t m_bOpenCandidate;
 
 private:
+    // The findings about a head (side, solidity, sureness, accidental,
+    // dots, marker) back to none.
+    void ResetHead();
+
     const CLocPage* m_pPage;
 };
 
