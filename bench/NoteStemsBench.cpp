@@ -1,7 +1,8 @@
 // Speed of the first note stages of one page: the stick finder over every
 // stave, the first beams of every stick (by projections and by the
 // first-beam recognizer) and the flag search at the free end of every
-// unbeamed stick, on the engraved note page of the tests (Letter, 300 dpi).
+// unbeamed stick, on the engraved note page of the tests and on the dense
+// piano page of the staff tests (Letter, 300 dpi).
 // The staff detection runs once outside the timed loop.  Without a loaded
 // flag network the flag search ends after the outline, before the one
 // network call per stem.
@@ -23,9 +24,9 @@
 
 namespace {
 
-void BM_SticksBeamsFlags_Letter300(benchmark::State& state)
+void SticksBeamsFlags(benchmark::State& state, const char* file)
 {
-    qn::IMGSTRUCT* page = bench::PageOfSize("notes/notes-300.tif", 2550, 3300, 300);
+    qn::IMGSTRUCT* page = bench::PageOfSize(file, 2550, 3300, 300);
     if (page == nullptr) {
         state.SkipWithError("the test page is missing");
         return;
@@ -43,8 +44,10 @@ void BM_SticksBeamsFlags_Letter300(benchmark::State& state)
     for (int i = 0; i < qn::CLocStaveParams::kTraceBuffers; ++i)
         pointers[i] = buffers[static_cast<size_t>(i)].data();
     int sticks = 0, beams = 0, flags = 0;
+    // The page's staves are made once, as in a run; each round finds the
+    // sticks of every stave afresh.
+    context.locPage.Clear();
     for (auto _ : state) {
-        context.locPage.Clear();
         sticks = beams = flags = 0;
         for (int k = 0; k < context.pageDescr->staveCount; ++k) {
             if (!qn::RunStaveSticks(context, k, pointers, length))
@@ -73,7 +76,19 @@ void BM_SticksBeamsFlags_Letter300(benchmark::State& state)
     context.ReleasePageBlocks();
     qn::FreeImg(page);
 }
+
+void BM_SticksBeamsFlags_Letter300(benchmark::State& state)
+{
+    SticksBeamsFlags(state, "notes/notes-300.tif");
+}
 BENCHMARK(BM_SticksBeamsFlags_Letter300)->Unit(benchmark::kMillisecond);
+
+// The dense 12-stave piano page of the staff tests.
+void BM_SticksBeamsFlags_Piano300(benchmark::State& state)
+{
+    SticksBeamsFlags(state, "piano-300.tif");
+}
+BENCHMARK(BM_SticksBeamsFlags_Piano300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
