@@ -22,6 +22,8 @@ class Image;
 
 namespace qn {
 
+class CLocStaveParams;
+
 struct IMGSTRUCT;
 struct tagBITMAPINFO;
 class CRecogThreadWorker;
@@ -214,6 +216,78 @@ public:
     int SetMeasureRectangles(short m, QNRECT* rects, const short (*row)[kBarlineValues]);
     // The measure's traces into buffers 1 to 3, merged into buffer 0.
     int GetTracesInMeasure(short** buffers, QNRECT* rects);
+
+    // --- Note traces and rectangle helpers (Notes/NoteTraces.cpp) -------------
+    // The rectangle lists above as the note routines read them: [0] end,
+    // [3] the current entry, QNRECT entries from 4 in ascending left then
+    // top, at most kNoteTraceListValues values.  A marked entry (a trace an
+    // accidental used) has its top and bottom negated and its width in the
+    // low byte of its third value, the mark in the high byte.  Every read
+    // and write stays inside the list whatever its header says.
+    static constexpr int kNoteTraceListValues = 3000;
+    // True when no trace, shrunk by (d + 2) / 4 on every side, meets r.
+    bool InThisStaveTrace(const QNRECT* r, const short* list, short d) const;
+    // True when no trace meets r narrowed by u left and right and widened by
+    // u at the top and bottom.
+    bool NoteNotInATrace(const QNRECT* r, const short* list) const;
+    bool NotInATrace(const QNRECT* r, const short* list) const;
+    // Takes the current entry out of the list; false when there is none.
+    bool RemoveTraceFromList(short* list) const;
+    // True when an earlier trace stands beside the current one as a flag's
+    // stick would.
+    bool CheckIfFlagStick(const short* list, short h, short d) const;
+    // Restores the marked entries within 16 d left of x (deleting those
+    // whose mark is listed in a or b when del is set); always true.
+    bool CorrectTraces(short* list, short d, short x, const short* a, const short* b, bool del) const;
+    // Pulls r's top or bottom in where a trace meets it.
+    void CorrectTrace(QNRECT* r, const short* list) const;
+    // Grows r up (unless mode 1) and down (unless mode 2) by bands of b rows
+    // while the ink above or below stays a stroke, then trims it against the
+    // lists in trace buffers 1 and 6.
+    void CorrectBrokenTrace(int mode, QNRECT* r, int unused1, int unused2, short b, short** traceBuffers) const;
+    // Per column x0 <= x < x1 the length of the black vertical run through
+    // (x, y), 0 for white; with the largest and smallest of them.
+    void GetSampleProjectionYconst(short x0, short x1, short y, short* buffer, short* max, short* min) const;
+    void GetSampleProjectionYconstT(short x0, short x1, short y, short* buffer, short* max, short* min, short gap,
+                                    short reach) const;
+    void GetSkewSampleProjection(QNRECT r, short* buffer, short* max, short* min, short direction) const;
+    static short ux_FindVal_max_toleft(const short* profile, short start, short target, short tolerance);
+    // Overlap of r2 with r1 in per mille of r1's area; 0 when they do not
+    // collide (or r1 has no area).
+    static int CheckIfRectColission(const QNRECT* r1, const QNRECT* r2);
+    static void RectangleAdd(QNRECT* out, QNRECT a, QNRECT b);
+    static bool IsPointInsideRect(int x, int y, const QNRECT* r);
+
+    // --- Flags at a stem end (Notes/RecogFlags.cpp) -------------------------
+    // Flags are looked for right of the stem; top: they hang from its top.
+    // The number of flags (0 to 5) from the outline and the flag network;
+    // only the network's answers for one to five flags count.
+    int CheckForFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params) const;
+    // The number of dense bands next to the stem end (0 to 5), without the
+    // network.
+    int CheckForFlagBeamLike(CRect& stem, bool top, CRect& flag, CLocStaveParams& params) const;
+    // Whether the stem recognition counts flags by their bands (hidden
+    // setting 520, off by default).
+    static bool UseBeamLikeFlags();
+    // The flags of a flag-network answer: one to five for its five flag
+    // classes, none for anything else.
+    static int FlagsOfNetAnswer(int type);
+    void NormalizeBuffer(short* values, int n, int limit, bool clean) const;
+    int CheckForNFlag(CRect& stem, bool top, CRect& flag, CLocStaveParams& params, const short* profile) const;
+    bool LookForNFlag(int& pos, int n, QNRECT& block, const short* profile, CLocStaveParams& params, int stemWidth,
+                      bool top) const;
+    bool FinalFlagLookingFor(QNRECT& block, int peak, int peakValue, int stemWidth, CLocStaveParams& params,
+                             bool top) const;
+    bool FindPotentialFlag(const CRect& stem, bool top, CRect& flag, CLocStaveParams& params) const;
+    bool GetFlagProjection(const vireo::Rect& probe, const CRect& stem, CLocStaveParams& params) const;
+    // Run lengths right of column x (at least from xmin) of rows firstRow
+    // to lastRow into out.
+    void GetSampleProyectionXConst_xmin(int x, int firstRow, int lastRow, int xmin, short* out) const;
+    static int GetNextLocalMax(const short* values, int from, int end, int tolerance);
+    static int GetNextLocalMin(const short* values, int from, int end, int tolerance);
+    static int CalculateDelta(const short* values, int first, int end);
+    static int GetValPos(const short* values, int n, int v);
+    static int GetValLen(const short* values, int n);
 
     // Scratch of the barline detection.
     short barTraces[2 * 99 + 1] = {};

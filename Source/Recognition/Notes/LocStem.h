@@ -1,10 +1,21 @@
-// One recognition stem: its vertical stick, everything attached to it and
-// its notes (at most 16).  So far the record with its copy and dump; its
-// recognition comes with the stem recognizers.
+// One recognition stem: a vertical stick of a recognition stave with
+// everything the recognizer attaches to it: the noteheads beside it (at most
+// 16 slots, 15 of them for recognition, the 16th for whole-note heads), the
+// candidate head positions along it, the first beam and the beams at each
+// end, flags, dots, articulation marks and the ledger lines it crosses.  All
+// storage is inside the stem; a stave's 256 stems are built once and reused
+// through Clear and assignment.
+//
+// Recognition pitch: one step per line or space, rising upwards; on a
+// five-line stave the bottom line is 128 and the top line 136.
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/Notes/LocBeam.h"
 #include "Recognition/Notes/LocNote.h"
+#include "Score/Chunks/NoteValues.h"
+#include "vireo/Geometry.h"
 
 #include <cstdint>
 #include <string>
@@ -12,41 +23,147 @@
 namespace qn {
 
 class CLocPage;
+class CLocStaveParams;
 
 class CLocStem
 {
 public:
+    enum TVertDirection : int32_t
+    {
+        UPPER = 0,
+        LOWER = 1
+    };
+    enum THorzDirection : int32_t
+    {
+        LEFT = 0,
+        RIGHT = 1,
+        BOTH = 2   // operations that look at both sides at once
+    };
+
+    struct TNoteTry
+    {
+        CRect rcNote{0, 0, 0, 0};
+        THorzDirection dir = LEFT;
+        int32_t nPitch = 0;
+    };
+
+    struct TBeamsInfo
+    {
+        int32_t numBeams[2] = {0, 0};
+        int32_t yStart = 0;
+        int32_t yEnd[2] = {0, 0};
+        int32_t nThickness = 0;
+        double dSlope = 0.0;
+    };
+
+    using TCollisions = int32_t[16];
+
     static constexpr int kMaxNotes = 16;
-    static constexpr int kMaxLedgerLines = 16;
+    static constexpr int kMaxRecognizedNotes = 15;
+    static constexpr int kMaxNoteTries = 56;
+    static constexpr int kMaxArticulations = 16;
 
     CLocStem() : CLocStem(nullptr, true) {}
-    CLocStem(const CLocPage* page, bool clear);
+    // With init the page is given to the stem, its first beams and notes and
+    // the stem is cleared; without it the owner calls SetLocPage and Clear.
+    CLocStem(const CLocPage* page, bool init);
+    // A stem for a note of the neural recognizer, by its note value.
+    CLocStem(const CLocPage* page, ENF_DURATION duration, TVertDirection dir);
+    CLocStem(const CLocStem& other);
+    // Every field but the localizer tries; the pitch list of the copy points
+    // into the copy.
+    CLocStem& operator=(const CLocStem& other);
 
     void Clear();
-    void SetPage(const CLocPage* page) { m_pLocPage = page; }
+    void SetLocPage(const CLocPage* page);
+    void SetPage(const CLocPage* page) { SetLocPage(page); }
     const CLocPage* GetPage() const { return m_pLocPage; }
-    // Note i (0..15); other numbers raise CLocExc_BadNumNote.
+
+    // --- Notes ------------------------------------------------------------
+    CLocNote& GetEmptyLocNote();
+    int EmptyLocNote();
+    // Note slot i (0..15); other numbers raise CLocExc_BadNumNote(i).
     const CLocNote& GetLocNote(int i) const;
     CLocNote& GetLocNote(int i);
+    void InsertNote(const CLocNote& note, bool recalc);
+    // Removes note n (0 <= n < the notes in use); with fromPitchList also
+    // from the pitch list, which stays aimed at the notes that move.
+    void RemoveNote(int n, bool fromPitchList);
+    void RemoveNotesOneKind(int keepSolid);
+    int GetNumNotes(THorzDirection side) const;
+    int GetNumNotesRecognizedBySolidVireoNet() const;
+    bool HasLeftSolidNote() const;
+    bool HasRightSolidNote() const;
     bool HasNote(int pitch) const;
-    std::string toString(int indent, bool multiLine) const;
+    int GetNearestNote(int pitch) const;
+    void InsertWholeNoteHead(int pitch, const CRect& rc);
+    void AddNoteTry(const CRect& rc, int pitch, THorzDirection side);
+    void AddNetNoteTry(const CRect& rc, int pitch, THorzDirection side);
+    bool IsInMeasure(const QNRECT* rc) const;
+    // The union of the noteheads (and of them with their accidentals), and
+    // the full box grown by them.
+    void RecalculateNoteRects();
+    // The pitch list in order of falling pitch over the notes in use.
+    void RebuildPitchList();
+    // Index of the note the pitch-list entry k points at; -1 when none.
+    int PitchListIndex(int k) const;
 
+    // --- Beams (LocStemBeams.cpp) -----------------------------------------------
+    void RecognizeFirstBeams(CLocStaveParams& params, bool useRecognizer);
+    CLocBeam& GetFirstBeam(TVertDirection end);
+    const CLocBeam& GetFirstBeam(TVertDirection end) const { return m_FirstBeams[end]; }
+    CLocBeam ChooseBetterBeam(const CLocBeam& found, const CLocBeam& other, TVertDirection end,
+                              CLocStaveParams& params) const;
+    bool SetBeam(int y, int xLeft, int xRight, int thickness, double slope, TVertDirection end);
+    void RemoveBeam(TVertDirection end);
+    void RecognizeRestBeamsInDir(TVertDirection end, CLocStaveParams& params);
+    void RecognizeRestBeamsInFlippedStem(TVertDirection end, CLocStaveParams& params);
+    void CorrectNumBeams(CLocStaveParams& params, TVertDirection end);
+    bool FindBreak(int onePass, int yFrom, int yTo, int xLeft, int xRight, int& yFirst, int& yLast) const;
+    int GetLengthNextBeam(int x, int y, int thickness, double slope, int step, CLocStaveParams& params) const;
+    bool GetBeamInfo(TVertDirection end, THorzDirection side, int& x, int& yA, int& yB) const;
+    bool GetSingleBeamInfo(TVertDirection end, THorzDirection side, int& x, int& yA, int& yB, int k) const;
+    vireo::Rect GetStemPartAdjacentToBeam(TVertDirection end, THorzDirection side) const;
+
+    std::string toString(int indent, bool oneLine) const;
+
+    int32_t m_bRecognized;
     int32_t m_bDuplicated;
     CRect m_rcVertStick;
     CRect m_rcFull;
-    CRect m_rcNotes;
-    int32_t m_nFirstEmptyNote;
+    TVertDirection m_dirStem;
+    TBeamsInfo m_aBeams[2];
+    CLocBeam m_FirstBeams[2];
+    TNoteTry m_aNotesTries[kMaxNoteTries];
+    int32_t m_nNumNotesTries;
+    TNoteTry m_aNetNotesTries[kMaxNoteTries];
+    int32_t m_nNumNetNotesTries;
     CLocNote m_LocNotes[kMaxNotes];
+    CLocNote* m_apLocNotesByPitch[kMaxNotes];
+    int32_t m_nFirstEmptyNote;
+    CRect m_rcNotes;
+    CRect m_rcNotesAcc;
+    int32_t m_bSolidNotes;
+    int32_t m_bIsWholeNoteStem;
+    int32_t m_nNumNotes[2];
     int32_t m_nNumLedgerLines;
     CRect m_rcLedgerLines;
+    int32_t m_nNumDots;
+    int32_t m_xMaxDots;
+    CRect m_rcArticulation[kMaxArticulations];
     int32_t m_nArticulation;
-    CRect m_rcArticulation[16];
     int32_t m_bFlagNormal;
     int32_t m_nNumFlags;
     CRect m_rcFlag;
     int32_t m_bInsertedToEMF;
+    uint8_t m_bQuickRecognition;
 
 private:
+    // One attempt at the first beam of an end from row y0 (searching at
+    // most g rows toward the notes).
+    bool RecognizeFirstBeamAt(TVertDirection end, int y0, int g, const CRect& box, CLocStaveParams& params);
+    void CopyFrom(const CLocStem& other);
+
     const CLocPage* m_pLocPage;
 };
 

@@ -477,3 +477,24 @@ void CLocPage::AddGuitar(int stave, CRect& r)
 }
 
 } // namespace qn
+
+namespace qn {
+
+bool CLocPage::IsDynamic(const CRect& r, CRect* mark) const
+{
+    const CLocMgr* marks[] = {&m_pedalPed, &m_pedalStar, &m_dynPPPP, &m_dynPPP, &m_dynPP,  &m_dynP,  &m_dynMP,
+                              &m_dynFP,    &m_dynMF,     &m_dynF,    &m_dynFF,  &m_dynFFF, &m_dynFFFF, &m_dynSF,
+                              &m_dynSFZ};
+    for (const CLocMgr* m : marks)
+        for (int i = 0; i < m->GetSymbolCount(); ++i) {
+            const CRect& s = m->GetSymbol(i)->rect;
+            if (s.left < r.right && r.left < s.right && s.top < r.bottom && r.top < s.bottom) {
+                if (mark != nullptr)
+                    *mark = s;
+                return true;
+            }
+        }
+    return false;
+}
+
+} // namespace qn

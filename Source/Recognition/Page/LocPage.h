@@ -98,6 +98,8 @@ public:
     bool IsTimeSignature(const vireo::Rect& r, int threshold) const { return m_mgrTimeSign.IsSymbol(r, threshold); }
     bool IsAll8(const CRect& r) const { return m_ottava.IsAll8(r); }
     bool IsText(const vireo::Rect&) const { return false; }
+    // The first pedal or dynamic mark meeting r, into mark when given.
+    bool IsDynamic(const CRect& r, CRect* mark) const;
     void AddGuitar(int stave, CRect& r);
 
     CRLE* GetRLE() const { return m_pRLE; }

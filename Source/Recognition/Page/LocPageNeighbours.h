@@ -1,5 +1,5 @@
 // The least of the page's neighbours that are not built yet: the small
-// symbol managers, the beam, key and time managers, the stick finders,
+// symbol managers, the beam, key and time managers,
 // arpeggios, pedals, dynamics, arches, single digits and ottavas.  Each has
 // its real name and the interface the page and the barline stage call; the
 // managers write each symbol by recording it with the builder, the others
@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Mac/MacMFC/Core/Geometry.h"
+#include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocMgr.h"
 #include "vireo/Geometry.h"
 
@@ -79,24 +80,6 @@ public:
     // Frees the array of beam pages.
     void ClearBeamPages();
     std::vector<int> m_aWork;   // the work buffer
-};
-
-// Stem candidates of a page.
-class CLocStick
-{
-public:
-    CLocStick(CRLE* rle, CStaffCuts* cuts, CLocPage* page, int extraLength = 0)
-        : m_pRLE(rle), m_pCuts(cuts), m_pLocPage(page), m_nExtraLength(extraLength)
-    {
-    }
-    void Clear() { m_sticks.clear(); }
-    std::vector<vireo::Rect> m_sticks;
-
-private:
-    CRLE* m_pRLE;
-    CStaffCuts* m_pCuts;
-    CLocPage* m_pLocPage;
-    int m_nExtraLength;
 };
 
 // Arpeggio marks.

@@ -1,6 +1,7 @@
 #include "Recognition/Page/LocStave.h"
 
 #include "Mac/MacMFC/Core/VireoUtil.h"
+#include "Recognition/Notes/LocStick.h"
 #include "Recognition/Page/LocExc.h"
 #include "Recognition/Page/LocPage.h"
 #include "Recognition/PageDescr.h"
@@ -238,6 +239,23 @@ void CLocStave::StoreThickStick(const vireo::Rect& r)
         m_aThickSticks[m_nNumThickSticks++] = r;
 }
 
+void CLocStave::StoreSticks(const CLocStick& narrow, const CLocStick& wide, bool useRecognizer)
+{
+    for (int i = 0; i < wide.GetNumSticks(); ++i) {
+        const QNRECT& q = wide.GetStick(i);
+        if (q.right > q.left && q.bottom > q.top)
+            StoreThickStick(vireo::Rect{q.left, q.top, q.right - q.left, q.bottom - q.top});
+    }
+    for (int i = 0; i < narrow.GetNumSticks() && m_nFirstEmptyStem < kSlots; ++i) {
+        const QNRECT& q = narrow.GetStick(i);
+        if (q.right > q.left && q.bottom > q.top)
+            InsertStem(CRect(q.left, q.top, q.right, q.bottom));
+    }
+    for (int k = 0; k < m_nFirstEmptyStem; ++k)
+        m_LocStems[k].RecognizeFirstBeams(m_LocStaveParams, useRecognizer);
+    m_bSortedValid = false;
+}
+
 bool CLocStave::LinesAt(int x, int& first, int& last) const
 {
     const StaveDescr* d = m_LocStaveParams.m_pStaveDescr;
@@ -321,7 +339,7 @@ std::string CLocStave::toString(int indent, bool multiLine) const
     std::string s;
     for (int k = 0; k < m_nFirstEmptyStem; ++k) {
         s += tabs + "Stem " + std::to_string(k) + (multiLine ? ":\n" : ": ");
-        s += m_LocStems[k].toString(indent + 1, multiLine);
+        s += m_LocStems[k].toString(indent + 1, !multiLine);
         if (!multiLine)
             s += "\n";
     }

@@ -15,6 +15,7 @@
 namespace qn {
 
 class CLocPage;
+class CLocStick;
 
 class CLocStave
 {
@@ -47,6 +48,11 @@ public:
     const CLocStem* GetNearestLocStem(const CPoint& pt) const;
 
     void StoreThickStick(const vireo::Rect& r);
+    // The sticks of the stave's two finders: the wide finder's become thick
+    // sticks, the narrow finder's stems (each while slots are left; sticks
+    // without width or height are skipped), then every stem's first beams
+    // are recognized.
+    void StoreSticks(const CLocStick& narrow, const CLocStick& wide, bool useRecognizer);
 
     bool Contains(const CRect& r, int margin) const;
     bool Intersects(const vireo::Rect& r) const;

@@ -20,6 +20,7 @@ void CLocStaveParams::Clear()
 {
     m_bSet = 0;
     m_ppTrBuf = nullptr;
+    m_nTrBufLength = 0;
     m_pStaveDescr = nullptr;
     m_pTiff = nullptr;
     m_nStemWidth = 0;
@@ -94,6 +95,32 @@ short* CLocStaveParams::GetTrBuf(int n)
     if (n < 0 || n >= kTraceBuffers)
         throw CLocExc_BadStaveParamsTrBufNum(n);
     return m_ppTrBuf[n];
+}
+
+short* CLocStaveParams::GetTrBuf(int n, int need)
+{
+    short* buffer = GetTrBuf(n);
+    const int length = m_nTrBufLength > 0 ? m_nTrBufLength : (m_pTiff != nullptr ? m_pTiff->width : 0);
+    if (buffer == nullptr || need > length)
+        throw CLocExc_BadStaveParamsTrBuf();
+    return buffer;
+}
+
+int CLocStaveParams::GetLineSpacing() const
+{
+    return m_pStaveDescr != nullptr ? m_pStaveDescr->lineSpacing : 0;
+}
+
+int CLocStaveParams::GetLineThickness() const
+{
+    return m_pStaveDescr != nullptr ? m_pStaveDescr->lineThickness : 0;
+}
+
+int CLocStaveParams::GetLineCount() const
+{
+    if (m_pStaveDescr == nullptr || m_pStaveDescr->cutCount < 1)
+        return 0;
+    return std::clamp<int>(m_pStaveDescr->cuts[0].lineCount, 0, kMaxCutLines);
 }
 
 void CLocStaveParams::AddQuarterNoteWidth(int w)

@@ -34,6 +34,15 @@ public:
     CPoint GetTopLeft() const;
     CPoint GetTopRight() const;
     short* GetTrBuf(int n);
+    // Buffer n when it holds at least `need` values (m_nTrBufLength, or the
+    // page width when that is 0); else CLocExc_BadStaveParamsTrBuf.
+    short* GetTrBuf(int n, int need);
+    // The line spacing of the description, 0 without one.
+    int GetLineSpacing() const;
+    // The line-thickness value of the description, 0 without one.
+    int GetLineThickness() const;
+    // The line count of the first cut, 0 without a description.
+    int GetLineCount() const;
 
     void AddQuarterNoteWidth(int w);
     void AddHalfNoteWidth(int w);
@@ -62,6 +71,7 @@ public:
     int32_t m_nBeamThickness = 0, m_nBeamThicknessWeight = 0, m_nBeamThicknessSum = 0;
     int32_t m_nLinesProjectionMedian = 0;
     short** m_ppTrBuf = nullptr;
+    int32_t m_nTrBufLength = 0;   // values per trace buffer; 0: the page width
     double m_dSlope = 0.0;
 };
 

@@ -1,0 +1,325 @@
+// Stems and beams of an engraved page: the LilyPond page in pages/notes
+// (stems up and down, flags of 1 to 4, beams of 1 to 3 levels, level and
+// slanted; clean at 300 dpi, noisy and blurred) against the stems and beams
+// LilyPond drew, read from a render with coloured stems and beams
+// (make-note-pages.py).  Each page goes through the staff detection, the
+// stick finder over every stave (zone above, band, zone below), the
+// first-beam recognition of every stick and, on unbeamed stems, the flag
+// search with the trained flag network; the figures are those of
+// docs/recognition-accuracy.md, and a test fails when one drops by more
+// than a point.
+
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Notes/LocStem.h"
+#include "Recognition/Notes/LocStick.h"
+#include "Recognition/Notes/StaveSticksRun.h"
+#include "Recognition/Page/LocPage.h"
+#include "Recognition/Page/LocStave.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/Staff/PageStructureRun.h"
+#include "vireo/Image.h"
+#include "vireo/Vireo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qn {
+namespace {
+
+std::string NotePagesDir()
+{
+    return std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/notes/";
+}
+
+struct StemTruth
+{
+    int left, top, right, bottom;
+    int beams[2];   // at the top, at the bottom
+    int flags[2];   // at the top, at the bottom
+};
+
+struct NoteTruth
+{
+    std::string file;
+    int dpi = 300;
+    std::string kind;
+    std::vector<StemTruth> stems;
+};
+
+std::vector<NoteTruth> ReadNoteTruth()
+{
+    std::vector<NoteTruth> pages;
+    std::ifstream in(NotePagesDir() + "truth.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "page") {
+            NoteTruth t;
+            words >> t.file >> t.dpi >> t.kind;
+            pages.push_back(t);
+        } else if (tag == "stem" && !pages.empty()) {
+            StemTruth s{};
+            words >> s.left >> s.top >> s.right >> s.bottom >> s.beams[0] >> s.beams[1] >> s.flags[0] >> s.flags[1];
+            pages.back().stems.push_back(s);
+        }
+    }
+    return pages;
+}
+
+struct Figures
+{
+    int staves = 0;         // staves the staff detection found
+    int stems = 0;          // LilyPond's stems on the staves found
+    int found = 0;          // of them, met by a stick of their width (+/- 1 px)
+    int extent = 0;         // of those, both ends within s / 4
+    int sticks = 0;         // sticks the finder kept
+    int sticksOnStems = 0;  // of them, on a stem
+    int beamEnds = 0;       // stem ends of found stems with beams
+    int beamEndsFound = 0;  // of them, with a first beam recognized there
+    int beamCounts = 0;     // of them, with the first beam's count right
+    int plainEnds = 0;      // ends of found stems without beams
+    int plainEndsRight = 0; // of them, without a first beam
+    int flagged = 0;        // found unbeamed stems with flags
+    int flagsRight = 0;     // of them, with the flag count right
+    int unflagged = 0;      // found unbeamed stems without flags
+    int unflaggedRight = 0; // of them, with no flag counted
+};
+
+// The page as the recognizer reads it: 8-bit grey, ink 0, paper 255.
+std::shared_ptr<vireo::Image> RecognizerImage(const CRLE& rle)
+{
+    auto image = std::make_shared<vireo::Image>(rle.PageWidth(), rle.PageHeight(), vireo::Image::Grayscale8);
+    image->fill(0xFFFFFFFF);
+    for (int y = 0; y < rle.PageHeight(); ++y)
+        for (int x = 0; x < rle.PageWidth();) {
+            short a = static_cast<short>(x), b = 0;
+            const bool white = rle.GetXSectionForPoint(&a, &b, static_cast<short>(y)) != 0;
+            if (!white)
+                for (int k = a; k < b; ++k)
+                    image->bits()[static_cast<size_t>(y) * rle.PageWidth() + k] = 0;
+            x = std::max<int>(b, x + 1);
+        }
+    return image;
+}
+
+Figures RunPage(const NoteTruth& t)
+{
+    Figures f;
+    f.stems = static_cast<int>(t.stems.size());
+    IMGSTRUCT* image = LoadImg((NotePagesDir() + t.file).c_str());
+    if (image == nullptr)
+        return f;
+    CRecogRoutines c(nullptr);
+    const PageStructureResult structure = RunPageStructure(c, image, t.dpi);
+    FreeImg(image);
+    if (structure != PageStructureResult::Done)
+        return f;
+    c.locPage.Clear();
+    std::shared_ptr<vireo::Image> picture = RecognizerImage(c.crle);
+    vireo::Vireo recognizer(picture, nullptr);
+    c.locPage.m_pVireo = &recognizer;
+    const PageDescr& page = *c.pageDescr;
+    const int width = c.pageHeader.width;
+    std::vector<std::vector<short>> buffers(CLocStaveParams::kTraceBuffers,
+                                            std::vector<short>(static_cast<size_t>(2 * width + 64)));
+    short* pointers[CLocStaveParams::kTraceBuffers];
+    for (int i = 0; i < CLocStaveParams::kTraceBuffers; ++i)
+        pointers[i] = buffers[static_cast<size_t>(i)].data();
+
+    std::vector<bool> stemMet(t.stems.size(), false);
+    f.staves = page.staveCount;
+    f.stems = 0;
+    for (const StemTruth& st : t.stems)
+        for (int k = 0; k < page.staveCount; ++k) {
+            int top, bottom;
+            StaveLineRows(c, k, top, bottom);
+            const int reach = 3 * page.staves[k].lineSpacing;
+            const int mid = (st.top + st.bottom) / 2;
+            if (mid >= top - reach && mid <= bottom + reach) {
+                ++f.stems;
+                break;
+            }
+        }
+    for (int k = 0; k < page.staveCount; ++k) {
+        if (!RunStaveSticks(c, k, pointers, 2 * width + 64))
+            continue;
+        const int s = page.staves[k].lineSpacing;
+        CLocStaveParams& params = c.locPage.GetLocStave(k)->GetParams();
+        const CLocStick& finder = c.locPage.m_sticks;
+        for (int i = 0; i < finder.GetNumSticks(); ++i) {
+            const QNRECT& q = finder.GetStick(i);
+            ++f.sticks;
+            int best = -1;
+            for (size_t j = 0; j < t.stems.size(); ++j) {
+                const StemTruth& st = t.stems[j];
+                const bool columns = q.left <= st.right && st.left <= q.right &&
+                                     std::abs((q.right - q.left) - (st.right - st.left)) <= 1;
+                const int overlap = std::min<int>(q.bottom, st.bottom) - std::max<int>(q.top, st.top);
+                if (columns && 2 * overlap >= st.bottom - st.top) {
+                    best = static_cast<int>(j);
+                    break;
+                }
+            }
+            if (best < 0)
+                continue;
+            ++f.sticksOnStems;
+            const StemTruth& st = t.stems[static_cast<size_t>(best)];
+            if (stemMet[static_cast<size_t>(best)])
+                continue;
+            stemMet[static_cast<size_t>(best)] = true;
+            ++f.found;
+            // The free end within s / 4; the stick runs on into the notehead
+            // at the other, which must stay within a spacing.
+            const int dt = std::abs(q.top - st.top), db = std::abs(q.bottom - st.bottom);
+            if (std::min(dt, db) <= s / 4 && std::max(dt, db) <= s)
+                ++f.extent;
+
+            CLocStem stem(&c.locPage, true);
+            stem.m_rcVertStick = CRect(q.left, q.top, q.right, q.bottom);
+            stem.RecognizeFirstBeams(params, true);
+            for (int e = 0; e < 2; ++e) {
+                const CLocBeam& b = stem.m_FirstBeams[e];
+                if (st.beams[e] > 0) {
+                    ++f.beamEnds;
+                    if (b.m_bRecognized) {
+                        ++f.beamEndsFound;
+                        // The end's beams as the beam manager records them,
+                        // then the further beams along the stem.
+                        const auto end = static_cast<CLocStem::TVertDirection>(e);
+                        const int y = b.YFromBeam(stem.m_rcVertStick.left);
+                        const int t = std::abs(b.m_nThickness) / std::max(1, static_cast<int>(b.m_nNumBeams));
+                        stem.SetBeam(y, std::min(b.m_ptStart.x, b.m_ptEnd.x), std::max(b.m_ptStart.x, b.m_ptEnd.x), t,
+                                     b.m_dSlope, end);
+                        stem.RecognizeRestBeamsInDir(end, params);
+                        const CLocStem::TBeamsInfo& info = stem.m_aBeams[e];
+                        if (std::max(info.numBeams[0], info.numBeams[1]) == st.beams[e])
+                            ++f.beamCounts;
+                    }
+                } else if (st.beams[1 - e] == 0) {
+                    ++f.plainEnds;
+                    if (!b.m_bRecognized)
+                        ++f.plainEndsRight;
+                }
+            }
+            if (st.beams[0] == 0 && st.beams[1] == 0) {
+                // The flags at the free end: the top of a stem up.
+                const bool top = st.flags[0] > 0 || (st.flags[1] == 0 && q.bottom - st.bottom > st.top - q.top);
+                CRect box(q.left, q.top, q.right, q.bottom), flag;
+                const int n = c.CheckForFlag(box, top, flag, params);
+                const int want = st.flags[0] + st.flags[1];
+                if (want > 0) {
+                    ++f.flagged;
+                    f.flagsRight += n == want;
+                } else {
+                    ++f.unflagged;
+                    f.unflaggedRight += n == 0;
+                }
+            }
+        }
+    }
+    if (std::getenv("QN_NOTE_PAGES_DEBUG"))
+        for (size_t j = 0; j < t.stems.size(); ++j)
+            if (!stemMet[j])
+                std::printf("missed %d %d %d %d\n", t.stems[j].left, t.stems[j].top, t.stems[j].right,
+                            t.stems[j].bottom);
+    return f;
+}
+
+double Percent(int a, int b)
+{
+    return b > 0 ? 100.0 * a / b : 0.0;
+}
+
+// The figures of docs/recognition-accuracy.md, per page kind: stems found,
+// their extent right, sticks on stems, beam ends found, beam counts right,
+// plain ends right, flag counts right, unflagged stems without flags
+// (percent).
+struct Recorded
+{
+    const char* kind;
+    double found, extent, precision, beamEnds, beamCounts, plainEnds, flags, noFlags;
+};
+const Recorded kRecorded[] = {
+    {"clean", 100.0, 52.0, 79.7, 96.1, 83.1, 100.0, 45.4, 100.0},
+    {"noise", 100.0, 48.0, 77.8, 83.1, 70.1, 100.0, 36.3, 100.0},
+    {"blur", 99.0, 61.5, 80.0, 95.9, 83.6, 100.0, 44.4, 100.0},
+};
+
+TEST(NotePages, SticksAndFirstBeamsAgainstLilyPond)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth();
+    ASSERT_EQ(pages.size(), 3u);
+    std::printf("page                 staves stems found extent sticks onstem  beamends found count  plain right\n");
+    for (const NoteTruth& t : pages) {
+        const Figures f = RunPage(t);
+        std::printf("%-20s %6d %5d %5d %6d %6d %6d  %8d %5d %5d  %5d %5d\n", t.file.c_str(), f.staves, f.stems,
+                    f.found, f.extent,
+                    f.sticks, f.sticksOnStems, f.beamEnds, f.beamEndsFound, f.beamCounts, f.plainEnds,
+                    f.plainEndsRight);
+        const double got[8] = {Percent(f.found, f.stems),           Percent(f.extent, f.found),
+                               Percent(f.sticksOnStems, f.sticks), Percent(f.beamEndsFound, f.beamEnds),
+                               Percent(f.beamCounts, f.beamEnds),  Percent(f.plainEndsRight, f.plainEnds),
+                               Percent(f.flagsRight, f.flagged),   Percent(f.unflaggedRight, f.unflagged)};
+        std::printf("  %%: found %.1f extent %.1f precision %.1f beam ends %.1f beam counts %.1f plain ends %.1f\n",
+                    got[0], got[1], got[2], got[3], got[4], got[5]);
+        std::printf("  flags: %d / %d flagged stems counted right, %d / %d unflagged stems without flags\n",
+                    f.flagsRight, f.flagged, f.unflaggedRight, f.unflagged);
+        for (const Recorded& r : kRecorded) {
+            if (t.kind != r.kind)
+                continue;
+            const double want[8] = {r.found,      r.extent,    r.precision, r.beamEnds,
+                                    r.beamCounts, r.plainEnds, r.flags,     r.noFlags};
+            for (int i = 0; i < 8; ++i)
+                EXPECT_GE(got[i], want[i] - 1.0) << t.file << " figure " << i;
+        }
+    }
+}
+
+bool operator==(const Figures& a, const Figures& b)
+{
+    return a.staves == b.staves && a.stems == b.stems && a.found == b.found && a.extent == b.extent &&
+           a.sticks == b.sticks && a.sticksOnStems == b.sticksOnStems && a.beamEnds == b.beamEnds &&
+           a.beamEndsFound == b.beamEndsFound && a.beamCounts == b.beamCounts && a.plainEnds == b.plainEnds &&
+           a.plainEndsRight == b.plainEndsRight && a.flagged == b.flagged && a.flagsRight == b.flagsRight &&
+           a.unflagged == b.unflagged && a.unflaggedRight == b.unflaggedRight;
+}
+
+// Four workers, each with its own context, read the pages at once and
+// find what one thread finds.
+TEST(NotePages, FourWorkersFindWhatOneThreadFinds)
+{
+    const std::vector<NoteTruth> pages = ReadNoteTruth();
+    ASSERT_FALSE(pages.empty());
+    std::vector<Figures> alone;
+    for (const NoteTruth& t : pages)
+        alone.push_back(RunPage(t));
+    constexpr int kWorkers = 4;
+    std::vector<std::vector<Figures>> got(kWorkers);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+        workers.emplace_back([&, w] {
+            for (size_t i = 0; i < pages.size(); ++i)
+                got[static_cast<size_t>(w)].push_back(RunPage(pages[(i + static_cast<size_t>(w)) % pages.size()]));
+        });
+    for (std::thread& t : workers)
+        t.join();
+    for (int w = 0; w < kWorkers; ++w)
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_TRUE(got[static_cast<size_t>(w)][i] == alone[(i + static_cast<size_t>(w)) % pages.size()])
+                << w << " " << i;
+}
+
+} // namespace
+} // namespace qn

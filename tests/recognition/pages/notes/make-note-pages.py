@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Makes the note test pages from notes.ly beside it.
+
+The source is engraved in black and once more with its Stem grobs red and
+its Beam grobs blue (its flags green); the ground truth is read from the coloured render: each
+stem as the box of a run of red columns (its left, top, right, bottom,
+right and bottom exclusive), and at each of its ends the number of blue
+bands that cross the column beside the stem within three spacings (and half
+the stem) of that end (its beams).  The 300-dpi page also gets
+noisy and blurred copies.  truth.txt lists per page file:
+
+  page <file> <dpi> <kind>
+  stem <left> <top> <right> <bottom> <beams at top> <beams at bottom> <flags at top> <flags at bottom>
+
+Needs lilypond and ImageMagick's convert.  Run from anywhere:
+  tests/recognition/pages/notes/make-note-pages.py
+"""
+import importlib.util
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+found = importlib.util.spec_from_file_location("make_pages", os.path.join(HERE, "..", "make-pages.py"))
+pages = importlib.util.module_from_spec(found)
+found.loader.exec_module(pages)
+found = importlib.util.spec_from_file_location("make_barline_pages",
+                                               os.path.join(HERE, "..", "barlines", "make-barline-pages.py"))
+bars = importlib.util.module_from_spec(found)
+found.loader.exec_module(bars)
+
+COLOURS = "\\layout { \\context { \\Voice \\override Stem.color = #red \\override Beam.color = #blue \\override Flag.color = #green } }\n"
+
+
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def mask(png, colour, out):
+    run("convert", png, "-fuzz", "35%", "-fill", "white", "+opaque", colour, "-fill", "black", "-opaque", colour,
+        "-threshold", "50%", out)
+    return bars.read_pbm(out)
+
+
+def bit(m, x, y):
+    w, h, rows = m
+    if x < 0 or y < 0 or x >= w or y >= h:
+        return False
+    return bool(rows[y][x // 8] & (0x80 >> (x % 8)))
+
+
+def stems(red):
+    """Boxes of the red strokes: connected runs of columns with red pixels,
+    split where a column's red rows do not meet its neighbour's."""
+    w, h, rows = red
+    seen = set()
+    boxes = []
+    for y in range(h):
+        row = rows[y]
+        if not any(row):
+            continue
+        for x in range(w):
+            if (x, y) in seen or not bit(red, x, y):
+                continue
+            stack = [(x, y)]
+            seen.add((x, y))
+            x0 = x1 = x
+            y0 = y1 = y
+            while stack:
+                cx, cy = stack.pop()
+                x0, x1, y0, y1 = min(x0, cx), max(x1, cx), min(y0, cy), max(y1, cy)
+                for nx, ny in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
+                    if (nx, ny) not in seen and bit(red, nx, ny):
+                        seen.add((nx, ny))
+                        stack.append((nx, ny))
+            if y1 - y0 >= 10:
+                boxes.append((x0, y0, x1 + 1, y1 + 1))
+    return boxes
+
+
+def beams_at(blue, box, end, reach):
+    """The blue bands touching the stem at one end: counted down (or up) the
+    column beside the stem where the most of them cross."""
+    x0, y0, x1, y1 = box
+    reach = min(reach, (y1 - y0) // 2)
+    best = 0
+    for x in (x0 - 2, x1 + 1):
+        rows = range(y0 - 2, y0 + reach) if end == "top" else range(y1 + 1, y1 - reach, -1)
+        count, inside = 0, False
+        for y in rows:
+            b = bit(blue, x, y)
+            if b and not inside:
+                count += 1
+            inside = b
+        best = max(best, count)
+    return best
+
+
+def flags_at(green, box, spacing):
+    """The flags on a stem, at its top and at its bottom: the green strokes
+    crossing the columns a third to a half of a spacing right of it, within
+    the stem's height and a spacing beyond."""
+    x0, y0, x1, y1 = box
+    reach = int(spacing)
+    best, rows_seen = 0, []
+    for x in range(x1 + int(spacing / 3), x1 + int(spacing / 2) + 1):
+        count, inside = 0, False
+        for y in range(y0 - reach, y1 + reach):
+            b = bit(green, x, y)
+            if b and not inside:
+                count += 1
+                rows_seen.append(y)
+            inside = b
+        best = max(best, count)
+    if best == 0:
+        return 0, 0
+    # The half of the stem the strokes mostly lie in.
+    middle = sorted(rows_seen)[len(rows_seen) // 2]
+    return (best, 0) if middle < (y0 + y1) / 2 else (0, best)
+
+
+# The flags of the flagged stems of notes.ly in reading order (system by
+# system, left to right): their number, at the top (stem up) when positive,
+# at the bottom (stem down) when negative.
+FLAGS = [1, -1, 2, -2, 3, -3, 4, -4, -1, 1, -2]
+
+
+def number_flags(rows, staves):
+    """Gives each flagged stem its flags from FLAGS in reading order; the
+    green outline only tells which stems carry flags."""
+    def system(box):
+        mid = (box[1] + box[3]) / 2
+        return min(range(len(staves)), key=lambda k: abs(mid - (staves[k][2][0] + staves[k][2][-1]) / 2))
+    flagged = sorted((i for i, r in enumerate(rows) if r[3] or r[4]), key=lambda i: (system(rows[i][0]), rows[i][0][0]))
+    if len(flagged) != len(FLAGS):
+        raise SystemExit("flagged stems: %d, expected %d" % (len(flagged), len(FLAGS)))
+    out = list(rows)
+    for i, n in zip(flagged, FLAGS):
+        b, top, bottom, ftop, fbottom = out[i]
+        out[i] = (b, top, bottom, max(n, 0), max(-n, 0))
+    return out
+
+
+def main():
+    truth = []
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(HERE, "notes.ly")
+        coloured = os.path.join(work, "notes-colour.ly")
+        with open(coloured, "w") as out:
+            out.write(open(source).read().replace("\\score {", COLOURS + "\\score {"))
+        run("lilypond", "-dbackend=svg", "-o", os.path.join(work, "notes"), source)
+        staves = pages.staves_from_svg(os.path.join(work, "notes.svg"))
+        for dpi in (300,):
+            base = os.path.join(work, "notes-%d" % dpi)
+            run("lilypond", "--png", "-dresolution=%d" % dpi, "-o", base, source)
+            run("lilypond", "--png", "-dpixmap-format=png16m", "-dresolution=%d" % dpi, "-o", base + "-c", coloured)
+            red = mask(base + "-c.png", "red", base + "-red.pbm")
+            blue = mask(base + "-c.png", "blue", base + "-blue.pbm")
+            green = mask(base + "-c.png", "lime", base + "-green.pbm")
+            spacing = [(ys[-1] - ys[0]) / max(1, len(ys) - 1) for _, _, ys in pages.to_pixels(staves, dpi)][0]
+            reach = int(3 * spacing)
+            rows = [(b, beams_at(blue, b, "top", reach), beams_at(blue, b, "bottom", reach)) + flags_at(green, b, spacing)
+                    for b in stems(red)]
+            rows = number_flags(rows, pages.to_pixels(staves, dpi))
+            for kind, extra in (("clean", ()),
+                                ("noise", ("-threshold", "50%", "-attenuate", "0.15", "+noise", "Impulse")),
+                                ("blur", ("-blur", "0x1.5"))):
+                tif = "notes-%d.tif" % dpi if kind == "clean" else "notes-%s.tif" % kind
+                pages.write_tiff(base + ".png", os.path.join(HERE, tif), dpi, extra)
+                truth.append((tif, dpi, kind, rows))
+    with open(os.path.join(HERE, "truth.txt"), "w") as out:
+        out.write("# Made by make-note-pages.py from notes.ly; see there for the format.\n")
+        for tif, dpi, kind, rows in truth:
+            out.write("page %s %d %s\n" % (tif, dpi, kind))
+            for (x0, y0, x1, y1), top, bottom, ftop, fbottom in rows:
+                out.write("stem %d %d %d %d %d %d %d %d\n" % (x0, y0, x1, y1, top, bottom, ftop, fbottom))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
