@@ -516,25 +516,26 @@ CMidiTrackEvent* CMidiClipboard::PasteEvent(CScoreOperator* op, const Item& item
 
 bool CMidiClipboard::DeleteFromPart(CScoreOperator* op, CMidiPart* part)
 {
-    if (op == nullptr || part == nullptr)
-        return false;
-    m_touched.clear();
-    CScopedScoreAction action(op, kCaptionCut);
-    for (int i = 0; i < part->GetNumTracks(); ++i)
-        for (CMidiMeasure* m = part->GetTrack(i)->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
-            DeleteMarkedInMeasure(op, m);
-    SortTouched();
-    return true;
+    std::vector<CMidiTrack*> tracks;
+    for (int i = 0; part != nullptr && i < part->GetNumTracks(); ++i)
+        tracks.push_back(part->GetTrack(i));
+    return part != nullptr && DeleteFromTracks(op, tracks);
 }
 
 bool CMidiClipboard::DeleteFromTrack(CScoreOperator* op, CMidiTrack* track)
 {
-    if (op == nullptr || track == nullptr)
+    return track != nullptr && DeleteFromTracks(op, {track});
+}
+
+bool CMidiClipboard::DeleteFromTracks(CScoreOperator* op, const std::vector<CMidiTrack*>& tracks)
+{
+    if (op == nullptr)
         return false;
     m_touched.clear();
     CScopedScoreAction action(op, kCaptionCut);
-    for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
-        DeleteMarkedInMeasure(op, m);
+    for (CMidiTrack* track : tracks)
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+            DeleteMarkedInMeasure(op, m);
     SortTouched();
     return true;
 }

@@ -121,6 +121,7 @@ private:
                                 CMidiInstrument* instrument);
 
     // Deleting and moving.
+    bool DeleteFromTracks(CScoreOperator* op, const std::vector<CMidiTrack*>& tracks);
     void DeleteMarkedInMeasure(CScoreOperator* op, CMidiMeasure* measure);
     void CutRange(CScoreOperator* op, long time, long length, CMidiTrack* track);
     void MoveTrack(CScoreOperator* op, long time, long length, CMidiTrack* track);

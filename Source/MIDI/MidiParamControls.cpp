@@ -19,6 +19,23 @@ bool Refused(const CMidiParam* param, unsigned int character)
 
 } // namespace
 
+bool CMidiParamControlRecord::FilterChar(const CMidiParam* param, unsigned int character)
+{
+    if (!Refused(param, character))
+        return true;
+    Record("beep");
+    return false;
+}
+
+bool CMidiParamControlRecord::TakeValue(CMidiParam* param, CWnd* control)
+{
+    if (param == nullptr || param->UpdateFromControl(control))
+        return true;
+    Record("beep");
+    Record("focus");
+    return false;
+}
+
 int CMidiParamEdit::Create(unsigned int style, const RECT& rect, CWnd* parent, unsigned int id)
 {
     const int made = CEdit::Create(style, rect, parent, id);
@@ -29,21 +46,12 @@ int CMidiParamEdit::Create(unsigned int style, const RECT& rect, CWnd* parent, u
 
 bool CMidiParamEdit::OnChar(unsigned int character)
 {
-    if (Refused(m_pParam, character)) {
-        Record("beep");
-        return false;
-    }
-    return true;
+    return FilterChar(m_pParam, character);
 }
 
 bool CMidiParamEdit::OnKillFocus()
 {
-    if (m_pParam != nullptr && !m_pParam->UpdateFromControl(this)) {
-        Record("beep");
-        Record("focus");
-        return false;
-    }
-    return true;
+    return TakeValue(m_pParam, this);
 }
 
 void CMidiParamEdit::OnCancel()
@@ -70,20 +78,13 @@ void CMidiParamCombo::AddRows()
 
 bool CMidiParamCombo::OnChar(unsigned int character)
 {
-    if (Refused(m_pParam, character)) {
-        Record("beep");
-        return false;
-    }
-    return true;
+    return FilterChar(m_pParam, character);
 }
 
 bool CMidiParamCombo::OnKillFocus()
 {
-    if (m_pParam != nullptr && !m_pParam->UpdateFromControl(this)) {
-        Record("beep");
-        Record("focus");
+    if (!TakeValue(m_pParam, this))
         return false;
-    }
     Record("post 1124");
     return true;
 }

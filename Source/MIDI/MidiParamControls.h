@@ -29,6 +29,14 @@ public:
     const std::vector<std::string>& GetCalls() const { return m_calls; }
     void Record(std::string call) { m_calls.push_back(std::move(call)); }
 
+protected:
+    // A printable character outside the parameter's non-empty allowed set
+    // is refused with a beep (false).
+    bool FilterChar(const CMidiParam* param, unsigned int character);
+    // The parameter reads the control; when it cannot, a beep and the
+    // focus stays (false).
+    bool TakeValue(CMidiParam* param, CWnd* control);
+
 private:
     std::vector<std::string> m_calls;
 };
