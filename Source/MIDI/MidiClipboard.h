@@ -56,7 +56,8 @@ public:
     // track `track` (every copied track into that one with `oneTrack`; into
     // new tracks appended to the part with `newTracks`).  False, nothing
     // changed, for an empty clipboard, a null part or operator, a count
-    // below 1, or when the systems the paste needs cannot be made.
+    // below 1, or when the systems the paste needs cannot be made (the
+    // open action is then cancelled, a caller's enclosing one with it).
     bool Paste(CScoreOperator* op, CMidiPart* target, int count, long time, int track, MidiPasteMode mode,
                bool oneTrack, bool newTracks);
 
