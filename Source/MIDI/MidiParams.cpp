@@ -8,6 +8,7 @@
 #include "MIDI/MidiNote.h"
 #include "MIDI/MidiParamControls.h"
 #include "MIDI/MidiTempo.h"
+#include "MIDI/MidiTimeFormat.h"
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Properties/GProperties.h"
 
@@ -19,7 +20,6 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned kTimeFormatSetting = 1282;
 constexpr unsigned kVoiceColorSetting = 1554;
 constexpr unsigned kMajorName = 44141;
 constexpr unsigned kMinorName = 44142;
@@ -295,7 +295,7 @@ CMidiTimeParam::CMidiTimeParam(CMidiTrackEvent* event, int index, const CString&
 
 bool CMidiTimeParam::ShowsTicks()
 {
-    return CGProperties::GetHiddenInt(kTimeFormatSetting, 0) == 1;
+    return MidiTimesInTicks();
 }
 
 CString CMidiTimeParam::GetAllowedChars() const

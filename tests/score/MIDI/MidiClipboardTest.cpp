@@ -319,13 +319,16 @@ TEST(MidiClipboardTest, InsertAtTheSecondMeasureMovesEverythingFromThereLaterAnd
     control->SetValue(100);
     u.d.Add(u.Measure(1, 2), 120, control);
     const long before = u.part->GetLastSystem()->GetEndTime();
-    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] { ASSERT_TRUE(u.Paste(1, 480, 1, kMidiPasteInsert)); });
+    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] {
+        ASSERT_TRUE(u.Paste(1, 480, 1, kMidiPasteInsert));
+        // From the measure pasted into to the part's end (read at once: undo
+        // and redo make the new measure again).
+        EXPECT_EQ(u.clipboard.GetTouchedMeasures(),
+                  (std::vector<CMidiMeasure*>{u.Measure(1, 1), u.Measure(1, 2), u.Measure(1, 3)}));
+    });
     EXPECT_EQ(u.part->GetLastSystem()->GetEndTime(), before + 480);
     EXPECT_EQ(NotesOf(u.Track(1)), (std::vector<NoteRow>{{0, 480, 60}, {480, 480, 60}, {960, 240, 62}, {1440, 480, 64}}));
     EXPECT_EQ(control->GetAbsTime(), 960 + 480 + 120);
-    // From the measure pasted into to the part's end.
-    EXPECT_EQ(u.clipboard.GetTouchedMeasures(),
-              (std::vector<CMidiMeasure*>{u.Measure(1, 1), u.Measure(1, 2), u.Measure(1, 3)}));
 }
 
 TEST(MidiClipboardTest, InsertInsideANoteSplitsItAroundTheGap)
