@@ -34,6 +34,7 @@ class CMidiInstrument;
 class CMidiNote;
 class CMidiMeasure;
 class CMidiNoteGroup;
+class CMidiParam;
 class CMidiPart;
 class CMidiRecalculator;
 class CMidiState;
@@ -151,6 +152,12 @@ public:
     // take them.
     virtual bool Write(CMidiFileHelper*, MidiTimeType) { return true; }
     virtual bool IsEventVisible(MidiTimeType) const { return true; }
+
+    // Editable values by number (the event list's columns): the text of
+    // one for the time type, and a changed one applied undoably (false:
+    // nothing changed).  The kinds of event do not hand out theirs yet.
+    virtual CString GetParamString(int, MidiTimeType) const { return CString(); }
+    virtual bool SetParam(CScoreOperator*, CMidiParam*) { return false; }
 
 protected:
     void SetStatus(int status) { m_nStatus = status; }

@@ -3,6 +3,7 @@
 // its systems, arithmetically: a far measure or beat costs no more than a
 // near one.
 #include "MIDI/MidiModel.h"
+#include "MIDI/MidiTimeFormat.h"
 
 #include "Mac/MacMFC/Properties/GProperties.h"
 
@@ -14,11 +15,9 @@ namespace qn {
 
 namespace {
 
-constexpr unsigned kTimeFormatSetting = 1282;
-
 bool ShowsTicks()
 {
-    return CGProperties::GetHiddenInt(kTimeFormatSetting, 0) == 1;
+    return MidiTimesInTicks();
 }
 
 int ToInt(long value)
@@ -62,6 +61,15 @@ long ReadTicks(const CString& text)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The form.
+
+bool MidiTimesInTicks()
+{
+    constexpr unsigned kTimeFormatSetting = 1282;
+    return CGProperties::GetHiddenInt(kTimeFormatSetting, 0) == 1;
+}
 
 // ---------------------------------------------------------------------------
 // Systems.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <numeric>
 #include <sstream>
@@ -461,6 +462,44 @@ TEST(Midi2ScoreTest, AddNotesMeasuresKeepsTheListSortedWithoutDuplicates)
     ASSERT_NE(note, nullptr);
     CMidi2Score::AddNotesMeasures(note->GetNextTiedNote(), touched);
     EXPECT_EQ(touched, (std::vector<CMidiMeasure*>{r.Midi(0), r.Midi(1), r.Midi(2)}));
+}
+
+// The values whose dots would need steps below the 128th (a 128th with
+// dots, a 64th with two or three, a 32nd with three): no such note can be
+// written on the grid of 128ths, so the note ends on the nearest grid
+// point (half way going up), here the next shorter plain value, and the
+// MIDI note comes back with that length.
+TEST(Midi2ScoreTest, ValuesWithDotsFinerThanTheGridAreWrittenAtTheNearestGridLength)
+{
+    static const char* const kNames[] = {"?", "B", "w", "h", "q", "8", "16", "32", "64", "128"};
+    const struct
+    {
+        ENF_DURATION value;
+        int dots;
+        const char* notation;  // the first words of the voice
+        long ticks;            // the length the MIDI note comes back with
+    } rows[] = {
+        {k128th, 1, "64 r8...", 120},  // 90 ticks: half way, up
+        {k128th, 2, "64 r8...", 120},  // 105
+        {k128th, 3, "64 r8...", 120},  // 112
+        {k64th, 2, "32 rq...", 240},   // 210: half way, up
+        {k64th, 3, "32 rq...", 240},   // 225
+        {k32nd, 3, "16 rh...", 480},   // 450: half way, up
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(kNames[row.value]) + std::string(static_cast<std::size_t>(row.dots), '.'));
+        Reconversion r(1, 16, 4);
+        r.c.midi->ChangeDivision(1920);
+        const long ticks = CNoteSnapping::GetArythmicNoteDuration(r.c.midi, 1, 1, row.value, row.dots);
+        r.Replace(0, std::vector<Note>{{0, ticks}});
+        const std::string words = r.Describe();
+        EXPECT_EQ(words.substr(0, std::string(row.notation).size()), row.notation) << words;
+        EXPECT_EQ(words.find('?'), std::string::npos) << words;
+        EXPECT_EQ(r.MidiNotes(), ListOf(std::vector<Note>{{0, row.ticks}}));
+        // The nearest point of the grid of 128ths (60 ticks here).
+        EXPECT_LE(std::abs(row.ticks - ticks), 30);
+        EXPECT_EQ(MidiModelFaults(*r.c.midi), "");
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "MIDI/MidiFileWriter.h"
 #include "IO/MusicXML_Export/ENFtoMusicXML.h"
 #include "MIDI/MidiInstrument.h"
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiNote.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -357,6 +359,69 @@ TEST(SmfByOtherPrograms, OurFilesPlayWhatMuseScorePlaysFromOurMusicXml)
         EXPECT_EQ(PlayedDifferences(ours, notesOf(".theirs.mid"), 2), prescribed.at(name));
         EXPECT_EQ(PlayedDifferences(ours, notesOf(".imported.mid"), 2), imported.at(name));
     }
+}
+
+// Notes edited on the MIDI side and written back into the notation (a
+// dotted note, a tie over the barline, a triplet, a chord, a rest) come
+// out of MuseScore 3, reading our MusicXML export of that notation, as the
+// notes of the edited MIDI measures: same keys and starts, lengths at most
+// two ticks (of 480 a quarter) shorter.
+TEST(SmfByOtherPrograms, MuseScorePlaysTheNotationAReconversionWrote)
+{
+    Tools tools;
+    if (tools.python.isEmpty() || tools.museScore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 or python3 with mido is not installed";
+    ConvertedScore c(3);
+    c.Line(c.s.measure(0), {{60, kWhole}});
+    c.Line(c.s.measure(1), {{62, kWhole}});
+    c.Line(c.s.measure(2), {{64, kWhole}});
+    c.Link();
+    const struct
+    {
+        int measure;
+        long time;
+        long length;
+        int pitch;
+    } edits[] = {{0, 0, 180, 60},  {0, 180, 60, 62},  {0, 240, 120, 64}, {0, 360, 240, 67}, {1, 120, 40, 69},
+                 {1, 160, 40, 71}, {1, 200, 40, 72},  {1, 240, 240, 65}, {1, 240, 240, 69}, {2, 0, 120, 60},
+                 {2, 240, 240, 55}};
+    {
+        CScopedScoreAction action(&c.s.op(), 44000);
+        std::vector<CMidiMeasure*> touched;
+        for (int i = 0; i < 3; ++i) {
+            CMidiMeasure* measure = c.s.measure(i)->GetCorrespondingMidiMeasure();
+            std::vector<CMidiNote*> old;
+            for (CMidiTrackEvent* event : measure->GetEvents())
+                if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && event->GetStatus() == 0x90)
+                    old.push_back(note);
+            for (CMidiNote* note : old) {
+                CMidi2Score::AddNotesMeasures(note, touched);
+                note->OpRemove(&c.s.op());
+            }
+        }
+        for (const auto& edit : edits) {
+            CMidiNote* made = CMidiNote::OpInsert(&c.s.op(), c.s.measure(edit.measure)->GetCorrespondingMidiMeasure(),
+                                                  nullptr, edit.time, edit.length, edit.pitch, 80);
+            ASSERT_NE(made, nullptr);
+            CMidi2Score::AddNotesMeasures(made, touched);
+        }
+        CMidi2Score::ReconvertMeasures(touched, &c.s.op());
+        c.midi->RearrangeScorePages();
+    }
+    std::vector<Note> edited;
+    for (const auto& edit : edits)
+        edited.emplace_back(Quarters(edit.measure * 480 + edit.time, 120), edit.pitch, Quarters(edit.length, 120));
+    std::sort(edited.begin(), edited.end());
+    // The MIDI measures made again from the new notation hold the edit.
+    ASSERT_EQ(ModelNotes(*c.midi), edited);
+    const QString xml = tools.Path("edited.xml");
+    CENFtoMusicXML exporter(&c.s.score(), CString(QFile::encodeName(xml).constData()));
+    ASSERT_TRUE(exporter.Export(nullptr, 0));
+    const ProgramRun run = RunMuseScoreJob(tools.museScore, {{xml, tools.Path("edited.mid")}}, tools.folder.path(), 300);
+    ASSERT_TRUE(run.ok && QFile::exists(tools.Path("edited.mid"))) << run.failure;
+    const std::vector<Note> theirs =
+        MidoNotes(tools.Dump(tools.Path("edited.mid")), DivisionOf(tools.Path("edited.mid")));
+    EXPECT_EQ(PlayedDifferences(edited, theirs, 2), std::vector<std::string>{});
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include "../Pagging/ContextStaffSupport.h"
 
 #include "Mac/MacMFC/Controls/ProgressInterface.h"
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiClipboard.h"
 #include "MIDI/MidiFileWriter.h"
+#include "MIDI/MidiNote.h"
 #include "MIDI/MidiModel.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -930,6 +933,64 @@ const std::vector<Run::Kind>& Run::Kinds()
              const std::string what = "midi pitch of " + Where(note) + " to " + std::to_string(midi);
              op.BeginOperation(kCaptionChangeNote);
              note->SetMidiPitch(midi, &op);
+             op.FinishOperation();
+             return what;
+         }},
+        // The MIDI clipboard as the MIDI views use it (with the MIDI twin
+        // only): a measure's events pasted at a beat of another measure in
+        // one of the three modes, or one note of a measure cut; the touched
+        // measures are written back into the notation in the same action.
+        {"midi-paste",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* from = r.PickMeasure();
+             CMeasure* to = r.PickMeasure();
+             CMidiMeasure* source = from != nullptr ? from->GetCorrespondingMidiMeasure() : nullptr;
+             CMidiMeasure* target = to != nullptr ? to->GetCorrespondingMidiMeasure() : nullptr;
+             if (r.m_midi == nullptr || source == nullptr || target == nullptr || target->GetSystem() == nullptr ||
+                 target->GetTrack() == nullptr)
+                 return {};
+             CMidiClipboard clipboard;
+             source->ToCopyAll(true, true);
+             const bool copied = clipboard.CopyTrack(source->GetTrack());
+             source->ToCopyAll(false, true);
+             if (!copied)
+                 return {};
+             static const char* const kModes[] = {"mix", "replace", "insert"};
+             const int mode = r.Uniform(0, 2);
+             const long at = target->GetSystem()->GetStartTime() + r.Uniform(0, 3) * target->GetBeatDuration();
+             const std::string what = std::string("MIDI paste of ") + Where(from) + " at " + std::to_string(at) +
+                                      " of " + Where(to) + " (" + kModes[mode] + ")";
+             op.BeginOperation(44093);
+             if (clipboard.Paste(&op, target->GetTrack()->GetPart(), 1, at, target->GetTrack()->GetIndex(),
+                                 static_cast<MidiPasteMode>(mode), false, false))
+                 CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &op);
+             r.m_midi->RearrangeScorePages();
+             op.FinishOperation();
+             return what;
+         }},
+        {"midi-cut",
+         [](Run& r, CScoreOperator& op) -> std::string {
+             CMeasure* measure = r.PickMeasure();
+             CMidiMeasure* midi = measure != nullptr ? measure->GetCorrespondingMidiMeasure() : nullptr;
+             if (r.m_midi == nullptr || midi == nullptr)
+                 return {};
+             std::vector<CMidiNote*> notes;
+             for (CMidiTrackEvent* event : midi->GetEvents())
+                 if (auto* note = dynamic_cast<CMidiNote*>(event);
+                     note != nullptr && event->GetStatus() == CMidiTrackEvent::kNoteOn && !note->IsAutomatic() &&
+                     note->GetPrevTiedNote() == nullptr)
+                     notes.push_back(note);
+             CMidiNote* note = r.Pick(notes);
+             if (note == nullptr)
+                 return {};
+             const std::string what = "MIDI cut of key " + std::to_string(note->GetPitch()) + " at " +
+                                      std::to_string(note->GetTime()) + " in " + Where(measure);
+             CMidiClipboard clipboard;
+             note->ToCopy(true);
+             op.BeginOperation(44183);
+             if (clipboard.CutTrack(&op, midi->GetTrack()))
+                 CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &op);
+             r.m_midi->RearrangeScorePages();
              op.FinishOperation();
              return what;
          }},
@@ -2589,8 +2650,9 @@ RandomUndoResult Run::Go()
 {
     std::vector<std::string> names = m_options.kinds.empty() ? AllEditKinds() : m_options.kinds;
     for (const Kind& kind : Kinds())
-        if (std::find(names.begin(), names.end(), kind.name) != names.end())
-            m_kinds.push_back(&kind);
+        if (std::find(names.begin(), names.end(), kind.name) != names.end() &&
+            (m_options.midi || !m_options.kinds.empty() || std::string(kind.name).rfind("midi-", 0) != 0))
+            m_kinds.push_back(&kind);  // the MIDI views' kinds join every kind only with the MIDI twin
     if (m_kinds.empty()) {
         Fail("no kind of edit to make");
         return m_result;

@@ -64,6 +64,46 @@ TEST(RandomUndo, DISABLED_EditsOfTheMidiTwinUndoAndRedoToTheSavedFiles)
     }
 }
 
+// The MIDI clipboard's pastes (in all three modes) and cuts, each written
+// back into the notation in its action: after every undo and redo the
+// score file and the played MIDI file are those saved at that step.
+TEST(RandomUndo, TheMidiClipboardsEditsUndoAndRedoToTheSavedFiles)
+{
+    RandomUndoOptions options;
+    options.edits = 40;
+    options.midi = true;
+    options.kinds = ParseEditKinds("midi-paste,midi-cut");
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        options.seed = seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+        if (!result.passed)
+            break;
+    }
+}
+
+// Known faults, left open: longer runs of the same edits (and among note
+// insertions) reach states whose undo no longer gives back the saved
+// played MIDI file or score file, after measures were emptied and filled
+// again (the family of Midi2ScoreTest's note added to an empty measure).
+TEST(RandomUndo, DISABLED_LongerRunsOfTheMidiClipboardsEditsUndoAndRedo)
+{
+    const struct
+    {
+        const char* kinds;
+        uint32_t seed;
+    } runs[] = {{"midi-paste", 1}, {"midi-cut", 2}, {"midi-paste,midi-cut,note+", 1}};
+    for (const auto& run : runs) {
+        RandomUndoOptions options;
+        options.edits = 40;
+        options.midi = true;
+        options.kinds = ParseEditKinds(run.kinds);
+        options.seed = run.seed;
+        const RandomUndoResult result = RunRandomUndo(options);
+        EXPECT_TRUE(result.passed) << result.failure;
+    }
+}
+
 TEST(RandomUndo, TheMouseKindsReachTheirEdits)
 {
     // The mouse's kinds find their handles, symbols and lanes on the

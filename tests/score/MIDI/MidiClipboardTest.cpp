@@ -1,0 +1,486 @@
+// The MIDI clipboard: what a copy keeps, where a paste puts it in each
+// mode, what a deletion leaves, the measures each reports as touched, and
+// every change undone and redone to the same whole files.
+#include "ConvertedScore.h"
+
+#include "MIDI/Midi2Score.h"
+#include "MIDI/MidiClipboard.h"
+#include "MIDI/MidiControlEvents.h"
+#include "MIDI/MidiNote.h"
+#include "MIDI/Score2Midi.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace qn::test {
+namespace {
+
+// A note of a track: absolute notated time, the chain's notated length, pitch.
+using NoteRow = std::tuple<long, long, int>;
+
+std::vector<NoteRow> NotesOf(const CMidiTrack* track)
+{
+    std::vector<NoteRow> notes;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m != nullptr; m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* event : m->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(event);
+                note != nullptr && event->GetStatus() == 0x90 && note->GetPrevTiedNote() == nullptr &&
+                !note->IsAutomatic())
+                notes.emplace_back(note->GetAbsDisplayTime(), note->GetTotalDuration(kMidiDisplayTime),
+                                   note->GetPitch());
+    return notes;
+}
+
+// Every piece of the note's chain, counted.
+int PiecesOf(const CMidiNote* note)
+{
+    int pieces = 0;
+    for (const CMidiNote* piece = note; piece != nullptr; piece = piece->GetNextTiedNote())
+        ++pieces;
+    return pieces;
+}
+
+// The whole state of a document: its score file, both codings of its
+// MIDI file and the MIDI model listed object by object.
+struct Saves
+{
+    std::vector<char> enf;
+    SmfBytes played;
+    SmfBytes notated;
+    std::string model;
+    bool operator==(const Saves& o) const
+    {
+        return enf == o.enf && played == o.played && notated == o.notated && model == o.model;
+    }
+};
+
+// The model's listing without the identifiers of its events, when asked:
+// the MIDI measures a reconversion makes again from the notation after an
+// undo or a redo hold equal events under new identifiers.
+Saves SaveAll(ChunkScore& s, CMidi* midi, bool eventIds = true)
+{
+    std::string model = DumpMidi(*midi);
+    if (!eventIds)
+        model = std::regex_replace(model, std::regex("(event|end of|end) [0-9]+"), "$1 #");
+    return {SaveBytes(s.score()), CMidiFileWriter(midi).WriteToMemory(0), CMidiFileWriter(midi).WriteToMemory(1),
+            model};
+}
+
+// Which parts of two states differ.
+std::string Differences(const Saves& got, const Saves& wanted)
+{
+    std::string parts;
+    if (got.enf != wanted.enf)
+        parts += " score-file";
+    if (got.played != wanted.played)
+        parts += " played-MIDI-file";
+    if (got.notated != wanted.notated)
+        parts += " notated-MIDI-file";
+    if (got.model != wanted.model)
+        parts += " MIDI-model:\n" + got.model + "\nwanted\n" + wanted.model;
+    return parts;
+}
+
+// The change is one recorded action; undo gives back every save made
+// before it, redo every save made after it.
+void ExpectOneUndoableStep(ChunkScore& s, CMidi* midi, const std::function<void()>& change, bool eventIds = true)
+{
+    const Saves before = SaveAll(s, midi, eventIds);
+    const unsigned recorded = s.undo().GetUndoStackLength();
+    change();
+    ASSERT_EQ(s.undo().GetUndoStackLength(), recorded + 1);
+    const Saves after = SaveAll(s, midi, eventIds);
+    EXPECT_FALSE(after == before) << "the change changed nothing";
+    EXPECT_EQ(MidiModelFaults(*midi), "");
+    ASSERT_TRUE(s.undo().Undo());
+    EXPECT_EQ(Differences(SaveAll(s, midi, eventIds), before), "") << "undo";
+    EXPECT_EQ(MidiModelFaults(*midi), "");
+    ASSERT_TRUE(s.undo().Redo());
+    EXPECT_EQ(Differences(SaveAll(s, midi, eventIds), after), "") << "redo";
+    EXPECT_EQ(MidiModelFaults(*midi), "");
+}
+
+// A MIDI part of its own (no score twin) in a document: `systems` 4/4
+// measures at 120 ticks a quarter, `tracks` tracks after the tempo track.
+struct Unlinked
+{
+    explicit Unlinked(int systems = 4, int tracks = 1) { part = d.AddPart(systems, tracks); }
+
+    CMidiTrack* Track(int i) const { return part->GetTrack(i); }
+    CMidiMeasure* Measure(int track, int system) const { return Track(track)->GetMeasure(system); }
+    // A note put in through the operator (as a recorded setup step).
+    CMidiNote* Note(int track, long absTime, long length, int pitch, bool mark = true)
+    {
+        CMidiNote* made = nullptr;
+        d.Act([&] {
+            long offset = 0;
+            CMidiMeasure* measure = Track(track)->GetMeasureForTime(absTime, false);
+            offset = absTime - measure->GetSystem()->GetStartTime();
+            made = CMidiNote::OpInsert(&d.op(), measure, nullptr, offset, length, pitch, 80);
+        });
+        if (made != nullptr && mark)
+            made->ToCopy(true);
+        return made;
+    }
+    void Unmark() { part->ToCopyAll(false, true); }
+    bool Paste(int count, long time, int track, MidiPasteMode mode, bool oneTrack = false, bool newTracks = false)
+    {
+        return clipboard.Paste(&d.op(), part, count, time, track, mode, oneTrack, newTracks);
+    }
+
+    MidiDocument d;
+    CMidiPart* part = nullptr;
+    CMidiClipboard clipboard;
+};
+
+// ---------------------------------------------------------------------------
+// Copying
+
+TEST(MidiClipboardTest, AClipboardIsEmptyUntilACopySucceedsAndAFailedCopyKeepsTheEarlierContent)
+{
+    Unlinked u(2, 1);
+    EXPECT_TRUE(u.clipboard.IsEmpty());
+    CMidiNote* note = u.Note(1, 0, 120, 60, false);
+    EXPECT_FALSE(u.clipboard.CopyPart(u.part));
+    EXPECT_FALSE(u.clipboard.CopyTrack(u.Track(1)));
+    EXPECT_TRUE(u.clipboard.IsEmpty());
+    // Nothing to paste: false, and no action opened.
+    const unsigned recorded = u.d.undo().GetUndoStackLength();
+    EXPECT_FALSE(u.Paste(1, 480, 1, kMidiPasteMix));
+    EXPECT_EQ(u.d.undo().GetUndoStackLength(), recorded);
+
+    note->ToCopy(true);
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    u.Unmark();
+    EXPECT_FALSE(u.clipboard.CopyPart(u.part));
+    EXPECT_FALSE(u.clipboard.IsEmpty());
+    ASSERT_TRUE(u.Paste(1, 480, 1, kMidiPasteMix));
+    EXPECT_EQ(NotesOf(u.Track(1)), (std::vector<NoteRow>{{0, 120, 60}, {480, 120, 60}}));
+}
+
+TEST(MidiClipboardTest, APartWithMarkedEventsInTracksTwoAndThreeCopiesThoseAndPastesThemBackThere)
+{
+    Unlinked u(2, 4);
+    u.Note(1, 0, 120, 50, false);
+    u.Note(2, 120, 120, 62);
+    u.Note(3, 240, 240, 64);
+    u.Note(4, 0, 480, 70, false);
+    ASSERT_TRUE(u.clipboard.CopyPart(u.part));
+    EXPECT_EQ(u.clipboard.GetNumTracks(), 3);  // the tempo track and tracks 2 and 3
+    EXPECT_EQ(u.clipboard.GetFirstTrackIndex(), 2);
+    EXPECT_EQ(u.clipboard.GetStartTime(), 120);
+    EXPECT_EQ(u.clipboard.GetLength(), 360);  // to the end of the last note
+    ExpectOneUndoableStep(u.d.s, u.d.midi,
+                          [&] { ASSERT_TRUE(u.Paste(1, 480, u.clipboard.GetFirstTrackIndex(), kMidiPasteMix)); });
+    EXPECT_EQ(NotesOf(u.Track(1)), (std::vector<NoteRow>{{0, 120, 50}}));
+    EXPECT_EQ(NotesOf(u.Track(2)), (std::vector<NoteRow>{{120, 120, 62}, {480, 120, 62}}));
+    EXPECT_EQ(NotesOf(u.Track(3)), (std::vector<NoteRow>{{240, 240, 64}, {600, 240, 64}}));
+    EXPECT_EQ(NotesOf(u.Track(4)), (std::vector<NoteRow>{{0, 480, 70}}));
+    // Mix mode: the measures of the pasted range in the tracks pasted into.
+    EXPECT_EQ(u.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{u.Measure(3, 1), u.Measure(2, 1)}));
+}
+
+TEST(MidiClipboardTest, ACopyKeepsTheNotatedLengthNotTheShorterPlayedOne)
+{
+    Unlinked u(2, 1);
+    CMidiNote* note = u.Note(1, 0, 120, 60);
+    // As a staccato plays it: half its written length.
+    note->SetDuration(60);
+    note->UpdateEndEvent();
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    EXPECT_EQ(u.clipboard.GetLength(), 120);
+    ASSERT_TRUE(u.Paste(1, 480, 1, kMidiPasteMix));
+    const std::vector<NoteRow> notes = NotesOf(u.Track(1));
+    ASSERT_EQ(notes.size(), 2U);
+    EXPECT_EQ(notes[1], NoteRow(480, 120, 60));
+}
+
+TEST(MidiClipboardTest, ANoteTiedOverThreeMeasuresIsCopiedAsOneAndPastedAsOneChain)
+{
+    Unlinked u(6, 1);
+    CMidiNote* note = u.Note(1, 360, 960, 67);
+    ASSERT_EQ(PiecesOf(note), 3);
+    for (CMidiNote* piece = note; piece != nullptr; piece = piece->GetNextTiedNote())
+        piece->ToCopy(true);
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    EXPECT_EQ(u.clipboard.GetNumEvents(1), 1);
+    EXPECT_EQ(u.clipboard.GetLength(), 960);
+    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] { ASSERT_TRUE(u.Paste(1, 1440 + 360, 1, kMidiPasteMix)); });
+    EXPECT_EQ(NotesOf(u.Track(1)), (std::vector<NoteRow>{{360, 960, 67}, {1800, 960, 67}}));
+    const auto* pasted = dynamic_cast<CMidiNote*>(u.Measure(1, 3)->GetEvent(0));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(PiecesOf(pasted), 3);
+    // Every measure of the chain is reported.
+    EXPECT_EQ(u.clipboard.GetTouchedMeasures(),
+              (std::vector<CMidiMeasure*>{u.Measure(1, 3), u.Measure(1, 4), u.Measure(1, 5)}));
+}
+
+// ---------------------------------------------------------------------------
+// Pasting
+
+TEST(MidiClipboardTest, ThreeCopiesArePastedOneClipboardLengthApart)
+{
+    Unlinked u(4, 1);
+    u.Note(1, 0, 120, 60);
+    u.Note(1, 120, 120, 62);
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    ASSERT_EQ(u.clipboard.GetLength(), 240);
+    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] { ASSERT_TRUE(u.Paste(3, 480, 1, kMidiPasteMix)); });
+    EXPECT_EQ(NotesOf(u.Track(1)), (std::vector<NoteRow>{{0, 120, 60},
+                                                         {120, 120, 62},
+                                                         {480, 120, 60},
+                                                         {600, 120, 62},
+                                                         {720, 120, 60},
+                                                         {840, 120, 62},
+                                                         {960, 120, 60},
+                                                         {1080, 120, 62}}));
+}
+
+TEST(MidiClipboardTest, OneTrackGathersEveryCopiedTrackAndNewTracksAppendsOneForEach)
+{
+    {
+        Unlinked u(2, 3);
+        u.Note(1, 0, 120, 60);
+        u.Note(2, 0, 240, 64);
+        ASSERT_TRUE(u.clipboard.CopyPart(u.part));
+        ExpectOneUndoableStep(u.d.s, u.d.midi, [&] { ASSERT_TRUE(u.Paste(1, 480, 3, kMidiPasteMix, true)); });
+        EXPECT_EQ(NotesOf(u.Track(3)), (std::vector<NoteRow>{{480, 120, 60}, {480, 240, 64}}));
+        EXPECT_EQ(NotesOf(u.Track(1)).size(), 1U);
+        EXPECT_EQ(NotesOf(u.Track(2)).size(), 1U);
+    }
+    {
+        Unlinked u(2, 2);
+        u.Note(1, 0, 120, 60);
+        u.Note(2, 0, 240, 64);
+        ASSERT_TRUE(u.clipboard.CopyPart(u.part));
+        ExpectOneUndoableStep(u.d.s, u.d.midi,
+                              [&] { ASSERT_TRUE(u.Paste(1, 0, 1, kMidiPasteMix, false, true)); });
+        ASSERT_EQ(u.part->GetNumTracks(), 5);
+        EXPECT_EQ(NotesOf(u.Track(3)), (std::vector<NoteRow>{{0, 120, 60}}));
+        EXPECT_EQ(NotesOf(u.Track(4)), (std::vector<NoteRow>{{0, 240, 64}}));
+    }
+}
+
+TEST(MidiClipboardTest, TracksBeyondThePartsEndAreLeftOutWithoutNewTracks)
+{
+    Unlinked u(2, 2);
+    u.Note(1, 0, 120, 60);
+    u.Note(2, 0, 240, 64);
+    ASSERT_TRUE(u.clipboard.CopyPart(u.part));
+    ASSERT_TRUE(u.Paste(1, 480, 2, kMidiPasteMix));
+    EXPECT_EQ(u.part->GetNumTracks(), 3);
+    EXPECT_EQ(NotesOf(u.Track(2)), (std::vector<NoteRow>{{0, 240, 64}, {480, 120, 60}}));
+}
+
+TEST(MidiClipboardTest, ReplaceOverANoteReachingOverBothEndsLeavesItsTwoOuterParts)
+{
+    Unlinked u(4, 1);
+    u.Note(1, 0, 120, 72);
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    u.Unmark();
+    // A note from 360 to 1080 and one inside the range [480, 600).
+    u.Note(1, 360, 720, 60, false);
+    u.Note(1, 500, 60, 62, false);
+    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] { ASSERT_TRUE(u.Paste(1, 480, 1, kMidiPasteReplace)); });
+    EXPECT_EQ(NotesOf(u.Track(1)), (std::vector<NoteRow>{{0, 120, 72}, {360, 120, 60}, {480, 120, 72}, {600, 480, 60}}));
+    // The pasted range's measure, and those of the notes shortened or split.
+    EXPECT_EQ(u.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{u.Measure(1, 0), u.Measure(1, 1),
+                                                                            u.Measure(1, 2)}));
+}
+
+TEST(MidiClipboardTest, ReplaceShortensWhatEndsInsideAndStartsLaterWhatBeginsInside)
+{
+    Unlinked u(4, 1);
+    u.Note(1, 0, 240, 72);
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    u.Unmark();
+    u.Note(1, 400, 200, 60, false);  // ends inside [480, 720)
+    u.Note(1, 600, 240, 62, false);  // starts inside, ends after
+    ASSERT_TRUE(u.Paste(1, 480, 1, kMidiPasteReplace));
+    EXPECT_EQ(NotesOf(u.Track(1)),
+              (std::vector<NoteRow>{{0, 240, 72}, {400, 80, 60}, {480, 240, 72}, {720, 120, 62}}));
+}
+
+TEST(MidiClipboardTest, InsertAtTheSecondMeasureMovesEverythingFromThereLaterAndTheTouchedRunToTheEnd)
+{
+    Unlinked u(3, 1);
+    u.Note(1, 0, 480, 60);
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    u.Unmark();
+    u.Note(1, 480, 240, 62, false);
+    u.Note(1, 960, 480, 64, false);
+    auto* control = new CMidiControlEvent(u.d.midi->GenID());
+    control->SetControllerNumber(7);
+    control->SetValue(100);
+    u.d.Add(u.Measure(1, 2), 120, control);
+    const long before = u.part->GetLastSystem()->GetEndTime();
+    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] {
+        ASSERT_TRUE(u.Paste(1, 480, 1, kMidiPasteInsert));
+        // From the measure pasted into to the part's end (read at once: undo
+        // and redo make the new measure again).
+        EXPECT_EQ(u.clipboard.GetTouchedMeasures(),
+                  (std::vector<CMidiMeasure*>{u.Measure(1, 1), u.Measure(1, 2), u.Measure(1, 3)}));
+    });
+    EXPECT_EQ(u.part->GetLastSystem()->GetEndTime(), before + 480);
+    EXPECT_EQ(NotesOf(u.Track(1)), (std::vector<NoteRow>{{0, 480, 60}, {480, 480, 60}, {960, 240, 62}, {1440, 480, 64}}));
+    EXPECT_EQ(control->GetAbsTime(), 960 + 480 + 120);
+}
+
+TEST(MidiClipboardTest, InsertInsideANoteSplitsItAroundTheGap)
+{
+    Unlinked u(3, 1);
+    u.Note(1, 0, 120, 72);
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    u.Unmark();
+    u.Note(1, 480, 480, 60, false);
+    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] { ASSERT_TRUE(u.Paste(1, 600, 1, kMidiPasteInsert)); });
+    EXPECT_EQ(NotesOf(u.Track(1)),
+              (std::vector<NoteRow>{{0, 120, 72}, {480, 120, 60}, {600, 120, 72}, {720, 360, 60}}));
+}
+
+TEST(MidiClipboardTest, APasteThatNeedsMoreSystemsThanAPartMayHaveChangesNothing)
+{
+    Unlinked u(2, 1);
+    u.Note(1, 0, 120, 60);
+    ASSERT_TRUE(u.clipboard.CopyTrack(u.Track(1)));
+    const Saves before = SaveAll(u.d.s, u.d.midi);
+    const unsigned recorded = u.d.undo().GetUndoStackLength();
+    EXPECT_FALSE(u.Paste(1, 480L * (CMidi::kMaxSystems + 5), 1, kMidiPasteMix));
+    EXPECT_FALSE(u.Paste(0, 0, 1, kMidiPasteMix));
+    EXPECT_FALSE(u.Paste(1, -1, 1, kMidiPasteMix));
+    EXPECT_EQ(u.d.undo().GetUndoStackLength(), recorded);
+    EXPECT_TRUE(SaveAll(u.d.s, u.d.midi) == before);
+    EXPECT_TRUE(u.clipboard.GetTouchedMeasures().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Deleting
+
+TEST(MidiClipboardTest, DeletingATracksSelectionKeepsItsEndAndItsDefaultProgramChange)
+{
+    Unlinked u(2, 1);
+    u.Note(1, 0, 120, 60);
+    u.Note(1, 480, 120, 62, false);
+    auto* program = new CMidiProgramChange(u.d.midi->GenID());
+    program->SetDefault(true);
+    u.d.Add(u.Measure(1, 0), 0, program);
+    auto* bend = new CMidiPitchBend(u.d.midi->GenID());
+    bend->SetBend(300);
+    u.d.Add(u.Measure(1, 0), 60, bend);
+    u.Track(1)->UpdateEOTFromScore();
+    u.part->ToCopyAll(true, true);
+    u.Measure(1, 1)->ToCopyAll(false, true);
+    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] { ASSERT_TRUE(u.clipboard.CutTrack(&u.d.op(), u.Track(1))); });
+    EXPECT_EQ(NotesOf(u.Track(1)), (std::vector<NoteRow>{{480, 120, 62}}));
+    EXPECT_EQ(program->GetMeasure(), u.Measure(1, 0));
+    EXPECT_NE(u.Track(1)->GetEOT(), nullptr);
+    EXPECT_EQ(u.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{u.Measure(1, 0)}));
+    // The cut content pastes back.
+    EXPECT_EQ(u.clipboard.GetNumEvents(1), 3);  // the note, the bend, the marked program change
+}
+
+TEST(MidiClipboardTest, DeletingFromAPartRemovesTheMarkedEventsOfEveryTrack)
+{
+    Unlinked u(2, 2);
+    u.Note(1, 0, 120, 60);
+    u.Note(2, 480, 120, 62);
+    u.Note(2, 600, 120, 64, false);
+    ExpectOneUndoableStep(u.d.s, u.d.midi, [&] { ASSERT_TRUE(u.clipboard.DeleteFromPart(&u.d.op(), u.part)); });
+    EXPECT_TRUE(NotesOf(u.Track(1)).empty());
+    EXPECT_EQ(NotesOf(u.Track(2)), (std::vector<NoteRow>{{600, 120, 64}}));
+    EXPECT_EQ(u.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{u.Measure(1, 0), u.Measure(2, 1)}));
+}
+
+// ---------------------------------------------------------------------------
+// Linked to a score: the touched measures are written back into notation
+
+struct Linked
+{
+    Linked(int systems, const std::function<void(ConvertedScore&)>& build) : r(systems)
+    {
+        build(r);
+        r.Link();
+        part = r.Track()->GetPart();
+    }
+    CMidiMeasure* Midi(int i) { return r.s.measure(i)->GetCorrespondingMidiMeasure(); }
+    std::vector<NoteRow> Notes() { return NotesOf(r.Track()); }
+    // What the MIDI views do: the clipboard's operation and the rewrite of
+    // the touched measures as one action.
+    void Edit(const std::function<bool()>& operation)
+    {
+        CScopedScoreAction action(&r.s.op(), 44093);
+        ASSERT_TRUE(operation());
+        CMidi2Score::ReconvertMeasures(clipboard.GetTouchedMeasures(), &r.s.op());
+        r.midi->RearrangeScorePages();
+    }
+
+    ConvertedScore r;
+    CMidiPart* part = nullptr;
+    CMidiClipboard clipboard;
+};
+
+TEST(MidiClipboardTest, APasteIntoALinkedPartIsWrittenIntoTheNotationAsOneStepAndLeavesOutProgramChanges)
+{
+    Linked l(3, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kHalf}, {64, kHalf}}); });
+    CMidiMeasure* first = l.Midi(0);
+    first->ToCopyAll(true, true);
+    auto* program = new CMidiProgramChange(l.r.midi->GenID());
+    program->SetInstrumentType(40);
+    program->ToCopy(true);
+    first->InsertEvent(program);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    first->RemoveEvent(program, true);
+    ExpectOneUndoableStep(
+        l.r.s, l.r.midi,
+        [&] { l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 960, 1, kMidiPasteMix, false, false); }); },
+        false);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}, {240, 240, 64}, {960, 240, 60}, {1200, 240, 64}}));
+    for (const CMidiTrackEvent* event : l.Midi(2)->GetEvents()) {
+        if (const auto* change = dynamic_cast<const CMidiProgramChange*>(event)) {
+            EXPECT_NE(change->GetInstrumentType(), 40);
+        }
+    }
+    EXPECT_EQ(l.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{l.Midi(2)}));
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST(MidiClipboardTest, AnInsertIntoALinkedPartRewritesEveryMeasureFromThePasteOn)
+{
+    Linked l(2, [](ConvertedScore& c) {
+        c.Line(c.s.measure(0), {{60, kWhole}});
+        c.Line(c.s.measure(1), {{67, kWhole}});
+    });
+    l.Midi(0)->ToCopyAll(true, true);
+    ASSERT_TRUE(l.clipboard.CopyTrack(l.r.Track()));
+    l.part->ToCopyAll(false, true);
+    ExpectOneUndoableStep(
+        l.r.s, l.r.midi,
+        [&] {
+            l.Edit([&] { return l.clipboard.Paste(&l.r.s.op(), l.part, 1, 480, 1, kMidiPasteInsert, false, false); });
+            // Read at once: undo and redo make the new measure again.
+            EXPECT_EQ(l.clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{l.Midi(1), l.Midi(2)}));
+        },
+        false);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 480, 60}, {480, 480, 60}, {960, 480, 67}}));
+    ASSERT_EQ(l.r.s.manager().GetNumOfSystems(), 3U);
+}
+
+TEST(MidiClipboardTest, ACutInALinkedPartLeavesARestInTheNotation)
+{
+    Linked l(1, [](ConvertedScore& c) { c.Line(c.s.measure(0), {{60, kHalf}, {64, kHalf}}); });
+    for (CMidiTrackEvent* event : l.Midi(0)->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(event); note != nullptr && note->GetPitch() == 64)
+            note->ToCopy(true);
+    ExpectOneUndoableStep(
+        l.r.s, l.r.midi, [&] { l.Edit([&] { return l.clipboard.CutTrack(&l.r.s.op(), l.r.Track()); }); }, false);
+    EXPECT_EQ(l.Notes(), (std::vector<NoteRow>{{0, 240, 60}}));
+    EXPECT_EQ(l.clipboard.GetLength(), 240);
+}
+
+} // namespace
+} // namespace qn::test
