@@ -216,7 +216,18 @@ TEST_F(SaneBackendTest, BlackAndWhiteIsOneBitWithInkSet)
 
 TEST_F(SaneBackendTest, AFailedReadGivesNoPageAndSaysWhy)
 {
-    SelectGreyGrid();
+    // A grey page of about 25 KB, which the test scanner's reader thread
+    // sends whole into its pipe (64 KiB) and ends: when every read fails
+    // nothing can be read out of the pipe, and a reader still blocked in its
+    // write would be woken by the pipe's close in sane_cancel just as it is
+    // cancelled.
+    ASSERT_TRUE(m_backend->SelectDevice("test:0"));
+    CScannerDeviceCapabilities caps;
+    caps.m_pixelDataType = CScannerDeviceCapabilities::kGrey;
+    caps.m_bitDepth = 8;
+    caps.m_resolutionX = 20.0f;
+    m_backend->ApplyCapabilities(caps);
+    ASSERT_TRUE(m_backend->SetOption("test-picture", "Grid"));
     ASSERT_TRUE(m_backend->SetOption("read-return-value", "SANE_STATUS_JAMMED"));
     QSignalSpy status(m_backend->GetSignals(), SIGNAL(status(qn::CString)));
     EXPECT_EQ(m_backend->AcquireImage(), nullptr);
@@ -226,7 +237,8 @@ TEST_F(SaneBackendTest, AFailedReadGivesNoPageAndSaysWhy)
     // The failure does not reach the next acquisition.
     ASSERT_TRUE(m_backend->SetOption("read-return-value", "Default"));
     IMGSTRUCT* page = m_backend->AcquireImage();
-    EXPECT_NE(page, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_LT(static_cast<long long>(GetRowSize(page)) * GetHeight(page), 64 * 1024);
     FreeImg(page);
     EXPECT_FALSE(m_backend->WasTransferCancelled());
 }

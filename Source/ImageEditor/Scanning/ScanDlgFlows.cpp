@@ -146,15 +146,8 @@ void CScanDlg::PostScanPreview()
     }
     m_previewShown = m_deskew != 0 ? m_previewDeskewed : m_previewOriginal;
     m_previewPresent = 1;
-    m_selection = CRect(0, 0, 0, 0);
     GetCheck(kIdCropping)->setEnabled(true);
-    ShowPreview();
-    if (GetCheck(kIdCropping)->isChecked() && m_previewWnd != nullptr) {
-        CRect area;
-        if (m_previewWnd->GetImageRect(area))
-            m_selection = area;
-        ShowPreview();
-    }
+    OnAutoCrop();
 }
 
 void CScanDlg::OnScanScan()
