@@ -196,6 +196,32 @@ TEST_F(SaneBackendTest, AGreyPageIsWhatScanimageReads)
     EXPECT_EQ(differing, 0) << "rows that differ";
 }
 
+// The scan dialog's preview: grey at 100 dpi over the whole bed, read to
+// the end of its frame.
+TEST_F(SaneBackendTest, AWholeBedGreyPreviewIsWholeLines)
+{
+    ASSERT_TRUE(m_backend->SelectDevice("test:0"));
+    CScannerDeviceCapabilities caps;
+    caps.m_pixelDataType = CScannerDeviceCapabilities::kGrey;
+    caps.m_bitDepth = 8;
+    caps.m_resolutionX = caps.m_resolutionY = 100.0f;
+    m_backend->ApplyCapabilities(caps);
+    ASSERT_TRUE(m_backend->SetOption("test-picture", "Grid"));
+    IMGSTRUCT* page = m_backend->AcquireImage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(GetXres(page), 100);
+    EXPECT_FALSE(m_backend->WasTransferCancelled());
+    FreeImg(page);
+    // The same through the manager, on the progress worker.
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+    CScannerDeviceManager manager(std::move(m_backend));
+    ASSERT_TRUE(manager.SelectDevice("test:0"));
+    manager.SetCapabilities(caps);
+    manager.ApplyCapabilities();
+    CImage viaWorker = manager.AcquireImage();
+    EXPECT_NE(viaWorker.Get(), nullptr);
+}
+
 TEST_F(SaneBackendTest, BlackAndWhiteIsOneBitWithInkSet)
 {
     ASSERT_TRUE(m_backend->SelectDevice("test:0"));

@@ -70,6 +70,10 @@ void CScanDlg::SetScanCapabilities(int preview, int)
 void CScanDlg::OnScanPreview()
 {
     QN_VLOG(6) << "Starting scan preview";
+    // A preview asked for again (the ready signal and the opening both ask)
+    // while one is being read waits for nothing: the one under way shows.
+    if (m_manager.IsAcquiring())
+        return;
     if (m_manager.IsTransferReady()) {
         SetScanCapabilities(1, 1);
         QN_VLOG(6) << "Acquire image";
@@ -153,6 +157,8 @@ void CScanDlg::PostScanPreview()
 void CScanDlg::OnScanScan()
 {
     QN_VLOG(6) << "Starting scan...";
+    if (m_manager.IsAcquiring())
+        return;
     if (m_pagesToScan < 1 || m_pagesToScan > kMaxPages) {
         QN_VLOG(6) << "Invalid page number";
         return;

@@ -718,6 +718,9 @@ IMGSTRUCT* CScannerDeviceManagerPimplSane::AcquireImage()
                            parameters.bytes_per_line, lines);
     if (page.isNull()) {
         // Fewer or more bytes than whole lines of the format: no page.
+        QN_LOG(Error) << "no page from " << data.size() << " bytes: format " << static_cast<int>(parameters.format)
+                      << ", depth " << parameters.depth << ", " << parameters.pixels_per_line << " pixels and "
+                      << parameters.bytes_per_line << " bytes a line, " << lines << " lines";
         m_transferFailed = true;
         Status("Scanning failed. Error: ", QString::fromUtf8(sane_strstatus(SANE_STATUS_IO_ERROR)));
         return nullptr;

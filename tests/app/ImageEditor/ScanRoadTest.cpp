@@ -152,6 +152,18 @@ protected:
         return false;
     }
 
+    // The dialogs, their widgets and the messages the program shows now.
+    std::string Shown()
+    {
+        const test::StateReport report = WaitFor([](const test::StateReport&) { return true; }, 0);
+        QStringList lines;
+        for (const QString& name : {"dialog", "dialog widget", "message", "message button"})
+            for (const QString& value : test::ReportValues(report, name))
+                lines << name + ": " + value;
+        test::GrabWindow(m_display, DefaultRootWindow(m_display)).save("/tmp/h81b/screen.png");
+        return "\n" + lines.join("\n").toStdString();
+    }
+
     QTemporaryDir m_sane;
     QByteArray m_oldSane;
     QStringList m_otherMessages;
@@ -178,12 +190,13 @@ TEST_F(ScanRoad, ThreePagesScannedOpenInTheImageEditorAndAreSavedAsOneTiff)
     }
 
     // The scan dialog previews by itself; Final Scan is enabled once the
-    // scanner is ready and the preview is done.
+    // scanner is ready and the preview is done.  Each final scan asks for
+    // the next page.
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
-        ASSERT_TRUE(ClickDialogWidget("1024")) << "Final Scan never enabled";
+        ASSERT_TRUE(ClickDialogWidget("1024")) << "Final Scan never enabled" << Shown();
         ASSERT_TRUE(ClickMessageButton(page < 3 ? "Next Page" : "Finish"))
-            << "no next-page question; other messages: " << m_otherMessages.join(" / ").toStdString();
+            << "no next-page question; other messages: " << m_otherMessages.join(" / ").toStdString() << Shown();
     }
 
     // After the scan: open the pages in the image editor.
