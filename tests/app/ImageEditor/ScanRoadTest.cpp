@@ -160,7 +160,6 @@ protected:
         for (const QString& name : {"dialog", "dialog widget", "message", "message button"})
             for (const QString& value : test::ReportValues(report, name))
                 lines << name + ": " + value;
-        test::GrabWindow(m_display, DefaultRootWindow(m_display)).save("/tmp/h81b/screen.png");
         return "\n" + lines.join("\n").toStdString();
     }
 
@@ -192,11 +191,17 @@ TEST_F(ScanRoad, ThreePagesScannedOpenInTheImageEditorAndAreSavedAsOneTiff)
     // The scan dialog previews by itself; Final Scan is enabled once the
     // scanner is ready and the preview is done.  Each final scan asks for
     // the next page.
+    // A click while the preview's progress window holds the input is lost:
+    // Final Scan is clicked again until the question comes.
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
-        ASSERT_TRUE(ClickDialogWidget("1024")) << "Final Scan never enabled" << Shown();
-        ASSERT_TRUE(ClickMessageButton(page < 3 ? "Next Page" : "Finish"))
-            << "no next-page question; other messages: " << m_otherMessages.join(" / ").toStdString() << Shown();
+        bool asked = false;
+        for (int attempt = 0; attempt < 6 && !asked; ++attempt) {
+            ASSERT_TRUE(ClickDialogWidget("1024")) << "Final Scan never enabled" << Shown();
+            asked = ClickMessageButton(page < 3 ? "Next Page" : "Finish", 10000);
+        }
+        ASSERT_TRUE(asked) << "no next-page question; other messages: " << m_otherMessages.join(" / ").toStdString()
+                           << Shown();
     }
 
     // After the scan: open the pages in the image editor.
@@ -204,6 +209,17 @@ TEST_F(ScanRoad, ThreePagesScannedOpenInTheImageEditorAndAreSavedAsOneTiff)
     report = WaitFor([](const test::StateReport& r) { return ImageDocument(r)["pages"] == "3"; }, 30000);
     ASSERT_EQ(ImageDocument(report)["pages"], "3");
     EXPECT_EQ(ImageDocument(report)["page"], "1");
+    // Grey pages propose Convert to B/W; OK takes it.
+    report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").contains("Threshold"); },
+                     10000);
+    if (test::ReportValues(report, "dialog").contains("Threshold")) {
+        const Window threshold = test::FindWindow(m_display, DefaultRootWindow(m_display), "Threshold");
+        ASSERT_NE(threshold, 0u);
+        test::FocusWindow(m_display, threshold);
+        QThread::msleep(300);
+        ASSERT_TRUE(test::PressKeys(m_display, "Return"));
+        report = WaitFor([](const test::StateReport& r) { return !test::ReportValues(r, "dialog").contains("Threshold"); });
+    }
     QThread::msleep(1000);
     report = WaitFor([](const test::StateReport&) { return true; }, 0);
     KeepPicture("scanned-pages-in-image-editor.png");
