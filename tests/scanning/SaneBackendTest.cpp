@@ -49,14 +49,15 @@ protected:
         m_backend = std::make_unique<CScannerDeviceManagerPimplSane>();
     }
 
-    // The test scanner with a grey grid at 50 dpi over its whole bed.
-    void SelectGreyGrid()
+    // The test scanner with a grey grid over its whole bed (50 dpi unless
+    // told).
+    void SelectGreyGrid(float resolution = 50.0f)
     {
         ASSERT_TRUE(m_backend->SelectDevice("test:0"));
         CScannerDeviceCapabilities caps;
         caps.m_pixelDataType = CScannerDeviceCapabilities::kGrey;
         caps.m_bitDepth = 8;
-        caps.m_resolutionX = 50.0f;
+        caps.m_resolutionX = resolution;
         m_backend->ApplyCapabilities(caps);
         ASSERT_TRUE(m_backend->SetOption("test-picture", "Grid"));
     }
@@ -247,13 +248,7 @@ TEST_F(SaneBackendTest, AFailedReadGivesNoPageAndSaysWhy)
     // nothing can be read out of the pipe, and a reader still blocked in its
     // write would be woken by the pipe's close in sane_cancel just as it is
     // cancelled.
-    ASSERT_TRUE(m_backend->SelectDevice("test:0"));
-    CScannerDeviceCapabilities caps;
-    caps.m_pixelDataType = CScannerDeviceCapabilities::kGrey;
-    caps.m_bitDepth = 8;
-    caps.m_resolutionX = 20.0f;
-    m_backend->ApplyCapabilities(caps);
-    ASSERT_TRUE(m_backend->SetOption("test-picture", "Grid"));
+    SelectGreyGrid(20.0f);
     ASSERT_TRUE(m_backend->SetOption("read-return-value", "SANE_STATUS_JAMMED"));
     QSignalSpy status(m_backend->GetSignals(), SIGNAL(status(qn::CString)));
     EXPECT_EQ(m_backend->AcquireImage(), nullptr);

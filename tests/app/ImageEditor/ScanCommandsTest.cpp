@@ -49,6 +49,16 @@ std::vector<IMGSTRUCT**> ScannedPages()
     return pages;
 }
 
+// The image document opened last, or null.
+CImageDoc* LastImageDocument()
+{
+    CImageDoc* document = nullptr;
+    CDocTemplate* images = App()->GetImageTemplate();
+    for (POSITION pos = images->GetFirstDocPosition(); pos != nullptr;)
+        document = dynamic_cast<CImageDoc*>(images->GetNextDoc(pos));
+    return document;
+}
+
 class ScanCommandsTest : public ::testing::Test
 {
 protected:
@@ -162,10 +172,7 @@ TEST_F(ScanCommandsTest, PagesOpenInANewImageDocument)
     int count = 3;
     ASSERT_EQ(App()->ScanUI_OpenInImageEditor(pages.data(), count), 1);
     EXPECT_EQ(count, 0);
-    CImageDoc* document = nullptr;
-    CDocTemplate* images = App()->GetImageTemplate();
-    for (POSITION pos = images->GetFirstDocPosition(); pos != nullptr;)
-        document = dynamic_cast<CImageDoc*>(images->GetNextDoc(pos));
+    CImageDoc* document = LastImageDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetNumPages(), 3);
     EXPECT_EQ(document->GetPageNum(), 0);
@@ -300,10 +307,7 @@ TEST_F(AcquireTest, OpenInTheImageEditorShowsTheScannedPages)
     std::vector<QString> names;
     RecordingAnswerer answers(IDOK, [&](const ModalRequest& request) { return Answer(request, IDOK, choices, names); });
     App()->OnAcquire();
-    CImageDoc* document = nullptr;
-    CDocTemplate* images = App()->GetImageTemplate();
-    for (POSITION pos = images->GetFirstDocPosition(); pos != nullptr;)
-        document = dynamic_cast<CImageDoc*>(images->GetNextDoc(pos));
+    CImageDoc* document = LastImageDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetNumPages(), 3);
     App()->CloseAllDocuments(1);

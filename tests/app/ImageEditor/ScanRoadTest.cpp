@@ -77,28 +77,6 @@ protected:
             qputenv("SANE_CONFIG_DIR", m_oldSane);
     }
 
-    // Clicks a menu bar item, then the items of the menus it opens.
-    bool Menu(const QStringList& path)
-    {
-        for (int i = 0; i < path.size(); ++i) {
-            const QString name = i == 0 ? QStringLiteral("menu bar item") : QStringLiteral("menu item");
-            const QString& text = path[i];
-            const test::StateReport report = WaitFor(
-                [&](const test::StateReport& r) {
-                    for (const QString& value : test::ReportValues(r, name)) {
-                        if (value.section(" | ", 0, 0) == text && (i == 0 || value.endsWith(" | 1")))
-                            return true;
-                    }
-                    return false;
-                },
-                5000);
-            if (!ClickItem(report, name, [&](const QString& caption) { return caption == text; }))
-                return false;
-            QThread::msleep(300);
-        }
-        return true;
-    }
-
     // Clicks the middle of a place "x y w h".
     void Click(const QStringList& parts)
     {
