@@ -156,6 +156,12 @@ void WriteLiveState(QWidget* window, QTextStream& out)
             // The box's own window, and 1 while it takes the keyboard (its
             // title is the program's, as the main window's may be).
             out << "message window: " << box->winId() << " | " << (box->isActiveWindow() ? 1 : 0) << '\n';
+            // Its buttons where a pointer finds them.
+            for (const QAbstractButton* button : box->buttons()) {
+                const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+                out << "message button: " << button->text() << " | " << place.x() << ' ' << place.y() << ' '
+                    << place.width() << ' ' << place.height() << '\n';
+            }
         } else if (qobject_cast<QDialog*>(top) != nullptr) {
             out << "dialog: " << top->windowTitle() << '\n';
             // Its named buttons, lists, tables, combo boxes and line edits

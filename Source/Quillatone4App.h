@@ -156,8 +156,10 @@ public:
     virtual void OnFileOpenRecentEnf();
     virtual void OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI);
     virtual void OnFileOpenMidiConvert();
-    // Recognition and scanning start here; so far the commands only record
-    // the call.  Acquire and Select Scanner are enabled with a scanner.
+    // Recognition and scanning start here; so far recognition only records
+    // its call.  Acquire (Quillatone4AppScanning.cpp) runs the chosen
+    // scanning dialog and then the after-scan choice.  Acquire and Select
+    // Scanner are enabled with a scanner.
     virtual void OnRecognition();
     virtual void OnUpdateRecognition(CCmdUI* pCmdUI);
     virtual void OnAcquire();

@@ -165,11 +165,6 @@ void CQuillatone4App::OnRecognition()
     RecordStandInCall("CQuillatone4App::OnRecognition");
 }
 
-void CQuillatone4App::OnAcquire()
-{
-    RecordStandInCall("CQuillatone4App::OnAcquire");
-}
-
 CDocument* CQuillatone4App::OpenDocumentFile(const char* lpszFileName)
 {
     if (lpszFileName == nullptr)

@@ -3,7 +3,10 @@
 #include "Quillatone4App.h"
 
 #include "ImageEditor/ImageDoc.h"
+#include "ImageEditor/Scanning/PostScanDlg.h"
+#include "ImageEditor/Scanning/SaneScanDialog.h"
 #include "ImageEditor/Scanning/ScanDlg.h"
+#include "ImageEditor/Scanning/ScannerDeviceManager.h"
 #include "ImageEditor/Scanning/ScannedPages.h"
 #include "Mac/MacMFC/Core/String.h"
 #include "Mac/MacMFC/Window/CmdUI.h"
@@ -16,16 +19,105 @@
 
 #include <QtWidgets/QApplication>
 
+#include <vector>
+
 namespace qn {
 
 namespace {
 
 constexpr unsigned int kScanOptionsSetting = 208;
+constexpr unsigned int kSelectSourceFirstSetting = 215;
 constexpr unsigned int kPageFolderSetting = 268;
 constexpr unsigned int kPlatformDialogBit = 8;
 constexpr unsigned int kSaveFailedText = 24680;
+// The after-scan choice comes back after a save that failed; a choice that
+// keeps failing ends (with the pages released) after this many, so that no
+// answer given over and over again holds the command for ever.
+constexpr int kMaxAfterScanChoices = 32;
+
+enum class SaveOutcome { kSaved, kCancelled, kFailed };
+
+// The save dialog, then every page into one TIFF file (see
+// ScanUI_SaveAndRecognize).
+SaveOutcome SaveForRecognition(CQuillatone4App& app, IMGSTRUCT** pages[], int& count, int recognize)
+{
+    QNQtFileDialog::Filter chosen = QNQtFileDialog::FilterNone;
+    const QString answer =
+        QNQtFileDialog::SaveAs(QNQtFileDialog::FilterTiffUncompressed | QNQtFileDialog::FilterTiffG4,
+                               QNQtFileDialog::FilterTiffG4, QString(), &chosen);
+    if (answer.isEmpty())
+        return SaveOutcome::kCancelled;
+    const CString name(answer);
+    const int slash = name.ReverseFind('/');
+    app.SetHiddenPropertyValue_string(kPageFolderSetting, slash >= 0 ? name.Left(slash) : CString());
+    const CString path = TiffNameFor(name);
+    unsigned code = 0;
+    if (chosen == QNQtFileDialog::FilterTiffUncompressed)
+        code = kSaveTiffNone;
+    else if (chosen == QNQtFileDialog::FilterTiffG4)
+        code = kSaveTiffG4;
+    // Every page into a file beside the target, which replaces it when
+    // complete: a failure leaves the old file and the pages as they were.
+    if (!SaveScannedPages(pages, count, path, code, true)) {
+        CString text;
+        text.LoadStringA(kSaveFailedText);
+        MessageBoxA(QApplication::activeWindow(), text + path, "", MB_OK | MB_ICONERROR);
+        return SaveOutcome::kFailed;
+    }
+    app.AddToRecentFileList(path);
+    g_ImageEditorRecogFile = path;
+    if (recognize != 0)
+        app.OnRecognition();
+    return SaveOutcome::kSaved;
+}
 
 } // namespace
+
+void CQuillatone4App::OnAcquire()
+{
+    if (GetHiddenPropertyValue_bool(kSelectSourceFirstSetting)) {
+        OnSelectScanner();
+        SetHiddenPropertyValue_bool(kSelectSourceFirstSetting, false);
+    }
+    std::vector<IMGSTRUCT**> pages;
+    if ((GetHiddenPropertyValue_dword(kScanOptionsSetting) & kPlatformDialogBit) != 0) {
+        // The scanner's own settings.  Its pages arrive in memory; a dialog
+        // that ends otherwise than with Finish frees its own.
+        CSaneScanDialog dialog(CScannerDeviceManager::Get(), QApplication::activeWindow());
+        const int result = dialog.DoModal();
+        if (dialog.IsFileBasedTransfer()) {
+            const CString path = dialog.GetImageFilePath();
+            if (result == IDOK && !path.IsEmpty())
+                OpenDocumentFile(path);
+            return;
+        }
+        if (result != IDOK)
+            return;
+        pages = dialog.TakeImagePages();
+    } else {
+        CScanDlg dialog(QApplication::activeWindow());
+        if (dialog.DoModal() != IDOK) {
+            g_ImageEditorRecogFile.Empty();
+            return;
+        }
+        // The pages are ours once the dialog ended with OK.
+        pages.assign(dialog.m_pages.begin(), dialog.m_pages.begin() + dialog.m_pageCount);
+    }
+    int count = static_cast<int>(pages.size());
+    for (int asked = 0; count > 0 && asked < kMaxAfterScanChoices; ++asked) {
+        const int choice = CPostScanDlg(QApplication::activeWindow()).DoModal();
+        if (choice == CPostScanDlg::kSaveAndRecognize) {
+            // A failed save keeps the pages and offers the choice again; a
+            // cancelled save dialog lets them go.
+            if (SaveForRecognition(*this, pages.data(), count, 1) == SaveOutcome::kFailed)
+                continue;
+        } else if (choice == CPostScanDlg::kOpenInImageEditor) {
+            ScanUI_OpenInImageEditor(pages.data(), count);
+        }
+        break;
+    }
+    DeleteScannedPages(pages.data(), count);
+}
 
 void CQuillatone4App::OnSelectScanner()
 {
@@ -58,34 +150,7 @@ int CQuillatone4App::ScanUI_SaveAndRecognize(IMGSTRUCT** pages[], int& count, in
 {
     if (count < 1)
         return 0;
-    QNQtFileDialog::Filter chosen = QNQtFileDialog::FilterNone;
-    const QString answer =
-        QNQtFileDialog::SaveAs(QNQtFileDialog::FilterTiffUncompressed | QNQtFileDialog::FilterTiffG4,
-                               QNQtFileDialog::FilterTiffG4, QString(), &chosen);
-    if (answer.isEmpty())
-        return 0;
-    const CString name(answer);
-    const int slash = name.ReverseFind('/');
-    SetHiddenPropertyValue_string(kPageFolderSetting, slash >= 0 ? name.Left(slash) : CString());
-    const CString path = TiffNameFor(name);
-    unsigned code = 0;
-    if (chosen == QNQtFileDialog::FilterTiffUncompressed)
-        code = kSaveTiffNone;
-    else if (chosen == QNQtFileDialog::FilterTiffG4)
-        code = kSaveTiffG4;
-    // Every page into a file beside the target, which replaces it when
-    // complete: a failure leaves the old file and the pages as they were.
-    if (!SaveScannedPages(pages, count, path, code, true)) {
-        CString text;
-        text.LoadStringA(kSaveFailedText);
-        MessageBoxA(QApplication::activeWindow(), text + path, "", MB_OK | MB_ICONERROR);
-        return 0;
-    }
-    AddToRecentFileList(path);
-    g_ImageEditorRecogFile = path;
-    if (recognize != 0)
-        OnRecognition();
-    return 1;
+    return SaveForRecognition(*this, pages, count, recognize) == SaveOutcome::kSaved ? 1 : 0;
 }
 
 int CQuillatone4App::ScanUI_SaveTiffOnly(IMGSTRUCT** pages[], int& count, const CString& path)

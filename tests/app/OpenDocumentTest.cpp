@@ -40,12 +40,23 @@ void RunPostedTasks()
         QCoreApplication::processEvents();
 }
 
-// The calls of the application's recognition and scanning commands.
+// Acquire shows the scan dialog: its request, answered with Cancel, is noted
+// among the recorded calls so that the commands' order shows.
+QVariant NoteScanDialog(const ModalRequest& request)
+{
+    if (request.kind != ModalRequest::Kind::Dialog || request.text != "CScanDlg")
+        return {};
+    RecordStandInCall("CScanDlg");
+    return IDCANCEL;
+}
+
+// The calls of the application's recognition command and the scan dialogs
+// that Acquire showed.
 std::vector<std::string> CommandCalls()
 {
     std::vector<std::string> calls;
     for (const std::string& call : TakeStandInCalls())
-        if (call == "CQuillatone4App::OnRecognition" || call == "CQuillatone4App::OnAcquire")
+        if (call == "CQuillatone4App::OnRecognition" || call == "CScanDlg")
             calls.push_back(call);
     return calls;
 }
@@ -60,6 +71,9 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_path = m_dir.filePath("score.enf");
         test::WriteBytes(m_path, "not a score");
+        // Acquire goes straight to the scan dialog.
+        App()->SetHiddenPropertyValue_bool(215, false);
+        App()->SetHiddenPropertyValue_dword(208, App()->GetHiddenPropertyValue_dword(208) & ~8u);
         TakeStandInCalls();
     }
 
@@ -186,18 +200,19 @@ TEST_F(OpenDocumentTest, SpecialNamesStartRecognitionOrScanningAndOpenNothing)
     const struct { const char* path; std::vector<std::string> calls; } cases[] = {
         {"/any/folder/.startrecognition", {"CQuillatone4App::OnRecognition"}},
         {".startrecognition", {"CQuillatone4App::OnRecognition"}},
-        {"relative/.startscanning", {"CQuillatone4App::OnAcquire"}},
+        {"relative/.startscanning", {"CScanDlg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        RecordingAnswerer answers(IDOK);
+        RecordingAnswerer answers(IDOK, NoteScanDialog);
         EXPECT_EQ(App()->OpenDocumentFile(c.path), nullptr);
         const std::vector<std::string> first = TakeStandInCalls();
         EXPECT_EQ(first, (std::vector<std::string>{"CTaskDlg::CloseTaskDlg",
                                                    "CMainFrame::ForceCloseShownQuickRefGuideInquiry"}));
         RunPostedTasks();
         EXPECT_EQ(CommandCalls(), c.calls);
-        EXPECT_TRUE(answers.calls.empty());
+        // Nothing is asked but the scan dialog.
+        EXPECT_EQ(answers.calls.size(), c.calls[0] == "CScanDlg" ? 1u : 0u);
         EXPECT_EQ(DocumentCount(App()->GetScoreTemplate()), 0);
     }
     // Only the whole file name is special.
@@ -218,11 +233,11 @@ TEST_F(OpenDocumentTest, WhatArrivesBeforeTheMainWindowOpensAfterItInOrder)
               (QStringList{"/1/.startscanning", "/2/.startrecognition", "/3/.startscanning"}));
 
     App()->m_pMainWnd = m_frame;
+    RecordingAnswerer answers(IDOK, NoteScanDialog);
     App()->ProcessDeferredDocumentFileOpens();
     EXPECT_TRUE(App()->PendingDocuments().isEmpty());
     RunPostedTasks();
-    EXPECT_EQ(CommandCalls(), (std::vector<std::string>{"CQuillatone4App::OnAcquire", "CQuillatone4App::OnRecognition",
-                                                        "CQuillatone4App::OnAcquire"}));
+    EXPECT_EQ(CommandCalls(), (std::vector<std::string>{"CScanDlg", "CQuillatone4App::OnRecognition", "CScanDlg"}));
 }
 
 TEST_F(OpenDocumentTest, OpenDialogStartsWithTheFilterOfTheLastKind)
@@ -254,12 +269,13 @@ TEST_F(OpenDocumentTest, OpenDialogStartsWithTheFilterOfTheLastKind)
 
 TEST_F(OpenDocumentTest, OpenDialogOpensEveryChosenFileInItsOrder)
 {
-    RecordingAnswerer chosen(0, [](const ModalRequest&) {
-        return QVariant(QStringList{"/a/.startrecognition", "/b/.startscanning"});
+    RecordingAnswerer chosen(0, [](const ModalRequest& request) {
+        const QVariant scan = NoteScanDialog(request);
+        return scan.isValid() ? scan : QVariant(QStringList{"/a/.startrecognition", "/b/.startscanning"});
     });
     App()->OnFileOpen();
     RunPostedTasks();
-    EXPECT_EQ(CommandCalls(), (std::vector<std::string>{"CQuillatone4App::OnRecognition", "CQuillatone4App::OnAcquire"}));
+    EXPECT_EQ(CommandCalls(), (std::vector<std::string>{"CQuillatone4App::OnRecognition", "CScanDlg"}));
 }
 
 TEST_F(OpenDocumentTest, RecentScoreCommandNeedsAStoredPath)
@@ -272,9 +288,10 @@ TEST_F(OpenDocumentTest, RecentScoreCommandNeedsAStoredPath)
     CTestCmdUI enabled;
     App()->OnUpdateFileOpenRecentEnf(&enabled);
     EXPECT_TRUE(enabled.m_bEnabled);
+    RecordingAnswerer answers(IDOK, NoteScanDialog);
     App()->OnFileOpenRecentEnf();
     RunPostedTasks();
-    EXPECT_EQ(CommandCalls(), std::vector<std::string>{"CQuillatone4App::OnAcquire"});
+    EXPECT_EQ(CommandCalls(), std::vector<std::string>{"CScanDlg"});
     App()->SetHiddenPropertyValue_string(265, CString());
 }
 

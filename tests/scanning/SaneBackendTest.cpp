@@ -49,14 +49,15 @@ protected:
         m_backend = std::make_unique<CScannerDeviceManagerPimplSane>();
     }
 
-    // The test scanner with a grey grid at 50 dpi over its whole bed.
-    void SelectGreyGrid()
+    // The test scanner with a grey grid over its whole bed (50 dpi unless
+    // told).
+    void SelectGreyGrid(float resolution = 50.0f)
     {
         ASSERT_TRUE(m_backend->SelectDevice("test:0"));
         CScannerDeviceCapabilities caps;
         caps.m_pixelDataType = CScannerDeviceCapabilities::kGrey;
         caps.m_bitDepth = 8;
-        caps.m_resolutionX = 50.0f;
+        caps.m_resolutionX = resolution;
         m_backend->ApplyCapabilities(caps);
         ASSERT_TRUE(m_backend->SetOption("test-picture", "Grid"));
     }
@@ -196,6 +197,32 @@ TEST_F(SaneBackendTest, AGreyPageIsWhatScanimageReads)
     EXPECT_EQ(differing, 0) << "rows that differ";
 }
 
+// The scan dialog's preview: grey at 100 dpi over the whole bed, read to
+// the end of its frame.
+TEST_F(SaneBackendTest, AWholeBedGreyPreviewIsWholeLines)
+{
+    ASSERT_TRUE(m_backend->SelectDevice("test:0"));
+    CScannerDeviceCapabilities caps;
+    caps.m_pixelDataType = CScannerDeviceCapabilities::kGrey;
+    caps.m_bitDepth = 8;
+    caps.m_resolutionX = caps.m_resolutionY = 100.0f;
+    m_backend->ApplyCapabilities(caps);
+    ASSERT_TRUE(m_backend->SetOption("test-picture", "Grid"));
+    IMGSTRUCT* page = m_backend->AcquireImage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(GetXres(page), 100);
+    EXPECT_FALSE(m_backend->WasTransferCancelled());
+    FreeImg(page);
+    // The same through the manager, on the progress worker.
+    ScopedModalAnswerer answerer([](const ModalRequest&) { return QVariant(1); });
+    CScannerDeviceManager manager(std::move(m_backend));
+    ASSERT_TRUE(manager.SelectDevice("test:0"));
+    manager.SetCapabilities(caps);
+    manager.ApplyCapabilities();
+    CImage viaWorker = manager.AcquireImage();
+    EXPECT_NE(viaWorker.Get(), nullptr);
+}
+
 TEST_F(SaneBackendTest, BlackAndWhiteIsOneBitWithInkSet)
 {
     ASSERT_TRUE(m_backend->SelectDevice("test:0"));
@@ -216,7 +243,12 @@ TEST_F(SaneBackendTest, BlackAndWhiteIsOneBitWithInkSet)
 
 TEST_F(SaneBackendTest, AFailedReadGivesNoPageAndSaysWhy)
 {
-    SelectGreyGrid();
+    // A grey page of about 25 KB, which the test scanner's reader thread
+    // sends whole into its pipe (64 KiB) and ends: when every read fails
+    // nothing can be read out of the pipe, and a reader still blocked in its
+    // write would be woken by the pipe's close in sane_cancel just as it is
+    // cancelled.
+    SelectGreyGrid(20.0f);
     ASSERT_TRUE(m_backend->SetOption("read-return-value", "SANE_STATUS_JAMMED"));
     QSignalSpy status(m_backend->GetSignals(), SIGNAL(status(qn::CString)));
     EXPECT_EQ(m_backend->AcquireImage(), nullptr);
@@ -226,7 +258,8 @@ TEST_F(SaneBackendTest, AFailedReadGivesNoPageAndSaysWhy)
     // The failure does not reach the next acquisition.
     ASSERT_TRUE(m_backend->SetOption("read-return-value", "Default"));
     IMGSTRUCT* page = m_backend->AcquireImage();
-    EXPECT_NE(page, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_LT(static_cast<long long>(GetRowSize(page)) * GetHeight(page), 64 * 1024);
     FreeImg(page);
     EXPECT_FALSE(m_backend->WasTransferCancelled());
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QScrollBar>
+
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -253,6 +255,98 @@ TEST_F(ScanDlgFlowTest, APreviewIsMeasuredDeskewedAndSuggestsAResolution)
     dialog->OnScanScan();
     EXPECT_EQ(m_backend->applied.m_resolutionX, 230.0f) << "the final scan at the suggestion";
     dialog->DestroyImages(0);
+}
+
+// The preview's selection as the mouse draws it: a new rectangle from a
+// press inside, edges moved from a press on them, corners put in order on
+// release, the pointer held at the control's border.
+TEST_F(ScanDlgFlowTest, TheMouseDrawsAndMovesTheSelectionOnThePreview)
+{
+    // A 100-dpi preview with a dark block in its middle (x 200 to 650, y 300
+    // to 800), bars of 9 rows 10 apart.
+    m_backend->scan = [](CScannerSignals*) {
+        Page page = test::WhitePage(850, 1100);
+        SetXres(page.get(), 100);
+        SetYres(page.get(), 100);
+        for (int y = 300; y < 800; y += 10)
+            test::Line(page.get(), y, 9, 0, 200, 650);
+        return page.release();
+    };
+    auto dialog = OpenDialog(false);
+    dialog->GetCheck(CScanDlg::kIdCropping)->setChecked(false);
+    // No preview yet: a press starts nothing.
+    dialog->OnLButtonDown(QPoint(50, 50));
+    dialog->OnLButtonUp(QPoint(80, 80));
+    EXPECT_TRUE(dialog->m_selection.IsRectNull());
+    dialog->OnScanPreview();
+    ASSERT_EQ(dialog->m_previewPresent, 1);
+    EXPECT_TRUE(dialog->m_selection.IsRectNull()) << "Cropping off: no selection after the preview";
+    QLabel* control = dialog->GetForm()->findChild<QLabel*>("previewFrame");
+    ASSERT_NE(control, nullptr);
+    const CPoint origin = dialog->DlgToPreview(QPoint(0, 0));
+
+    // Drawn up and to the left: not in order while drawn, in order after.
+    dialog->OnLButtonDown(QPoint(200, 250));
+    dialog->OnMouseMove(QPoint(120, 150), true);
+    EXPECT_EQ(dialog->m_selection, CRect(200 + origin.x, 250 + origin.y, 120 + origin.x, 150 + origin.y));
+    dialog->OnLButtonUp(QPoint(100, 140));
+    const CRect drawn(100 + origin.x, 140 + origin.y, 200 + origin.x, 250 + origin.y);
+    EXPECT_EQ(dialog->m_selection, drawn);
+
+    // The top-left corner moves both its edges; the cursor says so.
+    dialog->OnMouseMove(QPoint(100, 140), false);
+    EXPECT_EQ(dialog->m_sizeCursor, Qt::SizeFDiagCursor);
+    dialog->OnLButtonDown(QPoint(100, 140));
+    dialog->OnLButtonUp(QPoint(90, 120));
+    EXPECT_EQ(dialog->m_selection, CRect(90 + origin.x, 120 + origin.y, drawn.right, drawn.bottom));
+
+    // A drag that leaves the control follows its border.
+    dialog->OnLButtonDown(QPoint(150, 200));
+    dialog->OnMouseMove(QPoint(control->width() + 40, -30), true);
+    dialog->OnLButtonUp(QPoint(control->width() + 40, -30));
+    EXPECT_EQ(dialog->m_selection,
+              CRect(150 + origin.x, origin.y, control->width() + origin.x, 200 + origin.y));
+
+    // A press outside the control starts nothing.
+    const CRect before = dialog->m_selection;
+    dialog->OnLButtonDown(QPoint(-5, 10));
+    dialog->OnMouseMove(QPoint(30, 30), true);
+    dialog->OnLButtonUp(QPoint(30, 30));
+    EXPECT_EQ(dialog->m_selection, before);
+
+    // Cropping puts the content area back in place of the drawn one.
+    dialog->GetCheck(CScanDlg::kIdCropping)->setChecked(true);
+    EXPECT_NE(dialog->m_selection, before);
+    EXPECT_FALSE(dialog->m_selection.IsRectEmpty());
+}
+
+TEST(ScanDlgCursorTest, EachEdgeMaskHasItsCursor)
+{
+    const struct { unsigned char edges; Qt::CursorShape cursor; } cases[] = {
+        {1, Qt::SizeHorCursor},   {4, Qt::SizeHorCursor},   {2, Qt::SizeVerCursor},  {8, Qt::SizeVerCursor},
+        {3, Qt::SizeFDiagCursor}, {12, Qt::SizeFDiagCursor}, {6, Qt::SizeBDiagCursor}, {9, Qt::SizeBDiagCursor},
+        {0, Qt::CrossCursor},     {5, Qt::CrossCursor},     {15, Qt::CrossCursor},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CScanDlg::GetSizeCursor(c.edges), c.cursor) << static_cast<int>(c.edges);
+}
+
+TEST_F(ScanDlgFlowTest, TheHiddenBrightnessRowFollowsTheSettingAndReset)
+{
+    auto dialog = OpenDialog(false);
+    auto* bar = dialog->GetForm()->findChild<QScrollBar*>("1170");
+    auto* label = dialog->GetForm()->findChild<QLabel*>("1097");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(bar->isVisibleTo(dialog->GetForm()));
+    dialog->m_brightness = 5;
+    dialog->OnBrightnessScroll(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(dialog->m_brightness, 15);
+    EXPECT_EQ(bar->value(), 15);
+    EXPECT_EQ(label->text(), "+15 %");
+    dialog->OnDefault();
+    EXPECT_EQ(dialog->m_brightness, -25);
+    EXPECT_EQ(label->text(), "-25 %");
 }
 
 // SANE's pnm reader serves a LilyPond page turned by 2 degrees.

@@ -155,6 +155,27 @@ TEST_F(ScannerDeviceManagerTest, AcquisitionGivesThePageOrNull)
     EXPECT_FALSE(m_manager->WasTransferCancelled());
 }
 
+// An acquisition asked for while another runs (its progress dialog turns
+// the event loop, where the scan dialog's ready signal may ask for a
+// preview) gets nothing and leaves the running one whole.
+TEST_F(ScannerDeviceManagerTest, ASecondAcquisitionDuringOneGetsNothing)
+{
+    ASSERT_TRUE(m_manager->SelectDevice("a"));
+    bool nestedGotNothing = false;
+    bool acquiringInside = false;
+    m_backend->scan = [&](CScannerSignals*) {
+        acquiringInside = m_manager->IsAcquiring();
+        nestedGotNothing = m_manager->AcquireImage().Get() == nullptr;
+        return NewImgBW(40, 30);
+    };
+    CImage page = m_manager->AcquireImage();
+    EXPECT_NE(page.Get(), nullptr);
+    EXPECT_TRUE(acquiringInside);
+    EXPECT_TRUE(nestedGotNothing);
+    EXPECT_FALSE(m_manager->IsAcquiring());
+    EXPECT_FALSE(m_manager->WasTransferCancelled());
+}
+
 TEST_F(ScannerDeviceManagerTest, CancelReachesTheBackEndAndMarksTheTransfer)
 {
     ASSERT_TRUE(m_manager->SelectDevice("a"));

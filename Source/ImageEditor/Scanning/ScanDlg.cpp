@@ -16,7 +16,10 @@
 #include "Mac/MacOthers/Imaging/Img.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -49,6 +52,51 @@ QString Tr(const char* text)
 {
     return QCoreApplication::translate("CScanDlg", text);
 }
+
+// A scroll bar's action as the Win32 code of the scroll rules.
+int ScrollCode(int action)
+{
+    static constexpr int kCodes[] = {-1, 1, 0, 3, 2, 7, 6, 5, 4};
+    return action >= 0 && action < 9 ? kCodes[action] : -1;
+}
+
+// The mouse over the preview control, handed to the dialog's drag steps.
+class PreviewMouse : public QObject
+{
+public:
+    PreviewMouse(CScanDlg& dialog, QObject* parent) : QObject(parent), m_dialog(dialog) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            m_dialog.OnLButtonDown(mouse->pos());
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            m_dialog.OnMouseMove(mouse->pos(), (mouse->buttons() & Qt::LeftButton) != 0);
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            m_dialog.OnLButtonUp(mouse->pos());
+            return true;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CScanDlg& m_dialog;
+};
 
 } // namespace
 
@@ -159,6 +207,8 @@ void CScanDlg::BuildForm()
     m_previewLabel->setFrameShadow(QFrame::Sunken);
     m_previewLabel->setMinimumSize(300, 370);
     m_previewLabel->setAlignment(Qt::AlignCenter);
+    m_previewLabel->setMouseTracking(true);
+    m_previewLabel->installEventFilter(new PreviewMouse(*this, m_previewLabel));
     grid->addWidget(m_previewLabel, 0, 0, 11, 1);
 
     auto* scanner = new QGroupBox(Tr("Scanner"), form);
@@ -173,6 +223,25 @@ void CScanDlg::BuildForm()
     m_resolutionLabel = new QLabel(scanner);
     m_resolutionLabel->setObjectName(QStringLiteral("1089"));
     scannerGrid->addWidget(m_resolutionLabel, 0, 4);
+    // The brightness row stays hidden: the brightness reaches the scanner
+    // from its setting and Reset to Default.
+    auto* brightnessText = new QLabel(Tr("Brightness"), scanner);
+    brightnessText->setObjectName(QStringLiteral("staticBrightness"));
+    scannerGrid->addWidget(brightnessText, 1, 0);
+    m_brightnessBar = new QScrollBar(Qt::Horizontal, scanner);
+    m_brightnessBar->setObjectName(QStringLiteral("1170"));
+    m_brightnessBar->setMinimumWidth(90);
+    m_brightnessBar->setRange(-100, 100);
+    scannerGrid->addWidget(m_brightnessBar, 1, 2);
+    auto* brightnessIcon = new QLabel(scanner);
+    brightnessIcon->setObjectName(QStringLiteral("labelBrightness"));
+    scannerGrid->addWidget(brightnessIcon, 1, 3);
+    m_brightnessLabel = new QLabel(scanner);
+    m_brightnessLabel->setObjectName(QStringLiteral("1097"));
+    scannerGrid->addWidget(m_brightnessLabel, 1, 4);
+    for (QWidget* row : {static_cast<QWidget*>(brightnessText), static_cast<QWidget*>(m_brightnessBar),
+                         static_cast<QWidget*>(brightnessIcon), static_cast<QWidget*>(m_brightnessLabel)})
+        row->setVisible(false);
     grid->addWidget(scanner, 0, 1, 1, 2);
 
     auto makeCheck = [form](QWidget* box, QVBoxLayout* layout, int id, const char* text) {
@@ -225,12 +294,12 @@ void CScanDlg::BuildForm()
     });
     QObject::connect(GetCheck(kIdDeskew), &QCheckBox::toggled, form, [this] { OnAutoDeskewCheck(); });
     QObject::connect(GetCheck(kIdAutoResolution), &QCheckBox::toggled, form, [this] { OnAutoResolution(); });
-    QObject::connect(GetCheck(kIdCropping), &QCheckBox::toggled, form, [this] { ShowPreview(); });
+    QObject::connect(GetCheck(kIdCropping), &QCheckBox::toggled, form, [this] { OnAutoCrop(); });
+    QObject::connect(m_brightnessBar, &QScrollBar::actionTriggered, form,
+                     [this](int action) { OnBrightnessScroll(action); });
     QObject::connect(m_resolutionBar, &QScrollBar::actionTriggered, form, [this](int action) {
-        // Qt's actions as the Win32 codes of the scroll rule.
-        static constexpr int kCodes[] = {-1, 1, 0, 3, 2, 7, 6, 5, 4};
-        const int code = action >= 0 && action < 9 ? kCodes[action] : -1;
-        m_shownResolution = ResolutionScroll(m_shownResolution, code, m_resolutionBar->sliderPosition());
+        m_shownResolution =
+            ResolutionScroll(m_shownResolution, ScrollCode(action), m_resolutionBar->sliderPosition());
         m_resolution = m_shownResolution;
         if (!m_autoResolution)
             m_savedResolution = m_resolution;
@@ -307,6 +376,7 @@ void CScanDlg::OnInitDialog()
     GetCheck(kIdCropping)->setEnabled(false);
     m_batchActive = 0;
     OnAutoResolution();
+    ShowBrightness();
     ConnectSignals();
     if (!OpenDefaultDevice() && SelectSourceOf(m_manager, m_form.get()))
         OpenDefaultDevice();
@@ -348,6 +418,21 @@ void CScanDlg::ShowResolution()
     m_resolutionLabel->setText(QString::fromUtf8(ResolutionText(static_cast<unsigned>(m_shownResolution))));
 }
 
+void CScanDlg::ShowBrightness()
+{
+    if (m_brightnessBar == nullptr)
+        return;
+    const QSignalBlocker blocker(m_brightnessBar);
+    m_brightnessBar->setValue(m_brightness);
+    m_brightnessLabel->setText(QString::fromUtf8(PercentageText(m_brightness)));
+}
+
+void CScanDlg::OnBrightnessScroll(int action)
+{
+    m_brightness = BrightnessScroll(m_brightness, ScrollCode(action), m_brightnessBar->sliderPosition());
+    ShowBrightness();
+}
+
 void CScanDlg::OnAutoResolution()
 {
     m_autoResolution = GetCheck(kIdAutoResolution)->isChecked() ? 1 : 0;
@@ -363,6 +448,7 @@ void CScanDlg::OnDefault()
     m_resolution = m_shownResolution = kDefaultResolution;
     ShowResolution();
     m_brightness = kDefaultBrightness;
+    ShowBrightness();
     m_deskew = 1;
     {
         const QSignalBlocker blocker(GetCheck(kIdDeskew));
@@ -373,6 +459,7 @@ void CScanDlg::OnDefault()
         const QSignalBlocker blocker(GetCheck(kIdCropping));
         GetCheck(kIdCropping)->setChecked(true);
     }
+    OnAutoCrop();
     m_multiPage = 1;
     OnAutoResolution();
 }
@@ -397,8 +484,120 @@ void CScanDlg::ShowPreview()
     }
     m_previewWnd->SetClientSize(m_previewLabel->width(), m_previewLabel->height());
     m_previewWnd->SetPreviewImage(*m_previewShown);
+    // The frame as the user sees it: corners in order while a drag draws
+    // it up or to the left.
     m_previewWnd->m_selection = m_selection;
-    m_previewLabel->setPixmap(QPixmap::fromImage(m_previewWnd->GetDisplayBitmap()));
+    m_previewWnd->m_selection.NormalizeRect();
+    QPixmap picture(m_previewLabel->size());
+    {
+        QPainter painter(&picture);
+        m_previewWnd->Paint(painter, QRect(QPoint(0, 0), m_previewLabel->size()));
+    }
+    m_previewLabel->setPixmap(picture);
+}
+
+CRect CScanDlg::PreviewClient() const
+{
+    if (m_previewLabel == nullptr || m_previewWnd == nullptr)
+        return CRect();
+    const QImage& display = m_previewWnd->GetDisplayBitmap();
+    const int x = (m_previewLabel->width() - display.width()) / 2;
+    const int y = (m_previewLabel->height() - display.height()) / 2;
+    return CRect(-x, -y, m_previewLabel->width() - x, m_previewLabel->height() - y);
+}
+
+CPoint CScanDlg::DlgToPreview(const QPoint& point) const
+{
+    const CRect client = PreviewClient();
+    if (m_previewLabel == nullptr)
+        return CPoint(point.x(), point.y());
+    const int x = std::clamp(point.x(), 0, m_previewLabel->width());
+    const int y = std::clamp(point.y(), 0, m_previewLabel->height());
+    return CPoint(x + client.left, y + client.top);
+}
+
+Qt::CursorShape CScanDlg::GetSizeCursor(unsigned char edges)
+{
+    switch (edges) {
+    case 1:
+    case 4:
+        return Qt::SizeHorCursor;
+    case 2:
+    case 8:
+        return Qt::SizeVerCursor;
+    case 3:
+    case 12:
+        return Qt::SizeFDiagCursor;
+    case 6:
+    case 9:
+        return Qt::SizeBDiagCursor;
+    default:
+        return Qt::CrossCursor;
+    }
+}
+
+void CScanDlg::OnLButtonDown(const QPoint& point)
+{
+    if (m_previewLabel == nullptr || m_previewPresent == 0 || m_dragging || !m_previewLabel->rect().contains(point))
+        return;
+    const CPoint q = DlgToPreview(point);
+    m_dragEdges = GetDragEdge(m_selection, q, PreviewClient());
+    if (m_dragEdges == 0)
+        m_selection = CRect(q.x, q.y, q.x, q.y);
+    m_dragging = true;
+}
+
+void CScanDlg::OnMouseMove(const QPoint& point, bool leftButton)
+{
+    if (m_previewLabel == nullptr || m_previewPresent == 0)
+        return;
+    const CPoint q = DlgToPreview(point);
+    const bool inside = m_previewLabel->rect().contains(point);
+    if (m_dragging && leftButton) {
+        if (inside)
+            m_sizeCursor = GetSizeCursor(m_dragEdges);
+        if (m_dragEdges == 0) {
+            m_selection.right = q.x;
+            m_selection.bottom = q.y;
+        } else {
+            if (m_dragEdges & 1)
+                m_selection.left = q.x;
+            if (m_dragEdges & 2)
+                m_selection.top = q.y;
+            if (m_dragEdges & 4)
+                m_selection.right = q.x;
+            if (m_dragEdges & 8)
+                m_selection.bottom = q.y;
+        }
+        ShowPreview();
+    } else if (inside) {
+        m_sizeCursor = GetSizeCursor(GetDragEdge(m_selection, q, PreviewClient()));
+    }
+    m_previewLabel->setCursor(m_sizeCursor);
+}
+
+void CScanDlg::OnLButtonUp(const QPoint& point)
+{
+    if (m_dragging && m_previewPresent != 0) {
+        OnMouseMove(point, true);
+        m_selection.NormalizeRect();
+        ShowPreview();
+    }
+    m_dragging = false;
+}
+
+void CScanDlg::OnAutoCrop()
+{
+    m_selection = CRect(0, 0, 0, 0);
+    if (m_previewPresent != 0 && GetCheck(kIdCropping) != nullptr && GetCheck(kIdCropping)->isChecked() &&
+        m_previewWnd != nullptr) {
+        // The content area of the picture made for the control as it is now.
+        ShowPreview();
+        CRect area;
+        if (m_previewWnd->GetImageRect(area))
+            m_selection = area;
+    }
+    ShowPreview();
 }
 
 void CScanDlg::OnTimer(int id)
@@ -456,8 +655,20 @@ void CScanDlg::PostTask(void (CScanDlg::*step)())
 int CScanDlg::DoModal()
 {
     QVariant answer;
-    if (AskDialogSeam(QStringLiteral("CScanDlg"), &answer))
-        return AnsweredCode(answer);
+    if (AskDialogSeam(QStringLiteral("CScanDlg"), &answer, QVariant::fromValue(static_cast<void*>(this)))) {
+        // The answerer may have run the dialog's steps (or filled its pages)
+        // before it answered: the dialog ends as a shown one would.
+        const int code = AnsweredCode(answer);
+        if (m_form != nullptr) {
+            End(code);
+        } else {
+            m_endCode = code;
+            m_handedOver = code == IDOK;
+            if (code != IDOK)
+                DestroyImages(0);
+        }
+        return code;
+    }
     OnInitDialog();
     if (GetCheck(kIdAutoPreview)->isChecked() && m_manager.IsTransferReady())
         PostTask(&CScanDlg::OnScanPreview);

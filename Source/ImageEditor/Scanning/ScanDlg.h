@@ -8,6 +8,9 @@
 #include "Mac/MacMFC/Core/Geometry.h"
 #include "Mac/MacMFC/Core/String.h"
 
+#include <QtCore/QPoint>
+#include <QtCore/Qt>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -60,8 +63,10 @@ struct CScanProfile
 // 100 dpi measured for skew and staff spacing (a resolution suggested,
 // deskewed), final scans one page after another up to 128, handed to the
 // caller when the dialog ends with IDOK (m_pages, m_pageCount; the caller
-// owns them then).  Through the modal seam a Dialog request "CScanDlg" is
-// answered with the end code (no pages then).
+// owns them then).  Through the modal seam a Dialog request "CScanDlg",
+// whose detail is the dialog (a void pointer), is answered with the end
+// code; the pages it holds then (none unless the answerer put or scanned
+// some in) are the caller's after IDOK.
 class CScanDlg
 {
 public:
@@ -118,6 +123,24 @@ public:
     // Frees pages from the last while more than n remain.
     void DestroyImages(int n);
     void EnableButtons(bool enable);
+    // The drag on the preview, at points of the preview control: a press
+    // near the selection's edges moves those edges, elsewhere it starts a
+    // new selection from the press; the release puts the corners in order.
+    // A press without a preview, or outside the control, starts nothing.
+    void OnLButtonDown(const QPoint& point);
+    void OnMouseMove(const QPoint& point, bool leftButton);
+    void OnLButtonUp(const QPoint& point);
+    // A point of the preview control in the picture's pixels: held inside
+    // the control, less the place of the picture in it.
+    CPoint DlgToPreview(const QPoint& point) const;
+    // The cursor of an edge mask: west-east, north-south, the two diagonals,
+    // the cross for anything else.
+    static Qt::CursorShape GetSizeCursor(unsigned char edges);
+    // The selection becomes the content area of the preview when Cropping
+    // is checked (and empty otherwise).
+    void OnAutoCrop();
+    // The brightness scroll bar's action (hidden row).
+    void OnBrightnessScroll(int action);
     // The end code once the dialog ended (0 while it runs).
     int GetEndCode() const { return m_endCode; }
     QDialog* GetForm() const { return m_form.get(); }
@@ -143,6 +166,9 @@ public:
     double m_skewAngle = 0.0;
     int m_previewPresent = 0;
     CRect m_selection;
+    bool m_dragging = false;
+    unsigned char m_dragEdges = 0;
+    Qt::CursorShape m_sizeCursor = Qt::ArrowCursor;
 
     // --- resolution --------------------------------------------------------
     static constexpr int kMinResolution = 150;
@@ -222,6 +248,9 @@ private:
     bool OpenDefaultDevice();
     void ConnectSignals();
     void ShowResolution();
+    void ShowBrightness();
+    // The preview control's client area in the picture's pixels.
+    CRect PreviewClient() const;
     void ShowPreview();
     void SetStatus(const CString& text);
     // Ends the dialog: IDOK keeps the pages for the caller, IDCANCEL frees
@@ -249,6 +278,8 @@ private:
     QLabel* m_previewLabel = nullptr;
     QLabel* m_resolutionLabel = nullptr;
     QScrollBar* m_resolutionBar = nullptr;
+    QScrollBar* m_brightnessBar = nullptr;
+    QLabel* m_brightnessLabel = nullptr;
     QTimer* m_dotsTimer = nullptr;
     QTimer* m_readyTimer = nullptr;
     int m_endCode = 0;

@@ -70,6 +70,10 @@ void CScanDlg::SetScanCapabilities(int preview, int)
 void CScanDlg::OnScanPreview()
 {
     QN_VLOG(6) << "Starting scan preview";
+    // A preview asked for again (the ready signal and the opening both ask)
+    // while one is being read waits for nothing: the one under way shows.
+    if (m_manager.IsAcquiring())
+        return;
     if (m_manager.IsTransferReady()) {
         SetScanCapabilities(1, 1);
         QN_VLOG(6) << "Acquire image";
@@ -146,20 +150,15 @@ void CScanDlg::PostScanPreview()
     }
     m_previewShown = m_deskew != 0 ? m_previewDeskewed : m_previewOriginal;
     m_previewPresent = 1;
-    m_selection = CRect(0, 0, 0, 0);
     GetCheck(kIdCropping)->setEnabled(true);
-    ShowPreview();
-    if (GetCheck(kIdCropping)->isChecked() && m_previewWnd != nullptr) {
-        CRect area;
-        if (m_previewWnd->GetImageRect(area))
-            m_selection = area;
-        ShowPreview();
-    }
+    OnAutoCrop();
 }
 
 void CScanDlg::OnScanScan()
 {
     QN_VLOG(6) << "Starting scan...";
+    if (m_manager.IsAcquiring())
+        return;
     if (m_pagesToScan < 1 || m_pagesToScan > kMaxPages) {
         QN_VLOG(6) << "Invalid page number";
         return;

@@ -226,6 +226,16 @@ CImage CScannerDeviceManager::AcquireImage()
 {
     if (m_pimpl == nullptr)
         return CImage();
+    if (m_acquiring.exchange(true)) {
+        // One scan at a time: the scanner is reading for the other.
+        QN_LOG(Warning) << "an acquisition is already under way";
+        return CImage();
+    }
+    struct Acquiring
+    {
+        std::atomic<bool>& flag;
+        ~Acquiring() { flag = false; }
+    } acquiring{m_acquiring};
     CScannerDeviceManagerPimpl* pimpl = m_pimpl.get();
     IMGSTRUCT* page = nullptr;
     CProgressInterface progress(

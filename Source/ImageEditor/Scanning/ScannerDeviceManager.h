@@ -10,6 +10,7 @@
 #include "ImageEditor/Scanning/ScannerDevice.h"
 #include "Mac/MacOthers/Imaging/Image.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -93,6 +94,9 @@ public:
     // One page scanned behind the modal progress dialog, whose Cancel stops
     // the scan; empty when none came.
     CImage AcquireImage();
+    // True while an acquisition runs (its progress dialog turns the event
+    // loop, so posted work may ask for another one, which gets nothing).
+    bool IsAcquiring() const { return m_acquiring; }
     // The same page in a new image handle (free it with
     // CGear::ImageDelete), or null.  The argument is not used.
     IMGSTRUCT** AcquireImage(int unused);
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<CScannerDeviceManagerPimpl> m_pimpl;
     CScannerDeviceCapabilities m_capabilities;
     bool m_transferCancelled = false;
+    std::atomic<bool> m_acquiring{false};
     std::chrono::steady_clock::time_point m_lastRefresh{};
     std::future<void> m_refreshFuture;
     std::vector<CScannerDeviceProperties> m_devices;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace qn {
 
@@ -520,6 +521,101 @@ QImage CScannerDeviceManagerPimplSane::MakePage(const QByteArray& data, int form
     return samples == 1 ? page : page.convertToFormat(QImage::Format_RGB32);
 }
 
+namespace {
+
+// The reading of one frame.  SANE back ends commonly produce a frame on a
+// reader thread of their own that writes into a pipe, and they stop that
+// thread with asynchronous cancellation, from sane_cancel or from the
+// sane_read that takes the frame's last byte.  A thread cancelled in the
+// middle of a C library call that holds a lock (memory, the locale, the
+// loader) leaves the lock held for ever: the next scan, or the process's
+// exit, then waits on it.  The reader thread is safe to stop once it has
+// ended or while it waits in a write, so every way out of a frame gives it
+// that chance: the last byte is read only after a pause (by then the reader
+// has sent it and ended), an early end reads what is left (bounded by the
+// drain time), and a failed read pauses before the scan is cancelled.
+class FrameReader
+{
+public:
+    FrameReader(SANE_Handle handle, std::recursive_mutex& mutex, long long expected)
+        : m_handle(handle), m_mutex(mutex), m_expected(expected), m_buffer(64 * 1024)
+    {
+    }
+
+    // The next chunk; the length is 0 unless the answer is good.
+    SANE_Status Read(SANE_Int* length)
+    {
+        SANE_Int want = static_cast<SANE_Int>(m_buffer.size());
+        if (m_expected > 0) {
+            const long long remaining = m_expected - m_read;
+            if (remaining > 1) {
+                want = static_cast<SANE_Int>(std::min<long long>(want, remaining - 1));
+            } else if (remaining == 1) {
+                PauseOnce();
+                want = 1;
+            }
+        }
+        *length = 0;
+        SANE_Status status;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            status = sane_read(m_handle, m_buffer.data(), want, length);
+        }
+        if (status != SANE_STATUS_GOOD)
+            *length = 0;
+        m_read += *length;
+        return status;
+    }
+
+    const SANE_Byte* Data() const { return m_buffer.data(); }
+
+    // Ends a frame that was not read to its end: what is left is read and
+    // dropped until the end, a failed read or the drain time; after a failed
+    // read the reader is given the pause; then the scan is cancelled.
+    void EndEarly(SANE_Status lastStatus)
+    {
+        SANE_Status status = lastStatus;
+        if (status == SANE_STATUS_GOOD) {
+            std::shared_ptr<CScanClock> clock = CScanClock::Get();
+            const CScanClock::TimePoint until =
+                clock->Now() + std::chrono::seconds(CScannerDeviceManagerPimplSane::kDrainSeconds);
+            SANE_Int length = 0;
+            while (clock->Now() < until && (status = Read(&length)) == SANE_STATUS_GOOD) {
+            }
+        }
+        if (status != SANE_STATUS_EOF)
+            PauseOnce();
+        Cancel();
+    }
+
+    // Ends the scan (after the end of the frame or an early end).
+    void Cancel()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        sane_cancel(m_handle);
+    }
+
+private:
+    // Real time, not the scanning clock: the pause waits for another
+    // thread's work, which a test's clock cannot stand for.
+    void PauseOnce()
+    {
+        if (m_paused)
+            return;
+        m_paused = true;
+        std::this_thread::sleep_for(CScannerDeviceManagerPimplSane::kReaderPause);
+    }
+
+    SANE_Handle m_handle;
+    std::recursive_mutex& m_mutex;
+    long long m_expected;
+    long long m_read = 0;
+    bool m_paused = false;
+    std::vector<SANE_Byte> m_buffer;
+};
+
+} // namespace
+
 IMGSTRUCT* CScannerDeviceManagerPimplSane::AcquireImage()
 {
     std::unique_lock<std::recursive_mutex> lock(m_mutex);
@@ -545,12 +641,10 @@ IMGSTRUCT* CScannerDeviceManagerPimplSane::AcquireImage()
     lock.unlock();
     Status("Scanning...");
 
-    auto fail = [this, handle](SANE_Status status) {
+    auto failed = [this](SANE_Status status) {
         m_transferFailed = true;
         Status("Scanning failed. Error: ", QString::fromUtf8(sane_strstatus(status)));
         LogError(status);
-        std::lock_guard<std::recursive_mutex> relock(m_mutex);
-        sane_cancel(handle);
         return nullptr;
     };
 
@@ -559,36 +653,47 @@ IMGSTRUCT* CScannerDeviceManagerPimplSane::AcquireImage()
     {
         std::lock_guard<std::recursive_mutex> relock(m_mutex);
         status = sane_start(handle);
-        if (status == SANE_STATUS_GOOD)
-            status = sane_get_parameters(handle, &parameters);
+        if (status != SANE_STATUS_GOOD)
+            sane_cancel(handle);
     }
     if (status != SANE_STATUS_GOOD)
-        return fail(status);
-    if (!parameters.last_frame || (parameters.format != SANE_FRAME_GRAY && parameters.format != SANE_FRAME_RGB) ||
-        parameters.bytes_per_line <= 0 || parameters.pixels_per_line <= 0)
-        return fail(SANE_STATUS_UNSUPPORTED);
-    const long long expected = parameters.lines > 0
+        return failed(status);
+    {
+        std::lock_guard<std::recursive_mutex> relock(m_mutex);
+        status = sane_get_parameters(handle, &parameters);
+    }
+    const long long expected = parameters.lines > 0 && parameters.bytes_per_line > 0
                                    ? static_cast<long long>(parameters.bytes_per_line) * parameters.lines
                                    : -1;
-    if (expected > kMaxPageBytes)
-        return fail(SANE_STATUS_NO_MEM);
+    FrameReader reader(handle, m_mutex, expected);
+    if (status != SANE_STATUS_GOOD) {
+        reader.EndEarly(SANE_STATUS_GOOD);
+        return failed(status);
+    }
+    if (!parameters.last_frame || (parameters.format != SANE_FRAME_GRAY && parameters.format != SANE_FRAME_RGB) ||
+        parameters.bytes_per_line <= 0 || parameters.pixels_per_line <= 0) {
+        reader.EndEarly(SANE_STATUS_GOOD);
+        return failed(SANE_STATUS_UNSUPPORTED);
+    }
+    if (expected > kMaxPageBytes) {
+        reader.EndEarly(SANE_STATUS_GOOD);
+        return failed(SANE_STATUS_NO_MEM);
+    }
 
     QByteArray data;
     if (expected > 0)
         data.reserve(static_cast<int>(expected));
-    std::vector<SANE_Byte> buffer(64 * 1024);
     bool cancel = false;
     for (;;) {
         SANE_Int length = 0;
-        {
-            std::lock_guard<std::recursive_mutex> relock(m_mutex);
-            status = sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
-        }
+        status = reader.Read(&length);
         if (status != SANE_STATUS_GOOD)
             break;
-        if (data.size() + static_cast<long long>(length) > (expected > 0 ? expected : kMaxPageBytes))
-            return fail(SANE_STATUS_NO_MEM);
-        data.append(reinterpret_cast<const char*>(buffer.data()), length);
+        if (data.size() + static_cast<long long>(length) > (expected > 0 ? expected : kMaxPageBytes)) {
+            reader.EndEarly(SANE_STATUS_GOOD);
+            return failed(SANE_STATUS_NO_MEM);
+        }
+        data.append(reinterpret_cast<const char*>(reader.Data()), length);
         const float percent =
             expected > 0 ? static_cast<float>(100.0 * static_cast<double>(data.size()) / static_cast<double>(expected))
                          : 0.0f;
@@ -597,35 +702,25 @@ IMGSTRUCT* CScannerDeviceManagerPimplSane::AcquireImage()
             break;
     }
     if (cancel) {
-        // Stopped: what the scanner still sends is drained for a bounded
-        // time, then it is told.  Back ends stop a reader thread still
-        // sending with asynchronous thread cancellation, which can leave a
-        // lock of the C library held for ever (the next scan, or the exit,
-        // then waits on it); a reader that has sent its page ends by itself.
         m_transferFailed = true;
-        std::shared_ptr<CScanClock> clock = CScanClock::Get();
-        const CScanClock::TimePoint until = clock->Now() + std::chrono::seconds(kDrainSeconds);
-        std::lock_guard<std::recursive_mutex> relock(m_mutex);
-        SANE_Int length = 0;
-        while (clock->Now() < until &&
-               sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length) == SANE_STATUS_GOOD) {
-        }
-        sane_cancel(handle);
+        reader.EndEarly(SANE_STATUS_GOOD);
         Status("Scanning failed. Error: ", QString::fromUtf8(sane_strstatus(SANE_STATUS_CANCELLED)));
         return nullptr;
     }
-    if (status != SANE_STATUS_EOF)
-        return fail(status);
-    {
-        std::lock_guard<std::recursive_mutex> relock(m_mutex);
-        sane_cancel(handle);
+    if (status != SANE_STATUS_EOF) {
+        reader.EndEarly(status);
+        return failed(status);
     }
+    reader.Cancel();
     const int lines = parameters.lines > 0 ? parameters.lines
                                            : static_cast<int>(data.size() / parameters.bytes_per_line);
     QImage page = MakePage(data, parameters.format, parameters.depth, parameters.pixels_per_line,
                            parameters.bytes_per_line, lines);
     if (page.isNull()) {
         // Fewer or more bytes than whole lines of the format: no page.
+        QN_LOG(Error) << "no page from " << data.size() << " bytes: format " << static_cast<int>(parameters.format)
+                      << ", depth " << parameters.depth << ", " << parameters.pixels_per_line << " pixels and "
+                      << parameters.bytes_per_line << " bytes a line, " << lines << " lines";
         m_transferFailed = true;
         Status("Scanning failed. Error: ", QString::fromUtf8(sane_strstatus(SANE_STATUS_IO_ERROR)));
         return nullptr;

@@ -11,6 +11,7 @@
 #include "ImageEditor/Scanning/ScannerDeviceManagerPimpl.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -22,8 +23,12 @@ namespace qn {
 class CScannerDeviceManagerPimplSane : public CScannerDeviceManagerPimpl
 {
 public:
-    // After a cancel or a failed read, the scan is drained this long at most.
+    // A scan ended early is drained this long at most.
     static constexpr int kDrainSeconds = 10;
+    // The back end's reader thread is given this long to send a frame's
+    // last byte and end before that byte is read, and to reach a wait
+    // before a scan whose read failed is cancelled (real time).
+    static constexpr std::chrono::milliseconds kReaderPause{50};
     // A page of more bytes than this is refused before it is read.
     static constexpr long long kMaxPageBytes = 1LL << 30;
 
