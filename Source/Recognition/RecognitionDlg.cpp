@@ -32,10 +32,10 @@ int CRecognitionDlg::DoModal()
     RecordStandInCall("CRecognitionDlg::DoModal");
     if (m_pRecogList != nullptr) {
         if (!g_ImageEditorRecogFile.IsEmpty())
-            m_pRecogList->AddElement(std::make_unique<CRecogItem>(g_ImageEditorRecogFile, 0));
+            m_pRecogList->AddTail(new CRecogItem(g_ImageEditorRecogFile.GetString(), 1, nullptr));
         std::lock_guard<std::mutex> lock(g_pagesMutex);
         for (const CString& path : g_standInPages)
-            m_pRecogList->AddElement(std::make_unique<CRecogItem>(path, 0));
+            m_pRecogList->AddTail(new CRecogItem(path.GetString(), 1, nullptr));
     }
     return CDialog::DoModal();
 }
