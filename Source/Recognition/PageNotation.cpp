@@ -246,7 +246,6 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     step();
 
     short result = 0;
-    std::vector<SignatureSlot> signs;
     TraceBuffers buffers;
     const auto leave = [&](short r) {
         locPage.Clear();
@@ -291,12 +290,16 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
     int B = 0;
     for (const auto& system : systems)
         B = std::max(B, RowCount(rowFor(system.first)));
-    try {
-        signs.assign(static_cast<size_t>(B + 3), SignatureSlot{});
-    } catch (const std::bad_alloc&) {
-        signs.clear();
-    }
-    if (signs.empty()) {
+    HLOCAL signHandle = nullptr;
+    SignatureSlot* signData = nullptr;
+    struct SignBlock
+    {
+        HLOCAL& handle;
+        SignatureSlot*& data;
+        ~SignBlock() { RecogBlockRelease(handle, data); }
+    } signBlock{signHandle, signData};
+    const size_t signCountWanted = static_cast<size_t>(B + 3);
+    if (!RecogBlockObtain(signHandle, signData, kBlockZeroFill, signCountWanted * sizeof(SignatureSlot))) {
         RecogMessageBox(kMsgSignsMemory, kCaptionError, kRecogBoxError);
         return leave(0);
     }
@@ -305,7 +308,8 @@ short CRecogRoutines::RecognizePageNotation(PageDescr* descr, short (*table)[36]
         return leave(0);
     }
     short** traces = buffers.data;
-    const int signCount = static_cast<int>(signs.size());
+    SignatureSlot* signs = signData;
+    const int signCount = static_cast<int>(signCountWanted);
     step();
 
     StaveDescr* triple[3] = {};
