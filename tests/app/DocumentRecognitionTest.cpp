@@ -60,7 +60,6 @@ protected:
     }
     void TearDown() override
     {
-        CRecognitionDlg::SetStandInPages({});
         CRecognition::SetPageRecognizer({});
     }
 
@@ -77,8 +76,8 @@ protected:
     QString Path(const QString& name) const { return m_dir.path() + "/" + name; }
     CString CPath(const QString& name) const { return CString(QFile::encodeName(Path(name)).constData()); }
 
-    // Pages the dialog offers: image files in the folder, or names only.
-    void OfferPages(const std::vector<CString>& paths) { CRecognitionDlg::SetStandInPages(paths); }
+    // Files the user adds in the dialog before "Begin Recognition".
+    void OfferPages(const std::vector<CString>& paths) { m_offered = paths; }
 
     ScopedModalAnswerer Answer(int recognitionDialog, int boxes = IDOK)
     {
@@ -88,8 +87,12 @@ protected:
                 return QVariant(boxes);
             }
             m_dialogs.push_back(request.text.toStdString());
-            if (request.text == "CRecognitionDlg")
+            if (request.text == "CRecognitionDlg") {
+                auto* dialog = static_cast<CRecognitionDlg*>(request.detail.value<void*>());
+                for (const CString& path : m_offered)
+                    dialog->AddFileToList(path.GetString());
                 return QVariant(recognitionDialog);
+            }
             // Progress dialogs return at once; their work is joined.
             return QVariant(IDOK);
         });
@@ -100,6 +103,7 @@ protected:
     ScopedGlobalOwner m_global{&m_owner};
     std::vector<std::string> m_dialogs;
     std::atomic<int> m_pagesRecognized{0};
+    std::vector<CString> m_offered;
 };
 
 struct PageCase
@@ -178,7 +182,7 @@ TEST_P(PreProcessing, RunsBehindAProgressDialogFromSixPagesOn)
     CQuillatone4Doc doc;
     std::unique_ptr<CRecogList> list = doc.PrepareRecogList();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->GetNumElements(), GetParam().items);
+    EXPECT_EQ(list->GetNumElements(), GetParam().items + 1) << "the part header and the pages";
     EXPECT_DOUBLE_EQ(list->m_dMaxPageWidth, 3.0);
     EXPECT_DOUBLE_EQ(list->m_dMaxPageHeight, 4.0);
     std::vector<std::string> expected{"CRecognitionDlg"};
@@ -188,8 +192,8 @@ TEST_P(PreProcessing, RunsBehindAProgressDialogFromSixPagesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreProcessing,
-                         ::testing::Values(ItemCountCase{1, false}, ItemCountCase{5, false},
-                                           ItemCountCase{6, true}));
+                         ::testing::Values(ItemCountCase{1, false}, ItemCountCase{4, false},
+                                           ItemCountCase{5, true}));
 
 TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
 {
