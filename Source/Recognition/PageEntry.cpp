@@ -112,21 +112,18 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
     CPageInfo pageTemplate;
     pageTemplate.SetDimensionsInPixels(width, height, resolution);
 
-    // The rows as the run tables read them: bottom-up, a 0 bit black, each
-    // padded to whole 32-bit words with white.
-    const auto* palette = page->bitonalDib->bmiColors;
-    const bool zeroIsBlack = palette[0].rgbRed + palette[0].rgbGreen + palette[0].rgbBlue <
-                             palette[1].rgbRed + palette[1].rgbGreen + palette[1].rgbBlue;
+    // The rows as the run tables read them: bottom-up, a 0 bit black (the
+    // image facade keeps the background in set bits), each padded to whole
+    // 32-bit words with white.
     const unsigned char* source = reinterpret_cast<const unsigned char*>(page->bitonalDib) + header.biSize + 8;
     const int rowBytes = pageHeader.bytesPerRow;
-    std::vector<unsigned char> rows(pageHeader.imageSize);
+    std::vector<unsigned char> rows(source, source + pageHeader.imageSize);
     const int used = (width + 7) / 8;
     const int fill = rowBytes * 8 - width;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* from = source + static_cast<size_t>(y) * rowBytes;
         unsigned char* to = rows.data() + static_cast<size_t>(y) * rowBytes;
-        for (int b = 0; b < rowBytes; ++b)
-            to[b] = b < used ? (zeroIsBlack ? from[b] : static_cast<unsigned char>(~from[b])) : 0xFF;
+        for (int b = used; b < rowBytes; ++b)
+            to[b] = 0xFF;
         if (fill % 8 != 0)
             to[used - 1] |= static_cast<unsigned char>(0xFF >> (8 - fill % 8));
     }

@@ -166,7 +166,8 @@ CRecogItem* BlankItem(int width, int height, int ppm)
 {
     auto* item = new CRecogItem("blank.tif", 1, nullptr);
     item->m_bitonal.CreateEmpty(width, height, 1);
-    item->m_grey.CreateEmpty(width, height, 8);
+    item->m_grey.Copy(item->m_bitonal);
+    CGear::ConvertToGray(item->m_grey.GetImageHandle());
     item->m_picture.Reset(pixCreate(8, 8, 1));
     for (CGear* gear : {&item->m_bitonal, &item->m_grey}) {
         gear->GetDIBPtr()->bmiHeader.biXPelsPerMeter = ppm;
@@ -463,9 +464,10 @@ struct NotationPage
         for (int s = 0; s < 2; ++s) {
             BarRow& row = table[s];
             row[0][kRowCount] = 5;
+            row[0][kRowStopsBelow] = 1;  // the base entry the barline stage sets
             const int top = page.descr->staves[s].cuts[0].lineY[0];
             for (int e = 1; e < 5; ++e) {
-                const int x = 100 + (e - 1) * 550;
+                const int x = 400 + (e - 1) * 500;
                 row[e][kBarLeft] = static_cast<short>(x);
                 row[e][kBarRight] = static_cast<short>(x + 3);
                 row[e][kBarTop] = static_cast<short>(top);
@@ -704,7 +706,8 @@ TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
         EXPECT_EQ(context.lineUnit, 4);
         EXPECT_EQ(context.sixthInch, 50);
         EXPECT_EQ(page.skew, 0);
-        EXPECT_GT(builder.GetNumberOfSystemsOnPage(), 0);
+        ASSERT_EQ(score.GetPartCount(), 1);
+        EXPECT_GT(score.GetPart(0)->GetSystemManager()->GetNumOfSystems(), 0u) << "the page's lines were written";
         EXPECT_EQ(context.pageDescr, nullptr) << "the page blocks are released";
         const std::vector<std::string> calls = TakeStandInCalls();
         EXPECT_EQ(Count(calls, "CRecogRoutines::FindOssias") > 0, ossias);
