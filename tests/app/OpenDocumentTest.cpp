@@ -183,10 +183,12 @@ TEST_F(OpenDocumentTest, AModifiedOpenFileIsReloadedOnlyWhenTheUserSaysSo)
 
 TEST_F(OpenDocumentTest, SpecialNamesStartRecognitionOrScanningAndOpenNothing)
 {
-    const struct { const char* path; std::vector<std::string> calls; } cases[] = {
-        {"/any/folder/.startrecognition", {"CQuillatone4App::OnRecognition"}},
-        {".startrecognition", {"CQuillatone4App::OnRecognition"}},
-        {"relative/.startscanning", {"CQuillatone4App::OnAcquire"}},
+    // The recognition's dialog opens (and, given no pages, makes no score).
+    const std::vector<std::string> recognitionDialog{"dialog:CRecognitionDlg"};
+    const struct { const char* path; std::vector<std::string> calls; std::vector<std::string> dialogs; } cases[] = {
+        {"/any/folder/.startrecognition", {"CQuillatone4App::OnRecognition"}, recognitionDialog},
+        {".startrecognition", {"CQuillatone4App::OnRecognition"}, recognitionDialog},
+        {"relative/.startscanning", {"CQuillatone4App::OnAcquire"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -197,7 +199,7 @@ TEST_F(OpenDocumentTest, SpecialNamesStartRecognitionOrScanningAndOpenNothing)
                                                    "CMainFrame::ForceCloseShownQuickRefGuideInquiry"}));
         RunPostedTasks();
         EXPECT_EQ(CommandCalls(), c.calls);
-        EXPECT_TRUE(answers.calls.empty());
+        EXPECT_EQ(answers.calls, c.dialogs);
         EXPECT_EQ(DocumentCount(App()->GetScoreTemplate()), 0);
     }
     // Only the whole file name is special.
@@ -209,6 +211,7 @@ TEST_F(OpenDocumentTest, SpecialNamesStartRecognitionOrScanningAndOpenNothing)
 
 TEST_F(OpenDocumentTest, WhatArrivesBeforeTheMainWindowOpensAfterItInOrder)
 {
+    RecordingAnswerer answers(IDCANCEL);  // the recognition dialog is cancelled
     App()->m_pMainWnd = nullptr;
     for (const char* path : {"/1/.startscanning", "/2/.startrecognition", "/3/.startscanning"})
         EXPECT_EQ(App()->OpenDocumentFile(path), nullptr);

@@ -167,7 +167,7 @@ TEST_F(StartupTest, TableOfStarts)
         {"recovery copy: only its offer", 7, true, false, true, true, false, {}, {}, 1, 8, {},
          {"CMainFrame::OnRetrieveAutoSaved"}},
         {"queued documents open after start-up, in order", 2, true, false, false, false, false,
-         {"/first/.startscanning", "/second/.startrecognition"}, {}, 1, 3, {guide, keys},
+         {"/first/.startscanning", "/second/.startrecognition"}, {}, 1, 3, {guide, keys, "dialog:CRecognitionDlg"},
          {"CQuillatone4App::OnAcquire", "CQuillatone4App::OnRecognition"}},
         {"main window fails to load", 3, true, false, true, false, true, {"/first/.startscanning"}, {}, 0, 3, {}, {}},
     };
