@@ -98,9 +98,6 @@ TEST_F(RecognitionProgramRoad, ThreeEngravedPagesBecomeAScoreOfTheirLines)
     ASSERT_TRUE(test::TypeText(m_display, pages));
     ASSERT_TRUE(test::PressKeys(m_display, "Return"));
     report = WaitFor([](const test::StateReport& r) { return test::ReportValues(r, "dialog").size() == 1; });
-    QThread::msleep(500);
-    report = WaitFor([](const test::StateReport&) { return true; }, 0);
-    KeepPicture("recognition-dialog.png");
     ASSERT_TRUE(ClickWidget("beginButton"));
 
     // The score: one line per stave of the pages, in page order.
