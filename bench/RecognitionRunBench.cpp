@@ -11,7 +11,15 @@
 #include "QtBenchMain.h"
 
 #include "Mac/MacMFC/Window/ModalSeam.h"
+#include "Mac/MacOthers/Imaging/Img.h"
+#include "Mac/MacOthers/Imaging/ImgFiles.h"
+#include "Recognition/Barlines/BarlineTable.h"
+#include "Recognition/Builder/LocScoreCreator.h"
 #include "Recognition/RecogList.h"
+#include "Recognition/RecogRoutines.h"
+#include "Recognition/RecognizedPageInfo.h"
+#include "Recognition/Staff/PageStructureRun.h"
+#include "Score/Pagging/PageInfo.h"
 #include "Recognition/RecogMessages.h"
 #include "Recognition/Recognition.h"
 #include "Recognition/StageStandIns.h"
@@ -23,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -97,6 +106,87 @@ void RecognitionRun(benchmark::State& state)
     SetStageStandInsRecording(true);
 }
 BENCHMARK(RecognitionRun)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One 300-dpi A4 page (the piano page, twelve staves) on one core, whole
+// and by stage: the page entry (CallRecognition), the staff detection
+// alone, the barlines after it, and the symbol passes with their setup.
+struct OnePage
+{
+    OnePage() : item((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/piano-300.tif").c_str(), 1, nullptr)
+    {
+        item.LoadImage(true);
+        score.CreateScoreEmpty(nullptr);
+    }
+    RECOGNIZED_PAGE_INFO Record()
+    {
+        RECOGNIZED_PAGE_INFO page;
+        std::memset(&page, 0, sizeof page);
+        page.firstAttempt = 0;
+        page.pageNumber = 1;
+        page.bitonalDib = item.m_bitonal.GetDIBPtr();
+        page.greyImage = item.m_grey.GetImage();
+        page.pix = item.m_picture.Get();
+        return page;
+    }
+    CRecogItem item;
+    CScore score;
+};
+
+void PageStage(benchmark::State& state)
+{
+    SetStageStandInsRecording(false);
+    OnePage one;
+    const int stage = static_cast<int>(state.range(0));
+    IMGSTRUCT* image = LoadImg((std::string(QN_SOURCE_DIR) + "/tests/recognition/pages/piano-300.tif").c_str());
+    for (auto _ : state) {
+        CRecogRoutines context(nullptr);
+        CLocScoreCreator builder(&one.score, nullptr);
+        builder.BeginPart();
+        context.pageBuilder = &builder;
+        RECOGNIZED_PAGE_INFO page = one.Record();
+        if (stage == 0) {
+            benchmark::DoNotOptimize(context.CallRecognition(&page, nullptr));
+        } else {
+            state.PauseTiming();
+            if (stage == 3)
+                RunPageStructure(context, image, 300);
+            state.ResumeTiming();
+            if (stage == 1) {
+                RunPageStructure(context, image, 300);
+            } else if (stage == 2 || stage == 3) {
+                if (stage == 2) {
+                    state.PauseTiming();
+                    RunPageStructure(context, image, 300);
+                    state.ResumeTiming();
+                }
+                context.GetBarLines();
+                context.ConvertBarlinesToEmf(context.pageDescr, reinterpret_cast<BarlineTable*>(context.barlineTable),
+                                             1);
+                if (stage == 3) {
+                    state.PauseTiming();
+                    builder.BeginPage(nullptr, 1, CPageInfo(), 300);
+                    builder.CreatePageStructure(context.pageDescr);
+                    state.ResumeTiming();
+                    context.images = page.Images();
+                    context.RecognizePageNotation(context.pageDescr,
+                                                  reinterpret_cast<BarlineTable*>(context.barlineTable), &page,
+                                                  nullptr);
+                    state.PauseTiming();
+                    builder.EndPage();
+                    state.ResumeTiming();
+                }
+            }
+        }
+        state.PauseTiming();
+        builder.EndPart();
+        state.ResumeTiming();
+    }
+    FreeImg(image);
+    SetStageStandInsRecording(true);
+}
+// 0 the whole page entry, 1 staff detection, 2 barlines, 3 barlines and the
+// symbol passes.
+BENCHMARK(PageStage)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
