@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -213,6 +214,29 @@ TEST_F(RecognitionRoad, ACancelledDialogGivesNoList)
     EXPECT_EQ(doc.GetRecogList(), nullptr);
     EXPECT_EQ(doc.GetScore(), nullptr);
     EXPECT_EQ(m_pagesRecognized.load(), 0);
+}
+
+TEST_F(RecognitionRoad, PathsTooLongAndPagesTooWideAreRefusedBeforeTheRun)
+{
+    // A path of more than 255 bytes, in folders of the test's own.
+    QString folder = m_dir.path();
+    while (folder.size() < 250)
+        folder += "/" + QString(40, 'f');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString longPath = folder + "/page.png";
+    WritePage(longPath, 600, 800, 200);
+    WritePage(Path("wide.png"), 32768, 8, 200);
+    for (const QString& path : {longPath, Path("wide.png")}) {
+        SCOPED_TRACE(path.toStdString());
+        m_dialogs.clear();
+        OfferPages({CString(QFile::encodeName(path).constData())});
+        auto answer = Answer(IDOK);
+        CQuillatone4Doc doc;
+        EXPECT_EQ(doc.PrepareRecogList(), nullptr);
+        ASSERT_EQ(m_dialogs.size(), 2u);
+        EXPECT_EQ(m_dialogs[1].rfind("box: ", 0), 0u) << "the user is told";
+        EXPECT_EQ(m_pagesRecognized.load(), 0);
+    }
 }
 
 class RecognitionTestView : public CView

@@ -731,6 +731,15 @@ TEST(PageEntry, AWidePageHeaderAndNoResolution)
     EXPECT_EQ(context.lineUnit, 4);
     EXPECT_EQ(context.sixthInch, 50);
     delete blank;
+    // Resolutions are held within 50 to 2400 dpi; 11811 ppm is 300 dpi.
+    for (const auto& [ppm, dpi] : {std::pair<int, int>{11811, 300}, {118110, 2400}, {1000, 50}}) {
+        SCOPED_TRACE(ppm);
+        CRecogItem* item = BlankItem(600, 800, ppm);
+        page.bitonalDib = item->m_bitonal.GetDIBPtr();
+        context.CallRecognition(&page, nullptr);
+        EXPECT_EQ(context.resolution, dpi);
+        delete item;
+    }
 }
 
 } // namespace
