@@ -11,6 +11,7 @@
 #include "Mac/MacMFC/Window/QNQtEvent.h"
 #include "MIDI/MP3Encoder.h"
 #include "MIDI/MidiClipboard.h"
+#include "Dialogs/MessageBoxes/CheckedMessageBox.h"
 #include "ImageEditor/PdfToTiff.h"
 #include "Recognition/RecogMessages.h"
 #include "Recognition/RecognitionDlg.h"
@@ -62,6 +63,13 @@ CQuillatone4App::CQuillatone4App(int& argc, char** argv)
     // conversion.
     CRecognitionDlg::SetPdfConverter(
         [](const QString& pdf, const QString& tiff) { return PDFtoTiff(pdf, tiff); });
+    CRecognitionDlg::SetCheckedQuestion(
+        [](unsigned int title, unsigned int text, unsigned int check, unsigned int style, int* checked) {
+            CCheckedMessageBox box;
+            const int answer = box.DoMessageBox(title, text, check, style, *checked);
+            *checked = box.GetCheck();
+            return answer;
+        });
 }
 
 CQuillatone4App::~CQuillatone4App()
@@ -74,6 +82,7 @@ CQuillatone4App::~CQuillatone4App()
     m_pGlobalEventFilter = nullptr;
     SetRecogMainThreadRunner({});
     CRecognitionDlg::SetPdfConverter({});
+    CRecognitionDlg::SetCheckedQuestion({});
     CTheme::SetCurrent(nullptr);
     m_pTheme.reset();
 }

@@ -83,6 +83,42 @@ CString WithoutLastDot(const CString& text)
 
 std::mutex g_pdfLock;
 CRecognitionDlg::PdfConverter g_pdfConverter;
+CRecognitionDlg::CheckedQuestion g_checkedQuestion;
+
+constexpr unsigned int kSettingOpenPdfInEditor = 544;
+constexpr unsigned int kSettingAskPdfQuestion = 545;
+constexpr unsigned int kMsgPdfQuestion = 63069;
+constexpr unsigned int kMsgDoNotShow = 63070;
+constexpr unsigned int kMsgOpenInEditor = 63071;
+constexpr unsigned int kMsgReminder = 63072;
+
+// Asks the question with its check box; the button pressed.
+int AskChecked(unsigned int title, unsigned int text, unsigned int check, unsigned int style, int* checked)
+{
+    CRecognitionDlg::CheckedQuestion question;
+    {
+        std::lock_guard<std::mutex> lock(g_pdfLock);
+        question = g_checkedQuestion;
+    }
+    if (question)
+        return question(title, text, check, style, checked);
+    ModalRequest request;
+    request.kind = ModalRequest::Kind::MessageBox;
+    request.caption = QString::fromUtf8(CString::LoadString_(title).GetString());
+    request.text = QString::fromUtf8(CString::LoadString_(text).GetString());
+    request.type = style;
+    request.detail = QVariantList{QString::fromUtf8(CString::LoadString_(check).GetString()), *checked};
+    QVariant answer;
+    if (!AnswerModal(request, &answer))
+        return IDNO;
+    if (answer.type() == QVariant::List) {
+        const QVariantList parts = answer.toList();
+        if (parts.size() >= 2)
+            *checked = parts.at(1).toInt();
+        return parts.value(0).toInt();
+    }
+    return answer.toInt();
+}
 
 CRecognitionDlg::PdfConverter PdfConverterSlot()
 {
@@ -91,6 +127,12 @@ CRecognitionDlg::PdfConverter PdfConverterSlot()
 }
 
 } // namespace
+
+void CRecognitionDlg::SetCheckedQuestion(CheckedQuestion question)
+{
+    std::lock_guard<std::mutex> lock(g_pdfLock);
+    g_checkedQuestion = std::move(question);
+}
 
 void CRecognitionDlg::SetPdfConverter(PdfConverter converter)
 {
@@ -167,6 +209,30 @@ int CRecognitionDlg::AddFileToList(const char* path)
         if (!convert || !convert(QString::fromUtf8(path), QString::fromUtf8(target.GetString())))
             return 0;
         file = target;
+        // The converted pages may go to the image editor first.
+        bool toEditor = CGProperties::GetHiddenBool(kSettingOpenPdfInEditor, false);
+        if (!toEditor && CGProperties::GetHiddenBool(kSettingAskPdfQuestion, true)) {
+            int ticked = 0;
+            const int answer =
+                AskChecked(kMsgOpenInEditor, kMsgPdfQuestion, kMsgDoNotShow, MB_YESNO | MB_ICONQUESTION, &ticked);
+            toEditor = answer == IDYES;
+            if (ticked != 0) {
+                if (IPropertiesOwner* settings = Settings()) {
+                    settings->SetHiddenPropertyValue_bool(kSettingOpenPdfInEditor, toEditor);
+                    settings->SetHiddenPropertyValue_bool(kSettingAskPdfQuestion, false);
+                }
+                if (!toEditor)
+                    ::qn::MessageBoxA(nullptr, CString::LoadString_(kMsgReminder).GetString(),
+                                      CString::LoadString_(kMsgOpenInEditor).GetString(), MB_OK | MB_ICONINFORMATION);
+            }
+        }
+        if (toEditor) {
+            if (CWinApp* app = AfxGetApp())
+                app->OpenDocumentFile(file.GetString());
+            m_bEndedForImageEditor = true;
+            if (m_form != nullptr)
+                m_form->done(IDCANCEL);
+        }
     }
     CGear gear;
     unsigned count = 0;
@@ -414,10 +480,13 @@ int CRecognitionDlg::DoModal()
     request.text = QStringLiteral("CRecognitionDlg");
     request.detail = QVariant::fromValue(static_cast<void*>(this));
     QVariant answer;
+    if (m_bEndedForImageEditor)
+        return IDCANCEL;
     if (AnswerModal(request, &answer)) {
-        if (answer.toInt() == IDOK && BeginRecognition())
+        if (!m_bEndedForImageEditor && answer.toInt() == IDOK && BeginRecognition())
             return IDOK;
-        CancelDialog();
+        if (!m_bEndedForImageEditor)
+            CancelDialog();
         return IDCANCEL;
     }
     OpenForm();
@@ -425,7 +494,10 @@ int CRecognitionDlg::DoModal()
     m_form.reset();
     if (code == IDOK)
         return IDOK;
-    CancelDialog();
+    // Ended for the image editor, the settings are not stored; the items go
+    // with the dialog.
+    if (!m_bEndedForImageEditor)
+        CancelDialog();
     return IDCANCEL;
 }
 

@@ -43,6 +43,18 @@ public:
     using PdfConverter = std::function<bool(const QString& pdf, const QString& tiff)>;
     static void SetPdfConverter(PdfConverter converter);
 
+    // The question with a check box that the application installs (its
+    // checked message box): the button pressed, the box's check state in
+    // *checked.  Without one the question goes through the modal seam as a
+    // message box whose detail is {check text, initial state} and whose
+    // answer is the button or {button, check state}.
+    using CheckedQuestion =
+        std::function<int(unsigned int title, unsigned int text, unsigned int check, unsigned int style, int* checked)>;
+    static void SetCheckedQuestion(CheckedQuestion question);
+
+    // Whether a PDF's pages went to the image editor, which ended the dialog.
+    bool EndedForImageEditor() const { return m_bEndedForImageEditor; }
+
     // 1 when "Begin Recognition" filled the list, 2 otherwise.
     int DoModal() override;
 
@@ -121,6 +133,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<int> m_selection;
     std::unique_ptr<QDialog> m_form;
+    bool m_bEndedForImageEditor = false;
 };
 
 } // namespace qn

@@ -41,6 +41,8 @@ protected:
         m_owner.CreateItem_int(513, false, 0);
         m_owner.CreateItem_int(524, false, 0);
         m_owner.CreateItem_int(525, false, 1);
+        m_owner.CreateItem_bool(544, false, false);
+        m_owner.CreateItem_bool(545, false, true);
         m_saved = CGProperties::getInstance();
         CGProperties::getInstance() = &m_owner;
     }
@@ -212,6 +214,7 @@ TEST_F(RecognitionDialog, AFileThatIsNoImageIsRefusedWithAMessage)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("unsupported format"), std::string::npos);
     // A PDF without a converter adds nothing; with one its TIFF is listed.
+    m_owner.SetHiddenPropertyValue_bool(545, false);  // no question
     EXPECT_EQ(d.AddFileToList((m_dir.path() + "/piece.pdf").toUtf8().constData()), 0);
     const std::string page = Page("source.tif", 2);
     CRecognitionDlg::SetPdfConverter([&](const QString&, const QString& tiff) {
@@ -220,6 +223,51 @@ TEST_F(RecognitionDialog, AFileThatIsNoImageIsRefusedWithAMessage)
     EXPECT_EQ(d.AddFileToList((m_dir.path() + "/piece.pdf").toUtf8().constData()), 2);
     CRecognitionDlg::SetPdfConverter({});
     EXPECT_EQ(Texts(d), (std::vector<std::string>{"piece.tif p  1", "piece.tif p  2"}));
+}
+
+TEST_F(RecognitionDialog, ThePdfQuestionIsAskedUntilItsBoxIsTicked)
+{
+    const std::string page = Page("source.tif", 2);
+    CRecognitionDlg::SetPdfConverter([&](const QString&, const QString& tiff) {
+        QFile::remove(tiff);
+        return QFile::copy(QString::fromStdString(page), tiff);
+    });
+    struct Case
+    {
+        QVariant answer;
+        bool ended;
+        bool asksAgain;   // 545 after the answer
+        bool toEditor;    // 544 after the answer
+        int boxes;        // the question, and the reminder after a ticked No
+    };
+    for (const Case& c : {Case{IDNO, false, true, false, 1}, Case{QVariantList{IDNO, 1}, false, false, false, 2},
+                          Case{IDYES, true, true, false, 1}, Case{QVariantList{IDYES, 1}, true, false, true, 1}}) {
+        SCOPED_TRACE(c.answer.toString().toStdString());
+        m_owner.SetHiddenPropertyValue_bool(544, false);
+        m_owner.SetHiddenPropertyValue_bool(545, true);
+        std::vector<std::string> boxes;
+        ScopedModalAnswerer answerer([&](const ModalRequest& request) {
+            boxes.push_back(request.text.toStdString());
+            return boxes.size() == 1 ? c.answer : QVariant(IDOK);
+        });
+        CRecognitionDlg d(nullptr);
+        EXPECT_EQ(d.AddFileToList((m_dir.path() + "/piece.pdf").toUtf8().constData()), 2);
+        EXPECT_EQ(d.EndedForImageEditor(), c.ended);
+        EXPECT_EQ(CGProperties::GetHiddenBool(545, true), c.asksAgain);
+        EXPECT_EQ(CGProperties::GetHiddenBool(544, false), c.toEditor);
+        ASSERT_EQ(static_cast<int>(boxes.size()), c.boxes);
+        EXPECT_NE(boxes[0].find("Image Editor before recognizing"), std::string::npos);
+    }
+    // With 544 on the pages go to the image editor without a question.
+    m_owner.SetHiddenPropertyValue_bool(544, true);
+    ScopedModalAnswerer none([](const ModalRequest&) -> QVariant {
+        ADD_FAILURE() << "asked";
+        return QVariant(IDNO);
+    });
+    CRecognitionDlg d(nullptr);
+    d.AddFileToList((m_dir.path() + "/piece.pdf").toUtf8().constData());
+    EXPECT_TRUE(d.EndedForImageEditor());
+    CRecognitionDlg::SetPdfConverter({});
 }
 
 TEST_F(RecognitionDialog, TheSeamHandsTheDialogToItsAnswerer)
