@@ -87,6 +87,32 @@ int CRecogRoutines::FileConvert(char* bits)
     return static_cast<short>(GetPageStruct_Simple());
 }
 
+void CRecogRoutines::HandBarlinesToManager()
+{
+    if (pageDescr == nullptr || barlineTable == nullptr || spaceBarTable == nullptr)
+        return;
+    const int reach = 2 * lineUnit;
+    for (int s = 0; s < pageDescr->staveCount && s < kMaxStaves; ++s) {
+        BarRow& row = BarTableRow(barlineTable, s);
+        BarRow& pieces = BarTableRow(spaceBarTable, s);
+        const int n = std::min<int>(row[0][kRowCount], kBarlineEntries);
+        const int pieceCount = std::min<int>(pieces[0][kRowCount], kBarlineEntries);
+        for (int t = 1; t < n; ++t) {
+            locPage.m_mgrBarline.Add(
+                s, CRect(row[t][kBarLeft], row[t][kBarTop], row[t][kBarRight], row[t][kBarBottom]), true, 1);
+            for (int u = 1; u < pieceCount; ++u) {
+                if (row[t][kBarLeft] + reach < pieces[u][kBarLeft])
+                    break;
+                if (std::abs(pieces[u][kBarLeft] - row[t][kBarLeft]) <= reach)
+                    locPage.m_mgrBarline.Add(s,
+                                             CRect(pieces[u][kBarLeft], pieces[u][kBarTop], pieces[u][kBarRight],
+                                                   pieces[u][kBarBottom]),
+                                             true, 1);
+            }
+        }
+    }
+}
+
 bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterface* progress)
 {
     if (page == nullptr || page->bitonalDib == nullptr)
@@ -159,26 +185,7 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
     }
     auto* table = reinterpret_cast<BarlineTable*>(barlineTable);
     if (opened && barlines && ConvertBarlinesToEmf(pageDescr, table, 1) != 0) {
-        const int reach = 2 * lineUnit;
-        for (int s = 0; s < pageDescr->staveCount && s < kMaxStaves; ++s) {
-            BarRow& row = BarTableRow(barlineTable, s);
-            BarRow& pieces = BarTableRow(spaceBarTable, s);
-            const int n = std::min<int>(row[0][kRowCount], kBarlineEntries);
-            const int pieceCount = std::min<int>(pieces[0][kRowCount], kBarlineEntries);
-            for (int t = 1; t < n; ++t) {
-                locPage.m_mgrBarline.Add(
-                    s, CRect(row[t][kBarLeft], row[t][kBarTop], row[t][kBarRight], row[t][kBarBottom]), true, 1);
-                for (int u = 1; u < pieceCount; ++u) {
-                    if (row[t][kBarLeft] + reach < pieces[u][kBarLeft])
-                        break;
-                    if (std::abs(pieces[u][kBarLeft] - row[t][kBarLeft]) <= reach)
-                        locPage.m_mgrBarline.Add(s,
-                                                 CRect(pieces[u][kBarLeft], pieces[u][kBarTop], pieces[u][kBarRight],
-                                                       pieces[u][kBarBottom]),
-                                                 true, 1);
-                }
-            }
-        }
+        HandBarlinesToManager();
         if (CGProperties::GetHiddenBool(kSettingOssias, false))
             RecognizeOssia(pageDescr, table, page, progress);
         result = RecognizePageNotation(pageDescr, table, page, progress) != 0;

@@ -249,6 +249,10 @@ public:
     // result, 0 on failure.
     int FileConvert(char* bits);
     int CleanUpAndReturn(int r) const { return r; }
+    // Every barline of the converted rows, and the gap pieces within two
+    // line units of its left, to the page's barline manager (for the image
+    // only: the builder has the barlines already).
+    void HandBarlinesToManager();
     // The music-symbol passes of the page (PageNotation.cpp): 1 when every
     // pass ran and the page was written into the builder; 0 without staves,
     // without memory, or when the run was cancelled.

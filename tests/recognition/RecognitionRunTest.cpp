@@ -715,6 +715,36 @@ TEST(PageEntry, AnEngravedPageIsDetectedOpenedAndWritten)
     }
 }
 
+TEST(PageEntry, GapPiecesWithinTwoLineUnitsOfABarlineGoToTheManager)
+{
+    // A barline at x 1000 with a line unit of 4: pieces from 992 to 1008
+    // join it; the scan stops at the first piece past 1008.
+    auto descr = MakePageDescr(EvenPage(1, 1));
+    CRecogRoutines context(nullptr);
+    context.SetResolution(300);
+    BarlineTable bars{};
+    BarlineTable pieces{};
+    context.pageDescr = descr.get();
+    context.barlineTable = &bars[0][0][0];
+    context.spaceBarTable = &pieces[0][0][0];
+    bars[0][0][kRowCount] = 2;
+    bars[0][1][kBarLeft] = 1000;
+    bars[0][1][kBarRight] = 1003;
+    const short lefts[] = {980, 991, 992, 1000, 1008, 1009, 1000};
+    pieces[0][0][kRowCount] = static_cast<short>(1 + std::size(lefts));
+    for (std::size_t i = 0; i < std::size(lefts); ++i) {
+        pieces[0][i + 1][kBarLeft] = lefts[i];
+        pieces[0][i + 1][kBarRight] = static_cast<short>(lefts[i] + 3);
+    }
+    context.HandBarlinesToManager();
+    // The barline and the pieces at 992, 1000 and 1008 (not the 1000 after
+    // the stop).
+    EXPECT_EQ(context.locPage.m_mgrBarline.GetSymbolCount(), 4);
+    context.pageDescr = nullptr;
+    context.barlineTable = nullptr;
+    context.spaceBarTable = nullptr;
+}
+
 TEST(PageEntry, AWidePageHeaderAndNoResolution)
 {
     // 2550 pixels give 320 bytes a row; a page without resolution is taken
