@@ -57,6 +57,27 @@ bool ObtainWithMessage(HLOCAL& handle, T*& data, unsigned int flags, size_t size
 
 } // namespace
 
+std::vector<unsigned char> RunTableRows(const tagBITMAPINFO* bitmap, const TiffStruct& header)
+{
+    // Bottom-up, a 0 bit black (the image facade keeps the background in
+    // set bits), each row padded to whole 32-bit words with white.
+    const unsigned char* source =
+        reinterpret_cast<const unsigned char*>(bitmap) + bitmap->bmiHeader.biSize + 8;
+    const int rowBytes = header.bytesPerRow;
+    std::vector<unsigned char> rows(source, source + header.imageSize);
+    const int width = header.width;
+    const int used = (width + 7) / 8;
+    const int fill = rowBytes * 8 - width;
+    for (int y = 0; y < header.height; ++y) {
+        unsigned char* to = rows.data() + static_cast<size_t>(y) * rowBytes;
+        for (int b = used; b < rowBytes; ++b)
+            to[b] = 0xFF;
+        if (fill % 8 != 0)
+            to[used - 1] |= static_cast<unsigned char>(0xFF >> (8 - fill % 8));
+    }
+    return rows;
+}
+
 int CRecogRoutines::FileConvert(char* bits)
 {
     CRLE& rle = crle;
@@ -138,21 +159,7 @@ bool CRecogRoutines::CallRecognition(RECOGNIZED_PAGE_INFO* page, CProgressInterf
     CPageInfo pageTemplate;
     pageTemplate.SetDimensionsInPixels(width, height, resolution);
 
-    // The rows as the run tables read them: bottom-up, a 0 bit black (the
-    // image facade keeps the background in set bits), each padded to whole
-    // 32-bit words with white.
-    const unsigned char* source = reinterpret_cast<const unsigned char*>(page->bitonalDib) + header.biSize + 8;
-    const int rowBytes = pageHeader.bytesPerRow;
-    std::vector<unsigned char> rows(source, source + pageHeader.imageSize);
-    const int used = (width + 7) / 8;
-    const int fill = rowBytes * 8 - width;
-    for (int y = 0; y < height; ++y) {
-        unsigned char* to = rows.data() + static_cast<size_t>(y) * rowBytes;
-        for (int b = used; b < rowBytes; ++b)
-            to[b] = 0xFF;
-        if (fill % 8 != 0)
-            to[used - 1] |= static_cast<unsigned char>(0xFF >> (8 - fill % 8));
-    }
+    std::vector<unsigned char> rows = RunTableRows(page->bitonalDib, pageHeader);
 
     bool opened = false;
     bool barlines = false;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 struct Pix;
 
@@ -49,6 +50,9 @@ struct RecogImg
 constexpr int kBarlineEntries = 150;
 constexpr int kBarlineValues = 5;
 using BarlineTable = short[kMaxStaves][kBarlineEntries][kBarlineValues];
+
+// The rows of a bitonal page bitmap as the run tables read them.
+std::vector<unsigned char> RunTableRows(const tagBITMAPINFO* bitmap, const TiffStruct& header);
 
 class CRecogRoutines
 {

@@ -18,6 +18,7 @@
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogMessages.h"
 #include "Recognition/RecogThread.h"
+#include "Recognition/RecognitionDataCopy.h"
 #include "Recognition/Recognition.h"
 #include "Recognition/RecognizedPageInfo.h"
 #include "Recognition/StageStandIns.h"
@@ -743,6 +744,38 @@ TEST(PageEntry, GapPiecesWithinTwoLineUnitsOfABarlineGoToTheManager)
     context.pageDescr = nullptr;
     context.barlineTable = nullptr;
     context.spaceBarTable = nullptr;
+}
+
+TEST(RecognitionDataCopy, TheSecondSearchRunsOnACopyAndPutsThePageBack)
+{
+    ResetStageStandIns();
+    NotationPage p;
+    CRecogItem* blank = BlankItem(600, 800, 11811);
+    p.record.bitonalDib = blank->m_bitonal.GetDIBPtr();
+    p.context.locPage.GetLocStave(0);
+    p.context.locPage.GetLocStave(1);
+    std::vector<vireo::Rect> found;
+    RecognitionDataCopy copy(p.context.locPage, p.record, *p.page.descr, &p.table, found);
+    TakeStandInCalls();
+    EXPECT_EQ(copy.store(), 2);
+    copy.run();
+    copy.restore();
+    const std::vector<std::string> calls = TakeStandInCalls();
+    EXPECT_EQ(calls, (std::vector<std::string>{"CLocPage::CorrectStemsAssignment", "CLocPage::RecognizeFirstBeams",
+                                               "CLocMgrBeam::Manage", "CLocPage::RecognizeStems",
+                                               "CLocPage::ManageStems", "CLocPage::RecognizeGraceNotes",
+                                               "CLocPage::RecognizeTABNumbers", "CLocPage::RecognizeOttavas",
+                                               "CLocPage::RemoveFromImage", "CEmfWholeNote",
+                                               "CLocLostLocalizer::LocalizeAndFill"}));
+    EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr()) << "the page's own bitmap is back";
+    EXPECT_TRUE(found.empty());
+    // A pass that throws still puts the page's bitmap back.
+    SetStageStandInAnswer("CLocPage::RecognizeStems", StageAnswer::Throw);
+    copy.store();
+    EXPECT_THROW(copy.run(), std::runtime_error);
+    EXPECT_EQ(p.record.bitonalDib, blank->m_bitonal.GetDIBPtr());
+    ResetStageStandIns();
+    delete blank;
 }
 
 TEST(PageEntry, AWidePageHeaderAndNoResolution)
