@@ -107,6 +107,28 @@ protected:
         return false;
     }
 
+    // Clicks an item of the menu bar, then of each menu it opens, once the
+    // report shows it (a menu's item enabled).
+    bool Menu(const QStringList& path)
+    {
+        for (int i = 0; i < path.size(); ++i) {
+            const QString name = i == 0 ? QStringLiteral("menu bar item") : QStringLiteral("menu item");
+            const QString& text = path[i];
+            const StateReport report = WaitFor(
+                [&](const StateReport& r) {
+                    for (const QString& value : ReportValues(r, name)) {
+                        if (value.section(" | ", 0, 0) == text && (i == 0 || value.endsWith(" | 1")))
+                            return true;
+                    }
+                    return false;
+                },
+                5000);
+            if (!ClickItem(report, name, [&](const QString& caption) { return caption == text; }))
+                return false;
+            QThread::msleep(300);
+        }
+        return true;
+    }
     // Keeps the picture of the window the report made last, for a person to
     // look at.
     void KeepPicture(const QString& name)

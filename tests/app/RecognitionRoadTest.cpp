@@ -19,38 +19,9 @@
 namespace qn {
 namespace {
 
-// The measures LilyPond drew on a stave: one more than its barlines but
-// the line's end barline and a begin repeat that opens the line.
-int MeasuresDrawn(const std::vector<Sign>& signs)
-{
-    int measures = static_cast<int>(signs.size());
-    if (!signs.empty() && signs.front().parts == "I|:")
-        --measures;
-    return std::max(measures, 1);
-}
-
 class RecognitionProgramRoad : public test::ProgramRoad
 {
 protected:
-    bool Menu(const QStringList& path)
-    {
-        for (int i = 0; i < path.size(); ++i) {
-            const QString name = i == 0 ? QStringLiteral("menu bar item") : QStringLiteral("menu item");
-            const QString& text = path[i];
-            const test::StateReport report = WaitFor(
-                [&](const test::StateReport& r) {
-                    for (const QString& value : test::ReportValues(r, name))
-                        if (value.section(" | ", 0, 0) == text && (i == 0 || value.endsWith(" | 1")))
-                            return true;
-                    return false;
-                },
-                5000);
-            if (!ClickItem(report, name, [&](const QString& caption) { return caption == text; }))
-                return false;
-            QThread::msleep(300);
-        }
-        return true;
-    }
     // Clicks a named widget of a shown dialog once it is enabled.
     bool ClickWidget(const QString& objectName, int timeoutMs = 10000)
     {
