@@ -172,6 +172,14 @@ TEST_F(RecognitionDialog, OptionsAreStoredOnOkAndOnCancel)
         EXPECT_EQ(CGProperties::GetHiddenInt(525, -1), 3);
         EXPECT_EQ(CGProperties::GetHiddenInt(513, -1), 0);
     }
+    // "Limit to Triplets" follows "Tuplets".
+    {
+        CRecognitionDlg d(nullptr);
+        d.m_options.tuplets = false;
+        EXPECT_FALSE(d.ControlsEnable().triplets);
+        d.m_options.tuplets = true;
+        EXPECT_TRUE(d.ControlsEnable().triplets);
+    }
     // With 513 at 1 or more the choice is stored.
     m_owner.SetHiddenPropertyValue_int(513, 10);
     CRecognitionDlg d(nullptr);
